@@ -1,0 +1,64 @@
+# One subsystem folder gives two static libraries: its logic (`name`, QtCore at
+# most) from the .cpp files of the folder, and its windows (`name_ui`, Qt
+# Widgets) from the .cpp files of its `ui/` subfolder. Tests are the files
+# ending in _test.cpp: the logic tests run plainly, the window tests off screen.
+# Each subsystem's tests carry its folder name as their ctest label.
+# Files ending in _fuzz.cpp define LLVMFuzzerTestOneInput and are built as
+# corpus replayers that run in CI on testdata/fuzz/<name>/.
+#
+#   zv_subsystem(terrain DEPENDS core geodesy UI_DEPENDS core_ui LIBS CURL::libcurl)
+
+function(zv_subsystem name)
+  cmake_parse_arguments(ZV "" "" "DEPENDS;UI_DEPENDS;LIBS;UI_LIBS;TEST_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+
+  file(GLOB logic_src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  list(FILTER logic_src EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
+  file(GLOB logic_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  file(GLOB ui_src CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
+  list(FILTER ui_src EXCLUDE REGEX "_test\\.cpp$")
+  file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/ui/*_test.cpp)
+
+  if(NOT logic_src)
+    set(logic_src ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${name} STATIC ${logic_src})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC Qt6::Core ${ZV_DEPENDS} ${ZV_LIBS})
+  target_compile_definitions(${name} PUBLIC QT_NO_KEYWORDS)
+
+  if(ui_src)
+    add_library(${name}_ui STATIC ${ui_src})
+    target_link_libraries(${name}_ui PUBLIC ${name} Qt6::Widgets ${ZV_UI_DEPENDS} ${ZV_UI_LIBS})
+  endif()
+
+  set(test_env "ZV_SOURCE_DIR=${CMAKE_SOURCE_DIR};ZV_SHARED_DIR=${ZV_SHARED_DIR};ZV_PROGRAM_DIR=${ZV_PROGRAM_DIR};QT_QPA_PLATFORM=offscreen")
+  if(logic_tests)
+    add_executable(${name}_tests ${logic_tests})
+    set_target_properties(${name}_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name}_tests PRIVATE ${name} testsupport GTest::gtest GTest::gmock ${ZV_TEST_LIBS})
+    target_compile_definitions(${name}_tests PRIVATE
+      ZV_TESTDATA_DIR="${dir}/testdata" ZV_SHARED_DIR="${ZV_SHARED_DIR}")
+    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${name} ENVIRONMENT "${test_env}")
+  endif()
+  if(ui_tests)
+    add_executable(${name}_ui_tests ${ui_tests})
+    set_target_properties(${name}_ui_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_link_libraries(${name}_ui_tests PRIVATE ${name}_ui testsupport_ui GTest::gtest GTest::gmock ${ZV_TEST_LIBS})
+    target_compile_definitions(${name}_ui_tests PRIVATE
+      ZV_TESTDATA_DIR="${dir}/testdata" ZV_SHARED_DIR="${ZV_SHARED_DIR}")
+    gtest_discover_tests(${name}_ui_tests DISCOVERY_MODE PRE_TEST
+      PROPERTIES LABELS ${name} ENVIRONMENT "${test_env}")
+  endif()
+  foreach(fz ${fuzzers})
+    get_filename_component(fzname ${fz} NAME_WE)
+    add_executable(${fzname} ${fz})
+    set_target_properties(${fzname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    target_link_libraries(${fzname} PRIVATE ${name} fuzzreplay)
+    set(corpus ${dir}/testdata/fuzz/${fzname})
+    add_test(NAME ${fzname}_replay COMMAND ${fzname} ${corpus})
+    set_tests_properties(${fzname}_replay PROPERTIES LABELS ${name} ENVIRONMENT "${test_env}")
+  endforeach()
+endfunction()

@@ -1,0 +1,1 @@
+// Placeholder source for a subsystem whose logic has not landed yet.

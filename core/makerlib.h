@@ -1,0 +1,42 @@
+#pragma once
+// Access to the maker's library zvwdlx32, loaded at run time by name from the
+// program folder at its first use, with its entry points looked up by name.
+#include <QString>
+
+#include <cstdint>
+
+#include "zvwdlx32/zvwdlx32.h"
+
+namespace core {
+
+class MakerLibrary {
+ public:
+  static MakerLibrary& Instance();
+
+  // Loads the library (once); false when it or an entry point is missing.
+  bool Load();
+  bool IsLoaded() const { return callback_ != nullptr; }
+
+  // Loads from an explicit file instead of the program folder (tests: a
+  // stand-in answering another version, or a missing file). Unloads first.
+  void SetLibraryPathForTests(const QString& path);
+
+  // The version the library answers to callback(0); -1 when it cannot be called.
+  int32_t Version();
+
+  // Registers the progress callback; nothing happens when the library is missing.
+  void RegisterProgressCallback(ZvProgressCallback cb);
+
+  // Looks up any other entry point by name (null when missing).
+  void* Resolve(const char* name);
+
+ private:
+  MakerLibrary() = default;
+  QString path_;
+  void* handle_ = nullptr;
+  using CallbackFn = int32_t (*)(intptr_t);
+  CallbackFn callback_ = nullptr;
+  bool triedLoad_ = false;
+};
+
+}  // namespace core

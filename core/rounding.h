@@ -1,0 +1,40 @@
+#pragma once
+// Rounding of reals to whole numbers as the program does it everywhere:
+// to the nearest whole number, halves to the even neighbour (2.5 -> 2,
+// 3.5 -> 4, -2.5 -> -2). std::round rounds halves away from zero and must
+// not be used where a real becomes an integer.
+#include <cmath>
+#include <cstdint>
+
+namespace core {
+
+// Nearest whole number as a double, halves to even.
+inline double RoundHalfEvenReal(double x) {
+  const double r = std::floor(x);
+  const double diff = x - r;
+  if (diff > 0.5) return r + 1.0;
+  if (diff < 0.5) return r;
+  return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+}
+
+// Nearest whole number, halves to even, saturated to the 32-bit range.
+inline int32_t RoundHalfEven(double x) {
+  if (std::isnan(x)) return 0;
+  const double r = RoundHalfEvenReal(x);
+  if (r >= 2147483647.0) return INT32_MAX;
+  if (r <= -2147483648.0) return INT32_MIN;
+  return static_cast<int32_t>(r);
+}
+
+// Nearest 16-bit value, halves to even, saturated to the 16-bit range.
+inline int16_t RoundHalfEven16(double x) {
+  const int32_t r = RoundHalfEven(x);
+  if (r > INT16_MAX) return INT16_MAX;
+  if (r < INT16_MIN) return INT16_MIN;
+  return static_cast<int16_t>(r);
+}
+
+// The next whole number at or below x, also for negative x.
+inline int32_t RoundDown(double x) { return RoundHalfEven(std::floor(x)); }
+
+}  // namespace core

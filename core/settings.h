@@ -1,0 +1,36 @@
+#pragma once
+// The settings store: one string value per key, either in the text file
+// zvw.ini of the program folder (lines of key TAB value, CR LF between lines,
+// keys compared without regard to case) or, when that file does not exist,
+// in the per-user settings under the product title and section "Settings".
+// The form is chosen once at start-up. Callers give the default and convert
+// and clamp what they get back.
+#include <QString>
+
+namespace core {
+
+// Path of zvw.ini when the store is the file; empty when it is the registry form.
+const QString& SettingsFilePath();
+
+// Chooses the form of the store for this run from the program folder (the
+// first step of start-up); fills a file shorter than 5 bytes from the registry.
+void ChooseSettingsStore(const QString& programFolder);
+
+// Sets the store explicitly: a file path, or empty for the registry form.
+// Used by start-up and by tests (which give it a temporary file).
+void SetSettingsFilePath(const QString& path);
+
+QString GetSettingValue(const QString& key, const QString& defaultValue);
+void SaveSettingValue(const QString& key, const QString& value);
+
+// Writes every value of the registry section into the settings file.
+void ImportRegistryToIni();
+
+// The language index, always kept in the registry form.
+int16_t ReadLanguageIndex();
+void SaveLanguageIndex(int16_t index);
+
+// Where the registry form lives: tests point it at a temporary folder.
+void SetRegistryFolderForTests(const QString& folder);
+
+}  // namespace core

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing need.
+# Idempotent, and quiet when everything is already there.
+set -euo pipefail
+packages=(
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl1-mesa-dev
+  libfreeimage-dev libcurl4-openssl-dev libzip-dev zip unzip
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgeographiclib-dev
+  xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core
+  python3 python3-pyftpdlib
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi

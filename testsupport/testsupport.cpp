@@ -1,0 +1,41 @@
+#include "testsupport/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace testsupport {
+
+QString TestDataPath(const char* testdataDir, const QString& name) {
+  return QDir(QString::fromUtf8(testdataDir)).filePath(name);
+}
+
+QString SharedDir() {
+  QString dir = qEnvironmentVariable("ZV_SHARED_DIR");
+#ifdef ZV_SHARED_DIR
+  if (dir.isEmpty()) dir = QString::fromUtf8(ZV_SHARED_DIR);
+#endif
+  if (dir.isEmpty() || !QFileInfo(dir).isDir()) return {};
+  return QDir(dir).absolutePath();
+}
+
+QString SharedFile(const QString& relative) {
+  const QString dir = SharedDir();
+  if (dir.isEmpty()) return {};
+  const QString path = QDir(dir).filePath(relative);
+  return QFileInfo::exists(path) ? path : QString();
+}
+
+QByteArray ReadWholeFile(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+
+bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return f.write(bytes) == bytes.size();
+}
+
+}  // namespace testsupport

@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the tests of every subsystem.
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+// Folder of the calling subsystem's fixtures (its testdata/ folder).
+QString TestDataPath(const char* testdataDir, const QString& name);
+
+// Folder with the real terrain tiles and reference figures that live beside the
+// repository; empty when it is not there.
+QString SharedDir();
+
+// The full path of a file in the shared folder, or empty when it is missing.
+QString SharedFile(const QString& relative);
+
+QByteArray ReadWholeFile(const QString& path);
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+}  // namespace testsupport
+
+// Skips the current test with a clear message when a real-data file is absent.
+#define ZV_REQUIRE_SHARED_FILE(var, relative)                                          \
+  const QString var = testsupport::SharedFile(relative);                               \
+  if (var.isEmpty())                                                                   \
+  GTEST_SKIP() << "real data file " << (relative)                                      \
+               << " not found beside the repository (../shared); skipping"
