@@ -1,0 +1,66 @@
+#pragma once
+// Downloads: one procedure fetches an HTTP(S) or FTP address, or copies a
+// local file, into one local file, through the internet session shared by the
+// whole run. It shows its progress through the job control, stops when the
+// running job is stopped, and refuses an answer that is an error page or
+// whose first bytes do not fit the file type its local name announces. A
+// failed, refused or stopped download never leaves a file behind.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace terrain {
+
+// Results of DownloadFile.
+enum DownloadResult : int16_t {
+  DownloadFailed = 0,   // no connection, the address cannot be opened, a read failed
+  DownloadDone = 1,     // fetched, and its first bytes fit the local name
+  DownloadMissing = 2,  // not on the server, refused by the content check, or stopped
+};
+
+// Fetches url into localPath (an existing file of that name is replaced only
+// when the download succeeds). url is a network address when it begins with
+// "http:", "https:", "ftp:/" or "smb:/" (in any case); any other text is a
+// local file path, copied.
+//   caption      text appended to the status line while the download runs
+//   errorBox     report a failed connection or read in a message box rather
+//                than in the status line
+//   showStatus   show status texts; without keepProgress this also begins
+//                job kind 19
+//   keepProgress leave the job, the status line and the progress bar to the caller
+// A running long job is needed (JobState > 0) unless showStatus is true and
+// keepProgress false. DownloadFile never ends the job: the caller does. A
+// user's Stop during the transfer sets JobState to 0, which callers test.
+int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
+                     bool errorBox, bool showStatus, bool keepProgress);
+
+// "Receiving from the Internet ... " (with its trailing blank), put by callers
+// in front of the name of what they fetch.
+QString GetDownloadStatusText();
+
+// The warning box: the map picture cannot be received; please check the
+// internet connection.
+void ShowInternetError();
+
+// Drops the shared internet session (after the connection options change and
+// at program exit); the next download opens a new one with the current proxy
+// and user-agent texts. The FTP connection is left alone.
+void CloseInternetSession();
+
+// Drops the FTP connection shared by the downloads of one long job; the job
+// control calls it when the job ends.
+void CloseFtpConnection();
+
+// Whether a shared session / FTP connection is open now (for tests and the
+// options dialog).
+bool InternetSessionOpen();
+bool FtpConnectionOpen();
+
+// Replaces the picture converter used when a PNG arrives under a .jpg name
+// (the picture subsystem binds the real one: it rewrites the file in place as
+// a 24-bit JPEG). The default leaves the file as it arrived.
+using ImageConverter = std::function<bool(const QString& source, const QString& target)>;
+void SetImageConverter(ImageConverter converter);
+
+}  // namespace terrain
