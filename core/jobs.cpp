@@ -2,10 +2,16 @@
 
 #include "core/makerlib.h"
 
+#include <vector>
+
 namespace core {
 namespace {
 JobUi g_silentUi;
 JobUi* g_ui = &g_silentUi;
+std::vector<std::function<void()>>& EndJobListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
 }  // namespace
 
 JobStateRecord& JobControl() {
@@ -35,7 +41,10 @@ void EndJob() {
   g_ui->OnEndJob();
   SetProgress(0);
   s.JobState = 0;
+  for (const auto& listener : EndJobListeners()) listener();
 }
+
+void AddEndJobListener(std::function<void()> listener) { EndJobListeners().push_back(std::move(listener)); }
 
 int32_t ReportJobProgress(int32_t count) {
   JobStateRecord& s = JobControl();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 namespace core {
 
@@ -43,6 +44,10 @@ JobUi& CurrentJobUi();
 
 void BeginJob(int16_t kind);
 void EndJob();
+
+// Adds a function that EndJob calls after the job has ended (the downloads
+// close the FTP connection they share within one job).
+void AddEndJobListener(std::function<void()> listener);
 int32_t ReportJobProgress(int32_t count);
 void SetProgress(float value);
 void SetStatusText(const QString& text);
