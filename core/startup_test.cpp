@@ -1,0 +1,316 @@
+#include "core/startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+// Records every call start-up makes, in order, instead of doing it.
+class RecordingServices : public core::StartupServices {
+ public:
+  std::vector<std::string> calls;
+  QString lastProject = QStringLiteral("Default.net");
+  QString openedNetwork, openedPicture, batchFile;
+  bool wine = false;
+  bool windowEnabledDuringOpen = false;
+  bool windowEnabled = false;
+  int16_t jobStateAtTimerStart = -99;
+  int exitCode = -1;
+
+  void Log(const std::string& s) { calls.push_back(s); }
+  void ShowSplash() override { Log("ShowSplash"); }
+  void UnloadSplash() override { Log("UnloadSplash"); }
+  void CreateAndShowMainWindow() override { Log("CreateAndShowMainWindow"); }
+  void SetMainWindowEnabled(bool e) override {
+    windowEnabled = e;
+    Log(e ? "Enable" : "Disable");
+  }
+  void FocusMainWindow() override { Log("Focus"); }
+  void ClearMainWindowTitle() override { Log("ClearTitle"); }
+  void ApplyChildStateToFirstPicture() override { Log("ChildState"); }
+  void StartPollTimer() override {
+    jobStateAtTimerStart = core::JobState();
+    Log("StartPollTimer");
+  }
+  void PumpEvents() override {}
+  void WaitSeconds(double s) override { Log("Wait" + std::to_string(int(s))); }
+  void EndProgram(int code) override {
+    exitCode = code;
+    Log("EndProgram");
+  }
+  bool IsWine() override { return wine; }
+  QString VolumeSerialHex() override { return QStringLiteral("1A2B"); }
+  void ReadSettings(core::StartupSettings g) override { Log("Settings" + std::to_string(int(g))); }
+  QString LastProject() override { return lastProject; }
+  void SetLastProject(const QString& p) override { lastProject = p; }
+  void CreateNewNetwork() override { Log("CreateNewNetwork"); }
+  void OpenNetworkFile(const QString& p) override {
+    openedNetwork = p;
+    windowEnabledDuringOpen = windowEnabled;
+    Log("OpenNetworkFile");
+  }
+  void OpenPicture(const QString& p) override {
+    openedPicture = p;
+    Log("OpenPicture");
+  }
+  void StartGpsAndMulticast() override { Log("StartGps"); }
+  void ConnectAprsServer() override { Log("ConnectAprs"); }
+  void CheckForUpdateSilently() override { Log("CheckForUpdate"); }
+  void RunBatchJobs(const QString& p) override {
+    batchFile = p;
+    Log("RunBatchJobs");
+  }
+
+  size_t IndexOf(const std::string& s) const {
+    for (size_t i = 0; i < calls.size(); ++i)
+      if (calls[i] == s) return i;
+    return calls.size();
+  }
+  bool Called(const std::string& s) const { return IndexOf(s) < calls.size(); }
+};
+
+std::string Key(core::StartupSettings g) { return "Settings" + std::to_string(int(g)); }
+
+class StartupTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QTemporaryDir registry;
+  std::vector<QString> messages;
+  core::MessageSink oldSink;
+
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::SetProgramFolderForTests(dir.path());
+    core::SetRegistryFolderForTests(registry.path());
+    // The settings file form: zvw.ini exists in the program folder.
+    ASSERT_TRUE(testsupport::WriteWholeFile(Path("zvw.ini"), "Coor\tQRA\r\n"));
+    core::SetSettingsFilePath(Path("zvw.ini"));  // for what a test stores before start-up
+    core::StartupState() = {};
+    core::RecentFiles() = {};
+    core::JobControl() = {};
+    oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages.push_back(p);
+      return int32_t(core::vbOK);
+    });
+    UseRealLibrary();
+  }
+  void TearDown() override {
+    core::SetMessageSink(oldSink);
+    core::SetProgramFolderForTests(QString());
+    core::SetSettingsFilePath(QString());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  }
+  QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  // The built maker's library: in the program folder of the build (beside tests/).
+  static QString RealLibrary() {
+    QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
+    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+    return QDir(folder).filePath(QStringLiteral("libzvwdlx32.so"));
+  }
+  void UseRealLibrary() { core::MakerLibrary::Instance().SetLibraryPathForTests(RealLibrary()); }
+  bool RealLibraryPresent() const { return QFile::exists(RealLibrary()); }
+};
+
+TEST(CommandLine, QuotesRemovedAndKindChosenByLastThreeLetters) {
+  struct Case {
+    const char* line;
+    const char* path;
+    core::CommandLineKind kind;
+  } cases[] = {
+      {"", "", core::CommandLineKind::None},
+      {"   ", "", core::CommandLineKind::None},
+      {"\"/home/u/my nets/a.net\"", "/home/u/my nets/a.net", core::CommandLineKind::Network},
+      {" b.CSV ", "b.CSV", core::CommandLineKind::Network},
+      {"/opt/zv/ZVWIRN.EXE", "", core::CommandLineKind::None},  // "exe" counts as none
+      {"\"C:\\prog\\zvwirn.Exe\"", "", core::CommandLineKind::None},
+      {"jobs.TXT", "jobs.TXT", core::CommandLineKind::BatchFile},
+      {"map.png", "map.png", core::CommandLineKind::Picture},
+      {"ne", "ne", core::CommandLineKind::Picture},
+  };
+  for (const Case& c : cases) {
+    const QString cleaned = core::CleanCommandLine(QString::fromUtf8(c.line));
+    EXPECT_EQ(cleaned, QString::fromUtf8(c.path)) << c.line;
+    EXPECT_EQ(core::ClassifyCommandLine(cleaned), c.kind) << c.line;
+  }
+}
+
+TEST(LibraryMessage, SetsTheFoundVersionAgainst37) {
+  const QString m = core::LibraryVersionMessage(36);
+  EXPECT_TRUE(m.startsWith(QStringLiteral("ZVWDLX32.DLL")));
+  EXPECT_TRUE(m.endsWith(QStringLiteral("\r\nv36 <> v37"))) << m.toStdString();
+  EXPECT_TRUE(core::LibraryVersionMessage(0).endsWith(QStringLiteral("\r\nv0 <> v37")));
+}
+
+TEST_F(StartupTest, StepsRunInTheirOrder) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  RecordingServices s;
+  ASSERT_TRUE(core::Main(s));
+  using G = core::StartupSettings;
+  const std::vector<std::string> order = {
+      "ShowSplash", "Wait1", "CreateAndShowMainWindow", "StartPollTimer", Key(G::Home), Key(G::LandCoverFile),
+      Key(G::LandCoverUse), Key(G::LandHeightFile), "CreateNewNetwork", Key(G::General), "OpenNetworkFile",
+      "ChildState", Key(G::Gps), "StartGps", Key(G::Aprs), "ConnectAprs", Key(G::SignalColors), Key(G::Study),
+      "UnloadSplash", "Focus"};
+  size_t last = 0;
+  for (const std::string& c : order) {
+    const size_t i = s.IndexOf(c);
+    ASSERT_LT(i, s.calls.size()) << c << " never called";
+    EXPECT_GE(i, last) << c << " out of order";
+    last = i;
+  }
+  EXPECT_EQ(s.jobStateAtTimerStart, 1);  // a close request then only stops the "job"
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_NE(core::StartupState().StartupFinished, 0);
+  EXPECT_TRUE(s.windowEnabled);
+  EXPECT_FALSE(s.Called("CheckForUpdate"));  // WWWstart is off by default
+  EXPECT_FALSE(s.Called("EndProgram"));
+  // No command line: the last project (default Default.net) opens, with the window enabled around it.
+  EXPECT_EQ(s.openedNetwork, QStringLiteral("Default.net"));
+  EXPECT_TRUE(s.windowEnabledDuringOpen);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(StartupTest, CommandLineDispatch) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  struct Case {
+    const char* line;
+    const char* network;
+    const char* picture;
+    const char* batch;
+    const char* lastProjectAfter;
+  } cases[] = {
+      {"\"/data/x y/net1.net\"", "/data/x y/net1.net", "", "", ""},
+      {"/usr/bin/zvwirn.EXE", "/data/last.net", "", "", "/data/last.net"},
+      {"/data/shot.png", "", "/data/shot.png", "", ""},
+      {"/data/jobs.txt", "", "", "/data/jobs.txt", ""},
+  };
+  for (const Case& c : cases) {
+    core::StartupState() = {};
+    core::StartupState().MainCommandLine = QString::fromUtf8(c.line);
+    RecordingServices s;
+    s.lastProject = QStringLiteral("/data/last.net");
+    ASSERT_TRUE(core::Main(s));
+    EXPECT_EQ(s.openedNetwork, QString::fromUtf8(c.network)) << c.line;
+    EXPECT_EQ(s.openedPicture, QString::fromUtf8(c.picture)) << c.line;
+    EXPECT_EQ(s.batchFile, QString::fromUtf8(c.batch)) << c.line;
+    EXPECT_EQ(s.lastProject, QString::fromUtf8(c.lastProjectAfter)) << c.line;
+    if (*c.picture) {
+      EXPECT_LT(s.IndexOf("ClearTitle"), s.IndexOf("OpenPicture"));
+    }
+    if (*c.batch) {
+      EXPECT_EQ(s.calls.back(), "RunBatchJobs");  // the very last step
+    }
+  }
+}
+
+TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
+  const QByteArray iniBefore = testsupport::ReadWholeFile(Path("zvw.ini"));
+  core::MakerLibrary::Instance().SetLibraryPathForTests(Path("no-such-library.so"));
+  RecordingServices s;
+  EXPECT_FALSE(core::Main(s));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\nv0 <> v37")));
+  EXPECT_EQ(s.exitCode, 1);
+  EXPECT_FALSE(s.Called("CreateAndShowMainWindow"));
+  EXPECT_EQ(core::StartupState().StartupFinished, 0);
+  EXPECT_EQ(testsupport::ReadWholeFile(Path("zvw.ini")), iniBefore);  // nothing saved
+}
+
+TEST_F(StartupTest, AppIdMadeOnceAndMarkedUnderWine) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  RecordingServices s;
+  s.wine = true;
+  ASSERT_TRUE(core::Main(s));
+  EXPECT_EQ(core::StartupState().AppId, QStringLiteral("1A2BL"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AppId"), QString()), QStringLiteral("1A2BL"));
+  EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "Wait1"), 3);  // one extra second under Wine
+
+  RecordingServices again;  // a second start keeps the stored identifier
+  ASSERT_TRUE(core::Main(again));
+  EXPECT_EQ(core::StartupState().AppId, QStringLiteral("1A2BL"));
+}
+
+TEST_F(StartupTest, RecentFilesComeBackInOrderWithoutDeletedFiles) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  for (int i = 0; i < 5; ++i) {
+    const QString p = Path(QStringLiteral("net%1.net").arg(i));
+    if (i != 3) {
+      ASSERT_TRUE(testsupport::WriteWholeFile(p, "x"));  // net3 was deleted
+    }
+    core::SaveSettingValue(QStringLiteral("Previous%1").arg(i), p);
+  }
+  RecordingServices s;
+  ASSERT_TRUE(core::Main(s));
+  const auto& list = core::RecentFiles();
+  EXPECT_EQ(list[0], Path(QStringLiteral("net0.net")));
+  EXPECT_EQ(list[1], Path(QStringLiteral("net1.net")));
+  EXPECT_EQ(list[2], Path(QStringLiteral("net2.net")));
+  EXPECT_EQ(list[3], Path(QStringLiteral("net4.net")));
+  EXPECT_TRUE(list[4].isEmpty());
+}
+
+TEST_F(StartupTest, SmallDataFilesAreReadAndTheCoverageLogDeleted) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path("covlog.txt"), "old studies\r\n"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path("fix_elev_thr.dat"), "250.5 m\r\nignored\r\n"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path("Map_Link.txt"), "'osm comment\r\n ve.example.org \r\nx\r\ngm.example.org\r\n"));
+  RecordingServices s;
+  ASSERT_TRUE(core::Main(s));
+  EXPECT_FALSE(QFile::exists(Path("covlog.txt")));
+  const auto& st = core::StartupState();
+  EXPECT_FLOAT_EQ(st.FixedElevationThreshold, 250.5f);
+  EXPECT_EQ(st.OpenStreetMapHost, QString::fromLatin1(core::kDefaultOpenStreetMapHost));
+  EXPECT_EQ(st.VirtualEarthHost, QStringLiteral("ve.example.org"));
+  EXPECT_EQ(st.GoogleMapHost, QStringLiteral("gm.example.org"));
+  EXPECT_TRUE(st.AntennaFolder.endsWith(QLatin1Char('/')));
+  EXPECT_EQ(st.CompassWords[1], QString::fromUtf8("شمال"));
+}
+
+TEST_F(StartupTest, UpdateCheckOnlyWhenAskedFor) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  core::SaveSettingValue(QStringLiteral("WWWstart"), QStringLiteral("True"));
+  RecordingServices s;
+  ASSERT_TRUE(core::Main(s));
+  EXPECT_TRUE(s.Called("CheckForUpdate"));
+}
+
+TEST(SmallFiles, ElevationThresholdAndTileServers) {
+  QTemporaryDir dir;
+  const QString thr = dir.filePath("t.dat");
+  struct {
+    const char* text;
+    float value;
+  } thresholds[] = {{"120\r\n", 120}, {"0\r\n", 0}, {"abc\r\n", 0}, {"-3.5e1x", -35}, {"", 0}};
+  for (const auto& c : thresholds) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(thr, c.text));
+    EXPECT_FLOAT_EQ(core::ReadElevationThresholdFile(thr), c.value) << c.text;
+  }
+  EXPECT_FLOAT_EQ(core::ReadElevationThresholdFile(dir.filePath("missing.dat")), 0);
+
+  const QString links = dir.filePath("Map_Link.txt");
+  ASSERT_TRUE(testsupport::WriteWholeFile(links, "tiles.example.net\n've\n"));  // two lines only
+  auto s = core::ReadTileServerFile(links);
+  EXPECT_EQ(s.OpenStreetMapHost, QStringLiteral("tiles.example.net"));
+  EXPECT_TRUE(s.VirtualEarthHost.isEmpty());
+  EXPECT_TRUE(s.GoogleMapHost.isEmpty());
+  ASSERT_TRUE(testsupport::WriteWholeFile(links, "nodot\n\n\n"));
+  EXPECT_EQ(core::ReadTileServerFile(links).OpenStreetMapHost, QString::fromLatin1(core::kDefaultOpenStreetMapHost));
+  s = core::ReadTileServerFile(dir.filePath("none.txt"));
+  EXPECT_TRUE(s.OpenStreetMapHost.isEmpty() && s.VirtualEarthHost.isEmpty() && s.GoogleMapHost.isEmpty());
+}
+
+}  // namespace
