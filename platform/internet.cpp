@@ -1,0 +1,347 @@
+#include "platform/internet.h"
+
+#include <QUrl>
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace platform {
+namespace {
+
+// Bytes kept waiting for the reader before the transfer is paused.
+constexpr size_t kPauseAbove = 1 << 20;
+// How long a wait lasts between two calls of the caller's hook.
+constexpr int kPollMs = 50;
+// Giving up on a server: no connection within this time, or no byte at all
+// for this long while data is awaited.
+constexpr long kConnectTimeoutS = 30;
+constexpr long kStallTimeoutS = 60;
+
+QString g_caFile;
+
+void GlobalInit() {
+  static const bool done = [] {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    return true;
+  }();
+  (void)done;
+}
+
+bool IsFtpUrl(const QString& url) { return url.startsWith(QLatin1String("ftp:"), Qt::CaseInsensitive); }
+bool IsHttpUrl(const QString& url) { return url.startsWith(QLatin1String("http"), Qt::CaseInsensitive); }
+
+// What a finished transfer's code means to the caller of an open.
+OpenStatus StatusOfFailure(CURLcode code, long response) {
+  switch (code) {
+    case CURLE_HTTP_RETURNED_ERROR:
+      // A proxy that asks for a login did not let the request through.
+      return response == 407 ? OpenStatus::Failed : OpenStatus::Missing;
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+    case CURLE_REMOTE_ACCESS_DENIED:
+      return OpenStatus::Missing;
+    default:
+      return OpenStatus::Failed;
+  }
+}
+
+}  // namespace
+
+QString AnonymousFtpPassword() { return QStringLiteral("zavrel@example.com"); }
+
+void SetCertificateAuthorityFile(const QString& pemPath) { g_caFile = pemPath; }
+
+// ---------------------------------------------------------------------------
+// The request: one easy handle inside its owner's multi handle, whose data
+// the write callback collects for Read.
+
+struct InternetRequest::Impl {
+  CURLM* multi = nullptr;  // owned by the session or the FTP connection
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string buffer;
+  size_t readPos = 0;
+  bool gotData = false;
+  bool done = false;
+  bool paused = false;
+  CURLcode result = CURLE_OK;
+  char errorText[CURL_ERROR_SIZE] = {};
+
+  size_t Pending() const { return buffer.size() - readPos; }
+
+  static size_t Write(char* data, size_t size, size_t count, void* user) {
+    auto* self = static_cast<Impl*>(user);
+    const size_t n = size * count;
+    if (self->Pending() > kPauseAbove) {
+      self->paused = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    if (self->readPos > 0 && self->readPos == self->buffer.size()) {
+      self->buffer.clear();
+      self->readPos = 0;
+    }
+    self->buffer.append(data, n);
+    if (n > 0) self->gotData = true;
+    return n;
+  }
+
+  // Runs the transfer until cond() holds or it is finished. False when the
+  // hook asked to stop.
+  template <typename Cond>
+  bool RunUntil(Cond cond, const WaitHook& hook) {
+    for (;;) {
+      int running = 0;
+      curl_multi_perform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+        if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) {
+          done = true;
+          result = msg->data.result;
+        }
+      }
+      if (cond() || done) return true;
+      if (hook && !hook()) return false;
+      curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+  }
+
+  void Resume() {
+    if (paused && Pending() < kPauseAbove / 2) {
+      paused = false;
+      curl_easy_pause(easy, CURLPAUSE_CONT);
+    }
+  }
+
+  long Response() const {
+    long code = 0;
+    if (easy) curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    return code;
+  }
+
+  QString ErrorText() const {
+    if (errorText[0]) return QString::fromLocal8Bit(errorText);
+    return QString::fromLatin1(curl_easy_strerror(result));
+  }
+};
+
+InternetRequest::InternetRequest() : d(std::make_unique<Impl>()) {}
+
+InternetRequest::~InternetRequest() {
+  if (d->easy) {
+    curl_multi_remove_handle(d->multi, d->easy);
+    curl_easy_cleanup(d->easy);
+  }
+  curl_slist_free_all(d->headers);
+}
+
+long InternetRequest::ResponseCode() const { return d->Response(); }
+
+ReadStatus InternetRequest::Read(char* buffer, int size, int* count, const WaitHook& hook, QString* error) {
+  *count = 0;
+  if (size <= 0) return ReadStatus::Data;
+  if (d->Pending() == 0 && !d->done) {
+    d->Resume();
+    if (!d->RunUntil([&] { return d->Pending() > 0; }, hook)) return ReadStatus::Cancelled;
+  }
+  if (d->Pending() > 0) {
+    const size_t n = std::min<size_t>(size_t(size), d->Pending());
+    std::copy_n(d->buffer.data() + d->readPos, n, buffer);
+    d->readPos += n;
+    *count = int(n);
+    d->Resume();
+    return ReadStatus::Data;
+  }
+  // Finished and drained.
+  if (d->result == CURLE_OK) return ReadStatus::End;
+  if (error) *error = d->ErrorText();
+  return ReadStatus::Failed;
+}
+
+namespace {
+
+// The settings every request shares.
+void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, const QString& proxy,
+                        char* errorText) {
+  curl_easy_setopt(easy, CURLOPT_URL, url.toUtf8().constData());
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+  if (!agent.isEmpty()) curl_easy_setopt(easy, CURLOPT_USERAGENT, agent.toUtf8().constData());
+  if (!proxy.isEmpty()) curl_easy_setopt(easy, CURLOPT_PROXY, proxy.toUtf8().constData());
+  // Only the network schemes a download may use; a redirect may not lead to
+  // a local file or another protocol.
+  if (curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,smb,smbs") != CURLE_OK)
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+  // An HTTP answer of 400 or more is not data: the file is not there.
+  curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallTimeoutS);
+  curl_easy_setopt(easy, CURLOPT_FTP_RESPONSE_TIMEOUT, kStallTimeoutS);
+  // HTTPS: the server's certificate and name are always checked.
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!g_caFile.isEmpty()) curl_easy_setopt(easy, CURLOPT_CAINFO, g_caFile.toLocal8Bit().constData());
+  if (IsFtpUrl(url)) {
+    curl_easy_setopt(easy, CURLOPT_USERNAME, "anonymous");
+    curl_easy_setopt(easy, CURLOPT_PASSWORD, AnonymousFtpPassword().toLatin1().constData());
+  }
+}
+
+// Starts a request in the multi handle and waits until its first data has
+// arrived or it has finished.
+std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> request, CURLM* multi,
+                                               const WaitHook& hook, OpenStatus* status, QString* error,
+                                               InternetRequest::Impl* d) {
+  d->multi = multi;
+  if (curl_multi_add_handle(multi, d->easy) != CURLM_OK) {
+    curl_easy_cleanup(d->easy);
+    d->easy = nullptr;
+    *status = OpenStatus::Failed;
+    if (error) *error = QStringLiteral("the request could not be started");
+    return nullptr;
+  }
+  if (!d->RunUntil([&] { return d->gotData; }, hook)) {
+    *status = OpenStatus::Cancelled;
+    return nullptr;
+  }
+  if (d->done && d->result != CURLE_OK && !d->gotData) {
+    *status = StatusOfFailure(d->result, d->Response());
+    if (error) *error = d->ErrorText();
+    return nullptr;
+  }
+  *status = OpenStatus::Opened;
+  return request;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The session: a multi handle whose connection cache its requests share.
+
+struct InternetSession::Impl {
+  CURLM* multi = nullptr;
+  QString agent;
+  QString proxy;
+};
+
+InternetSession::InternetSession() : d(std::make_unique<Impl>()) {}
+
+InternetSession::~InternetSession() {
+  if (d->multi) curl_multi_cleanup(d->multi);
+}
+
+std::unique_ptr<InternetSession> InternetSession::Open(const QString& agent, const QString& proxy) {
+  GlobalInit();
+  std::unique_ptr<InternetSession> session(new InternetSession());
+  session->d->multi = curl_multi_init();
+  if (!session->d->multi) return nullptr;
+  session->d->agent = agent;
+  session->d->proxy = proxy;
+  return session;
+}
+
+const QString& InternetSession::Agent() const { return d->agent; }
+const QString& InternetSession::Proxy() const { return d->proxy; }
+
+std::unique_ptr<InternetRequest> InternetSession::OpenUrl(const QString& url, bool passiveFtp, const WaitHook& hook,
+                                                          OpenStatus* status, QString* error) {
+  std::unique_ptr<InternetRequest> request(new InternetRequest());
+  InternetRequest::Impl* r = request->d.get();
+  r->easy = curl_easy_init();
+  if (!r->easy) {
+    *status = OpenStatus::Failed;
+    return nullptr;
+  }
+  curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
+  curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  if (IsHttpUrl(url)) {
+    // Always from the server, never from a cache on the way.
+    r->headers = curl_slist_append(r->headers, "Cache-Control: no-cache");
+    r->headers = curl_slist_append(r->headers, "Pragma: no-cache");
+    curl_easy_setopt(r->easy, CURLOPT_HTTPHEADER, r->headers);
+  }
+  if (IsFtpUrl(url) && !passiveFtp) curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
+  return StartAndAwait(std::move(request), d->multi, hook, status, error, r);
+}
+
+// ---------------------------------------------------------------------------
+// The FTP connection: a multi handle of its own, so that its logged-in
+// control connection is kept for the files opened through it and closed with it.
+
+struct FtpConnection::Impl {
+  CURLM* multi = nullptr;
+  QString host;
+  QString agent;
+  QString proxy;
+};
+
+FtpConnection::FtpConnection() : d(std::make_unique<Impl>()) {}
+
+FtpConnection::~FtpConnection() {
+  if (d->multi) curl_multi_cleanup(d->multi);
+}
+
+const QString& FtpConnection::Host() const { return d->host; }
+
+std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, const WaitHook& hook,
+                                                           QString* error) {
+  if (host.isEmpty() || host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('@'))) {
+    if (error) *error = QStringLiteral("no FTP host");
+    return nullptr;
+  }
+  std::unique_ptr<FtpConnection> connection(new FtpConnection());
+  connection->d->multi = curl_multi_init();
+  if (!connection->d->multi) return nullptr;
+  connection->d->host = host;
+  connection->d->agent = d->agent;
+  connection->d->proxy = d->proxy;
+
+  // Log in without transferring anything; the control connection stays in
+  // the connection's cache for the files opened next.
+  InternetRequest probe;
+  InternetRequest::Impl* r = probe.d.get();
+  r->easy = curl_easy_init();
+  if (!r->easy) return nullptr;
+  const QString url = QStringLiteral("ftp://") + host + QStringLiteral("/");
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  curl_easy_setopt(r->easy, CURLOPT_NOBODY, 1L);
+  curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
+  curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
+  curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
+  r->multi = connection->d->multi;
+  if (curl_multi_add_handle(r->multi, r->easy) != CURLM_OK) return nullptr;
+  if (!r->RunUntil([] { return false; }, hook)) return nullptr;
+  if (r->result != CURLE_OK) {
+    if (error) *error = r->ErrorText();
+    return nullptr;
+  }
+  return connection;
+}
+
+std::unique_ptr<InternetRequest> FtpConnection::OpenFile(const QString& remotePath, const WaitHook& hook,
+                                                         OpenStatus* status, QString* error) {
+  std::unique_ptr<InternetRequest> request(new InternetRequest());
+  InternetRequest::Impl* r = request->d.get();
+  r->easy = curl_easy_init();
+  if (!r->easy) {
+    *status = OpenStatus::Failed;
+    return nullptr;
+  }
+  const QString path = remotePath.startsWith(QLatin1Char('/')) ? remotePath : QLatin1Char('/') + remotePath;
+  const QString url = QStringLiteral("ftp://") + d->host +
+                      QString::fromLatin1(QUrl::toPercentEncoding(path, "/%"));
+  curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
+  curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
+  curl_easy_setopt(r->easy, CURLOPT_TRANSFERTEXT, 0L);
+  return StartAndAwait(std::move(request), d->multi, hook, status, error, r);
+}
+
+}  // namespace platform

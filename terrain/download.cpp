@@ -1,0 +1,331 @@
+#include "terrain/download.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTime>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/texts.h"
+#include "platform/internet.h"
+#include "terrain/internetservers.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the downloads.
+// "Receiving from the Internet ... " (with its trailing blank)
+constexpr char16_t kReceivingText[] =
+    u"062F063106CC06270641062A0020062706320020062706CC0646062A06310646062A0020002E002E002E0020";
+// "The map picture cannot be received"
+constexpr char16_t kPictureNotReceivedText[] =
+    u"0639062F064500200627064506A9062706460020062F063106CC06270641062A0020062A0635064806CC063100200646064206340647";
+// "Please check the internet connection"
+constexpr char16_t kCheckConnectionText[] =
+    u"064406370641062700200627062A0635062706440020062806470020062706CC0646062A06310646062A0020063106270020062A062706"
+    u"CC06CC062F002006460645062706CC06CC062F";
+// "Connecting to the Internet failed"
+constexpr char16_t kConnectFailedText[] =
+    u"0639062F06450020064506480641064206CC062A0020062F063100200627062A0635062706440020062806470020062706CC0646062A06"
+    u"310646062A";
+
+constexpr int kBlockSize = 1024;
+constexpr int16_t kDownloadJobKind = 19;
+
+struct DownloadState {
+  std::unique_ptr<platform::InternetSession> InternetSessionHandle;
+  std::unique_ptr<platform::FtpConnection> FtpConnectionHandle;
+  ImageConverter Converter;
+  bool EndJobListenerAdded = false;
+};
+
+DownloadState& State() {
+  static DownloadState state;
+  return state;
+}
+
+void PumpEvents() { core::CurrentJobUi().PumpEvents(); }
+
+QString FailureText() {
+  return QStringLiteral("*** ") + core::ResolveText(QStringView(kConnectFailedText)) + QStringLiteral(" ***");
+}
+
+// The connection failure: in a box with the stop icon, or in the status line
+// followed by a one-second pause.
+void ReportConnectionFailure(bool errorBox) {
+  if (errorBox) {
+    core::ShowMessage(FailureText(), core::vbCritical);
+  } else {
+    core::SetStatusText(FailureText());
+    PumpEvents();
+    core::CurrentJobUi().Sleep(1000);
+  }
+}
+
+void ReportReadFailure(bool errorBox) {
+  if (errorBox) {
+    ShowInternetError();
+  } else {
+    core::SetStatusText(FailureText());
+    PumpEvents();
+    core::CurrentJobUi().Sleep(1000);
+  }
+}
+
+bool IsNetworkAddress(const QString& url) {
+  const QString head = url.left(5).toLower();
+  return head == QLatin1String("http:") || head == QLatin1String("ftp:/") || head == QLatin1String("smb:/") ||
+         url.left(6).toLower() == QLatin1String("https:");
+}
+
+// The content check of the first block: whether its first bytes fit the file
+// type that the local name's extension announces. *pngAsJpeg is set when a
+// PNG arrives under a .jpg name (accepted, converted afterwards).
+bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg) {
+  *pngAsJpeg = false;
+  QString ext = localPath.right(4);
+  if (ext.startsWith(QLatin1Char('.'))) ext = ext.mid(1);
+  ext = ext.toUpper();
+  const auto byte = [&](int i) { return i < block.size() ? uint8_t(block[i]) : uint8_t(0); };
+  const bool isPng = byte(0) == 0x89 && byte(1) == 'P' && byte(2) == 'N';
+  const bool isJpeg = byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF;
+  if (ext == QLatin1String("GIF")) return byte(0) == 'G' && byte(1) == 'I' && byte(2) == 'F';
+  if (ext == QLatin1String("JPG")) {
+    if (isJpeg) return true;
+    *pngAsJpeg = isPng;
+    return isPng;
+  }
+  if (ext == QLatin1String("JPEG")) return isJpeg;
+  if (ext == QLatin1String("PNG")) return isPng;
+  if (ext == QLatin1String("ZIP")) return byte(0) == 'P' && byte(1) == 'K';
+  return true;
+}
+
+int MillisecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay(); }
+
+void EnsureEndJobListener() {
+  DownloadState& st = State();
+  if (st.EndJobListenerAdded) return;
+  st.EndJobListenerAdded = true;
+  core::AddEndJobListener([] { CloseFtpConnection(); });
+}
+
+// Opens the request of a network address: through the shared FTP connection
+// for ftp addresses when direct FTP is on, otherwise by the address.
+std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
+                                                       platform::OpenStatus* status) {
+  DownloadState& st = State();
+  const InternetSettingsRecord& options = InternetSettings();
+  *status = platform::OpenStatus::Failed;
+  const bool directFtp = url.left(1).toLower() == QLatin1String("f") && (options.ConnectionFlags & kDirectFtp);
+  if (!directFtp) {
+    const bool passive = (options.ConnectionFlags & kPassiveFtp) != 0;
+    auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status);
+    PumpEvents();
+    return request;
+  }
+  // "ftp://host/path": the host up to the first "/", the remote path from it.
+  const QString rest = url.mid(6);
+  const int slash = rest.indexOf(QLatin1Char('/'));
+  const QString host = slash < 0 ? rest : rest.left(slash);
+  const QString remotePath = slash < 0 ? QStringLiteral("/") : rest.mid(slash);
+  // A connection kept from an earlier download serves only the host it was opened to.
+  if (st.FtpConnectionHandle && st.FtpConnectionHandle->Host().compare(host, Qt::CaseInsensitive) != 0)
+    st.FtpConnectionHandle.reset();
+  if (!st.FtpConnectionHandle) {
+    EnsureEndJobListener();
+    st.FtpConnectionHandle = st.InternetSessionHandle->ConnectFtp(host, hook);
+  }
+  if (!st.FtpConnectionHandle) return nullptr;
+  return st.FtpConnectionHandle->OpenFile(remotePath, hook, status);
+}
+
+// A copy from disk: through a temporary file beside the target and a
+// rename, so the target is either the whole copy or as it was.
+int16_t CopyLocalSource(const QString& url, const QString& localPath) {
+  const QString source = core::FindFileNoCase(url);
+  if (!QFileInfo(source).isFile()) return DownloadMissing;
+  if (core::JobState() <= 0) return DownloadMissing;
+  QFile in(source);
+  if (!in.open(QIODevice::ReadOnly)) return DownloadMissing;
+  QSaveFile out(localPath);
+  out.setDirectWriteFallback(false);
+  if (!out.open(QIODevice::WriteOnly)) return DownloadMissing;
+  while (!in.atEnd()) {
+    const QByteArray chunk = in.read(1 << 16);
+    if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
+      out.cancelWriting();
+      return DownloadMissing;
+    }
+    if (out.write(chunk) != chunk.size()) {
+      out.cancelWriting();
+      return DownloadMissing;
+    }
+  }
+  if (!out.commit()) return DownloadMissing;
+  return core::FileExists(localPath) ? DownloadDone : DownloadMissing;
+}
+
+}  // namespace
+
+QString GetDownloadStatusText() { return core::ResolveText(QStringView(kReceivingText)); }
+
+void ShowInternetError() {
+  core::ShowMessage(core::ResolveText(QStringView(kPictureNotReceivedText)) + QStringLiteral("\r\n") +
+                        core::ResolveText(QStringView(kCheckConnectionText)),
+                    core::vbExclamation);
+}
+
+void CloseInternetSession() { State().InternetSessionHandle.reset(); }
+
+void CloseFtpConnection() { State().FtpConnectionHandle.reset(); }
+
+bool InternetSessionOpen() { return State().InternetSessionHandle != nullptr; }
+bool FtpConnectionOpen() { return State().FtpConnectionHandle != nullptr; }
+
+void SetImageConverter(ImageConverter converter) { State().Converter = std::move(converter); }
+
+int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
+                     bool showStatus, bool keepProgress) {
+  core::JobStateRecord& job = core::JobControl();
+  DownloadState& st = State();
+
+  // 1. Status and progress at the start.
+  QString statusLine;
+  if (!keepProgress) {
+    if (showStatus) {
+      core::BeginJob(kDownloadJobKind);
+      statusLine = job.StatusText + caption;
+      core::SetStatusText(statusLine);
+    }
+    job.ProgressMaximum = 100;
+    core::SetProgress(0.1f);
+  } else if (showStatus) {
+    statusLine = job.StatusText + caption;
+    core::SetStatusText(statusLine);
+  }
+  PumpEvents();
+
+  // 8. A source that is not a network address is copied from disk.
+  if (!IsNetworkAddress(url)) {
+    const int16_t result = CopyLocalSource(url, localPath);
+    PumpEvents();
+    return result;
+  }
+
+  // 3. The session, opened once and kept.
+  if (!st.InternetSessionHandle) {
+    const InternetSettingsRecord& options = InternetSettings();
+    st.InternetSessionHandle = platform::InternetSession::Open(options.UserAgentText, options.ProxyText);
+  }
+
+  // While waiting on the network the window keeps pumping; a job that was
+  // running and is stopped meanwhile ends the wait.
+  const bool jobWasRunning = core::JobState() > 0;
+  const platform::WaitHook hook = [jobWasRunning] {
+    PumpEvents();
+    return !jobWasRunning || core::JobState() > 0;
+  };
+
+  // 4. and 5. The request.
+  platform::OpenStatus status = platform::OpenStatus::Failed;
+  std::unique_ptr<platform::InternetRequest> request;
+  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status);
+  if (!request) {
+    if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) {
+      PumpEvents();
+      return DownloadMissing;
+    }
+    ReportConnectionFailure(errorBox);
+    PumpEvents();
+    return DownloadFailed;
+  }
+
+  // 6. The transfer, into a temporary file that becomes localPath only when
+  // the whole answer has arrived and was accepted.
+  QSaveFile file(localPath);
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) {
+    PumpEvents();
+    return DownloadFailed;
+  }
+  int16_t result = DownloadFailed;
+  bool pngAsJpeg = false;
+  bool failed = false;
+  float progress = 0;
+  int64_t received = 0;
+  int lastUpdate = 0;
+  char buffer[kBlockSize];
+  bool end = false;
+  while (core::JobState() > 0 && !end) {
+    int count = 0;
+    const platform::ReadStatus rs = request->Read(buffer, kBlockSize, &count, hook);
+    if (rs == platform::ReadStatus::Cancelled) break;
+    if (rs == platform::ReadStatus::Failed) {
+      ReportReadFailure(errorBox);
+      failed = true;
+      break;
+    }
+    if (rs == platform::ReadStatus::End || count == 0) {
+      end = true;
+      break;
+    }
+    if (file.write(buffer, count) != count) {
+      failed = true;
+      break;
+    }
+    received += count;
+    if (progress == 0) {
+      if (!FirstBlockFits(localPath, QByteArray::fromRawData(buffer, count), &pngAsJpeg)) {
+        file.cancelWriting();
+        PumpEvents();
+        return DownloadMissing;
+      }
+      result = DownloadDone;
+    }
+    if (progress < 30)
+      progress += 1;
+    else if (progress < 60)
+      progress += 0.1f;
+    else if (progress < 90)
+      progress += 0.01f;
+    else
+      progress += 0.001f;
+    // At most once a second (the difference taken absolute, so the midnight
+    // wrap also counts as time passed).
+    const int now = MillisecondsSinceMidnight();
+    if (std::abs(now - lastUpdate) > 1000) {
+      lastUpdate = now;
+      if (!keepProgress) {
+        if (showStatus && received > 1000)
+          core::SetStatusText(statusLine + QStringLiteral("  ") + QString::number(received / 1000) +
+                              QStringLiteral("k"));
+        core::SetProgress(progress);
+      }
+    }
+    PumpEvents();
+  }
+
+  // 9. and 10. Completion: a stopped job, a failure or an empty answer leave no file.
+  if (core::JobState() <= 0) {
+    file.cancelWriting();
+    result = DownloadMissing;
+  } else if (failed || !end || received == 0) {
+    file.cancelWriting();
+    result = DownloadFailed;
+  } else if (!file.commit()) {
+    result = DownloadFailed;
+  } else if (pngAsJpeg && st.Converter) {
+    st.Converter(localPath, localPath);
+  }
+  request.reset();
+  PumpEvents();
+  return result;
+}
+
+}  // namespace terrain
