@@ -1,0 +1,390 @@
+#include "terrain/directreaders.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/files.h"
+#include "core/rounding.h"
+#include "terrain/bytes.h"
+#include "terrain/landcover.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+namespace {
+
+constexpr float kNoElevation = -5000;
+constexpr double kIdleSeconds = 5;
+
+std::function<double()>& ClockOverride() {
+  static std::function<double()> clock;
+  return clock;
+}
+
+// One open file of a reader and the time it was last used.
+struct OpenFile {
+  std::unique_ptr<QFile> file;
+  double lastUse = 0;
+
+  bool IsOpen() const { return file != nullptr; }
+  void Close() { file.reset(); }
+  bool Open(const QString& path) {
+    auto f = std::make_unique<QFile>(path);
+    if (!f->open(QIODevice::ReadOnly)) return false;
+    file = std::move(f);
+    Touch();
+    return true;
+  }
+  void Touch() { lastUse = SecondsSinceMidnight(); }
+  // Two consecutive 16-bit samples at the byte offset.
+  bool ReadPair(int64_t offset, char out[4]) {
+    if (!file || offset < 0 || !file->seek(offset)) return false;
+    Touch();
+    return file->read(out, 4) == 4;
+  }
+  QString Name() const { return file ? file->fileName() : QString(); }
+};
+
+enum SrtmKind { kWholeTile = 0, kThirdTile = 1, kNinthTile = 2 };
+
+struct SrtmCache {
+  bool keySet = false;
+  QString folder;
+  int32_t ilat = 0, ilon = 0, rT = 0, cT = 0, rP = 0, cP = 0;
+  SrtmKind kind = kWholeTile;
+  int32_t N = 0;
+  OpenFile open;
+};
+
+struct DtedCache {
+  bool keySet = false;
+  QString folder;
+  int32_t ilat = 0, ilon = 0;
+  int32_t m = 0;  // level factor 1, 10 or 30
+  int32_t w = 0;  // longitude intervals per degree at level 0
+  OpenFile open;
+};
+
+struct Gtopo30Cache {
+  bool keySet = false;
+  QString folder;
+  int32_t top = 0, west = 0;
+  int32_t columns = 0, rows = 0;
+  OpenFile open;
+};
+
+SrtmCache& Srtm() {
+  static SrtmCache c;
+  return c;
+}
+DtedCache& Dted() {
+  static DtedCache c;
+  return c;
+}
+Gtopo30Cache& Gtopo30() {
+  static Gtopo30Cache c;
+  return c;
+}
+
+QString WithSeparator(const QString& folder) {
+  if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) return folder;
+  return folder + QLatin1Char('\\');
+}
+
+// The real path of a file whose name matches without regard to case; empty
+// when there is none.
+QString ExistingFile(const QString& path) {
+  const QString found = core::FindFileNoCase(path);
+  return QFileInfo(found).isFile() ? found : QString();
+}
+
+double Clamp01(double v) { return v < 0 ? 0 : (v > 0.999999 ? 0.999999 : v); }
+
+QString TwoDigits(int32_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
+QString ThreeDigits(int32_t v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
+
+int32_t SrtmIntervals(int64_t length) {
+  if (length > 2500000 && length < 3000000) return 1200;
+  if (length > 25000000 && length < 30000000) return 3600;
+  return 0;
+}
+
+int32_t DtedLevelFactor(int64_t length) {
+  if (length > 6000 && length < 40000) return 1;
+  if (length > 600000 && length < 4000000) return 10;
+  if (length > 6000000 && length < 40000000) return 30;
+  return 0;
+}
+
+int32_t DtedZoneIntervals(int32_t absLat) {
+  if (absLat < 50) return 120;
+  if (absLat < 70) return 60;
+  if (absLat < 75) return 40;
+  if (absLat < 80) return 30;
+  return 20;
+}
+
+}  // namespace
+
+double SecondsSinceMidnight() {
+  if (ClockOverride()) return ClockOverride()();
+  return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+void SetReaderClockForTests(std::function<double()> clock) { ClockOverride() = std::move(clock); }
+
+QString SrtmTileName(int32_t latitude, int32_t longitude) {
+  return QString(latitude < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(latitude)) +
+         QString(longitude < 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(longitude));
+}
+
+QString Gtopo30TileName(int32_t west, int32_t top) {
+  // 0 degrees is W000, as the tile set and the extraction name it.
+  return QString(west <= 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(west)) +
+         QString(top < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(top));
+}
+
+bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+  elevation = kNoElevation;
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  const QString folder = WithSeparator(folderText);
+  while (longitude < -180) longitude += 360;
+  while (longitude >= 180) longitude -= 360;
+  const int32_t ilat = static_cast<int32_t>(std::floor(latitude));
+  const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
+  const int32_t rT = static_cast<int32_t>(std::floor((latitude - ilat) * 9)) + 1;
+  const int32_t cT = static_cast<int32_t>(std::floor((longitude - ilon) * 9)) + 1;
+  const int32_t rP = static_cast<int32_t>(std::floor((latitude - ilat) * 3)) + 1;
+  const int32_t cP = static_cast<int32_t>(std::floor((longitude - ilon) * 3)) + 1;
+
+  SrtmCache& c = Srtm();
+  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon &&
+                     (c.kind != kNinthTile || (c.rT == rT && c.cT == cT)) &&
+                     (c.kind != kThirdTile || (c.rP == rP && c.cP == cP));
+  if (!reuse) {
+    c.keySet = true;
+    c.folder = folder;
+    c.ilat = ilat;
+    c.ilon = ilon;
+    c.rT = rT;
+    c.cT = cT;
+    c.rP = rP;
+    c.cP = cP;
+    c.kind = kWholeTile;
+    c.open.Close();
+    if (ilat >= -90 && ilat < 90) {
+      const QString name = SrtmTileName(ilat, ilon);
+      const QString flat = folder + name;
+      const QString sorted = folder + name.left(3) + QLatin1Char('\\') + name;
+      const QString ninth = QStringLiteral("T%1%2.hgt").arg(rT).arg(cT);
+      const QString third = QStringLiteral("P%1%2.hgt").arg(rP).arg(cP);
+      const struct {
+        QString path;
+        SrtmKind kind;
+      } candidates[] = {{flat + ninth, kNinthTile},           {sorted + ninth, kNinthTile},
+                        {flat + third, kThirdTile},           {sorted + third, kThirdTile},
+                        {flat + QStringLiteral(".hgt"), kWholeTile}, {sorted + QStringLiteral(".hgt"), kWholeTile}};
+      for (const auto& candidate : candidates) {
+        const QString path = ExistingFile(candidate.path);
+        if (path.isEmpty()) continue;
+        const int32_t N = SrtmIntervals(QFileInfo(path).size());
+        if (N != 0 && c.open.Open(path)) {
+          c.kind = candidate.kind;
+          c.N = N;
+        }
+        break;
+      }
+    }
+  }
+  if (!c.open.IsOpen()) return false;
+
+  double u = 0, v = 0;
+  switch (c.kind) {
+    case kWholeTile:
+      u = longitude - ilon;
+      v = ilat + 1 - latitude;
+      break;
+    case kThirdTile:
+      u = (longitude - ilon) * 3 - (c.cP - 1);
+      v = 1 - ((latitude - ilat) * 3 - (c.rP - 1));
+      break;
+    case kNinthTile:
+      u = (longitude - ilon) * 9 - (c.cT - 1);
+      v = 1 - ((latitude - ilat) * 9 - (c.rT - 1));
+      break;
+  }
+  const int32_t N = c.N;
+  const double px = N * Clamp01(u);
+  const double py = N * Clamp01(v);
+  const int32_t ix = static_cast<int32_t>(std::floor(px));
+  const int32_t iy = static_cast<int32_t>(std::floor(py));
+  const double fx = px - ix, fy = py - iy;
+  char north[4], south[4];
+  const int64_t offset = (static_cast<int64_t>(iy) * (N + 1) + ix) * 2;
+  if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + (N + 1) * 2, south)) return false;
+  const double s00 = bytes::BE16(north), s10 = bytes::BE16(north + 2);
+  const double s01 = bytes::BE16(south), s11 = bytes::BE16(south + 2);
+  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
+  elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
+  return elevation > kNoElevation;
+}
+
+bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+  elevation = kNoElevation;
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  const QString folder = WithSeparator(folderText);
+  const int32_t ilat = static_cast<int32_t>(std::floor(latitude));
+  const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
+
+  DtedCache& c = Dted();
+  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon;
+  if (!reuse) {
+    c.keySet = true;
+    c.folder = folder;
+    c.ilat = ilat;
+    c.ilon = ilon;
+    c.open.Close();
+    const QString lonFolder = QString(ilon < 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(ilon));
+    const QString base = QString(ilat < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(ilat));
+    const QString folderA = folder + lonFolder + QLatin1Char('\\');
+    const QString folderB = folder + QStringLiteral("dted\\") + lonFolder + QLatin1Char('\\');
+    QString path;
+    for (const char* ext : {".dt2", ".dt1", ".dt0"}) {
+      for (const QString& f : {folderA, folderB}) {
+        path = ExistingFile(f + base + QLatin1String(ext));
+        if (!path.isEmpty()) break;
+      }
+      if (!path.isEmpty()) break;
+    }
+    if (path.isEmpty()) return false;
+    const int32_t m = DtedLevelFactor(QFileInfo(path).size());
+    if (m == 0 || !c.open.Open(path)) return false;
+    c.m = m;
+    c.w = DtedZoneIntervals(std::abs(ilat));
+  }
+  if (!c.open.IsOpen()) return false;
+
+  const double px = static_cast<double>(c.m) * c.w * Clamp01(longitude - ilon);
+  const double py = static_cast<double>(c.m) * 120 * Clamp01(latitude - ilat);
+  const int32_t ix = static_cast<int32_t>(std::floor(px));
+  const int32_t iy = static_cast<int32_t>(std::floor(py));
+  const double fx = px - ix, fy = py - iy;
+  const int64_t R = 240LL * c.m + 14;
+  const int64_t offset = 3428 + ix * R + 8 + static_cast<int64_t>(iy) * 2;
+  char west[4], east[4];
+  if (!c.open.ReadPair(offset, west) || !c.open.ReadPair(offset + R, east)) return false;
+  const double s00 = bytes::SignMagnitude16(west), s01 = bytes::SignMagnitude16(west + 2);
+  const double s10 = bytes::SignMagnitude16(east), s11 = bytes::SignMagnitude16(east + 2);
+  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
+  elevation = static_cast<float>(((1 - fy) * s00 + fy * s01) * (1 - fx) + fx * ((1 - fy) * s10 + fy * s11));
+  return elevation > kNoElevation;
+}
+
+bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+  elevation = kNoElevation;
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  const QString folder = WithSeparator(folderText);
+  const int32_t top = 90 - static_cast<int32_t>(std::floor((90 - latitude) / 50)) * 50;
+  int32_t west = 0, columns = 0, rows = 0;
+  if (top <= -60) {
+    west = static_cast<int32_t>(std::floor((longitude + 180) / 60)) * 60 - 180;
+    columns = 7200;
+    rows = 3600;
+  } else {
+    west = static_cast<int32_t>(std::floor((longitude + 180) / 40)) * 40 - 180;
+    columns = 4800;
+    rows = 6000;
+  }
+
+  Gtopo30Cache& c = Gtopo30();
+  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.top == top && c.west == west;
+  if (!reuse) {
+    c.keySet = true;
+    c.folder = folder;
+    c.top = top;
+    c.west = west;
+    c.open.Close();
+    const QString name = Gtopo30TileName(west, top);
+    const QString path = ExistingFile(folder + name + QLatin1Char('\\') + name + QStringLiteral(".dem"));
+    if (path.isEmpty()) return false;
+    const int64_t length = QFileInfo(path).size();
+    if (!(length > 50000000 && length < 60000000) || length < 2LL * columns * rows) return false;
+    if (!c.open.Open(path)) return false;
+    c.columns = columns;
+    c.rows = rows;
+  }
+  if (!c.open.IsOpen()) return false;
+
+  const double px = std::clamp((longitude - c.west) * 120 - 0.5, 0.0, c.columns - 1.01);
+  const double py = std::clamp((c.top - latitude) * 120 - 0.5, 0.0, c.rows - 1.01);
+  const int32_t ix = static_cast<int32_t>(std::floor(px));
+  const int32_t iy = static_cast<int32_t>(std::floor(py));
+  const double fx = px - ix, fy = py - iy;
+  const int64_t offset = (static_cast<int64_t>(iy) * c.columns + ix) * 2;
+  char north[4], south[4];
+  if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + c.columns * 2LL, south)) return false;
+  const double s00 = bytes::BE16(north), s10 = bytes::BE16(north + 2);
+  const double s01 = bytes::BE16(south), s11 = bytes::BE16(south + 2);
+  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
+  elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
+  return elevation > kNoElevation;
+}
+
+int16_t GetDirectElevation(double latitude, double longitude, float& elevation) {
+  const TerrainStateRecord& s = TerrainState();
+  if (std::isfinite(longitude)) {
+    while (longitude >= 180) longitude -= 360;
+    while (longitude < -180) longitude += 360;
+  }
+  for (int16_t i = kElevationLayerCount - 1; i >= 0; --i) {
+    float e = kNoElevation;
+    bool ok = false;
+    switch (s.ElevationLayerTypes[i]) {
+      case kLayerSrtm:
+        ok = ReadSrtmElevation(latitude, longitude, e, s.ElevationLayerFolders[i]);
+        break;
+      case kLayerDted:
+        ok = ReadDtedElevation(latitude, longitude, e, s.ElevationLayerFolders[i]);
+        break;
+      case kLayerGtopo30:
+        ok = ReadGtopo30Elevation(latitude, longitude, e, s.ElevationLayerFolders[i]);
+        break;
+      default:
+        break;
+    }
+    if (ok) {
+      elevation = static_cast<float>(core::RoundHalfEvenReal(static_cast<double>(e) * 100.0) / 100.0);
+      return i;
+    }
+  }
+  elevation = s.NoDataElevation;
+  return -1;
+}
+
+void CloseSrtmReaderFile() { Srtm().open.Close(); }
+void CloseDtedReaderFile() { Dted().open.Close(); }
+void CloseGtopo30ReaderFile() { Gtopo30().open.Close(); }
+
+void CloseDirectReaderFiles() {
+  CloseSrtmReaderFile();
+  CloseDtedReaderFile();
+  CloseGtopo30ReaderFile();
+  CloseLandCoverReaderFile();
+}
+
+void CloseIdleReaderFiles() {
+  const double now = SecondsSinceMidnight();
+  for (OpenFile* f : {&Srtm().open, &Dted().open, &Gtopo30().open})
+    if (f->IsOpen() && std::fabs(now - f->lastUse) > kIdleSeconds) f->Close();
+  CloseIdleLandCoverReaderFile(now);
+}
+
+QString OpenSrtmReaderFile() { return Srtm().open.Name(); }
+QString OpenDtedReaderFile() { return Dted().open.Name(); }
+QString OpenGtopo30ReaderFile() { return Gtopo30().open.Name(); }
+
+}  // namespace terrain

@@ -1,0 +1,365 @@
+#include "terrain/landcover.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/rounding.h"
+#include "terrain/directreaders.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainservices.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+
+const char* const kLandCoverMirrors[4] = {
+    "http://landcover1.zavrel-data.example/Landcover/",
+    "http://landcover2.zavrel-data.example/Landcover/",
+    "http://landcover3.zavrel-data.example/Landcover/",
+    "http://maps.zavrel-data.example/geodata/Landcover/",
+};
+
+namespace {
+
+struct LandCoverReader {
+  std::unique_ptr<QFile> file;  // LandCoverReaderFile
+  double lastUse = 0;           // LandCoverReaderLastUse
+  int32_t keyLatitude = 0;      // LandCoverReaderKey: whole degrees of the point it was opened for
+  int32_t keyLongitude = 0;
+  QString openedFor;            // LandCoverFile at the time it was opened
+};
+
+LandCoverReader& Reader() {
+  static LandCoverReader r;
+  return r;
+}
+
+bool EndsWithNoCase(const QString& text, const char* tail) {
+  return text.right(3).toLower() == QLatin1String(tail);
+}
+bool IsImgFile(const QString& f) { return EndsWithNoCase(f, "img"); }
+bool IsLcvFile(const QString& f) { return EndsWithNoCase(f, "lcv"); }
+bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+
+QString WithSeparator(const QString& folder) {
+  if (folder.isEmpty() || IsSeparator(folder.back())) return folder;
+  return folder + QLatin1Char('\\');
+}
+
+QString TempFolder() { return WithSeparator(QDir::tempPath()); }
+
+bool PathExists(const QString& path) { return QFileInfo::exists(core::FindFileNoCase(path)); }
+
+int32_t TileSideFromLength(int64_t length) {
+  if (length > 3000000) return 3601;
+  if (length < 30000) return 121;
+  if (length < 300000) return 361;
+  return 1201;
+}
+
+void SetImgGeometry() {
+  LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
+  g.NorthLatitude = 90;
+  g.WestLongitude = -180;
+  g.CellsPerDegreeX = 120;
+  g.CellsPerDegreeY = -120;
+  g.Rows = 21600;
+  g.Columns = 43200;
+}
+
+}  // namespace
+
+LandCoverSourceGeometryRecord& LandCoverSourceGeometry() {
+  static LandCoverSourceGeometryRecord g;
+  return g;
+}
+
+LandCoverDownloadSettings& LandCoverDownloads() {
+  static LandCoverDownloadSettings s;
+  return s;
+}
+
+QString LcvFileName(float latitude, float longitude) {
+  const int32_t lat = static_cast<int32_t>(std::floor(latitude));
+  int32_t lon = static_cast<int32_t>(std::floor(longitude));
+  if (lon > 179) lon -= 360;
+  if (lon < -180) lon += 360;
+  return (QString(lat >= 0 ? QLatin1Char('N') : QLatin1Char('S')) +
+          QStringLiteral("%1").arg(std::abs(lat), 2, 10, QLatin1Char('0')) +
+          QString(lon >= 0 ? QLatin1Char('E') : QLatin1Char('W')) +
+          QStringLiteral("%1").arg(std::abs(lon), 3, 10, QLatin1Char('0'))) +
+         QStringLiteral(".lcv");
+}
+
+bool SetupLandCoverGrid() {
+  const QString& file = TerrainState().LandCoverFile;
+  if (IsImgFile(file)) {
+    if (!core::FileExists(file)) return false;
+    SetImgGeometry();
+    return true;
+  }
+  const QString name = core::GetFileNamePart(file).toLower();
+  // A folder pattern ("...\*.lcv") names no tile yet: the readers point the
+  // file at a tile before they read, so the geometry is left as it is.
+  if (name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'))) return true;
+  if (!core::FileExists(file)) return true;
+  if (name.size() < 7) return true;
+  LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
+  const double west = LeadingNumber(name.mid(4, 3));
+  const double north = LeadingNumber(name.mid(1, 2));
+  g.WestLongitude = name[3] == QLatin1Char('e') ? west : -west;
+  g.NorthLatitude = (name[0] == QLatin1Char('n') ? north : -north) + 1;
+  const int32_t n = TileSideFromLength(QFileInfo(core::FindFileNoCase(file)).size());
+  g.CellsPerDegreeX = n - 1;
+  g.CellsPerDegreeY = -(n - 1);
+  g.Rows = n;
+  g.Columns = n;
+  return true;
+}
+
+QString LandCoverTilePath(const QString& tileName) {
+  const QString& file = TerrainState().LandCoverFile;
+  QString base = WithSeparator(core::GetFolderPart(file));
+  const QString own = core::GetFileNamePart(file).left(3);
+  if (base.size() >= 5 && IsSeparator(base.back()) && IsSeparator(base[base.size() - 5]) &&
+      base.mid(base.size() - 4, 3).compare(own, Qt::CaseInsensitive) == 0)
+    base.chop(4);
+  if (PathExists(base + tileName.left(3))) base += tileName.left(3) + QLatin1Char('\\');
+  return base + tileName;
+}
+
+uint8_t GetLandCoverClass(float latitude, float longitude) {
+  uint8_t result = kNoLandCoverClass;
+  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return result;
+  while (longitude < -180) longitude += 360;
+  while (longitude >= 180) longitude -= 360;
+  TerrainStateRecord& s = TerrainState();
+  LandCoverReader& r = Reader();
+  // The open file serves every point of the same whole degree (the same tile).
+  const int32_t keyLat = static_cast<int32_t>(std::floor(latitude));
+  const int32_t keyLon = static_cast<int32_t>(std::floor(longitude));
+  const bool reuse = r.file && r.keyLatitude == keyLat && r.keyLongitude == keyLon && r.openedFor == s.LandCoverFile;
+  if (!reuse) {
+    r.keyLatitude = keyLat;
+    r.keyLongitude = keyLon;
+    r.file.reset();
+    if (IsLcvFile(s.LandCoverFile)) s.LandCoverFile = LandCoverTilePath(LcvFileName(latitude, longitude));
+    if (!SetupLandCoverGrid() || !core::FileExists(s.LandCoverFile)) return result;
+    auto f = std::make_unique<QFile>(core::FindFileNoCase(s.LandCoverFile));
+    if (!f->open(QIODevice::ReadOnly)) return result;
+    r.file = std::move(f);
+    r.openedFor = s.LandCoverFile;
+  }
+  r.lastUse = SecondsSinceMidnight();
+  const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
+  const double column = std::floor((longitude - g.WestLongitude) * g.CellsPerDegreeX);
+  const double row = std::floor((latitude - g.NorthLatitude) * g.CellsPerDegreeY);
+  if (column >= 0 && row >= 0 && column < g.Columns && row < g.Rows) {
+    char byte = 0;
+    const int64_t offset = static_cast<int64_t>(row) * g.Columns + static_cast<int64_t>(column);
+    if (r.file->seek(offset) && r.file->read(&byte, 1) == 1) result = static_cast<uint8_t>(byte);
+  }
+  return result;
+}
+
+bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitude) {
+  TerrainStateRecord& s = TerrainState();
+  const QString remembered = s.LandCoverFile;
+  bool result = false;
+  if (!IsImgFile(s.LandCoverFile)) {
+    const QString tile = LcvFileName(latitude, longitude);
+    s.LandCoverFile = s.LandCoverFile.isEmpty() ? TempFolder() + tile : LandCoverTilePath(tile);
+  }
+  if (SetupLandCoverGrid()) {
+    int32_t lon = longitude;
+    while (lon < -180) lon += 360;
+    while (lon > 179) lon -= 360;
+    CloseLandCoverReaderFile();
+    QFile f(core::FindFileNoCase(s.LandCoverFile));
+    if (core::FileExists(s.LandCoverFile) && f.open(QIODevice::ReadOnly)) {
+      const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
+      const double a = core::RoundHalfEvenReal(lon - g.WestLongitude);
+      const double b = core::RoundHalfEvenReal(latitude + 1 - g.NorthLatitude);
+      const int64_t x0 = static_cast<int64_t>(std::floor(a * g.CellsPerDegreeX));
+      const int64_t y0 = static_cast<int64_t>(std::floor(b * g.CellsPerDegreeY));
+      if (x0 >= 0 && x0 <= g.Columns - g.CellsPerDegreeX && y0 >= 0 && y0 < g.Rows + g.CellsPerDegreeY) {
+        const int32_t n = core::RoundHalfEven(g.CellsPerDegreeX + 1);
+        std::vector<uint32_t> pixels(static_cast<size_t>(n) * n, 0);
+        QByteArray row(n, 0);
+        result = n > 0;
+        for (int32_t i = 0; i < n && result; ++i) {
+          if (!f.seek((y0 + i) * g.Columns + x0) || f.read(row.data(), n) != n) {
+            result = false;
+            break;
+          }
+          for (int32_t j = 0; j < n; ++j) {
+            const uint32_t c = GetLandCoverColor(static_cast<uint8_t>(row[j]));
+            pixels[static_cast<size_t>(i) * n + j] = ColorBlue(c) | (ColorGreen(c) << 8) | (ColorRed(c) << 16);
+          }
+        }
+        if (result) {
+          block.n = n;
+          block.pixels.swap(pixels);
+        }
+      }
+    }
+  }
+  s.LandCoverFile = remembered;
+  return result;
+}
+
+void LoadLandCoverTile(int16_t latitude, int16_t longitude) {
+  CloseLandCoverReaderFile();
+  TerrainStateRecord& s = TerrainState();
+  LandCoverGrid& grid = s.LandCoverGrid;
+  const int32_t nx = s.ElevationGrid.LastX();
+  const int32_t ny = s.ElevationGrid.LastY();
+  if (nx < 1 || ny < 1 || !grid.SameSize(nx + 1, ny + 1)) return;
+  const double lon0 = s.MapCorners.Lon[0], lon2 = s.MapCorners.Lon[2];
+  const double lat0 = s.MapCorners.Lat[0], lat2 = s.MapCorners.Lat[2];
+  const double dLon = (lon2 - lon0) / nx;
+  const double dLat = (lat0 - lat2) / ny;
+  if (!(dLon > 0) || !(dLat > 0)) return;
+  const int32_t xLo = static_cast<int32_t>(std::floor(std::max((longitude - lon0) / dLon, 0.0)));
+  const int32_t xHi = static_cast<int32_t>(std::floor(std::min((longitude + 1 - lon0) / dLon + 1, double(nx))));
+  const int32_t yLo = static_cast<int32_t>(std::floor(std::max((latitude - lat2) / dLat, 0.0)));
+  const int32_t yHi = static_cast<int32_t>(std::floor(std::min((latitude + 1 - lat2) / dLat + 1, double(ny))));
+  if (xLo > xHi || yLo > yHi) return;
+
+  if (!SetupLandCoverGrid()) {
+    for (int32_t y = yLo; y <= yHi; ++y)
+      for (int32_t x = xLo; x <= xHi; ++x)
+        if (grid.At(x, y) == 0) grid.At(x, y) = kNoLandCoverClass;
+    return;
+  }
+  QFile f(core::FindFileNoCase(s.LandCoverFile));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
+  if (g.Columns <= 0 || g.Rows <= 0) return;
+  QByteArray buffer(g.Columns, 0);
+  int64_t lastRowRead = -1;
+  for (int32_t y = yHi; y >= yLo; --y) {
+    const double nodeLat = lat2 + y * dLat;
+    const double sourceRow = std::floor((nodeLat - g.NorthLatitude) * g.CellsPerDegreeY);
+    if (sourceRow >= 0 && sourceRow < g.Rows) {
+      const int64_t srow = static_cast<int64_t>(sourceRow);
+      bool haveRow = srow <= lastRowRead && srow == lastRowRead;
+      if (srow > lastRowRead) {
+        haveRow = f.seek(srow * g.Columns) && f.read(buffer.data(), g.Columns) == g.Columns;
+        lastRowRead = haveRow ? srow : lastRowRead;
+      }
+      if (haveRow) {
+        for (int32_t x = xLo; x <= xHi; ++x) {
+          double nodeLon = lon0 + x * dLon;
+          if (nodeLon >= 180) nodeLon -= 360;
+          if (nodeLon < -180) nodeLon += 360;
+          const double sourceColumn = std::floor((nodeLon - g.WestLongitude) * g.CellsPerDegreeX);
+          if (sourceColumn >= 0 && sourceColumn < g.Columns)
+            grid.At(x, y) = static_cast<uint8_t>(buffer[static_cast<qsizetype>(sourceColumn)]);
+        }
+      }
+    }
+    core::CurrentJobUi().PumpEvents();
+    if (core::JobState() == 0) break;
+  }
+}
+
+bool LoadLandCover() {
+  TerrainStateRecord& s = TerrainState();
+  if (s.UseLandCover == 0) {
+    s.LandCoverGrid.Resize(1, 1);
+    return false;
+  }
+  const QString remembered = s.LandCoverFile;
+  ComputeMapCorners(s.MapRecord);
+  const int32_t latN = static_cast<int32_t>(std::floor(s.MapCorners.Lat[0]));
+  const int32_t latS = static_cast<int32_t>(std::floor(s.MapCorners.Lat[2]));
+  const int32_t lonW = static_cast<int32_t>(std::floor(s.MapCorners.Lon[0]));
+  const int32_t lonE = static_cast<int32_t>(std::floor(s.MapCorners.Lon[2]));
+  const int32_t tileCount = (lonE - lonW + 1) * (std::min(latN, 89) - std::max(latS, -90) + 1);
+  s.LandCoverGrid.Resize(s.ElevationGrid.width(), s.ElevationGrid.height());
+  core::BeginJob(5);
+  core::JobControl().ProgressMaximum = static_cast<float>(tileCount);
+
+  const TerrainServicesRecord& services = TerrainServices();
+  const LandCoverDownloadSettings& downloads = LandCoverDownloads();
+  int32_t done = 0;
+  bool stopped = false;
+  for (int32_t lat = latN; lat >= latS && !stopped; --lat) {
+    for (int32_t lon = lonW; lon <= lonE; ++lon) {
+      s.LandCoverFile = remembered;
+      if (!IsImgFile(s.LandCoverFile)) {
+        const QString tile = LcvFileName(static_cast<float>(lat), static_cast<float>(lon));
+        s.LandCoverFile = LandCoverTilePath(tile);
+        if (!core::FileExists(s.LandCoverFile)) {
+          const QString localFolder =
+              WithSeparator(downloads.LCVlocalPath.isEmpty() ? QDir::tempPath() : downloads.LCVlocalPath);
+          s.LandCoverFile = localFolder + tile;
+          if (!core::FileExists(s.LandCoverFile) && downloads.LCVinternet < 2) {
+            if (downloads.LCVinternet == 0) s.LandCoverFile = TempFolder() + tile;
+            const QString archive = core::MakeTempFileName() + QStringLiteral(".zip");
+            QString server = downloads.LCVinternetPath.isEmpty()
+                                 ? QString::fromLatin1(kLandCoverMirrors[QRandomGenerator::global()->bounded(4)])
+                                 : downloads.LCVinternetPath;
+            if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
+            if (!services.UnzipToFolder || !services.DownloadFile) {
+              QFile::remove(archive);
+            } else {
+              const int16_t got = services.DownloadFile(
+                  server + tile + QStringLiteral(".zip"), archive,
+                  tile + QLatin1Char(' ') + QString::number(done + 1) + QLatin1Char('/') + QString::number(tileCount));
+              core::CurrentJobUi().PumpEvents();
+              if (core::JobState() == 0) {
+                QFile::remove(archive);
+                stopped = true;
+                break;
+              }
+              if (got == 1) services.UnzipToFolder(archive, core::GetFolderPart(s.LandCoverFile));
+              QFile::remove(archive);
+            }
+          }
+        }
+      }
+      if (core::FileExists(s.LandCoverFile)) LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon));
+      if (core::JobState() == 0) {
+        stopped = true;
+        break;
+      }
+      ++done;
+      core::SetProgress(static_cast<float>(done));
+    }
+  }
+  s.LandCoverFile = remembered;
+  const bool result = core::JobState() != 0;
+  core::EndJob();
+  return result;
+}
+
+void RefreshLandCover(bool force) {
+  TerrainStateRecord& s = TerrainState();
+  if (s.UseLandCover == 0) return;
+  if (force || s.LandCoverGrid.LastX() != s.ElevationGrid.LastX() ||
+      s.LandCoverGrid.LastY() != s.ElevationGrid.LastY()) {
+    if (TerrainServices().ClearPictureOverlays) TerrainServices().ClearPictureOverlays();
+    LoadLandCover();
+  }
+}
+
+void CloseLandCoverReaderFile() { Reader().file.reset(); }
+
+void CloseIdleLandCoverReaderFile(double now) {
+  LandCoverReader& r = Reader();
+  if (r.file && std::fabs(now - r.lastUse) > 5) r.file.reset();
+}
+
+QString OpenLandCoverReaderFile() { return Reader().file ? Reader().file->fileName() : QString(); }
+
+}  // namespace terrain

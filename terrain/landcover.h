@@ -1,0 +1,75 @@
+#pragma once
+// Land-cover sources and the land-cover grid: one global IMG file (43200 x
+// 21600 class bytes, 120 a degree, from 90 N 180 W) or a folder of one-degree
+// LCV tiles (N x N bytes, both edges included, N = 121, 361, 1201 or 3601),
+// rows from the north. Point look-ups, one-degree colour blocks for the
+// land-cover picture, and the fill of LandCoverGrid for the current map.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace terrain {
+
+// The geometry of the source file being read.
+struct LandCoverSourceGeometryRecord {
+  double NorthLatitude = 0;    // latitude of the first row
+  double WestLongitude = 0;    // longitude of the first column
+  double CellsPerDegreeX = 0;  // columns per degree of longitude
+  double CellsPerDegreeY = 0;  // rows per degree of latitude, negative (rows run south)
+  int32_t Rows = 0;
+  int32_t Columns = 0;
+};
+LandCoverSourceGeometryRecord& LandCoverSourceGeometry();
+
+// The four built-in land-cover tile servers, used when LCVinternetPath is
+// empty (one chosen at random for each tile).
+extern const char* const kLandCoverMirrors[4];
+
+// Settings of the land-cover downloads (edited in the internet options).
+struct LandCoverDownloadSettings {
+  QString LCVlocalPath;     // second tile folder and where fetched tiles go; empty: the temporary folder
+  QString LCVinternetPath;  // server folder; empty: one of the mirrors
+  int16_t LCVinternet = 1;  // 0 fetch into the temporary folder, 1 fetch and keep, 2 never fetch
+};
+LandCoverDownloadSettings& LandCoverDownloads();
+
+// The name of the tile that holds the point, e.g. N45W074.lcv.
+QString LcvFileName(float latitude, float longitude);
+
+// Sets LandCoverSourceGeometry for the current LandCoverFile.
+bool SetupLandCoverGrid();
+
+// The tile path of a tile name next to the current LandCoverFile.
+QString LandCoverTilePath(const QString& tileName);
+
+// The class at a point; 15 when none can be read.
+uint8_t GetLandCoverClass(float latitude, float longitude);
+
+// Class colours of a one-degree block (south-west corner given), for the
+// land-cover picture: n x n pixels, blue in the low byte (red and blue
+// exchanged against the class colours), row 0 the northern one.
+struct LandCoverBlock {
+  int32_t n = 0;
+  std::vector<uint32_t> pixels;  // n * n, row after row
+  uint32_t At(int32_t column, int32_t row) const { return pixels[static_cast<size_t>(row) * n + column]; }
+};
+bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitude);
+
+// Fills LandCoverGrid for the current map as long job kind 5; false when land
+// cover is off (the grid becomes one cell) or the user stopped the job.
+bool LoadLandCover();
+
+// Copies one whole-degree cell of the current source file into the grid.
+void LoadLandCoverTile(int16_t latitude, int16_t longitude);
+
+// Reloads the grid when land cover is on and the grid no longer matches the
+// elevation grid, or when forced.
+void RefreshLandCover(bool force);
+
+// The point reader's open file: closed by the timer after 5 s of disuse.
+void CloseLandCoverReaderFile();
+void CloseIdleLandCoverReaderFile(double now);
+QString OpenLandCoverReaderFile();
+
+}  // namespace terrain

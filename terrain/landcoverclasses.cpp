@@ -1,0 +1,168 @@
+#include "terrain/landcoverclasses.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#include "core/files.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+namespace {
+
+// Stored class names, classes 0 to 13 (13 and 14 share the last one).
+const char16_t* const kClassNames[14] = {
+    u"06220628",  // water
+    u"062C064606AF06440020062F0631062E062A062706460020063306480632064606CC00200647064506CC063406470020063306280632",  // evergreen needle-leaf forest
+    u"062C064606AF06440020067E0647064600200628063106AF00200647064506CC063406470020063306280632",  // evergreen broadleaf forest
+    u"062F0631062E062A0627064600200628063106AF0020063306480632064606CC",  // needle-leaf trees
+    u"062F0631062E062A062706460020067E0647064600200628063106AF002006410635064406CC",  // seasonal broadleaf trees
+    u"062C064606AF064400200645062E062A06440637",  // mixed forest
+    u"062C064606AF0644",  // forest
+    u"067E0648063406340020062C064606AF064406CC002006A906450020062A0631062706A90645",  // low-density forest cover
+    u"06280648062A0647002006320627063100200645062A0631062706A90645",  // dense shrubland
+    u"06280648062A06470020063206270631002006A906450020062A0631062706A90645",  // low-density shrubland
+    u"06450631062A0639",  // pasture
+    u"06450632063106390647",  // farmland
+    u"0632064506CC064600200628062F06480646002006390627063106360647",  // featureless ground
+    u"06330627062E062A064506270646002006480020062A0627063306CC06330627062A002006340647063106CC",  // buildings and urban installations
+};
+
+constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
+
+constexpr uint32_t kClassColors[15] = {
+    Rgb(0, 30, 70),     Rgb(1, 100, 0),     Rgb(1, 130, 0),     Rgb(151, 191, 71), Rgb(2, 220, 0),
+    Rgb(0, 255, 0),     Rgb(146, 174, 47),  Rgb(220, 206, 0),   Rgb(255, 173, 0),  Rgb(255, 251, 195),
+    Rgb(140, 72, 9),    Rgb(247, 165, 255), Rgb(255, 199, 174), Rgb(0, 255, 255),  Rgb(255, 0, 0),
+};
+constexpr double kDefaultHeights[15] = {0, 15, 25, 15, 15, 15, 10, 5, 1, 1, 1, 1, 0, 10, 30};
+constexpr double kDefaultDensities[15] = {0, 1, 0.6, 1, 0.6, 0.7, 0.7, 0.1, 0.1, 0.1, 0.05, 0, 0, 1, 2};
+
+void RestoreDefaults(LandCoverTableRecord& t) {
+  for (int i = 0; i < 15; ++i) {
+    t.ClutterHeights[i] = kDefaultHeights[i];
+    t.ClutterDensities[i] = kDefaultDensities[i];
+  }
+  t.LandHeightExtras = LandHeightExtrasRecord{};
+  t.LandHeightTableReady = true;
+}
+
+// Reads the land-height file over the table; classes not reached keep their
+// defaults.
+void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
+  QFile f(core::FindFileNoCase(path));
+  if (!f.open(QIODevice::ReadOnly)) return;
+  for (int i = 0; i < 15; ++i) {
+    if (f.atEnd()) return;
+    const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const qsizetype comma = line.indexOf(QLatin1Char(','));
+    const QString heightPart = (comma < 0 ? line : line.left(comma)).trimmed();
+    const QString densityPart = comma < 0 ? QString() : line.mid(comma + 1).trimmed();
+    if (!heightPart.isEmpty()) t.ClutterHeights[i] = LeadingNumber(heightPart);
+    if (!densityPart.isEmpty()) t.ClutterDensities[i] = LeadingNumber(densityPart) / 100.0;
+  }
+  if (f.atEnd()) return;
+  const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  if (line.trimmed().isEmpty()) return;
+  const QStringList fields = line.split(QLatin1Char(','));
+  t.LandHeightExtras.M = core::RoundHalfEven(LeadingNumber(fields[0].trimmed()));
+  if (fields.size() >= 4) {
+    t.LandHeightExtras.K = std::clamp(LeadingNumber(fields[1].trimmed()), 0.0, 5.0);
+    t.LandHeightExtras.X = std::clamp(LeadingNumber(fields[2].trimmed()), 0.0, 5.0);
+    t.LandHeightExtras.Y = std::clamp(LeadingNumber(fields[3].trimmed()), 0.0, 5.0);
+  }
+}
+
+// A number as the invariant text form writes it: a blank before a
+// non-negative number, "." as decimal point, no zero before the point.
+QString InvariantNumberText(double v) {
+  QString s = QString::number(v, 'g', 15);
+  if (s.startsWith(QLatin1String("0."))) s.remove(0, 1);
+  else if (s.startsWith(QLatin1String("-0."))) s.remove(1, 1);
+  if (v >= 0) s.prepend(QLatin1Char(' '));
+  return s;
+}
+
+}  // namespace
+
+double LeadingNumber(const QString& text) {
+  const QString t = text.trimmed();
+  qsizetype i = 0;
+  const qsizetype n = t.size();
+  auto digit = [&](qsizetype k) { return k < n && t[k].isDigit() && t[k].unicode() < 128; };
+  if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+  bool any = false;
+  while (digit(i)) ++i, any = true;
+  if (i < n && t[i] == QLatin1Char('.')) {
+    ++i;
+    while (digit(i)) ++i, any = true;
+  }
+  if (!any) return 0;
+  qsizetype end = i;
+  if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
+    qsizetype k = i + 1;
+    if (k < n && (t[k] == QLatin1Char('+') || t[k] == QLatin1Char('-'))) ++k;
+    if (digit(k)) {
+      while (digit(k)) ++k;
+      end = k;
+    }
+  }
+  bool ok = false;
+  const double v = t.left(end).toDouble(&ok);
+  return ok ? v : 0;
+}
+
+LandCoverTableRecord& LandCoverTable() {
+  static LandCoverTableRecord table;
+  return table;
+}
+
+void ResetLandCoverTable() { LandCoverTable() = LandCoverTableRecord{}; }
+
+void InitLandCoverClasses() {
+  LandCoverTableRecord& t = LandCoverTable();
+  t.LandCoverColors.fill(0);
+  for (int i = 0; i < 15; ++i) t.LandCoverColors[i] = kClassColors[i];
+  for (int i = 0; i < 14; ++i) t.LandCoverNames[i] = core::ResolveText(QStringView(kClassNames[i]));
+  t.LandCoverNames[14] = t.LandCoverNames[13] + QStringLiteral(" HI");
+  t.LandCoverNames[13] += QStringLiteral(" LO");
+}
+
+uint32_t GetLandCoverColor(uint8_t landCoverClass) {
+  if (LandCoverTable().LandCoverColors[0] == 0) InitLandCoverClasses();
+  if (landCoverClass >= kNoLandCoverClass) return Rgb(255, 255, 255);
+  return LandCoverTable().LandCoverColors[landCoverClass];
+}
+
+float GetLandCoverHeight(int16_t landCoverClass) {
+  LandCoverTableRecord& t = LandCoverTable();
+  if (!t.LandHeightTableReady || landCoverClass < 0) {
+    RestoreDefaults(t);
+    const QString& file = TerrainState().LandHeightFile;
+    if (landCoverClass != -1 && file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file))
+      ReadLandHeightFile(t, file);
+  }
+  const int c = std::clamp<int>(landCoverClass, 0, 15);
+  return static_cast<float>(t.ClutterHeights[c]);
+}
+
+QByteArray FormatLandHeightFile(const std::array<LandHeightRow, 15>& rows, const LandHeightExtrasRecord& extras) {
+  QString text;
+  for (const LandHeightRow& r : rows) {
+    const double h = std::clamp(r.HeightM, 0.0, 100.0);
+    const double d = core::RoundHalfEvenReal(std::clamp(r.DensityPercent, 0.0, 500.0));
+    text += InvariantNumberText(h) + QLatin1Char(',') + InvariantNumberText(d) + QStringLiteral("\r\n");
+  }
+  text += QString::number(extras.M) + QLatin1Char(',') + InvariantNumberText(extras.K) + QLatin1Char(',') +
+          InvariantNumberText(extras.X) + QLatin1Char(',') + InvariantNumberText(extras.Y) + QStringLiteral("\r\n");
+  return text.toLatin1();
+}
+
+bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>& rows,
+                        const LandHeightExtrasRecord& extras, QString* error) {
+  return core::WriteFileAtomically(path, FormatLandHeightFile(rows, extras), error);
+}
+
+}  // namespace terrain

@@ -1,0 +1,298 @@
+#include "terrain/mapfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <new>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/texts.h"
+#include "terrain/bytes.h"
+#include "terrain/landcover.h"
+#include "terrain/terrainservices.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the map file procedures.
+const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // "  has been saved"
+
+constexpr int64_t kRecordBytes = 50;
+constexpr int64_t kCornerBytes = 34;
+
+void EncodeRecord(QByteArray& b, const MapRecord& r) {
+  using namespace bytes;
+  PutLEFloat(b, r.CentreLongitude);
+  PutLEFloat(b, r.CentreLatitude);
+  PutLEFloat(b, r.SizeKm);
+  PutLE16(b, r.Mapmode);
+  PutLEFloat(b, r.con);
+  PutLEFloat(b, r.bri);
+  PutLEFloat(b, r.minx);
+  PutLEFloat(b, r.maxx);
+  PutLEFloat(b, r.light);
+  PutByte(b, r.c1);
+  PutByte(b, r.adjust);
+  PutLEFloat(b, r.hmin);
+  PutLEFloat(b, r.hmax);
+  PutLEFloat(b, r.hmoy);
+  PutByte(b, r.Reserved1);
+  PutByte(b, static_cast<uint8_t>(r.Reserved2));
+}
+
+MapRecord DecodeRecord(const char* p) {
+  using namespace bytes;
+  MapRecord r;
+  r.CentreLongitude = LEFloat(p + 0);
+  r.CentreLatitude = LEFloat(p + 4);
+  r.SizeKm = LEFloat(p + 8);
+  r.Mapmode = LE16(p + 12);
+  r.con = LEFloat(p + 14);
+  r.bri = LEFloat(p + 18);
+  r.minx = LEFloat(p + 22);
+  r.maxx = LEFloat(p + 26);
+  r.light = LEFloat(p + 30);
+  r.c1 = static_cast<uint8_t>(p[34]);
+  r.adjust = static_cast<uint8_t>(p[35]);
+  r.hmin = LEFloat(p + 36);
+  r.hmax = LEFloat(p + 40);
+  r.hmoy = LEFloat(p + 44);
+  r.Reserved1 = static_cast<uint8_t>(p[48]);
+  r.Reserved2 = p[49];
+  return r;
+}
+
+void EncodeCorners(QByteArray& b, const MapCorners& c) {
+  for (float v : c.Lon) bytes::PutLEFloat(b, v);
+  for (float v : c.Lat) bytes::PutLEFloat(b, v);
+  bytes::PutLE16(b, c.city);
+}
+
+MapCorners DecodeCorners(const char* p) {
+  MapCorners c;
+  for (int i = 0; i < 4; ++i) c.Lon[i] = bytes::LEFloat(p + 4 * i);
+  for (int i = 0; i < 4; ++i) c.Lat[i] = bytes::LEFloat(p + 16 + 4 * i);
+  c.city = bytes::LE16(p + 32);
+  return c;
+}
+
+bool ReadExactly(QFile& f, char* into, int64_t n) {
+  int64_t done = 0;
+  while (done < n) {
+    const qint64 got = f.read(into + done, n - done);
+    if (got <= 0) return false;
+    done += got;
+  }
+  return true;
+}
+
+bool SizesSane(int64_t nx, int64_t ny) {
+  return nx > 0 && ny > 0 && nx <= kMaxMapDimension && ny <= kMaxMapDimension && nx * ny <= kMaxMapCells;
+}
+
+// Strips surrounding double quotes (the last, then the first) and blanks.
+QString CleanPath(const QString& path) {
+  QString p = path;
+  if (p.endsWith(QLatin1Char('"'))) p.chop(1);
+  if (p.startsWith(QLatin1Char('"'))) p.remove(0, 1);
+  return p.trimmed();
+}
+
+}  // namespace
+
+bool HasMapFileMagic(const QByteArray& head) {
+  return head.size() >= 4 && bytes::LEU32(head.constData()) == kMapFileMagic;
+}
+
+MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* error) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, what);
+    return MapReadStatus::kFailed;
+  };
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
+  const int64_t length = f.size();
+  char head[kMapHeaderBytes];
+  if (length < 4 || !ReadExactly(f, head, 4)) return fail(QStringLiteral("the file is too short to be a map file"));
+  if (bytes::LEU32(head) != kMapFileMagic) return MapReadStatus::kWrongMagic;
+  if (length < kMapHeaderBytes || !ReadExactly(f, head + 4, kMapHeaderBytes - 4))
+    return fail(QStringLiteral("the file ends inside the map header (%1 bytes)").arg(length));
+  const int64_t nx = bytes::LE32(head + 4);
+  const int64_t ny = bytes::LE32(head + 8);
+  if (!SizesSane(nx, ny)) return fail(QStringLiteral("invalid map size %1 x %2").arg(nx).arg(ny));
+  const int64_t gridBytes = 2 * nx * ny;
+  if (length < kMapHeaderBytes + gridBytes)
+    return fail(QStringLiteral("the file is truncated: a %1 x %2 map needs %3 bytes, the file has %4")
+                    .arg(nx)
+                    .arg(ny)
+                    .arg(kMapHeaderBytes + gridBytes)
+                    .arg(length));
+
+  MapFileContents c;
+  c.record = DecodeRecord(head + 12);
+  c.corners = DecodeCorners(head + 12 + kRecordBytes);
+  try {
+    c.grid.Resize(static_cast<int32_t>(nx), static_cast<int32_t>(ny));
+  } catch (const std::bad_alloc&) {
+    return fail(QStringLiteral("not enough memory for a %1 x %2 map").arg(nx).arg(ny));
+  }
+  if (!ReadExactly(f, reinterpret_cast<char*>(c.grid.data()), gridBytes))
+    return fail(QStringLiteral("read error in the elevation grid: %1").arg(f.errorString()));
+#if Q_BYTE_ORDER == Q_BIG_ENDIAN
+  for (size_t i = 0; i < c.grid.size(); ++i) c.grid.data()[i] = qFromLittleEndian(c.grid.data()[i]);
+#endif
+
+  // The land-cover part is optional: a file may end right after the grid.
+  char lcHead[8];
+  const int64_t lcStart = kMapHeaderBytes + gridBytes;
+  if (length >= lcStart + 8 && ReadExactly(f, lcHead, 8)) {
+    c.landCoverWidth = bytes::LE32(lcHead);
+    c.landCoverHeight = bytes::LE32(lcHead + 4);
+    if (c.landCoverWidth == nx && c.landCoverHeight == ny) {
+      const int64_t lcBytes = nx * ny;
+      if (length < lcStart + 8 + lcBytes)
+        return fail(QStringLiteral("the land-cover part is truncated: it needs %1 bytes, %2 are left")
+                        .arg(lcBytes)
+                        .arg(length - lcStart - 8));
+      try {
+        c.landCover.Resize(static_cast<int32_t>(nx), static_cast<int32_t>(ny));
+      } catch (const std::bad_alloc&) {
+        return fail(QStringLiteral("not enough memory for the land cover"));
+      }
+      if (!ReadExactly(f, reinterpret_cast<char*>(c.landCover.data()), lcBytes))
+        return fail(QStringLiteral("read error in the land cover: %1").arg(f.errorString()));
+      c.landCoverRead = true;
+    }
+  }
+  *out = std::move(c);
+  return MapReadStatus::kOk;
+}
+
+QByteArray EncodeMapFile(const MapRecord& record, const MapCorners& corners, const ElevationGrid& grid,
+                         const LandCoverGrid& landCover) {
+  QByteArray b;
+  b.reserve(static_cast<qsizetype>(kMapHeaderBytes + 2 * grid.size() + 8 + landCover.size()));
+  bytes::PutLE32(b, static_cast<int32_t>(kMapFileMagic));
+  bytes::PutLE32(b, grid.width());
+  bytes::PutLE32(b, grid.height());
+  EncodeRecord(b, record);
+  EncodeCorners(b, corners);
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  b.append(reinterpret_cast<const char*>(grid.data()), static_cast<qsizetype>(2 * grid.size()));
+#else
+  for (size_t i = 0; i < grid.size(); ++i) bytes::PutLE16(b, grid.data()[i]);
+#endif
+  bytes::PutLE32(b, landCover.width());
+  bytes::PutLE32(b, landCover.height());
+  b.append(reinterpret_cast<const char*>(landCover.data()), static_cast<qsizetype>(landCover.size()));
+  return b;
+}
+
+bool LoadMapFile(const QString& path) {
+  QString p = CleanPath(path);
+  if (!p.toLower().endsWith(QLatin1String("map"))) return false;
+
+  TerrainStateRecord& s = TerrainState();
+  bool result = false;
+  bool landCoverRead = false;
+
+  // Find the file: as given, then in the folder of the current network file,
+  // then in the program folder (names matched without regard to case).
+  QString found;
+  if (core::FileExists(p)) {
+    found = core::FindFileNoCase(p);
+  } else {
+    const QString name = core::GetFileNamePart(p);
+    const QString lastProject = TerrainServices().LastProject ? TerrainServices().LastProject() : QString();
+    const QString inProject = core::GetFolderPart(lastProject) + name;
+    const QString inProgram = core::ProgramFolder() + QLatin1Char('/') + name;
+    if (!lastProject.isEmpty() && core::FileExists(inProject))
+      found = core::FindFileNoCase(inProject);
+    else if (core::FileExists(inProgram))
+      found = core::FindFileNoCase(inProgram);
+  }
+
+  if (!found.isEmpty()) {
+    MapFileContents contents;
+    QString error;
+    switch (ReadMapFile(found, &contents, &error)) {
+      case MapReadStatus::kWrongMagic:
+        core::JobState() = 1;
+        break;
+      case MapReadStatus::kFailed:
+        core::ShowMessage(error + QLatin1Char('\n') + path, core::vbCritical);
+        break;
+      case MapReadStatus::kOk:
+        // Commit only now that the whole file has been read.
+        s.MapRecord = contents.record;
+        s.MapCorners = contents.corners;
+        s.ElevationGrid.swap(contents.grid);
+        if (contents.landCoverRead) {
+          s.LandCoverGrid.swap(contents.landCover);
+          landCoverRead = true;
+        }
+        s.MapFilePath = found;
+        result = true;
+        if (TerrainServices().UpdateMapHistory) TerrainServices().UpdateMapHistory(0);
+        core::JobState() = 1;
+        break;
+    }
+  }
+
+  if (TerrainServices().RebuildColorThresholds) TerrainServices().RebuildColorThresholds();
+  core::EndJob();
+  if (result && s.UseLandCover != 0 && !landCoverRead) LoadLandCover();
+  // A failed load leaves the model as it was, so it still differs from its
+  // file exactly as much as before.
+  if (result) s.MapModified = 0;
+  return result;
+}
+
+bool SaveMapFile(const QString& path) {
+  TerrainStateRecord& s = TerrainState();
+  if (s.ElevationGrid.empty()) {
+    core::ShowMessage(QStringLiteral("%1: the map has no elevation grid to save").arg(path), core::vbCritical);
+    return false;
+  }
+  QByteArray bytes;
+  try {
+    bytes = EncodeMapFile(s.MapRecord, s.MapCorners, s.ElevationGrid, s.LandCoverGrid);
+  } catch (const std::bad_alloc&) {
+    core::ShowMessage(QStringLiteral("%1: not enough memory to save the map").arg(path), core::vbCritical);
+    return false;
+  }
+  QString error;
+  if (!core::WriteFileAtomically(path, bytes, &error)) {
+    core::ShowMessage(error, core::vbCritical);
+    return false;
+  }
+  s.MapFilePath = path;
+  s.MapModified = 0;
+  core::SetStatusText(core::GetFileNamePart(path) + core::ResolveText(kTextSaved));
+  return true;
+}
+
+bool FillGridNoData(int16_t value) {
+  ElevationGrid& g = TerrainState().ElevationGrid;
+  core::BeginJob(4);
+  bool result = false;
+  if (!g.empty()) {
+    const int32_t lastX = g.LastX();
+    const int32_t lastY = g.LastY();
+    for (int32_t x = 0; x <= lastX; ++x) {
+      for (int32_t y = 0; y <= lastY; ++y) g.At(x, y) = value;
+      if (x % 8 == 0) {
+        core::CurrentJobUi().PumpEvents();
+        core::SetProgress(static_cast<float>(x));
+        if (core::JobState() == 0) break;
+      }
+    }
+    result = core::JobState() != 0;
+  }
+  core::EndJob();
+  return result;
+}
+
+}  // namespace terrain

@@ -1,0 +1,59 @@
+#pragma once
+// The map file (".map"): the terrain model on disk. Little-endian, packed:
+// magic 0x459C4000 (the float 5000.0), nx, ny, the 50-byte map record, the
+// 34-byte corner block, nx * ny 16-bit elevations (southern row first, x
+// fastest), then optionally lc_nx, lc_ny and lc_nx * lc_ny land-cover bytes.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+
+constexpr uint32_t kMapFileMagic = 0x459C4000u;
+constexpr int64_t kMapHeaderBytes = 96;
+// Sanity limits on the sizes a map file may declare, checked (together with
+// the file's length) before anything is allocated.
+constexpr int32_t kMaxMapDimension = 100000;
+constexpr int64_t kMaxMapCells = 400LL * 1000 * 1000;
+
+// A map file read into new storage; nothing of the program's model is touched
+// while reading.
+struct MapFileContents {
+  terrain::MapRecord record;
+  terrain::MapCorners corners;
+  terrain::ElevationGrid grid;
+  terrain::LandCoverGrid landCover;  // empty unless a matching part was read
+  bool landCoverRead = false;
+  int32_t landCoverWidth = 0;        // as declared in the file (0 when absent)
+  int32_t landCoverHeight = 0;
+};
+
+enum class MapReadStatus { kOk, kWrongMagic, kFailed };
+
+// Quick check: the bytes begin with the map file's magic.
+bool HasMapFileMagic(const QByteArray& head);
+
+// Reads a whole map file. kWrongMagic: not a map file (no error text).
+// kFailed: error names the file and what was wrong.
+MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* error);
+
+// The bytes of a map file for the given model.
+QByteArray EncodeMapFile(const terrain::MapRecord& record, const terrain::MapCorners& corners,
+                         const terrain::ElevationGrid& grid, const terrain::LandCoverGrid& landCover);
+
+// Reads a map file into the terrain model; true when the grid was read. A
+// failure leaves the model, MapFilePath and MapModified as they were.
+bool LoadMapFile(const QString& path);
+
+// Writes the terrain model to a map file through a temporary file and a
+// rename, so a failure leaves the previous file intact. True on success.
+bool SaveMapFile(const QString& path);
+
+// Sets every elevation to the value as long job kind 4; false when stopped
+// by the user or when the grid has no bounds.
+bool FillGridNoData(int16_t value);
+
+}  // namespace terrain

@@ -1,0 +1,150 @@
+#include "terrain/sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+
+#include "core/rounding.h"
+#include "geodesy/transforms.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/profilestate.h"
+#include "terrain/terrainservices.h"
+
+namespace terrain {
+
+bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover, bool useLandCover,
+                       int16_t noData, float x, float y, float& elevation, uint8_t& landCoverClass) {
+  landCoverClass = 0;
+  elevation = noData;
+  if (!std::isfinite(x) || !std::isfinite(y) || grid.empty()) return false;
+  const double fxFloor = std::floor(static_cast<double>(x));
+  const double fyFloor = std::floor(static_cast<double>(y));
+  if (fxFloor < 0 || fyFloor < 0 || fxFloor > grid.LastX() || fyFloor > grid.LastY()) return false;
+  const int32_t ix = static_cast<int32_t>(fxFloor);
+  const int32_t iy = static_cast<int32_t>(fyFloor);
+  const float fx = x - static_cast<float>(ix);
+  const float fy = y - static_cast<float>(iy);
+  if (useLandCover && landCover.SameSize(grid.width(), grid.height())) landCoverClass = landCover.At(ix, iy);
+  const int32_t ix1 = std::min(ix + 1, grid.LastX());
+  const int32_t iy1 = std::min(iy + 1, grid.LastY());
+  const float e = fy * (fx * grid.At(ix1, iy1) + (1 - fx) * grid.At(ix, iy1)) +
+                  (1 - fy) * (fx * grid.At(ix1, iy) + (1 - fx) * grid.At(ix, iy));
+  elevation = static_cast<float>(core::RoundHalfEvenReal(static_cast<double>(e) * 10.0) / 10.0);
+  return true;
+}
+
+bool SampleElevation(float x, float y, float& elevation, uint8_t& landCoverClass) {
+  const TerrainStateRecord& s = TerrainState();
+  return SampleElevationIn(s.ElevationGrid, s.LandCoverGrid, s.UseLandCover != 0, s.NoDataElevation, x, y,
+                           elevation, landCoverClass);
+}
+
+int16_t ConvertGeoToGridCell(float longitude, float latitude, float& x, float& y, float& elevation,
+                             int16_t wholeCell, uint8_t& landCoverClass) {
+  const TerrainStateRecord& s = TerrainState();
+  int16_t whole = wholeCell;
+  return geodesy::ConvertGeoToGridCell(
+      std::span<const float, 4>(s.MapCorners.Lon), std::span<const float, 4>(s.MapCorners.Lat),
+      s.ElevationGrid.width(), s.ElevationGrid.height(), longitude, latitude, x, y, elevation, whole,
+      landCoverClass, [](float gx, float gy, float& e, uint8_t& c) -> int16_t {
+        return SampleElevation(gx, gy, e, c) ? -1 : 0;
+      });
+}
+
+void ComputeMapCorners(MapRecord& map) {
+  TerrainStateRecord& s = TerrainState();
+  geodesy::ComputeMapCorners(map.CentreLongitude, map.CentreLatitude, map.SizeKm, s.ElevationGrid.width(),
+                             s.ElevationGrid.height(), std::span<float, 4>(s.MapCorners.Lon),
+                             std::span<float, 4>(s.MapCorners.Lat));
+}
+
+namespace {
+
+void ClearUnitProfile(double azimuth, double backAzimuth) {
+  ProfileStateRecord& p = ProfileState();
+  p.ProfileMinElevation = 0;
+  p.ProfileMaxHeight = 0;
+  p.ProfileLengthKm = 0;
+  p.ElevationProfile.fill(0);
+  p.ProfileLandCover.fill(0);
+  p.LinkProfileHeights.fill(0);
+  p.ProfileAzimuth = azimuth;
+  p.ProfileBackAzimuth = backAzimuth;
+}
+
+}  // namespace
+
+int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB, float latitudeB, double azimuth,
+                            double backAzimuth) {
+  const TerrainStateRecord& s = TerrainState();
+  ProfileStateRecord& p = ProfileState();
+  ClearUnitProfile(azimuth, backAzimuth);
+  int16_t n = 0;
+
+  const int32_t lastX = s.ElevationGrid.LastX();
+  const int32_t lastY = s.ElevationGrid.LastY();
+  const double lonSpan = static_cast<double>(s.MapCorners.Lon[1]) - s.MapCorners.Lon[0];
+  const double latSpan = static_cast<double>(s.MapCorners.Lat[1]) - s.MapCorners.Lat[2];
+  if (s.MapRecord.SizeKm > 0 && lastX > 0 && lastY > 0 && lonSpan != 0 && latSpan != 0) {
+    const double sx = lastX / lonSpan;
+    const double sy = lastY / latSpan;
+    auto position = [&](float lon, float lat, float& x, float& y) {
+      double dlon = static_cast<double>(lon) - s.MapCorners.Lon[0];
+      if (dlon > 180) dlon -= 360;
+      if (dlon < -180) dlon += 360;
+      x = static_cast<float>(dlon * sx);
+      y = static_cast<float>((static_cast<double>(lat) - s.MapCorners.Lat[2]) * sy);
+    };
+    float xa, ya, xb, yb;
+    position(longitudeA, latitudeA, xa, ya);
+    position(longitudeB, latitudeB, xb, yb);
+    const bool inside = xa >= 0 && ya >= 0 && xb >= 0 && yb >= 0 && xa <= lastX && xb <= lastX && ya <= lastY &&
+                        yb <= lastY;
+    if (inside) {
+      p.ProfileMaxHeight = -1000;
+      p.ProfileMinElevation = 9999;
+      const float dx = xb - xa;
+      const float dy = yb - ya;
+      const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+      p.ProfileLengthKm = d / lastY * s.MapRecord.SizeKm;
+      const int32_t maxPoints = ClampedMaxPflPts(s.MaxPflPts);
+      n = core::RoundHalfEven16(std::min(d, static_cast<double>(maxPoints)));
+      if (n < 2) {
+        n = 0;
+      } else {
+        p.ElevationProfile[2] = p.ProfileLengthKm / n * 1000.0;
+        const float sxi = dx / n;
+        const float syi = dy / n;
+        for (int i = 0; i <= n; ++i) {
+          float e = 0;
+          uint8_t c = 0;
+          SampleElevation(xa + i * sxi, ya + i * syi, e, c);
+          p.ElevationProfile[i + 3] = e;
+          p.ProfileLandCover[i + 3] = c;
+          if (e < p.ProfileMinElevation) p.ProfileMinElevation = e;
+          const float h = e + GetLandCoverHeight(c);
+          if (h > p.ProfileMaxHeight) p.ProfileMaxHeight = h;
+        }
+      }
+    }
+  }
+  p.ElevationProfile[1] = n;
+  return n;
+}
+
+int16_t BuildUnitProfile(int16_t a, int16_t b) {
+  const TerrainServicesRecord& services = TerrainServices();
+  double azimuth = -1, backAzimuth = -1;
+  if (services.ComputeUnitBearings) services.ComputeUnitBearings(a, b, &azimuth, &backAzimuth);
+  float lonA = 0, latA = 0, lonB = 0, latB = 0;
+  const bool known = services.UnitPosition && services.UnitPosition(a, &lonA, &latA) &&
+                     services.UnitPosition(b, &lonB, &latB);
+  if (!known) {
+    // No such units: no profile, the bearings are still set.
+    ClearUnitProfile(azimuth, backAzimuth);
+    return 0;
+  }
+  return BuildProfileBetween(lonA, latA, lonB, latB, azimuth, backAzimuth);
+}
+
+}  // namespace terrain

@@ -1,0 +1,40 @@
+#pragma once
+// Sampling the terrain model: the elevation and land-cover class at a
+// fractional grid position, the grid position of a geographic point, the map
+// corners of the current map, and the straight profile between two units.
+#include <cstdint>
+
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+
+// Bilinear elevation (rounded to 0.1 m, halves to even) and the land-cover
+// class of the cell at the lower-left corner, at fractional column x (0 =
+// west edge) and row y (0 = south edge). False outside the grid, with
+// elevation = NoDataElevation and class 0.
+bool SampleElevation(float x, float y, float& elevation, uint8_t& landCoverClass);
+
+// The same over explicit grids (for callers holding their own).
+bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover, bool useLandCover,
+                       int16_t noData, float x, float y, float& elevation, uint8_t& landCoverClass);
+
+// Grid position of a geographic point in the current map, with the
+// elevation and class there. Returns -1 when the position lies in the grid.
+int16_t ConvertGeoToGridCell(float longitude, float latitude, float& x, float& y, float& elevation,
+                             int16_t wholeCell, uint8_t& landCoverClass);
+
+// Fills MapCorners of the current model from the record and the grid size;
+// may raise the record's SizeKm to 0.5.
+void ComputeMapCorners(MapRecord& map);
+
+// The straight profile across the grid from one position to another (the
+// unit-to-unit profile of the link computations), written to the profile
+// arrays and summary values; the number of intervals, 0 when there is none.
+// The bearings are given by the caller.
+int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB, float latitudeB,
+                            double azimuth, double backAzimuth);
+
+// The profile from unit a to unit b of the network.
+int16_t BuildUnitProfile(int16_t a, int16_t b);
+
+}  // namespace terrain
