@@ -5,6 +5,8 @@
 #include <dlfcn.h>
 
 #include "core/files.h"
+#include "core/messages.h"
+#include "core/texts.h"
 
 namespace core {
 
@@ -46,6 +48,29 @@ void MakerLibrary::RegisterProgressCallback(ZvProgressCallback cb) {
 void* MakerLibrary::Resolve(const char* name) {
   if (!Load()) return nullptr;
   return dlsym(handle_, name);
+}
+
+namespace {
+// "ZVWDLX32.DLL this file is not available "
+const char16_t kLibraryMissing[] =
+    u"005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633062A"
+    u"0631063300200646064506CC062806270634062F0020";
+}  // namespace
+
+MakerLibraryCheck CheckMakerLibraryVersion() {
+  MakerLibraryCheck check;
+  const int32_t answer = MakerLibrary::Instance().Version();
+  check.version = MakerLibrary::Instance().IsLoaded() ? answer : 0;
+  check.ok = MakerLibrary::Instance().IsLoaded() && answer == kZvwdlx32Version;
+  if (!check.ok)
+    check.message = ResolveText(kLibraryMissing) + QStringLiteral("\r\nv%1 <> v%2").arg(check.version).arg(kZvwdlx32Version);
+  return check;
+}
+
+bool VerifyMakerLibrary() {
+  const MakerLibraryCheck check = CheckMakerLibraryVersion();
+  if (!check.ok) ShowMessage(check.message, vbExclamation);
+  return check.ok;
 }
 
 }  // namespace core

@@ -39,4 +39,16 @@ class MakerLibrary {
   bool triedLoad_ = false;
 };
 
+// The start-up check of the maker's library: callback(0) must answer 37.
+struct MakerLibraryCheck {
+  bool ok = false;
+  int32_t version = 0;  // the answer; 0 when the library or its entry point is missing
+  QString message;      // when not ok: the missing-library text, CR LF, "v<found> <> v37"
+};
+MakerLibraryCheck CheckMakerLibraryVersion();
+
+// Runs the check and, when it fails, shows its message with the exclamation
+// icon. The caller ends the program at once when this returns false.
+bool VerifyMakerLibrary();
+
 }  // namespace core

@@ -1,11 +1,18 @@
 #include "core/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSettings>
 #include <QStringList>
 
+#include <memory>
+
 #include "core/files.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
 #include "core/texts.h"
 
 namespace core {
@@ -14,12 +21,34 @@ namespace {
 QString g_settingsFilePath;
 QString g_registryFolder;
 
-// The registry form: per-user settings of the application "Zavrel", section "Settings".
+const QString kSection = QStringLiteral("Settings");
+
+// "The settings file cannot be read and settings are not saved in it: "
+const char16_t kUnreadable[] =
+    u"0641062706CC06440020062A0646063806CC06450627062A002006420627062806440020062E064806270646062F06460020064606CC0633"
+    u"062A002006480020062A0646063806CC06450627062A0020062F063100200622064600200630062E06CC0631064700200646064506CC0634"
+    u"0648062F003A0020";
+
+// The registry form: per-user settings of the application "Zavrel". All three
+// programs use this same place, since they share the language index.
 std::unique_ptr<QSettings> Registry() {
+  std::unique_ptr<QSettings> reg;
   if (!g_registryFolder.isEmpty())
-    return std::make_unique<QSettings>(g_registryFolder + QStringLiteral("/Zavrel.ini"), QSettings::IniFormat);
-  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("Zavrel"), QStringLiteral("Zavrel"));
+    reg = std::make_unique<QSettings>(g_registryFolder + QStringLiteral("/Zavrel.ini"), QSettings::IniFormat);
+  else
+    reg = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zavrel"),
+                                      QStringLiteral("Zavrel"));
+  reg->beginGroup(kSection);
+  return reg;
+}
+
+// Registry value names are compared without regard to case: the name as the
+// registry holds it, or empty when there is none.
+QString RegistryName(QSettings& reg, const QString& key) {
+  if (reg.contains(key)) return key;
+  for (const QString& name : reg.childKeys())
+    if (name.compare(key, Qt::CaseInsensitive) == 0) return name;
+  return QString();
 }
 
 // Keys and values never hold TAB or line breaks: they would create or split
@@ -31,11 +60,37 @@ QString Clean(QString text) {
   return text;
 }
 
+// A settings file that exists but cannot be read is reported once a run.
+void ReportUnreadable(const QString& path) {
+  static QSet<QString> reported;
+  if (reported.contains(path)) return;
+  reported.insert(path);
+  ShowMessage(ResolveText(kUnreadable) + QDir::toNativeSeparators(path), vbExclamation);
+}
+
 bool ReadFileText(const QString& path, QString* text) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  *text = CodePageToWide(f.readAll());
+  if (!f.open(QIODevice::ReadOnly)) {
+    ReportUnreadable(path);
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  if (f.error() != QFileDevice::NoError) {
+    ReportUnreadable(path);
+    return false;
+  }
+  *text = CodePageToWide(bytes);
   return true;
+}
+
+// The lines of the file as a save sees them: split at CR LF, and also at a
+// bare LF or CR, so that a file written with other line ends loses no
+// setting when it is rewritten.
+QStringList SaveLines(const QString& text) {
+  QString t = text;
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return t.split(QLatin1Char('\n'));
 }
 
 }  // namespace
@@ -44,8 +99,14 @@ const QString& SettingsFilePath() { return g_settingsFilePath; }
 void SetSettingsFilePath(const QString& path) { g_settingsFilePath = path; }
 void SetRegistryFolderForTests(const QString& folder) { g_registryFolder = folder; }
 
+QString SettingsFilePathFor(const QString& programFolder) {
+  QString folder = programFolder;
+  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+  return folder + QStringLiteral("zvw.ini");
+}
+
 void ChooseSettingsStore(const QString& programFolder) {
-  const QString path = programFolder + QStringLiteral("/zvw.ini");
+  const QString path = SettingsFilePathFor(programFolder);
   g_settingsFilePath.clear();
   if (FileExists(path)) {
     g_settingsFilePath = FindFileNoCase(path);
@@ -56,7 +117,6 @@ void ChooseSettingsStore(const QString& programFolder) {
 void ImportRegistryToIni() {
   if (g_settingsFilePath.isEmpty()) return;
   auto reg = Registry();
-  reg->beginGroup(QStringLiteral("Settings"));
   QString text;
   bool first = true;
   for (const QString& key : reg->childKeys()) {
@@ -71,8 +131,8 @@ void ImportRegistryToIni() {
 QString GetSettingValue(const QString& key, const QString& defaultValue) {
   if (g_settingsFilePath.isEmpty()) {
     auto reg = Registry();
-    const QString k = QStringLiteral("Settings/") + key;
-    return reg->contains(k) ? reg->value(k).toString() : defaultValue;
+    const QString name = RegistryName(*reg, key);
+    return name.isEmpty() ? defaultValue : reg->value(name).toString();
   }
   const QFileInfo info(g_settingsFilePath);
   if (!info.exists() || info.size() <= 5) return defaultValue;
@@ -91,7 +151,8 @@ void SaveSettingValue(const QString& key, const QString& value) {
   const QString k = Clean(key), v = Clean(value);
   if (g_settingsFilePath.isEmpty()) {
     auto reg = Registry();
-    reg->setValue(QStringLiteral("Settings/") + k, v);
+    const QString name = RegistryName(*reg, k);
+    reg->setValue(name.isEmpty() ? k : name, v);
     return;
   }
   const QFileInfo info(g_settingsFilePath);
@@ -103,12 +164,14 @@ void SaveSettingValue(const QString& key, const QString& value) {
     // A file that exists but cannot be read is left alone: rewriting it from
     // nothing would lose every other setting.
     if (!ReadFileText(g_settingsFilePath, &text)) return;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    for (const QString& line : SaveLines(text)) {
       if (line.isEmpty()) continue;
       const QStringList fields = line.split(QLatin1Char('\t'));
       if (fields.size() < 2) continue;
       if (!out.isEmpty()) out += QStringLiteral("\r\n");
       if (fields[0].compare(k, Qt::CaseInsensitive) == 0) {
+        // A second line of the same key is dropped; an empty line stands in
+        // its place until the next save.
         if (!written) {
           out += k + QLatin1Char('\t') + v;
           written = true;
@@ -127,12 +190,17 @@ void SaveSettingValue(const QString& key, const QString& value) {
 
 int16_t ReadLanguageIndex() {
   auto reg = Registry();
-  return int16_t(reg->value(QStringLiteral("Settings/LangueIndex"), 1).toInt());
+  const QString name = RegistryName(*reg, QStringLiteral("LangueIndex"));
+  const QString text = name.isEmpty() ? QStringLiteral("1") : reg->value(name).toString();
+  int16_t index = 0;  // a value too large for the type leaves it at its start value
+  ConvertSettingText(text, SettingConversion::Number, 0, 0, &index);
+  return index;
 }
 
 void SaveLanguageIndex(int16_t index) {
   auto reg = Registry();
-  reg->setValue(QStringLiteral("Settings/LangueIndex"), int(index));
+  const QString name = RegistryName(*reg, QStringLiteral("LangueIndex"));
+  reg->setValue(name.isEmpty() ? QStringLiteral("LangueIndex") : name, QString::number(index));
 }
 
 }  // namespace core

@@ -7,10 +7,15 @@
 // and clamp what they get back.
 #include <QString>
 
+#include <cstdint>
+
 namespace core {
 
 // Path of zvw.ini when the store is the file; empty when it is the registry form.
 const QString& SettingsFilePath();
+
+// The settings file of a program folder: the folder followed by "zvw.ini".
+QString SettingsFilePathFor(const QString& programFolder);
 
 // Chooses the form of the store for this run from the program folder (the
 // first step of start-up); fills a file shorter than 5 bytes from the registry.

@@ -5,30 +5,53 @@
 #include <cerrno>
 #include <vector>
 
+#include "core/files.h"
+#include "core/system.h"
+
 namespace core {
 namespace {
 
-// Reads a hex piece the way the stored texts are read: digits from the start,
-// stopping at the first character that is not a hex digit.
-uint16_t ParseHexPiece(QStringView piece) {
-  uint32_t v = 0;
-  for (QChar c : piece) {
-    const int d = (c >= u'0' && c <= u'9')   ? c.unicode() - u'0'
-                  : (c >= u'a' && c <= u'f') ? c.unicode() - u'a' + 10
-                  : (c >= u'A' && c <= u'F') ? c.unicode() - u'A' + 10
-                                             : -1;
-    if (d < 0) break;
-    v = v * 16 + uint32_t(d);
-  }
-  return uint16_t(v);
+// The edition constants: the interface's code page and font character set.
+const char kCodePageConstant[] = "codepage=1256";
+const char kCharsetConstant[] = "charset=178";
+
+// Stored texts of the text state.
+const char16_t kMainDescription[] =  // "Zavrel software for Windows systems"
+    u"0646063106450020062706410632062706310020005A0061007600720065006C0020064206270628064400200646063506280020062F"
+    u"06310020063306CC0633062A0645002000570069006E0064006F00770073";
+const char16_t kViewerDescription[] =  // "Zavrel software, the radio-propagation path viewer"
+    u"0646063106450020062706410632062706310020005A0061007600720065006C002006460634062706460020062F06470646062F0647"
+    u"00200645063306CC0631002006270646062A063406270631002006310627062F06CC064806CC06CC";
+const char16_t kSlogan[] =  // "free tool for studying radio-wave propagation and virtual maps"
+    u"0627062806320627063100200631062706CC06AF062706460020062806310631063306CC002006270646062A063406270631002006270645"
+    u"06480627062C002006310627062F06CC064806CC06CC002006480020062806310631063306CC0020064606420634064700200645062C0627"
+    u"063206CC";
+const char16_t kNotice[] =  // "all rights reserved for the maker"
+    u"06A9064406CC06470020062D064206480642002006280631062706CC00200633062706320646062F064700200645062D064106480638"
+    u"002006270633062A";
+const char16_t kDegreeWord[] = u"062F0631062C0647";  // "degree"
+const char16_t kSouth[] = u"062C064606480628";         // "south"
+const char16_t kNorth[] = u"0634064506270644";         // "north"
+const char16_t kEast[] = u"063406310642";              // "east"
+const char16_t kWest[] = u"063A06310628";              // "west"
+const char16_t kWorldMap[] = u"06460642063406470020062C064706270646";  // "world map"
+const char16_t kHelpFile[] =  // "user guide of the radio coverage estimation part.hlp"
+    u"062F0633062A0648063106270644063906450644002006A9062706310628063106CC00200628062E06340020062A062E064506CC0646"
+    u"0020067E064806340634002006310627062F06CC064806CC06CC002E0068006C0070";
+
+// Number at the start of a text (0 when it does not begin with one).
+int32_t LeadingInt(const char* text) {
+  int32_t v = 0;
+  for (const char* p = text; *p >= '0' && *p <= '9'; ++p) v = v * 10 + (*p - '0');
+  return v;
 }
 
-QByteArray Iconv(const char* to, const char* from, const QByteArray& in) {
+QByteArray Iconv(const char* to, const char* from, const QByteArray& in, size_t unit) {
   if (in.isEmpty()) return {};
   iconv_t cd = iconv_open(to, from);
   if (cd == iconv_t(-1)) return {};
   QByteArray out;
-  std::vector<char> buf(in.size() * 4 + 16);
+  std::vector<char> buf(size_t(in.size()) * 4 + 16);
   char* inp = const_cast<char*>(in.constData());
   size_t inleft = size_t(in.size());
   while (inleft > 0) {
@@ -40,8 +63,10 @@ QByteArray Iconv(const char* to, const char* from, const QByteArray& in) {
       if (errno == E2BIG) continue;
       // A character without a mapping, or a broken sequence: emit the default
       // character and step over one input unit.
-      const size_t unit = (QByteArray(from).startsWith("UTF-16")) ? 2 : 1;
-      out.append('?');
+      if (QByteArray(to).startsWith("UTF-16"))
+        out.append("?\0", 2);
+      else
+        out.append('?');
       if (inleft < unit) break;
       inp += unit;
       inleft -= unit;
@@ -51,15 +76,99 @@ QByteArray Iconv(const char* to, const char* from, const QByteArray& in) {
   return out;
 }
 
+// The iconv name of the active code page; 0 (not yet set) means the edition's 1256.
+QByteArray CodePageName() {
+  const int32_t cp = TextState().CodePage;
+  if (cp == 65001) return "UTF-8";
+  if (cp == 0) return "CP1256";
+  return "CP" + QByteArray::number(cp);
+}
+
+// The platform's conversion maps a few letters that the code page lacks to
+// the closest letter it has; without this every Persian yeh would be lost.
+QString BestFit(QString text) {
+  for (QChar& c : text) {
+    const char16_t u = c.unicode();
+    if (u == 0x06CC) c = QChar(0x064A);                                // Persian yeh -> Arabic yeh
+    else if (u >= 0x06F0 && u <= 0x06F9) c = QChar(u - 0x06F0 + '0');  // Persian digits
+    else if (u >= 0x0660 && u <= 0x0669) c = QChar(u - 0x0660 + '0');  // Arabic-Indic digits
+  }
+  return text;
+}
+
+// Keeps each character that the code page holds (so Persian letters stay as
+// they are); the others become the code page's default character.
+QString KeepCodePageCharacters(const QString& units) {
+  QString out = units;
+  const QByteArray bytes = WideToCodePage(units);
+  if (bytes.size() == units.size()) {  // one byte a character: compare in place
+    for (qsizetype i = 0; i < out.size(); ++i)
+      if (bytes[i] == '?') out[i] = QChar(u'?');
+    return out;
+  }
+  for (QChar& c : out)
+    if (c.unicode() >= 0x80 && WideToCodePage(QString(c)) == "?") c = QChar(u'?');
+  return out;
+}
+
+TextStateRecord& State() {
+  static TextStateRecord state;
+  return state;
+}
+
 }  // namespace
 
-QString ResolveText(QStringView hex) {
-  QString out;
-  out.reserve(hex.size() / 4 + 1);
-  for (qsizetype i = 0; i < hex.size(); i += 4) {
-    out.append(QChar(ParseHexPiece(hex.mid(i, 4))));
+TextStateRecord& TextState() { return State(); }
+
+void ResetTextState() { State() = TextStateRecord(); }
+
+void LoadLanguage() {
+  TextStateRecord& s = State();
+  if (s.CodePage != 0) return;
+  s.CodePage = LeadingInt(kCodePageConstant + 9);
+  s.Charset = LeadingInt(kCharsetConstant + 8);
+  if (s.CodePage == 936 || s.CodePage == 950) {
+    s.SmallFontName = QStringLiteral("Arial");
+    s.SmallFontSize = 10;
+  } else {
+    s.SmallFontName = QStringLiteral("Small Fonts");
+    s.SmallFontSize = 7;
   }
-  return out;
+  s.LanguageIndex = 0;
+  s.UnicodeMode = (SystemAnsiCodePage() != s.CodePage || IsWine()) ? -1 : 0;
+  if (s.IsMainProgram) {
+    s.ProgramTitle = QStringLiteral("Zavrel");
+    s.ProductDescription = ResolveText(kMainDescription);
+  } else {
+    s.ProgramTitle = QStringLiteral("Du Zova");
+    s.ProductDescription = ResolveText(kViewerDescription);
+  }
+  s.MakerCallSign = QStringLiteral("QX9ZVQ");
+  s.ProductSlogan = ResolveText(kSlogan);
+  s.NoticeText = ResolveText(kNotice);
+  s.DegreeSign = CodePageToWide(QByteArray(1, char(176)));
+  s.MicrovoltUnit = CodePageToWide(QByteArray(1, char(181))) + QLatin1Char('V');
+  const QString word = ResolveText(kDegreeWord);
+  if (word != QLatin1String("Deg")) s.DegreeSign = word;
+}
+
+void ResolveProgramWords() {
+  TextStateRecord& s = State();
+  s.CompassWords = {ResolveText(kSouth), ResolveText(kNorth), ResolveText(kEast), ResolveText(kWest)};
+  s.WorldMapName = ResolveText(kWorldMap);
+  s.HelpFileName = ResolveText(kHelpFile);
+}
+
+QString ResolveText(QStringView hex) {
+  QString units;
+  units.reserve(hex.size() / 4 + 1);
+  for (qsizetype i = 0; i < hex.size(); i += 4) {
+    const int32_t v = ParseHex(hex.mid(i, 4).toString());
+    // A value outside the 16-bit range is no character: the piece is skipped.
+    if (v < -32768 || v > 65535) continue;
+    units.append(QChar(char16_t(v & 0xFFFF)));
+  }
+  return KeepCodePageCharacters(units);
 }
 
 QString EncodeHexText(const QString& text) {
@@ -69,13 +178,47 @@ QString EncodeHexText(const QString& text) {
 }
 
 QString CodePageToWide(const QByteArray& bytes) {
-  const QByteArray utf16 = Iconv("UTF-16LE", "CP1256", bytes);
+  const QByteArray utf16 = Iconv("UTF-16LE", CodePageName().constData(), bytes, 1);
   return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }
 
 QByteArray WideToCodePage(const QString& text) {
-  const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-  return Iconv("CP1256", "UTF-16LE", utf16);
+  const QString fitted = TextState().CodePage == 65001 ? text : BestFit(text);
+  const QByteArray utf16(reinterpret_cast<const char*>(fitted.utf16()), fitted.size() * 2);
+  return Iconv(CodePageName().constData(), "UTF-16LE", utf16, 2);
+}
+
+QByteArray AnsiToWideBytes(const QString& text) {
+  return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+}
+
+QString WideBytesToAnsi(const QByteArray& bytes) {
+  QString units;
+  for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint8_t lo = uint8_t(bytes[i]), hi = uint8_t(bytes[i + 1]);
+    if (lo == 0) return KeepCodePageCharacters(units);
+    units.append(QChar(char16_t(lo | (hi << 8))));
+  }
+  return QString();  // no terminating unit
+}
+
+QByteArray ConvertCodePageToUtf8(const QByteArray& codePageBytes) {
+  TextStateRecord& s = State();
+  const QString wide = CodePageToWide(codePageBytes);
+  const int32_t kept = s.CodePage;
+  s.CodePage = 65001;
+  const QByteArray out = WideToCodePage(wide);
+  s.CodePage = kept;
+  return out;
+}
+
+QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8) {
+  TextStateRecord& s = State();
+  const int32_t kept = s.CodePage;
+  s.CodePage = 65001;
+  const QString wide = CodePageToWide(utf8);
+  s.CodePage = kept;
+  return WideToCodePage(wide);
 }
 
 QByteArray GetUtf8XmlHeader() {

@@ -7,20 +7,74 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+#include <cstdint>
+
 namespace core {
 
+// Program-wide text state, set once by LoadLanguage (and, for the compass
+// words, the world-map name and the help file name, by ResolveProgramWords
+// during start-up).
+struct TextStateRecord {
+  int32_t CodePage = 0;         // active code page: 1256; 0 before LoadLanguage
+  int32_t Charset = 0;          // font character set of controls: 178
+  int16_t UnicodeMode = 0;      // -1: captions, menus and message boxes go through UTF-16
+  int16_t LanguageIndex = 0;    // registry LangueIndex; LoadLanguage sets 0
+  int16_t IsMainProgram = 0;    // -1 in the planning program (set before the first window loads)
+  QString SmallFontName;        // font of small texts drawn on pictures
+  int16_t SmallFontSize = 0;
+  QString ProgramTitle;         // "Zavrel" in the planning program, "Du Zova" otherwise
+  QString ProductDescription;
+  QString ProductSlogan;
+  QString NoticeText;
+  QString MakerCallSign;
+  QString DegreeSign;           // written after angles
+  QString MicrovoltUnit;        // micro sign followed by V
+  std::array<QString, 4> CompassWords;  // south, north, east, west
+  QString WorldMapName;         // name of the world map picture
+  QString HelpFileName;         // the user guide's file name (without folder)
+};
+
+TextStateRecord& TextState();
+
+// Puts the text state back to its state at program start (tests).
+void ResetTextState();
+
+// The one-time set-up of the text state; later calls return at once.
+void LoadLanguage();
+
+// Resolves the compass words, the world map's name and the help file name
+// (a start-up step, after the library check).
+void ResolveProgramWords();
+
 // The displayable text of a stored hexadecimal UTF-16 text (without "$!").
+// The text is read four characters at a time (a shorter last piece as it
+// stands), each piece with ParseHex. Characters that code page 1256 cannot
+// hold come out as its default character '?', as they would in a file.
 QString ResolveText(QStringView hex);
 
 // Stored hex text of a Unicode text (the inverse of ResolveText); for tools and tests.
 QString EncodeHexText(const QString& text);
 
-// Conversions between code page 1256 bytes and Unicode (through iconv).
-// Characters the code page lacks become its default character '?'.
+// Conversions between bytes of the active code page (1256; 65001 is UTF-8)
+// and Unicode, through iconv. Characters the code page lacks become its
+// default character '?'; like the platform's conversion, a few close letters
+// are mapped to their nearest code-page letter (Persian yeh to Arabic yeh,
+// Persian and Arabic-Indic digits to ASCII digits).
 QString CodePageToWide(const QByteArray& bytes);
 QByteArray WideToCodePage(const QString& text);
 
-// UTF-8 helpers of the XML and KML writers.
+// UTF-16LE bytes of a text, for interfaces that take wide text as bytes.
+QByteArray AnsiToWideBytes(const QString& text);
+// UTF-16LE bytes up to the first unit whose low byte is 0; the empty text
+// when there is no such unit or the first unit is one.
+QString WideBytesToAnsi(const QByteArray& bytes);
+
+// Code-page 1256 bytes to UTF-8 and back, through UTF-16.
+QByteArray ConvertCodePageToUtf8(const QByteArray& codePageBytes);
+QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8);
+
+// The UTF-8 byte-order mark followed by the XML declaration (41 bytes).
 QByteArray GetUtf8XmlHeader();
 
 }  // namespace core

@@ -1,0 +1,151 @@
+#pragma once
+// The program-wide settings: the keys that start-up reads from the settings
+// store into program-wide values, each with its default, its conversion and
+// its check, in the order start-up reads them; and the same values written
+// back. The values live in ProgramSettings() unless their owner binds its own
+// member to a key (BindProgramSetting), so that one value never lives in two
+// places.
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <variant>
+#include <vector>
+
+namespace core {
+
+// How a stored text becomes a value.
+enum class SettingConversion : uint8_t {
+  Text,     // the text as stored
+  Number,   // the leading number, '.' as decimal point, rounded half to even
+  Locale,   // the whole text as a number in the user's or the C number form
+  Truth,    // "True"/"False" in any case, or a number (0 false)
+  Clamped,  // as Number, then limited to lo..hi
+};
+
+// Where a value is kept: a text, a 16-bit or 32-bit integer (16-bit truth
+// values are -1 true, 0 false), a byte or a single.
+using SettingTarget = std::variant<QString*, int16_t*, int32_t*, uint8_t*, float*>;
+
+struct SettingRow {
+  QString key;
+  QString defaultText;
+  SettingConversion conversion;
+  double lo = 0, hi = 0;  // the range of Clamped
+  SettingTarget target;
+};
+
+struct RgbColor {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool operator==(const RgbColor&) const = default;
+};
+
+struct ProgramSettingsRecord {
+  QString Coor = QStringLiteral("QRA");  // name of the coordinate system
+  QString AppId;                         // installation identifier
+  float HomeLat = 0, HomeLon = 0, HomeSize = 0;  // centre (degrees) and size (km) of new maps
+  int16_t CursorReadoutFlags = 0;        // setting CursLabel
+  QString LandCoverFile;
+  int16_t UseLandCover = 0;
+  int16_t LandCoverIcon = 0;
+  QString LandHeightFile;
+  QString LastProject;
+  QString AdrgDrive, ObjectDrive;
+  QString OpenStreetMapPath; int16_t OpenStreetMapSave = 0;
+  QString NationalMapPath; int16_t NationalMapSave = 0;
+  QString ToporamaPath; int16_t ToporamaSave = 0; int16_t ToporamaGrid = 0;
+  QString VirtualEarthPath; int16_t VirtualEarthSave = 0;
+  QString GoogleMapPath; int16_t GoogleMapSave = 0;
+  int16_t UnitFontSize = 0;
+  QString SRTMinternetPath, SRTMlocalPath; int16_t SRTMinternet = 0;
+  QString LCVinternetPath, LCVlocalPath; int16_t LCVinternet = 0;
+  int16_t WmapMode = 0;
+  QString DrawFontName; int16_t DrawFontSize = 0;
+  int16_t DrawFontbold = 0, DrawFontItalic = 0, DrawTransparent = 0, DrawObject = 0;
+  float DefaultHeightA = 0, DefaultHeightB = 0;  // settings Def_h1, Def_h2, m
+  int32_t MaxPflPts = 0;                 // largest number of profile intervals
+  int32_t LinkExportPointCount = 0;      // MaxPflPts + 1, limited to 3..2000
+  QString ColorFile, ColorFile2;
+  uint8_t PngTransparency = 0;
+  int16_t PngWhiteTrans = 0, PngOptPallette = 0;
+  int16_t WWWsite1 = 0, WWWsite2 = 0, WWWstart = 0;
+  int16_t DirectElevationSource = 0;     // setting SRTMuse
+  int16_t NoDataElevation = 0;           // setting mapNoData
+  QString Proxyname;
+  int16_t ConnectionFlags = 0;           // setting ProxyFlag: 1 passive FTP, 2 direct FTP
+  QString UserAgent;
+  int16_t RadioSysIndex = 0;
+  int16_t SlaveAntennaRule = 0;          // setting SetSlave
+  QString MergePath, MergeFilter;
+  float MergeContrast = 0, MergeBrightness = 0;  // set to 1.0 with the merge settings
+  std::array<int16_t, 5> ElevationLayerTypes{};  // settings DATASOURCE0..4
+  std::array<QString, 5> ElevationLayerFolders;  // settings DRV0..4
+  int16_t IgnoreMissingFiles = 0;        // setting IGNMIS
+  int32_t GPSstatus = 0;
+  int16_t GPSserial = 0, GPSspeed = 0, GPSunit = 0;
+  QString GPSlog, GPSudp;
+  int32_t GPSport = 0;
+  int16_t GPSTTL = 0;
+  float GPStx = 0, GPSdraw = 0, GPSplay = 0;
+  QString LocalGPSHost; int32_t LocalGPSport = 0;
+  QString AprsHost; int32_t AprsPort = 0;
+  int16_t AprsMode = 0, AprsMinUnit = 0;
+  QString APRSserverFilter;
+  int16_t AprsLog = 0;
+  int16_t StratLegend = 0, StratLegendCov = 0, RainbowNbCol = 0, CombSize = 0, KeepChoice = 0;
+  int16_t ShowOnlyMemberUnits = 0;       // setting UnitShowIfMember
+  float NetHeight = 0, SU1 = 0, SU2 = 0, SU3 = 0, SU4 = 0;
+  int16_t StudyOptions = 0;              // setting CombSav
+  std::array<RgbColor, 12> SignalColors{};  // the signal colour table
+};
+
+ProgramSettingsRecord& ProgramSettings();
+
+// Back to the values at program start (0, false, empty) and no bindings (tests).
+void ResetProgramSettings();
+
+// Keeps the value of a key in the owner's own member from now on (reads
+// write there and saves take it from there). The member must live as long as
+// the program.
+void BindProgramSetting(const QString& key, SettingTarget target);
+
+// The table in start-up order, with the current targets.
+std::vector<SettingRow> ProgramSettingsTable();
+
+// Reads the keys of the table from firstKey to lastKey (both included, in
+// table order) into their values: a missing key gives its default, a text
+// that does not convert leaves the value as it was; then the rules of the
+// keys read are applied. Empty keys mean from the first or to the last row.
+// Returns the number of keys read.
+int ReadProgramSettings(const QString& firstKey = QString(), const QString& lastKey = QString());
+// Writes the same keys back in their text form ("True"/"False" for truth values).
+int SaveProgramSettings(const QString& firstKey = QString(), const QString& lastKey = QString());
+
+// One key of the table; false when the key is not in the table.
+bool ReadProgramSetting(const QString& key);
+bool SaveProgramSetting(const QString& key);
+
+// Converts a text into a target by a conversion; false (target unchanged)
+// when the text does not convert or does not fit the target's type.
+bool ConvertSettingText(const QString& text, SettingConversion conversion, double lo, double hi,
+                        SettingTarget target);
+// The text form a value is saved in.
+QString SettingValueText(SettingTarget target, SettingConversion conversion);
+
+// The number at the start of a text: optional spaces and sign, digits with
+// '.' as decimal point, optional exponent; the rest is ignored; 0 when none.
+double LeadingNumber(const QString& text);
+
+// Reads AppId; when it is empty makes a new one from the volume serial
+// number ("L" appended under Wine) and saves it at once.
+void ReadOrCreateAppId();
+
+// The default signal colour table: white, ten colours from blue to red,
+// then (255, 50, 90).
+std::array<RgbColor, 12> DefaultSignalColors();
+
+// The user agent used when the stored one is empty.
+QString DefaultUserAgent();
+
+}  // namespace core

@@ -1,0 +1,157 @@
+#include "core/system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QThread>
+#include <QTime>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "core/files.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+
+namespace core {
+namespace {
+
+struct WineAnswer {
+  bool tested = false;
+  int16_t result = 0;
+  std::function<bool()> probe;  // null: native, never Wine
+};
+
+WineAnswer& Wine() {
+  static WineAnswer answer;
+  return answer;
+}
+
+int32_t& AnsiCodePage() {
+  static int32_t codePage = 65001;
+  return codePage;
+}
+
+QString& TempFolderKept() {
+  static QString folder;
+  return folder;
+}
+
+std::function<void(const QString&)>& SoundPlayer() {
+  static std::function<void(const QString&)> player;
+  return player;
+}
+
+QString Hex(uint32_t v) { return QString::number(v, 16).toUpper(); }
+
+// Creates the file only when no file of that name exists yet.
+bool CreateExclusively(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+int16_t IsWine() {
+  WineAnswer& w = Wine();
+  if (w.tested) return w.result;
+  w.result = (w.probe && w.probe()) ? -1 : 0;
+  if (w.result) ProgramSettings().ConnectionFlags |= 2;
+  w.tested = true;
+  return w.result;
+}
+
+void SetWineProbeForTests(std::function<bool()> probe) {
+  Wine() = WineAnswer();
+  Wine().probe = std::move(probe);
+}
+
+int32_t SystemAnsiCodePage() { return AnsiCodePage(); }
+void SetSystemAnsiCodePageForTests(int32_t codePage) { AnsiCodePage() = codePage; }
+
+double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+QString VolumeSerialHex() {
+  uint32_t serial = 0;
+  struct statvfs info {};
+  if (::statvfs(".", &info) == 0) serial = uint32_t(info.f_fsid & 0xFFFFFFFFu);
+  if (serial == 0) serial = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 1000.0));
+  return Hex(serial);
+}
+
+QString TempFolder() {
+  QString folder = QDir::tempPath();
+  if (folder.isEmpty()) return QString();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+void KeepTempFolder(const QString& folder) {
+  QString f = folder.isEmpty() ? TempFolder() : folder;
+  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
+  TempFolderKept() = f;
+}
+
+const QString& KeptTempFolder() { return TempFolderKept(); }
+
+QString MakeTempFileName(const QString& extension) {
+  const QString folder = KeptTempFolder().isEmpty() ? TempFolder() : KeptTempFolder();
+  QRandomGenerator* random = QRandomGenerator::global();
+  const uint32_t t = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 100.0));
+  // A random pause spreads two calls made in the same moment over different times.
+  QThread::msleep(ulong(RoundHalfEven(random->generateDouble() * 100.0)));
+  QString name;
+  // The name is taken only when the file can be created anew: a name already
+  // in use (by this run or another) draws the random part again.
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    const uint32_t r = uint32_t(RoundHalfEven(random->generateDouble() * 1000.0));
+    const uint32_t time = attempt < 1000 ? t : t + uint32_t(attempt);
+    name = folder + QStringLiteral("zvtmp") + Hex(r) + Hex(time) + QLatin1Char('.') + extension;
+    if (CreateExclusively(name)) return name;
+    if (errno != EEXIST) break;  // the folder cannot be written: the caller's own open reports it
+  }
+  return name;
+}
+
+QString MemoryStatusText() {
+  QFile f(QStringLiteral("/proc/meminfo"));
+  double availableKb = 0, totalKb = 0;
+  if (f.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : f.readAll().split('\n')) {
+      const QList<QByteArray> parts = line.simplified().split(' ');
+      if (parts.size() < 2) continue;
+      if (parts[0] == "MemTotal:") totalKb = parts[1].toDouble();
+      else if (parts[0] == "MemAvailable:") availableKb = parts[1].toDouble();
+    }
+  }
+  // Sizes in 64 bits: machines with more than 4 GB show their full memory.
+  return QStringLiteral("%1/%2 MB")
+      .arg(qlonglong(RoundHalfEvenReal(availableKb / 1024.0)))
+      .arg(qlonglong(RoundHalfEvenReal(totalKb / 1024.0)));
+}
+
+QString GetSystemErrorText(int32_t code) {
+  char buffer[256] = {};
+  const char* text = ::strerror_r(code, buffer, sizeof buffer);
+  if (!text || !*text || std::strncmp(text, "Unknown error", 13) == 0) return QString();
+  return QString::fromLocal8Bit(text) + QStringLiteral("\r\n");
+}
+
+bool PlayCompletionSound() {
+  QString folder = ProgramFolder();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  const QString wav = folder + QStringLiteral("complete.wav");
+  if (!FileExists(wav) || !(ProgramSettings().StudyOptions & 0x100)) return false;
+  if (!SoundPlayer()) return false;
+  SoundPlayer()(FindFileNoCase(wav));
+  return true;
+}
+
+void SetSoundPlayer(std::function<void(const QString&)> player) { SoundPlayer() = std::move(player); }
+
+}  // namespace core

@@ -1,0 +1,51 @@
+#pragma once
+// System helpers: questions the program asks the operating system (Wine,
+// volume serial number, temporary folder, memory, error texts) and the
+// completion sound of long studies.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace core {
+
+// -1 when the program runs under the Wine compatibility layer, else 0. The
+// answer is tested once and cached; the first true answer also sets the
+// direct-FTP bit (2) of ConnectionFlags. Natively this is always 0.
+int16_t IsWine();
+// Replaces the test (tests); also forgets the cached answer.
+void SetWineProbeForTests(std::function<bool()> probe);
+
+// The system's one-byte code page (65001, UTF-8, on this platform).
+int32_t SystemAnsiCodePage();
+void SetSystemAnsiCodePageForTests(int32_t codePage);
+
+// Seconds since midnight, local time.
+double SecondsSinceMidnight();
+
+// The serial number of the volume of the current folder in upper-case
+// hexadecimal without leading zeros; the clock (seconds since midnight x 1000)
+// when the volume has none.
+QString VolumeSerialHex();
+
+// The system's temporary folder with a trailing separator; empty on failure.
+QString TempFolder();
+// Keeps TempFolder() for the temporary file names of this run (start-up),
+// or the given folder (tests).
+void KeepTempFolder(const QString& folder = QString());
+const QString& KeptTempFolder();
+
+// Available and total physical memory in MB: "1517/3071 MB".
+QString MemoryStatusText();
+
+// The system's text for an error code, with its final line break; empty when
+// the system has none.
+QString GetSystemErrorText(int32_t code);
+
+// Plays "complete.wav" of the program folder, when it exists and the study
+// option bit 0x100 is set, through the bound player (none: nothing plays).
+// Returns whether it was started.
+bool PlayCompletionSound();
+void SetSoundPlayer(std::function<void(const QString& wavPath)> player);
+
+}  // namespace core
