@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTime>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 
 #include "core/files.h"
 #include "core/rounding.h"
+#include "core/system.h"
 #include "terrain/bytes.h"
 #include "terrain/landcover.h"
 #include "terrain/terrainstate.h"
@@ -132,7 +132,7 @@ int32_t DtedZoneIntervals(int32_t absLat) {
 
 double SecondsSinceMidnight() {
   if (ClockOverride()) return ClockOverride()();
-  return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+  return core::SecondsSinceMidnight();
 }
 
 void SetReaderClockForTests(std::function<double()> clock) { ClockOverride() = std::move(clock); }

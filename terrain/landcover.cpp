@@ -12,6 +12,7 @@
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
+#include "core/system.h"
 #include "terrain/directreaders.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/sampling.h"
@@ -54,7 +55,7 @@ QString WithSeparator(const QString& folder) {
   return folder + QLatin1Char('\\');
 }
 
-QString TempFolder() { return WithSeparator(QDir::tempPath()); }
+QString TempFolder() { return WithSeparator(core::TempFolder()); }
 
 bool PathExists(const QString& path) { return QFileInfo::exists(core::FindFileNoCase(path)); }
 
@@ -301,11 +302,11 @@ bool LoadLandCover() {
         s.LandCoverFile = LandCoverTilePath(tile);
         if (!core::FileExists(s.LandCoverFile)) {
           const QString localFolder =
-              WithSeparator(downloads.LCVlocalPath.isEmpty() ? QDir::tempPath() : downloads.LCVlocalPath);
+              downloads.LCVlocalPath.isEmpty() ? TempFolder() : WithSeparator(downloads.LCVlocalPath);
           s.LandCoverFile = localFolder + tile;
           if (!core::FileExists(s.LandCoverFile) && downloads.LCVinternet < 2) {
             if (downloads.LCVinternet == 0) s.LandCoverFile = TempFolder() + tile;
-            const QString archive = core::MakeTempFileName() + QStringLiteral(".zip");
+            const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
             QString server = downloads.LCVinternetPath.isEmpty()
                                  ? QString::fromLatin1(kLandCoverMirrors[QRandomGenerator::global()->bounded(4)])
                                  : downloads.LCVinternetPath;

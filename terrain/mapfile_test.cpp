@@ -1,0 +1,258 @@
+#include "terrain/mapfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "terrain/sampling.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+using testing::TerrainTest;
+using testing::WriteBytes;
+
+// A model of nx x ny with a recognisable surface and, optionally, land cover.
+void MakeModel(int32_t nx, int32_t ny, int32_t lcNx, int32_t lcNy) {
+  TerrainStateRecord& s = TerrainState();
+  s.MapRecord.CentreLongitude = 9.5f;
+  s.MapRecord.CentreLatitude = 47.5f;
+  s.MapRecord.SizeKm = 30;
+  s.MapRecord.Mapmode = 5;
+  s.MapRecord.con = 30;
+  s.MapRecord.bri = 70;
+  s.MapRecord.light = 335;
+  s.MapRecord.c1 = 3;
+  s.MapRecord.adjust = 5;
+  s.MapRecord.hmin = -12;
+  s.MapRecord.hmax = 3000;
+  s.MapRecord.hmoy = 812.5f;
+  s.MapRecord.Reserved1 = 0xAB;
+  s.MapRecord.Reserved2 = 'z';
+  s.MapCorners.Lon = {9.2f, 9.8f, 9.8f, 9.2f};
+  s.MapCorners.Lat = {47.6f, 47.6f, 47.4f, 47.4f};
+  s.MapCorners.city = -1;
+  s.ElevationGrid.Resize(nx, ny);
+  for (int32_t y = 0; y < ny; ++y)
+    for (int32_t x = 0; x < nx; ++x) s.ElevationGrid.At(x, y) = static_cast<int16_t>(x * 7 - y * 3 - 100);
+  s.LandCoverGrid.Resize(lcNx, lcNy);
+  for (size_t i = 0; i < s.LandCoverGrid.size(); ++i) s.LandCoverGrid.data()[i] = static_cast<uint8_t>(i % 15);
+}
+
+TEST_F(TerrainTest, SavedMapIsByteIdenticalAfterReload) {
+  MakeModel(400, 300, 400, 300);
+  const QString path = Path("alps.map");
+  ASSERT_TRUE(SaveMapFile(path));
+  const QByteArray first = testsupport::ReadWholeFile(path);
+  EXPECT_EQ(first.size(), 360104);  // 96 + 240000 + 8 + 120000
+  EXPECT_EQ(TerrainState().MapFilePath, path);
+  EXPECT_EQ(TerrainState().MapModified, 0);
+
+  ResetTerrainState();
+  TerrainState().MapModified = -1;
+  ASSERT_TRUE(LoadMapFile(path));
+  EXPECT_EQ(TerrainState().MapModified, 0);
+  EXPECT_EQ(TerrainState().ElevationGrid.width(), 400);
+  EXPECT_EQ(TerrainState().ElevationGrid.height(), 300);
+  EXPECT_EQ(TerrainState().ElevationGrid.At(399, 0), 399 * 7 - 100);  // southern row first
+  EXPECT_EQ(TerrainState().MapRecord.Reserved1, 0xAB);
+  EXPECT_EQ(TerrainState().MapCorners.city, -1);
+
+  const QString again = Path("again.map");
+  ASSERT_TRUE(SaveMapFile(again));
+  EXPECT_EQ(testsupport::ReadWholeFile(again), first);
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TerrainTest, MapFileLayoutOffsets) {
+  MakeModel(3, 2, 1, 1);
+  const QByteArray b = EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners,
+                                     TerrainState().ElevationGrid, TerrainState().LandCoverGrid);
+  ASSERT_EQ(b.size(), 96 + 12 + 8 + 1);
+  EXPECT_EQ(qFromLittleEndian<uint32_t>(b.constData()), 0x459C4000u);
+  EXPECT_EQ(qFromLittleEndian<int32_t>(b.constData() + 4), 3);
+  EXPECT_EQ(qFromLittleEndian<int32_t>(b.constData() + 8), 2);
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 24), 5);  // Mapmode
+  EXPECT_EQ(static_cast<uint8_t>(b[46]), 3);                      // c1
+  EXPECT_EQ(static_cast<uint8_t>(b[47]), 5);                      // adjust
+  EXPECT_EQ(static_cast<uint8_t>(b[60]), 0xAB);                   // Reserved1
+  EXPECT_EQ(b[61], 'z');                                          // Reserved2
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 94), -1);  // city
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 96), -100);      // (0, 0)
+  EXPECT_EQ(qFromLittleEndian<int16_t>(b.constData() + 96 + 6), -103);  // (0, 1): second row
+  EXPECT_EQ(qFromLittleEndian<int32_t>(b.constData() + 108), 1);  // lc_nx of the single cell
+}
+
+// Every way a map file can be bad: the model, its path and MapModified stay
+// exactly as they were; failures after the mark name the file in a message.
+TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
+  MakeModel(40, 30, 40, 30);
+  const QByteArray good = EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners,
+                                        TerrainState().ElevationGrid, TerrainState().LandCoverGrid);
+  QByteArray wrongMagic = good;
+  wrongMagic[3] = 0;
+  QByteArray hugeSize = good;
+  qToLittleEndian<int32_t>(100000, hugeSize.data() + 4);
+  qToLittleEndian<int32_t>(100000, hugeSize.data() + 8);
+  QByteArray negativeSize = good;
+  qToLittleEndian<int32_t>(-5, negativeSize.data() + 4);
+  QByteArray sizeTooBig = good;
+  qToLittleEndian<int32_t>(80, sizeTooBig.data() + 4);  // needs more bytes than the file has
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    bool message;
+  } cases[] = {
+      {"truncated-grid.map", good.left(96 + 1000), true},
+      {"truncated-header.map", good.left(50), true},
+      {"only-mark.map", good.left(4), true},
+      {"wrong-mark.map", wrongMagic, false},
+      {"empty.map", QByteArray(), true},
+      {"huge-size.map", hugeSize, true},
+      {"negative-size.map", negativeSize, true},
+      {"size-does-not-fit.map", sizeTooBig, true},
+      {"truncated-landcover.map", good.left(good.size() - 10), true},
+  };
+  // A different model is loaded; none of it may leak in.
+  ResetTerrainState();
+  MakeModel(5, 4, 5, 4);
+  TerrainState().MapFilePath = QStringLiteral("current.map");
+  const QByteArray before = EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners,
+                                          TerrainState().ElevationGrid, TerrainState().LandCoverGrid);
+  for (int16_t modified : {int16_t(0), int16_t(-1)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      messages.clear();
+      TerrainState().MapModified = modified;
+      const QString path = Path(QString::fromLatin1(c.name));
+      ASSERT_TRUE(WriteBytes(path, c.bytes));
+      EXPECT_FALSE(LoadMapFile(path));
+      EXPECT_EQ(EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners, TerrainState().ElevationGrid,
+                              TerrainState().LandCoverGrid),
+                before);
+      EXPECT_EQ(TerrainState().MapFilePath, QStringLiteral("current.map"));
+      EXPECT_EQ(TerrainState().MapModified, modified);
+      if (c.message) {
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+        EXPECT_EQ(styles.back(), core::vbCritical);
+      } else {
+        EXPECT_TRUE(messages.isEmpty());
+      }
+    }
+  }
+}
+
+TEST_F(TerrainTest, LoadPathHandling) {
+  MakeModel(4, 3, 4, 3);
+  const QString stored = Path("Valley.MAP");
+  ASSERT_TRUE(SaveMapFile(stored));
+  ResetTerrainState();
+
+  // Not ending in "map": refused at once, the job is left alone.
+  core::JobState() = 3;
+  EXPECT_FALSE(LoadMapFile(Path("valley.net")));
+  EXPECT_EQ(core::JobState(), 3);
+
+  // Quoted, other case: found without regard to case; the load ends the job.
+  EXPECT_TRUE(LoadMapFile(QStringLiteral("\"") + Path("valley.map").toUpper().replace(dir.path().toUpper(), dir.path()) +
+                          QStringLiteral("\"")));
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(QFileInfo(TerrainState().MapFilePath).fileName(), QStringLiteral("Valley.MAP"));
+
+  // Missing where named, found in the folder of the current network file.
+  ResetTerrainState();
+  TerrainServices().LastProject = [this] { return Path("project.net"); };
+  EXPECT_TRUE(LoadMapFile(QStringLiteral("/nowhere/at/all/valley.map")));
+  EXPECT_EQ(TerrainState().ElevationGrid.width(), 4);
+
+  // Missing everywhere: false, no message.
+  EXPECT_FALSE(LoadMapFile(QStringLiteral("/nowhere/at/all/other.map")));
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(TerrainTest, LandCoverPartOfAnotherSizeIsSkippedAndRebuilt) {
+  MakeModel(6, 5, 1, 1);  // the single cell of a project without land cover
+  const QString path = Path("single.map");
+  ASSERT_TRUE(SaveMapFile(path));
+  EXPECT_EQ(QFileInfo(path).size(), 96 + 60 + 8 + 1);
+
+  // Land cover off: the old land-cover grid stays.
+  ResetTerrainState();
+  TerrainState().UseLandCover = 0;
+  TerrainState().LandCoverGrid.Resize(2, 2);
+  TerrainState().LandCoverGrid.Fill(9);
+  ASSERT_TRUE(LoadMapFile(path));
+  EXPECT_EQ(TerrainState().LandCoverGrid.width(), 2);
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(1, 1), 9);
+
+  // Land cover on: rebuilt for the new grid (no sources: all water).
+  TerrainState().UseLandCover = -1;
+  ASSERT_TRUE(LoadMapFile(path));
+  EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(6, 5));
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(5, 4), 0);
+
+  // A file that ends right after the grid loads too.
+  const QString bare = Path("bare.map");
+  ASSERT_TRUE(WriteBytes(bare, testsupport::ReadWholeFile(path).left(96 + 60)));
+  TerrainState().UseLandCover = 0;
+  TerrainState().LandCoverGrid.Resize(3, 3);
+  ASSERT_TRUE(LoadMapFile(bare));
+  EXPECT_EQ(TerrainState().LandCoverGrid.width(), 3);
+}
+
+TEST_F(TerrainTest, SaveReplacesLargerFileAndFailureKeepsOldFile) {
+  const QString path = Path("map.map");
+  MakeModel(50, 40, 50, 40);
+  ASSERT_TRUE(SaveMapFile(path));
+  MakeModel(3, 2, 3, 2);
+  ASSERT_TRUE(SaveMapFile(path));
+  EXPECT_EQ(QFileInfo(path).size(), 96 + 12 + 8 + 6);
+  const QByteArray kept = testsupport::ReadWholeFile(path);
+
+  // A failing save: message, path and modified flag unchanged, old file intact.
+  TerrainState().MapModified = -1;
+  const QString blocked = Path("blocked");
+  ASSERT_TRUE(QDir().mkpath(blocked + QStringLiteral("/map.map")));  // a folder where the file should go
+  EXPECT_FALSE(SaveMapFile(blocked + QStringLiteral("/map.map")));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(styles.back(), core::vbCritical);
+  EXPECT_EQ(TerrainState().MapFilePath, path);
+  EXPECT_EQ(TerrainState().MapModified, -1);
+  EXPECT_EQ(testsupport::ReadWholeFile(path), kept);
+
+  // A grid without bounds cannot be saved.
+  TerrainState().ElevationGrid.Resize(0, 0);
+  EXPECT_FALSE(SaveMapFile(path));
+  EXPECT_EQ(testsupport::ReadWholeFile(path), kept);
+}
+
+TEST_F(TerrainTest, FillGridNoData) {
+  TerrainState().ElevationGrid.Resize(3, 2);
+  EXPECT_TRUE(FillGridNoData(-500));
+  for (size_t i = 0; i < 6; ++i) EXPECT_EQ(TerrainState().ElevationGrid.data()[i], -500);
+  EXPECT_EQ(core::JobState(), 0);
+
+  TerrainState().ElevationGrid.Resize(0, 0);
+  EXPECT_FALSE(FillGridNoData(1));
+}
+
+// A stop seen at a progress point ends the fill with false.
+TEST_F(TerrainTest, FillGridNoDataStopsWhenAsked) {
+  struct StopUi : core::JobUi {
+    int pumps = 0;
+    void PumpEvents() override {
+      if (++pumps == 3) core::JobState() = 0;
+    }
+  } ui;
+  core::SetJobUi(&ui);
+  TerrainState().ElevationGrid.Resize(100, 3);
+  EXPECT_FALSE(FillGridNoData(7));
+  core::SetJobUi(nullptr);
+  EXPECT_EQ(TerrainState().ElevationGrid.At(0, 0), 7);
+  EXPECT_EQ(TerrainState().ElevationGrid.At(99, 2), 0);  // never reached
+}
+
+}  // namespace
+}  // namespace terrain
