@@ -50,7 +50,12 @@ int16_t ComputeDestinationPoint(double latitude, double longitude, double distan
   if (!(rootArg >= 0)) return 0;  // rounding pushed |e| past 1
   const double s = std::sqrt(rootArg);
   const double q = std::cos(phi) * s;
-  if (!(q > 0 && s > 0)) return 0;  // the start or the destination is a pole
+  // The start or the destination is a pole. With the program's rounded pi,
+  // the cosine of 90 degrees is about 1.6e-15 instead of 0, so "zero" here
+  // means below 1e-12 (a few micrometres from the pole): otherwise a start at
+  // the pole gives an arbitrary longitude instead of being refused.
+  constexpr double kPoleCosine = 1e-12;
+  if (!(q > kPoleCosine && s > kPoleCosine)) return 0;
   const double x = (std::cos(c) - e * std::sin(phi)) / q;  // cosine of the longitude difference
   const double y = std::sin(c) * std::sin(theta) / s;      // its sine
   const double lat = ArcSin(e) / kRadiansPerDegree;

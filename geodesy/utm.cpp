@@ -268,7 +268,11 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
     const int64_t q =
         std::llabs((r0 + 200 + (zone % 2 == 0 ? 5 : 0) + cs.RowLetterOffset) % 20) + 1;
     const int64_t m = ((row - q) + 20) % 20;  // rows above the edge
-    if (m > 9) return 0;
+    // An 8-degree band spans at most 10 rows; band X spans 12 degrees (72 to
+    // 84) and so up to 15, which are still fewer than the 20-row cycle of the
+    // letters: its upper rows are read too instead of refused.
+    const int64_t highestRow = band == 22 ? 14 : 9;
+    if (m > highestRow) return 0;
     northing = (r0 + m) * 100000.0 + LeadingNumber(northDigits) - cs.NorthingOffset;
   }
 

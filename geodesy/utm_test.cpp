@@ -1,0 +1,348 @@
+#include "geodesy/utm.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <GeographicLib/MGRS.hpp>
+#include <GeographicLib/TransverseMercator.hpp>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/files.h"
+#include "geodesy/geodesystate.h"
+
+namespace geodesy {
+namespace {
+
+QString Fixture(const char* name) { return QStringLiteral(ZV_TESTDATA_DIR "/") + QString::fromLatin1(name); }
+
+class Utm : public testing::Test {
+ protected:
+  void SetUp() override { ResetGeodesyState(); }
+  void TearDown() override { ResetGeodesyState(); }
+  static void Select(const char* name) {
+    QString n = QString::fromLatin1(name);
+    SelectCoordinateSystem(n);
+  }
+};
+
+// Positions over both hemispheres, zone edges, the Norway and Svalbard
+// areas and high latitudes, up to the 84 degrees where the grid letters end.
+std::vector<std::pair<double, double>> OracleGrid() {
+  std::vector<std::pair<double, double>> points;
+  for (double lat = -79.9; lat <= 83.9; lat += 4.7)
+    for (double lon = -179.95; lon < 180; lon += 7.45) points.emplace_back(lon, lat);
+  for (int zone = 1; zone <= 60; zone += 7)
+    for (double lat : {-60.0, -1.0, 0.5, 33.0, 71.0, 83.5}) {
+      const double west = 6.0 * zone - 186.0;
+      points.emplace_back(west + 1e-7, lat);       // just inside the west edge
+      points.emplace_back(west + 6.0 - 1e-7, lat);  // just inside the east edge
+      points.emplace_back(west + 3.0, lat);         // central meridian
+    }
+  for (double lon : {3.5, 5.9, 8.9, 20.9, 32.9, 41.9})  // Norway and Svalbard areas
+    for (double lat : {56.5, 63.9, 72.1, 78.0, 83.9}) points.emplace_back(lon, lat);
+  return points;
+}
+
+TEST_F(Utm, WorkedTexts) {
+  Select("UTM");
+  EXPECT_EQ(FormatUtmMgrs(15, 0), QStringLiteral("33 E500000 N0000000"));
+  // GeographicLib gives 292624.875 E, 4641695.878 N for this point.
+  EXPECT_EQ(FormatUtmMgrs(12.5, 41.9), QStringLiteral("33 E292625 N4641696"));
+  Select("MGRS");
+  EXPECT_EQ(FormatUtmMgrs(12.5, 41.9), QStringLiteral("33T TS 92625 41696"));
+}
+
+TEST_F(Utm, ZonesFollowTheLongitudeOnly) {
+  Select("UTM");
+  struct Case {
+    double lon, lat;
+    int zone;
+  };
+  const Case cases[] = {{180, 0, 61},  {-180, 0, 1},  {179.999, 0, 60},
+                        {5, 60, 31},   {9, 78, 32},   {21, 78, 34},   // no Norway or Svalbard exception
+                        {0, 89.9, 31}, {-0.001, -89.9, 30}};          // none for the polar regions
+  for (const Case& c : cases) {
+    ConvertGeoToUtm(c.lon, c.lat, -1);
+    EXPECT_EQ(GeodesyState().UtmResult.Zone, c.zone) << c.lon << "," << c.lat;
+  }
+  ConvertGeoToUtm(12.5, 41.9, 32.5);  // a given zone is rounded half to even
+  EXPECT_EQ(GeodesyState().UtmResult.Zone, 32);
+}
+
+TEST_F(Utm, SouthernHemisphere) {
+  Select("UTM");
+  ConvertGeoToUtm(-47.9, -10, -1);
+  const int32_t northing = GeodesyState().UtmResult.Northing;
+  EXPECT_LT(northing, 0);
+  const QString text = FormatUtmMgrs(-47.9, -10);
+  EXPECT_TRUE(text.endsWith(QStringLiteral(" S") + QString::number(northing + 10000000))) << text.toStdString();
+  float lon = 0, lat = 0;
+  ASSERT_EQ(ParseUtmMgrs(text, lon, lat), -1);
+  EXPECT_NEAR(lat, -10, 2e-5);
+  EXPECT_NEAR(lon, -47.9, 2e-5);
+}
+
+TEST_F(Utm, MgrsLettersWithTheDefaultRowOffset) {
+  Select("MGRS");
+  ConvertGeoToUtm(15, 42, -1);
+  EXPECT_EQ(GeodesyState().UtmResult.Northing, 4649776);
+  const QString text = FormatUtmMgrs(15, 42);
+  EXPECT_EQ(text, QStringLiteral("33T WS 00000 49776"));  // row position |256 mod 20| + 1 = 17, S
+  EXPECT_EQ(FormatUtmMgrs(15, 84).mid(2, 1), QStringLiteral("X"));
+  EXPECT_EQ(FormatUtmMgrs(15, 0).mid(2, 1), QStringLiteral("N"));
+  EXPECT_EQ(FormatUtmMgrs(15, -0.1).mid(2, 1), QStringLiteral("M"));
+  const QString south = FormatUtmMgrs(15, -85);
+  EXPECT_EQ(south.mid(2, 1), QStringLiteral("B"));
+  float lon = 1, lat = 1;
+  EXPECT_EQ(ParseUtmMgrs(south, lon, lat), 0);
+  EXPECT_EQ(lon, 1.0f);
+  // The upper rows of the 12-degree band X are read back too.
+  ASSERT_EQ(ParseUtmMgrs(FormatUtmMgrs(15, 83.9), lon, lat), -1);
+  EXPECT_NEAR(lat, 83.9, 1e-4);
+}
+
+// GeographicLib as an independent oracle. Our projection is the classic
+// arc-second series, truncated after the p^4 northing and p^3 easting terms,
+// and rounded to whole metres: within 3 degrees of the central meridian it
+// agrees with the exact transverse Mercator to about a metre at low and mid
+// latitudes (the omitted p^5 easting term reaches ~1 m at the zone edges
+// near the equator), closer at high latitudes where the zone is narrow on
+// the ground. Grid letters are compared for our own easting and northing, so
+// a point within a metre of a 100 km line cannot flip the comparison.
+TEST_F(Utm, AgreesWithGeographicLib) {
+  Select("MGRS");
+  const auto& tm = GeographicLib::TransverseMercator::UTM();
+  double worstEasting = 0, worstNorthing = 0;
+  for (const auto& [lon, lat] : OracleGrid()) {
+    SCOPED_TRACE(testing::Message() << "lon " << lon << " lat " << lat);
+    ConvertGeoToUtm(lon, lat, -1);
+    const UtmResultRecord ours = GeodesyState().UtmResult;
+    const double centralMeridian = 6.0 * ours.Zone - 183.0;
+    double x, y;
+    tm.Forward(centralMeridian, lat, lon, x, y);
+    const double de = std::fabs(ours.Easting - (x + 500000.0));
+    const double dn = std::fabs(ours.Northing - y);
+    worstEasting = std::max(worstEasting, de);
+    worstNorthing = std::max(worstNorthing, dn);
+    EXPECT_LE(de, 1.5);
+    EXPECT_LE(dn, 1.5);
+
+    if (ours.Zone > 60) continue;  // zone 61 exists only in our numbering
+    const bool north = ours.Northing >= 0;
+    std::string mgrs;
+    GeographicLib::MGRS::Forward(ours.Zone, north, ours.Easting, north ? ours.Northing : ours.Northing + 10e6,
+                                 lat, 0, mgrs);
+    const QString text = FormatUtmMgrs(lon, lat);
+    const QString theirs = QString::fromStdString(mgrs);  // e.g. "33TTG"
+    ASSERT_EQ(theirs.size(), 5);
+    EXPECT_EQ(text.left(3), theirs.left(3)) << "zone and band";
+    EXPECT_EQ(text.mid(4, 1), theirs.mid(3, 1)) << "column letter";
+    const int ourRow = QString::fromLatin1(kGridLetters).indexOf(text.mid(5, 1));
+    const int theirRow = QString::fromLatin1(kGridLetters).indexOf(theirs.mid(4, 1));
+    EXPECT_EQ(ourRow, (theirRow + 10) % 20) << "row letter shifted by the row-letter offset";
+  }
+  RecordProperty("worst_easting_m", std::to_string(worstEasting));
+  RecordProperty("worst_northing_m", std::to_string(worstNorthing));
+  std::printf("worst easting %.3f m, northing %.3f m\n", worstEasting, worstNorthing);
+}
+
+// Text to position to text: the parse lands about 1 m north-west of the
+// point (the program's 0.00001 degree shift) plus the 1 m rounding, so the
+// position comes back within a few metres and its text within a few metres
+// of easting and northing.
+TEST_F(Utm, RoundTripsOverTheGrid) {
+  const auto& geod = GeographicLib::Geodesic::WGS84();
+  for (const char* system : {"UTM", "MGRS"}) {
+    Select(system);
+    double worst = 0;
+    for (const auto& [lon, lat] : OracleGrid()) {
+      if (lon + 1e-6 >= 180.0) continue;
+      SCOPED_TRACE(testing::Message() << system << " lon " << lon << " lat " << lat);
+      const QString text = FormatUtmMgrs(lon, lat);
+      float plon = 0, plat = 0;
+      ConvertGeoToUtm(lon, lat, -1);
+      const UtmResultRecord before = GeodesyState().UtmResult;
+      const double fromCentre = lon - (6.0 * before.Zone - 183.0);
+      if (fromCentre > 3.0 - 2e-5 && lat > 80) {
+        // At the east edge of a zone near 84 degrees the series of the
+        // inverse lose more than the 0.00001 degree margin of the zone
+        // test, so such a point may be refused; nothing else to check.
+        continue;
+      }
+      if (fromCentre < -3.0 + 2e-5) {
+        // The parse's 0.00001 degree westward shift puts a point this close
+        // to the west edge of its zone outside the zone: refused.
+        EXPECT_EQ(ParseUtmMgrs(text, plon, plat), 0);
+        continue;
+      }
+      ASSERT_EQ(ParseUtmMgrs(text, plon, plat), -1) << text.toStdString();
+      double metres;
+      geod.Inverse(lat, lon, plat, plon, metres);
+      worst = std::max(worst, metres);
+      EXPECT_LE(metres, 4.0);
+      EXPECT_EQ(FormatUtmMgrs(plon, plat).left(3), text.left(3));  // same zone (and band)
+      const UtmResultRecord after = GeodesyState().UtmResult;
+      EXPECT_EQ(after.Zone, before.Zone);
+      EXPECT_NEAR(after.Easting, before.Easting, 3);
+      EXPECT_NEAR(after.Northing, before.Northing, 3);
+    }
+    std::printf("%s worst round trip %.3f m\n", system, worst);
+  }
+}
+
+TEST_F(Utm, MgrsDigitCounts) {
+  Select("MGRS");
+  const QString base = QStringLiteral("33T WS ");
+  struct Case {
+    const char* digits;
+    bool valid;
+    double eastingInSquare;  // metres east of the square's west edge
+  };
+  const Case cases[] = {
+      {"1212", true, 12000}, {"0000000000", true, 0}, {"12345 49776", true, 12345},
+      {"1", false, 0},       {"123456789012", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.digits);
+    float lon = 0, lat = 0;
+    const int16_t r = ParseUtmMgrs(base + QString::fromLatin1(c.digits), lon, lat);
+    EXPECT_EQ(r, c.valid ? -1 : 0);
+    if (!c.valid) continue;
+    ConvertGeoToUtm(lon, lat, 33);
+    EXPECT_NEAR(GeodesyState().UtmResult.Easting, 500000 + c.eastingInSquare, 3);
+  }
+}
+
+TEST_F(Utm, ParseRejects) {
+  struct Case {
+    const char* system;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"UTM", "33 500000 4649776"},  // no E
+      {"UTM", "33 E500000 4649776"}, // neither N nor S
+      {"UTM", "33 E900000 N4649776"},  // more than 3 degrees from the meridian
+      {"MGRS", "33I XS 12345 12345"},  // band not a grid letter
+      {"MGRS", "61T XS 12345 12345"},  // zone out of range
+      {"MGRS", "0T XS 12345 12345"},
+      {"MGRS", "33T XH 12345 12345"},  // row far outside the band
+      {"MGRS", ""},
+  };
+  for (const Case& c : cases) {
+    Select(c.system);
+    float lon = 5, lat = 6;
+    EXPECT_EQ(ParseUtmMgrs(QString::fromLatin1(c.text), lon, lat), 0) << c.system << " " << c.text;
+    EXPECT_EQ(lon, 5.0f);
+    EXPECT_EQ(lat, 6.0f);
+  }
+}
+
+TEST_F(Utm, ParseNormalisesTheText) {
+  Select("MGRS");
+  float a1, b1, a2, b2;
+  ASSERT_EQ(ParseUtmMgrs(QStringLiteral("33T WS 00000 49776"), a1, b1), -1);
+  ASSERT_EQ(ParseUtmMgrs(QStringLiteral(" 33t-ws/00000,49776 "), a2, b2), -1);
+  EXPECT_EQ(a1, a2);
+  EXPECT_EQ(b1, b2);
+  EXPECT_NEAR(b1, 42 + 0.00001, 1e-5);
+  EXPECT_NEAR(a1, 15 - 0.00001, 1e-5);
+}
+
+TEST_F(Utm, ParseWithoutSelectionSelectsUtm) {
+  GeodesyState().CoordinateSystemName = QStringLiteral("UTM");
+  ASSERT_EQ(GeodesyState().CoordinateSystem.SemiMajorAxis, 0);
+  float lon = 0, lat = 0;
+  EXPECT_EQ(ParseUtmMgrs(QStringLiteral("33 E500000 N4649776"), lon, lat), -1);
+  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMajorAxis, 6378137.0);
+  EXPECT_NEAR(lat, 42, 2e-5);
+}
+
+TEST_F(Utm, SelectingBuiltInSystems) {
+  QString empty;
+  SelectCoordinateSystem(empty);
+  EXPECT_EQ(empty, QStringLiteral("QRA"));
+  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral("QRA"));
+  const auto& cs = GeodesyState().CoordinateSystem;
+  EXPECT_EQ(cs.SemiMajorAxis, 6378137.0);
+  EXPECT_EQ(cs.SemiMinorAxis, 6356752.314);
+  EXPECT_EQ(cs.RowLetterOffset, 10);
+  EXPECT_NEAR(cs.E2, 0.00669438, 1e-8);
+  // The meridian arc at 45 degrees against the known WGS84 value.
+  const double phi = 45 * 0.017453292519943278;
+  const double arc = cs.ArcA * phi - cs.ArcB * std::sin(2 * phi) + cs.ArcC * std::sin(4 * phi) -
+                     cs.ArcD * std::sin(6 * phi) + cs.ArcE * std::sin(8 * phi);
+  EXPECT_NEAR(arc, 4984944.378, 0.01);
+  Select("utm");  // names are compared case-sensitively: a file of that name, missing
+  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral("QRA"));
+}
+
+TEST_F(Utm, CoordinateSystemFiles) {
+  struct Case {
+    const char* file;
+    const char* name;
+    double a, b;
+    int16_t row;
+    double eastOffset, northOffset;
+  };
+  const Case cases[] = {
+      {"geosys_row_offset_only.dat", "Local grid", 6378388, 6356911.946, 12, 0, 0},
+      {"geosys_tab_offsets.dat", "Offset grid", 6378137, 6356752.314, 0, 1000.5, -2000},
+      {"geosys_tab_no_offsets.dat", "Tab without offsets", 6378137, 6356752.314, 4, 0, 0},
+      // Unreadable files fall back to the locator with the WGS84 defaults,
+      // not the axes read before the failure.
+      {"geosys_three_lines.dat", "QRA", 6378137, 6356752.314, 10, 0, 0},
+      {"geosys_bad_row_offset.dat", "QRA", 6378137, 6356752.314, 10, 0, 0},
+      {"no_such_file.dat", "QRA", 6378137, 6356752.314, 10, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    QString name = Fixture(c.file);
+    SelectCoordinateSystem(name);
+    const auto& st = GeodesyState();
+    EXPECT_EQ(st.CoordinateSystemName, QString::fromLatin1(c.name));
+    EXPECT_EQ(st.CoordinateSystem.SemiMajorAxis, c.a);
+    EXPECT_EQ(st.CoordinateSystem.SemiMinorAxis, c.b);
+    EXPECT_EQ(st.CoordinateSystem.RowLetterOffset, c.row);
+    EXPECT_EQ(st.CoordinateSystem.EastingOffset, c.eastOffset);
+    EXPECT_EQ(st.CoordinateSystem.NorthingOffset, c.northOffset);
+  }
+  // Selecting a built-in system after a file with offsets clears them.
+  QString name = Fixture("geosys_tab_offsets.dat");
+  SelectCoordinateSystem(name);
+  Select("UTM");
+  EXPECT_EQ(GeodesyState().CoordinateSystem.EastingOffset, 0);
+  EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 10);
+}
+
+TEST_F(Utm, FileSystemUsesItsOffsetsBothWays) {
+  QString name = Fixture("geosys_tab_offsets.dat");
+  SelectCoordinateSystem(name);
+  ConvertGeoToUtm(15, 42, -1);
+  EXPECT_EQ(GeodesyState().UtmResult.Easting, 501000);  // 500000 + 1000.5, halves to even
+  EXPECT_EQ(GeodesyState().UtmResult.Northing, 4647776);
+  const QString text = FormatUtmMgrs(15, 42);
+  EXPECT_EQ(text, QStringLiteral("33T WG 01000 47776"));  // row offset 0: the usual letters
+  float lon = 0, lat = 0;
+  ASSERT_EQ(ParseUtmMgrs(text, lon, lat), -1);
+  EXPECT_NEAR(lon, 15, 3e-5);
+  EXPECT_NEAR(lat, 42, 3e-5);
+}
+
+TEST_F(Utm, FileFoundInTheProgramFolderWithoutRegardToCase) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::copy(Fixture("geosys_row_offset_only.dat"), dir.filePath(QStringLiteral("GeoSys.Dat"))));
+  core::SetProgramFolderForTests(dir.path());
+  Select("GEOSYS.DAT");
+  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral("Local grid"));
+  EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 12);
+  core::SetProgramFolderForTests(QString());
+}
+
+}  // namespace
+}  // namespace geodesy
