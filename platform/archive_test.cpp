@@ -1,0 +1,157 @@
+// Archive extraction: flat extraction, overwriting, the member-name checks,
+// filters, encrypted archives and a missing layer.
+#include "platform/archive.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <utility>
+#include <vector>
+
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using Members = std::vector<std::pair<std::string, std::string>>;
+
+// Builds a zip with the given members; with a password every member is
+// encrypted the traditional way.
+bool MakeZip(const QString& path, const Members& members, const char* password = nullptr) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  for (const auto& [name, body] : members) {
+    zip_source_t* src = zip_source_buffer(z, body.data(), body.size(), 0);
+    const zip_int64_t i = zip_file_add(z, name.c_str(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+    if (i < 0) {
+      zip_source_free(src);
+      zip_discard(z);
+      return false;
+    }
+    if (password && zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, password) != 0) {
+      zip_discard(z);
+      return false;
+    }
+  }
+  return zip_close(z) == 0;
+}
+
+class ArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    out = tmp.filePath("out");
+    QDir().mkpath(out);
+    platform::SetUnzipAvailableForTests(true);
+    platform::ResetUnzipPasswordRefusedForTests();
+    platform::SetUnzipPasswordPrompt({});
+  }
+  void TearDown() override {
+    platform::SetUnzipAvailableForTests(true);
+    platform::SetUnzipPasswordPrompt({});
+  }
+  QString Read(const QString& name) { return QString::fromLatin1(testsupport::ReadWholeFile(QDir(out).filePath(name))); }
+  QTemporaryDir tmp;
+  QString out;
+};
+
+TEST_F(ArchiveTest, ExtractsFlatAndOverwrites) {
+  const QString zip = tmp.filePath("a.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"srtm/N47/N47E009.hgt", "tile"}, {"readme.txt", "hello"}, {"docs/", ""}}));
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath("readme.txt"), "old contents"));
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out));
+  EXPECT_EQ(Read("N47E009.hgt"), "tile");
+  EXPECT_EQ(Read("readme.txt"), "hello");
+  EXPECT_FALSE(QDir(out).exists("srtm"));
+  EXPECT_FALSE(QDir(out).exists("docs"));
+}
+
+TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {
+  struct Case { const char* stored; const char* flat; } cases[] = {
+      {"N47E009.hgt", "N47E009.hgt"}, {"a/b/c.hgt", "c.hgt"}, {"a\\b\\c.hgt", "c.hgt"},
+      {"../../etc/passwd", "passwd"}, {"..", ""}, {"a/..", ""}, {"a/.", ""}, {"", ""},
+      {"c:evil.hgt", ""}, {"dir/", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::FlattenMemberName(QString::fromUtf8(c.stored)), QString::fromUtf8(c.flat)) << c.stored;
+
+  const QString zip = tmp.filePath("evil.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"../../escape.hgt", "x"}, {"a/..", "y"}, {"good.hgt", "g"}}));
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out, {}, &error));  // the ".." member is refused
+  EXPECT_TRUE(error.contains("refused")) << error.toStdString();
+  EXPECT_EQ(Read("good.hgt"), "g");
+  EXPECT_EQ(Read("escape.hgt"), "x");  // flattened: written inside the folder
+  EXPECT_FALSE(QFile::exists(tmp.filePath("escape.hgt")));
+  EXPECT_FALSE(QFile::exists(QDir(tmp.path()).filePath("../escape.hgt")));
+}
+
+TEST_F(ArchiveTest, FilterWritesOnlyTheExpectedMembers) {
+  const QString zip = tmp.filePath("tile.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", "tile"}, {"autorun.sh", "rm -rf"}}));
+  auto onlyTile = [](const QString& n) { return n.compare("n47e009.hgt", Qt::CaseInsensitive) == 0; };
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out, onlyTile));
+  EXPECT_EQ(Read("N47E009.hgt"), "tile");
+  EXPECT_FALSE(QFile::exists(QDir(out).filePath("autorun.sh")));
+
+  // No member passes: a failure, nothing written.
+  const QString other = tmp.filePath("other.zip");
+  ASSERT_TRUE(MakeZip(other, {{"N10E010.hgt", "x"}}));
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(other, out, onlyTile, &error));
+  EXPECT_TRUE(error.contains("other.zip"));
+  EXPECT_FALSE(QFile::exists(QDir(out).filePath("N10E010.hgt")));
+}
+
+TEST_F(ArchiveTest, DamagedOrMissingArchivesFailWithTheirName) {
+  const QString bad = tmp.filePath("damaged.zip");
+  ASSERT_TRUE(testsupport::WriteWholeFile(bad, QByteArray("PK\x03\x04 not really a zip", 24)));
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(bad, out, {}, &error));
+  EXPECT_TRUE(error.contains("damaged.zip")) << error.toStdString();
+  error.clear();
+  EXPECT_FALSE(platform::UnzipToFolder(tmp.filePath("none.zip"), out, {}, &error));
+  EXPECT_TRUE(error.contains("none.zip"));
+}
+
+TEST_F(ArchiveTest, EncryptedArchiveAsksOnceAndAnEmptyAnswerIsRemembered) {
+  const QString zip = tmp.filePath("secret.zip");
+  if (!MakeZip(zip, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, "pw")) GTEST_SKIP() << "libzip cannot encrypt";
+  int asked = 0;
+  QString answer = "pw";
+  platform::SetUnzipPasswordPrompt([&](const QString& prompt) {
+    ++asked;
+    EXPECT_FALSE(prompt.isEmpty());
+    return answer;
+  });
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(Read("b.txt"), "beta");
+
+  answer = "wrong";
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out));
+
+  answer.clear();
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out));
+  EXPECT_TRUE(platform::UnzipPasswordRefused());
+  const int before = asked;
+  answer = "pw";
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out));  // refused for the rest of the run
+  EXPECT_EQ(asked, before);
+}
+
+TEST_F(ArchiveTest, MissingLayerFailsQuietly) {
+  const QString zip = tmp.filePath("a.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"x.txt", "x"}}));
+  EXPECT_TRUE(platform::CheckUnzipDll());
+  platform::SetUnzipAvailableForTests(false);
+  EXPECT_FALSE(platform::CheckUnzipDll());
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out));
+  EXPECT_FALSE(QFile::exists(QDir(out).filePath("x.txt")));
+}
+
+}  // namespace
