@@ -11,6 +11,8 @@
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/system.h"
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "terrain/internetservers.h"
@@ -112,7 +114,11 @@ void EnsureEndJobListener() {
   DownloadState& st = State();
   if (st.EndJobListenerAdded) return;
   st.EndJobListenerAdded = true;
-  core::AddEndJobListener([] { CloseFtpConnection(); });
+  core::SetFtpConnectionCloser([] {
+    const bool wasOpen = FtpConnectionOpen();
+    CloseFtpConnection();
+    return wasOpen;
+  });
 }
 
 // Opens the request of a network address: through the shared FTP connection
@@ -120,11 +126,11 @@ void EnsureEndJobListener() {
 std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
                                                        platform::OpenStatus* status) {
   DownloadState& st = State();
-  const InternetSettingsRecord& options = InternetSettings();
+  const int16_t flags = core::ProgramSettings().ConnectionFlags;
   *status = platform::OpenStatus::Failed;
-  const bool directFtp = url.left(1).toLower() == QLatin1String("f") && (options.ConnectionFlags & kDirectFtp);
+  const bool directFtp = url.left(1).toLower() == QLatin1String("f") && ((flags & kDirectFtp) || core::IsWine());
   if (!directFtp) {
-    const bool passive = (options.ConnectionFlags & kPassiveFtp) != 0;
+    const bool passive = (flags & kPassiveFtp) != 0;
     auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status);
     PumpEvents();
     return request;
@@ -220,8 +226,8 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
 
   // 3. The session, opened once and kept.
   if (!st.InternetSessionHandle) {
-    const InternetSettingsRecord& options = InternetSettings();
-    st.InternetSessionHandle = platform::InternetSession::Open(options.UserAgentText, options.ProxyText);
+    const core::ProgramSettingsRecord& options = core::ProgramSettings();
+    st.InternetSessionHandle = platform::InternetSession::Open(options.UserAgent, options.Proxyname);
   }
 
   // While waiting on the network the window keeps pumping; a job that was

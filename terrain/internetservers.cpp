@@ -2,12 +2,11 @@
 
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 
 #include <cmath>
 
 #include "core/files.h"
-#include "core/rounding.h"
+#include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
 
@@ -24,41 +23,6 @@ const char* const kSrtmMirrors[4] = {
 const char* const kLandCoverMirrors[4] = {
     "https://lcv1.zavrel.example/Landcover/", "https://lcv2.zavrel.example/Landcover/",
     "https://lcv3.zavrel.example/Landcover/", "https://lcv4.zavrel.example/geodata/Landcover/"};
-
-// The leading number of a text ("." decimal point, optional sign and
-// exponent); 0 when there is none.
-double LeadingNumber(const QString& text) {
-  static const QRegularExpression re(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
-  const QRegularExpressionMatch m = re.match(text);
-  return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
-}
-
-int16_t ReadClamped(const QString& key, const QString& def, int lo, int hi) {
-  double v = LeadingNumber(core::GetSettingValue(key, def));
-  if (!std::isfinite(v)) v = lo;
-  v = std::clamp(v, double(lo), double(hi));
-  return int16_t(core::RoundHalfEven(v));
-}
-
-// A whole number in the platform's conversion; text that is no number keeps the old value.
-int16_t ReadWhole(const QString& key, const QString& def, int16_t old) {
-  bool ok = false;
-  const double v = core::GetSettingValue(key, def).trimmed().toDouble(&ok);
-  if (!ok || !std::isfinite(v) || v < -32768 || v > 32767) return old;
-  return int16_t(core::RoundHalfEven(v));
-}
-
-int16_t ReadTruth(const QString& key, const QString& def, int16_t old) {
-  const QString t = core::GetSettingValue(key, def).trimmed();
-  if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return -1;
-  if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return 0;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  if (!ok) return old;
-  return v != 0 ? -1 : 0;
-}
-
-QString TruthText(int16_t v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 QString PickFolder(const QString& typed, const QStringList& mirrors) {
   QString folder = typed.trimmed();
@@ -80,64 +44,70 @@ QStringList Mirrors(const char* keyBase, const char* const defaults[4]) {
 
 }  // namespace
 
+InternetSettingsRecord::InternetSettingsRecord()
+    : ConnectionFlags(core::ProgramSettings().ConnectionFlags),
+      ProxyText(core::ProgramSettings().Proxyname),
+      UserAgentText(core::ProgramSettings().UserAgent),
+      SRTMinternetPath(core::ProgramSettings().SRTMinternetPath),
+      SRTMlocalPath(core::ProgramSettings().SRTMlocalPath),
+      SRTMinternet(core::ProgramSettings().SRTMinternet),
+      LCVinternetPath(core::ProgramSettings().LCVinternetPath),
+      LCVlocalPath(core::ProgramSettings().LCVlocalPath),
+      LCVinternet(core::ProgramSettings().LCVinternet),
+      WWWsite1(core::ProgramSettings().WWWsite1),
+      WWWsite2(core::ProgramSettings().WWWsite2),
+      WWWstart(core::ProgramSettings().WWWstart) {}
+
 InternetSettingsRecord& InternetSettings() {
   static InternetSettingsRecord record;
   return record;
 }
 
-void ResetInternetSettings() { InternetSettings() = InternetSettingsRecord{}; }
+void ResetInternetSettings() { InternetSettings().InternetOptionsPage = 0; }
 
-QString DefaultUserAgent() { return QStringLiteral("Mozilla/5.0 (compatible: Zavrel)"); }
+QString& WebMapPath(int source) {
+  core::ProgramSettingsRecord& s = core::ProgramSettings();
+  QString* paths[kWebMapSourceCount] = {&s.OpenStreetMapPath, &s.NationalMapPath, &s.ToporamaPath,
+                                        &s.VirtualEarthPath, &s.GoogleMapPath};
+  return *paths[std::clamp(source, 0, kWebMapSourceCount - 1)];
+}
+
+int16_t& WebMapSave(int source) {
+  core::ProgramSettingsRecord& s = core::ProgramSettings();
+  int16_t* modes[kWebMapSourceCount] = {&s.OpenStreetMapSave, &s.NationalMapSave, &s.ToporamaSave,
+                                        &s.VirtualEarthSave, &s.GoogleMapSave};
+  return *modes[std::clamp(source, 0, kWebMapSourceCount - 1)];
+}
 
 QString WebMapPathKey(int source) { return QString::fromLatin1(kWebMapNames[source]) + QStringLiteral("Path"); }
 QString WebMapSaveKey(int source) { return QString::fromLatin1(kWebMapNames[source]) + QStringLiteral("Save"); }
 
+namespace {
+// The keys of the options dialog, in the order it saves them.
+QStringList InternetKeys() {
+  QStringList keys;
+  for (int i = 0; i < kWebMapSourceCount; ++i) keys << WebMapPathKey(i) << WebMapSaveKey(i);
+  keys << QStringLiteral("SRTMinternetPath") << QStringLiteral("SRTMlocalPath") << QStringLiteral("SRTMinternet")
+       << QStringLiteral("LCVinternetPath") << QStringLiteral("LCVlocalPath") << QStringLiteral("LCVinternet")
+       << QStringLiteral("WWWsite1") << QStringLiteral("WWWsite2") << QStringLiteral("WWWstart")
+       << QStringLiteral("Proxyname") << QStringLiteral("UserAgent") << QStringLiteral("ProxyFlag");
+  return keys;
+}
+}  // namespace
+
 void LoadInternetSettings() {
-  InternetSettingsRecord& s = InternetSettings();
-  for (int i = 0; i < kWebMapSourceCount; ++i) {
-    s.WebMapPath[i] = core::GetSettingValue(WebMapPathKey(i), QString());
-    s.WebMapSave[i] = ReadClamped(WebMapSaveKey(i), QStringLiteral("0"), 0, 2);
-  }
-  s.SRTMinternetPath = core::GetSettingValue(QStringLiteral("SRTMinternetPath"), QString());
-  s.SRTMlocalPath = core::GetSettingValue(QStringLiteral("SRTMlocalPath"), QString());
-  s.SRTMinternet = ReadClamped(QStringLiteral("SRTMinternet"), QStringLiteral("1"), 0, 2);
-  s.LCVinternetPath = core::GetSettingValue(QStringLiteral("LCVinternetPath"), QString());
-  s.LCVlocalPath = core::GetSettingValue(QStringLiteral("LCVlocalPath"), QString());
-  s.LCVinternet = ReadClamped(QStringLiteral("LCVinternet"), QStringLiteral("1"), 0, 2);
-  s.WWWsite1 = ReadTruth(QStringLiteral("WWWsite1"), QStringLiteral("-1"), s.WWWsite1);
-  s.WWWsite2 = ReadTruth(QStringLiteral("WWWsite2"), QStringLiteral("-1"), s.WWWsite2);
-  s.WWWstart = ReadTruth(QStringLiteral("WWWstart"), QStringLiteral("0"), s.WWWstart);
-  s.ProxyText = core::GetSettingValue(QStringLiteral("Proxyname"), QString());
-  s.ConnectionFlags = ReadWhole(QStringLiteral("ProxyFlag"), QStringLiteral("3"), s.ConnectionFlags);
-  s.UserAgentText = core::GetSettingValue(QStringLiteral("UserAgent"), QString());
-  if (s.UserAgentText.isEmpty()) s.UserAgentText = DefaultUserAgent();
+  for (const QString& key : InternetKeys()) core::ReadProgramSetting(key);
 }
 
 void SaveInternetSettings() {
-  const InternetSettingsRecord& s = InternetSettings();
-  for (int i = 0; i < kWebMapSourceCount; ++i) {
-    core::SaveSettingValue(WebMapPathKey(i), s.WebMapPath[i]);
-    core::SaveSettingValue(WebMapSaveKey(i), QString::number(s.WebMapSave[i]));
-  }
-  core::SaveSettingValue(QStringLiteral("SRTMinternetPath"), s.SRTMinternetPath);
-  core::SaveSettingValue(QStringLiteral("SRTMlocalPath"), s.SRTMlocalPath);
-  core::SaveSettingValue(QStringLiteral("SRTMinternet"), QString::number(s.SRTMinternet));
-  core::SaveSettingValue(QStringLiteral("LCVinternetPath"), s.LCVinternetPath);
-  core::SaveSettingValue(QStringLiteral("LCVlocalPath"), s.LCVlocalPath);
-  core::SaveSettingValue(QStringLiteral("LCVinternet"), QString::number(s.LCVinternet));
-  core::SaveSettingValue(QStringLiteral("WWWsite1"), TruthText(s.WWWsite1));
-  core::SaveSettingValue(QStringLiteral("WWWsite2"), TruthText(s.WWWsite2));
-  core::SaveSettingValue(QStringLiteral("WWWstart"), TruthText(s.WWWstart));
-  core::SaveSettingValue(QStringLiteral("Proxyname"), s.ProxyText);
-  core::SaveSettingValue(QStringLiteral("UserAgent"), s.UserAgentText);
-  core::SaveSettingValue(QStringLiteral("ProxyFlag"), QString::number(s.ConnectionFlags));
+  for (const QString& key : InternetKeys()) core::SaveProgramSetting(key);
 }
 
 QStringList SrtmMirrors() { return Mirrors("SRTMmirror", kSrtmMirrors); }
 QStringList LandCoverMirrors() { return Mirrors("LCVmirror", kLandCoverMirrors); }
 
-QString SrtmServerFolder() { return PickFolder(InternetSettings().SRTMinternetPath, SrtmMirrors()); }
-QString LandCoverServerFolder() { return PickFolder(InternetSettings().LCVinternetPath, LandCoverMirrors()); }
+QString SrtmServerFolder() { return PickFolder(core::ProgramSettings().SRTMinternetPath, SrtmMirrors()); }
+QString LandCoverServerFolder() { return PickFolder(core::ProgramSettings().LCVinternetPath, LandCoverMirrors()); }
 
 QString ServerListFile() { return core::ProgramFolder() + QStringLiteral("/internet.dat"); }
 

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,25 +28,29 @@ enum CacheMode : int16_t {
 // The web-map sources, in the order of the options dialog's pages 4 to 8.
 constexpr int kWebMapSourceCount = 5;
 
+// The connection, data-source and update values are program-wide settings
+// kept in core::ProgramSettings(); this record names them as the downloads
+// do (references into that record, so each value lives in one place) and
+// adds what only the downloads hold.
 struct InternetSettingsRecord {
-  int16_t ConnectionFlags = 3;  // setting ProxyFlag
-  QString ProxyText;            // setting Proxyname: "host:port", empty for none
-  QString UserAgentText;        // setting UserAgent
+  InternetSettingsRecord();
+  InternetSettingsRecord(const InternetSettingsRecord&) = delete;
+  InternetSettingsRecord& operator=(const InternetSettingsRecord&) = delete;
 
-  QString SRTMinternetPath;  // SRTM server folder; empty: a built-in mirror
-  QString SRTMlocalPath;     // SRTM local folder; empty: the temporary folder
-  int16_t SRTMinternet = 1;  // SRTM cache mode
-  QString LCVinternetPath;
-  QString LCVlocalPath;
-  int16_t LCVinternet = 1;
+  int16_t& ConnectionFlags;  // setting ProxyFlag: kPassiveFtp, kDirectFtp
+  QString& ProxyText;        // setting Proxyname: "host:port", empty for none
+  QString& UserAgentText;    // setting UserAgent
 
-  // OpenStreetMap, NationalMap, Toporama, Virtual Earth, Google Map.
-  std::array<QString, kWebMapSourceCount> WebMapPath{};
-  std::array<int16_t, kWebMapSourceCount> WebMapSave{};
+  QString& SRTMinternetPath;  // SRTM server folder; empty: a built-in mirror
+  QString& SRTMlocalPath;     // SRTM local folder; empty: the temporary folder
+  int16_t& SRTMinternet;      // SRTM cache mode (CacheMode)
+  QString& LCVinternetPath;
+  QString& LCVlocalPath;
+  int16_t& LCVinternet;
 
-  int16_t WWWsite1 = -1;  // a second update site (keeps the "not set" message away)
-  int16_t WWWsite2 = -1;  // the maker's site is the update site
-  int16_t WWWstart = 0;   // check for an update at start-up
+  int16_t& WWWsite1;  // a second update site (keeps the "not set" message away)
+  int16_t& WWWsite2;  // the maker's site is the update site
+  int16_t& WWWstart;  // check for an update at start-up
 
   // The page the internet options dialog showed last (kept for the run).
   int16_t InternetOptionsPage = 0;
@@ -55,21 +58,22 @@ struct InternetSettingsRecord {
 
 InternetSettingsRecord& InternetSettings();
 
-// The user agent used when the stored one is empty.
-QString DefaultUserAgent();
+// The folder and cache mode of a web-map source (0 OpenStreetMap ... 4 Google Map).
+QString& WebMapPath(int source);
+int16_t& WebMapSave(int source);
 
 // Setting keys of the web-map sources' folders and cache modes.
 QString WebMapPathKey(int source);
 QString WebMapSaveKey(int source);
 
-// Reads every value of the record from the settings store (defaults, ranges
-// and the empty user agent rule applied).
+// Reads the connection, data-source and update values from the settings store.
 void LoadInternetSettings();
 
-// Writes the record to the settings store, in the order the options dialog saves.
+// Writes them to the settings store, in the order the options dialog saves.
 void SaveInternetSettings();
 
-// Puts the record back to its start-up defaults (for tests).
+// Puts the values only the downloads hold back to their start-up state (for
+// tests; core::ResetProgramSettings resets the settings themselves).
 void ResetInternetSettings();
 
 // The built-in mirror folders of the SRTM and land-cover archives (settings

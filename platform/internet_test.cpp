@@ -1,0 +1,261 @@
+#include "platform/internet.h"
+
+#include <QTemporaryDir>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include "platform/internet_testserver.h"
+#include "testsupport/testsupport.h"
+
+namespace platform {
+namespace {
+
+using testing::LoopbackServer;
+
+const WaitHook kKeepWaiting = [] { return true; };
+
+// Reads a request to its end in the given block size.
+ReadStatus ReadAll(InternetRequest& request, QByteArray* data, int blockSize = 1024, int* maxBlock = nullptr) {
+  std::vector<char> buffer(blockSize);
+  for (;;) {
+    int count = 0;
+    const ReadStatus rs = request.Read(buffer.data(), blockSize, &count, kKeepWaiting);
+    if (rs != ReadStatus::Data) return rs;
+    if (maxBlock) *maxBlock = std::max(*maxBlock, count);
+    data->append(buffer.data(), count);
+  }
+}
+
+QByteArray Pattern(int size) {
+  QByteArray data(size, '\0');
+  for (int i = 0; i < size; ++i) data[i] = char((i * 7 + i / 251) & 0xFF);
+  return data;
+}
+
+class InternetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    // The system's proxy settings must not send loopback requests elsewhere.
+    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                          "ftp_proxy", "FTP_PROXY"})
+      qunsetenv(v);
+    root_ = dir_.path() + QStringLiteral("/root");
+    QDir().mkpath(root_);
+    content_ = Pattern(50000);
+    ASSERT_TRUE(testsupport::WriteWholeFile(root_ + QStringLiteral("/tile.bin"), content_));
+    ASSERT_TRUE(testsupport::WriteWholeFile(root_ + QStringLiteral("/empty.bin"), QByteArray()));
+    SetCertificateAuthorityFile({});
+  }
+  void TearDown() override { SetCertificateAuthorityFile({}); }
+
+  void StartServer(LoopbackServer& server, const QString& kind, const QString& cert = {}) {
+    QString error;
+    ASSERT_TRUE(server.Start(kind, root_, dir_.path() + QLatin1Char('/') + kind + QStringLiteral(".log"), cert,
+                             &error))
+        << error.toStdString();
+  }
+
+  QString Http(const LoopbackServer& s, const QString& path, const QString& scheme = QStringLiteral("http")) {
+    return scheme + QStringLiteral("://127.0.0.1:") + QString::number(s.Port()) + path;
+  }
+
+  QTemporaryDir dir_;
+  QString root_;
+  QByteArray content_;
+};
+
+TEST_F(InternetTest, HttpFileArrivesWholeInBlocksOfTheAskedSizeWithTheAgent) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QStringLiteral("TestAgent/1.0"), QString());
+  ASSERT_TRUE(session);
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/tile.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->ResponseCode(), 200);
+  QByteArray data;
+  int maxBlock = 0;
+  EXPECT_EQ(ReadAll(*request, &data, 1024, &maxBlock), ReadStatus::End);
+  EXPECT_EQ(data, content_);
+  EXPECT_EQ(maxBlock, 1024);
+  EXPECT_TRUE(server.Log().contains(QStringLiteral("GET /tile.bin UA=TestAgent/1.0")));
+}
+
+TEST_F(InternetTest, RedirectIsFollowed) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/moved/tile.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_EQ(data, content_);
+}
+
+TEST_F(InternetTest, ErrorStatusIsMissingAndUnreachableServerIsFailed) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  EXPECT_FALSE(session->OpenUrl(Http(server, QStringLiteral("/nothere.zip")), false, kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Missing);
+
+  // A port nobody listens on: take a free one and close it again.
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const quint16 closedPort = probe.serverPort();
+  probe.close();
+  QString error;
+  EXPECT_FALSE(session->OpenUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(closedPort), false, kKeepWaiting,
+                                &status, &error));
+  EXPECT_EQ(status, OpenStatus::Failed);
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_F(InternetTest, SchemesOtherThanNetworkOnesAreRefused) {
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  EXPECT_FALSE(session->OpenUrl(QStringLiteral("file:///etc/hostname"), false, kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Failed);
+}
+
+TEST_F(InternetTest, TransferCutHalfWayIsAReadFailure) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/cut/tile.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  QString error;
+  std::vector<char> buffer(1024);
+  ReadStatus rs;
+  for (;;) {
+    int count = 0;
+    rs = request->Read(buffer.data(), 1024, &count, kKeepWaiting, &error);
+    if (rs != ReadStatus::Data) break;
+    data.append(buffer.data(), count);
+  }
+  EXPECT_EQ(rs, ReadStatus::Failed);
+  EXPECT_EQ(data, content_.left(content_.size() / 2));
+}
+
+TEST_F(InternetTest, WaitHookStopsASlowTransfer) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/slow/tile.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  int calls = 0;
+  const WaitHook stopSoon = [&] { return ++calls < 5; };
+  char buffer[1024];
+  int count = 0;
+  ReadStatus rs = ReadStatus::Data;
+  int reads = 0;
+  while (rs == ReadStatus::Data && reads++ < 200) rs = request->Read(buffer, 1024, &count, stopSoon);
+  EXPECT_EQ(rs, ReadStatus::Cancelled);
+  EXPECT_LT(reads, 200);
+}
+
+TEST_F(InternetTest, ProxyReceivesTheRequest) {
+  LoopbackServer proxy;
+  StartServer(proxy, QStringLiteral("proxy"));
+  auto session = InternetSession::Open(QStringLiteral("A"), QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
+  OpenStatus status;
+  // The host name does not resolve: only the proxy can answer.
+  auto request =
+      session->OpenUrl(QStringLiteral("http://tiles.zavrel.invalid/srtm3/N47E009.hgt.zip"), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_EQ(data, QByteArray("through the proxy\n"));
+  EXPECT_TRUE(proxy.Log().contains(QStringLiteral("GET http://tiles.zavrel.invalid/srtm3/N47E009.hgt.zip")));
+}
+
+TEST_F(InternetTest, HttpsChecksTheServerCertificate) {
+  const QString cert = testing::MakeLoopbackCertificate(dir_.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "the openssl tool is not available to make a test certificate";
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"), cert);
+  const QString url = Http(server, QStringLiteral("/tile.bin"), QStringLiteral("https"));
+  {
+    auto session = InternetSession::Open(QString(), QString());
+    OpenStatus status;
+    EXPECT_FALSE(session->OpenUrl(url, false, kKeepWaiting, &status));
+    EXPECT_EQ(status, OpenStatus::Failed) << "a certificate nobody vouches for must be refused";
+  }
+  SetCertificateAuthorityFile(cert);
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(url, false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_EQ(data, content_);
+}
+
+TEST_F(InternetTest, FtpByAddressInPassiveAndActiveMode) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("ftp"));
+  auto session = InternetSession::Open(QString(), QString());
+  const QString url = QStringLiteral("ftp://127.0.0.1:%1/tile.bin").arg(server.Port());
+  for (const bool passive : {true, false}) {
+    SCOPED_TRACE(passive ? "passive" : "active");
+    OpenStatus status;
+    auto request = session->OpenUrl(url, passive, kKeepWaiting, &status);
+    ASSERT_EQ(status, OpenStatus::Opened);
+    QByteArray data;
+    EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+    EXPECT_EQ(data, content_);
+  }
+  const QString log = server.Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("EPSV")) || log.contains(QStringLiteral("PASV"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("EPRT")) || log.contains(QStringLiteral("PORT"))) << log.toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("LOGIN anonymous")));
+
+  OpenStatus status;
+  EXPECT_FALSE(session->OpenUrl(QStringLiteral("ftp://127.0.0.1:%1/nothere.zip").arg(server.Port()), true,
+                                kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Missing);
+}
+
+TEST_F(InternetTest, FtpConnectionLogsInOnceForManyFiles) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("ftp"));
+  auto session = InternetSession::Open(QString(), QString());
+  auto connection = session->ConnectFtp(QStringLiteral("127.0.0.1:%1").arg(server.Port()), kKeepWaiting);
+  ASSERT_TRUE(connection);
+  for (int i = 0; i < 3; ++i) {
+    OpenStatus status;
+    auto request = connection->OpenFile(QStringLiteral("/tile.bin"), kKeepWaiting, &status);
+    ASSERT_EQ(status, OpenStatus::Opened);
+    QByteArray data;
+    EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+    EXPECT_EQ(data, content_);
+  }
+  OpenStatus status;
+  EXPECT_FALSE(connection->OpenFile(QStringLiteral("/nothere.zip"), kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Missing);
+  const QString log = server.Log();
+  EXPECT_EQ(log.count(QStringLiteral("LOGIN")), 1) << log.toStdString();
+  EXPECT_EQ(log.count(QStringLiteral("SENT tile.bin")), 3);
+}
+
+TEST_F(InternetTest, EmptyFileGivesEndAtOnce) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/empty.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_TRUE(data.isEmpty());
+}
+
+}  // namespace
+}  // namespace platform

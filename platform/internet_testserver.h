@@ -1,0 +1,112 @@
+#pragma once
+// For tests only: HTTP, HTTPS, proxy and FTP servers on 127.0.0.1, run by
+// platform/testdata/internet_testserver.py in a child process that ends with
+// the test (or by itself after a bounded lifetime). Header-only, so the tests
+// of every subsystem that downloads can use it.
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace platform::testing {
+
+// The folder of this header's fixtures.
+inline QString InternetTestDataDir() {
+  const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
+  return here + QStringLiteral("/testdata");
+}
+
+// The Python that has the FTP server library (Debian's own, when a second
+// Python is first on the path).
+inline QString TestPython() {
+  if (QFileInfo::exists(QStringLiteral("/usr/bin/python3"))) return QStringLiteral("/usr/bin/python3");
+  return QStringLiteral("python3");
+}
+
+class LoopbackServer {
+ public:
+  LoopbackServer() = default;
+  LoopbackServer(const LoopbackServer&) = delete;
+  LoopbackServer& operator=(const LoopbackServer&) = delete;
+  ~LoopbackServer() { Stop(); }
+
+  // kind: "http" (with cert: HTTPS), "proxy" or "ftp"; root: the folder
+  // served; logPath: where the requests are written. False when the server
+  // did not come up within 10 s (*error says why).
+  bool Start(const QString& kind, const QString& root, const QString& logPath, const QString& cert = {},
+             QString* error = nullptr) {
+    logPath_ = logPath;
+    QStringList args{InternetTestDataDir() + QStringLiteral("/internet_testserver.py"), kind};
+    if (kind != QLatin1String("proxy")) args << root;
+    args << logPath;
+    if (!cert.isEmpty()) args << cert;
+    process_.setProcessChannelMode(QProcess::SeparateChannels);
+    process_.start(TestPython(), args);
+    if (!process_.waitForStarted(10000)) {
+      if (error) *error = QStringLiteral("the server program did not start");
+      return false;
+    }
+    QByteArray out;
+    while (!out.contains('\n')) {
+      if (!process_.waitForReadyRead(10000)) {
+        if (error) *error = QString::fromLocal8Bit(process_.readAllStandardError());
+        return false;
+      }
+      out += process_.readAllStandardOutput();
+    }
+    const QByteArray line = out.left(out.indexOf('\n')).trimmed();
+    if (!line.startsWith("PORT ")) {
+      if (error) *error = QString::fromLocal8Bit(line);
+      return false;
+    }
+    port_ = line.mid(5).toInt();
+    return port_ > 0;
+  }
+
+  void Stop() {
+    if (process_.state() == QProcess::NotRunning) return;
+    process_.closeWriteChannel();
+    if (!process_.waitForFinished(3000)) {
+      process_.kill();
+      process_.waitForFinished(3000);
+    }
+  }
+
+  int Port() const { return port_; }
+
+  QString Log() const {
+    QFile f(logPath_);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+  }
+
+ private:
+  QProcess process_;
+  QString logPath_;
+  int port_ = 0;
+};
+
+// A self-signed certificate for 127.0.0.1, key and certificate in one PEM
+// file, made with the openssl tool; empty when the tool is missing.
+inline QString MakeLoopbackCertificate(const QString& folder) {
+  const QString pem = folder + QStringLiteral("/loopback.pem");
+  const QString key = folder + QStringLiteral("/key.pem");
+  const QString crt = folder + QStringLiteral("/crt.pem");
+  QProcess p;
+  p.start(QStringLiteral("openssl"),
+          {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+           QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), crt,
+           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
+           QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+  if (!p.waitForStarted(5000) || !p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  QFile k(key), c(crt), out(pem);
+  if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
+  out.write(k.readAll());
+  out.write(c.readAll());
+  return pem;
+}
+
+}  // namespace platform::testing

@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""Loopback servers for the tests of the downloads.
+
+    internet_testserver.py http  ROOT LOG [CERT]   HTTP (HTTPS with CERT) serving ROOT
+    internet_testserver.py proxy LOG               an HTTP proxy that answers itself
+    internet_testserver.py ftp   ROOT LOG          anonymous read-only FTP serving ROOT
+
+Listens on 127.0.0.1 on a free port and prints "PORT <n>" on one line.
+Every request line (with its User-Agent) is appended to LOG. Ends when its
+standard input closes or after a bounded lifetime, whichever comes first.
+
+Special HTTP paths beside the files of ROOT:
+    /slow/NAME   the file NAME sent in 1 KiB pieces, one every 100 ms
+    /cut/NAME    headers announcing the whole of NAME, then half of it, then the
+                 connection is closed
+    /moved/NAME  a redirection to /NAME
+"""
+import os
+import socketserver
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+LIFETIME_S = 300
+
+
+def log_line(path, text):
+    with open(path, "a", encoding="utf-8") as f:
+        f.write(text + "\n")
+
+
+def watch_stdin_and_clock():
+    def stdin_closed():
+        try:
+            while sys.stdin.buffer.read(1):
+                pass
+        except Exception:
+            pass
+        os._exit(0)
+
+    def expire():
+        time.sleep(LIFETIME_S)
+        os._exit(0)
+
+    threading.Thread(target=stdin_closed, daemon=True).start()
+    threading.Thread(target=expire, daemon=True).start()
+
+
+def make_http_handler(root, log, proxy):
+    class Handler(BaseHTTPRequestHandler):
+        protocol_version = "HTTP/1.1"
+
+        def log_message(self, *args):
+            pass
+
+        def do_HEAD(self):
+            self.do_GET(head=True)
+
+        def do_GET(self, head=False):
+            log_line(log, "%s %s UA=%s" % (self.command, self.path, self.headers.get("User-Agent", "")))
+            if proxy:
+                body = b"through the proxy\n"
+                self.send_response(200)
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                if not head:
+                    self.wfile.write(body)
+                return
+            path = self.path.split("?", 1)[0]
+            mode = ""
+            for prefix in ("/slow/", "/cut/", "/moved/"):
+                if path.startswith(prefix):
+                    mode = prefix.strip("/")
+                    path = "/" + path[len(prefix):]
+            if mode == "moved":
+                self.send_response(302)
+                self.send_header("Location", path)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            name = os.path.normpath(os.path.join(root, path.lstrip("/")))
+            if not name.startswith(os.path.abspath(root)) or not os.path.isfile(name):
+                body = b"<html><body>404 Not Found</body></html>\n"
+                self.send_response(404)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                if not head:
+                    self.wfile.write(body)
+                return
+            with open(name, "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            if head:
+                return
+            if mode == "slow":
+                for i in range(0, len(data), 1024):
+                    self.wfile.write(data[i:i + 1024])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            elif mode == "cut":
+                self.wfile.write(data[: len(data) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+            else:
+                self.wfile.write(data)
+
+    return Handler
+
+
+def serve_http(root, log, cert=None, proxy=False):
+    server = ThreadingHTTPServer(("127.0.0.1", 0), make_http_handler(root, log, proxy))
+    server.daemon_threads = True
+    if cert:
+        import ssl
+        ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        ctx.load_cert_chain(cert)
+        server.socket = ctx.wrap_socket(server.socket, server_side=True)
+    print("PORT %d" % server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+def serve_ftp(root, log):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+    logging.disable(logging.CRITICAL)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_anonymous(root, perm="elr")
+
+    class Handler(FTPHandler):
+        def on_login(self, username):
+            log_line(log, "LOGIN %s" % username)
+
+        def on_file_sent(self, file):
+            log_line(log, "SENT %s" % os.path.basename(file))
+
+        def ftp_PORT(self, line):
+            log_line(log, "PORT")
+            return FTPHandler.ftp_PORT(self, line)
+
+        def ftp_EPRT(self, line):
+            log_line(log, "EPRT")
+            return FTPHandler.ftp_EPRT(self, line)
+
+        def ftp_PASV(self, line):
+            log_line(log, "PASV")
+            return FTPHandler.ftp_PASV(self, line)
+
+        def ftp_EPSV(self, line):
+            log_line(log, "EPSV")
+            return FTPHandler.ftp_EPSV(self, line)
+
+    Handler.authorizer = authorizer
+    Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("PORT %d" % server.address[1], flush=True)
+    server.serve_forever(timeout=0.5)
+
+
+def main():
+    watch_stdin_and_clock()
+    kind = sys.argv[1]
+    if kind == "http":
+        serve_http(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else None)
+    elif kind == "proxy":
+        serve_http(None, sys.argv[2], proxy=True)
+    elif kind == "ftp":
+        serve_ftp(sys.argv[2], sys.argv[3])
+    else:
+        sys.exit("unknown server kind " + kind)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,388 @@
+#include "terrain/download.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "platform/internet.h"
+#include "platform/internet_testserver.h"
+#include "terrain/internetservers.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+using platform::testing::LoopbackServer;
+
+// Records what the job control shows, and stops the job after a number of
+// event pumps when asked to (as the user's Stop would).
+class RecordingJobUi : public core::JobUi {
+ public:
+  void PumpEvents() override {
+    ++pumps;
+    if (stopAfterPumps > 0 && pumps >= stopAfterPumps) core::JobState() = 0;
+  }
+  void ShowStatusText(const QString& text) override { statusTexts << text; }
+  void Sleep(int ms) override { slept += ms; }
+  int pumps = 0;
+  int stopAfterPumps = 0;
+  int slept = 0;
+  QStringList statusTexts;
+};
+
+struct Message {
+  QString prompt;
+  int32_t style;
+};
+
+class DownloadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                          "ftp_proxy", "FTP_PROXY"})
+      qunsetenv(v);
+    core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
+    root_ = dir_.path() + QStringLiteral("/root");
+    out_ = dir_.path() + QStringLiteral("/out");
+    QDir().mkpath(root_);
+    QDir().mkpath(out_);
+    zip_ = QByteArray("PK\x03\x04", 4) + QByteArray(30000, 'z');
+    Put(QStringLiteral("N47E009.hgt.zip"), zip_);
+    Put(QStringLiteral("page.zip"), "<html><body>Not here</body></html>");
+    Put(QStringLiteral("page.html"), "<html><body>A page</body></html>");
+    Put(QStringLiteral("empty.zip"), QByteArray());
+    ResetInternetSettings();
+    core::ResetProgramSettings();
+    core::ProgramSettings().ConnectionFlags = 3;
+    CloseInternetSession();
+    CloseFtpConnection();
+    core::SetJobUi(&ui_);
+    previousSink_ = core::SetMessageSink([this](const QString& prompt, int32_t style) {
+      messages_.push_back({prompt, style});
+      return int32_t(core::vbOK);
+    });
+    core::JobState() = 0;
+    platform::SetCertificateAuthorityFile({});
+  }
+
+  void TearDown() override {
+    core::JobState() = 0;
+    CloseInternetSession();
+    CloseFtpConnection();
+    core::SetJobUi(nullptr);
+    core::SetMessageSink(previousSink_);
+    platform::SetCertificateAuthorityFile({});
+    ResetInternetSettings();
+    core::ResetProgramSettings();
+  }
+
+  void Put(const QString& name, const QByteArray& data) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(root_ + QLatin1Char('/') + name, data));
+  }
+
+  void StartServer(LoopbackServer& server, const QString& kind, const QString& cert = {}) {
+    QString error;
+    const QString log = QStringLiteral("%1/%2-%3.log").arg(dir_.path(), kind).arg(++servers_);
+    ASSERT_TRUE(server.Start(kind, root_, log, cert, &error))
+        << error.toStdString();
+  }
+
+  QString Http(const LoopbackServer& s, const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(s.Port()).arg(path);
+  }
+  QString Out(const QString& name) const { return out_ + QLatin1Char('/') + name; }
+
+  // The call the extractors and the update check make: no box, status shown,
+  // the download its own job.
+  int16_t Fetch(const QString& url, const QString& local) { return DownloadFile(url, local, QStringLiteral(" N47E009"), false, true, false); }
+
+  QStringList LeftoversIn(const QString& folder) const {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+  }
+
+  QTemporaryDir dir_;
+  QString root_, out_;
+  QByteArray zip_;
+  RecordingJobUi ui_;
+  std::vector<Message> messages_;
+  core::MessageSink previousSink_;
+  int servers_ = 0;
+};
+
+TEST_F(DownloadTest, ZippedTileIsFetchedAsItsOwnJobWithTheCaption) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/N47E009.hgt.zip")), local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+  EXPECT_EQ(core::JobState(), 19) << "the download runs as job kind 19 and leaves the job to its caller";
+  EXPECT_TRUE(std::any_of(ui_.statusTexts.begin(), ui_.statusTexts.end(),
+                          [](const QString& t) { return t.endsWith(QStringLiteral(" N47E009")); }))
+      << "the caption is appended to the status line";
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(LeftoversIn(out_), QStringList{QStringLiteral("a.zip")});
+  EXPECT_TRUE(InternetSessionOpen()) << "the session is kept for the next download";
+}
+
+// The content check and the server's answer decide the result; a refused
+// answer leaves nothing behind.
+TEST_F(DownloadTest, AnswerIsCheckedAgainstTheLocalName) {
+  Put(QStringLiteral("pic.gif"), "GIF89a" + QByteArray(100, 'g'));
+  Put(QStringLiteral("pic.png"), QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'p'));
+  Put(QStringLiteral("pic.jpg"), QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(100, 'j'));
+  Put(QStringLiteral("bad.jpg"), QByteArray("\xFF\xD8\x00\xE0", 4) + QByteArray(100, 'j'));
+  struct Case {
+    const char* remote;
+    const char* local;
+    int16_t result;
+  } cases[] = {
+      {"/page.zip", "t1.zip", DownloadMissing},       // an error page where an archive was expected
+      {"/page.html", "t2.html", DownloadDone},        // the same kind of page asked for as a page
+      {"/nothere.zip", "t3.zip", DownloadMissing},    // 404
+      {"/nothere.html", "t4.html", DownloadMissing},  // 404 even when a page would pass the check
+      {"/pic.png", "t5.gif", DownloadMissing},        // PNG under a GIF name
+      {"/pic.gif", "t6.GIF", DownloadDone},
+      {"/pic.jpg", "t7.jpeg", DownloadDone},
+      {"/bad.jpg", "t8.jpg", DownloadMissing},  // FF D8 without FF
+      {"/pic.png", "t9.png", DownloadDone},
+      {"/pic.png", "t10.jpg", DownloadDone},  // PNG under a JPEG name: accepted, converted
+      {"/empty.zip", "t11.zip", DownloadFailed},  // an empty answer
+  };
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  QStringList converted;
+  SetImageConverter([&](const QString& source, const QString&) {
+    converted << QFileInfo(source).fileName();
+    return true;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.remote + std::string(" -> ") + c.local);
+    const QString local = Out(QString::fromLatin1(c.local));
+    EXPECT_EQ(Fetch(Http(server, QString::fromLatin1(c.remote)), local), c.result);
+    EXPECT_EQ(QFileInfo::exists(local), c.result == DownloadDone);
+    core::EndJob();
+  }
+  SetImageConverter(nullptr);
+  EXPECT_EQ(converted, QStringList{QStringLiteral("t10.jpg")});
+  EXPECT_EQ(LeftoversIn(out_).size(), 5) << LeftoversIn(out_).join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(DownloadTest, SchemeIsRecognisedWithoutRegardToCase) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString url = QStringLiteral("HTTP://127.0.0.1:%1/N47E009.hgt.zip").arg(server.Port());
+  EXPECT_EQ(Fetch(url, Out(QStringLiteral("a.zip"))), DownloadDone);
+}
+
+TEST_F(DownloadTest, FailedDownloadKeepsTheFileThatWasThere) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString local = Out(QStringLiteral("kept.zip"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(local, "old"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/page.zip")), local), DownloadMissing);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("old"));
+}
+
+TEST_F(DownloadTest, UnreachableServerGivesTheFailureTextAndNoFile) {
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const QString url = QStringLiteral("http://127.0.0.1:%1/N47E009.hgt.zip").arg(probe.serverPort());
+  probe.close();
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(url, local), DownloadFailed);
+  EXPECT_FALSE(QFileInfo::exists(local));
+  ASSERT_FALSE(ui_.statusTexts.isEmpty());
+  EXPECT_TRUE(ui_.statusTexts.back().startsWith(QStringLiteral("*** ")));
+  EXPECT_TRUE(ui_.statusTexts.back().endsWith(QStringLiteral(" ***")));
+  EXPECT_EQ(ui_.slept, 1000);
+  EXPECT_TRUE(messages_.empty());
+  const QString failureText = ui_.statusTexts.back();
+
+  // With the error box the same failure is a message with the stop icon.
+  EXPECT_EQ(DownloadFile(url, local, QString(), true, true, false), DownloadFailed);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].style, core::vbCritical);
+  EXPECT_EQ(messages_[0].prompt, failureText);
+}
+
+TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  ui_.stopAfterPumps = 12;  // a few blocks in
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/slow/N47E009.hgt.zip")), local), DownloadMissing);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(DownloadTest, TransferCutHalfWayGivesFailedAndNoFile) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/cut/N47E009.hgt.zip")), local), DownloadFailed);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  ASSERT_FALSE(ui_.statusTexts.isEmpty());
+  EXPECT_TRUE(ui_.statusTexts.back().startsWith(QStringLiteral("*** ")));
+
+  // With the error box a failed read is the internet error box.
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/cut/N47E009.hgt.zip")), local, QString(), true, true, false),
+            DownloadFailed);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].style, core::vbExclamation);
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("\r\n")));
+}
+
+TEST_F(DownloadTest, WithoutARunningJobNothingIsRead) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), local, QString(), false, false, false),
+            DownloadMissing);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  // A local source likewise.
+  EXPECT_EQ(DownloadFile(root_ + QStringLiteral("/N47E009.hgt.zip"), local, QString(), false, false, false),
+            DownloadMissing);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+}
+
+TEST_F(DownloadTest, KeepProgressLeavesTheCallersJobAlone) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  core::BeginJob(14);
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), Out(QStringLiteral("a.zip")), QString(),
+                         false, false, true),
+            DownloadDone);
+  EXPECT_EQ(core::JobState(), 14);
+  core::EndJob();
+}
+
+TEST_F(DownloadTest, LocalSourceIsCopiedWithEitherSeparator) {
+  const QString local = Out(QStringLiteral("copy.zip"));
+  QString source = root_ + QStringLiteral("/N47E009.hgt.zip");
+  source.replace(QLatin1Char('/'), QLatin1Char('\\'));
+  EXPECT_EQ(Fetch(source, local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+  core::EndJob();
+
+  const QString untouched = Out(QStringLiteral("untouched.zip"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(untouched, "old"));
+  EXPECT_EQ(Fetch(root_ + QStringLiteral("/nothere.zip"), untouched), DownloadMissing);
+  EXPECT_EQ(testsupport::ReadWholeFile(untouched), QByteArray("old"));
+}
+
+TEST_F(DownloadTest, ProxySettingIsHonoured) {
+  LoopbackServer proxy;
+  StartServer(proxy, QStringLiteral("proxy"));
+  core::ProgramSettings().Proxyname = QStringLiteral("127.0.0.1:%1").arg(proxy.Port());
+  core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");
+  const QString local = Out(QStringLiteral("page.html"));
+  EXPECT_EQ(Fetch(QStringLiteral("http://srtm.zavrel.invalid/srtm3/page.html"), local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("through the proxy\n"));
+  EXPECT_TRUE(proxy.Log().contains(QStringLiteral("GET http://srtm.zavrel.invalid/srtm3/page.html UA=Zavrel-Test")));
+
+  // A new proxy takes effect only with a new session.
+  core::EndJob();
+  core::ProgramSettings().Proxyname.clear();
+  CloseInternetSession();
+  EXPECT_FALSE(InternetSessionOpen());
+  EXPECT_EQ(Fetch(QStringLiteral("http://srtm.zavrel.invalid/srtm3/page.html"), local), DownloadFailed);
+}
+
+TEST_F(DownloadTest, HttpsAddressIsFetchedWithCertificateCheck) {
+  const QString cert = platform::testing::MakeLoopbackCertificate(dir_.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "the openssl tool is not available to make a test certificate";
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"), cert);
+  const QString url = QStringLiteral("https://127.0.0.1:%1/N47E009.hgt.zip").arg(server.Port());
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(url, local), DownloadFailed);
+  EXPECT_FALSE(QFileInfo::exists(local));
+  core::EndJob();
+  platform::SetCertificateAuthorityFile(cert);
+  EXPECT_EQ(Fetch(url, local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+}
+
+TEST_F(DownloadTest, FtpByAddressAndThroughTheSharedConnection) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("ftp"));
+  const QString url = QStringLiteral("ftp://127.0.0.1:%1/N47E009.hgt.zip").arg(server.Port());
+  const QString local = Out(QStringLiteral("a.zip"));
+
+  // Passive, opened by address.
+  core::ProgramSettings().ConnectionFlags = kPassiveFtp;
+  EXPECT_EQ(Fetch(url, local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+  EXPECT_FALSE(FtpConnectionOpen());
+  core::EndJob();
+
+  // Direct (the default 3): the shared connection, logged in once for the job.
+  core::ProgramSettings().ConnectionFlags = 3;
+  const int loginsBefore = server.Log().count(QStringLiteral("LOGIN"));
+  core::BeginJob(14);
+  for (int i = 0; i < 2; ++i) {
+    QFile::remove(local);
+    EXPECT_EQ(DownloadFile(url, local, QString(), false, false, true), DownloadDone);
+    EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+  }
+  EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/nothere.zip").arg(server.Port()), Out("b.zip"), QString(),
+                         false, false, true),
+            DownloadMissing);
+  EXPECT_FALSE(QFileInfo::exists(Out("b.zip")));
+  EXPECT_TRUE(FtpConnectionOpen());
+  EXPECT_EQ(server.Log().count(QStringLiteral("LOGIN")) - loginsBefore, 1);
+  core::EndJob();
+  EXPECT_FALSE(FtpConnectionOpen()) << "the end of the job closes the FTP connection";
+  const QString log = server.Log();
+  EXPECT_TRUE(log.contains(QStringLiteral("EPSV")) || log.contains(QStringLiteral("PASV")));
+  EXPECT_TRUE(log.contains(QStringLiteral("EPRT")) || log.contains(QStringLiteral("PORT")));
+}
+
+TEST_F(DownloadTest, SharedFtpConnectionServesOnlyItsOwnHost) {
+  LoopbackServer first, second;
+  StartServer(first, QStringLiteral("ftp"));
+  Put(QStringLiteral("other.zip"), "PK" + QByteArray(10, 'o'));
+  StartServer(second, QStringLiteral("ftp"));
+  core::ProgramSettings().ConnectionFlags = kDirectFtp;
+  core::BeginJob(14);
+  EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/N47E009.hgt.zip").arg(first.Port()), Out("a.zip"),
+                         QString(), false, false, true),
+            DownloadDone);
+  EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/other.zip").arg(second.Port()), Out("b.zip"), QString(),
+                         false, false, true),
+            DownloadDone);
+  core::EndJob();
+  EXPECT_TRUE(second.Log().contains(QStringLiteral("SENT other.zip")));
+  EXPECT_FALSE(first.Log().contains(QStringLiteral("SENT other.zip")));
+}
+
+TEST(DownloadTexts, StatusTextAndInternetErrorBox) {
+  EXPECT_TRUE(GetDownloadStatusText().endsWith(QStringLiteral("... ")));
+  std::vector<Message> messages;
+  auto previous = core::SetMessageSink([&](const QString& prompt, int32_t style) {
+    messages.push_back({prompt, style});
+    return int32_t(core::vbOK);
+  });
+  ShowInternetError();
+  core::SetMessageSink(previous);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].style, core::vbExclamation);
+  const QStringList parts = messages[0].prompt.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(parts.size(), 2);
+  EXPECT_FALSE(parts[0].isEmpty());
+  EXPECT_FALSE(parts[1].isEmpty());
+}
+
+}  // namespace
+}  // namespace terrain
