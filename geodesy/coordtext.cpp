@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/texts.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
 
@@ -32,7 +33,7 @@ bool WholeSecondsText(double degrees, int degreeDigits, CompassWord negativeWord
                       CompassWord positiveWord, QString& out) {
   int32_t t;
   if (!RoundToInt32(degrees * 3600.0, t)) return false;
-  const auto& st = GeodesyState();
+  const auto& st = core::TextState();
   const QString& word = st.CompassWords[t < 0 ? negativeWord : positiveWord];
   int64_t v = std::llabs(static_cast<int64_t>(t));
   const int64_t s = v % 60;
@@ -60,7 +61,7 @@ DmsTenths SplitTenths(double degrees) {
 }
 
 QString TenthsText(const DmsTenths& d, int degreeDigits, CompassWord negativeWord, CompassWord positiveWord) {
-  const auto& st = GeodesyState();
+  const auto& st = core::TextState();
   return Padded(d.degrees, degreeDigits) + st.DegreeSign + Padded(d.minutes, 2) + u'\'' +
          Padded(d.seconds, 2) + DecimalSeparator() + QString::number(d.tenths) + u'"' +
          st.CompassWords[d.negative ? negativeWord : positiveWord];
@@ -138,7 +139,7 @@ QString FormatAzimuth(double angle) {
   if (angle >= 360.0) angle -= 360.0;
   QString number = QString::number(angle, 'f', 2);
   number.replace(u'.', DecimalSeparator());
-  return number + GeodesyState().DegreeSign;
+  return number + core::TextState().DegreeSign;
 }
 
 void ParseLocator(const QString& text, float& longitude, float& latitude) {

@@ -8,10 +8,14 @@
 
 namespace geodesy {
 
+// Index of a compass word in core::TextState().CompassWords.
+enum CompassWord { kSouth = 0, kNorth = 1, kEast = 2, kWest = 3 };
+
 // Grid reference of the point: the 6-character locator when the system is
 // "QRA", otherwise FormatUtmMgrs.
 QString FormatMapReference(float longitude, float latitude);
 
+// The texts use the program's DegreeSign and CompassWords (core::TextState()).
 // Degrees, minutes and whole seconds with the north or south word, e.g.
 // 12<deg>30'00"<south>. Also sets GeodesyState().LatitudeTenthsText.
 QString FormatLatitude(float latitude);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/texts.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
 
@@ -13,22 +14,18 @@ class CoordText : public testing::Test {
   void SetUp() override {
     ResetGeodesyState();
     // Plain words so the expected texts are readable.
-    auto& st = GeodesyState();
+    auto& st = core::TextState();
     st.DegreeSign = QStringLiteral("d");
     st.CompassWords[kSouth] = QStringLiteral("S");
     st.CompassWords[kNorth] = QStringLiteral("N");
     st.CompassWords[kEast] = QStringLiteral("E");
     st.CompassWords[kWest] = QStringLiteral("W");
   }
-  void TearDown() override { ResetGeodesyState(); }
+  void TearDown() override {
+    ResetGeodesyState();
+    core::ResetTextState();
+  }
 };
-
-TEST_F(CoordText, EditionWordsAreResolvedFromStoredTexts) {
-  ResetGeodesyState();
-  EXPECT_EQ(GeodesyState().DegreeSign, QString::fromUtf8("درجه"));
-  EXPECT_EQ(GeodesyState().CompassWords[kSouth], QString::fromUtf8("جنوب"));
-  EXPECT_EQ(GeodesyState().CompassWords[kWest], QString::fromUtf8("غرب"));
-}
 
 TEST_F(CoordText, LatitudeAndLongitudeTexts) {
   struct Case {

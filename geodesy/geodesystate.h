@@ -29,9 +29,6 @@ struct UtmResultRecord {
   int32_t Northing = 0;  // whole metres, negative south of the equator
 };
 
-// Compass words in the order of the program: south, north, east, west.
-enum CompassWord { kSouth = 0, kNorth = 1, kEast = 2, kWest = 3 };
-
 struct GeodesyStateRecord {
   // "QRA", "UTM", "MGRS" or the display name of a coordinate-system file.
   QString CoordinateSystemName = QStringLiteral("QRA");
@@ -41,11 +38,6 @@ struct GeodesyStateRecord {
   QString LongitudeTenthsText;  // last FormatLongitude, to a tenth of a second
   int16_t CursorReadoutFlags = 61;  // setting CursLabel: 1 lat-lon, 2 grid ref, 4 X Y, 8 elevation, 16 land cover, 32 always
   int16_t ConversionKind = 0;       // 0 distance, 1 height, 2 angle, 3 attenuation, -1 all
-  // The words the position texts use. Start-up copies the program's resolved
-  // DegreeSign and CompassWords here; until then they hold this edition's
-  // words (degree, south, north, east, west).
-  QString DegreeSign;
-  QString CompassWords[4];
 };
 
 GeodesyStateRecord& GeodesyState();
