@@ -3,8 +3,9 @@
 #include <QFileInfo>
 
 #include "core/files.h"
-#include "core/startup_pending.h"
+#include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/texts.h"
 
 namespace core {
 namespace {
@@ -59,7 +60,7 @@ void AddRecentFile(QString& path) {
     }
   }
   try {
-    g_ui->SetMainTitle(ProjectWindowTitle(PendingShell().LastProject, PendingShell().ProgramTitle));
+    g_ui->SetMainTitle(ProjectWindowTitle(ProgramSettings().LastProject, TextState().ProgramTitle));
   } catch (...) {
   }
 }

@@ -4,7 +4,8 @@
 
 #include <map>
 
-#include "core/startup_pending.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST_F(RecentFilesTest, ReaddingTheTopEntryOnlyReplacesItsText) {
 }
 
 TEST_F(RecentFilesTest, TitleNamesTheCurrentProject) {
-  core::PendingShell().LastProject = QStringLiteral("/home/u/default.net");
+  core::ProgramSettings().LastProject = QStringLiteral("/home/u/default.net");
+  core::TextState().ProgramTitle = QStringLiteral("Zavrel");
   Add("/a/x.net");
   EXPECT_EQ(ui.title, QStringLiteral("..\\default.net - Zavrel"));
   EXPECT_EQ(core::ProjectWindowTitle(QStringLiteral("C:\\nets\\b.net"), QStringLiteral("Zavrel")),

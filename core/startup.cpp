@@ -15,8 +15,10 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "core/system.h"
 #include "core/texts.h"
 #include "zvwdlx32/zvwdlx32.h"
 
@@ -24,24 +26,10 @@ namespace core {
 namespace {
 
 // Stored texts of start-up.
-struct StoredText {
-  const char* hex;
-};
 // "ZVWDLX32.DLL" followed by: this file is not available
-constexpr StoredText kLibraryMissing{
-    "005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633"
-    "062A0631063300200646064506CC062806270634062F0020"};
-constexpr StoredText kSouth{"062C064606480628"};  // south
-constexpr StoredText kNorth{"0634064506270644"};  // north
-constexpr StoredText kEast{"063406310642"};       // east
-constexpr StoredText kWest{"063A06310628"};       // west
-constexpr StoredText kWorldMap{"06460642063406470020062C064706270646"};  // world map
-// the user guide of the radio coverage estimation part (help file name)
-constexpr StoredText kHelpFile{
-    "062F0633062A0648063106270644063906450644002006A9062706310628063106CC00200628062E06340020062A062E064506CC"
-    "06460020067E064806340634002006310627062F06CC064806CC06CC002E0068006C0070"};
-
-QString Resolve(const StoredText& t) { return ResolveText(QString::fromLatin1(t.hex)); }
+const char16_t kLibraryMissing[] =
+    u"005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633"
+    u"062A0631063300200646064506CC062806270634062F0020";
 
 // Runs one step of start-up on its own: a failing step is skipped.
 template <typename F>
@@ -52,25 +40,6 @@ void Step(F&& f) {
   }
 }
 
-double SecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
-
-// The leading number of a text with "." as decimal point; 0 when there is none.
-double LeadingNumber(const QString& text) {
-  const QByteArray bytes = text.trimmed().toLatin1();
-  char* end = nullptr;
-  const double v = std::strtod(bytes.constData(), &end);
-  if (end == bytes.constData() || !std::isfinite(v)) return 0;
-  return v;
-}
-
-bool IsTruthText(const QString& text, bool fallback) {
-  const QString t = text.trimmed();
-  if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
-  bool ok = false;
-  const double v = t.toDouble(&ok);
-  return ok ? v != 0 : fallback;
-}
 
 QString InProgramFolder(const QString& name) { return QDir(ProgramFolder()).filePath(name); }
 
@@ -94,20 +63,25 @@ void StartupServices::WaitSeconds(double seconds) {
   core::WaitSeconds(seconds, [this] { PumpEvents(); });
 }
 
-QString StartupServices::VolumeSerialHex() {
-  // The device of the current folder's volume stands for the volume serial
-  // number; when there is none, the clock in milliseconds since midnight.
-  const QByteArray device = QStorageInfo(QDir::currentPath()).device();
-  uint32_t value = 0;
-  for (char c : device) value = value * 31u + uint8_t(c);
-  if (value == 0) value = uint32_t(std::llround(SecondsSinceMidnight() * 1000));
-  return QString::number(value, 16).toUpper();
-}
+void StartupServices::ReadSettings(StartupSettings group) { ReadStartupSettings(group); }
 
-QString StartupServices::TempFolder() {
-  QString folder = QDir::tempPath();
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
+void ReadStartupSettings(StartupSettings group) {
+  auto range = [](const char* first, const char* last) {
+    ReadProgramSettings(QString::fromLatin1(first), QString::fromLatin1(last));
+  };
+  switch (group) {
+    case StartupSettings::Home: range("HomeLat", "CursLabel"); break;
+    case StartupSettings::LandCoverFile: range("LandCoverFile", "LandCoverFile"); break;
+    case StartupSettings::LandCoverUse: range("UseLandCover", "LandCoverIcon"); break;
+    case StartupSettings::LandHeightFile: range("LandHeightFile", "LandHeightFile"); break;
+    // LastProject to MergeFilter (the merge factors are set with MergeFilter),
+    // the five layers' DATASOURCE and DRV keys, IGNMIS.
+    case StartupSettings::General: range("LastProject", "IGNMIS"); break;
+    case StartupSettings::Gps: range("GPSstatus", "LocalGPSport"); break;
+    case StartupSettings::Aprs: range("AprsHost", "AprsLog"); break;
+    case StartupSettings::SignalColors: ProgramSettings().SignalColors = DefaultSignalColors(); break;
+    case StartupSettings::Study: range("StratLegend", "CombSav"); break;
+  }
 }
 
 QString CleanCommandLine(const QString& commandLine) {
@@ -127,7 +101,7 @@ CommandLineKind ClassifyCommandLine(const QString& cleanedPath) {
 }
 
 QString LibraryVersionMessage(int32_t found) {
-  return Resolve(kLibraryMissing) + QStringLiteral("\r\nv") + QString::number(found) + QStringLiteral(" <> v") +
+  return ResolveText(kLibraryMissing) + QStringLiteral("\r\nv") + QString::number(found) + QStringLiteral(" <> v") +
          QString::number(kZvwdlx32Version);
 }
 
@@ -166,9 +140,9 @@ bool Main(StartupServices& services) {
   // 1. The settings store: zvw.ini in the program folder when it exists.
   ChooseSettingsStore(ProgramFolder());
   // 2. The language index always comes from the registry form.
-  state.LanguageIndex = ReadLanguageIndex();
+  TextState().LanguageIndex = ReadLanguageIndex();
   // 3. Marked before the first window loads: its translation prepares the texts.
-  state.IsMainProgram = -1;
+  TextState().IsMainProgram = -1;
   // 4. and 5.
   services.ShowSplash();
   services.WaitSeconds(1);
@@ -184,15 +158,14 @@ bool Main(StartupServices& services) {
 
   // 7. From here on every step goes on past a failing statement.
   // 8.
-  Step([&] { services.SelectCoordinateSystem(GetSettingValue(QStringLiteral("Coor"), QStringLiteral("QRA"))); });
-  // 9.
   Step([&] {
-    state.CompassWords = {Resolve(kSouth), Resolve(kNorth), Resolve(kEast), Resolve(kWest)};
-    state.WorldMapName = Resolve(kWorldMap);
-    state.HelpFileName = Resolve(kHelpFile);
+    ReadProgramSetting(QStringLiteral("Coor"));
+    services.SelectCoordinateSystem(ProgramSettings().Coor);
   });
+  // 9. The compass words, the world map's name and the help file name.
+  Step([&] { ResolveProgramWords(); });
   // 10.
-  Step([&] { state.TempFolderPath = services.TempFolder(); });
+  Step([&] { KeepTempFolder(); });
   // 11. The main window is designed disabled; until step 27 a close request
   // only sets JobState to 0 and is refused.
   JobState() = 1;
@@ -202,7 +175,7 @@ bool Main(StartupServices& services) {
   // 13.
   Step([&] {
     services.WaitSeconds(1);
-    if (services.IsWine()) services.WaitSeconds(1);
+    if (IsWine()) services.WaitSeconds(1);
   });
   // 14. The coverage log only holds the studies of the current run.
   Step([&] { QFile::remove(FindFileNoCase(InProgramFolder(QString::fromLatin1(kCoverageLogFile)))); });
@@ -212,14 +185,7 @@ bool Main(StartupServices& services) {
     if (FileExists(path)) state.FixedElevationThreshold = ReadElevationThresholdFile(path);
   });
   // 16. Made once per installation.
-  Step([&] {
-    state.AppId = GetSettingValue(QStringLiteral("AppId"), QString());
-    if (state.AppId.isEmpty()) {
-      state.AppId = services.VolumeSerialHex();
-      if (services.IsWine()) state.AppId += QLatin1Char('L');
-      SaveSettingValue(QStringLiteral("AppId"), state.AppId);
-    }
-  });
+  Step([&] { ReadOrCreateAppId(); });
   // 17. The home values come before the default network, which is centred on them.
   Step([&] { services.ReadSettings(StartupSettings::Home); });
   // 18.
@@ -255,7 +221,7 @@ bool Main(StartupServices& services) {
   });
   // 26.
   Step([&] {
-    if (IsTruthText(GetSettingValue(QStringLiteral("WWWstart"), QStringLiteral("0")), false)) {
+    if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettings().WWWstart) {
       services.PumpEvents();
       services.CheckForUpdateSilently();
     }
@@ -270,9 +236,9 @@ bool Main(StartupServices& services) {
   Step([&] {
     QString path = CleanCommandLine(state.MainCommandLine);
     if (!path.isEmpty()) {
-      services.SetLastProject(QString());
+      ProgramSettings().LastProject.clear();
     } else {
-      path = services.LastProject();
+      path = ProgramSettings().LastProject;
       if (path.isEmpty()) path = QStringLiteral("Default.net");
     }
     path.remove(QLatin1Char('"'));

@@ -15,16 +15,12 @@
 
 namespace core {
 
-// Program-wide values set by start-up.
+// Program-wide values set by start-up. The text state (IsMainProgram,
+// LanguageIndex, CompassWords, WorldMapName, the help file name) lives in
+// core::TextState(), the settings' values (AppId, LastProject, ...) in
+// core::ProgramSettings().
 struct StartupStateRecord {
-  int16_t IsMainProgram = 0;             // -1 once the main program starts
-  int16_t LanguageIndex = 0;             // registry value LangueIndex
-  std::array<QString, 4> CompassWords;   // south, north, east, west
-  QString WorldMapName;                  // caption of the world-map picture
-  QString HelpFileName;                  // the main window puts the program folder in front
-  QString TempFolderPath;                // kept for temporary file names
   float FixedElevationThreshold = 0;     // from fix_elev_thr.dat; 0 means none
-  QString AppId;                         // installation identifier, also a setting
   QString OpenStreetMapHost;             // tile servers from Map_Link.txt
   QString VirtualEarthHost;
   QString GoogleMapHost;
@@ -72,15 +68,9 @@ class StartupServices {
   virtual void WaitSeconds(double seconds);      // default: core::WaitSeconds with PumpEvents
   virtual void EndProgram(int exitCode) = 0;     // ends the process at once
 
-  // System helpers.
-  virtual bool IsWine() { return false; }
-  virtual QString VolumeSerialHex();
-  virtual QString TempFolder();
-
-  // Program-wide settings of the given group, read into their program-wide values.
-  virtual void ReadSettings(StartupSettings /*group*/) {}
-  virtual QString LastProject() = 0;
-  virtual void SetLastProject(const QString& path) = 0;
+  // Program-wide settings of the given group, read into their program-wide
+  // values; the default reads them from the settings store (ReadStartupSettings).
+  virtual void ReadSettings(StartupSettings group);
 
   // Services of later subsystems.
   virtual void SelectCoordinateSystem(const QString& /*name*/) {}
@@ -97,6 +87,9 @@ class StartupServices {
   virtual void CheckForUpdateSilently() {}       // CheckForUpdate(0)
   virtual void RunBatchJobs(const QString& /*path*/) {}  // runs the jobs and ends the program
 };
+
+// Reads one group of program-wide settings into core::ProgramSettings().
+void ReadStartupSettings(StartupSettings group);
 
 // Runs start-up. Returns false when the program must end (the library check
 // failed); EndProgram has then been called.

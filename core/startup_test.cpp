@@ -13,6 +13,9 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/system.h"
+#include "core/texts.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "testsupport/testsupport.h"
@@ -23,9 +26,7 @@ namespace {
 class RecordingServices : public core::StartupServices {
  public:
   std::vector<std::string> calls;
-  QString lastProject = QStringLiteral("Default.net");
   QString openedNetwork, openedPicture, batchFile;
-  bool wine = false;
   bool windowEnabledDuringOpen = false;
   bool windowEnabled = false;
   int16_t jobStateAtTimerStart = -99;
@@ -52,11 +53,10 @@ class RecordingServices : public core::StartupServices {
     exitCode = code;
     Log("EndProgram");
   }
-  bool IsWine() override { return wine; }
-  QString VolumeSerialHex() override { return QStringLiteral("1A2B"); }
-  void ReadSettings(core::StartupSettings g) override { Log("Settings" + std::to_string(int(g))); }
-  QString LastProject() override { return lastProject; }
-  void SetLastProject(const QString& p) override { lastProject = p; }
+  void ReadSettings(core::StartupSettings g) override {
+    core::ReadStartupSettings(g);
+    Log("Settings" + std::to_string(int(g)));
+  }
   void CreateNewNetwork() override { Log("CreateNewNetwork"); }
   void OpenNetworkFile(const QString& p) override {
     openedNetwork = p;
@@ -101,7 +101,10 @@ class StartupTest : public ::testing::Test {
     core::SetSettingsFilePath(Path("zvw.ini"));  // for what a test stores before start-up
     core::StartupState() = {};
     core::RecentFiles() = {};
-    core::JobControl() = {};
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    core::ResetTextState();
+    core::SetWineProbeForTests([] { return false; });
     oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
       messages.push_back(p);
       return int32_t(core::vbOK);
@@ -113,6 +116,7 @@ class StartupTest : public ::testing::Test {
     core::SetProgramFolderForTests(QString());
     core::SetSettingsFilePath(QString());
     core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+    core::SetWineProbeForTests(nullptr);
   }
   QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   // The built maker's library: in the program folder of the build (beside tests/).
@@ -201,13 +205,13 @@ TEST_F(StartupTest, CommandLineDispatch) {
   for (const Case& c : cases) {
     core::StartupState() = {};
     core::StartupState().MainCommandLine = QString::fromUtf8(c.line);
+    core::SaveSettingValue(QStringLiteral("LastProject"), QStringLiteral("/data/last.net"));
     RecordingServices s;
-    s.lastProject = QStringLiteral("/data/last.net");
     ASSERT_TRUE(core::Main(s));
     EXPECT_EQ(s.openedNetwork, QString::fromUtf8(c.network)) << c.line;
     EXPECT_EQ(s.openedPicture, QString::fromUtf8(c.picture)) << c.line;
     EXPECT_EQ(s.batchFile, QString::fromUtf8(c.batch)) << c.line;
-    EXPECT_EQ(s.lastProject, QString::fromUtf8(c.lastProjectAfter)) << c.line;
+    EXPECT_EQ(core::ProgramSettings().LastProject, QString::fromUtf8(c.lastProjectAfter)) << c.line;
     if (*c.picture) {
       EXPECT_LT(s.IndexOf("ClearTitle"), s.IndexOf("OpenPicture"));
     }
@@ -232,16 +236,19 @@ TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
 
 TEST_F(StartupTest, AppIdMadeOnceAndMarkedUnderWine) {
   if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  core::SetWineProbeForTests([] { return true; });
   RecordingServices s;
-  s.wine = true;
   ASSERT_TRUE(core::Main(s));
-  EXPECT_EQ(core::StartupState().AppId, QStringLiteral("1A2BL"));
-  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AppId"), QString()), QStringLiteral("1A2BL"));
+  const QString made = core::ProgramSettings().AppId;
+  EXPECT_TRUE(made.endsWith(QLatin1Char('L'))) << made.toStdString();
+  EXPECT_GT(made.size(), 1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AppId"), QString()), made);
   EXPECT_EQ(std::count(s.calls.begin(), s.calls.end(), "Wait1"), 3);  // one extra second under Wine
 
+  core::ResetProgramSettings();
   RecordingServices again;  // a second start keeps the stored identifier
   ASSERT_TRUE(core::Main(again));
-  EXPECT_EQ(core::StartupState().AppId, QStringLiteral("1A2BL"));
+  EXPECT_EQ(core::ProgramSettings().AppId, made);
 }
 
 TEST_F(StartupTest, RecentFilesComeBackInOrderWithoutDeletedFiles) {
@@ -277,7 +284,7 @@ TEST_F(StartupTest, SmallDataFilesAreReadAndTheCoverageLogDeleted) {
   EXPECT_EQ(st.VirtualEarthHost, QStringLiteral("ve.example.org"));
   EXPECT_EQ(st.GoogleMapHost, QStringLiteral("gm.example.org"));
   EXPECT_TRUE(st.AntennaFolder.endsWith(QLatin1Char('/')));
-  EXPECT_EQ(st.CompassWords[1], QString::fromUtf8("شمال"));
+  EXPECT_EQ(core::TextState().CompassWords[1], core::CodePageToWide(core::WideToCodePage(QString::fromUtf8("شمال"))));
 }
 
 TEST_F(StartupTest, UpdateCheckOnlyWhenAskedFor) {
