@@ -1,0 +1,193 @@
+#include "core/settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+// Each test gets a temporary program folder and a temporary registry folder.
+class SettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkdir("registry");
+    core::SetRegistryFolderForTests(dir_.filePath("registry"));
+    core::SetSettingsFilePath(QString());
+    old_ = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages_ << p;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    core::SetRegistryFolderForTests(QString());
+    core::SetMessageSink(old_);
+  }
+  // Puts a fixture in place as the settings file and uses it.
+  QString UseFixture(const char* name) {
+    const QString path = dir_.filePath("zvw.ini");
+    QFile::remove(path);
+    EXPECT_TRUE(QFile::copy(testsupport::TestDataPath(ZV_TESTDATA_DIR, QStringLiteral("settings/") + name), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    core::SetSettingsFilePath(path);
+    return path;
+  }
+  QString UseBytes(const QByteArray& bytes) {
+    const QString path = dir_.filePath("zvw.ini");
+    EXPECT_TRUE(testsupport::WriteWholeFile(path, bytes));
+    core::SetSettingsFilePath(path);
+    return path;
+  }
+  QByteArray FileBytes() { return testsupport::ReadWholeFile(dir_.filePath("zvw.ini")); }
+  QSettings Registry() { return QSettings(dir_.filePath("registry/Zavrel.ini"), QSettings::IniFormat); }
+
+  QTemporaryDir dir_;
+  QStringList messages_;
+  core::MessageSink old_;
+};
+
+TEST_F(SettingsStoreTest, CaseVariantKeysReadTheFirstAndASaveDropsTheSecond) {
+  UseFixture("case_variant_keys.ini");
+  EXPECT_EQ(core::GetSettingValue("HOMELAT", "0"), "10");
+  core::SaveSettingValue("HomeLat", "30");
+  // The second line's place is held by an empty line until the next save.
+  EXPECT_EQ(FileBytes(), QByteArray("HomeLat\t30\r\n\r\nCoor\tQRA"));
+  core::SaveSettingValue("Coor", "UTM");
+  EXPECT_EQ(FileBytes(), QByteArray("HomeLat\t30\r\nCoor\tUTM"));
+}
+
+TEST_F(SettingsStoreTest, ThirdFieldIsIgnoredAndDroppedBySave) {
+  UseFixture("third_field.ini");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "UTM");
+  core::SaveSettingValue("HomeLat", "46");
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tUTM\r\nHomeLat\t46"));
+}
+
+TEST_F(SettingsStoreTest, LineWithoutTabAndEmptyLinesAreDroppedNewKeyAppended) {
+  UseFixture("line_without_tab.ini");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "QRA");
+  core::SaveSettingValue("New", "v");
+  EXPECT_EQ(FileBytes(), QByteArray("HomeLat\t45\r\nX\t1\r\nNew\tv"));
+}
+
+TEST_F(SettingsStoreTest, EmptyValueIsNotTheDefault) {
+  UseFixture("empty_value.ini");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "");
+  EXPECT_EQ(core::GetSettingValue("Missing", "dflt"), "dflt");
+}
+
+TEST_F(SettingsStoreTest, KeysAreNotTrimmedAndValuesKeepTheirSpaces) {
+  UseFixture("key_with_space.ini");
+  EXPECT_EQ(core::GetSettingValue("Coor", ""), "  spaced  ");
+  EXPECT_EQ(core::GetSettingValue(" Coor", ""), "leading");
+}
+
+TEST_F(SettingsStoreTest, SmallFiles) {
+  UseFixture("five_bytes.ini");
+  EXPECT_EQ(core::GetSettingValue("A", "dflt"), "dflt");  // 5 bytes is not more than 5
+  core::SaveSettingValue("K", "v");                       // but a save reads and keeps it
+  EXPECT_EQ(FileBytes(), QByteArray("A\tBCD\r\nK\tv"));
+  for (const QByteArray& small : {QByteArray(), QByteArray("a"), QByteArray("a\t")}) {
+    UseBytes(small);
+    core::SaveSettingValue("Coor", "UTM");
+    EXPECT_EQ(FileBytes(), QByteArray("Coor\tUTM")) << small.size();
+  }
+}
+
+TEST_F(SettingsStoreTest, BareLineFeedsReadAsOneLineButASaveLosesNothing) {
+  UseFixture("bare_lf.ini");
+  // Only CR LF ends a line: the whole file is one line, its first key found.
+  EXPECT_EQ(core::GetSettingValue("HomeLat", "0"), "0");
+  core::SaveSettingValue("HomeLat", "46");
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tUTM\r\nHomeLat\t46\r\nX\t1"));
+  EXPECT_EQ(core::GetSettingValue("X", ""), "1");
+}
+
+TEST_F(SettingsStoreTest, TabsAndLineBreaksInAValueCreateNoKeys) {
+  UseBytes("Coor\tQRA");
+  core::SaveSettingValue("Proxyname", "a\tb\r\nEvil\tx");
+  EXPECT_EQ(core::GetSettingValue("Evil", "none"), "none");
+  EXPECT_EQ(core::GetSettingValue("Proxyname", ""), "a b  Evil x");
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tQRA\r\nProxyname\ta b  Evil x"));
+}
+
+TEST_F(SettingsStoreTest, TextIsCodePage1256InTheFile) {
+  UseBytes("Coor\tQRA");
+  core::SaveSettingValue("LastProject", QString::fromUtf8("شبکه.net"));
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tQRA\r\nLastProject\t\xD4\xC8\x98\xE5.net"));
+  EXPECT_EQ(core::GetSettingValue("lastproject", ""), QString::fromUtf8("شبکه.net"));
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndNeverReplaced) {
+  // A folder in the file's place cannot be read, even by an administrator.
+  const QString path = dir_.filePath("zvw.ini");
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("zvw.ini"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path + "/inside", "keep"));
+  core::SetSettingsFilePath(path);
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "QRA");
+  core::SaveSettingValue("Coor", "UTM");
+  core::SaveSettingValue("Coor", "UTM");
+  EXPECT_TRUE(QFileInfo(path).isDir());
+  EXPECT_EQ(testsupport::ReadWholeFile(path + "/inside"), "keep");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains("zvw.ini"));
+}
+
+TEST_F(SettingsStoreTest, RegistryFormWhenThereIsNoFile) {
+  core::ChooseSettingsStore(dir_.path());
+  EXPECT_TRUE(core::SettingsFilePath().isEmpty());
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "QRA");
+  core::SaveSettingValue("Coor", "UTM");
+  core::SaveSettingValue("Empty", "");
+  EXPECT_EQ(core::GetSettingValue("coor", "QRA"), "UTM");  // names compared without regard to case
+  EXPECT_EQ(core::GetSettingValue("Empty", "dflt"), "");   // an existing empty value is not the default
+  core::SaveSettingValue("COOR", "MGRS");                  // replaces the value of the same name
+  EXPECT_EQ(Registry().value("Settings/Coor").toString(), "MGRS");
+  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("zvw.ini")));
+}
+
+TEST_F(SettingsStoreTest, AnAlmostEmptyFileIsFilledFromTheRegistry) {
+  {
+    QSettings reg = Registry();
+    reg.setValue("Settings/Coor", "UTM");
+    reg.setValue("Settings/HomeLat", "45.5");
+    reg.setValue("Settings/Blank", "");
+  }
+  for (const QByteArray& content : {QByteArray(), QByteArray("1234")}) {
+    UseBytes(content);
+    core::ChooseSettingsStore(dir_.path());
+    EXPECT_EQ(core::SettingsFilePath(), dir_.filePath("zvw.ini"));
+    QStringList lines = QString::fromLatin1(FileBytes()).split("\r\n");
+    lines.sort();
+    EXPECT_EQ(lines, (QStringList{"Blank\t", "Coor\tUTM", "HomeLat\t45.5"}));
+    EXPECT_FALSE(FileBytes().endsWith("\r\n"));
+  }
+  UseBytes("12345");  // exactly 5 bytes: kept as it is
+  core::ChooseSettingsStore(dir_.path());
+  EXPECT_EQ(FileBytes(), QByteArray("12345"));
+}
+
+TEST_F(SettingsStoreTest, ImportOfAnEmptyRegistryWritesAnEmptyFile) {
+  UseBytes("ab");
+  core::ChooseSettingsStore(dir_.path());
+  EXPECT_TRUE(QFileInfo::exists(dir_.filePath("zvw.ini")));
+  EXPECT_EQ(FileBytes(), QByteArray());
+}
+
+TEST_F(SettingsStoreTest, LanguageIndexLivesInTheRegistryWhateverTheForm) {
+  UseBytes("LangueIndex\t7\r\nCoor\tQRA");
+  EXPECT_EQ(core::ReadLanguageIndex(), 1);  // default
+  core::SaveLanguageIndex(2);
+  EXPECT_EQ(core::ReadLanguageIndex(), 2);
+  EXPECT_EQ(FileBytes(), QByteArray("LangueIndex\t7\r\nCoor\tQRA"));
+  Registry().setValue("Settings/LangueIndex", "3.5xyz");  // leading number, halves to even
+  EXPECT_EQ(core::ReadLanguageIndex(), 4);
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "core/texts.h"
+
+#include <gtest/gtest.h>
+
+#include "core/programsettings.h"
+#include "core/system.h"
+
+namespace {
+
+class TextsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetTextState();
+    core::SetWineProbeForTests(nullptr);
+    core::SetSystemAnsiCodePageForTests(65001);
+  }
+  void TearDown() override { SetUp(); }
+};
+
+QByteArray Bytes(std::initializer_list<int> b) {
+  QByteArray out;
+  for (int v : b) out.append(char(v));
+  return out;
+}
+
+TEST_F(TextsTest, ResolveTextGivesTheCodePageBytesOfStoredTexts) {
+  struct Case { const char16_t* hex; QByteArray bytes; } cases[] = {
+      // "completed", upper- and lower-case hex alike
+      {u"06A906270645064400200634062F0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
+      {u"06a906270645064400200634062f0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
+      // "ready"
+      {u"062706450627062F0647", Bytes({0xC7, 0xE3, 0xC7, 0xCF, 0xE5})},
+      // "normal": the Persian yeh is written as the code page's yeh
+      {u"0637062806CC063906CC", Bytes({0xD8, 0xC8, 0xED, 0xDA, 0xED})},
+      {u"0041", "A"},
+      {u"41", "A"},  // a short last piece is read as it stands
+      {u"", ""},
+      {u"4E2D", "?"},  // no such character in the code page
+  };
+  for (const auto& c : cases) {
+    const QString resolved = core::ResolveText(c.hex);
+    EXPECT_EQ(core::WideToCodePage(resolved), c.bytes) << QString::fromUtf16(c.hex).toStdString();
+  }
+  // Persian letters stay as they are in memory; only unmappable ones change.
+  EXPECT_EQ(core::ResolveText(u"06CC"), QString(QChar(0x06CC)));
+  EXPECT_EQ(core::ResolveText(u"00414E2D0042"), "A?B");
+}
+
+TEST_F(TextsTest, CodePageConversionsRoundTripAndUtf8) {
+  const QByteArray cp = Bytes({0xC7, 0xD3, 0x20, 0x31});
+  EXPECT_EQ(core::CodePageToWide(cp), QString::fromUtf8("اس 1"));
+  EXPECT_EQ(core::WideToCodePage(core::CodePageToWide(cp)), cp);
+  EXPECT_EQ(core::ConvertCodePageToUtf8(cp), QString::fromUtf8("اس 1").toUtf8());
+  EXPECT_EQ(core::ConvertUtf8ToCodePage(QString::fromUtf8("اس 1").toUtf8()), cp);
+  EXPECT_EQ(core::TextState().CodePage, 0);  // the short switch to UTF-8 is undone
+  EXPECT_EQ(core::CodePageToWide(QByteArray()), QString());
+  EXPECT_EQ(core::WideToCodePage(QString::fromUtf8("۱۲")), "12");
+}
+
+TEST_F(TextsTest, WideBytes) {
+  EXPECT_EQ(core::AnsiToWideBytes("Ab"), QByteArray("A\0b\0", 4));
+  const QString s = core::WideBytesToAnsi(Bytes({0x27, 0x06, 0x33, 0x06, 0x00, 0x00, 0x41, 0x00}));
+  EXPECT_EQ(core::WideToCodePage(s), Bytes({0xC7, 0xD3}));
+  EXPECT_EQ(core::WideBytesToAnsi(Bytes({0x27, 0x06, 0x33, 0x06})), QString());  // no terminating unit
+  EXPECT_EQ(core::WideBytesToAnsi(Bytes({0x00, 0x06, 0x41, 0x00})), QString());  // first unit ends it
+}
+
+TEST_F(TextsTest, XmlHeader) {
+  const QByteArray h = core::GetUtf8XmlHeader();
+  EXPECT_EQ(h.size(), 41);
+  EXPECT_TRUE(h.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F(TextsTest, LoadLanguageRunsOnceAndSetsTheEdition) {
+  core::TextState().IsMainProgram = -1;
+  core::TextState().LanguageIndex = 3;
+  core::LoadLanguage();
+  const core::TextStateRecord& s = core::TextState();
+  EXPECT_EQ(s.CodePage, 1256);
+  EXPECT_EQ(s.Charset, 178);
+  EXPECT_EQ(s.LanguageIndex, 0);
+  EXPECT_EQ(s.UnicodeMode, -1);  // the system's code page is not 1256
+  EXPECT_EQ(s.ProgramTitle, "Zavrel");
+  EXPECT_EQ(s.SmallFontName, "Small Fonts");
+  EXPECT_EQ(s.SmallFontSize, 7);
+  EXPECT_EQ(s.MakerCallSign, "QX9ZVQ");
+  EXPECT_EQ(s.DegreeSign, QString::fromUtf8("درجه"));
+  EXPECT_EQ(s.MicrovoltUnit, QString::fromUtf8("µV"));
+  EXPECT_TRUE(s.ProductDescription.contains("Zavrel"));
+  EXPECT_FALSE(s.ProductSlogan.isEmpty());
+  EXPECT_FALSE(s.NoticeText.isEmpty());
+
+  core::TextState().ProgramTitle = "changed";
+  core::LoadLanguage();  // a second call changes nothing
+  EXPECT_EQ(core::TextState().ProgramTitle, "changed");
+}
+
+TEST_F(TextsTest, UnicodeModeFollowsTheSystemCodePageAndWine) {
+  struct Case { int32_t systemCodePage; bool wine; int16_t unicode; } cases[] = {
+      {1256, false, 0}, {1252, false, -1}, {1256, true, -1}, {65001, false, -1}};
+  for (const auto& c : cases) {
+    core::ResetTextState();
+    core::SetSystemAnsiCodePageForTests(c.systemCodePage);
+    core::SetWineProbeForTests([w = c.wine] { return w; });
+    core::LoadLanguage();
+    EXPECT_EQ(core::TextState().UnicodeMode, c.unicode) << c.systemCodePage << " " << c.wine;
+  }
+  core::ResetProgramSettings();
+}
+
+TEST_F(TextsTest, OtherProgramsGetTheirOwnTitle) {
+  core::LoadLanguage();
+  EXPECT_EQ(core::TextState().ProgramTitle, "Du Zova");
+  EXPECT_NE(core::TextState().ProductDescription, QString());
+}
+
+TEST_F(TextsTest, ProgramWords) {
+  core::ResolveProgramWords();
+  const core::TextStateRecord& s = core::TextState();
+  EXPECT_EQ(s.CompassWords[0], QString::fromUtf8("جنوب"));
+  EXPECT_EQ(s.CompassWords[1], QString::fromUtf8("شمال"));
+  EXPECT_EQ(s.CompassWords[2], QString::fromUtf8("شرق"));
+  EXPECT_EQ(s.CompassWords[3], QString::fromUtf8("غرب"));
+  EXPECT_EQ(s.WorldMapName, QString::fromUtf8("نقشه جهان"));
+  EXPECT_TRUE(s.HelpFileName.endsWith(".hlp"));
+}
+
+}  // namespace
