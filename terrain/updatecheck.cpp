@@ -1,0 +1,186 @@
+#include "terrain/updatecheck.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "terrain/download.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the update check.
+// "The internet options are not set"
+constexpr char16_t kOptionsNotSetText[] =
+    u"0639062F06450020062A0646063806CC06450020062A06390627063106CC06410020062F0631002006AF063206CC06460647002006470627"
+    u"06CC0020062706CC0646062A06310646062A";
+// "Version" (the caption of the download)
+constexpr char16_t kVersionCaption[] = u"06460633062E0647";
+// "The current version " ...
+constexpr char16_t kCurrentVersionText[] = u"06460633062E06470020064806270642063906CC0020";
+// ... " is up to date"
+constexpr char16_t kUpToDateText[] = u"002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";
+// "The version cannot be verified!"
+constexpr char16_t kCannotVerifyText[] =
+    u"0639062F064500200627064506A9062706460020062A062706CC06CC062F002006460633062E06470021";
+// "New version " ...
+constexpr char16_t kNewVersionText[] = u"06460633062E06470020062C062F06CC062F0020";
+// ... ": a new version of the software is available, do you want to download it?"
+constexpr char16_t kOfferText[] =
+    u"002006460633062E06470020062C062F06CC062F0020064606310645002006270641063206270631002006450648062C0648062F00200645"
+    u"06CC062806270634062F00200645062706CC06440020062806470020062F063106CC06270641062A002006220646002006470633062A06CC"
+    u"062F061F";
+
+QString Text(const char16_t* hex) { return core::ResolveText(QStringView(hex)); }
+
+// The update service of the maker's site.
+const char kDefaultUpdateSite[] = "https://www.zavrel.example";
+
+UpdateCheckServicesRecord DefaultServices() {
+  UpdateCheckServicesRecord s;
+  s.StartProgram = [](const QString& program, const QStringList& arguments) {
+    return QProcess::startDetached(program, arguments);
+  };
+  s.OpenWebPage = [](const QString& url) { QProcess::startDetached(QStringLiteral("xdg-open"), {url}); };
+  s.EndProgram = [] { QCoreApplication::exit(0); };
+  return s;
+}
+
+}  // namespace
+
+UpdateCheckServicesRecord& UpdateCheckServices() {
+  static UpdateCheckServicesRecord services = DefaultServices();
+  return services;
+}
+
+QString EditionCode() { return QStringLiteral("IRN"); }
+
+QString UpdateSite() {
+  if (!core::ProgramSettings().WWWsite2) return QString();
+  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(kDefaultUpdateSite)).trimmed();
+  while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+  return site;
+}
+
+QString DownloadAddress() { return UpdateSite() + QStringLiteral("/download/"); }
+
+QString RunningVersion() {
+  QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+  if (v.isNull()) v = QVersionNumber(1, 0, 0);
+  return QStringLiteral("%1.%2.%3").arg(v.majorVersion()).arg(v.minorVersion()).arg(v.microVersion());
+}
+
+QString UpdateCheckQuery(const QString& appId, const QString& runningVersion) {
+  QString query = DownloadAddress() + QStringLiteral("version.");
+  if (core::ProgramSettings().WWWsite2) query += QStringLiteral("aspx");
+  // The identifier comes from the settings: encoded, so it cannot add keys to the query.
+  query += QStringLiteral("?ID=ZVW") + EditionCode() + QString::fromLatin1(QUrl::toPercentEncoding(appId)) +
+           QStringLiteral("&VER=") + QString::fromLatin1(QUrl::toPercentEncoding(runningVersion));
+  return query;
+}
+
+QVersionNumber ReadPublishedVersion(const QByteArray& reply, bool* malformed) {
+  if (malformed) *malformed = false;
+  // Runs of digits and points, each taken whole; the last one that has two
+  // points is the published version.
+  static const QRegularExpression run(QStringLiteral("[0-9.]+"));
+  QString last;
+  auto it = run.globalMatch(QString::fromLatin1(reply));
+  while (it.hasNext()) {
+    QString token = it.next().captured(0);
+    while (token.endsWith(QLatin1Char('.'))) token.chop(1);  // the full stop of a sentence
+    while (token.startsWith(QLatin1Char('.'))) token.remove(0, 1);
+    if (token.count(QLatin1Char('.')) == 2) last = token;
+  }
+  if (last.isEmpty()) return {};
+  const QStringList parts = last.split(QLatin1Char('.'));
+  QList<int> numbers;
+  for (const QString& p : parts) {
+    bool ok = false;
+    const int n = p.toInt(&ok);
+    if (!ok || p.isEmpty() || p.size() > 9) {
+      if (malformed) *malformed = true;
+      return {};
+    }
+    numbers << n;
+  }
+  return QVersionNumber(numbers);
+}
+
+QString KeptUpdaterPath() {
+  return core::FindFileNoCase(core::ProgramFolder() + QStringLiteral("/zvupdate") + EditionCode().left(3).toLower() +
+                              QStringLiteral("_"));
+}
+
+QString WorkingUpdaterPath() {
+  QString kept = KeptUpdaterPath();
+  kept.chop(1);  // the working copy is the kept name without its "_"
+  return core::FindFileNoCase(kept);
+}
+
+void CheckForUpdate(bool interactive) {
+  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+  QByteArray reply;
+  if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
+    core::ShowMessage(Text(kOptionsNotSetText), core::vbExclamation);
+  } else {
+    const QString running = RunningVersion();
+    const QString query = UpdateCheckQuery(settings.AppId, running);
+    const QString local = core::MakeTempFileName(QStringLiteral("html"));
+    if (DownloadFile(query, local, Text(kVersionCaption), false, true, false) == DownloadDone) {
+      QFile file(local);
+      if (file.open(QIODevice::ReadOnly)) reply = file.read(1 << 20);
+    }
+    QFile::remove(local);
+  }
+  core::EndJob();
+
+  bool malformed = false;
+  const QVersionNumber published = ReadPublishedVersion(reply, &malformed);
+  if (malformed) {
+    core::ShowMessage(Text(kCannotVerifyText), core::vbOKOnly);
+    return;
+  }
+  if (published.isNull()) return;
+  const QString runningText = RunningVersion();
+  const QVersionNumber running = QVersionNumber::fromString(runningText);
+  if (QVersionNumber::compare(published, running) == 0) {
+    if (interactive)
+      core::ShowMessage(Text(kCurrentVersionText) + runningText + Text(kUpToDateText), core::vbInformation);
+    return;
+  }
+  // Any other published version, newer or older, is offered.
+  const int32_t answer = core::ShowMessage(Text(kNewVersionText) + published.toString() + Text(kOfferText),
+                                           core::vbInformation | core::vbYesNo);
+  if (answer != core::vbYes) return;
+
+  UpdateCheckServicesRecord& services = UpdateCheckServices();
+  const QString kept = KeptUpdaterPath();
+  QString working = kept;
+  working.chop(1);
+  if (core::FileExists(kept)) {
+    const QString old = WorkingUpdaterPath();
+    if (core::FileExists(old)) QFile::remove(old);
+    QFile::copy(kept, working);  // a failed copy leaves an older working copy, if any
+  }
+  working = WorkingUpdaterPath();
+  if (core::FileExists(working)) {
+    // The updater replaces the program's files: only once the main window's
+    // normal exit went through, so that nothing unsaved is lost.
+    if (!services.UnloadMainWindow || !services.UnloadMainWindow()) return;
+    if (services.StartProgram) services.StartProgram(working, {EditionCode() + QLatin1Char(',') + DownloadAddress()});
+    if (services.EndProgram) services.EndProgram();
+    return;
+  }
+  if (services.OpenWebPage) services.OpenWebPage(DownloadAddress() + QStringLiteral("download.html"));
+}
+
+}  // namespace terrain

@@ -1,0 +1,63 @@
+#pragma once
+// The update check: asks the maker's site which release is current, and when
+// it differs from the running one offers to hand over to the updater program,
+// which downloads and installs it. The hand-over happens only after the main
+// window's normal exit went through, so unsaved work is never lost.
+#include <QString>
+#include <QStringList>
+#include <QVersionNumber>
+
+#include <functional>
+
+namespace terrain {
+
+// What the check needs from the main window and the platform; the main
+// window binds the first, the others have working defaults.
+struct UpdateCheckServicesRecord {
+  // Runs the main window's normal exit (confirmation, saving the settings,
+  // the offer to save the project); true when the window really closed.
+  // Unbound: the exit counts as refused, so nothing is handed over.
+  std::function<bool()> UnloadMainWindow;
+  // Starts a program with its arguments without waiting; false when it could not.
+  std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+  // Opens a web page in the user's browser.
+  std::function<void(const QString& url)> OpenWebPage;
+  // Ends the program at once (after the main window has closed).
+  std::function<void()> EndProgram;
+};
+
+UpdateCheckServicesRecord& UpdateCheckServices();
+
+// The edition code handed to the updater.
+QString EditionCode();
+
+// The maker's site (setting UpdateSite, HTTPS by default), without a
+// trailing slash; empty when checking on the maker's site is off (WWWsite2).
+QString UpdateSite();
+
+// The site followed by "/download/".
+QString DownloadAddress();
+
+// The running version as major.minor.revision.
+QString RunningVersion();
+
+// The version query: the download address, "version.", "aspx" when the
+// maker's site is on, "?ID=ZVW", the edition code, the installation
+// identifier, "&VER=" and the running version.
+QString UpdateCheckQuery(const QString& appId, const QString& runningVersion);
+
+// The published version read from a reply: the last whole version number
+// (digits and points, three numbers) in it. Empty when there is none;
+// *malformed is set when a number with two points cannot be read.
+QVersionNumber ReadPublishedVersion(const QByteArray& reply, bool* malformed = nullptr);
+
+// The kept updater (the delivered program) and the working copy that is
+// started, both in the program folder.
+QString KeptUpdaterPath();
+QString WorkingUpdaterPath();
+
+// Runs the check: interactive from the Help menu (every outcome is told),
+// otherwise at start-up (silent unless there is a different version).
+void CheckForUpdate(bool interactive);
+
+}  // namespace terrain

@@ -1,0 +1,230 @@
+#include "terrain/updatecheck.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "platform/internet_testserver.h"
+#include "terrain/download.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+using platform::testing::LoopbackServer;
+
+TEST(ReadPublishedVersion, TakesTheLastWholeVersionNumber) {
+  struct Case {
+    const char* reply;
+    const char* version;  // empty: none
+    bool malformed;
+  } cases[] = {
+      {"12.4.0", "12.4.0", false},
+      {"12.4.0\r\n", "12.4.0", false},
+      {"<html><body>Version 12.4.0 (2018)</body></html>", "12.4.0", false},  // the year is no part of it
+      {"12.10.1", "12.10.1", false},                                           // two digits kept whole
+      {"Current release: 12.4.0.", "12.4.0", false},                           // a sentence's full stop
+      {"12.4", "", false},
+      {"<html>404 Not Found</html>", "", false},
+      {"", "", false},
+      {"1.2.3 then 12.4.1", "12.4.1", false},
+      {"12..4", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    bool malformed = false;
+    const QVersionNumber v = ReadPublishedVersion(QByteArray(c.reply), &malformed);
+    EXPECT_EQ(v.toString(), QString::fromLatin1(c.version));
+    EXPECT_EQ(malformed, c.malformed);
+  }
+}
+
+struct Message {
+  QString prompt;
+  int32_t style;
+};
+
+class UpdateCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"})
+      qunsetenv(v);
+    core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
+    core::ResetProgramSettings();
+    core::ProgramSettings().WWWsite1 = -1;
+    core::ProgramSettings().WWWsite2 = -1;
+    core::ProgramSettings().AppId = QStringLiteral("1A2B3C4D");
+    core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");
+    program_ = dir_.path() + QStringLiteral("/program");
+    site_ = dir_.path() + QStringLiteral("/site");
+    QDir().mkpath(program_);
+    QDir().mkpath(site_ + QStringLiteral("/download"));
+    core::SetProgramFolderForTests(program_);
+    QCoreApplication::setApplicationVersion(QStringLiteral("12.3.4"));
+    CloseInternetSession();
+    previousSink_ = core::SetMessageSink([this](const QString& prompt, int32_t style) {
+      messages_.push_back({prompt, style});
+      return answer_;
+    });
+    saved_ = UpdateCheckServices();
+    UpdateCheckServices().UnloadMainWindow = [this] {
+      ++unloads_;
+      return exitGoesThrough_;
+    };
+    UpdateCheckServices().StartProgram = [this](const QString& program, const QStringList& args) {
+      started_ << program << args;
+      return true;
+    };
+    UpdateCheckServices().OpenWebPage = [this](const QString& url) { pages_ << url; };
+    UpdateCheckServices().EndProgram = [this] { ++ends_; };
+    QString error;
+    ASSERT_TRUE(server_.Start(QStringLiteral("http"), site_, dir_.path() + QStringLiteral("/http.log"), {}, &error))
+        << error.toStdString();
+    core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("http://127.0.0.1:%1/").arg(server_.Port()));
+  }
+
+  void TearDown() override {
+    CloseInternetSession();
+    core::SetMessageSink(previousSink_);
+    UpdateCheckServices() = saved_;
+    core::SetProgramFolderForTests(QString());
+    QCoreApplication::setApplicationVersion(QString());
+    core::ResetProgramSettings();
+    core::JobState() = 0;
+  }
+
+  void Publish(const QByteArray& reply) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(site_ + QStringLiteral("/download/version.aspx"), reply));
+  }
+
+  QTemporaryDir dir_;
+  QString program_, site_;
+  LoopbackServer server_;
+  std::vector<Message> messages_;
+  core::MessageSink previousSink_;
+  int32_t answer_ = core::vbNo;
+  UpdateCheckServicesRecord saved_;
+  bool exitGoesThrough_ = true;
+  int unloads_ = 0, ends_ = 0;
+  QStringList started_, pages_;
+};
+
+TEST_F(UpdateCheckTest, QuerySendsEditionIdentifierAndVersion) {
+  Publish("12.3.4");
+  CheckForUpdate(false);
+  EXPECT_TRUE(server_.Log().contains(QStringLiteral("GET /download/version.aspx?ID=ZVWIRN1A2B3C4D&VER=12.3.4 UA=Zavrel-Test")))
+      << server_.Log().toStdString();
+  EXPECT_EQ(core::JobState(), 0) << "the download job is always ended";
+}
+
+TEST_F(UpdateCheckTest, CurrentVersionIsToldOnlyWhenAsked) {
+  for (const char* reply : {"12.3.4", "12.03.4\r\n"}) {
+    SCOPED_TRACE(reply);
+    Publish(reply);
+    messages_.clear();
+    CheckForUpdate(false);
+    EXPECT_TRUE(messages_.empty()) << "the start-up check stays silent";
+    CheckForUpdate(true);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].style, core::vbInformation);
+    EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("12.3.4")));
+  }
+  EXPECT_EQ(unloads_, 0);
+}
+
+TEST_F(UpdateCheckTest, DifferentVersionIsOfferedByItsWholeNumber) {
+  struct Case {
+    const char* reply;
+    const char* offered;
+  } cases[] = {{"12.4.0", "12.4.0"}, {"12.2.9", "12.2.9"}, {"12.10.1", "12.10.1"},
+               {"<p>Version 12.4.0 (2018)</p>", "12.4.0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reply);
+    Publish(c.reply);
+    messages_.clear();
+    CheckForUpdate(false);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].style, core::vbInformation | core::vbYesNo);
+    EXPECT_TRUE(messages_[0].prompt.contains(QString::fromLatin1(c.offered) + QLatin1Char(' ')));
+  }
+  EXPECT_EQ(unloads_, 0) << "No hands nothing over";
+  EXPECT_TRUE(started_.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, ReplyWithoutVersionOrUnreachableSiteEndsSilently) {
+  Publish("<html>maintenance</html>");
+  CheckForUpdate(true);
+  EXPECT_TRUE(messages_.empty());
+  QFile::remove(site_ + QStringLiteral("/download/version.aspx"));
+  CheckForUpdate(true);
+  EXPECT_TRUE(messages_.empty());
+  core::ProgramSettings().WWWsite2 = 0;  // no site: nothing is asked
+  CheckForUpdate(true);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
+  core::ProgramSettings().WWWsite1 = 0;
+  core::ProgramSettings().WWWsite2 = 0;
+  CheckForUpdate(false);
+  EXPECT_TRUE(messages_.empty());
+  CheckForUpdate(true);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].style, core::vbExclamation);
+  EXPECT_FALSE(server_.Log().contains(QStringLiteral("GET")));
+}
+
+TEST_F(UpdateCheckTest, AcceptedUpdateStartsAFreshWorkingCopyAfterTheExit) {
+  Publish("12.4.0");
+  answer_ = core::vbYes;
+  const QString kept = program_ + QStringLiteral("/zvUpdateirn_");
+  ASSERT_TRUE(testsupport::WriteWholeFile(kept, "new updater"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn"), "old updater"));
+  CheckForUpdate(true);
+  EXPECT_EQ(unloads_, 1);
+  ASSERT_EQ(started_.size(), 2);
+  EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvUpdateirn"));
+  EXPECT_EQ(started_[1], QStringLiteral("IRN,http://127.0.0.1:%1/download/").arg(server_.Port()));
+  EXPECT_EQ(testsupport::ReadWholeFile(started_[0]), QByteArray("new updater"));
+  EXPECT_EQ(ends_, 1);
+  EXPECT_TRUE(pages_.isEmpty());
+}
+
+TEST_F(UpdateCheckTest, RefusedExitCancelsTheHandOver) {
+  Publish("12.4.0");
+  answer_ = core::vbYes;
+  exitGoesThrough_ = false;
+  ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn_"), "new updater"));
+  CheckForUpdate(false);
+  EXPECT_EQ(unloads_, 1);
+  EXPECT_TRUE(started_.isEmpty()) << "the updater must not run while the program and its work stay open";
+  EXPECT_EQ(ends_, 0);
+}
+
+TEST_F(UpdateCheckTest, WorkingCopyAloneIsStartedAndNeitherOpensTheDownloadPage) {
+  Publish("12.4.0");
+  answer_ = core::vbYes;
+  ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvupdateirn"), "earlier updater"));
+  CheckForUpdate(true);
+  ASSERT_EQ(started_.size(), 2);
+  EXPECT_EQ(testsupport::ReadWholeFile(started_[0]), QByteArray("earlier updater"));
+
+  QFile::remove(program_ + QStringLiteral("/zvupdateirn"));
+  started_.clear();
+  ends_ = 0;
+  CheckForUpdate(true);
+  EXPECT_TRUE(started_.isEmpty());
+  EXPECT_EQ(ends_, 0) << "the program goes on running";
+  EXPECT_EQ(pages_, QStringList{QStringLiteral("http://127.0.0.1:%1/download/download.html").arg(server_.Port())});
+}
+
+}  // namespace
+}  // namespace terrain
