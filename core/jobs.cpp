@@ -1,6 +1,7 @@
 #include "core/jobs.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/makerlib.h"
 #include "core/rounding.h"
@@ -12,6 +13,11 @@ namespace {
 
 JobUi g_silentUi;
 JobUi* g_ui = &g_silentUi;
+
+std::vector<std::function<void()>>& EndJobListeners() {
+  static std::vector<std::function<void()>> listeners;
+  return listeners;
+}
 
 std::function<bool()>& FtpCloser() {
   static std::function<bool()> closer;
@@ -124,8 +130,11 @@ void EndJob() {
   ui.PumpEvents();
   if (FtpCloser() && FtpCloser()()) ui.PumpEvents();
   s.JobState = 0;
+  for (const auto& listener : EndJobListeners()) listener();
   ui.LayoutMainWindow();
 }
+
+void AddEndJobListener(std::function<void()> listener) { EndJobListeners().push_back(std::move(listener)); }
 
 int32_t ReportJobProgress(int32_t count) {
   JobStateRecord& s = JobControl();

@@ -100,6 +100,9 @@ QString JobStatusText(int16_t kind);
 
 void BeginJob(int16_t kind);
 void EndJob();
+
+// Adds a function that EndJob calls after the job has ended (JobState 0).
+void AddEndJobListener(std::function<void()> listener);
 // Pumps events, shows progress for counts that are multiples of 8, honours
 // pause and slow motion; returns the smaller of JobState and 1 (1 while the
 // job runs, 0 after a stop). Its shape is the library's progress callback.
