@@ -1,0 +1,243 @@
+// Profile analysis: horizons, least-squares fits, terrain irregularity and
+// effective heights (TN101 section 6 and the reference code's QuickPfl).
+//
+// The work that every prefix of a profile shares is kept in ProfileScan:
+// - distances of the points as a running sum of the spacing;
+// - running sums of z and i z, so that a least-squares fit and the mean height
+//   over any range cost O(1);
+// - the running largest elevation, which bounds the receiver's horizon search;
+// - the transmitter's horizon: the elevation angle of point i seen from the
+//   transmitter is theta_i = (z_i - z_a) / s_i - c s_i with c = gamma_e / 2.
+//   As c depends on the path's mean height, the points are kept as the lines
+//   theta_i(c), and their upper envelope gives the horizon for any c.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "zvwdlx32/model_itm.h"
+
+namespace zvitm {
+
+namespace {
+
+double Dim(double a, double b) { return a > b ? a - b : 0.0; }  // Fortran DIM
+
+}  // namespace
+
+void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
+  scan.z_m = z_m;
+  scan.dx_m = dx_m;
+  scan.za_m = za_m;
+  scan.added = -1;
+  scan.hullSize = 0;
+  scan.sumZ[0] = 0.0;
+  scan.sumIZ[0] = 0.0;
+}
+
+// Adds point i (points must come in order 0, 1, 2, ...). Point i - 1 joins
+// the transmitter's horizon envelope, so that after point n the envelope
+// holds the intermediate points 1..n-1 of prefix n.
+void ScanAddPoint(ProfileScan& scan, int i) {
+  const double z = scan.z_m[i];
+  scan.s_m[i] = i == 0 ? 0.0 : scan.s_m[i - 1] + scan.dx_m;
+  scan.sumZ[i + 1] = scan.sumZ[i] + z;
+  scan.sumIZ[i + 1] = scan.sumIZ[i] + i * z;
+  scan.maxZ[i] = i <= 1 ? z : std::max(scan.maxZ[i - 1], z);
+  if (i >= 1) scan.slopeA[i] = (z - scan.za_m) / scan.s_m[i];
+  scan.added = i;
+
+  int p = i - 1;  // the point that becomes intermediate
+  if (p >= 1) {
+    // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
+    const double* A = scan.slopeA;
+    const double* s = scan.s_m;
+    int* hull = scan.hull;
+    int& H = scan.hullSize;
+    while (H >= 2) {
+      int a = hull[H - 2], b = hull[H - 1];
+      // b is useless when the crossing of p and b lies at or right of that of b and a.
+      if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
+      else break;
+    }
+    hull[H++] = p;
+  }
+}
+
+// Horizon angles and distances of both ends of prefix n (TN101 eq. 6.15 ff.;
+// the reference code's hzns / FindHorizons). v.d_m and v.gamma_e_per_m are set.
+void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
+  const double d_m = v.d_m;
+  const double za_m = scan.za_m;
+  const double qc = 0.5 * v.gamma_e_per_m;
+  const double q = qc * d_m;
+  const double slope = (zb_m - za_m) / d_m;
+  v.theta_hzn_rad[0] = slope - q;
+  v.theta_hzn_rad[1] = -slope - q;
+  v.d_hzn_m[0] = d_m;
+  v.d_hzn_m[1] = d_m;
+  v.terrainBlocks = false;
+  if (n < 2 || scan.hullSize == 0) return;
+
+  // Transmitter: the highest elevation angle of points 1..n-1 (envelope at c = qc).
+  const double* A = scan.slopeA;
+  const double* s = scan.s_m;
+  const int* hull = scan.hull;
+  int lo = 0, hi = scan.hullSize - 1;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (A[hull[mid]] - qc * s[hull[mid]] < A[hull[mid + 1]] - qc * s[hull[mid + 1]]) lo = mid + 1;
+    else hi = mid;
+  }
+  int kTx = hull[lo];
+  double theta_tx = A[kTx] - qc * s[kTx];
+  if (!(theta_tx > v.theta_hzn_rad[0])) return;  // nothing above the direct ray
+  v.theta_hzn_rad[0] = theta_tx;
+  v.d_hzn_m[0] = s[kTx];
+  v.terrainBlocks = true;
+
+  // Receiver: scan from the receiver back; points farther than i are no
+  // higher than maxZ[i], which bounds their angle, so the scan stops early.
+  const double* z = scan.z_m;
+  double best = v.theta_hzn_rad[1];
+  int bestI = -1;
+  for (int i = n - 1; i >= 1; --i) {
+    double sb = d_m - s[i];
+    double top = scan.maxZ[i] - zb_m;
+    double bound = (top > 0.0 ? top / sb : 0.0) - qc * sb;
+    if (bound < best) break;
+    double theta = (z[i] - zb_m) / sb - qc * sb;
+    if (theta > best || (theta == best && bestI >= 0)) {
+      best = theta;
+      bestI = i;
+    }
+  }
+  if (bestI >= 0) {
+    v.theta_hzn_rad[1] = best;
+    v.d_hzn_m[1] = d_m - s[bestI];
+  }
+}
+
+// Least-squares line through the elevations between distances x1 and x2 of
+// prefix n, evaluated at both ends (the reference code's zlsq1). The range is
+// truncated to whole profile indexes; the sums come from the running sums.
+void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
+                           double& fitN_m) {
+  const double xn = n;
+  const double dx = scan.dx_m;
+  double xa = std::trunc(std::min(Dim(x1_m / dx, 0.0), xn));
+  double xb = xn - std::trunc(std::min(Dim(xn, x2_m / dx), xn));
+  if (xb <= xa) {
+    xa = Dim(xa, 1.0);
+    xb = xn - Dim(xn, xb + 1.0);
+  }
+  const int ja = static_cast<int>(xa), jb = static_cast<int>(xb);
+  const double w = xb - xa;
+  const double* z = scan.z_m;
+  // Trapezoid-weighted sums: the two end points count half.
+  double sumZ = scan.sumZ[jb + 1] - scan.sumZ[ja] - 0.5 * (z[ja] + z[jb]);
+  double sumIZ = scan.sumIZ[jb + 1] - scan.sumIZ[ja] - 0.5 * (ja * z[ja] + jb * z[jb]);
+  double center = 0.5 * (xa + xb);
+  double a = sumZ / w;
+  double b = (sumIZ - center * sumZ) * 12.0 / ((w * w + 2.0) * w);
+  fit0_m = a - b * center;
+  fitN_m = a + b * (xn - center);
+}
+
+// Terrain irregularity delta_h between distances x1 and x2 (TN101 eq. 6.5 ff.,
+// the reference code's dlthx): the interdecile range of the elevations, sampled
+// at 10 ka - 5 points and taken from their least-squares line, divided by the
+// asymptotic factor 1 - 0.8 exp(-(x2 - x1) / 50 km).
+double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m) {
+  double xa = x1_m / dx_m;
+  double xb = x2_m / dx_m;
+  if (!(xb - xa >= 2.0)) return 0.0;
+  int ka = static_cast<int>(0.1 * (xb - xa + 8.0));
+  ka = std::min(std::max(4, ka), 25);
+  const int m = 10 * ka - 5;
+  const double sn = m - 1;
+  double s[245];
+  xb = (xb - xa) / sn;
+  int k = static_cast<int>(xa + 1.0);
+  xa -= k;
+  for (int j = 0; j < m; ++j) {
+    while (xa > 0.0 && k < n) {
+      xa -= 1.0;
+      ++k;
+    }
+    s[j] = z_m[k] + (z_m[k] - z_m[k - 1]) * xa;
+    xa += xb;
+  }
+  // Least-squares line through the samples (unit spacing, ends half weight).
+  double x = -0.5 * sn;
+  double a = 0.5 * (s[0] + s[m - 1]);
+  double b = 0.5 * (s[0] - s[m - 1]) * x;
+  for (int j = 1; j < m - 1; ++j) {
+    x += 1.0;
+    a += s[j];
+    b += s[j] * x;
+  }
+  a /= sn;
+  b = b * 12.0 / ((sn * sn + 2.0) * sn);
+  double fit0 = a - b * (0.5 * sn);
+  double fitN = a + b * (sn - 0.5 * sn);
+  double step = (fitN - fit0) / sn;
+  double line = fit0;
+  for (int j = 0; j < m; ++j) {
+    s[j] -= line;
+    line += step;
+  }
+  // ka-th largest less ka-th smallest of the detrended samples.
+  std::nth_element(s, s + ka - 1, s + m, std::greater<double>());
+  double upper = s[ka - 1];
+  std::nth_element(s + ka, s + m - ka, s + m, std::greater<double>());
+  double lower = s[m - ka];
+  return (upper - lower) / (1.0 - 0.8 * std::exp(-(x2_m - x1_m) / 50.0e3));
+}
+
+// Horizons, terrain irregularity and effective heights of prefix n (the
+// reference code's qlrpfl / QuickPfl). v.d_m, v.h_m and v.gamma_e_per_m are set.
+void QuickPfl(const ProfileScan& scan, int n, ItmValues& v) {
+  const double* z = scan.z_m;
+  const double d_m = v.d_m;
+  FindHorizons(scan, n, z[n] + v.h_m[1], v);
+
+  double xl_m[2];
+  for (int j = 0; j < 2; ++j) xl_m[j] = std::min(15.0 * v.h_m[j], 0.1 * v.d_hzn_m[j]);
+  xl_m[1] = d_m - xl_m[1];
+  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1]);
+
+  double fit_tx_m, fit_rx_m, unused;
+  if (v.d_hzn_m[0] + v.d_hzn_m[1] > 1.5 * d_m) {
+    // Line of sight: effective heights from one fit, horizons from the
+    // smooth earth with an empirical terrain correction (TN101 eq. 6.12).
+    LinearLeastSquaresFit(scan, n, xl_m[0], xl_m[1], fit_tx_m, fit_rx_m);
+    v.h_e_m[0] = v.h_m[0] + Dim(z[0], fit_tx_m);
+    v.h_e_m[1] = v.h_m[1] + Dim(z[n], fit_rx_m);
+    for (int j = 0; j < 2; ++j)
+      v.d_hzn_m[j] = std::sqrt(2.0 * v.h_e_m[j] / v.gamma_e_per_m) *
+                     std::exp(-0.07 * std::sqrt(v.delta_h_m / std::max(v.h_e_m[j], 5.0)));
+    double q = v.d_hzn_m[0] + v.d_hzn_m[1];
+    if (q <= d_m) {
+      double ratio = d_m / q;
+      q = ratio * ratio;
+      for (int j = 0; j < 2; ++j) {
+        v.h_e_m[j] *= q;
+        v.d_hzn_m[j] = std::sqrt(2.0 * v.h_e_m[j] / v.gamma_e_per_m) *
+                       std::exp(-0.07 * std::sqrt(v.delta_h_m / std::max(v.h_e_m[j], 5.0)));
+      }
+    }
+    for (int j = 0; j < 2; ++j) {
+      double d_hzn_s = std::sqrt(2.0 * v.h_e_m[j] / v.gamma_e_per_m);
+      v.theta_hzn_rad[j] = (0.65 * v.delta_h_m * (d_hzn_s / v.d_hzn_m[j] - 1.0) - 2.0 * v.h_e_m[j]) / d_hzn_s;
+    }
+  } else {
+    // Beyond the horizon: each effective height from the fit of its own
+    // foreground, up to 0.9 of the horizon distance.
+    LinearLeastSquaresFit(scan, n, xl_m[0], 0.9 * v.d_hzn_m[0], fit_tx_m, unused);
+    v.h_e_m[0] = v.h_m[0] + Dim(z[0], fit_tx_m);
+    LinearLeastSquaresFit(scan, n, d_m - 0.9 * v.d_hzn_m[1], xl_m[1], unused, fit_rx_m);
+    v.h_e_m[1] = v.h_m[1] + Dim(z[n], fit_rx_m);
+  }
+}
+
+}  // namespace zvitm
