@@ -2,68 +2,230 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/ui/frmSplash.h"
 
 namespace core {
 namespace {
-const char kPrefix[] = "$!";
+const QLatin1String kPrefix("$!");
+const char kTagProperty[] = "Tag";
 
-QString Resolved(const QString& text) {
-  if (text.size() > 2 && text.startsWith(QLatin1String(kPrefix))) return ResolveText(QStringView(text).mid(2));
-  return text;
+// "$!" followed by at least two characters: "$!" alone or with one character
+// is shown unchanged.
+bool IsStored(const QString& text) { return text.size() > 3 && text.startsWith(kPrefix); }
+QString Resolved(const QString& text) { return IsStored(text) ? ResolveText(QStringView(text).mid(2)) : text; }
+
+// Buttons, check and option boxes, group frames and windows: their caption is their own.
+bool IsWindowedCaptionKind(const QObject* o) {
+  if (!o) return false;
+  if (qobject_cast<const QAbstractButton*>(o) || qobject_cast<const QGroupBox*>(o)) return true;
+  const auto* w = qobject_cast<const QWidget*>(o);
+  return w && w->isWindow();
+}
+
+QString CaptionOf(const QObject* o) {
+  if (const auto* b = qobject_cast<const QAbstractButton*>(o)) return b->text();
+  if (const auto* g = qobject_cast<const QGroupBox*>(o)) return g->title();
+  if (const auto* l = qobject_cast<const QLabel*>(o)) return l->text();
+  if (const auto* a = qobject_cast<const QAction*>(o)) return a->text();
+  if (const auto* m = qobject_cast<const QMenu*>(o)) return m->title();
+  if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow()) return w->windowTitle();
+  return {};
+}
+
+void SetCaptionOf(QObject* o, const QString& text) {
+  if (auto* b = qobject_cast<QAbstractButton*>(o)) b->setText(text);
+  else if (auto* g = qobject_cast<QGroupBox*>(o)) g->setTitle(text);
+  else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
+  else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
+  else if (auto* m = qobject_cast<QMenu*>(o)) m->setTitle(text);
+  else if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) w->setWindowTitle(text);
+}
+
+// Fonts whose name begins with "MS" are Windows faces without Arabic letters here.
+void FixFont(QWidget* w) {
+  QFont f = w->font();
+  if (f.family().startsWith(QLatin1String("ms"), Qt::CaseInsensitive)) {
+    f.setFamily(QStringLiteral("Sans Serif"));
+    w->setFont(f);
+  }
+}
+
+int32_t ActiveCodePage() {
+  const int32_t cp = TextState().CodePage;
+  return cp != 0 ? cp : 1256;
+}
+
+template <typename F>
+void Guard(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
 }
 }  // namespace
 
-void TranslateForm(QWidget* window) {
-  if (!window || window->property("zvTranslated").toBool()) return;
-  window->setWindowTitle(Resolved(window->windowTitle()));
-  window->setLayoutDirection(Qt::RightToLeft);
-  const auto widgets = window->findChildren<QWidget*>();
-  for (QWidget* w : widgets) {
-    if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setText(Resolved(b->text()));
-    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(Resolved(l->text()));
-    else if (auto* g = qobject_cast<QGroupBox*>(w)) g->setTitle(Resolved(g->title()));
-    if (!w->toolTip().isEmpty()) w->setToolTip(Resolved(w->toolTip()));
-    QFont f = w->font();
-    if (f.pointSize() > 0 && f.pointSize() < 10) {
-      f.setPointSize(10);
-      w->setFont(f);
+void SetControlCaption(QObject* control, QString& text) {
+  if (!control) return;
+  const bool resolved = IsStored(text);
+  if (resolved) text = Resolved(text);
+  if (!IsWindowedCaptionKind(control)) {
+    if (resolved) SetCaptionOf(control, text);
+    return;
+  }
+  if (auto* w = qobject_cast<QWidget*>(control); w && !qobject_cast<QMainWindow*>(w)) FixFont(w);
+  if (CaptionOf(control) != text) SetCaptionOf(control, text);
+}
+
+QString GetControlCaption(const QObject* control) {
+  if (!IsWindowedCaptionKind(control)) return {};
+  return CaptionOf(control).trimmed();
+}
+
+void TranslateMenus(QWidget* window) {
+  if (!window) return;
+  std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int level) {
+    Guard([&] { menu->setTitle(Resolved(menu->title())); });
+    for (QAction* a : menu->actions()) {
+      Guard([&] {
+        if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
+        if (!a->toolTip().isEmpty()) a->setToolTip(Resolved(a->toolTip()));
+      });
+      if (a->menu() && level < 3) walk(a->menu(), level + 1);
     }
+  };
+  QMenuBar* bar = nullptr;
+  if (auto* mw = qobject_cast<QMainWindow*>(window)) bar = mw->menuWidget() ? mw->menuBar() : nullptr;
+  if (!bar) bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!bar) return;
+  for (QAction* a : bar->actions()) {
+    Guard([&] {
+      if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
+    });
+    if (a->menu()) walk(a->menu(), 2);
   }
+}
+
+void TranslateForm(QWidget* window) {
+  if (!window) return;
+  Guard([] { LoadLanguage(); });
+  if (window->property(kTagProperty).toString() == QLatin1String("U")) return;
+  Guard([&] {
+    QString caption = window->windowTitle();
+    SetControlCaption(window, caption);
+  });
+  window->setLayoutDirection(Qt::RightToLeft);
+  const bool raiseFonts = ActiveCodePage() == 936 || ActiveCodePage() == 950 || ActiveCodePage() == 1256;
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    if (w->isWindow()) continue;  // owned windows translate themselves when they load
+    Guard([&] {
+      const QString caption = CaptionOf(w);
+      if (IsStored(caption)) SetCaptionOf(w, Resolved(caption));
+      if (IsStored(w->toolTip())) w->setToolTip(Resolved(w->toolTip()));
+      if (raiseFonts) {
+        QFont f = w->font();
+        if (f.pointSize() > 0 && f.pointSize() < 10) {
+          f.setPointSize(10);
+          w->setFont(f);
+        }
+      }
+      if (qobject_cast<QLabel*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QListWidget*>(w) ||
+          w->inherits("QLineEdit") || w->inherits("QTextEdit")) {
+        FixFont(w);
+      } else if (IsWindowedCaptionKind(w)) {
+        QString text = CaptionOf(w);
+        if (!text.isEmpty()) SetControlCaption(w, text);
+      }
+    });
+  }
+  // Actions that are not in a menu bar (toolbar commands, context menus).
   for (QAction* a : window->findChildren<QAction*>()) {
-    a->setText(Resolved(a->text()));
-    if (!a->toolTip().isEmpty()) a->setToolTip(Resolved(a->toolTip()));
+    Guard([&] {
+      if (IsStored(a->text())) a->setText(Resolved(a->text()));
+      if (IsStored(a->toolTip())) a->setToolTip(Resolved(a->toolTip()));
+    });
   }
-  window->setProperty("zvTranslated", true);
+  Guard([&] { TranslateMenus(window); });
+  window->setProperty(kTagProperty, QStringLiteral("U"));
+}
+
+void AddListItem(QWidget* list, const QString& text) {
+  if (auto* c = qobject_cast<QComboBox*>(list)) c->addItem(text);
+  else if (auto* l = qobject_cast<QListWidget*>(list)) l->addItem(text);
+}
+
+QString GetListItem(const QWidget* list, int32_t index) {
+  if (const auto* c = qobject_cast<const QComboBox*>(list)) return index >= 0 && index < c->count() ? c->itemText(index) : QString();
+  if (const auto* l = qobject_cast<const QListWidget*>(list))
+    return index >= 0 && index < l->count() ? l->item(index)->text() : QString();
+  return {};
+}
+
+void SetListItem(QWidget* list, int32_t index, const QString& text) {
+  if (auto* c = qobject_cast<QComboBox*>(list)) {
+    if (index >= 0 && index < c->count()) c->setItemText(index, text);
+  } else if (auto* l = qobject_cast<QListWidget*>(list)) {
+    if (index >= 0 && index < l->count()) l->item(index)->setText(text);
+  }
 }
 
 void BindMessageBox() {
   SetMessageSink([](const QString& prompt, int32_t style) -> int32_t {
+    // A message is never hidden behind the top-most splash window.
+    Guard([] { UnloadSplashWindow(); });
     QMessageBox box;
+    box.setWindowTitle(TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle);
     box.setText(prompt);
     box.setLayoutDirection(Qt::RightToLeft);
+    struct Button {
+      QMessageBox::StandardButton qt;
+      int32_t code;
+    };
+    std::vector<Button> buttons;
     switch (style & 7) {
-      case vbOKCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-      case vbYesNoCancel: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel); break;
-      case vbYesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-      case vbRetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
-      default: box.setStandardButtons(QMessageBox::Ok); break;
+      case vbOKCancel: buttons = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+      case vbAbortRetryIgnore:
+        buttons = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        break;
+      case vbYesNoCancel:
+        buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        break;
+      case vbYesNo: buttons = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+      case vbRetryCancel: buttons = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+      default: buttons = {{QMessageBox::Ok, vbOK}}; break;
     }
-    switch (box.exec()) {
-      case QMessageBox::Ok: return vbOK;
-      case QMessageBox::Cancel: return vbCancel;
-      case QMessageBox::Yes: return vbYes;
-      case QMessageBox::No: return vbNo;
-      case QMessageBox::Retry: return vbRetry;
-      default: return vbCancel;
+    QMessageBox::StandardButtons set;
+    for (const Button& b : buttons) set |= b.qt;
+    box.setStandardButtons(set);
+    const size_t def = size_t((style & 768) / 256);
+    if (def < buttons.size()) box.setDefaultButton(buttons[def].qt);
+    switch (style & 112) {
+      case vbCritical: box.setIcon(QMessageBox::Critical); break;
+      case vbQuestion: box.setIcon(QMessageBox::Question); break;
+      case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+      case vbInformation: box.setIcon(QMessageBox::Information); break;
+      default: break;
     }
+    const int pressed = box.exec();
+    for (const Button& b : buttons)
+      if (pressed == b.qt) return b.code;
+    // Closed without a button: the cancel button of the style, else none.
+    for (const Button& b : buttons)
+      if (b.code == vbCancel) return vbCancel;
+    return buttons.size() == 1 ? buttons[0].code : 0;
   });
 }
 

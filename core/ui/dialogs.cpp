@@ -1,0 +1,187 @@
+#include "core/ui/dialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "core/files.h"
+
+namespace core {
+namespace {
+DialogRunner& Runner() {
+  static DialogRunner runner;
+  return runner;
+}
+
+QString RunFileDialog(QWidget* owner, const FileDialogRequest& r) {
+  if (Runner().file) return Runner().file(owner, r);
+  QFileDialog dialog(owner, r.title);
+  dialog.setFileMode(r.kind == FileDialogRequest::Folder ? QFileDialog::Directory
+                     : r.kind == FileDialogRequest::Save ? QFileDialog::AnyFile
+                                                         : QFileDialog::ExistingFile);
+  dialog.setAcceptMode(r.kind == FileDialogRequest::Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  if (r.kind == FileDialogRequest::Folder) dialog.setOption(QFileDialog::ShowDirsOnly);
+  if (!r.filter.isEmpty()) dialog.setNameFilter(r.filter);
+  if (!r.defaultExtension.isEmpty()) dialog.setDefaultSuffix(r.defaultExtension);
+  if (!r.folder.isEmpty()) dialog.setDirectory(r.folder);
+  if (!r.name.isEmpty()) dialog.selectFile(r.name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+// Integer multiply-divide with rounding to the nearest (halves away from zero).
+int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
+  if (c == 0) return -1;
+  const int64_t p = int64_t(a) * b;
+  const int64_t q = (std::llabs(p) + std::llabs(c) / 2) / std::llabs(c);
+  return int32_t(((p < 0) != (c < 0)) ? -q : q);
+}
+
+int32_t ScreenPixelsPerInch() {
+  const QScreen* s = QGuiApplication::primaryScreen();
+  return s ? int32_t(std::lround(s->logicalDotsPerInchY())) : 96;
+}
+
+QString Filter(const QString& name, const QString& pattern) {
+  if (name.isEmpty() && pattern.isEmpty()) return {};
+  QString p = pattern;
+  p.replace(QLatin1Char(';'), QLatin1Char(' '));
+  return name + QStringLiteral(" (") + p + QLatin1Char(')');
+}
+}  // namespace
+
+DialogRunner SetDialogRunner(DialogRunner runner) {
+  DialogRunner old = Runner();
+  Runner() = std::move(runner);
+  return old;
+}
+
+std::array<uint32_t, 16>& CustomColors() {
+  static std::array<uint32_t, 16> colors{};
+  return colors;
+}
+
+uint32_t ToRgbValue(const QColor& c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
+QColor FromRgbValue(uint32_t v) { return QColor(int(v & 255), int((v >> 8) & 255), int((v >> 16) & 255)); }
+
+QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& filterName,
+                     const QString& filterPattern, const QString& title, const QString& defaultExtension) {
+  try {
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Open;
+    r.folder = GetFolderPart(initialPath.trimmed());
+    if (r.folder.isEmpty()) r.folder = QDir::currentPath();
+    // The name is preselected only when that file exists in that folder.
+    const QString name = GetFileNamePart(initialPath.trimmed());
+    if (!name.isEmpty() && FileExists(QDir(r.folder).filePath(name))) r.name = name;
+    r.filter = Filter(filterName, filterPattern);
+    r.title = title;
+    r.defaultExtension = defaultExtension;
+    return RunFileDialog(owner, r);
+  } catch (...) {
+    return {};
+  }
+}
+
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& filterName,
+                     const QString& filterPattern, const QString& title, const QString& defaultExtension) {
+  try {
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Save;
+    r.name = initialPath;
+    r.filter = Filter(filterName, filterPattern);
+    r.title = title;
+    r.defaultExtension = defaultExtension;
+    const QString chosen = RunFileDialog(owner, r);
+    if (!chosen.isEmpty()) {
+      const QString folder = GetFolderPart(chosen);
+      if (!folder.isEmpty()) QDir::setCurrent(folder);
+    }
+    return chosen;
+  } catch (...) {
+    return {};
+  }
+}
+
+uint32_t PickColor(QWidget* owner, uint32_t initialColor) {
+  try {
+    auto& custom = CustomColors();
+    if (custom[0] == 0) {
+      // Greys 15, 31 ... 255 whenever the first custom colour is black.
+      for (uint32_t i = 1; i <= 16; ++i) {
+        const uint32_t g = 16 * i - 1;
+        custom[i - 1] = g | g << 8 | g << 16;
+      }
+    }
+    uint32_t chosen = initialColor;
+    bool ok = false;
+    if (Runner().color) {
+      ok = Runner().color(owner, initialColor, &chosen);
+    } else {
+      for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, FromRgbValue(custom[size_t(i)]));
+      const QColor c = QColorDialog::getColor(FromRgbValue(initialColor), owner);
+      for (int i = 0; i < 16; ++i) custom[size_t(i)] = ToRgbValue(QColorDialog::customColor(i));
+      ok = c.isValid();
+      if (ok) chosen = ToRgbValue(c);
+    }
+    return ok ? chosen : initialColor;
+  } catch (...) {
+    return initialColor;
+  }
+}
+
+int32_t FontHeightFromPoints(int32_t points, int32_t ppi) { return -MulDiv(points, ppi, 72); }
+int32_t FontPointsFromHeight(int32_t height, int32_t ppi) { return -MulDiv(height, 72, ppi); }
+
+void PickFont(QWidget* owner, DrawFont& font) {
+  try {
+    const int32_t ppi = ScreenPixelsPerInch();
+    QString face = font.name.left(32);
+    int32_t height = FontHeightFromPoints(font.size, ppi);
+    int32_t weight = font.bold ? 700 : 400;
+    bool italic = font.italic;
+    bool ok = false;
+    if (Runner().font) {
+      ok = Runner().font(owner, &face, &height, &weight, &italic);
+    } else {
+      QFont start(face);
+      start.setPixelSize(std::max(1, -height));
+      start.setBold(font.bold);
+      start.setItalic(font.italic);
+      const QFont f = QFontDialog::getFont(&ok, start, owner);
+      if (ok) {
+        face = f.family();
+        height = f.pixelSize() > 0 ? -f.pixelSize() : -int32_t(std::lround(f.pointSizeF() * ppi / 72.0));
+        weight = f.bold() ? 700 : 400;
+        italic = f.italic();
+      }
+    }
+    if (!ok) return;
+    font.name = face.left(32);
+    font.size = int16_t(FontPointsFromHeight(height, ppi));
+    font.bold = weight > 550;
+    font.italic = italic;
+  } catch (...) {
+  }
+}
+
+QString PickFolder(QWidget* owner, const QString& title, int32_t /*options*/, const QString& startFolder) {
+  try {
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Folder;
+    r.title = title;
+    if (!startFolder.isEmpty() && QFileInfo(FindFileNoCase(startFolder)).isDir()) r.folder = FindFileNoCase(startFolder);
+    return RunFileDialog(owner, r);
+  } catch (...) {
+    return {};
+  }
+}
+
+}  // namespace core

@@ -1,0 +1,68 @@
+#pragma once
+// The common dialogs: a file to open, a file to save, a colour, the drawing
+// font and a folder. They fix what is preselected, what cancel returns and
+// what changes as a side effect; the dialogs themselves are Qt's. Tests
+// replace the dialog step with SetDialogRunner, so no test waits on one.
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+class QWidget;
+
+namespace core {
+
+// What a file or folder dialog is asked to show.
+struct FileDialogRequest {
+  enum Kind { Open, Save, Folder } kind = Open;
+  QString folder;       // initial folder
+  QString name;         // initial file name (or whole path for Save)
+  QString filter;       // "name (pattern)"
+  QString title;
+  QString defaultExtension;
+};
+
+// What the dialogs answer; the empty text (or no value) is cancel.
+struct DialogRunner {
+  std::function<QString(QWidget* owner, const FileDialogRequest&)> file;
+  std::function<bool(QWidget* owner, uint32_t initial, uint32_t* chosen)> color;
+  // The font dialog works on a pixel height (negative, as the drawing code keeps it).
+  std::function<bool(QWidget* owner, QString* face, int32_t* height, int32_t* weight, bool* italic)> font;
+};
+// Replaces the dialogs (tests); an empty member keeps Qt's dialog. Returns the previous runner.
+DialogRunner SetDialogRunner(DialogRunner runner);
+
+// Custom colours offered by the colour dialog for the whole run.
+std::array<uint32_t, 16>& CustomColors();
+
+QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& filterName,
+                     const QString& filterPattern, const QString& title, const QString& defaultExtension);
+// On success the chosen file's folder becomes the current folder.
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& filterName,
+                     const QString& filterPattern, const QString& title, const QString& defaultExtension);
+// Colours are 0x00BBGGRR values; cancel returns the initial colour.
+uint32_t PickColor(QWidget* owner, uint32_t initialColor);
+
+// The drawing font as the settings keep it.
+struct DrawFont {
+  QString name;
+  int16_t size = 8;  // points
+  bool bold = true;
+  bool italic = false;
+};
+// Edits the font; cancel changes nothing.
+void PickFont(QWidget* owner, DrawFont& font);
+// The pixel height (negative) of a point size and back, by integer multiply-divide.
+int32_t FontHeightFromPoints(int32_t points, int32_t pixelsPerInch);
+int32_t FontPointsFromHeight(int32_t height, int32_t pixelsPerInch);
+
+// Option bits: 0, or 64 for the new dialog style (both show Qt's folder dialog).
+QString PickFolder(QWidget* owner, const QString& title, int32_t options, const QString& startFolder);
+
+// RGB value of a colour as the program keeps it (red in the low byte) and back.
+uint32_t ToRgbValue(const QColor& c);
+QColor FromRgbValue(uint32_t v);
+
+}  // namespace core

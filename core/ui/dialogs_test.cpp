@@ -1,0 +1,159 @@
+#include "core/ui/dialogs.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/ui/inputs.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+// Replaces the dialogs for one test and records what they were asked.
+struct FakeDialogs {
+  core::FileDialogRequest lastFile;
+  QString fileAnswer;
+  bool colorOk = false;
+  uint32_t colorAnswer = 0;
+  std::array<uint32_t, 16> customSeen{};
+  bool fontOk = false;
+  int32_t heightSeen = 0, heightAnswer = 0;
+  core::DialogRunner old;
+  FakeDialogs() {
+    core::DialogRunner r;
+    r.file = [this](QWidget*, const core::FileDialogRequest& q) {
+      lastFile = q;
+      return fileAnswer;
+    };
+    r.color = [this](QWidget*, uint32_t, uint32_t* chosen) {
+      customSeen = core::CustomColors();
+      if (colorOk) *chosen = colorAnswer;
+      core::CustomColors()[1] = 0x123456;  // the user defines a custom colour
+      return colorOk;
+    };
+    r.font = [this](QWidget*, QString* face, int32_t* height, int32_t* weight, bool*) {
+      heightSeen = *height;
+      if (fontOk) {
+        *face = QStringLiteral("DejaVu Sans");
+        *height = heightAnswer;
+        *weight = 400;
+      }
+      return fontOk;
+    };
+    old = core::SetDialogRunner(r);
+  }
+  ~FakeDialogs() { core::SetDialogRunner(old); }
+};
+
+TEST(PickOpenFile, InitialFolderAndName) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath("a.map");
+  ASSERT_TRUE(testsupport::WriteWholeFile(existing, "x"));
+  FakeDialogs d;
+  d.fileAnswer = existing;
+  EXPECT_EQ(core::PickOpenFile(nullptr, existing, "Maps", "*.map", "Open", "map"), existing);
+  EXPECT_EQ(QDir(d.lastFile.folder).absolutePath(), QDir(dir.path()).absolutePath());
+  EXPECT_EQ(d.lastFile.name, QStringLiteral("a.map"));
+  EXPECT_EQ(d.lastFile.filter, QStringLiteral("Maps (*.map)"));
+
+  core::PickOpenFile(nullptr, dir.filePath("missing.map"), "Maps", "*.map", "Open", "map");
+  EXPECT_EQ(QDir(d.lastFile.folder).absolutePath(), QDir(dir.path()).absolutePath());
+  EXPECT_TRUE(d.lastFile.name.isEmpty());  // a file that does not exist is not preselected
+
+  d.fileAnswer.clear();  // cancel
+  EXPECT_TRUE(core::PickOpenFile(nullptr, QString(), "Maps", "*.map", "Open", "map").isEmpty());
+  EXPECT_EQ(d.lastFile.folder, QDir::currentPath());
+}
+
+TEST(PickSaveFile, ChosenFolderBecomesCurrent) {
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  FakeDialogs d;
+  d.fileAnswer = dir.filePath("out.net");
+  EXPECT_EQ(core::PickSaveFile(nullptr, "/x/in.net", "Nets", "*.net", "Save", "net"), d.fileAnswer);
+  EXPECT_EQ(d.lastFile.name, QStringLiteral("/x/in.net"));
+  EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+  d.fileAnswer.clear();
+  EXPECT_TRUE(core::PickSaveFile(nullptr, "", "", "", "", "").isEmpty());
+  EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());  // cancel changes nothing
+  QDir::setCurrent(before);
+}
+
+TEST(PickColor, CancelKeepsTheColourAndCustomColoursLast) {
+  core::CustomColors().fill(0);
+  FakeDialogs d;
+  EXPECT_EQ(core::PickColor(nullptr, 0x00FF8040), 0x00FF8040u);  // cancelled
+  EXPECT_EQ(d.customSeen[0], 0x0F0F0Fu);                         // greys 15, 31 ... 255
+  EXPECT_EQ(d.customSeen[15], 0xFFFFFFu);
+  d.colorOk = true;
+  d.colorAnswer = 0x000000FF;
+  EXPECT_EQ(core::PickColor(nullptr, 0), 0x000000FFu);
+  EXPECT_EQ(d.customSeen[1], 0x123456u);  // the first call's custom colour is offered again
+}
+
+TEST(PickFont, PointsAndPixelHeights) {
+  EXPECT_EQ(core::FontHeightFromPoints(8, 96), -11);  // 10.67 rounded
+  EXPECT_EQ(core::FontPointsFromHeight(-16, 96), 12);
+  core::DrawFont font{QStringLiteral("MS Sans Serif"), 8, true, false};
+  FakeDialogs d;
+  core::PickFont(nullptr, font);  // cancelled
+  EXPECT_EQ(font.name, QStringLiteral("MS Sans Serif"));
+  EXPECT_EQ(font.size, 8);
+  EXPECT_TRUE(font.bold);
+  d.fontOk = true;
+  d.heightAnswer = -16;
+  core::PickFont(nullptr, font);
+  EXPECT_EQ(font.name, QStringLiteral("DejaVu Sans"));
+  EXPECT_FALSE(font.bold);
+  EXPECT_GT(font.size, 0);
+}
+
+TEST(PickFolder, StartFolderOnlyWhenItExists) {
+  QTemporaryDir dir;
+  FakeDialogs d;
+  d.fileAnswer = dir.path();
+  EXPECT_EQ(core::PickFolder(nullptr, "Folder", 64, dir.path()), dir.path());
+  EXPECT_EQ(d.lastFile.folder, dir.path());
+  core::PickFolder(nullptr, "Folder", 0, dir.filePath("nope"));
+  EXPECT_TRUE(d.lastFile.folder.isEmpty());
+}
+
+TEST(ReadTextBoxInRange, ClampsAndColoursOutOfRange) {
+  struct Case {
+    const char* text;
+    double value;
+    bool red;
+  } cases[] = {{"150", 100, true}, {"50", 50, false}, {"abc", 0, false},
+               {"-5", 0, true},    {"0", 0, false},   {"100", 100, false}};
+  QLineEdit box;
+  for (const Case& c : cases) {
+    box.setText(QString::fromLatin1(c.text));
+    EXPECT_DOUBLE_EQ(core::ReadTextBoxInRange(0, 100, &box), c.value) << c.text;
+    EXPECT_EQ(box.palette().color(QPalette::Text), c.red ? QColor(255, 0, 0) : QColor(0, 0, 0)) << c.text;
+  }
+  EXPECT_DOUBLE_EQ(core::ReadTextBoxInRange(5, 10, nullptr), 5);  // a missing box reads 0, clamped
+}
+
+TEST(SetTextSelectAll, TrimmedAndSelected) {
+  QLineEdit box;
+  core::SetTextSelectAll(12.5, &box);
+  EXPECT_EQ(box.text(), QStringLiteral("12.5"));
+  EXPECT_EQ(box.selectedText(), QStringLiteral("12.5"));
+  core::SetTextSelectAll(QStringLiteral("  abc "), &box);
+  EXPECT_EQ(box.text(), QStringLiteral("abc"));
+  EXPECT_EQ(box.selectionStart(), 0);
+  EXPECT_EQ(box.selectedText(), QStringLiteral("abc"));
+}
+
+TEST(ShowConversionTool, HandsTheBoxToTheRegisteredOpener) {
+  QLineEdit a, b;
+  std::vector<QLineEdit*> opened;
+  auto old = core::SetConversionToolOpener([&](QLineEdit* t) { opened.push_back(t); });
+  core::ShowConversionTool(&a);
+  core::ShowConversionTool(&b);
+  EXPECT_EQ(opened, (std::vector<QLineEdit*>{&a, &b}));
+  core::SetConversionToolOpener(old);
+}
+
+}  // namespace

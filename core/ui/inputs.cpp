@@ -1,0 +1,51 @@
+#include "core/ui/inputs.h"
+
+#include <QLineEdit>
+#include <QLocale>
+
+#include "core/files.h"
+
+namespace core {
+namespace {
+ConversionToolOpener& Opener() {
+  static ConversionToolOpener opener;
+  return opener;
+}
+}  // namespace
+
+double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
+  double v = 0;
+  try {
+    if (box) {
+      bool ok = false;
+      v = QLocale().toDouble(box->text().trimmed(), &ok);
+      if (!ok) v = 0;
+      QPalette pal = box->palette();
+      pal.setColor(QPalette::Text, (v < lo || v > hi) ? QColor(255, 0, 0) : QColor(0, 0, 0));
+      box->setPalette(pal);
+    }
+  } catch (...) {
+  }
+  return MaxValue(lo, MinValue(hi, v));
+}
+
+void SetTextSelectAll(const QVariant& value, QLineEdit* box) {
+  const QString text = value.toString().trimmed();
+  box->setText(text);
+  box->setSelection(0, int(text.size()));
+}
+
+ConversionToolOpener SetConversionToolOpener(ConversionToolOpener opener) {
+  ConversionToolOpener old = Opener();
+  Opener() = std::move(opener);
+  return old;
+}
+
+void ShowConversionTool(QLineEdit* box) {
+  try {
+    if (Opener()) Opener()(box);
+  } catch (...) {
+  }
+}
+
+}  // namespace core

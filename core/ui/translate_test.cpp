@@ -1,0 +1,150 @@
+#include "core/ui/translate.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "core/texts.h"
+#include "core/ui/frmSplash.h"
+
+namespace {
+
+// "$!" followed by the hex text of "کامل شده" (completed).
+const char kStoredCompleted[] = "$!06A906270645064400200634062F0647";
+QString Completed() { return core::ResolveText(u"06A906270645064400200634062F0647"); }
+
+struct TestWindow : QWidget {
+  QPushButton* Command1 = new QPushButton(QString::fromLatin1(kStoredCompleted), this);
+  QPushButton* Command2 = new QPushButton(QStringLiteral("GPS"), this);
+  QLabel* Label1 = new QLabel(QStringLiteral("$!"), this);
+  QLabel* Label2 = new QLabel(QStringLiteral("$!0"), this);
+  QLabel* Label3 = new QLabel(this);
+  TestWindow() {
+    setWindowTitle(QString::fromLatin1(kStoredCompleted));
+    Command2->setToolTip(QString::fromLatin1(kStoredCompleted));
+    QFont big = Label3->font();
+    big.setPointSize(12);
+    Label3->setFont(big);
+    QFont small = Command2->font();
+    small.setPointSize(8);
+    Command2->setFont(small);
+  }
+};
+
+TEST(TranslateForm, ResolvesStoredTextsOnceAndRaisesSmallFonts) {
+  TestWindow w;
+  core::TranslateForm(&w);
+  EXPECT_EQ(w.windowTitle(), Completed());
+  EXPECT_EQ(w.Command1->text(), Completed());
+  EXPECT_EQ(w.Command2->text(), QStringLiteral("GPS"));  // plain captions stay
+  EXPECT_EQ(w.Command2->toolTip(), Completed());
+  EXPECT_EQ(w.Label1->text(), QStringLiteral("$!"));     // too short to be a stored text
+  EXPECT_EQ(w.Label2->text(), QStringLiteral("$!0"));
+  EXPECT_GE(w.Command2->font().pointSize(), 10);
+  EXPECT_EQ(w.Label3->font().pointSize(), 12);
+  EXPECT_EQ(w.layoutDirection(), Qt::RightToLeft);
+  EXPECT_EQ(w.property("Tag").toString(), QStringLiteral("U"));
+
+  // A second translation of the same window changes nothing.
+  w.Command1->setText(QString::fromLatin1(kStoredCompleted));
+  core::TranslateForm(&w);
+  EXPECT_EQ(w.Command1->text(), QString::fromLatin1(kStoredCompleted));
+  // A new window of the same design is translated again.
+  TestWindow again;
+  core::TranslateForm(&again);
+  EXPECT_EQ(again.Command1->text(), Completed());
+}
+
+TEST(TranslateForm, MenusOfTheMenuBar) {
+  QMainWindow w;
+  QMenu* file = w.menuBar()->addMenu(QString::fromLatin1(kStoredCompleted));
+  QAction* item = file->addAction(QString::fromLatin1(kStoredCompleted));
+  QMenu* sub = file->addMenu(QString::fromLatin1(kStoredCompleted));
+  QAction* deep = sub->addAction(QString::fromLatin1(kStoredCompleted));
+  QAction* plain = file->addAction(QStringLiteral("ZVpath"));
+  core::TranslateForm(&w);
+  EXPECT_EQ(file->title(), Completed());
+  EXPECT_EQ(item->text(), Completed());
+  EXPECT_EQ(sub->title(), Completed());
+  EXPECT_EQ(deep->text(), Completed());
+  EXPECT_EQ(plain->text(), QStringLiteral("ZVpath"));
+}
+
+TEST(ControlCaption, KindsAndStoredTexts) {
+  QWidget w;
+  auto* label = new QLabel(QStringLiteral("old"), &w);
+  auto* button = new QPushButton(&w);
+  auto* box = new QLineEdit(QStringLiteral("text"), &w);
+
+  QString plain = QStringLiteral("plain");
+  core::SetControlCaption(label, plain);  // a label takes only a resolved text
+  EXPECT_EQ(label->text(), QStringLiteral("old"));
+  QString stored = QString::fromLatin1(kStoredCompleted);
+  core::SetControlCaption(label, stored);
+  EXPECT_EQ(label->text(), Completed());
+  EXPECT_EQ(stored, Completed());  // written back into the caller's text
+
+  QString caption = QStringLiteral("  OK ");
+  core::SetControlCaption(button, caption);
+  EXPECT_EQ(button->text(), QStringLiteral("  OK "));
+  EXPECT_EQ(core::GetControlCaption(button), QStringLiteral("OK"));
+  EXPECT_TRUE(core::GetControlCaption(box).isEmpty());
+  EXPECT_TRUE(core::GetControlCaption(nullptr).isEmpty());
+  core::SetControlCaption(nullptr, caption);  // no control: nothing happens
+}
+
+TEST(ListHelpers, IndexesOutsideTheEntriesAreIgnored) {
+  QComboBox combo;
+  QListWidget list;
+  for (QWidget* w : {static_cast<QWidget*>(&combo), static_cast<QWidget*>(&list)}) {
+    core::AddListItem(w, QStringLiteral("a"));
+    core::AddListItem(w, QStringLiteral("b"));
+    EXPECT_EQ(core::GetListItem(w, 1), QStringLiteral("b"));
+    EXPECT_TRUE(core::GetListItem(w, 2).isEmpty());
+    EXPECT_TRUE(core::GetListItem(w, -1).isEmpty());
+    core::SetListItem(w, 2, QStringLiteral("x"));
+    core::SetListItem(w, 0, QStringLiteral("z"));
+    EXPECT_EQ(core::GetListItem(w, 0), QStringLiteral("z"));
+    EXPECT_TRUE(core::GetListItem(w, 2).isEmpty());
+  }
+  EXPECT_EQ(combo.count(), 2);
+  EXPECT_EQ(list.count(), 2);
+}
+
+// Presses a button of the message box once it is shown.
+void PressWhenShown(QMessageBox::StandardButton which) {
+  QTimer::singleShot(50, [which] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      if (QAbstractButton* b = box->button(which)) b->click();
+    } else {
+      PressWhenShown(which);
+    }
+  });
+}
+
+TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  auto* splash = new core::frmSplash;
+  splash->show();
+  ASSERT_EQ(core::frmSplash::Loaded(), splash);
+  ASSERT_NE(core::SplashShown(), 0);
+  PressWhenShown(QMessageBox::No);
+  EXPECT_EQ(core::ShowMessage(QStringLiteral("?"), core::vbYesNo | core::vbQuestion), core::vbNo);
+  EXPECT_EQ(core::frmSplash::Loaded(), nullptr);
+  EXPECT_EQ(core::SplashShown(), 0);
+  PressWhenShown(QMessageBox::Ok);
+  EXPECT_EQ(core::ShowMessage(QStringLiteral("!"), core::vbOKOnly | core::vbExclamation), core::vbOK);
+  core::SetMessageSink(old);
+}
+
+}  // namespace
