@@ -1,0 +1,183 @@
+#include "terrain/landcover.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include "terrain/landcoverclasses.h"
+#include "terrain/sampling.h"
+#include "terrain/terraintestsupport.h"
+
+namespace terrain {
+namespace {
+
+using testing::TerrainTest;
+using testing::WriteBytes;
+
+class LandCoverTest : public TerrainTest {
+ protected:
+  // An LCV tile of n x n bytes: value(column, rowFromNorth).
+  static QByteArray Tile(int n, const std::function<uint8_t(int, int)>& value) {
+    QByteArray b(n * n, 0);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) b[r * n + c] = static_cast<char>(value(c, r));
+    return b;
+  }
+  // A map over the given corners with an nx x ny grid.
+  static void Map(int nx, int ny, float west, float east, float south, float north) {
+    TerrainStateRecord& s = TerrainState();
+    s.ElevationGrid.Resize(nx, ny);
+    // The record gives the same corners through ComputeMapCorners.
+    s.MapRecord.CentreLongitude = (west + east) / 2;
+    s.MapRecord.CentreLatitude = (south + north) / 2;
+    s.MapRecord.SizeKm = (north - south) * 6367 * 0.017453292519943278;
+    ComputeMapCorners(s.MapRecord);
+  }
+};
+
+TEST_F(LandCoverTest, TileNames) {
+  struct Case {
+    float lat, lon;
+    const char* name;
+  } cases[] = {{45.3f, -73.6f, "N45W074.lcv"},
+               {-0.5f, 0.5f, "S01E000.lcv"},
+               {10, 180, "N10W180.lcv"},
+               {10, -180.5f, "N10E179.lcv"}};
+  for (const Case& c : cases) EXPECT_EQ(LcvFileName(c.lat, c.lon), QString::fromLatin1(c.name));
+}
+
+TEST_F(LandCoverTest, TileGeometryFromNameAndLength) {
+  struct Case {
+    qint64 length;
+    int n;
+  } cases[] = {{14641, 121}, {130321, 361}, {1442401, 1201}, {12967201, 3601}};
+  for (const Case& c : cases) {
+    const QString path = Path("S05W074.lcv");
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_TRUE(f.resize(c.length));
+    f.close();
+    TerrainState().LandCoverFile = path;
+    ASSERT_TRUE(SetupLandCoverGrid());
+    const auto& g = LandCoverSourceGeometry();
+    EXPECT_EQ(g.Rows, c.n);
+    EXPECT_EQ(g.Columns, c.n);
+    EXPECT_EQ(g.CellsPerDegreeX, c.n - 1);
+    EXPECT_EQ(g.CellsPerDegreeY, -(c.n - 1));
+    EXPECT_EQ(g.WestLongitude, -74);
+    EXPECT_EQ(g.NorthLatitude, -4);
+  }
+  // A missing IMG file cannot be set up.
+  TerrainState().LandCoverFile = Path("UMD1km_L.IMG");
+  EXPECT_FALSE(SetupLandCoverGrid());
+}
+
+TEST_F(LandCoverTest, PointLookUpsInTiles) {
+  const QString folder = Path("lcv/");
+  ASSERT_TRUE(WriteBytes(folder + "N45W074.lcv", Tile(121, [](int c, int r) { return uint8_t(r == 120 ? 9 : (c < 60 ? 1 : 2)); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  EXPECT_EQ(GetLandCoverClass(45.5f, -73.9f), 1);
+  EXPECT_EQ(GetLandCoverClass(45.5f, -73.1f), 2);
+  EXPECT_EQ(GetLandCoverClass(45.0f, -73.5f), 9);   // the tile's last row
+  EXPECT_EQ(QFileInfo(TerrainState().LandCoverFile).fileName(), QStringLiteral("N45W074.lcv"));
+  EXPECT_EQ(GetLandCoverClass(46.5f, -73.5f), 15);  // missing tile
+  EXPECT_EQ(GetLandCoverClass(45.5f, 286.1f), 1);   // -73.9 after wrapping
+}
+
+TEST_F(LandCoverTest, PointLookUpInTheGlobalImgFile) {
+  const QString path = Path("UMD1km_L.IMG");  // upper-case extension is the global file too
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_TRUE(f.resize(933120000LL));  // sparse
+  ASSERT_TRUE(f.seek(0));
+  f.putChar(3);
+  ASSERT_TRUE(f.seek(5340LL * 43200 + 21630));
+  f.putChar(11);
+  f.close();
+  TerrainState().LandCoverFile = path;
+  EXPECT_EQ(GetLandCoverClass(90, -180), 3);
+  EXPECT_EQ(GetLandCoverClass(45.5f, 0.25f), 11);
+  EXPECT_EQ(GetLandCoverClass(-90.5f, 0), 15);  // outside the rows
+  LandCoverBlock block;
+  EXPECT_FALSE(ReadLandCoverBlock(block, -90, 0));  // the block south of -89 is refused
+  ASSERT_TRUE(ReadLandCoverBlock(block, 89, -180));
+  EXPECT_EQ(block.n, 121);
+  const uint32_t c = GetLandCoverColor(3);
+  EXPECT_EQ(block.At(0, 0), ColorBlue(c) | (ColorGreen(c) << 8) | (ColorRed(c) << 16));
+  EXPECT_EQ(TerrainState().LandCoverFile, path);  // restored
+}
+
+TEST_F(LandCoverTest, TilePathsFollowTheSubFolders) {
+  const QString base = Path("tiles/");
+  ASSERT_TRUE(WriteBytes(base + "N45/N45W074.lcv", Tile(121, [](int, int) { return uint8_t(4); })));
+  TerrainState().LandCoverFile = base + QStringLiteral("N45/N45W074.lcv");
+  EXPECT_EQ(LandCoverTilePath(QStringLiteral("N46W074.lcv")), base + QStringLiteral("N46W074.lcv"));
+  ASSERT_TRUE(QDir().mkpath(base + QStringLiteral("N46")));
+  EXPECT_EQ(LandCoverTilePath(QStringLiteral("N46W074.lcv")), base + QStringLiteral("N46\\N46W074.lcv"));
+}
+
+TEST_F(LandCoverTest, LoadLandCoverFillsTheGridFromTilesAndLeavesMissingOnesWater) {
+  const QString folder = Path("lcv/");
+  // Two tiles of the map's four degrees; classes tell them apart.
+  ASSERT_TRUE(WriteBytes(folder + "N45E010.lcv", Tile(121, [](int, int) { return uint8_t(5); })));
+  ASSERT_TRUE(WriteBytes(folder + "N44E011.lcv", Tile(121, [](int c, int) { return uint8_t(c < 60 ? 6 : 7); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  Map(81, 81, 10.5f, 11.5f, 44.5f, 45.5f);
+  ASSERT_TRUE(LoadLandCover());
+  const LandCoverGrid& g = TerrainState().LandCoverGrid;
+  ASSERT_TRUE(g.SameSize(81, 81));
+  EXPECT_EQ(g.At(10, 70), 5);  // north-west degree
+  EXPECT_EQ(g.At(70, 70), 0);  // north-east: missing, water
+  EXPECT_EQ(g.At(10, 10), 0);  // south-west: missing
+  EXPECT_EQ(g.At(50, 10), 6);  // south-east, west half of the tile
+  EXPECT_EQ(g.At(80, 10), 7);
+  EXPECT_EQ(TerrainState().LandCoverFile, folder + QStringLiteral("*.lcv"));
+  EXPECT_EQ(core::JobState(), 0);
+
+  // Land cover off: a single cell and false.
+  TerrainState().UseLandCover = 0;
+  EXPECT_FALSE(LoadLandCover());
+  EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
+  RefreshLandCover(true);
+  EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
+}
+
+TEST_F(LandCoverTest, RefreshReloadsOnlyWhenTheGridNoLongerMatches) {
+  Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
+  int cleared = 0;
+  TerrainServices().ClearPictureOverlays = [&cleared] { ++cleared; };
+  RefreshLandCover(false);
+  EXPECT_EQ(cleared, 1);
+  EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(11, 11));
+  RefreshLandCover(false);
+  EXPECT_EQ(cleared, 1);
+  RefreshLandCover(true);
+  EXPECT_EQ(cleared, 2);
+}
+
+TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
+  const QString tiles = Path("tiles/");
+  const QString local = Path("local/");
+  QDir().mkpath(tiles);
+  QDir().mkpath(local);
+  TerrainState().LandCoverFile = tiles + QStringLiteral("*.lcv");
+  LandCoverDownloads().LCVinternet = 1;
+  LandCoverDownloads().LCVlocalPath = local;
+  LandCoverDownloads().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
+  QStringList addresses;
+  TerrainServices().DownloadFile = [&](const QString& address, const QString& file, const QString&) -> int16_t {
+    addresses << address;
+    return WriteBytes(file, "zip") ? 1 : 0;
+  };
+  TerrainServices().UnzipToFolder = [&](const QString&, const QString& folder) {
+    return WriteBytes(folder + QStringLiteral("N45E010.lcv"), Tile(121, [](int, int) { return uint8_t(8); }));
+  };
+  Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
+  ASSERT_TRUE(LoadLandCover());
+  ASSERT_EQ(addresses.size(), 1);
+  EXPECT_EQ(addresses[0], QStringLiteral("http://127.0.0.1:9/lcv/N45E010.lcv.zip"));
+  EXPECT_TRUE(QFileInfo::exists(local + QStringLiteral("N45E010.lcv")));
+  EXPECT_EQ(TerrainState().LandCoverGrid.At(5, 5), 8);
+}
+
+}  // namespace
+}  // namespace terrain

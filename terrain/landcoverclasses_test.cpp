@@ -1,0 +1,126 @@
+#include "terrain/landcoverclasses.h"
+
+#include <QFile>
+
+#include "core/texts.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+using testing::TerrainTest;
+using testing::WriteBytes;
+
+TEST_F(TerrainTest, LandCoverColorsAndNames) {
+  EXPECT_EQ(GetLandCoverColor(13), 0xFFFF00u);  // (0, 255, 255), red in the low byte
+  EXPECT_EQ(GetLandCoverColor(0), 0u | (30u << 8) | (70u << 16));
+  EXPECT_EQ(GetLandCoverColor(15), 0xFFFFFFu);
+  EXPECT_EQ(GetLandCoverColor(255), 0xFFFFFFu);
+  const auto& names = LandCoverTable().LandCoverNames;
+  EXPECT_EQ(names[0], QString::fromUtf8("آب"));
+  EXPECT_TRUE(names[13].endsWith(QStringLiteral(" LO")));
+  EXPECT_EQ(names[14], names[13].chopped(3) + QStringLiteral(" HI"));
+  EXPECT_TRUE(names[15].isEmpty());
+  EXPECT_TRUE(UseWhiteTextOn(0xA0A0A0));   // (160, 160, 160)
+  EXPECT_FALSE(UseWhiteTextOn(0x0000A1));  // (161, 0, 0)
+}
+
+TEST_F(TerrainTest, LandCoverHeightDefaultsAndClamp) {
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(14), 30);  // first call, no file
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(15), 0);
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(200), 0);  // clamped to 15
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[14], 2);
+  LandCoverTable().ClutterHeights[3] = 99;
+  LandCoverTable().LandHeightExtras.M = 4;
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(-1), 0);  // restores defaults, returns water
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[3], 15);
+  EXPECT_EQ(LandCoverTable().LandHeightExtras.M, 0);
+}
+
+TEST_F(TerrainTest, LandHeightFileReading) {
+  const QString path = Path("landheight.dat");
+  TerrainState().LandHeightFile = path;
+  // Lines: both parts, height only, density only, letters, then class 4 and
+  // the sixteenth line.
+  ASSERT_TRUE(WriteBytes(path, "1.5, 20\r\n12\r\n, 40\r\nabc, def\r\n150, 800\r\n"));
+  GetLandCoverHeight(-2);
+  const auto& t = LandCoverTable();
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[0], 1.5);
+  EXPECT_DOUBLE_EQ(t.ClutterDensities[0], 0.2);
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[1], 12);
+  EXPECT_DOUBLE_EQ(t.ClutterDensities[1], 1);   // kept
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[2], 25);    // kept
+  EXPECT_DOUBLE_EQ(t.ClutterDensities[2], 0.4);
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[3], 0);
+  EXPECT_DOUBLE_EQ(t.ClutterDensities[3], 0);
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[4], 150);   // no limit on reading
+  EXPECT_DOUBLE_EQ(t.ClutterDensities[4], 8);
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[5], 15);    // the file ended: defaults
+  EXPECT_DOUBLE_EQ(t.ClutterHeights[14], 30);
+
+  QByteArray full;
+  for (int i = 0; i < 15; ++i) full += "1,1\r\n";
+  ASSERT_TRUE(WriteBytes(path, full + "3, 7, -1, 2.5\r\n"));
+  GetLandCoverHeight(-2);
+  EXPECT_EQ(t.LandHeightExtras.M, 3);
+  EXPECT_DOUBLE_EQ(t.LandHeightExtras.K, 5);
+  EXPECT_DOUBLE_EQ(t.LandHeightExtras.X, 0);
+  EXPECT_DOUBLE_EQ(t.LandHeightExtras.Y, 2.5);
+  ASSERT_TRUE(WriteBytes(path, full + "3\r\n"));
+  GetLandCoverHeight(-2);
+  EXPECT_EQ(t.LandHeightExtras.M, 3);
+  EXPECT_DOUBLE_EQ(t.LandHeightExtras.K, 0);
+
+  // A file whose name does not end in "dat" is not read.
+  const QString other = Path("landheight.txt");
+  ASSERT_TRUE(WriteBytes(other, "9,9\r\n"));
+  TerrainState().LandHeightFile = other;
+  EXPECT_FLOAT_EQ(GetLandCoverHeight(-2), 0);
+}
+
+TEST_F(TerrainTest, LandHeightFileSaving) {
+  std::array<LandHeightRow, 15> rows;
+  GetLandCoverHeight(-1);
+  for (int i = 0; i < 15; ++i)
+    rows[i] = {LandCoverTable().ClutterHeights[i], LandCoverTable().ClutterDensities[i] * 100};
+  const QByteArray defaults = FormatLandHeightFile(rows, LandHeightExtrasRecord{});
+  EXPECT_EQ(defaults,
+            " 0, 0\r\n 15, 100\r\n 25, 60\r\n 15, 100\r\n 15, 60\r\n 15, 70\r\n 10, 70\r\n 5, 10\r\n 1, 10\r\n"
+            " 1, 10\r\n 1, 5\r\n 1, 0\r\n 0, 0\r\n 10, 100\r\n 30, 200\r\n0, 0, 0, 0\r\n");
+  rows[1] = {150, 800};   // clamped on saving to 100 m and 500 %
+  rows[2] = {0.5, 12.5};  // 12.5 % rounds to the even 12
+  LandHeightExtrasRecord extras{3, 0.5, 5, 2.5};
+  const QByteArray text = FormatLandHeightFile(rows, extras);
+  EXPECT_TRUE(text.contains("\r\n 100, 500\r\n .5, 12\r\n"));
+  EXPECT_TRUE(text.endsWith("3, .5, 5, 2.5\r\n"));
+
+  // The saved file reads back as saved.
+  const QString path = Path("mine.dat");
+  QString error;
+  ASSERT_TRUE(SaveLandHeightFile(path, rows, extras, &error));
+  TerrainState().LandHeightFile = path;
+  GetLandCoverHeight(-2);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 100);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[2], 0.12);
+  EXPECT_EQ(LandCoverTable().LandHeightExtras.M, 3);
+
+  // A failing save says so and leaves the old file.
+  const QString blocked = Path("blocked.dat");
+  ASSERT_TRUE(QDir().mkpath(blocked));
+  EXPECT_FALSE(SaveLandHeightFile(blocked, rows, extras, &error));
+  EXPECT_FALSE(error.isEmpty());
+  EXPECT_EQ(testsupport::ReadWholeFile(path), text);
+}
+
+TEST(LeadingNumberTest, Table) {
+  struct Case {
+    const char* text;
+    double value;
+  } cases[] = {{"12", 12},        {" 1.5abc", 1.5}, {"-3e2x", -300}, {"abc", 0}, {"", 0},
+               {".5", 0.5},       {"+7", 7},        {"1e", 1},       {"2,5", 2}, {"-", 0}};
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace terrain
