@@ -1,0 +1,257 @@
+#include "terrain/ui/frmPreferences.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/ui/dialogs.h"
+#include "terrain/internetservers.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+class PreferencesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(dir_.path() + QStringLiteral("/zvw.ini"), "Coor\tQRA\r\n"));
+    core::SetProgramFolderForTests(dir_.path());
+    core::ResetProgramSettings();
+    ResetInternetSettings();
+    core::ProgramSettings().ConnectionFlags = 3;
+    core::ProgramSettings().UserAgent = QStringLiteral("Agent/1");
+    core::ProgramSettings().WWWsite1 = -1;
+    core::ProgramSettings().WWWsite2 = -1;
+    core::ProgramSettings().SRTMinternet = 1;
+    core::ProgramSettings().LCVinternet = 1;
+    core::StartupState().VirtualEarthHost.clear();
+    core::StartupState().GoogleMapHost = QStringLiteral("maps.zavrel.example");
+  }
+  void TearDown() override {
+    core::SetProgramFolderForTests(QString());
+    core::ResetProgramSettings();
+    ResetInternetSettings();
+    core::StartupState().GoogleMapHost.clear();
+  }
+
+  void WriteServerList(const QByteArray& text) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(dir_.path() + QStringLiteral("/internet.dat"), text));
+  }
+
+  static bool Shown(const frmPreferences& d, int frame) { return d.Frame1[frame]->x() == d.PageLeft(); }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(PreferencesTest, WithoutServerListBothListsOfferOnlyATypedAddress) {
+  core::ProgramSettings().SRTMinternetPath = QStringLiteral("http://mirror.zavrel.example/srtm3");
+  frmPreferences d;
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(d.Combo1[i]->count(), 1);
+    EXPECT_EQ(d.Combo1[i]->currentIndex(), 0);
+    EXPECT_TRUE(d.Text3[i]->isEnabled());
+  }
+  EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("http://mirror.zavrel.example/srtm3"));
+}
+
+TEST_F(PreferencesTest, ServerListFillsTheListsAndSelectsTheCurrentAddress) {
+  WriteServerList(
+      "; kind, name, address\r\n"
+      "srtm,First mirror, http://one.zavrel.example/srtm3/ \r\n"
+      "srtm,\"Second, with comma\",http://two.zavrel.example/srtm3/\n"
+      "SRTM,Capitals,http://caps.zavrel.example/\n"
+      "srtm,No address,\n"
+      "land,Cover,http://lcv.zavrel.example/Landcover/\n"
+      "land,too short\n");
+  core::ProgramSettings().SRTMinternetPath = QStringLiteral("http://two.zavrel.example/srtm3/");
+  core::ProgramSettings().LCVinternetPath = QStringLiteral("http://elsewhere.zavrel.example/");
+  frmPreferences d;
+  ASSERT_EQ(d.Combo1[0]->count(), 3);
+  EXPECT_EQ(d.Combo1[0]->itemText(1), QStringLiteral("Second, with comma"));
+  EXPECT_EQ(d.Combo1[0]->currentIndex(), 1);
+  EXPECT_FALSE(d.Text3[0]->isEnabled());
+  EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("http://two.zavrel.example/srtm3/"));
+  ASSERT_EQ(d.Combo1[1]->count(), 2);
+  EXPECT_EQ(d.Combo1[1]->currentIndex(), 1) << "no match: the typed address stays";
+  EXPECT_TRUE(d.Text3[1]->isEnabled());
+  EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("http://elsewhere.zavrel.example/"));
+
+  // Choosing the first mirror of the land-cover list while the proxy page
+  // shows still takes the land-cover address.
+  d.List1->setCurrentRow(frmPreferences::kProxyPage);
+  d.Combo1[1]->setCurrentIndex(0);
+  d.Combo1_Click(1);
+  EXPECT_EQ(d.Text3[1]->text(), QStringLiteral("http://lcv.zavrel.example/Landcover/"));
+  d.Combo1[0]->setCurrentIndex(0);
+  d.Combo1_Click(0);
+  EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("http://one.zavrel.example/srtm3/"));
+  d.Command3_Click();
+  EXPECT_EQ(core::ProgramSettings().SRTMinternetPath, QStringLiteral("http://one.zavrel.example/srtm3/"));
+  EXPECT_EQ(core::ProgramSettings().LCVinternetPath, QStringLiteral("http://lcv.zavrel.example/Landcover/"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LCVinternetPath"), QString()),
+            QStringLiteral("http://lcv.zavrel.example/Landcover/"));
+}
+
+TEST_F(PreferencesTest, PagesShowTheirFrameAndAreRemembered) {
+  core::ProgramSettings().LCVlocalPath = QStringLiteral("/data/lcv");
+  core::ProgramSettings().LCVinternet = 2;
+  core::ProgramSettings().ToporamaPath = QStringLiteral("/data/topo");
+  {
+    frmPreferences d;
+    EXPECT_EQ(d.List1->currentRow(), 0);
+    EXPECT_TRUE(Shown(d, 2));
+    EXPECT_FALSE(Shown(d, 0));
+    EXPECT_FALSE(Shown(d, 1));
+    EXPECT_TRUE(d.List1->item(7)->text().isEmpty()) << "no Virtual Earth server configured";
+    EXPECT_FALSE(d.List1->item(8)->text().isEmpty());
+
+    d.List1->setCurrentRow(frmPreferences::kLandCoverPage);
+    EXPECT_TRUE(Shown(d, 0));
+    EXPECT_FALSE(d.Frame3->isHidden());
+    EXPECT_TRUE(d.Combo1[0]->isHidden());
+    EXPECT_FALSE(d.Combo1[1]->isHidden());
+    EXPECT_TRUE(d.Option1[2]->isChecked());
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("/data/lcv"));
+
+    d.List1->setCurrentRow(6);  // Toporama
+    EXPECT_TRUE(d.Frame3->isHidden());
+    EXPECT_TRUE(d.Option1[0]->isChecked());
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("/data/topo"));
+    d.Option1[1]->click();
+    d.Text1->setText(QStringLiteral("/data/topo2"));
+
+    d.List1->setCurrentRow(7);  // the empty item: no page at all
+    EXPECT_FALSE(Shown(d, 0) || Shown(d, 1) || Shown(d, 2));
+
+    d.List1->setCurrentRow(6);
+    EXPECT_TRUE(d.Option1[1]->isChecked()) << "each page keeps its own working values";
+    EXPECT_EQ(d.Text1->text(), QStringLiteral("/data/topo2"));
+    d.Command5_Click();
+  }
+  EXPECT_EQ(core::ProgramSettings().ToporamaPath, QStringLiteral("/data/topo")) << "cancel changes nothing";
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("ToporamaSave"), QStringLiteral("none")), QStringLiteral("none"));
+  frmPreferences again;
+  EXPECT_EQ(again.List1->currentRow(), 6) << "the page shown last is shown again";
+}
+
+TEST_F(PreferencesTest, ProxyTextIsComposedOnlyFromAHostAndANumericPort) {
+  struct Case {
+    bool use;
+    const char* host;
+    const char* port;
+    const char* stored;
+  } cases[] = {
+      {false, "proxy.local", "8080", ""},
+      {true, "", "", ""},        // no host, no proxy
+      {true, "", "8080", ""},
+      {true, " proxy.local ", " 8080 ", "proxy.local:8080"},
+      {true, "proxy.local", "", "proxy.local"},
+      {true, "proxy.local", "99999", "proxy.local"},
+      {true, "proxy.local", "80x", "proxy.local"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.host) + " / " + c.port);
+    frmPreferences d;
+    d.Check3->setChecked(c.use);
+    d.Text7->setText(QString::fromLatin1(c.host));
+    d.Text8->setText(QString::fromLatin1(c.port));
+    d.Command3_Click();
+    EXPECT_EQ(core::ProgramSettings().Proxyname, QString::fromLatin1(c.stored));
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("Proxyname"), QStringLiteral("none")), QString::fromLatin1(c.stored));
+  }
+}
+
+TEST_F(PreferencesTest, StoredProxyIsShownAndKeptAsItStands) {
+  core::ProgramSettings().Proxyname = QStringLiteral("proxy.local:3128");
+  {
+    frmPreferences d;
+    EXPECT_TRUE(d.Check3->isChecked());
+    EXPECT_TRUE(d.Text7->isEnabled());
+    EXPECT_EQ(d.Text7->text(), QStringLiteral("proxy.local"));
+    EXPECT_EQ(d.Text8->text(), QStringLiteral("3128"));
+    d.Check3->setChecked(false);
+    EXPECT_FALSE(d.Text7->isEnabled());
+  }
+  core::ProgramSettings().Proxyname = QStringLiteral("proxy.local");
+  frmPreferences d;
+  EXPECT_EQ(d.Text7->text(), QStringLiteral("proxy.local"));
+  EXPECT_TRUE(d.Text8->text().isEmpty());
+  d.Command3_Click();
+  EXPECT_EQ(core::ProgramSettings().Proxyname, QStringLiteral("proxy.local"));
+  // Only a number can be typed as port.
+  d.Text8->clear();
+  for (const QChar c : QStringLiteral("8a0b")) d.Text8->insert(QString(c));  // as typed
+  EXPECT_EQ(d.Text8->text(), QStringLiteral("80"));
+}
+
+TEST_F(PreferencesTest, OkSetsTheFtpBitsAndSavesEverything) {
+  core::ProgramSettings().ConnectionFlags = 3 | 4 | 128;
+  frmPreferences d;
+  EXPECT_TRUE(d.Check8->isChecked());
+  EXPECT_TRUE(d.Check1->isChecked());
+  EXPECT_EQ(d.Text2->text(), QStringLiteral("Agent/1"));
+  d.Check8->setChecked(false);
+  d.Check1->setChecked(false);
+  d.Check4->setChecked(true);
+  d.Check6->setChecked(false);
+  d.Text2->setText(QStringLiteral("  "));
+  d.List1->setCurrentRow(frmPreferences::kSrtmPage);
+  d.Option1[0]->click();
+  d.Text1->setText(QStringLiteral("/data/srtm"));
+  d.Text3[0]->setText(QStringLiteral(" http://typed.zavrel.example/srtm3 "));
+  d.Command3_Click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  const core::ProgramSettingsRecord& s = core::ProgramSettings();
+  EXPECT_EQ(s.ConnectionFlags, 4) << "both masks also clear the bits of 128 and above";
+  EXPECT_EQ(s.UserAgent, QString());
+  EXPECT_EQ(s.WWWstart, -1);
+  EXPECT_EQ(s.WWWsite2, 0);
+  EXPECT_EQ(s.SRTMinternet, 0);
+  EXPECT_EQ(s.SRTMlocalPath, QStringLiteral("/data/srtm"));
+  EXPECT_EQ(s.SRTMinternetPath, QStringLiteral("http://typed.zavrel.example/srtm3"));
+  const auto stored = [](const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("none")); };
+  EXPECT_EQ(stored("ProxyFlag"), QStringLiteral("4"));
+  EXPECT_EQ(stored("SRTMinternet"), QStringLiteral("0"));
+  EXPECT_EQ(stored("SRTMlocalPath"), QStringLiteral("/data/srtm"));
+  EXPECT_EQ(stored("WWWstart"), QStringLiteral("True"));
+  EXPECT_EQ(stored("WWWsite2"), QStringLiteral("False"));
+  EXPECT_EQ(stored("UserAgent"), QString());
+  EXPECT_EQ(stored("GoogleMapSave"), QStringLiteral("0"));
+
+  frmPreferences on;
+  on.Check8->setChecked(true);
+  on.Check1->setChecked(true);
+  on.Command3_Click();
+  EXPECT_EQ(core::ProgramSettings().ConnectionFlags, 7);
+}
+
+TEST_F(PreferencesTest, BrowseFillsTheFolderAndNamesThePage) {
+  QString title;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
+    title = r.title;
+    return QStringLiteral("/chosen/folder");
+  };
+  const core::DialogRunner previous = core::SetDialogRunner(runner);
+  frmPreferences d;
+  d.List1->setCurrentRow(frmPreferences::kSrtmPage);
+  d.Command1_Click();
+  core::SetDialogRunner(previous);
+  EXPECT_EQ(d.Text1->text(), QStringLiteral("/chosen/folder"));
+  EXPECT_TRUE(title.endsWith(QStringLiteral("SRTM")));
+}
+
+}  // namespace
+}  // namespace terrain
