@@ -1,0 +1,65 @@
+#include "terrain/cities.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/files.h"
+
+namespace terrain {
+
+double LeadingValue(const QString& text) {
+  const QByteArray b = text.trimmed().toLatin1();
+  qsizetype i = 0;
+  const qsizetype n = b.size();
+  auto digits = [&]() {
+    const qsizetype start = i;
+    while (i < n && b[i] >= '0' && b[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < n && (b[i] == '+' || b[i] == '-')) ++i;
+  qsizetype mantissa = digits();
+  if (i < n && b[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  qsizetype end = i;
+  if (i < n && (b[i] == 'e' || b[i] == 'E')) {
+    ++i;
+    if (i < n && (b[i] == '+' || b[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  return std::strtod(b.left(end).constData(), nullptr);
+}
+
+QStringList ReadCityList(const QString& path) {
+  QStringList list;
+  QFile file;
+  if (!core::OpenFileIfExists(file, path)) return list;
+  double sign = -1;
+  const QString header = QStringLiteral("Zavrel Labels").left(5).toLower();
+  while (!file.atEnd()) {
+    QStringList fields(5);
+    const int16_t count = core::ReadCsvRecord(file, fields, 2);
+    if (list.isEmpty() && fields[0].toLower().startsWith(header)) sign = 1;
+    if (count < 4) continue;
+    list << fields[3] + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + fields[1] + QLatin1Char('\t') +
+                QString::number(LeadingValue(fields[2]) * sign);
+  }
+  std::sort(list.begin(), list.end());
+  return list;
+}
+
+bool ParseCityListEntry(const QString& text, QString* name, double* latitude, double* longitude) {
+  const int p1 = text.indexOf(QLatin1Char('\t'));
+  const int p2 = p1 < 0 ? -1 : text.indexOf(QLatin1Char('\t'), p1 + 1);
+  if (p2 < 0) return false;
+  *latitude = LeadingValue(text.mid(p1 + 1, p2 - p1 - 1));
+  *longitude = LeadingValue(text.mid(p2 + 1));
+  *name = text.left(p1).trimmed();
+  return true;
+}
+
+}  // namespace terrain

@@ -1,0 +1,121 @@
+// DTED extraction: for every one-degree cell touching the map, the cell's file
+// under the layer folder is handed to the maker's library, which resamples
+// it onto the grid.
+#include <QFile>
+
+#include <cmath>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/texts.h"
+#include "terrain/directreaders.h"
+#include "terrain/extract.h"
+#include "zvwdlx32/tiles.h"
+
+namespace terrain {
+namespace {
+
+// "DTED file not found."
+constexpr char16_t kNotFoundHex[] =
+    u"0641062706CC064400200044005400450044002006CC06270641062A002006460634062F002E";
+
+int Level1LonIntervals(int absLat) {
+  if (absLat < 50) return 1200;
+  if (absLat < 70) return 600;
+  if (absLat < 75) return 400;
+  if (absLat < 80) return 300;
+  return 200;
+}
+
+// The folder that holds "dted": a drive letter gets ":", a trailing separator
+// goes, and a folder that is itself "dted" is replaced by its parent.
+QString DtedBase(const QString& folderText) {
+  QString f = ReaderFolder(folderText, false);
+  if (f.endsWith(QLatin1Char('\\')) || f.endsWith(QLatin1Char('/'))) f.chop(1);
+  if (f.size() > 5) {
+    const QString tail = f.right(5).toLower();
+    if (tail == QLatin1String("\\dted") || tail == QLatin1String("/dted")) f.chop(5);
+  }
+  return f;
+}
+
+}  // namespace
+
+bool ExtractDted(const QString& folderText) {
+  core::JobStateRecord& job = core::JobControl();
+  job.JobPartsDone = 0;
+  const MapEdges m = ComputeExtractionEdges();
+  const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
+  const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
+  job.JobPartCount = (lonTo - lonFrom + 1) * (latTo - latFrom + 1);
+  const float lonSpan = m.LonE - m.LonW, latSpan = m.LatN - m.LatS;
+  core::BeginJob(6);
+  CloseDtedReaderFile();
+
+  using GetDted = int32_t (*)(ZvGrid*, const char*, int32_t, int32_t, int32_t, float, float);
+  const auto getdted = reinterpret_cast<GetDted>(core::MakerLibrary::Instance().Resolve("getdted"));
+  const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
+  const float ySamples = usable ? latSpan * 1200 / float(m.Y) : 0;
+  const QString base = DtedBase(folderText);
+
+  for (int lon = lonFrom; usable && lon <= lonTo; ++lon) {
+    bool stop = false;
+    for (int lat = latFrom; lat <= latTo; ++lat) {
+      core::CurrentJobUi().PumpEvents();
+      const int32_t colOffset = int32_t(std::floor((float(lon) - m.LonW) / lonSpan * float(m.X)));
+      const int32_t rowOffset = int32_t(std::floor((float(lat) - m.LatS) / latSpan * float(m.Y)));
+      const float xSamples = lonSpan * float(Level1LonIntervals(std::abs(lat))) / float(m.X);
+      int wrapped = lon;
+      if (wrapped > 179) wrapped -= 360;
+      if (wrapped < -180) wrapped += 360;
+      const QString lonFolder = base + QStringLiteral("/dted/") + (wrapped < 0 ? QLatin1Char('W') : QLatin1Char('E')) +
+                                QStringLiteral("%1").arg(std::abs(wrapped), 3, 10, QLatin1Char('0'));
+      const QString latName = (lat >= 0 ? QStringLiteral("N") : QStringLiteral("S")) +
+                              QStringLiteral("%1").arg(std::abs(lat), 2, 10, QLatin1Char('0'));
+      const QString stem = lonFolder + QLatin1Char('/') + latName + QStringLiteral(".DT");
+      const struct { QString path; int32_t flag; } candidates[] = {
+          {stem + QLatin1Char('2'), 0},
+          {stem + QLatin1Char('1'), 0},
+          {lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.DT1"), -1},
+          {stem + QLatin1Char('0'), 0},
+      };
+      for (;;) {
+        bool used = false;
+        for (const auto& c : candidates) {
+          if (!core::FileExists(c.path)) continue;
+          if (!getdted) continue;  // the library cannot be called: like a missing file
+          ZvGrid grid = LibraryGridView();
+          const QByteArray path = QFile::encodeName(core::FindFileNoCase(c.path));
+          if (getdted(&grid, path.constData(), c.flag, colOffset, rowOffset, xSamples, ySamples) == kZvTileUnreadable)
+            continue;
+          used = true;
+          break;
+        }
+        if (used || TerrainState().IgnoreMissingFiles != 0) break;
+        const int32_t answer = core::ShowMessage(
+            core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (stem + QStringLiteral("0/1/2")).toLower(),
+            core::vbAbortRetryIgnore | core::vbExclamation);
+        if (answer == core::vbAbort) {
+          core::JobState() = 0;
+          break;
+        }
+        if (answer == core::vbRetry) continue;
+        core::CurrentJobUi().PumpEvents();
+        break;
+      }
+      if (core::JobState() == 0) {
+        stop = true;
+        break;
+      }
+      ++job.JobPartsDone;
+    }
+    if (stop) break;
+  }
+  const bool result = core::JobState() != 0;
+  core::EndJob();
+  return result;
+}
+
+}  // namespace terrain

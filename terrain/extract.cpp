@@ -1,0 +1,209 @@
+// The extraction pipeline: from the pending map description to the current
+// terrain model, running the layer readers from the lowest layer to the top.
+#include "terrain/extract.h"
+
+#include <QDir>
+
+#include <cmath>
+#include <new>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "geodesy/transforms.h"
+#include "terrain/internetservers.h"
+#include "terrain/landcover.h"
+#include "terrain/maphistory.h"
+#include "terrain/mapfile.h"
+#include "terrain/terrainservices.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the extraction.
+// "Not enough memory for a map of this size: " (grid allocation failed)
+constexpr char16_t kNoMemoryHex[] =
+    u"062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
+
+}  // namespace
+
+ExtractionHooks& ExtractionHooksRecord() {
+  static ExtractionHooks hooks;
+  return hooks;
+}
+
+MapEdges ComputeExtractionEdges() {
+  TerrainStateRecord& s = TerrainState();
+  MapEdges e;
+  float size = s.MapRecord.SizeKm;
+  geodesy::ComputeMapCorners(s.MapRecord.CentreLongitude, s.MapRecord.CentreLatitude, size,
+                             s.ElevationGrid.width(), s.ElevationGrid.height(), s.MapCorners.Lon,
+                             s.MapCorners.Lat);
+  s.MapRecord.SizeKm = size;
+  e.LonW = s.MapCorners.Lon[0];
+  e.LonE = s.MapCorners.Lon[2];
+  e.LatN = s.MapCorners.Lat[0];
+  e.LatS = s.MapCorners.Lat[2];
+  e.X = s.ElevationGrid.LastX();
+  e.Y = s.ElevationGrid.LastY();
+  return e;
+}
+
+ZvGrid LibraryGridView() {
+  ElevationGrid& g = TerrainState().ElevationGrid;
+  return ZvGrid{g.data(), g.LastX(), g.LastY()};
+}
+
+QString ReaderFolder(const QString& folder, bool trailingSeparator) {
+  QString f = folder;
+  if (f.size() == 1) f += QLatin1Char(':');
+  if (trailingSeparator && !f.isEmpty() && !f.endsWith(QLatin1Char('\\')) && !f.endsWith(QLatin1Char('/')))
+    f += QLatin1Char('/');
+  return f;
+}
+
+QString MapPictureFileName() {
+  const QString path = TerrainState().MapFilePath;
+  return path.left(std::max<qsizetype>(0, path.size() - 3)) +
+         core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+}
+
+float AdjustedUnitElevation(float unitElevation, float groundElevation) {
+  if (groundElevation < 0 && unitElevation == 0) unitElevation = groundElevation;
+  return core::MaxValue(unitElevation, groundElevation);
+}
+
+SrtmFolderCheck CheckSrtmFolders(const std::array<int16_t, kElevationLayerCount>& types,
+                                 const std::array<QString, kElevationLayerCount>& folders,
+                                 const QString& heading) {
+  const InternetSettingsRecord& net = InternetSettings();
+  const QString local = core::GetFolderPart(net.SRTMlocalPath).toLower();
+  SrtmFolderCheck check;
+  QString text = heading + QStringLiteral("\r\n");
+  bool anySrtm = false;
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    if (types[i] != kLayerSrtm) continue;
+    anySrtm = true;
+    const QString part = core::GetFolderPart(folders[i].trimmed()).toLower();
+    if (part == local) check.keepCopy = true;
+    else text += part + QStringLiteral("\r\n");
+  }
+  if (local.isEmpty() && net.SRTMinternet == kFetchNoKeep) check.keepCopy = true;
+  if (anySrtm && net.SRTMinternet != kLocalOnly && !check.keepCopy)
+    check.warning = text + QStringLiteral("<>\r\n") + local;
+  return check;
+}
+
+ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
+  TerrainStateRecord& s = TerrainState();
+  ExtractionHooks& hooks = ExtractionHooksRecord();
+
+  // Every question is asked and every check made before the current map is
+  // touched, so that a cancel leaves it as it was.
+  bool anyLayer = false;
+  for (int16_t t : request.layerTypes) anyLayer = anyLayer || t != kLayerNone;
+  if (!anyLayer) return ExtractionOutcome::kNothingChosen;
+
+  // The layer settings are the user's choice whatever follows: stored first.
+  s.IgnoreMissingFiles = request.ignoreMissing ? -1 : 0;
+  core::SaveSettingValue(QStringLiteral("IGNMIS"), request.ignoreMissing ? QStringLiteral("True") : QStringLiteral("False"));
+  core::SaveSettingValue(QStringLiteral("mapNoData"), QString::number(s.NoDataElevation));
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    // The folder keeps its case: on this platform a lower-cased path may
+    // name another folder. Comparisons below are made in lower case.
+    s.ElevationLayerFolders[i] = request.layerFolders[i].trimmed();
+    s.ElevationLayerTypes[i] = request.layerTypes[i];
+    core::SaveSettingValue(QStringLiteral("DRV") + QString::number(i), s.ElevationLayerFolders[i]);
+    core::SaveSettingValue(QStringLiteral("DATASOURCE") + QString::number(i), QString::number(s.ElevationLayerTypes[i]));
+  }
+  const QString heading = hooks.SrtmWarningHeading ? hooks.SrtmWarningHeading()
+                                                   : QStringLiteral("Options - Internet - SRTM");
+  const SrtmFolderCheck srtm = CheckSrtmFolders(s.ElevationLayerTypes, s.ElevationLayerFolders, heading);
+  if (!srtm.warning.isEmpty() &&
+      core::ShowMessage(srtm.warning, core::vbOKCancel | core::vbExclamation) == core::vbCancel) {
+    if (hooks.UnloadDialog) hooks.UnloadDialog();
+    InternetSettings().InternetOptionsPage = 2;
+    if (hooks.ShowSrtmOptions) hooks.ShowSrtmOptions();
+    return ExtractionOutcome::kCancelled;
+  }
+
+  // The new grid is allocated before anything is committed: a map too large
+  // for memory leaves the current one in place.
+  ElevationGrid fresh;
+  try {
+    fresh.Resize(request.nx, request.ny);
+  } catch (const std::bad_alloc&) {
+    core::ShowMessage(core::ResolveText(kNoMemoryHex) + QStringLiteral("%1 x %2").arg(request.nx).arg(request.ny),
+                      core::vbCritical);
+    return ExtractionOutcome::kFailed;
+  }
+
+  core::BeginJob(4);
+  if (hooks.HideDialog) hooks.HideDialog();
+  s.PendingMapRecord.adjust = uint8_t((request.adjustUnits ? 1 : 0) + 2 * (request.mergePictures ? 1 : 0) +
+                                      4 * (request.greyPage ? 1 : 0));
+  s.MapRecord = s.PendingMapRecord;
+  core::JobState() = 1;
+  s.MapModified = -1;
+  s.ElevationGrid.swap(fresh);
+  fresh = ElevationGrid();
+  if (hooks.UnloadDialog) hooks.UnloadDialog();
+
+  if (s.NoDataElevation != 0 && !FillGridNoData(s.NoDataElevation)) {
+    core::JobState() = 0;
+    return ExtractionOutcome::kStopped;
+  }
+
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    const QString& folder = s.ElevationLayerFolders[i];
+    bool go = true;
+    switch (s.ElevationLayerTypes[i]) {
+      case kLayerSrtm: go = ExtractSrtm(folder, srtm.keepCopy); break;
+      case kLayerDted: go = ExtractDted(folder); break;
+      case kLayerGtopo30: go = ExtractGtopo30(folder); break;
+      case kLayerGlobe30: go = ExtractGlobal30(folder); break;
+      case kLayerBil: go = ExtractBil(folder); break;
+      default: break;
+    }
+    if (!go) {
+      core::JobState() = 0;
+      return ExtractionOutcome::kStopped;
+    }
+  }
+
+  if ((s.MapRecord.adjust & 1) && hooks.AdjustUnitHeights) hooks.AdjustUnitHeights();
+
+  core::BeginJob(4);
+  s.MapRecord.hmin = 9999;
+  s.MapRecord.hmax = -999;
+  using GetMapStat = void (*)(ZvMapRecord*, const ZvGrid*, int16_t);
+  if (auto stat = reinterpret_cast<GetMapStat>(core::MakerLibrary::Instance().Resolve("getmapstat"))) {
+    ZvMapRecord lib{};
+    const MapRecord& m = s.MapRecord;
+    lib = ZvMapRecord{m.CentreLongitude, m.CentreLatitude, m.SizeKm, m.Mapmode, m.con, m.bri, m.minx, m.maxx,
+                      m.light, m.c1, m.adjust, m.hmin, m.hmax, m.hmoy, m.Reserved1, m.Reserved2};
+    const ZvGrid grid = LibraryGridView();
+    stat(&lib, &grid, s.NoDataElevation);
+    s.MapRecord.hmin = lib.hmin;
+    s.MapRecord.hmax = lib.hmax;
+    s.MapRecord.hmoy = lib.hmoy;
+  }
+  if (s.MapRecord.hmin > s.MapRecord.hmax) s.MapRecord.hmin = s.MapRecord.hmax = s.NoDataElevation;
+  s.MapRecord.minx = s.MapRecord.hmin;
+  s.MapRecord.maxx = s.MapRecord.hmax;
+  if (TerrainServices().RebuildColorThresholds) TerrainServices().RebuildColorThresholds();
+
+  if (hooks.DrawMapPicture) hooks.DrawMapPicture(MapPictureFileName());
+  if ((s.MapRecord.adjust & 2) && hooks.ShowMergeDialog) hooks.ShowMergeDialog();
+  if ((s.MapRecord.adjust & 4) && hooks.GreyActivePicture) hooks.GreyActivePicture();
+  LoadLandCover();
+  if (hooks.RedrawNetworkIfSmall) hooks.RedrawNetworkIfSmall();
+  UpdateMapHistory(0);
+  core::EndJob();
+  return ExtractionOutcome::kDone;
+}
+
+}  // namespace terrain

@@ -1,0 +1,119 @@
+#pragma once
+// Building a map: the extraction pipeline that turns the pending map
+// description into the current terrain model, and the five layer readers it
+// runs from the lowest layer to the highest (a higher layer overwrites a lower
+// one wherever it has data). Every reader is its own long job, writes only
+// the grid cells its data covers with valid samples, and returns false only
+// when the job was stopped (by the user or by an Abort answer).
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "terrain/directreaders.h"  // SrtmTileName, Gtopo30TileName
+#include "terrain/terrainstate.h"
+#include "zvwdlx32/zvwdlx32.h"
+
+namespace terrain {
+
+// ---- What the pipeline asks of the windows -------------------------------
+// Bound by the windows layer; every member may stay empty (then that step is
+// passed over), so the pipeline runs on its own in tests.
+struct ExtractionHooks {
+  std::function<void()> HideDialog;        // the map properties dialog hides
+  std::function<void()> UnloadDialog;      // ... and is unloaded
+  // Menu caption of Options, " - ", Internet entry, " - SRTM" (heading of the
+  // SRTM folder warning); empty gives the English words.
+  std::function<QString()> SrtmWarningHeading;
+  std::function<void()> ShowSrtmOptions;   // the internet options at the SRTM page, modally
+  std::function<void()> AdjustUnitHeights; // raise the units' ground heights from the new grid
+  std::function<void(const QString& pictureFile)> DrawMapPicture;
+  std::function<void()> ShowMergeDialog;   // adjust bit value 2
+  std::function<void()> GreyActivePicture; // adjust bit value 4
+  std::function<void()> RedrawNetworkIfSmall;  // auto redraw ticked and at most 50 units
+};
+ExtractionHooks& ExtractionHooksRecord();
+
+// What the Extract button hands to the pipeline: the dialog's values.
+struct ExtractionRequest {
+  int32_t nx = 400;
+  int32_t ny = 400;
+  bool adjustUnits = false;    // Check1
+  bool mergePictures = false;  // Check3
+  bool greyPage = false;       // Check4
+  bool ignoreMissing = false;  // Check2
+  std::array<int16_t, kElevationLayerCount> layerTypes{};
+  std::array<QString, kElevationLayerCount> layerFolders{};
+};
+
+enum class ExtractionOutcome {
+  kNothingChosen,  // every layer is "none": nothing happened
+  kCancelled,      // the SRTM folder warning was cancelled: the map is as it was
+  kFailed,         // the grid could not be allocated: the map is as it was
+  kStopped,        // stopped during the pre-fill or a layer: partly filled grid kept
+  kDone,
+};
+
+// The whole Extract sequence over TerrainState().PendingMapRecord.
+ExtractionOutcome RunMapExtraction(const ExtractionRequest& request);
+
+// The keep-copy flag and the SRTM folder warning text (empty when no warning
+// is due) for the given layers and the internet options.
+struct SrtmFolderCheck {
+  bool keepCopy = false;
+  QString warning;
+};
+SrtmFolderCheck CheckSrtmFolders(const std::array<int16_t, kElevationLayerCount>& types,
+                                 const std::array<QString, kElevationLayerCount>& folders,
+                                 const QString& heading);
+
+// The map picture's file name: MapFilePath without its last three
+// characters, followed by the PicExt setting (default "bmp").
+QString MapPictureFileName();
+
+// A unit's ground height after an extraction that adjusts unit heights:
+// only raised, except that a unit still at 0 m takes ground below 0.
+float AdjustedUnitElevation(float unitElevation, float groundElevation);
+
+// ---- The layer readers -----------------------------------------------------
+bool ExtractSrtm(const QString& folder, bool keepCopy);
+bool ExtractDted(const QString& folder);
+bool ExtractGtopo30(const QString& folder);
+bool ExtractGlobal30(const QString& folder);
+bool ExtractBil(const QString& folder);
+
+// SRTM pieces.
+bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX,
+                     float stepY);
+void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
+                 bool third);
+
+// Global 30-arc-second pieces.
+QChar GlobalTileLetter(int band, int column);
+void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy);
+
+// BIL pieces.
+void ReadBilFile(const QString& path);
+
+// ---- Shared helpers of the readers --------------------------------------
+// The map edges and grid bounds every reader works from: ComputeMapCorners
+// over MapRecord and the grid, stored into MapCorners.
+struct MapEdges {
+  float LonW = 0, LonE = 0, LatN = 0, LatS = 0;
+  int32_t X = -1, Y = -1;  // highest column and row index of the grid
+};
+MapEdges ComputeExtractionEdges();
+
+// The grid as the maker's library sees it.
+ZvGrid LibraryGridView();
+
+// A folder text as the readers use it: a single character gets ":" (a drive
+// letter); with a trailing separator when asked.
+QString ReaderFolder(const QString& folder, bool trailingSeparator);
+
+// Tests: where the readers unpack local zipped tiles (default: a fresh
+// temporary folder of the run).
+void SetSrtmUnpackFolderForTests(const QString& folder);
+
+}  // namespace terrain

@@ -1,0 +1,493 @@
+// The extraction pipeline and its five layer readers, on fixtures in the real
+// formats built from one known surface, and on the real SRTM tiles.
+#include "terrain/extract.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <zip.h>
+
+#include "core/makerlib.h"
+#include "core/rounding.h"
+#include "terrain/extract_testfixtures.h"
+#include "terrain/internetservers.h"
+#include "terrain/maphistory.h"
+#include "terrain/mapfile.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+#include "zvwdlx32/tiles.h"
+
+namespace terrain {
+namespace {
+
+namespace fx = extractfixtures;
+
+// The surface every fixture is built from: a tilted plane, so that bilinear
+// resampling reproduces it and any misplacement shows as a height error.
+double Plane(double lon, double lat) { return 1000 + 1000 * (lon - 9) + 2000 * (lat - 47); }
+int16_t PlaneSample(double lon, double lat) { return int16_t(core::RoundHalfEven(Plane(lon, lat))); }
+
+// Answers every message with a fixed button and records the prompts.
+struct Answer {
+  int32_t button = core::vbIgnore;
+};
+
+class ExtractTest : public testing::TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
+                                                          QStringLiteral("/libzvwdlx32.so"));
+    ResetInternetSettings();
+    InternetSettings().SRTMinternet = kLocalOnly;  // tests never fetch
+    ExtractionHooksRecord() = ExtractionHooks{};
+    ResetMapHistory();
+    core::SetMessageSink([this](const QString& prompt, int32_t style) {
+      messages << prompt;
+      styles.push_back(style);
+      return (style & 7) == core::vbAbortRetryIgnore ? answer : int32_t(core::vbOK);
+    });
+    TerrainState().MapFilePath = Path("alps.map");
+  }
+  void TearDown() override {
+    core::SetJobUi(nullptr);
+    TerrainTest::TearDown();
+  }
+
+  // A map centred on (lon, lat) of sizeKm north-south and n x n cells.
+  ExtractionRequest Request(float lon, float lat, float sizeKm, int n) {
+    TerrainState().PendingMapRecord.CentreLongitude = lon;
+    TerrainState().PendingMapRecord.CentreLatitude = lat;
+    TerrainState().PendingMapRecord.SizeKm = sizeKm;
+    ExtractionRequest r;
+    r.nx = r.ny = n;
+    return r;
+  }
+  static void Layer(ExtractionRequest& r, int i, int16_t type, const QString& folder) {
+    r.layerTypes[i] = type;
+    r.layerFolders[i] = folder;
+  }
+  // Geographic position of grid cell (x, y).
+  static void CellPosition(int x, int y, double* lon, double* lat) {
+    const TerrainStateRecord& s = TerrainState();
+    *lon = s.MapCorners.Lon[0] + (double(s.MapCorners.Lon[1]) - s.MapCorners.Lon[0]) * x / s.ElevationGrid.LastX();
+    *lat = s.MapCorners.Lat[2] + (double(s.MapCorners.Lat[1]) - s.MapCorners.Lat[2]) * y / s.ElevationGrid.LastY();
+  }
+  // Whether a value lies within the heights of the tile samples around a
+  // position, widened by `step` samples: the readers place tiles at whole
+  // grid cells, so a cell may sit up to one grid step from its true position.
+  static bool WithinSamplesAround(const fx::HgtTile& hgt, int value, double lon, double lat, double step) {
+    const double px = (lon - 9) * 1200, py = (48 - lat) * 1200;
+    int lo = 32767, hi = -32768;
+    for (int yy = int(py - step - 1); yy <= int(py + step + 2); ++yy)
+      for (int xx = int(px - step - 1); xx <= int(px + step + 2); ++xx) {
+        const int v = hgt.At(std::clamp(xx, 0, 1200), std::clamp(yy, 0, 1200));
+        lo = std::min(lo, v), hi = std::max(hi, v);
+      }
+    return value >= lo && value <= hi;
+  }
+  // Largest difference between the grid and the plane over every cell.
+  static double WorstPlaneError() {
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    double worst = 0;
+    for (int y = 0; y <= g.LastY(); ++y)
+      for (int x = 0; x <= g.LastX(); ++x) {
+        double lon, lat;
+        CellPosition(x, y, &lon, &lat);
+        worst = std::max(worst, std::fabs(g.At(x, y) - Plane(lon, lat)));
+      }
+    return worst;
+  }
+
+
+ public:
+  // Fixtures of the plane around N47 E009 in each format, each in its own folder.
+  QString SrtmFolder() {
+    const QString f = Path("srtm");
+    QDir().mkpath(f);
+    EXPECT_TRUE(fx::WriteFile((f + "/N47E009.hgt").toStdString(), fx::HgtBytes(1201, [](int c, int r) {
+      return PlaneSample(9 + c / 1200.0, 48 - r / 1200.0);
+    })));
+    return f;
+  }
+  QString DtedFolder(int16_t add = 0, bool hole = false) {
+    const QString f = Path("dtedroot");
+    QDir().mkpath(f + "/dted/E009");
+    EXPECT_TRUE(fx::WriteFile((f + "/dted/E009/N47.DT1").toStdString(),
+                              fx::DtedBytes(47, 9, 1201, 1201, [=](int x, int y) -> int16_t {
+                                if (hole && x >= 300 && x <= 900 && y >= 300 && y <= 900) return -32767;
+                                return int16_t(PlaneSample(9 + x / 1200.0, 47 + y / 1200.0) + add);
+                              })));
+    return f;
+  }
+  QString Gtopo30Folder() {
+    const QString f = Path("gtopo30/W020N90");
+    QDir().mkpath(f);
+    EXPECT_TRUE(fx::WriteSparseRaster((f + "/W020N90.DEM").toStdString(), kGtopo30Columns, kGtopo30Rows, true,
+                                      3470, 3610, 5030, 5170, [](int c, int r) {
+                                        return PlaneSample(-20 + (c + 0.5) / 120, 90 - (r + 0.5) / 120);
+                                      }));
+    return Path("gtopo30");
+  }
+  QString GlobeFolder() {
+    const QString f = Path("globe");
+    QDir().mkpath(f);
+    EXPECT_TRUE(fx::WriteFile((f + "/g10g.txt").toStdString(), "not a tile: has an extension"));
+    EXPECT_TRUE(fx::WriteSparseRaster((f + "/g10g").toStdString(), 10800, 4800, false, 1070, 1210, 230, 370,
+                                      [](int c, int r) {
+                                        return PlaneSample((c + 0.5) / 120, 50 - (r + 0.5) / 120);
+                                      }));
+    return f;
+  }
+  QString BilFolder() {
+    const QString f = Path("bil/deeper");
+    QDir().mkpath(f);
+    std::string raster;
+    for (int r = 0; r < 131; ++r)
+      for (int c = 0; c < 131; ++c) {
+        const int16_t v = PlaneSample(8.9 + c * 0.01, 46.9 + (130 - r) * 0.01);
+        raster += char(uint16_t(v) & 0xFF);
+        raster += char(uint16_t(v) >> 8);
+      }
+    EXPECT_TRUE(fx::WriteFile((f + "/n47e009.bil").toStdString(), raster));
+    EXPECT_TRUE(fx::WriteFile((f + "/n47e009.hdr").toStdString(),
+                              "BYTEORDER      I\r\nLAYOUT       BIL\nNROWS         131\nNCOLS 131\nNBANDS 1\n"
+                              "NBITS 16\nCELLSIZE 0.01\nXLLCENTER 8.9\nYLLCENTER 46.9\n"));
+    return Path("bil");
+  }
+
+ protected:
+  int32_t answer = core::vbIgnore;
+};
+
+TEST_F(ExtractTest, EveryFormatReproducesTheSurfaceCellByCell) {
+  struct Case { const char* name; int16_t type; QString (ExtractTest::*folder)(); } cases[] = {
+      {"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder},
+      {"DTED", kLayerDted, nullptr},
+      {"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder},
+      {"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder},
+      {"BIL", kLayerBil, &ExtractTest::BilFolder},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    ExtractionRequest r = Request(9.5f, 47.5f, 20, 150);
+    Layer(r, 2, c.type, c.folder ? (this->*c.folder)() : DtedFolder());
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    // Half a grid step of the floored tile offsets on the plane's slopes.
+    EXPECT_LT(WorstPlaneError(), 4.0);
+    EXPECT_EQ(core::JobState(), 0);
+  }
+}
+
+TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  fx::HgtTile hgt;
+  ASSERT_TRUE(fx::ReadHgt(tile.toStdString(), &hgt));
+  ExtractionRequest r = Request(9.4f, 47.3f, 40, 200);
+  Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  const ElevationGrid& g = TerrainState().ElevationGrid;
+  ASSERT_EQ(g.width(), 200);
+  // Each cell must lie within the heights of the tile samples around its true
+  // position (widened by one grid step for the floored tile offset).
+  const double step = 1200.0 * (TerrainState().MapCorners.Lon[1] - TerrainState().MapCorners.Lon[0]) / 199;
+  for (int y = 0; y < 200; y += 13)
+    for (int x = 0; x < 200; x += 11) {
+      double lon, lat;
+      CellPosition(x, y, &lon, &lat);
+      EXPECT_TRUE(WithinSamplesAround(hgt, g.At(x, y), lon, lat, step)) << x << "," << y;
+    }
+  EXPECT_EQ(TerrainState().MapModified, -1);
+  EXPECT_GT(TerrainState().MapRecord.hmax, TerrainState().MapRecord.hmin);
+  ASSERT_EQ(MapHistory().entries.size(), 1u);
+
+  ASSERT_TRUE(SaveMapFile(Path("alps.map")));
+  MapFileContents back;
+  QString error;
+  ASSERT_EQ(ReadMapFile(Path("alps.map"), &back, &error), MapReadStatus::kOk) << error.toStdString();
+  ASSERT_EQ(back.grid.size(), g.size());
+  EXPECT_TRUE(std::equal(g.data(), g.data() + g.size(), back.grid.data()));
+}
+
+TEST_F(ExtractTest, HigherLayerWinsWhereItHasDataAndTheLowerShowsThroughItsHoles) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  fx::HgtTile hgt;
+  ASSERT_TRUE(fx::ReadHgt(tile.toStdString(), &hgt));
+  // A DTED cell of the same heights raised by 5000 m, with a void square.
+  const QString dted = Path("dtedroot");
+  QDir().mkpath(dted + "/dted/E009");
+  ASSERT_TRUE(fx::WriteFile((dted + "/dted/E009/N47.DT1").toStdString(),
+                            fx::DtedBytes(47, 9, 1201, 1201, [&](int x, int y) -> int16_t {
+                              if (x >= 300 && x <= 900 && y >= 300 && y <= 900) return -32767;
+                              return int16_t(hgt.At(x, 1200 - y) + 5000);
+                            })));
+  // SRTM alone first, to compare with.
+  ExtractionRequest r = Request(9.5f, 47.5f, 100, 150);
+  Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  const ElevationGrid srtmOnly = TerrainState().ElevationGrid;
+
+  Layer(r, 3, kLayerDted, dted);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  const ElevationGrid& g = TerrainState().ElevationGrid;
+  const double step = 1200.0 * (TerrainState().MapCorners.Lon[1] - TerrainState().MapCorners.Lon[0]) / 149;
+  int fromDted = 0, fromSrtm = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 150; ++x) {
+      double lon, lat;
+      CellPosition(x, y, &lon, &lat);
+      const double sx = (lon - 9) * 1200, sy = (lat - 47) * 1200;
+      // One grid step of margin for the floored cell offsets.
+      const double margin = step + 2;
+      const bool inHole = sx > 300 + margin && sx < 900 - margin && sy > 300 + margin && sy < 900 - margin;
+      const bool inCell = sx > margin && sx < 1200 - margin && sy > margin && sy < 1200 - margin;
+      const bool inData = inCell && (sx < 300 - margin || sx > 900 + margin || sy < 300 - margin || sy > 900 + margin);
+      if (inHole) {
+        EXPECT_EQ(g.At(x, y), srtmOnly.At(x, y)) << x << "," << y;
+        ++fromSrtm;
+      } else if (inData) {
+        EXPECT_TRUE(WithinSamplesAround(hgt, g.At(x, y) - 5000, lon, lat, 2 * step)) << x << "," << y;
+        EXPECT_GT(g.At(x, y), 4000);
+        ++fromDted;
+      }
+    }
+  EXPECT_GT(fromDted, 1000);
+  EXPECT_GT(fromSrtm, 1000);
+}
+
+TEST_F(ExtractTest, DtedPrefersLevelTwoAndReportsMissingCellsByName) {
+  const QString f = DtedFolder();
+  ASSERT_TRUE(fx::WriteFile((f + "/dted/E009/N47.DT2").toStdString(),
+                            fx::DtedBytes(47, 9, 3601, 3601, [](int x, int y) {
+                              return int16_t(PlaneSample(9 + x / 3600.0, 47 + y / 3600.0) + 100);
+                            })));
+  // A map reaching into the cell north of the fixture (N48 is missing).
+  ExtractionRequest r = Request(9.5f, 47.97f, 20, 100);
+  Layer(r, 0, kLayerDted, f + "/dted/");  // a folder named dted is taken as its parent's
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith("/dted/e009/n48.dt0/1/2")) << messages[0].toStdString();
+  EXPECT_EQ(styles[0], core::vbAbortRetryIgnore | core::vbExclamation);
+  double lon, lat;
+  CellPosition(50, 0, &lon, &lat);
+  EXPECT_NEAR(TerrainState().ElevationGrid.At(50, 0), Plane(lon, lat) + 100, 6);
+}
+
+TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
+  // Constant tiles: 100 m on the east side of 180 (E179), 200 m beyond it (W180).
+  const QString srtm = Path("srtm180");
+  QDir().mkpath(srtm + "/N00");  // sorted form for one of them
+  ASSERT_TRUE(fx::WriteFile((srtm + "/N00E179.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(100); })));
+  ASSERT_TRUE(fx::WriteFile((srtm + "/N00/N00W180.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(200); })));
+  ExtractionRequest r = Request(180.0f, 0.5f, 50, 100);
+  Layer(r, 0, kLayerSrtm, srtm);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  const ElevationGrid& g = TerrainState().ElevationGrid;
+  EXPECT_EQ(g.At(5, 50), 100);
+  EXPECT_EQ(g.At(94, 50), 200);
+
+  // DTED across 180: W180 is looked up for the unwrapped 180; both missing here.
+  r.layerTypes[0] = kLayerDted;
+  r.layerFolders[0] = Path("nodted");
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 2);
+  EXPECT_TRUE(messages[0].contains("/e179/n00.dt")) << messages[0].toStdString();
+  EXPECT_TRUE(messages[1].contains("/w180/n00.dt")) << messages[1].toStdString();
+}
+
+TEST_F(ExtractTest, TileAndGlobalNamesFollowTheirGrids) {
+  EXPECT_EQ(SrtmTileName(45, -75), "N45W075");
+  EXPECT_EQ(SrtmTileName(-1, 0), "S01E000");
+  EXPECT_EQ(Gtopo30TileName(-20, 40), "W020N40");
+  EXPECT_EQ(Gtopo30TileName(0, 90), "W000N90");
+  EXPECT_EQ(Gtopo30TileName(60, -60), "E060S60");
+  EXPECT_EQ(GlobalTileLetter(0, 2), 'C');
+  EXPECT_EQ(GlobalTileLetter(1, 2), 'G');
+  EXPECT_EQ(GlobalTileLetter(3, 3), 'P');
+  EXPECT_EQ(GlobalTileLetter(1, -1), 'H');  // west of 180 W wraps to 90 E - 180
+  EXPECT_EQ(GlobalTileLetter(2, 4), 'I');
+}
+
+TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
+  // Nothing present and every question ignored: the messages list the tiles visited.
+  ExtractionRequest r = Request(10.0f, 40.0f, 600, 100);  // about 37.3 to 42.7 N
+  Layer(r, 0, kLayerGtopo30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  QStringList tiles;
+  for (const QString& m : messages) tiles << m.section('/', -1);
+  EXPECT_EQ(tiles, QStringList({"w020n90.dem", "w020n40.dem"}));
+
+  messages.clear();
+  r = Request(10.0f, 50.0f, 250, 100);  // about 48.9 to 51.1 N
+  Layer(r, 0, kLayerGlobe30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  tiles.clear();
+  for (const QString& m : messages) tiles << m.right(2);
+  EXPECT_EQ(tiles, QStringList({"C*", "G*"}));
+}
+
+TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  const QString plain = QFileInfo(tile).absolutePath();
+  ExtractionRequest r = Request(9.5f, 47.5f, 30, 120);
+  Layer(r, 0, kLayerSrtm, plain);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  const ElevationGrid expected = TerrainState().ElevationGrid;
+
+  // The same tile zipped under a folder name inside the archive.
+  const QString zipped = Path("zipped");
+  QDir().mkpath(zipped + "/N47");
+  const QString zipPath = zipped + "/N47/N47E009.hgt.zip";
+  {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* src = zip_source_file(z, QFile::encodeName(tile).constData(), 0, -1);
+    ASSERT_GE(zip_file_add(z, "srtm3/N47E009.hgt", src, 0), 0);
+    zip_source_t* extra = zip_source_buffer(z, "x", 1, 0);
+    ASSERT_GE(zip_file_add(z, "../../outside.txt", extra, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  const QString unpack = Path("unpack");
+  QDir().mkpath(unpack);
+  SetSrtmUnpackFolderForTests(unpack);
+  r.layerFolders[0] = zipped;
+  TerrainState().NoDataElevation = -1;
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
+  EXPECT_TRUE(QDir(unpack).entryList(QDir::Files).isEmpty());  // unpacked tile removed, stray member never written
+  EXPECT_FALSE(QFile::exists(Path("outside.txt")));
+
+  // A damaged archive: named in the missing-tile question, the tile is skipped.
+  ASSERT_TRUE(fx::WriteFile(zipPath.toStdString(), "PK\x03\x04 damaged"));
+  answer = core::vbIgnore;
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains("N47E009.hgt.zip")) << messages[0].toStdString();
+  EXPECT_EQ(TerrainState().ElevationGrid.At(60, 60), -1);  // pre-fill kept
+  SetSrtmUnpackFolderForTests(QString());
+}
+
+TEST_F(ExtractTest, AbortAtAMissingTileStopsTheExtraction) {
+  ExtractionRequest r = Request(9.5f, 47.5f, 20, 50);
+  Layer(r, 0, kLayerSrtm, Path("empty"));
+  Layer(r, 1, kLayerDted, Path("empty"));
+  answer = core::vbAbort;
+  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kStopped);
+  EXPECT_EQ(messages.size(), 1);  // the DTED layer never ran
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(MapHistory().entries.empty());
+}
+
+// Stops the job once the second of two tiles has been read some rows deep.
+class StoppingUi : public core::JobUi {
+ public:
+  void ShowProgress(float value, float) override {
+    if (core::JobControl().StatusText.endsWith(QLatin1String(" 2/2")) && value >= 30) core::JobState() = 0;
+  }
+};
+
+TEST_F(ExtractTest, StopMidWayKeepsThePartlyFilledGridAndTheNewRecord) {
+  // Two tiles side by side; the stop comes while the second is read.
+  const QString f = Path("two");
+  QDir().mkpath(f);
+  ASSERT_TRUE(fx::WriteFile((f + "/N47E009.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(111); })));
+  ASSERT_TRUE(fx::WriteFile((f + "/N47E010.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(222); })));
+  const MapRecord before = TerrainState().MapRecord;
+  ExtractionRequest r = Request(10.0f, 47.5f, 20, 100);
+  Layer(r, 0, kLayerSrtm, f);
+  Layer(r, 1, kLayerDted, Path("never-reached"));
+  TerrainState().NoDataElevation = -7;
+  StoppingUi stopping;
+  core::SetJobUi(&stopping);
+  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kStopped);
+  core::SetJobUi(nullptr);
+  EXPECT_TRUE(messages.isEmpty());  // the DTED layer never ran
+  const ElevationGrid& g = TerrainState().ElevationGrid;
+  EXPECT_EQ(g.At(10, 50), 111);  // the first tile was read
+  int prefilled = 0;
+  for (int y = 0; y < 100; ++y) prefilled += g.At(99, y) == -7;
+  EXPECT_GT(prefilled, 0);       // the second was not finished
+  EXPECT_EQ(TerrainState().MapModified, -1);
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 10.0f);
+  EXPECT_NE(TerrainState().MapRecord.CentreLongitude, before.CentreLongitude);
+  EXPECT_TRUE(MapHistory().entries.empty());
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
+  TerrainState().ElevationGrid.Resize(3, 3);
+  TerrainState().ElevationGrid.Fill(42);
+  TerrainState().MapRecord.CentreLongitude = 1;
+  ExtractionRequest r = Request(9.5f, 47.5f, 20, 50);
+  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kNothingChosen);
+  EXPECT_TRUE(messages.isEmpty());
+
+  // Downloads allowed into a local SRTM folder that is not the layer's folder.
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = "/data/srtm/";
+  Layer(r, 0, kLayerSrtm, "/elsewhere/tiles");
+  bool optionsShown = false;
+  ExtractionHooksRecord().ShowSrtmOptions = [&] { optionsShown = true; };
+  ExtractionHooksRecord().SrtmWarningHeading = [] { return QStringLiteral("Options - Internet - SRTM"); };
+  core::SetMessageSink([this](const QString& prompt, int32_t style) {
+    messages << prompt;
+    styles.push_back(style);
+    return int32_t(core::vbCancel);
+  });
+  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kCancelled);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], "Options - Internet - SRTM\r\n/elsewhere/\r\n<>\r\n/data/srtm/");
+  EXPECT_EQ(styles[0], core::vbOKCancel | core::vbExclamation);
+  EXPECT_TRUE(optionsShown);
+  EXPECT_EQ(InternetSettings().InternetOptionsPage, 2);
+  EXPECT_EQ(TerrainState().ElevationGrid.width(), 3);
+  EXPECT_EQ(TerrainState().ElevationGrid.At(1, 1), 42);
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 1.0f);
+  EXPECT_EQ(TerrainState().MapModified, 0);
+  // The layer choice itself is kept.
+  EXPECT_EQ(core::GetSettingValue("DATASOURCE0", ""), "1");
+  EXPECT_EQ(core::GetSettingValue("DRV0", ""), "/elsewhere/tiles");
+}
+
+TEST_F(ExtractTest, SrtmFolderAgreementComparesFolderParts) {
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = "c:\\srtm\\";
+  std::array<int16_t, kElevationLayerCount> types{kLayerSrtm, 0, 0, 0, 0};
+  std::array<QString, kElevationLayerCount> folders;
+  folders[0] = "c:\\srtm";
+  EXPECT_FALSE(CheckSrtmFolders(types, folders, "h").keepCopy);
+  folders[0] = "C:\\SRTM\\";
+  EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").keepCopy);
+  EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").warning.isEmpty());
+  InternetSettings().SRTMlocalPath.clear();
+  InternetSettings().SRTMinternet = kFetchNoKeep;
+  folders[0] = "/x/";
+  EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").keepCopy);
+  InternetSettings().SRTMinternet = kLocalOnly;
+  EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").warning.isEmpty());
+}
+
+TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {
+  struct Case { float unit, ground, expected; } cases[] = {
+      {0, -20, -20}, {100, 80, 100}, {100, 150, 150}, {-5, -20, -5}, {0, 30, 30},
+  };
+  for (const Case& c : cases) EXPECT_EQ(AdjustedUnitElevation(c.unit, c.ground), c.expected) << c.unit << " " << c.ground;
+}
+
+TEST_F(ExtractTest, MapPictureTakesTheMapFileNameWithThePictureExtension) {
+  TerrainState().MapFilePath = "d:\\maps\\alps.map";
+  EXPECT_EQ(MapPictureFileName(), "d:\\maps\\alps.bmp");
+  core::SaveSettingValue("PicExt", "png");
+  EXPECT_EQ(MapPictureFileName(), "d:\\maps\\alps.png");
+}
+
+}  // namespace
+}  // namespace terrain

@@ -1,0 +1,161 @@
+// Global 30-arc-second extraction: the sixteen lettered tiles of the global
+// data set (four 50-degree bands by four 90-degree columns), little-endian
+// 16-bit samples at cell centres, resampled bilinearly onto the grid.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+#include <vector>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "terrain/extract.h"
+
+namespace terrain {
+namespace {
+
+// "Global data file not found"
+constexpr char16_t kNotFoundHex[] =
+    u"0641062706CC06440020062706370644062706390627062A002006A90631064806CC002006CC0627062A002006460634062F";
+
+constexpr qint64 kSmallestTile = 100000000;
+constexpr qint64 kShortTileLimit = 110000000;
+constexpr int kColumns = 10800;
+
+// The first file of the folder whose name begins with the letter (either
+// case) and has no extension; empty when there is none.
+QString FindGlobalTile(const QString& folder, QChar letter) {
+  const QDir dir(core::FindFileNoCase(folder));
+  if (!dir.exists()) return {};
+  for (const QString& e : dir.entryList(QDir::Files, QDir::Name)) {
+    if (e.isEmpty() || e[0].toUpper() != letter.toUpper() || e.contains(QLatin1Char('.'))) continue;
+    return dir.filePath(e);
+  }
+  return {};
+}
+
+// Sample pair and weight along one axis of the tile, with the edge rules.
+struct Axis {
+  int i = 0;
+  double f = 0;
+  bool last = false;  // beyond the last sample by half a sample or more
+};
+Axis Locate(double pos, int lastIndex) {
+  Axis a;
+  const int e = int(std::floor(pos));
+  if (e > lastIndex - 1) {
+    a.i = lastIndex - 1;
+    a.f = 1;
+    a.last = pos >= lastIndex + 0.5;
+  } else if (e < 0) {
+    a.i = 0;
+    a.f = 0;
+  } else {
+    a.i = e;
+    a.f = pos - e;
+  }
+  return a;
+}
+
+}  // namespace
+
+QChar GlobalTileLetter(int band, int column) {
+  const int c = ((column % 4) + 4) % 4;
+  return QChar(QLatin1Char('A').unicode() + 4 * band + c);
+}
+
+void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy) {
+  const QFileInfo info(path);
+  if (!info.exists() || info.size() < kSmallestTile) return;
+  const int R = info.size() <= kShortTileLimit ? 4799 : 5999;
+  const int C = kColumns - 1;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  ElevationGrid& grid = TerrainState().ElevationGrid;
+  const int32_t X = grid.LastX(), Y = grid.LastY();
+  const qint64 rowBytes = qint64(kColumns) * 2;
+  std::vector<unsigned char> rows(size_t(rowBytes) * 2);
+  auto sample = [&](int row, int col) {
+    const unsigned char* p = rows.data() + size_t(row) * size_t(rowBytes) + size_t(col) * 2;
+    return int(int16_t(p[0] | p[1] << 8));
+  };
+  int lastRead = -1;
+  for (int32_t r = core::RoundHalfEven(std::max(0.0f, y)); r <= Y; ++r) {
+    const Axis ay = Locate((double(r) - y) * sy - 0.5, R);
+    if (ay.i > lastRead || lastRead < 0) {
+      if (!file.seek(qint64(ay.i) * rowBytes) ||
+          file.read(reinterpret_cast<char*>(rows.data()), rowBytes * 2) != rowBytes * 2)
+        break;
+      lastRead = ay.i;
+    }
+    for (int32_t c = core::RoundHalfEven(std::max(0.0f, x)); c <= X; ++c) {
+      const Axis ax = Locate((double(c) - x) * sx - 0.5, C);
+      const int a = sample(0, ax.i), b = sample(0, ax.i + 1);
+      const int c1 = sample(1, ax.i), d1 = sample(1, ax.i + 1);
+      if (a > -500 && b > -500 && c1 > -500 && d1 > -500) {
+        const double v = ((1 - ax.f) * a + ax.f * b) * (1 - ay.f) + ay.f * ((1 - ax.f) * c1 + ax.f * d1);
+        grid.At(c, Y - r) = core::RoundHalfEven16(v);
+      }
+      if (ax.last) break;
+    }
+    if (core::ReportJobProgress(r + 1) == 0 || ay.last) break;
+  }
+}
+
+bool ExtractGlobal30(const QString& folderText) {
+  core::BeginJob(16);
+  const MapEdges m = ComputeExtractionEdges();
+  const double latSpan = double(m.LatN) - m.LatS, lonSpan = double(m.LonE) - m.LonW;
+  const bool usable = m.X > 0 && m.Y > 0 && latSpan > 0 && lonSpan > 0;
+  const double cellsPerDegX = usable ? m.X / lonSpan : 0, cellsPerDegY = usable ? m.Y / latSpan : 0;
+  const float sx = usable ? float(lonSpan / m.X * 120) : 0, sy = usable ? float(latSpan / m.Y * 120) : 0;
+  const QString folder = ReaderFolder(folderText, true);
+
+  int band = int(std::floor((100.0 - m.LatN) / 50));
+  int top = std::min(90, 100 - 50 * band);
+  bool stop = !usable;
+  while (!stop && band <= 3 && top > std::max(double(m.LatS), -90.0)) {
+    int j = int(std::floor((double(m.LonW) + 180) / 90));
+    int l = 90 * j - 180;
+    while (l < m.LonE) {
+      const float x = float(core::RoundHalfEvenReal((l - double(m.LonW)) * cellsPerDegX));
+      const float y = float(core::RoundHalfEvenReal((double(m.LatN) - top) * cellsPerDegY));
+      const QChar letter = GlobalTileLetter(band, j);
+      for (;;) {
+        const QString file = FindGlobalTile(folder, letter);
+        if (!file.isEmpty()) {
+          ReadGlobal30Tile(file, x, y, sx, sy);
+          core::CurrentJobUi().PumpEvents();
+          break;
+        }
+        if (TerrainState().IgnoreMissingFiles != 0) break;
+        const int32_t answer = core::ShowMessage(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder +
+                                                     letter + QLatin1Char('*'),
+                                                 core::vbAbortRetryIgnore | core::vbExclamation);
+        if (answer == core::vbAbort) {
+          core::JobState() = 0;
+          break;
+        }
+        if (answer != core::vbRetry) break;
+        core::CurrentJobUi().PumpEvents();
+      }
+      if (core::JobState() == 0) {
+        stop = true;
+        break;
+      }
+      ++j;
+      l += 90;
+    }
+    ++band;
+    top = std::min(90, 100 - 50 * band);
+  }
+  const bool result = core::JobState() != 0;
+  core::EndJob();
+  return result;
+}
+
+}  // namespace terrain

@@ -1,0 +1,85 @@
+// GTOPO30 extraction: the tiles of the fixed GTOPO30 tile grid that cover the
+// map are handed to the maker's library, which resamples them onto the grid.
+#include <QFile>
+
+#include <cmath>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "terrain/directreaders.h"
+#include "terrain/extract.h"
+#include "zvwdlx32/tiles.h"
+
+namespace terrain {
+namespace {
+
+// "GTOPO30 file not found."
+constexpr char16_t kNotFoundHex[] =
+    u"0641062706CC0644002000470054004F0050004F00330030002006CC06270641062A002006460634062F002E";
+
+}  // namespace
+
+bool ExtractGtopo30(const QString& folderText) {
+  core::BeginJob(2);
+  CloseGtopo30ReaderFile();
+  const MapEdges m = ComputeExtractionEdges();
+  const double lonSpan = double(m.LonE) - m.LonW, latSpan = double(m.LatN) - m.LatS;
+  const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
+  const double colsPerDeg = usable ? m.X / lonSpan : 0, rowsPerDeg = usable ? m.Y / latSpan : 0;
+  const double xs = usable ? lonSpan / m.X * 120 : 0, ys = usable ? latSpan / m.Y * 120 : 0;
+  using GetTopo30 = int32_t (*)(ZvGrid*, const char*, double, double, double, double, uint8_t);
+  const auto gettopo30 = reinterpret_cast<GetTopo30>(core::MakerLibrary::Instance().Resolve("gettopo30"));
+  const QString folder = ReaderFolder(folderText, true);
+
+  int t = 90 - int(std::floor((90.0 - m.LatN) / 50)) * 50;
+  bool stop = !usable;
+  while (!stop && t > std::max(-90.0f, m.LatS)) {
+    const bool polar = t <= -60;
+    const int width = polar ? 60 : 40;
+    int w0 = int(std::floor((double(m.LonW) + 180) / width)) * width - 180;
+    while (w0 < m.LonE) {
+      const double colOffset = core::RoundHalfEvenReal((w0 - double(m.LonW)) * colsPerDeg);
+      core::CurrentJobUi().PumpEvents();
+      const double rowOffset = core::RoundHalfEvenReal((double(m.LatN) - t) * rowsPerDeg);
+      int w = w0;  // the tile name takes the wrapped west edge
+      while (w > 179) w -= 360;
+      while (w < -180) w += 360;
+      const QString name = Gtopo30TileName(w, t);
+      const QString path = folder + name + QLatin1Char('/') + name + QStringLiteral(".dem");
+      for (;;) {
+        bool read = false;
+        if (gettopo30 && core::FileExists(path)) {
+          ZvGrid grid = LibraryGridView();
+          const QByteArray p = QFile::encodeName(core::FindFileNoCase(path));
+          read = gettopo30(&grid, p.constData(), colOffset, rowOffset, xs, ys, polar ? 1 : 0) != kZvTileUnreadable;
+          core::CurrentJobUi().PumpEvents();
+        }
+        if (read || TerrainState().IgnoreMissingFiles != 0) break;
+        const int32_t answer =
+            core::ShowMessage(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(),
+                              core::vbAbortRetryIgnore | core::vbExclamation);
+        if (answer == core::vbAbort) {
+          core::JobState() = 0;
+          break;
+        }
+        if (answer != core::vbRetry) break;
+        core::CurrentJobUi().PumpEvents();
+      }
+      if (core::JobState() == 0) {
+        stop = true;
+        break;
+      }
+      w0 += width;
+    }
+    t -= 50;
+  }
+  const bool result = core::JobState() != 0;
+  core::EndJob();
+  return result;
+}
+
+}  // namespace terrain

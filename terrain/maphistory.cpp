@@ -1,0 +1,71 @@
+#include "terrain/maphistory.h"
+
+#include "core/files.h"
+#include "core/texts.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the dialog caption.
+constexpr char16_t kMapNumberHex[] = u"064606420634064700200023";   // "map #"
+constexpr char16_t kSeparatorHex[] = u"002000A0002E002E0020005C";   // " <nbsp>.. \"
+constexpr char16_t kPropertiesHex[] = u"002000A0062E064806270635";  // " <nbsp>properties"
+
+}  // namespace
+
+MapHistoryRecord& MapHistory() {
+  static MapHistoryRecord history;
+  return history;
+}
+
+void ResetMapHistory() { MapHistory() = MapHistoryRecord{}; }
+
+MapHistoryHooks& MapHistoryHooksRecord() {
+  static MapHistoryHooks hooks;
+  return hooks;
+}
+
+QString MapHistoryCaption() {
+  const MapHistoryRecord& h = MapHistory();
+  const QString file = (h.current >= 1 && size_t(h.current) <= h.entries.size())
+                           ? h.entries[size_t(h.current) - 1].FileName
+                           : QString();
+  return core::ResolveText(kMapNumberHex) + QString::number(h.current) + core::ResolveText(kSeparatorHex) +
+         file + core::ResolveText(kPropertiesHex);
+}
+
+void UpdateMapHistory(int16_t mode) {
+  MapHistoryRecord& h = MapHistory();
+  MapHistoryHooks& hooks = MapHistoryHooksRecord();
+  const int16_t n = int16_t(h.entries.size());
+  if (mode == 0) {
+    if (h.current == 0) {
+      h.current = 1;
+      if (hooks.EnableMenus) hooks.EnableMenus();
+    } else {
+      h.current = int16_t(n + 1);  // always at the end, wherever the user had stepped to
+    }
+    const TerrainStateRecord& s = TerrainState();
+    MapHistoryEntry e;
+    e.CentreLatitude = s.MapRecord.CentreLatitude;
+    e.CentreLongitude = s.MapRecord.CentreLongitude;
+    e.SizeKm = s.MapRecord.SizeKm;
+    e.nx = s.ElevationGrid.width();
+    e.ny = s.ElevationGrid.height();
+    e.FileName = core::GetFileNamePart(s.MapFilePath);
+    h.entries.resize(size_t(h.current));
+    h.entries[size_t(h.current) - 1] = e;
+  } else if (mode == 1) {
+    if (h.current > 1) --h.current;
+  } else if (mode == 2) {
+    if (h.current < n) ++h.current;
+  }
+  const int16_t count = int16_t(h.entries.size());
+  if (hooks.SetToolbarPictures)
+    hooks.SetToolbarPictures(h.current >= 2 ? 0 : 2, h.current < count ? 1 : 3);
+  if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count && hooks.OpenMapDialog)
+    hooks.OpenMapDialog(MapHistoryCaption(), h.entries[size_t(h.current) - 1]);
+}
+
+}  // namespace terrain

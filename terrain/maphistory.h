@@ -1,0 +1,49 @@
+#pragma once
+// The maps built or loaded during this run, stepped through with the
+// previous-map and next-map commands. Stepping reloads nothing: it opens the
+// map properties dialog filled with the remembered map, so that the user
+// rebuilds it with Extract. The list is not saved.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace terrain {
+
+struct MapHistoryEntry {
+  float CentreLatitude = 0;
+  float CentreLongitude = 0;
+  float SizeKm = 0;
+  int32_t nx = 0;
+  int32_t ny = 0;
+  QString FileName;  // file-name part of MapFilePath when the entry was made
+};
+
+struct MapHistoryRecord {
+  std::vector<MapHistoryEntry> entries;  // entry k (1-based) is entries[k - 1]
+  int16_t current = 0;                   // 0 while empty, else 1..n
+};
+MapHistoryRecord& MapHistory();
+void ResetMapHistory();
+
+// What the history asks of the main window and the map properties dialog.
+struct MapHistoryHooks {
+  std::function<void()> EnableMenus;  // mnuFileMapPrev and mnuFileMapNext
+  // Toolbar pictures: previous-map button and next-map button state pictures
+  // (0 and 1 active, 2 and 3 inactive).
+  std::function<void(int16_t previousPicture, int16_t nextPicture)> SetToolbarPictures;
+  // Loads the map properties dialog, sets its caption, fills it with the
+  // entry and shows it without waiting.
+  std::function<void(const QString& caption, const MapHistoryEntry& entry)> OpenMapDialog;
+};
+MapHistoryHooks& MapHistoryHooksRecord();
+
+// 0 appends the current map; 1 steps to the previous entry; 2 to the next.
+void UpdateMapHistory(int16_t mode);
+
+// The caption of the dialog for the current entry: "map #", the number, the
+// separator, the file name and "properties".
+QString MapHistoryCaption();
+
+}  // namespace terrain

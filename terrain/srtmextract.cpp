@@ -1,0 +1,315 @@
+// SRTM extraction: whole-degree ".hgt" tiles, their third- and ninth-degree
+// sub-tiles, local zipped tiles and, when allowed, tiles fetched from an SRTM
+// server, resampled bilinearly onto the elevation grid.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "platform/archive.h"
+#include "terrain/directreaders.h"
+#include "terrain/download.h"
+#include "terrain/extract.h"
+#include "terrain/internetservers.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the SRTM extraction.
+// "SRTM file not found."
+constexpr char16_t kNotFoundHex[] =
+    u"0641062706CC06440020005300520054004D002006CC06270641062A002006460634062F002E";
+// "UNZIP32 DLL: this file is not available "
+constexpr char16_t kNoUnzipHex[] =
+    u"0055004E005A004900500033003200200044004C004C0020062706CC064600200641062706CC06440020062F06310020062F0633062A0631063300200646064506CC062806270634062F0020";
+// "The archive could not be unpacked: "
+constexpr char16_t kUnpackFailedHex[] =
+    u"06280633062A06470020064106340631062F06470020062806270632002006460634062F003A0020";
+
+QString g_unpackFolderForTests;
+
+constexpr qint64 kSmallClassLimit = 3000000;
+
+// Every file of the folder matching name + "*.hgt" (without regard to case).
+QStringList MatchingTiles(const QString& folder, const QString& name) {
+  QStringList found;
+  const QDir dir(core::FindFileNoCase(folder));
+  if (!dir.exists()) return found;
+  for (const QString& e : dir.entryList(QDir::Files)) {
+    if (e.startsWith(name, Qt::CaseInsensitive) && e.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive))
+      found << dir.filePath(e);
+  }
+  return found;
+}
+
+void DeleteMatchingTiles(const QString& folder, const QString& name) {
+  for (const QString& f : MatchingTiles(folder, name)) QFile::remove(f);
+}
+
+// The archive members worth writing for a tile: the tile and its sub-tiles.
+platform::ArchiveMemberFilter TileMembers(const QString& name) {
+  return [name](const QString& flat) {
+    if (!flat.startsWith(name, Qt::CaseInsensitive) || !flat.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive))
+      return false;
+    const QString middle = flat.mid(name.size(), flat.size() - name.size() - 4);
+    if (middle.isEmpty()) return true;
+    if (middle.size() != 3) return false;
+    const QChar kind = middle[0].toUpper();
+    return (kind == QLatin1Char('P') || kind == QLatin1Char('T')) && middle[1].isDigit() && middle[2].isDigit();
+  };
+}
+
+// A file named `file` in folder F: F + file, then F + first three characters
+// of the tile name + "/" + file. Empty when neither exists.
+QString FindTileFile(const QString& folder, const QString& name, const QString& file) {
+  for (const QString& p : {folder + file, folder + name.left(3) + QLatin1Char('/') + file}) {
+    if (core::FileExists(p)) return core::FindFileNoCase(p);
+  }
+  return {};
+}
+
+bool Pump() {
+  core::CurrentJobUi().PumpEvents();
+  return core::JobState() != 0;
+}
+
+QString TempFolderPath() { return QDir::tempPath() + QLatin1Char('/'); }
+
+}  // namespace
+
+void SetSrtmUnpackFolderForTests(const QString& folder) { g_unpackFolderForTests = folder; }
+
+void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third) {
+  const QFileInfo info(path);
+  if (!info.exists()) return;
+  const qint64 length = info.size();
+  const int n = length <= kSmallClassLimit ? 1201 : 3601;
+  if (length < qint64(n) * n * 2) return;
+  if (n == 1201) {
+    if (ninth) stepX *= 9, stepY *= 9;
+    if (third) stepX *= 3, stepY *= 3;
+  } else {
+    stepX *= 3, stepY *= 3;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return;
+
+  ElevationGrid& grid = TerrainState().ElevationGrid;
+  const int32_t X = grid.LastX(), Y = grid.LastY();
+  const qint64 rowBytes = qint64(n) * 2;
+  std::vector<unsigned char> rows(size_t(rowBytes) * 2);
+  auto sample = [&](int row, int col) {  // row 0 or 1 of the buffer
+    const unsigned char* p = rows.data() + size_t(row) * size_t(rowBytes) + size_t(col) * 2;
+    return int(int16_t(p[0] << 8 | p[1]));
+  };
+  int64_t lastRead = -1000000;
+  for (int32_t r = core::RoundHalfEven(std::max(0.0f, y0)); r <= Y; ++r) {
+    const float d = (float(r) - y0) * stepY;
+    int64_t e = int64_t(std::floor(d));
+    float fy = d - float(e);
+    // The tile's last sample row itself (fy 0) is taken from rows N-2 and N-1,
+    // so a grid row lying exactly on the tile's south edge is written too.
+    if (e == n - 1 && fy == 0) e = n - 2, fy = 1;
+    if (e < 0) {
+      if (core::ReportJobProgress(r + 1) == 0) break;
+      continue;
+    }
+    if (e >= n - 1) break;
+    if (e > lastRead) {
+      if (!file.seek(e * rowBytes) || file.read(reinterpret_cast<char*>(rows.data()), rowBytes * 2) != rowBytes * 2)
+        break;  // a failing read ends this file silently
+      lastRead = e;
+    }
+    for (int32_t c = core::RoundHalfEven(std::max(0.0f, x0)); c <= X; ++c) {
+      const float g = (float(c) - x0) * stepX;
+      int64_t h = int64_t(std::floor(g));
+      float fx = g - float(h);
+      if (h == n - 1 && fx == 0) h = n - 2, fx = 1;
+      if (h >= n - 1) break;
+      if (h < 0) continue;
+      const int a = sample(0, int(h)), b = sample(0, int(h) + 1);
+      const int c1 = sample(1, int(h)), d1 = sample(1, int(h) + 1);
+      if (a < -999 || b < -999 || c1 < -999 || d1 < -999) continue;
+      const double v = ((1 - fx) * a + fx * b) * (1 - fy) + fy * ((1 - fx) * c1 + fx * d1);
+      grid.At(c, Y - r) = core::RoundHalfEven16(v);
+    }
+    if (core::ReportJobProgress(r + 1) == 0) break;
+  }
+}
+
+bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
+  bool any = false;
+  const QString whole = FindTileFile(folder, name, name + QStringLiteral(".hgt"));
+  if (!whole.isEmpty()) {
+    any = true;
+    if (!Pump()) return false;
+    ReadHgtFile(whole, x0, y0, stepX, stepY, false, false);
+  }
+  for (int p = 1; p <= 3; ++p)
+    for (int q = 1; q <= 3; ++q) {
+      if (!Pump()) return false;
+      const QString f = FindTileFile(folder, name, QStringLiteral("%1P%2%3.hgt").arg(name).arg(p).arg(q));
+      if (f.isEmpty()) continue;
+      any = true;
+      ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / 3, y0 + (3 - p) * 1200 / stepY / 3, stepX, stepY, false, true);
+    }
+  for (int p = 1; p <= 9; ++p)
+    for (int q = 1; q <= 9; ++q) {
+      if (!Pump()) return false;
+      const QString f = FindTileFile(folder, name, QStringLiteral("%1T%2%3.hgt").arg(name).arg(p).arg(q));
+      if (f.isEmpty()) continue;
+      any = true;
+      ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / 9, y0 + (9 - p) * 1200 / stepY / 9, stepX, stepY, true, false);
+    }
+  return any;
+}
+
+bool ExtractSrtm(const QString& folderText, bool keepCopy) {
+  const InternetSettingsRecord& net = InternetSettings();
+  if (keepCopy && net.SRTMinternet != kFetchNoKeep)
+    keepCopy = core::GetFolderPart(folderText).toLower() == core::GetFolderPart(net.SRTMlocalPath).toLower();
+
+  core::JobStateRecord& job = core::JobControl();
+  job.JobPartsDone = 0;
+  const MapEdges m = ComputeExtractionEdges();
+  const float latSpan = m.LatN - m.LatS, lonSpan = m.LonE - m.LonW;
+  const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
+  const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
+  const float stepY = latSpan * 1200 / float(m.Y), stepX = lonSpan * 1200 / float(m.X);
+  core::BeginJob(14);
+  job.JobPartCount = (latTo - latFrom + 1) * (lonTo - lonFrom + 1);
+  CloseSrtmReaderFile();
+
+  const QString folder = ReaderFolder(folderText, true);
+  const QString tileFolder =
+      core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
+  const QString prefix = job.StatusText;
+  // Local zipped tiles are unpacked into a folder of this run only.
+  std::unique_ptr<QTemporaryDir> unpackDir;
+  auto unpackFolder = [&]() -> QString {
+    if (!g_unpackFolderForTests.isEmpty()) return ReaderFolder(g_unpackFolderForTests, true);
+    if (!unpackDir) unpackDir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zvsrtm-XXXXXX"));
+    return unpackDir->isValid() ? unpackDir->path() + QLatin1Char('/') : TempFolderPath();
+  };
+  const bool usable = m.X > 0 && m.Y > 0 && std::isfinite(stepX) && std::isfinite(stepY) && stepX > 0 && stepY > 0;
+
+  bool stopped = false;
+  for (int i = latFrom; usable && i <= latTo && !stopped; ++i) {
+    for (int j = lonFrom; j <= lonTo; ++j) {
+      const QString progress = QStringLiteral(" %1/%2").arg(job.JobPartsDone + 1).arg(job.JobPartCount);
+      core::SetStatusText(prefix + progress);
+      core::CurrentJobUi().PumpEvents();
+      const float x0 = std::floor((float(j) - m.LonW) / lonSpan * float(m.X));
+      const float y0 = std::floor((m.LatN - float(i) - 1) / latSpan * float(m.Y));
+      const int wrapped = j > 179 ? j - 360 : (j < -180 ? j + 360 : j);
+      const QString name = SrtmTileName(i, wrapped);
+
+      bool done = false;
+      while (!done) {
+        bool found = ReadSrtmTileSet(tileFolder, name, x0, y0, stepX, stepY);
+        if (core::JobState() == 0) {
+          stopped = true;
+          break;
+        }
+        QString unpackError;
+        if (!found) {
+          // A local archive of the tile.
+          const QString zipName = name + QStringLiteral(".hgt.zip");
+          QString zip = FindTileFile(tileFolder, name, zipName);
+          if (!zip.isEmpty()) {
+            if (!platform::CheckUnzipDll()) {
+              core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
+              core::EndJob();
+              return true;
+            }
+            const QString into = unpackFolder();
+            if (platform::UnzipToFolder(zip, into, TileMembers(name), &unpackError)) {
+              ReadSrtmTileSet(into, name, x0, y0, stepX, stepY);
+              DeleteMatchingTiles(into, name);
+              found = true;
+            } else {
+              // Reported by name and treated as a missing tile; the other tiles go on.
+              DeleteMatchingTiles(into, name);
+              unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
+              core::SetStatusText(prefix + progress + QLatin1Char(' ') + unpackError);
+            }
+          }
+        }
+        if (!found && keepCopy) {
+          QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath() : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
+          bool deleteAfter = false;
+          if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
+            if (net.SRTMinternet == kFetchNoKeep) local = TempFolderPath();
+            QString archive = core::MakeTempFileName(QStringLiteral("hgt"));
+            if (!archive.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) archive += QStringLiteral(".zip");
+            const QString url = SrtmServerFolder() + name + QStringLiteral(".hgt.zip");
+            if (!platform::CheckUnzipDll()) {
+              core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
+              core::EndJob();
+              return true;
+            }
+            const int16_t got = DownloadFile(url, archive, name + QStringLiteral(".hgt") + progress, false, true, false);
+            core::CurrentJobUi().PumpEvents();
+            if (core::JobState() == 0) {
+              QFile::remove(archive);
+              stopped = true;
+              break;
+            }
+            if (got == DownloadDone) {
+              const QString sub = local + name.left(3);
+              const QString into = QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
+              found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
+              if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
+              deleteAfter = net.SRTMinternet == kFetchNoKeep;
+            }
+            QFile::remove(archive);
+          } else {
+            found = !MatchingTiles(local, name).isEmpty();
+          }
+          if (core::JobState() == 0) {
+            stopped = true;
+            break;
+          }
+          if (found) {
+            ReadSrtmTileSet(local, name, x0, y0, stepX, stepY);
+            if (deleteAfter) {
+              DeleteMatchingTiles(local, name);
+              DeleteMatchingTiles(local + name.left(3) + QLatin1Char('/'), name);
+            }
+          }
+        }
+        if (found || TerrainState().IgnoreMissingFiles != 0) break;
+        QString prompt = core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (folder + name).toLower();
+        if (!unpackError.isEmpty()) prompt += QStringLiteral("\r\n") + unpackError;
+        const int32_t answer = core::ShowMessage(prompt, core::vbAbortRetryIgnore | core::vbExclamation);
+        if (answer == core::vbAbort) {
+          core::JobState() = 0;
+          stopped = true;
+          break;
+        }
+        if (answer == core::vbRetry) continue;
+        core::CurrentJobUi().PumpEvents();
+        done = true;
+      }
+      if (stopped || core::JobState() == 0) {
+        stopped = true;
+        break;
+      }
+      ++job.JobPartsDone;
+    }
+  }
+  const bool result = core::JobState() != 0;
+  core::EndJob();
+  return result;
+}
+
+}  // namespace terrain
