@@ -115,13 +115,12 @@ std::vector<ServerListEntry> ReadServerList(const QString& path) {
   std::vector<ServerListEntry> list;
   QFile file(core::FindFileNoCase(path));
   if (!file.open(QIODevice::ReadOnly)) return list;
+  // Only the first three fields of a record count.
+  QStringList fields(3);
   while (!file.atEnd()) {
-    QByteArray line = file.readLine();
-    if (line.isEmpty() && file.error() != QFileDevice::NoError) break;
-    while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
-    if (line.isEmpty()) continue;
-    const QStringList fields = core::ReadCsvRecord(core::CodePageToWide(line));
-    if (fields.size() < 3) continue;
+    const int16_t count = core::ReadCsvRecord(file, fields, 2);
+    if (file.error() != QFileDevice::NoError) break;
+    if (count < 3) continue;
     const QString& kind = fields.at(0);
     if (kind != QLatin1String("srtm") && kind != QLatin1String("land")) continue;
     const QString address = fields.at(2).trimmed();
