@@ -1,0 +1,920 @@
+#include "mainwindow/ui/frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QThread>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "core/ui/frmAbout.h"
+#include "core/ui/frmSplash.h"
+#include "core/ui/translate.h"
+#include "terrain/directreaders.h"
+#include "terrain/download.h"
+
+namespace mainwindow {
+namespace {
+
+enum class Kind { TopMenu, Item, Separator, Submenu, EndSubmenu };
+struct MenuEntry {
+  int menu;              // top-level menu 1 to 7
+  const char* name;      // control name
+  int index;             // element of a control array, -1 for none
+  const char* caption;   // designed caption
+  const char* shortcut;  // key, or null
+  Kind kind;
+};
+
+// The menu bar: top-level menus 1 to 7 and their items, in order. A caption
+// "$!" followed by hex is a stored Persian text; the English meaning follows.
+const MenuEntry kMenuEntries[] = {
+    {1, "menu", 1, "$!00200641062706CC0644", nullptr, Kind::TopMenu},  // file
+    {1, "mnuFileNewNet", -1, "$!0634062806A906470020062C062F06CC062F", nullptr, Kind::Item},  // new network
+    {1, "mnuFileOpenNet", -1, "$!06280627063206A90631062F064600200634062806A906470020002E002E002E", "Ctrl+O", Kind::Item},  // open network
+    {1, "mnuFileSaveAll", -1, "$!00200630062E06CC0631064700200634062806A90647", "Ctrl+S", Kind::Item},  // save network
+    {1, "mnuFileSaveNet", -1, "$!0630062E06CC0631064700200634062806A906470020002006280647002006390646064806270646002E002E002E", nullptr, Kind::Item},  // save network as
+    {1, "mnuFileNet", -1, "$!062E06480627063500200634062806A90647", "Ctrl+N", Kind::Item},  // network properties
+    {1, "mnuFileUnit", -1, "$!0020062E064806270635002006480627062D062F", "Ctrl+U", Kind::Item},  // unit properties
+    {1, "mnuFileBar1", -1, "-", nullptr, Kind::Separator},  // separator
+    {1, "mnuFileOpenMap", -1, "$!06280627063206A90631062F064600200646064206340647", nullptr, Kind::Item},  // open map
+    {1, "mnuFileSaveMap", -1, "$!0630062E06CC06310647002006460642063406470020062806470020063906460648062706460020002E002E002E", nullptr, Kind::Item},  // save map as
+    {1, "mnuFileMap", -1, "$!062E06480627063500200646064206340647", "F8", Kind::Item},  // map properties
+    {1, "mnuFileMapPrev", -1, "$!0646064206340647002006420628064406CC", nullptr, Kind::Item},  // previous map
+    {1, "mnuFileMapNext", -1, "$!0646064206340647002006280639062F06CC", nullptr, Kind::Item},  // next map
+    {1, "mnuFileBar2", -1, "-", nullptr, Kind::Separator},  // separator
+    {1, "mnuFileNewPic", -1, "$!063906A9063300200647062706CC0020062C062F06CC062F", nullptr, Kind::Item},  // new pictures
+    {1, "mnuFileOpenPic", -1, "$!06280627063206A90631062F06460020062A0635064806CC0631", nullptr, Kind::Item},  // open picture
+    {1, "mnuFileSavePic", -1, "$!0630062E06CC063106470020062A0635064806CC06310020062806470020063906460648062706460020002E002E002E", nullptr, Kind::Item},  // save picture as
+    {1, "mnuFilePic", -1, "$!062E0648062706350020062A0635064806CC0631", "Ctrl+I", Kind::Item},  // picture properties
+    {1, "mnuFileBar3", -1, "-", nullptr, Kind::Separator},  // separator
+    {1, "mnuFilePrint", -1, "$!002006860627067E", "Ctrl+P", Kind::Item},  // print
+    {1, "mnuFileBar5", -1, "-", nullptr, Kind::Separator},  // separator
+    {1, "mnuFileMRU", 0, "", nullptr, Kind::Item},  // recent file 1, caption set at run time
+    {1, "mnuFileMRU", 1, "", nullptr, Kind::Item},  // recent file 2, caption set at run time
+    {1, "mnuFileMRU", 2, "", nullptr, Kind::Item},  // recent file 3, caption set at run time
+    {1, "mnuFileMRU", 3, "", nullptr, Kind::Item},  // recent file 4, caption set at run time
+    {1, "mnuFileMRU", 4, "", nullptr, Kind::Item},  // recent file 5, caption set at run time
+    {1, "mnuFileMRU", 5, "", nullptr, Kind::Item},  // recent file 6, caption set at run time
+    {1, "mnuFileMRU", 6, "", nullptr, Kind::Item},  // recent file 7, caption set at run time
+    {1, "mnuFileMRU", 7, "", nullptr, Kind::Item},  // recent file 8, caption set at run time
+    {1, "mnuFileBar6", -1, "-", nullptr, Kind::Separator},  // separator
+    {1, "mnuFileExit", -1, "$!0020062E06310648062C", nullptr, Kind::Item},  // exit
+    {2, "menu", 2, "$!0020064806CC0631062706CC0634", nullptr, Kind::TopMenu},  // edit
+    {2, "mnuEditCopy", -1, "$!002006A9067E06CC", "Ctrl+C", Kind::Item},  // copy
+    {2, "mnuEditPaste", -1, "$!06860633062806270646062F0646", nullptr, Kind::Item},  // paste
+    {2, "mnuEditPasteNew", -1, "$!06860633062806270646062F06460020062806470020063906460648062706460020062A0635064806CC06310020062C062F06CC062F", "Ctrl+V", Kind::Item},  // paste as new picture
+    {2, "mnuEditBar1", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuEditMerge", -1, "$!00200627062F063A062706450020062A06350627064806CC06310020002E002E002E", "F7", Kind::Item},  // merge pictures
+    {2, "mnuEditBar3", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuGRll", -1, "$!0631063306450020064800200634062806A90647002006280646062F06CC0020002E002E002E", nullptr, Kind::Item},  // draw grid
+    {2, "mnuCircle", -1, "$!0631063306450020062D0644064206470020064706270020002E002E002E", nullptr, Kind::Item},  // draw rings
+    {2, "mnuObj", -1, "$!0631063306450020064800200627063406CC06270621", nullptr, Kind::Submenu},  // draw objects
+    {2, "mnuObjects", 1, "$!0645064606270637064200200631064606AF00200622064506CC063206CC00200634062F0647", nullptr, Kind::Item},  // coloured areas
+    {2, "mnuObjects", 2, "$!0020062E063706480637", nullptr, Kind::Item},  // lines
+    {2, "mnuObjects", 3, "$!00200628063106860633062800200647062706CC00200645062A064606CC", nullptr, Kind::Item},  // text labels
+    {2, "mnuObjects", 4, "$!06280631068606330628002006340647063106470627", nullptr, Kind::Item},  // city labels
+    {2, "mnuObjects", 5, "$!064706450647", nullptr, Kind::Item},  // all
+    {2, "", -1, "", nullptr, Kind::EndSubmenu},
+    {2, "mnuEditbar40", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuImpTxt", -1, "$!062F063106CC06270641062A0020062706320020064206270628064400200645062A064606CC", nullptr, Kind::Item},  // import from a text file
+    {2, "mnuEditbar5", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuFitpic", -1, "$!062A0635062D06CC062D00200627062806390627062F0020062806270020067E0646062C06310647", nullptr, Kind::Item},  // fit the size to the window
+    {2, "mnuRot", -1, "$!06860631062E06340020002F002006A906340634", nullptr, Kind::Item},  // rotate / stretch
+    {2, "mnuFlood", -1, "$!06270634062806270639", nullptr, Kind::Item},  // flood
+    {2, "mnuStrat", -1, "$!068606CC06460647002006280646062F06CC", nullptr, Kind::Item},  // stratification
+    {2, "mnuContour", -1, "$!062D062F0648062F002006270631062A064106270639", nullptr, Kind::Item},  // elevation contours
+    {2, "mnuGrey", -1, "$!06350641062D06470020062E062706A90633062A063106CC", nullptr, Kind::Item},  // grey picture
+    {2, "mnuShadow", -1, "$!0633062706CC0647", nullptr, Kind::Item},  // shadow
+    {2, "mnuEditbar6", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuLegend", -1, "$!06310633064500200645062C062F062F00200622062E063106CC0646002006480636063906CC062A", nullptr, Kind::Item},  // redraw the last state
+    {2, "mnuPicScale", -1, "$!0645064206CC06270633002006410627063506440647", nullptr, Kind::Item},  // distance scale
+    {2, "mnuCorners", -1, "$!0645062E062A06350627062A002006AF064806340647002006470627", nullptr, Kind::Item},  // corner coordinates
+    {2, "mnuEditbar7", -1, "-", nullptr, Kind::Separator},  // separator
+    {2, "mnuFixmap", -1, "$!062A0635062D06CC062D002006460642063406470020062F06310020062A06460627063306280020062806270020062A0635064806CC0631002006CC0627002006AF063206CC06460647002006470627", "F9", Kind::Item},  // fit the map to the picture or the options
+    {2, "mnuFitMapUnits", -1, "$!062A0635062D06CC062D002006460642063406470020062F06310020062A0646062706330628002006280627002006480627062D062F06470627", nullptr, Kind::Item},  // fit the map to the units
+    {2, "mnuOrtho", -1, "$!062A0635062D06CC062D", nullptr, Kind::Item},  // correction
+    {2, "mnuProject", -1, "$!063306CC0633062A064500200646064206340647", nullptr, Kind::Item},  // map system
+    {3, "menu", 3, "$!00200645063406270647062F0647", nullptr, Kind::TopMenu},  // view
+    {3, "mnuViewGrid", -1, "$!06270631062A0641062706390020064800200634062806A90647", nullptr, Kind::Item},  // elevation and grid
+    {3, "mnuViewWorld", -1, "$!002006460642063406470020062C064706270646", "Ctrl+W", Kind::Item},  // world map
+    {3, "mnuSwapWmap", -1, "$!062C06270628062C062706CC06CC002006460642063406470020062C064706270646", nullptr, Kind::Item},  // swap the world map
+    {3, "mnuViewBar0", -1, "-", nullptr, Kind::Separator},  // separator
+    {3, "mnuPeak", -1, "$!067E06CC062F0627002006A90631062F064600200628062706440627062A063106CC0646002006270631062A064106270639", "Ctrl+F", Kind::Item},  // find the highest elevation
+    {3, "mnuLow", -1, "$!067E06CC062F0627002006A90631062F06460020067E062706CC06CC06460020062A063106CC0646002006270631062A064106270639", nullptr, Kind::Item},  // find the lowest elevation
+    {3, "mnuViewBar1", -1, "-", nullptr, Kind::Separator},  // separator
+    {3, "mnuViewShowNet", -1, "$!06460645062706CC063400200634062806A906470020", nullptr, Kind::Submenu},  // show network
+    {3, "mnuShowNet", 0, "$!064706450647", nullptr, Kind::Item},  // all
+    {3, "mnuShowNet", 1, "$!06480627062D062F06470627", nullptr, Kind::Item},  // units
+    {3, "mnuShowNet", 2, "$!062E063706480637", nullptr, Kind::Item},  // lines
+    {3, "", -1, "", nullptr, Kind::EndSubmenu},
+    {3, "mnuViewHideNet", -1, "$!0020067E0646064706270646002006A90631062F064600200634062806A906470020", nullptr, Kind::Item},  // hide network
+    {3, "mnuViewAutoRedraw", -1, "$!062A0631063306CC064500200645062C062F062F00200634062806A90647", nullptr, Kind::Item},  // redraw network
+    {3, "mnuViewBar2", -1, "-", nullptr, Kind::Separator},  // separator
+    {3, "mnuViewFlight", -1, "$!067E0631064806270632", nullptr, Kind::Item},  // flight
+    {3, "mnuViewBar3", -1, "-", nullptr, Kind::Separator},  // separator
+    {3, "mnuViewToolbar", -1, "$!0646064806270631002006270628063206270631", nullptr, Kind::Item},  // toolbar
+    {3, "mnuViewStatusBar", -1, "$!0646064806270631002006480636063906CC062A", nullptr, Kind::Item},  // status bar
+    {3, "mnuMouseCoor", -1, "$!0645062E062A06350627062A0020064506A9062706460020064606450627", nullptr, Kind::Item},  // cursor coordinates
+    {3, "mnuViewBar4", -1, "-", nullptr, Kind::Separator},  // separator
+    {3, "mnuViewFull", -1, "$!062A064506270645002006350641062D0647", nullptr, Kind::Item},  // full screen
+    {4, "menu", 4, "$!002006270628063206270631", nullptr, Kind::TopMenu},  // tools
+    {4, "mnuRadioLink", -1, "$!067E06CC06480646062F002006310627062F06CC064806CC06CC", "F2", Kind::Item},  // radio link
+    {4, "mnuRadioCoverage", -1, "$!0020067E064806340634002006310627062F06CC064806CC06CC", nullptr, Kind::Submenu},  // radio coverage
+    {4, "mnuCov", 0, "$!06420637062806CC00200645064606410631062F", "F3", Kind::Item},  // single polar
+    {4, "mnuCov", 1, "$!0020062A063106A906CC062806CC0020062F06A906270631062A06CC", "F4", Kind::Item},  // combined cartesian
+    {4, "mnuCov", 2, "$!0020062A062F0627062E0644", nullptr, Kind::Item},  // interference
+    {4, "mnuCov", 3, "$!0641063106460644", nullptr, Kind::Item},  // Fresnel
+    {4, "mnuCov", 4, "-", nullptr, Kind::Separator},  // separator
+    {4, "mnuCov", 5, "$!0634064606270633062706CC06CC002006280647062A063106CC064600200633062706CC062A", "F5", Kind::Item},  // best-site search
+    {4, "mnuCov", 6, "$!0645063306CC0631", "F6", Kind::Item},  // route
+    {4, "", -1, "", nullptr, Kind::EndSubmenu},
+    {4, "mnuVisualCoverage", -1, "$!067E064806340634002006280635063106CC", "F11", Kind::Item},  // visual coverage
+    {4, "mnuHorizon", -1, "$!062706410642002006280635063106CC", "F12", Kind::Item},  // visual horizon
+    {4, "mnuFox", -1, "$!064506480642063906CC062A002006CC0627062806CC0020064106310633062A0646062F0647", nullptr, Kind::Item},  // transmitter location
+    {4, "mnuHaat", -1, "$!06270631062A06410627063900200628062706440627062A063100200627063200200632064506CC0646002006280647002006370648063100200645062A064806330637", nullptr, Kind::Item},  // height above average terrain
+    {4, "mnuToolBar0", -1, "-", nullptr, Kind::Separator},  // separator
+    {4, "mnuManager", -1, "$!0645062F06CC063100200634062806A90647", nullptr, Kind::Item},  // network manager
+    {4, "mnuObject", -1, "$!064806CC0631062706CC063406AF06310020063406CC", nullptr, Kind::Item},  // object editor
+    {4, "mnuAntenna", -1, "$!0645063406270647062F0647002006A906460646062F064700200627064406AF064806CC002006220646062A0646", nullptr, Kind::Item},  // antenna pattern viewer
+    {4, "mnuReport", -1, "$!06AF063206270631063400200634062806A90647", nullptr, Kind::Item},  // network report
+    {4, "mnuZVpath", -1, "ZVpath", nullptr, Kind::Item},  // ZVpath
+    {4, "mnuMonitor", -1, "$!06460645062706CC063406AF0631002006860646062F0020067E062E063406CC", nullptr, Kind::Item},  // multicast monitor
+    {4, "mnuToolBar1", -1, "-", nullptr, Kind::Separator},  // separator
+    {4, "mnuMetric", -1, "$!062A0628062F06CC064400200645062A063106CC06A9", "Ctrl+M", Kind::Item},  // metric conversion
+    {5, "menu", 5, "$!002006AF063206CC06460647", nullptr, Kind::TopMenu},  // options
+    {5, "mnuGPS", -1, "$!0020004700500053", nullptr, Kind::Item},  // GPS
+    {5, "mnuAPRS", -1, "$!00200041005000520053", nullptr, Kind::Item},  // APRS
+    {5, "mnuPreferences", -1, "$!0020062706CC0646062A06310646062A", nullptr, Kind::Item},  // internet
+    {5, "mnuData", -1, "$!0020062F0627062F064700200647062706CC002006270631062A06410627063906CC", nullptr, Kind::Item},  // elevation data
+    {5, "mnuSunit", -1, "$!0053002D0055006E00690074", nullptr, Kind::Item},  // S-Unit
+    {5, "mnuTool", -1, "$!00200646064806270631002006270628063206270631", nullptr, Kind::Item},  // toolbar
+    {5, "mnuCoor", -1, "$!00200645062E062A06350627062A", nullptr, Kind::Item},  // coordinates
+    {5, "mnuLang", -1, "&Language", nullptr, Kind::Submenu},  // language submenu, hidden while there is one language
+    {5, "mnuLanguage", 1, "eng", nullptr, Kind::Item},  // the one built-in language
+    {5, "", -1, "", nullptr, Kind::EndSubmenu},
+    {6, "menu", 6, "$!0020067E0646062C06310647", nullptr, Kind::TopMenu},  // window
+    {6, "mnuWindowCascade", -1, "$!00200622062806340627063106CC", nullptr, Kind::Item},  // cascade
+    {6, "mnuWindowTileHorizontal", -1, "$!06460645062706CC0634002006A90627063406CC002006270641064206CC", nullptr, Kind::Item},  // tile horizontally
+    {6, "mnuWindowTileVertical", -1, "$!06460645062706CC0634002006A90627063406CC0020063906450648062F06CC", nullptr, Kind::Item},  // tile vertically
+    {6, "mnuWindowArrangeIcons", -1, "$!06450631062A0628002006330627063206CC0020062206CC06A90648064606470627", nullptr, Kind::Item},  // arrange icons
+    {7, "menu", 7, "$!063106270647064606450627", nullptr, Kind::TopMenu},  // help
+    {7, "mnuHelpContents", -1, "$!002006450637062706440628", nullptr, Kind::Item},  // contents
+    {7, "mnuHelpSearch", -1, "$!0020062C0633062A062C0648", nullptr, Kind::Item},  // search
+    {7, "mnuHelpBar1", -1, "-", nullptr, Kind::Separator},  // separator
+    {7, "mnuHelpCheck", -1, "$!068606A9002006A90631062F064600200627064506A90627064600200627062A0635062706440020062806470020062706CC0646062A06310646062A0020064800200628064700200631064806320020063106330627064606CC", nullptr, Kind::Item},  // check the internet connection and updates
+    {7, "mnuDonate", -1, "** Donate **", nullptr, Kind::Item},  // ** Donate **
+    {7, "mnuHelpBar2", -1, "-", nullptr, Kind::Separator},  // separator
+    {7, "mnuHelpAbout", -1, "$!0020062F06310628062706310647", nullptr, Kind::Item},  // about
+
+};
+
+// Other stored texts of the main window.
+const char kStopCaption[] = "$!0020062A064806420641";                     // stop
+const char kLandCover[] = "$!067E06480634063400200632064506CC0646";       // land cover
+const char kReadyDesign[] = "$!062206450627062F0647";                     // ready
+const char kTransmitter[] = "$!064106310633062A0646062F0647";             // transmitter
+const char kReceiver[] = "$!06AF06CC06310646062F0647";                    // receiver
+// are you sure you want to leave the program
+const char kExitQuestion[] =
+    "062206CC0627002006280631062706CC0020062E06310648062C0020062706320020062806310646062706450647002006270637064506CC"
+    "0646062706460020062F0627063106CC062F0020";
+const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
+
+// Program-wide keys written on exit, in their order.
+const char* const kExitKeys[] = {
+    "UnitFontSize", "DrawFontName", "DrawFontSize", "DrawFontBold", "DrawFontItalic", "DrawTransparent",
+    "DrawObject", "AdrgDrive", "ObjectDrive", "Def_h1", "Def_h2", "GPSstatus", "GPSserial", "GPSspeed", "GPSunit",
+    "GPSlog", "GPSudp", "GPSport", "GPSTTL", "GPStx", "GPSdraw", "GPSplay", "LocalGPSHost", "LocalGPSport",
+    "AprsHost", "AprsPort", "AprsMode", "AprsMinUnit", "AprsServerFilter", "AprsLog", "ColorFile", "ColorFile2",
+    "PngTransparency", "PngWhiteTrans", "PngOptPallette", "KeepChoice", "UnitShowIfMember", "NetHeight", "SU1",
+    "SU2", "SU3", "SU4", "HomeLat", "HomeLon", "HomeSize", "CombSav", "UseLandCover", "WmapMode", "RadioSysIndex",
+    "SetSlave"};
+const char* const kExitKeysAfterAutoRedraw[] = {"StratLegend", "StratLegendCov", "RainbowNbCol"};
+
+// Separators of the toolbar stand before these buttons.
+const int kSeparatorBefore[] = {6, 11, 15, 16, 33, 42, 59, 63};
+
+QPointer<frmMain> g_instance;
+
+QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+QString ArrayName(const char* name, int index) {
+  return index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+template <typename F>
+void Guard(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+int ToPixels(int twips) { return twips / kTwipsPerPixel; }
+
+// A 16 x 16 face for toolbar button k: the Stop button is a red octagon,
+// the others a coloured tile with a small mark.
+QPixmap ButtonFace(int k) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (k == kToolbarButtonCount - 1) {
+    p.setBrush(QColor(200, 0, 0));
+    p.setPen(Qt::NoPen);
+    QPolygonF oct;
+    for (int i = 0; i < 8; ++i) {
+      const double a = (22.5 + 45 * i) * M_PI / 180;
+      oct << QPointF(8 + 7.5 * std::cos(a), 8 + 7.5 * std::sin(a));
+    }
+    p.drawPolygon(oct);
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(5, 8, 11, 8);
+    return pm;
+  }
+  p.setPen(QColor(60, 60, 60));
+  p.setBrush(QColor::fromHsv((k * 47) % 360, 110, 230));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+  p.setPen(QPen(QColor::fromHsv((k * 47) % 360, 255, 120), 1.5));
+  p.drawLine(QPointF(4, 11 - (k % 5)), QPointF(12, 5 + (k % 4)));
+  return pm;
+}
+
+}  // namespace
+
+std::array<int16_t, kToolbarButtonCount + 1>& ToolbarVisibility() {
+  static std::array<int16_t, kToolbarButtonCount + 1> flags = [] {
+    std::array<int16_t, kToolbarButtonCount + 1> f;
+    f.fill(-1);
+    return f;
+  }();
+  return flags;
+}
+
+void SetToolbarVisibility(const QString& actBut) {
+  auto& flags = ToolbarVisibility();
+  flags.fill(-1);
+  const QString s = actBut.size() == kToolbarButtonCount ? actBut : QString::fromLatin1(kDefaultToolbarString);
+  auto apply = [&](QChar c, size_t entry) {
+    // "1" turns the entry on, any other number off; a character that is no number leaves it on.
+    if (c.isDigit()) flags[entry] = c == QLatin1Char('1') ? -1 : 0;
+  };
+  for (int k = 0; k < kToolbarButtonCount - 1; ++k) apply(s[k], size_t(k));
+  apply(s[kToolbarButtonCount - 1], kToolbarButtonCount);
+  flags[kToolbarButtonCount - 1] = -1;  // the Stop button is always on
+}
+
+QString ToolbarString() {
+  const auto& flags = ToolbarVisibility();
+  QString s;
+  for (size_t k = 0; k < flags.size(); ++k) {
+    if (k == kToolbarButtonCount - 1) continue;
+    s += flags[k] ? QLatin1Char('1') : QLatin1Char('0');
+  }
+  return s;
+}
+
+bool IsUsablePlace(const WindowPlace& p, int32_t screenWidthTwips, int32_t screenHeightTwips) {
+  return p.width > 0 && p.height > 0 && p.left >= 0 && p.top >= 0 && p.left < screenWidthTwips &&
+         p.height < screenHeightTwips;
+}
+
+frmMain* frmMain::Instance() { return g_instance.data(); }
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
+  g_instance = this;
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString());
+  // 13680 x 9735 twips as designed; the load replaces place and size.
+  resize(ToPixels(13680), ToPixels(9735));
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  BuildMenus();
+  BuildToolbar();
+  mdiArea = new QMdiArea(central);
+  mdiArea->setObjectName(QStringLiteral("mdiArea"));
+  mdiArea->setBackground(palette().brush(QPalette::Dark));
+  BuildStatusBar();
+  layout->addWidget(Picture1);
+  layout->addWidget(mdiArea, 1);
+  layout->addWidget(Picture2);
+  Picture1->setParent(central);
+  Picture2->setParent(central);
+  setCentralWidget(central);
+  Timer1 = new QTimer(this);
+  Timer1->setObjectName(QStringLiteral("Timer1"));
+  connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+  // Designed disabled: start-up enables it when it has finished.
+  setEnabled(false);
+}
+
+frmMain::~frmMain() {
+  if (&core::CurrentJobUi() == static_cast<core::JobUi*>(this)) core::SetJobUi(nullptr);
+  core::SetRecentFilesUi(nullptr);
+}
+
+QAction* frmMain::Item(const QString& name) const {
+  const auto it = items_.find(name);
+  return it == items_.end() ? nullptr : it->second;
+}
+
+void frmMain::BuildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("menuBar"));
+  std::vector<QMenu*> stack;
+  for (const MenuEntry& e : kMenuEntries) {
+    const QString caption = QString::fromUtf8(e.caption);
+    const QString name = ArrayName(e.name, e.index);
+    switch (e.kind) {
+      case Kind::TopMenu: {
+        QMenu* m = bar->addMenu(caption);
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(name);
+        menu[e.index] = m;
+        const int index = e.index;
+        connect(m, &QMenu::aboutToShow, this, [this, index] { menu_Click(index); });
+        stack = {m};
+        break;
+      }
+      case Kind::Submenu: {
+        QMenu* sm = stack.back()->addMenu(caption);
+        sm->setObjectName(name);
+        sm->menuAction()->setObjectName(name);
+        items_[name] = sm->menuAction();
+        stack.push_back(sm);
+        break;
+      }
+      case Kind::EndSubmenu:
+        if (stack.size() > 1) stack.pop_back();
+        break;
+      case Kind::Separator: {
+        QAction* a = stack.back()->addSeparator();
+        a->setObjectName(name);
+        items_[name] = a;
+        break;
+      }
+      case Kind::Item: {
+        QAction* a = stack.back()->addAction(caption);
+        a->setObjectName(name);
+        if (e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+        items_[name] = a;
+        // Each item calls its handler, control_Click, when the window has one.
+        const QByteArray slot = QByteArray(e.name) + (e.index < 0 ? "_Click()" : "_Click(int)");
+        if (metaObject()->indexOfSlot(slot.constData()) >= 0) {
+          const QByteArray method = QByteArray(e.name) + "_Click";
+          const int index = e.index;
+          connect(a, &QAction::triggered, this, [this, method, index] {
+            if (index < 0) QMetaObject::invokeMethod(this, method.constData());
+            else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, index));
+          });
+        }
+        break;
+      }
+    }
+  }
+  mnuStop = bar->addAction(QString::fromLatin1(kStopCaption));
+  mnuStop->setObjectName(QStringLiteral("mnuStop"));
+  mnuStop->setEnabled(false);
+  items_[QStringLiteral("mnuStop")] = mnuStop;
+  connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
+
+  for (int i = 0; i < core::kRecentFileCount; ++i) {
+    mnuFileMRU[size_t(i)] = Item(ArrayName("mnuFileMRU", i));
+    mnuFileMRU[size_t(i)]->setVisible(false);
+  }
+  for (const char* n : {"mnuFileMapPrev", "mnuFileMapNext", "mnuSwapWmap"}) Item(QString::fromLatin1(n))->setEnabled(false);
+  Item(QStringLiteral("mnuLang"))->setVisible(false);
+  for (const char* n : {"mnuViewGrid", "mnuViewToolbar", "mnuViewStatusBar", "mnuMouseCoor", "mnuViewAutoRedraw"})
+    Item(QString::fromLatin1(n))->setCheckable(true);
+  // The Window menu lists the open child windows after its four commands.
+  connect(menu[6], &QMenu::aboutToShow, this, [this] {
+    for (QAction* a : menu[6]->actions())
+      if (a->property("zvWindowList").toBool()) menu[6]->removeAction(a), a->deleteLater();
+    const auto windows = mdiArea->subWindowList();
+    if (windows.isEmpty()) return;
+    menu[6]->addSeparator()->setProperty("zvWindowList", true);
+    int n = 1;
+    for (QMdiSubWindow* w : windows) {
+      QAction* a = menu[6]->addAction(QStringLiteral("&%1 %2").arg(n++).arg(w->windowTitle()));
+      a->setProperty("zvWindowList", true);
+      a->setCheckable(true);
+      a->setChecked(w == mdiArea->activeSubWindow());
+      connect(a, &QAction::triggered, this, [this, w] { mdiArea->setActiveSubWindow(w); });
+    }
+  });
+}
+
+void frmMain::BuildToolbar() {
+  Picture1 = new QWidget(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setFixedHeight(ToPixels(405));
+  Line1 = new QFrame(Picture1);
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line1->setFrameShape(QFrame::HLine);
+  Line1->setFrameShadow(QFrame::Sunken);
+  for (int k = 0; k < kToolbarButtonCount; ++k) {
+    auto* b = new QLabel(Picture1);
+    b->setObjectName(ArrayName("Image1", k));
+    b->setPixmap(ButtonFace(k));
+    b->setFixedSize(16, 16);
+    b->setCursor(Qt::PointingHandCursor);
+    b->hide();
+    b->installEventFilter(this);
+    Image1[size_t(k)] = b;
+  }
+  for (int i = 0; i < 4; ++i) {
+    auto* l = new QFrame(Picture1);
+    l->setObjectName(ArrayName("Line2", i));
+    l->setFrameShape(i < 2 ? QFrame::HLine : QFrame::VLine);
+    l->hide();
+    Line2[size_t(i)] = l;
+  }
+  Label4 = new QLabel(QString::fromLatin1(kLandCover), Picture1);
+  Label4->setObjectName(QStringLiteral("Label4"));
+  Label4->setFrameShape(QFrame::Box);
+  Label4->setAutoFillBackground(true);
+  Label4->setMargin(1);
+  Label4->hide();
+  Label4->installEventFilter(this);
+}
+
+void frmMain::BuildStatusBar() {
+  Picture2 = new QWidget(this);
+  Picture2->setObjectName(QStringLiteral("Picture2"));
+  Picture2->setFixedHeight(ToPixels(300));
+  // Design places in twips, relative to their containers; the status bar
+  // keeps its design order from the left.
+  Picture2->setLayoutDirection(Qt::LeftToRight);
+  auto panel = [this](int i, int x, int y, int w, int h, bool border) {
+    auto* p = new QFrame(Picture2);
+    p->setObjectName(ArrayName("Picture3", i));
+    p->setGeometry(ToPixels(x), ToPixels(y), ToPixels(w), ToPixels(h));
+    if (border) p->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    Picture3[size_t(i)] = p;
+    return p;
+  };
+  QFrame* lamps = panel(0, 0, 30, 1550, 270, true);
+  const char* lampCaptions[3] = {"GPS", kTransmitter, kReceiver};
+  const int lampLabelX[3] = {15, 585, 1065}, lampLabelW[3] = {450, 420, 435}, lampX[3] = {370, 820, 1300};
+  for (int i = 0; i < 3; ++i) {
+    auto* l = new QLabel(QString::fromLatin1(lampCaptions[i]), lamps);
+    l->setObjectName(ArrayName("Label3", i));
+    l->setGeometry(ToPixels(lampLabelX[i]), 0, ToPixels(lampLabelW[i]), ToPixels(195) + 2);
+    QFont f = l->font();
+    f.setPointSize(7);
+    l->setFont(f);
+    Label3[size_t(i)] = l;
+    auto* s = new QFrame(lamps);
+    s->setObjectName(ArrayName("Shape2", i));
+    s->setGeometry(ToPixels(lampX[i]), ToPixels(30), ToPixels(135), ToPixels(150));
+    s->setStyleSheet(QStringLiteral("background-color: rgb(160, 0, 0);"));
+    Shape2[size_t(i)] = s;
+  }
+  QFrame* text = panel(1, 1575, 30, 3135, 270, true);
+  Label1 = new QLabel(QString::fromLatin1(kReadyDesign), text);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->move(1, 0);
+  Shape1[1] = new QFrame(text);
+  Shape1[1]->setObjectName(QStringLiteral("Shape1(1)"));
+  Shape1[1]->setGeometry(ToPixels(480), ToPixels(20) + 1, ToPixels(2475), ToPixels(180));
+  Shape1[1]->setStyleSheet(QStringLiteral("QFrame { background: white; border: 1px solid palette(highlight); }"));
+  Shape1[0] = new QFrame(text);
+  Shape1[0]->setObjectName(QStringLiteral("Shape1(0)"));
+  Shape1[0]->setGeometry(ToPixels(480), ToPixels(20) + 1, ToPixels(735), ToPixels(180));
+  Shape1[0]->setStyleSheet(QStringLiteral("QFrame { background: rgb(0, 0, 255); border: 1px solid palette(highlight); }"));
+  Shape1[0]->hide();
+  Shape1[1]->hide();
+  QFrame* message = panel(2, 4800, 30, 2655, 270, true);
+  Label2 = new QLabel(QStringLiteral("-"), message);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->move(1, 0);
+  Label2->setStyleSheet(QStringLiteral("color: rgb(0, 96, 0);"));
+  panel(3, 8280, 40, 240, 240, false)->hide();  // size grip
+}
+
+void frmMain::showEvent(QShowEvent* event) {
+  if (!loaded_) {
+    loaded_ = true;
+    Guard([this] { MDIForm_Load(); });
+  }
+  QMainWindow::showEvent(event);
+}
+
+void frmMain::MDIForm_Load() {
+  core::TranslateForm(this);
+  Guard([this] {
+    QString title = core::TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : core::TextState().ProgramTitle;
+    core::SetControlCaption(this, title);
+  });
+  Guard([this] {
+    HelpFilePath = core::ProgramFolder() + QLatin1Char('/') + core::TextState().HelpFileName;
+  });
+  Guard([this] {
+    auto readInt = [](const char* key, const char* def) {
+      return core::RoundHalfEven(core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(def))));
+    };
+    WindowPlace place{readInt("MainLeft", "1000"), readInt("MainTop", "1000"), readInt("MainWidth", "6500"),
+                      readInt("MainHeight", "6500")};
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1280, 800);
+    if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel)) {
+      ChildState = 0;
+    } else {
+      place = WindowPlace{};
+      ChildState = 2;
+    }
+    setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
+    if (ChildState == 2) setWindowState(windowState() | Qt::WindowMaximized);
+  });
+  Guard([] { SetToolbarVisibility(core::GetSettingValue(QStringLiteral("ActBut"), QString())); });
+  Guard([this] {
+    for (const char* n : {"mnuViewGrid", "mnuViewToolbar", "mnuViewStatusBar", "mnuMouseCoor"})
+      Item(QString::fromLatin1(n))->setChecked(true);
+    const QString redraw = core::GetSettingValue(QStringLiteral("NetAutoRedraw"), QStringLiteral("False"));
+    Item(QStringLiteral("mnuViewAutoRedraw"))->setChecked(redraw.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                                                          (redraw.toDouble() != 0));
+  });
+  // One built-in language: the language submenu stays hidden.
+  Guard([this] { FitLamps(); });
+  MDIForm_Resize();
+}
+
+// The translated lamp captions are wider than their design places: each lamp
+// follows its caption, and the panels after the lamp panel move along.
+void frmMain::FitLamps() {
+  int x = 1;
+  for (size_t i = 0; i < Label3.size(); ++i) {
+    Label3[i]->adjustSize();
+    Label3[i]->move(x, std::max(0, (Picture3[0]->height() - Label3[i]->height()) / 2));
+    x += Label3[i]->width() + 2;
+    Shape2[i]->move(x, (Picture3[0]->height() - Shape2[i]->height()) / 2);
+    x += Shape2[i]->width() + 6;
+  }
+  Picture3[0]->resize(std::max(Picture3[0]->width(), x), Picture3[0]->height());
+  Label1->adjustSize();
+  Label2->adjustSize();
+}
+
+void frmMain::MDIForm_Resize() {
+  if (isMinimized()) {
+    Guard([this] { menu_Click(0); });
+    return;
+  }
+  const int16_t jobState = core::JobState();
+  const auto& flags = ToolbarVisibility();
+  const int innerWidthTwips = Picture1->width() * kTwipsPerPixel;
+  Line1->setGeometry(0, 0, width(), 2);
+  int x = 3, y = 4;
+  size_t separator = 0;
+  for (int k = 0; k < kToolbarButtonCount; ++k) {
+    if (std::find(std::begin(kSeparatorBefore), std::end(kSeparatorBefore), k) != std::end(kSeparatorBefore)) {
+      x += 2;
+      if (separator >= Line3.size()) {
+        auto* l = new QFrame(Picture1);
+        l->setObjectName(ArrayName("Line3", int(Line3.size())));
+        l->setFrameShape(QFrame::VLine);
+        l->setFrameShadow(QFrame::Sunken);
+        Line3.push_back(l);
+      }
+      Line3[separator]->setGeometry(x - 1, y - 2, 3, 20);
+      Line3[separator]->show();
+      ++separator;
+      x += 5;
+    }
+    if ((x + 14) * kTwipsPerPixel > innerWidthTwips) {
+      y += 21;
+      x = 0;
+    }
+    QLabel* b = Image1[size_t(k)];
+    if (flags[size_t(k)]) {
+      b->move(x + 1, y + 1);
+      x += 23;
+    }
+    const bool visible = flags[size_t(k)] && ((k < kToolbarButtonCount - 1 && jobState == 0) ||
+                                              (k == kToolbarButtonCount - 1 && jobState > 0));
+    b->setVisible(visible);
+  }
+  QPalette pal = Label4->palette();
+  pal.setColor(QPalette::Window, core::ProgramSettings().UseLandCover ? QColor(160, 255, 160) : QColor(255, 160, 140));
+  Label4->setPalette(pal);
+  if (flags[kToolbarButtonCount] && jobState == 0) {
+    Label4->adjustSize();
+    int left = x + 1;
+    int top = (21 - Label4->height()) / 2 + y - 1;
+    if ((left + Label4->width()) * kTwipsPerPixel > innerWidthTwips) {
+      top += 21;
+      left = 1;
+      y += 21;
+      x = 0;
+    }
+    Label4->move(left, top);
+    Label4->show();
+  } else {
+    Label4->hide();
+  }
+  Picture1->setFixedHeight(y + 22);
+  for (size_t i = separator; i < Line3.size(); ++i) Line3[i]->hide();
+  // Status bar panels, in twips.
+  const int w = std::max(1000, core::RoundHalfEven((width() * kTwipsPerPixel - 140 - Picture3[0]->width() * kTwipsPerPixel -
+                                                    Picture3[3]->width() * kTwipsPerPixel) / 2.0));
+  Picture3[3]->setVisible(windowState() == Qt::WindowNoState && false);  // the platform's frame resizes the window
+  Picture3[1]->setGeometry(Picture3[0]->x() + Picture3[0]->width(), Picture3[1]->y(), ToPixels(w), Picture3[1]->height());
+  Picture3[2]->setGeometry(Picture3[1]->x() + Picture3[1]->width(), Picture3[2]->y(), ToPixels(w), Picture3[2]->height());
+  Picture3[3]->move(width() - Picture3[3]->width() - ToPixels(140), Picture3[3]->y());
+  Shape1[1]->resize(std::max(1, Picture3[1]->width() - Shape1[1]->x() - ToPixels(80)), Shape1[1]->height());
+  Picture1->update();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  if (loaded_) Guard([this] { MDIForm_Resize(); });
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Label4) {
+      Label4_Click();
+      return true;
+    }
+    for (int k = 0; k < kToolbarButtonCount; ++k) {
+      if (watched == Image1[size_t(k)]) {
+        Image1_Click(k);
+        return true;
+      }
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::Image1_Click(int index) {
+  if (core::JobState() > 0) {
+    // While a job runs only the Stop button answers.
+    if (index == kToolbarButtonCount - 1) mnuStop_Click();
+    return;
+  }
+  menu_Click(0);
+  // The commands of the other buttons come with the toolbar's dispatch table.
+}
+
+void frmMain::Label4_Click() {
+  menu_Click(0);
+  int16_t& use = core::ProgramSettings().UseLandCover;
+  use = use ? 0 : -1;
+  MDIForm_Resize();
+  // Reloading the land cover for the new switch comes with the land-cover refresh.
+}
+
+void frmMain::menu_Click(int /*index*/) {
+  // Opening any top-level menu closes the floating tool windows.
+  for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug"}) {
+    Guard([name] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
+    });
+  }
+}
+
+void frmMain::mnuStop_Click() { core::JobState() = 0; }
+
+void frmMain::mnuFileMRU_Click(int index) {
+  if (index < 0 || index >= core::kRecentFileCount) return;
+  const QString entry = core::RecentFiles()[size_t(index)];
+  if (entry.isEmpty() || entry == core::ProgramSettings().LastProject) return;
+  if (CleanNet()) return;
+  // Opening the network file comes with the network model.
+}
+
+void frmMain::mnuFileExit_Click() { close(); }
+
+void frmMain::mnuHelpAbout_Click() {
+  core::frmAbout about(this);
+  about.exec();
+}
+
+void frmMain::mnuViewToolbar_Click() {
+  QAction* a = Item(QStringLiteral("mnuViewToolbar"));
+  Picture1->setVisible(a->isChecked());
+  MDIForm_Resize();
+}
+
+void frmMain::mnuViewStatusBar_Click() {
+  QAction* a = Item(QStringLiteral("mnuViewStatusBar"));
+  Picture2->setVisible(a->isChecked());
+}
+
+// Check items: the action has already inverted its tick.
+void frmMain::mnuViewAutoRedraw_Click() {}
+void frmMain::mnuViewGrid_Click() {}
+void frmMain::mnuMouseCoor_Click() {}
+
+void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }
+void frmMain::mnuWindowTileHorizontal_Click() {
+  // Tiles stacked one above the other, each as wide as the area.
+  const auto windows = mdiArea->subWindowList();
+  if (windows.isEmpty()) return;
+  const int h = mdiArea->viewport()->height() / int(windows.size());
+  int y = 0;
+  for (QMdiSubWindow* w : windows) {
+    w->showNormal();
+    w->setGeometry(0, y, mdiArea->viewport()->width(), h);
+    y += h;
+  }
+}
+void frmMain::mnuWindowTileVertical_Click() { mdiArea->tileSubWindows(); }
+void frmMain::mnuWindowArrangeIcons_Click() {
+  int x = 0;
+  for (QMdiSubWindow* w : mdiArea->subWindowList()) {
+    if (!w->isMinimized()) continue;
+    w->move(x, mdiArea->viewport()->height() - w->height());
+    x += w->width();
+  }
+}
+
+void frmMain::Timer1_Timer() {
+  if (core::SplashShown()) {
+    // While the splash window is up the timer only animates it.
+    if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
+    return;
+  }
+  Guard([] { terrain::CloseIdleReaderFiles(); });
+  // Lamps, live positions and the hiding of picture labels come with their subsystems.
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event) {
+  // Escape stops a running job, as it does in a picture window.
+  if (event->key() == Qt::Key_Escape && core::JobState() > 0) {
+    core::JobState() = 0;
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  const bool cancel = MDIForm_QueryUnload();
+  if (cancel) event->ignore();
+  else event->accept();
+}
+
+bool frmMain::MDIForm_QueryUnload() {
+  bool cancel = false;
+  if (core::JobState() != 0) {
+    // Closing while a job runs only stops the job.
+    core::JobState() = 0;
+    cancel = true;
+  } else if (!core::StartupState().StartupFinished) {
+    cancel = true;
+  } else if (core::ShowMessage(Hex(kExitQuestion), core::vbYesNo | core::vbQuestion) != core::vbYes) {
+    cancel = true;
+  } else {
+    Timer1->stop();
+    Guard([] { terrain::CloseDirectReaderFiles(); });
+    Guard([] { core::SetStatusText(Hex(kSavingSettings)); });
+    Guard([this] { SaveSettingsOnExit(); });
+    if (CleanNet()) {
+      cancel = true;
+    } else {
+      Guard([] { terrain::CloseInternetSession(); });
+      // The GPS port and the sockets close with the live-position connections.
+      hide();
+      core::WaitSeconds(ExitGraceSeconds, [] { QCoreApplication::processEvents(); });
+    }
+  }
+  ExitCancelled = cancel;
+  return cancel;
+}
+
+void frmMain::SaveSettingsOnExit() {
+  const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+  const QRect g = geometry();
+  const int place[4] = {g.x(), g.y(), g.width(), g.height()};
+  const char* placeKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+  for (int i = 0; i < 4; ++i)
+    Guard([&] {
+      core::SaveSettingValue(QString::fromLatin1(placeKeys[i]),
+                             normal ? QString::number(place[i] * kTwipsPerPixel) : QStringLiteral("0"));
+    });
+  for (const char* key : kExitKeys) Guard([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
+  Guard([this] {
+    core::SaveSettingValue(QStringLiteral("NetAutoRedraw"),
+                           Item(QStringLiteral("mnuViewAutoRedraw"))->isChecked() ? QStringLiteral("True")
+                                                                                  : QStringLiteral("False"));
+  });
+  for (const char* key : kExitKeysAfterAutoRedraw) Guard([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
+  Guard([] { core::SaveRecentFiles(); });
+  Guard([] { core::SaveSettingValue(QStringLiteral("ActBut"), ToolbarString()); });
+}
+
+bool frmMain::CleanNet() {
+  menu_Click(0);
+  // The offer to save a changed network, map or new pictures comes with the
+  // network files' save window; until then nothing is offered.
+  core::JobState() = 1;
+  const bool cancelled = core::JobState() == 0;
+  if (cancelled) return true;
+  core::JobState() = 0;
+  for (QMdiSubWindow* w : mdiArea->subWindowList()) {
+    w->close();
+    QCoreApplication::processEvents();
+  }
+  return false;
+}
+
+void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
+
+void frmMain::OnBeginJob(int16_t /*kind*/) {
+  for (auto& [index, m] : menu) Guard([m = m] { m->menuAction()->setEnabled(false); });
+  mnuStop->setEnabled(true);
+  PumpEvents();
+  for (int k = 0; k < kToolbarButtonCount - 1; ++k) Image1[size_t(k)]->hide();
+  Label4->hide();
+  Image1[kToolbarButtonCount - 1]->show();
+  for (QFrame* l : Line2) l->hide();
+  // Picture boxes take no clicks while a job runs.
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (QWidget* box = w->widget() ? w->widget()->findChild<QWidget*>(QStringLiteral("Picture1")) : nullptr)
+      box->setEnabled(false);
+  PumpEvents();
+}
+
+void frmMain::OnEndJob() {
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (QWidget* box = w->widget() ? w->widget()->findChild<QWidget*>(QStringLiteral("Picture1")) : nullptr) {
+      box->setEnabled(true);
+      if (w == mdiArea->activeSubWindow()) box->setFocus();
+    }
+  for (auto& [index, m] : menu) Guard([m = m] { m->menuAction()->setEnabled(true); });
+  mnuStop->setEnabled(false);
+  const auto& flags = ToolbarVisibility();
+  for (int k = 0; k < kToolbarButtonCount - 1; ++k) Image1[size_t(k)]->setVisible(flags[size_t(k)] != 0);
+  Label4->setVisible(flags[kToolbarButtonCount] != 0);
+  Image1[kToolbarButtonCount - 1]->hide();
+  for (QFrame* l : Line2) l->hide();
+  Shape1[0]->hide();
+  Shape1[1]->hide();
+}
+
+void frmMain::ShowProgress(float value, float maximum) {
+  if (!(value > 0)) {
+    Shape1[0]->hide();
+    Shape1[1]->hide();
+    return;
+  }
+  if (Picture2->isHidden()) return;
+  const float percentage = maximum > 0 ? std::min(100.0f, value * 100.0f / maximum) : value;
+  const int fill = core::RoundHalfEven(Shape1[1]->width() * percentage / 100.0);
+  if (Shape1[0]->width() != fill) Shape1[0]->resize(std::max(1, fill), Shape1[0]->height());
+  if (Shape1[1]->isHidden()) {
+    Shape1[1]->show();
+    Shape1[0]->show();
+  }
+  const QString text = QString::number(core::RoundHalfEven(percentage)) + QLatin1Char('%');
+  if (Label1->text() != text) SetProgressLabel(text);
+}
+
+void frmMain::ShowStatusText(const QString& text) {
+  Label2->setText(text);
+  Label2->adjustSize();
+}
+
+void frmMain::SetProgressLabel(const QString& text) {
+  Label1->setText(text);
+  Label1->adjustSize();
+}
+
+void frmMain::Sleep(int milliseconds) { QThread::msleep(uint32_t(std::max(0, milliseconds))); }
+
+void frmMain::ShowRecentEntry(int index, const QString& caption, bool visible) {
+  if (index < 0 || index >= core::kRecentFileCount) return;
+  QAction* a = mnuFileMRU[size_t(index)];
+  if (!a) return;
+  if (visible) a->setText(caption);
+  a->setVisible(visible);
+}
+
+void frmMain::SetMainTitle(const QString& title) {
+  QString t = title;
+  core::SetControlCaption(this, t);
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,145 @@
+#pragma once
+// The main window: the multi-document frame with its menu bar, toolbar strip,
+// status bar (lamps, progress label and bar, status message) and the 200 ms
+// timer. It shows what the job control and the recent-file list ask of it,
+// and its close handling refuses during start-up and while a job runs.
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "core/jobs.h"
+#include "core/recentfiles.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QTimer;
+
+namespace mainwindow {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kToolbarButtonCount = 64;  // Image1(0) to Image1(63); 63 is Stop
+// The toolbar string used when the stored one does not have 64 characters.
+inline constexpr char kDefaultToolbarString[] = "1110110010011110101101000001010111110101001100000000010100000111";
+
+// Per toolbar button a flag (0 to 63, 63 the Stop button) and, last, the
+// flag of the land-cover switch.
+std::array<int16_t, kToolbarButtonCount + 1>& ToolbarVisibility();
+// Fills ToolbarVisibility from a toolbar string (the default for a wrong length).
+void SetToolbarVisibility(const QString& actBut);
+// The toolbar string of ToolbarVisibility: entries 0 to 62 and 64.
+QString ToolbarString();
+
+// The saved window place, in twips, and whether it is usable on a screen of that size.
+struct WindowPlace {
+  int32_t left = 1000, top = 1000, width = 6500, height = 6500;
+};
+bool IsUsablePlace(const WindowPlace& place, int32_t screenWidthTwips, int32_t screenHeightTwips);
+
+class frmMain : public QMainWindow, public core::JobUi, public core::RecentFilesUi {
+  Q_OBJECT
+ public:
+  explicit frmMain(QWidget* parent = nullptr);
+  ~frmMain() override;
+
+  // The one main window, or null.
+  static frmMain* Instance();
+
+  // Window state given to picture windows: 0 normal, 2 maximised.
+  int16_t ChildState = 0;
+  // Result of the last close attempt: true when it was refused or cancelled.
+  bool ExitCancelled = false;
+  // Seconds of event processing after the window hides on exit.
+  double ExitGraceSeconds = 2;
+  // The help file's full path (program folder and the name start-up set).
+  QString HelpFilePath;
+
+  QMdiArea* mdiArea;
+  std::map<int, QMenu*> menu;  // the top-level menus 1 to 7
+  QAction* mnuStop;
+  std::array<QAction*, core::kRecentFileCount> mnuFileMRU{};
+
+  QWidget* Picture1;  // toolbar strip
+  std::array<QLabel*, kToolbarButtonCount> Image1{};
+  std::array<QFrame*, 4> Line2{};  // hover frame of the toolbar
+  QFrame* Line1;
+  std::vector<QFrame*> Line3;      // separators, created as needed
+  QLabel* Label4;                  // land-cover switch
+
+  QWidget* Picture2;               // status bar
+  std::array<QFrame*, 4> Picture3{};  // lamp panel, text panel, message panel, size grip
+  std::array<QLabel*, 3> Label3{};    // lamp captions
+  std::array<QFrame*, 3> Shape2{};    // lamps
+  QLabel* Label1;                  // percentage or ready text
+  QLabel* Label2;                  // status message
+  std::array<QFrame*, 2> Shape1{};    // progress fill and frame
+  QTimer* Timer1;
+
+  // The action named so (menu items are found by their objectName too).
+  QAction* Item(const QString& name) const;
+
+  void MDIForm_Resize();
+  // The close handling; returns the cancel flag.
+  bool MDIForm_QueryUnload();
+  // Offers to save the project's changed files and unloads every child
+  // window; true when the user cancelled.
+  bool CleanNet();
+  // Writes the settings the main window keeps on exit.
+  void SaveSettingsOnExit();
+
+  // core::JobUi
+  void PumpEvents() override;
+  void OnBeginJob(int16_t kind) override;
+  void OnEndJob() override;
+  void ShowProgress(float value, float maximum) override;
+  void ShowStatusText(const QString& text) override;
+  void Sleep(int milliseconds) override;
+  void SetProgressLabel(const QString& text) override;
+  void LayoutMainWindow() override { MDIForm_Resize(); }
+
+  // core::RecentFilesUi
+  void ShowRecentEntry(int index, const QString& caption, bool visible) override;
+  void SetMainTitle(const QString& title) override;
+
+ public Q_SLOTS:
+  void menu_Click(int index);
+  void mnuStop_Click();
+  void mnuFileMRU_Click(int index);
+  void mnuFileExit_Click();
+  void mnuHelpAbout_Click();
+  void mnuViewToolbar_Click();
+  void mnuViewStatusBar_Click();
+  void mnuViewAutoRedraw_Click();
+  void mnuViewGrid_Click();
+  void mnuMouseCoor_Click();
+  void mnuWindowCascade_Click();
+  void mnuWindowTileHorizontal_Click();
+  void mnuWindowTileVertical_Click();
+  void mnuWindowArrangeIcons_Click();
+  void Image1_Click(int index);
+  void Label4_Click();
+  void Timer1_Timer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildToolbar();
+  void BuildStatusBar();
+  void MDIForm_Load();
+  void FitLamps();
+  bool loaded_ = false;
+  bool closing_ = false;
+  std::map<QString, QAction*> items_;
+};
+
+}  // namespace mainwindow

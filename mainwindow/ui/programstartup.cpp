@@ -1,0 +1,162 @@
+#include "mainwindow/ui/programstartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "core/ui/frmAbout.h"
+#include "core/ui/frmSplash.h"
+#include "core/ui/translate.h"
+#include "geodesy/utm.h"
+#include "mainwindow/ui/frmMain.h"
+#include "terrain/landcover.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/updatecheck.h"
+
+namespace mainwindow {
+
+void ProgramStartup::ShowSplash() {
+  auto* splash = new core::frmSplash;
+  // Top-most without taking the focus, at its own place and size.
+  splash->show();
+  splash->raise();
+}
+
+void ProgramStartup::UnloadSplash() { core::UnloadSplashWindow(); }
+
+void ProgramStartup::CreateAndShowMainWindow() {
+  main_ = new frmMain;
+  main_->setAttribute(Qt::WA_DeleteOnClose);
+  core::SetJobUi(main_);
+  core::SetRecentFilesUi(main_);
+  main_->show();
+}
+
+void ProgramStartup::SetMainWindowEnabled(bool enabled) {
+  if (main_) main_->setEnabled(enabled);
+}
+
+void ProgramStartup::FocusMainWindow() {
+  if (!main_) return;
+  main_->activateWindow();
+  main_->raise();
+}
+
+void ProgramStartup::ClearMainWindowTitle() {
+  if (main_) main_->setWindowTitle(QString());
+}
+
+void ProgramStartup::ApplyChildStateToFirstPicture() {
+  if (!main_) return;
+  // Only the first picture window takes the main window's window state.
+  for (QMdiSubWindow* w : main_->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
+    if (w->widget() && w->widget()->objectName() == QLatin1String("frmPic")) {
+      if (main_->ChildState == 2) w->showMaximized();
+      else w->showNormal();
+      return;
+    }
+  }
+}
+
+void ProgramStartup::StartPollTimer() {
+  if (main_) main_->Timer1->start(200);
+}
+
+void ProgramStartup::PumpEvents() { QCoreApplication::processEvents(); }
+
+void ProgramStartup::EndProgram(int code) {
+  ended = true;
+  exitCode = code;
+}
+
+void ProgramStartup::SelectCoordinateSystem(const QString& name) {
+  QString n = name;
+  geodesy::SelectCoordinateSystem(n);
+}
+
+void ProgramStartup::SetupLandCoverGrid() { terrain::SetupLandCoverGrid(); }
+void ProgramStartup::InitLandCoverClasses() { terrain::InitLandCoverClasses(); }
+void ProgramStartup::LoadLandCoverHeights() { terrain::GetLandCoverHeight(-2); }
+
+// The network model (new default project, opening a network file) comes with
+// its own subsystem; until then the project stays empty and nothing opens.
+void ProgramStartup::CreateNewNetwork() {}
+void ProgramStartup::OpenNetworkFile(const QString& /*path*/) {}
+
+// Picture windows come with the map-picture subsystem; until then a picture
+// named on the command line is not opened.
+void ProgramStartup::OpenPicture(const QString& /*path*/) {}
+
+// The geographic cursor comes with the map-picture subsystem.
+void ProgramStartup::PutCursorAtMapCentre() {}
+
+// GPS, position sharing and APRS come with the live-position subsystem;
+// until then no connection is opened.
+void ProgramStartup::StartGpsAndMulticast() {}
+void ProgramStartup::ConnectAprsServer() {}
+
+// Colour files come with the map-picture subsystem; the default signal
+// colours stay until then.
+void ProgramStartup::LoadSignalColorFile() {}
+
+void ProgramStartup::CheckForUpdateSilently() { terrain::CheckForUpdate(false); }
+
+// The batch job runner comes with the route and batch subsystem. It runs the
+// jobs and ends the program; until then the program ends at once.
+void ProgramStartup::RunBatchJobs(const QString& path) {
+  std::fprintf(stdout, "zvwirn: batch job file %s: the batch job runner is not part of this build; ending\n",
+               qPrintable(QDir::toNativeSeparators(path)));
+  EndProgram(0);
+}
+
+int RunPlanningProgram(const QStringList& arguments) {
+  const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
+  const bool offscreen = !outputFolder.isEmpty();
+  // Off screen nobody can answer a box: messages go to the standard error
+  // and take their default button.
+  if (!offscreen) core::BindMessageBox();
+  // The whole command line is one optional file path.
+  core::StartupState().MainCommandLine = arguments.mid(1).join(QLatin1Char(' '));
+
+  ProgramStartup startup;
+  const bool started = core::Main(startup);
+  if (!started || startup.ended) return startup.exitCode;
+  frmMain* main = startup.mainWindow();
+  if (!main) return 1;
+
+  if (offscreen) {
+    std::printf("zvwirn: started off screen; settings store: %s\n",
+                core::SettingsFilePath().isEmpty() ? "per-user settings"
+                                                   : qPrintable(QDir::toNativeSeparators(core::SettingsFilePath())));
+    QTimer::singleShot(1500, main, [main, outputFolder] {
+      QDir().mkpath(outputFolder);
+      const QString mainPng = QDir(outputFolder).filePath(QStringLiteral("zvwirn-main.png"));
+      if (main->grab().save(mainPng)) std::printf("zvwirn: saved a picture of the main window to %s\n", qPrintable(mainPng));
+      core::frmAbout about(main);
+      about.show();
+      QCoreApplication::processEvents();
+      const QString aboutPng = QDir(outputFolder).filePath(QStringLiteral("zvwirn-about.png"));
+      if (about.grab().save(aboutPng)) std::printf("zvwirn: saved a picture of the about window to %s\n", qPrintable(aboutPng));
+      about.close();
+      main->ExitGraceSeconds = 0.2;
+      std::printf("zvwirn: closing the main window (settings are saved on exit)\n");
+      std::fflush(stdout);
+      main->close();
+    });
+  } else if (qEnvironmentVariableIsSet("ZV_QUIT_AFTER_MS")) {
+    QTimer::singleShot(qEnvironmentVariableIntValue("ZV_QUIT_AFTER_MS"), main, [main] { main->close(); });
+  }
+  QObject::connect(main, &QObject::destroyed, qApp, &QCoreApplication::quit);
+  return QApplication::exec();
+}
+
+}  // namespace mainwindow

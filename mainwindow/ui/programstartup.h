@@ -1,0 +1,55 @@
+#pragma once
+// The planning program's start-up with its real windows: the splash window,
+// the main window, and the services of the other subsystems that start-up
+// calls. Services whose subsystem has not landed yet are small placeholders
+// that say so.
+#include <QPointer>
+#include <QStringList>
+
+#include "core/startup.h"
+#include "mainwindow/ui/frmMain.h"
+
+namespace mainwindow {
+
+class ProgramStartup : public core::StartupServices {
+ public:
+  void ShowSplash() override;
+  void UnloadSplash() override;
+  void CreateAndShowMainWindow() override;
+  void SetMainWindowEnabled(bool enabled) override;
+  void FocusMainWindow() override;
+  void ClearMainWindowTitle() override;
+  void ApplyChildStateToFirstPicture() override;
+  void StartPollTimer() override;
+  void PumpEvents() override;
+  void EndProgram(int exitCode) override;
+
+  void SelectCoordinateSystem(const QString& name) override;
+  void SetupLandCoverGrid() override;
+  void InitLandCoverClasses() override;
+  void LoadLandCoverHeights() override;
+  void CreateNewNetwork() override;
+  void OpenNetworkFile(const QString& path) override;
+  void OpenPicture(const QString& path) override;
+  void PutCursorAtMapCentre() override;
+  void StartGpsAndMulticast() override;
+  void ConnectAprsServer() override;
+  void LoadSignalColorFile() override;
+  void CheckForUpdateSilently() override;
+  void RunBatchJobs(const QString& path) override;
+
+  bool ended = false;  // EndProgram was called
+  int exitCode = 0;
+  frmMain* mainWindow() const { return main_; }
+
+ private:
+  QPointer<frmMain> main_;
+};
+
+// Runs the planning program: start-up, then the event loop until the main
+// window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
+// picture of the main window there, closes it through its normal exit and
+// says what it did.
+int RunPlanningProgram(const QStringList& arguments);
+
+}  // namespace mainwindow
