@@ -6,11 +6,17 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 prog=build/program/zvwirn
+demo=()
+for f in demo/*.net; do [ -e "$f" ] && demo=("$PWD/$f") && break; done
+[ $# -gt 0 ] && demo=("$@")
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$prog" "$@"
+  exec "$prog" "${demo[@]}"
 fi
-out=build/run
+out=$PWD/build/run
 mkdir -p "$out"
-echo "run: no display; starting zvwirn off screen for a few seconds"
-QT_QPA_PLATFORM=offscreen ZV_QUIT_AFTER_MS=3000 ZV_OFFSCREEN_OUTPUT="$PWD/$out" "$prog" "$@" | tee "$out/zvwirn.log"
-echo "run: zvwirn ended; its output is in $out"
+# Off screen the settings stay in the program folder (zvw.ini), not in the
+# user's per-user settings.
+[ -e build/program/zvw.ini ] || : > build/program/zvw.ini
+echo "run: no display; starting zvwirn off screen"
+QT_QPA_PLATFORM=offscreen ZV_OFFSCREEN_OUTPUT="$out" "$prog" "${demo[@]}" 2>"$out/zvwirn.err" | tee "$out/zvwirn.log"
+echo "run: zvwirn ended; its pictures and log are in $out, its settings in build/program/zvw.ini"
