@@ -16,7 +16,8 @@ MakerLibrary& MakerLibrary::Instance() {
 }
 
 void MakerLibrary::SetLibraryPathForTests(const QString& path) {
-  if (handle_) dlclose(handle_);
+  // The old library stays loaded: entry points looked up from it before
+  // remain valid for the rest of the run.
   handle_ = nullptr;
   callback_ = nullptr;
   triedLoad_ = false;
