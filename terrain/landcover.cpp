@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -11,22 +10,17 @@
 
 #include "core/files.h"
 #include "core/jobs.h"
+#include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/system.h"
 #include "terrain/directreaders.h"
+#include "terrain/internetservers.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
-
-const char* const kLandCoverMirrors[4] = {
-    "http://landcover1.zavrel-data.example/Landcover/",
-    "http://landcover2.zavrel-data.example/Landcover/",
-    "http://landcover3.zavrel-data.example/Landcover/",
-    "http://maps.zavrel-data.example/geodata/Landcover/",
-};
 
 namespace {
 
@@ -83,11 +77,6 @@ LandCoverSourceGeometryRecord& LandCoverSourceGeometry() {
   return g;
 }
 
-LandCoverDownloadSettings& LandCoverDownloads() {
-  static LandCoverDownloadSettings s;
-  return s;
-}
-
 QString LcvFileName(float latitude, float longitude) {
   const int32_t lat = static_cast<int32_t>(std::floor(latitude));
   int32_t lon = static_cast<int32_t>(std::floor(longitude));
@@ -114,8 +103,8 @@ bool SetupLandCoverGrid() {
   if (!core::FileExists(file)) return true;
   if (name.size() < 7) return true;
   LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
-  const double west = LeadingNumber(name.mid(4, 3));
-  const double north = LeadingNumber(name.mid(1, 2));
+  const double west = core::LeadingNumber(name.mid(4, 3));
+  const double north = core::LeadingNumber(name.mid(1, 2));
   g.WestLongitude = name[3] == QLatin1Char('e') ? west : -west;
   g.NorthLatitude = (name[0] == QLatin1Char('n') ? north : -north) + 1;
   const int32_t n = TileSideFromLength(QFileInfo(core::FindFileNoCase(file)).size());
@@ -291,7 +280,7 @@ bool LoadLandCover() {
   core::JobControl().ProgressMaximum = static_cast<float>(tileCount);
 
   const TerrainServicesRecord& services = TerrainServices();
-  const LandCoverDownloadSettings& downloads = LandCoverDownloads();
+  const InternetSettingsRecord& downloads = InternetSettings();
   int32_t done = 0;
   bool stopped = false;
   for (int32_t lat = latN; lat >= latS && !stopped; --lat) {
@@ -307,10 +296,7 @@ bool LoadLandCover() {
           if (!core::FileExists(s.LandCoverFile) && downloads.LCVinternet < 2) {
             if (downloads.LCVinternet == 0) s.LandCoverFile = TempFolder() + tile;
             const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
-            QString server = downloads.LCVinternetPath.isEmpty()
-                                 ? QString::fromLatin1(kLandCoverMirrors[QRandomGenerator::global()->bounded(4)])
-                                 : downloads.LCVinternetPath;
-            if (!server.endsWith(QLatin1Char('/'))) server += QLatin1Char('/');
+            const QString server = LandCoverServerFolder();  // the typed folder or a mirror, ending in "/"
             if (!services.UnzipToFolder || !services.DownloadFile) {
               QFile::remove(archive);
             } else {

@@ -22,18 +22,6 @@ struct LandCoverSourceGeometryRecord {
 };
 LandCoverSourceGeometryRecord& LandCoverSourceGeometry();
 
-// The four built-in land-cover tile servers, used when LCVinternetPath is
-// empty (one chosen at random for each tile).
-extern const char* const kLandCoverMirrors[4];
-
-// Settings of the land-cover downloads (edited in the internet options).
-struct LandCoverDownloadSettings {
-  QString LCVlocalPath;     // second tile folder and where fetched tiles go; empty: the temporary folder
-  QString LCVinternetPath;  // server folder; empty: one of the mirrors
-  int16_t LCVinternet = 1;  // 0 fetch into the temporary folder, 1 fetch and keep, 2 never fetch
-};
-LandCoverDownloadSettings& LandCoverDownloads();
-
 // The name of the tile that holds the point, e.g. N45W074.lcv.
 QString LcvFileName(float latitude, float longitude);
 

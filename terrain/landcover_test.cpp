@@ -160,9 +160,9 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
   QDir().mkpath(tiles);
   QDir().mkpath(local);
   TerrainState().LandCoverFile = tiles + QStringLiteral("*.lcv");
-  LandCoverDownloads().LCVinternet = 1;
-  LandCoverDownloads().LCVlocalPath = local;
-  LandCoverDownloads().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
+  InternetSettings().LCVinternet = 1;
+  InternetSettings().LCVlocalPath = local;
+  InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
   QStringList addresses;
   TerrainServices().DownloadFile = [&](const QString& address, const QString& file, const QString&) -> int16_t {
     addresses << address;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/files.h"
+#include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "terrain/terrainstate.h"
@@ -60,18 +61,18 @@ void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
     const qsizetype comma = line.indexOf(QLatin1Char(','));
     const QString heightPart = (comma < 0 ? line : line.left(comma)).trimmed();
     const QString densityPart = comma < 0 ? QString() : line.mid(comma + 1).trimmed();
-    if (!heightPart.isEmpty()) t.ClutterHeights[i] = LeadingNumber(heightPart);
-    if (!densityPart.isEmpty()) t.ClutterDensities[i] = LeadingNumber(densityPart) / 100.0;
+    if (!heightPart.isEmpty()) t.ClutterHeights[i] = core::LeadingNumber(heightPart);
+    if (!densityPart.isEmpty()) t.ClutterDensities[i] = core::LeadingNumber(densityPart) / 100.0;
   }
   if (f.atEnd()) return;
   const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
   if (line.trimmed().isEmpty()) return;
   const QStringList fields = line.split(QLatin1Char(','));
-  t.LandHeightExtras.M = core::RoundHalfEven(LeadingNumber(fields[0].trimmed()));
+  t.LandHeightExtras.M = core::RoundHalfEven(core::LeadingNumber(fields[0].trimmed()));
   if (fields.size() >= 4) {
-    t.LandHeightExtras.K = std::clamp(LeadingNumber(fields[1].trimmed()), 0.0, 5.0);
-    t.LandHeightExtras.X = std::clamp(LeadingNumber(fields[2].trimmed()), 0.0, 5.0);
-    t.LandHeightExtras.Y = std::clamp(LeadingNumber(fields[3].trimmed()), 0.0, 5.0);
+    t.LandHeightExtras.K = std::clamp(core::LeadingNumber(fields[1].trimmed()), 0.0, 5.0);
+    t.LandHeightExtras.X = std::clamp(core::LeadingNumber(fields[2].trimmed()), 0.0, 5.0);
+    t.LandHeightExtras.Y = std::clamp(core::LeadingNumber(fields[3].trimmed()), 0.0, 5.0);
   }
 }
 
@@ -86,33 +87,6 @@ QString InvariantNumberText(double v) {
 }
 
 }  // namespace
-
-double LeadingNumber(const QString& text) {
-  const QString t = text.trimmed();
-  qsizetype i = 0;
-  const qsizetype n = t.size();
-  auto digit = [&](qsizetype k) { return k < n && t[k].isDigit() && t[k].unicode() < 128; };
-  if (i < n && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
-  bool any = false;
-  while (digit(i)) ++i, any = true;
-  if (i < n && t[i] == QLatin1Char('.')) {
-    ++i;
-    while (digit(i)) ++i, any = true;
-  }
-  if (!any) return 0;
-  qsizetype end = i;
-  if (i < n && (t[i] == QLatin1Char('e') || t[i] == QLatin1Char('E'))) {
-    qsizetype k = i + 1;
-    if (k < n && (t[k] == QLatin1Char('+') || t[k] == QLatin1Char('-'))) ++k;
-    if (digit(k)) {
-      while (digit(k)) ++k;
-      end = k;
-    }
-  }
-  bool ok = false;
-  const double v = t.left(end).toDouble(&ok);
-  return ok ? v : 0;
-}
 
 LandCoverTableRecord& LandCoverTable() {
   static LandCoverTableRecord table;

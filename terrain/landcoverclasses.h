@@ -64,8 +64,4 @@ QByteArray FormatLandHeightFile(const std::array<LandHeightRow, 15>& rows, const
 bool SaveLandHeightFile(const QString& path, const std::array<LandHeightRow, 15>& rows,
                         const LandHeightExtrasRecord& extras, QString* error);
 
-// The number at the start of a text (optional sign, decimal point ".",
-// exponent); 0 when the text does not begin with a number.
-double LeadingNumber(const QString& text);
-
 }  // namespace terrain

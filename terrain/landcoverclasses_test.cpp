@@ -113,14 +113,5 @@ TEST_F(TerrainTest, LandHeightFileSaving) {
   EXPECT_EQ(testsupport::ReadWholeFile(path), text);
 }
 
-TEST(LeadingNumberTest, Table) {
-  struct Case {
-    const char* text;
-    double value;
-  } cases[] = {{"12", 12},        {" 1.5abc", 1.5}, {"-3e2x", -300}, {"abc", 0}, {"", 0},
-               {".5", 0.5},       {"+7", 7},        {"1e", 1},       {"2,5", 2}, {"-", 0}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 }  // namespace
 }  // namespace terrain

@@ -1,50 +1,40 @@
 #include "terrain/terrainstate.h"
 
-#include "core/settings.h"
+#include "core/programsettings.h"
 #include "terrain/profilestate.h"
 
 namespace terrain {
+
+void ResetTerrainState() { TerrainState() = TerrainStateRecord{}; }
+
 namespace {
 
-bool ReadBool(const QString& key, const QString& def) {
-  const QString v = core::GetSettingValue(key, def).trimmed().toLower();
-  return v == QLatin1String("true") || v == QLatin1String("-1") || v == QLatin1String("1");
-}
-
-template <typename T>
-T ReadNumber(const QString& key, T def) {
-  bool ok = false;
-  const long long v = core::GetSettingValue(key, QString::number(def)).trimmed().toLongLong(&ok);
-  if (!ok) return def;
-  return static_cast<T>(v);
+void BindSettingsTo(TerrainStateRecord& s) {
+  core::BindProgramSetting(QStringLiteral("mapNoData"), &s.NoDataElevation);
+  core::BindProgramSetting(QStringLiteral("UseLandCover"), &s.UseLandCover);
+  core::BindProgramSetting(QStringLiteral("LandCoverFile"), &s.LandCoverFile);
+  core::BindProgramSetting(QStringLiteral("LandCoverIcon"), &s.LandCoverIcon);
+  core::BindProgramSetting(QStringLiteral("LandHeightFile"), &s.LandHeightFile);
+  core::BindProgramSetting(QStringLiteral("MaxPflPts"), &s.MaxPflPts);
+  core::BindProgramSetting(QStringLiteral("SRTMuse"), &s.DirectElevationSource);
+  core::BindProgramSetting(QStringLiteral("IGNMIS"), &s.IgnoreMissingFiles);
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    core::BindProgramSetting(QStringLiteral("DATASOURCE%1").arg(i), &s.ElevationLayerTypes[i]);
+    core::BindProgramSetting(QStringLiteral("DRV%1").arg(i), &s.ElevationLayerFolders[i]);
+  }
 }
 
 }  // namespace
 
+void BindTerrainSettings() { BindSettingsTo(TerrainState()); }
+
 TerrainStateRecord& TerrainState() {
   static TerrainStateRecord state;
+  static const bool bound = (BindSettingsTo(state), true);
+  (void)bound;
   return state;
 }
 
-void ResetTerrainState() { TerrainState() = TerrainStateRecord{}; }
-
-void LoadTerrainSettings() {
-  TerrainStateRecord& s = TerrainState();
-  s.NoDataElevation = ReadNumber<int16_t>(QStringLiteral("mapNoData"), 0);
-  s.UseLandCover = ReadBool(QStringLiteral("UseLandCover"), QStringLiteral("True")) ? -1 : 0;
-  s.LandCoverIcon = ReadBool(QStringLiteral("LandCoverIcon"), QStringLiteral("True")) ? -1 : 0;
-  s.IgnoreMissingFiles = ReadBool(QStringLiteral("IGNMIS"), QStringLiteral("False")) ? -1 : 0;
-  s.DirectElevationSource = ReadNumber<int16_t>(QStringLiteral("SRTMuse"), 0);
-  s.MaxPflPts = ReadNumber<int32_t>(QStringLiteral("MaxPflPts"), 2000);
-  s.LandCoverFile = core::GetSettingValue(QStringLiteral("LandCoverFile"), QString());
-  s.LandHeightFile = core::GetSettingValue(QStringLiteral("LandHeightFile"), QString());
-  for (int i = 0; i < kElevationLayerCount; ++i) {
-    const QString digit = QString::number(i);
-    s.ElevationLayerTypes[i] =
-        ReadNumber<int16_t>(QStringLiteral("DATASOURCE") + digit, static_cast<int16_t>(i == 0 ? kLayerSrtm : kLayerNone));
-    s.ElevationLayerFolders[i] = core::GetSettingValue(QStringLiteral("DRV") + digit, QStringLiteral("C"));
-  }
-}
 
 ProfileStateRecord& ProfileState() {
   static ProfileStateRecord state;

@@ -153,8 +153,11 @@ TerrainStateRecord& TerrainState();
 // Puts the terrain model back to its start-up state (for tests).
 void ResetTerrainState();
 
-// Reads the terrain settings (mapNoData, UseLandCover, layers, IGNMIS,
-// SRTMuse, MaxPflPts, land-cover files) from the settings store.
-void LoadTerrainSettings();
+// The settings whose values the terrain model holds (mapNoData,
+// UseLandCover, LandCoverFile, LandCoverIcon, LandHeightFile, MaxPflPts,
+// SRTMuse, DATASOURCE0..4, DRV0..4, IGNMIS) are bound to its members in the
+// program-wide settings table, so start-up reads them straight into the
+// model and saving takes them from there. Done on the first TerrainState().
+void BindTerrainSettings();
 
 }  // namespace terrain

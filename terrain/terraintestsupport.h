@@ -17,8 +17,10 @@
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/programsettings.h"
 #include "core/settings.h"
 #include "terrain/directreaders.h"
+#include "terrain/internetservers.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/profilestate.h"
@@ -37,8 +39,10 @@ class TerrainTest : public ::testing::Test {
     ResetProfileState();
     ResetLandCoverTable();
     TerrainServices() = TerrainServicesRecord{};
-    LandCoverDownloads() = LandCoverDownloadSettings{};
-    LandCoverDownloads().LCVinternet = 2;  // tests never fetch
+    core::ResetProgramSettings();
+    BindTerrainSettings();
+    ResetInternetSettings();
+    InternetSettings().LCVinternet = 2;  // tests never fetch
     core::JobState() = 0;
     previousSink = core::SetMessageSink([this](const QString& prompt, int32_t style) {
       messages << prompt;

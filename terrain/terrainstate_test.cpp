@@ -1,0 +1,53 @@
+#include "terrain/terrainstate.h"
+
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "terrain/profilestate.h"
+#include "terrain/terraintestsupport.h"
+
+namespace terrain {
+namespace {
+
+using testing::TerrainTest;
+
+// Start-up reads the terrain's settings straight into the model, and saving
+// takes them from there.
+TEST_F(TerrainTest, SettingsAreBoundToTheModel) {
+  core::SaveSettingValue(QStringLiteral("mapNoData"), QStringLiteral("-32"));
+  core::SaveSettingValue(QStringLiteral("SRTMuse"), QStringLiteral("2"));
+  core::SaveSettingValue(QStringLiteral("DATASOURCE3"), QStringLiteral("2"));
+  core::SaveSettingValue(QStringLiteral("DRV3"), QStringLiteral("d:\\dted"));
+  ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("mapNoData")));
+  ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("SRTMuse")));
+  ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("DATASOURCE3")));
+  ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("DRV3")));
+  EXPECT_EQ(TerrainState().NoDataElevation, -32);
+  EXPECT_EQ(TerrainState().DirectElevationSource, 2);
+  EXPECT_EQ(TerrainState().ElevationLayerTypes[3], kLayerDted);
+  EXPECT_EQ(TerrainState().ElevationLayerFolders[3], QStringLiteral("d:\\dted"));
+
+  TerrainState().MaxPflPts = 1499;
+  ASSERT_TRUE(core::SaveProgramSetting(QStringLiteral("MaxPflPts")));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxPflPts"), QString()), QStringLiteral("1499"));
+}
+
+TEST(ProfileStateTest, MaxPflPtsIsClampedToTheArrays) {
+  EXPECT_EQ(ClampedMaxPflPts(2000), 2000);
+  EXPECT_EQ(ClampedMaxPflPts(2003), 2002);
+  EXPECT_EQ(ClampedMaxPflPts(-1), 0);
+  EXPECT_EQ(kProfileArraySize, 2006);
+}
+
+TEST(GridTest, IndexingAndResize) {
+  ElevationGrid g(3, 2);
+  g.At(2, 1) = 9;
+  EXPECT_EQ(g.data()[5], 9);  // x fastest, y from the south
+  EXPECT_EQ(g.LastX(), 2);
+  EXPECT_EQ(g.LastY(), 1);
+  g.Resize(-1, 4);
+  EXPECT_TRUE(g.empty());
+  EXPECT_EQ(g.LastX(), -1);
+}
+
+}  // namespace
+}  // namespace terrain
