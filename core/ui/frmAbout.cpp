@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -110,7 +111,10 @@ void frmAbout::Form_Load() {
   if (parentWidget()) setWindowIcon(parentWidget()->windowIcon());
   const QString title = TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle;
   setWindowTitle(windowTitle() + QLatin1Char(' ') + title);
-  lblVersion->setText(AboutVersionText(IsWine() != 0, TextState().UnicodeMode != 0, SystemAnsiCodePage()));
+  // The system line names the system the program runs on: Linux under the
+  // compatibility layer and in the native build for Linux.
+  const bool linux = IsWine() != 0 || QSysInfo::kernelType() == QLatin1String("linux");
+  lblVersion->setText(AboutVersionText(linux, TextState().UnicodeMode != 0, SystemAnsiCodePage()));
   lblTitle->setText(title);
   QFont f = lblTitle->font();
   f.setBold(true);

@@ -39,6 +39,8 @@ void ProgramStartup::CreateAndShowMainWindow() {
   core::SetJobUi(main_);
   core::SetRecentFilesUi(main_);
   main_->show();
+  // The splash window stays on top of the main window until start-up ends.
+  if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
 }
 
 void ProgramStartup::SetMainWindowEnabled(bool enabled) {
