@@ -1,0 +1,32 @@
+#pragma once
+// The unit conversions of the conversion tool: one number between a foreign
+// unit (left) and the program's own unit (right): right = left x factor.
+#include <QString>
+
+#include <cstdint>
+
+namespace geodesy {
+
+enum ConversionKindValue : int16_t {
+  kConversionAll = -1,  // every kind selectable, starting with distance
+  kConversionDistance = 0,  // mile -> kilometre
+  kConversionHeight = 1,    // foot -> metre
+  kConversionAngle = 2,     // mil -> degree
+  kConversionAttenuation = 3,  // dB/foot -> dB/m
+};
+
+// Factor of a kind (0 to 3): 1.6093 (not 1.609344), 0.3048, 0.05625, 3.28084.
+double ConversionFactor(int16_t kind);
+
+// The next kind of the units button: 0 -> 1 -> 2 -> 3 -> 0 (the two low bits).
+int16_t NextConversionKind(int16_t kind);
+
+// A number as the conversion boxes show it: plain decimal, up to 15
+// significant digits, no exponent, the locale's decimal separator.
+QString PlainNumberText(double value);
+
+// The number in a box's text: the locale's form or the plain "." form,
+// spaces ignored. False when the text is not a number.
+bool ReadBoxNumber(const QString& text, double& value);
+
+}  // namespace geodesy

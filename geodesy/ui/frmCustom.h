@@ -1,0 +1,89 @@
+#pragma once
+// The custom picture georeference window: gives a plain picture (or one
+// already georeferenced as a quadrilateral) its geographic frame, either by
+// the latitude and longitude of its four corners or by its centre and
+// north-south size, and offers to save the frame beside the picture file.
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <functional>
+
+#include "geodesy/georeference.h"
+#include "geodesy/transforms.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QGroupBox;
+
+namespace geodesy {
+
+// What the window needs of the picture window it works on. The picture
+// window implements it over its members (Pictype, lon1..lat4, the picture
+// box's size, Source, filename) and its SavePicture.
+class PictureGeoreference {
+ public:
+  virtual ~PictureGeoreference() = default;
+  // The frame as it is now: type, corners and the picture's size in pixels.
+  virtual PictureFrame Frame() const = 0;
+  // Sets the type and the corners (the size is the picture's own).
+  virtual void SetFrame(const PictureFrame& frame) = 0;
+  virtual QString Source() const = 0;
+  virtual void SetSource(const QString& source) = 0;
+  virtual QString FileName() const = 0;
+  // SavePicture(window, name, option): for a name ending in "dat" it writes
+  // the picture description file (type, corners, source).
+  virtual void SavePicture(const QString& name, int16_t option) = 0;
+};
+
+class frmCustom : public QDialog {
+  Q_OBJECT
+ public:
+  // targetWindow: the picture window (its lifetime decides whether the
+  // target still exists); target: its georeference members.
+  frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference* target);
+
+  std::array<QPushButton*, 2> Command7{};  // page buttons: four corners, centre and size
+  QPushButton* Command4 = nullptr;         // cancel
+  QPushButton* Command8 = nullptr;         // OK
+  std::array<QGroupBox*, 2> Frame1{};      // the two pages
+  std::array<QLineEdit*, 5> lat{};         // corners 0..3 (top left, top right, bottom right, bottom left), 4 centre
+  std::array<QLineEdit*, 5> lon{};
+  std::array<QPushButton*, 5> Command6{};  // edit with the coordinate entry window
+  std::array<QPushButton*, 5> Command3{};  // take the cursor position
+  std::array<QLabel*, 4> CornerLabel{};    // corner headings
+  QLineEdit* SizeKm = nullptr;             // north-south size, km
+  QLabel* Label4 = nullptr;                // source
+  QLineEdit* Text1 = nullptr;              // source text
+  QLabel* Label5 = nullptr;                // rectangle test and picture size
+
+  int16_t Page() const { return page_; }
+
+  // Where the program-wide geographic cursor is (set by the picture
+  // windows' cursor handling); until they register, the cursor is at 0, 0.
+  using CursorPositionReader = std::function<void(float& longitude, float& latitude)>;
+  static CursorPositionReader SetCursorPositionReader(CursorPositionReader reader);
+
+ public Q_SLOTS:
+  void Command7_Click(int index);
+  void Command3_Click(int index);
+  void Command6_Click(int index);
+  void Command4_Click();
+  void Command8_Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Form_Load();
+  bool TargetAlive() const { return target_ != nullptr && !targetWindow_.isNull(); }
+  bool loaded_ = false;
+  int16_t page_ = 0;
+  QPointer<QObject> targetWindow_;
+  PictureGeoreference* target_ = nullptr;
+};
+
+}  // namespace geodesy
