@@ -120,11 +120,7 @@ class StartupTest : public ::testing::Test {
   }
   QString Path(const QString& name) const { return QDir(dir.path()).filePath(name); }
   // The built maker's library: in the program folder of the build (beside tests/).
-  static QString RealLibrary() {
-    QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
-    if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
-    return QDir(folder).filePath(QStringLiteral("libzvwdlx32.so"));
-  }
+  static QString RealLibrary() { return QStringLiteral(ZV_MAKER_LIBRARY); }
   void UseRealLibrary() { core::MakerLibrary::Instance().SetLibraryPathForTests(RealLibrary()); }
   bool RealLibraryPresent() const { return QFile::exists(RealLibrary()); }
 };
@@ -223,15 +219,24 @@ TEST_F(StartupTest, CommandLineDispatch) {
 
 TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
   const QByteArray iniBefore = testsupport::ReadWholeFile(Path("zvw.ini"));
-  core::MakerLibrary::Instance().SetLibraryPathForTests(Path("no-such-library.so"));
-  RecordingServices s;
-  EXPECT_FALSE(core::Main(s));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("\r\nv0 <> v37")));
-  EXPECT_EQ(s.exitCode, 1);
-  EXPECT_FALSE(s.Called("CreateAndShowMainWindow"));
-  EXPECT_EQ(core::StartupState().StartupFinished, 0);
-  EXPECT_EQ(testsupport::ReadWholeFile(Path("zvw.ini")), iniBefore);  // nothing saved
+  struct Case {
+    QString library;
+    const char* secondLine;
+  } cases[] = {{Path("no-such-library.so"), "\r\nv0 <> v37"},
+               {QStringLiteral(ZV_STANDIN36_LIBRARY), "\r\nv36 <> v37"}};
+  for (const Case& c : cases) {
+    messages.clear();
+    core::MakerLibrary::Instance().SetLibraryPathForTests(c.library);
+    RecordingServices s;
+    EXPECT_FALSE(core::Main(s));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("ZVWDLX32.DLL")));
+    EXPECT_TRUE(messages[0].endsWith(QString::fromLatin1(c.secondLine))) << messages[0].toStdString();
+    EXPECT_EQ(s.exitCode, 1);
+    EXPECT_EQ(s.calls, (std::vector<std::string>{"ShowSplash", "Wait1", "EndProgram"}));  // nothing further runs
+    EXPECT_EQ(core::StartupState().StartupFinished, 0);
+    EXPECT_EQ(testsupport::ReadWholeFile(Path("zvw.ini")), iniBefore);  // nothing saved
+  }
 }
 
 TEST_F(StartupTest, AppIdMadeOnceAndMarkedUnderWine) {
