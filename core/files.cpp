@@ -87,8 +87,14 @@ QString GetFileNamePart(const QString& path) {
 
 QString FindFileNoCase(const QString& path) {
   QString p = Normalise(path);
-  while (p.size() > 1 && p.endsWith(QLatin1Char('/'))) p.chop(1);
   if (p.isEmpty() || QFileInfo::exists(p)) return p;
+  // A folder written with a trailing separator keeps it.
+  if (p.size() > 1 && p.endsWith(QLatin1Char('/'))) {
+    QString folder = p;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
+    const QString found = FindFileNoCase(folder);
+    return QFileInfo(found).isDir() ? found + QLatin1Char('/') : p;
+  }
   const QFileInfo info(p);
   QDir dir = info.dir();
   if (!dir.exists()) {

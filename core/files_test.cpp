@@ -51,6 +51,8 @@ TEST(FindFileNoCase, OpensTheRealNameNeverALowerCasedOne) {
   QDir(dir.path()).mkdir("Maps");
   Touch(dir.filePath("Maps/Tile.Map"));
   EXPECT_EQ(core::FindFileNoCase(dir.path() + "\\maps\\tile.map"), dir.filePath("Maps/Tile.Map"));
+  EXPECT_EQ(core::FindFileNoCase(dir.path() + "\\MAPS\\"), dir.filePath("Maps") + "/");
+  EXPECT_EQ(core::FindFileNoCase(dir.path() + "/Maps/"), dir.path() + "/Maps/");
   QFile f;
   ASSERT_TRUE(core::OpenFileIfExists(f, dir.path() + "/MAPS/TILE.MAP"));
   EXPECT_EQ(f.readAll(), QByteArray("x"));

@@ -150,6 +150,7 @@ QString GetSettingValue(const QString& key, const QString& defaultValue) {
 void SaveSettingValue(const QString& key, const QString& value) {
   const QString k = Clean(key), v = Clean(value);
   if (g_settingsFilePath.isEmpty()) {
+    if (k.isEmpty()) return;  // the registry has no value without a name
     auto reg = Registry();
     const QString name = RegistryName(*reg, k);
     reg->setValue(name.isEmpty() ? k : name, v);
