@@ -156,30 +156,4 @@ void ParseLocator(const QString& text, float& longitude, float& latitude) {
   latitude = static_cast<float>((f + 0.5) / 24.0 + (b * 10 + d - 90));
 }
 
-double LeadingNumber(const QString& text) {
-  int i = 0;
-  const int n = text.size();
-  while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  const int start = i;
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-  int digits = 0;
-  while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++digits;
-  if (i < n && text[i] == u'.') {
-    ++i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) ++i, ++digits;
-  }
-  if (digits == 0) return 0.0;
-  int end = i;
-  if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-    int j = i + 1;
-    if (j < n && (text[j] == u'+' || text[j] == u'-')) ++j;
-    int expDigits = 0;
-    while (j < n && text[j].isDigit() && text[j].unicode() < 128) ++j, ++expDigits;
-    if (expDigits > 0) end = j;
-  }
-  bool ok = false;
-  const double v = text.mid(start, end - start).toDouble(&ok);
-  return ok && std::isfinite(v) ? v : 0.0;
-}
-
 }  // namespace geodesy

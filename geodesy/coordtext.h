@@ -47,8 +47,4 @@ DmsTenths LongitudeToDmsTenths(float longitude);
 // letters and digits are clamped into range, missing ones count as 0.
 void ParseLocator(const QString& text, float& longitude, float& latitude);
 
-// The number at the start of a text (optional sign, decimal point ".",
-// exponent); text after it is ignored, text without a number gives 0.
-double LeadingNumber(const QString& text);
-
 }  // namespace geodesy

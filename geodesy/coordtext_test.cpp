@@ -131,16 +131,5 @@ TEST_F(CoordText, Azimuth) {
   EXPECT_EQ(FormatAzimuth(std::numeric_limits<double>::infinity()), QString());
 }
 
-TEST_F(CoordText, LeadingNumber) {
-  struct Case {
-    const char* text;
-    double value;
-  };
-  const Case cases[] = {{"12", 12},      {" -3.5xyz", -3.5}, {"1e3", 1000},  {"2E", 2},
-                        {"abc", 0},      {"", 0},            {".5", 0.5},    {"7.", 7},
-                        {"+4e-1m", 0.4}, {"-", 0},           {"1.5.6", 1.5}, {"6378137,5", 6378137}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.value) << c.text;
-}
-
 }  // namespace
 }  // namespace geodesy

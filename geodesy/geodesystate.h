@@ -1,8 +1,9 @@
 #pragma once
 // Program-wide state of the geodesy subsystem: the selected coordinate
 // system and its ellipsoid, the last projected point, the tenths-of-a-second
-// texts of the last formatted position, the cursor read-out choice and the
-// unit conversion kind.
+// texts of the last formatted position and the unit conversion kind. (The
+// cursor read-out choice and the name of the selected system as saved live
+// with the program-wide settings: core::ProgramSettings().)
 #include <QString>
 
 #include <cstdint>
@@ -36,7 +37,6 @@ struct GeodesyStateRecord {
   UtmResultRecord UtmResult;
   QString LatitudeTenthsText;   // last FormatLatitude, to a tenth of a second
   QString LongitudeTenthsText;  // last FormatLongitude, to a tenth of a second
-  int16_t CursorReadoutFlags = 61;  // setting CursLabel: 1 lat-lon, 2 grid ref, 4 X Y, 8 elevation, 16 land cover, 32 always
   int16_t ConversionKind = 0;       // 0 distance, 1 height, 2 angle, 3 attenuation, -1 all
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/files.h"
+#include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "geodesy/angles.h"
@@ -45,7 +46,12 @@ void ComputeDerived(CoordinateSystemRecord& cs) {
   cs.ArcE = 315.0 * a / 512.0 * (n4 - n5);
 }
 
-QString FixDecimalComma(QString text) { return text.replace(u',', u'.'); }
+// A line of the file as text, its decimal commas made points.
+QString NumberLine(const QByteArray& line) {
+  QString text = QString::fromLatin1(line);
+  core::FixDecimalComma(text);
+  return text;
+}
 
 // A row-letter offset that must be a whole number text (spaces around it allowed).
 bool ReadWholeOffset(const QString& text, int16_t& out) {
@@ -70,12 +76,12 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   for (auto& line : lines)
     if (line.endsWith('\r')) line.chop(1);
   displayName = core::CodePageToWide(lines[0]);
-  cs.SemiMajorAxis = LeadingNumber(FixDecimalComma(QString::fromLatin1(lines[1])));
-  cs.SemiMinorAxis = LeadingNumber(FixDecimalComma(QString::fromLatin1(lines[2])));
-  const QString line4 = FixDecimalComma(QString::fromLatin1(lines[3]));
+  cs.SemiMajorAxis = core::LeadingNumber(NumberLine(lines[1]));
+  cs.SemiMinorAxis = core::LeadingNumber(NumberLine(lines[2]));
+  const QString line4 = NumberLine(lines[3]);
   const int tab = line4.indexOf(u'\t');
   if (tab < 0) {
-    const double r = core::RoundHalfEvenReal(LeadingNumber(line4));
+    const double r = core::RoundHalfEvenReal(core::LeadingNumber(line4));
     if (r < -32768.0 || r > 32767.0) return false;
     cs.RowLetterOffset = static_cast<int16_t>(r);
     return true;
@@ -84,8 +90,8 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   const QString rest = line4.mid(tab + 1);
   const int tab2 = rest.indexOf(u'\t');
   if (tab2 >= 0) {
-    cs.EastingOffset = LeadingNumber(rest.left(tab2));
-    cs.NorthingOffset = LeadingNumber(rest.mid(tab2 + 1));
+    cs.EastingOffset = core::LeadingNumber(rest.left(tab2));
+    cs.NorthingOffset = core::LeadingNumber(rest.mid(tab2 + 1));
   }
   return true;
 }
@@ -234,17 +240,17 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
   if (st.CoordinateSystemName == QLatin1String("UTM")) {
     const int e = s.indexOf(u'E');
     if (e < 0) return 0;
-    zone = core::RoundHalfEven(LeadingNumber(s.left(e)));
+    zone = core::RoundHalfEven(core::LeadingNumber(s.left(e)));
     const QString rest = s.mid(e + 1);
     const int n = rest.indexOf(u'N');
     if (n >= 0) {
-      easting = LeadingNumber(rest.left(n));
-      northing = LeadingNumber(rest.mid(n + 1));
+      easting = core::LeadingNumber(rest.left(n));
+      northing = core::LeadingNumber(rest.mid(n + 1));
     } else {
       const int south = rest.indexOf(u'S');
       if (south < 0) return 0;
-      easting = LeadingNumber(rest.left(south));
-      northing = LeadingNumber(rest.mid(south + 1)) - kSouthFalseNorthing;
+      easting = core::LeadingNumber(rest.left(south));
+      northing = core::LeadingNumber(rest.mid(south + 1)) - kSouthFalseNorthing;
     }
   } else {
     int k = 0;
@@ -256,12 +262,12 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
     const QString square = s.mid(k + 1, 2);
     const QString eastDigits = s.mid(length - 2 * d, d).leftJustified(5, u'0');
     const QString northDigits = s.right(d).leftJustified(5, u'0');
-    zone = core::RoundHalfEven(LeadingNumber(zoneBand.left(zoneBand.size() - 1)));
+    zone = core::RoundHalfEven(core::LeadingNumber(zoneBand.left(zoneBand.size() - 1)));
     const int band = GridLetterPosition(zoneBand.back());
     const int column = GridLetterPosition(square.size() > 0 ? square[0] : QChar());
     const int row = GridLetterPosition(square.size() > 1 ? square[1] : QChar());
     if (band > 22 || band < 3 || zone < 1 || zone > 60) return 0;
-    easting = (column - ((zone - 1) % 3) * 8) * 100000.0 + LeadingNumber(eastDigits) - cs.EastingOffset;
+    easting = (column - ((zone - 1) % 3) * 8) * 100000.0 + core::LeadingNumber(eastDigits) - cs.EastingOffset;
     // Approximate 100 km row of the band's southern edge, and its letter.
     const int64_t r0 = static_cast<int64_t>(
         std::floor((band - 13) * 8 * kRadiansPerDegree * cs.SemiMinorAxis / 100000.0));
@@ -273,7 +279,7 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
     // letters: its upper rows are read too instead of refused.
     const int64_t highestRow = band == 22 ? 14 : 9;
     if (m > highestRow) return 0;
-    northing = (r0 + m) * 100000.0 + LeadingNumber(northDigits) - cs.NorthingOffset;
+    northing = (r0 + m) * 100000.0 + core::LeadingNumber(northDigits) - cs.NorthingOffset;
   }
 
   double lam, phi;

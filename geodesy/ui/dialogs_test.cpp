@@ -14,6 +14,7 @@
 
 #include "core/files.h"
 #include "core/jobs.h"
+#include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -52,6 +53,8 @@ class GeodesyWindows : public testing::Test {
  protected:
   void SetUp() override {
     ResetGeodesyState();
+    core::ResetProgramSettings();
+    core::ProgramSettings().CursorReadoutFlags = 61;  // the default of CursLabel
     core::LoadLanguage();  // before the words are replaced: the first window would load it
     auto& words = core::TextState();
     words.DegreeSign = QStringLiteral("deg");
@@ -65,6 +68,7 @@ class GeodesyWindows : public testing::Test {
   }
   void TearDown() override {
     ResetGeodesyState();
+    core::ResetProgramSettings();
     core::ResetTextState();
     core::JobState() = 0;
     core::SetProgramFolderForTests(QString());
@@ -208,7 +212,8 @@ TEST_F(GeodesyWindows, CoordinateOptionsSaveOnOk) {
   for (int i = 0; i < 5; ++i) w.Check1[i]->setChecked(i == 1);
   w.Command1->click();
   EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral("MGRS"));
-  EXPECT_EQ(GeodesyState().CursorReadoutFlags, 34);
+  EXPECT_EQ(core::ProgramSettings().CursorReadoutFlags, 34);
+  EXPECT_EQ(core::ProgramSettings().Coor, QStringLiteral("MGRS"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("Coor"), QString()), QStringLiteral("MGRS"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CursLabel"), QString()), QStringLiteral("34"));
   // The next start-up selects what was saved.

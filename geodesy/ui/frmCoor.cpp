@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/translate.h"
 #include "geodesy/geodesystate.h"
@@ -98,7 +99,7 @@ void frmCoor::Form_Load() {
     if (name == QLatin1String(kSystemNames[i])) index = i;
   Option1[index]->setChecked(true);
   Option1_Click(index);
-  const int16_t flags = GeodesyState().CursorReadoutFlags;
+  const int16_t flags = core::ProgramSettings().CursorReadoutFlags;
   for (int i = 0; i < 5; ++i) Check1[i]->setChecked((flags & (1 << i)) != 0);
   adjustSize();
   setFixedSize(size());
@@ -114,11 +115,12 @@ void frmCoor::Command1_Click() {
     QString name = chosen_;
     SelectCoordinateSystem(name);  // a file that cannot be read leaves "QRA"
   }
+  core::ProgramSettings().Coor = chosen_;
   core::SaveSettingValue(QStringLiteral("Coor"), chosen_);
   int16_t flags = 32;
   for (int i = 0; i < 5; ++i)
     if (Check1[i]->isChecked()) flags = static_cast<int16_t>(flags + (1 << i));
-  GeodesyState().CursorReadoutFlags = flags;
+  core::ProgramSettings().CursorReadoutFlags = flags;
   core::SaveSettingValue(QStringLiteral("CursLabel"), QString::number(flags));
   accept();
 }
