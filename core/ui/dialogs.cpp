@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "core/files.h"
+#include "core/programsettings.h"
 
 namespace core {
 namespace {
@@ -170,6 +171,16 @@ void PickFont(QWidget* owner, DrawFont& font) {
     font.italic = italic;
   } catch (...) {
   }
+}
+
+void PickFont(QWidget* owner) {
+  ProgramSettingsRecord& s = ProgramSettings();
+  DrawFont font{s.DrawFontName, s.DrawFontSize, s.DrawFontbold != 0, s.DrawFontItalic != 0};
+  PickFont(owner, font);
+  s.DrawFontName = font.name;
+  s.DrawFontSize = font.size;
+  s.DrawFontbold = font.bold ? -1 : 0;
+  s.DrawFontItalic = font.italic ? -1 : 0;
 }
 
 QString PickFolder(QWidget* owner, const QString& title, int32_t /*options*/, const QString& startFolder) {

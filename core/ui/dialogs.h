@@ -54,6 +54,9 @@ struct DrawFont {
 };
 // Edits the font; cancel changes nothing.
 void PickFont(QWidget* owner, DrawFont& font);
+// Edits the program's drawing font (DrawFontName, DrawFontSize, DrawFontbold,
+// DrawFontItalic); the windows that keep it save it.
+void PickFont(QWidget* owner);
 // The pixel height (negative) of a point size and back, by integer multiply-divide.
 int32_t FontHeightFromPoints(int32_t points, int32_t pixelsPerInch);
 int32_t FontPointsFromHeight(int32_t height, int32_t pixelsPerInch);

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/programsettings.h"
 #include "core/ui/inputs.h"
 #include "testsupport/testsupport.h"
 
@@ -107,6 +108,13 @@ TEST(PickFont, PointsAndPixelHeights) {
   EXPECT_EQ(font.name, QStringLiteral("DejaVu Sans"));
   EXPECT_FALSE(font.bold);
   EXPECT_GT(font.size, 0);
+
+  // The program's drawing font.
+  core::ProgramSettings().DrawFontName = QStringLiteral("Tahoma");
+  core::ProgramSettings().DrawFontbold = -1;
+  core::PickFont(nullptr);
+  EXPECT_EQ(core::ProgramSettings().DrawFontName, QStringLiteral("DejaVu Sans"));
+  EXPECT_EQ(core::ProgramSettings().DrawFontbold, 0);
 }
 
 TEST(PickFolder, StartFolderOnlyWhenItExists) {

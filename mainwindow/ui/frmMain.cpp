@@ -31,6 +31,7 @@
 #include "core/ui/translate.h"
 #include "terrain/directreaders.h"
 #include "terrain/download.h"
+#include "terrain/landcover.h"
 
 namespace mainwindow {
 namespace {
@@ -638,7 +639,7 @@ void frmMain::MDIForm_Resize() {
   // Status bar panels, in twips.
   const int w = std::max(1000, core::RoundHalfEven((width() * kTwipsPerPixel - 140 - Picture3[0]->width() * kTwipsPerPixel -
                                                     Picture3[3]->width() * kTwipsPerPixel) / 2.0));
-  Picture3[3]->setVisible(windowState() == Qt::WindowNoState && false);  // the platform's frame resizes the window
+  Picture3[3]->hide();  // the size grip: the platform's window frame resizes the window
   Picture3[1]->setGeometry(Picture3[0]->x() + Picture3[0]->width(), Picture3[1]->y(), ToPixels(w), Picture3[1]->height());
   Picture3[2]->setGeometry(Picture3[1]->x() + Picture3[1]->width(), Picture3[2]->y(), ToPixels(w), Picture3[2]->height());
   Picture3[3]->move(width() - Picture3[3]->width() - ToPixels(140), Picture3[3]->y());
@@ -789,6 +790,7 @@ bool frmMain::MDIForm_QueryUnload() {
   } else {
     Timer1->stop();
     Guard([] { terrain::CloseDirectReaderFiles(); });
+    Guard([] { terrain::CloseLandCoverReaderFile(); });
     Guard([] { core::SetStatusText(Hex(kSavingSettings)); });
     Guard([this] { SaveSettingsOnExit(); });
     if (CleanNet()) {
