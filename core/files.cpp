@@ -41,8 +41,10 @@ bool HasWildcard(const QString& name) {
 
 // A name pattern with '*' and '?', matched without regard to case.
 QRegularExpression PatternExpression(const QString& pattern) {
+  // "*.*" means every name, with or without an extension, as the system reads it.
+  const QString p = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
   return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                pattern, QRegularExpression::UnanchoredWildcardConversion)
+                                p, QRegularExpression::UnanchoredWildcardConversion)
                                 .prepend(QLatin1Char('^'))
                                 .append(QLatin1Char('$')),
                             QRegularExpression::CaseInsensitiveOption);

@@ -69,6 +69,7 @@ TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {
   EXPECT_EQ(names, (QStringList{"A.txt", "b.TXT", "c.txt"}));
   ASSERT_EQ(core::ListFilesSorted(dir.path() + "/", "*.TXT", names, true), 3);
   EXPECT_EQ(names[0], dir.path() + "/A.txt");
+  EXPECT_EQ(core::ListFilesSorted(dir.path(), "*.*", names, false), 4);  // every file, hidden ones left out
   QStringList untouched{"x", "y"};
   EXPECT_EQ(core::ListFilesSorted(dir.path(), "*.none", untouched, false), 0);
   EXPECT_EQ(untouched, (QStringList{"x", "y"}));
