@@ -1,0 +1,449 @@
+#include "terrain/ui/frmMapPro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/inputs.h"
+#include "core/ui/translate.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
+#include "geodesy/ui/frmDMS.h"
+#include "terrain/extract.h"
+#include "terrain/terrainservices.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmCity.h"
+#include "terrain/ui/frmPreferences.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the map properties dialog.
+const char kNewMap[] = "062C062F06CC062F002E006D00610070";                // "new.map"
+const char kPropertiesPrefix[] = "062E0648062706350020002E002E0020005C";  // "properties .. \"
+const char kLayerTypes[6][32] = {
+    "$!064706CC0686002006CC06A9",  // none
+    "SRTM", "DTED", "GTOPO30", "GLOBE", "BIL",
+};
+const char kSelectUnit[] = "$!06CC06A9002006480627062D062F002006310627002006270646062A062E06270628002006460645062706CC06CC062F";  // select a unit
+const char kWarning2000[] =
+    "$!06470634062F062706310028002006450642062F062706310020062F064706CC0020062806CC06340020062706320020003200300030003000200627064506A90627064600200646062F06270631062F0029";  // values above 2000 are not possible
+const char kUpperLayer[] = "$!0644062706CC064700200641064806420627064606CC";  // upper layer
+const char kLowerLayer[] = "$!0644062706CC06470020062A062D062A0627064606CC";  // lower layer
+const char kCornerTopLeft[] = "0686067E0020002F00200628062706440627";            // left / top
+const char kCornerTopRight[] = "063106270633062A0020002F00200628062706440627";   // right / top
+const char kCornerBottomLeft[] = "067E062706CC06CC06460020002F00200686067E";       // bottom / left
+const char kCornerBottomRight[] = "067E062706CC06CC06460020002F0020063106270633062A";  // bottom / right
+const char kResolution[] = "064806360648062D";                                    // resolution
+const char kFolderPrompt[] = "0645063306CC06310020067E0648063406470020063106270020064806270631062F002006A9064606CC062F0020";  // enter the folder path
+const char kCursor[] = "$!064506480642063906CC062A0020064506A9062706460020064606450627";  // cursor position
+const char kWorldMap[] = "$!06460642063406470020062C064706270646";                    // world map
+const char kCity[] = "$!06270646062A062E062706280020063406470631";                    // choose a city
+const char kLatLon[] = "$!064806310648062F0020063906310636002006480020063706480644";  // enter latitude and longitude
+const char kIgnoreMissing[] = "$!06460627062F06CC062F0647002006AF06310641062A064600200641062706CC064400200647062706CC00200646062706450648062C0648062F";  // ignore missing files
+const char kAdjustHeights[] = "$!062A0646063806CC0645002006270631062A064106270639002006480627062D062F06470627";  // adjust unit heights
+const char kMerge[] = "$!0627062F063A062706450020062A06350627064806CC0631";  // merge pictures
+const char kGrey[] = "$!06350641062D06470020062E062706A90633062A063106CC";   // grey page
+const char kExtract[] = "$!06270633062A062E06310627062C";                     // extract
+const char kCancel[] = "$!0644063A0648";                                     // cancel
+const char kCentreLon[] = "$!06370648064400200645063106A90632";  // centre longitude
+const char kCentreLat[] = "$!06390631063600200645063106A90632";  // centre latitude
+const char kPixelWidth[] = "$!06390631063600200028067E06CC06A9063306440029";          // width (pixels)
+const char kPixelHeight[] = "$!06270631062A06410627063900200028067E06CC06A9063306440029";  // height (pixels)
+const char kKmWidth[] = "$!06390631063600200028006B006D0029";          // width (km)
+const char kKmHeight[] = "$!06270631062A06410627063900200028006B006D0029";  // height (km)
+const char kNoData[] = "$!06270631062A0641062706390020067E06CC0634002006410631063600200028006D0029";  // pre-fill height (m)
+const char kLayers[] = "$!0644062706CC064700200647062706CC0020062F0627062F0647002006270631062A064106270639";  // elevation data layers
+const char kCentre[] = "$!0645063106A9063200200646064206340647";  // map centre
+const char kSize[] = "$!06270646062F06270632064700200646064206340647";  // map size
+
+QString Resolved(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption = nullptr) {
+  auto* l = new QLabel(caption ? QString::fromLatin1(caption) : QString(), parent);
+  if (name) l->setObjectName(QString::fromLatin1(name));
+  return l;
+}
+
+QLineEdit* MakeText(QWidget* parent, const QString& name, const char* text = "") {
+  auto* t = new QLineEdit(QString::fromLatin1(text), parent);
+  t->setObjectName(name);
+  t->setLayoutDirection(Qt::LeftToRight);
+  return t;
+}
+
+QPushButton* MakeButton(QWidget* parent, const QString& name, const char* caption) {
+  auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+  b->setObjectName(name);
+  b->setAutoDefault(false);
+  return b;
+}
+
+QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
+  auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
+  c->setObjectName(QString::fromLatin1(name));
+  return c;
+}
+
+}  // namespace
+
+MapDialogHooks& MapDialogHooksRecord() {
+  static MapDialogHooks hooks;
+  return hooks;
+}
+
+frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
+  setObjectName(QStringLiteral("frmMapPro"));
+  setLayoutDirection(Qt::RightToLeft);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+
+  auto* outer = new QVBoxLayout(this);
+  auto* centre = new QGroupBox(QString::fromLatin1(kCentre), this);
+  auto* cg = new QGridLayout(centre);
+  Text1 = MakeText(this, QStringLiteral("Text1"), "0");
+  Text2 = MakeText(this, QStringLiteral("Text2"), "0");
+  Label1 = MakeLabel(this, "Label1");
+  Label2 = MakeLabel(this, "Label2");
+  Command3 = MakeButton(this, QStringLiteral("Command3"), kCursor);
+  Command1 = MakeButton(this, QStringLiteral("Command1"), kWorldMap);
+  Command2 = MakeButton(this, QStringLiteral("Command2"), kCity);
+  Command4 = MakeButton(this, QStringLiteral("Command4"), kLatLon);
+  Combo2 = new QComboBox(this);
+  Combo2->setObjectName(QStringLiteral("Combo2"));
+  cg->addWidget(MakeLabel(this, nullptr, kCentreLon), 0, 0);
+  cg->addWidget(Text1, 0, 1);
+  cg->addWidget(MakeLabel(this, nullptr, kCentreLat), 1, 0);
+  cg->addWidget(Text2, 1, 1);
+  cg->addWidget(Label1, 2, 0, 1, 2);
+  cg->addWidget(Label2, 3, 0, 1, 2);
+  auto* sources = new QHBoxLayout;
+  for (QPushButton* b : {Command3, Command1, Command2, Command4}) sources->addWidget(b);
+  cg->addLayout(sources, 4, 0, 1, 2);
+  cg->addWidget(Combo2, 5, 0, 1, 2);
+  outer->addWidget(centre);
+
+  auto* size = new QGroupBox(QString::fromLatin1(kSize), this);
+  auto* sg = new QGridLayout(size);
+  Text3 = MakeText(this, QStringLiteral("Text3"), "400");
+  Text4 = MakeText(this, QStringLiteral("Text4"), "400");
+  Text5 = MakeText(this, QStringLiteral("Text5"));
+  Text5->setReadOnly(true);
+  Text6 = MakeText(this, QStringLiteral("Text6"), "50");
+  Label14 = MakeLabel(this, "Label14", kWarning2000);
+  Label14->setStyleSheet(QStringLiteral("color: red"));
+  Label14->setVisible(false);
+  sg->addWidget(MakeLabel(this, nullptr, kPixelWidth), 0, 0);
+  sg->addWidget(Text3, 0, 1);
+  sg->addWidget(MakeLabel(this, nullptr, kPixelHeight), 0, 2);
+  sg->addWidget(Text4, 0, 3);
+  sg->addWidget(MakeLabel(this, nullptr, kKmWidth), 1, 0);
+  sg->addWidget(Text5, 1, 1);
+  sg->addWidget(MakeLabel(this, nullptr, kKmHeight), 1, 2);
+  sg->addWidget(Text6, 1, 3);
+  sg->addWidget(Label14, 2, 0, 1, 4);
+  outer->addWidget(size);
+
+  auto* layers = new QGroupBox(QString::fromLatin1(kLayers), this);
+  auto* lg = new QGridLayout(layers);
+  // Layer 4 at the top ("upper layer"), layer 0 at the bottom ("lower layer").
+  for (int i = 4; i >= 0; --i) {
+    const int row = 4 - i;
+    Combo1[i] = new QComboBox(this);
+    Combo1[i]->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
+    Text7[i] = MakeText(this, QStringLiteral("Text7(%1)").arg(i));
+    Command7[i] = MakeButton(this, QStringLiteral("Command7(%1)").arg(i), "...");
+    QLabel* tag = MakeLabel(this, nullptr, i == 4 ? kUpperLayer : (i == 0 ? kLowerLayer : nullptr));
+    if (i != 4 && i != 0) tag->setText(QString::number(i));
+    lg->addWidget(tag, row, 0);
+    lg->addWidget(Combo1[i], row, 1);
+    lg->addWidget(Text7[i], row, 2);
+    lg->addWidget(Command7[i], row, 3);
+    connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+  }
+  Check2 = MakeCheck(this, "Check2", kIgnoreMissing);
+  Text8 = MakeText(this, QStringLiteral("Text8"), "0");
+  lg->addWidget(Check2, 5, 0, 1, 2);
+  lg->addWidget(MakeLabel(this, nullptr, kNoData), 6, 0);
+  lg->addWidget(Text8, 6, 1);
+  outer->addWidget(layers);
+
+  auto* options = new QHBoxLayout;
+  Check1 = MakeCheck(this, "Check1", kAdjustHeights);
+  Check3 = MakeCheck(this, "Check3", kMerge);
+  Check4 = MakeCheck(this, "Check4", kGrey);
+  for (QCheckBox* c : {Check1, Check3, Check4}) options->addWidget(c);
+  outer->addLayout(options);
+
+  Label10 = MakeLabel(this, "Label10");
+  outer->addWidget(Label10);
+
+  auto* buttons = new QHBoxLayout;
+  Command5 = MakeButton(this, QStringLiteral("Command5"), kExtract);
+  Command6 = MakeButton(this, QStringLiteral("Command6"), kCancel);
+  Command5->setDefault(true);
+  buttons->addWidget(Command5);
+  buttons->addWidget(Command6);
+  outer->addLayout(buttons);
+
+  connect(Text1, &QLineEdit::textChanged, this, &frmMapPro::Text1_Change);
+  connect(Text2, &QLineEdit::textChanged, this, &frmMapPro::Text2_Change);
+  connect(Text3, &QLineEdit::textChanged, this, &frmMapPro::Text3_Change);
+  connect(Text4, &QLineEdit::textChanged, this, &frmMapPro::Text4_Change);
+  connect(Text6, &QLineEdit::textChanged, this, &frmMapPro::Text6_Change);
+  connect(Text8, &QLineEdit::textChanged, this, &frmMapPro::Text8_Change);
+  connect(Combo2, qOverload<int>(&QComboBox::activated), this, &frmMapPro::Combo2_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmMapPro::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmMapPro::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &frmMapPro::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &frmMapPro::Command4_Click);
+  connect(Command5, &QPushButton::clicked, this, &frmMapPro::Command5_Click);
+  connect(Command6, &QPushButton::clicked, this, &frmMapPro::Command6_Click);
+  Text6->installEventFilter(this);
+  Text8->installEventFilter(this);
+
+  Form_Load();
+}
+
+void frmMapPro::Form_Load() {
+  core::TranslateForm(this);
+  TerrainStateRecord& s = TerrainState();
+  if (s.MapFilePath.isEmpty()) s.MapFilePath = Resolved(kNewMap);
+  QString caption = Resolved(kPropertiesPrefix) + core::GetFileNamePart(s.MapFilePath);
+  core::SetControlCaption(this, caption);
+  s.PendingMapRecord = s.MapRecord;
+  if (!s.ElevationGrid.empty()) {
+    nx_ = int16_t(std::min<int32_t>(s.ElevationGrid.width(), INT16_MAX));
+    ny_ = int16_t(std::min<int32_t>(s.ElevationGrid.height(), INT16_MAX));
+  }
+  updatefields();
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    core::SetTextSelectAll(s.ElevationLayerFolders[i], Text7[i]);
+    Combo1[i]->clear();
+    for (const char* t : kLayerTypes) {
+      const QString text = QString::fromLatin1(t);
+      Combo1[i]->addItem(text.startsWith(QLatin1String("$!")) ? core::ResolveText(text.mid(2)) : text);
+    }
+    Combo1[i]->setCurrentIndex(std::clamp<int>(s.ElevationLayerTypes[i], 0, Combo1[i]->count() - 1));
+  }
+  Combo2->clear();
+  Combo2->addItem(core::ResolveText(QString::fromLatin1(kSelectUnit + 2)));
+  if (MapDialogHooksRecord().UnitNames)
+    for (const QString& name : MapDialogHooksRecord().UnitNames()) Combo2->addItem(name.trimmed());
+  Combo2->setCurrentIndex(0);
+  Check2->setChecked(s.IgnoreMissingFiles != 0);
+  Command4->setText(Command4->text() + QLatin1Char(' ') + geodesy::GeodesyState().CoordinateSystemName);
+  core::SetTextSelectAll(s.NoDataElevation, Text8);
+  const uint8_t adjust = s.PendingMapRecord.adjust;
+  if (s.DirectElevationSource == 0) Check1->setChecked(adjust & 1);
+  Check3->setChecked(adjust & 2);
+  Check4->setChecked(adjust & 4);
+}
+
+void frmMapPro::updatefields() {
+  const MapRecord& p = TerrainState().PendingMapRecord;
+  const float size = p.SizeKm;
+  core::SetTextSelectAll(double(p.CentreLongitude), Text1);
+  core::SetTextSelectAll(double(p.CentreLatitude), Text2);
+  core::SetTextSelectAll(nx_, Text3);
+  core::SetTextSelectAll(ny_, Text4);
+  core::SetTextSelectAll(core::FormatSigned(size, QStringLiteral("0.00")), Text6);
+  updatesize();
+}
+
+void frmMapPro::updatesize() {
+  TerrainStateRecord& s = TerrainState();
+  MapRecord& p = s.PendingMapRecord;
+  constexpr double kPi = 3.14159265358979;
+  const QString crlf = QStringLiteral("\r\n");
+  const double nx = nx_, ny = ny_;
+  if (ny > 0) Text5->setText(core::FormatSigned(p.SizeKm * nx / ny, QStringLiteral("0.00")));
+  Label14->setVisible(p.SizeKm > 2000 || nx_ > 2000 || ny_ > 2000);
+  geodesy::FormatLongitude(p.CentreLongitude);
+  geodesy::FormatLatitude(p.CentreLatitude);
+  Label1->setText(geodesy::GeodesyState().LatitudeTenthsText + QLatin1Char(' ') +
+                  geodesy::GeodesyState().LongitudeTenthsText);
+  Label2->setText(geodesy::FormatMapReference(p.CentreLongitude, p.CentreLatitude));
+  if (p.SizeKm < 0.5f) p.SizeKm = 0.5f;
+  if (ny <= 0) return;
+  const double a = p.SizeKm / 6367.0 / (kPi / 180);
+  const double b = a / ny * nx / std::cos(p.CentreLatitude * kPi / 180);
+  MapCorners& c = s.PendingMapCorners;
+  c.Lat[0] = c.Lat[1] = float(p.CentreLatitude + a / 2);
+  c.Lat[2] = c.Lat[3] = float(p.CentreLatitude - a / 2);
+  c.Lon[0] = c.Lon[3] = float(p.CentreLongitude - b / 2);
+  c.Lon[1] = c.Lon[2] = float(p.CentreLongitude + b / 2);
+  QString text;
+  const struct { const char* heading; int corner; } corners[] = {
+      {kCornerTopLeft, 0}, {kCornerTopRight, 1}, {kCornerBottomLeft, 3}, {kCornerBottomRight, 2}};
+  for (const auto& k : corners)
+    text += Resolved(k.heading) + crlf + geodesy::FormatLatitude(c.Lat[k.corner]) + crlf +
+            geodesy::FormatLongitude(c.Lon[k.corner]) + crlf + crlf;
+  text += Resolved(kResolution) + crlf + core::FormatSigned(p.SizeKm / ny * 1000, QStringLiteral("0.0")) +
+          QStringLiteral(" m/pixel") + crlf +
+          core::FormatSigned(p.SizeKm / ny / 6367 / (kPi / 180) * 3600, QStringLiteral("0.00")) +
+          QStringLiteral(" arcsecond");
+  Label10->setText(text);
+  // The window grows to show the whole text; it never shrinks.
+  const int needed = sizeHint().height();
+  if (height() < needed) resize(width(), needed);
+}
+
+void frmMapPro::Text1_Change() {
+  TerrainState().PendingMapRecord.CentreLongitude = float(core::ReadTextBoxInRange(-180, 179.99999, Text1));
+  updatesize();
+}
+void frmMapPro::Text2_Change() {
+  TerrainState().PendingMapRecord.CentreLatitude = float(core::ReadTextBoxInRange(-89, 89, Text2));
+  updatesize();
+}
+void frmMapPro::Text3_Change() {
+  nx_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(10, 12000, Text3)));
+  updatesize();
+}
+void frmMapPro::Text4_Change() {
+  ny_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(10, 9000, Text4)));
+  updatesize();
+}
+void frmMapPro::Text6_Change() {
+  TerrainState().PendingMapRecord.SizeKm = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
+  updatesize();
+}
+void frmMapPro::Text8_Change() {
+  TerrainState().NoDataElevation = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(-32768, 32767, Text8)));
+}
+
+bool frmMapPro::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && (watched == Text6 || watched == Text8)) {
+    const auto* me = static_cast<QMouseEvent*>(event);
+    if (me->modifiers() == Qt::ShiftModifier) {
+      geodesy::GeodesyState().ConversionKind = watched == Text6 ? 0 : 1;
+      core::ShowConversionTool(static_cast<QLineEdit*>(watched));
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+int frmMapPro::RunModal(QDialog* dialog) {
+  if (MapDialogHooksRecord().RunModal) return MapDialogHooksRecord().RunModal(dialog);
+  return dialog->exec();
+}
+
+void frmMapPro::Combo2_Click(int index) {
+  if (index < 1) return;
+  float lon = 0, lat = 0;
+  if (TerrainServices().UnitPosition && TerrainServices().UnitPosition(int16_t(index), &lon, &lat)) {
+    TerrainState().PendingMapRecord.CentreLongitude = lon;
+    TerrainState().PendingMapRecord.CentreLatitude = lat;
+  }
+  updatefields();
+}
+
+void frmMapPro::Command1_Click() {
+  if (MapDialogHooksRecord().ShowWorldMap) MapDialogHooksRecord().ShowWorldMap();
+}
+
+void frmMapPro::Command2_Click() {
+  if (core::JobState() == 1) return;
+  frmCity city(this);
+  RunModal(&city);
+  updatefields();
+  Combo2->setCurrentIndex(0);
+}
+
+void frmMapPro::Command3_Click() {
+  float lon = 0, lat = 0;
+  if (MapDialogHooksRecord().CursorPosition && MapDialogHooksRecord().CursorPosition(&lon, &lat)) {
+    TerrainState().PendingMapRecord.CentreLongitude = lon;
+    TerrainState().PendingMapRecord.CentreLatitude = lat;
+  }
+  updatefields();
+  Combo2->setCurrentIndex(0);
+}
+
+void frmMapPro::Command4_Click() {
+  geodesy::frmDMS dms(this);
+  RunModal(&dms);
+  core::JobState() = 0;
+  updatefields();
+  Combo2->setCurrentIndex(0);
+}
+
+void frmMapPro::Unload(int result) {
+  done(result);
+  if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
+}
+
+void frmMapPro::Command5_Click() {
+  ExtractionRequest request;
+  request.nx = nx_;
+  request.ny = ny_;
+  request.adjustUnits = Check1->isChecked();
+  request.mergePictures = Check3->isChecked();
+  request.greyPage = Check4->isChecked();
+  request.ignoreMissing = Check2->isChecked();
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    request.layerTypes[i] = int16_t(Combo1[i]->currentIndex());
+    request.layerFolders[i] = Text7[i]->text().trimmed();
+  }
+  // The pipeline hides and unloads this dialog and opens the internet options
+  // through these; the other hooks belong to the windows around it.
+  ExtractionHooks& hooks = ExtractionHooksRecord();
+  const ExtractionHooks saved = hooks;
+  hooks.HideDialog = [this] { hide(); };
+  hooks.UnloadDialog = [this] { Unload(QDialog::Accepted); };
+  hooks.ShowSrtmOptions = [this] {
+    frmPreferences preferences(parentWidget());
+    RunModal(&preferences);
+  };
+  try {
+    RunMapExtraction(request);
+  } catch (...) {
+    core::EndJob();  // no exception leaves an event handler
+  }
+  ExtractionHooks& after = ExtractionHooksRecord();
+  after.HideDialog = saved.HideDialog;
+  after.UnloadDialog = saved.UnloadDialog;
+  after.ShowSrtmOptions = saved.ShowSrtmOptions;
+}
+
+void frmMapPro::Command6_Click() {
+  core::JobState() = 0;
+  Unload(QDialog::Rejected);
+}
+
+void frmMapPro::Command7_Click(int index) {
+  const QString title = Combo1[index]->currentText() + Resolved(kFolderPrompt);
+  const QString folder = core::PickFolder(this, title, 0, Text7[index]->text());
+  if (!folder.isEmpty()) Text7[index]->setText(folder);
+}
+
+frmMapPro* frmMapPro::ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry) {
+  auto* dialog = new frmMapPro(owner);
+  dialog->setAttribute(Qt::WA_DeleteOnClose, true);
+  QString text = caption;
+  core::SetControlCaption(dialog, text);
+  core::SetTextSelectAll(double(entry.CentreLongitude), dialog->Text1);
+  core::SetTextSelectAll(double(entry.CentreLatitude), dialog->Text2);
+  core::SetTextSelectAll(entry.nx, dialog->Text3);
+  core::SetTextSelectAll(entry.ny, dialog->Text4);
+  core::SetTextSelectAll(double(entry.SizeKm), dialog->Text6);
+  dialog->setModal(false);
+  dialog->show();
+  return dialog;
+}
+
+}  // namespace terrain

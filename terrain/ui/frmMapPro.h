@@ -1,0 +1,104 @@
+#pragma once
+// The map properties dialog: where the user describes the map the next
+// extraction builds (centre, north-south size, pixel counts, the five data
+// layers and their folders, the pre-fill height, missing-file handling and
+// three follow-up options). Everything is edited in PendingMapRecord; Extract
+// hands the dialog's values to the extraction pipeline.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "terrain/maphistory.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace terrain {
+
+// What the dialog needs from the windows around it (map pictures, network
+// model, main window). Each may stay empty; the dialog then does nothing for it.
+struct MapDialogHooks {
+  std::function<bool(float* longitude, float* latitude)> CursorPosition;  // the geographic cursor
+  std::function<void()> ShowWorldMap;
+  std::function<QStringList()> UnitNames;  // names of the project's units in index order
+  // Runs a sub-dialog modally (tests replace it so nothing waits).
+  std::function<int(QDialog*)> RunModal;
+};
+MapDialogHooks& MapDialogHooksRecord();
+
+class frmMapPro : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmMapPro(QWidget* owner = nullptr);
+
+  QLineEdit* Text1 = nullptr;  // centre longitude
+  QLineEdit* Text2 = nullptr;  // centre latitude
+  QLineEdit* Text3 = nullptr;  // width in pixels
+  QLineEdit* Text4 = nullptr;  // height in pixels
+  QLineEdit* Text5 = nullptr;  // width in km (read only)
+  QLineEdit* Text6 = nullptr;  // height in km
+  QLineEdit* Text8 = nullptr;  // pre-fill height
+  std::array<QLineEdit*, 5> Text7{};     // layer folders
+  std::array<QComboBox*, 5> Combo1{};    // layer types
+  std::array<QPushButton*, 5> Command7{};  // browse for a layer folder
+  QComboBox* Combo2 = nullptr;           // unit list
+  QLabel* Label1 = nullptr;   // centre in degrees, minutes, tenths of seconds
+  QLabel* Label2 = nullptr;   // centre in the selected coordinate system
+  QLabel* Label10 = nullptr;  // corners and resolution
+  QLabel* Label14 = nullptr;  // size warning
+  QPushButton* Command1 = nullptr;  // world map
+  QPushButton* Command2 = nullptr;  // city picker
+  QPushButton* Command3 = nullptr;  // cursor position
+  QPushButton* Command4 = nullptr;  // latitude and longitude entry
+  QPushButton* Command5 = nullptr;  // Extract
+  QPushButton* Command6 = nullptr;  // Cancel
+  QCheckBox* Check1 = nullptr;  // adjust unit heights
+  QCheckBox* Check2 = nullptr;  // ignore missing files
+  QCheckBox* Check3 = nullptr;  // merge pictures
+  QCheckBox* Check4 = nullptr;  // grey page
+
+  int16_t nx() const { return nx_; }
+  int16_t ny() const { return ny_; }
+
+  void Form_Load();
+  void updatefields();
+  void updatesize();
+
+  // Opens the dialog for a map-history entry, modeless, owned by owner.
+  static frmMapPro* ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry);
+
+ public Q_SLOTS:
+  void Text1_Change();
+  void Text2_Change();
+  void Text3_Change();
+  void Text4_Change();
+  void Text6_Change();
+  void Text8_Change();
+  void Combo2_Click(int index);
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+  void Command4_Click();
+  void Command5_Click();
+  void Command6_Click();
+  void Command7_Click(int index);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void Unload(int result);
+  int RunModal(QDialog* dialog);
+
+  int16_t nx_ = 400;
+  int16_t ny_ = 400;
+};
+
+}  // namespace terrain

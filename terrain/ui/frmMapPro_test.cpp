@@ -1,0 +1,182 @@
+// The map properties dialog, used as a new user would: centre, size and
+// pixels typed, SRTM chosen with the data folder, Extract pressed.
+#include "terrain/ui/frmMapPro.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "core/makerlib.h"
+#include "terrain/extract.h"
+#include "terrain/extract_testfixtures.h"
+#include "terrain/internetservers.h"
+#include "terrain/maphistory.h"
+#include "terrain/mapfile.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+class MapDialogTest : public testing::TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
+                                                          QStringLiteral("/libzvwdlx32.so"));
+    ResetInternetSettings();
+    InternetSettings().SRTMinternet = kLocalOnly;
+    ExtractionHooksRecord() = ExtractionHooks{};
+    MapDialogHooksRecord() = MapDialogHooks{};
+    MapDialogHooksRecord().RunModal = [](QDialog*) { return int(QDialog::Rejected); };
+    ResetMapHistory();
+  }
+};
+
+TEST_F(MapDialogTest, NewUserExtractsAnSrtmMapThatMatchesTheTileAndSavesIt) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  extractfixtures::HgtTile hgt;
+  ASSERT_TRUE(extractfixtures::ReadHgt(tile.toStdString(), &hgt));
+
+  frmMapPro dialog;
+  EXPECT_TRUE(dialog.windowTitle().endsWith(".map"));  // "new.map" for a new user
+  dialog.Text1->setText("9.5");
+  dialog.Text2->setText("47.5");
+  dialog.Text6->setText("30");
+  dialog.Text3->setText("240");
+  dialog.Text4->setText("200");
+  EXPECT_EQ(dialog.nx(), 240);
+  EXPECT_EQ(dialog.ny(), 200);
+  EXPECT_FALSE(dialog.Label10->text().isEmpty());
+  ASSERT_EQ(dialog.Combo1[0]->count(), 6);
+  dialog.Combo1[0]->setCurrentIndex(kLayerSrtm);
+  dialog.Text7[0]->setText(QFileInfo(tile).absolutePath());
+  dialog.show();
+  dialog.Command5->click();
+
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_FALSE(dialog.isVisible());
+  const TerrainStateRecord& s = TerrainState();
+  ASSERT_EQ(s.ElevationGrid.width(), 240);
+  ASSERT_EQ(s.ElevationGrid.height(), 200);
+  EXPECT_FLOAT_EQ(s.MapRecord.CentreLatitude, 47.5f);
+  // Sampled cells: within the tile's heights around their position (one grid
+  // step wide for the whole-cell tile offset).
+  const double stepSamples = 1200.0 * (s.MapCorners.Lon[1] - s.MapCorners.Lon[0]) / 239;
+  for (int y = 3; y < 200; y += 37)
+    for (int x = 5; x < 240; x += 41) {
+      const double lon = s.MapCorners.Lon[0] + (s.MapCorners.Lon[1] - s.MapCorners.Lon[0]) * x / 239.0;
+      const double lat = s.MapCorners.Lat[2] + (s.MapCorners.Lat[1] - s.MapCorners.Lat[2]) * y / 199.0;
+      const double px = (lon - 9) * 1200, py = (48 - lat) * 1200;
+      int lo = 32767, hi = -32768;
+      for (int yy = int(py - stepSamples - 1); yy <= int(py + stepSamples + 2); ++yy)
+        for (int xx = int(px - stepSamples - 1); xx <= int(px + stepSamples + 2); ++xx) {
+          const int v = hgt.At(std::clamp(xx, 0, 1200), std::clamp(yy, 0, 1200));
+          lo = std::min(lo, v), hi = std::max(hi, v);
+        }
+      EXPECT_GE(s.ElevationGrid.At(x, y), lo) << x << "," << y;
+      EXPECT_LE(s.ElevationGrid.At(x, y), hi) << x << "," << y;
+    }
+  // The layer settings were stored, the map is in the history.
+  EXPECT_EQ(core::GetSettingValue("DATASOURCE0", ""), "1");
+  EXPECT_EQ(MapHistory().entries.size(), 1u);
+
+  // The map file saved from it loads back identically.
+  const QString mapPath = Path("valley.map");
+  ASSERT_TRUE(SaveMapFile(mapPath));
+  const ElevationGrid saved = s.ElevationGrid;
+  const MapRecord record = s.MapRecord;
+  ResetTerrainState();
+  ASSERT_TRUE(LoadMapFile(mapPath));
+  ASSERT_EQ(TerrainState().ElevationGrid.size(), saved.size());
+  EXPECT_TRUE(std::equal(saved.data(), saved.data() + saved.size(), TerrainState().ElevationGrid.data()));
+  EXPECT_EQ(TerrainState().MapRecord.hmax, record.hmax);
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, record.CentreLongitude);
+}
+
+TEST_F(MapDialogTest, LoadStartsFromTheCurrentMapAndClampsWhatIsTyped) {
+  TerrainStateRecord& s = TerrainState();
+  s.MapRecord.CentreLongitude = 10;
+  s.MapRecord.CentreLatitude = 45;
+  s.MapRecord.SizeKm = 60;
+  s.MapRecord.adjust = 4 | 1;
+  s.ElevationGrid.Resize(300, 200);
+  s.ElevationLayerTypes = {kLayerDted, 9, kLayerNone, kLayerBil, kLayerNone};
+  s.ElevationLayerFolders[3] = "/data/bil";
+  s.IgnoreMissingFiles = -1;
+  s.NoDataElevation = -5;
+  s.PendingMapRecord.CentreLongitude = 99;  // an edit of an earlier, cancelled opening
+  frmMapPro dialog;
+  EXPECT_EQ(s.PendingMapRecord.CentreLongitude, 10.0f);
+  EXPECT_EQ(dialog.nx(), 300);
+  EXPECT_EQ(dialog.ny(), 200);
+  EXPECT_EQ(dialog.Text5->text(), "90.00");
+  EXPECT_EQ(dialog.Combo1[0]->currentIndex(), kLayerDted);
+  EXPECT_EQ(dialog.Combo1[1]->currentIndex(), 5);  // 9 clamped to the last entry
+  EXPECT_EQ(dialog.Text7[3]->text(), "/data/bil");
+  EXPECT_TRUE(dialog.Check2->isChecked());
+  EXPECT_EQ(dialog.Text8->text(), "-5");
+  EXPECT_TRUE(dialog.Check1->isChecked());
+  EXPECT_FALSE(dialog.Check3->isChecked());
+  EXPECT_TRUE(dialog.Check4->isChecked());
+  EXPECT_EQ(dialog.Combo2->count(), 1);  // no units: the first entry only
+
+  dialog.Text6->setText("0.2");  // below the smallest size: raised to 0.5
+  EXPECT_EQ(dialog.Text6->text(), "0.2");
+  EXPECT_FLOAT_EQ(s.PendingMapRecord.SizeKm, 0.5f);
+  EXPECT_NEAR(s.PendingMapCorners.Lat[0] - s.PendingMapCorners.Lat[2], 0.5 / 6367 * 180 / 3.14159265358979, 1e-5);
+  dialog.Text3->setText("2000");
+  EXPECT_FALSE(dialog.Label14->isVisibleTo(&dialog));
+  dialog.Text3->setText("2001");
+  EXPECT_TRUE(dialog.Label14->isVisibleTo(&dialog));
+  dialog.Text3->setText("200");
+  dialog.Text6->setText("50");
+  EXPECT_EQ(dialog.Text5->text(), "50.00");  // nx = ny: width equals height
+}
+
+TEST_F(MapDialogTest, NoLayerChosenKeepsTheDialogOpenAndCancelChangesNothing) {
+  TerrainState().ElevationLayerTypes = {kLayerNone, kLayerNone, kLayerNone, kLayerNone, kLayerNone};
+  TerrainState().ElevationGrid.Resize(20, 20);
+  frmMapPro dialog;
+  dialog.show();
+  dialog.Text1->setText("30");
+  dialog.Command5->click();
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 0.0f);
+  dialog.Command6->click();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 0.0f);
+  EXPECT_EQ(TerrainState().ElevationGrid.width(), 20);
+}
+
+TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
+  TerrainState().MapFilePath = "/maps/alps.map";
+  TerrainState().MapRecord.CentreLongitude = 7;
+  TerrainState().MapRecord.CentreLatitude = 46;
+  TerrainState().MapRecord.SizeKm = 80;
+  TerrainState().ElevationGrid.Resize(500, 400);
+  UpdateMapHistory(0);
+  TerrainState().MapRecord.CentreLongitude = 8;
+  UpdateMapHistory(0);
+  frmMapPro* opened = nullptr;
+  MapHistoryHooksRecord().OpenMapDialog = [&](const QString& caption, const MapHistoryEntry& entry) {
+    opened = frmMapPro::ShowHistoryEntry(nullptr, caption, entry);
+  };
+  UpdateMapHistory(1);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_TRUE(opened->windowTitle().endsWith(QString::fromUtf8("\\alps.map \u00A0\u062E\u0648\u0627\u0635")))
+      << opened->windowTitle().toStdString();
+  EXPECT_TRUE(opened->windowTitle().contains("#1"));
+  EXPECT_EQ(opened->Text1->text(), "7");
+  EXPECT_EQ(opened->nx(), 500);
+  EXPECT_EQ(opened->ny(), 400);
+  opened->close();
+  MapHistoryHooksRecord() = MapHistoryHooks{};
+}
+
+}  // namespace
+}  // namespace terrain
