@@ -32,6 +32,8 @@
 #include "terrain/directreaders.h"
 #include "terrain/download.h"
 #include "terrain/landcover.h"
+#include "terrain/maphistory.h"
+#include "terrain/updatecheck.h"
 
 namespace mainwindow {
 namespace {
@@ -711,6 +713,16 @@ void frmMain::mnuFileExit_Click() { close(); }
 void frmMain::mnuHelpAbout_Click() {
   core::frmAbout about(this);
   about.exec();
+}
+
+void frmMain::mnuHelpCheck_Click() { terrain::CheckForUpdate(true); }
+
+// Previous and next map: only while the item is enabled (the toolbar calls these too).
+void frmMain::mnuFileMapPrev_Click() {
+  if (Item(QStringLiteral("mnuFileMapPrev"))->isEnabled()) terrain::UpdateMapHistory(1);
+}
+void frmMain::mnuFileMapNext_Click() {
+  if (Item(QStringLiteral("mnuFileMapNext"))->isEnabled()) terrain::UpdateMapHistory(2);
 }
 
 void frmMain::mnuViewToolbar_Click() {

@@ -111,6 +111,9 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuFileMRU_Click(int index);
   void mnuFileExit_Click();
   void mnuHelpAbout_Click();
+  void mnuHelpCheck_Click();
+  void mnuFileMapPrev_Click();
+  void mnuFileMapNext_Click();
   void mnuViewToolbar_Click();
   void mnuViewStatusBar_Click();
   void mnuViewAutoRedraw_Click();

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
+#include "terrain/maphistory.h"
 #include "terrain/updatecheck.h"
 
 namespace mainwindow {
@@ -38,6 +39,20 @@ void ProgramStartup::CreateAndShowMainWindow() {
   main_->setAttribute(Qt::WA_DeleteOnClose);
   core::SetJobUi(main_);
   core::SetRecentFilesUi(main_);
+  // The update check hands over to the updater only after the main window's
+  // normal exit went through.
+  terrain::UpdateCheckServices().UnloadMainWindow = [] {
+    QPointer<frmMain> w = frmMain::Instance();
+    if (!w) return true;
+    w->close();
+    return w.isNull() || (!w->ExitCancelled && !w->isVisible());
+  };
+  terrain::MapHistoryHooksRecord().EnableMenus = [] {
+    if (frmMain* w = frmMain::Instance()) {
+      w->Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
+      w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
+    }
+  };
   main_->show();
   // The splash window stays on top of the main window until start-up ends.
   if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
