@@ -12,7 +12,6 @@
 //   theta_i(c), and their upper envelope gives the horizon for any c.
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "zvwdlx32/model_itm.h"
 
@@ -21,6 +20,44 @@ namespace zvitm {
 namespace {
 
 double Dim(double a, double b) { return a > b ? a - b : 0.0; }  // Fortran DIM
+
+// The value that would stand at position k (0 <= k < count) if src were
+// sorted in descending order. Quickselect that splits into three (greater,
+// equal, smaller) without branches into scratch buffers, so that runs of equal
+// values (flat ground) stay linear; src is left as it is.
+double SelectDescending(const double* src, int count, int k, double* scratch[3]) {
+  const double* in = src;
+  int inBuf = -1;
+  while (count > 1) {
+    double x = in[0], y = in[count / 2], z = in[count - 1];
+    double pivot = std::max(std::min(x, y), std::min(std::max(x, y), z));  // median of three
+    int hiBuf = inBuf == 0 ? 1 : 0;
+    int loBuf = inBuf == 2 ? 1 : 2;
+    double* hi = scratch[hiBuf];
+    double* lo = scratch[loBuf];
+    int a = 0, b = 0;
+    for (int i = 0; i < count; ++i) {
+      double v = in[i];
+      hi[a] = v;
+      lo[b] = v;
+      a += v > pivot;
+      b += v < pivot;
+    }
+    if (k < a) {
+      in = hi;
+      inBuf = hiBuf;
+      count = a;
+    } else if (k >= count - b) {
+      k -= count - b;
+      in = lo;
+      inBuf = loBuf;
+      count = b;
+    } else {
+      return pivot;
+    }
+  }
+  return in[0];
+}
 
 }  // namespace
 
@@ -95,19 +132,20 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   v.d_hzn_m[0] = s[kTx];
   v.terrainBlocks = true;
 
-  // Receiver: scan from the receiver back; points farther than i are no
-  // higher than maxZ[i], which bounds their angle, so the scan stops early.
+  // Receiver: scan from the receiver back for the point highest above the
+  // receiver's ray (without divisions: theta_i > best is
+  // z_i - zb - (qc sb + best) sb > 0). Points farther than i are no higher
+  // than maxZ[i], which bounds their angle, so the scan stops early.
   const double* z = scan.z_m;
   double best = v.theta_hzn_rad[1];
   int bestI = -1;
   for (int i = n - 1; i >= 1; --i) {
     double sb = d_m - s[i];
-    double top = scan.maxZ[i] - zb_m;
-    double bound = (top > 0.0 ? top / sb : 0.0) - qc * sb;
-    if (bound < best) break;
-    double theta = (z[i] - zb_m) / sb - qc * sb;
-    if (theta > best || (theta == best && bestI >= 0)) {
-      best = theta;
+    double ray = (qc * sb + best) * sb + zb_m;  // height of the current ray at point i
+    if (scan.maxZ[i] < ray && best + 2.0 * qc * sb >= 0.0) break;  // the ray only rises beyond
+    double q = z[i] - ray;
+    if (q > 0.0 || (q == 0.0 && bestI >= 0)) {
+      best += q / sb;
       bestI = i;
     }
   }
@@ -157,15 +195,18 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
   const double sn = m - 1;
   double s[245];
   xb = (xb - xa) / sn;
-  int k = static_cast<int>(xa + 1.0);
-  xa -= k;
+  // Sample j lies at index position p_j = x1 / dx + j step, between points
+  // k - 1 and k with k = ceil(p_j) kept within k0 = int(x1 / dx + 1) .. n;
+  // it is interpolated (or, past the last point, extrapolated) linearly.
+  const double x0 = xa;
+  const int k0 = static_cast<int>(xa + 1.0);
   for (int j = 0; j < m; ++j) {
-    while (xa > 0.0 && k < n) {
-      xa -= 1.0;
-      ++k;
-    }
-    s[j] = z_m[k] + (z_m[k] - z_m[k - 1]) * xa;
-    xa += xb;
+    double p = x0 + j * xb;
+    int k = static_cast<int>(p);  // p >= 0: truncation, then up to the ceiling
+    k += k < p;
+    k = std::min(std::max(k, k0), n);
+    double frac = p - k;
+    s[j] = z_m[k] + (z_m[k] - z_m[k - 1]) * frac;
   }
   // Least-squares line through the samples (unit spacing, ends half weight).
   double x = -0.5 * sn;
@@ -187,10 +228,29 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
     line += step;
   }
   // ka-th largest less ka-th smallest of the detrended samples.
-  std::nth_element(s, s + ka - 1, s + m, std::greater<double>());
-  double upper = s[ka - 1];
-  std::nth_element(s + ka, s + m - ka, s + m, std::greater<double>());
-  double lower = s[m - ka];
+  // One pass around the median of three splits the samples into those above
+  // and below it; the upper decile is then sought among the first, the lower
+  // among the second (ka < m / 2).
+  double above[245], below[245];
+  double x0s = s[0], y0s = s[m / 2], z0s = s[m - 1];
+  double pivot = std::max(std::min(x0s, y0s), std::min(std::max(x0s, y0s), z0s));
+  int na = 0, nb = 0;
+  for (int j = 0; j < m; ++j) {
+    double v = s[j];
+    above[na] = v;
+    below[nb] = v;
+    na += v > pivot;
+    nb += v < pivot;
+  }
+  double buffers[3][245];
+  double* scratch[3] = {buffers[0], buffers[1], buffers[2]};
+  auto select = [&](int k) {
+    if (k < na) return SelectDescending(above, na, k, scratch);
+    if (k < m - nb) return pivot;
+    return SelectDescending(below, nb, k - (m - nb), scratch);
+  };
+  double upper = select(ka - 1);
+  double lower = select(m - ka);
   return (upper - lower) / (1.0 - 0.8 * std::exp(-(x2_m - x1_m) / 50.0e3));
 }
 
