@@ -128,9 +128,9 @@ frmCustom::frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference*
   for (int i = 0; i < 5; ++i) {
     QWidget* page = i < 4 ? Frame1[0] : Frame1[1];
     const int y = i < 4 ? 24 + i * 42 : 30;
-    if (i < 4) CornerLabel[i] = MakeLabel(page, QStringLiteral("CornerLabel(%1)").arg(i), QString::fromLatin1(kCornerNames[i]), 8, y, 80);
-    else MakeLabel(page, QStringLiteral("CentreLabel"), QString::fromLatin1(kCentre), 8, y, 80);
-    MakeLabel(page, QStringLiteral("LatLabel(%1)").arg(i), QString::fromLatin1(kLatitude), 92, y, 28);
+    if (i < 4) CornerLabel[i] = MakeLabel(page, QStringLiteral("CornerLabel(%1)").arg(i), QString::fromLatin1(kCornerNames[i]), 8, y, 72);
+    else MakeLabel(page, QStringLiteral("CentreLabel"), QString::fromLatin1(kCentre), 8, y, 72);
+    MakeLabel(page, QStringLiteral("LatLabel(%1)").arg(i), QString::fromLatin1(kLatitude), 86, y, 32);
     lat[i] = MakeBox(page, QStringLiteral("lat(%1)").arg(i), 122, y, 96);
     MakeLabel(page, QStringLiteral("LonLabel(%1)").arg(i), QString::fromLatin1(kLongitude), 224, y, 28);
     lon[i] = MakeBox(page, QStringLiteral("lon(%1)").arg(i), 254, y, 104);
