@@ -1,0 +1,75 @@
+// The city picker over cities.dat files with and without the label header.
+#include "terrain/ui/frmCity.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+class CityTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::SetProgramFolderForTests(dir.path());
+    ResetTerrainState();
+  }
+  void TearDown() override { core::SetProgramFolderForTests(QString()); }
+  void Write(const QByteArray& text) { ASSERT_TRUE(testsupport::WriteWholeFile(dir.filePath("cities.dat"), text)); }
+  void Choose(frmCity& city, const QString& name) {
+    for (int i = 0; i < city.List1->count(); ++i)
+      if (city.List1->item(i)->text().startsWith(name + " ")) city.List1->setCurrentRow(i);
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(CityTest, HeaderDecidesTheLongitudeSignAndTheListIsSortedByName) {
+  const QByteArray records = "x,45.5,-73.6,Montreal\r\nx,48.2,16.37,Vienna,extra\r\nshort,1,2\r\nx,-33.9,18.4,Cape Town\r\n";
+  struct Case { QByteArray head; float montrealLongitude; } cases[] = {
+      {"Zavrel Labels file\r\n", -73.6f},  // east-positive file
+      {"", 73.6f},                          // west-positive file: negated
+  };
+  for (const Case& c : cases) {
+    Write(c.head + records);
+    frmCity city;
+    ASSERT_EQ(city.List1->count(), 3);
+    EXPECT_TRUE(city.Label1->text().startsWith("3"));
+    EXPECT_TRUE(city.List1->item(0)->text().startsWith("Cape Town"));
+    EXPECT_TRUE(city.List1->item(2)->text().startsWith("Vienna"));
+    Choose(city, "Montreal");
+    EXPECT_TRUE(city.Label1->text().startsWith("Montreal\r\n"));
+    city.Command3->click();
+    EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLatitude, 45.5f);
+    EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLongitude, c.montrealLongitude);
+  }
+}
+
+TEST_F(CityTest, OkWithoutAChoiceGivesZeroAndCancelChangesNothing) {
+  Write("x,45.5,-73.6,Montreal\r\n");
+  TerrainState().PendingMapRecord.CentreLongitude = 5;
+  {
+    frmCity city;
+    city.Command4->click();
+    EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 5.0f);
+  }
+  frmCity city;
+  city.Command3->click();
+  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 0.0f);
+  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLatitude, 0.0f);
+}
+
+TEST_F(CityTest, MissingFileShowsNoEntries) {
+  frmCity city;
+  EXPECT_EQ(city.List1->count(), 0);
+  EXPECT_TRUE(city.Label1->text().startsWith("0"));
+}
+
+}  // namespace
+}  // namespace terrain
