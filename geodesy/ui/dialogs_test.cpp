@@ -280,6 +280,17 @@ TEST_F(GeodesyWindows, ConversionForATextBox) {
   EXPECT_EQ(box.text(), QStringLiteral("30.48"));
 }
 
+TEST_F(GeodesyWindows, ConversionTargetClosedMeanwhile) {
+  auto* box = new QLineEdit;
+  box->setText(QStringLiteral("3"));
+  GeodesyState().ConversionKind = 1;
+  frmConversion w(nullptr, box);
+  w.show();
+  delete box;
+  w.Command4->click();  // the write is skipped, the window still closes
+  EXPECT_FALSE(w.isVisible());
+}
+
 TEST_F(GeodesyWindows, ConversionArrowsAndBadNumbers) {
   GeodesyState().ConversionKind = 2;
   frmConversion w(nullptr, nullptr);
