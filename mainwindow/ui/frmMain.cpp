@@ -26,13 +26,16 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
 #include "terrain/directreaders.h"
 #include "terrain/download.h"
 #include "terrain/landcover.h"
+#include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
+#include "terrain/terrainstate.h"
 #include "terrain/updatecheck.h"
 
 namespace mainwindow {
@@ -201,6 +204,16 @@ const char kReceiver[] = "$!06AF06CC06310646062F0647";                    // rec
 const char kExitQuestion[] =
     "062206CC0627002006280631062706CC0020062E06310648062C0020062706320020062806310646062706450647002006270637064506CC"
     "0646062706460020062F0627063106CC062F0020";
+const char kLoadFailed[] = "063406A90633062A0020062F06310020002006280627063106AF06300627063106CC0020";  // failure in loading
+const char kWidthIs[] = "0639063106360020003D";     // width =
+const char kHeightIs[] = "06270631062A064106270639003D";  // height=
+// the elevation data were loaded successfully
+const char kMapLoaded[] =
+    "062F0627062F064700200647062706CC002006270631062A06410627063906CC0020062806270020064506480641064206CC062A0020"
+    "06280627063106AF06300627063106CC00200634062F";
+const char kMapFileType[] = "0641062706CC06440020064606420634064700200028004D004100500029";  // map file (MAP)
+const char kOpenMapTitle[] = "062806270632002006A90631062F0646002006CC06A900200646064206340647";  // open a map
+const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";  // save map
 const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
 
 // Program-wide keys written on exit, in their order.
@@ -713,6 +726,31 @@ void frmMain::mnuFileExit_Click() { close(); }
 void frmMain::mnuHelpAbout_Click() {
   core::frmAbout about(this);
   about.exec();
+}
+
+void frmMain::mnuFileOpenMap_Click() {
+  QString& mapFile = terrain::TerrainState().MapFilePath;
+  // A name that is not a map file is forgotten (it is the save dialog's initial path).
+  if (mapFile.right(3).toLower() != QLatin1String("map")) mapFile.clear();
+  const QString path = core::PickOpenFile(this, QString(), Hex(kMapFileType), QStringLiteral("*.map"), Hex(kOpenMapTitle),
+                                          QStringLiteral("map"));
+  if (path.isEmpty()) return;
+  if (!terrain::LoadMapFile(path)) {
+    core::ShowMessage(Hex(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
+    return;
+  }
+  const auto& grid = terrain::TerrainState().ElevationGrid;
+  // The numbers carry the leading blank of the standard number-to-text conversion.
+  core::ShowMessage(path + QStringLiteral("\r\n") + Hex(kWidthIs) + QLatin1Char(' ') + QString::number(grid.width()) +
+                        QStringLiteral("\r\n") + Hex(kHeightIs) + QLatin1Char(' ') + QString::number(grid.height()) +
+                        QStringLiteral("\r\n") + Hex(kMapLoaded),
+                    core::vbInformation);
+}
+
+void frmMain::mnuFileSaveMap_Click() {
+  const QString path = core::PickSaveFile(this, terrain::TerrainState().MapFilePath, Hex(kMapFileType),
+                                          QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
+  if (!path.isEmpty()) terrain::SaveMapFile(path);
 }
 
 void frmMain::mnuHelpCheck_Click() { terrain::CheckForUpdate(true); }

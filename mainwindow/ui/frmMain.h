@@ -112,6 +112,8 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuFileExit_Click();
   void mnuHelpAbout_Click();
   void mnuHelpCheck_Click();
+  void mnuFileOpenMap_Click();
+  void mnuFileSaveMap_Click();
   void mnuFileMapPrev_Click();
   void mnuFileMapNext_Click();
   void mnuViewToolbar_Click();

@@ -20,7 +20,10 @@
 #include "core/startup.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "core/ui/dialogs.h"
 #include "mainwindow/ui/programstartup.h"
+#include "terrain/mapfile.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -194,6 +197,38 @@ TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
   EXPECT_EQ(m.w.mnuFileMRU[0]->text(), QStringLiteral("&1 Alpha.net"));
   EXPECT_FALSE(m.w.mnuFileMRU[1]->isVisible());
   EXPECT_EQ(m.w.windowTitle(), QStringLiteral("..\\default.net - Zavrel"));
+}
+
+TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
+  OpenMainWindow m;
+  terrain::ResetTerrainState();
+  terrain::TerrainState().ElevationGrid.Resize(400, 300);
+  const QString good = QDir(dir.path()).filePath(QStringLiteral("area.map"));
+  ASSERT_TRUE(terrain::SaveMapFile(good));
+  const QString bad = QDir(dir.path()).filePath(QStringLiteral("bad.map"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(bad, "not a map"));
+  terrain::ResetTerrainState();
+
+  QString answerPath;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return answerPath; };
+  const core::DialogRunner old = core::SetDialogRunner(runner);
+  answerPath = good;
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(good + QStringLiteral("\r\n")));
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("عرض = 400\r\n")));
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("ارتفاع= 300\r\n")));
+  answerPath = bad;
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[1].endsWith(QStringLiteral("\r\n") + bad));
+  EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 400);  // the loaded map stays
+  answerPath.clear();  // cancelled: nothing happens
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  EXPECT_EQ(messages.size(), 2u);
+  core::SetDialogRunner(old);
+  terrain::ResetTerrainState();
 }
 
 TEST(WindowPlace, UsablePlaces) {

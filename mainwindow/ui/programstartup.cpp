@@ -10,6 +10,7 @@
 
 #include "core/files.h"
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
@@ -138,9 +139,18 @@ void ProgramStartup::RunBatchJobs(const QString& path) {
 int RunPlanningProgram(const QStringList& arguments) {
   const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
   const bool offscreen = !outputFolder.isEmpty();
-  // Off screen nobody can answer a box: messages go to the standard error
-  // and take their default button.
-  if (!offscreen) core::BindMessageBox();
+  // Off screen nobody can answer a box: messages go to the standard error and
+  // take the style's default button (the splash window closes first, as it
+  // does for a real box).
+  if (offscreen) {
+    core::SetMessageSink([](const QString& prompt, int32_t style) {
+      core::UnloadSplashWindow();
+      std::fprintf(stderr, "zvwirn: message: %s\n", prompt.toUtf8().constData());
+      return core::DefaultButtonOf(style);
+    });
+  } else {
+    core::BindMessageBox();
+  }
   // The whole command line is one optional file path.
   core::StartupState().MainCommandLine = arguments.mid(1).join(QLatin1Char(' '));
 
