@@ -189,11 +189,11 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
            const double* clutterDensity, const uint8_t* landCover, ModelRecord* record) {
   if (!record) return;
   ModelRecord& r = *record;
-  ClearOutputs(r);
   ClutterInputs clutter;
   auto share = [](double pct) { return std::isfinite(pct) ? std::min(std::max(pct, 0.0), 100.0) / 100.0 : 0.0; };
-  clutter.urbanShare = share(r.UrbanLoss);
+  clutter.urbanShare = share(r.UrbanLoss);  // inputs read before the outputs are cleared
   clutter.forestShare = share(r.ForestLoss);
+  ClearOutputs(r);
   clutter.height = clutterHeight;
   clutter.density = clutterDensity;
   clutter.cls = landCover;
@@ -223,6 +223,7 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
     // the receiving antenna at point i; the scan grows one point at a time.
     ScanAddPoint(scan, 0);
     pointLoss[3] = 0.0;
+    if (n == 0) EvaluatePrefix(k, scan, 0, v);  // no path: cannot compute
     for (int i = 1; i <= n; ++i) {
       ScanAddPoint(scan, i);
       EvaluatePrefix(k, scan, i, v);

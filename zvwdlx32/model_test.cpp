@@ -1,0 +1,397 @@
+// The propagation model against the reference figures of two published
+// implementations (cases with every elevation listed), the loss at every
+// point, the outputs of the record, and bad input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "zvwdlx32/model.h"
+#include "zvwdlx32/model_cases.h"
+#include "zvwdlx32/model_itm.h"
+
+namespace {
+
+using zvitmcases::Case;
+
+std::string SharedItm(const std::string& name) {
+  std::string dir = ZV_SHARED_DIR;
+  if (const char* env = std::getenv("ZV_SHARED_DIR"); env && *env) dir = env;
+  return dir + "/itm/" + name;
+}
+
+bool HaveReference() { return std::ifstream(SharedItm("cases.txt")).good(); }
+
+#define REQUIRE_REFERENCE() \
+  if (!HaveReference()) GTEST_SKIP() << "reference figures " << SharedItm("") << " not found; skipping"
+
+const std::vector<Case>& Cases() {
+  static std::vector<Case> cases = zvitmcases::ReadCases(SharedItm("cases.txt"));
+  return cases;
+}
+
+const Case* FindCase(const std::string& id) {
+  for (const Case& c : Cases())
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+// Loss tolerance: 0.05 dB, widened by the reference's own floating-point jump
+// where truncations of distances to profile indexes make the value depend on
+// the last bit of the spacing (fp_jump_db > 0).
+double LossTolerance(double fpJump) { return 0.05 + fpJump; }
+
+// Every case: loss, region and warnings as the primary reference gives them,
+// and the intermediate values the loss rests on.
+TEST(ModelReference, EveryCaseMatchesTheReference) {
+  REQUIRE_REFERENCE();
+  auto refs = zvitmcases::ReadReference(SharedItm("reference.txt"), "ntia14");
+  ASSERT_GE(Cases().size(), 30u);
+  for (const Case& c : Cases()) {
+    SCOPED_TRACE(c.id);
+    ASSERT_TRUE(refs.count(c.id));
+    const auto& ref = refs[c.id];
+    std::vector<double> profile = c.Profile();
+    ModelRecord record = c.Record(c.n);
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &record);
+    double fpJump = ref.Num("fp_jump_db");
+    EXPECT_NEAR(record.PathLoss, ref.Num("A_db"), LossTolerance(fpJump));
+    EXPECT_EQ(record.WarningCode, ref.Warn());
+    EXPECT_NEAR(record.FreeSpaceLoss, ref.Num("A_fs_db"), 0.001);
+
+    zvitm::ItmValues v;
+    ASSERT_TRUE(zvitm::PointToPoint(profile.data(), c.Record(c.n), v));
+    EXPECT_EQ(v.region, ref.Mode());
+    EXPECT_EQ(v.A_db, record.PathLoss);  // no clutter: the record carries the model's loss
+    if (fpJump > 0) continue;
+    // Intermediate values, with tolerances at the reference's printed precision.
+    EXPECT_NEAR(v.A_ref_db, ref.Num("A_ref_db"), 0.05);
+    EXPECT_NEAR(v.N_s, ref.Num("N_s"), 0.001);
+    EXPECT_NEAR(v.h_sys_m, ref.Num("h_sys_m"), 0.005);
+    EXPECT_NEAR(v.gamma_e_per_m, ref.Num("gamma_e"), 1e-12);
+    EXPECT_NEAR(v.delta_h_m, ref.Num("delta_h_m"), 0.01);
+    for (int j = 0; j < 2; ++j) {
+      EXPECT_NEAR(v.d_hzn_m[j], ref.Num("d_hzn_m", j), 0.1);
+      EXPECT_NEAR(v.theta_hzn_rad[j] * 1000.0, ref.Num("theta_hzn_mrad", j), 0.001);
+      EXPECT_NEAR(v.h_e_m[j], ref.Num("h_e_m", j), 0.01);  // D10, D16: the printed h_e differs by 0.005
+    }
+    // The record's outputs are the model's own values.
+    EXPECT_EQ(record.HorizonDistanceA, v.d_hzn_m[0]);
+    EXPECT_EQ(record.HorizonAngleB, v.theta_hzn_rad[1]);
+    EXPECT_EQ(record.EffectiveCurvature, v.gamma_e_per_m);
+    EXPECT_EQ(record.ObstructionLoss, v.A_ref_db);
+  }
+}
+
+// The loss at every point of three cases, as the reference computes it by
+// one run per prefix; it includes the extreme values behind a sharp ridge.
+TEST(ModelReference, LossAtEveryPointMatchesTheReference) {
+  REQUIRE_REFERENCE();
+  for (const char* id : {"D05", "D08", "L05"}) {
+    SCOPED_TRACE(id);
+    const Case* c = FindCase(id);
+    ASSERT_NE(c, nullptr);
+    auto rows = zvitmcases::ReadPerPoint(SharedItm(std::string("perpoint-") + id + ".txt"));
+    ASSERT_EQ(static_cast<int>(rows.size()), c->n);
+    std::vector<double> profile = c->Profile();
+    std::vector<double> out(kProfileArraySize, -1.0);
+    ModelRecord record = c->Record(0);
+    LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &record);
+    EXPECT_EQ(out[3], 0.0);  // point 0: no path
+    double largest = 0;
+    for (const auto& row : rows) {
+      double loss = out[row.i + 3];
+      largest = std::max(largest, loss);
+      ASSERT_NEAR(loss, row.A_db, LossTolerance(row.fp_jump_db)) << "point " << row.i;
+      if (row.fp_jump_db > 0) continue;
+      // Region and warnings of the same prefix as one far-end run gives them.
+      std::vector<double> prefix = profile;
+      prefix[1] = row.i;
+      zvitm::ItmValues v;
+      zvitm::PointToPoint(prefix.data(), c->Record(row.i), v);
+      ASSERT_EQ(v.region, row.mode) << "point " << row.i;
+      ASSERT_EQ(v.warnings, row.warn) << "point " << row.i;
+    }
+    EXPECT_EQ(record.PathLoss, out[c->n + 3]);
+    if (std::string(id) == "D05") {
+      EXPECT_GT(largest, 290.0);  // behind the knife edge
+    }
+  }
+}
+
+// A rough profile with a ridge, made from a fixed sum of sinusoids.
+std::vector<double> RoughProfile(int n, double dx) {
+  std::vector<double> p(kProfileArraySize, 0.0);
+  p[1] = n;
+  p[2] = dx;
+  for (int i = 0; i <= n; ++i) {
+    double x = i * dx;
+    double z = 300.0 + 90.0 * std::sin(x / 7000.0) + 30.0 * std::sin(x / 1900.0 + 1.0) + 9.0 * std::sin(x / 430.0);
+    if (std::abs(i - n / 3) < 3) z += 180.0;
+    p[i + 3] = std::round(z * 10.0) / 10.0;
+  }
+  return p;
+}
+
+ModelRecord BaseRecord() {
+  ModelRecord r{};
+  r.FrequencyMHz = 450;
+  r.SurfaceRefractivity = 301;
+  r.GroundPermittivity = 15;
+  r.GroundConductivity = 0.005;
+  r.Polarization = 1;
+  r.Climate = 5;
+  r.VariabilityMode = 1;
+  r.AntennaHeightA = 30;
+  r.AntennaHeightB = 10;
+  r.TimePercent = 50;
+  r.LocationPercent = 50;
+  r.SituationPercent = 50;
+  return r;
+}
+
+// The every-point run reuses the prefix work; its results must be exactly
+// those of one far-end call per prefix, for every kind of record.
+TEST(ModelEveryPoint, EqualsOneCallPerPrefixExactly) {
+  struct Variant {
+    const char* name;
+    void (*apply)(ModelRecord&);
+  };
+  const Variant variants[] = {
+      {"plain", [](ModelRecord&) {}},
+      {"mobile 90 %", [](ModelRecord& r) { r.VariabilityMode = 2; r.TimePercent = r.LocationPercent = 90; }},
+      {"broadcast +20", [](ModelRecord& r) { r.VariabilityMode = 23; r.FrequencyMHz = 2400; }},
+      {"receiver altitude", [](ModelRecord& r) { r.AntennaHeightB = kAltitudeMarkM + 420.0; }},
+      {"urban share", [](ModelRecord& r) { r.UrbanLoss = 40; }},
+  };
+  std::vector<double> profile = RoughProfile(600, 45.0);
+  for (const Variant& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    ModelRecord r = BaseRecord();
+    variant.apply(r);
+    std::vector<double> every(kProfileArraySize, 0.0);
+    ModelRecord all = r;
+    all.PointLossMode = 0;
+    LRnew(profile.data(), every.data(), nullptr, nullptr, nullptr, &all);
+    for (int i = 1; i <= 600; ++i) {
+      std::vector<double> prefix = profile;
+      prefix[1] = i;
+      ModelRecord one = r;
+      one.PointLossMode = i;
+      LRnew(prefix.data(), nullptr, nullptr, nullptr, nullptr, &one);
+      ASSERT_EQ(one.PathLoss, every[i + 3]) << "point " << i;
+    }
+  }
+}
+
+// Profile, clutter tables and land-cover classes come back unchanged; the
+// per-point array is written only over the profile's points.
+TEST(ModelRecordOutputs, InputsComeBackUnchanged) {
+  std::vector<double> profile = RoughProfile(300, 30.0);
+  std::vector<double> profileCopy = profile;
+  std::vector<double> heights = {0, 15, 25, 15, 15, 15, 10, 5, 1, 1, 1, 1, 0, 10, 30, 0};
+  std::vector<double> densities = {0, 1, 0.6, 1, 0.6, 0.7, 0.7, 0.1, 0.1, 0.1, 0.05, 0, 0, 1, 2, 0};
+  std::vector<double> heightsCopy = heights, densitiesCopy = densities;
+  std::vector<uint8_t> classes(kProfileArraySize, 5);
+  std::vector<uint8_t> classesCopy = classes;
+  std::vector<double> out(kProfileArraySize, -7.0);
+  ModelRecord r = BaseRecord();
+  r.PointLossMode = 0;
+  LRnew(profile.data(), out.data(), heights.data(), densities.data(), classes.data(), &r);
+  EXPECT_EQ(profile, profileCopy);
+  EXPECT_EQ(heights, heightsCopy);
+  EXPECT_EQ(densities, densitiesCopy);
+  EXPECT_EQ(classes, classesCopy);
+  EXPECT_EQ(out[2], -7.0);
+  EXPECT_EQ(out[300 + 4], -7.0);
+  EXPECT_EQ(out[300 + 3], r.PathLoss);
+}
+
+// Mode code and scatter flag as the link report reads them, on paths whose
+// region the reference gives.
+TEST(ModelRecordOutputs, ModeCodeAndScatterFlag) {
+  REQUIRE_REFERENCE();
+  struct Row {
+    const char* id;
+    int32_t modeCode, scatter;
+  };
+  // L01: clear line of sight; L09: a hill blocks the ray, line-of-sight region;
+  // D05: knife edge, diffraction; T01: 200 km over the sea, troposcatter.
+  for (Row row : {Row{"L01", 1, 0}, Row{"L09", 0, 0}, Row{"D05", 0, 0}, Row{"T01", 0, 1}}) {
+    const Case* c = FindCase(row.id);
+    ASSERT_NE(c, nullptr);
+    std::vector<double> profile = c->Profile();
+    ModelRecord r = c->Record(c->n);
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &r);
+    EXPECT_EQ(r.PropagationModeCode, row.modeCode) << row.id;
+    EXPECT_EQ(r.ScatterFlag, row.scatter) << row.id;
+  }
+}
+
+// An antenna height marked by 100000 is an altitude above sea level.
+TEST(ModelRecordOutputs, MarkedHeightIsAnAltitude) {
+  std::vector<double> profile = RoughProfile(400, 50.0);
+  ModelRecord plain = BaseRecord();
+  plain.PointLossMode = 400;
+  LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &plain);
+  ModelRecord marked = plain;
+  marked.AntennaHeightA = kAltitudeMarkM + profile[3] + 30.0;
+  marked.AntennaHeightB = kAltitudeMarkM + profile[400 + 3] + 10.0;
+  LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &marked);
+  EXPECT_NEAR(marked.PathLoss, plain.PathLoss, 1e-9);
+  // An altitude below the ground puts the antenna at the lowest height the model takes.
+  marked.AntennaHeightB = kAltitudeMarkM + profile[400 + 3] - 50.0;
+  LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &marked);
+  EXPECT_LT(marked.PathLoss, 1000.0);
+  EXPECT_NE(marked.WarningCode & zvitm::kWarnRxHeight, 0);
+}
+
+// Urban and forest losses: from the record's shares, or from the land-cover
+// class at each end with the clutter tables; they add to the path loss.
+TEST(ModelRecordOutputs, UrbanForestAndClutterLosses) {
+  std::vector<double> profile = RoughProfile(200, 25.0);
+  std::vector<double> heights = {0, 15, 25, 15, 15, 15, 10, 5, 1, 1, 1, 1, 0, 10, 30, 0};
+  std::vector<double> densities = {0, 1, 0.6, 1, 0.6, 0.7, 0.7, 0.1, 0.1, 0.1, 0.05, 0, 0, 1, 2, 0};
+  std::vector<uint8_t> classes(kProfileArraySize, 15);
+  ModelRecord base = BaseRecord();
+  base.PointLossMode = 200;
+  ModelRecord none = base;
+  LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &none);
+  EXPECT_EQ(none.UrbanLoss, 0.0);
+  EXPECT_EQ(none.ForestLoss, 0.0);
+
+  ModelRecord urban = base;
+  urban.UrbanLoss = 50;  // half the path in town
+  LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &urban);
+  EXPECT_GT(urban.UrbanLoss, 1.0);
+  EXPECT_EQ(urban.ForestLoss, 0.0);
+  EXPECT_NEAR(urban.PathLoss, none.PathLoss + urban.UrbanLoss, 1e-9);
+  ModelRecord urbanAll = base;
+  urbanAll.UrbanLoss = 100;
+  LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &urbanAll);
+  EXPECT_NEAR(urbanAll.UrbanLoss, 2.0 * urban.UrbanLoss, 1e-9);
+
+  classes[200 + 3] = 14;  // receiver among high buildings (30 m), antenna at 10 m
+  classes[3] = 1;         // transmitter in needle-leaf forest (15 m), antenna at 30 m
+  ModelRecord landCover = base;
+  LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &landCover);
+  EXPECT_GT(landCover.UrbanLoss, 10.0);
+  EXPECT_EQ(landCover.ForestLoss, 0.0);  // the antenna stands well above its trees
+  EXPECT_NEAR(landCover.PathLoss, none.PathLoss + landCover.UrbanLoss, 1e-9);
+  // The statistical part is what remains after the named parts.
+  double statistical = landCover.PathLoss - landCover.UrbanLoss - landCover.ForestLoss -
+                       landCover.ObstructionLoss - landCover.FreeSpaceLoss;
+  EXPECT_LT(std::fabs(statistical), 30.0);
+}
+
+// Values outside the model's domain: a warning code with the reason and a
+// loss of 1000 dB, never a crash.
+TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
+  struct Row {
+    const char* what;
+    void (*apply)(ModelRecord&, std::vector<double>&);
+    int32_t reason;
+  };
+  const Row rows[] = {
+      {"frequency 10 MHz", [](ModelRecord& r, std::vector<double>&) { r.FrequencyMHz = 10; }, zvitm::kErrFrequency},
+      {"frequency NaN", [](ModelRecord& r, std::vector<double>&) { r.FrequencyMHz = std::nan(""); }, zvitm::kErrFrequency},
+      {"height 0.2 m", [](ModelRecord& r, std::vector<double>&) { r.AntennaHeightA = 0.2; }, zvitm::kErrHeight},
+      {"height 5000 m", [](ModelRecord& r, std::vector<double>&) { r.AntennaHeightB = 5000; }, zvitm::kErrHeight},
+      {"refractivity 200", [](ModelRecord& r, std::vector<double>&) { r.SurfaceRefractivity = 200; }, zvitm::kErrRefractivity},
+      {"permittivity 0.5", [](ModelRecord& r, std::vector<double>&) { r.GroundPermittivity = 0.5; }, zvitm::kErrGround},
+      {"conductivity 0", [](ModelRecord& r, std::vector<double>&) { r.GroundConductivity = 0; }, zvitm::kErrGround},
+      {"climate 8", [](ModelRecord& r, std::vector<double>&) { r.Climate = 8; }, zvitm::kErrClimate},
+      {"polarisation 2", [](ModelRecord& r, std::vector<double>&) { r.Polarization = 2; }, zvitm::kErrPolarization},
+      {"mode 4", [](ModelRecord& r, std::vector<double>&) { r.VariabilityMode = 4; }, zvitm::kErrVariabilityMode},
+      {"mode -1", [](ModelRecord& r, std::vector<double>&) { r.VariabilityMode = -1; }, zvitm::kErrVariabilityMode},
+      {"time 100 %", [](ModelRecord& r, std::vector<double>&) { r.TimePercent = 100; }, zvitm::kErrPercent},
+      {"situation 0 %", [](ModelRecord& r, std::vector<double>&) { r.SituationPercent = 0; }, zvitm::kErrPercent},
+      {"count 2003", [](ModelRecord&, std::vector<double>& p) { p[1] = 2003; }, zvitm::kErrProfile},
+      {"count -1", [](ModelRecord&, std::vector<double>& p) { p[1] = -1; }, zvitm::kErrProfile},
+      {"count NaN", [](ModelRecord&, std::vector<double>& p) { p[1] = std::nan(""); }, zvitm::kErrProfile},
+      {"count 0", [](ModelRecord&, std::vector<double>& p) { p[1] = 0; }, zvitm::kErrProfile},
+      {"spacing 0", [](ModelRecord&, std::vector<double>& p) { p[2] = 0; }, zvitm::kErrProfile},
+      {"elevation inf", [](ModelRecord&, std::vector<double>& p) { p[50] = INFINITY; }, zvitm::kErrProfile},
+  };
+  for (const Row& row : rows) {
+    for (int32_t pointLossMode : {0, 100}) {
+      SCOPED_TRACE(std::string(row.what) + (pointLossMode == 0 ? ", every point" : ", far end"));
+      std::vector<double> profile = RoughProfile(100, 30.0);
+      ModelRecord r = BaseRecord();
+      r.PointLossMode = pointLossMode;
+      row.apply(r, profile);
+      std::vector<double> out(kProfileArraySize, -7.0);
+      LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
+      EXPECT_EQ(r.PathLoss, kModelFailureLossDb);
+      EXPECT_NE(r.WarningCode & zvitm::kWarnCannotCompute, 0);
+      EXPECT_NE(r.WarningCode & row.reason, 0);
+      if (pointLossMode == 0 && profile[1] >= 1 && profile[1] <= 100) {
+        EXPECT_EQ(out[100 + 3], kModelFailureLossDb);
+      }
+      EXPECT_EQ(out[2000], -7.0);
+    }
+  }
+  // No record: nothing happens; no profile: the record says why.
+  LRnew(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  ModelRecord r = BaseRecord();
+  LRnew(nullptr, nullptr, nullptr, nullptr, nullptr, &r);
+  EXPECT_EQ(r.PathLoss, kModelFailureLossDb);
+}
+
+// Inputs near the limits only warn; the loss is computed.
+TEST(ModelBadInput, NearTheLimitsOnlyWarns) {
+  std::vector<double> profile = RoughProfile(100, 5.0);  // 500 m: shorter than 1 km
+  ModelRecord r = BaseRecord();
+  r.PointLossMode = 100;
+  r.FrequencyMHz = 25;
+  r.AntennaHeightA = 0.7;
+  r.TimePercent = 99.95;
+  LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &r);
+  EXPECT_LT(r.PathLoss, 1000.0);
+  EXPECT_EQ(r.WarningCode & zvitm::kWarnCannotCompute, 0);
+  for (int32_t bit : {zvitm::kWarnFrequency, zvitm::kWarnTxHeight, zvitm::kWarnDistanceTooSmall,
+                      zvitm::kWarnExtremeVariability})
+    EXPECT_NE(r.WarningCode & bit, 0) << bit;
+}
+
+// Random records and profiles, in and out of the domain: the model always
+// answers a finite loss or 1000 dB, and never writes outside the profile.
+TEST(ModelBadInput, RandomInputNeverBreaksTheModel) {
+  std::mt19937 gen(20261212);
+  auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); };
+  for (int trial = 0; trial < 300; ++trial) {
+    int n = std::uniform_int_distribution<int>(0, 400)(gen);
+    std::vector<double> profile(kProfileArraySize, 0.0);
+    profile[1] = n;
+    profile[2] = pick(-1.0, 2000.0);
+    double base = pick(-500.0, 5000.0);
+    for (int i = 0; i <= n; ++i) profile[i + 3] = base + pick(-300.0, 300.0) * (trial % 3);
+    ModelRecord r{};
+    r.FrequencyMHz = pick(0.0, 30000.0);
+    r.SurfaceRefractivity = pick(200.0, 450.0);
+    r.GroundPermittivity = pick(0.0, 100.0);
+    r.GroundConductivity = pick(-0.1, 5.0);
+    r.Polarization = trial % 3;
+    r.Climate = trial % 9;
+    r.VariabilityMode = std::uniform_int_distribution<int>(-5, 240)(gen);
+    r.AntennaHeightA = trial % 7 == 0 ? kAltitudeMarkM + pick(-1000.0, 9000.0) : pick(0.0, 4000.0);
+    r.AntennaHeightB = pick(0.0, 1500.0);
+    r.TimePercent = pick(-1.0, 101.0);
+    r.LocationPercent = pick(0.0, 100.0);
+    r.SituationPercent = pick(0.0, 100.0);
+    r.PointLossMode = trial % 2 ? n : 0;
+    std::vector<double> out(kProfileArraySize, -7.0);
+    LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
+    ASSERT_TRUE(std::isfinite(r.PathLoss)) << trial;
+    ASSERT_TRUE(r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0) << trial;
+    for (int i = n + 4; i < kProfileArraySize; ++i) ASSERT_EQ(out[i], -7.0) << trial;
+    if (r.PointLossMode == 0) {
+      for (int i = 1; i <= n; ++i) ASSERT_TRUE(std::isfinite(out[i + 3])) << trial << " point " << i;
+    }
+  }
+}
+
+}  // namespace
