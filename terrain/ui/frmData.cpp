@@ -1,0 +1,502 @@
+#include "terrain/ui/frmData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/system.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/inputs.h"
+#include "core/ui/translate.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/speedtest.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the data options dialog.
+const char kCaption[] = "06AF063206CC0646064700200647062706CC0020062F0627062F0647";                           // data options
+const char kElevationPage[] = "062F0627062F064700200647062706CC002006270631062A06410627063906CC";              // elevation data
+const char kLandCoverPage[] = "067E06480634063400200632064506CC0646";                                          // land cover
+const char kCancel[] = "0644063A0648";                                                                         // cancel
+const char kOk[] = "062A062706CC06CC062F";                                                                     // OK
+// elevation source of radio links and network evaluation
+const char kSourceBox[] =
+    "0645064606280639002006270631062A0641062706390020067E06CC06480646062F0647062700200648002006270631063206CC0627062806CC00200634062806A90647";
+// use the elevation data in memory
+const char kUseMemory[] =
+    "06270633062A06410627062F06470020062706320020062F0627062F064700200647062706CC002006270631062A06410627063906CC002006450648062C0648062F0020062F06310020062D0627064106380647";
+// extract the information directly from the database
+const char kUseDatabase[] =
+    "06270633062A062E06310627062C002006450633062A064206CC06450020062706370644062706390627062A0020062706320020067E062706CC06AF062706470020062F0627062F0647";
+// data extraction rule (SRTM-DTED-GTOPO30)
+const char kRuleBox[] =
+    "06420627064606480646002006270633062A062E06310627062C00200020062F0627062F064700280020005300520054004D002D0044005400450044002D00470054004F0050004F003300300029";
+const char kUpperLayer[] = "0644062706CC0647002006280627064406270020002D002006A906CC064106CC062A00200628062706440627";  // upper layer - high quality
+const char kLowerLayer[] = "0644062706CC06470020067E062706CC06CC06460020002D002006A906CC064106CC062A0020067E062706CC06CC0646";  // lower layer - low quality
+const char kBrowse[] = "06450631064806310020002E002E002E";  // browse ...
+// do not compute the link when data are missing
+const char kSkipLink[] =
+    "0639062F064500200645062D06270633062806470020067E06CC06480646062F0020062F06310020063506480631062A002006410642062F062706460020062F0627062F0647";
+// height where data are missing (m)
+const char kNoDataHeight[] =
+    "06270631062A0641062706390020062F06310020063506480631062A002006410642062F062706460020062F0627062F064700200028006D0029";
+const char kProfileBox[] = "06270633062A062E06310627062C0020067E06310648064106CC0644";  // profile extraction
+// the largest number of points for the propagation model
+const char kMaxPoints[] =
+    "062D062F062706A9062B06310020062A0639062F0627062F00200646064206270637002006280631062706CC00200645062F0644002006270646062A063406270631";
+const char kSpeedTest[] = "062A0633062A002006390645064406A90631062F";                                       // performance test
+const char kAddHeight[] = "0627064106320648062F0646002006270631062A0641062706390020067E06480634063400200632064506CC0646";  // add land-cover height
+const char kHeightHead[] = "06270631062A06410627063900200028006D0029";                                      // height (m)
+const char kDensityHead[] = "062A0631062706A9064500200028062F06310635062F0029";                               // density (percent)
+const char kDefaults[] = "067E06CC06340020064106310636";                                                     // defaults
+const char kLoad[] = "06280627063106AF06300627063106CC";                                                     // load
+const char kSave[] = "0630062E06CC06310647";                                                                 // save
+const char kIcon[] = "062206CC06A906480646";                                                                 // icon
+const char kNone[] = "064706CC0686002006CC06A9";                                                             // none
+const char kEnterFolder[] = "0645063306CC06310020067E0648063406470020063106270020064806270631062F002006A9064606CC062F0020";  // enter the folder path
+const char kOpenLandCover[] = "062806270632002006A90631062F0646002000200641062706CC06440020067E06480634063400200632064506CC0646";  // open the land-cover file
+const char kImgFilter[] = "0641062706CC06440020067E06480634063400200632064506CC0646002000280049004D00470029";  // land-cover file (IMG)
+const char kDatFilter[] = "0641062706CC0644002006270631062A06410627063900200632064506CC0646002000280044004100540029";  // land-height file (DAT)
+const char kOpenLandHeight[] = "06280627063206A90631062F064600200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // open the land-height file
+const char kSaveLandHeight[] = "0630062E06CC06310647002006330627063206CC00200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // save the land-height file
+const char kPerformance[] = "06390645064406A90631062F002006A906270645067E06CC0648062A0631";                  // computer performance
+const char kPointCount[] = "062A0639062F0627062F00200646064206270637";                                      // number of points
+const char kRelativeTime[] = "063206450627064600200645062D0627063306280627062A002006460633062806CC";        // relative computation time
+
+QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+// A caption that TranslateForm resolves.
+QString Stored(const char* hex) { return QStringLiteral("$!") + QString::fromLatin1(hex); }
+
+constexpr int kTwips = 15;
+constexpr int kRowTop = 44;  // top of class row 0 on the land-cover page
+
+LRnewFunction& SpeedTestModel() {
+  static LRnewFunction model = nullptr;
+  return model;
+}
+
+// The number in a text box (the C form or the user's); false when it is none.
+bool BoxNumber(const QLineEdit* box, double* value) {
+  const QString text = box->text().trimmed();
+  bool ok = false;
+  double v = text.toDouble(&ok);
+  if (!ok) v = QLocale().toDouble(text, &ok);
+  if (ok && std::isfinite(v)) *value = v;
+  return ok && std::isfinite(v);
+}
+
+QString TruthText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+}  // namespace
+
+int16_t& DataDialogPage() {
+  static int16_t page = 0;
+  return page;
+}
+
+void SetSpeedTestModelForTests(LRnewFunction model) { SpeedTestModel() = model; }
+
+frmData::frmData(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmData"));
+  setWindowTitle(Stored(kCaption));
+  setModal(true);
+  setFixedSize(9600 / kTwips, 8700 / kTwips);
+  auto named = [](QWidget* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+  };
+
+  // Buttons above the pages.
+  for (int i = 0; i < 2; ++i) {
+    Command5[i] = new QPushButton(Stored(i == 0 ? kElevationPage : kLandCoverPage), this);
+    named(Command5[i], QStringLiteral("Command5(%1)").arg(i))->setGeometry(8 + i * 130, 8, 124, 26);
+    connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+  }
+  Command2 = new QPushButton(Stored(kCancel), this);
+  named(Command2, QStringLiteral("Command2"))->setGeometry(width() - 208, 8, 96, 26);
+  Command1 = new QPushButton(Stored(kOk), this);
+  named(Command1, QStringLiteral("Command1"))->setGeometry(width() - 104, 8, 96, 26);
+  Command1->setDefault(true);
+  const int pageHeight = height() - 48;
+  for (int i = 0; i < 2; ++i) {
+    Page[i] = new QWidget(this);
+    named(Page[i], QStringLiteral("Page(%1)").arg(i))->setGeometry(-20000, 40, width() - 16, pageHeight);
+  }
+
+  // Elevation data page.
+  QWidget* p0 = Page[0];
+  Frame1 = new QGroupBox(Stored(kSourceBox), p0);
+  named(Frame1, QStringLiteral("Frame1"))->setGeometry(0, 0, p0->width(), 80);
+  for (int i = 0; i < 2; ++i) {
+    Option1[i] = new QRadioButton(Stored(i == 0 ? kUseMemory : kUseDatabase), Frame1);
+    named(Option1[i], QStringLiteral("Option1(%1)").arg(i))->setGeometry(12, 22 + 26 * i, p0->width() - 24, 22);
+    connect(Option1[i], &QRadioButton::clicked, this, &frmData::Option1_Click);
+  }
+  Frame2 = new QGroupBox(Stored(kRuleBox), p0);
+  named(Frame2, QStringLiteral("Frame2"))->setGeometry(0, 88, p0->width(), 270);
+  auto* upper = new QLabel(Stored(kUpperLayer), Frame2);
+  named(upper, QStringLiteral("Label9"))->setGeometry(12, 20, 300, 18);
+  for (int i = 4; i >= 0; --i) {
+    const int top = 42 + (4 - i) * 30;  // layer 4 at the top
+    Combo1[i] = new QComboBox(Frame2);
+    named(Combo1[i], QStringLiteral("Combo1(%1)").arg(i))->setGeometry(12, top, 120, 24);
+    Text7[i] = new QLineEdit(Frame2);
+    named(Text7[i], QStringLiteral("Text7(%1)").arg(i))->setGeometry(140, top, p0->width() - 260, 24);
+    Command7[i] = new QPushButton(Stored(kBrowse), Frame2);
+    named(Command7[i], QStringLiteral("Command7(%1)").arg(i))->setGeometry(p0->width() - 112, top, 100, 24);
+    connect(Combo1[i], qOverload<int>(&QComboBox::activated), this, [this, i] { Combo1_Click(i); });
+    connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+  }
+  auto* lower = new QLabel(Stored(kLowerLayer), Frame2);
+  named(lower, QStringLiteral("Label10"))->setGeometry(12, 192, 300, 18);
+  Check1 = new QCheckBox(Stored(kSkipLink), Frame2);
+  named(Check1, QStringLiteral("Check1"))->setGeometry(12, 214, p0->width() - 24, 22);
+  Label8 = new QLabel(Stored(kNoDataHeight), Frame2);
+  named(Label8, QStringLiteral("Label8"))->setGeometry(12, 240, 300, 22);
+  Text8 = new QLineEdit(Frame2);
+  named(Text8, QStringLiteral("Text8"))->setGeometry(320, 240, 80, 22);
+  Frame3 = new QGroupBox(Stored(kProfileBox), p0);
+  named(Frame3, QStringLiteral("Frame3"))->setGeometry(0, 366, p0->width(), 70);
+  Label3 = new QLabel(Stored(kMaxPoints), Frame3);
+  named(Label3, QStringLiteral("Label3"))->setGeometry(12, 28, 300, 22);
+  Text3 = new QLineEdit(Frame3);
+  named(Text3, QStringLiteral("Text3"))->setGeometry(320, 28, 80, 22);
+  Command3 = new QPushButton(Stored(kSpeedTest), Frame3);
+  named(Command3, QStringLiteral("Command3"))->setGeometry(p0->width() - 140, 26, 128, 26);
+
+  // Land-cover page.
+  QWidget* p1 = Page[1];
+  Check2 = new QCheckBox(Stored(kAddHeight), p1);
+  named(Check2, QStringLiteral("Check2"))->setGeometry(0, 0, 300, 22);
+  Label5 = new QLabel(Stored(kHeightHead), p1);
+  named(Label5, QStringLiteral("Label5"))->setGeometry(320, 24, 80, 18);
+  Label6 = new QLabel(Stored(kDensityHead), p1);
+  named(Label6, QStringLiteral("Label6"))->setGeometry(410, 24, 90, 18);
+  Label1[0] = new QLabel(p1);
+  named(Label1[0], QStringLiteral("Label1(0)"))->setGeometry(0, kRowTop, 310, 20);
+  Label1[0]->setAutoFillBackground(true);
+  Text1[0] = new QLineEdit(p1);
+  named(Text1[0], QStringLiteral("Text1(0)"))->setGeometry(320, kRowTop, 80, 20);
+  Text2[0] = new QLineEdit(p1);
+  named(Text2[0], QStringLiteral("Text2(0)"))->setGeometry(410, kRowTop, 80, 20);
+  Command6 = new QPushButton(Stored(kDefaults), p1);
+  named(Command6, QStringLiteral("Command6"))->setGeometry(510, kRowTop, 100, 24);
+  Command8 = new QPushButton(Stored(kLoad), p1);
+  named(Command8, QStringLiteral("Command8"))->setGeometry(510, kRowTop + 30, 100, 24);
+  Command9 = new QPushButton(Stored(kSave), p1);
+  named(Command9, QStringLiteral("Command9"))->setGeometry(510, kRowTop + 60, 100, 24);
+  Label4 = new QLabel(p1);
+  named(Label4, QStringLiteral("Label4"))->setGeometry(510, kRowTop + 92, 100, 80);
+  Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Check3 = new QCheckBox(Stored(kIcon), p1);
+  named(Check3, QStringLiteral("Check3"))->setGeometry(510, kRowTop + 180, 100, 22);
+  const int fileTop = kRowTop + kClassRows * 27 + 6;
+  for (int i = 0; i < 2; ++i) {
+    Option2[i] = new QRadioButton(i == 0 ? QStringLiteral("LCV") : QStringLiteral("IMG"), p1);
+    named(Option2[i], QStringLiteral("Option2(%1)").arg(i))->setGeometry(i * 64, fileTop, 60, 22);
+    connect(Option2[i], &QRadioButton::clicked, this, [this, i] { Option2_Click(i); });
+  }
+  Text24 = new QLineEdit(p1);
+  named(Text24, QStringLiteral("Text24"))->setGeometry(132, fileTop, p1->width() - 250, 22);
+  Command4 = new QPushButton(Stored(kBrowse), p1);
+  named(Command4, QStringLiteral("Command4"))->setGeometry(p1->width() - 110, fileTop, 100, 24);
+
+  connect(Command1, &QPushButton::clicked, this, &frmData::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmData::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &frmData::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &frmData::Command4_Click);
+  connect(Command6, &QPushButton::clicked, this, &frmData::Command6_Click);
+  connect(Command8, &QPushButton::clicked, this, &frmData::Command8_Click);
+  connect(Command9, &QPushButton::clicked, this, &frmData::Command9_Click);
+  connect(Text3, &QLineEdit::textChanged, this, &frmData::Text3_Change);
+  connect(Text8, &QLineEdit::textChanged, this, &frmData::Text8_Change);
+  Text8->installEventFilter(this);
+  Form_Load();
+}
+
+bool frmData::eventFilter(QObject* watched, QEvent* event) {
+  // Shift + click on a height box opens the unit-conversion tool for it.
+  if (event->type() == QEvent::MouseButtonRelease &&
+      (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ShiftModifier)) {
+    if (auto* box = qobject_cast<QLineEdit*>(watched); box && (box == Text8 || std::find(Text1.begin(), Text1.end(), box) != Text1.end()))
+      core::ShowConversionTool(box);
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmData::Form_Load() {
+  core::TranslateForm(this);
+  TerrainStateRecord& s = TerrainState();
+  Option1[std::clamp<int>(s.DirectElevationSource, 0, 1)]->setChecked(true);
+  Option1_Click();
+  Check1->setChecked(s.DirectElevationSource > 1);
+
+  const QStringList types = {Hex(kNone), QStringLiteral("SRTM"), QStringLiteral("DTED"), QStringLiteral("GTOPO30"),
+                             QStringLiteral("GLOBE"), QStringLiteral("BIL")};
+  for (int i = 0; i < kElevationLayerCount; ++i) {
+    const QString digit = QString::number(i);
+    s.ElevationLayerFolders[i] = core::GetSettingValue(QStringLiteral("DRV") + digit, QStringLiteral("C"));
+    Text7[i]->setText(s.ElevationLayerFolders[i]);
+    Combo1[i]->clear();
+    Combo1[i]->addItems(types);
+    bool ok = false;
+    const int type = core::GetSettingValue(QStringLiteral("DATASOURCE") + digit, QStringLiteral("0")).trimmed().toInt(&ok);
+    s.ElevationLayerTypes[i] = static_cast<int16_t>(std::clamp(ok ? type : 0, 0, static_cast<int>(types.size()) - 1));
+    Combo1[i]->setCurrentIndex(s.ElevationLayerTypes[i]);
+    Combo1_Click(i);
+  }
+
+  updatelh();
+  Text8->setText(QString::number(s.NoDataElevation));
+  Text3->setText(QString::number(static_cast<int64_t>(s.MaxPflPts) + 1));
+  Text8_Change();
+  Text3_Change();
+  Check2->setChecked(s.UseLandCover != 0);
+  Command5_Click(std::clamp<int>(DataDialogPage(), 0, 1));
+
+  const QString folder = core::GetFolderPart(s.LandCoverFile);
+  if (s.LandCoverFile.right(3).toLower() == QLatin1String("img")) {
+    ImgFilePath = s.LandCoverFile;
+    LcvFilePattern = core::GetSettingValue(QStringLiteral("LandcoverLCV"), folder + QStringLiteral("*.lcv"));
+    Option2[1]->setChecked(true);
+    Option2_Click(1);
+  } else {
+    LcvFilePattern = s.LandCoverFile;
+    ImgFilePath = core::GetSettingValue(QStringLiteral("LandcoverIMG"), folder + QStringLiteral("UMD1km_L.img"));
+    Option2[0]->setChecked(true);
+    Option2_Click(0);
+  }
+  Check3->setChecked(s.LandCoverIcon != 0);
+}
+
+void frmData::updatelh() {
+  const LandCoverTableRecord& t = LandCoverTable();
+  Page[1]->setWindowTitle(core::GetFileNamePart(TerrainState().LandHeightFile));
+  Page[1]->setToolTip(core::GetFileNamePart(TerrainState().LandHeightFile));
+  if (t.LandCoverNames[0].isEmpty()) InitLandCoverClasses();
+  const int rowStep = Label1[0]->height() + 100 / kTwips;
+  for (int i = 0; i < kClassRows; ++i) {
+    if (t.LandCoverNames[i].isEmpty()) continue;
+    if (Label1[i] == nullptr) {
+      Label1[i] = new QLabel(Page[1]);
+      Label1[i]->setObjectName(QStringLiteral("Label1(%1)").arg(i));
+      Label1[i]->setAutoFillBackground(true);
+      Text1[i] = new QLineEdit(Page[1]);
+      Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));
+      Text2[i] = new QLineEdit(Page[1]);
+      Text2[i]->setObjectName(QStringLiteral("Text2(%1)").arg(i));
+    }
+    const int top = kRowTop + i * rowStep;
+    Label1[i]->setGeometry(Label1[0]->x(), top, Label1[0]->width(), Label1[0]->height());
+    Text1[i]->setGeometry(Text1[0]->x(), top, Text1[0]->width(), Text1[0]->height());
+    Text2[i]->setGeometry(Text2[0]->x(), top, Text2[0]->width(), Text2[0]->height());
+    Text1[i]->installEventFilter(this);
+    const uint32_t c = GetLandCoverColor(static_cast<uint8_t>(i));
+    QPalette pal = Label1[i]->palette();
+    pal.setColor(QPalette::Window, QColor(ColorRed(c), ColorGreen(c), ColorBlue(c)));
+    pal.setColor(QPalette::WindowText, UseWhiteTextOn(c) ? Qt::white : Qt::black);
+    Label1[i]->setPalette(pal);
+    Label1[i]->setText(QStringLiteral(" %1   ").arg(i, 2, 10, QLatin1Char('0')) + t.LandCoverNames[i]);
+    Text1[i]->setText(QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0));
+    Text2[i]->setText(QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100)));
+    Label1[i]->show();
+    Text1[i]->show();
+    Text2[i]->show();
+    Text1[i]->setEnabled(i != 0);  // the water row can be read, not edited
+    Text2[i]->setEnabled(i != 0);
+  }
+  const LandHeightExtrasRecord& x = t.LandHeightExtras;
+  if (x.M < 1) {
+    Label4->clear();
+  } else {
+    Label4->setText(QStringLiteral("M=%1\r\nK=%2\r\nX=%3\r\nY=%4")
+                        .arg(x.M)
+                        .arg(x.K, 0, 'f', 3)
+                        .arg(x.X, 0, 'f', 3)
+                        .arg(x.Y, 0, 'f', 3));
+  }
+}
+
+void frmData::Option1_Click() { Frame2->setVisible(Option1[1]->isChecked()); }
+
+void frmData::Option2_Click(int index) { Text24->setText(index == 1 ? ImgFilePath : LcvFilePattern); }
+
+void frmData::Combo1_Click(int index) {
+  // Only SRTM, DTED and GTOPO30 are read directly; GLOBE and BIL show red.
+  const bool notDirect = Combo1[index]->currentIndex() >= 4;
+  for (QWidget* w : {static_cast<QWidget*>(Combo1[index]), static_cast<QWidget*>(Text7[index])}) {
+    QPalette pal = w->palette();
+    const QColor normal = palette().color(QPalette::Text);
+    pal.setColor(QPalette::Text, notDirect ? QColor(Qt::red) : normal);
+    pal.setColor(QPalette::ButtonText, notDirect ? QColor(Qt::red) : palette().color(QPalette::ButtonText));
+    w->setPalette(pal);
+  }
+}
+
+void frmData::Text3_Change() {
+  PendingPointCount = core::RoundHalfEven(core::ReadTextBoxInRange(50, 2000, Text3));
+}
+
+void frmData::Text8_Change() {
+  PendingNoData = core::RoundHalfEven16(core::ReadTextBoxInRange(-32768, 32767, Text8));
+}
+
+void frmData::Command5_Click(int index) {
+  for (int i = 0; i < 2; ++i) {
+    QFont f = Command5[i]->font();
+    f.setBold(i == index);
+    Command5[i]->setFont(f);
+    Page[i]->move(i == index ? Command5[0]->x() : -20000, Page[i]->y());
+    Page[i]->setVisible(i == index);
+  }
+  DataDialogPage() = static_cast<int16_t>(index);
+}
+
+void frmData::Command7_Click(int index) {
+  const QString folder =
+      core::PickFolder(this, Hex(kEnterFolder) + Combo1[index]->currentText(), 0, Text7[index]->text());
+  if (!folder.isEmpty()) Text7[index]->setText(folder);
+}
+
+void frmData::Command4_Click() {
+  if (Option2[0]->isChecked()) {
+    const QString folder = core::PickFolder(this, Hex(kOpenLandCover), 0, core::GetFolderPart(LcvFilePattern));
+    if (!folder.isEmpty()) {
+      LcvFilePattern = folder + QStringLiteral("\\*.lcv");
+      Text24->setText(LcvFilePattern);
+    }
+  } else {
+    const QString file = core::PickOpenFile(this, core::GetFolderPart(ImgFilePath), Hex(kImgFilter),
+                                            QStringLiteral("*.img"), Hex(kOpenLandCover), QStringLiteral("img"));
+    if (!file.isEmpty()) {
+      ImgFilePath = file;
+      Text24->setText(ImgFilePath);
+    }
+  }
+}
+
+void frmData::Command6_Click() {
+  LandCoverTableRecord& t = LandCoverTable();
+  const auto heights = t.ClutterHeights;
+  const auto densities = t.ClutterDensities;
+  GetLandCoverHeight(-1);
+  updatelh();
+  // The rows show the built-in table; it takes effect only with OK.
+  t.ClutterHeights = heights;
+  t.ClutterDensities = densities;
+}
+
+void frmData::Command8_Click() {
+  TerrainStateRecord& s = TerrainState();
+  const QString file = core::PickOpenFile(this, s.LandHeightFile, Hex(kDatFilter), QStringLiteral("*.dat"),
+                                          Hex(kOpenLandHeight), QStringLiteral("dat"));
+  if (file.isEmpty() || !core::FileExists(file)) return;
+  s.LandHeightFile = file;
+  GetLandCoverHeight(-2);
+  updatelh();
+}
+
+void frmData::Command9_Click() {
+  TerrainStateRecord& s = TerrainState();
+  const QString file = core::PickSaveFile(this, s.LandHeightFile, Hex(kDatFilter), QStringLiteral("*.dat"),
+                                          Hex(kSaveLandHeight), QStringLiteral("dat"));
+  if (file.isEmpty()) return;
+  std::array<LandHeightRow, 15> rows;
+  for (int i = 0; i < kClassRows; ++i) {
+    if (!BoxNumber(Text1[i], &rows[i].HeightM) || !BoxNumber(Text2[i], &rows[i].DensityPercent)) {
+      core::ShowMessage(QStringLiteral("%1\n%2: not a number in row %3").arg(file, Label1[i]->text().trimmed()).arg(i),
+                        core::vbCritical);
+      return;
+    }
+  }
+  QString error;
+  if (!SaveLandHeightFile(file, rows, LandCoverTable().LandHeightExtras, &error)) {
+    core::ShowMessage(error, core::vbCritical);
+    return;
+  }
+  s.LandHeightFile = file;
+  // The page names the file in use; the rows keep what was typed.
+  Page[1]->setToolTip(core::GetFileNamePart(file));
+  Page[1]->setWindowTitle(core::GetFileNamePart(file));
+}
+
+void frmData::Command3_Click() {
+  if (core::JobState() > 0) return;
+  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  core::JobState() = 1;
+  LRnewFunction model = SpeedTestModel();
+  if (model == nullptr && core::MakerLibrary::Instance().Load())
+    model = reinterpret_cast<LRnewFunction>(core::MakerLibrary::Instance().Resolve("LRnew"));
+  ModelRecord record{};
+  const std::vector<SpeedTestLine> lines = RunModelSpeedTest(model, record, [] { return core::SecondsSinceMidnight(); });
+  QGuiApplication::restoreOverrideCursor();
+  if (!lines.empty()) {
+    core::ShowMessage(Hex(kPerformance) + QStringLiteral("\r\n") + Hex(kPointCount) + QLatin1Char('\t') +
+                          Hex(kRelativeTime) + QStringLiteral("\r\n") + FormatSpeedTestLines(lines),
+                      core::vbOKOnly);
+  }
+  core::JobState() = 0;
+}
+
+void frmData::Command1_Click() {
+  TerrainStateRecord& s = TerrainState();
+  s.DirectElevationSource = !Option1[1]->isChecked() ? 0 : (Check1->isChecked() ? 2 : 1);
+  core::SaveSettingValue(QStringLiteral("SRTMuse"), QString::number(s.DirectElevationSource));
+  s.LandCoverIcon = Check3->isChecked() ? -1 : 0;
+  core::SaveSettingValue(QStringLiteral("LandCoverIcon"), TruthText(Check3->isChecked()));
+  if (Frame2->isVisibleTo(this)) {
+    s.NoDataElevation = PendingNoData;
+    core::SaveSettingValue(QStringLiteral("mapNoData"), QString::number(s.NoDataElevation));
+    for (int i = 0; i < kElevationLayerCount; ++i) {
+      // The folder is kept as typed (trimmed): folders are matched without
+      // regard to case when files are opened, and a lower-cased path would
+      // name another folder on a case-sensitive file system.
+      s.ElevationLayerFolders[i] = Text7[i]->text().trimmed();
+      core::SaveSettingValue(QStringLiteral("DRV%1").arg(i), s.ElevationLayerFolders[i]);
+      s.ElevationLayerTypes[i] = static_cast<int16_t>(std::max(0, Combo1[i]->currentIndex()));
+      core::SaveSettingValue(QStringLiteral("DATASOURCE%1").arg(i), QString::number(s.ElevationLayerTypes[i]));
+    }
+  }
+  s.MaxPflPts = PendingPointCount - 1;
+  core::SaveSettingValue(QStringLiteral("MaxPflPts"), QString::number(s.MaxPflPts));
+  core::SaveSettingValue(QStringLiteral("LandcoverLCV"), LcvFilePattern);
+  core::SaveSettingValue(QStringLiteral("LandcoverIMG"), ImgFilePath);
+  s.LandCoverFile = Text24->text();
+  s.UseLandCover = Check2->isChecked() ? -1 : 0;
+  core::SaveSettingValue(QStringLiteral("LandCoverFile"), s.LandCoverFile);
+  core::SaveSettingValue(QStringLiteral("LandHeightFile"), s.LandHeightFile);
+  LandCoverTableRecord& t = LandCoverTable();
+  for (int i = 0; i < kClassRows; ++i) {
+    if (Text1[i] == nullptr) continue;
+    double v = 0;
+    if (BoxNumber(Text1[i], &v)) t.ClutterHeights[i] = std::clamp(v, 0.0, 200.0);
+    if (BoxNumber(Text2[i], &v)) t.ClutterDensities[i] = core::RoundHalfEvenReal(std::clamp(v, 0.0, 1000.0)) / 100.0;
+  }
+  InitLandCoverClasses();
+  accept();
+}
+
+void frmData::Command2_Click() { reject(); }
+
+}  // namespace terrain

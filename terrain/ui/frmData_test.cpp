@@ -1,0 +1,220 @@
+#include "terrain/ui/frmData.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/jobs.h"
+#include "core/settings.h"
+#include "core/ui/dialogs.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+class DataDialogTest : public testing::TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    DataDialogPage() = 0;
+    InitLandCoverClasses();
+    GetLandCoverHeight(-1);
+    core::SetDialogRunner(core::DialogRunner{});
+  }
+  void TearDown() override {
+    core::SetDialogRunner(core::DialogRunner{});
+    SetSpeedTestModelForTests(nullptr);
+    TerrainTest::TearDown();
+  }
+  // Answers every file or folder dialog with the given path.
+  void AnswerDialogs(const QString& path) {
+    core::DialogRunner r;
+    r.file = [path](QWidget*, const core::FileDialogRequest&) { return path; };
+    core::SetDialogRunner(r);
+  }
+  static bool IsRed(const QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
+};
+
+TEST_F(DataDialogTest, PointCountBoxAndOk) {
+  TerrainState().MaxPflPts = 2000;
+  frmData w;
+  EXPECT_EQ(w.Text3->text(), QStringLiteral("2001"));
+  EXPECT_TRUE(IsRed(w.Text3));
+  w.Command1_Click();
+  EXPECT_EQ(TerrainState().MaxPflPts, 1999);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxPflPts"), QString()), QStringLiteral("1999"));
+
+  struct Case {
+    const char* typed;
+    int32_t stored;
+  } cases[] = {{"50", 49}, {"10", 49}, {"2000", 1999}, {"777", 776}};
+  for (const Case& c : cases) {
+    frmData d;
+    d.Text3->setText(QString::fromLatin1(c.typed));
+    d.Command1_Click();
+    EXPECT_EQ(TerrainState().MaxPflPts, c.stored) << c.typed;
+  }
+}
+
+TEST_F(DataDialogTest, SourceChoiceAndLayers) {
+  TerrainState().DirectElevationSource = 2;
+  core::SaveSettingValue(QStringLiteral("DATASOURCE4"), QStringLiteral("1"));
+  core::SaveSettingValue(QStringLiteral("DRV4"), QStringLiteral("/data/SRTM"));
+  frmData w;
+  EXPECT_TRUE(w.Option1[1]->isChecked());
+  EXPECT_TRUE(w.Check1->isChecked());
+  EXPECT_TRUE(w.Frame2->isVisibleTo(&w));
+  EXPECT_EQ(w.Combo1[4]->currentIndex(), 1);
+  EXPECT_EQ(w.Combo1[4]->count(), 6);
+  EXPECT_EQ(w.Text7[4]->text(), QStringLiteral("/data/SRTM"));
+  EXPECT_EQ(w.Text7[0]->text(), QStringLiteral("C"));
+
+  w.Check1->setChecked(false);
+  w.Text8->setText(QStringLiteral("-20"));
+  w.Combo1[2]->setCurrentIndex(4);  // GLOBE: shown red, still stored
+  w.Combo1_Click(2);
+  EXPECT_EQ(w.Text7[2]->palette().color(QPalette::Text), QColor(Qt::red));
+  w.Text7[2]->setText(QStringLiteral("  /data/Globe  "));
+  w.Command1_Click();
+  EXPECT_EQ(TerrainState().DirectElevationSource, 1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("SRTMuse"), QString()), QStringLiteral("1"));
+  EXPECT_EQ(TerrainState().NoDataElevation, -20);
+  EXPECT_EQ(TerrainState().ElevationLayerTypes[2], kLayerGlobe30);
+  EXPECT_EQ(TerrainState().ElevationLayerFolders[2], QStringLiteral("/data/Globe"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("DATASOURCE2"), QString()), QStringLiteral("4"));
+}
+
+TEST_F(DataDialogTest, GridSourceStoresNeitherLayersNorNoData) {
+  TerrainState().DirectElevationSource = 0;
+  frmData w;
+  EXPECT_TRUE(w.Option1[0]->isChecked());
+  EXPECT_FALSE(w.Frame2->isVisibleTo(&w));
+  w.Text8->setText(QStringLiteral("-99"));
+  w.Combo1[1]->setCurrentIndex(2);
+  w.Command1_Click();
+  EXPECT_EQ(TerrainState().NoDataElevation, 0);
+  EXPECT_EQ(TerrainState().ElevationLayerTypes[1], kLayerNone);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("mapNoData"), QStringLiteral("unset")), QStringLiteral("unset"));
+}
+
+TEST_F(DataDialogTest, ClassRowsLimitsOnOkAndOnSave) {
+  frmData w;
+  ASSERT_NE(w.Text1[14], nullptr);
+  EXPECT_EQ(w.Text1[14]->text(), QStringLiteral("30"));
+  EXPECT_EQ(w.Text2[14]->text(), QStringLiteral("200"));
+  EXPECT_FALSE(w.Text1[0]->isEnabled());
+  EXPECT_TRUE(w.Label1[3]->text().startsWith(QStringLiteral(" 03   ")));
+  EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("Text1(7)")), w.Text1[7]);
+  w.Text1[1]->setText(QStringLiteral("150"));
+  w.Text2[1]->setText(QStringLiteral("800"));
+
+  const QString path = Path("saved.dat");
+  AnswerDialogs(path);
+  w.Command9_Click();
+  const QList<QByteArray> lines = testsupport::ReadWholeFile(path).split('\n');
+  ASSERT_GE(lines.size(), 16);
+  EXPECT_EQ(lines[1], QByteArray(" 100, 500\r"));
+  EXPECT_EQ(TerrainState().LandHeightFile, path);
+
+  w.Command1_Click();
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 150);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[1], 8);
+}
+
+TEST_F(DataDialogTest, SaveWithABadRowIsReportedAndKeepsTheOldFile) {
+  const QString path = Path("old.dat");
+  ASSERT_TRUE(testing::WriteBytes(path, "old"));
+  TerrainState().LandHeightFile = Path("current.dat");
+  frmData w;
+  w.Text1[5]->setText(QStringLiteral("tall"));
+  AnswerDialogs(path);
+  w.Command9_Click();
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(testsupport::ReadWholeFile(path), QByteArray("old"));
+  EXPECT_EQ(TerrainState().LandHeightFile, Path("current.dat"));
+}
+
+TEST_F(DataDialogTest, DefaultsTakeEffectOnlyWithOk) {
+  LandCoverTable().ClutterHeights[2] = 44;
+  {
+    frmData w;
+    w.Command6_Click();
+    EXPECT_EQ(w.Text1[2]->text(), QStringLiteral("25"));
+    w.Command2_Click();
+  }
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[2], 44);
+  frmData w;
+  w.Command6_Click();
+  w.Command1_Click();
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[2], 25);
+}
+
+TEST_F(DataDialogTest, LoadReloadsTheTableAtOnce) {
+  const QString path = Path("mine.dat");
+  ASSERT_TRUE(testing::WriteBytes(path, "0,0\r\n7,30\r\n"));
+  frmData w;
+  AnswerDialogs(path);
+  w.Command8_Click();
+  EXPECT_EQ(TerrainState().LandHeightFile, path);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("7"));
+  EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("30"));
+}
+
+TEST_F(DataDialogTest, LandCoverFileChoices) {
+  TerrainState().LandCoverFile.clear();
+  frmData w;
+  EXPECT_TRUE(w.Option2[0]->isChecked());
+  EXPECT_TRUE(w.Text24->text().isEmpty());
+  w.Option2[1]->setChecked(true);
+  w.Option2_Click(1);
+  EXPECT_EQ(w.Text24->text(), QStringLiteral("UMD1km_L.img"));
+
+  TerrainState().LandCoverFile = QStringLiteral("/lc/UMD1km_L.IMG");
+  frmData img;
+  EXPECT_TRUE(img.Option2[1]->isChecked());
+  EXPECT_EQ(img.Text24->text(), QStringLiteral("/lc/UMD1km_L.IMG"));
+  EXPECT_EQ(img.LcvFilePattern, QStringLiteral("/lc/*.lcv"));
+  img.Check2->setChecked(false);
+  img.Command1_Click();
+  EXPECT_EQ(TerrainState().UseLandCover, 0);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LandcoverLCV"), QString()), QStringLiteral("/lc/*.lcv"));
+}
+
+TEST_F(DataDialogTest, PagesSwitchAndAreRemembered) {
+  frmData w;
+  w.Command5_Click(1);
+  EXPECT_EQ(DataDialogPage(), 1);
+  EXPECT_LT(w.Page[0]->x(), -10000);
+  EXPECT_EQ(w.Page[1]->x(), w.Command5[0]->x());
+  EXPECT_TRUE(w.Command5[1]->font().bold());
+  frmData again;
+  EXPECT_EQ(again.Page[1]->x(), again.Command5[0]->x());
+}
+
+double g_clock = 0;
+void SlowModel(const double* profile, double*, const double*, const double*, const uint8_t*, ModelRecord*) {
+  g_clock += profile[1] * 0.01;
+}
+
+TEST_F(DataDialogTest, SpeedTestShowsRelativeTimesAndIsRefusedDuringAJob) {
+  SetSpeedTestModelForTests(&SlowModel);
+  frmData w;
+  core::JobState() = 3;
+  w.Command3_Click();
+  EXPECT_TRUE(messages.isEmpty());
+  core::JobState() = 0;
+  w.Command3_Click();  // real clock: the fake model only needs to be called
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("100\t\t")));
+  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("1.000\r\n")));
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+}  // namespace
+}  // namespace terrain
