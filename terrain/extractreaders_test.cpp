@@ -1,0 +1,234 @@
+// Reader details one at a time: SRTM sub-tiles, short files and voids; BIL
+// headers, world files and sample widths; the map history; city list texts.
+#include <QDir>
+#include <QFile>
+
+#include "terrain/cities.h"
+#include "terrain/extract.h"
+#include "terrain/extract_testfixtures.h"
+#include "terrain/maphistory.h"
+#include "terrain/terraintestsupport.h"
+
+namespace terrain {
+namespace {
+
+namespace fx = extractfixtures;
+
+// A grid of n x n cells over the one-degree square N47 E009, corners set as
+// the readers expect them (ReadHgtFile and ReadBilFile work on the current grid).
+class ReaderTest : public testing::TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    core::JobState() = 1;  // the readers run inside a job
+  }
+  void Grid(int n, int16_t fill) {
+    TerrainStateRecord& s = TerrainState();
+    s.ElevationGrid.Resize(n, n);
+    s.ElevationGrid.Fill(fill);
+    s.MapCorners.Lon = {9, 10, 10, 9};
+    s.MapCorners.Lat = {48, 48, 47, 47};
+  }
+  int16_t At(int x, int y) const { return TerrainState().ElevationGrid.At(x, y); }
+  void WriteHgt(const QString& name, int n, const fx::HeightFn& h) {
+    ASSERT_TRUE(fx::WriteFile(Path(name).toStdString(), fx::HgtBytes(n, h)));
+  }
+};
+
+TEST_F(ReaderTest, SrtmSizeClassesAndShortFiles) {
+  // Exactly 3,000,000 bytes: still the 1201 class.
+  WriteHgt("big.hgt", 1201, [](int, int) { return int16_t(5); });
+  QFile::resize(Path("big.hgt"), 3000000);
+  Grid(121, -1);
+  ReadHgtFile(Path("big.hgt"), 0, 0, 10, 10, false, false);
+  EXPECT_EQ(At(60, 60), 5);
+  // One byte short of its class: not read at all.
+  WriteHgt("short.hgt", 1201, [](int, int) { return int16_t(6); });
+  QFile::resize(Path("short.hgt"), 2884801);
+  Grid(121, -1);
+  ReadHgtFile(Path("short.hgt"), 0, 0, 10, 10, false, false);
+  EXPECT_EQ(At(60, 60), -1);
+  // A 3601 file is read with three times the steps.
+  WriteHgt("fine.hgt", 3601, [](int c, int r) { return int16_t(c + r); });
+  Grid(121, -1);
+  ReadHgtFile(Path("fine.hgt"), 0, 0, 10, 10, false, false);
+  EXPECT_EQ(At(10, 120), 300);  // column 10, row 0 from the north: sample (300, 0)
+  EXPECT_EQ(At(120, 0), 3600 + 3600);  // the south-east corner itself is written
+}
+
+TEST_F(ReaderTest, SrtmVoidsKeepThePreviousValue) {
+  WriteHgt("void.hgt", 1201, [](int c, int r) { return (c == 600 && r == 600) ? int16_t(-32768) : int16_t(7); });
+  Grid(1201, -1);
+  ReadHgtFile(Path("void.hgt"), 0, 0, 1, 1, false, false);
+  EXPECT_EQ(At(600, 600), -1);
+  EXPECT_EQ(At(599, 601), -1);  // its square holds the void
+  EXPECT_EQ(At(601, 599), 7);
+}
+
+TEST_F(ReaderTest, SubTilesOverwriteTheWholeTileWhereTheyLie) {
+  const QString f = Path("tiles/");
+  QDir().mkpath(f + "N47");
+  ASSERT_TRUE(fx::WriteFile((f + "N47E009.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(1); })));
+  // The middle third (p = 2, q = 2), in the sorted folder.
+  ASSERT_TRUE(fx::WriteFile((f + "N47/N47E009P22.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(3); })));
+  // The south-east ninth (p = 1, q = 9).
+  ASSERT_TRUE(fx::WriteFile((f + "N47E009T19.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(9); })));
+  Grid(181, 0);
+  EXPECT_TRUE(ReadSrtmTileSet(f, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180));
+  EXPECT_EQ(At(10, 170), 1);    // north-west: whole tile
+  EXPECT_EQ(At(90, 90), 3);     // centre: the third
+  EXPECT_EQ(At(175, 5), 9);     // south-east: the ninth
+  EXPECT_EQ(At(150, 5), 1);
+  EXPECT_FALSE(ReadSrtmTileSet(f, "N10E010", 0, 0, 1, 1));
+}
+
+void WriteBil(const QString& base, const QByteArray& header, int cols, int rows, int bits,
+              const std::function<double(int, int)>& v) {
+  QByteArray raster;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c) {
+      const double x = v(c, r);
+      if (bits == 8) raster.append(char(uint8_t(x)));
+      else if (bits == 16) {
+        const int16_t s = int16_t(x);
+        raster.append(char(s & 0xFF)).append(char((uint16_t(s) >> 8) & 0xFF));
+      } else {
+        const float f = float(x);
+        raster.append(reinterpret_cast<const char*>(&f), 4);
+      }
+    }
+  ASSERT_TRUE(testing::WriteBytes(base + ".bil", raster));
+  ASSERT_TRUE(testing::WriteBytes(base + ".hdr", header));
+}
+
+TEST_F(ReaderTest, BilHeaderRulesDecideWhetherARasterIsRead) {
+  const QByteArray good = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n";
+  struct Case { const char* name; QByteArray header; bool read; } cases[] = {
+      {"complete", good, true},
+      {"lower-case keys, CR LF", "nrows 11\r\nncols 11\r\ncellsize 0.1\r\nxllcenter 9\r\nyllcenter 47\r\n", true},
+      {"tabs separate nothing", "NROWS\t11\nNCOLS\t11\nCELLSIZE\t0.1\nXLLCENTER\t9\nYLLCENTER\t47\n", false},
+      {"last line without line feed", "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47", false},
+      {"big-endian", good + "BYTEORDER M\n", false},
+      {"two bands", good + "NBANDS 2\n", false},
+      {"another layout", good + "LAYOUT BIP\n", false},
+      {"LSBFIRST", good + "BYTEORDER LSBFIRST\nLAYOUT BIL\nNBANDS 1\n", true},
+      {"NBITS ignored with a complete header", good + "NBITS 32\n", true},
+  };
+  for (const Case& c : cases) {
+    Grid(11, -1);
+    WriteBil(Path("r"), c.header, 11, 11, 16, [](int col, int row) { return 100 + col + 10 * row; });
+    ReadBilFile(Path("r.bil"));
+    // Grid (5, 5) is 9.5 E 47.5 N: sample column 5, row 5 from the north.
+    EXPECT_EQ(At(5, 5) != -1, c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(At(5, 5), 155) << c.name;
+    }
+  }
+}
+
+TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
+  // Lower-left centre at (0, 0) counts as no georeference: the world file is needed.
+  const QByteArray header = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 0\nYLLCENTER 0\nNBITS 32\n";
+  Grid(11, -1);
+  WriteBil(Path("w"), header, 11, 11, 32, [](int col, int) { return 1000.5 + col; });
+  ReadBilFile(Path("w.bil"));
+  EXPECT_EQ(At(5, 5), -1);  // no world file
+  ASSERT_TRUE(testing::WriteBytes(Path("w.blw"), "0.1\n0\n0\n-0.1\n9\n48\n"));
+  ReadBilFile(Path("w.bil"));
+  EXPECT_EQ(At(5, 5), 1006);  // 1005.5 rounded half to even
+  EXPECT_EQ(At(10, 0), -1);   // the last sample column and row are not filled
+
+  // 8-bit samples from the file length; a -9999 among 16-bit samples leaves its neighbours.
+  Grid(11, -1);
+  WriteBil(Path("b"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 8,
+           [](int, int) { return 200; });
+  ReadBilFile(Path("b.bil"));
+  EXPECT_EQ(At(3, 3), 200);
+  Grid(11, -1);
+  WriteBil(Path("v"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16,
+           [](int col, int row) { return (col == 5 && row == 5) ? -9999 : 50; });
+  ReadBilFile(Path("v.bil"));
+  EXPECT_EQ(At(5, 5), -1);
+  EXPECT_EQ(At(4, 6), -1);
+  EXPECT_EQ(At(2, 2), 50);
+
+  // A raster shorter than its header says is passed over.
+  Grid(11, -1);
+  WriteBil(Path("s"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16,
+           [](int, int) { return 1; });
+  QFile::resize(Path("s.bil"), 200);
+  ReadBilFile(Path("s.bil"));
+  EXPECT_EQ(At(3, 3), -1);
+}
+
+TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
+  const QString root = Path("dem.2010");
+  const QByteArray header = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n";
+  WriteBil(root + "/a/first", header, 11, 11, 16, [](int, int) { return 10; });
+  WriteBil(root + "/b/second", header, 11, 11, 16, [](int, int) { return 20; });
+  WriteBil(root + "/UPPER", header, 11, 11, 16, [](int, int) { return 30; });
+  QFile::rename(root + "/UPPER.bil", root + "/UPPER.BIL");
+  TerrainState().MapRecord.CentreLongitude = 9.5f;
+  TerrainState().MapRecord.CentreLatitude = 47.5f;
+  TerrainState().MapRecord.SizeKm = 50;
+  Grid(11, -1);
+  core::JobState() = 0;
+  EXPECT_TRUE(ExtractBil(root));
+  const int16_t v = At(5, 5);
+  EXPECT_TRUE(v == 10 || v == 20) << v;  // never the upper-case one
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
+  ResetMapHistory();
+  std::vector<std::pair<int, int>> pictures;
+  int enabled = 0;
+  std::vector<int> opened;
+  MapHistoryHooksRecord().EnableMenus = [&] { ++enabled; };
+  MapHistoryHooksRecord().SetToolbarPictures = [&](int16_t p, int16_t n) { pictures.push_back({p, n}); };
+  MapHistoryHooksRecord().OpenMapDialog = [&](const QString&, const MapHistoryEntry& e) { opened.push_back(e.nx); };
+  TerrainState().MapFilePath.clear();
+  for (int n : {100, 200, 300}) {
+    TerrainState().ElevationGrid.Resize(n, 50);
+    UpdateMapHistory(0);
+  }
+  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(MapHistory().current, 3);
+  EXPECT_EQ(pictures.back(), std::make_pair(0, 3));
+  UpdateMapHistory(1);
+  UpdateMapHistory(1);
+  UpdateMapHistory(1);  // stays at 1 and opens entry 1 again
+  EXPECT_EQ(MapHistory().current, 1);
+  EXPECT_EQ(opened, std::vector<int>({200, 100, 100}));
+  EXPECT_EQ(pictures.back(), std::make_pair(2, 1));
+  // An empty map file name: the caption ends in the separator and "properties".
+  EXPECT_TRUE(MapHistoryCaption().endsWith(QString::fromUtf8("\u00A0.. \\ \u00A0\u062E\u0648\u0627\u0635")))
+      << MapHistoryCaption().toStdString();
+  TerrainState().ElevationGrid.Resize(400, 50);
+  UpdateMapHistory(0);  // appended at the end, wherever the user had stepped
+  EXPECT_EQ(MapHistory().current, 4);
+  EXPECT_EQ(MapHistory().entries.size(), 4u);
+
+  ResetMapHistory();
+  pictures.clear();
+  UpdateMapHistory(0);
+  EXPECT_EQ(pictures.back(), std::make_pair(2, 3));  // one entry: both inactive
+  MapHistoryHooksRecord() = MapHistoryHooks{};
+}
+
+TEST_F(ReaderTest, CityListTextsAndNumbers) {
+  struct Case { const char* text; double value; } numbers[] = {
+      {"45.5", 45.5}, {" -73.6W", -73.6}, {"1e2x", 100}, {"abc", 0}, {".5", 0.5}, {"-", 0}, {"12e", 12},
+  };
+  for (const Case& c : numbers) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
+  QString name;
+  double lat = 0, lon = 0;
+  EXPECT_TRUE(ParseCityListEntry("Tehran" + QString(100, ' ') + "\t35.7\t51.4", &name, &lat, &lon));
+  EXPECT_EQ(name, "Tehran");
+  EXPECT_DOUBLE_EQ(lat, 35.7);
+  EXPECT_DOUBLE_EQ(lon, 51.4);
+  EXPECT_FALSE(ParseCityListEntry("only\tone tab", &name, &lat, &lon));
+}
+
+}  // namespace
+}  // namespace terrain
