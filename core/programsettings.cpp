@@ -73,10 +73,9 @@ ProgramSettingsRecord& ProgramSettings() {
   return record;
 }
 
-void ResetProgramSettings() {
-  ProgramSettings() = ProgramSettingsRecord();
-  Bindings().clear();
-}
+void ResetProgramSettings() { ProgramSettings() = ProgramSettingsRecord(); }
+
+void ClearProgramSettingBindings() { Bindings().clear(); }
 
 void BindProgramSetting(const QString& key, SettingTarget target) { Bindings().insert(key.toLower(), target); }
 
@@ -184,11 +183,11 @@ std::vector<SettingRow> ProgramSettingsTable() {
   };
   t.insert(t.end(), rest.begin(), rest.end());
   const auto& bindings = Bindings();
-  if (!bindings.isEmpty())
-    for (SettingRow& row : t) {
-      const auto it = bindings.constFind(row.key.toLower());
-      if (it != bindings.constEnd()) row.target = *it;
-    }
+  for (SettingRow& row : t) {
+    row.recordTarget = row.target;
+    const auto it = bindings.constFind(row.key.toLower());
+    if (it != bindings.constEnd()) row.target = *it;
+  }
   return t;
 }
 
@@ -309,8 +308,15 @@ int ForRange(const QString& firstKey, const QString& lastKey, F f) {
 }
 
 void ReadRow(const SettingRow& row) {
-  ConvertSettingText(GetSettingValue(row.key, row.defaultText), row.conversion, row.lo, row.hi, row.target);
+  const QString text = GetSettingValue(row.key, row.defaultText);
+  ConvertSettingText(text, row.conversion, row.lo, row.hi, row.target);
   ApplyRule(row);
+  if (row.recordTarget != row.target) {
+    SettingRow own = row;
+    own.target = row.recordTarget;
+    ConvertSettingText(text, row.conversion, row.lo, row.hi, own.target);
+    ApplyRule(own);
+  }
 }
 
 void SaveRow(const SettingRow& row) { SaveSettingValue(row.key, SettingValueText(row.target, row.conversion)); }

@@ -34,6 +34,10 @@ struct SettingRow {
   SettingConversion conversion;
   double lo = 0, hi = 0;  // the range of Clamped
   SettingTarget target;
+  // The member of ProgramSettings() for the key; the same as target unless an
+  // owner bound its own member. A read fills both, so the record also holds
+  // the value read at start-up.
+  SettingTarget recordTarget = static_cast<QString*>(nullptr);
 };
 
 struct RgbColor {
@@ -102,8 +106,10 @@ struct ProgramSettingsRecord {
 
 ProgramSettingsRecord& ProgramSettings();
 
-// Back to the values at program start (0, false, empty) and no bindings (tests).
+// Back to the values at program start (0, false, empty); bindings stay (tests).
 void ResetProgramSettings();
+// Forgets every binding (tests that bind members of their own).
+void ClearProgramSettingBindings();
 
 // Keeps the value of a key in the owner's own member from now on (reads
 // write there and saves take it from there). The member must live as long as

@@ -23,6 +23,7 @@ class ProgramSettingsTest : public ::testing::Test {
     core::SetSettingsFilePath(QString());
     core::SetProgramFolderForTests(QString());
     core::SetWineProbeForTests(nullptr);
+    core::ClearProgramSettingBindings();
     core::ResetProgramSettings();
   }
   // A settings file holding these lines (CR LF between them).
@@ -154,10 +155,18 @@ TEST_F(ProgramSettingsTest, ABoundMemberTakesTheValueInsteadOfTheRecord) {
   Use("mapNoData\t-32768\r\nZ\tz");
   core::ReadProgramSetting("mapNoData");
   EXPECT_EQ(ownersNoData, -32768);
-  EXPECT_EQ(core::ProgramSettings().NoDataElevation, 0);
+  EXPECT_EQ(core::ProgramSettings().NoDataElevation, -32768);  // the record holds the value read too
   ownersNoData = 7;
-  core::SaveProgramSetting("mapNoData");
+  core::SaveProgramSetting("mapNoData");  // the owner's member is what is saved
   EXPECT_EQ(core::GetSettingValue("mapNoData", ""), "7");
+  core::ResetProgramSettings();  // values reset, the binding stays
+  core::ReadProgramSetting("mapNoData");
+  EXPECT_EQ(ownersNoData, 7);
+  core::ClearProgramSettingBindings();
+  core::SaveSettingValue("mapNoData", "9");
+  core::ReadProgramSetting("mapNoData");
+  EXPECT_EQ(ownersNoData, 7);
+  EXPECT_EQ(core::ProgramSettings().NoDataElevation, 9);
 }
 
 TEST_F(ProgramSettingsTest, AppIdIsMadeOnceAndSaved) {
