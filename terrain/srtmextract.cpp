@@ -185,8 +185,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
   const float stepY = latSpan * 1200 / float(m.Y), stepX = lonSpan * 1200 / float(m.X);
-  core::BeginJob(14);
   job.JobPartCount = (latTo - latFrom + 1) * (lonTo - lonFrom + 1);
+  core::BeginJob(14);
   CloseSrtmReaderFile();
 
   const QString folder = ReaderFolder(folderText, true);
