@@ -21,6 +21,7 @@
 #include "core/system.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/frmSplash.h"
 #include "mainwindow/ui/programstartup.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -229,6 +230,31 @@ TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   EXPECT_EQ(messages.size(), 2u);
   core::SetDialogRunner(old);
   terrain::ResetTerrainState();
+}
+
+TEST_F(MainWindowTest, PlaceSavedWhileMaximisedOpensMaximised) {
+  for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
+    core::SaveSettingValue(QString::fromLatin1(key), QStringLiteral("0"));
+  OpenMainWindow m;
+  EXPECT_EQ(m.w.ChildState, 2);
+  EXPECT_TRUE(m.w.windowState() & Qt::WindowMaximized);
+  core::StartupState().StartupFinished = -1;
+  m.w.close();
+  EXPECT_EQ(Setting("MainWidth"), QStringLiteral("0"));  // not in the normal state: 0 is stored
+}
+
+TEST_F(MainWindowTest, TimerOnlyAnimatesTheSplashWhileItIsUp) {
+  OpenMainWindow m;
+  auto* splash = new core::frmSplash;
+  splash->show();
+  core::SetStatusText(QStringLiteral("reading"));
+  m.w.Timer1_Timer();
+  m.w.Timer1_Timer();
+  EXPECT_EQ(splash->Label2->text(), QStringLiteral("..."));
+  EXPECT_EQ(splash->Label1->text(), QStringLiteral("reading"));
+  core::UnloadSplashWindow();
+  m.w.Timer1_Timer();  // no splash: the other duties run and nothing fails
+  QApplication::processEvents();
 }
 
 TEST(WindowPlace, UsablePlaces) {
