@@ -80,7 +80,7 @@ void frmCity::List1_Click() {
   latitude_ = float(lat);
   longitude_ = float(lon);
   name_ = name;
-  const QString crlf = QStringLiteral("\r\n");
+  const QString crlf = QStringLiteral("\n");  // shown with plain line feeds
   Label1->setText(name + crlf + geodesy::FormatLatitude(latitude_) + QLatin1Char(' ') +
                   geodesy::FormatLongitude(longitude_) + crlf +
                   geodesy::FormatMapReference(longitude_, latitude_));

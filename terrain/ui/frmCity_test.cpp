@@ -44,7 +44,7 @@ TEST_F(CityTest, HeaderDecidesTheLongitudeSignAndTheListIsSortedByName) {
     EXPECT_TRUE(city.List1->item(0)->text().startsWith("Cape Town"));
     EXPECT_TRUE(city.List1->item(2)->text().startsWith("Vienna"));
     Choose(city, "Montreal");
-    EXPECT_TRUE(city.Label1->text().startsWith("Montreal\r\n"));
+    EXPECT_TRUE(city.Label1->text().startsWith("Montreal\n"));
     city.Command3->click();
     EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLatitude, 45.5f);
     EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLongitude, c.montrealLongitude);

@@ -296,7 +296,9 @@ void frmMapPro::updatesize() {
           QStringLiteral(" m/pixel") + crlf +
           core::FormatSigned(p.SizeKm / ny / 6367 / (kPi / 180) * 3600, QStringLiteral("0.00")) +
           QStringLiteral(" arcsecond");
-  Label10->setText(text);
+  // The label shows the lines with plain line feeds (a carriage return would
+  // be measured as a character and cut the right-to-left text).
+  Label10->setText(QString(text).replace(crlf, QStringLiteral("\n")));
   // The window grows to show the whole text; it never shrinks.
   const int needed = sizeHint().height();
   if (height() < needed) resize(width(), needed);
