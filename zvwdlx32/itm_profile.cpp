@@ -67,6 +67,7 @@ void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
   scan.za_m = za_m;
   scan.added = -1;
   scan.hullSize = 0;
+  scan.deltaHHint = DeltaHHint{};
   scan.sumZ[0] = 0.0;
   scan.sumIZ[0] = 0.0;
 }
@@ -185,7 +186,7 @@ void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x
 // the reference code's dlthx): the interdecile range of the elevations, sampled
 // at 10 ka - 5 points and taken from their least-squares line, divided by the
 // asymptotic factor 1 - 0.8 exp(-(x2 - x1) / 50 km).
-double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m) {
+double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m, DeltaHHint* hint) {
   double xa = x1_m / dx_m;
   double xb = x2_m / dx_m;
   if (!(xb - xa >= 2.0)) return 0.0;
@@ -193,64 +194,70 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
   ka = std::min(std::max(4, ka), 25);
   const int m = 10 * ka - 5;
   const double sn = m - 1;
-  double s[245];
-  xb = (xb - xa) / sn;
+  const double step = (xb - xa) / sn;
+
   // Sample j lies at index position p_j = x1 / dx + j step, between points
   // k - 1 and k with k = ceil(p_j) kept within k0 = int(x1 / dx + 1) .. n;
   // it is interpolated (or, past the last point, extrapolated) linearly.
-  const double x0 = xa;
+  // The sums of the least-squares line (ends at half weight) come along.
+  double s[245];
   const int k0 = static_cast<int>(xa + 1.0);
+  double sum[2] = {0.0, 0.0}, sumJ[2] = {0.0, 0.0};
   for (int j = 0; j < m; ++j) {
-    double p = x0 + j * xb;
+    double p = xa + j * step;
     int k = static_cast<int>(p);  // p >= 0: truncation, then up to the ceiling
     k += k < p;
     k = std::min(std::max(k, k0), n);
-    double frac = p - k;
-    s[j] = z_m[k] + (z_m[k] - z_m[k - 1]) * frac;
+    double v = z_m[k] + (z_m[k] - z_m[k - 1]) * (p - k);
+    s[j] = v;
+    sum[j & 1] += v;
+    sumJ[j & 1] += j * v;
   }
-  // Least-squares line through the samples (unit spacing, ends half weight).
-  double x = -0.5 * sn;
-  double a = 0.5 * (s[0] + s[m - 1]);
-  double b = 0.5 * (s[0] - s[m - 1]) * x;
-  for (int j = 1; j < m - 1; ++j) {
-    x += 1.0;
-    a += s[j];
-    b += s[j] * x;
-  }
-  a /= sn;
-  b = b * 12.0 / ((sn * sn + 2.0) * sn);
-  double fit0 = a - b * (0.5 * sn);
-  double fitN = a + b * (sn - 0.5 * sn);
-  double step = (fitN - fit0) / sn;
-  double line = fit0;
-  for (int j = 0; j < m; ++j) {
-    s[j] -= line;
-    line += step;
-  }
-  // ka-th largest less ka-th smallest of the detrended samples.
-  // One pass around the median of three splits the samples into those above
-  // and below it; the upper decile is then sought among the first, the lower
-  // among the second (ka < m / 2).
-  double above[245], below[245];
-  double x0s = s[0], y0s = s[m / 2], z0s = s[m - 1];
-  double pivot = std::max(std::min(x0s, y0s), std::min(std::max(x0s, y0s), z0s));
-  int na = 0, nb = 0;
-  for (int j = 0; j < m; ++j) {
-    double v = s[j];
-    above[na] = v;
-    below[nb] = v;
-    na += v > pivot;
-    nb += v < pivot;
-  }
+  double A = sum[0] + sum[1] - 0.5 * (s[0] + s[m - 1]);
+  double B = sumJ[0] + sumJ[1] - 0.5 * sn * s[m - 1] - 0.5 * sn * A;
+  double a = A / sn;
+  double b = B * 12.0 / ((sn * sn + 2.0) * sn);
+  const double fit0 = a - b * (0.5 * sn);
+  const double slope = (a + b * (0.5 * sn) - fit0) / sn;
+
+  // ka-th largest less ka-th smallest of the samples taken from the line.
   double buffers[3][245];
   double* scratch[3] = {buffers[0], buffers[1], buffers[2]};
-  auto select = [&](int k) {
-    if (k < na) return SelectDescending(above, na, k, scratch);
-    if (k < m - nb) return pivot;
-    return SelectDescending(below, nb, k - (m - nb), scratch);
-  };
-  double upper = select(ka - 1);
-  double lower = select(m - ka);
+  double upper = 0, lower = 0;
+  bool found = false;
+  if (hint && hint->valid) {
+    // Only the samples at or beyond the last prefix's bounds need ordering.
+    double high[245], low[245];
+    int nh = 0, nl = 0;
+    const double gU = hint->upperGuard, gL = hint->lowerGuard;
+    for (int j = 0; j < m; ++j) {
+      double v = s[j] - (fit0 + j * slope);
+      s[j] = v;
+      high[nh] = v;
+      low[nl] = v;
+      nh += v >= gU;
+      nl += v <= gL;
+    }
+    if (nh >= ka && nl >= ka) {
+      upper = SelectDescending(high, nh, ka - 1, scratch);
+      lower = SelectDescending(low, nl, nl - ka, scratch);
+      found = true;
+    }
+  } else {
+    for (int j = 0; j < m; ++j) s[j] -= fit0 + j * slope;
+  }
+  if (!found) {
+    upper = SelectDescending(s, m, ka - 1, scratch);
+    lower = SelectDescending(s, m, m - ka, scratch);
+  }
+  if (hint) {
+    // Next bounds: a twentieth of the interdecile range beyond the deciles,
+    // which holds a few samples and usually the next prefix's deciles too.
+    double margin = 0.05 * (upper - lower) + 1e-9 * (std::fabs(upper) + std::fabs(lower)) + 1e-12;
+    hint->upperGuard = upper - margin;
+    hint->lowerGuard = lower + margin;
+    hint->valid = true;
+  }
   return (upper - lower) / (1.0 - 0.8 * std::exp(-(x2_m - x1_m) / 50.0e3));
 }
 
@@ -264,7 +271,7 @@ void QuickPfl(const ProfileScan& scan, int n, ItmValues& v) {
   double xl_m[2];
   for (int j = 0; j < 2; ++j) xl_m[j] = std::min(15.0 * v.h_m[j], 0.1 * v.d_hzn_m[j]);
   xl_m[1] = d_m - xl_m[1];
-  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1]);
+  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1], scan.everyPoint ? &scan.deltaHHint : nullptr);
 
   double fit_tx_m, fit_rx_m, unused;
   if (v.d_hzn_m[0] + v.d_hzn_m[1] > 1.5 * d_m) {

@@ -221,6 +221,7 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
   if (everyPoint) {
     // Loss at every point: prefix i is the path from point 0 to point i with
     // the receiving antenna at point i; the scan grows one point at a time.
+    scan.everyPoint = true;
     ScanAddPoint(scan, 0);
     pointLoss[3] = 0.0;
     if (n == 0) EvaluatePrefix(k, scan, 0, v);  // no path: cannot compute

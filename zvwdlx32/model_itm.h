@@ -101,6 +101,16 @@ struct ItmValues {
   int32_t warnings = 0;
 };
 
+// Where the deciles of the terrain irregularity lay for the previous prefix:
+// bounds below the upper and above the lower decile, so that the next prefix
+// only needs to order the few samples beyond them. Only speeds the search up;
+// the values found are exact whatever the hint holds.
+struct DeltaHHint {
+  bool valid = false;
+  double upperGuard = 0;  // at or below the ka-th largest sample of the last prefix
+  double lowerGuard = 0;  // at or above the ka-th smallest
+};
+
 // The prefix state of one profile. Points are added in order; after point n
 // has been added, prefix n (points 0..n) can be evaluated.
 struct ProfileScan {
@@ -116,6 +126,8 @@ struct ProfileScan {
   double slopeA[kMaxPoints];            // (z_i - za) / s_i: tx elevation angle without the bulge
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
   int hullSize = 0;
+  bool everyPoint = false;              // every prefix will be evaluated in turn
+  mutable DeltaHHint deltaHHint;        // speeds the next prefix's terrain irregularity up
 };
 
 // Step functions (one per step of the algorithm).
@@ -127,7 +139,7 @@ void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_p
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
                            double& fitN_m);
-double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m);
+double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m, DeltaHHint* hint = nullptr);
 void QuickPfl(const ProfileScan& scan, int n, ItmValues& v);
 void LongleyRice(const RecordConstants& k, ItmValues& v);
 double Variability(const RecordConstants& k, ItmValues& v);
