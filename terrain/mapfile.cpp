@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "terrain/bytes.h"
 #include "terrain/landcover.h"
+#include "terrain/maphistory.h"
 #include "terrain/terrainservices.h"
 
 namespace terrain {
@@ -235,7 +236,7 @@ bool LoadMapFile(const QString& path) {
         }
         s.MapFilePath = found;
         result = true;
-        if (TerrainServices().UpdateMapHistory) TerrainServices().UpdateMapHistory(0);
+        UpdateMapHistory(0);
         core::JobState() = 1;
         break;
     }

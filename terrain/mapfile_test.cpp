@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "terrain/maphistory.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
@@ -58,6 +59,8 @@ TEST_F(TerrainTest, SavedMapIsByteIdenticalAfterReload) {
   EXPECT_EQ(TerrainState().ElevationGrid.At(399, 0), 399 * 7 - 100);  // southern row first
   EXPECT_EQ(TerrainState().MapRecord.Reserved1, 0xAB);
   EXPECT_EQ(TerrainState().MapCorners.city, -1);
+  ASSERT_FALSE(MapHistory().entries.empty());  // the loaded map joins the history
+  EXPECT_EQ(MapHistory().entries.back().nx, 400);
 
   const QString again = Path("again.map");
   ASSERT_TRUE(SaveMapFile(again));

@@ -15,8 +15,6 @@ struct TerrainServicesRecord {
   // Recomputes the elevation colour scale of the map drawing from the map's
   // height range (map pictures).
   std::function<void()> RebuildColorThresholds;
-  // Appends the current map to the list of maps built or loaded (map history).
-  std::function<void(int16_t mode)> UpdateMapHistory;
   // The path of the current network file (network model); empty when none.
   std::function<QString()> LastProject;
   // The longitude and latitude of a unit of the network; false when the

@@ -23,6 +23,7 @@
 #include "terrain/internetservers.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
+#include "terrain/maphistory.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
@@ -38,6 +39,7 @@ class TerrainTest : public ::testing::Test {
     ResetTerrainState();
     ResetProfileState();
     ResetLandCoverTable();
+    ResetMapHistory();
     TerrainServices() = TerrainServicesRecord{};
     core::ResetProgramSettings();
     BindTerrainSettings();
