@@ -30,12 +30,17 @@
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
+#include "geodesy/ui/frmConversion.h"
+#include "geodesy/ui/frmCoor.h"
 #include "terrain/directreaders.h"
 #include "terrain/download.h"
 #include "terrain/landcover.h"
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainstate.h"
+#include "terrain/ui/frmData.h"
+#include "terrain/ui/frmMapPro.h"
+#include "terrain/ui/frmPreferences.h"
 #include "terrain/updatecheck.h"
 
 namespace mainwindow {
@@ -698,7 +703,7 @@ void frmMain::Label4_Click() {
   int16_t& use = core::ProgramSettings().UseLandCover;
   use = use ? 0 : -1;
   MDIForm_Resize();
-  // Reloading the land cover for the new switch comes with the land-cover refresh.
+  terrain::RefreshLandCover(false);
 }
 
 void frmMain::menu_Click(int /*index*/) {
@@ -751,6 +756,37 @@ void frmMain::mnuFileSaveMap_Click() {
   const QString path = core::PickSaveFile(this, terrain::TerrainState().MapFilePath, Hex(kMapFileType),
                                           QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
   if (!path.isEmpty()) terrain::SaveMapFile(path);
+}
+
+void frmMain::mnuFileMap_Click() {
+  // Modeless, owned by the main window; opening any top-level menu closes it.
+  auto* w = new terrain::frmMapPro(this);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->activateWindow();
+}
+
+void frmMain::mnuCoor_Click() {
+  geodesy::frmCoor dialog(this);
+  dialog.exec();
+}
+
+void frmMain::mnuMetric_Click() { geodesy::ShowConversionToolFromMenu(this); }
+
+void frmMain::mnuPreferences_Click() {
+  terrain::frmPreferences dialog(this);
+  dialog.exec();
+}
+
+void frmMain::mnuData_Click() {
+  const QString before = core::ProgramSettings().LandCoverFile;
+  {
+    terrain::frmData dialog(this);
+    dialog.exec();
+  }
+  MDIForm_Resize();
+  QCoreApplication::processEvents();
+  terrain::RefreshLandCover(core::ProgramSettings().LandCoverFile != before);
 }
 
 void frmMain::mnuHelpCheck_Click() { terrain::CheckForUpdate(true); }

@@ -113,6 +113,11 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuHelpAbout_Click();
   void mnuHelpCheck_Click();
   void mnuFileOpenMap_Click();
+  void mnuFileMap_Click();
+  void mnuCoor_Click();
+  void mnuMetric_Click();
+  void mnuPreferences_Click();
+  void mnuData_Click();
   void mnuFileSaveMap_Click();
   void mnuFileMapPrev_Click();
   void mnuFileMapNext_Click();

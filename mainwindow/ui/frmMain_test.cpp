@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/files.h"
@@ -255,6 +257,33 @@ TEST_F(MainWindowTest, TimerOnlyAnimatesTheSplashWhileItIsUp) {
   core::UnloadSplashWindow();
   m.w.Timer1_Timer();  // no splash: the other duties run and nothing fails
   QApplication::processEvents();
+}
+
+// Closes the next modal dialog once it shows and remembers its name.
+void RejectNextDialog(QString* name) {
+  QTimer::singleShot(30, [name] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      *name = d->objectName();
+      d->reject();
+    } else {
+      RejectNextDialog(name);
+    }
+  });
+}
+
+TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  const struct {
+    const char* item;
+    const char* dialog;
+  } cases[] = {{"mnuCoor", "frmCoor"}, {"mnuPreferences", "frmPreferences"}, {"mnuData", "frmData"}};
+  for (const auto& c : cases) {
+    QString shown;
+    RejectNextDialog(&shown);
+    m.w.Item(QString::fromLatin1(c.item))->trigger();
+    EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.item;
+  }
 }
 
 TEST(WindowPlace, UsablePlaces) {

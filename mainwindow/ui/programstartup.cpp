@@ -17,11 +17,13 @@
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
+#include "geodesy/ui/frmConversion.h"
 #include "geodesy/utm.h"
 #include "mainwindow/ui/frmMain.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/maphistory.h"
+#include "terrain/ui/frmMapPro.h"
 #include "terrain/updatecheck.h"
 
 namespace mainwindow {
@@ -54,6 +56,11 @@ void ProgramStartup::CreateAndShowMainWindow() {
       w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
     }
   };
+  terrain::MapHistoryHooksRecord().OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
+    terrain::frmMapPro::ShowHistoryEntry(frmMain::Instance(), caption, entry);
+  };
+  // Numeric boxes open the unit-conversion tool with Shift and a click.
+  geodesy::InstallConversionTool();
   main_->show();
   // The splash window stays on top of the main window until start-up ends.
   if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
