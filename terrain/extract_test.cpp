@@ -10,6 +10,7 @@
 #include <zip.h>
 
 #include "core/makerlib.h"
+#include "core/programsettings.h"
 #include "core/rounding.h"
 #include "terrain/extract_testfixtures.h"
 #include "terrain/internetservers.h"
@@ -40,6 +41,7 @@ class ExtractTest : public testing::TerrainTest {
     TerrainTest::SetUp();
     core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
                                                           QStringLiteral("/libzvwdlx32.so"));
+    core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;  // tests never fetch
     ExtractionHooksRecord() = ExtractionHooks{};
@@ -53,6 +55,8 @@ class ExtractTest : public testing::TerrainTest {
   }
   void TearDown() override {
     core::SetJobUi(nullptr);
+    core::ResetProgramSettings();
+    SetSrtmUnpackFolderForTests(QString());
     TerrainTest::TearDown();
   }
 
@@ -473,6 +477,73 @@ TEST_F(ExtractTest, SrtmFolderAgreementComparesFolderParts) {
   EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").keepCopy);
   InternetSettings().SRTMinternet = kLocalOnly;
   EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").warning.isEmpty());
+}
+
+// The download branch, with a folder standing in for the SRTM server (the
+// downloads copy a local path as they fetch an address).
+TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  const QString server = Path("server");
+  QDir().mkpath(server);
+  {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(server + "/N47E009.hgt.zip").constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    zip_source_t* src = zip_source_file(z, QFile::encodeName(tile).constData(), 0, -1);
+    ASSERT_GE(zip_file_add(z, "N47E009.hgt", src, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  ExtractionRequest r = Request(9.5f, 47.5f, 20, 80);
+  Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  const ElevationGrid expected = TerrainState().ElevationGrid;
+  InternetSettings().SRTMinternetPath = server;
+
+  // Mode 1: fetched into the local SRTM folder, which is the layer's folder, and kept there.
+  const QString local = Path("local") + "/";
+  QDir().mkpath(local);
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local;
+  Layer(r, 0, kLayerSrtm, local);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
+  EXPECT_TRUE(QFile::exists(local + "N47E009.hgt"));
+
+  // Mode 0: fetched into the temporary folder, read, and deleted.
+  InternetSettings().SRTMinternet = kFetchNoKeep;
+  InternetSettings().SRTMlocalPath.clear();
+  Layer(r, 0, kLayerSrtm, Path("emptylayer"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
+  EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/N47E009.hgt"));
+
+  // Not on the server: the missing-tile question names the layer folder and tile.
+  QFile::remove(server + "/N47E009.hgt.zip");
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].endsWith("emptylayer/n47e009")) << messages[0].toStdString();
+}
+
+TEST_F(ExtractTest, RetryReadsACellCopiedInWhileTheQuestionWasOpen) {
+  const QString source = DtedFolder();
+  const QString target = Path("later");
+  QDir().mkpath(target + "/dted/E009");
+  int asked = 0;
+  core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages << prompt;
+    if (++asked == 1) {
+      QFile::copy(source + "/dted/E009/N47.DT1", target + "/dted/E009/N47.DT1");
+      return int32_t(core::vbRetry);
+    }
+    return int32_t(core::vbAbort);
+  });
+  ExtractionRequest r = Request(9.5f, 47.5f, 20, 60);
+  Layer(r, 0, kLayerDted, target);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_EQ(asked, 1);
+  EXPECT_LT(WorstPlaneError(), 10.0);  // one grid step of 60 cells on the plane
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {
