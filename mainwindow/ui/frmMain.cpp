@@ -637,7 +637,7 @@ void frmMain::MDIForm_Resize() {
     b->setVisible(visible);
   }
   QPalette pal = Label4->palette();
-  pal.setColor(QPalette::Window, core::ProgramSettings().UseLandCover ? QColor(160, 255, 160) : QColor(255, 160, 140));
+  pal.setColor(QPalette::Window, terrain::TerrainState().UseLandCover ? QColor(160, 255, 160) : QColor(255, 160, 140));
   Label4->setPalette(pal);
   if (flags[kToolbarButtonCount] && jobState == 0) {
     Label4->adjustSize();
@@ -700,7 +700,7 @@ void frmMain::Image1_Click(int index) {
 
 void frmMain::Label4_Click() {
   menu_Click(0);
-  int16_t& use = core::ProgramSettings().UseLandCover;
+  int16_t& use = terrain::TerrainState().UseLandCover;
   use = use ? 0 : -1;
   MDIForm_Resize();
   terrain::RefreshLandCover(false);
@@ -779,14 +779,14 @@ void frmMain::mnuPreferences_Click() {
 }
 
 void frmMain::mnuData_Click() {
-  const QString before = core::ProgramSettings().LandCoverFile;
+  const QString before = terrain::TerrainState().LandCoverFile;
   {
     terrain::frmData dialog(this);
     dialog.exec();
   }
   MDIForm_Resize();
   QCoreApplication::processEvents();
-  terrain::RefreshLandCover(core::ProgramSettings().LandCoverFile != before);
+  terrain::RefreshLandCover(terrain::TerrainState().LandCoverFile != before);
 }
 
 void frmMain::mnuHelpCheck_Click() { terrain::CheckForUpdate(true); }

@@ -205,12 +205,14 @@ TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
 TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   OpenMainWindow m;
   terrain::ResetTerrainState();
+  terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
   terrain::TerrainState().ElevationGrid.Resize(400, 300);
   const QString good = QDir(dir.path()).filePath(QStringLiteral("area.map"));
   ASSERT_TRUE(terrain::SaveMapFile(good));
   const QString bad = QDir(dir.path()).filePath(QStringLiteral("bad.map"));
   ASSERT_TRUE(testsupport::WriteWholeFile(bad, "not a map"));
   terrain::ResetTerrainState();
+  terrain::TerrainState().UseLandCover = 0;
 
   QString answerPath;
   core::DialogRunner runner;
