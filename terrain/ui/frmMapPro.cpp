@@ -106,6 +106,12 @@ MapDialogHooks& MapDialogHooksRecord() {
   return hooks;
 }
 
+void BindMapHistoryDialog(QWidget* owner) {
+  MapHistoryHooksRecord().OpenMapDialog = [owner](const QString& caption, const MapHistoryEntry& entry) {
+    frmMapPro::ShowHistoryEntry(owner, caption, entry);
+  };
+}
+
 frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmMapPro"));
   setLayoutDirection(Qt::RightToLeft);

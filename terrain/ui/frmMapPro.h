@@ -33,6 +33,10 @@ struct MapDialogHooks {
 };
 MapDialogHooks& MapDialogHooksRecord();
 
+// Makes the map history's previous/next commands open this dialog, modeless
+// and owned by the given window (the main window binds it at start-up).
+void BindMapHistoryDialog(QWidget* owner);
+
 class frmMapPro : public QDialog {
   Q_OBJECT
  public:

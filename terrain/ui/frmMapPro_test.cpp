@@ -2,6 +2,7 @@
 // pixels typed, SRTM chosen with the data folder, Extract pressed.
 #include "terrain/ui/frmMapPro.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QPushButton>
 
 #include "core/makerlib.h"
+#include "core/programsettings.h"
+#include "core/ui/dialogs.h"
+#include "terrain/terrainservices.h"
 #include "terrain/extract.h"
 #include "terrain/extract_testfixtures.h"
 #include "terrain/internetservers.h"
@@ -28,12 +32,19 @@ class MapDialogTest : public testing::TerrainTest {
     TerrainTest::SetUp();
     core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
                                                           QStringLiteral("/libzvwdlx32.so"));
+    core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;
     ExtractionHooksRecord() = ExtractionHooks{};
     MapDialogHooksRecord() = MapDialogHooks{};
     MapDialogHooksRecord().RunModal = [](QDialog*) { return int(QDialog::Rejected); };
     ResetMapHistory();
+  }
+  void TearDown() override {
+    core::ResetProgramSettings();
+    core::SetDialogRunner({});
+    TerrainServices() = TerrainServicesRecord{};
+    TerrainTest::TearDown();
   }
 };
 
@@ -153,6 +164,34 @@ TEST_F(MapDialogTest, NoLayerChosenKeepsTheDialogOpenAndCancelChangesNothing) {
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 20);
 }
 
+TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
+  MapDialogHooksRecord().UnitNames = [] { return QStringList({"  Alpha ", "Bravo"}); };
+  TerrainServices().UnitPosition = [](int16_t unit, float* lon, float* lat) {
+    if (unit != 2) return false;
+    *lon = 51.25f;
+    *lat = 35.5f;
+    return true;
+  };
+  core::DialogRunner runner;
+  QString title;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
+    title = r.title;
+    return QStringLiteral("/data/dted");
+  };
+  core::SetDialogRunner(runner);
+  frmMapPro dialog;
+  ASSERT_EQ(dialog.Combo2->count(), 3);
+  EXPECT_EQ(dialog.Combo2->itemText(1), "Alpha");
+  dialog.Combo2->setCurrentIndex(2);
+  dialog.Combo2_Click(2);
+  EXPECT_EQ(dialog.Text1->text(), "51.25");
+  EXPECT_EQ(dialog.Text2->text(), "35.5");
+  dialog.Combo1[2]->setCurrentIndex(kLayerDted);
+  dialog.Command7[2]->click();
+  EXPECT_EQ(dialog.Text7[2]->text(), "/data/dted");
+  EXPECT_TRUE(title.startsWith("DTED")) << title.toStdString();
+}
+
 TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   TerrainState().MapFilePath = "/maps/alps.map";
   TerrainState().MapRecord.CentreLongitude = 7;
@@ -162,11 +201,11 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   UpdateMapHistory(0);
   TerrainState().MapRecord.CentreLongitude = 8;
   UpdateMapHistory(0);
-  frmMapPro* opened = nullptr;
-  MapHistoryHooksRecord().OpenMapDialog = [&](const QString& caption, const MapHistoryEntry& entry) {
-    opened = frmMapPro::ShowHistoryEntry(nullptr, caption, entry);
-  };
+  BindMapHistoryDialog(nullptr);
   UpdateMapHistory(1);
+  frmMapPro* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<frmMapPro*>(w); d && d->isVisible()) opened = d;
   ASSERT_NE(opened, nullptr);
   EXPECT_TRUE(opened->windowTitle().endsWith(QString::fromUtf8("\\alps.map \u00A0\u062E\u0648\u0627\u0635")))
       << opened->windowTitle().toStdString();
