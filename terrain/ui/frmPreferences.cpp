@@ -101,7 +101,7 @@ frmPreferences::frmPreferences(QWidget* owner)
   };
   List1 = new QListWidget(this);
   named(List1, QStringLiteral("List1"));
-  List1->setGeometry(8, 8, 150, height() - 16);
+  List1->setGeometry(8, 8, 170, height() - 16);
 
   const int frameWidth = width() - PageLeft() - 8;
   const int frameHeight = height() - 56;
