@@ -1,6 +1,7 @@
 #include "mainwindow/ui/programstartup.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 #include "core/settings.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
+#include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/utm.h"
@@ -23,6 +25,7 @@
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/maphistory.h"
+#include "terrain/terrainservices.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/updatecheck.h"
 
@@ -40,6 +43,7 @@ void ProgramStartup::UnloadSplash() { core::UnloadSplashWindow(); }
 void ProgramStartup::CreateAndShowMainWindow() {
   main_ = new frmMain;
   main_->setAttribute(Qt::WA_DeleteOnClose);
+  main_->setWindowIcon(QIcon(core::DrawLogo(32)));
   core::SetJobUi(main_);
   core::SetRecentFilesUi(main_);
   // The update check hands over to the updater only after the main window's
@@ -59,6 +63,10 @@ void ProgramStartup::CreateAndShowMainWindow() {
   terrain::MapHistoryHooksRecord().OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
     terrain::frmMapPro::ShowHistoryEntry(frmMain::Instance(), caption, entry);
   };
+  // The terrain model's links to the map history and to the current project.
+  terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
+  if (!terrainServices.UpdateMapHistory) terrainServices.UpdateMapHistory = [](int16_t mode) { terrain::UpdateMapHistory(mode); };
+  if (!terrainServices.LastProject) terrainServices.LastProject = [] { return core::ProgramSettings().LastProject; };
   // Numeric boxes open the unit-conversion tool with Shift and a click.
   geodesy::InstallConversionTool();
   main_->show();
