@@ -1,15 +1,11 @@
 #include "core/startup.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QThread>
-#include <QTime>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "core/files.h"
 #include "core/jobs.h"
