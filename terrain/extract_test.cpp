@@ -2,6 +2,7 @@
 // formats built from one known surface, and on the real SRTM tiles.
 #include "terrain/extract.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,8 +40,10 @@ class ExtractTest : public testing::TerrainTest {
  protected:
   void SetUp() override {
     TerrainTest::SetUp();
-    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
-                                                          QStringLiteral("/libzvwdlx32.so"));
+    // The maker's library of this build: in the program folder beside tests/.
+    QString programDir = qEnvironmentVariable("ZV_PROGRAM_DIR");
+    if (programDir.isEmpty()) programDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+    core::MakerLibrary::Instance().SetLibraryPathForTests(programDir + QStringLiteral("/libzvwdlx32.so"));
     core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;  // tests never fetch

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -30,8 +31,10 @@ class MapDialogTest : public testing::TerrainTest {
  protected:
   void SetUp() override {
     TerrainTest::SetUp();
-    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
-                                                          QStringLiteral("/libzvwdlx32.so"));
+    // The maker's library of this build: in the program folder beside tests/.
+    QString programDir = qEnvironmentVariable("ZV_PROGRAM_DIR");
+    if (programDir.isEmpty()) programDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+    core::MakerLibrary::Instance().SetLibraryPathForTests(programDir + QStringLiteral("/libzvwdlx32.so"));
     core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;
