@@ -63,9 +63,8 @@ void ProgramStartup::CreateAndShowMainWindow() {
   terrain::MapHistoryHooksRecord().OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
     terrain::frmMapPro::ShowHistoryEntry(frmMain::Instance(), caption, entry);
   };
-  // The terrain model's links to the map history and to the current project.
+  // The terrain model's link to the current project.
   terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
-  if (!terrainServices.UpdateMapHistory) terrainServices.UpdateMapHistory = [](int16_t mode) { terrain::UpdateMapHistory(mode); };
   if (!terrainServices.LastProject) terrainServices.LastProject = [] { return core::ProgramSettings().LastProject; };
   // Numeric boxes open the unit-conversion tool with Shift and a click.
   geodesy::InstallConversionTool();
