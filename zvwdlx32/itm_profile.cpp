@@ -81,6 +81,8 @@ void ScanAddPoint(ProfileScan& scan, int i) {
   scan.sumZ[i + 1] = scan.sumZ[i] + z;
   scan.sumIZ[i + 1] = scan.sumIZ[i] + i * z;
   scan.maxZ[i] = i <= 1 ? z : std::max(scan.maxZ[i - 1], z);
+  int block = i / ProfileScan::kBlock;
+  scan.blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(scan.blockMaxZ[block], z);
   if (i >= 1) scan.slopeA[i] = (z - scan.za_m) / scan.s_m[i];
   scan.added = i;
 
@@ -140,15 +142,29 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   const double* z = scan.z_m;
   double best = v.theta_hzn_rad[1];
   int bestI = -1;
-  for (int i = n - 1; i >= 1; --i) {
+  // Whole blocks of points lying below the lowest point of the ray over them
+  // are passed over.
+  constexpr int B = ProfileScan::kBlock;
+  for (int i = n - 1; i >= 1;) {
     double sb = d_m - s[i];
     double ray = (qc * sb + best) * sb + zb_m;  // height of the current ray at point i
     if (scan.maxZ[i] < ray && best + 2.0 * qc * sb >= 0.0) break;  // the ray only rises beyond
+    int first = i - (B - 1);
+    if (i % B == B - 1 && first >= 1) {
+      double sbFar = d_m - s[first];
+      double sbLow = std::min(std::max(-best / (2.0 * qc), sb), sbFar);  // lowest point of the ray's parabola
+      double lowest = (qc * sbLow + best) * sbLow + zb_m;
+      if (scan.blockMaxZ[i / B] < std::min(lowest, ray)) {
+        i = first - 1;
+        continue;
+      }
+    }
     double q = z[i] - ray;
     if (q > 0.0 || (q == 0.0 && bestI >= 0)) {
       best += q / sb;
       bestI = i;
     }
+    --i;
   }
   if (bestI >= 0) {
     v.theta_hzn_rad[1] = best;
@@ -196,25 +212,37 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
   const double sn = m - 1;
   const double step = (xb - xa) / sn;
 
-  // Sample j lies at index position p_j = x1 / dx + j step, between points
-  // k - 1 and k with k = ceil(p_j) kept within k0 = int(x1 / dx + 1) .. n;
-  // it is interpolated (or, past the last point, extrapolated) linearly.
-  // The sums of the least-squares line (ends at half weight) come along.
+  // Sample j lies at index position p_j = x1 / dx + j step and is
+  // interpolated linearly between the points around it (past the last point,
+  // extrapolated along the last interval). The sums of the least-squares line
+  // (ends at half weight) come along.
   double s[245];
-  const int k0 = static_cast<int>(xa + 1.0);
-  double sum[2] = {0.0, 0.0}, sumJ[2] = {0.0, 0.0};
-  for (int j = 0; j < m; ++j) {
-    double p = xa + j * step;
-    int k = static_cast<int>(p);  // p >= 0: truncation, then up to the ceiling
-    k += k < p;
-    k = std::min(std::max(k, k0), n);
-    double v = z_m[k] + (z_m[k] - z_m[k - 1]) * (p - k);
-    s[j] = v;
-    sum[j & 1] += v;
-    sumJ[j & 1] += j * v;
+  const int last = n - 1;
+  auto sample = [&](double jd) {
+    double p = xa + jd * step;
+    int k = std::min(static_cast<int>(p), last);  // p >= 0
+    return z_m[k] + (z_m[k + 1] - z_m[k]) * (p - k);
+  };
+  double sum0 = 0.0, sum1 = 0.0, sumJ0 = 0.0, sumJ1 = 0.0;  // two chains each
+  int j = 0;
+  double jd = 0.0;
+  for (; j + 1 < m; j += 2, jd += 2.0) {
+    double v0 = sample(jd), v1 = sample(jd + 1.0);
+    s[j] = v0;
+    s[j + 1] = v1;
+    sum0 += v0;
+    sum1 += v1;
+    sumJ0 += jd * v0;
+    sumJ1 += (jd + 1.0) * v1;
   }
-  double A = sum[0] + sum[1] - 0.5 * (s[0] + s[m - 1]);
-  double B = sumJ[0] + sumJ[1] - 0.5 * sn * s[m - 1] - 0.5 * sn * A;
+  for (; j < m; ++j, jd += 1.0) {
+    double v = sample(jd);
+    s[j] = v;
+    sum0 += v;
+    sumJ0 += jd * v;
+  }
+  double A = sum0 + sum1 - 0.5 * (s[0] + s[m - 1]);
+  double B = sumJ0 + sumJ1 - 0.5 * sn * s[m - 1] - 0.5 * sn * A;
   double a = A / sn;
   double b = B * 12.0 / ((sn * sn + 2.0) * sn);
   const double fit0 = a - b * (0.5 * sn);
@@ -230,9 +258,9 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
     double high[245], low[245];
     int nh = 0, nl = 0;
     const double gU = hint->upperGuard, gL = hint->lowerGuard;
-    for (int j = 0; j < m; ++j) {
-      double v = s[j] - (fit0 + j * slope);
-      s[j] = v;
+    double line = fit0;
+    for (int j = 0; j < m; ++j, line += slope) {
+      double v = s[j] - line;
       high[nh] = v;
       low[nl] = v;
       nh += v >= gU;
@@ -243,10 +271,10 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
       lower = SelectDescending(low, nl, nl - ka, scratch);
       found = true;
     }
-  } else {
-    for (int j = 0; j < m; ++j) s[j] -= fit0 + j * slope;
   }
   if (!found) {
+    double line = fit0;  // the same sequence of line heights as above
+    for (int j = 0; j < m; ++j, line += slope) s[j] -= line;
     upper = SelectDescending(s, m, ka - 1, scratch);
     lower = SelectDescending(s, m, m - ka, scratch);
   }

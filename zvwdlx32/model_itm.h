@@ -123,6 +123,8 @@ struct ProfileScan {
   double sumZ[kMaxPoints + 1];          // sum of z over points < i
   double sumIZ[kMaxPoints + 1];         // sum of i z over points < i
   double maxZ[kMaxPoints];              // largest z over points 1..i
+  static constexpr int kBlock = 16;     // points per block of blockMaxZ
+  double blockMaxZ[kMaxPoints / kBlock + 1];  // largest z over points b kBlock .. (b + 1) kBlock - 1
   double slopeA[kMaxPoints];            // (z_i - za) / s_i: tx elevation angle without the bulge
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
   int hullSize = 0;
