@@ -63,6 +63,19 @@ const char16_t kPause[] = u"064506A9062B";           // "pause"
 
 double JobUi::Now() { return SecondsSinceMidnight(); }
 
+JobSizeProviders& JobSizes() {
+  static JobSizeProviders sizes;
+  return sizes;
+}
+
+int32_t JobUi::ElevationGridLastColumn() {
+  return JobSizes().ElevationGridLastColumn ? JobSizes().ElevationGridLastColumn() : -1;
+}
+int32_t JobUi::ElevationGridLastRow() {
+  return JobSizes().ElevationGridLastRow ? JobSizes().ElevationGridLastRow() : -1;
+}
+int32_t JobUi::UnitLastIndex() { return JobSizes().UnitLastIndex ? JobSizes().UnitLastIndex() : 0; }
+
 JobStateRecord& JobControl() {
   static JobStateRecord state;
   return state;

@@ -51,11 +51,11 @@ class JobUi {
   virtual void SetProgressLabel(const QString& /*text*/) {}
   // Lays the main window's toolbar and status bar out again.
   virtual void LayoutMainWindow() {}
-  // Highest column and row index of the elevation grid (-1 without grid).
-  virtual int32_t ElevationGridLastColumn() { return -1; }
-  virtual int32_t ElevationGridLastRow() { return -1; }
-  // Highest index of the unit records of the network.
-  virtual int32_t UnitLastIndex() { return 0; }
+  // Highest column and row index of the elevation grid (-1 without grid) and
+  // highest index of the unit records; by default asked of JobSizes().
+  virtual int32_t ElevationGridLastColumn();
+  virtual int32_t ElevationGridLastRow();
+  virtual int32_t UnitLastIndex();
   // Height of JobPictureBox in its scale units.
   virtual float JobPictureBoxHeight() { return 0; }
   // Width and height in pixels of the picture box of TargetPictureWindow.
@@ -64,6 +64,16 @@ class JobUi {
   // Seconds since midnight (the redraw timing of the progress bar).
   virtual double Now();
 };
+
+// The sizes some job kinds measure progress against, supplied by the
+// subsystems that own them (the terrain model its grid, the network its
+// units), so that no window needs to know them.
+struct JobSizeProviders {
+  std::function<int32_t()> ElevationGridLastColumn;  // -1 when unset
+  std::function<int32_t()> ElevationGridLastRow;     // -1 when unset
+  std::function<int32_t()> UnitLastIndex;            // 0 when unset
+};
+JobSizeProviders& JobSizes();
 
 struct JobStateRecord {
   int16_t JobState = 0;        // 0 idle, else the running job kind; also modal dialog results

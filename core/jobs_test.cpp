@@ -311,6 +311,21 @@ TEST_F(JobsTest, WaitIfPausedReturnsAtOnceWhenNothingIsSet) {
   EXPECT_EQ(s.StatusText, QString::fromUtf8("Zavrel طبیعی"));
 }
 
+TEST_F(JobsTest, TheOwnersOfGridAndUnitsSupplyTheSizesWhenTheWindowsDoNot) {
+  core::JobUi plain;
+  core::SetJobUi(&plain);
+  core::BeginJob(1);
+  EXPECT_FLOAT_EQ(s.ProgressMaximum, -1);  // nobody knows the grid yet
+  core::JobSizes().ElevationGridLastRow = [] { return 399; };
+  core::JobSizes().UnitLastIndex = [] { return 12; };
+  core::BeginJob(1);
+  EXPECT_FLOAT_EQ(s.ProgressMaximum, 399);
+  core::BeginJob(20);
+  EXPECT_FLOAT_EQ(s.ProgressMaximum, 12);
+  core::JobSizes() = core::JobSizeProviders();
+  core::SetJobUi(&ui);
+}
+
 TEST_F(JobsTest, SetStatusTextTrims) {
   core::SetStatusText("  abc ");
   EXPECT_EQ(s.StatusText, "abc");
