@@ -288,5 +288,24 @@ TEST_F(PathProfileTest, RealTileSummitThroughMapAndDirectReader) {
   EXPECT_NEAR(e, summit, 1);  // within the tile's resolution
 }
 
+// The flat coast tile: sea level is data (0 m), not a void, so a path from the
+// Kattegat to the shore is computed even when missing data refuses a link.
+TEST_F(PathProfileTest, RealCoastTileSeaLevelIsData) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N57E011.hgt");
+  TerrainStateRecord& s = TerrainState();
+  s.ElevationLayerTypes = {kLayerNone, kLayerNone, kLayerNone, kLayerNone, kLayerSrtm};
+  s.ElevationLayerFolders[4] = QFileInfo(tile).absolutePath();
+  s.DirectElevationSource = 2;
+  s.UseLandCover = 0;
+  ASSERT_TRUE(BuildPathProfile(Request(57.5, 11.2, 57.75, 11.96)));
+  const ProfileStateRecord& p = ProfileState();
+  const int n = static_cast<int>(p.ElevationProfile[1]);
+  EXPECT_NEAR(n, p.ProfileLengthKm * 1000 / 30, 1);
+  EXPECT_EQ(p.ElevationProfile[3], 0);  // open sea
+  EXPECT_LE(p.ProfileMinElevation, 0);
+  EXPECT_GT(p.ProfileMaxHeight, 5);     // the shore rises above the sea
+  EXPECT_LT(p.ProfileMaxHeight, 200);   // and the tile stays low
+}
+
 }  // namespace
 }  // namespace terrain
