@@ -58,46 +58,66 @@ double KnifeEdgeDiffraction(double d_m, double f_mhz, double a_e_m, double theta
   return FresnelIntegral(v_1) + FresnelIntegral(v_2);
 }
 
-// Smooth-earth (rounded) diffraction by Vogler's three-radii method (TN101 eq. 4.20 ff.).
-double SmoothEarthDiffraction(double d_m, double f_mhz, double a_e_m, double theta_los, const double d_hzn_m[2],
-                              const double h_e_m[2], std::complex<double> Z_g) {
-  constexpr double a_0_m = 6370e3;
-  double theta_nlos = d_m / a_e_m - theta_los;
-  double d_ML_m = d_hzn_m[0] + d_hzn_m[1];
-  double a_m[3] = {(d_m - d_ML_m) / theta_nlos, 0.5 * d_hzn_m[0] * d_hzn_m[0] / h_e_m[0],
-                   0.5 * d_hzn_m[1] * d_hzn_m[1] / h_e_m[1]};
-  double d_km[3] = {a_m[0] * theta_nlos / 1000.0, d_hzn_m[0] / 1000.0, d_hzn_m[1] / 1000.0};
-  double f_third = std::cbrt(f_mhz);
-  double abs_Z_g = std::abs(Z_g);
-  double x_km[3], K[3];
-  for (int i = 0; i < 3; ++i) {
-    double C_0 = std::cbrt((4.0 / 3.0) * a_0_m / a_m[i]);
-    K[i] = 0.017778 * C_0 / f_third / abs_Z_g;
-    double B_0 = 1.607 - K[i];
-    x_km[i] = B_0 * C_0 * C_0 * f_third * d_km[i];
+// The parts of the diffraction attenuation that depend on the path but not
+// on the distance it is evaluated at (the reference code's adiff(0, ...)).
+struct DiffractionSetup {
+  double a_e_m = 0;       // effective earth radius
+  double f_third = 0;     // f^(1/3), MHz^(1/3)
+  double abs_Z_g = 0;
+  double x_hzn_km = 0;    // x of the two horizon radii (Vogler), summed
+  double F_x_db = 0;      // height-gain terms of the two horizons
+  double A_fo_db = 0;     // clutter factor
+  double term1 = 0;       // sqrt(1 + (h_e1 h_e2 - h1 h2) / (h1 h2 + 10))
+};
+
+constexpr double a_0_m = 6370e3;  // actual earth radius of the three-radii method
+
+DiffractionSetup PrepareDiffraction(const ItmValues& v, double f_mhz, std::complex<double> Z_g) {
+  DiffractionSetup ds;
+  ds.a_e_m = 1.0 / v.gamma_e_per_m;
+  ds.f_third = std::cbrt(f_mhz);
+  ds.abs_Z_g = std::abs(Z_g);
+  // Horizon radii a = d_hzn^2 / (2 h_e) and their Vogler terms (TN101 eq. 4.20 ff.).
+  for (int i = 0; i < 2; ++i) {
+    double a_m = 0.5 * v.d_hzn_m[i] * v.d_hzn_m[i] / v.h_e_m[i];
+    double C_0 = std::cbrt((4.0 / 3.0) * a_0_m / a_m);
+    double K = 0.017778 * C_0 / ds.f_third / ds.abs_Z_g;
+    double x_km = (1.607 - K) * C_0 * C_0 * ds.f_third * (v.d_hzn_m[i] / 1000.0);
+    ds.x_hzn_km += x_km;
+    ds.F_x_db += HeightFunction(x_km, K);
   }
-  x_km[0] += x_km[1] + x_km[2];
-  double F_x_db = HeightFunction(x_km[1], K[1]) + HeightFunction(x_km[2], K[2]);
-  double G_x_db = 0.05751 * x_km[0] - 10.0 * std::log10(x_km[0]);
-  return G_x_db - F_x_db - 20.0;
+  double sigma_h_d_m = SigmaH(TerrainRoughness(v.d_sML_m, v.delta_h_m));
+  ds.A_fo_db = std::min(15.0, 5.0 * std::log10(1.0 + 1e-5 * v.h_m[0] * v.h_m[1] * f_mhz * sigma_h_d_m));
+  double q = v.h_m[0] * v.h_m[1];
+  double qk = v.h_e_m[0] * v.h_e_m[1] - q;
+  q += 10.0;  // point-to-point
+  ds.term1 = std::sqrt(1.0 + qk / q);
+  return ds;
+}
+
+// Smooth-earth (rounded) diffraction by Vogler's three-radii method (TN101 eq. 4.20 ff.).
+double SmoothEarthDiffraction(double d_m, const DiffractionSetup& ds, const ItmValues& v) {
+  double theta_nlos = d_m / ds.a_e_m - v.theta_los_rad;
+  double d_ML_m = v.d_hzn_m[0] + v.d_hzn_m[1];
+  double a_m = (d_m - d_ML_m) / theta_nlos;  // radius of the path between the horizons
+  double d_km = a_m * theta_nlos / 1000.0;
+  double C_0 = std::cbrt((4.0 / 3.0) * a_0_m / a_m);
+  double K = 0.017778 * C_0 / ds.f_third / ds.abs_Z_g;
+  double x_km = (1.607 - K) * C_0 * C_0 * ds.f_third * d_km + ds.x_hzn_km;
+  double G_x_db = 0.05751 * x_km - 10.0 * std::log10(x_km);
+  return G_x_db - ds.F_x_db - 20.0;
 }
 
 // Diffraction attenuation: knife-edge and smooth-earth weighted by the terrain,
 // plus the clutter factor A_fo (TN101 eq. 4.10 ff.).
-double DiffractionLoss(double d_m, const ItmValues& v, double f_mhz, std::complex<double> Z_g) {
-  double a_e_m = 1.0 / v.gamma_e_per_m;
-  double A_k_db = KnifeEdgeDiffraction(d_m, f_mhz, a_e_m, v.theta_los_rad, v.d_hzn_m);
-  double A_se_db = SmoothEarthDiffraction(d_m, f_mhz, a_e_m, v.theta_los_rad, v.d_hzn_m, v.h_e_m, Z_g);
-  double sigma_h_d_m = SigmaH(TerrainRoughness(v.d_sML_m, v.delta_h_m));
-  double A_fo_db = std::min(15.0, 5.0 * std::log10(1.0 + 1e-5 * v.h_m[0] * v.h_m[1] * f_mhz * sigma_h_d_m));
+double DiffractionLoss(double d_m, const DiffractionSetup& ds, const ItmValues& v, double f_mhz) {
+  double A_k_db = KnifeEdgeDiffraction(d_m, f_mhz, ds.a_e_m, v.theta_los_rad, v.d_hzn_m);
+  double A_se_db = SmoothEarthDiffraction(d_m, ds, v);
   double delta_h_d_m = TerrainRoughness(d_m, v.delta_h_m);
-  double q = v.h_m[0] * v.h_m[1];
-  double qk = v.h_e_m[0] * v.h_e_m[1] - q;
-  q += 10.0;  // point-to-point
-  double term1 = std::sqrt(1.0 + qk / q);
-  q = (term1 + (-v.theta_los_rad * a_e_m + v.d_ML_m) / d_m) * std::min(delta_h_d_m * f_mhz / 47.7, 6283.2);
+  double q = (ds.term1 + (-v.theta_los_rad * ds.a_e_m + v.d_ML_m) / d_m) *
+             std::min(delta_h_d_m * f_mhz / 47.7, 6283.2);
   double w = 25.1 / (25.1 + std::sqrt(q));
-  return w * A_se_db + (1.0 - w) * A_k_db + A_fo_db;
+  return w * A_se_db + (1.0 - w) * A_k_db + ds.A_fo_db;
 }
 
 // Line-of-sight attenuation: two-ray with a rough-earth reflection, blended
@@ -218,8 +238,9 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
   double scale_m = std::cbrt(a_e_m * a_e_m / f_mhz);
   double d_3_m = std::max(v.d_sML_m, v.d_ML_m + 5.0 * scale_m);
   double d_4_m = d_3_m + 10.0 * scale_m;
-  double A_3_db = DiffractionLoss(d_3_m, v, f_mhz, k.Z_g);
-  double A_4_db = DiffractionLoss(d_4_m, v, f_mhz, k.Z_g);
+  DiffractionSetup ds = PrepareDiffraction(v, f_mhz, k.Z_g);
+  double A_3_db = DiffractionLoss(d_3_m, ds, v, f_mhz);
+  double A_4_db = DiffractionLoss(d_4_m, ds, v, f_mhz);
   v.M_d_db_per_m = (A_4_db - A_3_db) / (d_4_m - d_3_m);
   v.A_d0_db = A_3_db - v.M_d_db_per_m * d_3_m;
 
