@@ -14,8 +14,10 @@
 #include "core/programsettings.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "platform/archive.h"
 #include "platform/internet.h"
 #include "terrain/internetservers.h"
+#include "terrain/terrainservices.h"
 
 namespace terrain {
 namespace {
@@ -193,6 +195,16 @@ void CloseFtpConnection() { State().FtpConnectionHandle.reset(); }
 
 bool InternetSessionOpen() { return State().InternetSessionHandle != nullptr; }
 bool FtpConnectionOpen() { return State().FtpConnectionHandle != nullptr; }
+
+void BindDownloadServices() {
+  TerrainServicesRecord& services = TerrainServices();
+  services.DownloadFile = [](const QString& address, const QString& localFile, const QString& caption) {
+    return DownloadFile(address, localFile, caption, false, true, false);
+  };
+  services.UnzipToFolder = [](const QString& archive, const QString& folder) {
+    return platform::UnzipToFolder(archive, folder);
+  };
+}
 
 void SetImageConverter(ImageConverter converter) { State().Converter = std::move(converter); }
 

@@ -57,6 +57,11 @@ void CloseFtpConnection();
 bool InternetSessionOpen();
 bool FtpConnectionOpen();
 
+// Binds the download and unzip hooks of the terrain services (used by the
+// land-cover loader) to DownloadFile, run as its own job with the status
+// shown and no box, and to the archive layer.
+void BindDownloadServices();
+
 // Replaces the picture converter used when a PNG arrives under a .jpg name
 // (the picture subsystem binds the real one: it rewrites the file in place as
 // a 24-bit JPEG). The default leaves the file as it arrived.

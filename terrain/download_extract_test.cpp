@@ -1,0 +1,220 @@
+// The download branches of map extraction end to end: zipped tiles fetched
+// from servers on 127.0.0.1 (HTTP and FTP), unpacked, read into the grids,
+// and kept or dropped as the cache mode says.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/programsettings.h"
+#include "platform/archive.h"
+#include "platform/internet_testserver.h"
+#include "terrain/download.h"
+#include "terrain/extract.h"
+#include "terrain/internetservers.h"
+#include "terrain/landcover.h"
+#include "terrain/terrainservices.h"
+#include "terrain/terraintestsupport.h"
+#include "testsupport/testsupport.h"
+
+namespace terrain {
+namespace {
+
+using platform::testing::LoopbackServer;
+
+bool ZipFile(const QString& zipPath, const QString& memberName, const QString& source) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  zip_source_t* src = zip_source_file(z, QFile::encodeName(source).constData(), 0, -1);
+  if (!src || zip_file_add(z, memberName.toUtf8().constData(), src, 0) < 0) {
+    zip_source_free(src);
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;
+}
+
+class DownloadExtractTest : public testing::TerrainTest {
+ protected:
+  void SetUp() override {
+    TerrainTest::SetUp();
+    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                          "ftp_proxy", "FTP_PROXY"})
+      qunsetenv(v);
+    // Temporary files of the run go to a folder of this test, so leftovers show.
+    oldTmp_ = qgetenv("TMPDIR");
+    temp_ = Path(QStringLiteral("tmp"));
+    QDir().mkpath(temp_);
+    qputenv("TMPDIR", QFile::encodeName(temp_));
+    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
+                                                          QStringLiteral("/libzvwdlx32.so"));
+    ExtractionHooksRecord() = ExtractionHooks{};
+    core::ProgramSettings().ConnectionFlags = 3;
+    core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");
+    server_ = Path(QStringLiteral("server"));
+    local_ = Path(QStringLiteral("local")) + QLatin1Char('/');
+    QDir().mkpath(server_ + QStringLiteral("/srtm3"));
+    QDir().mkpath(local_);
+    CloseInternetSession();
+  }
+  void TearDown() override {
+    CloseInternetSession();
+    CloseFtpConnection();
+    core::SetJobUi(nullptr);
+    if (oldTmp_.isNull())
+      qunsetenv("TMPDIR");
+    else
+      qputenv("TMPDIR", oldTmp_);
+    core::ResetProgramSettings();
+    TerrainTest::TearDown();
+  }
+
+  void Start(LoopbackServer& server, const QString& kind) {
+    QString error;
+    ASSERT_TRUE(server.Start(kind, server_, Path(kind + QStringLiteral(".log")), {}, &error)) << error.toStdString();
+  }
+
+  ExtractionRequest Request(const QString& folder) {
+    TerrainState().PendingMapRecord.CentreLongitude = 9.5f;
+    TerrainState().PendingMapRecord.CentreLatitude = 47.5f;
+    TerrainState().PendingMapRecord.SizeKm = 20;
+    ExtractionRequest r;
+    r.nx = r.ny = 80;
+    r.layerTypes[0] = kLayerSrtm;
+    r.layerFolders[0] = folder;
+    return r;
+  }
+
+  // The grid of the map read straight from the real tile's folder.
+  ElevationGrid Reference(const QString& tile) {
+    InternetSettings().SRTMinternet = kLocalOnly;
+    EXPECT_EQ(RunMapExtraction(Request(QFileInfo(tile).absolutePath())), ExtractionOutcome::kDone);
+    return TerrainState().ElevationGrid;
+  }
+
+  static bool SameGrid(const ElevationGrid& a, const ElevationGrid& b) {
+    return a.width() == b.width() && a.height() == b.height() && std::equal(a.data(), a.data() + a.size(), b.data());
+  }
+
+  // What the run left in the temporary folder: archives, tiles, partial
+  // downloads. (The empty file that reserves a temporary name, which the
+  // extractor then extends by ".zip", is not counted: it holds no data.)
+  QStringList Leftovers() const {
+    QStringList left;
+    for (const QFileInfo& f :
+         QDir(temp_).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      if (f.isFile() && f.size() == 0 && f.fileName().startsWith(QLatin1String("zvtmp"))) continue;
+      left << f.fileName();
+    }
+    return left;
+  }
+
+  QString server_, local_, temp_;
+  QByteArray oldTmp_;
+};
+
+TEST_F(DownloadExtractTest, SrtmTileFetchedOverHttpIsKeptInModeOneAndDroppedInModeZero) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), tile));
+  const ElevationGrid expected = Reference(tile);
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3").arg(http.Port());
+
+  // Mode 1: the layer's folder is the local SRTM folder; the tile stays there.
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
+  EXPECT_EQ(testsupport::ReadWholeFile(local_ + QStringLiteral("N47E009.hgt")), testsupport::ReadWholeFile(tile));
+  EXPECT_TRUE(http.Log().contains(QStringLiteral("GET /srtm3/N47E009.hgt.zip UA=Zavrel-Test")));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+
+  // A second run finds the kept tile and fetches nothing.
+  const int fetches = http.Log().count(QStringLiteral("GET "));
+  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  EXPECT_EQ(http.Log().count(QStringLiteral("GET ")), fetches);
+
+  // Mode 0: fetched into the temporary folder, read, and nothing is left behind.
+  InternetSettings().SRTMinternet = kFetchNoKeep;
+  InternetSettings().SRTMlocalPath.clear();
+  const QString empty = Path(QStringLiteral("emptylayer"));
+  QDir().mkpath(empty);
+  EXPECT_EQ(RunMapExtraction(Request(empty)), ExtractionOutcome::kDone);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
+  EXPECT_EQ(http.Log().count(QStringLiteral("GET ")), fetches + 1);
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(QDir(empty).isEmpty());
+}
+
+TEST_F(DownloadExtractTest, SrtmTileMissingOnTheServerIsAMissingTileAndLeavesNothing) {
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("n47e009")));
+  EXPECT_TRUE(QDir(local_).isEmpty());
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("srtm3/N47E009.hgt"), tile));
+  const ElevationGrid expected = Reference(tile);
+  LoopbackServer ftp;
+  Start(ftp, QStringLiteral("ftp"));
+  InternetSettings().SRTMinternetPath = QStringLiteral("ftp://127.0.0.1:%1/srtm3/").arg(ftp.Port());
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  for (const int16_t flags : {int16_t(kPassiveFtp), int16_t(kPassiveFtp | kDirectFtp)}) {
+    SCOPED_TRACE(flags);
+    QFile::remove(local_ + QStringLiteral("N47E009.hgt"));
+    core::ProgramSettings().ConnectionFlags = flags;
+    EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
+    EXPECT_TRUE(QFile::exists(local_ + QStringLiteral("N47E009.hgt")));
+    EXPECT_FALSE(FtpConnectionOpen()) << "the end of the extraction job closes the FTP connection";
+  }
+  EXPECT_EQ(ftp.Log().count(QStringLiteral("SENT N47E009.hgt.zip")), 2);
+}
+
+TEST_F(DownloadExtractTest, LandCoverTileFetchedOverHttpFillsTheGrid) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  const ElevationGrid expected = Reference(tile);
+  ASSERT_FALSE(expected.empty());
+  // A 121 x 121 tile of class 7.
+  const QString lcv = Path(QStringLiteral("N47E009.lcv"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(lcv, QByteArray(121 * 121, char(7))));
+  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/N47E009.lcv.zip"), QStringLiteral("N47E009.lcv"), lcv));
+  QFile::remove(lcv);
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  BindDownloadServices();
+  TerrainState().UseLandCover = -1;
+  TerrainState().LandCoverFile = Path(QStringLiteral("tiles")) + QStringLiteral("/*.lcv");
+  QDir().mkpath(Path(QStringLiteral("tiles")));
+  InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:%1").arg(http.Port());
+  InternetSettings().LCVinternet = kFetchAndKeep;
+  InternetSettings().LCVlocalPath = local_;
+  EXPECT_TRUE(LoadLandCover());
+  const LandCoverGrid& grid = TerrainState().LandCoverGrid;
+  ASSERT_EQ(grid.width(), expected.width());
+  EXPECT_TRUE(std::all_of(grid.data(), grid.data() + grid.size(), [](uint8_t c) { return c == 7; }));
+  EXPECT_TRUE(QFile::exists(local_ + QStringLiteral("N47E009.lcv")));
+  EXPECT_TRUE(http.Log().contains(QStringLiteral("GET /N47E009.lcv.zip")));
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+}  // namespace
+}  // namespace terrain
