@@ -60,9 +60,17 @@ bool StoreNumber(double v, SettingTarget target) {
 // The whole text as a number, in the user's number form or the C form.
 bool LocaleNumber(const QString& text, double* v) {
   const QString t = text.trimmed();
+  // Group separators are refused, so "45.5" is never read as 455 in a locale
+  // that groups digits with a dot.
   bool ok = false;
-  *v = QLocale::system().toDouble(t, &ok);
-  if (!ok) *v = QLocale::c().toDouble(t, &ok);
+  QLocale user = QLocale::system();
+  user.setNumberOptions(QLocale::RejectGroupSeparator);
+  *v = user.toDouble(t, &ok);
+  if (!ok) {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    *v = c.toDouble(t, &ok);
+  }
   return ok;
 }
 
