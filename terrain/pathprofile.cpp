@@ -169,6 +169,9 @@ bool BuildPathProfile(ProfileRequest request, QIODevice* tableFile) {
         F1 = std::sqrt((1 - f) * f * Dk / radio.FrequencyMHz) / 0.001827906;
       }
       if (request.Mode < 0) {
+        // Only mode -1 sizes the display profile; another negative mode has
+        // no element past 0 to write.
+        if (static_cast<size_t>(i) >= p.ProfileDisplayPoints.size()) return false;
         p.ProfileDisplayPoints[i] = ProfileDisplayPoint{latitude, longitude, h, F1, elevation,
                                                         GetLandCoverClass(static_cast<float>(latitude),
                                                                           static_cast<float>(longitude))};

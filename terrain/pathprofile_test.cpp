@@ -171,6 +171,11 @@ TEST_F(PathProfileTest, TableRows) {
   EXPECT_FALSE(BuildPathProfile(r, nullptr));
 }
 
+TEST_F(PathProfileTest, OtherNegativeModesFailWithoutWritingPastTheDisplayProfile) {
+  EXPECT_FALSE(BuildPathProfile(Request(40, 10, 40.1, 10, -2, 10)));
+  EXPECT_EQ(ProfileState().ProfileDisplayPoints.size(), 1u);
+}
+
 TEST_F(PathProfileTest, AcrossTheAntimeridianLongitudesWrap) {
   ProfileRequest r = Request(10, 179.9, 10, -179.9, -1, 4);
   ASSERT_TRUE(BuildPathProfile(Request(10, 179.9, 10, -179.9)));

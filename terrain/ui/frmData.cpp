@@ -465,7 +465,8 @@ void frmData::Command1_Click() {
   core::SaveSettingValue(QStringLiteral("SRTMuse"), QString::number(s.DirectElevationSource));
   s.LandCoverIcon = Check3->isChecked() ? -1 : 0;
   core::SaveSettingValue(QStringLiteral("LandCoverIcon"), TruthText(Check3->isChecked()));
-  if (Frame2->isVisibleTo(this)) {
+  // The layer box shows while direct extraction is chosen (whichever page is up).
+  if (!Frame2->isHidden()) {
     s.NoDataElevation = PendingNoData;
     core::SaveSettingValue(QStringLiteral("mapNoData"), QString::number(s.NoDataElevation));
     for (int i = 0; i < kElevationLayerCount; ++i) {

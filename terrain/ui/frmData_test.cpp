@@ -81,6 +81,7 @@ TEST_F(DataDialogTest, SourceChoiceAndLayers) {
   w.Combo1_Click(2);
   EXPECT_EQ(w.Text7[2]->palette().color(QPalette::Text), QColor(Qt::red));
   w.Text7[2]->setText(QStringLiteral("  /data/Globe  "));
+  w.Command5_Click(1);  // OK from the land-cover page stores the layers too
   w.Command1_Click();
   EXPECT_EQ(TerrainState().DirectElevationSource, 1);
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("SRTMuse"), QString()), QStringLiteral("1"));
