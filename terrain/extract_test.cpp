@@ -337,6 +337,23 @@ TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
   tiles.clear();
   for (const QString& m : messages) tiles << m.right(2);
   EXPECT_EQ(tiles, QStringList({"C*", "G*"}));
+
+  // Across 180 degrees just north of the equator: GTOPO30 E140N40, then the
+  // tile whose unwrapped west edge is 180, named W180N40; the global set the
+  // 90-180 E tile of band 1 (H), then the 180-90 W one (E).
+  messages.clear();
+  r = Request(180.0f, 0.5f, 100, 100);
+  Layer(r, 0, kLayerGtopo30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  tiles.clear();
+  for (const QString& m : messages) tiles << m.section('/', -1);
+  EXPECT_EQ(tiles, QStringList({"e140n40.dem", "w180n40.dem"}));
+  messages.clear();
+  Layer(r, 0, kLayerGlobe30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  tiles.clear();
+  for (const QString& m : messages) tiles << m.right(2);
+  EXPECT_EQ(tiles, QStringList({"H*", "E*"}));
 }
 
 TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
