@@ -102,6 +102,12 @@ QString ExistingFile(const QString& path) {
   return QFileInfo(found).isFile() ? found : QString();
 }
 
+// Positions far outside the earth would overflow the whole-degree casts.
+bool Plausible(double latitude, double longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) < 1000 &&
+         std::fabs(longitude) < 100000;
+}
+
 double Clamp01(double v) { return v < 0 ? 0 : (v > 0.999999 ? 0.999999 : v); }
 
 QString TwoDigits(int32_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
@@ -150,7 +156,7 @@ QString Gtopo30TileName(int32_t west, int32_t top) {
 
 bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
-  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
   while (longitude < -180) longitude += 360;
   while (longitude >= 180) longitude -= 360;
@@ -235,7 +241,7 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
 
 bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
-  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
   const int32_t ilat = static_cast<int32_t>(std::floor(latitude));
   const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
@@ -286,7 +292,7 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
 
 bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
-  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
   const int32_t top = 90 - static_cast<int32_t>(std::floor((90 - latitude) / 50)) * 50;
   int32_t west = 0, columns = 0, rows = 0;

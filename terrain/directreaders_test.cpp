@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "terrain/terraintestsupport.h"
 
 namespace terrain {
@@ -94,6 +96,12 @@ TEST_F(DirectReadersTest, SrtmVoidsAndBadLengthsFail) {
   EXPECT_TRUE(ReadSrtmElevation(10.25, 10.25, e, folder));
   EXPECT_FALSE(ReadSrtmElevation(11.5, 10.5, e, folder));
   EXPECT_TRUE(OpenSrtmReaderFile().isEmpty());
+  // Positions no reader can place fail quietly.
+  for (double bad : {1e30, -1e30, std::nan("")}) {
+    EXPECT_FALSE(ReadSrtmElevation(bad, 10, e, folder));
+    EXPECT_FALSE(ReadDtedElevation(10, bad, e, folder));
+    EXPECT_FALSE(ReadGtopo30Elevation(bad, bad, e, folder));
+  }
 }
 
 TEST_F(DirectReadersTest, DtedLevelZeroSignMagnitude) {

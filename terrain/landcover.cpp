@@ -128,7 +128,9 @@ QString LandCoverTilePath(const QString& tileName) {
 
 uint8_t GetLandCoverClass(float latitude, float longitude) {
   uint8_t result = kNoLandCoverClass;
-  if (!std::isfinite(latitude) || !std::isfinite(longitude)) return result;
+  if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 1000 ||
+      std::fabs(longitude) > 100000)
+    return result;
   while (longitude < -180) longitude += 360;
   while (longitude >= 180) longitude -= 360;
   TerrainStateRecord& s = TerrainState();
