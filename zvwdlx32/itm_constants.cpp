@@ -82,7 +82,7 @@ bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k) {
     return false;
   }
 
-  // Ground transfer impedance Z_g (TN101 eq. A-3): eps_r' = eps + i 18000 sigma / f.
+  // Ground transfer impedance Z_g (the algorithm's qlrps): eps_r' = eps + i 18000 sigma / f.
   std::complex<double> ep_r(epsilon, 18000.0 * sigma_S_per_m / k.f_mhz);
   k.Z_g = std::sqrt(ep_r - 1.0);
   if (record.Polarization == 1) k.Z_g = k.Z_g / ep_r;
@@ -100,7 +100,7 @@ bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k) {
   if (std::fabs(k.z_T) > 3.1 || std::fabs(k.z_L) > 3.1 || std::fabs(k.z_S) > 3.1)
     k.warnings |= kWarnExtremeVariability;
 
-  // Frequency factors g-(f), g+(f) of the time variability (TN101 eq. 10.12).
+  // Frequency factors g-(f), g+(f) of the time variability (the algorithm's avar).
   static constexpr double bfm1[7] = {1.0, 1.0, 1.0, 1.0, 0.92, 1.0, 1.0};
   static constexpr double bfm2[7] = {0.0, 0.0, 0.0, 0.0, 0.25, 0.0, 0.0};
   static constexpr double bfm3[7] = {0.0, 0.0, 0.0, 0.0, 1.77, 0.0, 0.0};
@@ -116,7 +116,7 @@ bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k) {
 
 // Surface refractivity from the sea-level value over the path's mean height,
 // N_s = N_0 exp(-h_sys / 9460 m), and the effective earth curvature
-// gamma_e = gamma_a (1 - 0.04665 exp(N_s / 179.3)) (TN101 eq. 4.3, 4.4).
+// gamma_e = gamma_a (1 - 0.04665 exp(N_s / 179.3)) (qlrps).
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m) {
   constexpr double gamma_a_per_m = 157e-9;  // actual earth curvature
   N_s = h_sys_m == 0.0 ? N_0 : N_0 * std::exp(-h_sys_m / 9460.0);

@@ -1,5 +1,5 @@
 // Profile analysis: horizons, least-squares fits, terrain irregularity and
-// effective heights (TN101 section 6 and the reference code's QuickPfl).
+// effective heights (the algorithm's qlrpfl with hzns, zlsq1 and dlthx).
 //
 // The work that every prefix of a profile shares is kept in ProfileScan:
 // - distances of the points as a running sum of the spacing;
@@ -103,8 +103,8 @@ void ScanAddPoint(ProfileScan& scan, int i) {
   }
 }
 
-// Horizon angles and distances of both ends of prefix n (TN101 eq. 6.15 ff.;
-// the reference code's hzns / FindHorizons). v.d_m and v.gamma_e_per_m are set.
+// Horizon angles and distances of both ends of prefix n (the
+// algorithm's hzns). v.d_m and v.gamma_e_per_m are set.
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   const double d_m = v.d_m;
   const double za_m = scan.za_m;
@@ -198,8 +198,8 @@ void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x
   fitN_m = a + b * (xn - center);
 }
 
-// Terrain irregularity delta_h between distances x1 and x2 (TN101 eq. 6.5 ff.,
-// the reference code's dlthx): the interdecile range of the elevations, sampled
+// Terrain irregularity delta_h between distances x1 and x2 (the
+// algorithm's dlthx): the interdecile range of the elevations, sampled
 // at 10 ka - 5 points and taken from their least-squares line, divided by the
 // asymptotic factor 1 - 0.8 exp(-(x2 - x1) / 50 km).
 double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m, DeltaHHint* hint) {
@@ -304,7 +304,7 @@ void QuickPfl(const ProfileScan& scan, int n, ItmValues& v) {
   double fit_tx_m, fit_rx_m, unused;
   if (v.d_hzn_m[0] + v.d_hzn_m[1] > 1.5 * d_m) {
     // Line of sight: effective heights from one fit, horizons from the
-    // smooth earth with an empirical terrain correction (TN101 eq. 6.12).
+    // smooth earth with an empirical terrain correction (qlrpfl).
     LinearLeastSquaresFit(scan, n, xl_m[0], xl_m[1], fit_tx_m, fit_rx_m);
     v.h_e_m[0] = v.h_m[0] + Dim(z[0], fit_tx_m);
     v.h_e_m[1] = v.h_m[1] + Dim(z[n], fit_rx_m);

@@ -1,6 +1,6 @@
 // Reference attenuation A_ref relative to free space: line-of-sight,
-// diffraction and troposcatter regions (TN101 sections 8 and 9, the
-// reference code's lrprop / LongleyRice with its adiff, alos and ascat).
+// diffraction and troposcatter regions (the
+// algorithm's lrprop with its adiff, alos and ascat).
 #include <algorithm>
 #include <cmath>
 
@@ -16,19 +16,19 @@ constexpr double kThird = 1.0 / 3.0;
 
 double Dim(double a, double b) { return a > b ? a - b : 0.0; }
 
-// Terrain roughness at distance d: delta_h(d) = (1 - 0.8 exp(-d / 50 km)) delta_h (TN101 eq. 3.9).
+// Terrain roughness at distance d: delta_h(d) = (1 - 0.8 exp(-d / 50 km)) delta_h.
 double TerrainRoughness(double d_m, double delta_h_m) { return (1.0 - 0.8 * std::exp(-d_m / 50e3)) * delta_h_m; }
 
 // RMS deviation of the terrain in the first Fresnel zone: sigma_h = 0.78 delta_h exp(-(delta_h / 16)^(1/4)).
 double SigmaH(double delta_h_m) { return 0.78 * delta_h_m * std::exp(-std::pow(delta_h_m / 16.0, 0.25)); }
 
-// Knife-edge attenuation A(v, 0) from v^2 (TN101 eq. 4.21 approximation).
+// Knife-edge attenuation A(v, 0) from v^2 (the algorithm's aknfe).
 double FresnelIntegral(double v2) {
   if (v2 < 5.76) return 6.02 + 9.11 * std::sqrt(v2) - 1.27 * v2;
   return 12.953 + 10.0 * std::log10(v2);
 }
 
-// Height-gain function F(x, K) of smooth-earth diffraction (TN101 eq. 4.25 ff.).
+// Height-gain function F(x, K) of smooth-earth diffraction (the algorithm's fht).
 double HeightFunction(double x_km, double K) {
   if (x_km < 200.0) {
     double w = -std::log(K);
@@ -47,7 +47,7 @@ double HeightFunction(double x_km, double K) {
   return result;
 }
 
-// Knife-edge diffraction over the two horizons (TN101 eq. 4.14 ff.).
+// Knife-edge diffraction over the two horizons (adiff).
 double KnifeEdgeDiffraction(double d_m, double f_mhz, double a_e_m, double theta_los, const double d_hzn_m[2]) {
   double d_ML_m = d_hzn_m[0] + d_hzn_m[1];
   double theta_nlos = d_m / a_e_m - theta_los;
@@ -77,7 +77,7 @@ DiffractionSetup PrepareDiffraction(const ItmValues& v, double f_mhz, std::compl
   ds.a_e_m = 1.0 / v.gamma_e_per_m;
   ds.f_third = std::cbrt(f_mhz);
   ds.abs_Z_g = std::abs(Z_g);
-  // Horizon radii a = d_hzn^2 / (2 h_e) and their Vogler terms (TN101 eq. 4.20 ff.).
+  // Horizon radii a = d_hzn^2 / (2 h_e) and their Vogler terms (adiff).
   for (int i = 0; i < 2; ++i) {
     double a_m = 0.5 * v.d_hzn_m[i] * v.d_hzn_m[i] / v.h_e_m[i];
     double C_0 = std::cbrt((4.0 / 3.0) * a_0_m / a_m);
@@ -95,7 +95,7 @@ DiffractionSetup PrepareDiffraction(const ItmValues& v, double f_mhz, std::compl
   return ds;
 }
 
-// Smooth-earth (rounded) diffraction by Vogler's three-radii method (TN101 eq. 4.20 ff.).
+// Smooth-earth (rounded) diffraction by Vogler's three-radii method (adiff).
 double SmoothEarthDiffraction(double d_m, const DiffractionSetup& ds, const ItmValues& v) {
   double theta_nlos = d_m / ds.a_e_m - v.theta_los_rad;
   double d_ML_m = v.d_hzn_m[0] + v.d_hzn_m[1];
@@ -109,7 +109,7 @@ double SmoothEarthDiffraction(double d_m, const DiffractionSetup& ds, const ItmV
 }
 
 // Diffraction attenuation: knife-edge and smooth-earth weighted by the terrain,
-// plus the clutter factor A_fo (TN101 eq. 4.10 ff.).
+// plus the clutter factor A_fo (adiff).
 double DiffractionLoss(double d_m, const DiffractionSetup& ds, const ItmValues& v, double f_mhz) {
   double A_k_db = KnifeEdgeDiffraction(d_m, f_mhz, ds.a_e_m, v.theta_los_rad, v.d_hzn_m);
   double A_se_db = SmoothEarthDiffraction(d_m, ds, v);
@@ -121,7 +121,7 @@ double DiffractionLoss(double d_m, const DiffractionSetup& ds, const ItmValues& 
 }
 
 // Line-of-sight attenuation: two-ray with a rough-earth reflection, blended
-// with the extended diffraction line (TN101 eq. 5.1 ff.).
+// with the extended diffraction line (alos).
 double LineOfSightLoss(double d_m, const ItmValues& v, double f_mhz, std::complex<double> Z_g) {
   double sigma_h_d_m = SigmaH(TerrainRoughness(d_m, v.delta_h_m));
   double wn = f_mhz / 47.7;
@@ -139,7 +139,7 @@ double LineOfSightLoss(double d_m, const ItmValues& v, double f_mhz, std::comple
   return w * A_t_db + (1.0 - w) * A_d_db;
 }
 
-// H_0 of the troposcatter frequency gain (TN101 eq. 9.3a).
+// H_0 of the troposcatter frequency gain (the algorithm's h0f).
 double H0Function(double r, double eta_s) {
   static constexpr double a[5] = {25.0, 80.0, 177.0, 395.0, 705.0};
   static constexpr double b[5] = {24.0, 45.0, 68.0, 80.0, 105.0};
@@ -160,7 +160,7 @@ double H0Function(double r, double eta_s) {
   return result;
 }
 
-// The attenuation function F(theta d) of troposcatter (TN101 eq. 9.4).
+// The attenuation function F(theta d) of troposcatter (the algorithm's ahd).
 double FFunction(double td) {
   static constexpr double a[3] = {133.4, 104.6, 71.8};
   static constexpr double b[3] = {0.332e-3, 0.212e-3, 0.157e-3};
@@ -169,7 +169,7 @@ double FFunction(double td) {
   return a[i] + b[i] * td + c[i] * std::log10(td);
 }
 
-// Troposcatter attenuation at distance d (TN101 eq. 9.1 ff.). h0 carries the
+// Troposcatter attenuation at distance d (ascat). h0 carries the
 // frequency gain between the two calls of one path (start below 0); returns
 // 1001 where the scatter geometry is out of range.
 double TroposcatterLoss(double d_m, const ItmValues& v, double f_mhz, double& h0_db) {
@@ -217,7 +217,7 @@ double TroposcatterLoss(double d_m, const ItmValues& v, double f_mhz, double& h0
 }  // namespace
 
 // Reference attenuation of the path and the region it falls in; sets the
-// distance and horizon warnings (TN101 sections 3 to 9).
+// distance and horizon warnings (lrprop).
 void LongleyRice(const RecordConstants& k, ItmValues& v) {
   const double f_mhz = k.f_mhz;
   const double d_m = v.d_m;
@@ -234,7 +234,7 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
     if (v.d_hzn_m[i] > 3.0 * v.d_hzn_s_m[i]) v.warnings |= (i == 0 ? kWarnTxHorizonFar : kWarnRxHorizonFar);
   }
 
-  // Diffraction line through two distances beyond the horizons (TN101 eq. 4.2).
+  // Diffraction line through two distances beyond the horizons (lrprop).
   double scale_m = std::cbrt(a_e_m * a_e_m / f_mhz);
   double d_3_m = std::max(v.d_sML_m, v.d_ML_m + 5.0 * scale_m);
   double d_4_m = d_3_m + 10.0 * scale_m;
@@ -252,7 +252,7 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
 
   if (d_m < v.d_sML_m) {
     // Line-of-sight region: A_ref = A_el + k_1 d + k_2 ln(d) fitted to the
-    // two-ray loss at d_0, d_1 and the diffraction line at d_sML (TN101 eq. 5.x).
+    // two-ray loss at d_0, d_1 and the diffraction line at d_sML (lrprop).
     double A_sML_db = v.M_d_db_per_m * v.d_sML_m + v.A_d0_db;
     double d_0_m = 0.04 * f_mhz * v.h_e_m[0] * v.h_e_m[1];
     double d_1_m;
@@ -290,7 +290,7 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
     v.region = kRegionLineOfSight;
   } else {
     // Beyond line of sight: diffraction line, or the troposcatter line beyond
-    // the distance d_x where scatter takes over (TN101 eq. 9.x).
+    // the distance d_x where scatter takes over (lrprop).
     double d_5_m = v.d_ML_m + 200e3;
     double d_6_m = d_5_m + 200e3;
     double h0_db = -15.0;

@@ -1,6 +1,6 @@
 // Variability: the reference attenuation turned into the quantile asked for
 // in time, locations and situations, for the four variability modes and the
-// +10 / +20 options (TN101 section 10, the reference code's avar / Variability).
+// +10 / +20 options (the algorithm's avar).
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +10,7 @@ namespace zvitm {
 
 namespace {
 
-// Climate curves of distance (TN101 eq. 10.13): V_med, sigma_T-, sigma_T+.
+// Climate curves of distance (avar): V_med, sigma_T-, sigma_T+.
 struct ClimateCurve {
   double c1, c2, x1, x2, x3;
 };
@@ -45,7 +45,7 @@ double Curve(const ClimateCurve& c, double d_e_m) {
 double Variability(const RecordConstants& k, ItmValues& v) {
   const int c = k.climate - 1;
   const double wn = k.wn_per_m;
-  // Effective distance d_e (TN101 eq. 10.3): a_9000 = 9000 km.
+  // Effective distance d_e (avar): a_9000 = 9000 km.
   double d_ex_m = std::sqrt(18e6 * v.h_e_m[0]) + std::sqrt(18e6 * v.h_e_m[1]) + std::cbrt(575.7e12 / wn);
   double d_e_m = v.d_m < d_ex_m ? 130e3 * v.d_m / d_ex_m : 130e3 + v.d_m - d_ex_m;
 

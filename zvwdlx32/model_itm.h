@@ -1,10 +1,12 @@
 #pragma once
 // The Irregular Terrain Model (Longley-Rice), point-to-point mode, as the
-// maker's library computes it for LRnew. The algorithm follows the published
-// model (ITS technical note 101 and the ITM reference code): one step of the
-// algorithm a function, the variables named after the paper's symbols with
-// their units, and every intermediate value of one evaluation kept in
-// ItmValues so that tests can read it.
+// maker's library computes it for LRnew. The code follows the published
+// algorithm (Hufford's "The Algorithm" of ITM 1.2.2, with the constants of the
+// current reference version): one step of the algorithm a function, named
+// after the algorithm's subroutine in the comments (qlrps, qlrpfl, hzns,
+// zlsq1, dlthx, lrprop, adiff, alos, ascat, avar), the variables named after
+// the symbols with their units, and every intermediate value of one
+// evaluation kept in ItmValues so that tests can read it.
 //
 // The profile work that the loss at every point shares between the prefixes
 // of one profile (running horizon of the transmitter, running sums for the
