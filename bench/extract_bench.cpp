@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/jobs.h"
+#include "terrain/extract.h"
 #include "terrain/extract_testfixtures.h"
+#include "terrain/terrainstate.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
@@ -57,5 +60,24 @@ void BM_GetTopo302000(benchmark::State& state) {
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_GetTopo302000)->Unit(benchmark::kMillisecond);
+
+// The program's own SRTM reader on the same task: one 1201-sample tile
+// spread over a 2000 x 2000 grid.
+void BM_ReadHgt2000(benchmark::State& state) {
+  const std::string path = ScratchFile("N47E009.hgt");
+  fx::WriteFile(path, fx::HgtBytes(1201, Surface));
+  terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
+  grid.Resize(2000, 2000);
+  core::JobState() = 1;  // inside a job, as the extraction runs it
+  const float step = 1200.0f / 1999;
+  for (auto _ : state) {
+    terrain::ReadHgtFile(QString::fromStdString(path), 0, 0, step, step, false, false);
+    benchmark::ClobberMemory();
+  }
+  core::JobState() = 0;
+  state.SetItemsProcessed(state.iterations() * int64_t(grid.size()));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadHgt2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

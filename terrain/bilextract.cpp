@@ -7,30 +7,20 @@
 
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
+#include "terrain/cities.h"
 #include "terrain/extract.h"
 
 namespace terrain {
 namespace {
 
-// A number from the start of a text: optional sign, digits, "." and an
-// exponent; text after it is ignored and no number reads as 0.
-double LeadingNumber(const QString& text) {
-  const QByteArray b = text.trimmed().toLatin1();
-  const char* s = b.constData();
-  char* end = nullptr;
-  const double v = std::strtod(s, &end);
-  if (end == s || !std::isfinite(v)) return 0;
-  // strtod also reads hexadecimal and "inf"/"nan" forms; only decimal counts.
-  for (const char* p = s; p < end; ++p)
-    if (!(std::isdigit(uchar(*p)) || *p == '.' || *p == '-' || *p == '+' || *p == 'e' || *p == 'E')) return 0;
-  return v;
-}
+// Numbers are read from the start of a text ("." decimal point); text after
+// the number is ignored and no number reads as 0.
+double LeadingNumber(const QString& text) { return LeadingValue(text); }
 
 // The lines of a text file that end in a line feed; characters with a code
 // at or below `dropAtOrBelow` are dropped.

@@ -283,6 +283,16 @@ TEST_F(ExtractTest, DtedPrefersLevelTwoAndReportsMissingCellsByName) {
   double lon, lat;
   CellPosition(50, 0, &lon, &lat);
   EXPECT_NEAR(TerrainState().ElevationGrid.At(50, 0), Plane(lon, lat) + 100, 6);
+
+  // Only the second naming form present: E0090000/N470000.DT1.
+  QDir(f + "/dted/E009").removeRecursively();
+  QDir().mkpath(f + "/dted/E0090000");
+  ASSERT_TRUE(fx::WriteFile((f + "/dted/E0090000/N470000.DT1").toStdString(),
+                            fx::DtedBytes(47, 9, 1201, 1201, [](int x, int y) {
+                              return int16_t(PlaneSample(9 + x / 1200.0, 47 + y / 1200.0) + 200);
+                            })));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  EXPECT_NEAR(TerrainState().ElevationGrid.At(50, 0), Plane(lon, lat) + 200, 6);
 }
 
 TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
