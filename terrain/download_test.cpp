@@ -226,6 +226,20 @@ TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(DownloadTest, SlowTransferShowsTheReceivedCountAtMostOnceASecond) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  Put(QStringLiteral("slow.zip"), zip_.left(25000));  // 25 pieces, one every 100 ms
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/slow/slow.zip")), local), DownloadDone);
+  QStringList counts;
+  for (const QString& t : ui_.statusTexts)
+    if (t.endsWith(QLatin1Char('k'))) counts << t;
+  ASSERT_FALSE(counts.isEmpty());
+  EXPECT_LE(counts.size(), 3) << counts.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(counts.front().contains(QStringLiteral(" N47E009  "))) << "the caption line, two blanks, the count";
+}
+
 TEST_F(DownloadTest, TransferCutHalfWayGivesFailedAndNoFile) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
