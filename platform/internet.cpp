@@ -77,8 +77,10 @@ struct InternetRequest::Impl {
       self->paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
-    if (self->readPos > 0 && self->readPos == self->buffer.size()) {
-      self->buffer.clear();
+    // Drop what the reader has taken, so the buffer holds little more than
+    // the bytes still waiting.
+    if (self->readPos > 0 && (self->readPos == self->buffer.size() || self->readPos > (1u << 16))) {
+      self->buffer.erase(0, self->readPos);
       self->readPos = 0;
     }
     self->buffer.append(data, n);

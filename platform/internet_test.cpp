@@ -83,6 +83,20 @@ TEST_F(InternetTest, HttpFileArrivesWholeInBlocksOfTheAskedSizeWithTheAgent) {
   EXPECT_TRUE(server.Log().contains(QStringLiteral("GET /tile.bin UA=TestAgent/1.0")));
 }
 
+TEST_F(InternetTest, LargeFileArrivesIntactWhileTheReaderLagsBehind) {
+  const QByteArray big = Pattern(5 << 20);  // several times what is buffered before pausing
+  ASSERT_TRUE(testsupport::WriteWholeFile(root_ + QStringLiteral("/big.bin"), big));
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/big.bin")), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data, 1000), ReadStatus::End);
+  EXPECT_TRUE(data == big);
+}
+
 TEST_F(InternetTest, RedirectIsFollowed) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
