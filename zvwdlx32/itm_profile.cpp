@@ -12,6 +12,9 @@
 //   theta_i(c), and their upper envelope gives the horizon for any c.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zvwdlx32/model_itm.h"
 
@@ -226,6 +229,37 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
   double sum0 = 0.0, sum1 = 0.0, sumJ0 = 0.0, sumJ1 = 0.0;  // two chains each
   int j = 0;
   double jd = 0.0;
+#if defined(__SSE2__)
+  {
+    // Two samples at a time, lane 0 even and lane 1 odd: the same operations
+    // in the same order as the plain loop below, so the same values.
+    __m128d jv = _mm_set_pd(1.0, 0.0);
+    const __m128d two = _mm_set1_pd(2.0), xav = _mm_set1_pd(xa), stepv = _mm_set1_pd(step);
+    const __m128i lastv = _mm_set1_epi32(last);
+    __m128d sumv = _mm_setzero_pd(), sumJv = _mm_setzero_pd();
+    for (; j + 1 < m; j += 2, jd += 2.0) {
+      __m128d p = _mm_add_pd(xav, _mm_mul_pd(jv, stepv));
+      __m128i ki = _mm_cvttpd_epi32(p);
+      __m128i over = _mm_cmpgt_epi32(ki, lastv);
+      ki = _mm_or_si128(_mm_and_si128(over, lastv), _mm_andnot_si128(over, ki));
+      int k0 = _mm_cvtsi128_si32(ki), k1 = _mm_cvtsi128_si32(_mm_srli_si128(ki, 4));
+      __m128d zk = _mm_set_pd(z_m[k1], z_m[k0]);
+      __m128d zk1 = _mm_set_pd(z_m[k1 + 1], z_m[k0 + 1]);
+      __m128d v = _mm_add_pd(zk, _mm_mul_pd(_mm_sub_pd(zk1, zk), _mm_sub_pd(p, _mm_cvtepi32_pd(ki))));
+      _mm_storeu_pd(s + j, v);
+      sumv = _mm_add_pd(sumv, v);
+      sumJv = _mm_add_pd(sumJv, _mm_mul_pd(jv, v));
+      jv = _mm_add_pd(jv, two);
+    }
+    double lanes[2];
+    _mm_storeu_pd(lanes, sumv);
+    sum0 = lanes[0];
+    sum1 = lanes[1];
+    _mm_storeu_pd(lanes, sumJv);
+    sumJ0 = lanes[0];
+    sumJ1 = lanes[1];
+  }
+#else
   for (; j + 1 < m; j += 2, jd += 2.0) {
     double v0 = sample(jd), v1 = sample(jd + 1.0);
     s[j] = v0;
@@ -235,6 +269,7 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
     sumJ0 += jd * v0;
     sumJ1 += (jd + 1.0) * v1;
   }
+#endif
   for (; j < m; ++j, jd += 1.0) {
     double v = sample(jd);
     s[j] = v;
