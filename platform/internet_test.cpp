@@ -175,6 +175,18 @@ TEST_F(InternetTest, WaitHookStopsASlowTransfer) {
   EXPECT_LT(reads, 200);
 }
 
+TEST_F(InternetTest, WaitHookStopsAWaitForASilentServer) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = InternetSession::Open(QString(), QString());
+  int calls = 0;
+  const WaitHook stopSoon = [&] { return ++calls < 10; };
+  OpenStatus status;
+  EXPECT_FALSE(session->OpenUrl(Http(server, QStringLiteral("/stall/tile.bin")), false, stopSoon, &status));
+  EXPECT_EQ(status, OpenStatus::Cancelled);
+  EXPECT_EQ(calls, 10);
+}
+
 TEST_F(InternetTest, ProxyReceivesTheRequest) {
   LoopbackServer proxy;
   StartServer(proxy, QStringLiteral("proxy"));

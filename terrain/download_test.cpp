@@ -226,6 +226,17 @@ TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(DownloadTest, StopWhileTheServerIsSilentGivesMissingAndNoFile) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  ui_.stopAfterPumps = 8;
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/stall/N47E009.hgt.zip")), local), DownloadMissing);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(DownloadTest, SlowTransferShowsTheReceivedCountAtMostOnceASecond) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));

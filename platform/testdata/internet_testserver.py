@@ -14,6 +14,7 @@ Special HTTP paths beside the files of ROOT:
     /cut/NAME    headers announcing the whole of NAME, then half of it, then the
                  connection is closed
     /moved/NAME  a redirection to /NAME
+    /stall/NAME  no answer at all for 20 s, then the file
 """
 import os
 import socketserver
@@ -69,10 +70,13 @@ def make_http_handler(root, log, proxy):
                 return
             path = self.path.split("?", 1)[0]
             mode = ""
-            for prefix in ("/slow/", "/cut/", "/moved/"):
+            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
+            if mode == "stall":
+                for _ in range(200):
+                    time.sleep(0.1)
             if mode == "moved":
                 self.send_response(302)
                 self.send_header("Location", path)
