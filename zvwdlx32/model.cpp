@@ -18,6 +18,12 @@
 // - WarningCode: the warning bits of model_itm.h; kWarnCannotCompute with the
 //   reason where no loss could be computed (PathLoss then 1000 dB).
 //
+// Inputs: PointLossMode 0 asks for the loss at every point (pointLoss[i + 3]
+// for point i, 0 at point 0); any other value for the far end only, the
+// interval count always being the profile's own. TwoRayMode does not change
+// the model. The sea-level refractivity of the record is reduced to the
+// surface value over the path's mean height, as the model prescribes.
+//
 // Clutter (our choice of model, kept simple and documented here):
 // - Terminal clutter loss by the height-gain correction of ITU-R P.452:
 //   A_h = 10.25 F_fc exp(-d_k) (1 - tanh(6 (h / h_a - 0.625))) - 0.33 dB,
