@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 int main(int argc, char** argv) {
+  testsupport::SetTestEnvironment();
   QCoreApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

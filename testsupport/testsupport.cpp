@@ -6,6 +6,23 @@
 
 namespace testsupport {
 
+void SetTestEnvironment() {
+  const struct { const char* name; const char* value; } vars[] = {
+#ifdef ZV_BUILD_PROGRAM_DIR
+      {"ZV_PROGRAM_DIR", ZV_BUILD_PROGRAM_DIR},
+#endif
+#ifdef ZV_BUILD_SOURCE_DIR
+      {"ZV_SOURCE_DIR", ZV_BUILD_SOURCE_DIR},
+#endif
+#ifdef ZV_BUILD_SHARED_DIR
+      {"ZV_SHARED_DIR", ZV_BUILD_SHARED_DIR},
+#endif
+      {"QT_QPA_PLATFORM", "offscreen"},
+  };
+  for (const auto& v : vars)
+    if (qEnvironmentVariableIsEmpty(v.name)) qputenv(v.name, v.value);
+}
+
 QString TestDataPath(const char* testdataDir, const QString& name) {
   return QDir(QString::fromUtf8(testdataDir)).filePath(name);
 }

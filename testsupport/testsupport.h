@@ -7,6 +7,11 @@
 
 namespace testsupport {
 
+// Puts the program folder, the source folder and the real-data folder of this
+// build into the environment (ZV_PROGRAM_DIR, ZV_SOURCE_DIR, ZV_SHARED_DIR)
+// unless they are set already; the test mains call it first.
+void SetTestEnvironment();
+
 // Folder of the calling subsystem's fixtures (its testdata/ folder).
 QString TestDataPath(const char* testdataDir, const QString& name);
 
