@@ -75,35 +75,41 @@ void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
   scan.sumIZ[0] = 0.0;
 }
 
-// Adds point i (points must come in order 0, 1, 2, ...). Point i - 1 joins
-// the transmitter's horizon envelope, so that after point n the envelope
-// holds the intermediate points 1..n-1 of prefix n.
-void ScanAddPoint(ProfileScan& scan, int i) {
-  const double z = scan.z_m[i];
-  scan.s_m[i] = i == 0 ? 0.0 : scan.s_m[i - 1] + scan.dx_m;
-  scan.sumZ[i + 1] = scan.sumZ[i] + z;
-  scan.sumIZ[i + 1] = scan.sumIZ[i] + i * z;
-  scan.maxZ[i] = i <= 1 ? z : std::max(scan.maxZ[i - 1], z);
-  int block = i / ProfileScan::kBlock;
-  scan.blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(scan.blockMaxZ[block], z);
-  if (i >= 1) scan.slopeA[i] = (z - scan.za_m) / scan.s_m[i];
-  scan.added = i;
+// Adds the points after the last one added, up to point last (in order
+// 0, 1, 2, ...). Point i - 1 joins the transmitter's horizon envelope when
+// point i is added, so that after point n the envelope holds the
+// intermediate points 1..n-1 of prefix n.
+void ScanAddPoints(ProfileScan& scan, int last) {
+  const double* z_m = scan.z_m;
+  const double dx = scan.dx_m, za = scan.za_m;
+  double* s = scan.s_m;
+  double* A = scan.slopeA;
+  int* hull = scan.hull;
+  int H = scan.hullSize;
+  for (int i = scan.added + 1; i <= last; ++i) {
+    const double z = z_m[i];
+    s[i] = i == 0 ? 0.0 : s[i - 1] + dx;  // running sum of the spacing
+    scan.sumZ[i + 1] = scan.sumZ[i] + z;
+    scan.sumIZ[i + 1] = scan.sumIZ[i] + i * z;
+    scan.maxZ[i] = i <= 1 ? z : std::max(scan.maxZ[i - 1], z);
+    int block = i / ProfileScan::kBlock;
+    scan.blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(scan.blockMaxZ[block], z);
+    if (i >= 1) A[i] = (z - za) / s[i];
 
-  int p = i - 1;  // the point that becomes intermediate
-  if (p >= 1) {
-    // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
-    const double* A = scan.slopeA;
-    const double* s = scan.s_m;
-    int* hull = scan.hull;
-    int& H = scan.hullSize;
-    while (H >= 2) {
-      int a = hull[H - 2], b = hull[H - 1];
-      // b is useless when the crossing of p and b lies at or right of that of b and a.
-      if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
-      else break;
+    int p = i - 1;  // the point that becomes intermediate
+    if (p >= 1) {
+      // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
+      while (H >= 2) {
+        int a = hull[H - 2], b = hull[H - 1];
+        // b is useless when the crossing of p and b lies at or right of that of b and a.
+        if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
+        else break;
+      }
+      hull[H++] = p;
     }
-    hull[H++] = p;
   }
+  scan.hullSize = H;
+  if (last > scan.added) scan.added = last;
 }
 
 // Horizon angles and distances of both ends of prefix n (the

@@ -182,7 +182,7 @@ bool PointToPoint(const double* elevationProfile, const ModelRecord& record, Itm
   ProfileScan scan;
   int n = Prepare(elevationProfile, record, k, scan, v);
   if (n < 0) return false;
-  for (int i = 0; i <= n; ++i) ScanAddPoint(scan, i);
+  ScanAddPoints(scan, n);
   EvaluatePrefix(k, scan, n, v);
   return (v.warnings & kWarnCannotCompute) == 0;
 }
@@ -228,18 +228,18 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
     // Loss at every point: prefix i is the path from point 0 to point i with
     // the receiving antenna at point i; the scan grows one point at a time.
     scan.everyPoint = true;
-    ScanAddPoint(scan, 0);
+    ScanAddPoints(scan, 0);
     pointLoss[3] = 0.0;
     if (n == 0) EvaluatePrefix(k, scan, 0, v);  // no path: cannot compute
     for (int i = 1; i <= n; ++i) {
-      ScanAddPoint(scan, i);
+      ScanAddPoints(scan, i);
       EvaluatePrefix(k, scan, i, v);
       if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);
       else urban_db = forest_db = 0.0;
       pointLoss[i + 3] = v.A_db + urban_db + forest_db;
     }
   } else {
-    for (int i = 0; i <= n; ++i) ScanAddPoint(scan, i);
+    ScanAddPoints(scan, n);
     EvaluatePrefix(k, scan, n, v);
     if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);
   }

@@ -138,7 +138,7 @@ struct ProfileScan {
 ZV_ITM_API double InverseComplementaryNormal(double q);
 ZV_ITM_API bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
-void ScanAddPoint(ProfileScan& scan, int i);
+void ScanAddPoints(ProfileScan& scan, int last);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
