@@ -213,6 +213,10 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   core::JobStateRecord& job = core::JobControl();
   DownloadState& st = State();
 
+  // Whether the call runs inside a job (the caller's, or its own kind 19):
+  // then a stop of that job, at any moment, ends the download.
+  const bool inJob = core::JobState() > 0 || (showStatus && !keepProgress);
+
   // 1. Status and progress at the start.
   QString statusLine;
   if (!keepProgress) {
@@ -242,13 +246,13 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     st.InternetSessionHandle = platform::InternetSession::Open(options.UserAgent, options.Proxyname);
   }
 
-  // While waiting on the network the window keeps pumping; a job that was
-  // running and is stopped meanwhile ends the wait.
-  const bool jobWasRunning = core::JobState() > 0;
-  const platform::WaitHook hook = [jobWasRunning] {
+  // While waiting on the network the window keeps pumping; a stop of the
+  // job ends the wait.
+  const platform::WaitHook hook = [inJob] {
     PumpEvents();
-    return !jobWasRunning || core::JobState() > 0;
+    return !inJob || core::JobState() > 0;
   };
+  if (inJob && core::JobState() <= 0) return DownloadMissing;  // stopped before it began
 
   // 4. and 5. The request.
   platform::OpenStatus status = platform::OpenStatus::Failed;

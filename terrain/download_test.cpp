@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -30,7 +31,9 @@ class RecordingJobUi : public core::JobUi {
   void PumpEvents() override {
     ++pumps;
     if (stopAfterPumps > 0 && pumps >= stopAfterPumps) core::JobState() = 0;
+    if (stopWhen && stopWhen()) core::JobState() = 0;
   }
+  std::function<bool()> stopWhen;
   void ShowStatusText(const QString& text) override { statusTexts << text; }
   void Sleep(int ms) override { slept += ms; }
   int pumps = 0;
@@ -218,7 +221,11 @@ TEST_F(DownloadTest, UnreachableServerGivesTheFailureTextAndNoFile) {
 TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
-  ui_.stopAfterPumps = 12;  // a few blocks in
+  // Stopped a second into the transfer (the second count in the status line).
+  ui_.stopWhen = [this] {
+    return std::count_if(ui_.statusTexts.begin(), ui_.statusTexts.end(),
+                         [](const QString& t) { return t.endsWith(QLatin1Char('k')); }) >= 2;
+  };
   const QString local = Out(QStringLiteral("a.zip"));
   EXPECT_EQ(Fetch(Http(server, QStringLiteral("/slow/N47E009.hgt.zip")), local), DownloadMissing);
   EXPECT_EQ(core::JobState(), 0);
@@ -229,9 +236,11 @@ TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
 TEST_F(DownloadTest, StopWhileTheServerIsSilentGivesMissingAndNoFile) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
-  ui_.stopAfterPumps = 8;
+  // Stopped once the server has the request and keeps silent.
+  ui_.stopWhen = [&server] { return server.Log().contains(QStringLiteral("GET /stall/")); };
   const QString local = Out(QStringLiteral("a.zip"));
   EXPECT_EQ(Fetch(Http(server, QStringLiteral("/stall/N47E009.hgt.zip")), local), DownloadMissing);
+  EXPECT_TRUE(server.Log().contains(QStringLiteral("GET /stall/")));
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_TRUE(LeftoversIn(out_).isEmpty());
   EXPECT_TRUE(messages_.empty());
