@@ -101,10 +101,11 @@ TEST(ModelReference, LossAtEveryPointMatchesTheReference) {
     ModelRecord record = c->Record(0);
     LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &record);
     EXPECT_EQ(out[3], 0.0);  // point 0: no path
-    double largest = 0;
+    double largest = 0, largestRef = 0;
     for (const auto& row : rows) {
       double loss = out[row.i + 3];
       largest = std::max(largest, loss);
+      largestRef = std::max(largestRef, row.A_db);
       ASSERT_NEAR(loss, row.A_db, LossTolerance(row.fp_jump_db)) << "point " << row.i;
       if (row.fp_jump_db > 0) continue;
       // Region and warnings of the same prefix as one far-end run gives them.
@@ -116,9 +117,8 @@ TEST(ModelReference, LossAtEveryPointMatchesTheReference) {
       ASSERT_EQ(v.warnings, row.warn) << "point " << row.i;
     }
     EXPECT_EQ(record.PathLoss, out[c->n + 3]);
-    if (std::string(id) == "D05") {
-      EXPECT_GT(largest, 290.0);  // behind the knife edge
-    }
+    // The extreme values behind the ridges (294 dB in D05, 392 dB in D08).
+    EXPECT_NEAR(largest, largestRef, 0.05);
   }
 }
 
