@@ -12,15 +12,19 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kSqrt2 = 1.41421356237309504880;
-constexpr double kThird = 1.0 / 3.0;
 
 double Dim(double a, double b) { return a > b ? a - b : 0.0; }
+
+double Pow6(double x) {
+  double x3 = x * x * x;
+  return x3 * x3;
+}
 
 // Terrain roughness at distance d: delta_h(d) = (1 - 0.8 exp(-d / 50 km)) delta_h.
 double TerrainRoughness(double d_m, double delta_h_m) { return (1.0 - 0.8 * std::exp(-d_m / 50e3)) * delta_h_m; }
 
 // RMS deviation of the terrain in the first Fresnel zone: sigma_h = 0.78 delta_h exp(-(delta_h / 16)^(1/4)).
-double SigmaH(double delta_h_m) { return 0.78 * delta_h_m * std::exp(-std::pow(delta_h_m / 16.0, 0.25)); }
+double SigmaH(double delta_h_m) { return 0.78 * delta_h_m * std::exp(-std::sqrt(std::sqrt(delta_h_m / 16.0))); }
 
 // Knife-edge attenuation A(v, 0) from v^2 (the algorithm's aknfe).
 double FresnelIntegral(double v2) {
@@ -127,7 +131,11 @@ double LineOfSightLoss(double d_m, const ItmValues& v, double f_mhz, std::comple
   double wn = f_mhz / 47.7;
   double sum_h_e = v.h_e_m[0] + v.h_e_m[1];
   double sin_psi = sum_h_e / std::sqrt(d_m * d_m + sum_h_e * sum_h_e);
-  std::complex<double> R_e = (sin_psi - Z_g) / (sin_psi + Z_g) * std::exp(-std::min(10.0, wn * sigma_h_d_m * sin_psi));
+  // Rough-earth reflection coefficient R_e = (sin_psi - Z_g) / (sin_psi + Z_g) exp(-k sigma_h sin_psi).
+  std::complex<double> num = sin_psi - Z_g, den = sin_psi + Z_g;
+  double scale = std::exp(-std::min(10.0, wn * sigma_h_d_m * sin_psi)) / std::norm(den);
+  std::complex<double> R_e((num.real() * den.real() + num.imag() * den.imag()) * scale,
+                           (num.imag() * den.real() - num.real() * den.imag()) * scale);
   double q = std::norm(R_e);
   if (q < 0.25 || q < sin_psi) R_e = R_e * std::sqrt(sin_psi / q);
   double delta_phi = wn * 2.0 * v.h_e_m[0] * v.h_e_m[1] / d_m;
@@ -196,7 +204,7 @@ double TroposcatterLoss(double d_m, const ItmValues& v, double f_mhz, double& h0
     double N_s = v.N_s;
     double eta_s = (h_0_m / 1755.6) *
                    (1.0 + (0.031 - N_s * 2.32e-3 + N_s * N_s * 5.67e-6) *
-                              std::exp(-std::pow(std::min(1.7, h_0_m / 8e3), 6.0)));
+                              std::exp(-Pow6(std::min(1.7, h_0_m / 8e3))));
     double eta_s1 = std::max(eta_s, 1.0);
     double H_00_db = (H0Function(r_1, eta_s1) + H0Function(r_2, eta_s1)) / 2.0;
     double Delta_H_0_db = std::min(H_00_db, 6.0 * (0.6 - std::log10(eta_s1)) * std::log10(s) * std::log10(q));
