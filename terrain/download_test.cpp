@@ -325,12 +325,20 @@ TEST_F(DownloadTest, ProxySettingIsHonoured) {
   EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("through the proxy\n"));
   EXPECT_TRUE(proxy.Log().contains(QStringLiteral("GET http://srtm.zavrel.invalid/srtm3/page.html UA=Zavrel-Test")));
 
-  // A new proxy takes effect only with a new session.
+  // A changed proxy takes effect only with a new session.
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString direct = Http(server, QStringLiteral("/page.html"));
   core::EndJob();
   core::ProgramSettings().Proxyname.clear();
+  EXPECT_EQ(Fetch(direct, local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("through the proxy\n")) << "the old session still uses the proxy";
+  core::EndJob();
   CloseInternetSession();
   EXPECT_FALSE(InternetSessionOpen());
-  EXPECT_EQ(Fetch(QStringLiteral("http://srtm.zavrel.invalid/srtm3/page.html"), local), DownloadFailed);
+  EXPECT_EQ(Fetch(direct, local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), testsupport::ReadWholeFile(root_ + QStringLiteral("/page.html")));
+  EXPECT_TRUE(server.Log().contains(QStringLiteral("GET /page.html")));
 }
 
 TEST_F(DownloadTest, HttpsAddressIsFetchedWithCertificateCheck) {
