@@ -145,6 +145,11 @@ void EvaluatePrefix(const RecordConstants& k, const ProfileScan& scan, int n, It
   v.h_sys_m = (scan.sumZ[n - p10 + 1] - scan.sumZ[p10]) / (n - 2 * p10 + 1);
   SurfaceConstants(k.N_0, v.h_sys_m, v.N_s, v.gamma_e_per_m);
   if (v.N_s < 250.0) v.warnings |= kWarnSurfaceRefractivity;
+  if (!(v.gamma_e_per_m > 0.0)) {  // a path far below sea level: no earth curvature left
+    v.A_db = kModelFailureLossDb;
+    v.warnings |= kWarnCannotCompute | kErrRefractivity;
+    return;
+  }
 
   QuickPfl(scan, n, v);
   LongleyRice(k, v);

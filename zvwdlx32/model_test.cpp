@@ -315,6 +315,11 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       {"count 0", [](ModelRecord&, std::vector<double>& p) { p[1] = 0; }, zvitm::kErrProfile},
       {"spacing 0", [](ModelRecord&, std::vector<double>& p) { p[2] = 0; }, zvitm::kErrProfile},
       {"elevation inf", [](ModelRecord&, std::vector<double>& p) { p[50] = INFINITY; }, zvitm::kErrProfile},
+      {"path 15 km below the sea",
+       [](ModelRecord&, std::vector<double>& p) {
+         for (int i = 3; i <= 103; ++i) p[i] -= 15000.0;
+       },
+       zvitm::kErrRefractivity},
   };
   for (const Row& row : rows) {
     for (int32_t pointLossMode : {0, 100}) {
