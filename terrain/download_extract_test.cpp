@@ -102,15 +102,12 @@ class DownloadExtractTest : public testing::TerrainTest {
   }
 
   // What the run left in the temporary folder: archives, tiles, partial
-  // downloads. (The empty file that reserves a temporary name, which the
-  // extractor then extends by ".zip", is not counted: it holds no data.)
+  // downloads, reserved temporary names.
   QStringList Leftovers() const {
     QStringList left;
     for (const QFileInfo& f :
-         QDir(temp_).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-      if (f.isFile() && f.size() == 0 && f.fileName().startsWith(QLatin1String("zvtmp"))) continue;
+         QDir(temp_).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
       left << f.fileName();
-    }
     return left;
   }
 

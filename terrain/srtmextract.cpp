@@ -249,8 +249,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
           bool deleteAfter = false;
           if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
             if (net.SRTMinternet == kFetchNoKeep) local = TempFolderPath();
-            QString archive = core::MakeTempFileName(QStringLiteral("hgt"));
-            if (!archive.endsWith(QLatin1String(".zip"), Qt::CaseInsensitive)) archive += QStringLiteral(".zip");
+            // The reserved temporary file is the archive itself, so nothing is left behind.
+            const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
             const QString url = SrtmServerFolder() + name + QStringLiteral(".hgt.zip");
             if (!platform::CheckUnzipDll()) {
               core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
