@@ -24,6 +24,7 @@
 #include "geodesy/geodesystate.h"
 #include "geodesy/ui/frmDMS.h"
 #include "terrain/extract.h"
+#include "terrain/internetservers.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmCity.h"
@@ -414,6 +415,7 @@ void frmMapPro::Command5_Click() {
   hooks.HideDialog = [this] { hide(); };
   hooks.UnloadDialog = [this] { Unload(QDialog::Accepted); };
   hooks.ShowSrtmOptions = [this] {
+    InternetSettings().InternetOptionsPage = 2;  // the SRTM servers page
     frmPreferences preferences(parentWidget());
     RunModal(&preferences);
   };
