@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgeographiclib-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core
-  python3 python3-pyftpdlib
+  python3 python3-pyftpdlib openssl
 )
 missing=()
 for p in "${packages[@]}"; do
