@@ -137,10 +137,10 @@ struct ProfileScan {
 // Step functions (one per step of the algorithm).
 ZV_ITM_API double InverseComplementaryNormal(double q);
 ZV_ITM_API bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
-void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
-void ScanAddPoints(ProfileScan& scan, int last);
+ZV_ITM_API void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
+ZV_ITM_API void ScanAddPoints(ProfileScan& scan, int last);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
-void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
+ZV_ITM_API void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
                            double& fitN_m);
 double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m, DeltaHHint* hint = nullptr);
