@@ -144,10 +144,10 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   v.d_hzn_m[0] = s[kTx];
   v.terrainBlocks = true;
 
-  // Receiver: scan from the receiver back for the point highest above the
-  // receiver's ray (without divisions: theta_i > best is
-  // z_i - zb - (qc sb + best) sb > 0). Points farther than i are no higher
-  // than maxZ[i], which bounds their angle, so the scan stops early.
+  // Receiver: scan from the receiver back for the point of the highest
+  // elevation angle theta_i = (z_i - zb) / sb - qc sb. Points farther than i
+  // are no higher than maxZ[i]: once that lies below the receiver's best ray
+  // and the ray only rises beyond, the scan stops.
   const double* z = scan.z_m;
   double best = v.theta_hzn_rad[1];
   int bestI = -1;
@@ -168,9 +168,10 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
         continue;
       }
     }
-    double q = z[i] - ray;
-    if (q > 0.0 || (q == 0.0 && bestI >= 0)) {
-      best += q / sb;
+    // The angle of each point on its own (no chain of divisions through best).
+    double theta = (z[i] - zb_m) / sb - qc * sb;
+    if (theta > best || (theta == best && bestI >= 0)) {
+      best = theta;
       bestI = i;
     }
     --i;
