@@ -36,6 +36,8 @@ bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k) {
   if (!Within(k.f_mhz, 20.0, 20000.0)) errors |= kErrFrequency;
   else if (k.f_mhz < 40.0 || k.f_mhz > 10000.0) k.warnings |= kWarnFrequency;
   k.wn_per_m = k.f_mhz / 47.7;
+  k.f_third = std::cbrt(k.f_mhz);
+  k.d_scatter_m = std::cbrt(575.7e12 / k.wn_per_m);
 
   k.N_0 = record.SurfaceRefractivity;
   if (!Within(k.N_0, 250.0, 400.0)) errors |= kErrRefractivity;

@@ -76,11 +76,12 @@ struct DiffractionSetup {
 
 constexpr double a_0_m = 6370e3;  // actual earth radius of the three-radii method
 
-DiffractionSetup PrepareDiffraction(const ItmValues& v, double f_mhz, std::complex<double> Z_g) {
+DiffractionSetup PrepareDiffraction(const RecordConstants& k, const ItmValues& v) {
+  const double f_mhz = k.f_mhz;
   DiffractionSetup ds;
   ds.a_e_m = 1.0 / v.gamma_e_per_m;
-  ds.f_third = std::cbrt(f_mhz);
-  ds.abs_Z_g = std::abs(Z_g);
+  ds.f_third = k.f_third;
+  ds.abs_Z_g = std::abs(k.Z_g);
   // Horizon radii a = d_hzn^2 / (2 h_e) and their Vogler terms (adiff).
   for (int i = 0; i < 2; ++i) {
     double a_m = 0.5 * v.d_hzn_m[i] * v.d_hzn_m[i] / v.h_e_m[i];
@@ -246,7 +247,7 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
   double scale_m = std::cbrt(a_e_m * a_e_m / f_mhz);
   double d_3_m = std::max(v.d_sML_m, v.d_ML_m + 5.0 * scale_m);
   double d_4_m = d_3_m + 10.0 * scale_m;
-  DiffractionSetup ds = PrepareDiffraction(v, f_mhz, k.Z_g);
+  DiffractionSetup ds = PrepareDiffraction(k, v);
   double A_3_db = DiffractionLoss(d_3_m, ds, v, f_mhz);
   double A_4_db = DiffractionLoss(d_4_m, ds, v, f_mhz);
   v.M_d_db_per_m = (A_4_db - A_3_db) / (d_4_m - d_3_m);

@@ -46,7 +46,7 @@ double Variability(const RecordConstants& k, ItmValues& v) {
   const int c = k.climate - 1;
   const double wn = k.wn_per_m;
   // Effective distance d_e (avar): a_9000 = 9000 km.
-  double d_ex_m = std::sqrt(18e6 * v.h_e_m[0]) + std::sqrt(18e6 * v.h_e_m[1]) + std::cbrt(575.7e12 / wn);
+  double d_ex_m = std::sqrt(18e6 * v.h_e_m[0]) + std::sqrt(18e6 * v.h_e_m[1]) + k.d_scatter_m;
   double d_e_m = v.d_m < d_ex_m ? 130e3 * v.d_m / d_ex_m : 130e3 + v.d_m - d_ex_m;
 
   double V_med_db = Curve(kAllYear[c], d_e_m);

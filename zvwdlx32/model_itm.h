@@ -61,6 +61,8 @@ enum Region : int32_t { kRegionNone = 0, kRegionLineOfSight = 1, kRegionDiffract
 struct RecordConstants {
   double f_mhz = 0;
   double wn_per_m = 0;                  // wave number f / 47.7 MHz.m
+  double f_third = 0;                   // f^(1/3), MHz^(1/3)
+  double d_scatter_m = 0;               // (575.7e12 / wn)^(1/3), the scatter part of d_ex
   double N_0 = 0;                       // sea-level refractivity, N-units
   std::complex<double> Z_g;             // ground transfer impedance
   double h_m[2] = {0, 0};               // structural heights above ground (when not altitudes)
