@@ -32,6 +32,7 @@
 #include "core/ui/translate.h"
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmCoor.h"
+#include "mainwindow/ui/geocursor.h"
 #include "terrain/directreaders.h"
 #include "terrain/download.h"
 #include "terrain/landcover.h"
@@ -235,6 +236,35 @@ const char* const kExitKeysAfterAutoRedraw[] = {"StratLegend", "StratLegendCov",
 // Separators of the toolbar stand before these buttons.
 const int kSeparatorBefore[] = {6, 11, 15, 16, 33, 42, 59, 63};
 
+// The menu command each toolbar button gives (index -1: no array element).
+// Button 33 (elevation grid) and 63 (Stop) have their own handling. A
+// command whose subsystem is not in this build has no handler yet and the
+// button does nothing.
+struct ButtonCommand {
+  const char* name;
+  int index;
+};
+const ButtonCommand kButtonCommands[kToolbarButtonCount - 1] = {
+    {"mnuFileNewNet", -1}, {"mnuFileOpenNet", -1}, {"mnuFileSaveAll", -1}, {"mnuFileSaveNet", -1},
+    {"mnuFileNet", -1}, {"mnuFileUnit", -1}, {"mnuFileOpenMap", -1}, {"mnuFileSaveMap", -1},
+    {"mnuFileMap", -1}, {"mnuFileMapPrev", -1}, {"mnuFileMapNext", -1}, {"mnuFileNewPic", -1},
+    {"mnuFileOpenPic", -1}, {"mnuFileSavePic", -1}, {"mnuFilePic", -1}, {"mnuFilePrint", -1},
+    {"mnuEditCopy", -1}, {"mnuEditPaste", -1}, {"mnuEditPasteNew", -1}, {"mnuEditMerge", -1},
+    {"mnuGRll", -1}, {"mnuCircle", -1}, {"mnuObjects", 5}, {"mnuRot", -1},
+    {"mnuFlood", -1}, {"mnuStrat", -1}, {"mnuContour", -1}, {"mnuGrey", -1},
+    {"mnuShadow", -1}, {"mnuPicScale", -1}, {"mnuCorners", -1}, {"mnuFixmap", -1},
+    {"mnuFitMapUnits", -1}, {"", -1}, {"mnuViewWorld", -1}, {"mnuPeak", -1},
+    {"mnuLow", -1}, {"mnuShowNet", 0}, {"mnuShowNet", 1}, {"mnuViewHideNet", -1},
+    {"mnuViewFlight", -1}, {"mnuViewFull", -1}, {"mnuRadioLink", -1}, {"mnuCov", 0},
+    {"mnuCov", 1}, {"mnuCov", 2}, {"mnuCov", 3}, {"mnuCov", 5},
+    {"mnuCov", 6}, {"mnuVisualCoverage", -1}, {"mnuHorizon", -1}, {"mnuFox", -1},
+    {"mnuHaat", -1}, {"mnuManager", -1}, {"mnuObject", -1}, {"mnuAntenna", -1},
+    {"mnuReport", -1}, {"mnuMonitor", -1}, {"mnuMetric", -1}, {"mnuGPS", -1},
+    {"mnuAPRS", -1}, {"mnuPreferences", -1}, {"mnuData", -1}};
+constexpr int kElevationGridButton = 33;
+constexpr int kPreviousMapButton = 9;
+constexpr int kNextMapButton = 10;
+
 QPointer<frmMain> g_instance;
 
 QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
@@ -277,6 +307,27 @@ QPixmap ButtonFace(int k) {
   p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
   p.setPen(QPen(QColor::fromHsv((k * 47) % 360, 255, 120), 1.5));
   p.drawLine(QPointF(4, 11 - (k % 5)), QPointF(12, 5 + (k % 4)));
+  return pm;
+}
+
+// Faces of the previous-map and next-map buttons: 0 previous active, 1 next
+// active, 2 previous inactive, 3 next inactive.
+QPixmap MapHistoryFace(int16_t picture) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool active = picture == 0 || picture == 1;
+  const bool previous = picture == 0 || picture == 2;
+  p.setPen(QColor(60, 60, 60));
+  p.setBrush(active ? QColor(200, 255, 220) : QColor(225, 225, 225));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+  p.setPen(Qt::NoPen);
+  p.setBrush(active ? QColor(0, 120, 40) : QColor(160, 160, 160));
+  QPolygonF arrow;
+  if (previous) arrow << QPointF(4, 8) << QPointF(11, 4) << QPointF(11, 12);
+  else arrow << QPointF(12, 8) << QPointF(5, 4) << QPointF(5, 12);
+  p.drawPolygon(arrow);
   return pm;
 }
 
@@ -457,7 +508,7 @@ void frmMain::BuildToolbar() {
   for (int k = 0; k < kToolbarButtonCount; ++k) {
     auto* b = new QLabel(Picture1);
     b->setObjectName(ArrayName("Image1", k));
-    b->setPixmap(ButtonFace(k));
+    b->setPixmap(k == kPreviousMapButton ? MapHistoryFace(2) : k == kNextMapButton ? MapHistoryFace(3) : ButtonFace(k));
     b->setFixedSize(16, 16);
     b->setCursor(Qt::PointingHandCursor);
     b->hide();
@@ -695,7 +746,39 @@ void frmMain::Image1_Click(int index) {
     return;
   }
   menu_Click(0);
-  // The commands of the other buttons come with the toolbar's dispatch table.
+  if (index == kElevationGridButton) {
+    Item(QStringLiteral("mnuViewGrid"))->setChecked(true);
+    const CursorStateRecord& c = CursorState();
+    SetCursorPosition(c.CursorLongitude, c.CursorLatitude, false);
+    return;
+  }
+  if (index < 0 || index >= kToolbarButtonCount - 1) return;
+  const ButtonCommand& command = kButtonCommands[index];
+  if (!*command.name) return;
+  const QByteArray method = QByteArray(command.name) + "_Click";
+  const QByteArray slot = method + (command.index < 0 ? "()" : "(int)");
+  if (metaObject()->indexOfSlot(slot.constData()) < 0) return;  // its subsystem is not in this build
+  Guard([&] {
+    if (command.index < 0) QMetaObject::invokeMethod(this, method.constData());
+    else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, command.index));
+  });
+}
+
+void frmMain::SetMapHistoryPictures(int16_t previousPicture, int16_t nextPicture) {
+  Image1[kPreviousMapButton]->setPixmap(MapHistoryFace(previousPicture));
+  Image1[kNextMapButton]->setPixmap(MapHistoryFace(nextPicture));
+}
+
+QString frmMain::SrtmWarningHeading() const {
+  // A caption loses a leading "&" and is trimmed.
+  auto caption = [](QString c) {
+    if (c.startsWith(QLatin1Char('&'))) c.remove(0, 1);
+    return c.trimmed();
+  };
+  const auto options = menu.find(5);
+  const QString optionsCaption = options == menu.end() ? QString() : caption(options->second->title());
+  return optionsCaption + QStringLiteral(" - ") + caption(Item(QStringLiteral("mnuPreferences"))->text()) +
+         QStringLiteral(" - SRTM");
 }
 
 void frmMain::Label4_Click() {
@@ -707,13 +790,18 @@ void frmMain::Label4_Click() {
 }
 
 void frmMain::menu_Click(int /*index*/) {
-  // Opening any top-level menu closes the floating tool windows.
+  // Opening any top-level menu closes the floating tool windows. The grid
+  // window closed this way leaves View > elevation and grid ticked, so that
+  // the next cursor move shows it again.
+  QAction* grid = Item(QStringLiteral("mnuViewGrid"));
+  const bool gridTicked = grid && grid->isChecked();
   for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug"}) {
     Guard([name] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
     });
   }
+  if (grid) grid->setChecked(gridTicked);
 }
 
 void frmMain::mnuStop_Click() { core::JobState() = 0; }
@@ -812,7 +900,12 @@ void frmMain::mnuViewStatusBar_Click() {
 
 // Check items: the action has already inverted its tick.
 void frmMain::mnuViewAutoRedraw_Click() {}
-void frmMain::mnuViewGrid_Click() {}
+// Ticked, the elevation grid window shows the cells around the cursor;
+// unticked, it is no longer updated (it stays until closed).
+void frmMain::mnuViewGrid_Click() {
+  const CursorStateRecord& c = CursorState();
+  SetCursorPosition(c.CursorLongitude, c.CursorLatitude, false);
+}
 void frmMain::mnuMouseCoor_Click() {}
 
 void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }

@@ -83,6 +83,13 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   QAction* Item(const QString& name) const;
 
   void MDIForm_Resize();
+  // Faces of the previous-map and next-map buttons (Image1(9) and Image1(10))
+  // from the state pictures: 0 previous active, 1 next active, 2 previous
+  // inactive, 3 next inactive.
+  void SetMapHistoryPictures(int16_t previousPicture, int16_t nextPicture);
+  // "Options - Internet - SRTM" from the menu captions, for the SRTM folder
+  // warning of the map extraction.
+  QString SrtmWarningHeading() const;
   // The close handling; returns the cancel flag.
   bool MDIForm_QueryUnload();
   // Offers to save the project's changed files and unloads every child

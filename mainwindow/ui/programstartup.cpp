@@ -1,8 +1,10 @@
 #include "mainwindow/ui/programstartup.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QDir>
+#include <QIcon>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -15,17 +17,24 @@
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
 #include "geodesy/ui/frmConversion.h"
+#include "geodesy/ui/frmCustom.h"
 #include "geodesy/utm.h"
 #include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/geocursor.h"
+#include "platform/archive.h"
+#include "terrain/extract.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainservices.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/updatecheck.h"
 
@@ -46,6 +55,19 @@ void ProgramStartup::CreateAndShowMainWindow() {
   main_->setWindowIcon(QIcon(core::DrawLogo(32)));
   core::SetJobUi(main_);
   core::SetRecentFilesUi(main_);
+  BindMainWindowServices();
+  main_->show();
+  // The splash window stays on top of the main window until start-up ends.
+  if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
+}
+
+void BindMainWindowServices() {
+  // Job kinds that measure progress against the grid ask the terrain model
+  // itself, so the sizes follow every extraction and map load. The unit
+  // count comes with the network model (0 until then).
+  core::JobSizes().ElevationGridLastColumn = [] { return terrain::TerrainState().ElevationGrid.LastX(); };
+  core::JobSizes().ElevationGridLastRow = [] { return terrain::TerrainState().ElevationGrid.LastY(); };
+
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
   terrain::UpdateCheckServices().UnloadMainWindow = [] {
@@ -54,23 +76,67 @@ void ProgramStartup::CreateAndShowMainWindow() {
     w->close();
     return w.isNull() || (!w->ExitCancelled && !w->isVisible());
   };
-  terrain::MapHistoryHooksRecord().EnableMenus = [] {
+
+  // The map history: previous/next map in the File menu and on the toolbar,
+  // and the map properties dialog it opens.
+  terrain::MapHistoryHooks& history = terrain::MapHistoryHooksRecord();
+  history.EnableMenus = [] {
     if (frmMain* w = frmMain::Instance()) {
       w->Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
       w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
     }
   };
-  terrain::MapHistoryHooksRecord().OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
+  history.SetToolbarPictures = [](int16_t previousPicture, int16_t nextPicture) {
+    if (frmMain* w = frmMain::Instance()) w->SetMapHistoryPictures(previousPicture, nextPicture);
+  };
+  history.OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
     terrain::frmMapPro::ShowHistoryEntry(frmMain::Instance(), caption, entry);
   };
+
+  // The map extraction's SRTM warning names the menu path of the SRTM
+  // options. Unit heights, the map picture, merging, the grey page and the
+  // network redraw come with the network model and the map pictures.
+  terrain::ExtractionHooksRecord().SrtmWarningHeading = [] {
+    frmMain* w = frmMain::Instance();
+    return w ? w->SrtmWarningHeading() : QStringLiteral("Options - Internet - SRTM");
+  };
+
+  // The geographic cursor: the map dialog's cursor button, the grid window's
+  // moves and its close box, and the georeference window's cursor read.
+  // The world map, the unit list, the magnifier picture and the picture
+  // switching keys come with the map pictures and the network model.
+  terrain::MapDialogHooksRecord().CursorPosition = [](float* longitude, float* latitude) {
+    *longitude = CursorState().CursorLongitude;
+    *latitude = CursorState().CursorLatitude;
+    return true;
+  };
+  terrain::GridWindowHooks& grid = terrain::GridWindowHooksRecord();
+  grid.SetCursorPosition = [](float longitude, float latitude, int16_t scroll) {
+    SetCursorPosition(longitude, latitude, scroll != 0);
+  };
+  grid.UntickMenu = [] {
+    if (frmMain* w = frmMain::Instance()) w->Item(QStringLiteral("mnuViewGrid"))->setChecked(false);
+  };
+  geodesy::frmCustom::SetCursorPositionReader([](float& longitude, float& latitude) {
+    longitude = CursorState().CursorLongitude;
+    latitude = CursorState().CursorLatitude;
+  });
+
+  // Encrypted archives ask for their password in an input box; the typed
+  // characters are not shown.
+  platform::SetUnzipPasswordPrompt([](const QString& prompt) {
+    bool ok = false;
+    const QString title = core::TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : core::TextState().ProgramTitle;
+    const QString typed =
+        QInputDialog::getText(frmMain::Instance(), title, prompt, QLineEdit::Password, QString(), &ok);
+    return ok ? typed : QString();
+  });
+
   // The terrain model's link to the current project.
   terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
   if (!terrainServices.LastProject) terrainServices.LastProject = [] { return core::ProgramSettings().LastProject; };
   // Numeric boxes open the unit-conversion tool with Shift and a click.
   geodesy::InstallConversionTool();
-  main_->show();
-  // The splash window stays on top of the main window until start-up ends.
-  if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
 }
 
 void ProgramStartup::SetMainWindowEnabled(bool enabled) {
@@ -128,8 +194,10 @@ void ProgramStartup::OpenNetworkFile(const QString& /*path*/) {}
 // named on the command line is not opened.
 void ProgramStartup::OpenPicture(const QString& /*path*/) {}
 
-// The geographic cursor comes with the map-picture subsystem.
-void ProgramStartup::PutCursorAtMapCentre() {}
+void ProgramStartup::PutCursorAtMapCentre() {
+  const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
+  SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);
+}
 
 // GPS, position sharing and APRS come with the live-position subsystem;
 // until then no connection is opened.

@@ -46,6 +46,13 @@ class ProgramStartup : public core::StartupServices {
   QPointer<frmMain> main_;
 };
 
+// Binds what the subsystems ask of the main window and of each other at
+// start-up: job sizes, map history menus and toolbar, the map dialog's and
+// the grid window's cursor, the SRTM warning heading, the archive password
+// box, the update check's exit, the conversion tool. Hooks whose subsystem is
+// not in this build (map pictures, network model) stay unbound.
+void BindMainWindowServices();
+
 // Runs the planning program: start-up, then the event loop until the main
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
 // picture of the main window there, closes it through its normal exit and

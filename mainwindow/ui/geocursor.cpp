@@ -1,0 +1,123 @@
+#include "mainwindow/ui/geocursor.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "geodesy/coordtext.h"
+#include "mainwindow/ui/frmMain.h"
+#include "terrain/directreaders.h"
+#include "terrain/landcover.h"
+#include "terrain/landcoverclasses.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmGrid.h"
+
+namespace mainwindow {
+namespace {
+
+// Stored texts of the cursor read-out.
+const char kOutsideMap[] = "003C062E06270631062C00200627063200200645062D062F0648062F064700200646064206340647003E";  // <outside the map area>
+const char kMapIs[] = "06460642063406470020003D0020";  // map =
+const char kDirectIs[] = "06450633062A064206CC06450020003D";  // direct =
+
+QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+
+// The plain text of a single-precision number.
+QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
+
+template <typename F>
+void Guard(F&& f) {
+  try {
+    f();
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+CursorStateRecord& CursorState() {
+  static CursorStateRecord state;
+  return state;
+}
+
+QString CursorReadout(float longitude, float latitude, int16_t flags, int32_t* cellX, int32_t* cellY) {
+  CursorStateRecord& c = CursorState();
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  QString text;
+  float x = 0, y = 0, elevation = 0;
+  uint8_t landClass = 0;
+  const bool onGrid = terrain::ConvertGeoToGridCell(longitude, latitude, x, y, elevation, -1, landClass) != 0;
+  if (cellX) *cellX = int32_t(x);
+  if (cellY) *cellY = int32_t(y);
+  if (onGrid) {
+    c.CursorGridX = int32_t(x);
+    c.CursorGridY = int32_t(y);
+    c.CursorElevation = elevation;
+    if (flags & 4) text += QStringLiteral(" x=%1 y=%2").arg(c.CursorGridX).arg(c.CursorGridY);
+    if (flags & 8) text += QStringLiteral(" ") + QChar(0x00A0) + Hex(kMapIs) + SingleText(elevation) + QLatin1Char('m');
+  } else {
+    text = Hex(kOutsideMap);
+  }
+  if ((flags & 8) && t.DirectElevationSource > 0) {
+    float direct = 0;
+    const int16_t layer = terrain::GetDirectElevation(latitude, longitude, direct);
+    if (layer >= 0 && layer < terrain::kElevationLayerCount) {
+      text += QStringLiteral(" ") + QChar(0x00A0) + Hex(kDirectIs) + QString::number(double(direct), 'f', 2) +
+              QStringLiteral("m ");
+      switch (t.ElevationLayerTypes[size_t(layer)]) {
+        case terrain::kLayerSrtm: text += QStringLiteral("SRTM"); break;
+        case terrain::kLayerDted: text += QStringLiteral("DTED"); break;
+        case terrain::kLayerGtopo30: text += QStringLiteral("GTOPO30"); break;
+        default: break;
+      }
+    }
+  }
+  if ((flags & 16) && t.UseLandCover) {
+    text += QLatin1Char(' ');
+    int cls = -1;
+    if (t.DirectElevationSource == 0) {
+      const auto& grid = t.LandCoverGrid;
+      if (grid.width() == t.ElevationGrid.width() && grid.height() == t.ElevationGrid.height() &&
+          grid.Contains(int32_t(x), int32_t(y)))
+        cls = grid.At(int32_t(x), int32_t(y));
+    } else {
+      cls = terrain::GetLandCoverClass(latitude, longitude);
+    }
+    const auto& names = terrain::LandCoverTable().LandCoverNames;
+    if (cls >= 0 && size_t(cls) < names.size()) text += names[size_t(cls)];
+  }
+  if (flags & 2) text = geodesy::FormatMapReference(longitude, latitude) + QStringLiteral("  ") + text;
+  if (flags & 1)
+    text = geodesy::FormatLatitude(latitude) + QStringLiteral("  ") + geodesy::FormatLongitude(longitude) +
+           QStringLiteral("  ") + text;
+  return text;
+}
+
+void SetCursorPosition(float longitude, float latitude, bool /*scroll*/) {
+  if (core::JobState() > 0) return;
+  CursorStateRecord& c = CursorState();
+  frmMain* main = frmMain::Instance();
+  int32_t x = c.CursorGridX, y = c.CursorGridY;
+  Guard([&] {
+    const QString text = CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags, &x, &y);
+    if (main) main->SetProgressLabel(text);
+  });
+  float lon = longitude;
+  while (lon > 180) lon -= 360;
+  while (lon < -180) lon += 360;
+  c.CursorLongitude = lon;
+  c.CursorLatitude = latitude;
+  // The grid window is centred on the cell of this position, also off the grid.
+  Guard([&] {
+    QAction* grid = main ? main->Item(QStringLiteral("mnuViewGrid")) : nullptr;
+    if (grid && grid->isChecked())
+      terrain::frmGrid::ShowCursor(main, longitude, latitude, x, y);
+  });
+  // Cross-hairs in picture windows and scrolling them to the cursor come
+  // with the picture windows.
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,410 @@
+// The main window's links to the terrain subsystems, used as a user would:
+// menu commands and toolbar buttons, the grid window and the cursor, the
+// extraction and map loading, the archive password box, and start-up.
+#include "mainwindow/ui/programstartup.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "geodesy/coordtext.h"
+#include "mainwindow/ui/frmMain.h"
+#include "mainwindow/ui/geocursor.h"
+#include "platform/archive.h"
+#include "terrain/extract.h"
+#include "terrain/mapfile.h"
+#include "terrain/maphistory.h"
+#include "terrain/sampling.h"
+#include "terrain/terraintestsupport.h"
+#include "terrain/ui/frmGrid.h"
+#include "terrain/ui/frmMapPro.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+QString ProgramFolderOfThisBuild() {
+  QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
+  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+  return folder;
+}
+
+// The visible top-level window of that name, or null.
+QWidget* ShownWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
+  return nullptr;
+}
+
+void CloseWindows(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name)) w->close();
+  QApplication::processEvents();
+}
+
+// A terrain model over a temporary settings store, a main window bound as at
+// start-up, and the message box replaced by a recorder.
+class MainWindowBindingTest : public terrain::testing::TerrainTest {
+ protected:
+  std::unique_ptr<mainwindow::frmMain> main;
+
+  void SetUp() override {
+    TerrainTest::SetUp();
+    core::MakerLibrary::Instance().SetLibraryPathForTests(ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so"));
+    core::ResetJobControl();
+    core::TextState().IsMainProgram = -1;
+    core::JobSizes() = core::JobSizeProviders();
+    terrain::ExtractionHooksRecord() = terrain::ExtractionHooks{};
+    terrain::MapDialogHooksRecord() = terrain::MapDialogHooks{};
+    terrain::MapHistoryHooksRecord() = terrain::MapHistoryHooks{};
+    terrain::GridWindowHooksRecord() = terrain::GridWindowHooks{};
+    mainwindow::CursorState() = {};
+    main = std::make_unique<mainwindow::frmMain>();
+    main->ExitGraceSeconds = 0;
+    core::SetJobUi(main.get());
+    mainwindow::BindMainWindowServices();
+    main->show();
+    main->setEnabled(true);
+  }
+  void TearDown() override {
+    for (const char* name : {"frmMapPro", "frmGrid"}) CloseWindows(name);
+    main.reset();
+    core::SetJobUi(nullptr);
+    core::SetDialogRunner({});
+    core::JobSizes() = core::JobSizeProviders();
+    terrain::ExtractionHooksRecord() = terrain::ExtractionHooks{};
+    terrain::MapDialogHooksRecord() = terrain::MapDialogHooks{};
+    terrain::MapHistoryHooksRecord() = terrain::MapHistoryHooks{};
+    terrain::GridWindowHooksRecord() = terrain::GridWindowHooks{};
+    platform::SetUnzipPasswordPrompt({});
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+    TerrainTest::TearDown();
+  }
+  QAction* Item(const char* name) const { return main->Item(QString::fromLatin1(name)); }
+
+  // A 5 x 5 map around 9.5 E 47.5 N whose cell (x, y) is 100 + 10 x + y.
+  void SmallMap() {
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.ElevationGrid.Resize(5, 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 5; ++x) t.ElevationGrid.At(x, y) = int16_t(100 + 10 * x + y);
+    t.MapRecord.CentreLongitude = 9.5f;
+    t.MapRecord.CentreLatitude = 47.5f;
+    t.MapRecord.SizeKm = 4;
+    terrain::ComputeMapCorners(t.MapRecord);
+  }
+  // The geographic position of cell (x, y) of the current map.
+  static std::pair<float, float> CellPosition(int x, int y) {
+    const terrain::TerrainStateRecord& t = terrain::TerrainState();
+    const int X = t.ElevationGrid.LastX(), Y = t.ElevationGrid.LastY();
+    return {t.MapCorners.Lon[0] + (t.MapCorners.Lon[1] - t.MapCorners.Lon[0]) * float(x) / float(X),
+            t.MapCorners.Lat[2] + (t.MapCorners.Lat[1] - t.MapCorners.Lat[2]) * float(y) / float(Y)};
+  }
+};
+
+TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClosesThem) {
+  Item("mnuFileMap")->trigger();
+  QWidget* dialog = ShownWindow("frmMapPro");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->parentWidget(), main.get());
+  EXPECT_FALSE(dialog->isModal());
+  main->menu_Click(3);  // opening a top-level menu closes the floating dialog
+  QApplication::processEvents();
+  EXPECT_EQ(ShownWindow("frmMapPro"), nullptr);
+
+  main->Image1_Click(8);  // the map-properties button of the toolbar
+  EXPECT_NE(ShownWindow("frmMapPro"), nullptr);
+  CloseWindows("frmMapPro");
+  main->Image1_Click(0);  // a command whose subsystem is not in this build does nothing
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(MainWindowBindingTest, AMapLoadUpdatesTheJobSizes) {
+  EXPECT_EQ(core::CurrentJobUi().ElevationGridLastRow(), -1);  // no map yet
+  terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
+  terrain::TerrainState().ElevationGrid.Resize(400, 300);
+  const QString path = Path(QStringLiteral("area.map"));
+  ASSERT_TRUE(terrain::SaveMapFile(path));
+  terrain::TerrainState().ElevationGrid.Resize(20, 10);
+  EXPECT_EQ(core::CurrentJobUi().ElevationGridLastColumn(), 19);
+
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return path; };
+  core::SetDialogRunner(runner);
+  Item("mnuFileOpenMap")->trigger();
+  ASSERT_EQ(messages.size(), 1);  // the report of the loaded map
+  EXPECT_EQ(core::JobSizes().ElevationGridLastColumn(), 399);
+  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 299);
+  EXPECT_EQ(core::CurrentJobUi().ElevationGridLastRow(), 299);
+}
+
+TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAndToolbar) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;
+  terrain::TerrainState().UseLandCover = 0;
+  terrain::MapDialogHooksRecord().RunModal = [](QDialog*) { return int(QDialog::Rejected); };
+  EXPECT_FALSE(Item("mnuFileMapPrev")->isEnabled());
+  const QImage inactivePrevious = main->Image1[9]->pixmap().toImage();
+
+  auto extract = [&](const char* size, const char* width, const char* height) {
+    Item("mnuFileMap")->trigger();
+    auto* dialog = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->Text1->setText(QStringLiteral("9.5"));
+    dialog->Text2->setText(QStringLiteral("47.5"));
+    dialog->Text6->setText(QString::fromLatin1(size));
+    dialog->Text3->setText(QString::fromLatin1(width));
+    dialog->Text4->setText(QString::fromLatin1(height));
+    dialog->Combo1[0]->setCurrentIndex(terrain::kLayerSrtm);
+    dialog->Text7[0]->setText(QFileInfo(tile).absolutePath());
+    dialog->Command5->click();
+    QApplication::processEvents();
+  };
+  extract("20", "120", "100");
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(ShownWindow("frmMapPro"), nullptr);  // the dialog unloads itself
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(main->menu[1]->menuAction()->isEnabled());  // the job ended
+  EXPECT_EQ(core::JobSizes().ElevationGridLastColumn(), 119);
+  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 99);
+  EXPECT_TRUE(Item("mnuFileMapPrev")->isEnabled());
+  EXPECT_TRUE(Item("mnuFileMapNext")->isEnabled());
+
+  extract("10", "60", "50");
+  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 49);
+  ASSERT_EQ(terrain::MapHistory().entries.size(), 2u);
+  // Second of two maps: the previous-map button is active.
+  EXPECT_NE(main->Image1[9]->pixmap().toImage(), inactivePrevious);
+
+  // Previous map (menu, then toolbar): the dialog opens on the first map.
+  Item("mnuFileMapPrev")->trigger();
+  auto* shown = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->windowTitle(), terrain::MapHistoryCaption());
+  EXPECT_EQ(shown->Text3->text(), QStringLiteral("120"));
+  EXPECT_EQ(main->Image1[9]->pixmap().toImage(), inactivePrevious);  // first entry: previous inactive
+  CloseWindows("frmMapPro");
+  main->Image1_Click(10);  // next map from the toolbar
+  shown = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Text3->text(), QStringLiteral("60"));
+}
+
+TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {
+  ASSERT_TRUE(terrain::ExtractionHooksRecord().SrtmWarningHeading);
+  EXPECT_EQ(terrain::ExtractionHooksRecord().SrtmWarningHeading(),
+            QString::fromUtf8("گزینه - اینترنت - SRTM"));
+  // The warning as the extraction shows it: a folder other than the local
+  // SRTM folder while downloads are on.
+  terrain::InternetSettings().SRTMinternet = 1;
+  terrain::InternetSettings().SRTMlocalPath = Path(QStringLiteral("srtm/x.hgt"));
+  bool optionsShown = false;
+  terrain::ExtractionHooksRecord().ShowSrtmOptions = [&] { optionsShown = true; };
+  core::SetMessageSink([this](const QString& prompt, int32_t) {
+    messages << prompt;
+    return int32_t(core::vbCancel);
+  });
+  terrain::ExtractionRequest request;
+  request.layerTypes = {terrain::kLayerSrtm, 0, 0, 0, 0};
+  request.layerFolders[0] = Path(QStringLiteral("elsewhere/"));
+  EXPECT_EQ(terrain::RunMapExtraction(request), terrain::ExtractionOutcome::kCancelled);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("گزینه - اینترنت - SRTM\r\n"))) << messages[0].toStdString();
+  EXPECT_TRUE(optionsShown);
+}
+
+TEST_F(MainWindowBindingTest, ElevationGridWindowFollowsTheViewMenuAndTheCursor) {
+  SmallMap();
+  ASSERT_TRUE(Item("mnuViewGrid")->isChecked());  // ticked at load
+  const auto [lon, lat] = CellPosition(2, 2);
+  Item("mnuViewGrid")->trigger();  // untick: no window
+  EXPECT_FALSE(Item("mnuViewGrid")->isChecked());
+  mainwindow::SetCursorPosition(lon, lat, false);
+  EXPECT_EQ(terrain::frmGrid::Instance(), nullptr);
+
+  Item("mnuViewGrid")->trigger();  // tick: the window shows the cells around the cursor
+  terrain::frmGrid* grid = terrain::frmGrid::Instance();
+  ASSERT_NE(grid, nullptr);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_EQ(grid->Label1[12]->text(), QStringLiteral("122"));
+  EXPECT_EQ(grid->Label1[0]->text(), QStringLiteral("104"));  // two west, two north
+
+  // The arrow keys move the cursor through the bound cursor procedure.
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(grid, &right);
+  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 3);
+  EXPECT_EQ(grid->Label1[12]->text(), QStringLiteral("132"));
+  grid->Command2_Click();  // "+": the map centre
+  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 2);
+
+  // A menu closes the window and keeps the tick; the next move shows it again.
+  main->menu_Click(1);
+  QApplication::processEvents();
+  EXPECT_EQ(ShownWindow("frmGrid"), nullptr);
+  EXPECT_TRUE(Item("mnuViewGrid")->isChecked());
+  main->Image1_Click(33);  // the toolbar's elevation-grid button
+  ASSERT_NE(ShownWindow("frmGrid"), nullptr);
+  // The close box unticks the menu.
+  ShownWindow("frmGrid")->close();
+  QApplication::processEvents();
+  EXPECT_FALSE(Item("mnuViewGrid")->isChecked());
+}
+
+TEST_F(MainWindowBindingTest, CursorReadoutAndPosition) {
+  SmallMap();
+  core::ProgramSettings().CursorReadoutFlags = 4 + 8;
+  const auto [lon, lat] = CellPosition(1, 3);
+  mainwindow::SetCursorPosition(lon, lat, false);
+  EXPECT_EQ(main->Label1->text(), QStringLiteral(" x=1 y=3 ") + QChar(0x00A0) + QString::fromUtf8("نقشه = 113m"));
+  // Off the map: the outside text, and the grid cell stays.
+  mainwindow::SetCursorPosition(lon + 5, lat, false);
+  EXPECT_EQ(main->Label1->text(), QString::fromUtf8("<خارج از محدوده نقشه>"));
+  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 1);
+  EXPECT_EQ(mainwindow::CursorState().CursorGridY, 3);
+  // Map reference and position come first when their bits are set.
+  core::ProgramSettings().CursorReadoutFlags = 1 + 2;
+  mainwindow::SetCursorPosition(lon, lat, false);
+  EXPECT_TRUE(main->Label1->text().startsWith(geodesy::FormatLatitude(lat) + QStringLiteral("  ")));
+  EXPECT_TRUE(main->Label1->text().contains(geodesy::FormatMapReference(lon, lat)));
+
+  const struct {
+    float given, kept;
+  } longitudes[] = {{190, -170}, {540, 180}, {-540, -180}, {180, 180}, {-180, -180}};
+  for (const auto& c : longitudes) {
+    mainwindow::SetCursorPosition(c.given, 10, false);
+    EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLongitude, c.kept) << c.given;
+  }
+  core::JobState() = 3;  // while a job runs the cursor stays
+  mainwindow::SetCursorPosition(12, 11, false);
+  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLatitude, 10);
+  core::JobState() = 0;
+
+  // The map dialog's cursor button takes the cursor's position.
+  mainwindow::SetCursorPosition(lon, lat, false);
+  terrain::frmMapPro dialog(main.get());
+  dialog.Command3->click();
+  EXPECT_FLOAT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, lon);
+  EXPECT_FLOAT_EQ(terrain::TerrainState().PendingMapRecord.CentreLatitude, lat);
+}
+
+// Answers the next input box with the text (or cancels it with a null text).
+void AnswerNextInputBox(const QString& text, QString* prompt) {
+  QTimer::singleShot(30, [text, prompt] {
+    auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!box) return AnswerNextInputBox(text, prompt);
+    *prompt = box->labelText();
+    EXPECT_EQ(box->textEchoMode(), QLineEdit::Password);
+    if (text.isNull()) return box->reject();
+    box->setTextValue(text);
+    box->accept();
+  });
+}
+
+TEST_F(MainWindowBindingTest, EncryptedArchiveAsksForItsPasswordInAnInputBox) {
+  platform::ResetUnzipPasswordRefusedForTests();
+  const QString zipPath = Path(QStringLiteral("tiles.zip"));
+  {
+    int error = 0;
+    zip_t* za = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(za, nullptr);
+    static const char kData[] = "elevations";
+    zip_source_t* src = zip_source_buffer(za, kData, sizeof kData - 1, 0);
+    const zip_int64_t index = zip_file_add(za, "N47E009.hgt", src, ZIP_FL_OVERWRITE);
+    ASSERT_GE(index, 0);
+    ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(index), ZIP_EM_AES_256, "secret"), 0);
+    ASSERT_EQ(zip_close(za), 0);
+  }
+  const QString out = Path(QStringLiteral("out"));
+  QDir().mkpath(out);
+  QString prompt;
+  AnswerNextInputBox(QStringLiteral("secret"), &prompt);
+  EXPECT_TRUE(platform::UnzipToFolder(zipPath, out));
+  EXPECT_EQ(prompt, QString::fromUtf8("لطفا رمز عبور خود را وارد نمایید!"));
+  EXPECT_EQ(testsupport::ReadWholeFile(QDir(out).filePath(QStringLiteral("N47E009.hgt"))), QByteArray("elevations"));
+
+  // Cancel: the extraction fails and no later archive of the run asks again.
+  QFile::remove(QDir(out).filePath(QStringLiteral("N47E009.hgt")));
+  AnswerNextInputBox(QString(), &prompt);
+  EXPECT_FALSE(platform::UnzipToFolder(zipPath, out));
+  EXPECT_TRUE(platform::UnzipPasswordRefused());
+  EXPECT_FALSE(platform::UnzipToFolder(zipPath, out));  // refused before: no box this time
+  platform::ResetUnzipPasswordRefusedForTests();
+}
+
+// Start-up with the real windows and the maker's library of this build: the
+// land-cover classes, the land-height file named by the settings and the
+// cursor at the map centre.
+TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
+  const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
+  if (!QFile::exists(library)) GTEST_SKIP() << "maker's library not built";
+  QTemporaryDir dir, registry;
+  core::SetProgramFolderForTests(dir.path());
+  core::SetRegistryFolderForTests(registry.path());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(library);
+  core::SetSettingsFilePath(QString());
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")), ""));
+  QByteArray heights;
+  for (int i = 0; i < 15; ++i) heights += "42,100\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("landheight.dat")), heights));
+  core::ResetJobControl();
+  core::ResetProgramSettings();
+  core::ResetTextState();
+  core::StartupState() = {};
+  core::RecentFiles() = {};
+  terrain::ResetTerrainState();
+  terrain::BindTerrainSettings();
+  terrain::ResetLandCoverTable();
+  terrain::TerrainState().MapRecord.CentreLongitude = 9.25f;
+  terrain::TerrainState().MapRecord.CentreLatitude = 47.75f;
+  mainwindow::CursorState() = {};
+  std::vector<QString> messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& p, int32_t) {
+    messages.push_back(p);
+    return int32_t(core::vbYes);
+  });
+
+  mainwindow::ProgramStartup startup;
+  ASSERT_TRUE(core::Main(startup));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(terrain::LandCoverTable().LandCoverNames[1].isEmpty());  // classes set up
+  EXPECT_TRUE(terrain::LandCoverTable().LandHeightTableReady);
+  EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 42);  // from landheight.dat
+  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLongitude, 9.25f);
+  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLatitude, 47.75f);
+  EXPECT_TRUE(core::JobSizes().ElevationGridLastRow);  // bound at start-up
+
+  core::StartupState().StartupFinished = 0;
+  delete startup.mainWindow();
+  core::SetMessageSink(old);
+  core::SetJobUi(nullptr);
+  core::SetRecentFilesUi(nullptr);
+  core::JobSizes() = core::JobSizeProviders();
+  core::SetProgramFolderForTests(QString());
+  core::SetSettingsFilePath(QString());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  terrain::ResetTerrainState();
+}
+
+}  // namespace
