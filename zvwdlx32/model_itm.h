@@ -1,7 +1,7 @@
 #pragma once
 // The Irregular Terrain Model (Longley-Rice), point-to-point mode, as the
 // maker's library computes it for LRnew. The code follows the published
-// algorithm (Hufford's "The Algorithm" of ITM 1.2.2, with the constants of the
+// algorithm (the published algorithm of ITM 1.2.2, with the constants of the
 // current reference version): one step of the algorithm a function, named
 // after the algorithm's subroutine in the comments (qlrps, qlrpfl, hzns,
 // zlsq1, dlthx, lrprop, adiff, alos, ascat, avar), the variables named after
