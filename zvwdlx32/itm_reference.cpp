@@ -68,7 +68,7 @@ struct DiffractionSetup {
   double a_e_m = 0;       // effective earth radius
   double f_third = 0;     // f^(1/3), MHz^(1/3)
   double abs_Z_g = 0;
-  double x_hzn_km = 0;    // x of the two horizon radii (Vogler), summed
+  double x_hzn_km = 0;    // x of the two horizon radii (three-radii method), summed
   double F_x_db = 0;      // height-gain terms of the two horizons
   double A_fo_db = 0;     // clutter factor
   double term1 = 0;       // sqrt(1 + (h_e1 h_e2 - h1 h2) / (h1 h2 + 10))
@@ -82,7 +82,7 @@ DiffractionSetup PrepareDiffraction(const RecordConstants& k, const ItmValues& v
   ds.a_e_m = 1.0 / v.gamma_e_per_m;
   ds.f_third = k.f_third;
   ds.abs_Z_g = std::abs(k.Z_g);
-  // Horizon radii a = d_hzn^2 / (2 h_e) and their Vogler terms (adiff).
+  // Horizon radii a = d_hzn^2 / (2 h_e) and their three-radii terms (adiff).
   for (int i = 0; i < 2; ++i) {
     double a_m = 0.5 * v.d_hzn_m[i] * v.d_hzn_m[i] / v.h_e_m[i];
     double C_0 = std::cbrt((4.0 / 3.0) * a_0_m / a_m);
@@ -100,7 +100,7 @@ DiffractionSetup PrepareDiffraction(const RecordConstants& k, const ItmValues& v
   return ds;
 }
 
-// Smooth-earth (rounded) diffraction by Vogler's three-radii method (adiff).
+// Smooth-earth (rounded) diffraction by the three-radii method (adiff).
 double SmoothEarthDiffraction(double d_m, const DiffractionSetup& ds, const ItmValues& v) {
   double theta_nlos = d_m / ds.a_e_m - v.theta_los_rad;
   double d_ML_m = v.d_hzn_m[0] + v.d_hzn_m[1];
