@@ -861,10 +861,7 @@ void frmMain::mnuCoor_Click() {
 
 void frmMain::mnuMetric_Click() { geodesy::ShowConversionToolFromMenu(this); }
 
-void frmMain::mnuPreferences_Click() {
-  terrain::frmPreferences dialog(this);
-  dialog.exec();
-}
+void frmMain::mnuPreferences_Click() { terrain::ShowInternetOptions(this); }
 
 void frmMain::mnuData_Click() {
   const QString before = terrain::TerrainState().LandCoverFile;

@@ -28,6 +28,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/geocursor.h"
 #include "platform/archive.h"
+#include "terrain/download.h"
 #include "terrain/extract.h"
 #include "terrain/landcover.h"
 #include "terrain/landcoverclasses.h"
@@ -131,6 +132,9 @@ void BindMainWindowServices() {
         QInputDialog::getText(frmMain::Instance(), title, prompt, QLineEdit::Password, QString(), &ok);
     return ok ? typed : QString();
   });
+
+  // The land-cover loader fetches and unpacks tiles through the download service.
+  terrain::BindDownloadServices();
 
   // The terrain model's link to the current project.
   terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
