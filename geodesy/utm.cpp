@@ -269,15 +269,22 @@ int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
     if (band > 22 || band < 3 || zone < 1 || zone > 60) return 0;
     easting = (column - ((zone - 1) % 3) * 8) * 100000.0 + core::LeadingNumber(eastDigits) - cs.EastingOffset;
     // Approximate 100 km row of the band's southern edge, and its letter.
-    const int64_t r0 = static_cast<int64_t>(
-        std::floor((band - 13) * 8 * kRadiansPerDegree * cs.SemiMinorAxis / 100000.0));
+    const double edgeRow = std::floor((band - 13) * 8 * kRadiansPerDegree * cs.SemiMinorAxis / 100000.0);
+    if (!(std::fabs(edgeRow) < 1e9)) return 0;  // axes of a coordinate-system file beyond any earth
+    const int64_t r0 = static_cast<int64_t>(edgeRow);
     const int64_t q =
         std::llabs((r0 + 200 + (zone % 2 == 0 ? 5 : 0) + cs.RowLetterOffset) % 20) + 1;
-    const int64_t m = ((row - q) + 20) % 20;  // rows above the edge
+    int64_t m = ((row - q) + 20) % 20;  // rows above the edge
     // An 8-degree band spans at most 10 rows; band X spans 12 degrees (72 to
     // 84) and so up to 15, which are still fewer than the 20-row cycle of the
     // letters: its upper rows are read too instead of refused.
     const int64_t highestRow = band == 22 ? 14 : 9;
+    // The edge is worked out on a sphere of radius b, which puts it up to a
+    // row too high: the first 3 km of band W (64 to 64.03 degrees north) lie
+    // in the row below, and so do the first rows of a band moved south by a
+    // negative northing offset. The row just below the edge is read as such
+    // instead of being refused.
+    if (m == 19) m = -1;
     if (m > highestRow) return 0;
     northing = (r0 + m) * 100000.0 + core::LeadingNumber(northDigits) - cs.NorthingOffset;
   }

@@ -196,6 +196,33 @@ TEST_F(Utm, RoundTripsOverTheGrid) {
   }
 }
 
+// The parse finds the northing row from an edge of the latitude band worked
+// out on a sphere, which can lie a row above the band's true first row: the
+// first kilometres of band W, and the bottom of a band moved south by a
+// negative northing offset, were refused although the program wrote them.
+TEST_F(Utm, ParseReadsTheFirstRowsOfABand) {
+  struct Case {
+    const char* system;
+    double lon, lat;
+  };
+  const Case cases[] = {
+      {"MGRS", 15, 64.0001},   {"MGRS", 13.5, 64.005}, {"MGRS", 16.5, 64.02},
+      {"MGRS", 12.01, 64.025}, {"geosys_tab_offsets.dat", 15, 0.005},  // northing offset -2000 m
+      {"geosys_tab_offsets.dat", 15, 64.03},
+  };
+  for (const Case& c : cases) {
+    QString name = QString::fromLatin1(c.system);
+    if (name.endsWith(QLatin1String(".dat"))) name = Fixture(c.system);
+    SelectCoordinateSystem(name);
+    const QString text = FormatUtmMgrs(c.lon, c.lat);
+    SCOPED_TRACE(text.toStdString());
+    float lon = 0, lat = 0;
+    ASSERT_EQ(ParseUtmMgrs(text, lon, lat), -1);
+    EXPECT_NEAR(lat, c.lat, 3e-5);
+    EXPECT_NEAR(lon, c.lon, 3e-5);
+  }
+}
+
 TEST_F(Utm, MgrsDigitCounts) {
   Select("MGRS");
   const QString base = QStringLiteral("33T WS ");
