@@ -43,11 +43,16 @@ bool HasWildcard(const QString& name) {
 QRegularExpression PatternExpression(const QString& pattern) {
   // "*.*" means every name, with or without an extension, as the system reads it.
   const QString p = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
-  return QRegularExpression(QRegularExpression::wildcardToRegularExpression(
-                                p, QRegularExpression::UnanchoredWildcardConversion)
-                                .prepend(QLatin1Char('^'))
-                                .append(QLatin1Char('$')),
-                            QRegularExpression::CaseInsensitiveOption);
+  // Only '*' and '?' are wildcards: brackets and every other character of a
+  // name stand for themselves, as in the system's file search.
+  QString re = QStringLiteral("^");
+  for (QChar c : p) {
+    if (c == QLatin1Char('*')) re += QStringLiteral(".*");
+    else if (c == QLatin1Char('?')) re += QLatin1Char('.');
+    else re += QRegularExpression::escape(QString(c));
+  }
+  re += QLatin1Char('$');
+  return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 // The folder of a path found without regard to case (the path itself when

@@ -46,6 +46,20 @@ TEST(FileExists, FilesFoldersPatternsAndCase) {
   EXPECT_TRUE(core::FileExists(dir.path() + "\\Sub"));
 }
 
+TEST(FileExists, OnlyStarAndQuestionMarkAreWildcards) {
+  QTemporaryDir dir;
+  Touch(dir.filePath("Map [1].png"));
+  Touch(dir.filePath("a+b(2).txt"));
+  EXPECT_TRUE(core::FileExists(dir.filePath("*[1].png")));
+  EXPECT_TRUE(core::FileExists(dir.filePath("map [?].*")));
+  EXPECT_FALSE(core::FileExists(dir.filePath("*[2].png")));
+  EXPECT_FALSE(core::FileExists(dir.filePath("Map 1.*")));  // "[1]" is no character set
+  EXPECT_TRUE(core::FileExists(dir.filePath("a+b(?).txt")));
+  EXPECT_FALSE(core::FileExists(dir.filePath("aab(2).*")));  // "+" is no repetition
+  QStringList names;
+  EXPECT_EQ(core::ListFilesSorted(dir.path(), "*[1]*", names, false), 1);
+}
+
 TEST(FindFileNoCase, OpensTheRealNameNeverALowerCasedOne) {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("Maps");

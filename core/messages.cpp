@@ -1,5 +1,6 @@
 #include "core/messages.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace core {
@@ -18,7 +19,9 @@ MessageSink SetMessageSink(MessageSink sink) {
 
 int32_t DefaultButtonOf(int32_t style) {
   const int32_t buttons = style & 7;
-  const int32_t which = (style & 768) / 256;  // 0 first, 1 second, 2 third
+  // 0 first, 1 second, 2 third; the fourth (both bits) has no column of its
+  // own and is taken as the last one, like a default past the box's buttons.
+  const int32_t which = std::min((style & 768) / 256, 2);
   static const int32_t table[6][3] = {{vbOK, vbOK, vbOK},       {vbOK, vbCancel, vbCancel},
                                       {vbAbort, vbRetry, vbIgnore}, {vbYes, vbNo, vbCancel},
                                       {vbYes, vbNo, vbNo},      {vbRetry, vbCancel, vbCancel}};
