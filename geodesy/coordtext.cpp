@@ -12,11 +12,6 @@
 namespace geodesy {
 namespace {
 
-QString Padded(int64_t value, int digits) {
-  const QString body = QString::number(value < 0 ? -value : value).rightJustified(digits, u'0');
-  return value < 0 ? QStringLiteral("-") + body : body;
-}
-
 QString DecimalSeparator() { return QLocale().decimalPoint(); }
 
 // Nearest 32-bit integer, halves to even; false when it does not fit.
@@ -40,7 +35,7 @@ bool WholeSecondsText(double degrees, int degreeDigits, CompassWord negativeWord
   v /= 60;
   const int64_t m = v % 60;
   v /= 60;
-  out = Padded(v, degreeDigits) + st.DegreeSign + Padded(m, 2) + u'\'' + Padded(s, 2) + u'"' + word;
+  out = PaddedNumber(v, degreeDigits) + st.DegreeSign + PaddedNumber(m, 2) + u'\'' + PaddedNumber(s, 2) + u'"' + word;
   return true;
 }
 
@@ -62,8 +57,8 @@ DmsTenths SplitTenths(double degrees) {
 
 QString TenthsText(const DmsTenths& d, int degreeDigits, CompassWord negativeWord, CompassWord positiveWord) {
   const auto& st = core::TextState();
-  return Padded(d.degrees, degreeDigits) + st.DegreeSign + Padded(d.minutes, 2) + u'\'' +
-         Padded(d.seconds, 2) + DecimalSeparator() + QString::number(d.tenths) + u'"' +
+  return PaddedNumber(d.degrees, degreeDigits) + st.DegreeSign + PaddedNumber(d.minutes, 2) + u'\'' +
+         PaddedNumber(d.seconds, 2) + DecimalSeparator() + QString::number(d.tenths) + u'"' +
          st.CompassWords[d.negative ? negativeWord : positiveWord];
 }
 
@@ -81,6 +76,11 @@ float WrapLongitude(float longitude) {
 }
 
 }  // namespace
+
+QString PaddedNumber(int64_t value, int digits) {
+  const QString body = QString::number(value < 0 ? -value : value).rightJustified(digits, u'0');
+  return value < 0 ? QStringLiteral("-") + body : body;
+}
 
 QString FormatMapReference(float longitude, float latitude) {
   if (GeodesyState().CoordinateSystemName != QLatin1String("QRA"))

@@ -43,6 +43,10 @@ struct DmsTenths {
 DmsTenths LatitudeToDmsTenths(float latitude);
 DmsTenths LongitudeToDmsTenths(float longitude);
 
+// A whole number with at least the given count of digits ("00" pattern),
+// "-" in front of a negative one.
+QString PaddedNumber(int64_t value, int digits);
+
 // Centre of the locator's 5' x 2.5' subsquare. Any text gives a position:
 // letters and digits are clamped into range, missing ones count as 0.
 void ParseLocator(const QString& text, float& longitude, float& latitude);

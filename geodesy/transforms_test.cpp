@@ -132,6 +132,18 @@ TEST(Quadrilateral, ParallelogramRoundTrips) {
   }
 }
 
+// A frame turned by exactly 45 degrees (|d1| = |d2|) takes the upright
+// branch. With a frame that is no parallelogram the two branches place a
+// point differently (the other one gives column 509, row 409 here).
+TEST(Quadrilateral, ExactlyFortyFiveDegreesTakesTheUprightBranch) {
+  const float lat[4] = {0, 5, 0, -5};
+  const float lon[4] = {0, 5, 10, 6};
+  float x = 0, y = 0;
+  EXPECT_EQ(InvertCornerMapping(lat, lon, kQuadrilateral, 1001, 1001, 0.5f, 5, x, y), -1);
+  EXPECT_EQ(x, 500.0f);
+  EXPECT_EQ(y, 400.0f);
+}
+
 TEST(ConvertPixelToGeo, CornersInsideAndExtrapolation) {
   const PictureFrame f = Rectangle(10, 20, 50, 40, 101, 51);
   float lon = 0, lat = 0;

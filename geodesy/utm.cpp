@@ -109,11 +109,6 @@ int GridLetterPosition(QChar c) {
   return 0;
 }
 
-QString Padded(int64_t value, int digits) {
-  const QString body = QString::number(value < 0 ? -value : value).rightJustified(digits, u'0');
-  return value < 0 ? QStringLiteral("-") + body : body;
-}
-
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -207,9 +202,9 @@ QString FormatUtmMgrs(double longitude, double latitude) {
     northing += static_cast<int64_t>(kSouthFalseNorthing);
     hemisphere = QStringLiteral("S");
   }
-  const QString northingText = hemisphere + Padded(northing, 7);
-  const QString eastingText = QStringLiteral("E") + Padded(r.Easting, 6);
-  const QString zoneText = Padded(r.Zone, 2);
+  const QString northingText = hemisphere + PaddedNumber(northing, 7);
+  const QString eastingText = QStringLiteral("E") + PaddedNumber(r.Easting, 6);
+  const QString zoneText = PaddedNumber(r.Zone, 2);
   if (st.CoordinateSystemName == QLatin1String("UTM"))
     return zoneText + u' ' + eastingText + u' ' + northingText;
 

@@ -31,10 +31,8 @@ const char kLongitude[] = "$!0637064806440020062C063A06310627064106CC062706CC06C
 const char kOk[] = "$!062A062706CC06CC062F";  // OK
 const char kCancel[] = "$!0644063A0648";      // cancel
 
-QString Padded(int32_t value, int digits) { return QString::number(value).rightJustified(digits, u'0'); }
-
 QString SecondsText(const DmsTenths& d) {
-  return Padded(d.seconds, 2) + QLocale().decimalPoint() + QString::number(d.tenths);
+  return PaddedNumber(d.seconds, 2) + QLocale().decimalPoint() + QString::number(d.tenths);
 }
 
 // Decimal degrees rounded to 6 decimals (halves to even), without trailing zeros.
@@ -179,14 +177,14 @@ void frmDMS::UpdateDms() {
   FlagGuard guard(updating_);
   const DmsTenths lon = LongitudeToDmsTenths(longitude_);
   if (lon.valid) {
-    core::SetTextSelectAll(Padded(lon.degrees, 3), Text1[0]);
-    core::SetTextSelectAll(Padded(lon.minutes, 2), Text1[1]);
+    core::SetTextSelectAll(PaddedNumber(lon.degrees, 3), Text1[0]);
+    core::SetTextSelectAll(PaddedNumber(lon.minutes, 2), Text1[1]);
     core::SetTextSelectAll(SecondsText(lon), Text1[2]);
     Command1->setText(Word(lon.negative ? kWest : kEast));
   }
   const DmsTenths lat = LatitudeToDmsTenths(latitude_);
-  core::SetTextSelectAll(Padded(lat.degrees, 2), Text1[3]);
-  core::SetTextSelectAll(Padded(lat.minutes, 2), Text1[4]);
+  core::SetTextSelectAll(PaddedNumber(lat.degrees, 2), Text1[3]);
+  core::SetTextSelectAll(PaddedNumber(lat.minutes, 2), Text1[4]);
   core::SetTextSelectAll(SecondsText(lat), Text1[5]);
   Command2->setText(Word(lat.negative ? kSouth : kNorth));
 }
