@@ -142,9 +142,13 @@ long InternetRequest::ResponseCode() const { return d->Response(); }
 ReadStatus InternetRequest::Read(char* buffer, int size, int* count, const WaitHook& hook, QString* error) {
   *count = 0;
   if (size <= 0) return ReadStatus::Data;
-  if (d->Pending() == 0 && !d->done) {
+  // Like a blocking read of a file: the block is filled unless the data ends
+  // first, however the network splits it (a first block of one byte would
+  // fail the callers' check of the first bytes). A paused transfer already
+  // holds more than any block a caller asks for.
+  if (d->Pending() < size_t(size) && !d->done) {
     d->Resume();
-    if (!d->RunUntil([&] { return d->Pending() > 0; }, hook)) return ReadStatus::Cancelled;
+    if (!d->RunUntil([&] { return d->Pending() >= size_t(size) || d->paused; }, hook)) return ReadStatus::Cancelled;
   }
   if (d->Pending() > 0) {
     const size_t n = std::min<size_t>(size_t(size), d->Pending());

@@ -96,7 +96,8 @@ class InternetRequest {
   InternetRequest(const InternetRequest&) = delete;
   InternetRequest& operator=(const InternetRequest&) = delete;
 
-  // Reads up to size bytes into buffer; *count is the number read.
+  // Reads size bytes into buffer, fewer only at the end of the data or when
+  // the transfer broke off; *count is the number read.
   ReadStatus Read(char* buffer, int size, int* count, const WaitHook& hook, QString* error = nullptr);
 
   // The status code of the answer (HTTP status or last FTP reply), 0 when none.

@@ -268,7 +268,7 @@ TEST_F(InternetTest, FtpConnectionLogsInOnceForManyFiles) {
   EXPECT_EQ(status, OpenStatus::Missing);
   const QString log = server.Log();
   EXPECT_EQ(log.count(QStringLiteral("LOGIN")), 1) << log.toStdString();
-  EXPECT_EQ(log.count(QStringLiteral("SENT tile.bin")), 3);
+  EXPECT_EQ(log.count(QStringLiteral("RETR tile.bin")), 3);
 }
 
 TEST_F(InternetTest, EmptyFileGivesEndAtOnce) {

@@ -35,7 +35,8 @@ class LoopbackServer {
 
   // kind: "http" (with cert: HTTPS), "proxy" or "ftp"; root: the folder
   // served; logPath: where the requests are written. False when the server
-  // did not come up within 10 s (*error says why).
+  // did not come up within 30 s (*error says why): generous, for a busy
+  // machine with few cores, and still bounded.
   bool Start(const QString& kind, const QString& root, const QString& logPath, const QString& cert = {},
              QString* error = nullptr) {
     logPath_ = logPath;
@@ -45,13 +46,13 @@ class LoopbackServer {
     if (!cert.isEmpty()) args << cert;
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start(TestPython(), args);
-    if (!process_.waitForStarted(10000)) {
+    if (!process_.waitForStarted(30000)) {
       if (error) *error = QStringLiteral("the server program did not start");
       return false;
     }
     QByteArray out;
     while (!out.contains('\n')) {
-      if (!process_.waitForReadyRead(10000)) {
+      if (!process_.waitForReadyRead(30000)) {
         if (error) *error = QString::fromLocal8Bit(process_.readAllStandardError());
         return false;
       }
@@ -101,7 +102,7 @@ inline QString MakeLoopbackCertificate(const QString& folder) {
            QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), crt,
            QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
            QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
-  if (!p.waitForStarted(5000) || !p.waitForFinished(30000) || p.exitCode() != 0) return {};
+  if (!p.waitForStarted(30000) || !p.waitForFinished(60000) || p.exitCode() != 0) return {};
   QFile k(key), c(crt), out(pem);
   if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};
   out.write(k.readAll());

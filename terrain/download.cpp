@@ -259,7 +259,10 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   std::unique_ptr<platform::InternetRequest> request;
   if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status);
   if (!request) {
-    if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) {
+    // A stop while connecting (also while the shared FTP connection logs
+    // in) is a stop, not a connection failure.
+    const bool stopped = inJob && core::JobState() <= 0;
+    if (stopped || status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) {
       PumpEvents();
       return DownloadMissing;
     }

@@ -183,7 +183,7 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
     EXPECT_TRUE(QFile::exists(local_ + QStringLiteral("N47E009.hgt")));
     EXPECT_FALSE(FtpConnectionOpen()) << "the end of the extraction job closes the FTP connection";
   }
-  EXPECT_EQ(ftp.Log().count(QStringLiteral("SENT N47E009.hgt.zip")), 2);
+  EXPECT_EQ(ftp.Log().count(QStringLiteral("RETR N47E009.hgt.zip")), 2);
 }
 
 TEST_F(DownloadExtractTest, LandCoverTileFetchedOverHttpFillsTheGrid) {

@@ -1,6 +1,7 @@
 #include "terrain/download.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTcpServer>
@@ -180,6 +181,16 @@ TEST_F(DownloadTest, AnswerIsCheckedAgainstTheLocalName) {
   EXPECT_EQ(LeftoversIn(out_).size(), 5) << LeftoversIn(out_).join(QLatin1Char(' ')).toStdString();
 }
 
+// The network may hand over the first bytes one at a time; the content check
+// still sees a whole first block, as a blocking read of 1024 bytes gives.
+TEST_F(DownloadTest, FirstBlockArrivingInPiecesIsCheckedWhole) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(Http(server, QStringLiteral("/trickle/N47E009.hgt.zip")), local), DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+}
+
 TEST_F(DownloadTest, SchemeIsRecognisedWithoutRegardToCase) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
@@ -246,17 +257,44 @@ TEST_F(DownloadTest, StopWhileTheServerIsSilentGivesMissingAndNoFile) {
   EXPECT_TRUE(messages_.empty());
 }
 
+TEST_F(DownloadTest, StopWhileTheSharedFtpConnectionLogsInGivesMissingAndNoFailureText) {
+  // An HTTP server says nothing until it gets a request: to an FTP client it
+  // is a server that never greets.
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  core::ProgramSettings().ConnectionFlags = kDirectFtp;
+  QElapsedTimer clock;
+  clock.start();
+  ui_.stopWhen = [&clock] { return clock.elapsed() > 500; };
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(Fetch(QStringLiteral("ftp://127.0.0.1:%1/N47E009.hgt.zip").arg(server.Port()), local), DownloadMissing);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(FtpConnectionOpen());
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  EXPECT_EQ(ui_.slept, 0) << "a stop is no connection failure";
+  EXPECT_TRUE(std::none_of(ui_.statusTexts.begin(), ui_.statusTexts.end(),
+                           [](const QString& t) { return t.startsWith(QStringLiteral("*** ")); }));
+  EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(DownloadTest, SlowTransferShowsTheReceivedCountAtMostOnceASecond) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
   Put(QStringLiteral("slow.zip"), zip_.left(25000));  // 25 pieces, one every 100 ms
   const QString local = Out(QStringLiteral("a.zip"));
+  QElapsedTimer clock;
+  clock.start();
   EXPECT_EQ(Fetch(Http(server, QStringLiteral("/slow/slow.zip")), local), DownloadDone);
+  const qint64 elapsedMs = clock.elapsed();
   QStringList counts;
   for (const QString& t : ui_.statusTexts)
     if (t.endsWith(QLatin1Char('k'))) counts << t;
   ASSERT_FALSE(counts.isEmpty());
-  EXPECT_LE(counts.size(), 3) << counts.join(QLatin1Char('|')).toStdString();
+  // One at the first block, then at most one for each further second the
+  // transfer took (a busy machine may take longer than the 2.5 s the server
+  // needs); far fewer than the 25 blocks.
+  EXPECT_LE(counts.size(), 1 + elapsedMs / 1000) << counts.join(QLatin1Char('|')).toStdString();
+  EXPECT_LT(counts.size(), 25);
   EXPECT_TRUE(counts.front().contains(QStringLiteral(" N47E009  "))) << "the caption line, two blanks, the count";
 }
 
@@ -405,8 +443,8 @@ TEST_F(DownloadTest, SharedFtpConnectionServesOnlyItsOwnHost) {
                          false, false, true),
             DownloadDone);
   core::EndJob();
-  EXPECT_TRUE(second.Log().contains(QStringLiteral("SENT other.zip")));
-  EXPECT_FALSE(first.Log().contains(QStringLiteral("SENT other.zip")));
+  EXPECT_TRUE(second.Log().contains(QStringLiteral("RETR other.zip")));
+  EXPECT_FALSE(first.Log().contains(QStringLiteral("RETR other.zip")));
 }
 
 TEST(DownloadTexts, StatusTextAndInternetErrorBox) {

@@ -6,7 +6,8 @@
     internet_testserver.py ftp   ROOT LOG          anonymous read-only FTP serving ROOT
 
 Listens on 127.0.0.1 on a free port and prints "PORT <n>" on one line.
-Every request line (with its User-Agent) is appended to LOG. Ends when its
+Every request line (with its User-Agent) is appended to LOG before the
+request is answered, so a client that has its answer finds the line. Ends when its
 standard input closes or after a bounded lifetime, whichever comes first.
 
 Special HTTP paths beside the files of ROOT:
@@ -15,6 +16,7 @@ Special HTTP paths beside the files of ROOT:
                  connection is closed
     /moved/NAME  a redirection to /NAME
     /stall/NAME  no answer at all for 20 s, then the file
+    /trickle/NAME  the first byte of NAME alone, then after 300 ms the rest
 """
 import os
 import socketserver
@@ -70,7 +72,7 @@ def make_http_handler(root, log, proxy):
                 return
             path = self.path.split("?", 1)[0]
             mode = ""
-            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/"):
+            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
@@ -105,6 +107,11 @@ def make_http_handler(root, log, proxy):
                     self.wfile.write(data[i:i + 1024])
                     self.wfile.flush()
                     time.sleep(0.1)
+            elif mode == "trickle":
+                self.wfile.write(data[:1])
+                self.wfile.flush()
+                time.sleep(0.3)
+                self.wfile.write(data[1:])
             elif mode == "cut":
                 self.wfile.write(data[: len(data) // 2])
                 self.wfile.flush()
@@ -141,8 +148,11 @@ def serve_ftp(root, log):
         def on_login(self, username):
             log_line(log, "LOGIN %s" % username)
 
-        def on_file_sent(self, file):
-            log_line(log, "SENT %s" % os.path.basename(file))
+        # Logged when the command arrives, before any reply: a client that
+        # has its answer always finds the line in the log.
+        def ftp_RETR(self, file):
+            log_line(log, "RETR %s" % os.path.basename(file))
+            return FTPHandler.ftp_RETR(self, file)
 
         def ftp_PORT(self, line):
             log_line(log, "PORT")
