@@ -39,10 +39,29 @@ const Case* FindCase(const std::string& id) {
   return nullptr;
 }
 
-// Loss tolerance: 0.05 dB, widened by the reference's own floating-point jump
-// where truncations of distances to profile indexes make the value depend on
-// the last bit of the spacing (fp_jump_db > 0).
-double LossTolerance(double fpJump) { return 0.05 + fpJump; }
+constexpr double kLossToleranceDb = 0.05;
+
+// Far-end loss of prefix n (points 0..n) with the spacing scaled.
+double FarEndLoss(const Case& c, int n, double spacingScale) {
+  std::vector<double> profile = c.Profile();
+  profile[1] = n;
+  profile[2] *= spacingScale;
+  ModelRecord record = c.Record(n);
+  LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &record);
+  return record.PathLoss;
+}
+
+// Where truncations of distances to profile indexes make the loss depend on
+// the last bit of the spacing (fp_jump_db > 0), the reference's value must be
+// one of the model's branches: the loss with the spacing as given or scaled
+// by 1 -+ 1e-12 (the scaling the reference used to find the jump).
+::testing::AssertionResult ReferenceIsOneOfTheBranches(const Case& c, int n, double loss, double refLoss) {
+  double branches[3] = {loss, FarEndLoss(c, n, 1.0 - 1e-12), FarEndLoss(c, n, 1.0 + 1e-12)};
+  for (double b : branches)
+    if (std::fabs(b - refLoss) <= kLossToleranceDb) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "reference " << refLoss << " dB is none of the branches " << branches[0]
+                                       << ", " << branches[1] << ", " << branches[2] << " dB";
+}
 
 // Every case: loss, region and warnings as the primary reference gives them,
 // and the intermediate values the loss rests on.
@@ -58,7 +77,8 @@ TEST(ModelReference, EveryCaseMatchesTheReference) {
     ModelRecord record = c.Record(c.n);
     LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &record);
     double fpJump = ref.Num("fp_jump_db");
-    EXPECT_NEAR(record.PathLoss, ref.Num("A_db"), LossTolerance(fpJump));
+    if (fpJump > 0) EXPECT_TRUE(ReferenceIsOneOfTheBranches(c, c.n, record.PathLoss, ref.Num("A_db")));
+    else EXPECT_NEAR(record.PathLoss, ref.Num("A_db"), kLossToleranceDb);
     EXPECT_EQ(record.WarningCode, ref.Warn());
     EXPECT_NEAR(record.FreeSpaceLoss, ref.Num("A_fs_db"), 0.001);
 
@@ -106,8 +126,11 @@ TEST(ModelReference, LossAtEveryPointMatchesTheReference) {
       double loss = out[row.i + 3];
       largest = std::max(largest, loss);
       largestRef = std::max(largestRef, row.A_db);
-      ASSERT_NEAR(loss, row.A_db, LossTolerance(row.fp_jump_db)) << "point " << row.i;
-      if (row.fp_jump_db > 0) continue;
+      if (row.fp_jump_db > 0) {
+        ASSERT_TRUE(ReferenceIsOneOfTheBranches(*c, row.i, loss, row.A_db)) << "point " << row.i;
+        continue;
+      }
+      ASSERT_NEAR(loss, row.A_db, kLossToleranceDb) << "point " << row.i;
       // Region and warnings of the same prefix as one far-end run gives them.
       std::vector<double> prefix = profile;
       prefix[1] = row.i;
