@@ -234,8 +234,8 @@ bool Main(StartupServices& services) {
     if (!path.isEmpty()) {
       ProgramSettings().LastProject.clear();
     } else {
+      // A missing key has given "Default.net"; a stored empty one opens nothing.
       path = ProgramSettings().LastProject;
-      if (path.isEmpty()) path = QStringLiteral("Default.net");
     }
     path.remove(QLatin1Char('"'));
     path = path.trimmed();

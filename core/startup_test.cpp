@@ -217,6 +217,16 @@ TEST_F(StartupTest, CommandLineDispatch) {
   }
 }
 
+TEST_F(StartupTest, StoredEmptyLastProjectOpensNothing) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  core::SaveSettingValue(QStringLiteral("LastProject"), QString());
+  RecordingServices s;
+  ASSERT_TRUE(core::Main(s));
+  EXPECT_FALSE(s.Called("OpenNetworkFile"));
+  EXPECT_FALSE(s.Called("OpenPicture"));
+  EXPECT_TRUE(s.Called("CreateNewNetwork"));  // the default project stays
+}
+
 TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
   const QByteArray iniBefore = testsupport::ReadWholeFile(Path("zvw.ini"));
   struct Case {

@@ -5,7 +5,7 @@
 #include "mainwindow/ui/programstartup.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  mainwindow::ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
   return mainwindow::RunPlanningProgram(QApplication::arguments());

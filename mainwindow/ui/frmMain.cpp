@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
+#include <exception>
 
 #include "core/files.h"
 #include "core/messages.h"
@@ -221,6 +223,10 @@ const char kMapFileType[] = "0641062706CC06440020064606420634064700200028004D004
 const char kOpenMapTitle[] = "062806270632002006A90631062F0646002006CC06A900200646064206340647";  // open a map
 const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";  // save map
 const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
+// the map has changed. should it be saved?
+const char kSaveChangedMap[] =
+    "06460642063406470020062A063A06CC06CC0631002006A90631062F0647002006270633062A002E0020"
+    "062206CC062700200630062E06CC06310647002006340648062F061F";
 
 // Program-wide keys written on exit, in their order.
 const char* const kExitKeys[] = {
@@ -278,6 +284,22 @@ void Guard(F&& f) {
     f();
   } catch (...) {
   }
+}
+
+// Runs a whole event handler: an exception never leaves it (it would unwind
+// through the window system's event loop); it is reported on the standard
+// error and the handler counts as done. Returns false when one was caught.
+template <typename F>
+bool Handler(const char* name, F&& f) {
+  try {
+    f();
+    return true;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "zvwirn: %s failed: %s\n", name, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "zvwirn: %s failed\n", name);
+  }
+  return false;
 }
 
 int ToPixels(int twips) { return twips / kTwipsPerPixel; }
@@ -396,7 +418,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(central);
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
-  connect(Timer1, &QTimer::timeout, this, &frmMain::Timer1_Timer);
+  connect(Timer1, &QTimer::timeout, this, [this] { Handler("Timer1_Timer", [this] { Timer1_Timer(); }); });
   // Designed disabled: start-up enables it when it has finished.
   setEnabled(false);
 }
@@ -457,8 +479,10 @@ void frmMain::BuildMenus() {
           const QByteArray method = QByteArray(e.name) + "_Click";
           const int index = e.index;
           connect(a, &QAction::triggered, this, [this, method, index] {
-            if (index < 0) QMetaObject::invokeMethod(this, method.constData());
-            else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, index));
+            Handler(method.constData(), [&] {
+              if (index < 0) QMetaObject::invokeMethod(this, method.constData());
+              else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, index));
+            });
           });
         }
         break;
@@ -726,12 +750,12 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease) {
     if (watched == Label4) {
-      Label4_Click();
+      Handler("Label4_Click", [this] { Label4_Click(); });
       return true;
     }
     for (int k = 0; k < kToolbarButtonCount; ++k) {
       if (watched == Image1[size_t(k)]) {
-        Image1_Click(k);
+        Handler("Image1_Click", [this, k] { Image1_Click(k); });
         return true;
       }
     }
@@ -948,7 +972,10 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  const bool cancel = MDIForm_QueryUnload();
+  // A close handling that failed half-way refuses the close: nothing the user
+  // may still want to save is thrown away.
+  bool cancel = true;
+  if (!Handler("MDIForm_QueryUnload", [&] { cancel = MDIForm_QueryUnload(); })) ExitCancelled = true;
   if (cancel) event->ignore();
   else event->accept();
 }
@@ -964,13 +991,16 @@ bool frmMain::MDIForm_QueryUnload() {
   } else if (core::ShowMessage(Hex(kExitQuestion), core::vbYesNo | core::vbQuestion) != core::vbYes) {
     cancel = true;
   } else {
+    const bool timerWasRunning = Timer1->isActive();
     Timer1->stop();
     Guard([] { terrain::CloseDirectReaderFiles(); });
     Guard([] { terrain::CloseLandCoverReaderFile(); });
     Guard([] { core::SetStatusText(Hex(kSavingSettings)); });
     Guard([this] { SaveSettingsOnExit(); });
     if (CleanNet()) {
+      // The program goes on running, so its timer does too.
       cancel = true;
+      if (timerWasRunning) Timer1->start();
     } else {
       Guard([] { terrain::CloseInternetSession(); });
       // The GPS port and the sockets close with the live-position connections.
@@ -1005,17 +1035,37 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
-  // The offer to save a changed network, map or new pictures comes with the
-  // network files' save window; until then nothing is offered.
+  // The save offer reports a cancel by setting JobState to 0. The network
+  // files' save window (network, map and new pictures in one list) comes with
+  // the network model; until then a changed map is offered on its own.
   core::JobState() = 1;
+  if (terrain::TerrainState().MapModified) OfferToSaveMap();
   const bool cancelled = core::JobState() == 0;
   if (cancelled) return true;
   core::JobState() = 0;
+  // A child window that fails to unload does not stop the others.
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
-    w->close();
-    QCoreApplication::processEvents();
+    Guard([w] { w->close(); });
+    Guard([] { QCoreApplication::processEvents(); });
   }
   return false;
+}
+
+void frmMain::OfferToSaveMap() {
+  // Anything but a saved map or a plain No keeps the project open: a
+  // cancelled file dialog, a failed save and a failure in here are cancels.
+  bool keepOpen = true;
+  Guard([&] {
+    const int32_t answer = core::ShowMessage(Hex(kSaveChangedMap), core::vbYesNoCancel | core::vbQuestion);
+    if (answer == core::vbNo) {
+      keepOpen = false;
+    } else if (answer == core::vbYes) {
+      const QString path = core::PickSaveFile(this, terrain::TerrainState().MapFilePath, Hex(kMapFileType),
+                                              QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
+      keepOpen = path.isEmpty() || !terrain::SaveMapFile(path);
+    }
+  });
+  if (keepOpen) core::JobState() = 0;
 }
 
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }

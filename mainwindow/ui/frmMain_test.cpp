@@ -5,12 +5,19 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <string>
 
 #include "core/files.h"
 #include "core/jobs.h"
@@ -142,6 +149,116 @@ TEST_F(MainWindowTest, ExitSavesPlaceSettingsRecentFilesAndToolbar) {
   EXPECT_EQ(Setting("ActBut").size(), 64);
   EXPECT_TRUE(Setting("ActBut").startsWith(QLatin1Char('0')));
   EXPECT_EQ(Setting("NetAutoRedraw"), QStringLiteral("False"));
+}
+
+// A changed map is offered for saving when the program closes; a cancel
+// there (also a cancelled file dialog) keeps the program running with its
+// timer, after the settings have been written.
+TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning) {
+  terrain::ResetTerrainState();
+  terrain::TerrainState().ElevationGrid.Resize(20, 10);
+  const QString mapPath = QDir(dir.path()).filePath(QStringLiteral("changed.map"));
+  QString dialogAnswer;
+  int dialogs = 0;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) {
+    ++dialogs;
+    return dialogAnswer;
+  };
+  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+  struct Case {
+    int32_t saveAnswer;   // answer to the save question
+    const char* dialog;   // path the save dialog returns
+    bool exits;
+    bool saved;
+  } cases[] = {
+      {core::vbCancel, "", false, false},
+      {core::vbYes, "", false, false},  // the save dialog cancelled
+      {core::vbYes, "changed.map", true, true},
+      {core::vbNo, "", true, false},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(mapPath);
+    QFile::remove(Ini());
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+    terrain::TerrainState().MapModified = -1;
+    messages.clear();
+    dialogs = 0;
+    dialogAnswer = *c.dialog ? mapPath : QString();
+    OpenMainWindow m;
+    core::StartupState().StartupFinished = -1;
+    m.w.Timer1->start(200);
+    int calls = 0;
+    core::SetMessageSink([&](const QString& p, int32_t) {
+      messages.push_back(p);
+      return ++calls == 1 ? int32_t(core::vbYes) : c.saveAnswer;  // first the exit question
+    });
+    m.w.close();
+    const std::string label = std::to_string(c.saveAnswer) + " " + c.dialog;
+    ASSERT_EQ(messages.size(), 2u) << label;
+    EXPECT_EQ(dialogs, c.saveAnswer == core::vbYes ? 1 : 0) << label;
+    EXPECT_EQ(m.w.isVisible(), !c.exits) << label;
+    EXPECT_EQ(m.w.ExitCancelled, !c.exits) << label;
+    EXPECT_EQ(m.w.Timer1->isActive(), !c.exits) << label;  // a program that goes on keeps its timer
+    EXPECT_EQ(core::JobState(), 0) << label;
+    EXPECT_EQ(QFile::exists(mapPath), c.saved) << label;
+    EXPECT_EQ(terrain::TerrainState().MapModified != 0, !c.saved) << label;
+    EXPECT_NE(Setting("ActBut"), QStringLiteral("<none>")) << label;  // written before the offer
+    core::StartupState().StartupFinished = 0;
+  }
+  core::SetDialogRunner(oldRunner);
+  terrain::ResetTerrainState();
+}
+
+// A failure inside a handler stays inside it: the event loop never sees it.
+TEST_F(MainWindowTest, ExceptionsStayInsideTheHandlers) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  core::DialogRunner runner;
+  runner.file = [](QWidget*, const core::FileDialogRequest&) -> QString { throw std::runtime_error("dialog"); };
+  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+  EXPECT_NO_THROW(m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger());
+  EXPECT_NO_THROW(m.w.Image1_Click(6));
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  EXPECT_NO_THROW(QApplication::sendEvent(m.w.Image1[6], &release));
+  core::SetDialogRunner(oldRunner);
+
+  // A child window that fails while it unloads does not stop the exit.
+  struct FailingChild : QWidget {
+    void closeEvent(QCloseEvent*) override { throw std::runtime_error("child"); }
+  };
+  m.w.mdiArea->addSubWindow(new FailingChild)->show();
+  core::StartupState().StartupFinished = -1;
+  EXPECT_NO_THROW(m.w.close());
+  EXPECT_FALSE(m.w.isVisible());
+  EXPECT_FALSE(m.w.ExitCancelled);
+  core::StartupState().StartupFinished = 0;
+}
+
+// The program's last line of defence: an exception that leaves a handler of
+// any window is caught where the event is delivered; when it came from the
+// event loop's own dispatch, the job that handler had begun is ended so that
+// the interface is not left locked.
+TEST_F(MainWindowTest, EventDeliveryCatchesAndUnlocksAfterAFailedJobHandler) {
+  OpenMainWindow m;
+  core::StartupState().StartupFinished = -1;
+  bool outerGoesOn = false;
+  const bool handled = mainwindow::DeliverEventGuarded([&]() -> bool {
+    core::BeginJob(14);
+    // A failure in an event pumped inside the job leaves the job running.
+    EXPECT_FALSE(mainwindow::DeliverEventGuarded([]() -> bool { throw std::runtime_error("inner"); }));
+    EXPECT_EQ(core::JobState(), 14);
+    outerGoesOn = true;
+    throw std::bad_alloc();
+  });
+  EXPECT_FALSE(handled);
+  EXPECT_TRUE(outerGoesOn);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(m.w.menu[1]->menuAction()->isEnabled());
+  EXPECT_FALSE(m.w.mnuStop->isEnabled());
+  EXPECT_TRUE(mainwindow::DeliverEventGuarded([] { return true; }));
+  core::StartupState().StartupFinished = 0;
 }
 
 TEST_F(MainWindowTest, JobLocksTheInterfaceAndStopEndsIt) {

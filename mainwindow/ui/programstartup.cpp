@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <exception>
 
 #include "core/files.h"
 #include "core/jobs.h"
@@ -220,6 +221,34 @@ void ProgramStartup::RunBatchJobs(const QString& path) {
   std::fprintf(stdout, "zvwirn: batch job file %s: the batch job runner is not part of this build; ending\n",
                qPrintable(QDir::toNativeSeparators(path)));
   EndProgram(0);
+}
+
+bool DeliverEventGuarded(const std::function<bool()>& deliver) {
+  static int depth = 0;
+  ++depth;
+  const char* what = nullptr;
+  bool handled = false;
+  try {
+    handled = deliver();
+  } catch (const std::exception& e) {
+    what = e.what();
+    std::fprintf(stderr, "zvwirn: an event handler failed: %s\n", what);
+  } catch (...) {
+    what = "";
+    std::fprintf(stderr, "zvwirn: an event handler failed\n");
+  }
+  --depth;
+  if (what && depth == 0 && core::StartupState().StartupFinished && core::JobState() > 0) {
+    try {
+      core::EndJob();
+    } catch (...) {
+    }
+  }
+  return handled;
+}
+
+bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
+  return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
 int RunPlanningProgram(const QStringList& arguments) {

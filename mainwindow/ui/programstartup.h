@@ -3,8 +3,11 @@
 // the main window, and the services of the other subsystems that start-up
 // calls. Services whose subsystem has not landed yet are small placeholders
 // that say so.
+#include <QApplication>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 #include "core/startup.h"
 #include "mainwindow/ui/frmMain.h"
@@ -52,6 +55,22 @@ class ProgramStartup : public core::StartupServices {
 // box, the update check's exit, the conversion tool. Hooks whose subsystem is
 // not in this build (map pictures, network model) stay unbound.
 void BindMainWindowServices();
+
+// Delivers one event so that an exception thrown by its handler never
+// unwinds through the window system's event loop: it is reported on the
+// standard error and the event counts as not handled (false). When the
+// failed event was dispatched by the event loop itself (no other handler is
+// still running) and a job was running after start-up, the job's handler is
+// gone, so the job is ended and the interface comes back.
+bool DeliverEventGuarded(const std::function<bool()>& deliver);
+
+// The planning program's application object: every event goes through
+// DeliverEventGuarded.
+class ProgramApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override;
+};
 
 // Runs the planning program: start-up, then the event loop until the main
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
