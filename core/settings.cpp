@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -68,6 +69,34 @@ void ReportUnreadable(const QString& path) {
   ShowMessage(ResolveText(kUnreadable) + QDir::toNativeSeparators(path), vbExclamation);
 }
 
+// The file is code page 1256 text, as Persian installations write it. Text
+// that code page cannot hold exactly (the Persian yeh and digits, which it
+// would turn into their Arabic look-alikes, so a saved path would no longer
+// name its file; any other script) makes the whole file UTF-8 instead. A
+// read takes the file as UTF-8 when its bytes are valid UTF-8 with at least
+// one non-ASCII character (code page 1256 letters practically never are),
+// and as code page 1256 otherwise.
+QByteArray EncodeSettingsText(const QString& text) {
+  const QByteArray codePage = WideToCodePage(text);
+  if (CodePageToWide(codePage) == text) return codePage;
+  return text.toUtf8();
+}
+
+QString DecodeSettingsText(const QByteArray& bytes) {
+  bool ascii = true;
+  for (char c : bytes)
+    if (uchar(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (!ascii) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) return text;
+  }
+  return CodePageToWide(bytes);
+}
+
 bool ReadFileText(const QString& path, QString* text) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) {
@@ -79,7 +108,7 @@ bool ReadFileText(const QString& path, QString* text) {
     ReportUnreadable(path);
     return false;
   }
-  *text = CodePageToWide(bytes);
+  *text = DecodeSettingsText(bytes);
   return true;
 }
 
@@ -125,7 +154,7 @@ void ImportRegistryToIni() {
     first = false;
     text += Clean(key) + QLatin1Char('\t') + Clean(reg->value(key).toString());
   }
-  WriteFileAtomically(g_settingsFilePath, WideToCodePage(text));
+  WriteFileAtomically(g_settingsFilePath, EncodeSettingsText(text));
 }
 
 QString GetSettingValue(const QString& key, const QString& defaultValue) {
@@ -186,7 +215,7 @@ void SaveSettingValue(const QString& key, const QString& value) {
     if (!out.isEmpty()) out += QStringLiteral("\r\n");
     out += k + QLatin1Char('\t') + v;
   }
-  WriteFileAtomically(g_settingsFilePath, WideToCodePage(out));
+  WriteFileAtomically(g_settingsFilePath, EncodeSettingsText(out));
 }
 
 int16_t ReadLanguageIndex() {

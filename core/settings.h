@@ -4,7 +4,8 @@
 // keys compared without regard to case) or, when that file does not exist,
 // in the per-user settings under the product title and section "Settings".
 // The form is chosen once at start-up. Callers give the default and convert
-// and clamp what they get back.
+// and clamp what they get back. The file is code page 1256 text, or UTF-8
+// once it holds text that code page cannot keep exactly.
 #include <QString>
 
 #include <cstdint>

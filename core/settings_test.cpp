@@ -124,6 +124,21 @@ TEST_F(SettingsStoreTest, TextIsCodePage1256InTheFile) {
   EXPECT_EQ(core::GetSettingValue("lastproject", ""), QString::fromUtf8("شبکه.net"));
 }
 
+TEST_F(SettingsStoreTest, PersianPathsComeBackAsTheyWereSaved) {
+  // The Persian yeh and digits have no place in code page 1256: its
+  // look-alikes would name another file. Such text turns the file into UTF-8.
+  UseBytes(QByteArray("Coor\tQRA\r\nLastProject\t\xD4\xC8\x98\xE5.net"));
+  const QString path = QString::fromUtf8("/home/کاربر/نقشه‌های ایران/پروژه ۱.net");
+  core::SaveSettingValue("MergePath", path);
+  EXPECT_EQ(core::GetSettingValue("MergePath", ""), path);
+  EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
+  EXPECT_EQ(FileBytes(), QString::fromUtf8("Coor\tQRA\r\nLastProject\tشبکه.net\r\nMergePath\t").toUtf8() + path.toUtf8());
+  core::SaveSettingValue("Coor", "UTM");  // a later save keeps every value
+  EXPECT_EQ(core::GetSettingValue("MergePath", ""), path);
+  EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
+  EXPECT_EQ(core::GetSettingValue("Coor", ""), "UTM");
+}
+
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndNeverReplaced) {
   // A folder in the file's place cannot be read, even by an administrator.
   const QString path = dir_.filePath("zvw.ini");
