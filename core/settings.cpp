@@ -74,26 +74,32 @@ void ReportUnreadable(const QString& path) {
 // would turn into their Arabic look-alikes, so a saved path would no longer
 // name its file; any other script) makes the whole file UTF-8 instead. A
 // read takes the file as UTF-8 when its bytes are valid UTF-8 with at least
-// one non-ASCII character (code page 1256 letters practically never are),
-// and as code page 1256 otherwise.
-QByteArray EncodeSettingsText(const QString& text) {
-  const QByteArray codePage = WideToCodePage(text);
-  if (CodePageToWide(codePage) == text) return codePage;
-  return text.toUtf8();
-}
-
-QString DecodeSettingsText(const QByteArray& bytes) {
+// one non-ASCII character, and as code page 1256 otherwise; the rare code
+// page text that would pass for UTF-8 is therefore written as UTF-8 too.
+bool IsUtf8Text(const QByteArray& bytes, QString* text = nullptr) {
   bool ascii = true;
   for (char c : bytes)
     if (uchar(c) >= 0x80) {
       ascii = false;
       break;
     }
-  if (!ascii) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) return text;
-  }
+  if (ascii) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = utf8.decode(bytes);
+  if (utf8.hasError()) return false;
+  if (text) *text = decoded;
+  return true;
+}
+
+QByteArray EncodeSettingsText(const QString& text) {
+  const QByteArray codePage = WideToCodePage(text);
+  if (CodePageToWide(codePage) == text && !IsUtf8Text(codePage)) return codePage;
+  return text.toUtf8();
+}
+
+QString DecodeSettingsText(const QByteArray& bytes) {
+  QString text;
+  if (IsUtf8Text(bytes, &text)) return text;
   return CodePageToWide(bytes);
 }
 

@@ -137,6 +137,10 @@ TEST_F(SettingsStoreTest, PersianPathsComeBackAsTheyWereSaved) {
   EXPECT_EQ(core::GetSettingValue("MergePath", ""), path);
   EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
   EXPECT_EQ(core::GetSettingValue("Coor", ""), "UTM");
+  // "dog": code page bytes D3 90 that would pass for UTF-8, so stored as UTF-8.
+  UseBytes("Coor\tQRA");
+  core::SaveSettingValue("Word", QString::fromUtf8("سگ"));
+  EXPECT_EQ(core::GetSettingValue("Word", ""), QString::fromUtf8("سگ"));
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndNeverReplaced) {
