@@ -385,6 +385,69 @@ TEST(ModelBadInput, NearTheLimitsOnlyWarns) {
     EXPECT_NE(r.WarningCode & bit, 0) << bit;
 }
 
+// The corners of the domain, which the checks let through: the model answers
+// a finite loss (or refuses with 1000 dB) at the far end and at every point.
+TEST(ModelBadInput, CornersOfTheDomainGiveFiniteLosses) {
+  struct Row {
+    const char* what;
+    int n;
+    double spacing;
+    double (*elevation)(int i);
+    void (*apply)(ModelRecord&);
+  };
+  auto sea = [](int) { return 0.0; };
+  auto sawtooth = [](int i) { return i % 2 ? 19999.0 : -19999.0; };
+  auto cliff = [](int i) { return i < 3 ? -19999.0 : 19999.0; };
+  const Row rows[] = {
+      {"spacing 1e-300", 40, 1e-300, sawtooth, [](ModelRecord&) {}},
+      {"spacing 1e-320 (subnormal)", 40, 1e-320, sea, [](ModelRecord&) {}},
+      {"2002 intervals of 1000 km", kProfileMaxIntervals, 1e6, sea, [](ModelRecord&) {}},
+      {"saw-tooth of +-20 km, 20 GHz", 300, 30.0, sawtooth, [](ModelRecord& r) { r.FrequencyMHz = 20000; }},
+      {"cliff, 20 MHz, 3000 m masts", 300, 30.0, cliff,
+       [](ModelRecord& r) {
+         r.FrequencyMHz = 20;
+         r.AntennaHeightA = r.AntennaHeightB = 3000;
+       }},
+      {"half-metre masts, extreme percentages", 300, 30.0, sawtooth,
+       [](ModelRecord& r) {
+         r.AntennaHeightA = r.AntennaHeightB = 0.5;
+         r.TimePercent = 1e-9;
+         r.LocationPercent = 100 - 1e-9;
+         r.VariabilityMode = 23;
+       }},
+      {"altitudes 40 km above and 20 km below the ground", 301, 30.0, sawtooth,
+       [](ModelRecord& r) {
+         r.AntennaHeightA = kAltitudeMarkM + 20000;
+         r.AntennaHeightB = kAltitudeMarkM - 0.5;
+       }},
+      {"refractivity 400, ground 1 and 1e-9 S/m", 300, 30.0, cliff,
+       [](ModelRecord& r) {
+         r.SurfaceRefractivity = 400;
+         r.GroundPermittivity = 1;
+         r.GroundConductivity = 1e-9;
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<double> profile(kProfileArraySize, 0.0);
+    profile[1] = row.n;
+    profile[2] = row.spacing;
+    for (int i = 0; i <= row.n; ++i) profile[i + 3] = row.elevation(i);
+    for (int32_t pointLossMode : {row.n, 0}) {
+      ModelRecord r = BaseRecord();
+      row.apply(r);
+      r.PointLossMode = pointLossMode;
+      std::vector<double> out(kProfileArraySize, -7.0);
+      LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
+      ASSERT_TRUE(std::isfinite(r.PathLoss));
+      ASSERT_TRUE(r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0);
+      if (pointLossMode == 0) {
+        for (int i = 1; i <= row.n; ++i) ASSERT_TRUE(std::isfinite(out[i + 3])) << "point " << i;
+      }
+    }
+  }
+}
+
 // Random records and profiles, in and out of the domain: the model always
 // answers a finite loss or 1000 dB, and never writes outside the profile.
 TEST(ModelBadInput, RandomInputNeverBreaksTheModel) {
