@@ -355,6 +355,32 @@ TEST_F(GeodesyWindows, ConversionOpenedThroughTheInputHelper) {
   EXPECT_EQ(ConversionTarget().data(), &box);
 }
 
+TEST_F(GeodesyWindows, OnlyOneConversionWindowAtATime) {
+  InstallConversionTool();
+  QPointer<frmConversion> tools = ShowConversionToolFromMenu(nullptr);
+  ASSERT_TRUE(tools->isVisible());
+  // The Tools command again: the open window closes, a new one opens.
+  QPointer<frmConversion> again = ShowConversionToolFromMenu(nullptr);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(tools.isNull());
+  ASSERT_FALSE(again.isNull());
+  EXPECT_TRUE(again->isVisible());
+  // A settings window's box: the Tools window closes before the tool opens for the box.
+  QWidget settings;
+  QLineEdit box(&settings);
+  box.setText(QStringLiteral("1"));
+  GeodesyState().ConversionKind = 1;
+  bool toolsWindowOpen = true;
+  OnNextModal([&](QWidget* modal) {
+    toolsWindowOpen = !again.isNull() && again->isVisible();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  core::ShowConversionTool(&box);
+  EXPECT_FALSE(toolsWindowOpen);
+  EXPECT_EQ(box.text(), QStringLiteral("1"));
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // ---- custom georeference ----
 
 class FakePicture : public QObject, public PictureGeoreference {

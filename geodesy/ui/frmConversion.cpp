@@ -45,18 +45,38 @@ QPointer<QLineEdit>& ConversionTarget() {
   return target;
 }
 
+namespace {
+
+// The conversion window now open, if any: there is only one at a time, so
+// opening it again closes the one that is open first.
+QPointer<frmConversion>& OpenConversionWindow() {
+  static QPointer<frmConversion> window;
+  return window;
+}
+
+void CloseOpenConversionWindow() {
+  if (frmConversion* open = OpenConversionWindow()) open->close();
+  OpenConversionWindow() = nullptr;
+}
+
+}  // namespace
+
 void InstallConversionTool() {
   core::SetConversionToolOpener([](QLineEdit* box) {
     ConversionTarget() = box;
+    CloseOpenConversionWindow();
     frmConversion window(box ? box->window() : nullptr, box);
+    OpenConversionWindow() = &window;
     window.exec();
   });
 }
 
 frmConversion* ShowConversionToolFromMenu(QWidget* owner) {
+  CloseOpenConversionWindow();
   GeodesyState().ConversionKind = kConversionAll;
   auto* window = new frmConversion(owner, nullptr);
   window->setAttribute(Qt::WA_DeleteOnClose);
+  OpenConversionWindow() = window;
   window->show();
   return window;
 }

@@ -54,10 +54,12 @@ QPointer<QLineEdit>& ConversionTarget();
 
 // Registers the conversion tool as the one core::ShowConversionTool opens:
 // modal over the box's window, for the box, with the caller's ConversionKind.
+// A conversion window that is open (the Tools menu's) is closed first.
 void InstallConversionTool();
 
 // The Tools menu's conversion tool: all kinds selectable, shown without
-// waiting, writing into no other window's box. Returns the window.
+// waiting, writing into no other window's box. A conversion window already
+// open is closed first. Returns the window.
 frmConversion* ShowConversionToolFromMenu(QWidget* owner);
 
 }  // namespace geodesy
