@@ -61,6 +61,14 @@ QString Clean(QString text) {
   return text;
 }
 
+// A registry value as text. A line edited by hand with a comma outside
+// quotes is read by QSettings as a list: its parts are joined again rather
+// than read as the empty text.
+QString RegistryText(const QVariant& value) {
+  if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QLatin1Char(','));
+  return value.toString();
+}
+
 // A settings file that exists but cannot be read is reported once a run.
 void ReportUnreadable(const QString& path) {
   static QSet<QString> reported;
@@ -158,7 +166,7 @@ void ImportRegistryToIni() {
     if (key.isEmpty()) continue;
     if (!first) text += QStringLiteral("\r\n");
     first = false;
-    text += Clean(key) + QLatin1Char('\t') + Clean(reg->value(key).toString());
+    text += Clean(key) + QLatin1Char('\t') + Clean(RegistryText(reg->value(key)));
   }
   WriteFileAtomically(g_settingsFilePath, EncodeSettingsText(text));
 }
@@ -167,7 +175,7 @@ QString GetSettingValue(const QString& key, const QString& defaultValue) {
   if (g_settingsFilePath.isEmpty()) {
     auto reg = Registry();
     const QString name = RegistryName(*reg, key);
-    return name.isEmpty() ? defaultValue : reg->value(name).toString();
+    return name.isEmpty() ? defaultValue : RegistryText(reg->value(name));
   }
   const QFileInfo info(g_settingsFilePath);
   if (!info.exists() || info.size() <= 5) return defaultValue;
@@ -227,7 +235,7 @@ void SaveSettingValue(const QString& key, const QString& value) {
 int16_t ReadLanguageIndex() {
   auto reg = Registry();
   const QString name = RegistryName(*reg, QStringLiteral("LangueIndex"));
-  const QString text = name.isEmpty() ? QStringLiteral("1") : reg->value(name).toString();
+  const QString text = name.isEmpty() ? QStringLiteral("1") : RegistryText(reg->value(name));
   int16_t index = 0;  // a value too large for the type leaves it at its start value
   ConvertSettingText(text, SettingConversion::Number, 0, 0, &index);
   return index;

@@ -171,6 +171,17 @@ TEST_F(SettingsStoreTest, RegistryFormWhenThereIsNoFile) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("zvw.ini")));
 }
 
+TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {
+  ASSERT_TRUE(testsupport::WriteWholeFile(dir_.filePath("registry/Zavrel.ini"),
+                                          "[Settings]\nMergeFilter=*.png,*.jpg\nCoor=UTM\n"));
+  EXPECT_EQ(core::GetSettingValue("MergeFilter", ""), "*.png,*.jpg");
+  UseBytes("");
+  core::ImportRegistryToIni();
+  QStringList lines = QString::fromLatin1(FileBytes()).split("\r\n");
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{"Coor\tUTM", "MergeFilter\t*.png,*.jpg"}));
+}
+
 TEST_F(SettingsStoreTest, AnAlmostEmptyFileIsFilledFromTheRegistry) {
   {
     QSettings reg = Registry();
