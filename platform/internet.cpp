@@ -179,7 +179,9 @@ void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, co
   // a local file or another protocol.
   if (curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp,smb,smbs") != CURLE_OK)
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+  // A secure address stays secure: its redirections may lead to HTTPS only.
+  const bool secure = url.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https,ftp");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
   // An HTTP answer of 400 or more is not data: the file is not there.

@@ -51,9 +51,9 @@ class InternetTest : public ::testing::Test {
 
   void StartServer(LoopbackServer& server, const QString& kind, const QString& cert = {}) {
     QString error;
-    ASSERT_TRUE(server.Start(kind, root_, dir_.path() + QLatin1Char('/') + kind + QStringLiteral(".log"), cert,
-                             &error))
-        << error.toStdString();
+    // A log of its own for each server of a test.
+    const QString log = QStringLiteral("%1/%2-%3.log").arg(dir_.path(), kind).arg(++servers_);
+    ASSERT_TRUE(server.Start(kind, root_, log, cert, &error)) << error.toStdString();
   }
 
   QString Http(const LoopbackServer& s, const QString& path, const QString& scheme = QStringLiteral("http")) {
@@ -63,6 +63,7 @@ class InternetTest : public ::testing::Test {
   QTemporaryDir dir_;
   QString root_;
   QByteArray content_;
+  int servers_ = 0;
 };
 
 TEST_F(InternetTest, HttpFileArrivesWholeInBlocksOfTheAskedSizeWithTheAgent) {
@@ -220,6 +221,51 @@ TEST_F(InternetTest, HttpsChecksTheServerCertificate) {
   auto request = session->OpenUrl(url, false, kKeepWaiting, &status);
   ASSERT_EQ(status, OpenStatus::Opened);
   QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_EQ(data, content_);
+}
+
+TEST_F(InternetTest, HttpsRefusesATrustedCertificateOfAnotherName) {
+  const QString folder = dir_.path() + QStringLiteral("/other");
+  QDir().mkpath(folder);
+  const QString cert = testing::MakeLoopbackCertificate(folder, QStringLiteral("DNS:tiles.zavrel.invalid"));
+  if (cert.isEmpty()) GTEST_SKIP() << "the openssl tool is not available to make a test certificate";
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"), cert);
+  SetCertificateAuthorityFile(cert);  // trusted, but it names another server
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  EXPECT_FALSE(session->OpenUrl(Http(server, QStringLiteral("/tile.bin"), QStringLiteral("https")), false,
+                                kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Failed);
+}
+
+TEST_F(InternetTest, HttpsAddressIsNotRedirectedToPlainHttp) {
+  const QString cert = testing::MakeLoopbackCertificate(dir_.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "the openssl tool is not available to make a test certificate";
+  LoopbackServer secure, plain;
+  StartServer(secure, QStringLiteral("http"), cert);
+  StartServer(plain, QStringLiteral("http"));
+  SetCertificateAuthorityFile(cert);
+  auto session = InternetSession::Open(QString(), QString());
+  OpenStatus status;
+  const QString away = QStringLiteral("/away/%1/tile.bin").arg(plain.Port());
+  EXPECT_FALSE(session->OpenUrl(Http(secure, away, QStringLiteral("https")), false, kKeepWaiting, &status));
+  EXPECT_EQ(status, OpenStatus::Failed);
+  EXPECT_FALSE(plain.Log().contains(QStringLiteral("GET"))) << plain.Log().toStdString();
+
+  // A redirection that stays on HTTPS is followed; plain HTTP may still be
+  // redirected to plain HTTP.
+  auto request =
+      session->OpenUrl(Http(secure, QStringLiteral("/moved/tile.bin"), QStringLiteral("https")), false, kKeepWaiting,
+                       &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  QByteArray data;
+  EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
+  EXPECT_EQ(data, content_);
+  request = session->OpenUrl(Http(plain, away), false, kKeepWaiting, &status);
+  ASSERT_EQ(status, OpenStatus::Opened);
+  data.clear();
   EXPECT_EQ(ReadAll(*request, &data), ReadStatus::End);
   EXPECT_EQ(data, content_);
 }

@@ -90,9 +90,11 @@ class LoopbackServer {
   int port_ = 0;
 };
 
-// A self-signed certificate for 127.0.0.1, key and certificate in one PEM
+// A self-signed certificate for 127.0.0.1 (or for the names of altNames, in
+// the openssl tool's subjectAltName form), key and certificate in one PEM
 // file, made with the openssl tool; empty when the tool is missing.
-inline QString MakeLoopbackCertificate(const QString& folder) {
+inline QString MakeLoopbackCertificate(const QString& folder,
+                                       const QString& altNames = QStringLiteral("IP:127.0.0.1")) {
   const QString pem = folder + QStringLiteral("/loopback.pem");
   const QString key = folder + QStringLiteral("/key.pem");
   const QString crt = folder + QStringLiteral("/crt.pem");
@@ -100,8 +102,9 @@ inline QString MakeLoopbackCertificate(const QString& folder) {
   p.start(QStringLiteral("openssl"),
           {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
            QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"), crt,
-           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-           QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1")});
+           QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+           QStringLiteral("/CN=") + altNames.section(QLatin1Char(':'), 1),
+           QStringLiteral("-addext"), QStringLiteral("subjectAltName=") + altNames});
   if (!p.waitForStarted(30000) || !p.waitForFinished(60000) || p.exitCode() != 0) return {};
   QFile k(key), c(crt), out(pem);
   if (!k.open(QIODevice::ReadOnly) || !c.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly)) return {};

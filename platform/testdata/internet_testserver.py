@@ -15,6 +15,7 @@ Special HTTP paths beside the files of ROOT:
     /cut/NAME    headers announcing the whole of NAME, then half of it, then the
                  connection is closed
     /moved/NAME  a redirection to /NAME
+    /away/PORT/NAME  a redirection to plain HTTP on 127.0.0.1:PORT, /NAME
     /stall/NAME  no answer at all for 20 s, then the file
     /trickle/NAME  the first byte of NAME alone, then after 300 ms the rest
 """
@@ -72,14 +73,17 @@ def make_http_handler(root, log, proxy):
                 return
             path = self.path.split("?", 1)[0]
             mode = ""
-            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/"):
+            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
             if mode == "stall":
                 for _ in range(200):
                     time.sleep(0.1)
-            if mode == "moved":
+            if mode in ("moved", "away"):
+                if mode == "away":
+                    port, _, name = path.lstrip("/").partition("/")
+                    path = "http://127.0.0.1:%d/%s" % (int(port), name)
                 self.send_response(302)
                 self.send_header("Location", path)
                 self.send_header("Content-Length", "0")

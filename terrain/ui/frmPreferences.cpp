@@ -236,11 +236,14 @@ void frmPreferences::Form_Load() {
   };
   for (const QString& item : items) core::AddListItem(List1, item);
 
-  // The proxy: host and port. A stored proxy without a port shows whole as the host.
+  // The proxy: host and port, the port being the number after the last ":".
+  // A stored proxy without such a port (also one with a scheme, such as
+  // "http://host") shows whole as the host, so OK stores it back unchanged.
   const QString proxyText = settings.ProxyText;
-  const int colon = proxyText.indexOf(QLatin1Char(':'));
-  Text7->setText(colon >= 0 ? proxyText.left(colon) : proxyText);
-  Text8->setText(colon >= 0 ? proxyText.mid(colon + 1) : QString());
+  const int colon = proxyText.lastIndexOf(QLatin1Char(':'));
+  const bool hasPort = colon >= 0 && IsPort(proxyText.mid(colon + 1));
+  Text7->setText(hasPort ? proxyText.left(colon) : proxyText);
+  Text8->setText(hasPort ? proxyText.mid(colon + 1) : QString());
 
   pendingAddress_ = {settings.SRTMinternetPath, settings.LCVinternetPath};
   core::SetTextSelectAll(pendingAddress_[0], Text3[0]);

@@ -196,6 +196,31 @@ TEST_F(PreferencesTest, StoredProxyIsShownAndKeptAsItStands) {
   EXPECT_EQ(d.Text8->text(), QStringLiteral("80"));
 }
 
+// Whatever the stored proxy looks like, opening the dialog and pressing OK
+// stores it back unchanged; a port is only a number after the last ":".
+TEST_F(PreferencesTest, StoredProxyOfAnyFormSurvivesOk) {
+  struct Case {
+    const char* stored;
+    const char* host;
+    const char* port;
+  } cases[] = {
+      {"proxy.local:3128", "proxy.local", "3128"},
+      {"http://proxy.local:3128", "http://proxy.local", "3128"},
+      {"http://proxy.local", "http://proxy.local", ""},
+      {"[::1]:3128", "[::1]", "3128"},
+      {"proxy.local:abc", "proxy.local:abc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    core::ProgramSettings().Proxyname = QString::fromLatin1(c.stored);
+    frmPreferences d;
+    EXPECT_EQ(d.Text7->text(), QString::fromLatin1(c.host));
+    EXPECT_EQ(d.Text8->text(), QString::fromLatin1(c.port));
+    d.Command3_Click();
+    EXPECT_EQ(core::ProgramSettings().Proxyname, QString::fromLatin1(c.stored));
+  }
+}
+
 TEST_F(PreferencesTest, OkSetsTheFtpBitsAndSavesEverything) {
   core::ProgramSettings().ConnectionFlags = 3 | 4 | 128;
   frmPreferences d;
