@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/files.h"
 #include "core/rounding.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"
@@ -19,26 +20,6 @@ constexpr double kDeg = 0.017453292519943278;
 // The ellipsoid used when no coordinate system has been chosen yet (WGS84).
 constexpr double kDefaultSemiMajorM = 6378137.0;
 constexpr double kDefaultSemiMinorM = 6356752.314245;
-
-// A number with at least intDigits digits before the point and exactly
-// decimals after it ("0000.0" is 4 and 1).
-QString FormatPattern(double v, int intDigits, int decimals) {
-  const bool negative = v < 0;
-  QString s = QString::number(std::fabs(v), 'f', decimals);
-  const qsizetype point = s.indexOf(QLatin1Char('.'));
-  const qsizetype whole = point < 0 ? s.size() : point;
-  if (whole < intDigits) s.prepend(QString(intDigits - whole, QLatin1Char('0')));
-  const bool roundsToZero = QString::number(std::fabs(v), 'f', decimals).toDouble() == 0.0;
-  if (negative && !roundsToZero) s.prepend(QLatin1Char('-'));
-  return s;
-}
-
-// "-" and the formatted absolute value for a negative number, so that a
-// negative value that rounds to zero keeps its sign.
-QString FormatSignedPattern(double v, int intDigits, int decimals) {
-  if (v < 0) return QLatin1Char('-') + FormatPattern(-v, intDigits, decimals);
-  return FormatPattern(v, intDigits, decimals);
-}
 
 double EllipseRadius(double phi, double a, double b) {
   const double c = std::cos(phi) / a;
@@ -113,11 +94,13 @@ bool BuildPathProfile(ProfileRequest request, QIODevice* tableFile) {
   double g = 1 / 12.75;
   if (!model && radio.StudyNet > 0) g = (1 - 0.04665 * std::exp(radio.SurfaceRefractivity / 179.3)) / 12.75;
 
-  p.ProfileDisplayPoints.assign(request.Mode == -1 && request.Count > 0 ? request.Count + 1 : 1, ProfileDisplayPoint{});
   // Failures that end the procedure: no interval to divide by, more points
   // than a 16-bit counter or the model arrays hold, two coincident ends, no
-  // file to write the table to.
-  if (request.Count <= 0 || request.Count > 32767 || sinSigma == 0) return false;
+  // file to write the table to. The display profile is sized only for a
+  // count the loop can reach, so a wild count cannot exhaust the memory.
+  const bool countUsable = request.Count > 0 && request.Count <= 32767;
+  p.ProfileDisplayPoints.assign(request.Mode == -1 && countUsable ? request.Count + 1 : 1, ProfileDisplayPoint{});
+  if (!countUsable || sinSigma == 0) return false;
   if (model && request.Count + 3 >= kProfileArraySize) return false;
   if (request.Mode > 0 && (tableFile == nullptr || !tableFile->isWritable())) return false;
 
@@ -183,15 +166,14 @@ bool BuildPathProfile(ProfileRequest request, QIODevice* tableFile) {
           clutter = GetLandCoverHeight(cls);
         }
         const QChar tab(QLatin1Char('\t'));
-        QString row = FormatPattern(f * Dk, 4, 4) + tab +
-                      (found ? FormatSignedPattern(elevation, 4, 1) : QStringLiteral("NODATA")) + tab +
-                      QString::number(cls) + tab + FormatSignedPattern(clutter, 1, 0) + tab + QStringLiteral("000.0") +
-                      tab + FormatSignedPattern(latitude, 2, 6) + tab + FormatSignedPattern(longitude, 3, 6) + tab;
+        auto format = [](double v, const char* pattern) { return core::FormatSigned(v, QLatin1String(pattern)); };
+        QString row = format(f * Dk, "0000.0000") + tab + (found ? format(elevation, "0000.0") : QStringLiteral("NODATA")) +
+                      tab + QString::number(cls) + tab + format(clutter, "0") + tab + QStringLiteral("000.0") + tab +
+                      format(latitude, "00.000000") + tab + format(longitude, "000.000000") + tab;
         if (found) {
-          row += FormatPattern(direct ? 0 : gx, 4, 1) + tab + FormatPattern(direct ? 0 : gy, 4, 1) + tab +
-                 FormatSignedPattern(h, 4, 1) + tab + FormatSignedPattern(h - elevation, 4, 1);
-          if (F1 > 0)
-            row += tab + FormatSignedPattern(F1, 4, 1) + tab + FormatSignedPattern((h - elevation) / F1, 4, 2);
+          row += format(direct ? 0 : gx, "0000.0") + tab + format(direct ? 0 : gy, "0000.0") + tab + format(h, "0000.0") +
+                 tab + format(h - elevation, "0000.0");
+          if (F1 > 0) row += tab + format(F1, "0000.0") + tab + format((h - elevation) / F1, "0000.00");
         }
         row += QStringLiteral("\r\n");
         const QByteArray bytes = row.toLatin1();

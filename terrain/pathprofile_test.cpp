@@ -169,11 +169,34 @@ TEST_F(PathProfileTest, TableRows) {
   EXPECT_EQ(off[1], QStringLiteral("NODATA"));
   // No file to write to: the call fails.
   EXPECT_FALSE(BuildPathProfile(r, nullptr));
+
+  // A ray below the ground: the clearance keeps its sign.
+  QBuffer low;
+  low.open(QIODevice::WriteOnly);
+  r.Height1 = 50;
+  r.Height2 = 50;
+  ASSERT_TRUE(BuildPathProfile(r, &low));
+  const QStringList lowFirst = QString::fromLatin1(low.data()).split(QStringLiteral("\r\n")).first().split(QLatin1Char('\t'));
+  ASSERT_EQ(lowFirst.size(), 11);
+  EXPECT_EQ(lowFirst[9], QStringLiteral("0050.0"));
+  EXPECT_EQ(lowFirst[10], QStringLiteral("-0050.0"));
 }
 
 TEST_F(PathProfileTest, OtherNegativeModesFailWithoutWritingPastTheDisplayProfile) {
   EXPECT_FALSE(BuildPathProfile(Request(40, 10, 40.1, 10, -2, 10)));
   EXPECT_EQ(ProfileState().ProfileDisplayPoints.size(), 1u);
+}
+
+// A count no 16-bit loop can reach fails before the display profile is sized
+// for it (a billion points would not fit in memory).
+TEST_F(PathProfileTest, WildCountsFailWithoutSizingTheDisplayProfile) {
+  for (int32_t count : {1000000000, 32768, -3}) {
+    SCOPED_TRACE(count);
+    EXPECT_FALSE(BuildPathProfile(Request(40, 10, 40.1, 10, -1, count)));
+    EXPECT_EQ(ProfileState().ProfileDisplayPoints.size(), 1u);
+  }
+  ASSERT_TRUE(BuildPathProfile(Request(40, 10, 40.1, 10, -1, 32767)));
+  EXPECT_EQ(ProfileState().ProfileDisplayPoints.size(), 32768u);
 }
 
 TEST_F(PathProfileTest, AcrossTheAntimeridianLongitudesWrap) {
