@@ -264,6 +264,19 @@ void LoadLandCoverTile(int16_t latitude, int16_t longitude) {
   }
 }
 
+LandCoverTileRange TilesOfMap(const MapCorners& corners) {
+  LandCoverTileRange range;
+  const double north = corners.Lat[0], south = corners.Lat[2], west = corners.Lon[0], east = corners.Lon[2];
+  if (!std::isfinite(north) || !std::isfinite(south) || !std::isfinite(west) || !std::isfinite(east)) return range;
+  // Bounded before the whole-degree casts, which could not hold any number.
+  auto wholeDegree = [](double v) { return static_cast<int32_t>(std::floor(std::clamp(v, -1.0e6, 1.0e6))); };
+  range.North = std::min(wholeDegree(north), 89);
+  range.South = std::max(wholeDegree(south), -90);
+  range.West = wholeDegree(west);
+  range.East = std::min(wholeDegree(east), range.West + 359);
+  return range;
+}
+
 bool LoadLandCover() {
   TerrainStateRecord& s = TerrainState();
   if (s.UseLandCover == 0) {
@@ -272,11 +285,9 @@ bool LoadLandCover() {
   }
   const QString remembered = s.LandCoverFile;
   ComputeMapCorners(s.MapRecord);
-  const int32_t latN = static_cast<int32_t>(std::floor(s.MapCorners.Lat[0]));
-  const int32_t latS = static_cast<int32_t>(std::floor(s.MapCorners.Lat[2]));
-  const int32_t lonW = static_cast<int32_t>(std::floor(s.MapCorners.Lon[0]));
-  const int32_t lonE = static_cast<int32_t>(std::floor(s.MapCorners.Lon[2]));
-  const int32_t tileCount = (lonE - lonW + 1) * (std::min(latN, 89) - std::max(latS, -90) + 1);
+  const LandCoverTileRange tiles = TilesOfMap(s.MapCorners);
+  const int32_t latN = tiles.North, latS = tiles.South, lonW = tiles.West, lonE = tiles.East;
+  const int32_t tileCount = tiles.Count();
   s.LandCoverGrid.Resize(s.ElevationGrid.width(), s.ElevationGrid.height());
   core::BeginJob(5);
   core::JobControl().ProgressMaximum = static_cast<float>(tileCount);

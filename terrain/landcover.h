@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "terrain/terrainstate.h"
+
 namespace terrain {
 
 // The geometry of the source file being read.
@@ -43,6 +45,17 @@ struct LandCoverBlock {
   uint32_t At(int32_t column, int32_t row) const { return pixels[static_cast<size_t>(row) * n + column]; }
 };
 bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitude);
+
+// The whole-degree tiles that map corners cover (south-west corners), north
+// to south and west to east. Only tiles of the earth count: latitudes -90 to
+// 89 and at most one turn of 360 longitudes, so that a map record of an
+// absurd size (from a damaged map file) cannot keep the loader busy without
+// end; corners that are not numbers cover no tile.
+struct LandCoverTileRange {
+  int32_t North = 0, South = 1, West = 0, East = -1;  // empty
+  int32_t Count() const { return North < South || East < West ? 0 : (North - South + 1) * (East - West + 1); }
+};
+LandCoverTileRange TilesOfMap(const MapCorners& corners);
 
 // Fills LandCoverGrid for the current map as long job kind 5; false when land
 // cover is off (the grid becomes one cell) or the user stopped the job.

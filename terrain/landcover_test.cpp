@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
+
 #include "terrain/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
@@ -177,6 +179,56 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
   EXPECT_EQ(addresses[0], QStringLiteral("http://127.0.0.1:9/lcv/N45E010.lcv.zip"));
   EXPECT_TRUE(QFileInfo::exists(local + QStringLiteral("N45E010.lcv")));
   EXPECT_EQ(TerrainState().LandCoverGrid.At(5, 5), 8);
+}
+
+// Only the earth's tiles are visited, whatever the corners say: a record of an
+// absurd size (a damaged map file) must not set the loader on an endless
+// walk, nor overflow the whole-degree casts.
+TEST_F(LandCoverTest, TilesOfMapStayOnTheEarth) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    float west, east, south, north;
+    int32_t North, South, West, East, count;
+  } cases[] = {
+      {"one degree", 10.2f, 10.4f, 45.2f, 45.4f, 45, 45, 10, 10, 1},
+      {"four degrees", 10.5f, 11.5f, 44.5f, 45.5f, 45, 44, 10, 11, 4},
+      {"across 180", -181.5f, -179.5f, 0.5f, 1.5f, 1, 0, -182, -180, 6},
+      {"past the pole", 10.2f, 12.4f, 89.1f, 90.1f, 89, 89, 10, 12, 3},
+      {"round the pole", -900.0f, 900.0f, 84.5f, 93.5f, 89, 84, -900, -541, 6 * 360},
+      {"absurd size", -4.0e27f, 4.0e27f, -4.0e27f, 4.0e27f, 89, -90, -1000000, -999641, 180 * 360},
+      {"not a number", nan, nan, nan, nan, 0, 1, 0, -1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MapCorners corners;
+    corners.Lon = {c.west, c.east, c.east, c.west};
+    corners.Lat = {c.north, c.north, c.south, c.south};
+    const LandCoverTileRange r = TilesOfMap(corners);
+    EXPECT_EQ(r.North, c.North);
+    EXPECT_EQ(r.South, c.South);
+    EXPECT_EQ(r.West, c.West);
+    EXPECT_EQ(r.East, c.East);
+    EXPECT_EQ(r.Count(), c.count);
+  }
+}
+
+// A map reaching past the pole fetches only tiles that can exist.
+TEST_F(LandCoverTest, NoTileIsFetchedBeyondThePole) {
+  TerrainState().LandCoverFile = Path("tiles/") + QStringLiteral("*.lcv");
+  InternetSettings().LCVinternet = 0;
+  InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
+  QStringList addresses;
+  TerrainServices().DownloadFile = [&](const QString& address, const QString&, const QString&) -> int16_t {
+    addresses << address;
+    return 2;
+  };
+  TerrainServices().UnzipToFolder = [](const QString&, const QString&) { return false; };
+  Map(2, 41, 10.0f, 10.1f, 89.1f, 90.1f);
+  ASSERT_TRUE(LoadLandCover());
+  ASSERT_FALSE(addresses.isEmpty());
+  for (const QString& a : addresses) EXPECT_TRUE(a.contains(QLatin1String("/N89E"))) << a.toStdString();
+  EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(2, 41));
 }
 
 }  // namespace
