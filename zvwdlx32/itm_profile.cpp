@@ -62,6 +62,27 @@ double SelectDescending(const double* src, int count, int k, double* scratch[3])
   return in[0];
 }
 
+// The ka-th largest (upper) and ka-th smallest (lower) of the m values
+// s[j] - line_j, where line_0 = line and each next line_j adds slope (0 and
+// 0 take s as it is), ordering only those at or above gU and at or below gL.
+// False when fewer than ka lie beyond a guard: they are then not found so.
+bool SelectBeyondGuards(const double* s, int m, double line, double slope, int ka, double gU, double gL,
+                        double* scratch[3], double& upper, double& lower) {
+  double high[245], low[245];
+  int nh = 0, nl = 0;
+  for (int j = 0; j < m; ++j, line += slope) {
+    double v = s[j] - line;
+    high[nh] = v;
+    low[nl] = v;
+    nh += v >= gU;
+    nl += v <= gL;
+  }
+  if (nh < ka || nl < ka) return false;
+  upper = SelectDescending(high, nh, ka - 1, scratch);
+  lower = SelectDescending(low, nl, nl - ka, scratch);
+  return true;
+}
+
 }  // namespace
 
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
@@ -297,28 +318,28 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
   bool found = false;
   if (hint && hint->valid) {
     // Only the samples at or beyond the last prefix's bounds need ordering.
-    double high[245], low[245];
-    int nh = 0, nl = 0;
-    const double gU = hint->upperGuard, gL = hint->lowerGuard;
-    double line = fit0;
-    for (int j = 0; j < m; ++j, line += slope) {
-      double v = s[j] - line;
-      high[nh] = v;
-      low[nl] = v;
-      nh += v >= gU;
-      nl += v <= gL;
-    }
-    if (nh >= ka && nl >= ka) {
-      upper = SelectDescending(high, nh, ka - 1, scratch);
-      lower = SelectDescending(low, nl, nl - ka, scratch);
-      found = true;
-    }
+    found = SelectBeyondGuards(s, m, fit0, slope, ka, hint->upperGuard, hint->lowerGuard, scratch, upper, lower);
   }
   if (!found) {
     double line = fit0;  // the same sequence of line heights as above
     for (int j = 0; j < m; ++j, line += slope) s[j] -= line;
-    upper = SelectDescending(s, m, ka - 1, scratch);
-    lower = SelectDescending(s, m, m - ka, scratch);
+    if (ka >= 8) {
+      // No bounds from a previous prefix: every fourth sample gives them. Its
+      // t-th largest and smallest lie, as a rule, a few ranks beyond the
+      // deciles of all samples; should too few samples lie beyond them, all
+      // are ordered below.
+      double sub[(245 + 3) / 4];
+      int q = 0;
+      for (int j = 0; j < m; j += 4) sub[q++] = s[j];
+      const int t = ka / 4 + 2;
+      const double gU = SelectDescending(sub, q, t - 1, scratch);
+      const double gL = SelectDescending(sub, q, q - t, scratch);
+      found = SelectBeyondGuards(s, m, 0.0, 0.0, ka, gU, gL, scratch, upper, lower);
+    }
+    if (!found) {
+      upper = SelectDescending(s, m, ka - 1, scratch);
+      lower = SelectDescending(s, m, m - ka, scratch);
+    }
   }
   if (hint) {
     // Next bounds: a twentieth of the interdecile range beyond the deciles,

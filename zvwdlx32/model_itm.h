@@ -145,7 +145,8 @@ void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_p
 ZV_ITM_API void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
                            double& fitN_m);
-double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m, DeltaHHint* hint = nullptr);
+ZV_ITM_API double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m,
+                                 DeltaHHint* hint = nullptr);
 void QuickPfl(const ProfileScan& scan, int n, ItmValues& v);
 void LongleyRice(const RecordConstants& k, ItmValues& v);
 double Variability(const RecordConstants& k, ItmValues& v);

@@ -210,6 +210,42 @@ TEST(ModelEveryPoint, EqualsOneCallPerPrefixExactly) {
   }
 }
 
+// The terrain irregularity orders only the samples beyond bounds (the last
+// prefix's deciles, or every fourth sample's) and falls back to ordering all
+// of them; whichever way it goes, the value is that of ordering all samples
+// (bounds that let every sample through).
+TEST(ModelEveryPoint, TerrainIrregularityIsTheSameWhateverTheBounds) {
+  std::mt19937 gen(77);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const double dx = 30.0;
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(trial);
+    const int n = 40 + 25 * trial;
+    std::vector<double> z(n + 1);
+    for (int i = 0; i <= n; ++i) {
+      z[i] = 200.0 + 50.0 * std::sin(i / 37.0) + 20.0 * unit(gen);
+      // Spikes every fourth point: the samples every fourth sample takes hold
+      // all of the highest values, so its bounds let too few through.
+      if (trial % 3 == 0 && i % 4 == 0) z[i] += 100.0 + unit(gen);
+      if (trial % 3 == 1 && i % 4 == 0) z[i] = std::round(z[i] / 10.0) * 10.0;  // ties
+    }
+    // The spikes meet the samples when these fall on the points: step 1.
+    const double x1 = trial % 3 == 0 ? 0.0 : unit(gen) * 0.2 * n * dx;
+    const double x2 = trial % 3 == 0 ? std::min(n, 244) * dx : n * dx - unit(gen) * 0.2 * n * dx;
+    zvitm::DeltaHHint everything;
+    everything.valid = true;
+    everything.upperGuard = -INFINITY;
+    everything.lowerGuard = INFINITY;
+    const double all = zvitm::ComputeDeltaH(z.data(), n, dx, x1, x2, &everything);
+    EXPECT_EQ(zvitm::ComputeDeltaH(z.data(), n, dx, x1, x2, nullptr), all);
+    zvitm::DeltaHHint tooTight;
+    tooTight.valid = true;
+    tooTight.upperGuard = 1e9;
+    tooTight.lowerGuard = -1e9;
+    EXPECT_EQ(zvitm::ComputeDeltaH(z.data(), n, dx, x1, x2, &tooTight), all);
+  }
+}
+
 // Profile, clutter tables and land-cover classes come back unchanged; the
 // per-point array is written only over the profile's points.
 TEST(ModelRecordOutputs, InputsComeBackUnchanged) {
