@@ -739,6 +739,8 @@ void frmMain::MDIForm_Resize() {
   Picture3[2]->setGeometry(Picture3[1]->x() + Picture3[1]->width(), Picture3[2]->y(), ToPixels(w), Picture3[2]->height());
   Picture3[3]->move(width() - Picture3[3]->width() - ToPixels(140), Picture3[3]->y());
   Shape1[1]->resize(std::max(1, Picture3[1]->width() - Shape1[1]->x() - ToPixels(80)), Shape1[1]->height());
+  FitStatusLabel(Label1);
+  FitStatusLabel(Label2);
   Picture1->update();
 }
 
@@ -1122,12 +1124,23 @@ void frmMain::ShowProgress(float value, float maximum) {
 
 void frmMain::ShowStatusText(const QString& text) {
   Label2->setText(text);
-  Label2->adjustSize();
+  FitStatusLabel(Label2);
 }
 
 void frmMain::SetProgressLabel(const QString& text) {
   Label1->setText(text);
-  Label1->adjustSize();
+  FitStatusLabel(Label1);
+}
+
+// A status text wider than its panel is cut at its end, never at its start:
+// the label keeps to the panel and a right-to-left text is aligned right.
+void frmMain::FitStatusLabel(QLabel* label) {
+  label->adjustSize();
+  const QWidget* panel = label->parentWidget();
+  const int room = panel ? panel->width() - label->x() - 1 : label->width();
+  if (room > 0 && label->width() > room) label->resize(room, label->height());
+  label->setAlignment((label->text().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
+                      Qt::AlignVCenter);
 }
 
 void frmMain::Sleep(int milliseconds) { QThread::msleep(uint32_t(std::max(0, milliseconds))); }

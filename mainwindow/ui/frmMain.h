@@ -157,6 +157,7 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void BuildStatusBar();
   void MDIForm_Load();
   void FitLamps();
+  void FitStatusLabel(QLabel* label);
   bool loaded_ = false;
   bool closing_ = false;
   std::map<QString, QAction*> items_;

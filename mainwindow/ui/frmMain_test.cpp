@@ -319,6 +319,27 @@ TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
   EXPECT_EQ(m.w.windowTitle(), QStringLiteral("..\\default.net - Zavrel"));
 }
 
+// In a narrow window a long Persian status text keeps its start in view.
+TEST_F(MainWindowTest, LongStatusTextsKeepToTheirPanels) {
+  OpenMainWindow m;
+  m.w.resize(433, 433);
+  QApplication::processEvents();
+  const QString longText = QString::fromUtf8("متوقف شده توسط کاربر. متوقف شده توسط کاربر. متوقف شده توسط کاربر.");
+  core::SetStatusText(longText);
+  m.w.SetProgressLabel(longText);
+  for (QLabel* l : {m.w.Label1, m.w.Label2}) {
+    EXPECT_EQ(l->text(), longText);
+    EXPECT_LE(l->geometry().right(), l->parentWidget()->width()) << l->objectName().toStdString();
+    EXPECT_TRUE(l->alignment() & Qt::AlignRight) << l->objectName().toStdString();
+  }
+  core::SetStatusText(QStringLiteral("a.map"));
+  EXPECT_TRUE(m.w.Label2->alignment() & Qt::AlignLeft);
+  m.w.resize(1200, 433);  // a wider window gives a text its whole width again
+  QApplication::processEvents();
+  core::SetStatusText(longText);
+  EXPECT_EQ(m.w.Label2->width(), m.w.Label2->sizeHint().width());
+}
+
 TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   OpenMainWindow m;
   terrain::ResetTerrainState();
