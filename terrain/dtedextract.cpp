@@ -81,30 +81,20 @@ bool ExtractDted(const QString& folderText) {
           {lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.DT1"), -1},
           {stem + QLatin1Char('0'), 0},
       };
-      for (;;) {
-        bool used = false;
-        for (const auto& c : candidates) {
-          if (!core::FileExists(c.path)) continue;
-          if (!getdted) continue;  // the library cannot be called: like a missing file
-          ZvGrid grid = LibraryGridView();
-          const QByteArray path = QFile::encodeName(core::FindFileNoCase(c.path));
-          if (getdted(&grid, path.constData(), c.flag, colOffset, rowOffset, xSamples, ySamples) == kZvTileUnreadable)
-            continue;
-          used = true;
-          break;
-        }
-        if (used || TerrainState().IgnoreMissingFiles != 0) break;
-        const int32_t answer = core::ShowMessage(
-            core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (stem + QStringLiteral("0/1/2")).toLower(),
-            core::vbAbortRetryIgnore | core::vbExclamation);
-        if (answer == core::vbAbort) {
-          core::JobState() = 0;
-          break;
-        }
-        if (answer == core::vbRetry) continue;
-        core::CurrentJobUi().PumpEvents();
-        break;
-      }
+      ReadOrAskWhileMissing(
+          [&] {
+            for (const auto& c : candidates) {
+              if (!core::FileExists(c.path)) continue;
+              if (!getdted) continue;  // the library cannot be called: like a missing file
+              ZvGrid grid = LibraryGridView();
+              const QByteArray path = QFile::encodeName(core::FindFileNoCase(c.path));
+              if (getdted(&grid, path.constData(), c.flag, colOffset, rowOffset, xSamples, ySamples) !=
+                  kZvTileUnreadable)
+                return true;
+            }
+            return false;
+          },
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (stem + QStringLiteral("0/1/2")).toLower(); });
       if (core::JobState() == 0) {
         stop = true;
         break;

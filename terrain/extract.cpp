@@ -57,6 +57,19 @@ ZvGrid LibraryGridView() {
   return ZvGrid{g.data(), g.LastX(), g.LastY()};
 }
 
+void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt) {
+  for (;;) {
+    if (read() || core::JobState() == 0 || TerrainState().IgnoreMissingFiles != 0) return;
+    const int32_t answer = core::ShowMessage(prompt(), core::vbAbortRetryIgnore | core::vbExclamation);
+    if (answer == core::vbAbort) {
+      core::JobState() = 0;
+      return;
+    }
+    core::CurrentJobUi().PumpEvents();
+    if (answer != core::vbRetry) return;
+  }
+}
+
 QString ReaderFolder(const QString& folder, bool trailingSeparator) {
   QString f = folder;
   if (f.size() == 1) f += QLatin1Char(':');

@@ -108,6 +108,13 @@ MapEdges ComputeExtractionEdges();
 // The grid as the maker's library sees it.
 ZvGrid LibraryGridView();
 
+// Runs `read` for one tile until it finds its file. After a miss, unless
+// missing files are ignored, asks the missing-file question (the text of
+// `prompt`, Abort / Retry / Ignore with the warning icon): Retry reads again,
+// Ignore goes on, Abort sets JobState to 0. A read after which JobState is 0
+// (stopped) ends at once without a question. The caller tests JobState after.
+void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt);
+
 // A folder text as the readers use it: a single character gets ":" (a drive
 // letter); with a trailing separator when asked.
 QString ReaderFolder(const QString& folder, bool trailingSeparator);

@@ -366,6 +366,26 @@ TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
   EXPECT_EQ(tiles, QStringList({"H*", "E*"}));
 }
 
+TEST_F(ExtractTest, MapBeyondTheNorthPoleStartsWithTheNorthernmostTiles) {
+  // Centre 89 N, 2500 km north-south: the north edge lies near 100 N, beyond
+  // every tile row. Nothing present and every question ignored: the messages
+  // list the tiles visited, which must all be real tiles of the top row.
+  ExtractionRequest r = Request(10.0f, 89.0f, 2500, 100);
+  r.nx = 10;
+  Layer(r, 0, kLayerGtopo30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_GT(TerrainState().MapCorners.Lat[0], 100.0f);
+  ASSERT_FALSE(messages.isEmpty());
+  for (const QString& m : messages) EXPECT_TRUE(m.endsWith("n90.dem")) << m.toStdString();
+
+  messages.clear();
+  Layer(r, 0, kLayerGlobe30, Path("none"));
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_FALSE(messages.isEmpty());
+  for (const QString& m : messages)
+    EXPECT_TRUE(QStringList({"A*", "B*", "C*", "D*"}).contains(m.right(2))) << m.toStdString();
+}
+
 TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   const QString plain = QFileInfo(tile).absolutePath();
@@ -574,6 +594,44 @@ TEST_F(ExtractTest, RetryReadsACellCopiedInWhileTheQuestionWasOpen) {
   ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
   EXPECT_EQ(asked, 1);
   EXPECT_LT(WorstPlaneError(), 10.0);  // one grid step of 60 cells on the plane
+}
+
+TEST_F(ExtractTest, MissingFileQuestionRetriesIgnoresOrAborts) {
+  struct Case {
+    const char* name;
+    int32_t answer;
+    bool ignoreMissing;
+    bool stopInRead;
+    int reads, questions;
+    int16_t jobStateAfter;
+  } cases[] = {
+      {"found at the second read", core::vbRetry, false, false, 2, 1, 1},
+      {"ignore", core::vbIgnore, false, false, 1, 1, 1},
+      {"abort", core::vbAbort, false, false, 1, 1, 0},
+      {"missing files ignored", core::vbAbort, true, false, 1, 0, 1},
+      {"stopped while reading", core::vbAbort, false, true, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    answer = c.answer;
+    TerrainState().IgnoreMissingFiles = c.ignoreMissing ? -1 : 0;
+    core::JobState() = 1;
+    int reads = 0;
+    ReadOrAskWhileMissing(
+        [&] {
+          if (c.stopInRead) core::JobState() = 0;
+          return ++reads == 2;  // the file turns up for the second read
+        },
+        [] { return QStringLiteral("where"); });
+    EXPECT_EQ(reads, c.reads);
+    EXPECT_EQ(messages.size(), c.questions);
+    if (!messages.isEmpty()) {
+      EXPECT_EQ(styles.back(), core::vbAbortRetryIgnore | core::vbExclamation);
+    }
+    EXPECT_EQ(core::JobState(), c.jobStateAfter);
+  }
+  core::JobState() = 0;
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {

@@ -115,7 +115,9 @@ bool ExtractGlobal30(const QString& folderText) {
   const float sx = usable ? float(lonSpan / m.X * 120) : 0, sy = usable ? float(latSpan / m.Y * 120) : 0;
   const QString folder = ReaderFolder(folderText, true);
 
-  int band = int(std::floor((100.0 - m.LatN) / 50));
+  // The band that holds the north edge; a map reaching beyond the pole starts
+  // with the northernmost band (there is none above it).
+  int band = std::max(0, int(std::floor((100.0 - m.LatN) / 50)));
   int top = std::min(90, 100 - 50 * band);
   bool stop = !usable;
   while (!stop && band <= 3 && top > std::max(double(m.LatS), -90.0)) {
@@ -125,24 +127,15 @@ bool ExtractGlobal30(const QString& folderText) {
       const float x = float(core::RoundHalfEvenReal((l - double(m.LonW)) * cellsPerDegX));
       const float y = float(core::RoundHalfEvenReal((double(m.LatN) - top) * cellsPerDegY));
       const QChar letter = GlobalTileLetter(band, j);
-      for (;;) {
-        const QString file = FindGlobalTile(folder, letter);
-        if (!file.isEmpty()) {
-          ReadGlobal30Tile(file, x, y, sx, sy);
-          core::CurrentJobUi().PumpEvents();
-          break;
-        }
-        if (TerrainState().IgnoreMissingFiles != 0) break;
-        const int32_t answer = core::ShowMessage(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder +
-                                                     letter + QLatin1Char('*'),
-                                                 core::vbAbortRetryIgnore | core::vbExclamation);
-        if (answer == core::vbAbort) {
-          core::JobState() = 0;
-          break;
-        }
-        if (answer != core::vbRetry) break;
-        core::CurrentJobUi().PumpEvents();
-      }
+      ReadOrAskWhileMissing(
+          [&] {
+            const QString file = FindGlobalTile(folder, letter);
+            if (file.isEmpty()) return false;
+            ReadGlobal30Tile(file, x, y, sx, sy);
+            core::CurrentJobUi().PumpEvents();
+            return true;
+          },
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'); });
       if (core::JobState() == 0) {
         stop = true;
         break;

@@ -35,7 +35,9 @@ bool ExtractGtopo30(const QString& folderText) {
   const auto gettopo30 = reinterpret_cast<GetTopo30>(core::MakerLibrary::Instance().Resolve("gettopo30"));
   const QString folder = ReaderFolder(folderText, true);
 
-  int t = 90 - int(std::floor((90.0 - m.LatN) / 50)) * 50;
+  // The tile row that holds the north edge; a map reaching beyond the pole
+  // starts with the northernmost row (there is none above it).
+  int t = std::min(90, 90 - int(std::floor((90.0 - m.LatN) / 50)) * 50);
   bool stop = !usable;
   while (!stop && t > std::max(-90.0f, m.LatS)) {
     const bool polar = t <= -60;
@@ -50,25 +52,16 @@ bool ExtractGtopo30(const QString& folderText) {
       while (w < -180) w += 360;
       const QString name = Gtopo30TileName(w, t);
       const QString path = folder + name + QLatin1Char('/') + name + QStringLiteral(".dem");
-      for (;;) {
-        bool read = false;
-        if (gettopo30 && core::FileExists(path)) {
-          ZvGrid grid = LibraryGridView();
-          const QByteArray p = QFile::encodeName(core::FindFileNoCase(path));
-          read = gettopo30(&grid, p.constData(), colOffset, rowOffset, xs, ys, polar ? 1 : 0) != kZvTileUnreadable;
-          core::CurrentJobUi().PumpEvents();
-        }
-        if (read || TerrainState().IgnoreMissingFiles != 0) break;
-        const int32_t answer =
-            core::ShowMessage(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(),
-                              core::vbAbortRetryIgnore | core::vbExclamation);
-        if (answer == core::vbAbort) {
-          core::JobState() = 0;
-          break;
-        }
-        if (answer != core::vbRetry) break;
-        core::CurrentJobUi().PumpEvents();
-      }
+      ReadOrAskWhileMissing(
+          [&] {
+            if (!gettopo30 || !core::FileExists(path)) return false;
+            ZvGrid grid = LibraryGridView();
+            const QByteArray p = QFile::encodeName(core::FindFileNoCase(path));
+            const bool read = gettopo30(&grid, p.constData(), colOffset, rowOffset, xs, ys, polar ? 1 : 0) != kZvTileUnreadable;
+            core::CurrentJobUi().PumpEvents();
+            return read;
+          },
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(); });
       if (core::JobState() == 0) {
         stop = true;
         break;

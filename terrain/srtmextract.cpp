@@ -213,94 +213,78 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
       const int wrapped = j > 179 ? j - 360 : (j < -180 ? j + 360 : j);
       const QString name = SrtmTileName(i, wrapped);
 
-      bool done = false;
-      while (!done) {
-        bool found = ReadSrtmTileSet(tileFolder, name, x0, y0, stepX, stepY);
-        if (core::JobState() == 0) {
-          stopped = true;
-          break;
-        }
-        QString unpackError;
-        if (!found) {
-          // A local archive of the tile.
-          const QString zipName = name + QStringLiteral(".hgt.zip");
-          QString zip = FindTileFile(tileFolder, name, zipName);
-          if (!zip.isEmpty()) {
-            if (!platform::CheckUnzipDll()) {
-              core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
-              core::EndJob();
-              return true;
-            }
-            const QString into = unpackFolder();
-            if (platform::UnzipToFolder(zip, into, TileMembers(name), &unpackError)) {
-              ReadSrtmTileSet(into, name, x0, y0, stepX, stepY);
-              DeleteMatchingTiles(into, name);
-              found = true;
-            } else {
+      QString unpackError;
+      bool noArchiveLayer = false;
+      ReadOrAskWhileMissing(
+          [&] {
+            unpackError.clear();
+            bool found = ReadSrtmTileSet(tileFolder, name, x0, y0, stepX, stepY);
+            if (found || core::JobState() == 0) return found;
+            // A local archive of the tile.
+            const QString zip = FindTileFile(tileFolder, name, name + QStringLiteral(".hgt.zip"));
+            if (!zip.isEmpty()) {
+              if (!platform::CheckUnzipDll()) {
+                noArchiveLayer = true;
+                return true;
+              }
+              const QString into = unpackFolder();
+              if (platform::UnzipToFolder(zip, into, TileMembers(name), &unpackError)) {
+                ReadSrtmTileSet(into, name, x0, y0, stepX, stepY);
+                DeleteMatchingTiles(into, name);
+                return true;
+              }
               // Reported by name and treated as a missing tile; the other tiles go on.
               DeleteMatchingTiles(into, name);
               unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
               core::SetStatusText(prefix + progress + QLatin1Char(' ') + unpackError);
             }
-          }
-        }
-        if (!found && keepCopy) {
-          QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath() : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
-          bool deleteAfter = false;
-          if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
-            if (net.SRTMinternet == kFetchNoKeep) local = TempFolderPath();
-            // The reserved temporary file is the archive itself, so nothing is left behind.
-            const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
-            const QString url = SrtmServerFolder() + name + QStringLiteral(".hgt.zip");
-            if (!platform::CheckUnzipDll()) {
-              core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
-              core::EndJob();
-              return true;
-            }
-            const int16_t got = DownloadFile(url, archive, name + QStringLiteral(".hgt") + progress, false, true, false);
-            core::CurrentJobUi().PumpEvents();
-            if (core::JobState() == 0) {
+            if (!keepCopy) return false;
+            QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath()
+                                                                 : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
+            bool deleteAfter = false;
+            if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
+              if (!platform::CheckUnzipDll()) {
+                noArchiveLayer = true;
+                return true;
+              }
+              // A tile fetched only for this run goes into the run's own folder.
+              if (net.SRTMinternet == kFetchNoKeep) local = unpackFolder();
+              // The reserved temporary file is the archive itself, so nothing is left behind.
+              const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
+              const QString url = SrtmServerFolder() + name + QStringLiteral(".hgt.zip");
+              const int16_t got = DownloadFile(url, archive, name + QStringLiteral(".hgt") + progress, false, true, false);
+              core::CurrentJobUi().PumpEvents();
+              if (got == DownloadDone && core::JobState() != 0) {
+                const QString sub = local + name.left(3);
+                const QString into =
+                    QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
+                found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
+                if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
+                deleteAfter = net.SRTMinternet == kFetchNoKeep;
+              }
               QFile::remove(archive);
-              stopped = true;
-              break;
+            } else {
+              found = !MatchingTiles(local, name).isEmpty();
             }
-            if (got == DownloadDone) {
-              const QString sub = local + name.left(3);
-              const QString into = QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
-              found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
-              if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
-              deleteAfter = net.SRTMinternet == kFetchNoKeep;
-            }
-            QFile::remove(archive);
-          } else {
-            found = !MatchingTiles(local, name).isEmpty();
-          }
-          if (core::JobState() == 0) {
-            stopped = true;
-            break;
-          }
-          if (found) {
-            ReadSrtmTileSet(local, name, x0, y0, stepX, stepY);
-            if (deleteAfter) {
+            if (core::JobState() == 0) found = false;
+            if (found) ReadSrtmTileSet(local, name, x0, y0, stepX, stepY);
+            if (deleteAfter) {  // also what a failed unpack left behind
               DeleteMatchingTiles(local, name);
               DeleteMatchingTiles(local + name.left(3) + QLatin1Char('/'), name);
             }
-          }
-        }
-        if (found || TerrainState().IgnoreMissingFiles != 0) break;
-        QString prompt = core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (folder + name).toLower();
-        if (!unpackError.isEmpty()) prompt += QStringLiteral("\r\n") + unpackError;
-        const int32_t answer = core::ShowMessage(prompt, core::vbAbortRetryIgnore | core::vbExclamation);
-        if (answer == core::vbAbort) {
-          core::JobState() = 0;
-          stopped = true;
-          break;
-        }
-        if (answer == core::vbRetry) continue;
-        core::CurrentJobUi().PumpEvents();
-        done = true;
+            return found;
+          },
+          [&] {
+            QString prompt = core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (folder + name).toLower();
+            if (!unpackError.isEmpty()) prompt += QStringLiteral("\r\n") + unpackError;
+            return prompt;
+          });
+      if (noArchiveLayer) {
+        core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
+        core::EndJob();
+        return true;
       }
-      if (stopped || core::JobState() == 0) {
+      if (core::JobState() == 0) {
         stopped = true;
         break;
       }
