@@ -10,6 +10,7 @@ packages=(
   libgeographiclib-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core
   python3 python3-pyftpdlib openssl
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

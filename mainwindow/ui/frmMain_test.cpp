@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -424,6 +425,16 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
     m.w.Item(QString::fromLatin1(c.item))->trigger();
     EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.item;
   }
+}
+
+// The message box's own buttons speak Persian like the rest of the program.
+TEST(ProgramTexts, QtButtonsInPersianWhenTheTranslationsAreInstalled) {
+  QTranslator* t = mainwindow::InstallPersianQtTexts();
+  if (!t) GTEST_SKIP() << "Qt's Persian translations are not installed";
+  EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+  QCoreApplication::removeTranslator(t);
+  delete t;
+  EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
 }
 
 TEST(WindowPlace, UsablePlaces) {

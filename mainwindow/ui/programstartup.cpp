@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QIcon>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 #include <exception>
@@ -251,7 +253,18 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
+QTranslator* InstallPersianQtTexts() {
+  auto* translator = new QTranslator(qApp);
+  if (translator->load(QLocale(QLocale::Persian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+      QCoreApplication::installTranslator(translator))
+    return translator;
+  delete translator;
+  return nullptr;
+}
+
 int RunPlanningProgram(const QStringList& arguments) {
+  InstallPersianQtTexts();
   const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
   const bool offscreen = !outputFolder.isEmpty();
   // Off screen nobody can answer a box: messages go to the standard error and

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QTranslator;
+
 #include "core/startup.h"
 #include "mainwindow/ui/frmMain.h"
 
@@ -71,6 +73,11 @@ class ProgramApplication : public QApplication {
   using QApplication::QApplication;
   bool notify(QObject* receiver, QEvent* event) override;
 };
+
+// The texts of the window system's own buttons and dialogs (Yes, No, Cancel,
+// the file dialogs) in Persian, from the Qt translations installed on the
+// system; null (nothing changed) when they are not installed.
+QTranslator* InstallPersianQtTexts();
 
 // Runs the planning program: start-up, then the event loop until the main
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
