@@ -166,10 +166,18 @@ ReadStatus InternetRequest::Read(char* buffer, int size, int* count, const WaitH
 
 namespace {
 
+// The address as curl takes it: characters that a URL carries encoded (a
+// blank in a typed server folder, say) are encoded; what is already
+// encoded stays as it is.
+QByteArray EncodedUrl(const QString& url) {
+  const QUrl parsed(url, QUrl::TolerantMode);
+  return parsed.isValid() ? parsed.toEncoded() : url.toUtf8();
+}
+
 // The settings every request shares.
 void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, const QString& proxy,
                         char* errorText) {
-  curl_easy_setopt(easy, CURLOPT_URL, url.toUtf8().constData());
+  curl_easy_setopt(easy, CURLOPT_URL, EncodedUrl(url).constData());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);

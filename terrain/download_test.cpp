@@ -198,6 +198,24 @@ TEST_F(DownloadTest, SchemeIsRecognisedWithoutRegardToCase) {
   EXPECT_EQ(Fetch(url, Out(QStringLiteral("a.zip"))), DownloadDone);
 }
 
+// Server folders are typed by users: a blank in an address is sent encoded.
+TEST_F(DownloadTest, AddressWithABlankIsFetched) {
+  Put(QStringLiteral("tile copy.zip"), zip_);
+  LoopbackServer http, ftp;
+  StartServer(http, QStringLiteral("http"));
+  StartServer(ftp, QStringLiteral("ftp"));
+  core::ProgramSettings().ConnectionFlags = kPassiveFtp;
+  for (const QString& url : {Http(http, QStringLiteral("/tile copy.zip")),
+                             QStringLiteral("ftp://127.0.0.1:%1/tile copy.zip").arg(ftp.Port())}) {
+    SCOPED_TRACE(url.toStdString());
+    const QString local = Out(QStringLiteral("a.zip"));
+    QFile::remove(local);
+    EXPECT_EQ(Fetch(url, local), DownloadDone);
+    EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+    core::EndJob();
+  }
+}
+
 TEST_F(DownloadTest, FailedDownloadKeepsTheFileThatWasThere) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));

@@ -24,6 +24,7 @@ import socketserver
 import sys
 import threading
 import time
+import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 LIFETIME_S = 300
@@ -71,7 +72,7 @@ def make_http_handler(root, log, proxy):
                 if not head:
                     self.wfile.write(body)
                 return
-            path = self.path.split("?", 1)[0]
+            path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
             for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/"):
                 if path.startswith(prefix):
