@@ -133,7 +133,8 @@ TEST(ReadTextBoxInRange, ClampsAndColoursOutOfRange) {
     double value;
     bool red;
   } cases[] = {{"150", 100, true}, {"50", 50, false}, {"abc", 0, false},
-               {"-5", 0, true},    {"0", 0, false},   {"100", 100, false}};
+               {"-5", 0, true},    {"0", 0, false},   {"100", 100, false},
+               {"nan", 0, false},  {"inf", 100, true}};  // "nan" is no number
   QLineEdit box;
   for (const Case& c : cases) {
     box.setText(QString::fromLatin1(c.text));

@@ -3,6 +3,8 @@
 #include <QLineEdit>
 #include <QLocale>
 
+#include <cmath>
+
 #include "core/files.h"
 
 namespace core {
@@ -19,7 +21,8 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
     if (box) {
       bool ok = false;
       v = QLocale().toDouble(box->text().trimmed(), &ok);
-      if (!ok) v = 0;
+      // "nan" converts, but is no number: it would pass every range test.
+      if (!ok || std::isnan(v)) v = 0;
       QPalette pal = box->palette();
       pal.setColor(QPalette::Text, (v < lo || v > hi) ? QColor(255, 0, 0) : QColor(0, 0, 0));
       box->setPalette(pal);
