@@ -569,6 +569,28 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
   EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
   EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/N47E009.hgt"));
 
+  // Mode 0 with a local SRTM folder: the fetched tile is unpacked into the
+  // run's own folder, so a file of the same tile that someone else keeps in
+  // the temporary folder is neither read nor deleted.
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  const QString tmp = Path("tmp");
+  QDir().mkpath(tmp);
+  qputenv("TMPDIR", QFile::encodeName(tmp));
+  ASSERT_TRUE(fx::WriteFile((tmp + "/N47E009T11.hgt").toStdString(), "someone else's"));
+  const QString local0 = Path("local0") + "/";
+  QDir().mkpath(local0);
+  InternetSettings().SRTMlocalPath = local0;
+  Layer(r, 0, kLayerSrtm, local0);
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", oldTmp);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
+  EXPECT_TRUE(QFile::exists(tmp + "/N47E009T11.hgt"));
+  EXPECT_TRUE(QDir(local0).entryList(QDir::Files).isEmpty());
+  InternetSettings().SRTMlocalPath.clear();
+  Layer(r, 0, kLayerSrtm, Path("emptylayer"));
+
   // Not on the server: the missing-tile question names the layer folder and tile.
   QFile::remove(server + "/N47E009.hgt.zip");
   ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
