@@ -40,7 +40,7 @@ QStringList CompleteLines(const QByteArray& bytes, int dropAtOrBelow) {
 }
 
 struct BilHeader {
-  int32_t rowsLast = 0, colsLast = 0;
+  int64_t rowsLast = 0, colsLast = 0;  // wide enough for any count a header may claim
   double cellSize = 0, xllCenter = 0, yllCenter = 0;
   int16_t nbits = 0;
   bool accepted = true;
@@ -53,8 +53,8 @@ BilHeader ParseHeader(const QByteArray& bytes) {
     if (space < 1) continue;
     const QString key = line.left(space).trimmed().toUpper();
     const QString value = line.mid(space + 1).trimmed().toUpper();
-    if (key == QLatin1String("NROWS")) h.rowsLast = core::RoundHalfEven(LeadingNumber(value)) - 1;
-    else if (key == QLatin1String("NCOLS")) h.colsLast = core::RoundHalfEven(LeadingNumber(value)) - 1;
+    if (key == QLatin1String("NROWS")) h.rowsLast = int64_t(core::RoundHalfEven(LeadingNumber(value))) - 1;
+    else if (key == QLatin1String("NCOLS")) h.colsLast = int64_t(core::RoundHalfEven(LeadingNumber(value))) - 1;
     else if (key == QLatin1String("CELLSIZE")) h.cellSize = LeadingNumber(value);
     else if (key == QLatin1String("XLLCENTER")) h.xllCenter = LeadingNumber(value);
     else if (key == QLatin1String("YLLCENTER")) h.yllCenter = LeadingNumber(value);
@@ -84,7 +84,7 @@ void ReadBilFile(const QString& path) {
   if (!h.accepted) return;
 
   double xStep = 0, yStep = 0, x0 = 0, y0 = 0;
-  int bits = 0;
+  int64_t bits = 0;
   const QString raster = core::FindFileNoCase(path);
   const qint64 length = QFileInfo(raster).size();
   if (h.cellSize == 0 || (h.xllCenter == 0 && h.yllCenter == 0) || h.colsLast == 0 || h.rowsLast == 0) {
@@ -104,15 +104,17 @@ void ReadBilFile(const QString& path) {
     yStep = -h.cellSize;
     x0 = h.xllCenter;
     y0 = h.yllCenter - yStep * h.rowsLast;
-    bits = int(8 * (length / h.colsLast / h.rowsLast));
+    bits = 8 * (length / h.colsLast / h.rowsLast);
   }
   if (!(std::fabs(yStep) > 0) || !(std::fabs(xStep) > 0) || h.rowsLast <= 0 || h.colsLast <= 0) return;
   if (bits != 8 && bits != 16 && bits != 32) return;
 
-  const qint64 samples = qint64(h.colsLast + 1) * (h.rowsLast + 1);
-  const qint64 bytes = samples * (bits / 8);
   // A raster shorter than its header says is passed over rather than read
-  // past its end.
+  // past its end (the counts are checked one by one, so that their product
+  // cannot overflow).
+  if (h.colsLast + 1 > length || h.rowsLast + 1 > length / (h.colsLast + 1)) return;
+  const qint64 samples = (h.colsLast + 1) * (h.rowsLast + 1);
+  const qint64 bytes = samples * (bits / 8);
   if (length < bytes) return;
   QFile rf(raster);
   if (!rf.open(QIODevice::ReadOnly)) return;
@@ -125,7 +127,7 @@ void ReadBilFile(const QString& path) {
   rf.close();
   if (data.size() != bytes) return;
   const uchar* d = reinterpret_cast<const uchar*>(data.constData());
-  const int32_t width = h.colsLast + 1;
+  const qint64 width = h.colsLast + 1;
   auto S = [&](int32_t c, int32_t r) -> double {
     const qint64 i = qint64(r) * width + c;
     if (bits == 8) return d[i];
@@ -145,13 +147,15 @@ void ReadBilFile(const QString& path) {
   for (int32_t iy = 0; iy <= m.Y; ++iy) {
     double lon = m.LonW;
     const float rowPos = float((lat - y0) / yStep);
-    const int32_t r = int32_t(std::floor(rowPos));
-    if (r >= 0 && r < h.rowsLast) {
+    // 0 <= floor(rowPos) < rowsLast, tested on the real so that a position
+    // far outside (or not a number) never becomes an integer.
+    if (rowPos >= 0 && rowPos < float(h.rowsLast)) {
+      const int32_t r = int32_t(std::floor(rowPos));
       const float fr = rowPos - float(r);
       for (int32_t ix = 0; ix <= m.X; ++ix) {
         const float colPos = float((lon - x0) / xStep);
-        const int32_t c = int32_t(std::floor(colPos));
-        if (c >= 0 && c < h.colsLast) {
+        if (colPos >= 0 && colPos < float(h.colsLast)) {
+          const int32_t c = int32_t(std::floor(colPos));
           const float fc = colPos - float(c);
           const double a = S(c, r), b = S(c + 1, r), e1 = S(c, r + 1), e2 = S(c + 1, r + 1);
           if (a > -1000 && b > -1000 && e1 > -1000 && e2 > -1000) {

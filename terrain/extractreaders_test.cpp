@@ -159,6 +159,24 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   QFile::resize(Path("s.bil"), 200);
   ReadBilFile(Path("s.bil"));
   EXPECT_EQ(At(3, 3), -1);
+
+  // Counts and positions beyond any range: passed over, nothing written.
+  struct Odd { const char* name; QByteArray header, world; } odd[] = {
+      {"counts whose product overflows", "NROWS 3e9\nNCOLS 3e9\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", ""},
+      {"negative counts", "NROWS -3e9\nNCOLS -3e9\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", ""},
+      {"origin far away", "NROWS 11\nNCOLS 11\nNBITS 16\n", "0.1\n0\n0\n-0.1\n1e300\n-1e300\n"},
+      {"spacing almost 0", "NROWS 11\nNCOLS 11\nNBITS 16\n", "1e-300\n0\n0\n-1e-300\n9\n48\n"},
+  };
+  for (const Odd& o : odd) {
+    Grid(11, -1);
+    WriteBil(Path("o"), o.header, 11, 11, 16, [](int, int) { return 7; });
+    QFile::remove(Path("o.blw"));
+    if (!o.world.isEmpty()) {
+      ASSERT_TRUE(testing::WriteBytes(Path("o.blw"), o.world));
+    }
+    ReadBilFile(Path("o.bil"));
+    EXPECT_EQ(At(3, 3), -1) << o.name;
+  }
 }
 
 TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {

@@ -92,8 +92,13 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
   const int64_t width = int64_t(grid->lastX) + 1;
   const int64_t gx0 = std::max<int64_t>(0, colOffset);
   const int64_t gy0 = std::max<int64_t>(0, rowOffset);
-  const int64_t gx1 = std::min<int64_t>(grid->lastX, colOffset + int64_t(std::floor((nLon - 1) / xs)));
-  const int64_t gy1 = std::min<int64_t>(grid->lastY, rowOffset + int64_t(std::floor((nLat - 1) / ys)));
+  // Grid steps the cell spans, bounded before they become integers (a tiny
+  // step gives a span far wider than any grid).
+  constexpr double kWidest = 4294967296.0;
+  const int64_t spanX = int64_t(std::min(kWidest, std::floor((nLon - 1) / xs)));
+  const int64_t spanY = int64_t(std::min(kWidest, std::floor((nLat - 1) / ys)));
+  const int64_t gx1 = std::min<int64_t>(grid->lastX, colOffset + spanX);
+  const int64_t gy1 = std::min<int64_t>(grid->lastY, rowOffset + spanY);
   if (gx1 < gx0 || gy1 < gy0) return kZvTileDone;
 
   // Column positions once: the data record and weight of every grid column.

@@ -58,13 +58,14 @@ ZVWDLX32_API int32_t gettopo30(ZvGrid* grid, const char* path, double colOffset,
   }
 
   // Grid columns inside the tile: position p = (c - colOffset) * xs in [0, columns).
-  const int64_t gx0 = std::max<int64_t>(0, int64_t(std::ceil(colOffset)));
-  const int64_t gx1 = std::min<int64_t>(
-      grid->lastX, int64_t(std::ceil(colOffset + columns / xSamplesPerStep)) - 1);
+  // The bounds are clamped to a little beyond the grid before they become
+  // integers, so that far offsets or tiny steps cannot overflow.
+  const auto whole = [](double v) { return int64_t(std::clamp(std::ceil(v), -4294967296.0, 4294967296.0)); };
+  const int64_t gx0 = std::max<int64_t>(0, whole(colOffset));
+  const int64_t gx1 = std::min<int64_t>(grid->lastX, whole(colOffset + columns / xSamplesPerStep) - 1);
   // Grid rows counted from the grid's north edge, r in [0, lastY].
-  const int64_t r0 = std::max<int64_t>(0, int64_t(std::ceil(rowOffset)));
-  const int64_t r1 = std::min<int64_t>(
-      grid->lastY, int64_t(std::ceil(rowOffset + rows / ySamplesPerStep)) - 1);
+  const int64_t r0 = std::max<int64_t>(0, whole(rowOffset));
+  const int64_t r1 = std::min<int64_t>(grid->lastY, whole(rowOffset + rows / ySamplesPerStep) - 1);
   if (gx1 < gx0 || r1 < r0) {
     std::fclose(f);
     return kZvTileDone;

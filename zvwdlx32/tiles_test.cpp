@@ -184,6 +184,29 @@ TEST_F(TileTest, Gtopo30RefusesShortTilesAndHonoursStop) {
   EXPECT_EQ(g.At(3, 48), 7);
 }
 
+TEST_F(TileTest, FarOffsetsAndTinyStepsStayWithinTheGrid) {
+  const std::string d = Path("n45.dt1");
+  ASSERT_TRUE(fx::WriteFile(d, fx::DtedBytes(45, 5, 1201, 1201, Plane)));
+  const std::string t = Path("w020n90.dem");
+  ASSERT_TRUE(fx::WriteSparseRaster(t, kGtopo30Columns, kGtopo30Rows, true, 0, 10, 0, 10, TopoPlane));
+
+  // A step so small that the cell spans more grid columns than any integer
+  // holds: every grid cell takes the cell's south-west sample.
+  Grid g(20, 20, 7);
+  ASSERT_EQ(getdted(&g.g, d.c_str(), 0, 0, 0, 1e-30f, 1e-30f), kZvTileDone);
+  EXPECT_EQ(g.At(0, 0), Plane(0, 0));
+  EXPECT_EQ(g.At(19, 19), Plane(0, 0));
+
+  // Tiles placed impossibly far from the grid leave it untouched.
+  Grid h(20, 20, 7);
+  EXPECT_EQ(gettopo30(&h.g, t.c_str(), 1e300, 0, 1, 1, 0), kZvTileDone);
+  EXPECT_EQ(gettopo30(&h.g, t.c_str(), 0, -1e300, 1, 1, 0), kZvTileDone);
+  EXPECT_EQ(h.At(0, 19), 7);
+  // A tiny step from the tile's corner: the whole grid lies within the first sample.
+  ASSERT_EQ(gettopo30(&h.g, t.c_str(), 0, 0, 1e-300, 1e-300, 0), kZvTileDone);
+  EXPECT_EQ(h.At(19, 0), TopoPlane(0, 0));
+}
+
 TEST_F(TileTest, Gtopo30PolarTileUsesItsWiderLayout) {
   const std::string p = Path("w000s60.dem");
   ASSERT_TRUE(fx::WriteSparseRaster(p, kGtopo30PolarColumns, kGtopo30PolarRows, true, 7000, 7199, 0, 20,
