@@ -46,7 +46,7 @@ QStringList ReadCityList(const QString& path) {
     if (list.isEmpty() && fields[0].toLower().startsWith(header)) sign = 1;
     if (count < 4) continue;
     list << fields[3] + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + fields[1] + QLatin1Char('\t') +
-                QString::number(LeadingValue(fields[2]) * sign);
+                QString::number(LeadingValue(fields[2]) * sign, 'g', 15);  // every digit of a double
   }
   std::sort(list.begin(), list.end());
   return list;

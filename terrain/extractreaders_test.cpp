@@ -246,6 +246,14 @@ TEST_F(ReaderTest, CityListTextsAndNumbers) {
   EXPECT_DOUBLE_EQ(lat, 35.7);
   EXPECT_DOUBLE_EQ(lon, 51.4);
   EXPECT_FALSE(ParseCityListEntry("only\tone tab", &name, &lat, &lon));
+
+  // The longitude keeps its digits through the list entry.
+  ASSERT_TRUE(testing::WriteBytes(Path("cities.dat"), "Zavrel Labels\n1,35.6891975,51.3889736,Tehran\n"));
+  const QStringList list = ReadCityList(Path("cities.dat"));
+  ASSERT_EQ(list.size(), 1);
+  ASSERT_TRUE(ParseCityListEntry(list[0], &name, &lat, &lon));
+  EXPECT_DOUBLE_EQ(lat, 35.6891975);
+  EXPECT_DOUBLE_EQ(lon, 51.3889736);
 }
 
 }  // namespace
