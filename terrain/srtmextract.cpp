@@ -154,22 +154,21 @@ bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float
     if (!Pump()) return false;
     ReadHgtFile(whole, x0, y0, stepX, stepY, false, false);
   }
-  for (int p = 1; p <= 3; ++p)
-    for (int q = 1; q <= 3; ++q) {
-      if (!Pump()) return false;
-      const QString f = FindTileFile(folder, name, QStringLiteral("%1P%2%3.hgt").arg(name).arg(p).arg(q));
-      if (f.isEmpty()) continue;
-      any = true;
-      ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / 3, y0 + (3 - p) * 1200 / stepY / 3, stepX, stepY, false, true);
-    }
-  for (int p = 1; p <= 9; ++p)
-    for (int q = 1; q <= 9; ++q) {
-      if (!Pump()) return false;
-      const QString f = FindTileFile(folder, name, QStringLiteral("%1T%2%3.hgt").arg(name).arg(p).arg(q));
-      if (f.isEmpty()) continue;
-      any = true;
-      ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / 9, y0 + (9 - p) * 1200 / stepY / 9, stepX, stepY, true, false);
-    }
+  // Third-degree sub-tiles ("P"), then ninth-degree ones ("T"): the finest
+  // data present wins. Sub-tile (p, q) is the p-th part from the south and
+  // the q-th from the west.
+  for (const int parts : {3, 9}) {
+    const QChar kind = parts == 3 ? QLatin1Char('P') : QLatin1Char('T');
+    for (int p = 1; p <= parts; ++p)
+      for (int q = 1; q <= parts; ++q) {
+        if (!Pump()) return false;
+        const QString f = FindTileFile(folder, name, QStringLiteral("%1%2%3%4.hgt").arg(name).arg(kind).arg(p).arg(q));
+        if (f.isEmpty()) continue;
+        any = true;
+        ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / parts, y0 + (parts - p) * 1200 / stepY / parts, stepX, stepY,
+                    parts == 9, parts == 3);
+      }
+  }
   return any;
 }
 
