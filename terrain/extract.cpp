@@ -215,7 +215,10 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   LoadLandCover();
   if (hooks.RedrawNetworkIfSmall) hooks.RedrawNetworkIfSmall();
   UpdateMapHistory(0);
-  core::EndJob();
+  // The land-cover load ends its own job, which already restored the
+  // interface and said "completed"; a second end would find the job state 0
+  // and report the finished extraction as stopped by the user.
+  if (core::JobState() != 0) core::EndJob();
   return ExtractionOutcome::kDone;
 }
 

@@ -191,6 +191,20 @@ TEST_F(ExtractTest, EveryFormatReproducesTheSurfaceCellByCell) {
   }
 }
 
+TEST_F(ExtractTest, FinishedExtractionSaysCompletedWithAndWithoutLandCover) {
+  // The land-cover load ends a job of its own inside the extraction; the
+  // extraction must not then end it a second time as if stopped by the user.
+  for (int16_t landCover : {int16_t(-1), int16_t(0)}) {
+    SCOPED_TRACE(landCover);
+    TerrainState().UseLandCover = landCover;
+    ExtractionRequest r = Request(9.5f, 47.5f, 10, 60);
+    Layer(r, 0, kLayerSrtm, SrtmFolder());
+    ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+    EXPECT_EQ(core::JobState(), 0);
+    EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
+  }
+}
+
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   fx::HgtTile hgt;
