@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zvwdlx32/model.h"
+#include "zvwdlx32/model_cases.h"
 
 namespace {
 
@@ -26,23 +27,7 @@ std::vector<double> RoughProfile(int n) {
   return p;
 }
 
-ModelRecord Record(int pointLossMode) {
-  ModelRecord r{};
-  r.FrequencyMHz = 450;
-  r.SurfaceRefractivity = 301;
-  r.GroundPermittivity = 15;
-  r.GroundConductivity = 0.005;
-  r.Polarization = 1;
-  r.Climate = 5;
-  r.VariabilityMode = 1;
-  r.AntennaHeightA = 30;
-  r.AntennaHeightB = 10;
-  r.TimePercent = 50;
-  r.LocationPercent = 50;
-  r.SituationPercent = 50;
-  r.PointLossMode = pointLossMode;
-  return r;
-}
+ModelRecord Record(int pointLossMode) { return zvitmcases::TypicalRecord(pointLossMode); }
 
 void BM_OneCall(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

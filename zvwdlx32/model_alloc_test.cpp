@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "zvwdlx32/model.h"
+#include "zvwdlx32/model_cases.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -34,17 +35,8 @@ TEST(ModelAllocation, NoAllocationInsideTheModel) {
   for (int i = 0; i <= 2000; ++i) profile[i + 3] = 500 + 200 * std::sin(i / 37.0) + (i == 900 ? 400 : 0);
   std::vector<double> heights(16, 10.0), densities(16, 1.0);
   std::vector<uint8_t> classes(kProfileArraySize, 13);
-  ModelRecord r{};
+  ModelRecord r = zvitmcases::TypicalRecord();
   r.FrequencyMHz = 900;
-  r.SurfaceRefractivity = 301;
-  r.GroundPermittivity = 15;
-  r.GroundConductivity = 0.005;
-  r.Polarization = 1;
-  r.Climate = 5;
-  r.VariabilityMode = 1;
-  r.AntennaHeightA = 30;
-  r.AntennaHeightB = 10;
-  r.TimePercent = r.LocationPercent = r.SituationPercent = 50;
   counting = true;
   for (int32_t mode : {0, 2000}) {
     r.PointLossMode = mode;

@@ -13,6 +13,27 @@
 
 namespace zvitmcases {
 
+// A typical link of the tests and the benchmark: 450 MHz, 30 m and 10 m
+// antennas, average ground, continental temperate climate, accidental mode,
+// 50 % time, locations and situations.
+inline ModelRecord TypicalRecord(int pointLossMode = 0) {
+  ModelRecord r{};
+  r.FrequencyMHz = 450;
+  r.SurfaceRefractivity = 301;
+  r.GroundPermittivity = 15;
+  r.GroundConductivity = 0.005;
+  r.Polarization = 1;
+  r.Climate = 5;
+  r.VariabilityMode = 1;
+  r.AntennaHeightA = 30;
+  r.AntennaHeightB = 10;
+  r.TimePercent = 50;
+  r.LocationPercent = 50;
+  r.SituationPercent = 50;
+  r.PointLossMode = pointLossMode;
+  return r;
+}
+
 struct Case {
   std::string id;
   double h_tx_m = 0, h_rx_m = 0, N0 = 0, f_mhz = 0, eps = 0, sigma = 0;

@@ -159,22 +159,7 @@ std::vector<double> RoughProfile(int n, double dx) {
   return p;
 }
 
-ModelRecord BaseRecord() {
-  ModelRecord r{};
-  r.FrequencyMHz = 450;
-  r.SurfaceRefractivity = 301;
-  r.GroundPermittivity = 15;
-  r.GroundConductivity = 0.005;
-  r.Polarization = 1;
-  r.Climate = 5;
-  r.VariabilityMode = 1;
-  r.AntennaHeightA = 30;
-  r.AntennaHeightB = 10;
-  r.TimePercent = 50;
-  r.LocationPercent = 50;
-  r.SituationPercent = 50;
-  return r;
-}
+ModelRecord BaseRecord() { return zvitmcases::TypicalRecord(); }
 
 // The every-point run reuses the prefix work; its results must be exactly
 // those of one far-end call per prefix, for every kind of record.
