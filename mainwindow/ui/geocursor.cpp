@@ -6,6 +6,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "geodesy/coordtext.h"
 #include "mainwindow/ui/frmMain.h"
 #include "terrain/directreaders.h"
@@ -91,8 +92,9 @@ QString CursorReadout(float longitude, float latitude, int16_t flags, int32_t* c
   }
   if (flags & 2) text = geodesy::FormatMapReference(longitude, latitude) + QStringLiteral("  ") + text;
   if (flags & 1)
-    text = geodesy::FormatLatitude(latitude) + QStringLiteral("  ") + geodesy::FormatLongitude(longitude) +
-           QStringLiteral("  ") + text;
+    text = core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(latitude)) + QStringLiteral("  ") +
+                                 core::LeftToRightIsolate(geodesy::FormatLongitude(longitude)) +
+                                 QStringLiteral("  ") + text);
   return text;
 }
 

@@ -29,6 +29,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "geodesy/coordtext.h"
 #include "mainwindow/ui/frmMain.h"
@@ -286,7 +287,10 @@ TEST_F(MainWindowBindingTest, CursorReadoutAndPosition) {
   // Map reference and position come first when their bits are set.
   core::ProgramSettings().CursorReadoutFlags = 1 + 2;
   mainwindow::SetCursorPosition(lon, lat, false);
-  EXPECT_TRUE(main->Label1->text().startsWith(geodesy::FormatLatitude(lat) + QStringLiteral("  ")));
+  // Each position reads left to right inside the right-to-left line.
+  EXPECT_TRUE(main->Label1->text().startsWith(
+      core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(lat)) + QStringLiteral("  ") +
+                            core::LeftToRightIsolate(geodesy::FormatLongitude(lon)) + QStringLiteral("  "))));
   EXPECT_TRUE(main->Label1->text().contains(geodesy::FormatMapReference(lon, lat)));
 
   const struct {

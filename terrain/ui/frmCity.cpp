@@ -11,6 +11,7 @@
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
 #include "terrain/cities.h"
@@ -81,8 +82,8 @@ void frmCity::List1_Click() {
   longitude_ = float(lon);
   name_ = name;
   const QString crlf = QStringLiteral("\n");  // shown with plain line feeds
-  Label1->setText(name + crlf + geodesy::FormatLatitude(latitude_) + QLatin1Char(' ') +
-                  geodesy::FormatLongitude(longitude_) + crlf +
+  Label1->setText(name + crlf + core::LeftToRightIsolate(geodesy::FormatLatitude(latitude_)) + QLatin1Char(' ') +
+                  core::LeftToRightIsolate(geodesy::FormatLongitude(longitude_)) + crlf +
                   geodesy::FormatMapReference(longitude_, latitude_));
 }
 

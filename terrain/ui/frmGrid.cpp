@@ -12,6 +12,7 @@
 #include <QTime>
 
 #include "core/rounding.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
 #include "terrain/terrainstate.h"
@@ -142,7 +143,9 @@ void frmGrid::Fill(float longitude, float latitude, int32_t gx, int32_t gy) {
       const int32_t x = gx + c - 2, y = gy + 2 - r;
       Label1[5 * r + c]->setText(grid.Contains(x, y) ? QString::number(grid.At(x, y)) : QStringLiteral("-"));
     }
-  Label2->setText(geodesy::FormatLatitude(latitude) + QStringLiteral("  ") + geodesy::FormatLongitude(longitude));
+  Label2->setText(core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(latitude)) +
+                                        QStringLiteral("  ") +
+                                        core::LeftToRightIsolate(geodesy::FormatLongitude(longitude))));
   Label4->setText(geodesy::FormatMapReference(longitude, latitude));
   GridWindowStateRecord& s = GridWindowState();
   const double now = Now();

@@ -9,14 +9,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/files.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -118,7 +121,16 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose, false);
 
+  // Two columns so that the dialog fits a 1280x800 screen: the centre, size
+  // and layer boxes on the reading side, the corner read-out and the
+  // follow-up options beside them; Extract and Cancel below both.
   auto* outer = new QVBoxLayout(this);
+  auto* body = new QHBoxLayout;
+  auto* form = new QVBoxLayout;
+  auto* side = new QVBoxLayout;
+  body->addLayout(form, 3);
+  body->addLayout(side, 1);
+  outer->addLayout(body);
   auto* centre = new QGroupBox(QString::fromLatin1(kCentre), this);
   auto* cg = new QGridLayout(centre);
   Text1 = MakeText(this, QStringLiteral("Text1"), "0");
@@ -135,13 +147,15 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   cg->addWidget(Text1, 0, 1);
   cg->addWidget(MakeLabel(this, nullptr, kCentreLat), 1, 0);
   cg->addWidget(Text2, 1, 1);
-  cg->addWidget(Label1, 2, 0, 1, 2);
-  cg->addWidget(Label2, 3, 0, 1, 2);
+  auto* readout = new QHBoxLayout;
+  readout->addWidget(Label1, 1);
+  readout->addWidget(Label2);
+  cg->addLayout(readout, 2, 0, 1, 2);
   auto* sources = new QHBoxLayout;
   for (QPushButton* b : {Command3, Command1, Command2, Command4}) sources->addWidget(b);
-  cg->addLayout(sources, 4, 0, 1, 2);
-  cg->addWidget(Combo2, 5, 0, 1, 2);
-  outer->addWidget(centre);
+  cg->addLayout(sources, 3, 0, 1, 2);
+  cg->addWidget(Combo2, 4, 0, 1, 2);
+  form->addWidget(centre);
 
   auto* size = new QGroupBox(QString::fromLatin1(kSize), this);
   auto* sg = new QGridLayout(size);
@@ -162,7 +176,7 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   sg->addWidget(MakeLabel(this, nullptr, kKmHeight), 1, 2);
   sg->addWidget(Text6, 1, 3);
   sg->addWidget(Label14, 2, 0, 1, 4);
-  outer->addWidget(size);
+  form->addWidget(size);
 
   auto* layers = new QGroupBox(QString::fromLatin1(kLayers), this);
   auto* lg = new QGridLayout(layers);
@@ -183,20 +197,26 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   }
   Check2 = MakeCheck(this, "Check2", kIgnoreMissing);
   Text8 = MakeText(this, QStringLiteral("Text8"), "0");
-  lg->addWidget(Check2, 5, 0, 1, 2);
-  lg->addWidget(MakeLabel(this, nullptr, kNoData), 6, 0);
-  lg->addWidget(Text8, 6, 1);
-  outer->addWidget(layers);
+  auto* fill = new QHBoxLayout;
+  fill->addWidget(Check2);
+  fill->addStretch(1);
+  fill->addWidget(MakeLabel(this, nullptr, kNoData));
+  fill->addWidget(Text8);
+  lg->addLayout(fill, 5, 0, 1, 4);
+  form->addWidget(layers);
+  form->addStretch(1);
 
-  auto* options = new QHBoxLayout;
+  auto* options = new QVBoxLayout;
   Check1 = MakeCheck(this, "Check1", kAdjustHeights);
   Check3 = MakeCheck(this, "Check3", kMerge);
   Check4 = MakeCheck(this, "Check4", kGrey);
   for (QCheckBox* c : {Check1, Check3, Check4}) options->addWidget(c);
-  outer->addLayout(options);
-
   Label10 = MakeLabel(this, "Label10");
-  outer->addWidget(Label10);
+  Label10->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  side->addWidget(Label10);
+  side->addSpacing(8);
+  side->addLayout(options);
+  side->addStretch(1);
 
   auto* buttons = new QHBoxLayout;
   Command5 = MakeButton(this, QStringLiteral("Command5"), kExtract);
@@ -281,8 +301,9 @@ void frmMapPro::updatesize() {
   Label14->setVisible(p.SizeKm > 2000 || nx_ > 2000 || ny_ > 2000);
   geodesy::FormatLongitude(p.CentreLongitude);
   geodesy::FormatLatitude(p.CentreLatitude);
-  Label1->setText(geodesy::GeodesyState().LatitudeTenthsText + QLatin1Char(' ') +
-                  geodesy::GeodesyState().LongitudeTenthsText);
+  Label1->setText(core::RightToLeftLine(core::LeftToRightIsolate(geodesy::GeodesyState().LatitudeTenthsText) +
+                                        QLatin1Char(' ') +
+                                        core::LeftToRightIsolate(geodesy::GeodesyState().LongitudeTenthsText)));
   Label2->setText(geodesy::FormatMapReference(p.CentreLongitude, p.CentreLatitude));
   if (p.SizeKm < 0.5f) p.SizeKm = 0.5f;
   if (ny <= 0) return;
@@ -297,8 +318,8 @@ void frmMapPro::updatesize() {
   const struct { const char* heading; int corner; } corners[] = {
       {kCornerTopLeft, 0}, {kCornerTopRight, 1}, {kCornerBottomLeft, 3}, {kCornerBottomRight, 2}};
   for (const auto& k : corners)
-    text += Resolved(k.heading) + crlf + geodesy::FormatLatitude(c.Lat[k.corner]) + crlf +
-            geodesy::FormatLongitude(c.Lon[k.corner]) + crlf + crlf;
+    text += Resolved(k.heading) + crlf + core::LeftToRightIsolate(geodesy::FormatLatitude(c.Lat[k.corner])) + crlf +
+            core::LeftToRightIsolate(geodesy::FormatLongitude(c.Lon[k.corner])) + crlf + crlf;
   text += Resolved(kResolution) + crlf + core::FormatSigned(p.SizeKm / ny * 1000, QStringLiteral("0.0")) +
           QStringLiteral(" m/pixel") + crlf +
           core::FormatSigned(p.SizeKm / ny / 6367 / (kPi / 180) * 3600, QStringLiteral("0.00")) +
@@ -306,8 +327,13 @@ void frmMapPro::updatesize() {
   // The label shows the lines with plain line feeds (a carriage return would
   // be measured as a character and cut the right-to-left text).
   Label10->setText(QString(text).replace(crlf, QStringLiteral("\n")));
-  // The window grows to show the whole text; it never shrinks.
-  const int needed = sizeHint().height();
+  // The window grows to show the whole text, but not past the screen; it
+  // never shrinks.
+  int needed = sizeHint().height();
+  if (const QScreen* where = screen()) {
+    const int frame = frameGeometry().height() - geometry().height();
+    needed = std::min(needed, where->availableGeometry().height() - std::max(frame, 0));
+  }
   if (height() < needed) resize(width(), needed);
 }
 

@@ -14,7 +14,11 @@
 
 #include "core/makerlib.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
 #include "terrain/terrainservices.h"
 #include "terrain/extract.h"
 #include "terrain/extract_testfixtures.h"
@@ -218,6 +222,43 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   EXPECT_EQ(opened->ny(), 400);
   opened->close();
   MapHistoryHooksRecord() = MapHistoryHooks{};
+}
+
+// The centre and the corners read left to right inside the right-to-left
+// dialog, and the whole dialog, Extract and Cancel included, fits a
+// 1280x800 screen.
+TEST_F(MapDialogTest, PositionsReadLeftToRightAndTheDialogFitsASmallScreen) {
+  const core::TextStateRecord savedTexts = core::TextState();
+  core::TextState().DegreeSign = QString::fromUtf8("درجه");
+  core::TextState().CompassWords = {QString::fromUtf8("جنوب"), QString::fromUtf8("شمال"),
+                                    QString::fromUtf8("شرق"), QString::fromUtf8("غرب")};
+  frmMapPro dialog;
+  dialog.Text1->setText("9.25");
+  dialog.Text2->setText("47.635");
+  const QString shown = dialog.Label1->text();
+  geodesy::FormatLatitude(47.635f);
+  geodesy::FormatLongitude(9.25f);
+  const QString latitude = geodesy::GeodesyState().LatitudeTenthsText;
+  ASSERT_TRUE(latitude.startsWith(QString::fromUtf8("47درجه38'06"))) << latitude.toStdString();
+  EXPECT_EQ(shown, core::RightToLeftLine(core::LeftToRightIsolate(latitude) + QLatin1Char(' ') +
+                                         core::LeftToRightIsolate(geodesy::GeodesyState().LongitudeTenthsText)));
+  const MapCorners& c = TerrainState().PendingMapCorners;
+  EXPECT_TRUE(dialog.Label10->text().contains(QLatin1Char('\n') + core::LeftToRightIsolate(geodesy::FormatLatitude(c.Lat[0])) +
+                                              QLatin1Char('\n') + core::LeftToRightIsolate(geodesy::FormatLongitude(c.Lon[0])) +
+                                              QLatin1Char('\n')));
+  core::TextState() = savedTexts;
+
+  dialog.show();
+  QApplication::processEvents();
+  const QSize screen(1280, 800);
+  const int titleBar = 40;  // room for the window frame and title
+  EXPECT_LE(dialog.width(), screen.width());
+  EXPECT_LE(dialog.height() + titleBar, screen.height());
+  for (QWidget* w : std::initializer_list<QWidget*>{dialog.Command5, dialog.Command6, dialog.Label10, dialog.Check4,
+                                                     dialog.Text8, dialog.Command7[0]}) {
+    const QRect inDialog(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+    EXPECT_TRUE(dialog.rect().contains(inDialog)) << w->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// Display helpers for texts that must keep a left-to-right reading order
+// inside right-to-left windows.
+#include <QString>
+
+namespace core {
+
+// Makes a text read left to right wherever it is shown: wraps it in a
+// left-to-right isolate (U+2066 ... U+2069) and puts a left-to-right mark
+// (U+200E) after every right-to-left word inside it. A position such as
+// 47°38'06" written with the Persian degree word would otherwise show its
+// number runs reordered: a right-to-left label reverses the runs, and digits
+// that follow an Arabic-script word are ordered as Arabic numbers even inside
+// an isolate, unless a mark stands between. The isolate does not take part in
+// choosing the direction of the surrounding line, so a label's own words keep
+// their order. Only for texts shown on screen: texts written to files stay
+// plain. The empty text stays empty.
+QString LeftToRightIsolate(const QString& text);
+
+// Starts a text with a right-to-left mark (U+200F): a line made only of
+// isolated positions has no direction of its own and would be laid out left
+// to right; with the mark it reads right to left like the window around it
+// (latitude on the right), and a label aligns it to the reading side.
+QString RightToLeftLine(const QString& text);
+
+}  // namespace core
