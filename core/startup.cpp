@@ -16,16 +16,9 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/texts.h"
-#include "zvwdlx32/zvwdlx32.h"
 
 namespace core {
 namespace {
-
-// Stored texts of start-up.
-// "ZVWDLX32.DLL" followed by: this file is not available
-const char16_t kLibraryMissing[] =
-    u"005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633"
-    u"062A0631063300200646064506CC062806270634062F0020";
 
 // Runs one step of start-up on its own: a failing step is skipped.
 template <typename F>
@@ -96,11 +89,6 @@ CommandLineKind ClassifyCommandLine(const QString& cleanedPath) {
   return CommandLineKind::Picture;
 }
 
-QString LibraryVersionMessage(int32_t found) {
-  return ResolveText(kLibraryMissing) + QStringLiteral("\r\nv") + QString::number(found) + QStringLiteral(" <> v") +
-         QString::number(kZvwdlx32Version);
-}
-
 float ReadElevationThresholdFile(const QString& path) {
   QFile f(FindFileNoCase(path));
   if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -143,11 +131,9 @@ bool Main(StartupServices& services) {
   services.ShowSplash();
   services.WaitSeconds(1);
 
-  // 6. Nothing that needs the maker's library runs before this check.
-  int32_t version = MakerLibrary::Instance().Version();
-  if (version != kZvwdlx32Version) {
-    if (version < 0) version = 0;  // the library or its entry point is missing
-    ShowMessage(LibraryVersionMessage(version), vbExclamation);
+  // 6. Nothing that needs the maker's library runs before this check; a
+  // missing or wrong library shows the library check's own two-line message.
+  if (!VerifyMakerLibrary()) {
     services.EndProgram(1);
     return false;
   }

@@ -102,10 +102,6 @@ enum class CommandLineKind { None, Network, BatchFile, Picture };
 QString CleanCommandLine(const QString& commandLine);
 CommandLineKind ClassifyCommandLine(const QString& cleanedPath);
 
-// The two-line message shown when the maker's library is missing or answers
-// another version (0 stands for a library that could not be called).
-QString LibraryVersionMessage(int32_t found);
-
 // Reads the first line of fix_elev_thr.dat: its leading number, 0 when none.
 float ReadElevationThresholdFile(const QString& path);
 

@@ -148,13 +148,6 @@ TEST(CommandLine, QuotesRemovedAndKindChosenByLastThreeLetters) {
   }
 }
 
-TEST(LibraryMessage, SetsTheFoundVersionAgainst37) {
-  const QString m = core::LibraryVersionMessage(36);
-  EXPECT_TRUE(m.startsWith(QStringLiteral("ZVWDLX32.DLL")));
-  EXPECT_TRUE(m.endsWith(QStringLiteral("\r\nv36 <> v37"))) << m.toStdString();
-  EXPECT_TRUE(core::LibraryVersionMessage(0).endsWith(QStringLiteral("\r\nv0 <> v37")));
-}
-
 TEST_F(StartupTest, StepsRunInTheirOrder) {
   if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
   RecordingServices s;
@@ -233,7 +226,8 @@ TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
     QString library;
     const char* secondLine;
   } cases[] = {{Path("no-such-library.so"), "\r\nv0 <> v37"},
-               {QStringLiteral(ZV_STANDIN36_LIBRARY), "\r\nv36 <> v37"}};
+               {QStringLiteral(ZV_STANDIN36_LIBRARY), "\r\nv36 <> v37"},
+               {QStringLiteral(ZV_STANDIN_NEGATIVE_LIBRARY), "\r\nv-5 <> v37"}};
   for (const Case& c : cases) {
     messages.clear();
     core::MakerLibrary::Instance().SetLibraryPathForTests(c.library);
@@ -242,6 +236,7 @@ TEST_F(StartupTest, MissingOrWrongLibraryEndsWithTheTwoLineMessage) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("ZVWDLX32.DLL")));
     EXPECT_TRUE(messages[0].endsWith(QString::fromLatin1(c.secondLine))) << messages[0].toStdString();
+    EXPECT_EQ(messages[0], core::CheckMakerLibraryVersion().message);  // the library check's own text
     EXPECT_EQ(s.exitCode, 1);
     EXPECT_EQ(s.calls, (std::vector<std::string>{"ShowSplash", "Wait1", "EndProgram"}));  // nothing further runs
     EXPECT_EQ(core::StartupState().StartupFinished, 0);
