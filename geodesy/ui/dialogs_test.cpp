@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "core/files.h"
@@ -104,6 +105,13 @@ TEST_F(GeodesyWindows, EntryOpensOnThePendingCentre) {
   // Loading wrote nothing back.
   EXPECT_EQ(w.WorkingLongitude(), 51.4f);
   EXPECT_EQ(w.WorkingLatitude(), 35.7f);
+  // Each position row reads left to right on screen: degrees, minutes,
+  // seconds, hemisphere.
+  for (const auto& row : {std::array<QWidget*, 4>{w.Text1[3], w.Text1[4], w.Text1[5], w.Command2},
+                          std::array<QWidget*, 4>{w.Text1[0], w.Text1[1], w.Text1[2], w.Command1}})
+    for (size_t i = 1; i < row.size(); ++i)
+      EXPECT_LT(row[i - 1]->mapTo(&w, QPoint(0, 0)).x(), row[i]->mapTo(&w, QPoint(0, 0)).x())
+          << row[i]->objectName().toStdString();
 }
 
 TEST_F(GeodesyWindows, EntryHemisphereButtonsAndClamping) {

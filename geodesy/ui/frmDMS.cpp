@@ -114,8 +114,11 @@ frmDMS::frmDMS(QWidget* owner)
   auto* grid = new QGridLayout(this);
   auto dmsRow = [grid](int row, QLabel* name, QLineEdit* d, QLabel* degree, QLineEdit* m, QLabel* minute,
                        QLineEdit* s, QLabel* second, QPushButton* hemisphere) {
+    // A position reads left to right, degrees first, as it does in every
+    // other window; a box layout mirrors its direction in a right-to-left
+    // window, so RightToLeft here lays the row out left to right on screen.
     auto* line = new QHBoxLayout;
-    line->setDirection(QBoxLayout::LeftToRight);
+    line->setDirection(QBoxLayout::RightToLeft);
     for (QWidget* w : std::initializer_list<QWidget*>{d, degree, m, minute, s, second, hemisphere}) line->addWidget(w);
     grid->addWidget(name, row, 0);
     grid->addLayout(line, row, 1);
