@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QThread>
 #include <QTime>
 
 #include <cerrno>
@@ -103,11 +102,11 @@ QString MakeTempFileName(const QString& extension) {
   const QString folder = KeptTempFolder().isEmpty() ? TempFolder() : KeptTempFolder();
   QRandomGenerator* random = QRandomGenerator::global();
   const uint32_t t = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 100.0));
-  // A random pause spreads two calls made in the same moment over different times.
-  QThread::msleep(ulong(RoundHalfEven(random->generateDouble() * 100.0)));
   QString name;
   // The name is taken only when the file can be created anew: a name already
-  // in use (by this run or another) draws the random part again.
+  // in use (by this run or another) draws the random part again. This is what
+  // keeps two calls made in the same moment apart, so no pause is needed
+  // between them (one would stall every download and land-cover tile).
   for (int attempt = 0; attempt < 10000; ++attempt) {
     const uint32_t r = uint32_t(RoundHalfEven(random->generateDouble() * 1000.0));
     const uint32_t time = attempt < 1000 ? t : t + uint32_t(attempt);
