@@ -194,7 +194,24 @@ void ProgramStartup::LoadLandCoverHeights() { terrain::GetLandCoverHeight(-2); }
 
 // The network model (new default project, opening a network file) comes with
 // its own subsystem; until then the project stays empty and nothing opens.
-void ProgramStartup::CreateNewNetwork() {}
+// What a new default project gives the terrain model is done here already, so
+// that a new user's map starts at the home position with the home size.
+void ProgramStartup::CreateNewNetwork() {
+  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.MapRecord.Mapmode = 5;
+  t.MapRecord.con = 30;
+  t.MapRecord.bri = 70;
+  t.MapRecord.light = 335;
+  t.MapRecord.CentreLongitude = settings.HomeLon;
+  t.MapRecord.CentreLatitude = settings.HomeLat;
+  t.MapRecord.SizeKm = settings.HomeSize;
+  t.ElevationGrid.Resize(513, 513);
+  if (t.UseLandCover != 0)
+    t.LandCoverGrid.Resize(513, 513);
+  else
+    t.LandCoverGrid.Resize(1, 1);
+}
 void ProgramStartup::OpenNetworkFile(const QString& /*path*/) {}
 
 // Picture windows come with the map-picture subsystem; until then a picture

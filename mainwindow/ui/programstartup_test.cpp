@@ -368,7 +368,9 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   core::SetRegistryFolderForTests(registry.path());
   core::MakerLibrary::Instance().SetLibraryPathForTests(library);
   core::SetSettingsFilePath(QString());
-  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")), ""));
+  // A new user's home position and map size: the default project's map takes them.
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("zvw.ini")),
+                                          "HomeLat\t47.75\r\nHomeLon\t9.25\r\nHomeSize\t20"));
   QByteArray heights;
   for (int i = 0; i < 15; ++i) heights += "42,100\r\n";
   ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("landheight.dat")), heights));
@@ -380,8 +382,6 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   terrain::ResetTerrainState();
   terrain::BindTerrainSettings();
   terrain::ResetLandCoverTable();
-  terrain::TerrainState().MapRecord.CentreLongitude = 9.25f;
-  terrain::TerrainState().MapRecord.CentreLatitude = 47.75f;
   mainwindow::CursorState() = {};
   std::vector<QString> messages;
   const core::MessageSink old = core::SetMessageSink([&](const QString& p, int32_t) {
@@ -395,6 +395,14 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_FALSE(terrain::LandCoverTable().LandCoverNames[1].isEmpty());  // classes set up
   EXPECT_TRUE(terrain::LandCoverTable().LandHeightTableReady);
   EXPECT_FLOAT_EQ(float(terrain::LandCoverTable().ClutterHeights[3]), 42);  // from landheight.dat
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  EXPECT_FLOAT_EQ(t.MapRecord.CentreLongitude, 9.25f);
+  EXPECT_FLOAT_EQ(t.MapRecord.CentreLatitude, 47.75f);
+  EXPECT_FLOAT_EQ(t.MapRecord.SizeKm, 20);
+  EXPECT_EQ(t.MapRecord.Mapmode, 5);
+  EXPECT_EQ(t.ElevationGrid.width(), 513);
+  EXPECT_EQ(t.ElevationGrid.height(), 513);
+  EXPECT_EQ(t.LandCoverGrid.width(), t.UseLandCover != 0 ? 513 : 1);
   EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLongitude, 9.25f);
   EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::JobSizes().ElevationGridLastRow);  // bound at start-up
