@@ -15,6 +15,7 @@
 #include "radiolink/linkstate.h"
 #include "terrain/landcoverclasses.h"
 #include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
 
 namespace {
 
@@ -136,10 +137,7 @@ TEST_F(ModelCallTest, MissingModelShowsTheMessageAndGivesAThousandDecibels) {
 
 // The program-wide call on the real library: a flat 5 km path at sea level.
 TEST_F(ModelCallTest, ProgramWideCallRunsTheRealModel) {
-  // The program folder sits beside the tests' folder in the build.
-  QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
-  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
-  core::MakerLibrary::Instance().SetLibraryPathForTests(folder + QStringLiteral("/libzvwdlx32.so"));
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
   ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
   terrain::ResetProfileState();
   radiolink::ResetLinkState();

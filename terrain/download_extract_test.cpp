@@ -51,8 +51,7 @@ class DownloadExtractTest : public testing::TerrainTest {
     temp_ = Path(QStringLiteral("tmp"));
     QDir().mkpath(temp_);
     qputenv("TMPDIR", QFile::encodeName(temp_));
-    core::MakerLibrary::Instance().SetLibraryPathForTests(qEnvironmentVariable("ZV_PROGRAM_DIR") +
-                                                          QStringLiteral("/libzvwdlx32.so"));
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
     ExtractionHooksRecord() = ExtractionHooks{};
     core::ProgramSettings().ConnectionFlags = 3;
     core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");

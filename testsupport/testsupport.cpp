@@ -1,5 +1,6 @@
 #include "testsupport/testsupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,6 +23,14 @@ void SetTestEnvironment() {
   for (const auto& v : vars)
     if (qEnvironmentVariableIsEmpty(v.name)) qputenv(v.name, v.value);
 }
+
+QString ProgramDir() {
+  QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
+  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
+  return folder;
+}
+
+QString MakerLibraryPath() { return QDir(ProgramDir()).filePath(QStringLiteral("libzvwdlx32.so")); }
 
 QString TestDataPath(const char* testdataDir, const QString& name) {
   return QDir(QString::fromUtf8(testdataDir)).filePath(name);

@@ -12,6 +12,12 @@ namespace testsupport {
 // unless they are set already; the test mains call it first.
 void SetTestEnvironment();
 
+// The program folder of this build (executables and the maker's library).
+QString ProgramDir();
+
+// The maker's library built beside the programs.
+QString MakerLibraryPath();
+
 // Folder of the calling subsystem's fixtures (its testdata/ folder).
 QString TestDataPath(const char* testdataDir, const QString& name);
 

@@ -39,11 +39,7 @@
 
 namespace {
 
-QString RealLibrary() {
-  QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
-  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
-  return QDir(folder).filePath(QStringLiteral("libzvwdlx32.so"));
-}
+QString RealLibrary() { return testsupport::MakerLibraryPath(); }
 
 // A main window over a temporary settings file, with the message box replaced
 // by a recorder that answers with `answer`.

@@ -46,11 +46,7 @@
 
 namespace {
 
-QString ProgramFolderOfThisBuild() {
-  QString folder = qEnvironmentVariable("ZV_PROGRAM_DIR");
-  if (folder.isEmpty()) folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
-  return folder;
-}
+QString ProgramFolderOfThisBuild() { return testsupport::ProgramDir(); }
 
 // The visible top-level window of that name, or null.
 QWidget* ShownWindow(const char* name) {

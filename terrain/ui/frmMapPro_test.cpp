@@ -35,10 +35,7 @@ class MapDialogTest : public testing::TerrainTest {
  protected:
   void SetUp() override {
     TerrainTest::SetUp();
-    // The maker's library of this build: in the program folder beside tests/.
-    QString programDir = qEnvironmentVariable("ZV_PROGRAM_DIR");
-    if (programDir.isEmpty()) programDir = QCoreApplication::applicationDirPath() + QStringLiteral("/../program");
-    core::MakerLibrary::Instance().SetLibraryPathForTests(programDir + QStringLiteral("/libzvwdlx32.so"));
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
     core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;
