@@ -36,10 +36,7 @@ class InternetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    // The system's proxy settings must not send loopback requests elsewhere.
-    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
-                          "ftp_proxy", "FTP_PROXY"})
-      qunsetenv(v);
+    platform::testing::ClearProxyEnvironment();
     root_ = dir_.path() + QStringLiteral("/root");
     QDir().mkpath(root_);
     content_ = Pattern(50000);

@@ -19,6 +19,14 @@ inline QString InternetTestDataDir() {
   return here + QStringLiteral("/testdata");
 }
 
+// Forgets the system's proxy settings, so loopback requests of a test go
+// straight to its own servers.
+inline void ClearProxyEnvironment() {
+  for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
+                        "ftp_proxy", "FTP_PROXY"})
+    qunsetenv(v);
+}
+
 // The Python that has the FTP server library (Debian's own, when a second
 // Python is first on the path).
 inline QString TestPython() {

@@ -43,9 +43,7 @@ class DownloadExtractTest : public testing::TerrainTest {
  protected:
   void SetUp() override {
     TerrainTest::SetUp();
-    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
-                          "ftp_proxy", "FTP_PROXY"})
-      qunsetenv(v);
+    platform::testing::ClearProxyEnvironment();
     // Temporary files of the run go to a folder of this test, so leftovers show.
     oldTmp_ = qgetenv("TMPDIR");
     temp_ = Path(QStringLiteral("tmp"));

@@ -52,9 +52,7 @@ class DownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
-    for (const char* v : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "ALL_PROXY", "all_proxy",
-                          "ftp_proxy", "FTP_PROXY"})
-      qunsetenv(v);
+    platform::testing::ClearProxyEnvironment();
     core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
     root_ = dir_.path() + QStringLiteral("/root");
     out_ = dir_.path() + QStringLiteral("/out");
