@@ -16,18 +16,11 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "core/guard.h"
 
 namespace core {
 namespace {
 
-// Runs one step of start-up on its own: a failing step is skipped.
-template <typename F>
-void Step(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 
 QString InProgramFolder(const QString& name) { return QDir(ProgramFolder()).filePath(name); }
@@ -140,54 +133,54 @@ bool Main(StartupServices& services) {
 
   // 7. From here on every step goes on past a failing statement.
   // 8.
-  Step([&] {
+  RunGuarded([&] {
     ReadProgramSetting(QStringLiteral("Coor"));
     services.SelectCoordinateSystem(ProgramSettings().Coor);
   });
   // 9. The compass words, the world map's name and the help file name.
-  Step([&] { ResolveProgramWords(); });
+  RunGuarded([&] { ResolveProgramWords(); });
   // 10.
-  Step([&] { KeepTempFolder(); });
+  RunGuarded([&] { KeepTempFolder(); });
   // 11. The main window is designed disabled; until step 27 a close request
   // only sets JobState to 0 and is refused.
   JobState() = 1;
-  Step([&] { services.CreateAndShowMainWindow(); });
+  RunGuarded([&] { services.CreateAndShowMainWindow(); });
   // 12.
-  Step([&] { services.StartPollTimer(); });
+  RunGuarded([&] { services.StartPollTimer(); });
   // 13.
-  Step([&] {
+  RunGuarded([&] {
     services.WaitSeconds(1);
     if (IsWine()) services.WaitSeconds(1);
   });
   // 14. The coverage log only holds the studies of the current run.
-  Step([&] { QFile::remove(FindFileNoCase(InProgramFolder(QString::fromLatin1(kCoverageLogFile)))); });
+  RunGuarded([&] { QFile::remove(FindFileNoCase(InProgramFolder(QString::fromLatin1(kCoverageLogFile)))); });
   // 15.
-  Step([&] {
+  RunGuarded([&] {
     const QString path = InProgramFolder(QString::fromLatin1(kElevationThresholdFile));
     if (FileExists(path)) state.FixedElevationThreshold = ReadElevationThresholdFile(path);
   });
   // 16. Made once per installation.
-  Step([&] { ReadOrCreateAppId(); });
+  RunGuarded([&] { ReadOrCreateAppId(); });
   // 17. The home values come before the default network, which is centred on them.
-  Step([&] { services.ReadSettings(StartupSettings::Home); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::Home); });
   // 18.
-  Step([&] { services.ReadSettings(StartupSettings::LandCoverFile); });
-  Step([&] { services.SetupLandCoverGrid(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::LandCoverFile); });
+  RunGuarded([&] { services.SetupLandCoverGrid(); });
   // 19.
-  Step([&] { services.ReadSettings(StartupSettings::LandCoverUse); });
-  Step([&] { services.InitLandCoverClasses(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::LandCoverUse); });
+  RunGuarded([&] { services.InitLandCoverClasses(); });
   // 20.
-  Step([&] { services.ReadSettings(StartupSettings::LandHeightFile); });
-  Step([&] { services.LoadLandCoverHeights(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::LandHeightFile); });
+  RunGuarded([&] { services.LoadLandCoverHeights(); });
   // 21. The default project exists before the last project is opened, so a
   // missing project leaves it in place.
-  Step([&] { services.CreateNewNetwork(); });
+  RunGuarded([&] { services.CreateNewNetwork(); });
   // 22.
-  Step([&] { services.ReadSettings(StartupSettings::General); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::General); });
   // 23.
-  Step([&] { LoadRecentFiles(); });
+  RunGuarded([&] { LoadRecentFiles(); });
   // 24.
-  Step([&] {
+  RunGuarded([&] {
     const QString path = InProgramFolder(QString::fromLatin1(kTileServerFile));
     if (!FileExists(path)) return;
     const TileServers servers = ReadTileServerFile(path);
@@ -196,13 +189,13 @@ bool Main(StartupServices& services) {
     state.GoogleMapHost = servers.GoogleMapHost;
   });
   // 25.
-  Step([&] {
+  RunGuarded([&] {
     const QString antenna = InProgramFolder(QStringLiteral("antenna"));
     const QFileInfo info(FindFileNoCase(antenna));
     state.AntennaFolder = (info.isDir() ? info.filePath() : ProgramFolder()) + QLatin1Char('/');
   });
   // 26.
-  Step([&] {
+  RunGuarded([&] {
     if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettings().WWWstart) {
       services.PumpEvents();
       services.CheckForUpdateSilently();
@@ -210,12 +203,12 @@ bool Main(StartupServices& services) {
   });
   // 27. Registers the progress callback with the maker's library and leaves
   // the menus and JobState idle.
-  Step([&] {
+  RunGuarded([&] {
     BeginJob(0);
     EndJob();
   });
   // 28. The command line, or the last project.
-  Step([&] {
+  RunGuarded([&] {
     QString path = CleanCommandLine(state.MainCommandLine);
     if (!path.isEmpty()) {
       ProgramSettings().LastProject.clear();
@@ -230,7 +223,7 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Network:
         services.SetMainWindowEnabled(true);
-        Step([&] { services.OpenNetworkFile(path); });
+        RunGuarded([&] { services.OpenNetworkFile(path); });
         services.SetMainWindowEnabled(false);
         break;
       case CommandLineKind::BatchFile:
@@ -243,25 +236,25 @@ bool Main(StartupServices& services) {
     }
   });
   // 29.
-  Step([&] { services.ApplyChildStateToFirstPicture(); });
+  RunGuarded([&] { services.ApplyChildStateToFirstPicture(); });
   // 30.
-  Step([&] { services.PutCursorAtMapCentre(); });
+  RunGuarded([&] { services.PutCursorAtMapCentre(); });
   // 31.
-  Step([&] { services.ReadSettings(StartupSettings::Gps); });
-  Step([&] { services.StartGpsAndMulticast(); });
-  Step([&] { services.ReadSettings(StartupSettings::Aprs); });
-  Step([&] { services.ConnectAprsServer(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::Gps); });
+  RunGuarded([&] { services.StartGpsAndMulticast(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::Aprs); });
+  RunGuarded([&] { services.ConnectAprsServer(); });
   // 32.
-  Step([&] { services.ReadSettings(StartupSettings::SignalColors); });
-  Step([&] { services.LoadSignalColorFile(); });
-  Step([&] { services.ReadSettings(StartupSettings::Study); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::SignalColors); });
+  RunGuarded([&] { services.LoadSignalColorFile(); });
+  RunGuarded([&] { services.ReadSettings(StartupSettings::Study); });
   // 33.
-  Step([&] {
+  RunGuarded([&] {
     if (JobState() > 0) EndJob();
   });
-  Step([&] { services.UnloadSplash(); });
-  Step([&] { services.SetMainWindowEnabled(true); });
-  Step([&] { services.FocusMainWindow(); });
+  RunGuarded([&] { services.UnloadSplash(); });
+  RunGuarded([&] { services.SetMainWindowEnabled(true); });
+  RunGuarded([&] { services.FocusMainWindow(); });
   state.StartupFinished = -1;
   if (!state.BatchJobFile.isEmpty()) services.RunBatchJobs(state.BatchJobFile);
   return true;

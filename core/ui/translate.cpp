@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/frmSplash.h"
+#include "core/guard.h"
 
 namespace core {
 namespace {
@@ -69,13 +70,6 @@ int32_t ActiveCodePage() {
   return cp != 0 ? cp : 1256;
 }
 
-template <typename F>
-void Guard(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 }  // namespace
 
 void SetControlCaption(QObject* control, QString& text) {
@@ -98,9 +92,9 @@ QString GetControlCaption(const QObject* control) {
 void TranslateMenus(QWidget* window) {
   if (!window) return;
   std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int level) {
-    Guard([&] { menu->setTitle(Resolved(menu->title())); });
+    RunGuarded([&] { menu->setTitle(Resolved(menu->title())); });
     for (QAction* a : menu->actions()) {
-      Guard([&] {
+      RunGuarded([&] {
         if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
         if (!a->toolTip().isEmpty()) a->setToolTip(Resolved(a->toolTip()));
       });
@@ -112,7 +106,7 @@ void TranslateMenus(QWidget* window) {
   if (!bar) bar = window->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
   if (!bar) return;
   for (QAction* a : bar->actions()) {
-    Guard([&] {
+    RunGuarded([&] {
       if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
     });
     if (a->menu()) walk(a->menu(), 2);
@@ -121,9 +115,9 @@ void TranslateMenus(QWidget* window) {
 
 void TranslateForm(QWidget* window) {
   if (!window) return;
-  Guard([] { LoadLanguage(); });
+  RunGuarded([] { LoadLanguage(); });
   if (window->property(kTagProperty).toString() == QLatin1String("U")) return;
-  Guard([&] {
+  RunGuarded([&] {
     QString caption = window->windowTitle();
     SetControlCaption(window, caption);
   });
@@ -131,7 +125,7 @@ void TranslateForm(QWidget* window) {
   const bool raiseFonts = ActiveCodePage() == 936 || ActiveCodePage() == 950 || ActiveCodePage() == 1256;
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (w->isWindow()) continue;  // owned windows translate themselves when they load
-    Guard([&] {
+    RunGuarded([&] {
       const QString caption = CaptionOf(w);
       if (IsStored(caption)) SetCaptionOf(w, Resolved(caption));
       if (IsStored(w->toolTip())) w->setToolTip(Resolved(w->toolTip()));
@@ -153,12 +147,12 @@ void TranslateForm(QWidget* window) {
   }
   // Actions that are not in a menu bar (toolbar commands, context menus).
   for (QAction* a : window->findChildren<QAction*>()) {
-    Guard([&] {
+    RunGuarded([&] {
       if (IsStored(a->text())) a->setText(Resolved(a->text()));
       if (IsStored(a->toolTip())) a->setToolTip(Resolved(a->toolTip()));
     });
   }
-  Guard([&] { TranslateMenus(window); });
+  RunGuarded([&] { TranslateMenus(window); });
   window->setProperty(kTagProperty, QStringLiteral("U"));
 }
 
@@ -185,7 +179,7 @@ void SetListItem(QWidget* list, int32_t index, const QString& text) {
 void BindMessageBox() {
   SetMessageSink([](const QString& prompt, int32_t style) -> int32_t {
     // A message is never hidden behind the top-most splash window.
-    Guard([] { UnloadSplashWindow(); });
+    RunGuarded([] { UnloadSplashWindow(); });
     QMessageBox box;
     box.setWindowTitle(TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle);
     box.setText(prompt);

@@ -45,9 +45,12 @@
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
 #include "terrain/updatecheck.h"
+#include "core/guard.h"
 
 namespace mainwindow {
 namespace {
+
+using core::RunGuarded;
 
 enum class Kind { TopMenu, Item, Separator, Submenu, EndSubmenu };
 struct MenuEntry {
@@ -278,13 +281,6 @@ QString ArrayName(const char* name, int index) {
   return index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
 
-template <typename F>
-void Guard(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 // Runs a whole event handler: an exception never leaves it (it would unwind
 // through the window system's event loop); it is reported on the standard
@@ -612,21 +608,21 @@ void frmMain::BuildStatusBar() {
 void frmMain::showEvent(QShowEvent* event) {
   if (!loaded_) {
     loaded_ = true;
-    Guard([this] { MDIForm_Load(); });
+    RunGuarded([this] { MDIForm_Load(); });
   }
   QMainWindow::showEvent(event);
 }
 
 void frmMain::MDIForm_Load() {
   core::TranslateForm(this);
-  Guard([this] {
+  RunGuarded([this] {
     QString title = core::TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : core::TextState().ProgramTitle;
     core::SetControlCaption(this, title);
   });
-  Guard([this] {
+  RunGuarded([this] {
     HelpFilePath = core::ProgramFolder() + QLatin1Char('/') + core::TextState().HelpFileName;
   });
-  Guard([this] {
+  RunGuarded([this] {
     auto readInt = [](const char* key, const char* def) {
       return core::RoundHalfEven(core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(def))));
     };
@@ -643,8 +639,8 @@ void frmMain::MDIForm_Load() {
     setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
     if (ChildState == 2) setWindowState(windowState() | Qt::WindowMaximized);
   });
-  Guard([] { SetToolbarVisibility(core::GetSettingValue(QStringLiteral("ActBut"), QString())); });
-  Guard([this] {
+  RunGuarded([] { SetToolbarVisibility(core::GetSettingValue(QStringLiteral("ActBut"), QString())); });
+  RunGuarded([this] {
     for (const char* n : {"mnuViewGrid", "mnuViewToolbar", "mnuViewStatusBar", "mnuMouseCoor"})
       Item(QString::fromLatin1(n))->setChecked(true);
     const QString redraw = core::GetSettingValue(QStringLiteral("NetAutoRedraw"), QStringLiteral("False"));
@@ -652,7 +648,7 @@ void frmMain::MDIForm_Load() {
                                                           (redraw.toDouble() != 0));
   });
   // One built-in language: the language submenu stays hidden.
-  Guard([this] { FitLamps(); });
+  RunGuarded([this] { FitLamps(); });
   MDIForm_Resize();
 }
 
@@ -674,7 +670,7 @@ void frmMain::FitLamps() {
 
 void frmMain::MDIForm_Resize() {
   if (isMinimized()) {
-    Guard([this] { menu_Click(0); });
+    RunGuarded([this] { menu_Click(0); });
     return;
   }
   const int16_t jobState = core::JobState();
@@ -746,7 +742,7 @@ void frmMain::MDIForm_Resize() {
 
 void frmMain::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
-  if (loaded_) Guard([this] { MDIForm_Resize(); });
+  if (loaded_) RunGuarded([this] { MDIForm_Resize(); });
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
@@ -784,7 +780,7 @@ void frmMain::Image1_Click(int index) {
   const QByteArray method = QByteArray(command.name) + "_Click";
   const QByteArray slot = method + (command.index < 0 ? "()" : "(int)");
   if (metaObject()->indexOfSlot(slot.constData()) < 0) return;  // its subsystem is not in this build
-  Guard([&] {
+  RunGuarded([&] {
     if (command.index < 0) QMetaObject::invokeMethod(this, method.constData());
     else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, command.index));
   });
@@ -822,7 +818,7 @@ void frmMain::menu_Click(int /*index*/) {
   QAction* grid = Item(QStringLiteral("mnuViewGrid"));
   const bool gridTicked = grid && grid->isChecked();
   for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug"}) {
-    Guard([name] {
+    RunGuarded([name] {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
     });
@@ -960,7 +956,7 @@ void frmMain::Timer1_Timer() {
     if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
     return;
   }
-  Guard([] { terrain::CloseIdleReaderFiles(); });
+  RunGuarded([] { terrain::CloseIdleReaderFiles(); });
   // Lamps, live positions and the hiding of picture labels come with their subsystems.
 }
 
@@ -995,16 +991,16 @@ bool frmMain::MDIForm_QueryUnload() {
   } else {
     const bool timerWasRunning = Timer1->isActive();
     Timer1->stop();
-    Guard([] { terrain::CloseDirectReaderFiles(); });
-    Guard([] { terrain::CloseLandCoverReaderFile(); });
-    Guard([] { core::SetStatusText(Hex(kSavingSettings)); });
-    Guard([this] { SaveSettingsOnExit(); });
+    RunGuarded([] { terrain::CloseDirectReaderFiles(); });
+    RunGuarded([] { terrain::CloseLandCoverReaderFile(); });
+    RunGuarded([] { core::SetStatusText(Hex(kSavingSettings)); });
+    RunGuarded([this] { SaveSettingsOnExit(); });
     if (CleanNet()) {
       // The program goes on running, so its timer does too.
       cancel = true;
       if (timerWasRunning) Timer1->start();
     } else {
-      Guard([] { terrain::CloseInternetSession(); });
+      RunGuarded([] { terrain::CloseInternetSession(); });
       // The GPS port and the sockets close with the live-position connections.
       hide();
       core::WaitSeconds(ExitGraceSeconds, [] { QCoreApplication::processEvents(); });
@@ -1020,19 +1016,19 @@ void frmMain::SaveSettingsOnExit() {
   const int place[4] = {g.x(), g.y(), g.width(), g.height()};
   const char* placeKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
   for (int i = 0; i < 4; ++i)
-    Guard([&] {
+    RunGuarded([&] {
       core::SaveSettingValue(QString::fromLatin1(placeKeys[i]),
                              normal ? QString::number(place[i] * kTwipsPerPixel) : QStringLiteral("0"));
     });
-  for (const char* key : kExitKeys) Guard([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
-  Guard([this] {
+  for (const char* key : kExitKeys) RunGuarded([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
+  RunGuarded([this] {
     core::SaveSettingValue(QStringLiteral("NetAutoRedraw"),
                            Item(QStringLiteral("mnuViewAutoRedraw"))->isChecked() ? QStringLiteral("True")
                                                                                   : QStringLiteral("False"));
   });
-  for (const char* key : kExitKeysAfterAutoRedraw) Guard([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
-  Guard([] { core::SaveRecentFiles(); });
-  Guard([] { core::SaveSettingValue(QStringLiteral("ActBut"), ToolbarString()); });
+  for (const char* key : kExitKeysAfterAutoRedraw) RunGuarded([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
+  RunGuarded([] { core::SaveRecentFiles(); });
+  RunGuarded([] { core::SaveSettingValue(QStringLiteral("ActBut"), ToolbarString()); });
 }
 
 bool frmMain::CleanNet() {
@@ -1047,8 +1043,8 @@ bool frmMain::CleanNet() {
   core::JobState() = 0;
   // A child window that fails to unload does not stop the others.
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
-    Guard([w] { w->close(); });
-    Guard([] { QCoreApplication::processEvents(); });
+    RunGuarded([w] { w->close(); });
+    RunGuarded([] { QCoreApplication::processEvents(); });
   }
   return false;
 }
@@ -1057,7 +1053,7 @@ void frmMain::OfferToSaveMap() {
   // Anything but a saved map or a plain No keeps the project open: a
   // cancelled file dialog, a failed save and a failure in here are cancels.
   bool keepOpen = true;
-  Guard([&] {
+  RunGuarded([&] {
     const int32_t answer = core::ShowMessage(Hex(kSaveChangedMap), core::vbYesNoCancel | core::vbQuestion);
     if (answer == core::vbNo) {
       keepOpen = false;
@@ -1073,7 +1069,7 @@ void frmMain::OfferToSaveMap() {
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
 
 void frmMain::OnBeginJob(int16_t /*kind*/) {
-  for (auto& [index, m] : menu) Guard([m = m] { m->menuAction()->setEnabled(false); });
+  for (auto& [index, m] : menu) RunGuarded([m = m] { m->menuAction()->setEnabled(false); });
   mnuStop->setEnabled(true);
   PumpEvents();
   for (int k = 0; k < kToolbarButtonCount - 1; ++k) Image1[size_t(k)]->hide();
@@ -1093,7 +1089,7 @@ void frmMain::OnEndJob() {
       box->setEnabled(true);
       if (w == mdiArea->activeSubWindow()) box->setFocus();
     }
-  for (auto& [index, m] : menu) Guard([m = m] { m->menuAction()->setEnabled(true); });
+  for (auto& [index, m] : menu) RunGuarded([m = m] { m->menuAction()->setEnabled(true); });
   mnuStop->setEnabled(false);
   const auto& flags = ToolbarVisibility();
   for (int k = 0; k < kToolbarButtonCount - 1; ++k) Image1[size_t(k)]->setVisible(flags[size_t(k)] != 0);

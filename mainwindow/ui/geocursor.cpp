@@ -15,9 +15,12 @@
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmGrid.h"
+#include "core/guard.h"
 
 namespace mainwindow {
 namespace {
+
+using core::RunGuarded;
 
 // Stored texts of the cursor read-out.
 const char kOutsideMap[] = "003C062E06270631062C00200627063200200645062D062F0648062F064700200646064206340647003E";  // <outside the map area>
@@ -29,13 +32,6 @@ QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)
 // The plain text of a single-precision number.
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
 
-template <typename F>
-void Guard(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
-}
 
 }  // namespace
 
@@ -103,7 +99,7 @@ void SetCursorPosition(float longitude, float latitude, bool /*scroll*/) {
   CursorStateRecord& c = CursorState();
   frmMain* main = frmMain::Instance();
   int32_t x = c.CursorGridX, y = c.CursorGridY;
-  Guard([&] {
+  RunGuarded([&] {
     const QString text = CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags, &x, &y);
     if (main) main->SetProgressLabel(text);
   });
@@ -113,7 +109,7 @@ void SetCursorPosition(float longitude, float latitude, bool /*scroll*/) {
   c.CursorLongitude = lon;
   c.CursorLatitude = latitude;
   // The grid window is centred on the cell of this position, also off the grid.
-  Guard([&] {
+  RunGuarded([&] {
     QAction* grid = main ? main->Item(QStringLiteral("mnuViewGrid")) : nullptr;
     if (grid && grid->isChecked())
       terrain::frmGrid::ShowCursor(main, longitude, latitude, x, y);
