@@ -14,7 +14,12 @@
 namespace platform::testing {
 
 // The folder of this header's fixtures.
+// The source folder comes from the test environment: a compiler cache may
+// give this header a name relative to the build folder, which the tests (run
+// from their own folders) cannot resolve.
 inline QString InternetTestDataDir() {
+  const QString source = qEnvironmentVariable("ZV_SOURCE_DIR");
+  if (!source.isEmpty()) return source + QStringLiteral("/platform/testdata");
   const QString here = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
   return here + QStringLiteral("/testdata");
 }
