@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/jobs.h"
-#include "terrain/extract.h"
-#include "terrain/extract_testfixtures.h"
+#include "terrain/extract/extract.h"
+#include "terrain/extract/extract_testfixtures.h"
 #include "terrain/terrainstate.h"
 #include "zvwdlx32/tiles.h"
 

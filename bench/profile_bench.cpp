@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 
-#include "terrain/directreaders.h"
+#include "terrain/formats/directreaders.h"
 #include "terrain/pathprofile.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"

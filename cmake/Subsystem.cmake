@@ -5,17 +5,27 @@
 # Each subsystem's tests carry its folder name as their ctest label.
 # Files ending in _fuzz.cpp define LLVMFuzzerTestOneInput and are built as
 # corpus replayers that run in CI on testdata/fuzz/<name>/.
+# A subsystem whose logic is split into sub-folders lists them under SUBDIRS;
+# their files join the same logic library, tests and fuzzers.
 #
-#   zv_subsystem(terrain DEPENDS core geodesy UI_DEPENDS core_ui LIBS CURL::libcurl)
+#   zv_subsystem(terrain SUBDIRS formats extract
+#     DEPENDS core geodesy UI_DEPENDS core_ui LIBS CURL::libcurl)
 
 function(zv_subsystem name)
-  cmake_parse_arguments(ZV "" "" "DEPENDS;UI_DEPENDS;LIBS;UI_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ZV "" "" "SUBDIRS;DEPENDS;UI_DEPENDS;LIBS;UI_LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
 
-  file(GLOB logic_src CONFIGURE_DEPENDS ${dir}/*.cpp)
+  set(logic_dirs ${dir})
+  foreach(sub ${ZV_SUBDIRS})
+    list(APPEND logic_dirs ${dir}/${sub})
+  endforeach()
+  list(TRANSFORM logic_dirs APPEND /*.cpp OUTPUT_VARIABLE logic_globs)
+  list(TRANSFORM logic_dirs APPEND /*_test.cpp OUTPUT_VARIABLE test_globs)
+  list(TRANSFORM logic_dirs APPEND /*_fuzz.cpp OUTPUT_VARIABLE fuzz_globs)
+  file(GLOB logic_src CONFIGURE_DEPENDS ${logic_globs})
   list(FILTER logic_src EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
-  file(GLOB logic_tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
-  file(GLOB fuzzers CONFIGURE_DEPENDS ${dir}/*_fuzz.cpp)
+  file(GLOB logic_tests CONFIGURE_DEPENDS ${test_globs})
+  file(GLOB fuzzers CONFIGURE_DEPENDS ${fuzz_globs})
   file(GLOB ui_src CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
   list(FILTER ui_src EXCLUDE REGEX "_test\\.cpp$")
   file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/ui/*_test.cpp)

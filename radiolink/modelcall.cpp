@@ -9,7 +9,7 @@
 #include "core/startup.h"
 #include "core/texts.h"
 #include "radiolink/linkstate.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 
 namespace radiolink {

@@ -13,7 +13,7 @@
 #include "core/messages.h"
 #include "core/startup.h"
 #include "radiolink/linkstate.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
 

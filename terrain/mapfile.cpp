@@ -9,8 +9,8 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/texts.h"
-#include "terrain/bytes.h"
-#include "terrain/landcover.h"
+#include "terrain/formats/bytes.h"
+#include "terrain/landcover/landcover.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainservices.h"
 

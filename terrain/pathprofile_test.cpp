@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "geodesy/geodesystate.h"
-#include "terrain/directreaders.h"
+#include "terrain/formats/directreaders.h"
 #include "terrain/mapfile.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"

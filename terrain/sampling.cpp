@@ -6,7 +6,7 @@
 
 #include "core/rounding.h"
 #include "geodesy/transforms.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainservices.h"
 

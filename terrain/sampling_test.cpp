@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/terraintestsupport.h"
 

@@ -1,7 +1,7 @@
 #include "terrain/terrainservices.h"
 
 #include "platform/archive.h"
-#include "terrain/download.h"
+#include "terrain/internet/download.h"
 
 namespace terrain {
 namespace {

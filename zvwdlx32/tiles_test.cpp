@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-#include "terrain/extract_testfixtures.h"
+#include "terrain/extract/extract_testfixtures.h"
 
 namespace fx = extractfixtures;
 

@@ -31,16 +31,16 @@
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/geocursor.h"
 #include "platform/archive.h"
-#include "terrain/download.h"
-#include "terrain/extract.h"
-#include "terrain/landcover.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/internet/download.h"
+#include "terrain/extract/extract.h"
+#include "terrain/landcover/landcover.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/maphistory.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
-#include "terrain/updatecheck.h"
+#include "terrain/internet/updatecheck.h"
 
 namespace mainwindow {
 

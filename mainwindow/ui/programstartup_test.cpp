@@ -35,7 +35,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "mainwindow/ui/geocursor.h"
 #include "platform/archive.h"
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
 #include "terrain/sampling.h"

@@ -13,7 +13,7 @@
 #include "core/jobs.h"
 #include "core/rounding.h"
 #include "terrain/cities.h"
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 
 namespace terrain {
 namespace {

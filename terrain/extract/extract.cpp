@@ -1,6 +1,6 @@
 // The extraction pipeline: from the pending map description to the current
 // terrain model, running the layer readers from the lowest layer to the top.
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 
 #include <QDir>
 
@@ -14,8 +14,8 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "geodesy/transforms.h"
-#include "terrain/internetservers.h"
-#include "terrain/landcover.h"
+#include "terrain/internet/internetservers.h"
+#include "terrain/landcover/landcover.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainservices.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "terrain/directreaders.h"  // SrtmTileName, Gtopo30TileName
+#include "terrain/formats/directreaders.h"  // SrtmTileName, Gtopo30TileName
 #include "terrain/terrainstate.h"
 #include "zvwdlx32/zvwdlx32.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/jobs.h"
 #include "terrain/cities.h"
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {

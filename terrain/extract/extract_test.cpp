@@ -1,6 +1,6 @@
 // The extraction pipeline and its five layer readers, on fixtures in the real
 // formats built from one known surface, and on the real SRTM tiles.
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,8 +13,8 @@
 #include "core/makerlib.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
-#include "terrain/extract_testfixtures.h"
-#include "terrain/internetservers.h"
+#include "terrain/extract/extract_testfixtures.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
 #include "terrain/terraintestsupport.h"

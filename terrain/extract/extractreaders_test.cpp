@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "terrain/cities.h"
-#include "terrain/extract.h"
-#include "terrain/extract_testfixtures.h"
+#include "terrain/extract/extract.h"
+#include "terrain/extract/extract_testfixtures.h"
 #include "terrain/maphistory.h"
 #include "terrain/terraintestsupport.h"
 

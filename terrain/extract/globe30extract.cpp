@@ -13,7 +13,7 @@
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/texts.h"
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 
 namespace terrain {
 namespace {

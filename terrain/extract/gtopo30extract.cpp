@@ -10,8 +10,8 @@
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/texts.h"
-#include "terrain/directreaders.h"
-#include "terrain/extract.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/extract/extract.h"
 #include "zvwdlx32/tiles.h"
 
 namespace terrain {

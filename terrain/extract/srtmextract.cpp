@@ -16,10 +16,10 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "platform/archive.h"
-#include "terrain/directreaders.h"
-#include "terrain/download.h"
-#include "terrain/extract.h"
-#include "terrain/internetservers.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/internet/download.h"
+#include "terrain/extract/extract.h"
+#include "terrain/internet/internetservers.h"
 
 namespace terrain {
 namespace {

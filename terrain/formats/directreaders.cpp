@@ -1,4 +1,4 @@
-#include "terrain/directreaders.h"
+#include "terrain/formats/directreaders.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +10,8 @@
 #include "core/files.h"
 #include "core/rounding.h"
 #include "core/system.h"
-#include "terrain/bytes.h"
-#include "terrain/landcover.h"
+#include "terrain/formats/bytes.h"
+#include "terrain/landcover/landcover.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {

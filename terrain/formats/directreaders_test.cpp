@@ -1,4 +1,4 @@
-#include "terrain/directreaders.h"
+#include "terrain/formats/directreaders.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "terrain/download.h"
+#include "terrain/internet/download.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,7 +16,7 @@
 #include "core/texts.h"
 #include "platform/archive.h"
 #include "platform/internet.h"
-#include "terrain/internetservers.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/terrainservices.h"
 
 namespace terrain {

@@ -1,4 +1,4 @@
-#include "terrain/download.h"
+#include "terrain/internet/download.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +17,7 @@
 #include "core/settings.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
-#include "terrain/internetservers.h"
+#include "terrain/internet/internetservers.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {

@@ -1,4 +1,4 @@
-#include "terrain/internetservers.h"
+#include "terrain/internet/internetservers.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terrain/internetservers.h"
+#include "terrain/internet/internetservers.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QTemporaryDir dir;

@@ -1,4 +1,4 @@
-#include "terrain/updatecheck.h"
+#include "terrain/internet/updatecheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,7 +12,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "terrain/download.h"
+#include "terrain/internet/download.h"
 
 namespace terrain {
 namespace {

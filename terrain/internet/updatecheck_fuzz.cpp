@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terrain/updatecheck.h"
+#include "terrain/internet/updatecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool malformed = false;

@@ -1,4 +1,4 @@
-#include "terrain/updatecheck.h"
+#include "terrain/internet/updatecheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +12,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "platform/internet_testserver.h"
-#include "terrain/download.h"
+#include "terrain/internet/download.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {

@@ -1,4 +1,4 @@
-#include "terrain/landcover.h"
+#include "terrain/landcover/landcover.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,9 +13,9 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/system.h"
-#include "terrain/directreaders.h"
-#include "terrain/internetservers.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/internet/internetservers.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"

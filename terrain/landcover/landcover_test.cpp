@@ -1,11 +1,11 @@
-#include "terrain/landcover.h"
+#include "terrain/landcover/landcover.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
 
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
 

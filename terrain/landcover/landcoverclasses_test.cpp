@@ -1,4 +1,4 @@
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 
 #include <QFile>
 

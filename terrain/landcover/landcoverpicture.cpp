@@ -1,4 +1,4 @@
-#include "terrain/landcoverpicture.h"
+#include "terrain/landcover/landcoverpicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
-#include "terrain/landcover.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcover.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 

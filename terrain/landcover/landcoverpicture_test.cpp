@@ -1,8 +1,8 @@
-#include "terrain/landcoverpicture.h"
+#include "terrain/landcover/landcoverpicture.h"
 
 #include "core/programsettings.h"
-#include "terrain/landcover.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcover.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
 

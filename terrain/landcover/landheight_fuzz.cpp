@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/terrainstate.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -26,7 +26,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/speedtest.h"
 #include "terrain/terrainstate.h"
 

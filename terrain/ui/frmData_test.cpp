@@ -11,7 +11,7 @@
 #include "core/jobs.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
-#include "terrain/landcoverclasses.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
 

@@ -17,9 +17,9 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
-#include "terrain/download.h"
-#include "terrain/internetservers.h"
-#include "terrain/updatecheck.h"
+#include "terrain/internet/download.h"
+#include "terrain/internet/internetservers.h"
+#include "terrain/internet/updatecheck.h"
 
 namespace terrain {
 namespace {

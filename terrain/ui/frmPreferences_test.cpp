@@ -15,7 +15,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/ui/dialogs.h"
-#include "terrain/internetservers.h"
+#include "terrain/internet/internetservers.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
