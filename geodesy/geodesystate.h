@@ -38,9 +38,15 @@ struct GeodesyStateRecord {
   QString LatitudeTenthsText;   // last FormatLatitude, to a tenth of a second
   QString LongitudeTenthsText;  // last FormatLongitude, to a tenth of a second
   int16_t ConversionKind = 0;       // 0 distance, 1 height, 2 angle, 3 attenuation, -1 all
+  // The geographic cursor that the picture windows and the grid window move.
+  float CursorLongitude = 0;  // degrees east, within -180 to 180
+  float CursorLatitude = 0;   // degrees north, as passed
 };
 
 GeodesyStateRecord& GeodesyState();
+
+// Keeps a new cursor position, the longitude brought into -180..180.
+void KeepCursorPosition(float longitude, float latitude);
 
 // Puts the state back to its start values (tests).
 void ResetGeodesyState();

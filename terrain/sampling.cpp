@@ -147,4 +147,17 @@ int16_t BuildUnitProfile(int16_t a, int16_t b) {
   return BuildProfileBetween(lonA, latA, lonB, latB, azimuth, backAzimuth);
 }
 
+void KeepCursorCell(float longitude, float latitude, int32_t& cellX, int32_t& cellY) {
+  float x = 0, y = 0, elevation = 0;
+  uint8_t landClass = 0;
+  const bool onGrid = ConvertGeoToGridCell(longitude, latitude, x, y, elevation, -1, landClass) != 0;
+  cellX = int32_t(x);
+  cellY = int32_t(y);
+  if (!onGrid) return;
+  TerrainStateRecord& t = TerrainState();
+  t.CursorGridX = cellX;
+  t.CursorGridY = cellY;
+  t.CursorElevation = elevation;
+}
+
 }  // namespace terrain

@@ -23,6 +23,11 @@ bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover
 int16_t ConvertGeoToGridCell(float longitude, float latitude, float& x, float& y, float& elevation,
                              int16_t wholeCell, uint8_t& landCoverClass);
 
+// The grid cell of a new cursor position: kept in CursorGridX, CursorGridY
+// and CursorElevation of the state when it lies on the grid; cellX and cellY
+// receive the position's cell, also off the grid.
+void KeepCursorCell(float longitude, float latitude, int32_t& cellX, int32_t& cellY);
+
 // Fills MapCorners of the current model from the record and the grid size;
 // may raise the record's SizeKm to 0.5.
 void ComputeMapCorners(MapRecord& map);

@@ -146,6 +146,11 @@ struct TerrainStateRecord {
   QString LandCoverFile;              // setting LandCoverFile
   QString LandHeightFile;             // setting LandHeightFile (clutter table)
   int16_t LandCoverIcon = -1;         // setting LandCoverIcon
+
+  // The grid cell of the geographic cursor's last position on the grid.
+  int32_t CursorGridX = 0;
+  int32_t CursorGridY = 0;
+  float CursorElevation = 0;  // elevation of that cell
 };
 
 TerrainStateRecord& TerrainState();

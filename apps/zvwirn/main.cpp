@@ -2,11 +2,12 @@
 // the main window closes.
 #include <QApplication>
 
+#include "apps/zvwirn/composition.h"
 #include "mainwindow/ui/programstartup.h"
 
 int main(int argc, char** argv) {
   mainwindow::ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
-  return mainwindow::RunPlanningProgram(QApplication::arguments());
+  return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram);
 }

@@ -23,10 +23,8 @@
 #include "geodesy/geodesystate.h"
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmCoor.h"
-#include "geodesy/ui/frmCustom.h"
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
-#include "terrain/terrainstate.h"
 
 namespace geodesy {
 namespace {
@@ -76,18 +74,13 @@ class GeodesyWindows : public testing::Test {
     core::SetDialogRunner({});
     core::SetConversionToolOpener({});
   }
-  static void SetPending(float lon, float lat) {
-    terrain::TerrainState().PendingMapRecord.CentreLongitude = lon;
-    terrain::TerrainState().PendingMapRecord.CentreLatitude = lat;
-  }
   QTemporaryDir dir_;
 };
 
 // ---- coordinate entry window ----
 
-TEST_F(GeodesyWindows, EntryOpensOnThePendingCentre) {
-  SetPending(51.4f, 35.7f);
-  frmDMS w;
+TEST_F(GeodesyWindows, EntryOpensOnTheGivenPosition) {
+  frmDMS w(nullptr, 51.4f, 35.7f);
   w.show();
   EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("051"));
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("24"));
@@ -115,8 +108,7 @@ TEST_F(GeodesyWindows, EntryOpensOnThePendingCentre) {
 }
 
 TEST_F(GeodesyWindows, EntryHemisphereButtonsAndClamping) {
-  SetPending(51.4f, 35.7f);
-  frmDMS w;
+  frmDMS w(nullptr, 51.4f, 35.7f);
   w.show();
   w.Command1->click();
   EXPECT_EQ(w.Command1->text(), kWest);
@@ -135,8 +127,7 @@ TEST_F(GeodesyWindows, EntryHemisphereButtonsAndClamping) {
 }
 
 TEST_F(GeodesyWindows, EntryDecimalAndLocatorForms) {
-  SetPending(0, 0);
-  frmDMS w;
+  frmDMS w(nullptr, 0, 0);
   w.show();
   w.Text3[0]->setText(QStringLiteral("-12.5"));
   EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("012"));
@@ -158,8 +149,7 @@ TEST_F(GeodesyWindows, EntryDecimalAndLocatorForms) {
 TEST_F(GeodesyWindows, EntryGridReferenceOfUtm) {
   QString utm = QStringLiteral("UTM");
   SelectCoordinateSystem(utm);
-  SetPending(15, 42);
-  frmDMS w;
+  frmDMS w(nullptr, 15, 42);
   w.show();
   EXPECT_EQ(w.Text2->text(), QStringLiteral("33 E500000 N4649776"));
   EXPECT_EQ(w.Label9->text(), QStringLiteral("UTM"));
@@ -174,21 +164,19 @@ TEST_F(GeodesyWindows, EntryGridReferenceOfUtm) {
 }
 
 TEST_F(GeodesyWindows, EntryOkHandsThePositionBack) {
-  SetPending(51.4f, 35.7f);
-  frmDMS w;
+  frmDMS w(nullptr, 51.4f, 35.7f);
   w.show();
   w.Text3[0]->setText(QStringLiteral("10.25"));
   w.Command3->click();
   EXPECT_EQ(core::JobState(), 1);
-  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 10.25f);
-  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLatitude, 35.7f);
+  EXPECT_EQ(w.WorkingLongitude(), 10.25f);
+  EXPECT_EQ(w.WorkingLatitude(), 35.7f);
   EXPECT_EQ(w.result(), QDialog::Accepted);
 }
 
 TEST_F(GeodesyWindows, EntryCancelAndEscapeWriteNothing) {
   for (bool escape : {false, true}) {
-    SetPending(51.4f, 35.7f);
-    frmDMS w;
+    frmDMS w(nullptr, 51.4f, 35.7f);
     w.show();
     w.Text3[0]->setText(QStringLiteral("10.25"));
     if (escape)
@@ -197,7 +185,7 @@ TEST_F(GeodesyWindows, EntryCancelAndEscapeWriteNothing) {
       w.Command4->click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(core::JobState(), 0);
-    EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 51.4f);
+    EXPECT_EQ(w.result(), QDialog::Rejected);
   }
 }
 
@@ -387,210 +375,6 @@ TEST_F(GeodesyWindows, OnlyOneConversionWindowAtATime) {
   EXPECT_FALSE(toolsWindowOpen);
   EXPECT_EQ(box.text(), QStringLiteral("1"));
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// ---- custom georeference ----
-
-class FakePicture : public QObject, public PictureGeoreference {
- public:
-  PictureFrame frame;
-  QString source = QStringLiteral("scan");
-  QString file;
-  QStringList saved;
-  PictureFrame Frame() const override { return frame; }
-  void SetFrame(const PictureFrame& f) override {
-    frame.Pictype = f.Pictype;
-    frame.lon1 = f.lon1, frame.lat1 = f.lat1, frame.lon2 = f.lon2, frame.lat2 = f.lat2;
-    frame.lon3 = f.lon3, frame.lat3 = f.lat3, frame.lon4 = f.lon4, frame.lat4 = f.lat4;
-  }
-  QString Source() const override { return source; }
-  void SetSource(const QString& s) override { source = s; }
-  QString FileName() const override { return file; }
-  void SavePicture(const QString& name, int16_t option) override { saved << name + u'|' + QString::number(option); }
-};
-
-FakePicture* NorthUp(float west, float east, float north, float south, int w, int h, int16_t type = kQuadrilateral) {
-  auto* p = new FakePicture;
-  p->frame.Pictype = type;
-  p->frame.lon1 = p->frame.lon4 = west;
-  p->frame.lon2 = p->frame.lon3 = east;
-  p->frame.lat1 = p->frame.lat2 = north;
-  p->frame.lat3 = p->frame.lat4 = south;
-  p->frame.width = w;
-  p->frame.height = h;
-  return p;
-}
-
-TEST_F(GeodesyWindows, CustomOpensOnCentreAndSizeForANorthUpFrame) {
-  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  EXPECT_EQ(w.Page(), 1);
-  EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("Rectangular - ")));
-  EXPECT_TRUE(w.Label5->text().contains(QStringLiteral("640")));
-  EXPECT_TRUE(w.Label5->text().contains(QStringLiteral("480")));
-  EXPECT_EQ(w.SizeKm->text(), QStringLiteral("111.125"));  // 1 degree x 0.01745 x 6367
-  EXPECT_EQ(w.lon[0]->text(), QStringLiteral("010.00000"));
-  EXPECT_EQ(w.lat[0]->text(), QStringLiteral(" 46.00000"));
-  EXPECT_EQ(w.lon[4]->text(), QStringLiteral("011.00000"));
-  EXPECT_EQ(w.lat[4]->text(), QStringLiteral(" 45.50000"));
-  EXPECT_EQ(w.Text1->text(), QStringLiteral("scan"));
-  EXPECT_LT(w.Frame1[0]->x(), -1000);
-  EXPECT_EQ(w.Frame1[1]->x(), 8);
-  EXPECT_TRUE(w.Command7[1]->font().bold());
-}
-
-TEST_F(GeodesyWindows, CustomOpensOnFourCornersForASkewedScan) {
-  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480, kPlainPicture));
-  pic->frame.lat2 = 46.2f;
-  pic->frame.lat1 = -45.5f;  // and a negative latitude for the format
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  EXPECT_EQ(w.Page(), 0);
-  EXPECT_TRUE(w.Label5->text().startsWith(core::ResolveText(QStringLiteral("063A06CC0631"))));
-  EXPECT_EQ(w.lat[0]->text(), QStringLiteral("- 45.50000"));
-}
-
-TEST_F(GeodesyWindows, CustomCentreAndSizeGivesTheFrame) {
-  std::unique_ptr<FakePicture> pic(NorthUp(0, 1, 1, 0, 801, 601, kPlainPicture));
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  w.Command7[1]->click();
-  w.lon[4]->setText(QStringLiteral("20"));
-  w.lat[4]->setText(QStringLiteral("60"));
-  w.SizeKm->setText(QStringLiteral("100"));
-  w.Text1->setText(QStringLiteral("  chart  "));
-  w.Command8->click();
-  EXPECT_FALSE(w.isVisible());
-  const PictureFrame& f = pic->frame;
-  EXPECT_EQ(f.Pictype, kQuadrilateral);
-  EXPECT_NEAR(f.lat1 - f.lat4, 0.8999, 1e-4);
-  EXPECT_NEAR(f.lon2 - f.lon1, 2.3997, 1e-3);
-  EXPECT_EQ(f.lat1, f.lat2);
-  EXPECT_EQ(f.lon1, f.lon4);
-  EXPECT_EQ(pic->source, QStringLiteral("chart"));
-  EXPECT_TRUE(pic->saved.isEmpty());  // no picture file: no calibration file offered
-}
-
-TEST_F(GeodesyWindows, CustomRefusesASizeTooSmall) {
-  std::unique_ptr<FakePicture> pic(NorthUp(0, 1, 1, 0, 801, 601, kPlainPicture));
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  w.Command7[1]->click();
-  w.SizeKm->setText(QStringLiteral("0"));
-  EXPECT_TRUE(IsRed(w.SizeKm));
-  w.Command8->click();
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);  // neither type nor corners change
-  EXPECT_EQ(pic->frame.lon2, 1.0f);
-}
-
-TEST_F(GeodesyWindows, CustomFourCornersClampAndRefuseADegenerateFrame) {
-  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  EXPECT_EQ(w.Page(), 1);  // a frame of one point passes the north-up test
-  w.Command7[0]->click();
-  ASSERT_EQ(w.Page(), 0);
-  // All corners at one point: not a frame.
-  w.Command8->click();
-  EXPECT_TRUE(w.isVisible());
-  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);
-
-  const char* lats[4] = {"95", "50", "40", "40"};
-  const char* lons[4] = {"10", "12", "12", "10"};
-  for (int i = 0; i < 4; ++i) {
-    w.lat[i]->setText(QString::fromLatin1(lats[i]));
-    w.lon[i]->setText(QString::fromLatin1(lons[i]));
-  }
-  EXPECT_TRUE(IsRed(w.lat[0]));  // beyond 89
-  EXPECT_FALSE(IsRed(w.lat[1]));
-  w.lon[3]->setText(QStringLiteral("not a number"));  // keeps its corner (0)
-  w.Command8->click();
-  EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(pic->frame.Pictype, kQuadrilateral);
-  EXPECT_EQ(pic->frame.lat1, 90.0f);  // clamped
-  EXPECT_EQ(pic->frame.lon2, 12.0f);
-  EXPECT_EQ(pic->frame.lon4, 0.0f);
-}
-
-TEST_F(GeodesyWindows, CustomOffersTheCalibrationFile) {
-  const QString picture = dir_.filePath(QStringLiteral("scan.tiff"));
-  ASSERT_TRUE(core::WriteFileAtomically(picture, "image"));
-  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
-  pic->file = picture;
-  QString asked;
-  core::DialogRunner runner;
-  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
-    asked = r.name;
-    return dir_.filePath(QStringLiteral("chosen.dat"));
-  };
-  core::SetDialogRunner(runner);
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  w.Command8->click();
-  EXPECT_TRUE(asked.endsWith(QStringLiteral("scan.dat"))) << asked.toStdString();
-  ASSERT_EQ(pic->saved.size(), 1);
-  EXPECT_EQ(pic->saved[0], dir_.filePath(QStringLiteral("chosen.dat")) + QStringLiteral("|0"));
-  EXPECT_FALSE(w.isVisible());
-
-  // A cancelled save dialog leaves the frame in memory only.
-  runner.file = [](QWidget*, const core::FileDialogRequest&) { return QString(); };
-  core::SetDialogRunner(runner);
-  frmCustom again(nullptr, pic.get(), pic.get());
-  again.show();
-  again.Command8->click();
-  EXPECT_EQ(pic->saved.size(), 1);
-}
-
-TEST_F(GeodesyWindows, CustomCornerFromTheEntryWindowAndTheCursor) {
-  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
-  frmCustom w(nullptr, pic.get(), pic.get());
-  w.show();
-  w.lon[2]->setText(QStringLiteral("7.5"));
-  w.lat[2]->setText(QStringLiteral("-3.25"));
-  OnNextModal([](QWidget* modal) {
-    auto* entry = qobject_cast<frmDMS*>(modal);
-    ASSERT_NE(entry, nullptr);
-    EXPECT_EQ(entry->WorkingLongitude(), 7.5f);  // the box handed over
-    EXPECT_EQ(entry->WorkingLatitude(), -3.25f);
-    entry->Text3[0]->setText(QStringLiteral("8.125"));
-    entry->Command3->click();
-  });
-  w.Command6[2]->click();
-  EXPECT_EQ(w.lon[2]->text(), QStringLiteral("008.12500"));
-  EXPECT_EQ(w.lat[2]->text(), QStringLiteral("-03.25000"));
-  EXPECT_EQ(core::JobState(), 0);
-
-  // Cancel leaves the boxes; the pending centre keeps what was put there.
-  OnNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
-  w.lon[1]->setText(QStringLiteral("1.5"));
-  w.Command6[1]->click();
-  EXPECT_EQ(w.lon[1]->text(), QStringLiteral("1.5"));
-  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 1.5f);
-
-  frmCustom::SetCursorPositionReader([](float& lon, float& lat) {
-    lon = 51.25f;
-    lat = 35.5f;
-  });
-  w.Command3[0]->click();
-  EXPECT_EQ(w.lon[0]->text(), QStringLiteral("51.25"));
-  EXPECT_EQ(w.lat[0]->text(), QStringLiteral("35.5"));
-  frmCustom::SetCursorPositionReader({});
-}
-
-TEST_F(GeodesyWindows, CustomEscapeAndAClosedPicture) {
-  auto* pic = NorthUp(10, 12, 46, 45, 640, 480, kPlainPicture);
-  frmCustom w(nullptr, pic, pic);
-  w.show();
-  PressEscape(&w);
-  EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);
-  frmCustom later(nullptr, pic, pic);
-  later.show();
-  delete pic;  // the picture window closes while the dialog is open
-  later.Command8->click();
-  EXPECT_FALSE(later.isVisible());
 }
 
 }  // namespace

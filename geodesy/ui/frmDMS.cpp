@@ -19,7 +19,6 @@
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
-#include "terrain/terrainstate.h"
 
 namespace geodesy {
 namespace {
@@ -67,10 +66,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text = QStri
 
 }  // namespace
 
-frmDMS::frmDMS(QWidget* owner)
+frmDMS::frmDMS(QWidget* owner, float longitude, float latitude)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmDMS"));
   setWindowTitle(QString::fromLatin1(kCaption));
+  longitude_ = longitude;
+  latitude_ = latitude;
   setLayoutDirection(Qt::RightToLeft);
   for (int i = 0; i < 6; ++i) {
     Text1[i] = new QLineEdit(this);
@@ -163,9 +164,6 @@ void frmDMS::showEvent(QShowEvent* event) {
 
 void frmDMS::Form_Load() {
   core::TranslateForm(this);
-  const auto& pending = terrain::TerrainState().PendingMapRecord;
-  longitude_ = pending.CentreLongitude;
-  latitude_ = pending.CentreLatitude;
   UpdateDms();
   UpdateDec();
   UpdateQra();
@@ -266,9 +264,6 @@ void frmDMS::Command2_Click() {
 
 void frmDMS::Command3_Click() {
   core::JobState() = 1;
-  auto& pending = terrain::TerrainState().PendingMapRecord;
-  pending.CentreLongitude = longitude_;
-  pending.CentreLatitude = latitude_;
   accept();
 }
 
@@ -280,6 +275,14 @@ void frmDMS::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool EnterPosition(QWidget* owner, float* longitude, float* latitude) {
+  frmDMS entry(owner, *longitude, *latitude);
+  if (entry.exec() != QDialog::Accepted) return false;
+  *longitude = entry.WorkingLongitude();
+  *latitude = entry.WorkingLatitude();
+  return true;
 }
 
 }  // namespace geodesy

@@ -1,9 +1,10 @@
 #pragma once
 // The coordinate entry window: one position in three linked forms (degrees,
 // minutes and seconds with a hemisphere button per axis; decimal degrees; the
-// grid reference of the selected system). It takes its starting position
-// from the centre of the pending map record and, on OK, writes the position
-// back there and sets JobState to 1; cancel writes nothing.
+// grid reference of the selected system). It opens on the position it is
+// given; on OK it sets JobState to 1 and keeps the edited position for its
+// caller (WorkingLongitude, WorkingLatitude), which writes it where it
+// belongs; cancel sets nothing.
 #include <QDialog>
 
 #include <array>
@@ -18,7 +19,7 @@ namespace geodesy {
 class frmDMS : public QDialog {
   Q_OBJECT
  public:
-  explicit frmDMS(QWidget* owner = nullptr);
+  explicit frmDMS(QWidget* owner = nullptr, float longitude = 0, float latitude = 0);
 
   std::array<QLineEdit*, 6> Text1{};  // 0..2 longitude d, m, s; 3..5 latitude d, m, s
   std::array<QLineEdit*, 2> Text3{};  // 0 longitude, 1 latitude in decimal degrees
@@ -67,5 +68,9 @@ class frmDMS : public QDialog {
   float longitude_ = 0;
   float latitude_ = 0;
 };
+
+// Opens the window modally over owner on the given position; true, with the
+// position replaced by the edited one, when the user chose OK.
+bool EnterPosition(QWidget* owner, float* longitude, float* latitude);
 
 }  // namespace geodesy

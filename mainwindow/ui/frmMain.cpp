@@ -29,22 +29,14 @@
 #include "core/startup.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
-#include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
-#include "geodesy/ui/frmConversion.h"
-#include "geodesy/ui/frmCoor.h"
 #include "mainwindow/ui/geocursor.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/mapfile.h"
-#include "terrain/maphistory.h"
 #include "terrain/terrainstate.h"
-#include "terrain/ui/frmData.h"
-#include "terrain/ui/frmMapPro.h"
-#include "terrain/ui/frmPreferences.h"
-#include "terrain/internet/updatecheck.h"
 #include "core/guard.h"
 
 namespace mainwindow {
@@ -215,16 +207,6 @@ const char kReceiver[] = "$!06AF06CC06310646062F0647";                    // rec
 const char kExitQuestion[] =
     "062206CC0627002006280631062706CC0020062E06310648062C0020062706320020062806310646062706450647002006270637064506CC"
     "0646062706460020062F0627063106CC062F0020";
-const char kLoadFailed[] = "063406A90633062A0020062F06310020002006280627063106AF06300627063106CC0020";  // failure in loading
-const char kWidthIs[] = "0639063106360020003D";     // width =
-const char kHeightIs[] = "06270631062A064106270639003D";  // height=
-// the elevation data were loaded successfully
-const char kMapLoaded[] =
-    "062F0627062F064700200647062706CC002006270631062A06410627063906CC0020062806270020064506480641064206CC062A0020"
-    "06280627063106AF06300627063106CC00200634062F";
-const char kMapFileType[] = "0641062706CC06440020064606420634064700200028004D004100500029";  // map file (MAP)
-const char kOpenMapTitle[] = "062806270632002006A90631062F0646002006CC06A900200646064206340647";  // open a map
-const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";  // save map
 const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
 // the map has changed. should it be saved?
 const char kSaveChangedMap[] =
@@ -415,13 +397,82 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
   connect(Timer1, &QTimer::timeout, this, [this] { Handler("Timer1_Timer", [this] { Timer1_Timer(); }); });
+  connect(mdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    QWidget* active = w ? w->widget() : nullptr;
+    for (const auto& listener : activeChildListeners_) RunGuarded([&] { listener(active); });
+  });
   // Designed disabled: start-up enables it when it has finished.
   setEnabled(false);
 }
 
 frmMain::~frmMain() {
   if (&core::CurrentJobUi() == static_cast<core::JobUi*>(this)) core::SetJobUi(nullptr);
+  if (core::CurrentShell() == static_cast<core::Shell*>(this)) core::SetShell(nullptr);
   core::SetRecentFilesUi(nullptr);
+}
+
+void frmMain::RegisterCommand(const QString& controlName, core::CommandHandler handler) {
+  commands_[controlName] = std::move(handler);
+}
+
+bool frmMain::HasCommand(const QString& controlName) const { return commands_.count(controlName) != 0; }
+
+bool frmMain::RunCommand(const QString& controlName, int index) {
+  const auto it = commands_.find(controlName);
+  if (it == commands_.end()) return false;
+  // A copy: the handler may register commands again while it runs.
+  const core::CommandHandler handler = it->second;
+  handler(index);
+  return true;
+}
+
+void frmMain::AddChild(QWidget* child) {
+  QMdiSubWindow* w = mdiArea->addSubWindow(child);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+}
+
+std::vector<QWidget*> frmMain::Children() const {
+  std::vector<QWidget*> children;
+  for (QMdiSubWindow* w : mdiArea->subWindowList(QMdiArea::CreationOrder))
+    if (w->widget()) children.push_back(w->widget());
+  return children;
+}
+
+QWidget* frmMain::ActiveChild() const {
+  QMdiSubWindow* w = mdiArea->activeSubWindow();
+  return w ? w->widget() : nullptr;
+}
+
+void frmMain::AddActiveChildListener(std::function<void(QWidget*)> listener) {
+  activeChildListeners_.push_back(std::move(listener));
+}
+
+void frmMain::AddJobLockListener(std::function<void(bool)> listener) { jobLockListeners_.push_back(std::move(listener)); }
+
+void frmMain::AddCursorListener(std::function<void(float, float, bool)> listener) {
+  cursorListeners_.push_back(std::move(listener));
+}
+
+void frmMain::SetCursorPosition(float longitude, float latitude, bool scroll) {
+  if (core::JobState() > 0) return;
+  RunGuarded([&] { SetProgressLabel(CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags)); });
+  for (const auto& listener : cursorListeners_) RunGuarded([&] { listener(longitude, latitude, scroll); });
+}
+
+std::vector<frmMain::Control> frmMain::MenuItems() {
+  std::vector<Control> items;
+  for (const MenuEntry& e : kMenuEntries)
+    if (e.kind == Kind::Item) items.push_back({QString::fromLatin1(e.name), e.index});
+  items.push_back({QStringLiteral("mnuStop"), -1});
+  return items;
+}
+
+std::vector<frmMain::Control> frmMain::ToolbarCommands() {
+  std::vector<Control> commands;
+  for (const ButtonCommand& c : kButtonCommands)
+    if (*c.name) commands.push_back({QString::fromLatin1(c.name), c.index});
+  return commands;
 }
 
 QAction* frmMain::Item(const QString& name) const {
@@ -469,18 +520,12 @@ void frmMain::BuildMenus() {
         a->setObjectName(name);
         if (e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
         items_[name] = a;
-        // Each item calls its handler, control_Click, when the window has one.
-        const QByteArray slot = QByteArray(e.name) + (e.index < 0 ? "_Click()" : "_Click(int)");
-        if (metaObject()->indexOfSlot(slot.constData()) >= 0) {
-          const QByteArray method = QByteArray(e.name) + "_Click";
-          const int index = e.index;
-          connect(a, &QAction::triggered, this, [this, method, index] {
-            Handler(method.constData(), [&] {
-              if (index < 0) QMetaObject::invokeMethod(this, method.constData());
-              else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, index));
-            });
-          });
-        }
+        // Each item runs the command registered under its name, if any.
+        const QString command = QString::fromLatin1(e.name);
+        const int index = e.index;
+        connect(a, &QAction::triggered, this, [this, command, index] {
+          Handler(command.toLatin1().constData(), [&] { RunCommand(command, index); });
+        });
         break;
       }
     }
@@ -490,6 +535,7 @@ void frmMain::BuildMenus() {
   mnuStop->setEnabled(false);
   items_[QStringLiteral("mnuStop")] = mnuStop;
   connect(mnuStop, &QAction::triggered, this, &frmMain::mnuStop_Click);
+  commands_[QStringLiteral("mnuStop")] = [this](int) { mnuStop_Click(); };
 
   for (int i = 0; i < core::kRecentFileCount; ++i) {
     mnuFileMRU[size_t(i)] = Item(ArrayName("mnuFileMRU", i));
@@ -769,21 +815,15 @@ void frmMain::Image1_Click(int index) {
   }
   menu_Click(0);
   if (index == kElevationGridButton) {
+    // Ticks View > elevation and grid and runs it, which shows the window at the cursor.
     Item(QStringLiteral("mnuViewGrid"))->setChecked(true);
-    const CursorStateRecord& c = CursorState();
-    SetCursorPosition(c.CursorLongitude, c.CursorLatitude, false);
+    RunGuarded([&] { RunCommand(QStringLiteral("mnuViewGrid")); });
     return;
   }
   if (index < 0 || index >= kToolbarButtonCount - 1) return;
   const ButtonCommand& command = kButtonCommands[index];
   if (!*command.name) return;
-  const QByteArray method = QByteArray(command.name) + "_Click";
-  const QByteArray slot = method + (command.index < 0 ? "()" : "(int)");
-  if (metaObject()->indexOfSlot(slot.constData()) < 0) return;  // its subsystem is not in this build
-  RunGuarded([&] {
-    if (command.index < 0) QMetaObject::invokeMethod(this, method.constData());
-    else QMetaObject::invokeMethod(this, method.constData(), Q_ARG(int, command.index));
-  });
+  RunGuarded([&] { RunCommand(QString::fromLatin1(command.name), command.index); });
 }
 
 void frmMain::SetMapHistoryPictures(int16_t previousPicture, int16_t nextPicture) {
@@ -838,74 +878,6 @@ void frmMain::mnuFileMRU_Click(int index) {
 
 void frmMain::mnuFileExit_Click() { close(); }
 
-void frmMain::mnuHelpAbout_Click() {
-  core::frmAbout about(this);
-  about.exec();
-}
-
-void frmMain::mnuFileOpenMap_Click() {
-  QString& mapFile = terrain::TerrainState().MapFilePath;
-  // A name that is not a map file is forgotten (it is the save dialog's initial path).
-  if (mapFile.right(3).toLower() != QLatin1String("map")) mapFile.clear();
-  const QString path = core::PickOpenFile(this, QString(), Hex(kMapFileType), QStringLiteral("*.map"), Hex(kOpenMapTitle),
-                                          QStringLiteral("map"));
-  if (path.isEmpty()) return;
-  if (!terrain::LoadMapFile(path)) {
-    core::ShowMessage(Hex(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
-    return;
-  }
-  const auto& grid = terrain::TerrainState().ElevationGrid;
-  // The numbers carry the leading blank of the standard number-to-text conversion.
-  core::ShowMessage(path + QStringLiteral("\r\n") + Hex(kWidthIs) + QLatin1Char(' ') + QString::number(grid.width()) +
-                        QStringLiteral("\r\n") + Hex(kHeightIs) + QLatin1Char(' ') + QString::number(grid.height()) +
-                        QStringLiteral("\r\n") + Hex(kMapLoaded),
-                    core::vbInformation);
-}
-
-void frmMain::mnuFileSaveMap_Click() {
-  const QString path = core::PickSaveFile(this, terrain::TerrainState().MapFilePath, Hex(kMapFileType),
-                                          QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
-  if (!path.isEmpty()) terrain::SaveMapFile(path);
-}
-
-void frmMain::mnuFileMap_Click() {
-  // Modeless, owned by the main window; opening any top-level menu closes it.
-  auto* w = new terrain::frmMapPro(this);
-  w->setAttribute(Qt::WA_DeleteOnClose);
-  w->show();
-  w->activateWindow();
-}
-
-void frmMain::mnuCoor_Click() {
-  geodesy::frmCoor dialog(this);
-  dialog.exec();
-}
-
-void frmMain::mnuMetric_Click() { geodesy::ShowConversionToolFromMenu(this); }
-
-void frmMain::mnuPreferences_Click() { terrain::ShowInternetOptions(this); }
-
-void frmMain::mnuData_Click() {
-  const QString before = terrain::TerrainState().LandCoverFile;
-  {
-    terrain::frmData dialog(this);
-    dialog.exec();
-  }
-  MDIForm_Resize();
-  QCoreApplication::processEvents();
-  terrain::RefreshLandCover(terrain::TerrainState().LandCoverFile != before);
-}
-
-void frmMain::mnuHelpCheck_Click() { terrain::CheckForUpdate(true); }
-
-// Previous and next map: only while the item is enabled (the toolbar calls these too).
-void frmMain::mnuFileMapPrev_Click() {
-  if (Item(QStringLiteral("mnuFileMapPrev"))->isEnabled()) terrain::UpdateMapHistory(1);
-}
-void frmMain::mnuFileMapNext_Click() {
-  if (Item(QStringLiteral("mnuFileMapNext"))->isEnabled()) terrain::UpdateMapHistory(2);
-}
-
 void frmMain::mnuViewToolbar_Click() {
   QAction* a = Item(QStringLiteral("mnuViewToolbar"));
   Picture1->setVisible(a->isChecked());
@@ -919,12 +891,6 @@ void frmMain::mnuViewStatusBar_Click() {
 
 // Check items: the action has already inverted its tick.
 void frmMain::mnuViewAutoRedraw_Click() {}
-// Ticked, the elevation grid window shows the cells around the cursor;
-// unticked, it is no longer updated (it stays until closed).
-void frmMain::mnuViewGrid_Click() {
-  const CursorStateRecord& c = CursorState();
-  SetCursorPosition(c.CursorLongitude, c.CursorLatitude, false);
-}
 void frmMain::mnuMouseCoor_Click() {}
 
 void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }
@@ -1058,9 +1024,10 @@ void frmMain::OfferToSaveMap() {
     if (answer == core::vbNo) {
       keepOpen = false;
     } else if (answer == core::vbYes) {
-      const QString path = core::PickSaveFile(this, terrain::TerrainState().MapFilePath, Hex(kMapFileType),
-                                              QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
-      keepOpen = path.isEmpty() || !terrain::SaveMapFile(path);
+      // The map's own save command; the map stays changed when its dialog
+      // was cancelled or the save failed.
+      RunCommand(QStringLiteral("mnuFileSaveMap"));
+      keepOpen = terrain::TerrainState().MapModified != 0;
     }
   });
   if (keepOpen) core::JobState() = 0;
@@ -1076,19 +1043,13 @@ void frmMain::OnBeginJob(int16_t /*kind*/) {
   Label4->hide();
   Image1[kToolbarButtonCount - 1]->show();
   for (QFrame* l : Line2) l->hide();
-  // Picture boxes take no clicks while a job runs.
-  for (QMdiSubWindow* w : mdiArea->subWindowList())
-    if (QWidget* box = w->widget() ? w->widget()->findChild<QWidget*>(QStringLiteral("Picture1")) : nullptr)
-      box->setEnabled(false);
+  // The windows of other subsystems lock themselves (picture boxes, link windows).
+  for (const auto& listener : jobLockListeners_) RunGuarded([&] { listener(true); });
   PumpEvents();
 }
 
 void frmMain::OnEndJob() {
-  for (QMdiSubWindow* w : mdiArea->subWindowList())
-    if (QWidget* box = w->widget() ? w->widget()->findChild<QWidget*>(QStringLiteral("Picture1")) : nullptr) {
-      box->setEnabled(true);
-      if (w == mdiArea->activeSubWindow()) box->setFocus();
-    }
+  for (const auto& listener : jobLockListeners_) RunGuarded([&] { listener(false); });
   for (auto& [index, m] : menu) RunGuarded([m = m] { m->menuAction()->setEnabled(true); });
   mnuStop->setEnabled(false);
   const auto& flags = ToolbarVisibility();

@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "core/jobs.h"
 #include "core/recentfiles.h"
+#include "core/ui/shell.h"
 
 class QAction;
 class QFrame;
@@ -40,7 +43,7 @@ struct WindowPlace {
 };
 bool IsUsablePlace(const WindowPlace& place, int32_t screenWidthTwips, int32_t screenHeightTwips);
 
-class frmMain : public QMainWindow, public core::JobUi, public core::RecentFilesUi {
+class frmMain : public QMainWindow, public core::JobUi, public core::RecentFilesUi, public core::Shell {
   Q_OBJECT
  public:
   explicit frmMain(QWidget* parent = nullptr);
@@ -79,8 +82,33 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   std::array<QFrame*, 2> Shape1{};    // progress fill and frame
   QTimer* Timer1;
 
-  // The action named so (menu items are found by their objectName too).
-  QAction* Item(const QString& name) const;
+  // core::Shell. Item: the action named so (menu items are found by their objectName too).
+  void RegisterCommand(const QString& controlName, core::CommandHandler handler) override;
+  bool HasCommand(const QString& controlName) const override;
+  bool RunCommand(const QString& controlName, int index = -1) override;
+  QAction* Item(const QString& name) const override;
+  QWidget* Window() override { return this; }
+  void Relayout() override { MDIForm_Resize(); }
+  void AddChild(QWidget* child) override;
+  std::vector<QWidget*> Children() const override;
+  QWidget* ActiveChild() const override;
+  void AddActiveChildListener(std::function<void(QWidget*)> listener) override;
+  void AddJobLockListener(std::function<void(bool)> listener) override;
+  // Nothing while a job runs; otherwise the read-out goes to the status
+  // label and every cursor listener hears of the move.
+  void SetCursorPosition(float longitude, float latitude, bool scroll) override;
+  void AddCursorListener(std::function<void(float, float, bool)> listener) override;
+
+  // Every menu item and toolbar button as control name and array index
+  // (-1 for none): what the program must have a command for. Toolbar
+  // buttons give the menu command they stand for; the elevation grid and
+  // Stop buttons have their own handling and are left out.
+  struct Control {
+    QString name;
+    int index;
+  };
+  static std::vector<Control> MenuItems();
+  static std::vector<Control> ToolbarCommands();
 
   void MDIForm_Resize();
   // Faces of the previous-map and next-map buttons (Image1(9) and Image1(10))
@@ -120,21 +148,9 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuStop_Click();
   void mnuFileMRU_Click(int index);
   void mnuFileExit_Click();
-  void mnuHelpAbout_Click();
-  void mnuHelpCheck_Click();
-  void mnuFileOpenMap_Click();
-  void mnuFileMap_Click();
-  void mnuCoor_Click();
-  void mnuMetric_Click();
-  void mnuPreferences_Click();
-  void mnuData_Click();
-  void mnuFileSaveMap_Click();
-  void mnuFileMapPrev_Click();
-  void mnuFileMapNext_Click();
   void mnuViewToolbar_Click();
   void mnuViewStatusBar_Click();
   void mnuViewAutoRedraw_Click();
-  void mnuViewGrid_Click();
   void mnuMouseCoor_Click();
   void mnuWindowCascade_Click();
   void mnuWindowTileHorizontal_Click();
@@ -161,6 +177,10 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   bool loaded_ = false;
   bool closing_ = false;
   std::map<QString, QAction*> items_;
+  std::map<QString, core::CommandHandler> commands_;
+  std::vector<std::function<void(QWidget*)>> activeChildListeners_;
+  std::vector<std::function<void(bool)>> jobLockListeners_;
+  std::vector<std::function<void(float, float, bool)>> cursorListeners_;
 };
 
 }  // namespace mainwindow

@@ -148,78 +148,21 @@ TEST_F(MainWindowTest, ExitSavesPlaceSettingsRecentFilesAndToolbar) {
   EXPECT_EQ(Setting("NetAutoRedraw"), QStringLiteral("False"));
 }
 
-// A changed map is offered for saving when the program closes; a cancel
-// there (also a cancelled file dialog) keeps the program running with its
-// timer, after the settings have been written.
-TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning) {
-  terrain::ResetTerrainState();
-  terrain::TerrainState().ElevationGrid.Resize(20, 10);
-  const QString mapPath = QDir(dir.path()).filePath(QStringLiteral("changed.map"));
-  QString dialogAnswer;
-  int dialogs = 0;
-  core::DialogRunner runner;
-  runner.file = [&](QWidget*, const core::FileDialogRequest&) {
-    ++dialogs;
-    return dialogAnswer;
-  };
-  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
-  struct Case {
-    int32_t saveAnswer;   // answer to the save question
-    const char* dialog;   // path the save dialog returns
-    bool exits;
-    bool saved;
-  } cases[] = {
-      {core::vbCancel, "", false, false},
-      {core::vbYes, "", false, false},  // the save dialog cancelled
-      {core::vbYes, "changed.map", true, true},
-      {core::vbNo, "", true, false},
-  };
-  for (const Case& c : cases) {
-    QFile::remove(mapPath);
-    QFile::remove(Ini());
-    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
-    terrain::TerrainState().MapModified = -1;
-    messages.clear();
-    dialogs = 0;
-    dialogAnswer = *c.dialog ? mapPath : QString();
-    OpenMainWindow m;
-    core::StartupState().StartupFinished = -1;
-    m.w.Timer1->start(200);
-    int calls = 0;
-    core::SetMessageSink([&](const QString& p, int32_t) {
-      messages.push_back(p);
-      return ++calls == 1 ? int32_t(core::vbYes) : c.saveAnswer;  // first the exit question
-    });
-    m.w.close();
-    const std::string label = std::to_string(c.saveAnswer) + " " + c.dialog;
-    ASSERT_EQ(messages.size(), 2u) << label;
-    EXPECT_EQ(dialogs, c.saveAnswer == core::vbYes ? 1 : 0) << label;
-    EXPECT_EQ(m.w.isVisible(), !c.exits) << label;
-    EXPECT_EQ(m.w.ExitCancelled, !c.exits) << label;
-    EXPECT_EQ(m.w.Timer1->isActive(), !c.exits) << label;  // a program that goes on keeps its timer
-    EXPECT_EQ(core::JobState(), 0) << label;
-    EXPECT_EQ(QFile::exists(mapPath), c.saved) << label;
-    EXPECT_EQ(terrain::TerrainState().MapModified != 0, !c.saved) << label;
-    EXPECT_NE(Setting("ActBut"), QStringLiteral("<none>")) << label;  // written before the offer
-    core::StartupState().StartupFinished = 0;
-  }
-  core::SetDialogRunner(oldRunner);
-  terrain::ResetTerrainState();
-}
-
 // A failure inside a handler stays inside it: the event loop never sees it.
 TEST_F(MainWindowTest, ExceptionsStayInsideTheHandlers) {
   OpenMainWindow m;
   m.w.setEnabled(true);
-  core::DialogRunner runner;
-  runner.file = [](QWidget*, const core::FileDialogRequest&) -> QString { throw std::runtime_error("dialog"); };
-  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+  int runs = 0;
+  m.w.RegisterCommand(QStringLiteral("mnuFileOpenMap"), [&](int) {
+    ++runs;
+    throw std::runtime_error("dialog");
+  });
   EXPECT_NO_THROW(m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger());
   EXPECT_NO_THROW(m.w.Image1_Click(6));
   QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
                       Qt::NoModifier);
   EXPECT_NO_THROW(QApplication::sendEvent(m.w.Image1[6], &release));
-  core::SetDialogRunner(oldRunner);
+  EXPECT_EQ(runs, 3);
 
   // A child window that fails while it unloads does not stop the exit.
   struct FailingChild : QWidget {
@@ -337,40 +280,6 @@ TEST_F(MainWindowTest, LongStatusTextsKeepToTheirPanels) {
   EXPECT_EQ(m.w.Label2->width(), m.w.Label2->sizeHint().width());
 }
 
-TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
-  OpenMainWindow m;
-  terrain::ResetTerrainState();
-  terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
-  terrain::TerrainState().ElevationGrid.Resize(400, 300);
-  const QString good = QDir(dir.path()).filePath(QStringLiteral("area.map"));
-  ASSERT_TRUE(terrain::SaveMapFile(good));
-  const QString bad = QDir(dir.path()).filePath(QStringLiteral("bad.map"));
-  ASSERT_TRUE(testsupport::WriteWholeFile(bad, "not a map"));
-  terrain::ResetTerrainState();
-  terrain::TerrainState().UseLandCover = 0;
-
-  QString answerPath;
-  core::DialogRunner runner;
-  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return answerPath; };
-  const core::DialogRunner old = core::SetDialogRunner(runner);
-  answerPath = good;
-  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].startsWith(good + QStringLiteral("\r\n")));
-  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("عرض = 400\r\n")));
-  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("ارتفاع= 300\r\n")));
-  answerPath = bad;
-  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
-  ASSERT_EQ(messages.size(), 2u);
-  EXPECT_TRUE(messages[1].endsWith(QStringLiteral("\r\n") + bad));
-  EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 400);  // the loaded map stays
-  answerPath.clear();  // cancelled: nothing happens
-  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
-  EXPECT_EQ(messages.size(), 2u);
-  core::SetDialogRunner(old);
-  terrain::ResetTerrainState();
-}
-
 TEST_F(MainWindowTest, PlaceSavedWhileMaximisedOpensMaximised) {
   for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
     core::SaveSettingValue(QString::fromLatin1(key), QStringLiteral("0"));
@@ -394,33 +303,6 @@ TEST_F(MainWindowTest, TimerOnlyAnimatesTheSplashWhileItIsUp) {
   core::UnloadSplashWindow();
   m.w.Timer1_Timer();  // no splash: the other duties run and nothing fails
   QApplication::processEvents();
-}
-
-// Closes the next modal dialog once it shows and remembers its name.
-void RejectNextDialog(QString* name) {
-  QTimer::singleShot(30, [name] {
-    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-      *name = d->objectName();
-      d->reject();
-    } else {
-      RejectNextDialog(name);
-    }
-  });
-}
-
-TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  const struct {
-    const char* item;
-    const char* dialog;
-  } cases[] = {{"mnuCoor", "frmCoor"}, {"mnuPreferences", "frmPreferences"}, {"mnuData", "frmData"}};
-  for (const auto& c : cases) {
-    QString shown;
-    RejectNextDialog(&shown);
-    m.w.Item(QString::fromLatin1(c.item))->trigger();
-    EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.item;
-  }
 }
 
 // The message box's own buttons speak Persian like the rest of the program.

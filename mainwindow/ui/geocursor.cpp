@@ -1,26 +1,16 @@
 #include "mainwindow/ui/geocursor.h"
 
-#include <QAction>
-#include <QLabel>
-
-#include "core/jobs.h"
-#include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "geodesy/coordtext.h"
-#include "mainwindow/ui/frmMain.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
-#include "terrain/ui/frmGrid.h"
-#include "core/guard.h"
 
 namespace mainwindow {
 namespace {
-
-using core::RunGuarded;
 
 // Stored texts of the cursor read-out.
 const char kOutsideMap[] = "003C062E06270631062C00200627063200200645062D062F0648062F064700200646064206340647003E";  // <outside the map area>
@@ -35,25 +25,14 @@ QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
 
 }  // namespace
 
-CursorStateRecord& CursorState() {
-  static CursorStateRecord state;
-  return state;
-}
-
-QString CursorReadout(float longitude, float latitude, int16_t flags, int32_t* cellX, int32_t* cellY) {
-  CursorStateRecord& c = CursorState();
+QString CursorReadout(float longitude, float latitude, int16_t flags) {
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   QString text;
   float x = 0, y = 0, elevation = 0;
   uint8_t landClass = 0;
   const bool onGrid = terrain::ConvertGeoToGridCell(longitude, latitude, x, y, elevation, -1, landClass) != 0;
-  if (cellX) *cellX = int32_t(x);
-  if (cellY) *cellY = int32_t(y);
   if (onGrid) {
-    c.CursorGridX = int32_t(x);
-    c.CursorGridY = int32_t(y);
-    c.CursorElevation = elevation;
-    if (flags & 4) text += QStringLiteral(" x=%1 y=%2").arg(c.CursorGridX).arg(c.CursorGridY);
+    if (flags & 4) text += QStringLiteral(" x=%1 y=%2").arg(int32_t(x)).arg(int32_t(y));
     if (flags & 8) text += QStringLiteral(" ") + QChar(0x00A0) + Hex(kMapIs) + SingleText(elevation) + QLatin1Char('m');
   } else {
     text = Hex(kOutsideMap);
@@ -92,30 +71,6 @@ QString CursorReadout(float longitude, float latitude, int16_t flags, int32_t* c
                                  core::LeftToRightIsolate(geodesy::FormatLongitude(longitude)) +
                                  QStringLiteral("  ") + text);
   return text;
-}
-
-void SetCursorPosition(float longitude, float latitude, bool /*scroll*/) {
-  if (core::JobState() > 0) return;
-  CursorStateRecord& c = CursorState();
-  frmMain* main = frmMain::Instance();
-  int32_t x = c.CursorGridX, y = c.CursorGridY;
-  RunGuarded([&] {
-    const QString text = CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags, &x, &y);
-    if (main) main->SetProgressLabel(text);
-  });
-  float lon = longitude;
-  while (lon > 180) lon -= 360;
-  while (lon < -180) lon += 360;
-  c.CursorLongitude = lon;
-  c.CursorLatitude = latitude;
-  // The grid window is centred on the cell of this position, also off the grid.
-  RunGuarded([&] {
-    QAction* grid = main ? main->Item(QStringLiteral("mnuViewGrid")) : nullptr;
-    if (grid && grid->isChecked())
-      terrain::frmGrid::ShowCursor(main, longitude, latitude, x, y);
-  });
-  // Cross-hairs in picture windows and scrolling them to the cursor come
-  // with the picture windows.
 }
 
 }  // namespace mainwindow

@@ -3,9 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
-#include <QInputDialog>
 #include <QLibraryInfo>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -25,21 +23,11 @@
 #include "core/ui/frmSplash.h"
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
-#include "geodesy/ui/frmConversion.h"
-#include "geodesy/ui/frmCustom.h"
 #include "geodesy/utm.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/geocursor.h"
-#include "platform/archive.h"
-#include "terrain/internet/download.h"
-#include "terrain/extract/extract.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
-#include "terrain/maphistory.h"
-#include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
-#include "terrain/ui/frmGrid.h"
-#include "terrain/ui/frmMapPro.h"
 #include "terrain/internet/updatecheck.h"
 
 namespace mainwindow {
@@ -59,91 +47,12 @@ void ProgramStartup::CreateAndShowMainWindow() {
   main_->setWindowIcon(QIcon(core::DrawLogo(32)));
   core::SetJobUi(main_);
   core::SetRecentFilesUi(main_);
-  BindMainWindowServices();
+  core::SetShell(main_);
+  // Every subsystem plugs its commands, windows and listeners in.
+  if (compose_) compose_(*main_);
   main_->show();
   // The splash window stays on top of the main window until start-up ends.
   if (core::frmSplash* splash = core::frmSplash::Loaded()) splash->raise();
-}
-
-void BindMainWindowServices() {
-  // Job kinds that measure progress against the grid ask the terrain model
-  // itself, so the sizes follow every extraction and map load. The unit
-  // count comes with the network model (0 until then).
-  core::JobSizes().ElevationGridLastColumn = [] { return terrain::TerrainState().ElevationGrid.LastX(); };
-  core::JobSizes().ElevationGridLastRow = [] { return terrain::TerrainState().ElevationGrid.LastY(); };
-
-  // The update check hands over to the updater only after the main window's
-  // normal exit went through.
-  terrain::UpdateCheckServices().UnloadMainWindow = [] {
-    QPointer<frmMain> w = frmMain::Instance();
-    if (!w) return true;
-    w->close();
-    return w.isNull() || (!w->ExitCancelled && !w->isVisible());
-  };
-
-  // The map history: previous/next map in the File menu and on the toolbar,
-  // and the map properties dialog it opens.
-  terrain::MapHistoryHooks& history = terrain::MapHistoryHooksRecord();
-  history.EnableMenus = [] {
-    if (frmMain* w = frmMain::Instance()) {
-      w->Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
-      w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
-    }
-  };
-  history.SetToolbarPictures = [](int16_t previousPicture, int16_t nextPicture) {
-    if (frmMain* w = frmMain::Instance()) w->SetMapHistoryPictures(previousPicture, nextPicture);
-  };
-  history.OpenMapDialog = [](const QString& caption, const terrain::MapHistoryEntry& entry) {
-    terrain::frmMapPro::ShowHistoryEntry(frmMain::Instance(), caption, entry);
-  };
-
-  // The map extraction's SRTM warning names the menu path of the SRTM
-  // options. Unit heights, the map picture, merging, the grey page and the
-  // network redraw come with the network model and the map pictures.
-  terrain::ExtractionHooksRecord().SrtmWarningHeading = [] {
-    frmMain* w = frmMain::Instance();
-    return w ? w->SrtmWarningHeading() : QStringLiteral("Options - Internet - SRTM");
-  };
-
-  // The geographic cursor: the map dialog's cursor button, the grid window's
-  // moves and its close box, and the georeference window's cursor read.
-  // The world map, the unit list, the magnifier picture and the picture
-  // switching keys come with the map pictures and the network model.
-  terrain::MapDialogHooksRecord().CursorPosition = [](float* longitude, float* latitude) {
-    *longitude = CursorState().CursorLongitude;
-    *latitude = CursorState().CursorLatitude;
-    return true;
-  };
-  terrain::GridWindowHooks& grid = terrain::GridWindowHooksRecord();
-  grid.SetCursorPosition = [](float longitude, float latitude, int16_t scroll) {
-    SetCursorPosition(longitude, latitude, scroll != 0);
-  };
-  grid.UntickMenu = [] {
-    if (frmMain* w = frmMain::Instance()) w->Item(QStringLiteral("mnuViewGrid"))->setChecked(false);
-  };
-  geodesy::frmCustom::SetCursorPositionReader([](float& longitude, float& latitude) {
-    longitude = CursorState().CursorLongitude;
-    latitude = CursorState().CursorLatitude;
-  });
-
-  // Encrypted archives ask for their password in an input box; the typed
-  // characters are not shown.
-  platform::SetUnzipPasswordPrompt([](const QString& prompt) {
-    bool ok = false;
-    const QString title = core::TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : core::TextState().ProgramTitle;
-    const QString typed =
-        QInputDialog::getText(frmMain::Instance(), title, prompt, QLineEdit::Password, QString(), &ok);
-    return ok ? typed : QString();
-  });
-
-  // The land-cover loader fetches and unpacks tiles through the download service.
-  terrain::BindDownloadServices();
-
-  // The terrain model's link to the current project.
-  terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
-  if (!terrainServices.LastProject) terrainServices.LastProject = [] { return core::ProgramSettings().LastProject; };
-  // Numeric boxes open the unit-conversion tool with Shift and a click.
-  geodesy::InstallConversionTool();
 }
 
 void ProgramStartup::SetMainWindowEnabled(bool enabled) {
@@ -220,7 +129,7 @@ void ProgramStartup::OpenPicture(const QString& /*path*/) {}
 
 void ProgramStartup::PutCursorAtMapCentre() {
   const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
-  SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);
+  if (main_) main_->SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);
 }
 
 // GPS, position sharing and APRS come with the live-position subsystem;
@@ -280,7 +189,7 @@ QTranslator* InstallPersianQtTexts() {
   return nullptr;
 }
 
-int RunPlanningProgram(const QStringList& arguments) {
+int RunPlanningProgram(const QStringList& arguments, const Composition& compose) {
   InstallPersianQtTexts();
   const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
   const bool offscreen = !outputFolder.isEmpty();
@@ -299,7 +208,7 @@ int RunPlanningProgram(const QStringList& arguments) {
   // The whole command line is one optional file path.
   core::StartupState().MainCommandLine = arguments.mid(1).join(QLatin1Char(' '));
 
-  ProgramStartup startup;
+  ProgramStartup startup(compose);
   const bool started = core::Main(startup);
   if (!started || startup.ended) return startup.exitCode;
   frmMain* main = startup.mainWindow();

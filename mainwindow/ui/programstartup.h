@@ -2,7 +2,8 @@
 // The planning program's start-up with its real windows: the splash window,
 // the main window, and the services of the other subsystems that start-up
 // calls. Services whose subsystem has not landed yet are small placeholders
-// that say so.
+// that say so. Right after it creates the main window, start-up runs the
+// program's composition, which plugs every subsystem into it.
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
@@ -16,8 +17,12 @@ class QTranslator;
 
 namespace mainwindow {
 
+// Plugs the subsystems into a new main window (the program's composition root).
+using Composition = std::function<void(frmMain& main)>;
+
 class ProgramStartup : public core::StartupServices {
  public:
+  explicit ProgramStartup(Composition compose = {}) : compose_(std::move(compose)) {}
   void ShowSplash() override;
   void UnloadSplash() override;
   void CreateAndShowMainWindow() override;
@@ -48,15 +53,9 @@ class ProgramStartup : public core::StartupServices {
   frmMain* mainWindow() const { return main_; }
 
  private:
+  Composition compose_;
   QPointer<frmMain> main_;
 };
-
-// Binds what the subsystems ask of the main window and of each other at
-// start-up: job sizes, map history menus and toolbar, the map dialog's and
-// the grid window's cursor, the SRTM warning heading, the archive password
-// box, the update check's exit, the conversion tool. Hooks whose subsystem is
-// not in this build (map pictures, network model) stay unbound.
-void BindMainWindowServices();
 
 // Delivers one event so that an exception thrown by its handler never
 // unwinds through the window system's event loop: it is reported on the
@@ -83,6 +82,6 @@ QTranslator* InstallPersianQtTexts();
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
 // picture of the main window there, closes it through its normal exit and
 // says what it did.
-int RunPlanningProgram(const QStringList& arguments);
+int RunPlanningProgram(const QStringList& arguments, const Composition& compose);
 
 }  // namespace mainwindow

@@ -25,9 +25,9 @@
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
-#include "geodesy/ui/frmDMS.h"
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
+#include "terrain/ports.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmCity.h"
@@ -400,18 +400,20 @@ void frmMapPro::Command2_Click() {
 }
 
 void frmMapPro::Command3_Click() {
-  float lon = 0, lat = 0;
-  if (MapDialogHooksRecord().CursorPosition && MapDialogHooksRecord().CursorPosition(&lon, &lat)) {
-    TerrainState().PendingMapRecord.CentreLongitude = lon;
-    TerrainState().PendingMapRecord.CentreLatitude = lat;
-  }
+  TerrainState().PendingMapRecord.CentreLongitude = geodesy::GeodesyState().CursorLongitude;
+  TerrainState().PendingMapRecord.CentreLatitude = geodesy::GeodesyState().CursorLatitude;
   updatefields();
   Combo2->setCurrentIndex(0);
 }
 
 void frmMapPro::Command4_Click() {
-  geodesy::frmDMS dms(this);
-  RunModal(&dms);
+  // The coordinate entry window opens on the pending centre; its OK writes it back.
+  MapRecord& pending = TerrainState().PendingMapRecord;
+  float lon = pending.CentreLongitude, lat = pending.CentreLatitude;
+  if (TerrainPorts().EnterPosition(this, &lon, &lat)) {
+    pending.CentreLongitude = lon;
+    pending.CentreLatitude = lat;
+  }
   core::JobState() = 0;
   updatefields();
   Combo2->setCurrentIndex(0);

@@ -25,7 +25,6 @@ namespace terrain {
 // What the dialog needs from the windows around it (map pictures, network
 // model, main window). Each may stay empty; the dialog then does nothing for it.
 struct MapDialogHooks {
-  std::function<bool(float* longitude, float* latitude)> CursorPosition;  // the geographic cursor
   std::function<void()> ShowWorldMap;
   std::function<QStringList()> UnitNames;  // names of the project's units in index order
   // Runs a sub-dialog modally (tests replace it so nothing waits).

@@ -1,4 +1,4 @@
-#include "geodesy/ui/frmCustom.h"
+#include "terrain/ui/frmCustom.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -17,11 +17,18 @@
 #include "core/ui/translate.h"
 #include "geodesy/conversion.h"
 #include "geodesy/geodesystate.h"
-#include "geodesy/ui/frmConversion.h"
-#include "geodesy/ui/frmDMS.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
-namespace geodesy {
+namespace terrain {
+
+using geodesy::CalibrationFileName;
+using geodesy::FrameSizeKm;
+using geodesy::GeodesyState;
+using geodesy::kQuadrilateral;
+using geodesy::PictureFrame;
+using geodesy::ReadBoxNumber;
+
 namespace {
 
 // Stored texts of the custom georeference window.
@@ -60,11 +67,6 @@ QString Resolve(const char* hex) { return core::ResolveText(QString::fromLatin1(
 
 constexpr int kLatMin = -89, kLatMax = 89;  // the red marking of the latitude boxes
 
-frmCustom::CursorPositionReader& CursorReader() {
-  static frmCustom::CursorPositionReader reader;
-  return reader;
-}
-
 QString GeneralNumber(float value) {
   QString text = QString::number(static_cast<double>(value), 'g', 7);
   return text;
@@ -95,11 +97,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 
 }  // namespace
 
-frmCustom::CursorPositionReader frmCustom::SetCursorPositionReader(CursorPositionReader reader) {
-  CursorPositionReader old = CursorReader();
-  CursorReader() = std::move(reader);
-  return old;
-}
 
 frmCustom::frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference* target)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -212,19 +209,21 @@ void frmCustom::Command7_Click(int index) {
 }
 
 void frmCustom::Command3_Click(int index) {
-  float longitude = 0, latitude = 0;
-  if (CursorReader()) CursorReader()(longitude, latitude);
+  const float longitude = GeodesyState().CursorLongitude, latitude = GeodesyState().CursorLatitude;
   lat[index]->setText(GeneralNumber(latitude));
   lon[index]->setText(GeneralNumber(longitude));
 }
 
 void frmCustom::Command6_Click(int index) {
-  auto& pending = terrain::TerrainState().PendingMapRecord;
+  auto& pending = TerrainState().PendingMapRecord;
   double value;
   if (ReadBoxNumber(lon[index]->text(), value)) pending.CentreLongitude = static_cast<float>(value);
   if (ReadBoxNumber(lat[index]->text(), value)) pending.CentreLatitude = static_cast<float>(value);
-  frmDMS entry(this);
-  entry.exec();
+  float longitude = pending.CentreLongitude, latitude = pending.CentreLatitude;
+  if (TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
+    pending.CentreLongitude = longitude;
+    pending.CentreLatitude = latitude;
+  }
   if (core::JobState() == 1) {
     core::JobState() = 0;
     lon[index]->setText(core::FormatSigned(pending.CentreLongitude, QStringLiteral("000.00000")));
@@ -284,12 +283,11 @@ bool frmCustom::eventFilter(QObject* watched, QEvent* event) {
   if (watched == SizeKm && event->type() == QEvent::MouseButtonRelease) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->modifiers() == Qt::ShiftModifier) {
-      GeodesyState().ConversionKind = kConversionDistance;
-      InstallConversionTool();
+      GeodesyState().ConversionKind = geodesy::kConversionDistance;
       core::ShowConversionTool(SizeKm);
     }
   }
   return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace geodesy
+}  // namespace terrain

@@ -17,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QGroupBox;
 
-namespace geodesy {
+namespace terrain {
 
 // What the window needs of the picture window it works on. The picture
 // window implements it over its members (Pictype, lon1..lat4, the picture
@@ -26,9 +26,9 @@ class PictureGeoreference {
  public:
   virtual ~PictureGeoreference() = default;
   // The frame as it is now: type, corners and the picture's size in pixels.
-  virtual PictureFrame Frame() const = 0;
+  virtual geodesy::PictureFrame Frame() const = 0;
   // Sets the type and the corners (the size is the picture's own).
-  virtual void SetFrame(const PictureFrame& frame) = 0;
+  virtual void SetFrame(const geodesy::PictureFrame& frame) = 0;
   virtual QString Source() const = 0;
   virtual void SetSource(const QString& source) = 0;
   virtual QString FileName() const = 0;
@@ -60,11 +60,6 @@ class frmCustom : public QDialog {
 
   int16_t Page() const { return page_; }
 
-  // Where the program-wide geographic cursor is (set by the picture
-  // windows' cursor handling); until they register, the cursor is at 0, 0.
-  using CursorPositionReader = std::function<void(float& longitude, float& latitude)>;
-  static CursorPositionReader SetCursorPositionReader(CursorPositionReader reader);
-
  public Q_SLOTS:
   void Command7_Click(int index);
   void Command3_Click(int index);
@@ -86,4 +81,4 @@ class frmCustom : public QDialog {
   PictureGeoreference* target_ = nullptr;
 };
 
-}  // namespace geodesy
+}  // namespace terrain

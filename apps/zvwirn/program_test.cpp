@@ -1,7 +1,8 @@
-// The main window's links to the terrain subsystems, used as a user would:
-// menu commands and toolbar buttons, the grid window and the cursor, the
-// extraction and map loading, the archive password box, and start-up.
-#include "mainwindow/ui/programstartup.h"
+// The whole planning program's windows composed as at start-up, used as a
+// user would: menu commands and toolbar buttons, the grid window and the
+// cursor, the extraction and map loading, the archive password box, and
+// start-up.
+#include "apps/zvwirn/composition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,7 +34,8 @@
 #include "core/ui/dialogs.h"
 #include "geodesy/coordtext.h"
 #include "mainwindow/ui/frmMain.h"
-#include "mainwindow/ui/geocursor.h"
+#include "geodesy/geodesystate.h"
+#include "mainwindow/ui/programstartup.h"
 #include "platform/archive.h"
 #include "terrain/extract/extract.h"
 #include "terrain/mapfile.h"
@@ -53,6 +55,11 @@ QWidget* ShownWindow(const char* name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
   return nullptr;
+}
+
+void ResetCursor() {
+  geodesy::GeodesyState().CursorLongitude = geodesy::GeodesyState().CursorLatitude = 0;
+  terrain::TerrainState().CursorGridX = terrain::TerrainState().CursorGridY = 0;
 }
 
 void CloseWindows(const char* name) {
@@ -77,11 +84,11 @@ class MainWindowBindingTest : public terrain::testing::TerrainTest {
     terrain::MapDialogHooksRecord() = terrain::MapDialogHooks{};
     terrain::MapHistoryHooksRecord() = terrain::MapHistoryHooks{};
     terrain::GridWindowHooksRecord() = terrain::GridWindowHooks{};
-    mainwindow::CursorState() = {};
+    ResetCursor();
     main = std::make_unique<mainwindow::frmMain>();
     main->ExitGraceSeconds = 0;
     core::SetJobUi(main.get());
-    mainwindow::BindMainWindowServices();
+    zvwirn::ComposeProgram(*main);
     main->show();
     main->setEnabled(true);
   }
@@ -238,7 +245,7 @@ TEST_F(MainWindowBindingTest, ElevationGridWindowFollowsTheViewMenuAndTheCursor)
   const auto [lon, lat] = CellPosition(2, 2);
   Item("mnuViewGrid")->trigger();  // untick: no window
   EXPECT_FALSE(Item("mnuViewGrid")->isChecked());
-  mainwindow::SetCursorPosition(lon, lat, false);
+  main->SetCursorPosition(lon, lat, false);
   EXPECT_EQ(terrain::frmGrid::Instance(), nullptr);
 
   Item("mnuViewGrid")->trigger();  // tick: the window shows the cells around the cursor
@@ -251,10 +258,10 @@ TEST_F(MainWindowBindingTest, ElevationGridWindowFollowsTheViewMenuAndTheCursor)
   // The arrow keys move the cursor through the bound cursor procedure.
   QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
   QApplication::sendEvent(grid, &right);
-  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 3);
+  EXPECT_EQ(terrain::TerrainState().CursorGridX, 3);
   EXPECT_EQ(grid->Label1[12]->text(), QStringLiteral("132"));
   grid->Command2_Click();  // "+": the map centre
-  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 2);
+  EXPECT_EQ(terrain::TerrainState().CursorGridX, 2);
 
   // A menu closes the window and keeps the tick; the next move shows it again.
   main->menu_Click(1);
@@ -273,16 +280,16 @@ TEST_F(MainWindowBindingTest, CursorReadoutAndPosition) {
   SmallMap();
   core::ProgramSettings().CursorReadoutFlags = 4 + 8;
   const auto [lon, lat] = CellPosition(1, 3);
-  mainwindow::SetCursorPosition(lon, lat, false);
+  main->SetCursorPosition(lon, lat, false);
   EXPECT_EQ(main->Label1->text(), QStringLiteral(" x=1 y=3 ") + QChar(0x00A0) + QString::fromUtf8("نقشه = 113m"));
   // Off the map: the outside text, and the grid cell stays.
-  mainwindow::SetCursorPosition(lon + 5, lat, false);
+  main->SetCursorPosition(lon + 5, lat, false);
   EXPECT_EQ(main->Label1->text(), QString::fromUtf8("<خارج از محدوده نقشه>"));
-  EXPECT_EQ(mainwindow::CursorState().CursorGridX, 1);
-  EXPECT_EQ(mainwindow::CursorState().CursorGridY, 3);
+  EXPECT_EQ(terrain::TerrainState().CursorGridX, 1);
+  EXPECT_EQ(terrain::TerrainState().CursorGridY, 3);
   // Map reference and position come first when their bits are set.
   core::ProgramSettings().CursorReadoutFlags = 1 + 2;
-  mainwindow::SetCursorPosition(lon, lat, false);
+  main->SetCursorPosition(lon, lat, false);
   // Each position reads left to right inside the right-to-left line.
   EXPECT_TRUE(main->Label1->text().startsWith(
       core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(lat)) + QStringLiteral("  ") +
@@ -293,16 +300,16 @@ TEST_F(MainWindowBindingTest, CursorReadoutAndPosition) {
     float given, kept;
   } longitudes[] = {{190, -170}, {540, 180}, {-540, -180}, {180, 180}, {-180, -180}};
   for (const auto& c : longitudes) {
-    mainwindow::SetCursorPosition(c.given, 10, false);
-    EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLongitude, c.kept) << c.given;
+    main->SetCursorPosition(c.given, 10, false);
+    EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, c.kept) << c.given;
   }
   core::JobState() = 3;  // while a job runs the cursor stays
-  mainwindow::SetCursorPosition(12, 11, false);
-  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLatitude, 10);
+  main->SetCursorPosition(12, 11, false);
+  EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 10);
   core::JobState() = 0;
 
   // The map dialog's cursor button takes the cursor's position.
-  mainwindow::SetCursorPosition(lon, lat, false);
+  main->SetCursorPosition(lon, lat, false);
   terrain::frmMapPro dialog(main.get());
   dialog.Command3->click();
   EXPECT_FLOAT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, lon);
@@ -378,14 +385,14 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   terrain::ResetTerrainState();
   terrain::BindTerrainSettings();
   terrain::ResetLandCoverTable();
-  mainwindow::CursorState() = {};
+  ResetCursor();
   std::vector<QString> messages;
   const core::MessageSink old = core::SetMessageSink([&](const QString& p, int32_t) {
     messages.push_back(p);
     return int32_t(core::vbYes);
   });
 
-  mainwindow::ProgramStartup startup;
+  mainwindow::ProgramStartup startup(zvwirn::ComposeProgram);
   ASSERT_TRUE(core::Main(startup));
   EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(terrain::LandCoverTable().LandCoverNames[1].isEmpty());  // classes set up
@@ -399,8 +406,8 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_EQ(t.ElevationGrid.width(), 513);
   EXPECT_EQ(t.ElevationGrid.height(), 513);
   EXPECT_EQ(t.LandCoverGrid.width(), t.UseLandCover != 0 ? 513 : 1);
-  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLongitude, 9.25f);
-  EXPECT_FLOAT_EQ(mainwindow::CursorState().CursorLatitude, 47.75f);
+  EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, 9.25f);
+  EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::JobSizes().ElevationGridLastRow);  // bound at start-up
 
   core::StartupState().StartupFinished = 0;
@@ -414,5 +421,177 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
   terrain::ResetTerrainState();
 }
+
+// A main window composed as at start-up, over a temporary settings file, with the message box replaced
+// by a recorder that answers with `answer`.
+class MainWindowTest : public ::testing::Test {
+ protected:
+  QTemporaryDir dir, registry;
+  std::vector<QString> messages;
+  int32_t answer = core::vbYes;
+  core::MessageSink oldSink;
+
+  void SetUp() override {
+    core::SetProgramFolderForTests(dir.path());
+    core::SetRegistryFolderForTests(registry.path());
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+    core::SetSettingsFilePath(Ini());
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    core::ResetTextState();
+    core::StartupState() = {};
+    core::RecentFiles() = {};
+    oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages.push_back(p);
+      return answer;
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(oldSink);
+    core::SetJobUi(nullptr);
+    core::SetRecentFilesUi(nullptr);
+    core::SetProgramFolderForTests(QString());
+    core::SetSettingsFilePath(QString());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  }
+  QString Ini() const { return QDir(dir.path()).filePath(QStringLiteral("zvw.ini")); }
+  QString Setting(const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("<none>")); }
+};
+
+struct OpenMainWindow {
+  mainwindow::frmMain w;
+  OpenMainWindow() {
+    core::TextState().IsMainProgram = -1;
+    w.ExitGraceSeconds = 0;
+    core::SetJobUi(&w);
+    core::SetRecentFilesUi(&w);
+    zvwirn::ComposeProgram(w);
+    w.show();
+  }
+};
+
+// Closes the next modal dialog once it shows and remembers its name.
+void RejectNextDialog(QString* name) {
+  QTimer::singleShot(30, [name] {
+    if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      *name = d->objectName();
+      d->reject();
+    } else {
+      RejectNextDialog(name);
+    }
+  });
+}
+
+// A changed map is offered for saving when the program closes; a cancel
+// there (also a cancelled file dialog) keeps the program running with its
+// timer, after the settings have been written.
+TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning) {
+  terrain::ResetTerrainState();
+  terrain::TerrainState().ElevationGrid.Resize(20, 10);
+  const QString mapPath = QDir(dir.path()).filePath(QStringLiteral("changed.map"));
+  QString dialogAnswer;
+  int dialogs = 0;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) {
+    ++dialogs;
+    return dialogAnswer;
+  };
+  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+  struct Case {
+    int32_t saveAnswer;   // answer to the save question
+    const char* dialog;   // path the save dialog returns
+    bool exits;
+    bool saved;
+  } cases[] = {
+      {core::vbCancel, "", false, false},
+      {core::vbYes, "", false, false},  // the save dialog cancelled
+      {core::vbYes, "changed.map", true, true},
+      {core::vbNo, "", true, false},
+  };
+  for (const Case& c : cases) {
+    QFile::remove(mapPath);
+    QFile::remove(Ini());
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+    terrain::TerrainState().MapModified = -1;
+    messages.clear();
+    dialogs = 0;
+    dialogAnswer = *c.dialog ? mapPath : QString();
+    OpenMainWindow m;
+    core::StartupState().StartupFinished = -1;
+    m.w.Timer1->start(200);
+    int calls = 0;
+    core::SetMessageSink([&](const QString& p, int32_t) {
+      messages.push_back(p);
+      return ++calls == 1 ? int32_t(core::vbYes) : c.saveAnswer;  // first the exit question
+    });
+    m.w.close();
+    const std::string label = std::to_string(c.saveAnswer) + " " + c.dialog;
+    ASSERT_EQ(messages.size(), 2u) << label;
+    EXPECT_EQ(dialogs, c.saveAnswer == core::vbYes ? 1 : 0) << label;
+    EXPECT_EQ(m.w.isVisible(), !c.exits) << label;
+    EXPECT_EQ(m.w.ExitCancelled, !c.exits) << label;
+    EXPECT_EQ(m.w.Timer1->isActive(), !c.exits) << label;  // a program that goes on keeps its timer
+    EXPECT_EQ(core::JobState(), 0) << label;
+    EXPECT_EQ(QFile::exists(mapPath), c.saved) << label;
+    EXPECT_EQ(terrain::TerrainState().MapModified != 0, !c.saved) << label;
+    EXPECT_NE(Setting("ActBut"), QStringLiteral("<none>")) << label;  // written before the offer
+    core::StartupState().StartupFinished = 0;
+  }
+  core::SetDialogRunner(oldRunner);
+  terrain::ResetTerrainState();
+}
+
+
+TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
+  OpenMainWindow m;
+  terrain::ResetTerrainState();
+  terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
+  terrain::TerrainState().ElevationGrid.Resize(400, 300);
+  const QString good = QDir(dir.path()).filePath(QStringLiteral("area.map"));
+  ASSERT_TRUE(terrain::SaveMapFile(good));
+  const QString bad = QDir(dir.path()).filePath(QStringLiteral("bad.map"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(bad, "not a map"));
+  terrain::ResetTerrainState();
+  terrain::TerrainState().UseLandCover = 0;
+
+  QString answerPath;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return answerPath; };
+  const core::DialogRunner old = core::SetDialogRunner(runner);
+  answerPath = good;
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].startsWith(good + QStringLiteral("\r\n")));
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("عرض = 400\r\n")));
+  EXPECT_TRUE(messages[0].contains(QString::fromUtf8("ارتفاع= 300\r\n")));
+  answerPath = bad;
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[1].endsWith(QStringLiteral("\r\n") + bad));
+  EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 400);  // the loaded map stays
+  answerPath.clear();  // cancelled: nothing happens
+  m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  EXPECT_EQ(messages.size(), 2u);
+  core::SetDialogRunner(old);
+  terrain::ResetTerrainState();
+}
+
+
+TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  const struct {
+    const char* item;
+    const char* dialog;
+  } cases[] = {{"mnuCoor", "frmCoor"}, {"mnuPreferences", "frmPreferences"}, {"mnuData", "frmData"}};
+  for (const auto& c : cases) {
+    QString shown;
+    RejectNextDialog(&shown);
+    m.w.Item(QString::fromLatin1(c.item))->trigger();
+    EXPECT_EQ(shown, QString::fromLatin1(c.dialog)) << c.item;
+  }
+}
+
+
 
 }  // namespace

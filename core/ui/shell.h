@@ -1,0 +1,62 @@
+#pragma once
+// The seam between the main window and the subsystems that plug into it. The
+// main window implements it; each subsystem's ui/commands.cpp registers its
+// menu and toolbar commands, adds its windows to the window area and listens
+// to the job lock and to the geographic cursor. The main window reaches into
+// no subsystem above it.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAction;
+class QWidget;
+
+namespace core {
+
+// A menu item's or toolbar button's handler; index is the element of a
+// control array (mnuCov(3) passes 3), -1 for a plain control.
+using CommandHandler = std::function<void(int index)>;
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // Commands, under their control names ("mnuFileOpenMap", "mnuCov"). A
+  // toolbar button gives the command of the menu item it stands for.
+  virtual void RegisterCommand(const QString& controlName, CommandHandler handler) = 0;
+  virtual bool HasCommand(const QString& controlName) const = 0;
+  // Runs a registered command as its menu item does; false when none is registered.
+  virtual bool RunCommand(const QString& controlName, int index = -1) = 0;
+  // The menu item of that name ("mnuCov(3)" for an array element), or null.
+  virtual QAction* Item(const QString& name) const = 0;
+
+  // The owner of modeless tool windows and dialogs opened by commands.
+  virtual QWidget* Window() = 0;
+  // Lays the toolbar and status bar out again (after a setting they show changed).
+  virtual void Relayout() = 0;
+
+  // The multi-window area.
+  virtual void AddChild(QWidget* child) = 0;
+  virtual std::vector<QWidget*> Children() const = 0;  // in creation order
+  virtual QWidget* ActiveChild() const = 0;             // null when none
+  virtual void AddActiveChildListener(std::function<void(QWidget* active)> listener) = 0;
+
+  // Job lock: called with true when a job locks the interface, with false
+  // when it unlocks it, after the main window's own menus and toolbar.
+  virtual void AddJobLockListener(std::function<void(bool locked)> listener) = 0;
+
+  // The geographic cursor. Moving it does nothing while a job runs;
+  // otherwise the main window shows its read-out and every listener hears
+  // of it, in the order they were added. scroll asks picture windows to
+  // centre it.
+  virtual void SetCursorPosition(float longitude, float latitude, bool scroll) = 0;
+  virtual void AddCursorListener(std::function<void(float longitude, float latitude, bool scroll)> listener) = 0;
+};
+
+// The program's shell (the main window), or null before it exists and in
+// tests that run windows on their own.
+Shell* CurrentShell();
+void SetShell(Shell* shell);
+
+}  // namespace core

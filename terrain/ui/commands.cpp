@@ -1,0 +1,126 @@
+#include "terrain/ui/commands.h"
+
+#include <QAction>
+#include <QCoreApplication>
+
+#include "core/messages.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/shell.h"
+#include "geodesy/geodesystate.h"
+#include "terrain/landcover/landcover.h"
+#include "terrain/mapfile.h"
+#include "terrain/maphistory.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmData.h"
+#include "terrain/ui/frmGrid.h"
+#include "terrain/ui/frmMapPro.h"
+#include "terrain/ui/frmPreferences.h"
+#include "terrain/internet/updatecheck.h"
+
+namespace terrain {
+namespace {
+
+// Stored texts of the map file commands.
+const char kLoadFailed[] = "063406A90633062A0020062F06310020002006280627063106AF06300627063106CC0020";  // failure in loading
+const char kWidthIs[] = "0639063106360020003D";     // width =
+const char kHeightIs[] = "06270631062A064106270639003D";  // height=
+// the elevation data were loaded successfully
+const char kMapLoaded[] =
+    "062F0627062F064700200647062706CC002006270631062A06410627063906CC0020062806270020064506480641064206CC062A0020"
+    "06280627063106AF06300627063106CC00200634062F";
+const char kMapFileType[] = "0641062706CC06440020064606420634064700200028004D004100500029";  // map file (MAP)
+const char kOpenMapTitle[] = "062806270632002006A90631062F0646002006CC06A900200646064206340647";  // open a map
+const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";  // save map
+
+QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
+
+void OpenMap(QWidget* owner) {
+  QString& mapFile = TerrainState().MapFilePath;
+  // A name that is not a map file is forgotten (it is the save dialog's initial path).
+  if (mapFile.right(3).toLower() != QLatin1String("map")) mapFile.clear();
+  const QString path = core::PickOpenFile(owner, QString(), Hex(kMapFileType), QStringLiteral("*.map"),
+                                          Hex(kOpenMapTitle), QStringLiteral("map"));
+  if (path.isEmpty()) return;
+  if (!LoadMapFile(path)) {
+    core::ShowMessage(Hex(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
+    return;
+  }
+  const auto& grid = TerrainState().ElevationGrid;
+  // The numbers carry the leading blank of the standard number-to-text conversion.
+  core::ShowMessage(path + QStringLiteral("\r\n") + Hex(kWidthIs) + QLatin1Char(' ') + QString::number(grid.width()) +
+                        QStringLiteral("\r\n") + Hex(kHeightIs) + QLatin1Char(' ') + QString::number(grid.height()) +
+                        QStringLiteral("\r\n") + Hex(kMapLoaded),
+                    core::vbInformation);
+}
+
+// The save dialog; a cancelled dialog or a failed save leave the map changed.
+void SaveMapAs(QWidget* owner) {
+  const QString path = core::PickSaveFile(owner, TerrainState().MapFilePath, Hex(kMapFileType),
+                                          QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
+  if (!path.isEmpty()) SaveMapFile(path);
+}
+
+void ShowMapProperties(QWidget* owner) {
+  // Modeless, owned by the main window; opening any top-level menu closes it.
+  auto* w = new frmMapPro(owner);
+  w->setAttribute(Qt::WA_DeleteOnClose);
+  w->show();
+  w->activateWindow();
+}
+
+void ShowDataOptions(core::Shell& shell) {
+  const QString before = TerrainState().LandCoverFile;
+  {
+    frmData dialog(shell.Window());
+    dialog.exec();
+  }
+  shell.Relayout();
+  QCoreApplication::processEvents();
+  RefreshLandCover(TerrainState().LandCoverFile != before);
+}
+
+bool Ticked(core::Shell& shell, const char* item) {
+  QAction* a = shell.Item(QString::fromLatin1(item));
+  return a && a->isChecked();
+}
+bool Enabled(core::Shell& shell, const char* item) {
+  QAction* a = shell.Item(QString::fromLatin1(item));
+  return a && a->isEnabled();
+}
+
+}  // namespace
+
+void RegisterCommands(core::Shell& shell) {
+  core::Shell* s = &shell;
+  shell.RegisterCommand(QStringLiteral("mnuFileOpenMap"), [s](int) { OpenMap(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuFileSaveMap"), [s](int) { SaveMapAs(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuFileMap"), [s](int) { ShowMapProperties(s->Window()); });
+  // Previous and next map: only while the item is enabled (the toolbar gives these too).
+  shell.RegisterCommand(QStringLiteral("mnuFileMapPrev"), [s](int) {
+    if (Enabled(*s, "mnuFileMapPrev")) UpdateMapHistory(1);
+  });
+  shell.RegisterCommand(QStringLiteral("mnuFileMapNext"), [s](int) {
+    if (Enabled(*s, "mnuFileMapNext")) UpdateMapHistory(2);
+  });
+  shell.RegisterCommand(QStringLiteral("mnuPreferences"), [s](int) { ShowInternetOptions(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuData"), [s](int) { ShowDataOptions(*s); });
+  shell.RegisterCommand(QStringLiteral("mnuHelpCheck"), [](int) { CheckForUpdate(true); });
+
+  // Ticked, the elevation grid window shows the cells around the cursor;
+  // unticked, it is no longer updated (it stays until closed).
+  shell.RegisterCommand(QStringLiteral("mnuViewGrid"), [s](int) {
+    const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+    s->SetCursorPosition(g.CursorLongitude, g.CursorLatitude, false);
+  });
+  // Every cursor move: the cell under it, and the grid window centred on
+  // that cell (also off the grid) while View > elevation and grid is ticked.
+  shell.AddCursorListener([s](float longitude, float latitude, bool) {
+    int32_t x = 0, y = 0;
+    KeepCursorCell(longitude, latitude, x, y);
+    if (Ticked(*s, "mnuViewGrid")) frmGrid::ShowCursor(s->Window(), longitude, latitude, x, y);
+  });
+}
+
+}  // namespace terrain

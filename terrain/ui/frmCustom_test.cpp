@@ -1,0 +1,282 @@
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+
+#include "core/files.h"
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/inputs.h"
+#include "geodesy/geodesystate.h"
+#include "terrain/ports.h"
+#include "terrain/ui/frmCustom.h"
+#include "geodesy/utm.h"
+#include "terrain/terrainstate.h"
+
+namespace terrain {
+namespace {
+
+using namespace geodesy;
+
+const QString kEast = QStringLiteral("East"), kWest = QStringLiteral("West");
+const QString kNorth = QStringLiteral("North"), kSouth = QStringLiteral("South");
+
+void PressEscape(QWidget* w) {
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(w, &press);
+}
+
+bool IsRed(const QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
+
+class CustomWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ResetGeodesyState();
+    core::ResetProgramSettings();
+    core::ProgramSettings().CursorReadoutFlags = 61;  // the default of CursLabel
+    core::LoadLanguage();  // before the words are replaced: the first window would load it
+    auto& words = core::TextState();
+    words.DegreeSign = QStringLiteral("deg");
+    words.CompassWords = {kSouth, kNorth, kEast, kWest};
+    core::JobState() = 0;
+    ASSERT_TRUE(dir_.isValid());
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zvw.ini")));
+    core::SetProgramFolderForTests(dir_.path());
+    QString qra = QStringLiteral("QRA");
+    SelectCoordinateSystem(qra);
+  }
+  void TearDown() override {
+    ResetGeodesyState();
+    core::ResetProgramSettings();
+    core::ResetTextState();
+    core::JobState() = 0;
+    core::SetProgramFolderForTests(QString());
+    core::SetDialogRunner({});
+    core::SetConversionToolOpener({});
+  }
+  QTemporaryDir dir_;
+};
+
+// ---- custom georeference ----
+
+class FakePicture : public QObject, public PictureGeoreference {
+ public:
+  PictureFrame frame;
+  QString source = QStringLiteral("scan");
+  QString file;
+  QStringList saved;
+  PictureFrame Frame() const override { return frame; }
+  void SetFrame(const PictureFrame& f) override {
+    frame.Pictype = f.Pictype;
+    frame.lon1 = f.lon1, frame.lat1 = f.lat1, frame.lon2 = f.lon2, frame.lat2 = f.lat2;
+    frame.lon3 = f.lon3, frame.lat3 = f.lat3, frame.lon4 = f.lon4, frame.lat4 = f.lat4;
+  }
+  QString Source() const override { return source; }
+  void SetSource(const QString& s) override { source = s; }
+  QString FileName() const override { return file; }
+  void SavePicture(const QString& name, int16_t option) override { saved << name + u'|' + QString::number(option); }
+};
+
+FakePicture* NorthUp(float west, float east, float north, float south, int w, int h, int16_t type = kQuadrilateral) {
+  auto* p = new FakePicture;
+  p->frame.Pictype = type;
+  p->frame.lon1 = p->frame.lon4 = west;
+  p->frame.lon2 = p->frame.lon3 = east;
+  p->frame.lat1 = p->frame.lat2 = north;
+  p->frame.lat3 = p->frame.lat4 = south;
+  p->frame.width = w;
+  p->frame.height = h;
+  return p;
+}
+
+TEST_F(CustomWindow, CustomOpensOnCentreAndSizeForANorthUpFrame) {
+  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  EXPECT_EQ(w.Page(), 1);
+  EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("Rectangular - ")));
+  EXPECT_TRUE(w.Label5->text().contains(QStringLiteral("640")));
+  EXPECT_TRUE(w.Label5->text().contains(QStringLiteral("480")));
+  EXPECT_EQ(w.SizeKm->text(), QStringLiteral("111.125"));  // 1 degree x 0.01745 x 6367
+  EXPECT_EQ(w.lon[0]->text(), QStringLiteral("010.00000"));
+  EXPECT_EQ(w.lat[0]->text(), QStringLiteral(" 46.00000"));
+  EXPECT_EQ(w.lon[4]->text(), QStringLiteral("011.00000"));
+  EXPECT_EQ(w.lat[4]->text(), QStringLiteral(" 45.50000"));
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("scan"));
+  EXPECT_LT(w.Frame1[0]->x(), -1000);
+  EXPECT_EQ(w.Frame1[1]->x(), 8);
+  EXPECT_TRUE(w.Command7[1]->font().bold());
+}
+
+TEST_F(CustomWindow, CustomOpensOnFourCornersForASkewedScan) {
+  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480, kPlainPicture));
+  pic->frame.lat2 = 46.2f;
+  pic->frame.lat1 = -45.5f;  // and a negative latitude for the format
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  EXPECT_EQ(w.Page(), 0);
+  EXPECT_TRUE(w.Label5->text().startsWith(core::ResolveText(QStringLiteral("063A06CC0631"))));
+  EXPECT_EQ(w.lat[0]->text(), QStringLiteral("- 45.50000"));
+}
+
+TEST_F(CustomWindow, CustomCentreAndSizeGivesTheFrame) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 1, 1, 0, 801, 601, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  w.Command7[1]->click();
+  w.lon[4]->setText(QStringLiteral("20"));
+  w.lat[4]->setText(QStringLiteral("60"));
+  w.SizeKm->setText(QStringLiteral("100"));
+  w.Text1->setText(QStringLiteral("  chart  "));
+  w.Command8->click();
+  EXPECT_FALSE(w.isVisible());
+  const PictureFrame& f = pic->frame;
+  EXPECT_EQ(f.Pictype, kQuadrilateral);
+  EXPECT_NEAR(f.lat1 - f.lat4, 0.8999, 1e-4);
+  EXPECT_NEAR(f.lon2 - f.lon1, 2.3997, 1e-3);
+  EXPECT_EQ(f.lat1, f.lat2);
+  EXPECT_EQ(f.lon1, f.lon4);
+  EXPECT_EQ(pic->source, QStringLiteral("chart"));
+  EXPECT_TRUE(pic->saved.isEmpty());  // no picture file: no calibration file offered
+}
+
+TEST_F(CustomWindow, CustomRefusesASizeTooSmall) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 1, 1, 0, 801, 601, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  w.Command7[1]->click();
+  w.SizeKm->setText(QStringLiteral("0"));
+  EXPECT_TRUE(IsRed(w.SizeKm));
+  w.Command8->click();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);  // neither type nor corners change
+  EXPECT_EQ(pic->frame.lon2, 1.0f);
+}
+
+TEST_F(CustomWindow, CustomFourCornersClampAndRefuseADegenerateFrame) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  EXPECT_EQ(w.Page(), 1);  // a frame of one point passes the north-up test
+  w.Command7[0]->click();
+  ASSERT_EQ(w.Page(), 0);
+  // All corners at one point: not a frame.
+  w.Command8->click();
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);
+
+  const char* lats[4] = {"95", "50", "40", "40"};
+  const char* lons[4] = {"10", "12", "12", "10"};
+  for (int i = 0; i < 4; ++i) {
+    w.lat[i]->setText(QString::fromLatin1(lats[i]));
+    w.lon[i]->setText(QString::fromLatin1(lons[i]));
+  }
+  EXPECT_TRUE(IsRed(w.lat[0]));  // beyond 89
+  EXPECT_FALSE(IsRed(w.lat[1]));
+  w.lon[3]->setText(QStringLiteral("not a number"));  // keeps its corner (0)
+  w.Command8->click();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(pic->frame.Pictype, kQuadrilateral);
+  EXPECT_EQ(pic->frame.lat1, 90.0f);  // clamped
+  EXPECT_EQ(pic->frame.lon2, 12.0f);
+  EXPECT_EQ(pic->frame.lon4, 0.0f);
+}
+
+TEST_F(CustomWindow, CustomOffersTheCalibrationFile) {
+  const QString picture = dir_.filePath(QStringLiteral("scan.tiff"));
+  ASSERT_TRUE(core::WriteFileAtomically(picture, "image"));
+  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
+  pic->file = picture;
+  QString asked;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
+    asked = r.name;
+    return dir_.filePath(QStringLiteral("chosen.dat"));
+  };
+  core::SetDialogRunner(runner);
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  w.Command8->click();
+  EXPECT_TRUE(asked.endsWith(QStringLiteral("scan.dat"))) << asked.toStdString();
+  ASSERT_EQ(pic->saved.size(), 1);
+  EXPECT_EQ(pic->saved[0], dir_.filePath(QStringLiteral("chosen.dat")) + QStringLiteral("|0"));
+  EXPECT_FALSE(w.isVisible());
+
+  // A cancelled save dialog leaves the frame in memory only.
+  runner.file = [](QWidget*, const core::FileDialogRequest&) { return QString(); };
+  core::SetDialogRunner(runner);
+  frmCustom again(nullptr, pic.get(), pic.get());
+  again.show();
+  again.Command8->click();
+  EXPECT_EQ(pic->saved.size(), 1);
+}
+
+TEST_F(CustomWindow, CustomCornerFromTheEntryWindowAndTheCursor) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  w.lon[2]->setText(QStringLiteral("7.5"));
+  w.lat[2]->setText(QStringLiteral("-3.25"));
+  // The coordinate entry window: opened on the box's position; its OK sets JobState 1.
+  float openedLon = 0, openedLat = 0;
+  bool ok = true;
+  TerrainPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
+    openedLon = *lon;
+    openedLat = *lat;
+    if (!ok) return false;
+    *lon = 8.125f;
+    core::JobState() = 1;
+    return true;
+  };
+  w.Command6[2]->click();
+  EXPECT_EQ(openedLon, 7.5f);  // the box handed over
+  EXPECT_EQ(openedLat, -3.25f);
+  EXPECT_EQ(w.lon[2]->text(), QStringLiteral("008.12500"));
+  EXPECT_EQ(w.lat[2]->text(), QStringLiteral("-03.25000"));
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 8.125f);
+
+  // Cancel leaves the boxes; the pending centre keeps what was put there.
+  ok = false;
+  w.lon[1]->setText(QStringLiteral("1.5"));
+  w.Command6[1]->click();
+  EXPECT_EQ(w.lon[1]->text(), QStringLiteral("1.5"));
+  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 1.5f);
+  TerrainPorts().EnterPosition = nullptr;
+
+  // The cursor buttons read the geographic cursor.
+  GeodesyState().CursorLongitude = 51.25f;
+  GeodesyState().CursorLatitude = 35.5f;
+  w.Command3[0]->click();
+  EXPECT_EQ(w.lon[0]->text(), QStringLiteral("51.25"));
+  EXPECT_EQ(w.lat[0]->text(), QStringLiteral("35.5"));
+}
+
+TEST_F(CustomWindow, CustomEscapeAndAClosedPicture) {
+  auto* pic = NorthUp(10, 12, 46, 45, 640, 480, kPlainPicture);
+  frmCustom w(nullptr, pic, pic);
+  w.show();
+  PressEscape(&w);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(pic->frame.Pictype, kPlainPicture);
+  frmCustom later(nullptr, pic, pic);
+  later.show();
+  delete pic;  // the picture window closes while the dialog is open
+  later.Command8->click();
+  EXPECT_FALSE(later.isVisible());
+}
+
+}  // namespace
+}  // namespace terrain
