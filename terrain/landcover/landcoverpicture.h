@@ -10,6 +10,8 @@
 // LandCoverPictureHost, which the picture window implements.
 #include <QString>
 
+#include "core/pixelarray.h"
+
 #include <array>
 #include <functional>
 #include <cstdint>
@@ -17,27 +19,8 @@
 
 namespace terrain {
 
-// A picture as 32-bit pixels (blue in the low byte, then green, then red),
-// indexed (column, row) from 1.
-class PixelArray {
- public:
-  void Resize(int32_t width, int32_t height) {
-    width_ = width > 0 ? width : 0;
-    height_ = height > 0 ? height : 0;
-    pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-  }
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
-  uint32_t& At(int32_t column, int32_t row) { return pixels_[static_cast<size_t>(row - 1) * width_ + (column - 1)]; }
-  uint32_t At(int32_t column, int32_t row) const {
-    return pixels_[static_cast<size_t>(row - 1) * width_ + (column - 1)];
-  }
-
- private:
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  std::vector<uint32_t> pixels_;
-};
+// The pixel array of the map pictures (core/pixelarray.h).
+using PixelArray = core::PixelArray;
 
 // One row of the legend: a filled box in the class colour with the name
 // centred on it.

@@ -1,0 +1,159 @@
+#include "pictures/colorscales.h"
+
+#include <QFile>
+#include <QList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/files.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "terrain/terrainstate.h"
+
+namespace pictures {
+namespace {
+
+constexpr int kColorFileLines = 26;  // the header, 2 flags, 11 thresholds, 12 colours (line 27 not read)
+constexpr qint64 kMaxColorFileBytes = 64 * 1024;
+
+// The decimal number at the start of a line; 0 when there is none. false when
+// it does not fit a 16-bit integer once rounded.
+bool LeadingInt16(const QByteArray& line, int16_t* out) {
+  const double v = core::LeadingNumber(QString::fromLatin1(line));
+  const double r = core::RoundHalfEvenReal(v);
+  if (!std::isfinite(r) || r < INT16_MIN || r > INT16_MAX) return false;
+  *out = static_cast<int16_t>(r);
+  return true;
+}
+
+QList<QByteArray> Lines(const QByteArray& bytes) {
+  QList<QByteArray> lines = bytes.split('\n');
+  for (QByteArray& l : lines)
+    if (l.endsWith('\r')) l.chop(1);
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // text after the last line end
+  return lines;
+}
+
+}  // namespace
+
+ColorScaleRecord& ColorScales() {
+  static ColorScaleRecord record;
+  return record;
+}
+
+void ResetColorScales() { ColorScales() = ColorScaleRecord{}; }
+
+std::array<uint32_t, 12> DefaultElevationColors() {
+  std::array<uint32_t, 12> c{};
+  // Rows 1 to 10 are the ramp the signal defaults share.
+  const std::array<core::RgbColor, 12> ramp = core::DefaultSignalColors();
+  c[0] = Rgb(90, 150, 205);
+  for (size_t i = 1; i <= 10; ++i) c[i] = Rgb(ramp[i].red, ramp[i].green, ramp[i].blue);
+  c[11] = Rgb(255, 255, 255);
+  return c;
+}
+
+std::array<uint32_t, 12> DefaultSignalColorValues() {
+  std::array<uint32_t, 12> c = DefaultElevationColors();
+  c[0] = Rgb(255, 255, 255);
+  c[11] = Rgb(255, 50, 90);
+  return c;
+}
+
+bool IsColorFile(const QByteArray& head) {
+  const qsizetype end = head.indexOf('\n');
+  return head.left(end < 0 ? head.size() : end).trimmed().toLower() == "color file";
+}
+
+bool ParseColorFile(const QByteArray& bytes, const QString& path, ColorFileContents* out, QString* error) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, what);
+    return false;
+  };
+  if (!IsColorFile(bytes)) return fail(QStringLiteral("not a colour scale file (line 1 is not \"Color File\")"));
+  const QList<QByteArray> lines = Lines(bytes);
+  if (lines.size() < kColorFileLines)
+    return fail(QStringLiteral("only %1 of the %2 lines of a colour scale file").arg(lines.size()).arg(kColorFileLines));
+  ColorFileContents c;
+  if (!LeadingInt16(lines[1], &c.mode)) return fail(QStringLiteral("line 2: the scale mode is out of range"));
+  if (!LeadingInt16(lines[2], &c.classed)) return fail(QStringLiteral("line 3: the classed flag is out of range"));
+  for (int i = 0; i < 11; ++i)
+    if (!LeadingInt16(lines[3 + i], &c.thresholds[size_t(i)]))
+      return fail(QStringLiteral("line %1: threshold %2 is out of range").arg(4 + i).arg(i));
+  for (int i = 0; i < 12; ++i)
+    c.colors[size_t(i)] = static_cast<uint32_t>(core::ParseHex(QString::fromLatin1(lines[14 + i])));
+  *out = c;
+  return true;
+}
+
+QByteArray EncodeColorFile(const ColorFileContents& c, int16_t legendPosition) {
+  QByteArray out = "Color File\r\n";
+  out += QByteArray::number(c.mode) + "\r\n";
+  out += QByteArray::number(c.classed) + "\r\n";
+  for (int16_t t : c.thresholds) out += QByteArray::number(t) + "\r\n";
+  for (uint32_t color : c.colors) out += QByteArray::number(color, 16).toUpper().rightJustified(6, '0') + "\r\n";
+  out += QByteArray::number(legendPosition) + "\r\n";
+  return out;
+}
+
+bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
+  ColorScaleRecord& scales = ColorScales();
+  if (kind == 0) scales.ColorScaleMode = -1;
+  QFile file;
+  if (!core::OpenFileIfExists(file, path)) {
+    if (error) *error = QStringLiteral("%1: the file cannot be opened").arg(path);
+    return false;
+  }
+  if (file.size() > kMaxColorFileBytes) {
+    if (error) *error = QStringLiteral("%1: too long for a colour scale file").arg(path);
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  file.close();
+  ColorFileContents c;
+  if (!ParseColorFile(bytes, path, &c, error)) return false;
+  core::ProgramSettingsRecord& settings = core::ProgramSettings();
+  if (kind == 0) {
+    scales.ColorScaleMode = c.mode;
+    scales.ColorScaleClassed = c.classed;
+    scales.ElevationThresholds = c.thresholds;
+    scales.ElevationColors = c.colors;
+    settings.ColorFile = path;
+  } else {
+    for (size_t i = 0; i < 12; ++i) {
+      const uint32_t v = c.colors[i];
+      settings.SignalColors[i] = core::RgbColor{uint8_t(v & 0xFF), uint8_t((v >> 8) & 0xFF), uint8_t((v >> 16) & 0xFF)};
+    }
+    settings.ColorFile2 = path;
+  }
+  return true;
+}
+
+bool RelativeThresholds(float minx, float maxx, std::array<int16_t, 11>& thresholds) {
+  if (!(maxx > minx)) return false;
+  for (int i = 0; i <= 10; ++i)
+    thresholds[size_t(i)] = core::RoundHalfEven16(double(minx) + (double(maxx) - minx) * i / 10.0);
+  return true;
+}
+
+void RebuildColorThresholds(float minx, float maxx) {
+  ColorScaleRecord& s = ColorScales();
+  if (s.ElevationColors[10] == 0 && !LoadColorFile(core::ProgramSettings().ColorFile, 0)) {
+    s.ColorScaleMode = 0;
+    s.ElevationColors = DefaultElevationColors();
+  }
+  if (s.ColorScaleMode == 0) RelativeThresholds(minx, maxx, s.ElevationThresholds);
+}
+
+void RebuildColorThresholds() {
+  const terrain::MapRecord& map = terrain::TerrainState().MapRecord;
+  RebuildColorThresholds(map.minx, map.maxx);
+}
+
+void LoadSignalColorFile() {
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+  LoadColorFile(core::ProgramSettings().ColorFile2, 1);
+}
+
+}  // namespace pictures

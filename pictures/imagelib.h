@@ -1,0 +1,81 @@
+#pragma once
+// The program's thin layer over the image library (FreeImage): its presence
+// test, new white 24-bit bitmaps, reading image files, writing a bitmap to a
+// file whose extension names the format (with the palette and transparency
+// rules of GIF, PNG and, on request, TIFF), and the two file converters.
+// Paths go to the library in the file system's encoding.
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+struct FIBITMAP;
+
+namespace pictures {
+
+// Owns one image bitmap; frees it when replaced or destroyed.
+struct DibDeleter {
+  void operator()(FIBITMAP* bitmap) const;
+};
+using Dib = std::unique_ptr<FIBITMAP, DibDeleter>;
+
+// True when the library answers its version query.
+bool FreeImageVersion();
+// The version text of the library ("" when it does not answer).
+QString FreeImageVersionText();
+
+// A new 24-bit bitmap, every byte of its pixels 255 (white); null when the
+// library cannot allocate it.
+Dib AllocDib(int32_t width, int32_t height);
+
+// The path as the library takes it.
+QByteArray PathForImageLibrary(const QString& path);
+
+// Reads any image file the library recognises by its content; null when it
+// is not recognised or cannot be read (the bitmap keeps its own depth).
+Dib LoadImageBitmap(const QString& path);
+
+// The extension of a picture path as the picture files take it: the last
+// three characters when the fourth-last is ".", else the last four; lower case.
+QString PictureExtension(const QString& path);
+// The path without that extension, the dot kept ("D:\maps\area.png" gives "D:\maps\area.").
+QString PictureBaseName(const QString& path);
+
+// The image options, program settings edited by the image options dialog.
+struct ImageOptions {
+  uint8_t PngTransparency = 255;  // alpha of every palette entry not made transparent
+  bool PngWhiteTrans = true;      // entries with red, green and blue all >= 208 fully transparent
+  bool PngOptPallette = false;    // NeuQuant instead of Wu
+};
+// The options as the settings hold them.
+ImageOptions ProgramImageOptions();
+void SetProgramImageOptions(const ImageOptions& options);
+
+enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed };
+
+// Writes a copy of the bitmap in the format its extension names (bmp, gif,
+// ico, jpg/jpeg at good quality, uncompressed tif/tiff, png). GIF and PNG,
+// and TIFF when either option is on, are reduced to 256 palette entries with
+// a transparency table. The file appears only complete: it is written beside
+// the target under a temporary name and renamed. onQuantise runs before the
+// slower quantiser (the status text).
+ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const ImageOptions& options,
+                                const std::function<void()>& onQuantise = {});
+
+// The transparency table of a 256-entry palette under the options.
+void BuildTransparencyTable(const uint8_t* paletteRgb /* 256 x (b, g, r, reserved) */, const ImageOptions& options,
+                            uint8_t table[256]);
+
+// Reads the source as a TIFF file and writes it as a JPEG file; empty
+// optional when the source cannot be read, else whether the write succeeded.
+std::optional<bool> ConvertImageFile(const QString& source, const QString& target);
+// Reads the source as a PNG file, converts it to 24 bits and writes it as a
+// JPEG file. The JPEG goes to a temporary file first; only after it was
+// written does it replace the target (which may be the source itself), and
+// the source is removed only then.
+std::optional<bool> ConvertImageTo24Bit(const QString& source, const QString& target);
+
+}  // namespace pictures

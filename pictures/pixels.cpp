@@ -1,0 +1,34 @@
+#include "pictures/pixels.h"
+
+#include <FreeImage.h>
+
+#include "pictures/imagelib.h"
+
+namespace pictures {
+
+bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp) {
+  if (!bitmap || !FreeImage_HasPixels(bitmap)) return false;
+  const int32_t w = int32_t(FreeImage_GetWidth(bitmap)), h = int32_t(FreeImage_GetHeight(bitmap));
+  if (w <= 0 || h <= 0 || w > PixelArray::kMaxSide || h > PixelArray::kMaxSide) return false;
+  // Any depth, palette or not, becomes blue, green, red, alpha bytes.
+  Dib rgba(FreeImage_ConvertTo32Bits(bitmap));
+  if (!rgba) return false;
+  PixelArray fresh;
+  if (!fresh.Allocate(w, h)) return false;
+  for (int32_t y = 1; y <= h; ++y) {
+    // The library keeps the bottom row first.
+    const int32_t line = bottomUp ? y - 1 : h - y;
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgba.get(), line));
+    uint32_t* out = fresh.Row(y);
+    for (int32_t x = 0; x < w; ++x) out[x] = in[x] & 0x00FFFFFFu;
+  }
+  pixels = std::move(fresh);
+  return true;
+}
+
+bool LoadImageFileToPixels(const QString& path, PixelArray& pixels) {
+  Dib bitmap = LoadImageBitmap(path);
+  return bitmap && CopyFreeImageToPixels(bitmap.get(), pixels, false);
+}
+
+}  // namespace pictures

@@ -1,0 +1,39 @@
+#pragma once
+// Pixel arrays (core::PixelArray) made and filled from image files and image
+// bitmaps, and the colour byte order between the window library's colour
+// values (red in the low byte) and pixel elements (blue in the low byte).
+#include <QString>
+
+#include <cstdint>
+
+#include "core/pixelarray.h"
+
+struct FIBITMAP;
+
+namespace pictures {
+
+using core::PixelArray;
+
+// (1..W, 1..H) of zeros; false, the array untouched, for a side outside
+// 1..12000 or without memory.
+inline bool AllocatePixels(PixelArray& pixels, int32_t width, int32_t height) {
+  return pixels.Allocate(width, height);
+}
+
+// Exchanges the lowest and the third byte of a 24-bit colour; byte 3 of the
+// result is always 0.
+constexpr uint32_t SwapRedBlue(uint32_t color) {
+  return ((color & 0xFFu) << 16) | (color & 0xFF00u) | ((color >> 16) & 0xFFu);
+}
+
+// Reads an image file (type detected from its content) into the array, top
+// row first, whatever its depth or palette. False, the array untouched, when
+// the file is not recognised, cannot be loaded, has no pixels or exceeds the
+// size limit.
+bool LoadImageFileToPixels(const QString& path, PixelArray& pixels);
+
+// Reads a bitmap the caller keeps into the array: top row first, or bottom
+// row first with bottomUp. False for no bitmap or one without pixels.
+bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp);
+
+}  // namespace pictures

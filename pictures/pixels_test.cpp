@@ -1,0 +1,39 @@
+#include "pictures/pixels.h"
+
+#include <gtest/gtest.h>
+
+namespace pictures {
+namespace {
+
+TEST(PixelArrays, AllocateAcceptsUpTo12000AndLeavesTheArrayOnRefusal) {
+  PixelArray p;
+  ASSERT_TRUE(AllocatePixels(p, 3, 2));
+  p.At(3, 2) = 42;
+  for (auto [w, h] : {std::pair{12001, 1}, {1, 12001}, {0, 5}, {5, 0}, {-1, 5}}) {
+    EXPECT_FALSE(AllocatePixels(p, w, h)) << w << " x " << h;
+    EXPECT_EQ(p.width(), 3);
+    EXPECT_EQ(p.At(3, 2), 42u);
+  }
+  ASSERT_TRUE(AllocatePixels(p, 12000, 1));
+  EXPECT_EQ(p.At(12000, 1), 0u);
+  ASSERT_TRUE(AllocatePixels(p, 1, 12000));
+  EXPECT_EQ(p.height(), 12000);
+}
+
+TEST(PixelArrays, ElementLayoutIsRowsOfWidthWithoutGaps) {
+  PixelArray p;
+  ASSERT_TRUE(AllocatePixels(p, 4, 3));
+  p.At(2, 3) = 7;
+  EXPECT_EQ(p.data()[(3 - 1) * 4 + (2 - 1)], 7u);
+  EXPECT_EQ(p.Row(3)[1], 7u);
+}
+
+TEST(PixelArrays, SwapRedBlue) {
+  EXPECT_EQ(SwapRedBlue(255), 16711680u);
+  EXPECT_EQ(SwapRedBlue(0x123456), 0x563412u);
+  EXPECT_EQ(SwapRedBlue(0xFF123456u), 0x563412u);  // byte 3 always 0
+  for (uint32_t c : {0u, 1u, 0x00FF00u, 0xABCDEFu, 16777215u}) EXPECT_EQ(SwapRedBlue(SwapRedBlue(c)), c);
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,41 @@
+#pragma once
+// The signal layer file (".sig"): the 30-byte header, little-endian and
+// packed (Magic 0x5A5A, DisplayKind, five singles, w, h, pix), then
+// (w + 1) * (h + 1) Int16 values, column fastest, row 0 first. The file is
+// exactly 30 + 2 (w + 1)(h + 1) bytes long. Kept with the other picture
+// companions because the studies, which make the layers, build on pictures.
+#include <QByteArray>
+#include <QString>
+
+#include "pictures/signallayer.h"
+
+namespace pictures {
+
+constexpr qint64 kSigHeaderBytes = 30;
+// Bounds on a file's grid, checked with the file's length before allocating:
+// no picture is wider or higher than 12000 pixels, and a cell is at least one.
+constexpr int16_t kMaxSigUpperBound = 12000;
+constexpr int16_t kMaxSigCellPixels = 12000;
+
+// Quick check: at least a header that begins with the magic.
+bool HasSigMagic(const QByteArray& head);
+
+QByteArray EncodeSigFile(const SignalLayerHeader& header, const SignalGrid& grid);
+// Reads a whole layer into fresh storage; false with an error naming the
+// file and what was wrong (magic, bounds, cell size or length).
+bool DecodeSigFile(const QByteArray& bytes, const QString& path, SignalLayerHeader* header, SignalGrid* grid,
+                   QString* error);
+
+// Removes an existing file at path; then, only when pix, w and h are all
+// above 0 and the grid has those bounds, sets header.Magic and writes the
+// layer through a temporary file. True when a file was written; false with
+// an error when writing failed, with an empty error when there was nothing
+// to write.
+bool SaveSigFile(const QString& path, SignalLayerHeader& header, const SignalGrid& grid, QString* error = nullptr);
+
+// A layer is taken whole or not at all: a missing file (empty error), a
+// wrong magic, bounds out of range or a wrong length (error naming the file)
+// leave header and grid as they were. True when the layer was replaced.
+bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& grid, QString* error = nullptr);
+
+}  // namespace pictures

@@ -1,0 +1,187 @@
+#include "pictures/signallayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "pictures/sigfile.h"
+#include "radiolink/slevel.h"
+
+namespace pictures {
+namespace {
+
+const QString kMicro = QString(QChar(0xB5)) + QLatin1Char('V');
+
+SignalLayer Layer(int16_t kind, int16_t pix = 4) {
+  SignalLayer l;
+  l.DimSig(3, 2, pix);
+  l.header.DisplayKind = kind;
+  l.header.BaseLevel = -50;
+  return l;
+}
+
+QString Text(const SignalLayer& l, int32_t x, int32_t y) {
+  // S-units on a relative scale of 3 dB a step.
+  const SUnitConverter toSUnits = [](float a, float b, float) {
+    return radiolink::SUnitsForBand(a, b, radiolink::SMeterBand{0, 3});
+  };
+  return SignalText(l.header, l.grid, x, y, kMicro, toSUnits);
+}
+
+TEST(SignalLayer, ReadOutTexts) {
+  struct Case { const char* name; int16_t kind; int16_t v; float levelOffset; QString expected; };
+  const Case cases[] = {
+      {"dBm", 1, 123, 0, "-62.3dBm"},
+      {"dBm with offset", 1, 0, -10, "-60.0dBm"},
+      {"microvolts at -107 dBm", 2, 570, 0, "1.00" + kMicro},
+      {"field strength", 3, 0, 0, "-40.0dB" + kMicro + "/m"},  // FieldStrengthOffset 10
+      {"S-units: 24 dB over the threshold", 0, -740, -130, "9S-Unit"},
+      {"no value 19000", 1, 19000, 0, ""},
+      {"below threshold 19999", 1, 19999, 0, ""},
+      {"not computed 20000", 1, 20000, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SignalLayer l = Layer(c.kind);
+    l.header.LevelOffset = c.levelOffset;
+    l.header.FieldStrengthOffset = 10;
+    l.grid.At(1, 0) = c.v;
+    EXPECT_EQ(Text(l, 5, 0), c.expected) << c.name;
+  }
+}
+
+TEST(SignalLayer, PixelToCellAndOutsidePixels) {
+  SignalLayer l = Layer(1);
+  l.grid.At(1, 0) = 10;
+  l.grid.At(2, 0) = 20;
+  EXPECT_EQ(Text(l, 7, 3), "-51.0dBm");  // pix 4: x 7 in column 1
+  EXPECT_EQ(Text(l, 8, 3), "-52.0dBm");  // x 8 in column 2
+  for (auto [x, y] : {std::pair{-1, 0}, {0, -1}, {16, 0}, {0, 12}}) EXPECT_EQ(Text(l, x, y), "") << x << "," << y;
+  l.DimSig(0, 0, 0);
+  EXPECT_EQ(Text(l, 0, 0), "");
+  SignalGrid g;
+  EXPECT_FALSE(l.GetSig(g));
+}
+
+TEST(SignalLayer, CurSigChecksTheGridItHoldsNotOnlyTheHeader) {
+  SignalLayer l = Layer(1);
+  l.header.w = 100;  // a header that claims more than the grid holds
+  l.header.h = 100;
+  EXPECT_EQ(Text(l, 50, 50), "");
+}
+
+TEST(SignalLayer, SetAndGetCopyThroughTheCurrentHeader) {
+  SignalGrid g;
+  ASSERT_TRUE(g.Redim(4, 3));
+  g.At(4, 3) = 77;
+  CurrentSignalHeader() = SignalLayerHeader{};
+  CurrentSignalHeader().pix = 2;
+  CurrentSignalHeader().w = 4;
+  CurrentSignalHeader().h = 3;
+  SignalLayer l;
+  l.SetSig(g);
+  CurrentSignalHeader() = SignalLayerHeader{};
+  SignalGrid out;
+  ASSERT_TRUE(l.GetSig(out));
+  EXPECT_EQ(out, g);
+  EXPECT_EQ(CurrentSignalHeader().pix, 2);
+}
+
+TEST(SignalLayer, DimSigFailureLeavesTheLayerAbsent) {
+  SignalLayer l = Layer(1);
+  l.DimSig(-1, 5, 4);
+  EXPECT_EQ(l.header.pix, 0);
+  EXPECT_EQ(l.header.w, -1);
+  EXPECT_EQ(l.grid.Columns(), 1);
+}
+
+class SigFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  QString Path(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
+  QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void Write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(SigFileTest, SavedLayerReadsBackCellForCell) {
+  SignalLayer l = Layer(2, 5);
+  l.header.FrequencyMHz = 150.5f;
+  l.header.ValueOffset = -3;
+  for (int j = 0; j <= 2; ++j)
+    for (int i = 0; i <= 3; ++i) l.grid.At(i, j) = int16_t(i * 100 - j);
+  ASSERT_TRUE(l.SigSavePic(Path("area.sig")));
+  EXPECT_EQ(l.header.Magic, kSignalMagic);
+  const QByteArray bytes = Read(Path("area.sig"));
+  ASSERT_EQ(bytes.size(), 30 + 2 * 4 * 3);
+  EXPECT_EQ(bytes.left(2), QByteArray("\x5A\x5A"));
+  EXPECT_EQ(bytes.mid(30 + 2, 2), QByteArray("\x64\x00", 2));  // cell (1, 0) = 100, column fastest
+
+  SignalLayer back;
+  ASSERT_TRUE(back.SigLoadPic(Path("area.sig")));
+  EXPECT_EQ(back.header, l.header);
+  EXPECT_EQ(back.grid, l.grid);
+}
+
+TEST_F(SigFileTest, NoLayerWritesNothingAndRemovesAnOldFile) {
+  SignalLayer l = Layer(1);
+  ASSERT_TRUE(l.SigSavePic(Path("a.sig")));
+  for (auto [w, h, pix] : {std::array<int16_t, 3>{0, 2, 4}, {3, 0, 4}, {3, 2, 0}}) {
+    l.DimSig(w, h, pix);
+    EXPECT_FALSE(l.SigSavePic(Path("a.sig")));
+    EXPECT_FALSE(QFile::exists(Path("a.sig"))) << w << " " << h << " " << pix;
+    SignalLayer good = Layer(1);
+    ASSERT_TRUE(good.SigSavePic(Path("a.sig")));
+  }
+}
+
+TEST_F(SigFileTest, ABadFileLeavesHeaderAndGridAsTheyWere) {
+  SignalLayer good = Layer(1);
+  good.grid.At(3, 2) = 5;
+  ASSERT_TRUE(good.SigSavePic(Path("good.sig")));
+  const QByteArray valid = Read(Path("good.sig"));
+  QByteArray wrongMagic = valid;
+  wrongMagic[0] = 0x5B;
+  QByteArray hugeW = valid;
+  hugeW[24] = char(0xFF);
+  hugeW[25] = 0x7F;
+  QByteArray negativePix = valid;
+  negativePix[28] = char(0xFF);
+  negativePix[29] = char(0xFF);
+  const std::pair<const char*, QByteArray> bad[] = {
+      {"wrong magic", wrongMagic},
+      {"truncated grid", valid.left(valid.size() - 1)},
+      {"one value too many", valid + QByteArray(2, 0)},
+      {"header only", valid.left(30)},
+      {"shorter than the header", valid.left(12)},
+      {"w beyond the bound", hugeW},
+      {"negative pix", negativePix},
+  };
+  for (const auto& [what, bytes] : bad) {
+    Write(Path("bad.sig"), bytes);
+    SignalLayer l = Layer(3, 7);
+    l.grid.At(2, 2) = 99;
+    const SignalLayer before = l;
+    QString error;
+    EXPECT_FALSE(l.SigLoadPic(Path("bad.sig"), &error)) << what;
+    EXPECT_TRUE(error.contains("bad.sig")) << what;
+    EXPECT_EQ(l.header, before.header) << what;
+    EXPECT_EQ(l.grid, before.grid) << what;
+  }
+  SignalLayer l = Layer(3, 7);
+  QString error;
+  EXPECT_FALSE(l.SigLoadPic(Path("missing.sig"), &error));
+  EXPECT_TRUE(error.isEmpty());
+  EXPECT_EQ(l.header.pix, 7);
+}
+
+}  // namespace
+}  // namespace pictures

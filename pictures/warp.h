@@ -1,0 +1,53 @@
+#pragma once
+// The quadrilateral warp: fills a rectangle of a target pixel array from an
+// arbitrary four-cornered area of a source array, sampling nearest or
+// bilinear, adjusting contrast and brightness and combining with the target
+// (replace, blend, multiply, bitwise and). The one resampling routine behind
+// merging pictures, web tiles, charts and the land-cover painting.
+#include <cstdint>
+
+#include "core/pixelarray.h"
+
+namespace pictures {
+
+using core::PixelArray;
+
+// Source positions (pixels counted from 0 in the source picture) of the
+// target rectangle's top-left, top-right, bottom-right and bottom-left corners.
+struct WarpCorners {
+  float x1 = 0, y1 = 0, x2 = 0, y2 = 0, x3 = 0, y3 = 0, x4 = 0, y4 = 0;
+};
+
+enum WarpMode : int16_t { kWarpReplace = 0, kWarpBlend = 1, kWarpMultiply = 2, kWarpAnd = 3 };
+
+struct WarpOptions {
+  int16_t mode = kWarpReplace;  // 1 blend, 2 multiply, 3 bitwise and, other values replace
+  float contrast = 1;           // factor on the sampled value
+  float level = 1;              // brightness; in blend mode twice the opacity
+  bool quiet = false;           // no progress reports
+  bool nearest = false;         // nearest source pixel, no interpolation, contrast or brightness
+  bool skipWhite = false;       // leave the target where the source pixel is near white (all >= 253)
+};
+
+// What the warp does every 32 rows: report progress (unless quiet), let
+// window events run, and ask whether the job goes on. The default binds the
+// program's job control (ReportJobProgress, the event pump, JobState).
+class WarpJob {
+ public:
+  virtual ~WarpJob() = default;
+  virtual void ReportProgress(int32_t row) = 0;
+  virtual void PumpEvents() = 0;
+  virtual bool Running() = 0;
+};
+WarpJob& ProgramWarpJob();
+
+// The target rectangle starts at column left + 1 and row top + 1 and is
+// width x height pixels; rows and columns outside the target array are
+// skipped without changing the mapping. A rectangle one pixel wide or high
+// maps that axis at t = 0. Ends early after the last row that maps inside
+// the source, and when the job is stopped at a 32-row check.
+void WarpPixels(PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
+                const PixelArray& source, const WarpCorners& corners, const WarpOptions& options,
+                WarpJob& job = ProgramWarpJob());
+
+}  // namespace pictures
