@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <dlfcn.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/messages.h"
 #include "core/texts.h"
 
@@ -53,9 +53,9 @@ void* MakerLibrary::Resolve(const char* name) {
 
 namespace {
 // "ZVWDLX32.DLL this file is not available "
-const char16_t kLibraryMissing[] =
-    u"005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633062A"
-    u"0631063300200646064506CC062806270634062F0020";
+const char kLibraryMissing[] =
+    "005A005600570044004C005800330032002E0044004C004C062706CC064600200641062706CC06440020062F06310020062F0633062A"
+    "0631063300200646064506CC062806270634062F0020";
 }  // namespace
 
 MakerLibraryCheck CheckMakerLibraryVersion() {

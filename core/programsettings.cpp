@@ -2,12 +2,12 @@
 
 #include <QDir>
 #include <QHash>
-#include <QLocale>
 
 #include <cmath>
 #include <limits>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/system.h"
@@ -55,23 +55,6 @@ bool StoreNumber(double v, SettingTarget target) {
         }
       },
       target);
-}
-
-// The whole text as a number, in the user's number form or the C form.
-bool LocaleNumber(const QString& text, double* v) {
-  const QString t = text.trimmed();
-  // Group separators are refused, so "45.5" is never read as 455 in a locale
-  // that groups digits with a dot.
-  bool ok = false;
-  QLocale user = QLocale::system();
-  user.setNumberOptions(QLocale::RejectGroupSeparator);
-  *v = user.toDouble(t, &ok);
-  if (!ok) {
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    *v = c.toDouble(t, &ok);
-  }
-  return ok;
 }
 
 }  // namespace
@@ -199,31 +182,6 @@ std::vector<SettingRow> ProgramSettingsTable() {
   return t;
 }
 
-double LeadingNumber(const QString& text) {
-  const QByteArray s = text.toLatin1();
-  qsizetype i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  const qsizetype start = i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-  qsizetype digits = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  if (i < s.size() && s[i] == '.') {
-    ++i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++digits;
-  }
-  if (digits == 0) return 0;
-  qsizetype end = i;
-  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-    qsizetype j = i + 1;
-    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && s[j] >= '0' && s[j] <= '9') {
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
-      end = j;
-    }
-  }
-  return std::strtod(s.mid(start, end - start).constData(), nullptr);
-}
-
 bool ConvertSettingText(const QString& text, SettingConversion conversion, double lo, double hi, SettingTarget target) {
   switch (conversion) {
     case C::Text:
@@ -240,7 +198,7 @@ bool ConvertSettingText(const QString& text, SettingConversion conversion, doubl
     }
     case C::Locale: {
       double v = 0;
-      if (!LocaleNumber(text, &v)) return false;
+      if (!ReadNumberText(text, v)) return false;
       return StoreNumber(v, target);
     }
     case C::Truth: {
@@ -248,7 +206,7 @@ bool ConvertSettingText(const QString& text, SettingConversion conversion, doubl
       double v = 0;
       if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) v = -1;
       else if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) v = 0;
-      else if (LocaleNumber(t, &v)) v = (v != 0) ? -1 : 0;
+      else if (ReadNumberText(t, v)) v = (v != 0) ? -1 : 0;
       else return false;
       return StoreNumber(v, target);
     }

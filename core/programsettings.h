@@ -139,10 +139,6 @@ bool ConvertSettingText(const QString& text, SettingConversion conversion, doubl
 // The text form a value is saved in.
 QString SettingValueText(SettingTarget target, SettingConversion conversion);
 
-// The number at the start of a text: optional spaces and sign, digits with
-// '.' as decimal point, optional exponent; the rest is ignored; 0 when none.
-double LeadingNumber(const QString& text);
-
 // Reads AppId; when it is empty makes a new one from the volume serial
 // number ("L" appended under Wine) and saves it at once.
 void ReadOrCreateAppId();

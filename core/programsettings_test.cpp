@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/system.h"
 #include "testsupport/testsupport.h"
@@ -205,12 +206,6 @@ TEST(SignalColors, DefaultTable) {
                                        {100, 255, 192}, {100, 255, 100}, {100, 255, 100}, {192, 255, 100},
                                        {255, 255, 100}, {255, 220, 100}, {255, 100, 100}, {255, 50, 90}};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(c[size_t(i)], expected[i]) << i;
-}
-
-TEST(LeadingNumber, ReadsTheNumberAtTheStart) {
-  struct Case { const char* text; double v; } cases[] = {
-      {"12.5abc", 12.5}, {"  -3", -3}, {"+.5", 0.5}, {"1e2", 100}, {"1e", 1}, {"abc", 0}, {"", 0}, {"-", 0}, {"7,5", 7}};
-  for (const auto& c : cases) EXPECT_DOUBLE_EQ(core::LeadingNumber(c.text), c.v) << c.text;
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"

@@ -5,6 +5,7 @@
 // not be used where a real becomes an integer.
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace core {
 
@@ -36,5 +37,15 @@ inline int16_t RoundHalfEven16(double x) {
 
 // The next whole number at or below x, also for negative x.
 inline int32_t RoundDown(double x) { return RoundHalfEven(std::floor(x)); }
+
+// a when a < b, else b (b on a tie); a when a > b, else b.
+template <typename T>
+T MinValue(T a, T b) { return a < b ? a : b; }
+template <typename T>
+T MaxValue(T a, T b) { return a > b ? a : b; }
+template <typename A, typename B>
+std::common_type_t<A, B> MinValue(A a, B b) { return a < b ? std::common_type_t<A, B>(a) : std::common_type_t<A, B>(b); }
+template <typename A, typename B>
+std::common_type_t<A, B> MaxValue(A a, B b) { return a > b ? std::common_type_t<A, B>(a) : std::common_type_t<A, B>(b); }
 
 }  // namespace core

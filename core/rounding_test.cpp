@@ -11,3 +11,18 @@ TEST(RoundHalfEven, Table) {
   EXPECT_EQ(core::RoundDown(-0.1), -1);
   EXPECT_EQ(core::RoundDown(2.9), 2);
 }
+
+TEST(MinMaxValue, TieRule) {
+  EXPECT_EQ(core::MaxValue(5, 2), 5);
+  EXPECT_EQ(core::MinValue(3, 3.0), 3.0);
+  // On a tie the second argument is returned: visible with distinct objects.
+  struct V {
+    int v, id;
+    bool operator<(const V& o) const { return v < o.v; }
+    bool operator>(const V& o) const { return v > o.v; }
+  };
+  EXPECT_EQ(core::MinValue(V{1, 1}, V{1, 2}).id, 2);
+  EXPECT_EQ(core::MaxValue(V{1, 1}, V{1, 2}).id, 2);
+  // Clamping into a range.
+  EXPECT_EQ(core::MaxValue(0.0, core::MinValue(100.0, 150.0)), 100.0);
+}

@@ -10,7 +10,8 @@
 
 #include <memory>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
@@ -25,10 +26,10 @@ QString g_registryFolder;
 const QString kSection = QStringLiteral("Settings");
 
 // "The settings file cannot be read and settings are not saved in it: "
-const char16_t kUnreadable[] =
-    u"0641062706CC06440020062A0646063806CC06450627062A002006420627062806440020062E064806270646062F06460020064606CC0633"
-    u"062A002006480020062A0646063806CC06450627062A0020062F063100200622064600200630062E06CC0631064700200646064506CC0634"
-    u"0648062F003A0020";
+const char kUnreadable[] =
+    "0641062706CC06440020062A0646063806CC06450627062A002006420627062806440020062E064806270646062F06460020064606CC0633"
+    "062A002006480020062A0646063806CC06450627062A0020062F063100200622064600200630062E06CC0631064700200646064506CC0634"
+    "0648062F003A0020";
 
 // The registry form: per-user settings of the application "Zavrel". All three
 // programs use this same place, since they share the language index.

@@ -7,7 +7,9 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -138,15 +140,15 @@ bool Main(StartupServices& services) {
     services.SelectCoordinateSystem(ProgramSettings().Coor);
   });
   // 9. The compass words, the world map's name and the help file name.
-  RunGuarded([&] { ResolveProgramWords(); });
+  RunGuarded("ResolveProgramWords", [&] { ResolveProgramWords(); });
   // 10.
-  RunGuarded([&] { KeepTempFolder(); });
+  RunGuarded("KeepTempFolder", [&] { KeepTempFolder(); });
   // 11. The main window is designed disabled; until step 27 a close request
   // only sets JobState to 0 and is refused.
   JobState() = 1;
-  RunGuarded([&] { services.CreateAndShowMainWindow(); });
+  RunGuarded("CreateAndShowMainWindow", [&] { services.CreateAndShowMainWindow(); });
   // 12.
-  RunGuarded([&] { services.StartPollTimer(); });
+  RunGuarded("StartPollTimer", [&] { services.StartPollTimer(); });
   // 13.
   RunGuarded([&] {
     services.WaitSeconds(1);
@@ -160,25 +162,25 @@ bool Main(StartupServices& services) {
     if (FileExists(path)) state.FixedElevationThreshold = ReadElevationThresholdFile(path);
   });
   // 16. Made once per installation.
-  RunGuarded([&] { ReadOrCreateAppId(); });
+  RunGuarded("ReadOrCreateAppId", [&] { ReadOrCreateAppId(); });
   // 17. The home values come before the default network, which is centred on them.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::Home); });
+  RunGuarded("ReadSettings Home", [&] { services.ReadSettings(StartupSettings::Home); });
   // 18.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::LandCoverFile); });
-  RunGuarded([&] { services.SetupLandCoverGrid(); });
+  RunGuarded("ReadSettings LandCoverFile", [&] { services.ReadSettings(StartupSettings::LandCoverFile); });
+  RunGuarded("SetupLandCoverGrid", [&] { services.SetupLandCoverGrid(); });
   // 19.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::LandCoverUse); });
-  RunGuarded([&] { services.InitLandCoverClasses(); });
+  RunGuarded("ReadSettings LandCoverUse", [&] { services.ReadSettings(StartupSettings::LandCoverUse); });
+  RunGuarded("InitLandCoverClasses", [&] { services.InitLandCoverClasses(); });
   // 20.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::LandHeightFile); });
-  RunGuarded([&] { services.LoadLandCoverHeights(); });
+  RunGuarded("ReadSettings LandHeightFile", [&] { services.ReadSettings(StartupSettings::LandHeightFile); });
+  RunGuarded("LoadLandCoverHeights", [&] { services.LoadLandCoverHeights(); });
   // 21. The default project exists before the last project is opened, so a
   // missing project leaves it in place.
-  RunGuarded([&] { services.CreateNewNetwork(); });
+  RunGuarded("CreateNewNetwork", [&] { services.CreateNewNetwork(); });
   // 22.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::General); });
+  RunGuarded("ReadSettings General", [&] { services.ReadSettings(StartupSettings::General); });
   // 23.
-  RunGuarded([&] { LoadRecentFiles(); });
+  RunGuarded("LoadRecentFiles", [&] { LoadRecentFiles(); });
   // 24.
   RunGuarded([&] {
     const QString path = InProgramFolder(QString::fromLatin1(kTileServerFile));
@@ -223,7 +225,7 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Network:
         services.SetMainWindowEnabled(true);
-        RunGuarded([&] { services.OpenNetworkFile(path); });
+        RunGuarded("OpenNetworkFile", [&] { services.OpenNetworkFile(path); });
         services.SetMainWindowEnabled(false);
         break;
       case CommandLineKind::BatchFile:
@@ -236,25 +238,25 @@ bool Main(StartupServices& services) {
     }
   });
   // 29.
-  RunGuarded([&] { services.ApplyChildStateToFirstPicture(); });
+  RunGuarded("ApplyChildStateToFirstPicture", [&] { services.ApplyChildStateToFirstPicture(); });
   // 30.
-  RunGuarded([&] { services.PutCursorAtMapCentre(); });
+  RunGuarded("PutCursorAtMapCentre", [&] { services.PutCursorAtMapCentre(); });
   // 31.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::Gps); });
-  RunGuarded([&] { services.StartGpsAndMulticast(); });
-  RunGuarded([&] { services.ReadSettings(StartupSettings::Aprs); });
-  RunGuarded([&] { services.ConnectAprsServer(); });
+  RunGuarded("ReadSettings Gps", [&] { services.ReadSettings(StartupSettings::Gps); });
+  RunGuarded("StartGpsAndMulticast", [&] { services.StartGpsAndMulticast(); });
+  RunGuarded("ReadSettings Aprs", [&] { services.ReadSettings(StartupSettings::Aprs); });
+  RunGuarded("ConnectAprsServer", [&] { services.ConnectAprsServer(); });
   // 32.
-  RunGuarded([&] { services.ReadSettings(StartupSettings::SignalColors); });
-  RunGuarded([&] { services.LoadSignalColorFile(); });
-  RunGuarded([&] { services.ReadSettings(StartupSettings::Study); });
+  RunGuarded("ReadSettings SignalColors", [&] { services.ReadSettings(StartupSettings::SignalColors); });
+  RunGuarded("LoadSignalColorFile", [&] { services.LoadSignalColorFile(); });
+  RunGuarded("ReadSettings Study", [&] { services.ReadSettings(StartupSettings::Study); });
   // 33.
   RunGuarded([&] {
     if (JobState() > 0) EndJob();
   });
-  RunGuarded([&] { services.UnloadSplash(); });
-  RunGuarded([&] { services.SetMainWindowEnabled(true); });
-  RunGuarded([&] { services.FocusMainWindow(); });
+  RunGuarded("UnloadSplash", [&] { services.UnloadSplash(); });
+  RunGuarded("SetMainWindowEnabled", [&] { services.SetMainWindowEnabled(true); });
+  RunGuarded("FocusMainWindow", [&] { services.FocusMainWindow(); });
   state.StartupFinished = -1;
   if (!state.BatchJobFile.isEmpty()) services.RunBatchJobs(state.BatchJobFile);
   return true;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"

@@ -11,7 +11,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 
@@ -34,25 +34,12 @@ int32_t& AnsiCodePage() {
   return codePage;
 }
 
-QString& TempFolderKept() {
-  static QString folder;
-  return folder;
-}
-
 std::function<void(const QString&)>& SoundPlayer() {
   static std::function<void(const QString&)> player;
   return player;
 }
 
 QString Hex(uint32_t v) { return QString::number(v, 16).toUpper(); }
-
-// Creates the file only when no file of that name exists yet.
-bool CreateExclusively(const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
-}
 
 }  // namespace
 
@@ -81,40 +68,6 @@ QString VolumeSerialHex() {
   if (::statvfs(".", &info) == 0) serial = uint32_t(info.f_fsid & 0xFFFFFFFFu);
   if (serial == 0) serial = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 1000.0));
   return Hex(serial);
-}
-
-QString TempFolder() {
-  QString folder = QDir::tempPath();
-  if (folder.isEmpty()) return QString();
-  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-  return folder;
-}
-
-void KeepTempFolder(const QString& folder) {
-  QString f = folder.isEmpty() ? TempFolder() : folder;
-  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
-  TempFolderKept() = f;
-}
-
-const QString& KeptTempFolder() { return TempFolderKept(); }
-
-QString MakeTempFileName(const QString& extension) {
-  const QString folder = KeptTempFolder().isEmpty() ? TempFolder() : KeptTempFolder();
-  QRandomGenerator* random = QRandomGenerator::global();
-  const uint32_t t = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 100.0));
-  QString name;
-  // The name is taken only when the file can be created anew: a name already
-  // in use (by this run or another) draws the random part again. This is what
-  // keeps two calls made in the same moment apart, so no pause is needed
-  // between them (one would stall every download and land-cover tile).
-  for (int attempt = 0; attempt < 10000; ++attempt) {
-    const uint32_t r = uint32_t(RoundHalfEven(random->generateDouble() * 1000.0));
-    const uint32_t time = attempt < 1000 ? t : t + uint32_t(attempt);
-    name = folder + QStringLiteral("zvtmp") + Hex(r) + Hex(time) + QLatin1Char('.') + extension;
-    if (CreateExclusively(name)) return name;
-    if (errno != EEXIST) break;  // the folder cannot be written: the caller's own open reports it
-  }
-  return name;
 }
 
 QString MemoryStatusText() {

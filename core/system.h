@@ -1,6 +1,6 @@
 #pragma once
 // System helpers: questions the program asks the operating system (Wine,
-// volume serial number, temporary folder, memory, error texts) and the
+// volume serial number, memory, error texts) and the
 // completion sound of long studies.
 #include <QString>
 
@@ -27,13 +27,6 @@ double SecondsSinceMidnight();
 // hexadecimal without leading zeros; the clock (seconds since midnight x 1000)
 // when the volume has none.
 QString VolumeSerialHex();
-
-// The system's temporary folder with a trailing separator; empty on failure.
-QString TempFolder();
-// Keeps TempFolder() for the temporary file names of this run (start-up),
-// or the given folder (tests).
-void KeepTempFolder(const QString& folder = QString());
-const QString& KeptTempFolder();
 
 // Available and total physical memory in MB: "1517/3071 MB".
 QString MemoryStatusText();

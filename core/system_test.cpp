@@ -6,7 +6,8 @@
 
 #include <cerrno>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "testsupport/testsupport.h"
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "core/files.h"
+#include "core/numbertext.h"
 #include "core/system.h"
 
 namespace core {
@@ -16,28 +16,28 @@ const char kCodePageConstant[] = "codepage=1256";
 const char kCharsetConstant[] = "charset=178";
 
 // Stored texts of the text state.
-const char16_t kMainDescription[] =  // "Zavrel software for Windows systems"
-    u"0646063106450020062706410632062706310020005A0061007600720065006C0020064206270628064400200646063506280020062F"
-    u"06310020063306CC0633062A0645002000570069006E0064006F00770073";
-const char16_t kViewerDescription[] =  // "Zavrel software, the radio-propagation path viewer"
-    u"0646063106450020062706410632062706310020005A0061007600720065006C002006460634062706460020062F06470646062F0647"
-    u"00200645063306CC0631002006270646062A063406270631002006310627062F06CC064806CC06CC";
-const char16_t kSlogan[] =  // "free tool for studying radio-wave propagation and virtual maps"
-    u"0627062806320627063100200631062706CC06AF062706460020062806310631063306CC002006270646062A063406270631002006270645"
-    u"06480627062C002006310627062F06CC064806CC06CC002006480020062806310631063306CC0020064606420634064700200645062C0627"
-    u"063206CC";
-const char16_t kNotice[] =  // "all rights reserved for the maker"
-    u"06A9064406CC06470020062D064206480642002006280631062706CC00200633062706320646062F064700200645062D064106480638"
-    u"002006270633062A";
-const char16_t kDegreeWord[] = u"062F0631062C0647";  // "degree"
-const char16_t kSouth[] = u"062C064606480628";         // "south"
-const char16_t kNorth[] = u"0634064506270644";         // "north"
-const char16_t kEast[] = u"063406310642";              // "east"
-const char16_t kWest[] = u"063A06310628";              // "west"
-const char16_t kWorldMap[] = u"06460642063406470020062C064706270646";  // "world map"
-const char16_t kHelpFile[] =  // "user guide of the radio coverage estimation part.hlp"
-    u"062F0633062A0648063106270644063906450644002006A9062706310628063106CC00200628062E06340020062A062E064506CC0646"
-    u"0020067E064806340634002006310627062F06CC064806CC06CC002E0068006C0070";
+const char kMainDescription[] =  // "Zavrel software for Windows systems"
+    "0646063106450020062706410632062706310020005A0061007600720065006C0020064206270628064400200646063506280020062F"
+    "06310020063306CC0633062A0645002000570069006E0064006F00770073";
+const char kViewerDescription[] =  // "Zavrel software, the radio-propagation path viewer"
+    "0646063106450020062706410632062706310020005A0061007600720065006C002006460634062706460020062F06470646062F0647"
+    "00200645063306CC0631002006270646062A063406270631002006310627062F06CC064806CC06CC";
+const char kSlogan[] =  // "free tool for studying radio-wave propagation and virtual maps"
+    "0627062806320627063100200631062706CC06AF062706460020062806310631063306CC002006270646062A063406270631002006270645"
+    "06480627062C002006310627062F06CC064806CC06CC002006480020062806310631063306CC0020064606420634064700200645062C0627"
+    "063206CC";
+const char kNotice[] =  // "all rights reserved for the maker"
+    "06A9064406CC06470020062D064206480642002006280631062706CC00200633062706320646062F064700200645062D064106480638"
+    "002006270633062A";
+const char kDegreeWord[] = "062F0631062C0647";  // "degree"
+const char kSouth[] = "062C064606480628";         // "south"
+const char kNorth[] = "0634064506270644";         // "north"
+const char kEast[] = "063406310642";              // "east"
+const char kWest[] = "063A06310628";              // "west"
+const char kWorldMap[] = "06460642063406470020062C064706270646";  // "world map"
+const char kHelpFile[] =  // "user guide of the radio coverage estimation part.hlp"
+    "062F0633062A0648063106270644063906450644002006A9062706310628063106CC00200628062E06340020062A062E064506CC0646"
+    "0020067E064806340634002006310627062F06CC064806CC06CC002E0068006C0070";
 
 // Number at the start of a text (0 when it does not begin with one).
 int32_t LeadingInt(const char* text) {
@@ -159,17 +159,24 @@ void ResolveProgramWords() {
   s.HelpFileName = ResolveText(kHelpFile);
 }
 
-QString ResolveText(QStringView hex) {
+QString ResolveText(QAnyStringView stored) {
+  const QString hex = stored.toString();
   QString units;
   units.reserve(hex.size() / 4 + 1);
   for (qsizetype i = 0; i < hex.size(); i += 4) {
-    const int32_t v = ParseHex(hex.mid(i, 4).toString());
+    const int32_t v = ParseHex(QStringView(hex).mid(i, 4));
     // A value outside the 16-bit range is no character: the piece is skipped.
     if (v < -32768 || v > 65535) continue;
     units.append(QChar(char16_t(v & 0xFFFF)));
   }
   return KeepCodePageCharacters(units);
 }
+
+QString StoredCaption(const char* hex) { return QStringLiteral("$!") + QLatin1String(hex); }
+
+bool IsStoredCaption(QStringView text) { return text.size() > 3 && text.startsWith(QLatin1String("$!")); }
+
+QString ResolveCaption(const QString& text) { return IsStoredCaption(text) ? ResolveText(QStringView(text).mid(2)) : text; }
 
 QString EncodeHexText(const QString& text) {
   QString out;
@@ -223,6 +230,22 @@ QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8) {
 
 QByteArray GetUtf8XmlHeader() {
   return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+}
+
+QString EscapeXml(const QString& text) {
+  QString out;
+  out.reserve(text.size());
+  for (QChar c : text) {
+    switch (c.unicode()) {
+      case u'&': out += QStringLiteral("&amp;"); break;
+      case u'<': out += QStringLiteral("&lt;"); break;
+      case u'>': out += QStringLiteral("&gt;"); break;
+      case u'\'': out += QStringLiteral("&apos;"); break;
+      case u'"': out += QStringLiteral("&quot;"); break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace core

@@ -5,6 +5,7 @@
 // converted at the file boundary; in memory text is QString.
 #include <QByteArray>
 #include <QString>
+#include <QAnyStringView>
 #include <QStringView>
 
 #include <array>
@@ -47,11 +48,23 @@ void LoadLanguage();
 // (a start-up step, after the library check).
 void ResolveProgramWords();
 
+// Stored texts have one form: a constant of hex digits in the source that
+// shows them, `const char kName[] = "0645062A0631";  // metre`, with "$!" in
+// front where a window's caption is resolved by TranslateForm.
+//
 // The displayable text of a stored hexadecimal UTF-16 text (without "$!").
 // The text is read four characters at a time (a shorter last piece as it
 // stands), each piece with ParseHex. Characters that code page 1256 cannot
 // hold come out as its default character '?', as they would in a file.
-QString ResolveText(QStringView hex);
+QString ResolveText(QAnyStringView hex);
+
+// A caption stored for TranslateForm: "$!" followed by the hex text.
+QString StoredCaption(const char* hex);
+// True for a stored caption: "$!" and at least two more characters ("$!"
+// alone or with one character is shown as it stands).
+bool IsStoredCaption(QStringView text);
+// A stored caption resolved; any other text as it stands.
+QString ResolveCaption(const QString& text);
 
 // Stored hex text of a Unicode text (the inverse of ResolveText); for tools and tests.
 QString EncodeHexText(const QString& text);
@@ -73,6 +86,9 @@ QString WideBytesToAnsi(const QByteArray& bytes);
 // Code-page 1256 bytes to UTF-8 and back, through UTF-16.
 QByteArray ConvertCodePageToUtf8(const QByteArray& codePageBytes);
 QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8);
+
+// "&", "<", ">", "'" and '"' as XML entities.
+QString EscapeXml(const QString& text);
 
 // The UTF-8 byte-order mark followed by the XML declaration (41 bytes).
 QByteArray GetUtf8XmlHeader();

@@ -24,26 +24,26 @@ QByteArray Bytes(std::initializer_list<int> b) {
 }
 
 TEST_F(TextsTest, ResolveTextGivesTheCodePageBytesOfStoredTexts) {
-  struct Case { const char16_t* hex; QByteArray bytes; } cases[] = {
+  struct Case { const char* hex; QByteArray bytes; } cases[] = {
       // "completed", upper- and lower-case hex alike
-      {u"06A906270645064400200634062F0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
-      {u"06a906270645064400200634062f0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
+      {"06A906270645064400200634062F0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
+      {"06a906270645064400200634062f0647", Bytes({0x98, 0xC7, 0xE3, 0xE1, 0x20, 0xD4, 0xCF, 0xE5})},
       // "ready"
-      {u"062706450627062F0647", Bytes({0xC7, 0xE3, 0xC7, 0xCF, 0xE5})},
+      {"062706450627062F0647", Bytes({0xC7, 0xE3, 0xC7, 0xCF, 0xE5})},
       // "normal": the Persian yeh is written as the code page's yeh
-      {u"0637062806CC063906CC", Bytes({0xD8, 0xC8, 0xED, 0xDA, 0xED})},
-      {u"0041", "A"},
-      {u"41", "A"},  // a short last piece is read as it stands
-      {u"", ""},
-      {u"4E2D", "?"},  // no such character in the code page
+      {"0637062806CC063906CC", Bytes({0xD8, 0xC8, 0xED, 0xDA, 0xED})},
+      {"0041", "A"},
+      {"41", "A"},  // a short last piece is read as it stands
+      {"", ""},
+      {"4E2D", "?"},  // no such character in the code page
   };
   for (const auto& c : cases) {
     const QString resolved = core::ResolveText(c.hex);
-    EXPECT_EQ(core::WideToCodePage(resolved), c.bytes) << QString::fromUtf16(c.hex).toStdString();
+    EXPECT_EQ(core::WideToCodePage(resolved), c.bytes) << c.hex;
   }
   // Persian letters stay as they are in memory; only unmappable ones change.
-  EXPECT_EQ(core::ResolveText(u"06CC"), QString(QChar(0x06CC)));
-  EXPECT_EQ(core::ResolveText(u"00414E2D0042"), "A?B");
+  EXPECT_EQ(core::ResolveText("06CC"), QString(QChar(0x06CC)));
+  EXPECT_EQ(core::ResolveText("00414E2D0042"), "A?B");
 }
 
 TEST_F(TextsTest, CodePageConversionsRoundTripAndUtf8) {
@@ -124,5 +124,7 @@ TEST_F(TextsTest, ProgramWords) {
   EXPECT_EQ(s.WorldMapName, QString::fromUtf8("نقشه جهان"));
   EXPECT_TRUE(s.HelpFileName.endsWith(".hlp"));
 }
+
+TEST(EscapeXml, TheFiveEntities) { EXPECT_EQ(core::EscapeXml("a<b>&'\"c"), "a&lt;b&gt;&amp;&apos;&quot;c"); }
 
 }  // namespace

@@ -33,16 +33,4 @@ QString PlainNumberText(double value) {
   return text;
 }
 
-bool ReadBoxNumber(const QString& text, double& value) {
-  QString t = text;
-  t.remove(u' ');
-  if (t.isEmpty()) return false;
-  bool ok = false;
-  double v = QLocale().toDouble(t, &ok);
-  if (!ok) v = QLocale::c().toDouble(t, &ok);
-  if (!ok || !std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
 }  // namespace geodesy

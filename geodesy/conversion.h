@@ -25,8 +25,4 @@ int16_t NextConversionKind(int16_t kind);
 // significant digits, no exponent, the locale's decimal separator.
 QString PlainNumberText(double value);
 
-// The number in a box's text: the locale's form or the plain "." form,
-// spaces ignored. False when the text is not a number.
-bool ReadBoxNumber(const QString& text, double& value);
-
 }  // namespace geodesy

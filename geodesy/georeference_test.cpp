@@ -85,15 +85,6 @@ TEST(Conversion, FactorsKindsAndNumbers) {
   EXPECT_EQ(PlainNumberText(10 / 1.6093), QStringLiteral("6.21388181196794"));
   EXPECT_EQ(PlainNumberText(1e20), QStringLiteral("100000000000000000000"));
   EXPECT_FALSE(PlainNumberText(1.5e-7).contains(u'e'));
-  double v = 0;
-  EXPECT_TRUE(ReadBoxNumber(QStringLiteral(" 12.5 "), v));
-  EXPECT_EQ(v, 12.5);
-  EXPECT_TRUE(ReadBoxNumber(QStringLiteral("- 45.50000"), v));  // as the georeference boxes write it
-  EXPECT_EQ(v, -45.5);
-  v = 3;
-  EXPECT_FALSE(ReadBoxNumber(QStringLiteral("abc"), v));
-  EXPECT_FALSE(ReadBoxNumber(QString(), v));
-  EXPECT_EQ(v, 3);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "geodesy/geodesystate.h"
 
 namespace geodesy {

@@ -17,8 +17,8 @@ bool g_passwordRefused = false;
 bool g_available = true;
 
 // "Please enter your password!" (stored text).
-constexpr char16_t kPasswordPromptHex[] =
-    u"06440637064106270020063106450632002006390628064806310020062E0648062F0020063106270020064806270631062F002006460645062706CC06CC062F0021";
+constexpr char kPasswordPromptHex[] =
+    "06440637064106270020063106450632002006390628064806310020062E0648062F0020063106270020064806270631062F002006460645062706CC06CC062F0021";
 
 void SetError(QString* error, const QString& text) {
   if (error && error->isEmpty()) *error = text;

@@ -17,9 +17,9 @@ namespace radiolink {
 namespace {
 
 // Stored texts of the model call.
-constexpr char16_t kDllErrorHex[] = u"062E063706270020062F063100200044004C004C";  // error in DLL
-constexpr char16_t kCannotComputeHex[] =
-    u"0639062F064500200627064506A90627064600200645062D0627063306280647";  // cannot compute
+constexpr char kDllErrorHex[] = "062E063706270020062F063100200044004C004C";  // error in DLL
+constexpr char kCannotComputeHex[] =
+    "0639062F064500200627064506A90627064600200645062D0627063306280647";  // cannot compute
 
 NetExtraLossPercentSource& ExtraLossSource() {
   static NetExtraLossPercentSource source;
@@ -42,7 +42,7 @@ LRnewFunction ResolveModelEntry() {
 }
 
 QString ModelFailureMessage() {
-  return core::ResolveText(QStringView(kDllErrorHex)) + QChar('\r') + core::ResolveText(QStringView(kCannotComputeHex));
+  return core::ResolveText(kDllErrorHex) + QChar('\r') + core::ResolveText(kCannotComputeHex);
 }
 
 double CallPropagationModelOn(::ModelRecord& record, const ModelArrays& arrays, const ModelCallInputs& inputs,

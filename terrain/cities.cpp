@@ -5,34 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "core/files.h"
+#include "core/csv.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 
 namespace terrain {
-
-double LeadingValue(const QString& text) {
-  const QByteArray b = text.trimmed().toLatin1();
-  qsizetype i = 0;
-  const qsizetype n = b.size();
-  auto digits = [&]() {
-    const qsizetype start = i;
-    while (i < n && b[i] >= '0' && b[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < n && (b[i] == '+' || b[i] == '-')) ++i;
-  qsizetype mantissa = digits();
-  if (i < n && b[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  qsizetype end = i;
-  if (i < n && (b[i] == 'e' || b[i] == 'E')) {
-    ++i;
-    if (i < n && (b[i] == '+' || b[i] == '-')) ++i;
-    if (digits() > 0) end = i;
-  }
-  return std::strtod(b.left(end).constData(), nullptr);
-}
 
 QStringList ReadCityList(const QString& path) {
   QStringList list;
@@ -46,7 +23,7 @@ QStringList ReadCityList(const QString& path) {
     if (list.isEmpty() && fields[0].toLower().startsWith(header)) sign = 1;
     if (count < 4) continue;
     list << fields[3] + QString(100, QLatin1Char(' ')) + QLatin1Char('\t') + fields[1] + QLatin1Char('\t') +
-                QString::number(LeadingValue(fields[2]) * sign, 'g', 15);  // every digit of a double
+                QString::number(core::LeadingNumber(fields[2]) * sign, 'g', 15);  // every digit of a double
   }
   std::sort(list.begin(), list.end());
   return list;
@@ -56,8 +33,8 @@ bool ParseCityListEntry(const QString& text, QString* name, double* latitude, do
   const int p1 = text.indexOf(QLatin1Char('\t'));
   const int p2 = p1 < 0 ? -1 : text.indexOf(QLatin1Char('\t'), p1 + 1);
   if (p2 < 0) return false;
-  *latitude = LeadingValue(text.mid(p1 + 1, p2 - p1 - 1));
-  *longitude = LeadingValue(text.mid(p2 + 1));
+  *latitude = core::LeadingNumber(text.mid(p1 + 1, p2 - p1 - 1));
+  *longitude = core::LeadingNumber(text.mid(p2 + 1));
   *name = text.left(p1).trimmed();
   return true;
 }

@@ -19,8 +19,4 @@ QStringList ReadCityList(const QString& path);
 // text lacks the second TAB.
 bool ParseCityListEntry(const QString& text, QString* name, double* latitude, double* longitude);
 
-// A number from the start of a text ("." decimal point, optional sign and
-// exponent); text after it is ignored, no number reads as 0.
-double LeadingValue(const QString& text);
-
 }  // namespace terrain

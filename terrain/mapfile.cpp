@@ -5,7 +5,8 @@
 
 #include <new>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/texts.h"
@@ -18,7 +19,7 @@ namespace terrain {
 namespace {
 
 // Stored texts of the map file procedures.
-const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // "  has been saved"
+const char* const kTextSaved = "002000A00630062E06CC0631064700200634062F0647002006270633062A";  // "  has been saved"
 
 constexpr int64_t kRecordBytes = 50;
 constexpr int64_t kCornerBytes = 34;

@@ -1,6 +1,6 @@
 #include "terrain/maphistory.h"
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/texts.h"
 #include "terrain/terrainstate.h"
 
@@ -8,9 +8,9 @@ namespace terrain {
 namespace {
 
 // Stored texts of the dialog caption.
-constexpr char16_t kMapNumberHex[] = u"064606420634064700200023";   // "map #"
-constexpr char16_t kSeparatorHex[] = u"002000A0002E002E0020005C";   // " <nbsp>.. \"
-constexpr char16_t kPropertiesHex[] = u"002000A0062E064806270635";  // " <nbsp>properties"
+constexpr char kMapNumberHex[] = "064606420634064700200023";   // "map #"
+constexpr char kSeparatorHex[] = "002000A0002E002E0020005C";   // " <nbsp>.. \"
+constexpr char kPropertiesHex[] = "002000A0062E064806270635";  // " <nbsp>properties"
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
 #include "core/rounding.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"

@@ -14,7 +14,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/files.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"

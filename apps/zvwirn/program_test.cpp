@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"

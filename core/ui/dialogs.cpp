@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 
 namespace core {

@@ -134,7 +134,7 @@ TEST(ReadTextBoxInRange, ClampsAndColoursOutOfRange) {
     bool red;
   } cases[] = {{"150", 100, true}, {"50", 50, false}, {"abc", 0, false},
                {"-5", 0, true},    {"0", 0, false},   {"100", 100, false},
-               {"nan", 0, false},  {"inf", 100, true}};  // "nan" is no number
+               {"nan", 0, false},  {"inf", 0, false}};  // "nan" and "inf" are no numbers
   QLineEdit box;
   for (const Case& c : cases) {
     box.setText(QString::fromLatin1(c.text));

@@ -28,7 +28,6 @@ const char kTranslatorsCredit[] =
     "062A0631062C064506470020064106270631063306CC003A002006AF06310648064700200645062A0631062C064506270646";
 const char kMakerCallSign[] = "QX9ZVQ";
 
-QString Hex(const char* hex) { return ResolveText(QString::fromLatin1(hex)); }
 
 frmAbout::Opener& LinkOpener() {
   static frmAbout::Opener opener = [](const QString& address) { QDesktopServices::openUrl(QUrl(address)); };
@@ -51,8 +50,8 @@ QString AboutVersionText(bool wine, bool unicode, int32_t codePage) {
 QString AboutDescriptionText(const QString& appId, const QString& memoryText) {
   const QString callSign = TextState().MakerCallSign.isEmpty() ? QString::fromLatin1(kMakerCallSign)
                                                                : TextState().MakerCallSign;
-  return ProductSloganText() + QStringLiteral("\r\n Id=") + appId + QStringLiteral("\r\n") + Hex(kMakerCredit) +
-         callSign + QStringLiteral("\r\n") + Hex(kTranslatorsCredit) + QStringLiteral("\r\n\r\nFree Memory:\r\n") +
+  return ProductSloganText() + QStringLiteral("\r\n Id=") + appId + QStringLiteral("\r\n") + ResolveText(kMakerCredit) +
+         callSign + QStringLiteral("\r\n") + ResolveText(kTranslatorsCredit) + QStringLiteral("\r\n\r\nFree Memory:\r\n") +
          memoryText;
 }
 

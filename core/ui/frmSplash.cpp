@@ -22,7 +22,6 @@ namespace {
 const char kVersionWord[] = "06460633062E06470020";  // "version "
 QPointer<frmSplash> g_loaded;
 
-QString Hex(const char* hex) { return ResolveText(QString::fromLatin1(hex)); }
 }  // namespace
 
 int16_t& SplashShown() {
@@ -33,7 +32,7 @@ int16_t& SplashShown() {
 QString VersionText() {
   QString v = QCoreApplication::applicationVersion();
   if (v.isEmpty()) v = QStringLiteral("1.0.0");
-  return Hex(kVersionWord) + v;
+  return ResolveText(kVersionWord) + v;
 }
 
 frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {

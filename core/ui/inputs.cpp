@@ -1,11 +1,9 @@
 #include "core/ui/inputs.h"
 
 #include <QLineEdit>
-#include <QLocale>
 
-#include <cmath>
-
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/rounding.h"
 
 namespace core {
 namespace {
@@ -19,10 +17,7 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
   double v = 0;
   try {
     if (box) {
-      bool ok = false;
-      v = QLocale().toDouble(box->text().trimmed(), &ok);
-      // "nan" converts, but is no number: it would pass every range test.
-      if (!ok || std::isnan(v)) v = 0;
+      if (!ReadNumberText(box->text(), v)) v = 0;
       QPalette pal = box->palette();
       pal.setColor(QPalette::Text, (v < lo || v > hi) ? QColor(255, 0, 0) : QColor(0, 0, 0));
       box->setPalette(pal);

@@ -9,8 +9,8 @@ class QLineEdit;
 
 namespace core {
 
-// The box's number (the user's number format; no number reads as 0) limited
-// to lo..hi; the text turns red while the number lies outside the range.
+// The box's number (ReadNumberText; no number reads as 0) limited to lo..hi;
+// the text turns red while the number lies outside the range.
 double ReadTextBoxInRange(double lo, double hi, QLineEdit* box);
 
 // Writes the value's text, trimmed, and selects all of it so typing replaces it.

@@ -23,20 +23,19 @@ const char kNotice[] =
     "06270633062A06410627062F06470020062706320020062706CC0646002006460631064500200627064106320627063100200631062706"
     "CC06AF06270646002006270633062A";
 
-QString Hex(const char* hex) { return ResolveText(QString::fromLatin1(hex)); }
 }  // namespace
 
 QString ProductDescriptionText() {
   const QString d = TextState().ProductDescription;
-  return d.isEmpty() ? Hex(kProductDescription) : d;
+  return d.isEmpty() ? ResolveText(kProductDescription) : d;
 }
 QString ProductSloganText() {
   const QString s = TextState().ProductSlogan;
-  return s.isEmpty() ? Hex(kProductSlogan) : s;
+  return s.isEmpty() ? ResolveText(kProductSlogan) : s;
 }
 QString NoticeTextOrDefault() {
   const QString n = TextState().NoticeText;
-  return n.isEmpty() ? Hex(kNotice) : n;
+  return n.isEmpty() ? ResolveText(kNotice) : n;
 }
 
 // The program's logo: a mast sending waves over a hill line.

@@ -23,7 +23,7 @@ TEST(Splash, LoadsItsTextsAndFollowsTheStatus) {
   EXPECT_NE(core::SplashShown(), 0);
   EXPECT_EQ(s->lblProductName->text(), core::TextState().ProductDescription);
   EXPECT_EQ(s->Label1->text(), core::TextState().ProductSlogan);
-  EXPECT_TRUE(s->lblVersion->text().startsWith(core::ResolveText(u"06460633062E06470020")));
+  EXPECT_TRUE(s->lblVersion->text().startsWith(core::ResolveText("06460633062E06470020")));
   EXPECT_EQ(s->property("Tag").toString(), QStringLiteral("U"));
   s->TimerTick(QString());
   s->TimerTick(QStringLiteral("status"));

@@ -21,13 +21,8 @@
 
 namespace core {
 namespace {
-const QLatin1String kPrefix("$!");
 const char kTagProperty[] = "Tag";
 
-// "$!" followed by at least two characters: "$!" alone or with one character
-// is shown unchanged.
-bool IsStored(const QString& text) { return text.size() > 3 && text.startsWith(kPrefix); }
-QString Resolved(const QString& text) { return IsStored(text) ? ResolveText(QStringView(text).mid(2)) : text; }
 
 // Buttons, check and option boxes, group frames and windows: their caption is their own.
 bool IsWindowedCaptionKind(const QObject* o) {
@@ -74,8 +69,8 @@ int32_t ActiveCodePage() {
 
 void SetControlCaption(QObject* control, QString& text) {
   if (!control) return;
-  const bool resolved = IsStored(text);
-  if (resolved) text = Resolved(text);
+  const bool resolved = IsStoredCaption(text);
+  if (resolved) text = ResolveCaption(text);
   if (!IsWindowedCaptionKind(control)) {
     if (resolved) SetCaptionOf(control, text);
     return;
@@ -92,11 +87,11 @@ QString GetControlCaption(const QObject* control) {
 void TranslateMenus(QWidget* window) {
   if (!window) return;
   std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int level) {
-    RunGuarded([&] { menu->setTitle(Resolved(menu->title())); });
+    RunGuarded([&] { menu->setTitle(ResolveCaption(menu->title())); });
     for (QAction* a : menu->actions()) {
       RunGuarded([&] {
-        if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
-        if (!a->toolTip().isEmpty()) a->setToolTip(Resolved(a->toolTip()));
+        if (!a->text().isEmpty()) a->setText(ResolveCaption(a->text()));
+        if (!a->toolTip().isEmpty()) a->setToolTip(ResolveCaption(a->toolTip()));
       });
       if (a->menu() && level < 3) walk(a->menu(), level + 1);
     }
@@ -107,7 +102,7 @@ void TranslateMenus(QWidget* window) {
   if (!bar) return;
   for (QAction* a : bar->actions()) {
     RunGuarded([&] {
-      if (!a->text().isEmpty()) a->setText(Resolved(a->text()));
+      if (!a->text().isEmpty()) a->setText(ResolveCaption(a->text()));
     });
     if (a->menu()) walk(a->menu(), 2);
   }
@@ -127,8 +122,8 @@ void TranslateForm(QWidget* window) {
     if (w->isWindow()) continue;  // owned windows translate themselves when they load
     RunGuarded([&] {
       const QString caption = CaptionOf(w);
-      if (IsStored(caption)) SetCaptionOf(w, Resolved(caption));
-      if (IsStored(w->toolTip())) w->setToolTip(Resolved(w->toolTip()));
+      if (IsStoredCaption(caption)) SetCaptionOf(w, ResolveCaption(caption));
+      if (IsStoredCaption(w->toolTip())) w->setToolTip(ResolveCaption(w->toolTip()));
       if (raiseFonts) {
         QFont f = w->font();
         if (f.pointSize() > 0 && f.pointSize() < 10) {
@@ -148,8 +143,8 @@ void TranslateForm(QWidget* window) {
   // Actions that are not in a menu bar (toolbar commands, context menus).
   for (QAction* a : window->findChildren<QAction*>()) {
     RunGuarded([&] {
-      if (IsStored(a->text())) a->setText(Resolved(a->text()));
-      if (IsStored(a->toolTip())) a->setToolTip(Resolved(a->toolTip()));
+      if (IsStoredCaption(a->text())) a->setText(ResolveCaption(a->text()));
+      if (IsStoredCaption(a->toolTip())) a->setToolTip(ResolveCaption(a->toolTip()));
     });
   }
   RunGuarded([&] { TranslateMenus(window); });

@@ -20,7 +20,7 @@ namespace {
 
 // "$!" followed by the hex text of "کامل شده" (completed).
 const char kStoredCompleted[] = "$!06A906270645064400200634062F0647";
-QString Completed() { return core::ResolveText(u"06A906270645064400200634062F0647"); }
+QString Completed() { return core::ResolveText("06A906270645064400200634062F0647"); }
 
 struct TestWindow : QWidget {
   QPushButton* Command1 = new QPushButton(QString::fromLatin1(kStoredCompleted), this);

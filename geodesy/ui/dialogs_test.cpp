@@ -13,7 +13,8 @@
 #include <array>
 #include <functional>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -323,7 +324,7 @@ TEST_F(GeodesyWindows, ConversionFromTheToolsMenu) {
   EXPECT_EQ(kinds[3], 3);
   EXPECT_EQ(kinds[4], 0);
   EXPECT_EQ(GeodesyState().ConversionKind, 1);  // five presses from distance: height
-  EXPECT_EQ(w->Label2->text(), core::ResolveText(QStringLiteral("0645062A0631")));  // metre
+  EXPECT_EQ(w->Label2->text(), core::ResolveText("0645062A0631"));  // metre
   EXPECT_NE(w->Label2->text(), first);
   w->Text2->setText(QStringLiteral("42"));
   w->Command4->click();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/numbertext.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -36,7 +37,6 @@ const KindTexts kKindTexts[4] = {
     {"062A0636063906CC0641", nullptr, nullptr},                                    // attenuation: dB/foot, dB/m
 };
 
-QString Resolve(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 }  // namespace
 
@@ -157,24 +157,24 @@ void frmConversion::LoadKind() {
   core::SetTextSelectAll(QStringLiteral("0"), Text1);
   core::SetTextSelectAll(QStringLiteral("0"), Text2);
   const KindTexts& texts = kKindTexts[kind];
-  Frame1->setTitle(Resolve(texts.frame));
-  Label1->setText(texts.left ? Resolve(texts.left) : QStringLiteral("dB/foot"));
-  Label2->setText(texts.right ? Resolve(texts.right) : QStringLiteral("dB/m"));
+  Frame1->setTitle(core::ResolveText(texts.frame));
+  Label1->setText(texts.left ? core::ResolveText(texts.left) : QStringLiteral("dB/foot"));
+  Label2->setText(texts.right ? core::ResolveText(texts.right) : QStringLiteral("dB/m"));
   factor_ = ConversionFactor(kind);
   if (!target_) return;  // no box: both stay 0
   double value;
-  if (ReadBoxNumber(target_->text().trimmed(), value)) core::SetTextSelectAll(PlainNumberText(value / factor_), Text1);
+  if (core::ReadNumberText(target_->text().trimmed(), value)) core::SetTextSelectAll(PlainNumberText(value / factor_), Text1);
   core::SetTextSelectAll(target_->text().trimmed(), Text2);
 }
 
 void frmConversion::Command1_Click() {
   double value;
-  if (ReadBoxNumber(Text1->text(), value)) Text2->setText(PlainNumberText(value * factor_));
+  if (core::ReadNumberText(Text1->text(), value)) Text2->setText(PlainNumberText(value * factor_));
 }
 
 void frmConversion::Command2_Click() {
   double value;
-  if (ReadBoxNumber(Text2->text(), value)) Text1->setText(PlainNumberText(value / factor_));
+  if (core::ReadNumberText(Text2->text(), value)) Text1->setText(PlainNumberText(value / factor_));
 }
 
 void frmConversion::Command3_Click() {

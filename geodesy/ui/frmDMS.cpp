@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "core/numbertext.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -211,9 +212,9 @@ void frmDMS::EnterDms() {
   auto read = [this](int first, float previous, float limit, QPushButton* hemisphere, int positiveWord) {
     double value = previous;
     double number;
-    if (ReadBoxNumber(Text1[first]->text(), number)) value = number;
-    if (ReadBoxNumber(Text1[first + 1]->text(), number)) value += number / 60.0;
-    if (ReadBoxNumber(Text1[first + 2]->text(), number)) value += number / 3600.0;
+    if (core::ReadNumberText(Text1[first]->text(), number)) value = number;
+    if (core::ReadNumberText(Text1[first + 1]->text(), number)) value += number / 60.0;
+    if (core::ReadNumberText(Text1[first + 2]->text(), number)) value += number / 3600.0;
     value = std::fmax(-limit, std::fmin(limit, value));
     if (hemisphere->text() != Word(positiveWord)) value = -value;
     return static_cast<float>(value);
@@ -228,9 +229,9 @@ void frmDMS::EnterDms() {
 void frmDMS::EnterDec() {
   updating_ = true;
   double number;
-  if (ReadBoxNumber(Text3[0]->text(), number))
+  if (core::ReadNumberText(Text3[0]->text(), number))
     longitude_ = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, number)));
-  if (ReadBoxNumber(Text3[1]->text(), number))
+  if (core::ReadNumberText(Text3[1]->text(), number))
     latitude_ = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, number)));
   UpdateDms();
   UpdateQra();

@@ -21,7 +21,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
@@ -258,7 +259,6 @@ constexpr int kNextMapButton = 10;
 
 QPointer<frmMain> g_instance;
 
-QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 QString ArrayName(const char* name, int index) {
   return index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -952,14 +952,14 @@ bool frmMain::MDIForm_QueryUnload() {
     cancel = true;
   } else if (!core::StartupState().StartupFinished) {
     cancel = true;
-  } else if (core::ShowMessage(Hex(kExitQuestion), core::vbYesNo | core::vbQuestion) != core::vbYes) {
+  } else if (core::ShowMessage(core::ResolveText(kExitQuestion), core::vbYesNo | core::vbQuestion) != core::vbYes) {
     cancel = true;
   } else {
     const bool timerWasRunning = Timer1->isActive();
     Timer1->stop();
     RunGuarded([] { terrain::CloseDirectReaderFiles(); });
     RunGuarded([] { terrain::CloseLandCoverReaderFile(); });
-    RunGuarded([] { core::SetStatusText(Hex(kSavingSettings)); });
+    RunGuarded([] { core::SetStatusText(core::ResolveText(kSavingSettings)); });
     RunGuarded([this] { SaveSettingsOnExit(); });
     if (CleanNet()) {
       // The program goes on running, so its timer does too.
@@ -1020,7 +1020,7 @@ void frmMain::OfferToSaveMap() {
   // cancelled file dialog, a failed save and a failure in here are cancels.
   bool keepOpen = true;
   RunGuarded([&] {
-    const int32_t answer = core::ShowMessage(Hex(kSaveChangedMap), core::vbYesNoCancel | core::vbQuestion);
+    const int32_t answer = core::ShowMessage(core::ResolveText(kSaveChangedMap), core::vbYesNoCancel | core::vbQuestion);
     if (answer == core::vbNo) {
       keepOpen = false;
     } else if (answer == core::vbYes) {

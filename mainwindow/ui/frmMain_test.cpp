@@ -20,7 +20,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"

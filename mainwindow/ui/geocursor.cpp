@@ -17,7 +17,6 @@ const char kOutsideMap[] = "003C062E06270631062C00200627063200200645062D062F0648
 const char kMapIs[] = "06460642063406470020003D0020";  // map =
 const char kDirectIs[] = "06450633062A064206CC06450020003D";  // direct =
 
-QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 // The plain text of a single-precision number.
 QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
@@ -33,15 +32,15 @@ QString CursorReadout(float longitude, float latitude, int16_t flags) {
   const bool onGrid = terrain::ConvertGeoToGridCell(longitude, latitude, x, y, elevation, -1, landClass) != 0;
   if (onGrid) {
     if (flags & 4) text += QStringLiteral(" x=%1 y=%2").arg(int32_t(x)).arg(int32_t(y));
-    if (flags & 8) text += QStringLiteral(" ") + QChar(0x00A0) + Hex(kMapIs) + SingleText(elevation) + QLatin1Char('m');
+    if (flags & 8) text += QStringLiteral(" ") + QChar(0x00A0) + core::ResolveText(kMapIs) + SingleText(elevation) + QLatin1Char('m');
   } else {
-    text = Hex(kOutsideMap);
+    text = core::ResolveText(kOutsideMap);
   }
   if ((flags & 8) && t.DirectElevationSource > 0) {
     float direct = 0;
     const int16_t layer = terrain::GetDirectElevation(latitude, longitude, direct);
     if (layer >= 0 && layer < terrain::kElevationLayerCount) {
-      text += QStringLiteral(" ") + QChar(0x00A0) + Hex(kDirectIs) + QString::number(double(direct), 'f', 2) +
+      text += QStringLiteral(" ") + QChar(0x00A0) + core::ResolveText(kDirectIs) + QString::number(double(direct), 'f', 2) +
               QStringLiteral("m ");
       switch (t.ElevationLayerTypes[size_t(layer)]) {
         case terrain::kLayerSrtm: text += QStringLiteral("SRTM"); break;

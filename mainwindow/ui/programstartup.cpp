@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/files.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"

@@ -9,18 +9,14 @@
 #include <cstring>
 #include <vector>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
-#include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 
 namespace terrain {
 namespace {
-
-// Numbers are read from the start of a text ("." decimal point); text after
-// the number is ignored and no number reads as 0.
-double LeadingNumber(const QString& text) { return LeadingValue(text); }
 
 // The lines of a text file that end in a line feed; characters with a code
 // at or below `dropAtOrBelow` are dropped.
@@ -53,12 +49,12 @@ BilHeader ParseHeader(const QByteArray& bytes) {
     if (space < 1) continue;
     const QString key = line.left(space).trimmed().toUpper();
     const QString value = line.mid(space + 1).trimmed().toUpper();
-    if (key == QLatin1String("NROWS")) h.rowsLast = int64_t(core::RoundHalfEven(LeadingNumber(value))) - 1;
-    else if (key == QLatin1String("NCOLS")) h.colsLast = int64_t(core::RoundHalfEven(LeadingNumber(value))) - 1;
-    else if (key == QLatin1String("CELLSIZE")) h.cellSize = LeadingNumber(value);
-    else if (key == QLatin1String("XLLCENTER")) h.xllCenter = LeadingNumber(value);
-    else if (key == QLatin1String("YLLCENTER")) h.yllCenter = LeadingNumber(value);
-    else if (key == QLatin1String("NBITS")) h.nbits = int16_t(core::RoundHalfEven(LeadingNumber(value)));
+    if (key == QLatin1String("NROWS")) h.rowsLast = int64_t(core::RoundHalfEven(core::LeadingNumber(value))) - 1;
+    else if (key == QLatin1String("NCOLS")) h.colsLast = int64_t(core::RoundHalfEven(core::LeadingNumber(value))) - 1;
+    else if (key == QLatin1String("CELLSIZE")) h.cellSize = core::LeadingNumber(value);
+    else if (key == QLatin1String("XLLCENTER")) h.xllCenter = core::LeadingNumber(value);
+    else if (key == QLatin1String("YLLCENTER")) h.yllCenter = core::LeadingNumber(value);
+    else if (key == QLatin1String("NBITS")) h.nbits = int16_t(core::RoundHalfEven(core::LeadingNumber(value)));
     else if (key == QLatin1String("BYTEORDER")) h.accepted = h.accepted && (value == QLatin1String("I") || value == QLatin1String("LSBFIRST"));
     else if (key == QLatin1String("LAYOUT")) h.accepted = h.accepted && value == QLatin1String("BIL");
     else if (key == QLatin1String("NBANDS")) h.accepted = h.accepted && value == QLatin1String("1");
@@ -93,7 +89,7 @@ void ReadBilFile(const QString& path) {
     if (!wf.open(QIODevice::ReadOnly)) return;
     const QStringList lines = CompleteLines(wf.readAll(), 32);
     wf.close();
-    auto line = [&](int n) { return n <= lines.size() ? LeadingNumber(lines[n - 1]) : 0.0; };
+    auto line = [&](int n) { return n <= lines.size() ? core::LeadingNumber(lines[n - 1]) : 0.0; };
     xStep = line(1);
     yStep = line(4);
     x0 = line(5);

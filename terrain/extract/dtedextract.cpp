@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -18,8 +18,8 @@ namespace terrain {
 namespace {
 
 // "DTED file not found."
-constexpr char16_t kNotFoundHex[] =
-    u"0641062706CC064400200044005400450044002006CC06270641062A002006460634062F002E";
+constexpr char kNotFoundHex[] =
+    "0641062706CC064400200044005400450044002006CC06270641062A002006460634062F002E";
 
 int Level1LonIntervals(int absLat) {
   if (absLat < 50) return 1200;

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <new>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/rounding.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -25,8 +26,8 @@ namespace {
 
 // Stored texts of the extraction.
 // "Not enough memory for a map of this size: " (grid allocation failed)
-constexpr char16_t kNoMemoryHex[] =
-    u"062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
+constexpr char kNoMemoryHex[] =
+    "062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
 
 }  // namespace
 

@@ -235,10 +235,6 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
 }
 
 TEST_F(ReaderTest, CityListTextsAndNumbers) {
-  struct Case { const char* text; double value; } numbers[] = {
-      {"45.5", 45.5}, {" -73.6W", -73.6}, {"1e2x", 100}, {"abc", 0}, {".5", 0.5}, {"-", 0}, {"12e", 12},
-  };
-  for (const Case& c : numbers) EXPECT_DOUBLE_EQ(LeadingValue(c.text), c.value) << c.text;
   QString name;
   double lat = 0, lon = 0;
   EXPECT_TRUE(ParseCityListEntry("Tehran" + QString(100, ' ') + "\t35.7\t51.4", &name, &lat, &lon));

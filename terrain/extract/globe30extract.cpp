@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/rounding.h"
@@ -19,8 +19,8 @@ namespace terrain {
 namespace {
 
 // "Global data file not found"
-constexpr char16_t kNotFoundHex[] =
-    u"0641062706CC06440020062706370644062706390627062A002006A90631064806CC002006CC0627062A002006460634062F";
+constexpr char kNotFoundHex[] =
+    "0641062706CC06440020062706370644062706390627062A002006A90631064806CC002006CC0627062A002006460634062F";
 
 constexpr qint64 kSmallestTile = 100000000;
 constexpr qint64 kShortTileLimit = 110000000;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -18,8 +18,8 @@ namespace terrain {
 namespace {
 
 // "GTOPO30 file not found."
-constexpr char16_t kNotFoundHex[] =
-    u"0641062706CC0644002000470054004F0050004F00330030002006CC06270641062A002006460634062F002E";
+constexpr char kNotFoundHex[] =
+    "0641062706CC0644002000470054004F0050004F00330030002006CC06270641062A002006460634062F002E";
 
 }  // namespace
 

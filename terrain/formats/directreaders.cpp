@@ -7,7 +7,7 @@
 #include <cmath>
 #include <memory>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/system.h"
 #include "terrain/formats/bytes.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -24,19 +24,19 @@ namespace {
 
 // Stored texts of the downloads.
 // "Receiving from the Internet ... " (with its trailing blank)
-constexpr char16_t kReceivingText[] =
-    u"062F063106CC06270641062A0020062706320020062706CC0646062A06310646062A0020002E002E002E0020";
+constexpr char kReceivingText[] =
+    "062F063106CC06270641062A0020062706320020062706CC0646062A06310646062A0020002E002E002E0020";
 // "The map picture cannot be received"
-constexpr char16_t kPictureNotReceivedText[] =
-    u"0639062F064500200627064506A9062706460020062F063106CC06270641062A0020062A0635064806CC063100200646064206340647";
+constexpr char kPictureNotReceivedText[] =
+    "0639062F064500200627064506A9062706460020062F063106CC06270641062A0020062A0635064806CC063100200646064206340647";
 // "Please check the internet connection"
-constexpr char16_t kCheckConnectionText[] =
-    u"064406370641062700200627062A0635062706440020062806470020062706CC0646062A06310646062A0020063106270020062A062706"
-    u"CC06CC062F002006460645062706CC06CC062F";
+constexpr char kCheckConnectionText[] =
+    "064406370641062700200627062A0635062706440020062806470020062706CC0646062A06310646062A0020063106270020062A062706"
+    "CC06CC062F002006460645062706CC06CC062F";
 // "Connecting to the Internet failed"
-constexpr char16_t kConnectFailedText[] =
-    u"0639062F06450020064506480641064206CC062A0020062F063100200627062A0635062706440020062806470020062706CC0646062A06"
-    u"310646062A";
+constexpr char kConnectFailedText[] =
+    "0639062F06450020064506480641064206CC062A0020062F063100200627062A0635062706440020062806470020062706CC0646062A06"
+    "310646062A";
 
 constexpr int kBlockSize = 1024;
 constexpr int16_t kDownloadJobKind = 19;
@@ -56,7 +56,7 @@ DownloadState& State() {
 void PumpEvents() { core::CurrentJobUi().PumpEvents(); }
 
 QString FailureText() {
-  return QStringLiteral("*** ") + core::ResolveText(QStringView(kConnectFailedText)) + QStringLiteral(" ***");
+  return QStringLiteral("*** ") + core::ResolveText(kConnectFailedText) + QStringLiteral(" ***");
 }
 
 // The connection failure: in a box with the stop icon, or in the status line
@@ -181,11 +181,11 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath) {
 
 }  // namespace
 
-QString GetDownloadStatusText() { return core::ResolveText(QStringView(kReceivingText)); }
+QString GetDownloadStatusText() { return core::ResolveText(kReceivingText); }
 
 void ShowInternetError() {
-  core::ShowMessage(core::ResolveText(QStringView(kPictureNotReceivedText)) + QStringLiteral("\r\n") +
-                        core::ResolveText(QStringView(kCheckConnectionText)),
+  core::ShowMessage(core::ResolveText(kPictureNotReceivedText) + QStringLiteral("\r\n") +
+                        core::ResolveText(kCheckConnectionText),
                     core::vbExclamation);
 }
 

@@ -5,7 +5,8 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/csv.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"

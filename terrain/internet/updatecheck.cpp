@@ -6,7 +6,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -19,27 +20,26 @@ namespace {
 
 // Stored texts of the update check.
 // "The internet options are not set"
-constexpr char16_t kOptionsNotSetText[] =
-    u"0639062F06450020062A0646063806CC06450020062A06390627063106CC06410020062F0631002006AF063206CC06460647002006470627"
-    u"06CC0020062706CC0646062A06310646062A";
+constexpr char kOptionsNotSetText[] =
+    "0639062F06450020062A0646063806CC06450020062A06390627063106CC06410020062F0631002006AF063206CC06460647002006470627"
+    "06CC0020062706CC0646062A06310646062A";
 // "Version" (the caption of the download)
-constexpr char16_t kVersionCaption[] = u"06460633062E0647";
+constexpr char kVersionCaption[] = "06460633062E0647";
 // "The current version " ...
-constexpr char16_t kCurrentVersionText[] = u"06460633062E06470020064806270642063906CC0020";
+constexpr char kCurrentVersionText[] = "06460633062E06470020064806270642063906CC0020";
 // ... " is up to date"
-constexpr char16_t kUpToDateText[] = u"002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";
+constexpr char kUpToDateText[] = "002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";
 // "The version cannot be verified!"
-constexpr char16_t kCannotVerifyText[] =
-    u"0639062F064500200627064506A9062706460020062A062706CC06CC062F002006460633062E06470021";
+constexpr char kCannotVerifyText[] =
+    "0639062F064500200627064506A9062706460020062A062706CC06CC062F002006460633062E06470021";
 // "New version " ...
-constexpr char16_t kNewVersionText[] = u"06460633062E06470020062C062F06CC062F0020";
+constexpr char kNewVersionText[] = "06460633062E06470020062C062F06CC062F0020";
 // ... ": a new version of the software is available, do you want to download it?"
-constexpr char16_t kOfferText[] =
-    u"002006460633062E06470020062C062F06CC062F0020064606310645002006270641063206270631002006450648062C0648062F00200645"
-    u"06CC062806270634062F00200645062706CC06440020062806470020062F063106CC06270641062A002006220646002006470633062A06CC"
-    u"062F061F";
+constexpr char kOfferText[] =
+    "002006460633062E06470020062C062F06CC062F0020064606310645002006270641063206270631002006450648062C0648062F00200645"
+    "06CC062806270634062F00200645062706CC06440020062806470020062F063106CC06270641062A002006220646002006470633062A06CC"
+    "062F061F";
 
-QString Text(const char16_t* hex) { return core::ResolveText(QStringView(hex)); }
 
 // The update service of the maker's site.
 const char kDefaultUpdateSite[] = "https://www.zavrel.example";
@@ -130,12 +130,12 @@ void CheckForUpdate(bool interactive) {
   const core::ProgramSettingsRecord& settings = core::ProgramSettings();
   QByteArray reply;
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
-    core::ShowMessage(Text(kOptionsNotSetText), core::vbExclamation);
+    core::ShowMessage(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
     const QString running = RunningVersion();
     const QString query = UpdateCheckQuery(settings.AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
-    if (DownloadFile(query, local, Text(kVersionCaption), false, true, false) == DownloadDone) {
+    if (DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == DownloadDone) {
       QFile file(local);
       if (file.open(QIODevice::ReadOnly)) reply = file.read(1 << 20);
     }
@@ -146,7 +146,7 @@ void CheckForUpdate(bool interactive) {
   bool malformed = false;
   const QVersionNumber published = ReadPublishedVersion(reply, &malformed);
   if (malformed) {
-    core::ShowMessage(Text(kCannotVerifyText), core::vbOKOnly);
+    core::ShowMessage(core::ResolveText(kCannotVerifyText), core::vbOKOnly);
     return;
   }
   if (published.isNull()) return;
@@ -154,11 +154,11 @@ void CheckForUpdate(bool interactive) {
   const QVersionNumber running = QVersionNumber::fromString(runningText);
   if (QVersionNumber::compare(published, running) == 0) {
     if (interactive)
-      core::ShowMessage(Text(kCurrentVersionText) + runningText + Text(kUpToDateText), core::vbInformation);
+      core::ShowMessage(core::ResolveText(kCurrentVersionText) + runningText + core::ResolveText(kUpToDateText), core::vbInformation);
     return;
   }
   // Any other published version, newer or older, is offered.
-  const int32_t answer = core::ShowMessage(Text(kNewVersionText) + published.toString() + Text(kOfferText),
+  const int32_t answer = core::ShowMessage(core::ResolveText(kNewVersionText) + published.toString() + core::ResolveText(kOfferText),
                                            core::vbInformation | core::vbYesNo);
   if (answer != core::vbYes) return;
 

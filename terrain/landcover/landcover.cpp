@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -14,21 +16,21 @@ namespace terrain {
 namespace {
 
 // Stored class names, classes 0 to 13 (13 and 14 share the last one).
-const char16_t* const kClassNames[14] = {
-    u"06220628",  // water
-    u"062C064606AF06440020062F0631062E062A062706460020063306480632064606CC00200647064506CC063406470020063306280632",  // evergreen needle-leaf forest
-    u"062C064606AF06440020067E0647064600200628063106AF00200647064506CC063406470020063306280632",  // evergreen broadleaf forest
-    u"062F0631062E062A0627064600200628063106AF0020063306480632064606CC",  // needle-leaf trees
-    u"062F0631062E062A062706460020067E0647064600200628063106AF002006410635064406CC",  // seasonal broadleaf trees
-    u"062C064606AF064400200645062E062A06440637",  // mixed forest
-    u"062C064606AF0644",  // forest
-    u"067E0648063406340020062C064606AF064406CC002006A906450020062A0631062706A90645",  // low-density forest cover
-    u"06280648062A0647002006320627063100200645062A0631062706A90645",  // dense shrubland
-    u"06280648062A06470020063206270631002006A906450020062A0631062706A90645",  // low-density shrubland
-    u"06450631062A0639",  // pasture
-    u"06450632063106390647",  // farmland
-    u"0632064506CC064600200628062F06480646002006390627063106360647",  // featureless ground
-    u"06330627062E062A064506270646002006480020062A0627063306CC06330627062A002006340647063106CC",  // buildings and urban installations
+const char* const kClassNames[14] = {
+    "06220628",  // water
+    "062C064606AF06440020062F0631062E062A062706460020063306480632064606CC00200647064506CC063406470020063306280632",  // evergreen needle-leaf forest
+    "062C064606AF06440020067E0647064600200628063106AF00200647064506CC063406470020063306280632",  // evergreen broadleaf forest
+    "062F0631062E062A0627064600200628063106AF0020063306480632064606CC",  // needle-leaf trees
+    "062F0631062E062A062706460020067E0647064600200628063106AF002006410635064406CC",  // seasonal broadleaf trees
+    "062C064606AF064400200645062E062A06440637",  // mixed forest
+    "062C064606AF0644",  // forest
+    "067E0648063406340020062C064606AF064406CC002006A906450020062A0631062706A90645",  // low-density forest cover
+    "06280648062A0647002006320627063100200645062A0631062706A90645",  // dense shrubland
+    "06280648062A06470020063206270631002006A906450020062A0631062706A90645",  // low-density shrubland
+    "06450631062A0639",  // pasture
+    "06450632063106390647",  // farmland
+    "0632064506CC064600200628062F06480646002006390627063106360647",  // featureless ground
+    "06330627062E062A064506270646002006480020062A0627063306CC06330627062A002006340647063106CC",  // buildings and urban installations
 };
 
 constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b) { return r | (g << 8) | (b << 16); }
@@ -99,7 +101,7 @@ void InitLandCoverClasses() {
   LandCoverTableRecord& t = LandCoverTable();
   t.LandCoverColors.fill(0);
   for (int i = 0; i < 15; ++i) t.LandCoverColors[i] = kClassColors[i];
-  for (int i = 0; i < 14; ++i) t.LandCoverNames[i] = core::ResolveText(QStringView(kClassNames[i]));
+  for (int i = 0; i < 14; ++i) t.LandCoverNames[i] = core::ResolveText(kClassNames[i]);
   t.LandCoverNames[14] = t.LandCoverNames[13] + QStringLiteral(" HI");
   t.LandCoverNames[13] += QStringLiteral(" LO");
 }

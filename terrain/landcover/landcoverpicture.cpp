@@ -14,7 +14,7 @@
 namespace terrain {
 namespace {
 
-const char16_t* const kTextLandCover = u"067E06480634063400200632064506CC0646";  // land cover
+const char* const kTextLandCover = "067E06480634063400200632064506CC0646";  // land cover
 
 // The class colour with red and blue exchanged (the pixel layout).
 uint32_t PixelColor(uint8_t landCoverClass) {
@@ -182,7 +182,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
   }
   if (core::JobState() != 0) {
     picture.Refresh();
-    picture.AskKeepOverlay(core::ResolveText(QStringView(kTextLandCover)));
+    picture.AskKeepOverlay(core::ResolveText(kTextLandCover));
   }
   core::EndJob();
 }

@@ -34,31 +34,30 @@ const char kMapFileType[] = "0641062706CC06440020064606420634064700200028004D004
 const char kOpenMapTitle[] = "062806270632002006A90631062F0646002006CC06A900200646064206340647";  // open a map
 const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";  // save map
 
-QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 void OpenMap(QWidget* owner) {
   QString& mapFile = TerrainState().MapFilePath;
   // A name that is not a map file is forgotten (it is the save dialog's initial path).
   if (mapFile.right(3).toLower() != QLatin1String("map")) mapFile.clear();
-  const QString path = core::PickOpenFile(owner, QString(), Hex(kMapFileType), QStringLiteral("*.map"),
-                                          Hex(kOpenMapTitle), QStringLiteral("map"));
+  const QString path = core::PickOpenFile(owner, QString(), core::ResolveText(kMapFileType), QStringLiteral("*.map"),
+                                          core::ResolveText(kOpenMapTitle), QStringLiteral("map"));
   if (path.isEmpty()) return;
   if (!LoadMapFile(path)) {
-    core::ShowMessage(Hex(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
+    core::ShowMessage(core::ResolveText(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
     return;
   }
   const auto& grid = TerrainState().ElevationGrid;
   // The numbers carry the leading blank of the standard number-to-text conversion.
-  core::ShowMessage(path + QStringLiteral("\r\n") + Hex(kWidthIs) + QLatin1Char(' ') + QString::number(grid.width()) +
-                        QStringLiteral("\r\n") + Hex(kHeightIs) + QLatin1Char(' ') + QString::number(grid.height()) +
-                        QStringLiteral("\r\n") + Hex(kMapLoaded),
+  core::ShowMessage(path + QStringLiteral("\r\n") + core::ResolveText(kWidthIs) + QLatin1Char(' ') + QString::number(grid.width()) +
+                        QStringLiteral("\r\n") + core::ResolveText(kHeightIs) + QLatin1Char(' ') + QString::number(grid.height()) +
+                        QStringLiteral("\r\n") + core::ResolveText(kMapLoaded),
                     core::vbInformation);
 }
 
 // The save dialog; a cancelled dialog or a failed save leave the map changed.
 void SaveMapAs(QWidget* owner) {
-  const QString path = core::PickSaveFile(owner, TerrainState().MapFilePath, Hex(kMapFileType),
-                                          QStringLiteral("*.map"), Hex(kSaveMapTitle), QStringLiteral("map"));
+  const QString path = core::PickSaveFile(owner, TerrainState().MapFilePath, core::ResolveText(kMapFileType),
+                                          QStringLiteral("*.map"), core::ResolveText(kSaveMapTitle), QStringLiteral("map"));
   if (!path.isEmpty()) SaveMapFile(path);
 }
 

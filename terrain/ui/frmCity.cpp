@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -64,7 +64,7 @@ void frmCity::Form_Load() {
   const QStringList cities = ReadCityList(QDir(core::ProgramFolder()).filePath(QStringLiteral("cities.dat")));
   List1->addItems(cities);
   QApplication::processEvents();
-  Label1->setText(QString::number(List1->count()) + core::ResolveText(QString::fromLatin1(kEntries)));
+  Label1->setText(QString::number(List1->count()) + core::ResolveText(kEntries));
   QApplication::restoreOverrideCursor();
   core::JobState() = 0;
 }

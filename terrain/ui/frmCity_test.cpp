@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 

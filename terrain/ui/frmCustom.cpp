@@ -9,7 +9,8 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -27,7 +28,6 @@ using geodesy::FrameSizeKm;
 using geodesy::GeodesyState;
 using geodesy::kQuadrilateral;
 using geodesy::PictureFrame;
-using geodesy::ReadBoxNumber;
 
 namespace {
 
@@ -63,7 +63,6 @@ const char kHeight[] = "002006270631062A064106270639";                // " heigh
 const char kCalibrationFilter[] = "0641062706CC0644002006A90627064406CC062806310627063306CC06480646002000280044004100540029";  // calibration file (DAT)
 const char kSaveCalibration[] = "0630062E06CC0631064700200641062706CC0644002006A90627064406CC062806310627063306CC06480646";  // save calibration file
 
-QString Resolve(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 constexpr int kLatMin = -89, kLatMax = 89;  // the red marking of the latitude boxes
 
@@ -148,7 +147,7 @@ frmCustom::frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference*
   Label4 = MakeLabel(this, QStringLiteral("Label4"), QString::fromLatin1(kSource), 8, 252, 60);
   Text1 = MakeBox(this, QStringLiteral("Text1"), 72, 252, 440);
   Text1->setLayoutDirection(Qt::RightToLeft);
-  Text1->setText(Resolve(kCustomPicture));
+  Text1->setText(core::ResolveText(kCustomPicture));
   Label5 = MakeLabel(this, QStringLiteral("Label5"), QString(), 8, 284, 504);
   Label5->setStyleSheet(QStringLiteral("QLabel { color: rgb(0, 128, 0); }"));
 
@@ -187,10 +186,10 @@ void frmCustom::Form_Load() {
     core::SetTextSelectAll(core::FormatSigned(FrameSizeKm(f), QStringLiteral("0.000")), SizeKm);
     Command7_Click(1);
   } else {
-    label = Resolve(kNotR);
+    label = core::ResolveText(kNotR);
   }
-  label += Resolve(kRectangularWidth) + QString::number(f.width) + Resolve(kPixels) + Resolve(kHeight) +
-           QString::number(f.height) + Resolve(kPixels);
+  label += core::ResolveText(kRectangularWidth) + QString::number(f.width) + core::ResolveText(kPixels) + core::ResolveText(kHeight) +
+           QString::number(f.height) + core::ResolveText(kPixels);
   Label5->setText(label);
   Text1->setText(target_->Source());
 }
@@ -217,8 +216,8 @@ void frmCustom::Command3_Click(int index) {
 void frmCustom::Command6_Click(int index) {
   auto& pending = TerrainState().PendingMapRecord;
   double value;
-  if (ReadBoxNumber(lon[index]->text(), value)) pending.CentreLongitude = static_cast<float>(value);
-  if (ReadBoxNumber(lat[index]->text(), value)) pending.CentreLatitude = static_cast<float>(value);
+  if (core::ReadNumberText(lon[index]->text(), value)) pending.CentreLongitude = static_cast<float>(value);
+  if (core::ReadNumberText(lat[index]->text(), value)) pending.CentreLatitude = static_cast<float>(value);
   float longitude = pending.CentreLongitude, latitude = pending.CentreLatitude;
   if (TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
     pending.CentreLongitude = longitude;
@@ -245,16 +244,16 @@ void frmCustom::Command8_Click() {
   if (page_ == 1) {
     float centreLon = 0, centreLat = 0;
     double size = 0;
-    if (ReadBoxNumber(lon[4]->text(), value)) centreLon = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
-    if (ReadBoxNumber(lat[4]->text(), value)) centreLat = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
-    if (ReadBoxNumber(SizeKm->text(), value)) size = std::fmin(19900.0, value);
+    if (core::ReadNumberText(lon[4]->text(), value)) centreLon = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
+    if (core::ReadNumberText(lat[4]->text(), value)) centreLat = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
+    if (core::ReadNumberText(SizeKm->text(), value)) size = std::fmin(19900.0, value);
     if (!CentreSizeFrame(centreLon, centreLat, size, frame.width, frame.height, frame)) return;  // stays open
   } else {
     float* lons[4] = {&frame.lon1, &frame.lon2, &frame.lon3, &frame.lon4};
     float* lats[4] = {&frame.lat1, &frame.lat2, &frame.lat3, &frame.lat4};
     for (int i = 0; i < 4; ++i) {
-      if (ReadBoxNumber(lon[i]->text(), value)) *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
-      if (ReadBoxNumber(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
+      if (core::ReadNumberText(lon[i]->text(), value)) *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
+      if (core::ReadNumberText(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
     }
   }
   if (!IsUsableFrame(frame)) return;  // stays open, the picture keeps its frame
@@ -264,8 +263,8 @@ void frmCustom::Command8_Click() {
 
   const QString file = target_->FileName();
   if (core::FileExists(file)) {
-    const QString name = core::PickSaveFile(this, CalibrationFileName(file), Resolve(kCalibrationFilter),
-                                            QStringLiteral("*.dat"), Resolve(kSaveCalibration), QStringLiteral("dat"));
+    const QString name = core::PickSaveFile(this, CalibrationFileName(file), core::ResolveText(kCalibrationFilter),
+                                            QStringLiteral("*.dat"), core::ResolveText(kSaveCalibration), QStringLiteral("dat"));
     if (!name.isEmpty() && TargetAlive()) target_->SavePicture(name, 0);
   }
   close();

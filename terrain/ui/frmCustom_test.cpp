@@ -12,7 +12,8 @@
 #include <array>
 #include <functional>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -127,7 +128,7 @@ TEST_F(CustomWindow, CustomOpensOnFourCornersForASkewedScan) {
   frmCustom w(nullptr, pic.get(), pic.get());
   w.show();
   EXPECT_EQ(w.Page(), 0);
-  EXPECT_TRUE(w.Label5->text().startsWith(core::ResolveText(QStringLiteral("063A06CC0631"))));
+  EXPECT_TRUE(w.Label5->text().startsWith(core::ResolveText("063A06CC0631")));
   EXPECT_EQ(w.lat[0]->text(), QStringLiteral("- 45.50000"));
 }
 

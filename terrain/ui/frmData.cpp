@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -83,9 +84,6 @@ const char kPerformance[] = "06390645064406A90631062F002006A906270645067E06CC064
 const char kPointCount[] = "062A0639062F0627062F00200646064206270637";                                      // number of points
 const char kRelativeTime[] = "063206450627064600200645062D0627063306280627062A002006460633062806CC";        // relative computation time
 
-QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
-// A caption that TranslateForm resolves.
-QString Stored(const char* hex) { return QStringLiteral("$!") + QString::fromLatin1(hex); }
 
 constexpr int kTwips = 15;
 constexpr int kRowTop = 44;  // top of class row 0 on the land-cover page
@@ -93,16 +91,6 @@ constexpr int kRowTop = 44;  // top of class row 0 on the land-cover page
 LRnewFunction& SpeedTestModel() {
   static LRnewFunction model = nullptr;
   return model;
-}
-
-// The number in a text box (the C form or the user's); false when it is none.
-bool BoxNumber(const QLineEdit* box, double* value) {
-  const QString text = box->text().trimmed();
-  bool ok = false;
-  double v = text.toDouble(&ok);
-  if (!ok) v = QLocale().toDouble(text, &ok);
-  if (ok && std::isfinite(v)) *value = v;
-  return ok && std::isfinite(v);
 }
 
 QString TruthText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -119,7 +107,7 @@ void SetSpeedTestModelForTests(LRnewFunction model) { SpeedTestModel() = model; 
 frmData::frmData(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmData"));
-  setWindowTitle(Stored(kCaption));
+  setWindowTitle(core::StoredCaption(kCaption));
   setModal(true);
   setFixedSize(9600 / kTwips, 8700 / kTwips);
   auto named = [](QWidget* w, const QString& name) {
@@ -129,13 +117,13 @@ frmData::frmData(QWidget* owner)
 
   // Buttons above the pages.
   for (int i = 0; i < 2; ++i) {
-    Command5[i] = new QPushButton(Stored(i == 0 ? kElevationPage : kLandCoverPage), this);
+    Command5[i] = new QPushButton(core::StoredCaption(i == 0 ? kElevationPage : kLandCoverPage), this);
     named(Command5[i], QStringLiteral("Command5(%1)").arg(i))->setGeometry(8 + i * 130, 8, 124, 26);
     connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
   }
-  Command2 = new QPushButton(Stored(kCancel), this);
+  Command2 = new QPushButton(core::StoredCaption(kCancel), this);
   named(Command2, QStringLiteral("Command2"))->setGeometry(width() - 208, 8, 96, 26);
-  Command1 = new QPushButton(Stored(kOk), this);
+  Command1 = new QPushButton(core::StoredCaption(kOk), this);
   named(Command1, QStringLiteral("Command1"))->setGeometry(width() - 104, 8, 96, 26);
   Command1->setDefault(true);
   const int pageHeight = height() - 48;
@@ -146,16 +134,16 @@ frmData::frmData(QWidget* owner)
 
   // Elevation data page.
   QWidget* p0 = Page[0];
-  Frame1 = new QGroupBox(Stored(kSourceBox), p0);
+  Frame1 = new QGroupBox(core::StoredCaption(kSourceBox), p0);
   named(Frame1, QStringLiteral("Frame1"))->setGeometry(0, 0, p0->width(), 80);
   for (int i = 0; i < 2; ++i) {
-    Option1[i] = new QRadioButton(Stored(i == 0 ? kUseMemory : kUseDatabase), Frame1);
+    Option1[i] = new QRadioButton(core::StoredCaption(i == 0 ? kUseMemory : kUseDatabase), Frame1);
     named(Option1[i], QStringLiteral("Option1(%1)").arg(i))->setGeometry(12, 22 + 26 * i, p0->width() - 24, 22);
     connect(Option1[i], &QRadioButton::clicked, this, &frmData::Option1_Click);
   }
-  Frame2 = new QGroupBox(Stored(kRuleBox), p0);
+  Frame2 = new QGroupBox(core::StoredCaption(kRuleBox), p0);
   named(Frame2, QStringLiteral("Frame2"))->setGeometry(0, 88, p0->width(), 270);
-  auto* upper = new QLabel(Stored(kUpperLayer), Frame2);
+  auto* upper = new QLabel(core::StoredCaption(kUpperLayer), Frame2);
   named(upper, QStringLiteral("Label9"))->setGeometry(12, 20, 300, 18);
   for (int i = 4; i >= 0; --i) {
     const int top = 42 + (4 - i) * 30;  // layer 4 at the top
@@ -163,35 +151,35 @@ frmData::frmData(QWidget* owner)
     named(Combo1[i], QStringLiteral("Combo1(%1)").arg(i))->setGeometry(12, top, 120, 24);
     Text7[i] = new QLineEdit(Frame2);
     named(Text7[i], QStringLiteral("Text7(%1)").arg(i))->setGeometry(140, top, p0->width() - 260, 24);
-    Command7[i] = new QPushButton(Stored(kBrowse), Frame2);
+    Command7[i] = new QPushButton(core::StoredCaption(kBrowse), Frame2);
     named(Command7[i], QStringLiteral("Command7(%1)").arg(i))->setGeometry(p0->width() - 112, top, 100, 24);
     connect(Combo1[i], qOverload<int>(&QComboBox::activated), this, [this, i] { Combo1_Click(i); });
     connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
   }
-  auto* lower = new QLabel(Stored(kLowerLayer), Frame2);
+  auto* lower = new QLabel(core::StoredCaption(kLowerLayer), Frame2);
   named(lower, QStringLiteral("Label10"))->setGeometry(12, 192, 300, 18);
-  Check1 = new QCheckBox(Stored(kSkipLink), Frame2);
+  Check1 = new QCheckBox(core::StoredCaption(kSkipLink), Frame2);
   named(Check1, QStringLiteral("Check1"))->setGeometry(12, 214, p0->width() - 24, 22);
-  Label8 = new QLabel(Stored(kNoDataHeight), Frame2);
+  Label8 = new QLabel(core::StoredCaption(kNoDataHeight), Frame2);
   named(Label8, QStringLiteral("Label8"))->setGeometry(12, 240, 300, 22);
   Text8 = new QLineEdit(Frame2);
   named(Text8, QStringLiteral("Text8"))->setGeometry(320, 240, 80, 22);
-  Frame3 = new QGroupBox(Stored(kProfileBox), p0);
+  Frame3 = new QGroupBox(core::StoredCaption(kProfileBox), p0);
   named(Frame3, QStringLiteral("Frame3"))->setGeometry(0, 366, p0->width(), 70);
-  Label3 = new QLabel(Stored(kMaxPoints), Frame3);
+  Label3 = new QLabel(core::StoredCaption(kMaxPoints), Frame3);
   named(Label3, QStringLiteral("Label3"))->setGeometry(12, 28, 300, 22);
   Text3 = new QLineEdit(Frame3);
   named(Text3, QStringLiteral("Text3"))->setGeometry(320, 28, 80, 22);
-  Command3 = new QPushButton(Stored(kSpeedTest), Frame3);
+  Command3 = new QPushButton(core::StoredCaption(kSpeedTest), Frame3);
   named(Command3, QStringLiteral("Command3"))->setGeometry(p0->width() - 140, 26, 128, 26);
 
   // Land-cover page.
   QWidget* p1 = Page[1];
-  Check2 = new QCheckBox(Stored(kAddHeight), p1);
+  Check2 = new QCheckBox(core::StoredCaption(kAddHeight), p1);
   named(Check2, QStringLiteral("Check2"))->setGeometry(0, 0, 300, 22);
-  Label5 = new QLabel(Stored(kHeightHead), p1);
+  Label5 = new QLabel(core::StoredCaption(kHeightHead), p1);
   named(Label5, QStringLiteral("Label5"))->setGeometry(320, 24, 80, 18);
-  Label6 = new QLabel(Stored(kDensityHead), p1);
+  Label6 = new QLabel(core::StoredCaption(kDensityHead), p1);
   named(Label6, QStringLiteral("Label6"))->setGeometry(410, 24, 90, 18);
   Label1[0] = new QLabel(p1);
   named(Label1[0], QStringLiteral("Label1(0)"))->setGeometry(0, kRowTop, 310, 20);
@@ -200,16 +188,16 @@ frmData::frmData(QWidget* owner)
   named(Text1[0], QStringLiteral("Text1(0)"))->setGeometry(320, kRowTop, 80, 20);
   Text2[0] = new QLineEdit(p1);
   named(Text2[0], QStringLiteral("Text2(0)"))->setGeometry(410, kRowTop, 80, 20);
-  Command6 = new QPushButton(Stored(kDefaults), p1);
+  Command6 = new QPushButton(core::StoredCaption(kDefaults), p1);
   named(Command6, QStringLiteral("Command6"))->setGeometry(510, kRowTop, 100, 24);
-  Command8 = new QPushButton(Stored(kLoad), p1);
+  Command8 = new QPushButton(core::StoredCaption(kLoad), p1);
   named(Command8, QStringLiteral("Command8"))->setGeometry(510, kRowTop + 30, 100, 24);
-  Command9 = new QPushButton(Stored(kSave), p1);
+  Command9 = new QPushButton(core::StoredCaption(kSave), p1);
   named(Command9, QStringLiteral("Command9"))->setGeometry(510, kRowTop + 60, 100, 24);
   Label4 = new QLabel(p1);
   named(Label4, QStringLiteral("Label4"))->setGeometry(510, kRowTop + 92, 100, 80);
   Label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  Check3 = new QCheckBox(Stored(kIcon), p1);
+  Check3 = new QCheckBox(core::StoredCaption(kIcon), p1);
   named(Check3, QStringLiteral("Check3"))->setGeometry(510, kRowTop + 180, 100, 22);
   const int fileTop = kRowTop + kClassRows * 27 + 6;
   for (int i = 0; i < 2; ++i) {
@@ -219,7 +207,7 @@ frmData::frmData(QWidget* owner)
   }
   Text24 = new QLineEdit(p1);
   named(Text24, QStringLiteral("Text24"))->setGeometry(132, fileTop, p1->width() - 250, 22);
-  Command4 = new QPushButton(Stored(kBrowse), p1);
+  Command4 = new QPushButton(core::StoredCaption(kBrowse), p1);
   named(Command4, QStringLiteral("Command4"))->setGeometry(p1->width() - 110, fileTop, 100, 24);
 
   connect(Command1, &QPushButton::clicked, this, &frmData::Command1_Click);
@@ -252,7 +240,7 @@ void frmData::Form_Load() {
   Option1_Click();
   Check1->setChecked(s.DirectElevationSource > 1);
 
-  const QStringList types = {Hex(kNone), QStringLiteral("SRTM"), QStringLiteral("DTED"), QStringLiteral("GTOPO30"),
+  const QStringList types = {core::ResolveText(kNone), QStringLiteral("SRTM"), QStringLiteral("DTED"), QStringLiteral("GTOPO30"),
                              QStringLiteral("GLOBE"), QStringLiteral("BIL")};
   for (int i = 0; i < kElevationLayerCount; ++i) {
     const QString digit = QString::number(i);
@@ -375,20 +363,20 @@ void frmData::Command5_Click(int index) {
 
 void frmData::Command7_Click(int index) {
   const QString folder =
-      core::PickFolder(this, Hex(kEnterFolder) + Combo1[index]->currentText(), 0, Text7[index]->text());
+      core::PickFolder(this, core::ResolveText(kEnterFolder) + Combo1[index]->currentText(), 0, Text7[index]->text());
   if (!folder.isEmpty()) Text7[index]->setText(folder);
 }
 
 void frmData::Command4_Click() {
   if (Option2[0]->isChecked()) {
-    const QString folder = core::PickFolder(this, Hex(kOpenLandCover), 0, core::GetFolderPart(LcvFilePattern));
+    const QString folder = core::PickFolder(this, core::ResolveText(kOpenLandCover), 0, core::GetFolderPart(LcvFilePattern));
     if (!folder.isEmpty()) {
       LcvFilePattern = folder + QStringLiteral("\\*.lcv");
       Text24->setText(LcvFilePattern);
     }
   } else {
-    const QString file = core::PickOpenFile(this, core::GetFolderPart(ImgFilePath), Hex(kImgFilter),
-                                            QStringLiteral("*.img"), Hex(kOpenLandCover), QStringLiteral("img"));
+    const QString file = core::PickOpenFile(this, core::GetFolderPart(ImgFilePath), core::ResolveText(kImgFilter),
+                                            QStringLiteral("*.img"), core::ResolveText(kOpenLandCover), QStringLiteral("img"));
     if (!file.isEmpty()) {
       ImgFilePath = file;
       Text24->setText(ImgFilePath);
@@ -409,8 +397,8 @@ void frmData::Command6_Click() {
 
 void frmData::Command8_Click() {
   TerrainStateRecord& s = TerrainState();
-  const QString file = core::PickOpenFile(this, s.LandHeightFile, Hex(kDatFilter), QStringLiteral("*.dat"),
-                                          Hex(kOpenLandHeight), QStringLiteral("dat"));
+  const QString file = core::PickOpenFile(this, s.LandHeightFile, core::ResolveText(kDatFilter), QStringLiteral("*.dat"),
+                                          core::ResolveText(kOpenLandHeight), QStringLiteral("dat"));
   if (file.isEmpty() || !core::FileExists(file)) return;
   s.LandHeightFile = file;
   GetLandCoverHeight(-2);
@@ -419,12 +407,12 @@ void frmData::Command8_Click() {
 
 void frmData::Command9_Click() {
   TerrainStateRecord& s = TerrainState();
-  const QString file = core::PickSaveFile(this, s.LandHeightFile, Hex(kDatFilter), QStringLiteral("*.dat"),
-                                          Hex(kSaveLandHeight), QStringLiteral("dat"));
+  const QString file = core::PickSaveFile(this, s.LandHeightFile, core::ResolveText(kDatFilter), QStringLiteral("*.dat"),
+                                          core::ResolveText(kSaveLandHeight), QStringLiteral("dat"));
   if (file.isEmpty()) return;
   std::array<LandHeightRow, 15> rows;
   for (int i = 0; i < kClassRows; ++i) {
-    if (!BoxNumber(Text1[i], &rows[i].HeightM) || !BoxNumber(Text2[i], &rows[i].DensityPercent)) {
+    if (!core::ReadNumberText(Text1[i]->text(), rows[i].HeightM) || !core::ReadNumberText(Text2[i]->text(), rows[i].DensityPercent)) {
       core::ShowMessage(QStringLiteral("%1\n%2: not a number in row %3").arg(file, Label1[i]->text().trimmed()).arg(i),
                         core::vbCritical);
       return;
@@ -452,8 +440,8 @@ void frmData::Command3_Click() {
   const std::vector<SpeedTestLine> lines = RunModelSpeedTest(model, record, [] { return core::SecondsSinceMidnight(); });
   QGuiApplication::restoreOverrideCursor();
   if (!lines.empty()) {
-    core::ShowMessage(Hex(kPerformance) + QStringLiteral("\r\n") + Hex(kPointCount) + QLatin1Char('\t') +
-                          Hex(kRelativeTime) + QStringLiteral("\r\n") + FormatSpeedTestLines(lines),
+    core::ShowMessage(core::ResolveText(kPerformance) + QStringLiteral("\r\n") + core::ResolveText(kPointCount) + QLatin1Char('\t') +
+                          core::ResolveText(kRelativeTime) + QStringLiteral("\r\n") + FormatSpeedTestLines(lines),
                       core::vbOKOnly);
   }
   core::JobState() = 0;
@@ -491,8 +479,8 @@ void frmData::Command1_Click() {
   for (int i = 0; i < kClassRows; ++i) {
     if (Text1[i] == nullptr) continue;
     double v = 0;
-    if (BoxNumber(Text1[i], &v)) t.ClutterHeights[i] = std::clamp(v, 0.0, 200.0);
-    if (BoxNumber(Text2[i], &v)) t.ClutterDensities[i] = core::RoundHalfEvenReal(std::clamp(v, 0.0, 1000.0)) / 100.0;
+    if (core::ReadNumberText(Text1[i]->text(), v)) t.ClutterHeights[i] = std::clamp(v, 0.0, 200.0);
+    if (core::ReadNumberText(Text2[i]->text(), v)) t.ClutterDensities[i] = core::RoundHalfEvenReal(std::clamp(v, 0.0, 1000.0)) / 100.0;
   }
   InitLandCoverClasses();
   accept();

@@ -15,7 +15,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -75,7 +76,6 @@ const char kLayers[] = "$!0644062706CC064700200647062706CC0020062F0627062F064700
 const char kCentre[] = "$!0645063106A9063200200646064206340647";  // map centre
 const char kSize[] = "$!06270646062F06270632064700200646064206340647";  // map size
 
-QString Resolved(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption = nullptr) {
   auto* l = new QLabel(caption ? QString::fromLatin1(caption) : QString(), parent);
@@ -248,8 +248,8 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
 void frmMapPro::Form_Load() {
   core::TranslateForm(this);
   TerrainStateRecord& s = TerrainState();
-  if (s.MapFilePath.isEmpty()) s.MapFilePath = Resolved(kNewMap);
-  QString caption = Resolved(kPropertiesPrefix) + core::GetFileNamePart(s.MapFilePath);
+  if (s.MapFilePath.isEmpty()) s.MapFilePath = core::ResolveText(kNewMap);
+  QString caption = core::ResolveText(kPropertiesPrefix) + core::GetFileNamePart(s.MapFilePath);
   core::SetControlCaption(this, caption);
   s.PendingMapRecord = s.MapRecord;
   if (!s.ElevationGrid.empty()) {
@@ -262,12 +262,12 @@ void frmMapPro::Form_Load() {
     Combo1[i]->clear();
     for (const char* t : kLayerTypes) {
       const QString text = QString::fromLatin1(t);
-      Combo1[i]->addItem(text.startsWith(QLatin1String("$!")) ? core::ResolveText(text.mid(2)) : text);
+      Combo1[i]->addItem(core::ResolveCaption(text));
     }
     Combo1[i]->setCurrentIndex(std::clamp<int>(s.ElevationLayerTypes[i], 0, Combo1[i]->count() - 1));
   }
   Combo2->clear();
-  Combo2->addItem(core::ResolveText(QString::fromLatin1(kSelectUnit + 2)));
+  Combo2->addItem(core::ResolveText(kSelectUnit + 2));
   if (MapDialogHooksRecord().UnitNames)
     for (const QString& name : MapDialogHooksRecord().UnitNames()) Combo2->addItem(name.trimmed());
   Combo2->setCurrentIndex(0);
@@ -318,9 +318,9 @@ void frmMapPro::updatesize() {
   const struct { const char* heading; int corner; } corners[] = {
       {kCornerTopLeft, 0}, {kCornerTopRight, 1}, {kCornerBottomLeft, 3}, {kCornerBottomRight, 2}};
   for (const auto& k : corners)
-    text += Resolved(k.heading) + crlf + core::LeftToRightIsolate(geodesy::FormatLatitude(c.Lat[k.corner])) + crlf +
+    text += core::ResolveText(k.heading) + crlf + core::LeftToRightIsolate(geodesy::FormatLatitude(c.Lat[k.corner])) + crlf +
             core::LeftToRightIsolate(geodesy::FormatLongitude(c.Lon[k.corner])) + crlf + crlf;
-  text += Resolved(kResolution) + crlf + core::FormatSigned(p.SizeKm / ny * 1000, QStringLiteral("0.0")) +
+  text += core::ResolveText(kResolution) + crlf + core::FormatSigned(p.SizeKm / ny * 1000, QStringLiteral("0.0")) +
           QStringLiteral(" m/pixel") + crlf +
           core::FormatSigned(p.SizeKm / ny / 6367 / (kPi / 180) * 3600, QStringLiteral("0.00")) +
           QStringLiteral(" arcsecond");
@@ -464,7 +464,7 @@ void frmMapPro::Command6_Click() {
 }
 
 void frmMapPro::Command7_Click(int index) {
-  const QString title = Combo1[index]->currentText() + Resolved(kFolderPrompt);
+  const QString title = Combo1[index]->currentText() + core::ResolveText(kFolderPrompt);
   const QString folder = core::PickFolder(this, title, 0, Text7[index]->text());
   if (!folder.isEmpty()) Text7[index]->setText(folder);
 }

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/files.h"
 #include "core/programsettings.h"
 #include "core/startup.h"
 #include "core/texts.h"
@@ -58,7 +57,6 @@ const char kInternetFolder[] = "$!067E0648063406470020062706CC0646062A0631064606
 const char kOk[] = "$!062A062706CC06CC062F";                                                         // OK
 const char kCancel[] = "$!062706460635063106270641";                                                 // cancel
 
-QString Hex(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
 constexpr int kTwips = 15;  // twips a pixel
 
@@ -110,8 +108,8 @@ frmPreferences::frmPreferences(QWidget* owner)
     named(Frame1[i], QStringLiteral("Frame1(%1)").arg(i));
     Frame1[i]->setGeometry(-20000, 8, frameWidth, frameHeight);
   }
-  Frame1[1]->setTitle(QStringLiteral("$!") + QString::fromLatin1(kUpdateItem));
-  Frame1[2]->setTitle(QStringLiteral("$!") + QString::fromLatin1(kProxyItem));
+  Frame1[1]->setTitle(core::StoredCaption(kUpdateItem));
+  Frame1[2]->setTitle(core::StoredCaption(kProxyItem));
 
   // Proxy page.
   QGroupBox* proxy = Frame1[2];
@@ -210,7 +208,7 @@ void frmPreferences::Form_Load() {
   }
   const QString current[2] = {settings.SRTMinternetPath, settings.LCVinternetPath};
   for (int i = 0; i < 2; ++i) {
-    core::AddListItem(Combo1[i], Hex(kOther));
+    core::AddListItem(Combo1[i], core::ResolveText(kOther));
     addresses_[i] << QString();
     Combo1[i]->setCurrentIndex(Combo1[i]->count() - 1);
     Combo1_Click(i);
@@ -224,10 +222,10 @@ void frmPreferences::Form_Load() {
   // The pages; the last two are empty when their map server is not configured.
   List1->clear();
   const QString items[kPageCount] = {
-      Hex(kProxyItem),
-      Hex(kUpdateItem),
+      core::ResolveText(kProxyItem),
+      core::ResolveText(kUpdateItem),
       QStringLiteral("SRTM"),
-      Hex(kLandCoverItem),
+      core::ResolveText(kLandCoverItem),
       QStringLiteral("OpenStreetMap"),
       QStringLiteral("NationalMap"),
       QStringLiteral("Toporama"),
@@ -265,7 +263,7 @@ void frmPreferences::Form_Load() {
     site = UpdateSite();
     InternetSettings().WWWsite2 = on;
   }
-  Check6->setText(Hex(kCheckOnSite) + site);
+  Check6->setText(core::ResolveText(kCheckOnSite) + site);
 
   for (int page = kSrtmPage; page < kPageCount; ++page) {
     folders_[page] = PageFolder(page);
@@ -314,7 +312,7 @@ void frmPreferences::Text1_Change() {
 
 void frmPreferences::Command1_Click() {
   const QString folder =
-      core::PickFolder(this, Hex(kEnterFolder) + Frame1[0]->title(), 64, Text1->text());
+      core::PickFolder(this, core::ResolveText(kEnterFolder) + Frame1[0]->title(), 64, Text1->text());
   if (!folder.isEmpty()) Text1->setText(folder);
 }
 

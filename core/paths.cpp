@@ -1,17 +1,13 @@
-#include "core/files.h"
+#include "core/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 
-#include <cmath>
-
 #include "core/jobs.h"
-#include "core/texts.h"
 
 namespace core {
 namespace {
@@ -19,12 +15,6 @@ namespace {
 QString& ProgramFolderOverride() {
   static QString folder;
   return folder;
-}
-
-QString Normalise(const QString& path) {
-  QString p = path;
-  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return p;
 }
 
 bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'); }
@@ -63,6 +53,12 @@ QString FolderNoCase(const QString& folder) {
 }
 
 }  // namespace
+
+QString Normalise(const QString& path) {
+  QString p = path;
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return p;
+}
 
 bool FileExists(const QString& path) {
   const QString p = Normalise(path.trimmed());
@@ -180,186 +176,11 @@ int32_t ListFilesRecursive(const QString& folder, QStringList& names) {
   return 0;
 }
 
-namespace {
-
-// Splits one line (CR and LF already removed) into fields as ReadCsvRecord
-// describes; maxFields < 0 means as many as the line holds. Returns the
-// number of fields.
-int SplitRecord(const QByteArray& line, QList<QByteArray>& fields, int16_t mode, qsizetype maxFields) {
-  const bool tabMode = mode == 1;
-  const char sep = tabMode ? '\t' : (mode == 5 ? ';' : ',');
-  qsizetype index = 0;
-  bool inQuotes = false;
-  if (maxFields < 0 && fields.isEmpty()) fields.append(QByteArray());
-  for (char c : line) {
-    if (!tabMode && c == '"') inQuotes = !inQuotes;
-    if (c == sep && !inQuotes) {
-      ++index;
-      if (maxFields < 0 && index >= fields.size()) fields.append(QByteArray());
-      continue;
-    }
-    if (index < fields.size()) fields[index].append(c);
-  }
-  const qsizetype last = fields.size() - 1;
-  if (index > last) index = last;
-  if (!tabMode) {
-    for (qsizetype i = 0; i <= index; ++i) {
-      QByteArray& f = fields[i];
-      if (!(f.startsWith('"') && f.endsWith('"'))) continue;
-      if (f.size() < 3) {
-        f.clear();
-        continue;
-      }
-      // Inside the outer quotes, of each two quotes the first is dropped and
-      // the second kept.
-      const QByteArray inner = f.mid(1, f.size() - 2);
-      QByteArray out;
-      bool dropQuote = true;
-      for (char ch : inner) {
-        if (ch == '"') {
-          if (!dropQuote) out.append(ch);
-          dropQuote = !dropQuote;
-          continue;
-        }
-        out.append(ch);
-      }
-      f = out;
-    }
-  }
-  return int(index + 1);
-}
-
-QByteArray ReadRecordLine(QIODevice& file) {
-  QByteArray line;
-  char c;
-  while (file.getChar(&c)) {
-    if (c == '\n') break;
-    if (c != '\r') line.append(c);
-  }
-  return line;
-}
-
-}  // namespace
-
-int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode) {
-  for (QByteArray& f : fields) f.clear();
-  if (fields.isEmpty()) {
-    ReadRecordLine(file);
-    return 0;
-  }
-  const QByteArray line = ReadRecordLine(file);
-  if (line.isEmpty()) return 0;
-  return int16_t(SplitRecord(line, fields, mode, fields.size()));
-}
-
-int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode) {
-  QList<QByteArray> raw(fields.size());
-  const int16_t n = ReadCsvRecordBytes(file, raw, mode);
-  for (qsizetype i = 0; i < fields.size(); ++i) fields[i] = CodePageToWide(raw[i]);
-  return n;
-}
-
-QStringList ReadCsvRecord(const QString& line, int16_t mode) {
-  QString l = line;
-  l.remove(QLatin1Char('\r'));
-  l.remove(QLatin1Char('\n'));
-  if (l.isEmpty()) return {};
-  QList<QByteArray> raw;
-  const int n = SplitRecord(l.toUtf8(), raw, mode, -1);
-  QStringList out;
-  for (int i = 0; i < n; ++i) out << QString::fromUtf8(raw[i]);
-  return out;
-}
-
 QString ProgramFolder() {
   if (!ProgramFolderOverride().isEmpty()) return ProgramFolderOverride();
   return QCoreApplication::applicationDirPath();
 }
 
 void SetProgramFolderForTests(const QString& folder) { ProgramFolderOverride() = folder; }
-
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  QSaveFile f(Normalise(path));
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
-    return false;
-  }
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
-    f.cancelWriting();
-    return false;
-  }
-  return true;
-}
-
-QString EscapeXml(const QString& text) {
-  QString out;
-  out.reserve(text.size());
-  for (QChar c : text) {
-    switch (c.unicode()) {
-      case u'&': out += QStringLiteral("&amp;"); break;
-      case u'<': out += QStringLiteral("&lt;"); break;
-      case u'>': out += QStringLiteral("&gt;"); break;
-      case u'\'': out += QStringLiteral("&apos;"); break;
-      case u'"': out += QStringLiteral("&quot;"); break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-int32_t ParseHex(const QString& text) {
-  uint32_t value = 0;  // unsigned, so that more than 8 digits wrap instead of overflowing
-  for (QChar c : text.toUpper()) {
-    int32_t v = int32_t(c.unicode() & 0xFF) - 48;
-    if (v > 9) v -= 7;
-    value = value * 16u + uint32_t(v);
-  }
-  return int32_t(value);
-}
-
-void FixDecimalComma(QString& text) { text.replace(QLatin1Char(','), QLatin1Char('.')); }
-
-namespace {
-// Formats a non-negative value with a number pattern.
-QString FormatPattern(double value, const QString& pattern) {
-  // The number part runs from the first to the last digit placeholder; what
-  // comes before and after is literal text.
-  qsizetype first = -1, last = -1;
-  for (qsizetype i = 0; i < pattern.size(); ++i) {
-    const QChar c = pattern[i];
-    if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.')) {
-      if (first < 0) first = i;
-      last = i;
-    }
-  }
-  if (first < 0) return pattern;
-  const QString number = pattern.mid(first, last - first + 1);
-  const qsizetype point = number.indexOf(QLatin1Char('.'));
-  const QString intPart = point < 0 ? number : number.left(point);
-  const QString fracPart = point < 0 ? QString() : number.mid(point + 1);
-  const int minInt = int(intPart.count(QLatin1Char('0')));
-  const int minFrac = int(fracPart.count(QLatin1Char('0')));
-  const int maxFrac = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
-  QString text = QString::number(value, 'f', maxFrac);
-  QString whole = text, frac;
-  const qsizetype dot = text.indexOf(QLatin1Char('.'));
-  if (dot >= 0) {
-    whole = text.left(dot);
-    frac = text.mid(dot + 1);
-  }
-  while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
-  if (whole == QLatin1String("0") && minInt == 0) whole.clear();
-  while (whole.size() < minInt) whole.prepend(QLatin1Char('0'));
-  QString out = whole;
-  if (point >= 0) out += QLatin1Char('.') + frac;
-  return pattern.left(first) + out + pattern.mid(last + 1);
-}
-}  // namespace
-
-QString FormatSigned(double value, const QString& pattern) {
-  if (value < 0) return QLatin1Char('-') + FormatPattern(-value, pattern);
-  return FormatPattern(value, pattern);
-}
 
 }  // namespace core

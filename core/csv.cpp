@@ -1,0 +1,97 @@
+#include "core/csv.h"
+
+#include "core/texts.h"
+
+namespace core {
+namespace {
+
+// Splits one line (CR and LF already removed) into fields as ReadCsvRecord
+// describes; maxFields < 0 means as many as the line holds. Returns the
+// number of fields.
+int SplitRecord(const QByteArray& line, QList<QByteArray>& fields, int16_t mode, qsizetype maxFields) {
+  const bool tabMode = mode == 1;
+  const char sep = tabMode ? '\t' : (mode == 5 ? ';' : ',');
+  qsizetype index = 0;
+  bool inQuotes = false;
+  if (maxFields < 0 && fields.isEmpty()) fields.append(QByteArray());
+  for (char c : line) {
+    if (!tabMode && c == '"') inQuotes = !inQuotes;
+    if (c == sep && !inQuotes) {
+      ++index;
+      if (maxFields < 0 && index >= fields.size()) fields.append(QByteArray());
+      continue;
+    }
+    if (index < fields.size()) fields[index].append(c);
+  }
+  const qsizetype last = fields.size() - 1;
+  if (index > last) index = last;
+  if (!tabMode) {
+    for (qsizetype i = 0; i <= index; ++i) {
+      QByteArray& f = fields[i];
+      if (!(f.startsWith('"') && f.endsWith('"'))) continue;
+      if (f.size() < 3) {
+        f.clear();
+        continue;
+      }
+      // Inside the outer quotes, of each two quotes the first is dropped and
+      // the second kept.
+      const QByteArray inner = f.mid(1, f.size() - 2);
+      QByteArray out;
+      bool dropQuote = true;
+      for (char ch : inner) {
+        if (ch == '"') {
+          if (!dropQuote) out.append(ch);
+          dropQuote = !dropQuote;
+          continue;
+        }
+        out.append(ch);
+      }
+      f = out;
+    }
+  }
+  return int(index + 1);
+}
+
+QByteArray ReadRecordLine(QIODevice& file) {
+  QByteArray line;
+  char c;
+  while (file.getChar(&c)) {
+    if (c == '\n') break;
+    if (c != '\r') line.append(c);
+  }
+  return line;
+}
+
+}  // namespace
+
+int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode) {
+  for (QByteArray& f : fields) f.clear();
+  if (fields.isEmpty()) {
+    ReadRecordLine(file);
+    return 0;
+  }
+  const QByteArray line = ReadRecordLine(file);
+  if (line.isEmpty()) return 0;
+  return int16_t(SplitRecord(line, fields, mode, fields.size()));
+}
+
+int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode) {
+  QList<QByteArray> raw(fields.size());
+  const int16_t n = ReadCsvRecordBytes(file, raw, mode);
+  for (qsizetype i = 0; i < fields.size(); ++i) fields[i] = CodePageToWide(raw[i]);
+  return n;
+}
+
+QStringList ReadCsvRecord(const QString& line, int16_t mode) {
+  QString l = line;
+  l.remove(QLatin1Char('\r'));
+  l.remove(QLatin1Char('\n'));
+  if (l.isEmpty()) return {};
+  QList<QByteArray> raw;
+  const int n = SplitRecord(l.toUtf8(), raw, mode, -1);
+  QStringList out;
+  for (int i = 0; i < n; ++i) out << QString::fromUtf8(raw[i]);
+  return out;
+}
+
+}  // namespace core

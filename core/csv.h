@@ -1,0 +1,26 @@
+#pragma once
+// Delimited text records (comma, semicolon or TAB separated), as the
+// program's lists, label files and exports store them.
+#include <QByteArray>
+#include <QIODevice>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace core {
+
+// Reads one record of a delimited text file opened as raw bytes: separator
+// TAB in mode 1, ';' in mode 5, ',' otherwise; outside TAB mode double quotes
+// group and are removed as the file's quoting asks. fields keeps its size
+// (the caller's array): every element is emptied first, fields beyond its
+// size are dropped. Returns the number of fields, 0 for an empty line or at
+// the end of the file. Bytes are code page 1256.
+int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode);
+// The same on raw bytes.
+int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode);
+// One line already in memory, split the same way into as many fields as it holds.
+QStringList ReadCsvRecord(const QString& line, int16_t mode = 2);
+
+}  // namespace core

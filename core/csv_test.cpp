@@ -1,0 +1,62 @@
+#include "core/csv.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Reads every record of a text through ReadCsvRecord.
+std::vector<std::pair<int, QStringList>> ReadAll(const QByteArray& bytes, int16_t mode, int size) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  std::vector<std::pair<int, QStringList>> out;
+  while (!buffer.atEnd()) {
+    QStringList fields(size, QStringLiteral("old"));
+    const int n = core::ReadCsvRecord(buffer, fields, mode);
+    out.emplace_back(n, fields);
+  }
+  return out;
+}
+
+TEST(ReadCsvRecord, QuotingSeparatorsAndLineEnds) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int16_t mode;
+    int size;
+    int count;
+    QStringList fields;
+  } cases[] = {
+      {"quoted comma and doubled quote", "a,\"b,c\",\"d\"\"e\"\n", 2, 5, 3, {"a", "b,c", "d\"e", "", ""}},
+      {"tab mode keeps quotes", "\"a\"\t\"b;c\"\n", 1, 3, 2, {"\"a\"", "\"b;c\"", ""}},
+      {"semicolon mode", "1;2,5;x\n", 5, 3, 3, {"1", "2,5", "x"}},
+      {"more fields than the array", "1,2,3,4,5\n", 2, 3, 3, {"1", "2", "3"}},
+      {"CR LF like LF", "p,q\r\n", 2, 2, 2, {"p", "q"}},
+      {"last line without LF", "z,y", 2, 2, 2, {"z", "y"}},
+      {"empty line", "\r\n", 2, 2, 0, {"", ""}},
+      {"short quoted field is empty", "\"\",\"x\"\n", 2, 2, 2, {"", "x"}},
+      {"lone quote dropped, next kept", "\"a\"b\"c\"\n", 2, 1, 1, {"ab\"c"}},
+      {"other modes use comma", "a;b,c\n", 0, 2, 2, {"a;b", "c"}},
+  };
+  for (const Case& c : cases) {
+    const auto records = ReadAll(c.bytes, c.mode, c.size);
+    ASSERT_EQ(records.size(), 1u) << c.name;
+    EXPECT_EQ(records[0].first, c.count) << c.name;
+    EXPECT_EQ(records[0].second, c.fields) << c.name;
+  }
+}
+
+TEST(ReadCsvRecord, ReadsRecordAfterRecordAndDecodesCodePage1256) {
+  const auto records = ReadAll("x,1\n\n\xC7\xD3,2\r\n", 2, 2);
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].first, 2);
+  EXPECT_EQ(records[1].first, 0);
+  EXPECT_EQ(records[2].second[0], QString::fromUtf8("اس"));
+  EXPECT_EQ(core::ReadCsvRecord(QStringLiteral("a,\"b,c\",d"), 2), (QStringList{"a", "b,c", "d"}));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "core/numbertext.h"
+
+#include <QLocale>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace core {
+namespace {
+
+// The whole text as a number in one locale, group separators refused.
+bool WholeNumberIn(QLocale locale, const QString& text, double& value) {
+  locale.setNumberOptions(QLocale::RejectGroupSeparator);
+  bool ok = false;
+  const double v = locale.toDouble(text, &ok);
+  if (!ok || !std::isfinite(v)) return false;
+  value = v;
+  return true;
+}
+
+}  // namespace
+
+double LeadingNumber(QStringView text) {
+  const QByteArray s = text.trimmed().toLatin1();
+  qsizetype i = 0;
+  const qsizetype n = s.size();
+  auto digits = [&] {
+    const qsizetype start = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  qsizetype mantissa = digits();
+  if (i < n && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  qsizetype end = i;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  return std::strtod(s.left(end).constData(), nullptr);
+}
+
+bool ReadNumberText(QStringView text, double& value) {
+  QString t = text.toString();
+  t.remove(QLatin1Char(' '));
+  t = t.trimmed();
+  if (t.isEmpty()) return false;
+  return WholeNumberIn(QLocale(), t, value) || WholeNumberIn(QLocale::c(), t, value);
+}
+
+int32_t ParseHex(QStringView text) {
+  uint32_t value = 0;  // unsigned, so that more than 8 digits wrap instead of overflowing
+  for (QChar c : text) {
+    c = c.toUpper();
+    int32_t v = int32_t(c.unicode() & 0xFF) - 48;
+    if (v > 9) v -= 7;
+    value = value * 16u + uint32_t(v);
+  }
+  return int32_t(value);
+}
+
+void FixDecimalComma(QString& text) { text.replace(QLatin1Char(','), QLatin1Char('.')); }
+
+namespace {
+// Formats a non-negative value with a number pattern.
+QString FormatPattern(double value, const QString& pattern) {
+  // The number part runs from the first to the last digit placeholder; what
+  // comes before and after is literal text.
+  qsizetype first = -1, last = -1;
+  for (qsizetype i = 0; i < pattern.size(); ++i) {
+    const QChar c = pattern[i];
+    if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.')) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  if (first < 0) return pattern;
+  const QString number = pattern.mid(first, last - first + 1);
+  const qsizetype point = number.indexOf(QLatin1Char('.'));
+  const QString intPart = point < 0 ? number : number.left(point);
+  const QString fracPart = point < 0 ? QString() : number.mid(point + 1);
+  const int minInt = int(intPart.count(QLatin1Char('0')));
+  const int minFrac = int(fracPart.count(QLatin1Char('0')));
+  const int maxFrac = int(fracPart.count(QLatin1Char('0')) + fracPart.count(QLatin1Char('#')));
+  QString text = QString::number(value, 'f', maxFrac);
+  QString whole = text, frac;
+  const qsizetype dot = text.indexOf(QLatin1Char('.'));
+  if (dot >= 0) {
+    whole = text.left(dot);
+    frac = text.mid(dot + 1);
+  }
+  while (frac.size() > minFrac && frac.endsWith(QLatin1Char('0'))) frac.chop(1);
+  if (whole == QLatin1String("0") && minInt == 0) whole.clear();
+  while (whole.size() < minInt) whole.prepend(QLatin1Char('0'));
+  QString out = whole;
+  if (point >= 0) out += QLatin1Char('.') + frac;
+  return pattern.left(first) + out + pattern.mid(last + 1);
+}
+}  // namespace
+
+QString FormatSigned(double value, const QString& pattern) {
+  if (value < 0) return QLatin1Char('-') + FormatPattern(-value, pattern);
+  return FormatPattern(value, pattern);
+}
+
+}  // namespace core

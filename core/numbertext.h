@@ -1,0 +1,42 @@
+#pragma once
+// Numbers read from text and written as text.
+//
+// Two readings, chosen by where the text comes from:
+// - LeadingNumber, for files and stored values: the number at the start of
+//   the text with '.' as decimal point; the rest is ignored, none reads 0.
+// - ReadNumberText, for what a user types (text boxes) and the settings read
+//   in the user's number form: the whole text must be one number, in the
+//   user's form or the plain '.' form. Group separators are refused in both
+//   (so "1.500" is never 1500 in a locale that groups with '.'), spaces are
+//   ignored ("- 45.5" is how the georeference boxes write a value), and NaN
+//   and infinity are no numbers (they would pass every range check).
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+
+namespace core {
+
+// The number at the start of a text: optional white space and sign, digits
+// with '.' as decimal point, optional exponent; the rest is ignored; 0 when
+// there is none.
+double LeadingNumber(QStringView text);
+
+// The whole text as a finite number in the user's number form or the plain
+// '.' form; false (value unchanged) when it is none.
+bool ReadNumberText(QStringView text, double& value);
+
+// Hex digits without validation: each character (upper-cased) adds its code
+// less 48 (less 7 more above 9). Up to 8 digits; longer texts wrap.
+int32_t ParseHex(QStringView text);
+
+// Every ',' becomes '.'.
+void FixDecimalComma(QString& text);
+
+// The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
+// a digit kept even when zero, '#' a digit left out when zero, '.' the decimal
+// point, other characters literal. A negative value is "-" and the absolute
+// value formatted, so -0.04 with "0.0" gives "-0.0".
+QString FormatSigned(double value, const QString& pattern);
+
+}  // namespace core

@@ -1,0 +1,90 @@
+#include "core/numbertext.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+
+namespace {
+
+// Puts the default locale back after a test that changes it.
+struct DefaultLocale {
+  explicit DefaultLocale(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~DefaultLocale() { QLocale::setDefault(QLocale::system()); }
+};
+
+// Both readings of one text side by side: the leading number (files, stored
+// values) and the whole-text number (what a user types), in a C locale and in
+// a locale with ',' as decimal point and '.' between digit groups.
+TEST(NumberText, LeadingAndWholeTextReadings) {
+  constexpr double kNone = std::nan("");
+  struct Case {
+    const char* text;
+    double leading;  // LeadingNumber
+    double c;        // ReadNumberText with the C locale; NaN: no number
+    double german;   // ReadNumberText with the German locale; NaN: no number
+  } cases[] = {
+      {"12.5", 12.5, 12.5, 12.5},        // the plain form is read in every locale
+      {"12.5abc", 12.5, kNone, kNone},   // text after the number: only the leading reading takes it
+      {"  -3", -3, -3, -3},
+      {"\t7\n", 7, 7, 7},                // white space around the number
+      {"- 45.50000", 0, -45.5, -45.5},   // as the georeference boxes write a value
+      {"+.5", 0.5, 0.5, 0.5},
+      {"1e2", 100, 100, 100},
+      {"1e", 1, kNone, kNone},           // an exponent without digits is not part of the number
+      {"7,5", 7, kNone, 7.5},            // the user's decimal comma
+      {"1.500", 1.5, 1.5, 1.5},          // never 1500: group separators are refused
+      {"1,000", 1, kNone, 1},            // in German: one, with its decimal comma
+      {"abc", 0, kNone, kNone},
+      {"", 0, kNone, kNone},
+      {"-", 0, kNone, kNone},
+      {"nan", 0, kNone, kNone},          // would pass every range check
+      {"inf", 0, kNone, kNone},
+      {"1e999", HUGE_VAL, kNone, kNone}, // too large for a double
+  };
+  auto whole = [](const char* text) -> std::optional<double> {
+    double v = -999;
+    if (!core::ReadNumberText(QString::fromUtf8(text), v)) {
+      EXPECT_EQ(v, -999) << text << ": a failed reading leaves the value";
+      return std::nullopt;
+    }
+    return v;
+  };
+  auto expectWhole = [](std::optional<double> got, double want, const char* text, const char* where) {
+    if (std::isnan(want)) EXPECT_FALSE(got.has_value()) << text << " " << where;
+    else if (!got) ADD_FAILURE() << text << " " << where << ": no number";
+    else EXPECT_DOUBLE_EQ(*got, want) << text << " " << where;
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(core::LeadingNumber(QString::fromUtf8(c.text)), c.leading) << c.text;
+  {
+    DefaultLocale locale(QLocale::c());
+    for (const Case& c : cases) expectWhole(whole(c.text), c.c, c.text, "(C)");
+  }
+  {
+    DefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
+    for (const Case& c : cases) expectWhole(whole(c.text), c.german, c.text, "(German)");
+  }
+}
+
+TEST(NumberText, ParseHexAndDecimalComma) {
+  EXPECT_EQ(core::ParseHex(u"ff"), 255);
+  EXPECT_EQ(core::ParseHex(u"0627"), 1575);
+  EXPECT_EQ(core::ParseHex(u"7FFFFFFF"), INT32_MAX);
+  EXPECT_EQ(core::ParseHex(u""), 0);
+  EXPECT_EQ(core::ParseHex(u"G"), 16);  // no validation
+  QString t = "1,5;2,25";
+  core::FixDecimalComma(t);
+  EXPECT_EQ(t, "1.5;2.25");
+}
+
+TEST(NumberText, FormatSignedPatterns) {
+  struct Case { double v; const char* pattern; const char* text; } cases[] = {
+      {-0.04, "0.0", "-0.0"},   {12.345, "0.0dBm", "12.3dBm"}, {-3.5, "0.000km", "-3.500km"},
+      {7.0, "000.00000", "007.00000"}, {2.0, "0", "2"},        {1234.5678, "0.0m", "1234.6m"},
+      {0.5, "#.##", ".5"},      {3.0, "0.##", "3."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(core::FormatSigned(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+}
+
+}  // namespace

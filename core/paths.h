@@ -1,0 +1,49 @@
+#pragma once
+// Paths and folders shared by all three programs. Stored paths may use '\' or
+// '/': both are accepted wherever a path is taken apart or opened.
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace core {
+
+// The path with every '\' turned into '/', as the file system wants it.
+QString Normalise(const QString& path);
+
+// True when a file or folder of that path exists. The last part may be a
+// pattern with '*' and '?' (true when anything matches). Names are compared
+// without regard to case, as on the system the stored paths come from.
+bool FileExists(const QString& path);
+
+// Spaces at both ends are removed; then the folder part (up to and including
+// the last '\', '/' or ':') or the file-name part (after it).
+QString GetFolderPart(const QString& path);
+QString GetFileNamePart(const QString& path);
+
+// The path of an existing file whose name equals the given one without
+// regard to case (the exact name first); the given path when none is found.
+// Stored paths may use '\' as separator.
+QString FindFileNoCase(const QString& path);
+
+// Opens the file for reading as raw bytes when it exists (found without
+// regard to case); false when it does not exist or cannot be opened.
+bool OpenFileIfExists(QFile& file, const QString& path);
+
+// Names of the files (not folders, not hidden) in the folder matching the
+// pattern, sorted without regard to case; with withFolder each name has the
+// folder in front. Returns the count; with none found, names is left as given.
+int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringList& names, bool withFolder);
+
+// Appends to names the path of every entry with a three-letter extension in
+// the folder tree, folder by folder, and stops early (at any depth) when the
+// running job is stopped (JobState 0 or less). Pumps events once a folder.
+// Always returns 0.
+int32_t ListFilesRecursive(const QString& folder, QStringList& names);
+
+// The folder of the running executable.
+QString ProgramFolder();
+void SetProgramFolderForTests(const QString& folder);
+
+}  // namespace core

@@ -1,0 +1,84 @@
+#include "core/tempfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/system.h"
+
+namespace core {
+namespace {
+
+QString& TempFolderKept() {
+  static QString folder;
+  return folder;
+}
+
+QString Hex(uint32_t v) { return QString::number(v, 16).toUpper(); }
+
+// Creates the file only when no file of that name exists yet.
+bool CreateExclusively(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+QString TempFolder() {
+  QString folder = QDir::tempPath();
+  if (folder.isEmpty()) return QString();
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  return folder;
+}
+
+void KeepTempFolder(const QString& folder) {
+  QString f = folder.isEmpty() ? TempFolder() : folder;
+  if (!f.isEmpty() && !f.endsWith(QLatin1Char('/')) && !f.endsWith(QLatin1Char('\\'))) f += QLatin1Char('/');
+  TempFolderKept() = f;
+}
+
+const QString& KeptTempFolder() { return TempFolderKept(); }
+
+QString MakeTempFileName(const QString& extension) {
+  const QString folder = KeptTempFolder().isEmpty() ? TempFolder() : KeptTempFolder();
+  QRandomGenerator* random = QRandomGenerator::global();
+  const uint32_t t = uint32_t(RoundHalfEvenReal(SecondsSinceMidnight() * 100.0));
+  QString name;
+  // The name is taken only when the file can be created anew: a name already
+  // in use (by this run or another) draws the random part again. This is what
+  // keeps two calls made in the same moment apart, so no pause is needed
+  // between them (one would stall every download and land-cover tile).
+  for (int attempt = 0; attempt < 10000; ++attempt) {
+    const uint32_t r = uint32_t(RoundHalfEven(random->generateDouble() * 1000.0));
+    const uint32_t time = attempt < 1000 ? t : t + uint32_t(attempt);
+    name = folder + QStringLiteral("zvtmp") + Hex(r) + Hex(time) + QLatin1Char('.') + extension;
+    if (CreateExclusively(name)) return name;
+    if (errno != EEXIST) break;  // the folder cannot be written: the caller's own open reports it
+  }
+  return name;
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  QSaveFile f(Normalise(path));
+  if (!f.open(QIODevice::WriteOnly)) {
+    if (error) *error = path + QStringLiteral(": ") + f.errorString();
+    return false;
+  }
+  if (f.write(bytes) != bytes.size() || !f.commit()) {
+    if (error) *error = path + QStringLiteral(": ") + f.errorString();
+    f.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace core

@@ -1,0 +1,27 @@
+#pragma once
+// Temporary files: the kept temporary folder, fresh temporary names, and
+// writing a file through a temporary one so that a failure never leaves half
+// a file in place of a good one.
+#include <QByteArray>
+#include <QString>
+
+namespace core {
+
+// The system's temporary folder with a trailing separator; empty on failure.
+QString TempFolder();
+// Keeps TempFolder() for the temporary file names of this run (start-up),
+// or the given folder (tests).
+void KeepTempFolder(const QString& folder = QString());
+const QString& KeptTempFolder();
+
+// A new temporary file name in the kept temporary folder: "zvtmp", a random
+// number and the hundredths of a second since midnight in hexadecimal, ".",
+// the extension. The file is created (empty) exclusively, so no two calls,
+// in this run or another, ever get the same name; the caller deletes it.
+QString MakeTempFileName(const QString& extension = QStringLiteral("tmp"));
+
+// Writes the bytes through a temporary file in the same folder and renames it
+// over the target. Returns false (and an error text naming the file) on failure.
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+}  // namespace core
