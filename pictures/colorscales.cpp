@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "terrain/terrainstate.h"

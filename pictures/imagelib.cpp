@@ -7,7 +7,8 @@
 
 #include <cstring>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 
 namespace pictures {

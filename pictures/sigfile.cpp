@@ -5,7 +5,8 @@
 
 #include <cstring>
 
-#include "core/files.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 
 namespace pictures {
 namespace {
