@@ -1,0 +1,345 @@
+#include "pictures/companions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/files.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+
+namespace pictures {
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString List(float v) { return QString::number(double(v), 'g', 7); }
+QString List(int v) { return QString::number(v); }
+
+QString Joined(const QStringList& lines) { return lines.join(kCrLf) + kCrLf; }
+
+// Text of a companion in code page 1256.
+QByteArray CodePage(const QStringList& lines) { return core::WideToCodePage(Joined(lines)); }
+
+// Reads values the way the description and corner files are written: numbers
+// separated by commas, blanks or line ends, and whole lines.
+class FieldReader {
+ public:
+  explicit FieldReader(const QString& text) {
+    lines_ = text.split(QLatin1Char('\n'));
+    if (lines_.last().isEmpty()) lines_.removeLast();  // nothing after the last line end
+    for (QString& l : lines_)
+      if (l.endsWith(QLatin1Char('\r'))) l.chop(1);
+  }
+  // The rest of the current line; nullopt at the end of the text.
+  std::optional<QString> Line() {
+    if (line_ >= lines_.size()) return std::nullopt;
+    const QString rest = lines_[line_].mid(column_);
+    ++line_;
+    column_ = 0;
+    return rest;
+  }
+  // The next number; nullopt when there is none or the field is not a number.
+  std::optional<double> Number() {
+    const std::optional<QString> field = Field();
+    if (!field) return std::nullopt;
+    bool ok = false;
+    const double v = field->toDouble(&ok);
+    if (!ok || !std::isfinite(v)) return std::nullopt;
+    return v;
+  }
+  // The next field: up to a comma, a blank or the line end; in double quotes
+  // when it starts with one.
+  std::optional<QString> Field() {
+    for (;;) {
+      if (line_ >= lines_.size()) return std::nullopt;
+      const QString& l = lines_[line_];
+      while (column_ < l.size() && (l[column_] == QLatin1Char(' ') || l[column_] == QLatin1Char('\t'))) ++column_;
+      if (column_ < l.size()) break;
+      ++line_;
+      column_ = 0;
+    }
+    const QString& l = lines_[line_];
+    QString out;
+    if (l[column_] == QLatin1Char('"')) {
+      const qsizetype end = l.indexOf(QLatin1Char('"'), column_ + 1);
+      out = l.mid(column_ + 1, end < 0 ? -1 : end - column_ - 1);
+      column_ = end < 0 ? l.size() : end + 1;
+    } else {
+      qsizetype end = column_;
+      while (end < l.size() && l[end] != QLatin1Char(',') && l[end] != QLatin1Char(' ') && l[end] != QLatin1Char('\t'))
+        ++end;
+      out = l.mid(column_, end - column_);
+      column_ = end;
+    }
+    // One delimiter: blanks and a comma; a line whose rest is empty is done.
+    while (column_ < l.size() && (l[column_] == QLatin1Char(' ') || l[column_] == QLatin1Char('\t'))) ++column_;
+    if (column_ < l.size() && l[column_] == QLatin1Char(',')) ++column_;
+    if (column_ >= l.size()) {
+      ++line_;
+      column_ = 0;
+    }
+    return out;
+  }
+
+ private:
+  QStringList lines_;
+  qsizetype line_ = 0, column_ = 0;
+};
+
+QString DecodeText(const QByteArray& bytes) {
+  if (bytes.startsWith(kBom)) return QString::fromUtf8(bytes.mid(3));
+  return core::CodePageToWide(bytes);
+}
+
+bool WriteCompanion(const QString& path, const QByteArray& bytes, CompanionResult& result) {
+  QString error;
+  if (core::WriteFileAtomically(path, bytes, &error)) return true;
+  result.ok = false;
+  result.error = error;
+  return false;
+}
+
+}  // namespace
+
+QString ShortForm(double value, int digits) {
+  QString text = QString::number(value, 'g', digits).toUpper();
+  if (text == QLatin1String("-0")) text = QStringLiteral("0");
+  return value >= 0 || text == QLatin1String("0") ? QLatin1Char(' ') + text : text;
+}
+
+QString DescriptionText(const PictureRecord& p) {
+  QString source = p.Source;
+  source.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QStringList lines{List(int(p.Pictype)),         List(p.lon1) + ',' + List(p.lat1), List(p.lon2) + ',' + List(p.lat2),
+                    List(p.lon3) + ',' + List(p.lat3), List(p.lon4) + ',' + List(p.lat4), source};
+  if (p.Pictype == kPerspectivePicture) {
+    for (float v : {p.amplx, p.phi, p.theta, p.disto, p.aper, p.size, p.ofx, p.ofy, p.w3, p.h3, p.q3, p.hmoy})
+      lines << List(v);
+  } else if (p.Pictype == kMapPicture) {
+    lines << List(int(p.Mapmode)) << List(p.maxx) << List(p.minx) << List(p.light) << List(p.con) << List(p.bri)
+          << List(int(p.c1)) << List(int(p.adjust)) << List(int(p.city)) << List(p.hmin) << List(p.hmax)
+          << List(p.hmoy) << QLatin1Char('"') + p.ObjDrive + QLatin1Char('"');
+  }
+  return Joined(lines);
+}
+
+QByteArray EncodeDescriptionFile(const PictureRecord& picture) {
+  const QString text = DescriptionText(picture);
+  const QByteArray bytes = core::WideToCodePage(text);
+  if (core::CodePageToWide(bytes) == text) return bytes;
+  return kBom + text.toUtf8();
+}
+
+PictureDescription DecodeDescriptionFile(const QByteArray& bytes) {
+  PictureDescription d;
+  FieldReader r(DecodeText(bytes));
+  const std::optional<QString> first = r.Line();
+  if (!first) return d;
+  d.hasType = true;
+  d.Pictype = core::RoundHalfEven16(core::LeadingNumber(*first));
+  for (float& c : d.corners) {
+    const std::optional<double> v = r.Number();
+    if (!v) return d;
+    c = float(*v);
+  }
+  const std::optional<QString> source = r.Line();
+  if (!source) return d;
+  d.hasSource = true;
+  d.Source = *source;
+  if (d.Pictype != kMapPicture && d.Pictype != kPerspectivePicture) return d;
+  for (float& p : d.parameters) {
+    const std::optional<double> v = r.Number();
+    if (!v) return d;
+    p = float(*v);
+  }
+  if (const std::optional<QString> folder = r.Field()) d.objectFolder = *folder;
+  return d;
+}
+
+bool DecodeCornerFile(const QByteArray& bytes, CornerFile* out, QString* error) {
+  FieldReader r(DecodeText(bytes));
+  const std::optional<QString> source = r.Line();
+  if (!source) {
+    if (error) *error = QStringLiteral("the corner file is empty");
+    return false;
+  }
+  double v[4];
+  for (int i = 0; i < 4; ++i) {
+    const std::optional<double> n = r.Number();
+    if (!n) {
+      if (error) *error = QStringLiteral("number %1 of the corners is missing or not a number").arg(i + 1);
+      return false;
+    }
+    v[i] = *n;
+  }
+  // Longitudes are counted positive to the west.
+  const float west = float(-v[0]), north = float(v[1]), east = float(-v[2]), south = float(v[3]);
+  out->Source = *source;
+  out->corners = {west, north, east, north, east, south, west, south};
+  return true;
+}
+
+void ApplyParameters(PictureRecord& p, const std::array<float, 12>& v, const QString& objectFolder) {
+  auto int16 = [](float f) { return core::RoundHalfEven16(f); };
+  auto byte = [](float f) { return uint8_t(std::clamp(core::RoundHalfEven(f), 0, 255)); };
+  if (p.Pictype == kMapPicture) {
+    p.Mapmode = int16(v[0]);
+    p.maxx = v[1];
+    p.minx = v[2];
+    p.light = v[3];
+    p.con = v[4];
+    p.bri = v[5];
+    p.c1 = byte(v[6]);
+    p.adjust = byte(v[7]);
+    p.city = byte(v[8]);
+    p.hmin = v[9];
+    p.hmax = v[10];
+    p.hmoy = v[11];
+    p.ObjDrive = objectFolder;
+  } else if (p.Pictype == kPerspectivePicture) {
+    p.amplx = v[0];
+    p.phi = v[1];
+    p.theta = v[2];
+    p.disto = v[3];
+    p.aper = v[4];
+    p.size = v[5];
+    p.ofx = v[6];
+    p.ofy = v[7];
+    p.w3 = v[8];
+    p.h3 = v[9];
+    p.q3 = v[10];
+    p.hmoy = v[11];
+  }
+}
+
+QString InfoCoordinate(double value, bool latitude) {
+  const bool negative = value < 0;
+  double v = value;
+  if (latitude) {
+    v = std::clamp(v, -90.0, 90.0);
+  } else if (v >= 180.0) {
+    v -= 360.0;
+  } else if (v < -180.0) {
+    v += 360.0;
+  }
+  // Tenths of a second, rounded halves to even.
+  const int64_t tenths = int64_t(core::RoundHalfEvenReal(std::fabs(v) * 36000.0));
+  const int64_t degrees = tenths / 36000;
+  const int64_t minutes = (tenths % 36000) / 600;
+  const int64_t hundredths = (tenths % 600) / 6;
+  const QChar letter = latitude ? (negative ? QLatin1Char('S') : QLatin1Char('N'))
+                                : (negative ? QLatin1Char('W') : QLatin1Char('E'));
+  return QStringLiteral("%1.%2.%3%4")
+      .arg(degrees, latitude ? 2 : 3, 10, QLatin1Char('0'))
+      .arg(minutes, 2, 10, QLatin1Char('0'))
+      .arg(hundredths, 2, 10, QLatin1Char('0'))
+      .arg(letter);
+}
+
+QByteArray EncodeInfoFile(const PictureRecord& p, const QString& fileName, const QString& programTitle) {
+  const QString title = programTitle + QStringLiteral(" - ") + fileName;
+  const qsizetype keep = std::max<qsizetype>(0, std::min<qsizetype>(30, title.size() - 4));
+  return CodePage({InfoCoordinate(p.lat1, true) + QStringLiteral(", ") + InfoCoordinate(p.lon1, false),
+                   InfoCoordinate(p.lat3, true) + QStringLiteral(", ") + InfoCoordinate(p.lon3, false),
+                   title.left(keep)});
+}
+
+QByteArray EncodeTiepointFile(const PictureRecord& p, const QString& fileName, int32_t width, int32_t height) {
+  const QChar tab(QLatin1Char('\t'));
+  return CodePage({QStringLiteral("#FILENAME") + tab + fileName, QStringLiteral("URL") + tab + fileName,
+                   QStringLiteral("TIEPOINT\t0\t0\t") + ShortForm(p.lon1) + tab + ShortForm(p.lat1),
+                   QStringLiteral("TIEPOINT\t%1\t%2\t").arg(width - 1).arg(height - 1) + ShortForm(p.lon3) + tab +
+                       ShortForm(p.lat3)});
+}
+
+QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName) {
+  const QString name = core::EscapeXml(fileName);
+  const QStringList lines{
+      QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
+      QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
+      QStringLiteral("<href>") + name + QStringLiteral("</href>"),
+      QStringLiteral("<viewBoundScale>0.75</viewBoundScale></Icon><LatLonBox>"),
+      QStringLiteral("<north>") + ShortForm(p.lat1) + QStringLiteral("</north>"),
+      QStringLiteral("<south>") + ShortForm(p.lat3) + QStringLiteral("</south>"),
+      QStringLiteral("<east>") + ShortForm(p.lon3) + QStringLiteral("</east>"),
+      QStringLiteral("<west>") + ShortForm(p.lon1) + QStringLiteral("</west>"),
+      QStringLiteral("</LatLonBox></GroundOverlay></kml>")};
+  return core::GetUtf8XmlHeader() + kCrLf.toLatin1() + Joined(lines).toUtf8();
+}
+
+QByteArray EncodeGeoTiffTags(const PictureRecord& p, int32_t width, int32_t height) {
+  const QString gap = QStringLiteral("    ");
+  const double xScale = (double(p.lon2) - p.lon1) / width;
+  const double yScale = (double(p.lat2) - p.lat3) / height;
+  // Plain LF line ends: the geotifcp of this platform takes a CR as part of
+  // a key's value and refuses the file.
+  const QStringList lines{QStringLiteral("Geotiff_Information:"), QStringLiteral("Version: 1"),
+                   QStringLiteral("Key_Revision: 1.0"), QStringLiteral("Tagged_Information:"),
+                   QStringLiteral("ModelTiepointTag (2,3):"), QStringLiteral("0") + gap + QStringLiteral("0") + gap + QStringLiteral(" 0"),
+                   ShortForm(p.lon1) + gap + ShortForm(p.lat1) + gap + QStringLiteral(" 0"),
+                   QStringLiteral("ModelPixelScaleTag (1,3):"),
+                   ShortForm(xScale, 15) + gap + ShortForm(yScale, 15) + gap + QStringLiteral(" 0"),
+                   QStringLiteral("End_Of_Tags."), QStringLiteral("Keyed_Information:"),
+                   QStringLiteral("GTModelTypeGeoKey (Short,1): ModelTypeGeographic"),
+                   QStringLiteral("GTRasterTypeGeoKey (Short,1): RasterPixelIsArea"),
+                   QStringLiteral("GeographicTypeGeoKey (Short,1): GCS_WGS_84"),
+                   QStringLiteral("GeogAngularUnitsGeoKey (Short,1): Angular_Degree"), QStringLiteral("End_Of_Keys."),
+                   QStringLiteral("End_Of_Geotiff.")};
+  return core::WideToCodePage(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+bool IsLatLonRectangle(const PictureRecord& p) {
+  return std::fabs(p.lat1 - p.lat2) < 0.0001f && std::fabs(p.lat3 - p.lat4) < 0.0001f &&
+         std::fabs(p.lon1 - p.lon4) < 0.0001f && std::fabs(p.lon2 - p.lon3) < 0.0001f;
+}
+
+bool WantsOverlay(const PictureRecord& p) {
+  return (p.Pictype == kMapPicture || p.Pictype == kQuadPicture) && IsLatLonRectangle(p) && p.lon1 != p.lon3 &&
+         p.lat1 != p.lat3;
+}
+
+QString FindGeoTiffTool(const QString& programFolder) {
+  const QString local = QDir(programFolder).filePath(QStringLiteral("geotifcp"));
+  const QFileInfo info(local);
+  if (info.isFile() && info.isExecutable()) return local;
+  return QStandardPaths::findExecutable(QStringLiteral("geotifcp"));
+}
+
+CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, int32_t width, int32_t height,
+                                    const QString& programFolder, const QString& programTitle) {
+  CompanionResult result;
+  const QString base = PictureBaseName(path);
+  const QString fileName = core::GetFileNamePart(path);
+  if (!WriteCompanion(base + QStringLiteral("dat"), EncodeDescriptionFile(picture), result)) return result;
+  if (picture.Pictype == kMapPicture) {
+    if (!WriteCompanion(base + QStringLiteral("inf"), EncodeInfoFile(picture, fileName, programTitle), result))
+      return result;
+    if (!WriteCompanion(base + QStringLiteral("geo"), EncodeTiepointFile(picture, fileName, width, height), result))
+      return result;
+  }
+  if (!WantsOverlay(picture)) return result;
+  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName), result)) return result;
+  if (!fileName.right(4).toLower().contains(QLatin1String("tif")) || width <= 0 || height <= 0) return result;
+  const QString tool = FindGeoTiffTool(programFolder);
+  if (tool.isEmpty()) return result;
+  const QString tag = base + QStringLiteral("tag");
+  if (!WriteCompanion(tag, EncodeGeoTiffTags(picture, width, height), result)) return result;
+  const QString output = tag.left(tag.size() - 4) + QStringLiteral("_geo.tif");
+  QFile::remove(output);
+  // Started directly, never through a shell: the paths come from users and
+  // project files. Not waited for.
+  if (QProcess::startDetached(tool, {QStringLiteral("-g"), tag, path, output}, programFolder))
+    result.geoTiffOutput = output;
+  return result;
+}
+
+}  // namespace pictures

@@ -1,0 +1,174 @@
+#include "pictures/companions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/texts.h"
+
+namespace pictures {
+namespace {
+
+PictureRecord MapPicture() {
+  PictureRecord p;
+  p.Pictype = kMapPicture;
+  p.lon1 = 51.38889f, p.lat1 = 35.69444f, p.lon2 = 52.5f, p.lat2 = 35.69444f;
+  p.lon3 = 52.5f, p.lat3 = 35.0f, p.lon4 = 51.38889f, p.lat4 = 35.0f;
+  p.Source = QStringLiteral("tehran.map");
+  p.Mapmode = 5, p.maxx = 3200.5f, p.minx = -12, p.light = 0.25f, p.con = 1.5f, p.bri = 2;
+  p.c1 = 3, p.adjust = 4, p.city = 1, p.hmin = -20, p.hmax = 4100, p.hmoy = 1234.5f;
+  p.ObjDrive = QStringLiteral("D:\\objects");
+  return p;
+}
+
+TEST(Companions, InfoCoordinates) {
+  struct Case { double value; bool latitude; const char* expected; };
+  const Case cases[] = {
+      {-0.5, true, "00.30.00S"},     {51.38889, false, "051.23.33E"}, {35.69444, true, "35.41.66N"},
+      {-95.0, true, "90.00.00S"},    {190.0, false, "170.00.00E"},    // 190 - 360 = -170, letter from the stored value
+      {-51.38889, false, "051.23.33W"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(InfoCoordinate(c.value, c.latitude), QLatin1String(c.expected)) << c.value;
+}
+
+TEST(Companions, InfoTitleIsCutToMin30AndLengthLess4) {
+  const PictureRecord p = MapPicture();
+  auto title = [&](const QString& name) {
+    return QString::fromLatin1(EncodeInfoFile(p, name, QStringLiteral("Zavrel"))).split(QStringLiteral("\r\n"))[2];
+  };
+  EXPECT_EQ(title(QStringLiteral("abcdefghijklmnop.tif")), QStringLiteral("Zavrel - abcdefghijklmnop"));  // 20 chars: 16 kept
+  EXPECT_EQ(title(QString(40, QLatin1Char('x'))).size(), 30);
+  const QByteArray info = EncodeInfoFile(p, QStringLiteral("a.tif"), QStringLiteral("Zavrel"));
+  EXPECT_TRUE(info.startsWith("35.41.66N, 051.23.33E\r\n35.00.00N, 052.30.00E\r\n"));
+  EXPECT_TRUE(info.endsWith("\r\n"));
+}
+
+TEST(Companions, MapDescriptionReadsBackWhole) {
+  const PictureRecord p = MapPicture();
+  const QByteArray bytes = EncodeDescriptionFile(p);
+  const QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 20);  // 19 lines and the empty rest after the last line end
+  EXPECT_EQ(lines[0], "1");
+  EXPECT_EQ(lines[1], "51.38889,35.69444");
+  EXPECT_EQ(lines[5], "tehran.map");
+  EXPECT_EQ(lines[18], "\"D:\\objects\"");
+  const PictureDescription d = DecodeDescriptionFile(bytes);
+  PictureRecord back;
+  back.Pictype = d.Pictype;
+  ApplyParameters(back, d.parameters, d.objectFolder);
+  EXPECT_EQ(d.corners, (std::array<float, 8>{p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4}));
+  EXPECT_EQ(d.Source, p.Source);
+  EXPECT_EQ(back.Mapmode, 5);
+  EXPECT_FLOAT_EQ(back.maxx, 3200.5f);
+  EXPECT_FLOAT_EQ(back.minx, -12);
+  EXPECT_EQ(back.c1, 3);
+  EXPECT_EQ(back.city, 1);
+  EXPECT_FLOAT_EQ(back.hmoy, 1234.5f);
+  EXPECT_EQ(back.ObjDrive, p.ObjDrive);
+}
+
+TEST(Companions, PerspectiveDescriptionHas18LinesAndReadsBackWhole) {
+  PictureRecord p;
+  p.Pictype = kPerspectivePicture;
+  p.amplx = 1.5f, p.phi = 2, p.theta = 3, p.disto = 4, p.aper = 5, p.size = 6, p.ofx = 7, p.ofy = 8;
+  p.w3 = 9, p.h3 = 10, p.q3 = 11, p.hmoy = 12.25f;
+  const QByteArray bytes = EncodeDescriptionFile(p);
+  EXPECT_EQ(bytes.count("\r\n"), 18);
+  const PictureDescription d = DecodeDescriptionFile(bytes);
+  PictureRecord back;
+  back.Pictype = d.Pictype;
+  ApplyParameters(back, d.parameters, d.objectFolder);
+  EXPECT_FLOAT_EQ(back.amplx, 1.5f);
+  EXPECT_FLOAT_EQ(back.q3, 11);
+  EXPECT_FLOAT_EQ(back.hmoy, 12.25f);
+}
+
+TEST(Companions, DescriptionReaderKeepsWhatWasReadBeforeAFault) {
+  struct Case { const char* name; QByteArray bytes; bool hasSource; float lat2; };
+  const Case cases[] = {
+      {"plain six lines", "0\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\nA, with comma\r\n", true, 4},
+      {"numbers over blanks and line ends", "2 rest ignored\r\n1 2\r\n3\r\n4\r\n5 6 7 8\r\nsrc\r\n", true, 4},
+      {"non-numeric corner ends the reading", "2\r\n1,2\r\n3,x\r\n", false, 0},
+      {"file ends after the corners", "2\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\n", false, 4},
+  };
+  for (const Case& c : cases) {
+    const PictureDescription d = DecodeDescriptionFile(c.bytes);
+    EXPECT_TRUE(d.hasType) << c.name;
+    EXPECT_EQ(d.hasSource, c.hasSource) << c.name;
+    EXPECT_FLOAT_EQ(d.corners[3], c.lat2) << c.name;
+  }
+  EXPECT_EQ(DecodeDescriptionFile("1,2\r\n0,0,0,0,0,0,0,0\r\nS\r\n5").parameters[0], 5);
+  EXPECT_EQ(DecodeDescriptionFile("xyz\r\n").Pictype, 0);  // no leading number: 0
+  EXPECT_FALSE(DecodeDescriptionFile("").hasType);
+}
+
+TEST(Companions, LineBreaksInSourceBecomeBlanksAndPersianPathsAreUtf8) {
+  core::LoadLanguage();
+  PictureRecord p;
+  p.Source = QStringLiteral("two\r\nlines");
+  const QByteArray plain = EncodeDescriptionFile(p);
+  EXPECT_TRUE(plain.contains("\r\ntwo  lines\r\n"));
+  EXPECT_EQ(DecodeDescriptionFile(plain).Source, QStringLiteral("two  lines"));
+
+  p.Source = QString::fromUtf8("D:\\نقشه\\پژوهش.map");  // Persian letters code page 1256 holds
+  EXPECT_FALSE(EncodeDescriptionFile(p).startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(DecodeDescriptionFile(EncodeDescriptionFile(p)).Source, p.Source);
+  p.Source = QString::fromUtf8("D:\\۱۲ map");  // Persian digits it would turn into ASCII ones
+  const QByteArray utf8 = EncodeDescriptionFile(p);
+  EXPECT_TRUE(utf8.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(DecodeDescriptionFile(utf8).Source, p.Source);
+}
+
+TEST(Companions, CornerFileSheet12) {
+  CornerFile c;
+  QString error;
+  ASSERT_TRUE(DecodeCornerFile("Sheet 12\r\n-51.25,35.75\r\n-51.5,35.5\r\n", &c, &error));
+  EXPECT_EQ(c.Source, QStringLiteral("Sheet 12"));
+  EXPECT_EQ(c.corners, (std::array<float, 8>{51.25f, 35.75f, 51.5f, 35.75f, 51.5f, 35.5f, 51.25f, 35.5f}));
+  ASSERT_TRUE(DecodeCornerFile("S\n-1 2\n-3\n4 trailing words\n", &c, &error));
+  EXPECT_FLOAT_EQ(c.corners[5], 4);
+  EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,35.75\r\n", &c, &error));
+  EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,north\r\n-51.5,35.5\r\n", &c, &error));
+  EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Companions, TiepointKmlAndTagTexts) {
+  PictureRecord p = MapPicture();
+  const QByteArray geo = EncodeTiepointFile(p, QStringLiteral("area.tif"), 400, 300);
+  EXPECT_EQ(geo, "#FILENAME\tarea.tif\r\nURL\tarea.tif\r\nTIEPOINT\t0\t0\t 51.38889\t 35.69444\r\n"
+                 "TIEPOINT\t399\t299\t 52.5\t 35\r\n");
+  p.Source.clear();
+  const QByteArray kml = EncodeOverlayKml(p, QStringLiteral("a&b.tif"));
+  EXPECT_TRUE(kml.startsWith("\xEF\xBB\xBF<?xml"));
+  EXPECT_TRUE(kml.contains("\r\n<GroundOverlay><name>a&amp;b.tif</name><color>88ffffff</color><Icon>\r\n"));
+  EXPECT_TRUE(kml.contains("<north> 35.69444</north>\r\n<south> 35</south>\r\n<east> 52.5</east>\r\n<west> 51.38889</west>"));
+  const QList<QByteArray> tag = EncodeGeoTiffTags(p, 400, 300).split('\n');
+  ASSERT_EQ(tag.size(), 18);
+  EXPECT_EQ(tag[5], "0    0     0");
+  EXPECT_EQ(tag[6], " 51.38889     35.69444     0");
+  EXPECT_TRUE(tag[8].startsWith(" 0.00277777"));
+  EXPECT_EQ(tag[16], "End_Of_Geotiff.");
+  EXPECT_EQ(ShortForm(-0.5), QStringLiteral("-0.5"));
+  EXPECT_EQ(ShortForm(0), QStringLiteral(" 0"));
+}
+
+TEST(Companions, OverlayOnlyForAGeoreferencedRectangleWithExtent) {
+  PictureRecord p = MapPicture();
+  EXPECT_TRUE(WantsOverlay(p));
+  p.Pictype = kQuadPicture;
+  EXPECT_TRUE(WantsOverlay(p));
+  p.Pictype = kPlainPicture;
+  EXPECT_FALSE(WantsOverlay(p));
+  PictureRecord zero;
+  zero.Pictype = kQuadPicture;
+  EXPECT_TRUE(IsLatLonRectangle(zero));
+  EXPECT_FALSE(WantsOverlay(zero));  // corners all 0 made a KML at 0, 0
+  p = MapPicture();
+  p.lat2 += 0.01f;  // not a rectangle
+  EXPECT_FALSE(WantsOverlay(p));
+}
+
+}  // namespace
+}  // namespace pictures

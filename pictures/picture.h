@@ -1,0 +1,46 @@
+#pragma once
+// One picture as the logic sees it: the members of a picture window that the
+// picture files read and write (frame, description, map and 3-D parameters,
+// the committed image and the signal layer). The picture window holds one
+// and adds what only a window has.
+#include <QString>
+
+#include <cstdint>
+
+#include "pictures/imagelib.h"
+#include "pictures/signallayer.h"
+
+namespace pictures {
+
+enum PictureType : int16_t {
+  kPlainPicture = 0,      // plain image without georeference
+  kMapPicture = 1,        // drawn from the elevation grid, north-up rectangle
+  kQuadPicture = 2,       // georeferenced quadrilateral
+  kPerspectivePicture = 3,
+  kGeneratedView = 4,
+};
+
+struct PictureRecord {
+  QString Source;    // what the picture shows; saved with it
+  QString filename;  // the image file, or the untitled name
+  int16_t Pictype = 0;
+  // Corners: 1 top-left, 2 top-right, 3 bottom-right, 4 bottom-left.
+  float lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0, lon3 = 0, lat3 = 0, lon4 = 0, lat4 = 0;
+  // View parameters of a 3-D picture.
+  float amplx = 0, phi = 0, theta = 0, disto = 0, aper = 0, size = 0, ofx = 0, ofy = 0, w3 = 0, h3 = 0, q3 = 0;
+  // Rendering parameters of a map picture.
+  int16_t Mapmode = 0;
+  uint8_t city = 0;
+  float light = 0, bri = 0, con = 0;
+  uint8_t c1 = 0, adjust = 0;
+  float hmin = 0, hmax = 0, hmoy = 0;  // hmoy is also the last 3-D parameter
+  float minx = 0, maxx = 0;
+  bool inFocus = false;
+  bool PicIsNew = false;  // holds results not saved yet
+  QString ObjDrive;       // vector-object folder of a map picture
+  bool WithFreeImage = false;
+  Dib dib;                // the committed image; null = none
+  SignalLayer signal;
+};
+
+}  // namespace pictures

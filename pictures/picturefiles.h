@@ -1,0 +1,88 @@
+#pragma once
+// Opening and saving pictures as logic: finding the file, choosing or making
+// the window, loading the image, reading the georeference from the
+// companions and the signal layer from ".sig"; writing the image in the
+// format its extension names, the signal layer and the companions. What only
+// a window can do goes through PictureWindow (the picture window implements
+// it, tests fake it); the set of open windows and the program around them
+// through PictureDesk. Prompts go through ShowMessage.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "pictures/picture.h"
+
+namespace pictures {
+
+class PictureWindow {
+ public:
+  virtual ~PictureWindow() = default;
+  virtual PictureRecord& Picture() = 0;
+  // The world-map window is never reused for a file.
+  virtual bool IsWorldMap() const { return false; }
+  // Replaces the committed image by the file's content ("" only drops it),
+  // shows it and lays the window out.
+  virtual void PicLoad(const QString& file) = 0;
+  // Commits what is drawn: the committed image becomes a copy of the box.
+  virtual void PicSet() = 0;
+  // What the box shows now, drawing not yet committed included.
+  virtual Dib CopyBoxImage() = 0;
+  // The box's size in pixels (the image size).
+  virtual int32_t PictureWidth() const = 0;
+  virtual int32_t PictureHeight() const = 0;
+  virtual void SetCaption(const QString& caption) = 0;
+  virtual void Layout() = 0;  // LayoutPictureWindow
+  virtual void Centre() = 0;  // PicCentre
+  // Hidden: hide the window; otherwise let pending events run and show it.
+  virtual void ShowPicture(bool hidden) = 0;
+};
+
+class PictureDesk {
+ public:
+  virtual ~PictureDesk() = default;
+  // The open picture windows in the order they were loaded.
+  virtual std::vector<PictureWindow*> Windows() = 0;
+  // A new window (its load has run), added to the open ones.
+  virtual PictureWindow* CreatePictureWindow() = 0;
+  // The open network file; its folder is the second place a picture is looked for.
+  virtual QString NetworkFileName() { return QString(); }
+  // The hourglass pointer on or off.
+  virtual void SetBusy(bool) {}
+  // The image options dialog (frmPng), modal.
+  virtual void ShowImageOptions() {}
+  // Lets pending window events run.
+  virtual void PumpEvents() {}
+  // A new untitled picture with the frame of the source and a white image
+  // of its size (DuplicatePictureWindow); null when none could be made.
+  virtual PictureWindow* DuplicatePictureWindow(PictureWindow&) { return nullptr; }
+};
+
+// Number of the next untitled picture (only grows).
+int16_t& UntitledPictureCount();
+
+// type: the Pictype to give (0..4); negative: load nothing, an empty map
+// picture. Returns null when a named file is found nowhere and type >= 0.
+PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden = false);
+
+// Writes the picture to path: the image (unless the extension is "dat"),
+// the signal layer and the companions. Unattended: no options dialog, an
+// existing description is replaced without asking, caption and filename
+// stay, and the image is what the box shows now. PicIsNew is cleared only
+// once the image (or, for "dat", the companions) are written.
+void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
+
+// The name of the PNG export of a picture: "W_" and the file name part with
+// everything after its first "." replaced by "png" (area.bmp: W_area.png).
+QString ExportPngName(const QString& filename);
+// Prepares a blank PNG picture with the frame of the given one (Pictype
+// below 3): a new untitled window, named, with the image options reset and
+// the options dialog shown. Returns the new window, or null.
+PictureWindow* ExportPicturePng(PictureDesk& desk, PictureWindow& window);
+
+// The texts the save and open show.
+QString SavedStatusText(const QString& path);
+QString NoImageLibraryText();
+
+}  // namespace pictures

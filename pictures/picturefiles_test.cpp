@@ -1,0 +1,374 @@
+#include "pictures/picturefiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <FreeImage.h>
+#include <gtest/gtest.h>
+
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "pictures/companions.h"
+#include "testsupport/testsupport.h"
+
+namespace pictures {
+namespace {
+
+Dib Clone(FIBITMAP* b) { return Dib(b ? FreeImage_Clone(b) : nullptr); }
+
+// A picture of w x h pixels: white with a few coloured pixels.
+Dib SampleImage(int32_t w, int32_t h) {
+  Dib d = AllocDib(w, h);
+  for (int32_t y = 0; y < h; y += 3) {
+    RGBQUAD c{BYTE(y * 7), BYTE(200 - y), BYTE(y * 3), 0};
+    FreeImage_SetPixelColor(d.get(), unsigned(y % w), unsigned(y), &c);
+  }
+  return d;
+}
+
+class FakeWindow : public PictureWindow {
+ public:
+  PictureRecord& Picture() override { return rec; }
+  bool IsWorldMap() const override { return worldMap; }
+  void PicLoad(const QString& file) override {
+    ++loads;
+    rec.dib = file.isEmpty() ? Dib() : LoadImageBitmap(file);
+    box = Clone(rec.dib.get());
+  }
+  void PicSet() override { rec.dib = Clone(box.get()); }
+  Dib CopyBoxImage() override { return Clone(box.get()); }
+  int32_t PictureWidth() const override { return box ? int32_t(FreeImage_GetWidth(box.get())) : 0; }
+  int32_t PictureHeight() const override { return box ? int32_t(FreeImage_GetHeight(box.get())) : 0; }
+  void SetCaption(const QString& c) override { caption = c; }
+  void Layout() override { ++layouts; }
+  void Centre() override {}
+  void ShowPicture(bool hidden) override { shown = !hidden; }
+
+  PictureRecord rec;
+  Dib box;  // what the drawing surface shows
+  QString caption;
+  bool worldMap = false, shown = false;
+  int loads = 0, layouts = 0;
+};
+
+class FakeDesk : public PictureDesk {
+ public:
+  std::vector<PictureWindow*> Windows() override {
+    std::vector<PictureWindow*> out;
+    for (auto& w : windows) out.push_back(w.get());
+    return out;
+  }
+  PictureWindow* CreatePictureWindow() override {
+    windows.push_back(std::make_unique<FakeWindow>());
+    return windows.back().get();
+  }
+  QString NetworkFileName() override { return network; }
+  void ShowImageOptions() override { ++optionDialogs; }
+  PictureWindow* DuplicatePictureWindow(PictureWindow& source) override {
+    auto* w = static_cast<FakeWindow*>(CreatePictureWindow());
+    w->rec.Pictype = source.Picture().Pictype;
+    w->box = AllocDib(source.PictureWidth(), source.PictureHeight());
+    return w;
+  }
+  std::vector<std::unique_ptr<FakeWindow>> windows;
+  QString network;
+  int optionDialogs = 0;
+};
+
+class PictureFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::ResetProgramSettings();
+    core::ProgramSettings().PngTransparency = 255;
+    core::ProgramSettings().PngWhiteTrans = -1;
+    core::SetProgramFolderForTests(dir.filePath(QStringLiteral("program")));
+    QDir(dir.path()).mkpath(QStringLiteral("program"));
+    previous = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages << prompt;
+      return answer;
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(previous);
+    core::SetProgramFolderForTests(QString());
+  }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  bool Exists(const QString& name) const { return QFile::exists(Path(name)); }
+  FakeWindow& NewMapPicture(int32_t w = 40, int32_t h = 30) {
+    auto* win = static_cast<FakeWindow*>(desk.CreatePictureWindow());
+    PictureRecord& p = win->rec;
+    p.Pictype = kMapPicture;
+    p.lon1 = p.lon4 = 51.25f;
+    p.lon2 = p.lon3 = 51.75f;
+    p.lat1 = p.lat2 = 35.75f;
+    p.lat3 = p.lat4 = 35.5f;
+    p.Source = QStringLiteral("tehran.map");
+    p.Mapmode = 2, p.maxx = 3000, p.minx = 1000, p.hmoy = 1500.5f;
+    p.ObjDrive = QStringLiteral("C");
+    p.PicIsNew = true;
+    win->box = SampleImage(w, h);
+    return *win;
+  }
+  void WriteSample(const QString& name, FREE_IMAGE_FORMAT format) {
+    Dib d = SampleImage(8, 6);
+    ASSERT_TRUE(FreeImage_Save(format, d.get(), PathForImageLibrary(Path(name)).constData(), 0));
+  }
+
+  QTemporaryDir dir;
+  FakeDesk desk;
+  QStringList messages;
+  int32_t answer = core::vbYes;
+  core::MessageSink previous;
+};
+
+TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSame) {
+  FakeWindow& w = NewMapPicture();
+  w.rec.signal.DimSig(9, 7, 4);
+  w.rec.signal.header.DisplayKind = 1;
+  w.rec.signal.grid.At(9, 7) = 321;
+  SavePicture(desk, w, Path("area.tif"), false);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+  for (const char* ext : {"tif", "dat", "inf", "geo", "kml", "tag", "sig"}) EXPECT_TRUE(Exists(QStringLiteral("area.") + ext)) << ext;
+  EXPECT_FALSE(w.rec.PicIsNew);
+  EXPECT_EQ(w.caption, QStringLiteral("..\\area.tif"));
+  EXPECT_EQ(w.rec.filename, Path("area.tif"));
+  EXPECT_EQ(desk.optionDialogs, 1);
+
+  // The GeoTIFF copy appears once geotifcp has run (not waited for by the save).
+  const QString listgeo = QStandardPaths::findExecutable(QStringLiteral("listgeo"));
+  if (!listgeo.isEmpty()) {
+    QElapsedTimer t;
+    t.start();
+    while (!Exists("area_geo.tif") && t.elapsed() < 10000) QThread::msleep(50);
+    QThread::msleep(300);  // let the tool finish writing
+    ASSERT_TRUE(Exists("area_geo.tif"));
+    QProcess p;
+    p.start(listgeo, {QStringLiteral("-d"), Path("area_geo.tif")});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    const QString out = QString::fromLatin1(p.readAllStandardOutput());
+    // The raster point (0, 0) is tied to (lon1, lat1), the pixel scale is the .tag's.
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Upper Left +\\( *51\\.250+, *35\\.750+\\)"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("ModelPixelScaleTag.*\\n +0\\.0125 +0\\.00833333"))))
+        << out.toStdString();
+  }
+
+  desk.windows.clear();
+  PictureWindow* again = OpenPicture(desk, Path("AREA.TIF"), 2);
+  ASSERT_NE(again, nullptr);
+  const PictureRecord& r = again->Picture();
+  EXPECT_EQ(r.filename, Path("area.tif"));  // the real case of the file found
+  EXPECT_EQ(r.Pictype, kMapPicture);
+  EXPECT_EQ(r.Source, QStringLiteral("tehran.map"));
+  EXPECT_FLOAT_EQ(r.lon3, 51.75f);
+  EXPECT_FLOAT_EQ(r.lat3, 35.5f);
+  EXPECT_EQ(r.Mapmode, 2);
+  EXPECT_FLOAT_EQ(r.hmoy, 1500.5f);
+  EXPECT_EQ(r.ObjDrive, QStringLiteral("C"));
+  EXPECT_EQ(r.signal.header.pix, 4);
+  EXPECT_EQ(r.signal.grid.At(9, 7), 321);
+  EXPECT_EQ(again->PictureWidth(), 40);
+}
+
+TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
+  FakeWindow& w = NewMapPicture(16, 16);
+  RGBQUAD nearWhite{255, 255, 207, 0}, grey{208, 208, 208, 0};  // blue, green, red
+  FreeImage_SetPixelColor(w.box.get(), 1, 1, &nearWhite);
+  FreeImage_SetPixelColor(w.box.get(), 2, 2, &grey);
+  w.PicSet();
+  struct Case { const char* name; bool palette; };
+  const Case cases[] = {{"a.png", true}, {"a.gif", true}, {"a.jpg", false}, {"a.bmp", false}};
+  for (const Case& c : cases) {
+    SavePicture(desk, w, Path(c.name), true);
+    Dib back = LoadImageBitmap(Path(c.name));
+    ASSERT_TRUE(back) << c.name;
+    EXPECT_EQ(FreeImage_GetBPP(back.get()) == 8, c.palette) << c.name;
+  }
+  Dib png = LoadImageBitmap(Path("a.png"));
+  ASSERT_EQ(FreeImage_GetBPP(png.get()), 8u);
+  const RGBQUAD* pal = FreeImage_GetPalette(png.get());
+  const BYTE* alpha = FreeImage_GetTransparencyTable(png.get());
+  ASSERT_NE(alpha, nullptr);
+  bool opaqueSeen = false, transparentSeen = false;
+  for (unsigned i = 0; i < FreeImage_GetTransparencyCount(png.get()); ++i) {
+    if (pal[i].rgbRed == 207 && pal[i].rgbGreen == 255 && pal[i].rgbBlue == 255) {
+      EXPECT_EQ(alpha[i], 255);
+      opaqueSeen = true;
+    }
+    if (pal[i].rgbRed == 208 && pal[i].rgbGreen == 208 && pal[i].rgbBlue == 208) {
+      EXPECT_EQ(alpha[i], 0);
+      transparentSeen = true;
+    }
+  }
+  EXPECT_TRUE(opaqueSeen);
+  EXPECT_TRUE(transparentSeen);
+
+  core::ProgramSettings().PngWhiteTrans = 0;
+  SavePicture(desk, w, Path("b.tif"), true);
+  EXPECT_EQ(FreeImage_GetBPP(LoadImageBitmap(Path("b.tif")).get()), 24u);
+  core::ProgramSettings().PngOptPallette = -1;
+  SavePicture(desk, w, Path("c.tif"), true);
+  EXPECT_EQ(FreeImage_GetBPP(LoadImageBitmap(Path("c.tif")).get()), 8u);
+}
+
+TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
+  FakeWindow& w = NewMapPicture();
+  answer = core::vbNo;
+  SavePicture(desk, w, Path("missing-folder/area.png"), false);
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(w.rec.PicIsNew);
+  EXPECT_FALSE(QFile::exists(Path("missing-folder/area.png")));
+
+  // "Save the DAT files anyway?" Yes: companions written, the picture still new.
+  messages.clear();
+  answer = core::vbYes;
+  SavePicture(desk, w, Path("area.xyz"), false);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(Path("area.xyz")));
+  EXPECT_TRUE(Exists("area.dat"));
+  EXPECT_TRUE(w.rec.PicIsNew);
+  EXPECT_EQ(w.caption, QStringLiteral("..\\area.xyz"));
+  QDir(dir.path()).entryList(QDir::Files);
+  for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
+}
+
+TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem) {
+  FakeWindow& w = NewMapPicture();
+  SavePicture(desk, w, Path("area.dat"), false);
+  EXPECT_TRUE(Exists("area.dat"));
+  EXPECT_FALSE(Exists("area.png"));
+  EXPECT_FALSE(w.rec.PicIsNew);
+  EXPECT_TRUE(w.caption.isEmpty());  // caption and filename untouched
+  const QByteArray before = testsupport::ReadWholeFile(Path("area.dat"));
+  w.rec.Source = QStringLiteral("changed");
+  answer = core::vbNo;
+  messages.clear();
+  SavePicture(desk, w, Path("area.png"), false);
+  ASSERT_EQ(messages.size(), 1);  // overwrite area.dat?
+  EXPECT_TRUE(Exists("area.png"));
+  EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), before);
+}
+
+TEST_F(PictureFilesTest, PlainPictureWithZeroCornersGetsNoOverlay) {
+  FakeWindow& w = NewMapPicture();
+  w.rec.Pictype = kPlainPicture;
+  w.rec.lon1 = w.rec.lon2 = w.rec.lon3 = w.rec.lon4 = 0;
+  w.rec.lat1 = w.rec.lat2 = w.rec.lat3 = w.rec.lat4 = 0;
+  SavePicture(desk, w, Path("plain.bmp"), true);
+  EXPECT_TRUE(Exists("plain.dat"));
+  EXPECT_EQ(testsupport::ReadWholeFile(Path("plain.dat")).count("\r\n"), 6);
+  for (const char* ext : {"inf", "geo", "kml", "tag"}) EXPECT_FALSE(Exists(QStringLiteral("plain.") + ext)) << ext;
+}
+
+TEST_F(PictureFilesTest, ImagesOfOneStemShareTheirCompanionsAndDatWinsOverAdr) {
+  testsupport::WriteWholeFile(Path("x.dat"), "2\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\nfrom dat\r\n");
+  testsupport::WriteWholeFile(Path("x.adr"), "from adr\r\n-1,2\r\n-3,4\r\n");
+  for (auto [name, format] : {std::pair{"x.jpeg", FIF_JPEG}, {"x.jpg", FIF_JPEG}, {"x.tif", FIF_TIFF}}) {
+    WriteSample(QString::fromLatin1(name), format);
+    desk.windows.clear();
+    PictureWindow* w = OpenPicture(desk, Path(QString::fromLatin1(name)), 2);
+    ASSERT_NE(w, nullptr) << name;
+    EXPECT_EQ(w->Picture().Source, QStringLiteral("from dat")) << name;
+    EXPECT_EQ(w->Picture().Pictype, kQuadPicture) << name;
+    EXPECT_FLOAT_EQ(w->Picture().lat4, 8) << name;
+  }
+  QFile::remove(Path("x.dat"));
+  desk.windows.clear();
+  PictureWindow* w = OpenPicture(desk, Path("x.jpg"), 0);
+  EXPECT_EQ(w->Picture().Source, QStringLiteral("from adr"));
+  EXPECT_EQ(w->Picture().Pictype, kQuadPicture);
+  EXPECT_FLOAT_EQ(w->Picture().lon2, 3);
+
+  testsupport::WriteWholeFile(Path("x.adr"), "bad\r\n-1,north\r\n");
+  messages.clear();
+  w = OpenPicture(desk, Path("x.jpg"), 0);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("x.adr")));
+}
+
+TEST_F(PictureFilesTest, FindingReusingAndNamingWindows) {
+  WriteSample(QStringLiteral("Photo.png"), FIF_PNG);
+  PictureWindow* first = OpenPicture(desk, QLatin1Char('"') + Path("photo.PNG") + QLatin1Char('"'), 2);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->Picture().filename, Path("Photo.png"));
+  EXPECT_EQ(first->Picture().Pictype, kPlainPicture);  // type 2 without companions
+  EXPECT_TRUE(first->Picture().dib);
+  EXPECT_EQ(OpenPicture(desk, QStringLiteral("  ") + Path("PHOTO.png") + QStringLiteral(" "), 2), first);  // reused
+  EXPECT_EQ(desk.windows.size(), 1u);
+  static_cast<FakeWindow*>(first)->worldMap = true;
+  EXPECT_NE(OpenPicture(desk, Path("Photo.png"), 1), first);  // the world map is never reused
+
+  // Found in the project folder when the path names none.
+  QDir(dir.path()).mkpath(QStringLiteral("project"));
+  WriteSample(QStringLiteral("project/only.png"), FIF_PNG);
+  desk.network = Path("project/net.net");
+  PictureWindow* fromProject = OpenPicture(desk, QStringLiteral("C:\\elsewhere\\only.png"), 0);
+  ASSERT_NE(fromProject, nullptr);
+  EXPECT_EQ(fromProject->Picture().filename, Path("project/only.png"));
+
+  EXPECT_EQ(OpenPicture(desk, Path("nowhere.png"), 0), nullptr);
+  PictureWindow* bare = OpenPicture(desk, Path("nowhere.png"), -1);
+  EXPECT_EQ(bare->Picture().filename, QStringLiteral("nowhere.png"));
+  EXPECT_EQ(bare->Picture().Pictype, kMapPicture);
+
+  UntitledPictureCount() = 0;
+  PictureWindow* a = OpenPicture(desk, QString(), -1);
+  PictureWindow* b = OpenPicture(desk, QString(), -1);
+  const QString word = core::ResolveText(u"062A0635064806CC0631");
+  EXPECT_EQ(a->Picture().filename, word + QStringLiteral("1.bmp"));
+  EXPECT_EQ(b->Picture().filename, word + QStringLiteral("2.bmp"));
+  EXPECT_EQ(a->Picture().Pictype, kMapPicture);
+  EXPECT_FLOAT_EQ(a->Picture().lon1, 0);
+  EXPECT_TRUE(static_cast<FakeWindow*>(a)->shown);
+}
+
+TEST_F(PictureFilesTest, UnreadableImageOpensAWindowWithoutImageAndSaysSo) {
+  testsupport::WriteWholeFile(Path("broken.png"), "not a picture");
+  PictureWindow* w = OpenPicture(desk, Path("broken.png"), 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->Picture().dib);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.png")));
+}
+
+TEST_F(PictureFilesTest, ExportPngNames) {
+  EXPECT_EQ(ExportPngName(QString()), QStringLiteral("W_.png"));
+  EXPECT_EQ(ExportPngName(QStringLiteral("D:\\maps\\area.bmp")), QStringLiteral("W_area.png"));
+  EXPECT_EQ(ExportPngName(QStringLiteral("a.b.bmp")), QStringLiteral("W_a.png"));
+  FakeWindow& w = NewMapPicture();
+  w.rec.filename = QStringLiteral("area.bmp");
+  core::ProgramSettings().PngTransparency = 9;
+  PictureWindow* copy = ExportPicturePng(desk, w);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Picture().filename, QStringLiteral("W_area.png"));
+  EXPECT_EQ(core::ProgramSettings().PngTransparency, 255);
+  EXPECT_EQ(desk.optionDialogs, 1);
+  w.rec.Pictype = kPerspectivePicture;
+  EXPECT_EQ(ExportPicturePng(desk, w), nullptr);
+}
+
+TEST_F(PictureFilesTest, Converters) {
+  WriteSample(QStringLiteral("tile.png"), FIF_PNG);
+  EXPECT_EQ(ConvertImageTo24Bit(Path("tile.png"), Path("tile.png")), std::optional<bool>(true));
+  EXPECT_EQ(FreeImage_GetFileType(PathForImageLibrary(Path("tile.png")).constData(), 0), FIF_JPEG);
+  EXPECT_EQ(ConvertImageTo24Bit(Path("tile.png"), Path("t2.jpg")), std::nullopt);  // now a JPEG, not a PNG
+  EXPECT_TRUE(Exists("tile.png"));  // a source that cannot be read stays
+  WriteSample(QStringLiteral("sheet.tif"), FIF_TIFF);
+  EXPECT_EQ(ConvertImageFile(Path("sheet.tif"), Path("sheet.jpg")), std::optional<bool>(true));
+  EXPECT_EQ(ConvertImageFile(Path("missing.tif"), Path("m.jpg")), std::nullopt);
+  WriteSample(QStringLiteral("a.png"), FIF_PNG);
+  EXPECT_EQ(ConvertImageTo24Bit(Path("a.png"), Path("no-folder/a.jpg")), std::optional<bool>(false));
+  EXPECT_TRUE(Exists("a.png"));  // kept when the JPEG could not be written
+}
+
+}  // namespace
+}  // namespace pictures
