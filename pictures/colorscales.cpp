@@ -55,13 +55,6 @@ std::array<uint32_t, 12> DefaultElevationColors() {
   return c;
 }
 
-std::array<uint32_t, 12> DefaultSignalColorValues() {
-  std::array<uint32_t, 12> c = DefaultElevationColors();
-  c[0] = Rgb(255, 255, 255);
-  c[11] = Rgb(255, 50, 90);
-  return c;
-}
-
 bool IsColorFile(const QByteArray& head) {
   const qsizetype end = head.indexOf('\n');
   return head.left(end < 0 ? head.size() : end).trimmed().toLower() == "color file";
@@ -152,9 +145,6 @@ void RebuildColorThresholds() {
   RebuildColorThresholds(map.minx, map.maxx);
 }
 
-void LoadSignalColorFile() {
-  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
-  LoadColorFile(core::ProgramSettings().ColorFile2, 1);
-}
+void LoadSignalColorFile() { LoadColorFile(core::ProgramSettings().ColorFile2, 1); }
 
 }  // namespace pictures

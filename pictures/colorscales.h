@@ -30,9 +30,9 @@ void ResetColorScales();
 // Colour value with red in the low byte.
 constexpr uint32_t Rgb(uint32_t red, uint32_t green, uint32_t blue) { return red | (green << 8) | (blue << 16); }
 
-// The default elevation ramp and the default signal colours.
+// The default elevation ramp (rows 1 to 10 shared with the signal defaults,
+// core::DefaultSignalColors).
 std::array<uint32_t, 12> DefaultElevationColors();
-std::array<uint32_t, 12> DefaultSignalColorValues();
 
 // A colour scale file read into fresh storage.
 struct ColorFileContents {
@@ -69,7 +69,7 @@ void RebuildColorThresholds(float minx, float maxx);
 // The same with the current map record's ends (bound as the terrain's service).
 void RebuildColorThresholds();
 
-// Start-up: the default signal colours, then LoadColorFile(ColorFile2, 1).
+// Start-up's step after it set the default signal colours: LoadColorFile(ColorFile2, 1).
 void LoadSignalColorFile();
 
 }  // namespace pictures

@@ -132,13 +132,15 @@ TEST_F(ColorScalesTest, AbsoluteScaleKeepsTheFileThresholdsAndBlackColour10Reads
   EXPECT_EQ(ColorScales().ElevationThresholds[1], 100);         // relative now
 }
 
-TEST_F(ColorScalesTest, StartupSignalColoursAreTheDefaultsWithoutAFile) {
+TEST_F(ColorScalesTest, StartupSignalColoursStayTheDefaultsWithoutAFile) {
   core::ProgramSettings().ColorFile2 = dir.filePath("none.dat");
-  core::ProgramSettings().SignalColors[0] = {1, 1, 1};
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
   LoadSignalColorFile();
   EXPECT_EQ(core::ProgramSettings().SignalColors[0], (core::RgbColor{255, 255, 255}));
   EXPECT_EQ(core::ProgramSettings().SignalColors[11], (core::RgbColor{255, 50, 90}));
-  EXPECT_EQ(DefaultSignalColorValues()[5], Rgb(100, 255, 100));
+  core::ProgramSettings().ColorFile2 = Write("signal.dat", EncodeColorFile(Sample(), 0));
+  LoadSignalColorFile();
+  EXPECT_EQ(core::ProgramSettings().SignalColors[0], (core::RgbColor{0, 255, 0}));
 }
 
 }  // namespace

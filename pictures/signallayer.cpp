@@ -6,15 +6,11 @@
 #include <new>
 
 #include "core/texts.h"
+#include "pictures/ports.h"
 #include "pictures/sigfile.h"
 
 namespace pictures {
 namespace {
-
-SUnitConverter& Converter() {
-  static SUnitConverter converter;
-  return converter;
-}
 
 QString Number(double value, int decimals) {
   QString text = QString::number(value, 'f', decimals);
@@ -42,8 +38,6 @@ SignalLayerHeader& CurrentSignalHeader() {
   static SignalLayerHeader header;
   return header;
 }
-
-void SetSUnitConverter(SUnitConverter converter) { Converter() = std::move(converter); }
 
 QString SignalText(const SignalLayerHeader& hd, const SignalGrid& grid, int32_t x, int32_t y,
                    const QString& microvoltUnit, const SUnitConverter& toSUnits) {
@@ -91,7 +85,10 @@ bool SignalLayer::GetSig(SignalGrid& to) const {
 }
 
 QString SignalLayer::CurSig(int32_t x, int32_t y) const {
-  return SignalText(header, grid, x, y, core::TextState().MicrovoltUnit, Converter());
+  const core::Port<int16_t(float, float, float)>& port = PicturePorts().ConvertLevelToSUnits;
+  SUnitConverter toSUnits;
+  if (port) toSUnits = [&port](float a, float b, float f) { return port(a, b, f); };
+  return SignalText(header, grid, x, y, core::TextState().MicrovoltUnit, toSUnits);
 }
 
 bool SignalLayer::SigSavePic(const QString& file, QString* error) { return SaveSigFile(file, header, grid, error); }

@@ -55,10 +55,9 @@ class SignalGrid {
 // The header a study fills before SetSig and GetSig fills from a picture.
 SignalLayerHeader& CurrentSignalHeader();
 
-// The S-meter conversion the read-out uses (bound to the radio links'
-// ConvertLevelToSUnits); without a binding S-unit layers show nothing.
+// The S-meter conversion of the read-out (the port PicturePorts().ConvertLevelToSUnits
+// in the program); without one S-unit layers show nothing.
 using SUnitConverter = std::function<int16_t(float level, float levelAboveThreshold, float frequencyMHz)>;
-void SetSUnitConverter(SUnitConverter converter);
 
 // The level text of the value at (x, y) picture pixels: "" for no layer, a
 // pixel outside the grid or a value of 19000 and above. Numbers use the

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/ports.h"
 #include "pictures/sigfile.h"
 #include "radiolink/slevel.h"
 
@@ -49,6 +50,23 @@ TEST(SignalLayer, ReadOutTexts) {
     l.grid.At(1, 0) = c.v;
     EXPECT_EQ(Text(l, 5, 0), c.expected) << c.name;
   }
+}
+
+TEST(SignalLayer, CurSigAsksThePortForSUnits) {
+  SignalLayer l = Layer(0);
+  EXPECT_EQ(l.CurSig(0, 0), "");  // unbound: no reading
+  float seenLevel = 0, seenAbove = 0, seenFrequency = 0;
+  PicturePorts().ConvertLevelToSUnits = [&](float level, float above, float frequency) {
+    seenLevel = level, seenAbove = above, seenFrequency = frequency;
+    return int16_t(7);
+  };
+  l.header.LevelOffset = -120;
+  l.header.FrequencyMHz = 14;
+  EXPECT_EQ(l.CurSig(0, 0), "7S-Unit");
+  EXPECT_FLOAT_EQ(seenLevel, -170);
+  EXPECT_FLOAT_EQ(seenAbove, -50);
+  EXPECT_FLOAT_EQ(seenFrequency, 14);
+  PicturePorts().ConvertLevelToSUnits = nullptr;
 }
 
 TEST(SignalLayer, PixelToCellAndOutsidePixels) {

@@ -14,7 +14,11 @@
 #include "geodesy/ui/frmDMS.h"
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMain.h"
+#include "pictures/colorscales.h"
+#include "pictures/imagelib.h"
+#include "pictures/ports.h"
 #include "platform/archive.h"
+#include "radiolink/slevel.h"
 #include "terrain/internet/download.h"
 #include "terrain/extract/extract.h"
 #include "terrain/maphistory.h"
@@ -100,6 +104,15 @@ void BindPorts(frmMain& main) {
   // The terrain model's link to the current project.
   terrain::TerrainServicesRecord& terrainServices = terrain::TerrainServices();
   if (!terrainServices.LastProject) terrainServices.LastProject = [] { return core::ProgramSettings().LastProject; };
+
+  // The map pictures: every map load rebuilds the elevation colour scale,
+  // downloaded PNG tiles become JPEG files, and the signal read-out shows
+  // S-units through the radio links' S-meter scale.
+  terrainServices.RebuildColorThresholds = [] { pictures::RebuildColorThresholds(); };
+  terrain::SetImageConverter([](const QString& source, const QString& target) {
+    return pictures::ConvertImageTo24Bit(source, target).value_or(false);
+  });
+  pictures::PicturePorts().ConvertLevelToSUnits = radiolink::ConvertLevelToSUnits;
 }
 
 }  // namespace

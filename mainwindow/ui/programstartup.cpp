@@ -24,6 +24,7 @@
 #include "core/ui/translate.h"
 #include "geodesy/utm.h"
 #include "mainwindow/ui/frmMain.h"
+#include "pictures/colorscales.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/terrainstate.h"
@@ -136,9 +137,7 @@ void ProgramStartup::PutCursorAtMapCentre() {
 void ProgramStartup::StartGpsAndMulticast() {}
 void ProgramStartup::ConnectAprsServer() {}
 
-// Colour files come with the map-picture subsystem; the default signal
-// colours stay until then.
-void ProgramStartup::LoadSignalColorFile() {}
+void ProgramStartup::LoadSignalColorFile() { pictures::LoadSignalColorFile(); }
 
 void ProgramStartup::CheckForUpdateSilently() { terrain::CheckForUpdate(false); }
 

@@ -96,6 +96,18 @@ bool CopyPictureBoxToFreeImage(PictureBox& box, Dib& bitmap, int32_t x, int32_t 
     width = box.ScaleWidth();
     height = box.ScaleHeight();
   }
+  // A previous bitmap of the same size and depth takes the copy in place:
+  // nothing can fail then, and a commit of a large unchanged picture makes
+  // no new allocation.
+  FIBITMAP* previous = bitmap.get();
+  const bool reuse = previous && FreeImage_GetBPP(previous) == 24 && FreeImage_GetImageType(previous) == FIT_BITMAP &&
+                     int32_t(FreeImage_GetWidth(previous)) == width && int32_t(FreeImage_GetHeight(previous)) == height &&
+                     FreeImage_HasPixels(previous);
+  const QRect whole(x, y, width, height);
+  if (reuse && whole == whole.intersected(box.Image().rect())) {
+    ImageRowsToBitmap(box.Image(), x, y, width, height, previous);
+    return true;
+  }
   Dib fresh = AllocDib(width, height);
   if (!fresh) return false;
   // The part of the region that lies on the box is copied; the rest stays white.
@@ -128,7 +140,10 @@ bool CopyFreeImageToPictureBox(PictureBox& box, FIBITMAP* bitmap) {
   bool ok = false;
   if (w > 0 && h > 0 && FreeImage_HasPixels(bitmap)) {
     if (box.HasPicture()) box.SetPicture(QImage());
-    QImage image(w, h, QImage::Format_RGB32);
+    // The box's own image takes the pixels when it has the size already.
+    const bool sameSize = box.ScaleWidth() == w && box.ScaleHeight() == h;
+    const bool inPlace = sameSize && box.Image().format() == QImage::Format_RGB32;
+    QImage image = inPlace ? std::move(box.Image()) : QImage(w, h, QImage::Format_RGB32);
     if (!image.isNull()) {
       if (FreeImage_GetBPP(bitmap) == 24 && FreeImage_GetImageType(bitmap) == FIT_BITMAP) {
         for (int32_t r = 0; r < h; ++r) {
@@ -147,8 +162,9 @@ bool CopyFreeImageToPictureBox(PictureBox& box, FIBITMAP* bitmap) {
         ok = true;
       }
     }
+    if (!ok && inPlace) box.Image() = std::move(image);
     if (ok) {
-      if (box.ScaleWidth() != w || box.ScaleHeight() != h) {
+      if (!sameSize) {
         QCoreApplication::processEvents();
         box.SetDrawingSize(w, h);
         QCoreApplication::processEvents();
