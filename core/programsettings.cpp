@@ -1,8 +1,8 @@
 #include "core/programsettings.h"
 
 #include <QDir>
-#include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -16,18 +16,6 @@ namespace core {
 namespace {
 
 using C = SettingConversion;
-
-QHash<QString, SettingTarget>& Bindings() {
-  static QHash<QString, SettingTarget> bindings;
-  return bindings;
-}
-
-// The program folder followed by a name, as the stored defaults write it.
-QString InProgramFolder(const QString& name) {
-  QString folder = ProgramFolder();
-  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
-  return folder + name;
-}
 
 // Rounds to an integer type when the value fits it.
 template <typename T>
@@ -59,6 +47,12 @@ bool StoreNumber(double v, SettingTarget target) {
 
 }  // namespace
 
+QString InProgramFolder(const QString& name) {
+  QString folder = ProgramFolder();
+  if (!folder.endsWith(QLatin1Char('/')) && !folder.endsWith(QLatin1Char('\\'))) folder += QLatin1Char('/');
+  return folder + name;
+}
+
 ProgramSettingsRecord& ProgramSettings() {
   static ProgramSettingsRecord record;
   return record;
@@ -66,121 +60,150 @@ ProgramSettingsRecord& ProgramSettings() {
 
 void ResetProgramSettings() { ProgramSettings() = ProgramSettingsRecord(); }
 
-void ClearProgramSettingBindings() { Bindings().clear(); }
+namespace {
 
-void BindProgramSetting(const QString& key, SettingTarget target) { Bindings().insert(key.toLower(), target); }
+using G = SettingGroup;
 
-std::vector<SettingRow> ProgramSettingsTable() {
+// Core's own rows, in start-up's order.
+std::vector<SettingRow> CoreRows() {
   ProgramSettingsRecord& r = ProgramSettings();
-  const QString programFolder = ProgramFolder();
   std::vector<SettingRow> t = {
       {"Coor", "QRA", C::Text, 0, 0, &r.Coor},
       {"AppId", "", C::Text, 0, 0, &r.AppId},
-      {"HomeLat", "45.5", C::Locale, 0, 0, &r.HomeLat},
-      {"HomeLon", "-73.5", C::Locale, 0, 0, &r.HomeLon},
-      {"HomeSize", "50", C::Locale, 0, 0, &r.HomeSize},
-      {"CursLabel", "61", C::Locale, 0, 0, &r.CursorReadoutFlags},
-      {"LandCoverFile", "", C::Text, 0, 0, &r.LandCoverFile},
-      {"UseLandCover", "True", C::Truth, 0, 0, &r.UseLandCover},
-      {"LandCoverIcon", "True", C::Truth, 0, 0, &r.LandCoverIcon},
-      {"LandHeightFile", InProgramFolder("landheight.dat"), C::Text, 0, 0, &r.LandHeightFile},
-      {"LastProject", "Default.net", C::Text, 0, 0, &r.LastProject},
-      {"AdrgDrive", "C", C::Text, 0, 0, &r.AdrgDrive},
-      {"ObjectDrive", "C", C::Text, 0, 0, &r.ObjectDrive},
-      {"OpenStreetMapPath", "", C::Text, 0, 0, &r.OpenStreetMapPath},
-      {"OpenStreetMapSave", "0", C::Clamped, 0, 2, &r.OpenStreetMapSave},
-      {"NationalMapPath", "", C::Text, 0, 0, &r.NationalMapPath},
-      {"NationalMapSave", "0", C::Clamped, 0, 2, &r.NationalMapSave},
-      {"ToporamaPath", "", C::Text, 0, 0, &r.ToporamaPath},
-      {"ToporamaSave", "0", C::Clamped, 0, 2, &r.ToporamaSave},
-      {"ToporamaGrid", "0", C::Clamped, 0, 1, &r.ToporamaGrid},
-      {"VirtualEarthPath", "", C::Text, 0, 0, &r.VirtualEarthPath},
-      {"VirtualEarthSave", "0", C::Clamped, 0, 2, &r.VirtualEarthSave},
-      {"GoogleMapPath", "", C::Text, 0, 0, &r.GoogleMapPath},
-      {"GoogleMapSave", "0", C::Clamped, 0, 2, &r.GoogleMapSave},
-      {"UnitFontSize", "0", C::Locale, 0, 0, &r.UnitFontSize},
-      {"SRTMinternetPath", "", C::Text, 0, 0, &r.SRTMinternetPath},
-      {"SRTMlocalPath", "", C::Text, 0, 0, &r.SRTMlocalPath},
-      {"SRTMinternet", "1", C::Clamped, 0, 2, &r.SRTMinternet},
-      {"LCVinternetPath", "", C::Text, 0, 0, &r.LCVinternetPath},
-      {"LCVlocalPath", "", C::Text, 0, 0, &r.LCVlocalPath},
-      {"LCVinternet", "1", C::Clamped, 0, 2, &r.LCVinternet},
-      {"WmapMode", "1", C::Locale, 0, 0, &r.WmapMode},
-      {"DrawFontName", "MS Sans Serif", C::Text, 0, 0, &r.DrawFontName},
-      {"DrawFontSize", "8", C::Locale, 0, 0, &r.DrawFontSize},
-      {"DrawFontbold", "True", C::Truth, 0, 0, &r.DrawFontbold},
-      {"DrawFontItalic", "False", C::Truth, 0, 0, &r.DrawFontItalic},
-      {"DrawTransparent", "True", C::Truth, 0, 0, &r.DrawTransparent},
-      {"DrawObject", "True", C::Truth, 0, 0, &r.DrawObject},
-      {"Def_h1", "2", C::Locale, 0, 0, &r.DefaultHeightA},
-      {"Def_h2", "2", C::Locale, 0, 0, &r.DefaultHeightB},
-      {"MaxPflPts", "2000", C::Locale, 0, 0, &r.MaxPflPts},
-      {"ColorFile", InProgramFolder("colors.dat"), C::Text, 0, 0, &r.ColorFile},
-      {"ColorFile2", InProgramFolder("colors.dat"), C::Text, 0, 0, &r.ColorFile2},
-      {"PngTransparency", "255", C::Clamped, 1, 255, &r.PngTransparency},
-      {"PngWhiteTrans", "True", C::Truth, 0, 0, &r.PngWhiteTrans},
-      {"PngOptPallette", "False", C::Truth, 0, 0, &r.PngOptPallette},
-      {"WWWsite1", "-1", C::Truth, 0, 0, &r.WWWsite1},
-      {"WWWsite2", "-1", C::Truth, 0, 0, &r.WWWsite2},
-      {"WWWstart", "0", C::Truth, 0, 0, &r.WWWstart},
-      {"SRTMuse", "0", C::Locale, 0, 0, &r.DirectElevationSource},
-      {"mapNoData", "0", C::Locale, 0, 0, &r.NoDataElevation},
-      {"Proxyname", "", C::Text, 0, 0, &r.Proxyname},
-      {"ProxyFlag", "3", C::Locale, 0, 0, &r.ConnectionFlags},
-      {"UserAgent", "", C::Text, 0, 0, &r.UserAgent},
-      {"RadioSysIndex", "0", C::Number, 0, 0, &r.RadioSysIndex},
-      {"SetSlave", "False", C::Truth, 0, 0, &r.SlaveAntennaRule},
-      {"MergePath", programFolder, C::Text, 0, 0, &r.MergePath},
-      {"MergeFilter", "*.png", C::Text, 0, 0, &r.MergeFilter},
+      {"HomeLat", "45.5", C::Locale, 0, 0, &r.HomeLat, G::Home},
+      {"HomeLon", "-73.5", C::Locale, 0, 0, &r.HomeLon, G::Home},
+      {"HomeSize", "50", C::Locale, 0, 0, &r.HomeSize, G::Home},
+      {"CursLabel", "61", C::Locale, 0, 0, &r.CursorReadoutFlags, G::Home},
+      {"LastProject", "Default.net", C::Text, 0, 0, &r.LastProject, G::General},
+      {"AdrgDrive", "C", C::Text, 0, 0, &r.AdrgDrive, G::General},
+      {"ObjectDrive", "C", C::Text, 0, 0, &r.ObjectDrive, G::General},
+      {"OpenStreetMapPath", "", C::Text, 0, 0, &r.OpenStreetMapPath, G::General},
+      {"OpenStreetMapSave", "0", C::Clamped, 0, 2, &r.OpenStreetMapSave, G::General},
+      {"NationalMapPath", "", C::Text, 0, 0, &r.NationalMapPath, G::General},
+      {"NationalMapSave", "0", C::Clamped, 0, 2, &r.NationalMapSave, G::General},
+      {"ToporamaPath", "", C::Text, 0, 0, &r.ToporamaPath, G::General},
+      {"ToporamaSave", "0", C::Clamped, 0, 2, &r.ToporamaSave, G::General},
+      {"ToporamaGrid", "0", C::Clamped, 0, 1, &r.ToporamaGrid, G::General},
+      {"VirtualEarthPath", "", C::Text, 0, 0, &r.VirtualEarthPath, G::General},
+      {"VirtualEarthSave", "0", C::Clamped, 0, 2, &r.VirtualEarthSave, G::General},
+      {"GoogleMapPath", "", C::Text, 0, 0, &r.GoogleMapPath, G::General},
+      {"GoogleMapSave", "0", C::Clamped, 0, 2, &r.GoogleMapSave, G::General},
+      {"UnitFontSize", "0", C::Locale, 0, 0, &r.UnitFontSize, G::General},
+      {"SRTMinternetPath", "", C::Text, 0, 0, &r.SRTMinternetPath, G::General},
+      {"SRTMlocalPath", "", C::Text, 0, 0, &r.SRTMlocalPath, G::General},
+      {"SRTMinternet", "1", C::Clamped, 0, 2, &r.SRTMinternet, G::General},
+      {"LCVinternetPath", "", C::Text, 0, 0, &r.LCVinternetPath, G::General},
+      {"LCVlocalPath", "", C::Text, 0, 0, &r.LCVlocalPath, G::General},
+      {"LCVinternet", "1", C::Clamped, 0, 2, &r.LCVinternet, G::General},
+      {"WmapMode", "1", C::Locale, 0, 0, &r.WmapMode, G::General},
+      {"DrawFontName", "MS Sans Serif", C::Text, 0, 0, &r.DrawFontName, G::General},
+      {"DrawFontSize", "8", C::Locale, 0, 0, &r.DrawFontSize, G::General},
+      {"DrawFontbold", "True", C::Truth, 0, 0, &r.DrawFontbold, G::General},
+      {"DrawFontItalic", "False", C::Truth, 0, 0, &r.DrawFontItalic, G::General},
+      {"DrawTransparent", "True", C::Truth, 0, 0, &r.DrawTransparent, G::General},
+      {"DrawObject", "True", C::Truth, 0, 0, &r.DrawObject, G::General},
+      {"Def_h1", "2", C::Locale, 0, 0, &r.DefaultHeightA, G::General},
+      {"Def_h2", "2", C::Locale, 0, 0, &r.DefaultHeightB, G::General},
+      {"ColorFile", "", C::Text, 0, 0, &r.ColorFile, G::General},
+      {"ColorFile2", "", C::Text, 0, 0, &r.ColorFile2, G::General},
+      {"PngTransparency", "255", C::Clamped, 1, 255, &r.PngTransparency, G::General},
+      {"PngWhiteTrans", "True", C::Truth, 0, 0, &r.PngWhiteTrans, G::General},
+      {"PngOptPallette", "False", C::Truth, 0, 0, &r.PngOptPallette, G::General},
+      {"WWWsite1", "-1", C::Truth, 0, 0, &r.WWWsite1, G::General},
+      {"WWWsite2", "-1", C::Truth, 0, 0, &r.WWWsite2, G::General},
+      {"WWWstart", "0", C::Truth, 0, 0, &r.WWWstart, G::General},
+      {"Proxyname", "", C::Text, 0, 0, &r.Proxyname, G::General},
+      {"ProxyFlag", "3", C::Locale, 0, 0, &r.ConnectionFlags, G::General},
+      {"UserAgent", "", C::Text, 0, 0, &r.UserAgent, G::General},
+      {"RadioSysIndex", "0", C::Number, 0, 0, &r.RadioSysIndex, G::General},
+      {"SetSlave", "False", C::Truth, 0, 0, &r.SlaveAntennaRule, G::General},
+      {"MergePath", "", C::Text, 0, 0, &r.MergePath, G::General},
+      {"MergeFilter", "*.png", C::Text, 0, 0, &r.MergeFilter, G::General},
   };
-  for (int i = 0; i < 5; ++i)
-    t.push_back({QStringLiteral("DATASOURCE%1").arg(i), i == 0 ? QStringLiteral("1") : QString(), C::Number, 0, 0,
-                 &r.ElevationLayerTypes[size_t(i)]});
-  for (int i = 0; i < 5; ++i)
-    t.push_back({QStringLiteral("DRV%1").arg(i), QStringLiteral("C"), C::Text, 0, 0, &r.ElevationLayerFolders[size_t(i)]});
   const std::vector<SettingRow> rest = {
-      {"IGNMIS", "False", C::Truth, 0, 0, &r.IgnoreMissingFiles},
-      {"GPSstatus", "0", C::Number, 0, 0, &r.GPSstatus},
-      {"GPSserial", "1", C::Number, 0, 0, &r.GPSserial},
-      {"GPSspeed", "4800", C::Number, 0, 0, &r.GPSspeed},
-      {"GPSunit", "0", C::Number, 0, 0, &r.GPSunit},
-      {"GPSlog", "GPS.TXT", C::Text, 0, 0, &r.GPSlog},
-      {"GPSudp", "231.31.31.31", C::Text, 0, 0, &r.GPSudp},
-      {"GPSport", "3500", C::Number, 0, 0, &r.GPSport},
-      {"GPSTTL", "1", C::Number, 0, 0, &r.GPSTTL},
-      {"GPStx", "60", C::Number, 0, 0, &r.GPStx},
-      {"GPSdraw", "10", C::Number, 0, 0, &r.GPSdraw},
-      {"GPSplay", "2", C::Number, 0, 0, &r.GPSplay},
-      {"LocalGPSHost", "127.0.0.1", C::Text, 0, 0, &r.LocalGPSHost},
-      {"LocalGPSport", "2222", C::Number, 0, 0, &r.LocalGPSport},
-      {"AprsHost", "127.0.0.1", C::Text, 0, 0, &r.AprsHost},
-      {"AprsPort", "8000", C::Number, 0, 0, &r.AprsPort},
-      {"AprsMode", "2", C::Number, 0, 0, &r.AprsMode},
-      {"AprsMinUnit", "10", C::Number, 0, 0, &r.AprsMinUnit},
-      {"APRSserverFilter", "t/p", C::Text, 0, 0, &r.APRSserverFilter},
-      {"AprsLog", "0", C::Number, 0, 0, &r.AprsLog},
-      {"StratLegend", "1", C::Number, 0, 0, &r.StratLegend},
-      {"StratLegendCov", "2", C::Number, 0, 0, &r.StratLegendCov},
-      {"RainbowNbCol", "12", C::Clamped, 3, 12, &r.RainbowNbCol},
-      {"CombSize", "5", C::Number, 0, 0, &r.CombSize},
-      {"KeepChoice", "0", C::Number, 0, 0, &r.KeepChoice},
-      {"UnitShowIfMember", "0", C::Number, 0, 0, &r.ShowOnlyMemberUnits},
-      {"NetHeight", "2000", C::Number, 0, 0, &r.NetHeight},
-      {"SU1", "0", C::Number, 0, 0, &r.SU1},
-      {"SU2", "6", C::Number, 0, 0, &r.SU2},
-      {"SU3", "0", C::Number, 0, 0, &r.SU3},
-      {"SU4", "3", C::Number, 0, 0, &r.SU4},
-      {"CombSav", "32", C::Number, 0, 0, &r.StudyOptions},
+      {"GPSstatus", "0", C::Number, 0, 0, &r.GPSstatus, G::Gps},
+      {"GPSserial", "1", C::Number, 0, 0, &r.GPSserial, G::Gps},
+      {"GPSspeed", "4800", C::Number, 0, 0, &r.GPSspeed, G::Gps},
+      {"GPSunit", "0", C::Number, 0, 0, &r.GPSunit, G::Gps},
+      {"GPSlog", "GPS.TXT", C::Text, 0, 0, &r.GPSlog, G::Gps},
+      {"GPSudp", "231.31.31.31", C::Text, 0, 0, &r.GPSudp, G::Gps},
+      {"GPSport", "3500", C::Number, 0, 0, &r.GPSport, G::Gps},
+      {"GPSTTL", "1", C::Number, 0, 0, &r.GPSTTL, G::Gps},
+      {"GPStx", "60", C::Number, 0, 0, &r.GPStx, G::Gps},
+      {"GPSdraw", "10", C::Number, 0, 0, &r.GPSdraw, G::Gps},
+      {"GPSplay", "2", C::Number, 0, 0, &r.GPSplay, G::Gps},
+      {"LocalGPSHost", "127.0.0.1", C::Text, 0, 0, &r.LocalGPSHost, G::Gps},
+      {"LocalGPSport", "2222", C::Number, 0, 0, &r.LocalGPSport, G::Gps},
+      {"AprsHost", "127.0.0.1", C::Text, 0, 0, &r.AprsHost, G::Aprs},
+      {"AprsPort", "8000", C::Number, 0, 0, &r.AprsPort, G::Aprs},
+      {"AprsMode", "2", C::Number, 0, 0, &r.AprsMode, G::Aprs},
+      {"AprsMinUnit", "10", C::Number, 0, 0, &r.AprsMinUnit, G::Aprs},
+      {"APRSserverFilter", "t/p", C::Text, 0, 0, &r.APRSserverFilter, G::Aprs},
+      {"AprsLog", "0", C::Number, 0, 0, &r.AprsLog, G::Aprs},
+      {"StratLegend", "1", C::Number, 0, 0, &r.StratLegend, G::Study},
+      {"StratLegendCov", "2", C::Number, 0, 0, &r.StratLegendCov, G::Study},
+      {"RainbowNbCol", "12", C::Clamped, 3, 12, &r.RainbowNbCol, G::Study},
+      {"CombSize", "5", C::Number, 0, 0, &r.CombSize, G::Study},
+      {"KeepChoice", "0", C::Number, 0, 0, &r.KeepChoice, G::Study},
+      {"UnitShowIfMember", "0", C::Number, 0, 0, &r.ShowOnlyMemberUnits, G::Study},
+      {"NetHeight", "2000", C::Number, 0, 0, &r.NetHeight, G::Study},
+      {"SU1", "0", C::Number, 0, 0, &r.SU1, G::Study},
+      {"SU2", "6", C::Number, 0, 0, &r.SU2, G::Study},
+      {"SU3", "0", C::Number, 0, 0, &r.SU3, G::Study},
+      {"SU4", "3", C::Number, 0, 0, &r.SU4, G::Study},
+      {"CombSav", "32", C::Number, 0, 0, &r.StudyOptions, G::Study},
   };
   t.insert(t.end(), rest.begin(), rest.end());
-  const auto& bindings = Bindings();
+  // What start-up derives from a key just read.
+  auto rule = [&t](const char* key, std::function<void()> f) {
+    for (SettingRow& row : t)
+      if (row.key == QLatin1String(key)) row.afterRead = std::move(f);
+  };
+  // Without bit 32 the user never set bits 8 and 16: all three are added.
+  rule("CursLabel", [&r] {
+    if (!(r.CursorReadoutFlags & 32)) r.CursorReadoutFlags |= 56;
+  });
+  rule("UserAgent", [&r] {
+    if (r.UserAgent.isEmpty()) r.UserAgent = DefaultUserAgent();
+  });
+  rule("MergeFilter", [&r] {
+    r.MergeContrast = 1.0f;
+    r.MergeBrightness = 1.0f;
+  });
+  // A replay of the GPS log never resumes after a restart.
+  rule("GPSstatus", [&r] { r.GPSstatus &= ~int32_t(2); });
+  // Defaults in the program folder.
   for (SettingRow& row : t) {
-    row.recordTarget = row.target;
-    const auto it = bindings.constFind(row.key.toLower());
-    if (it != bindings.constEnd()) row.target = *it;
+    if (row.key == QLatin1String("ColorFile") || row.key == QLatin1String("ColorFile2"))
+      row.defaultAtRead = [] { return InProgramFolder(QStringLiteral("colors.dat")); };
+    else if (row.key == QLatin1String("MergePath"))
+      row.defaultAtRead = [] { return ProgramFolder(); };
   }
   return t;
 }
+
+std::vector<SettingRow>& Table() {
+  static std::vector<SettingRow> table;
+  if (table.empty()) table = CoreRows();
+  return table;
+}
+
+}  // namespace
+
+void RegisterProgramSettings(std::vector<SettingRow> rows) {
+  std::vector<SettingRow>& table = Table();
+  for (SettingRow& row : rows) {
+    auto same = std::find_if(table.begin(), table.end(), [&](const SettingRow& r) {
+      return r.key.compare(row.key, Qt::CaseInsensitive) == 0;
+    });
+    if (same != table.end()) *same = std::move(row);
+    else table.push_back(std::move(row));
+  }
+}
+
+void ForgetRegisteredSettings() { Table() = CoreRows(); }
+
+const std::vector<SettingRow>& ProgramSettingsTable() { return Table(); }
 
 bool ConvertSettingText(const QString& text, SettingConversion conversion, double lo, double hi, SettingTarget target) {
   switch (conversion) {
@@ -232,81 +255,50 @@ QString SettingValueText(SettingTarget target, SettingConversion conversion) {
 
 namespace {
 
-// What start-up derives from a key just read.
-void ApplyRule(const SettingRow& row) {
-  ProgramSettingsRecord& r = ProgramSettings();
-  const QString& k = row.key;
-  if (k == QLatin1String("CursLabel")) {
-    // Without bit 32 the user never set bits 8 and 16: all three are added.
-    if (auto* v = std::get_if<int16_t*>(&row.target))
-      if (!(**v & 32)) **v |= 56;
-  } else if (k == QLatin1String("MaxPflPts")) {
-    if (auto* v = std::get_if<int32_t*>(&row.target)) {
-      const int64_t n = int64_t(**v) + 1;
-      r.LinkExportPointCount = int32_t(std::max<int64_t>(3, std::min<int64_t>(2000, n)));
-    }
-  } else if (k == QLatin1String("UserAgent")) {
-    if (auto* v = std::get_if<QString*>(&row.target))
-      if ((*v)->isEmpty()) **v = DefaultUserAgent();
-  } else if (k == QLatin1String("MergeFilter")) {
-    r.MergeContrast = 1.0f;
-    r.MergeBrightness = 1.0f;
-  } else if (k == QLatin1String("GPSstatus")) {
-    // A replay of the GPS log never resumes after a restart.
-    if (auto* v = std::get_if<int32_t*>(&row.target)) **v &= ~int32_t(2);
-  }
-}
-
-// Rows from first to last, both included; empty means the table's ends.
 template <typename F>
-int ForRange(const QString& firstKey, const QString& lastKey, F f) {
-  const std::vector<SettingRow> table = ProgramSettingsTable();
-  bool inRange = firstKey.isEmpty();
+int ForRows(F f, const std::function<bool(const SettingRow&)>& chosen = {}) {
   int n = 0;
+  // A copy: a rule may register rows of its own.
+  const std::vector<SettingRow> table = ProgramSettingsTable();
   for (const SettingRow& row : table) {
-    if (!inRange && row.key.compare(firstKey, Qt::CaseInsensitive) == 0) inRange = true;
-    if (!inRange) continue;
+    if (chosen && !chosen(row)) continue;
     f(row);
     ++n;
-    if (!lastKey.isEmpty() && row.key.compare(lastKey, Qt::CaseInsensitive) == 0) break;
   }
   return n;
 }
 
 void ReadRow(const SettingRow& row) {
-  const QString text = GetSettingValue(row.key, row.defaultText);
-  ConvertSettingText(text, row.conversion, row.lo, row.hi, row.target);
-  ApplyRule(row);
-  if (row.recordTarget != row.target) {
-    SettingRow own = row;
-    own.target = row.recordTarget;
-    ConvertSettingText(text, row.conversion, row.lo, row.hi, own.target);
-    ApplyRule(own);
-  }
+  const QString defaultText = row.defaultAtRead ? row.defaultAtRead() : row.defaultText;
+  ConvertSettingText(GetSettingValue(row.key, defaultText), row.conversion, row.lo, row.hi, row.target);
+  if (row.afterRead) row.afterRead();
 }
 
 void SaveRow(const SettingRow& row) { SaveSettingValue(row.key, SettingValueText(row.target, row.conversion)); }
 
 }  // namespace
 
-int ReadProgramSettings(const QString& firstKey, const QString& lastKey) {
-  return ForRange(firstKey, lastKey, ReadRow);
+int ReadProgramSettings() { return ForRows(ReadRow); }
+
+int ReadProgramSettings(SettingGroup group) {
+  return ForRows(ReadRow, [group](const SettingRow& row) { return row.group == group; });
 }
 
-int SaveProgramSettings(const QString& firstKey, const QString& lastKey) {
-  return ForRange(firstKey, lastKey, SaveRow);
+int SaveProgramSettings() { return ForRows(SaveRow); }
+
+namespace {
+std::function<bool(const SettingRow&)> KeyIs(const QString& key) {
+  return [key](const SettingRow& row) { return row.key.compare(key, Qt::CaseInsensitive) == 0; };
 }
+}  // namespace
 
-bool ReadProgramSetting(const QString& key) { return !key.isEmpty() && ForRange(key, key, ReadRow) == 1; }
+bool ReadProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(ReadRow, KeyIs(key)) == 1; }
 
-bool SaveProgramSetting(const QString& key) { return !key.isEmpty() && ForRange(key, key, SaveRow) == 1; }
+bool SaveProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(SaveRow, KeyIs(key)) == 1; }
 
 void ReadOrCreateAppId() {
   ReadProgramSetting(QStringLiteral("AppId"));
-  ProgramSettingsRecord& r = ProgramSettings();
-  QString* appId = &r.AppId;
-  if (auto it = Bindings().constFind(QStringLiteral("appid")); it != Bindings().constEnd())
-    if (auto* s = std::get_if<QString*>(&*it)) appId = *s;
+  QString* appId = &ProgramSettings().AppId;
   if (!appId->isEmpty()) return;
   *appId = VolumeSerialHex();
   if (IsWine()) *appId += QLatin1Char('L');

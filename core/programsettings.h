@@ -1,15 +1,17 @@
 #pragma once
-// The program-wide settings: the keys that start-up reads from the settings
-// store into program-wide values, each with its default, its conversion and
-// its check, in the order start-up reads them; and the same values written
-// back. The values live in ProgramSettings() unless their owner binds its own
-// member to a key (BindProgramSetting), so that one value never lives in two
-// places.
+// The program-wide settings table: the keys that start-up reads from the
+// settings store into program-wide values, each with its default, its
+// conversion, its check and the start-up group that reads it; and the same
+// values written back. Each subsystem registers its own rows, bound to
+// members of its own state, so one value lives in one place: core's rows fill
+// ProgramSettings(), the terrain model's fill its state, and so on. The
+// program's composition root registers them in start-up's order.
 #include <QString>
 #include <QStringList>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -28,17 +30,36 @@ enum class SettingConversion : uint8_t {
 // values are -1 true, 0 false), a byte or a single.
 using SettingTarget = std::variant<QString*, int16_t*, int32_t*, uint8_t*, float*>;
 
+// The start-up step that reads a row with others; Single rows are read on
+// their own (by key) where start-up or a window needs them.
+enum class SettingGroup : uint8_t {
+  Single,
+  Home,            // HomeLat, HomeLon, HomeSize, CursLabel
+  LandCoverFile,   // LandCoverFile
+  LandCoverUse,    // UseLandCover, LandCoverIcon
+  LandHeightFile,  // LandHeightFile
+  General,         // LastProject to IGNMIS
+  Gps,             // GPSstatus to LocalGPSport
+  Aprs,            // AprsHost to AprsLog
+  Study,           // StratLegend to CombSav
+};
+
 struct SettingRow {
   QString key;
   QString defaultText;
   SettingConversion conversion;
   double lo = 0, hi = 0;  // the range of Clamped
   SettingTarget target;
-  // The member of ProgramSettings() for the key; the same as target unless an
-  // owner bound its own member. A read fills both, so the record also holds
-  // the value read at start-up.
-  SettingTarget recordTarget = static_cast<QString*>(nullptr);
+  SettingGroup group = SettingGroup::Single;
+  // What is derived from the value just read (none for most keys).
+  std::function<void()> afterRead;
+  // A default that depends on where the program runs, taken at each read
+  // in place of defaultText.
+  std::function<QString()> defaultAtRead;
 };
+
+// A name in the program folder, as stored defaults write it.
+QString InProgramFolder(const QString& name);
 
 struct RgbColor {
   uint8_t red = 0, green = 0, blue = 0;
@@ -50,10 +71,6 @@ struct ProgramSettingsRecord {
   QString AppId;                         // installation identifier
   float HomeLat = 0, HomeLon = 0, HomeSize = 0;  // centre (degrees) and size (km) of new maps
   int16_t CursorReadoutFlags = 0;        // setting CursLabel
-  QString LandCoverFile;
-  int16_t UseLandCover = 0;
-  int16_t LandCoverIcon = 0;
-  QString LandHeightFile;
   QString LastProject;
   QString AdrgDrive, ObjectDrive;
   QString OpenStreetMapPath; int16_t OpenStreetMapSave = 0;
@@ -68,14 +85,11 @@ struct ProgramSettingsRecord {
   QString DrawFontName; int16_t DrawFontSize = 0;
   int16_t DrawFontbold = 0, DrawFontItalic = 0, DrawTransparent = 0, DrawObject = 0;
   float DefaultHeightA = 0, DefaultHeightB = 0;  // settings Def_h1, Def_h2, m
-  int32_t MaxPflPts = 0;                 // largest number of profile intervals
-  int32_t LinkExportPointCount = 0;      // MaxPflPts + 1, limited to 3..2000
+  int32_t LinkExportPointCount = 0;      // the terrain model's MaxPflPts + 1, limited to 3..2000
   QString ColorFile, ColorFile2;
   uint8_t PngTransparency = 0;
   int16_t PngWhiteTrans = 0, PngOptPallette = 0;
   int16_t WWWsite1 = 0, WWWsite2 = 0, WWWstart = 0;
-  int16_t DirectElevationSource = 0;     // setting SRTMuse
-  int16_t NoDataElevation = 0;           // setting mapNoData
   QString Proxyname;
   int16_t ConnectionFlags = 0;           // setting ProxyFlag: 1 passive FTP, 2 direct FTP
   QString UserAgent;
@@ -83,9 +97,6 @@ struct ProgramSettingsRecord {
   int16_t SlaveAntennaRule = 0;          // setting SetSlave
   QString MergePath, MergeFilter;
   float MergeContrast = 0, MergeBrightness = 0;  // set to 1.0 with the merge settings
-  std::array<int16_t, 5> ElevationLayerTypes{};  // settings DATASOURCE0..4
-  std::array<QString, 5> ElevationLayerFolders;  // settings DRV0..4
-  int16_t IgnoreMissingFiles = 0;        // setting IGNMIS
   int32_t GPSstatus = 0;
   int16_t GPSserial = 0, GPSspeed = 0, GPSunit = 0;
   QString GPSlog, GPSudp;
@@ -106,27 +117,28 @@ struct ProgramSettingsRecord {
 
 ProgramSettingsRecord& ProgramSettings();
 
-// Back to the values at program start (0, false, empty); bindings stay (tests).
+// Back to the values at program start (0, false, empty); registered rows stay (tests).
 void ResetProgramSettings();
-// Forgets every binding (tests that bind members of their own).
-void ClearProgramSettingBindings();
 
-// Keeps the value of a key in the owner's own member from now on (reads
-// write there and saves take it from there). The member must live as long as
-// the program.
-void BindProgramSetting(const QString& key, SettingTarget target);
+// Adds a subsystem's rows to the table, after those registered before; a key
+// already in the table (compared without regard to case) keeps its place and
+// takes the new row, so registering twice changes nothing. The targets must
+// live as long as the program. Core's own rows are always in the table first.
+void RegisterProgramSettings(std::vector<SettingRow> rows);
+// Back to core's rows alone (tests that register rows of their own).
+void ForgetRegisteredSettings();
 
-// The table in start-up order, with the current targets.
-std::vector<SettingRow> ProgramSettingsTable();
+// The table: core's rows, then every registered row, in registration order.
+const std::vector<SettingRow>& ProgramSettingsTable();
 
-// Reads the keys of the table from firstKey to lastKey (both included, in
-// table order) into their values: a missing key gives its default, a text
-// that does not convert leaves the value as it was; then the rules of the
-// keys read are applied. Empty keys mean from the first or to the last row.
+// Reads the rows of a group (every row when none is given), in table order,
+// into their values: a missing key gives its default, a text that does not
+// convert leaves the value as it was; then the row's rule is applied.
 // Returns the number of keys read.
-int ReadProgramSettings(const QString& firstKey = QString(), const QString& lastKey = QString());
-// Writes the same keys back in their text form ("True"/"False" for truth values).
-int SaveProgramSettings(const QString& firstKey = QString(), const QString& lastKey = QString());
+int ReadProgramSettings();
+int ReadProgramSettings(SettingGroup group);
+// Writes every row back in its text form ("True"/"False" for truth values).
+int SaveProgramSettings();
 
 // One key of the table; false when the key is not in the table.
 bool ReadProgramSetting(const QString& key);

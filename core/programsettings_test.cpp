@@ -24,7 +24,7 @@ class ProgramSettingsTest : public ::testing::Test {
     core::SetSettingsFilePath(QString());
     core::SetProgramFolderForTests(QString());
     core::SetWineProbeForTests(nullptr);
-    core::ClearProgramSettingBindings();
+    core::ForgetRegisteredSettings();
     core::ResetProgramSettings();
   }
   // A settings file holding these lines (CR LF between them).
@@ -42,14 +42,11 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_FLOAT_EQ(r.HomeLat, 45.5f);
   EXPECT_FLOAT_EQ(r.HomeLon, -73.5f);
   EXPECT_EQ(r.CursorReadoutFlags, 61);
-  EXPECT_EQ(r.UseLandCover, -1);
-  EXPECT_EQ(r.LandHeightFile, dir_.path() + "/landheight.dat");
+  EXPECT_EQ(r.ColorFile, dir_.path() + "/colors.dat");  // the program folder at the time of reading
   EXPECT_EQ(r.LastProject, "Default.net");
   EXPECT_EQ(r.SRTMinternet, 1);
   EXPECT_EQ(r.DrawFontName, "MS Sans Serif");
   EXPECT_EQ(r.DrawFontItalic, 0);
-  EXPECT_EQ(r.MaxPflPts, 2000);
-  EXPECT_EQ(r.LinkExportPointCount, 2000);
   EXPECT_EQ(r.PngTransparency, 255);
   EXPECT_EQ(r.WWWsite1, -1);
   EXPECT_EQ(r.WWWstart, 0);
@@ -57,9 +54,6 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_EQ(r.UserAgent, "Mozilla/5.0 (compatible: Zavrel)");
   EXPECT_EQ(r.MergePath, dir_.path());
   EXPECT_FLOAT_EQ(r.MergeContrast, 1.0f);
-  // Layer 0 has type 1, the others 0; every folder is "C".
-  EXPECT_EQ(r.ElevationLayerTypes, (std::array<int16_t, 5>{1, 0, 0, 0, 0}));
-  for (const QString& f : r.ElevationLayerFolders) EXPECT_EQ(f, "C");
   EXPECT_EQ(r.GPSspeed, 4800);
   EXPECT_EQ(r.GPSudp, "231.31.31.31");
   EXPECT_FLOAT_EQ(r.GPStx, 60);
@@ -80,9 +74,6 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       {"RainbowNbCol", "20", [] { return core::ProgramSettings().RainbowNbCol; }, 12},
       {"PngTransparency", "0", [] { return core::ProgramSettings().PngTransparency; }, 1},
       {"GPSstatus", "3", [] { return core::ProgramSettings().GPSstatus; }, 1},
-      {"MaxPflPts", "5000", [] { return core::ProgramSettings().MaxPflPts; }, 5000},
-      {"MaxPflPts", "5000", [] { return core::ProgramSettings().LinkExportPointCount; }, 2000},
-      {"MaxPflPts", "1", [] { return core::ProgramSettings().LinkExportPointCount; }, 3},
       // N: leading number, rounded half to even; text after it ignored.
       {"CombSize", "2.5 km", [] { return core::ProgramSettings().CombSize; }, 2},
       {"CombSize", "3.5", [] { return core::ProgramSettings().CombSize; }, 4},
@@ -94,9 +85,9 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       {"HomeLat", "12.25abc", [] { return core::ProgramSettings().HomeLat; }, 0},
       {"DrawFontSize", "9.5", [] { return core::ProgramSettings().DrawFontSize; }, 10},
       // B: True/False in any case, or a number.
-      {"UseLandCover", "false", [] { return core::ProgramSettings().UseLandCover; }, 0},
-      {"UseLandCover", "TRUE", [] { return core::ProgramSettings().UseLandCover; }, -1},
-      {"IGNMIS", "2", [] { return core::ProgramSettings().IgnoreMissingFiles; }, -1},
+      {"DrawFontbold", "false", [] { return core::ProgramSettings().DrawFontbold; }, 0},
+      {"DrawFontbold", "TRUE", [] { return core::ProgramSettings().DrawFontbold; }, -1},
+      {"PngWhiteTrans", "2", [] { return core::ProgramSettings().PngWhiteTrans; }, -1},
       {"WWWsite1", "maybe", [] { return core::ProgramSettings().WWWsite1; }, 0},
       {"SetSlave", "0", [] { return core::ProgramSettings().SlaveAntennaRule; }, 0},
   };
@@ -114,17 +105,18 @@ TEST_F(ProgramSettingsTest, EmptyUserAgentGetsTheDefaultText) {
   EXPECT_EQ(core::ProgramSettings().UserAgent, core::DefaultUserAgent());
 }
 
-TEST_F(ProgramSettingsTest, RangesFollowTheTableOrder) {
-  Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nDATASOURCE0\t9\r\nAdrgDrive\tD");
-  EXPECT_EQ(core::ReadProgramSettings("LastProject", "MergeFilter"), 48);
+TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
+  Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nAppId\tABC\r\nGPSport\t99\r\nAdrgDrive\tD");
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 45);  // core's rows from LastProject to MergeFilter
   EXPECT_EQ(core::ProgramSettings().LastProject, "net1.net");
   EXPECT_EQ(core::ProgramSettings().AdrgDrive, "D");
   EXPECT_EQ(core::ProgramSettings().MergeFilter, "*.bmp");
-  EXPECT_EQ(core::ProgramSettings().ElevationLayerTypes[0], 0);  // outside the range: not read
-  EXPECT_EQ(core::ReadProgramSettings("GPSstatus", "GPSplay"), 11);
-  EXPECT_EQ(core::ReadProgramSettings("AprsHost", "AprsLog"), 6);
-  EXPECT_EQ(core::ReadProgramSettings("StratLegend", "CombSav"), 12);
-  EXPECT_EQ(core::ReadProgramSettings("NoSuchKey", "CombSav"), 0);
+  EXPECT_TRUE(core::ProgramSettings().AppId.isEmpty());  // read on its own, not with a group
+  EXPECT_EQ(core::ProgramSettings().GPSport, 0);
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Gps), 13);
+  EXPECT_EQ(core::ProgramSettings().GPSport, 99);
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Aprs), 6);
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Study), 12);
   EXPECT_FALSE(core::ReadProgramSetting("NoSuchKey"));
 }
 
@@ -132,42 +124,54 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   core::ReadProgramSettings();
   core::ProgramSettingsRecord& r = core::ProgramSettings();
   r.HomeLat = -12.125f;
-  r.UseLandCover = 0;
+  r.DrawFontbold = 0;
   r.DrawFontName = "Tahoma";
-  r.ElevationLayerFolders[3] = "/data/dted";
+  r.MergePath = "/data/merge";
   r.StudyOptions = 0x120;
   EXPECT_EQ(core::SaveProgramSettings(), int(core::ProgramSettingsTable().size()));
-  EXPECT_EQ(core::GetSettingValue("UseLandCover", ""), "False");
+  EXPECT_EQ(core::GetSettingValue("DrawFontbold", ""), "False");
   EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "-12.125");
   const core::ProgramSettingsRecord saved = r;
   core::ResetProgramSettings();
   core::ReadProgramSettings();
   const core::ProgramSettingsRecord& back = core::ProgramSettings();
   EXPECT_FLOAT_EQ(back.HomeLat, saved.HomeLat);
-  EXPECT_EQ(back.UseLandCover, 0);
+  EXPECT_EQ(back.DrawFontbold, 0);
   EXPECT_EQ(back.DrawFontName, "Tahoma");
-  EXPECT_EQ(back.ElevationLayerFolders[3], "/data/dted");
+  EXPECT_EQ(back.MergePath, "/data/merge");
   EXPECT_EQ(back.StudyOptions, 0x120);
 }
 
-TEST_F(ProgramSettingsTest, ABoundMemberTakesTheValueInsteadOfTheRecord) {
-  static int16_t ownersNoData = 5;
-  core::BindProgramSetting("mapNoData", &ownersNoData);
-  Use("mapNoData\t-32768\r\nZ\tz");
-  core::ReadProgramSetting("mapNoData");
-  EXPECT_EQ(ownersNoData, -32768);
-  EXPECT_EQ(core::ProgramSettings().NoDataElevation, -32768);  // the record holds the value read too
-  ownersNoData = 7;
-  core::SaveProgramSetting("mapNoData");  // the owner's member is what is saved
-  EXPECT_EQ(core::GetSettingValue("mapNoData", ""), "7");
-  core::ResetProgramSettings();  // values reset, the binding stays
-  core::ReadProgramSetting("mapNoData");
-  EXPECT_EQ(ownersNoData, 7);
-  core::ClearProgramSettingBindings();
-  core::SaveSettingValue("mapNoData", "9");
-  core::ReadProgramSetting("mapNoData");
-  EXPECT_EQ(ownersNoData, 7);
-  EXPECT_EQ(core::ProgramSettings().NoDataElevation, 9);
+TEST_F(ProgramSettingsTest, ASubsystemsRowsFillItsOwnStateInTheirGroup) {
+  // A later subsystem's state, with a rule derived from its value.
+  static int16_t noData = 5;
+  static int32_t derived = 0;
+  const size_t coreRows = core::ProgramSettingsTable().size();
+  auto rows = [] {
+    return std::vector<core::SettingRow>{
+        {"OwnNoData", "-9999", core::SettingConversion::Locale, 0, 0, &noData, core::SettingGroup::General,
+         [] { derived = noData * 2; }},
+    };
+  };
+  core::RegisterProgramSettings(rows());
+  core::RegisterProgramSettings(rows());  // again: nothing changes
+  ASSERT_EQ(core::ProgramSettingsTable().size(), coreRows + 1);
+  EXPECT_EQ(core::ProgramSettingsTable().back().key, "OwnNoData");
+
+  core::ReadProgramSettings(core::SettingGroup::General);
+  EXPECT_EQ(noData, -9999);  // the default, read with the group
+  EXPECT_EQ(derived, -19998);
+  Use("ownnodata\t-32768\r\nZ\tz");
+  ASSERT_TRUE(core::ReadProgramSetting("OwnNoData"));
+  EXPECT_EQ(noData, -32768);
+  noData = 7;
+  ASSERT_TRUE(core::SaveProgramSetting("OwnNoData"));  // the owner's member is what is saved
+  EXPECT_EQ(core::GetSettingValue("OwnNoData", ""), "7");
+  core::ResetProgramSettings();  // core's values reset, the rows stay
+  EXPECT_TRUE(core::ReadProgramSetting("OwnNoData"));
+  core::ForgetRegisteredSettings();
+  EXPECT_FALSE(core::ReadProgramSetting("OwnNoData"));
+  EXPECT_EQ(core::ProgramSettingsTable().size(), coreRows);
 }
 
 TEST_F(ProgramSettingsTest, AppIdIsMadeOnceAndSaved) {

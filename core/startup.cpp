@@ -25,7 +25,6 @@ namespace {
 
 
 
-QString InProgramFolder(const QString& name) { return QDir(ProgramFolder()).filePath(name); }
 
 }  // namespace
 
@@ -50,21 +49,18 @@ void StartupServices::WaitSeconds(double seconds) {
 void StartupServices::ReadSettings(StartupSettings group) { ReadStartupSettings(group); }
 
 void ReadStartupSettings(StartupSettings group) {
-  auto range = [](const char* first, const char* last) {
-    ReadProgramSettings(QString::fromLatin1(first), QString::fromLatin1(last));
-  };
   switch (group) {
-    case StartupSettings::Home: range("HomeLat", "CursLabel"); break;
-    case StartupSettings::LandCoverFile: range("LandCoverFile", "LandCoverFile"); break;
-    case StartupSettings::LandCoverUse: range("UseLandCover", "LandCoverIcon"); break;
-    case StartupSettings::LandHeightFile: range("LandHeightFile", "LandHeightFile"); break;
+    case StartupSettings::Home: ReadProgramSettings(SettingGroup::Home); break;
+    case StartupSettings::LandCoverFile: ReadProgramSettings(SettingGroup::LandCoverFile); break;
+    case StartupSettings::LandCoverUse: ReadProgramSettings(SettingGroup::LandCoverUse); break;
+    case StartupSettings::LandHeightFile: ReadProgramSettings(SettingGroup::LandHeightFile); break;
     // LastProject to MergeFilter (the merge factors are set with MergeFilter),
     // the five layers' DATASOURCE and DRV keys, IGNMIS.
-    case StartupSettings::General: range("LastProject", "IGNMIS"); break;
-    case StartupSettings::Gps: range("GPSstatus", "LocalGPSport"); break;
-    case StartupSettings::Aprs: range("AprsHost", "AprsLog"); break;
+    case StartupSettings::General: ReadProgramSettings(SettingGroup::General); break;
+    case StartupSettings::Gps: ReadProgramSettings(SettingGroup::Gps); break;
+    case StartupSettings::Aprs: ReadProgramSettings(SettingGroup::Aprs); break;
     case StartupSettings::SignalColors: ProgramSettings().SignalColors = DefaultSignalColors(); break;
-    case StartupSettings::Study: range("StratLegend", "CombSav"); break;
+    case StartupSettings::Study: ReadProgramSettings(SettingGroup::Study); break;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "terrain/terrainstate.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/programsettings.h"
 #include "terrain/profilestate.h"
 
@@ -7,31 +10,36 @@ namespace terrain {
 
 void ResetTerrainState() { TerrainState() = TerrainStateRecord{}; }
 
-namespace {
-
-void BindSettingsTo(TerrainStateRecord& s) {
-  core::BindProgramSetting(QStringLiteral("mapNoData"), &s.NoDataElevation);
-  core::BindProgramSetting(QStringLiteral("UseLandCover"), &s.UseLandCover);
-  core::BindProgramSetting(QStringLiteral("LandCoverFile"), &s.LandCoverFile);
-  core::BindProgramSetting(QStringLiteral("LandCoverIcon"), &s.LandCoverIcon);
-  core::BindProgramSetting(QStringLiteral("LandHeightFile"), &s.LandHeightFile);
-  core::BindProgramSetting(QStringLiteral("MaxPflPts"), &s.MaxPflPts);
-  core::BindProgramSetting(QStringLiteral("SRTMuse"), &s.DirectElevationSource);
-  core::BindProgramSetting(QStringLiteral("IGNMIS"), &s.IgnoreMissingFiles);
-  for (int i = 0; i < kElevationLayerCount; ++i) {
-    core::BindProgramSetting(QStringLiteral("DATASOURCE%1").arg(i), &s.ElevationLayerTypes[i]);
-    core::BindProgramSetting(QStringLiteral("DRV%1").arg(i), &s.ElevationLayerFolders[i]);
-  }
+void RegisterTerrainSettings() {
+  using C = core::SettingConversion;
+  using G = core::SettingGroup;
+  TerrainStateRecord& s = TerrainState();
+  std::vector<core::SettingRow> rows = {
+      {"LandCoverFile", "", C::Text, 0, 0, &s.LandCoverFile, G::LandCoverFile},
+      {"UseLandCover", "True", C::Truth, 0, 0, &s.UseLandCover, G::LandCoverUse},
+      {"LandCoverIcon", "True", C::Truth, 0, 0, &s.LandCoverIcon, G::LandCoverUse},
+      {"LandHeightFile", "", C::Text, 0, 0, &s.LandHeightFile, G::LandHeightFile, {},
+       [] { return core::InProgramFolder(QStringLiteral("landheight.dat")); }},
+      // The link export takes one point more than the profile's intervals, 3 to 2000.
+      {"MaxPflPts", "2000", C::Locale, 0, 0, &s.MaxPflPts, G::General,
+       [&s] {
+         const int64_t n = int64_t(s.MaxPflPts) + 1;
+         core::ProgramSettings().LinkExportPointCount = int32_t(std::max<int64_t>(3, std::min<int64_t>(2000, n)));
+       }},
+      {"SRTMuse", "0", C::Locale, 0, 0, &s.DirectElevationSource, G::General},
+      {"mapNoData", "0", C::Locale, 0, 0, &s.NoDataElevation, G::General},
+  };
+  for (int i = 0; i < kElevationLayerCount; ++i)
+    rows.push_back({QStringLiteral("DATASOURCE%1").arg(i), i == 0 ? QStringLiteral("1") : QString(), C::Number, 0, 0,
+                    &s.ElevationLayerTypes[i], G::General});
+  for (int i = 0; i < kElevationLayerCount; ++i)
+    rows.push_back({QStringLiteral("DRV%1").arg(i), QStringLiteral("C"), C::Text, 0, 0, &s.ElevationLayerFolders[i], G::General});
+  rows.push_back({"IGNMIS", "False", C::Truth, 0, 0, &s.IgnoreMissingFiles, G::General});
+  core::RegisterProgramSettings(std::move(rows));
 }
-
-}  // namespace
-
-void BindTerrainSettings() { BindSettingsTo(TerrainState()); }
 
 TerrainStateRecord& TerrainState() {
   static TerrainStateRecord state;
-  static const bool bound = (BindSettingsTo(state), true);
-  (void)bound;
   return state;
 }
 

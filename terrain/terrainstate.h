@@ -158,11 +158,12 @@ TerrainStateRecord& TerrainState();
 // Puts the terrain model back to its start-up state (for tests).
 void ResetTerrainState();
 
-// The settings whose values the terrain model holds (mapNoData,
-// UseLandCover, LandCoverFile, LandCoverIcon, LandHeightFile, MaxPflPts,
-// SRTMuse, DATASOURCE0..4, DRV0..4, IGNMIS) are bound to its members in the
-// program-wide settings table, so start-up reads them straight into the
-// model and saving takes them from there. Done on the first TerrainState().
-void BindTerrainSettings();
+// Registers the terrain model's rows of the program-wide settings table
+// (mapNoData, UseLandCover, LandCoverFile, LandCoverIcon, LandHeightFile,
+// MaxPflPts, SRTMuse, DATASOURCE0..4, DRV0..4, IGNMIS), bound to the members
+// of TerrainState(): start-up reads them straight into the model, and the
+// data dialog, the extraction and the exit save them from there. Called by
+// the program's composition root (and by tests); calling it again changes nothing.
+void RegisterTerrainSettings();
 
 }  // namespace terrain

@@ -1,5 +1,6 @@
 #include "terrain/terrainstate.h"
 
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "terrain/profilestate.h"
@@ -29,6 +30,32 @@ TEST_F(TerrainTest, SettingsAreBoundToTheModel) {
   TerrainState().MaxPflPts = 1499;
   ASSERT_TRUE(core::SaveProgramSetting(QStringLiteral("MaxPflPts")));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxPflPts"), QString()), QStringLiteral("1499"));
+}
+
+// The model's rows are read with start-up's groups, with their defaults
+// when nothing is stored.
+TEST_F(TerrainTest, StartUpGroupsReadTheModelsDefaults) {
+  core::SetProgramFolderForTests(dir.path());
+  TerrainState().ElevationLayerTypes = {5, 5, 5, 5, 5};
+  TerrainState().UseLandCover = 0;
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::LandCoverUse), 2);
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::LandHeightFile), 1);
+  core::ReadProgramSettings(core::SettingGroup::General);
+  core::SetProgramFolderForTests(QString());
+  EXPECT_EQ(TerrainState().UseLandCover, -1);
+  EXPECT_EQ(TerrainState().LandHeightFile, dir.path() + QStringLiteral("/landheight.dat"));
+  EXPECT_EQ(TerrainState().ElevationLayerTypes, (std::array<int16_t, 5>{kLayerSrtm, 0, 0, 0, 0}));
+  for (const QString& f : TerrainState().ElevationLayerFolders) EXPECT_EQ(f, QStringLiteral("C"));
+  EXPECT_EQ(TerrainState().MaxPflPts, 2000);
+}
+
+TEST_F(TerrainTest, MaxPflPtsSetsTheLinkExportCount) {
+  struct Case { const char* stored; int32_t count; } cases[] = {{"5000", 2000}, {"1", 3}, {"99", 100}};
+  for (const Case& c : cases) {
+    core::SaveSettingValue(QStringLiteral("MaxPflPts"), QString::fromLatin1(c.stored));
+    ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("MaxPflPts")));
+    EXPECT_EQ(core::ProgramSettings().LinkExportPointCount, c.count) << c.stored;
+  }
 }
 
 TEST(ProfileStateTest, MaxPflPtsIsClampedToTheArrays) {

@@ -41,7 +41,7 @@ class TerrainTest : public ::testing::Test {
     ResetMapHistory();
     TerrainServices() = TerrainServicesRecord{};
     core::ResetProgramSettings();
-    BindTerrainSettings();
+    RegisterTerrainSettings();
     ResetInternetSettings();
     InternetSettings().LCVinternet = 2;  // tests never fetch
     core::JobState() = 0;

@@ -117,6 +117,11 @@ void BindPorts(frmMain& main) {
 
 }  // namespace
 
+void RegisterProgramSettings() {
+  // Core's rows are the table's first; geodesy's keys are still core's.
+  terrain::RegisterTerrainSettings();
+}
+
 void ComposeProgram(frmMain& main) {
   core::SetShell(&main);
   core::RegisterCommands(main);

@@ -12,4 +12,9 @@ namespace zvwirn {
 
 void ComposeProgram(mainwindow::frmMain& main);
 
+// Each subsystem registers its rows of the program-wide settings table,
+// bound to its own state, in start-up's order. Runs before start-up, whose
+// first reads (the coordinate system) come before the main window exists.
+void RegisterProgramSettings();
+
 }  // namespace zvwirn

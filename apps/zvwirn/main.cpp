@@ -9,5 +9,6 @@ int main(int argc, char** argv) {
   mainwindow::ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
   QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+  zvwirn::RegisterProgramSettings();
   return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram);
 }

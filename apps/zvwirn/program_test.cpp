@@ -383,7 +383,7 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   core::StartupState() = {};
   core::RecentFiles() = {};
   terrain::ResetTerrainState();
-  terrain::BindTerrainSettings();
+  zvwirn::RegisterProgramSettings();
   terrain::ResetLandCoverTable();
   ResetCursor();
   std::vector<QString> messages;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -123,15 +124,15 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
 
   // The layer settings are the user's choice whatever follows: stored first.
   s.IgnoreMissingFiles = request.ignoreMissing ? -1 : 0;
-  core::SaveSettingValue(QStringLiteral("IGNMIS"), request.ignoreMissing ? QStringLiteral("True") : QStringLiteral("False"));
-  core::SaveSettingValue(QStringLiteral("mapNoData"), QString::number(s.NoDataElevation));
+  core::SaveProgramSetting(QStringLiteral("IGNMIS"));
+  core::SaveProgramSetting(QStringLiteral("mapNoData"));
   for (int i = 0; i < kElevationLayerCount; ++i) {
     // The folder keeps its case: on this platform a lower-cased path may
     // name another folder. Comparisons below are made in lower case.
     s.ElevationLayerFolders[i] = request.layerFolders[i].trimmed();
     s.ElevationLayerTypes[i] = request.layerTypes[i];
-    core::SaveSettingValue(QStringLiteral("DRV") + QString::number(i), s.ElevationLayerFolders[i]);
-    core::SaveSettingValue(QStringLiteral("DATASOURCE") + QString::number(i), QString::number(s.ElevationLayerTypes[i]));
+    core::SaveProgramSetting(QStringLiteral("DRV%1").arg(i));
+    core::SaveProgramSetting(QStringLiteral("DATASOURCE%1").arg(i));
   }
   const QString heading = hooks.SrtmWarningHeading ? hooks.SrtmWarningHeading()
                                                    : QStringLiteral("Options - Internet - SRTM");

@@ -17,6 +17,7 @@
 
 #include "core/numbertext.h"
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -93,7 +94,6 @@ LRnewFunction& SpeedTestModel() {
   return model;
 }
 
-QString TruthText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 
 }  // namespace
 
@@ -243,14 +243,12 @@ void frmData::Form_Load() {
   const QStringList types = {core::ResolveText(kNone), QStringLiteral("SRTM"), QStringLiteral("DTED"), QStringLiteral("GTOPO30"),
                              QStringLiteral("GLOBE"), QStringLiteral("BIL")};
   for (int i = 0; i < kElevationLayerCount; ++i) {
-    const QString digit = QString::number(i);
-    s.ElevationLayerFolders[i] = core::GetSettingValue(QStringLiteral("DRV") + digit, QStringLiteral("C"));
+    core::ReadProgramSetting(QStringLiteral("DRV%1").arg(i));
     Text7[i]->setText(s.ElevationLayerFolders[i]);
     Combo1[i]->clear();
     Combo1[i]->addItems(types);
-    bool ok = false;
-    const int type = core::GetSettingValue(QStringLiteral("DATASOURCE") + digit, QStringLiteral("0")).trimmed().toInt(&ok);
-    s.ElevationLayerTypes[i] = static_cast<int16_t>(std::clamp(ok ? type : 0, 0, static_cast<int>(types.size()) - 1));
+    core::ReadProgramSetting(QStringLiteral("DATASOURCE%1").arg(i));
+    s.ElevationLayerTypes[i] = static_cast<int16_t>(std::clamp<int>(s.ElevationLayerTypes[i], 0, int(types.size()) - 1));
     Combo1[i]->setCurrentIndex(s.ElevationLayerTypes[i]);
     Combo1_Click(i);
   }
@@ -450,31 +448,31 @@ void frmData::Command3_Click() {
 void frmData::Command1_Click() {
   TerrainStateRecord& s = TerrainState();
   s.DirectElevationSource = !Option1[1]->isChecked() ? 0 : (Check1->isChecked() ? 2 : 1);
-  core::SaveSettingValue(QStringLiteral("SRTMuse"), QString::number(s.DirectElevationSource));
+  core::SaveProgramSetting(QStringLiteral("SRTMuse"));
   s.LandCoverIcon = Check3->isChecked() ? -1 : 0;
-  core::SaveSettingValue(QStringLiteral("LandCoverIcon"), TruthText(Check3->isChecked()));
+  core::SaveProgramSetting(QStringLiteral("LandCoverIcon"));
   // The layer box shows while direct extraction is chosen (whichever page is up).
   if (!Frame2->isHidden()) {
     s.NoDataElevation = PendingNoData;
-    core::SaveSettingValue(QStringLiteral("mapNoData"), QString::number(s.NoDataElevation));
+    core::SaveProgramSetting(QStringLiteral("mapNoData"));
     for (int i = 0; i < kElevationLayerCount; ++i) {
       // The folder is kept as typed (trimmed): folders are matched without
       // regard to case when files are opened, and a lower-cased path would
       // name another folder on a case-sensitive file system.
       s.ElevationLayerFolders[i] = Text7[i]->text().trimmed();
-      core::SaveSettingValue(QStringLiteral("DRV%1").arg(i), s.ElevationLayerFolders[i]);
+      core::SaveProgramSetting(QStringLiteral("DRV%1").arg(i));
       s.ElevationLayerTypes[i] = static_cast<int16_t>(std::max(0, Combo1[i]->currentIndex()));
-      core::SaveSettingValue(QStringLiteral("DATASOURCE%1").arg(i), QString::number(s.ElevationLayerTypes[i]));
+      core::SaveProgramSetting(QStringLiteral("DATASOURCE%1").arg(i));
     }
   }
   s.MaxPflPts = PendingPointCount - 1;
-  core::SaveSettingValue(QStringLiteral("MaxPflPts"), QString::number(s.MaxPflPts));
+  core::SaveProgramSetting(QStringLiteral("MaxPflPts"));
   core::SaveSettingValue(QStringLiteral("LandcoverLCV"), LcvFilePattern);
   core::SaveSettingValue(QStringLiteral("LandcoverIMG"), ImgFilePath);
   s.LandCoverFile = Text24->text();
   s.UseLandCover = Check2->isChecked() ? -1 : 0;
-  core::SaveSettingValue(QStringLiteral("LandCoverFile"), s.LandCoverFile);
-  core::SaveSettingValue(QStringLiteral("LandHeightFile"), s.LandHeightFile);
+  core::SaveProgramSetting(QStringLiteral("LandCoverFile"));
+  core::SaveProgramSetting(QStringLiteral("LandHeightFile"));
   LandCoverTableRecord& t = LandCoverTable();
   for (int i = 0; i < kClassRows; ++i) {
     if (Text1[i] == nullptr) continue;
