@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/files.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -14,20 +14,19 @@ namespace pictures {
 namespace {
 
 // Stored texts (hexadecimal UTF-16).
-const char16_t* const kTextPicture = u"062A0635064806CC0631";  // picture
-const char16_t* const kTextCustomPicture = u"062A0635064806CC063100200633064106270631063406CC";  // custom picture
-const char16_t* const kTextNotRecognised =  // picture not recognised
-    u"062A0635064806CC0631002006280647002006310633064506CC062A0020063406460627062E062A0647002006460634062F0647";
-const char16_t* const kTextSaveDatAnyway =  // save the DAT files anyway?
-    u"0630062E06CC0631064700200641062706CC064400200647062706CC00200044004100540020062806470020064706310020062D06270644061F";
-const char16_t* const kTextOverwrite = u"063106480646064806CC063306CC";  // overwrite
-const char16_t* const kTextSaved = u"0630062E06CC0631064700200634062F0647002006270633062A";  // has been saved
-const char16_t* const kTextNoImageLibrary =  // the image library is missing
-    u"06410642062F062706460020062A0635064806CC063100200631062706CC06AF0627064600200044004C004C";
-const char16_t* const kTextOptimisingPalette =  // optimising the colour palette
-    u"0628064706CC06460647002006330627063206CC0020067E06270644062A00200631064606AF";
+const char* const kTextPicture = "062A0635064806CC0631";  // picture
+const char* const kTextCustomPicture = "062A0635064806CC063100200633064106270631063406CC";  // custom picture
+const char* const kTextNotRecognised =  // picture not recognised
+    "062A0635064806CC0631002006280647002006310633064506CC062A0020063406460627062E062A0647002006460634062F0647";
+const char* const kTextSaveDatAnyway =  // save the DAT files anyway?
+    "0630062E06CC0631064700200641062706CC064400200647062706CC00200044004100540020062806470020064706310020062D06270644061F";
+const char* const kTextOverwrite = "063106480646064806CC063306CC";  // overwrite
+const char* const kTextSaved = "0630062E06CC0631064700200634062F0647002006270633062A";  // has been saved
+const char* const kTextNoImageLibrary =  // the image library is missing
+    "06410642062F062706460020062A0635064806CC063100200631062706CC06AF0627064600200044004C004C";
+const char* const kTextOptimisingPalette =  // optimising the colour palette
+    "0628064706CC06460647002006330627063206CC0020067E06270644062A00200631064606AF";
 
-QString Text(const char16_t* hex) { return core::ResolveText(QStringView(hex)); }
 
 const QChar kNoBreakSpace(0x00A0);
 
@@ -66,10 +65,10 @@ int16_t& UntitledPictureCount() {
 }
 
 QString SavedStatusText(const QString& path) {
-  return core::GetFileNamePart(path) + QLatin1Char(' ') + kNoBreakSpace + Text(kTextSaved);
+  return core::GetFileNamePart(path) + QLatin1Char(' ') + kNoBreakSpace + core::ResolveText(kTextSaved);
 }
 
-QString NoImageLibraryText() { return Text(kTextNoImageLibrary); }
+QString NoImageLibraryText() { return core::ResolveText(kTextNoImageLibrary); }
 
 PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden) {
   const QString asGiven = file;
@@ -104,14 +103,14 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
     }
   } else {
     ++UntitledPictureCount();
-    path = Text(kTextPicture) + QString::number(UntitledPictureCount()) + QLatin1Char('.') +
+    path = core::ResolveText(kTextPicture) + QString::number(UntitledPictureCount()) + QLatin1Char('.') +
            core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
     untitled = true;
   }
   if (!window) {
     window = desk.CreatePictureWindow();
     if (!window) return nullptr;
-    window->Picture().Source = Text(kTextCustomPicture);
+    window->Picture().Source = core::ResolveText(kTextCustomPicture);
   }
   PictureRecord& p = window->Picture();
   p.Pictype = type;
@@ -125,7 +124,7 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
     stem = PictureBaseName(path);
     window->PicLoad(path);
     if (!p.dib) {
-      core::ShowMessage(path + QStringLiteral(": ") + Text(kTextNotRecognised), core::vbExclamation);
+      core::ShowMessage(path + QStringLiteral(": ") + core::ResolveText(kTextNotRecognised), core::vbExclamation);
     }
     if (p.Pictype == kQuadPicture) p.Pictype = kPlainPicture;
     const QString description = Existing(stem + QStringLiteral("dat"));
@@ -190,15 +189,15 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
       const ImageOptions options = ProgramImageOptions();
       result = SaveBitmapImage(image, path, options, [&] {
         desk.PumpEvents();
-        core::SetStatusText(Text(kTextOptimisingPalette) + QStringLiteral("..."));
+        core::SetStatusText(core::ResolveText(kTextOptimisingPalette) + QStringLiteral("..."));
         desk.PumpEvents();
       });
     }
     if (result == ImageSaveStatus::kNoLibrary) core::ShowMessage(NoImageLibraryText(), core::vbCritical);
     imageWritten = result == ImageSaveStatus::kWritten;
     if (!imageWritten) {
-      const QString question = path + QLatin1Char(' ') + kNoBreakSpace + Text(kTextNotRecognised) +
-                               QStringLiteral("\r\n") + Text(kTextSaveDatAnyway);
+      const QString question = path + QLatin1Char(' ') + kNoBreakSpace + core::ResolveText(kTextNotRecognised) +
+                               QStringLiteral("\r\n") + core::ResolveText(kTextSaveDatAnyway);
       if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
       core::SetStatusText(QString());
     } else {
@@ -220,7 +219,7 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
   }
   const QString description = base + QStringLiteral("dat");
   if (!unattended && core::FileExists(description)) {
-    const QString question = Text(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
+    const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
     if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
   }
   CompanionResult companions;

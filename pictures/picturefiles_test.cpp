@@ -12,7 +12,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -323,7 +323,7 @@ TEST_F(PictureFilesTest, FindingReusingAndNamingWindows) {
   UntitledPictureCount() = 0;
   PictureWindow* a = OpenPicture(desk, QString(), -1);
   PictureWindow* b = OpenPicture(desk, QString(), -1);
-  const QString word = core::ResolveText(u"062A0635064806CC0631");
+  const QString word = core::ResolveText("062A0635064806CC0631");
   EXPECT_EQ(a->Picture().filename, word + QStringLiteral("1.bmp"));
   EXPECT_EQ(b->Picture().filename, word + QStringLiteral("2.bmp"));
   EXPECT_EQ(a->Picture().Pictype, kMapPicture);
