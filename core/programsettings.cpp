@@ -89,12 +89,6 @@ std::vector<SettingRow> CoreRows() {
       {"GoogleMapPath", "", C::Text, 0, 0, &r.GoogleMapPath, G::General},
       {"GoogleMapSave", "0", C::Clamped, 0, 2, &r.GoogleMapSave, G::General},
       {"UnitFontSize", "0", C::Locale, 0, 0, &r.UnitFontSize, G::General},
-      {"SRTMinternetPath", "", C::Text, 0, 0, &r.SRTMinternetPath, G::General},
-      {"SRTMlocalPath", "", C::Text, 0, 0, &r.SRTMlocalPath, G::General},
-      {"SRTMinternet", "1", C::Clamped, 0, 2, &r.SRTMinternet, G::General},
-      {"LCVinternetPath", "", C::Text, 0, 0, &r.LCVinternetPath, G::General},
-      {"LCVlocalPath", "", C::Text, 0, 0, &r.LCVlocalPath, G::General},
-      {"LCVinternet", "1", C::Clamped, 0, 2, &r.LCVinternet, G::General},
       {"WmapMode", "1", C::Locale, 0, 0, &r.WmapMode, G::General},
       {"DrawFontName", "MS Sans Serif", C::Text, 0, 0, &r.DrawFontName, G::General},
       {"DrawFontSize", "8", C::Locale, 0, 0, &r.DrawFontSize, G::General},
@@ -109,9 +103,6 @@ std::vector<SettingRow> CoreRows() {
       {"PngTransparency", "255", C::Clamped, 1, 255, &r.PngTransparency, G::General},
       {"PngWhiteTrans", "True", C::Truth, 0, 0, &r.PngWhiteTrans, G::General},
       {"PngOptPallette", "False", C::Truth, 0, 0, &r.PngOptPallette, G::General},
-      {"WWWsite1", "-1", C::Truth, 0, 0, &r.WWWsite1, G::General},
-      {"WWWsite2", "-1", C::Truth, 0, 0, &r.WWWsite2, G::General},
-      {"WWWstart", "0", C::Truth, 0, 0, &r.WWWstart, G::General},
       {"Proxyname", "", C::Text, 0, 0, &r.Proxyname, G::General},
       {"ProxyFlag", "3", C::Locale, 0, 0, &r.ConnectionFlags, G::General},
       {"UserAgent", "", C::Text, 0, 0, &r.UserAgent, G::General},
@@ -295,6 +286,22 @@ std::function<bool(const SettingRow&)> KeyIs(const QString& key) {
 bool ReadProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(ReadRow, KeyIs(key)) == 1; }
 
 bool SaveProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(SaveRow, KeyIs(key)) == 1; }
+
+bool ProgramSettingIsSet(const QString& key) {
+  bool set = false;
+  ForRows(
+      [&set](const SettingRow& row) {
+        set = std::visit(
+            [](auto* t) -> bool {
+              using T = std::remove_pointer_t<decltype(t)>;
+              if constexpr (std::is_same_v<T, QString>) return false;
+              else return *t != 0;
+            },
+            row.target);
+      },
+      KeyIs(key));
+  return set;
+}
 
 void ReadOrCreateAppId() {
   ReadProgramSetting(QStringLiteral("AppId"));

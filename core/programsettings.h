@@ -79,8 +79,6 @@ struct ProgramSettingsRecord {
   QString VirtualEarthPath; int16_t VirtualEarthSave = 0;
   QString GoogleMapPath; int16_t GoogleMapSave = 0;
   int16_t UnitFontSize = 0;
-  QString SRTMinternetPath, SRTMlocalPath; int16_t SRTMinternet = 0;
-  QString LCVinternetPath, LCVlocalPath; int16_t LCVinternet = 0;
   int16_t WmapMode = 0;
   QString DrawFontName; int16_t DrawFontSize = 0;
   int16_t DrawFontbold = 0, DrawFontItalic = 0, DrawTransparent = 0, DrawObject = 0;
@@ -89,7 +87,6 @@ struct ProgramSettingsRecord {
   QString ColorFile, ColorFile2;
   uint8_t PngTransparency = 0;
   int16_t PngWhiteTrans = 0, PngOptPallette = 0;
-  int16_t WWWsite1 = 0, WWWsite2 = 0, WWWstart = 0;
   QString Proxyname;
   int16_t ConnectionFlags = 0;           // setting ProxyFlag: 1 passive FTP, 2 direct FTP
   QString UserAgent;
@@ -143,6 +140,9 @@ int SaveProgramSettings();
 // One key of the table; false when the key is not in the table.
 bool ReadProgramSetting(const QString& key);
 bool SaveProgramSetting(const QString& key);
+// True when the key's row holds a non-zero number; false for an unknown key
+// or a text. For start-up's own questions on another subsystem's values.
+bool ProgramSettingIsSet(const QString& key);
 
 // Converts a text into a target by a conversion; false (target unchanged)
 // when the text does not convert or does not fit the target's type.

@@ -44,12 +44,9 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_EQ(r.CursorReadoutFlags, 61);
   EXPECT_EQ(r.ColorFile, dir_.path() + "/colors.dat");  // the program folder at the time of reading
   EXPECT_EQ(r.LastProject, "Default.net");
-  EXPECT_EQ(r.SRTMinternet, 1);
   EXPECT_EQ(r.DrawFontName, "MS Sans Serif");
   EXPECT_EQ(r.DrawFontItalic, 0);
   EXPECT_EQ(r.PngTransparency, 255);
-  EXPECT_EQ(r.WWWsite1, -1);
-  EXPECT_EQ(r.WWWstart, 0);
   EXPECT_EQ(r.ConnectionFlags, 3);
   EXPECT_EQ(r.UserAgent, "Mozilla/5.0 (compatible: Zavrel)");
   EXPECT_EQ(r.MergePath, dir_.path());
@@ -88,7 +85,7 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       {"DrawFontbold", "false", [] { return core::ProgramSettings().DrawFontbold; }, 0},
       {"DrawFontbold", "TRUE", [] { return core::ProgramSettings().DrawFontbold; }, -1},
       {"PngWhiteTrans", "2", [] { return core::ProgramSettings().PngWhiteTrans; }, -1},
-      {"WWWsite1", "maybe", [] { return core::ProgramSettings().WWWsite1; }, 0},
+      {"PngOptPallette", "maybe", [] { return core::ProgramSettings().PngOptPallette; }, 0},
       {"SetSlave", "0", [] { return core::ProgramSettings().SlaveAntennaRule; }, 0},
   };
   for (const auto& c : cases) {
@@ -107,7 +104,7 @@ TEST_F(ProgramSettingsTest, EmptyUserAgentGetsTheDefaultText) {
 
 TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
   Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nAppId\tABC\r\nGPSport\t99\r\nAdrgDrive\tD");
-  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 45);  // core's rows from LastProject to MergeFilter
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 36);  // core's rows from LastProject to MergeFilter
   EXPECT_EQ(core::ProgramSettings().LastProject, "net1.net");
   EXPECT_EQ(core::ProgramSettings().AdrgDrive, "D");
   EXPECT_EQ(core::ProgramSettings().MergeFilter, "*.bmp");

@@ -194,7 +194,7 @@ bool Main(StartupServices& services) {
   });
   // 26.
   RunGuarded([&] {
-    if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettings().WWWstart) {
+    if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettingIsSet(QStringLiteral("WWWstart"))) {
       services.PumpEvents();
       services.CheckForUpdateSilently();
     }

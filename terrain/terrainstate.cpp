@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/programsettings.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/profilestate.h"
 
 namespace terrain {
@@ -36,6 +37,7 @@ void RegisterTerrainSettings() {
     rows.push_back({QStringLiteral("DRV%1").arg(i), QStringLiteral("C"), C::Text, 0, 0, &s.ElevationLayerFolders[i], G::General});
   rows.push_back({"IGNMIS", "False", C::Truth, 0, 0, &s.IgnoreMissingFiles, G::General});
   core::RegisterProgramSettings(std::move(rows));
+  RegisterInternetSettings();
 }
 
 TerrainStateRecord& TerrainState() {

@@ -161,7 +161,7 @@ void ResetTerrainState();
 // Registers the terrain model's rows of the program-wide settings table
 // (mapNoData, UseLandCover, LandCoverFile, LandCoverIcon, LandHeightFile,
 // MaxPflPts, SRTMuse, DATASOURCE0..4, DRV0..4, IGNMIS), bound to the members
-// of TerrainState(): start-up reads them straight into the model, and the
+// of TerrainState(), and the downloads' own rows (RegisterInternetSettings): start-up reads them straight into the model, and the
 // data dialog, the extraction and the exit save them from there. Called by
 // the program's composition root (and by tests); calling it again changes nothing.
 void RegisterTerrainSettings();

@@ -48,23 +48,41 @@ QStringList Mirrors(const char* keyBase, const char* const defaults[4]) {
 InternetSettingsRecord::InternetSettingsRecord()
     : ConnectionFlags(core::ProgramSettings().ConnectionFlags),
       ProxyText(core::ProgramSettings().Proxyname),
-      UserAgentText(core::ProgramSettings().UserAgent),
-      SRTMinternetPath(core::ProgramSettings().SRTMinternetPath),
-      SRTMlocalPath(core::ProgramSettings().SRTMlocalPath),
-      SRTMinternet(core::ProgramSettings().SRTMinternet),
-      LCVinternetPath(core::ProgramSettings().LCVinternetPath),
-      LCVlocalPath(core::ProgramSettings().LCVlocalPath),
-      LCVinternet(core::ProgramSettings().LCVinternet),
-      WWWsite1(core::ProgramSettings().WWWsite1),
-      WWWsite2(core::ProgramSettings().WWWsite2),
-      WWWstart(core::ProgramSettings().WWWstart) {}
+      UserAgentText(core::ProgramSettings().UserAgent) {}
 
 InternetSettingsRecord& InternetSettings() {
   static InternetSettingsRecord record;
   return record;
 }
 
-void ResetInternetSettings() { InternetSettings().InternetOptionsPage = 0; }
+void ResetInternetSettings() {
+  InternetSettingsRecord& s = InternetSettings();
+  s.SRTMinternetPath.clear();
+  s.SRTMlocalPath.clear();
+  s.SRTMinternet = 0;
+  s.LCVinternetPath.clear();
+  s.LCVlocalPath.clear();
+  s.LCVinternet = 0;
+  s.WWWsite1 = s.WWWsite2 = s.WWWstart = 0;
+  s.InternetOptionsPage = 0;
+}
+
+void RegisterInternetSettings() {
+  using C = core::SettingConversion;
+  using G = core::SettingGroup;
+  InternetSettingsRecord& s = InternetSettings();
+  core::RegisterProgramSettings({
+      {"SRTMinternetPath", "", C::Text, 0, 0, &s.SRTMinternetPath, G::General},
+      {"SRTMlocalPath", "", C::Text, 0, 0, &s.SRTMlocalPath, G::General},
+      {"SRTMinternet", "1", C::Clamped, 0, 2, &s.SRTMinternet, G::General},
+      {"LCVinternetPath", "", C::Text, 0, 0, &s.LCVinternetPath, G::General},
+      {"LCVlocalPath", "", C::Text, 0, 0, &s.LCVlocalPath, G::General},
+      {"LCVinternet", "1", C::Clamped, 0, 2, &s.LCVinternet, G::General},
+      {"WWWsite1", "-1", C::Truth, 0, 0, &s.WWWsite1, G::General},
+      {"WWWsite2", "-1", C::Truth, 0, 0, &s.WWWsite2, G::General},
+      {"WWWstart", "0", C::Truth, 0, 0, &s.WWWstart, G::General},
+  });
+}
 
 QString& WebMapPath(int source) {
   core::ProgramSettingsRecord& s = core::ProgramSettings();
@@ -107,8 +125,8 @@ void SaveInternetSettings() {
 QStringList SrtmMirrors() { return Mirrors("SRTMmirror", kSrtmMirrors); }
 QStringList LandCoverMirrors() { return Mirrors("LCVmirror", kLandCoverMirrors); }
 
-QString SrtmServerFolder() { return PickFolder(core::ProgramSettings().SRTMinternetPath, SrtmMirrors()); }
-QString LandCoverServerFolder() { return PickFolder(core::ProgramSettings().LCVinternetPath, LandCoverMirrors()); }
+QString SrtmServerFolder() { return PickFolder(InternetSettings().SRTMinternetPath, SrtmMirrors()); }
+QString LandCoverServerFolder() { return PickFolder(InternetSettings().LCVinternetPath, LandCoverMirrors()); }
 
 QString ServerListFile() { return core::ProgramFolder() + QStringLiteral("/internet.dat"); }
 

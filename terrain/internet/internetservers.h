@@ -28,10 +28,10 @@ enum CacheMode : int16_t {
 // The web-map sources, in the order of the options dialog's pages 4 to 8.
 constexpr int kWebMapSourceCount = 5;
 
-// The connection, data-source and update values are program-wide settings
-// kept in core::ProgramSettings(); this record names them as the downloads
-// do (references into that record, so each value lives in one place) and
-// adds what only the downloads hold.
+// The connection values are core's program-wide settings; this record names
+// them as the downloads do (references into core::ProgramSettings(), so each
+// value lives in one place). The data-source and update values are the
+// downloads' own settings (RegisterInternetSettings binds their rows here).
 struct InternetSettingsRecord {
   InternetSettingsRecord();
   InternetSettingsRecord(const InternetSettingsRecord&) = delete;
@@ -41,16 +41,16 @@ struct InternetSettingsRecord {
   QString& ProxyText;        // setting Proxyname: "host:port", empty for none
   QString& UserAgentText;    // setting UserAgent
 
-  QString& SRTMinternetPath;  // SRTM server folder; empty: a built-in mirror
-  QString& SRTMlocalPath;     // SRTM local folder; empty: the temporary folder
-  int16_t& SRTMinternet;      // SRTM cache mode (CacheMode)
-  QString& LCVinternetPath;
-  QString& LCVlocalPath;
-  int16_t& LCVinternet;
+  QString SRTMinternetPath;  // SRTM server folder; empty: a built-in mirror
+  QString SRTMlocalPath;     // SRTM local folder; empty: the temporary folder
+  int16_t SRTMinternet = 0;  // SRTM cache mode (CacheMode)
+  QString LCVinternetPath;
+  QString LCVlocalPath;
+  int16_t LCVinternet = 0;
 
-  int16_t& WWWsite1;  // a second update site (keeps the "not set" message away)
-  int16_t& WWWsite2;  // the maker's site is the update site
-  int16_t& WWWstart;  // check for an update at start-up
+  int16_t WWWsite1 = 0;  // a second update site (keeps the "not set" message away)
+  int16_t WWWsite2 = 0;  // the maker's site is the update site
+  int16_t WWWstart = 0;  // check for an update at start-up
 
   // The page the internet options dialog showed last (kept for the run).
   int16_t InternetOptionsPage = 0;
@@ -72,9 +72,13 @@ void LoadInternetSettings();
 // Writes them to the settings store, in the order the options dialog saves.
 void SaveInternetSettings();
 
-// Puts the values only the downloads hold back to their start-up state (for
-// tests; core::ResetProgramSettings resets the settings themselves).
+// Puts the downloads' own values back to their start-up state (for tests;
+// core::ResetProgramSettings resets the connection values).
 void ResetInternetSettings();
+
+// Registers the rows of the downloads' own settings (SRTMinternetPath to
+// LCVinternet, WWWsite1, WWWsite2, WWWstart) in the program-wide table.
+void RegisterInternetSettings();
 
 // The built-in mirror folders of the SRTM and land-cover archives (settings
 // SRTMmirror1..4 and LCVmirror1..4 replace them).

@@ -14,6 +14,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "terrain/internet/download.h"
+#include "terrain/internet/internetservers.h"
 
 namespace terrain {
 namespace {
@@ -64,7 +65,7 @@ UpdateCheckServicesRecord& UpdateCheckServices() {
 QString EditionCode() { return QStringLiteral("IRN"); }
 
 QString UpdateSite() {
-  if (!core::ProgramSettings().WWWsite2) return QString();
+  if (!InternetSettings().WWWsite2) return QString();
   QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(kDefaultUpdateSite)).trimmed();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   return site;
@@ -80,7 +81,7 @@ QString RunningVersion() {
 
 QString UpdateCheckQuery(const QString& appId, const QString& runningVersion) {
   QString query = DownloadAddress() + QStringLiteral("version.");
-  if (core::ProgramSettings().WWWsite2) query += QStringLiteral("aspx");
+  if (InternetSettings().WWWsite2) query += QStringLiteral("aspx");
   // The identifier comes from the settings: encoded, so it cannot add keys to the query.
   query += QStringLiteral("?ID=ZVW") + EditionCode() + QString::fromLatin1(QUrl::toPercentEncoding(appId)) +
            QStringLiteral("&VER=") + QString::fromLatin1(QUrl::toPercentEncoding(runningVersion));
@@ -127,13 +128,13 @@ QString WorkingUpdaterPath() {
 }
 
 void CheckForUpdate(bool interactive) {
-  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+  const InternetSettingsRecord& settings = InternetSettings();
   QByteArray reply;
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
     core::ShowMessage(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
     const QString running = RunningVersion();
-    const QString query = UpdateCheckQuery(settings.AppId, running);
+    const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
     if (DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == DownloadDone) {
       QFile file(local);

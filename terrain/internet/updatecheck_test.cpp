@@ -13,6 +13,7 @@
 #include "core/settings.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
+#include "terrain/internet/internetservers.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -59,8 +60,8 @@ class UpdateCheckTest : public ::testing::Test {
       qunsetenv(v);
     core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
     core::ResetProgramSettings();
-    core::ProgramSettings().WWWsite1 = -1;
-    core::ProgramSettings().WWWsite2 = -1;
+    terrain::InternetSettings().WWWsite1 = -1;
+    terrain::InternetSettings().WWWsite2 = -1;
     core::ProgramSettings().AppId = QStringLiteral("1A2B3C4D");
     core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");
     program_ = dir_.path() + QStringLiteral("/program");
@@ -166,14 +167,14 @@ TEST_F(UpdateCheckTest, ReplyWithoutVersionOrUnreachableSiteEndsSilently) {
   QFile::remove(site_ + QStringLiteral("/download/version.aspx"));
   CheckForUpdate(true);
   EXPECT_TRUE(messages_.empty());
-  core::ProgramSettings().WWWsite2 = 0;  // no site: nothing is asked
+  terrain::InternetSettings().WWWsite2 = 0;  // no site: nothing is asked
   CheckForUpdate(true);
   EXPECT_TRUE(messages_.empty());
 }
 
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
-  core::ProgramSettings().WWWsite1 = 0;
-  core::ProgramSettings().WWWsite2 = 0;
+  terrain::InternetSettings().WWWsite1 = 0;
+  terrain::InternetSettings().WWWsite2 = 0;
   CheckForUpdate(false);
   EXPECT_TRUE(messages_.empty());
   CheckForUpdate(true);

@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "core/ui/dialogs.h"
 #include "terrain/internet/internetservers.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -30,12 +31,13 @@ class PreferencesTest : public ::testing::Test {
     core::SetProgramFolderForTests(dir_.path());
     core::ResetProgramSettings();
     ResetInternetSettings();
+    RegisterTerrainSettings();
     core::ProgramSettings().ConnectionFlags = 3;
     core::ProgramSettings().UserAgent = QStringLiteral("Agent/1");
-    core::ProgramSettings().WWWsite1 = -1;
-    core::ProgramSettings().WWWsite2 = -1;
-    core::ProgramSettings().SRTMinternet = 1;
-    core::ProgramSettings().LCVinternet = 1;
+    terrain::InternetSettings().WWWsite1 = -1;
+    terrain::InternetSettings().WWWsite2 = -1;
+    terrain::InternetSettings().SRTMinternet = 1;
+    terrain::InternetSettings().LCVinternet = 1;
     core::StartupState().VirtualEarthHost.clear();
     core::StartupState().GoogleMapHost = QStringLiteral("maps.zavrel.example");
   }
@@ -56,7 +58,7 @@ class PreferencesTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesTest, WithoutServerListBothListsOfferOnlyATypedAddress) {
-  core::ProgramSettings().SRTMinternetPath = QStringLiteral("http://mirror.zavrel.example/srtm3");
+  terrain::InternetSettings().SRTMinternetPath = QStringLiteral("http://mirror.zavrel.example/srtm3");
   frmPreferences d;
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(d.Combo1[i]->count(), 1);
@@ -75,8 +77,8 @@ TEST_F(PreferencesTest, ServerListFillsTheListsAndSelectsTheCurrentAddress) {
       "srtm,No address,\n"
       "land,Cover,http://lcv.zavrel.example/Landcover/\n"
       "land,too short\n");
-  core::ProgramSettings().SRTMinternetPath = QStringLiteral("http://two.zavrel.example/srtm3/");
-  core::ProgramSettings().LCVinternetPath = QStringLiteral("http://elsewhere.zavrel.example/");
+  terrain::InternetSettings().SRTMinternetPath = QStringLiteral("http://two.zavrel.example/srtm3/");
+  terrain::InternetSettings().LCVinternetPath = QStringLiteral("http://elsewhere.zavrel.example/");
   frmPreferences d;
   ASSERT_EQ(d.Combo1[0]->count(), 3);
   EXPECT_EQ(d.Combo1[0]->itemText(1), QStringLiteral("Second, with comma"));
@@ -98,15 +100,15 @@ TEST_F(PreferencesTest, ServerListFillsTheListsAndSelectsTheCurrentAddress) {
   d.Combo1_Click(0);
   EXPECT_EQ(d.Text3[0]->text(), QStringLiteral("http://one.zavrel.example/srtm3/"));
   d.Command3_Click();
-  EXPECT_EQ(core::ProgramSettings().SRTMinternetPath, QStringLiteral("http://one.zavrel.example/srtm3/"));
-  EXPECT_EQ(core::ProgramSettings().LCVinternetPath, QStringLiteral("http://lcv.zavrel.example/Landcover/"));
+  EXPECT_EQ(terrain::InternetSettings().SRTMinternetPath, QStringLiteral("http://one.zavrel.example/srtm3/"));
+  EXPECT_EQ(terrain::InternetSettings().LCVinternetPath, QStringLiteral("http://lcv.zavrel.example/Landcover/"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LCVinternetPath"), QString()),
             QStringLiteral("http://lcv.zavrel.example/Landcover/"));
 }
 
 TEST_F(PreferencesTest, PagesShowTheirFrameAndAreRemembered) {
-  core::ProgramSettings().LCVlocalPath = QStringLiteral("/data/lcv");
-  core::ProgramSettings().LCVinternet = 2;
+  terrain::InternetSettings().LCVlocalPath = QStringLiteral("/data/lcv");
+  terrain::InternetSettings().LCVinternet = 2;
   core::ProgramSettings().ToporamaPath = QStringLiteral("/data/topo");
   {
     frmPreferences d;
@@ -241,11 +243,12 @@ TEST_F(PreferencesTest, OkSetsTheFtpBitsAndSavesEverything) {
   const core::ProgramSettingsRecord& s = core::ProgramSettings();
   EXPECT_EQ(s.ConnectionFlags, 4) << "both masks also clear the bits of 128 and above";
   EXPECT_EQ(s.UserAgent, QString());
-  EXPECT_EQ(s.WWWstart, -1);
-  EXPECT_EQ(s.WWWsite2, 0);
-  EXPECT_EQ(s.SRTMinternet, 0);
-  EXPECT_EQ(s.SRTMlocalPath, QStringLiteral("/data/srtm"));
-  EXPECT_EQ(s.SRTMinternetPath, QStringLiteral("http://typed.zavrel.example/srtm3"));
+  const InternetSettingsRecord& own = InternetSettings();
+  EXPECT_EQ(own.WWWstart, -1);
+  EXPECT_EQ(own.WWWsite2, 0);
+  EXPECT_EQ(own.SRTMinternet, 0);
+  EXPECT_EQ(own.SRTMlocalPath, QStringLiteral("/data/srtm"));
+  EXPECT_EQ(own.SRTMinternetPath, QStringLiteral("http://typed.zavrel.example/srtm3"));
   const auto stored = [](const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("none")); };
   EXPECT_EQ(stored("ProxyFlag"), QStringLiteral("4"));
   EXPECT_EQ(stored("SRTMinternet"), QStringLiteral("0"));
