@@ -11,6 +11,7 @@
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
 #include "terrain/terrainstate.h"
+#include "terrain/formats/gtopo30.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
@@ -46,7 +47,7 @@ BENCHMARK(BM_GetDted2000)->Unit(benchmark::kMillisecond);
 void BM_GetTopo302000(benchmark::State& state) {
   const std::string path = ScratchFile("w020n90.dem");
   // One degree of the tile (120 x 120 samples) filled, the rest sparse.
-  fx::WriteSparseRaster(path, kGtopo30Columns, kGtopo30Rows, true, 3480, 3600, 5040, 5160, Surface);
+  fx::WriteSparseRaster(path, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 3480, 3600, 5040, 5160, Surface);
   callback(reinterpret_cast<intptr_t>(&KeepGoing));
   std::vector<int16_t> cells(2000 * 2000, 0);
   ZvGrid grid{cells.data(), 1999, 1999};

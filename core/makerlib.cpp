@@ -32,7 +32,7 @@ bool MakerLibrary::Load() {
   if (!QFileInfo::exists(path)) return false;
   handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
   if (!handle_) return false;
-  callback_ = reinterpret_cast<CallbackFn>(dlsym(handle_, "callback"));
+  callback_ = reinterpret_cast<decltype(&::callback)>(dlsym(handle_, "callback"));
   return callback_ != nullptr;
 }
 

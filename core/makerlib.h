@@ -27,17 +27,29 @@ class MakerLibrary {
   // Registers the progress callback; nothing happens when the library is missing.
   void RegisterProgressCallback(ZvProgressCallback cb);
 
-  // Looks up any other entry point by name (null when missing).
+  // Looks up any other entry point by name (null when missing). Callers use
+  // ZV_MAKER_ENTRY, which gives the entry point its declared type.
   void* Resolve(const char* name);
 
  private:
   MakerLibrary() = default;
   QString path_;
   void* handle_ = nullptr;
-  using CallbackFn = int32_t (*)(intptr_t);
-  CallbackFn callback_ = nullptr;
+  decltype(&::callback) callback_ = nullptr;
   bool triedLoad_ = false;
 };
+
+// An entry point of the maker's library with the type of its declaration in
+// the library's header, so that a call with other arguments does not compile;
+// null when the library or the entry point is missing. Only the declaration's
+// type is used (decltype), so the caller does not link the library. The
+// macro names the entry point once, for both its type and its look-up:
+//   const auto getdted = ZV_MAKER_ENTRY(getdted);
+template <typename Function>
+Function* MakerEntry(const char* name) {
+  return reinterpret_cast<Function*>(MakerLibrary::Instance().Resolve(name));
+}
+#define ZV_MAKER_ENTRY(function) ::core::MakerEntry<decltype(::function)>(#function)
 
 // The start-up check of the maker's library: callback(0) must answer 37.
 struct MakerLibraryCheck {

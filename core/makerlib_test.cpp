@@ -66,8 +66,7 @@ TEST_F(MakerLibraryTest, WrongOrMissingLibraryGivesTheTwoLineMessage) {
 
 TEST_F(MakerLibraryTest, BeginJobRegistersTheProgressCallback) {
   Use(QStringLiteral(ZV_MAKER_LIBRARY));
-  auto current = reinterpret_cast<ZvProgressCallback (*)()>(
-      core::MakerLibrary::Instance().Resolve("ZvCurrentProgressCallback"));
+  const auto current = ZV_MAKER_ENTRY(ZvCurrentProgressCallback);
   ASSERT_NE(current, nullptr);
   core::BeginJob(0);
   core::EndJob();

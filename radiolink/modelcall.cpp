@@ -37,7 +37,7 @@ void ResetLinkState() { LinkState() = LinkStateRecord{}; }
 
 LRnewFunction ResolveModelEntry() {
   static LRnewFunction entry = nullptr;
-  if (!entry) entry = reinterpret_cast<LRnewFunction>(core::MakerLibrary::Instance().Resolve("LRnew"));
+  if (!entry) entry = ZV_MAKER_ENTRY(LRnew);
   return entry;
 }
 

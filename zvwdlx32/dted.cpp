@@ -1,21 +1,19 @@
-// DTED cells (levels 0, 1 and 2) resampled onto the elevation grid.
-//
-// A cell file is the 80-byte user header (UHL), the 648-byte data set
-// identification and the 2700-byte accuracy record, then one data record per
-// longitude line from west to east: an 8-byte record header (sentinel 0xAA,
-// block count, longitude and latitude counts), the samples of that line from
-// south to north as big-endian sign-magnitude 16-bit metres, and a 4-byte
-// checksum. The counts of longitude lines and latitude points come from the
-// user header, so levels and latitude zones need no guessing from the length.
+// DTED cells (levels 0, 1 and 2) resampled onto the elevation grid. The
+// layout is in terrain/formats/dted.h. The counts of longitude lines and
+// latitude points come from the user header, so levels and latitude zones
+// need no guessing from the length.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "terrain/formats/dted.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
+
+namespace dted = terrain::dted;
 
 constexpr int kVoidBelow = -4999;  // void (-32767) and anything as low
 
@@ -29,20 +27,6 @@ int ParseDigits(const unsigned char* p, int n, bool* ok) {
     v = v * 10 + (p[i] - '0');
   }
   return v;
-}
-
-// Level-1 longitude intervals a degree by the zone of |whole-degree south edge|.
-int Level1LonIntervals(int absLat) {
-  if (absLat < 50) return 1200;
-  if (absLat < 70) return 600;
-  if (absLat < 75) return 400;
-  if (absLat < 80) return 300;
-  return 200;
-}
-
-inline int16_t SignMagnitude(const unsigned char* p) {
-  const int v = (p[0] & 0x7F) << 8 | p[1];
-  return int16_t((p[0] & 0x80) ? -v : v);
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
@@ -70,24 +54,24 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
     return kZvTileUnreadable;
 
   std::vector<unsigned char> file;
-  if (!ReadWholeFile(path, &file) || file.size() < size_t(kDtedHeaderBytes)) return kZvTileUnreadable;
+  if (!ReadWholeFile(path, &file) || file.size() < size_t(dted::kHeaderBytes)) return kZvTileUnreadable;
   const unsigned char* uhl = file.data();
   if (std::memcmp(uhl, "UHL", 3) != 0) return kZvTileUnreadable;
   bool ok = true;
   // Latitude of origin DDDMMSSH at 12: the hemisphere letter follows the seconds.
-  const int latDeg = ParseDigits(uhl + 12, 3, &ok);
+  const int latDeg = ParseDigits(uhl + dted::kUhlLatitudeOrigin, 3, &ok);
   const bool south = uhl[19] == 'S' || uhl[19] == 's';
-  const int nLon = ParseDigits(uhl + 47, 4, &ok);
-  const int nLat = ParseDigits(uhl + 51, 4, &ok);
+  const int nLon = ParseDigits(uhl + dted::kUhlLongitudeLines, 4, &ok);
+  const int nLat = ParseDigits(uhl + dted::kUhlLatitudePoints, 4, &ok);
   if (!ok || nLon < 2 || nLat < 2) return kZvTileUnreadable;
-  const size_t recordBytes = 8 + 2 * size_t(nLat) + 4;
-  if (file.size() < size_t(kDtedHeaderBytes) + recordBytes * size_t(nLon)) return kZvTileUnreadable;
+  const size_t recordBytes = size_t(dted::RecordBytes(nLat));
+  if (file.size() < size_t(dted::kHeaderBytes) + recordBytes * size_t(nLon)) return kZvTileUnreadable;
 
   // The caller's steps are level-1 intervals; this file's own spacing scales them.
   (void)south;  // the zone goes by |south edge| in both hemispheres
   const int absLat = latDeg;
-  const double xs = double(xSamplesPerStep) * (nLon - 1) / Level1LonIntervals(absLat);
-  const double ys = double(ySamplesPerStep) * (nLat - 1) / 1200.0;
+  const double xs = double(xSamplesPerStep) * (nLon - 1) / dted::LongitudeIntervals(absLat, 1);
+  const double ys = double(ySamplesPerStep) * (nLat - 1) / double(dted::LatitudeIntervals(1));
 
   const int64_t width = int64_t(grid->lastX) + 1;
   const int64_t gx0 = std::max<int64_t>(0, colOffset);
@@ -113,7 +97,7 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
       ix = nLon - 2;
       fx = 1.0;
     }
-    recA[k] = file.data() + kDtedHeaderBytes + recordBytes * size_t(ix) + 8;
+    recA[k] = file.data() + dted::kHeaderBytes + recordBytes * size_t(ix) + dted::kRecordHeaderBytes;
     recB[k] = recA[k] + recordBytes;
     fxs[k] = fx;
   }
@@ -130,8 +114,8 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
     int16_t* row = grid->cells + gy * width;
     const size_t o = 2 * size_t(iy);
     for (size_t k = 0; k < cols; ++k) {
-      const int s00 = SignMagnitude(recA[k] + o), s01 = SignMagnitude(recA[k] + o + 2);
-      const int s10 = SignMagnitude(recB[k] + o), s11 = SignMagnitude(recB[k] + o + 2);
+      const int s00 = dted::Sample(recA[k] + o), s01 = dted::Sample(recA[k] + o + 2);
+      const int s10 = dted::Sample(recB[k] + o), s11 = dted::Sample(recB[k] + o + 2);
       if (s00 < kVoidBelow || s01 < kVoidBelow || s10 < kVoidBelow || s11 < kVoidBelow) continue;
       const double fx = fxs[k];
       const double h = ((1 - fy) * s00 + fy * s01) * (1 - fx) + fx * ((1 - fy) * s10 + fy * s11);

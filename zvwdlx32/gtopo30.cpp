@@ -1,24 +1,21 @@
-// GTOPO30 tiles resampled onto the elevation grid.
-//
-// A tile is a headerless raster of big-endian 16-bit metres, rows from the
-// north, 120 samples a degree placed at cell centres (sample k lies (k + 0.5)
-// / 120 degrees from the tile's west or north edge); the sea holds -9999.
-// Every grid cell whose position lies inside the tile is interpolated from
-// the four samples around it; cells between the tile's edge and its outermost
-// sample centres take the edge samples, so neighbouring tiles meet without a
-// gap.
+// GTOPO30 tiles resampled onto the elevation grid; the layout is in
+// terrain/formats/gtopo30.h. Every grid cell whose position lies inside the
+// tile is interpolated from the four samples around it; cells between the
+// tile's edge and its outermost sample centres take the edge samples, so
+// neighbouring tiles meet without a gap.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "terrain/formats/gtopo30.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
 
 constexpr int kVoidBelow = -4999;
 
-inline int16_t BigEndian16(const unsigned char* p) { return int16_t(p[0] << 8 | p[1]); }
+namespace gtopo30 = terrain::gtopo30;
 
 // Sample index pair and weight of a position measured in samples from the edge.
 inline void Locate(double p, int32_t count, int32_t* i, double* f) {
@@ -44,8 +41,8 @@ ZVWDLX32_API int32_t gettopo30(ZvGrid* grid, const char* path, double colOffset,
   if (!(xSamplesPerStep > 0) || !(ySamplesPerStep > 0) || !std::isfinite(xSamplesPerStep) ||
       !std::isfinite(ySamplesPerStep) || !std::isfinite(colOffset) || !std::isfinite(rowOffset))
     return kZvTileUnreadable;
-  const int32_t columns = polar ? kGtopo30PolarColumns : kGtopo30Columns;
-  const int32_t rows = polar ? kGtopo30PolarRows : kGtopo30Rows;
+  const int32_t columns = gtopo30::Columns(polar);
+  const int32_t rows = gtopo30::Rows(polar);
   const long rowBytes = 2L * columns;
 
   std::FILE* f = std::fopen(path, "rb");
@@ -102,8 +99,8 @@ ZVWDLX32_API int32_t gettopo30(ZvGrid* grid, const char* path, double colOffset,
     int16_t* out = grid->cells + (int64_t(grid->lastY) - r) * width;
     for (size_t k = 0; k < cols; ++k) {
       const size_t o = 2 * size_t(ix[k] - firstCol);
-      const int a = BigEndian16(&upper[o]), b = BigEndian16(&upper[o + 2]);
-      const int c = BigEndian16(&lower[o]), d = BigEndian16(&lower[o + 2]);
+      const int a = gtopo30::Sample(&upper[o]), b = gtopo30::Sample(&upper[o + 2]);
+      const int c = gtopo30::Sample(&lower[o]), d = gtopo30::Sample(&lower[o + 2]);
       if (a < kVoidBelow || b < kVoidBelow || c < kVoidBelow || d < kVoidBelow) continue;
       const double w = fx[k];
       const double h = ((1 - w) * a + w * b) * (1 - fy) + fy * ((1 - w) * c + w * d);

@@ -100,5 +100,4 @@ static_assert(offsetof(ModelRecord, ScatterFlag) == 204);
 ZVWDLX32_API void LRnew(const double* elevationProfile, double* pointLoss,
                         const double* clutterHeight, const double* clutterDensity,
                         const uint8_t* landCover, ModelRecord* record);
-using LRnewFunction = void (*)(const double*, double*, const double*, const double*,
-                               const uint8_t*, ModelRecord*);
+using LRnewFunction = decltype(&LRnew);

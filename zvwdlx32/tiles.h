@@ -19,25 +19,19 @@ enum ZvTileResult : int32_t {
 // of the cell's west edge counted from the grid's west edge, rowOffset the grid
 // row of its south edge counted from the grid's south edge (either may be
 // negative). xSamplesPerStep and ySamplesPerStep are level-1 intervals per grid
-// column and row (1200 a degree of latitude; 1200, 600, 400, 300 or 200 a degree
-// of longitude by latitude zone); files of other levels are scaled by their own
+// column and row (the intervals of the cell's latitude zone at level 1, see
+// terrain/formats/dted.h); files of other levels are scaled by their own
 // spacing, read from the cell's header. secondNaming is accepted for the call's
 // sake: the header describes the file whatever its name.
 ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t secondNaming,
                              int32_t colOffset, int32_t rowOffset,
                              float xSamplesPerStep, float ySamplesPerStep);
 
-// One GTOPO30 tile onto the grid: 4800 x 6000 samples (40 x 50 degrees) or,
-// with polar 1, 7200 x 3600 (60 x 30 degrees), big-endian 16-bit, rows from
-// the north, samples at cell centres, -9999 over the sea. colOffset is the
+// One GTOPO30 tile onto the grid (terrain/formats/gtopo30.h), with polar 1 a
+// tile of the polar band. colOffset is the
 // grid column of the tile's west edge from the grid's west edge, rowOffset the
 // grid row of the tile's north edge counted from the grid's NORTH edge;
 // x/ySamplesPerStep are tile samples per grid column and row.
 ZVWDLX32_API int32_t gettopo30(ZvGrid* grid, const char* path, double colOffset,
                                double rowOffset, double xSamplesPerStep,
                                double ySamplesPerStep, uint8_t polar);
-
-// Layout facts shared with the callers and the tests.
-constexpr int32_t kDtedHeaderBytes = 3428;          // UHL 80 + DSI 648 + ACC 2700
-constexpr int32_t kGtopo30Columns = 4800, kGtopo30Rows = 6000;
-constexpr int32_t kGtopo30PolarColumns = 7200, kGtopo30PolarRows = 3600;

@@ -1,5 +1,6 @@
 // DTED and GTOPO30 tiles onto the grid: placement, resampling, voids, clipping,
 // other levels, bad files and stopping through the progress callback.
+#include "terrain/formats/gtopo30.h"
 #include "zvwdlx32/tiles.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ int16_t TopoPlane(int c, int r) { return int16_t(2 * c + 2 * r + 100); }
 
 TEST_F(TileTest, Gtopo30PlacesCentresAndClampsAtTheTileEdge) {
   const std::string p = Path("w020n90.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(p, kGtopo30Columns, kGtopo30Rows, true, 0, 199, 0, 199, TopoPlane));
+  ASSERT_TRUE(fx::WriteSparseRaster(p, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 0, 199, 0, 199, TopoPlane));
   // Tile's west edge at grid column 10, north edge at grid row 5 from the north.
   Grid g(100, 80, 7);
   ASSERT_EQ(gettopo30(&g.g, p.c_str(), 10.0, 5.0, 1.0, 1.0, 0), kZvTileDone);
@@ -158,7 +159,7 @@ TEST_F(TileTest, Gtopo30PlacesCentresAndClampsAtTheTileEdge) {
 
 TEST_F(TileTest, Gtopo30ResamplesWithSamplesPerStepAndSkipsTheSea) {
   const std::string p = Path("w020n90.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(p, kGtopo30Columns, kGtopo30Rows, true, 0, 199, 0, 199,
+  ASSERT_TRUE(fx::WriteSparseRaster(p, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 0, 199, 0, 199,
                                     [](int c, int r) -> int16_t {
                                       return (c == 60 && r == 60) ? int16_t(-9999) : TopoPlane(c, r);
                                     }));
@@ -170,14 +171,14 @@ TEST_F(TileTest, Gtopo30ResamplesWithSamplesPerStepAndSkipsTheSea) {
 
 TEST_F(TileTest, Gtopo30RefusesShortTilesAndHonoursStop) {
   const std::string p = Path("short.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(p, kGtopo30Columns, kGtopo30Rows, true, 0, 10, 0, 10, TopoPlane));
+  ASSERT_TRUE(fx::WriteSparseRaster(p, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 0, 10, 0, 10, TopoPlane));
   Grid g(50, 50, 7);
-  std::filesystem::resize_file(p, uintmax_t(kGtopo30Columns) * kGtopo30Rows * 2 - 1);
+  std::filesystem::resize_file(p, uintmax_t(terrain::gtopo30::kColumns) * terrain::gtopo30::kRows * 2 - 1);
   EXPECT_EQ(gettopo30(&g.g, p.c_str(), 0, 0, 1, 1, 0), kZvTileUnreadable);
   EXPECT_EQ(g.At(0, 49), 7);
 
   const std::string q = Path("ok.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(q, kGtopo30Columns, kGtopo30Rows, true, 0, 60, 0, 60, TopoPlane));
+  ASSERT_TRUE(fx::WriteSparseRaster(q, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 0, 60, 0, 60, TopoPlane));
   g_stopAfter = 0;
   EXPECT_EQ(gettopo30(&g.g, q.c_str(), 0, 0, 1, 1, 0), kZvTileStopped);
   EXPECT_EQ(g.At(3, 49), TopoPlane(2, 0) + 1);  // first row from the north written (position 3.0 -> 2.5)
@@ -188,7 +189,7 @@ TEST_F(TileTest, FarOffsetsAndTinyStepsStayWithinTheGrid) {
   const std::string d = Path("n45.dt1");
   ASSERT_TRUE(fx::WriteFile(d, fx::DtedBytes(45, 5, 1201, 1201, Plane)));
   const std::string t = Path("w020n90.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(t, kGtopo30Columns, kGtopo30Rows, true, 0, 10, 0, 10, TopoPlane));
+  ASSERT_TRUE(fx::WriteSparseRaster(t, terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true, 0, 10, 0, 10, TopoPlane));
 
   // A step so small that the cell spans more grid columns than any integer
   // holds: every grid cell takes the cell's south-west sample.
@@ -209,7 +210,7 @@ TEST_F(TileTest, FarOffsetsAndTinyStepsStayWithinTheGrid) {
 
 TEST_F(TileTest, Gtopo30PolarTileUsesItsWiderLayout) {
   const std::string p = Path("w000s60.dem");
-  ASSERT_TRUE(fx::WriteSparseRaster(p, kGtopo30PolarColumns, kGtopo30PolarRows, true, 7000, 7199, 0, 20,
+  ASSERT_TRUE(fx::WriteSparseRaster(p, terrain::gtopo30::kPolarColumns, terrain::gtopo30::kPolarRows, true, 7000, 7199, 0, 20,
                                     TopoPlane));
   Grid g(10, 10, 7);
   ASSERT_EQ(gettopo30(&g.g, p.c_str(), -7190.0, 0.0, 1.0, 1.0, 1), kZvTileDone);

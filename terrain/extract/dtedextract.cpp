@@ -12,6 +12,8 @@
 #include "core/texts.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/extract/extract.h"
+#include "terrain/libraryrecords.h"
+#include "terrain/formats/dted.h"
 #include "zvwdlx32/tiles.h"
 
 namespace terrain {
@@ -20,14 +22,6 @@ namespace {
 // "DTED file not found."
 constexpr char kNotFoundHex[] =
     "0641062706CC064400200044005400450044002006CC06270641062A002006460634062F002E";
-
-int Level1LonIntervals(int absLat) {
-  if (absLat < 50) return 1200;
-  if (absLat < 70) return 600;
-  if (absLat < 75) return 400;
-  if (absLat < 80) return 300;
-  return 200;
-}
 
 // The folder that holds "dted": a drive letter gets ":", a trailing separator
 // goes, and a folder that is itself "dted" is replaced by its parent.
@@ -54,10 +48,9 @@ bool ExtractDted(const QString& folderText) {
   core::BeginJob(6);
   CloseDtedReaderFile();
 
-  using GetDted = int32_t (*)(ZvGrid*, const char*, int32_t, int32_t, int32_t, float, float);
-  const auto getdted = reinterpret_cast<GetDted>(core::MakerLibrary::Instance().Resolve("getdted"));
+  const auto getdted = ZV_MAKER_ENTRY(getdted);
   const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
-  const float ySamples = usable ? latSpan * 1200 / float(m.Y) : 0;
+  const float ySamples = usable ? latSpan * dted::LatitudeIntervals(1) / float(m.Y) : 0;
   const QString base = DtedBase(folderText);
 
   for (int lon = lonFrom; usable && lon <= lonTo; ++lon) {
@@ -66,14 +59,12 @@ bool ExtractDted(const QString& folderText) {
       core::CurrentJobUi().PumpEvents();
       const int32_t colOffset = int32_t(std::floor((float(lon) - m.LonW) / lonSpan * float(m.X)));
       const int32_t rowOffset = int32_t(std::floor((float(lat) - m.LatS) / latSpan * float(m.Y)));
-      const float xSamples = lonSpan * float(Level1LonIntervals(std::abs(lat))) / float(m.X);
+      const float xSamples = lonSpan * float(dted::LongitudeIntervals(std::abs(lat), 1)) / float(m.X);
       int wrapped = lon;
       if (wrapped > 179) wrapped -= 360;
       if (wrapped < -180) wrapped += 360;
-      const QString lonFolder = base + QStringLiteral("/dted/") + (wrapped < 0 ? QLatin1Char('W') : QLatin1Char('E')) +
-                                QStringLiteral("%1").arg(std::abs(wrapped), 3, 10, QLatin1Char('0'));
-      const QString latName = (lat >= 0 ? QStringLiteral("N") : QStringLiteral("S")) +
-                              QStringLiteral("%1").arg(std::abs(lat), 2, 10, QLatin1Char('0'));
+      const QString lonFolder = base + QStringLiteral("/dted/") + dted::LongitudeFolder(wrapped);
+      const QString latName = dted::LatitudeName(lat);
       const QString stem = lonFolder + QLatin1Char('/') + latName + QStringLiteral(".DT");
       const struct { QString path; int32_t flag; } candidates[] = {
           {stem + QLatin1Char('2'), 0},

@@ -18,6 +18,7 @@
 #include "geodesy/transforms.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcover.h"
+#include "terrain/libraryrecords.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainservices.h"
@@ -52,11 +53,6 @@ MapEdges ComputeExtractionEdges() {
   e.X = s.ElevationGrid.LastX();
   e.Y = s.ElevationGrid.LastY();
   return e;
-}
-
-ZvGrid LibraryGridView() {
-  ElevationGrid& g = TerrainState().ElevationGrid;
-  return ZvGrid{g.data(), g.LastX(), g.LastY()};
 }
 
 void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt) {
@@ -194,12 +190,8 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   core::BeginJob(4);
   s.MapRecord.hmin = 9999;
   s.MapRecord.hmax = -999;
-  using GetMapStat = void (*)(ZvMapRecord*, const ZvGrid*, int16_t);
-  if (auto stat = reinterpret_cast<GetMapStat>(core::MakerLibrary::Instance().Resolve("getmapstat"))) {
-    ZvMapRecord lib{};
-    const MapRecord& m = s.MapRecord;
-    lib = ZvMapRecord{m.CentreLongitude, m.CentreLatitude, m.SizeKm, m.Mapmode, m.con, m.bri, m.minx, m.maxx,
-                      m.light, m.c1, m.adjust, m.hmin, m.hmax, m.hmoy, m.Reserved1, m.Reserved2};
+  if (const auto stat = ZV_MAKER_ENTRY(getmapstat)) {
+    ZvMapRecord lib = ToLibraryMapRecord(s.MapRecord);
     const ZvGrid grid = LibraryGridView();
     stat(&lib, &grid, s.NoDataElevation);
     s.MapRecord.hmin = lib.hmin;

@@ -11,9 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "terrain/formats/directreaders.h"  // SrtmTileName, Gtopo30TileName
 #include "terrain/terrainstate.h"
-#include "zvwdlx32/zvwdlx32.h"
 
 namespace terrain {
 
@@ -90,7 +88,6 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
                  bool third);
 
 // Global 30-arc-second pieces.
-QChar GlobalTileLetter(int band, int column);
 void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy);
 
 // BIL pieces.
@@ -104,9 +101,6 @@ struct MapEdges {
   int32_t X = -1, Y = -1;  // highest column and row index of the grid
 };
 MapEdges ComputeExtractionEdges();
-
-// The grid as the maker's library sees it.
-ZvGrid LibraryGridView();
 
 // Runs `read` for one tile until it finds its file. After a miss, unless
 // missing files are ignored, asks the missing-file question (the text of

@@ -19,6 +19,7 @@
 #include "terrain/mapfile.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
+#include "terrain/formats/gtopo30.h"
 #include "zvwdlx32/tiles.h"
 
 namespace terrain {
@@ -129,7 +130,7 @@ class ExtractTest : public testing::TerrainTest {
   QString Gtopo30Folder() {
     const QString f = Path("gtopo30/W020N90");
     QDir().mkpath(f);
-    EXPECT_TRUE(fx::WriteSparseRaster((f + "/W020N90.DEM").toStdString(), kGtopo30Columns, kGtopo30Rows, true,
+    EXPECT_TRUE(fx::WriteSparseRaster((f + "/W020N90.DEM").toStdString(), terrain::gtopo30::kColumns, terrain::gtopo30::kRows, true,
                                       3470, 3610, 5030, 5170, [](int c, int r) {
                                         return PlaneSample(-20 + (c + 0.5) / 120, 90 - (r + 0.5) / 120);
                                       }));
@@ -327,19 +328,6 @@ TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[0].contains("/e179/n00.dt")) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].contains("/w180/n00.dt")) << messages[1].toStdString();
-}
-
-TEST_F(ExtractTest, TileAndGlobalNamesFollowTheirGrids) {
-  EXPECT_EQ(SrtmTileName(45, -75), "N45W075");
-  EXPECT_EQ(SrtmTileName(-1, 0), "S01E000");
-  EXPECT_EQ(Gtopo30TileName(-20, 40), "W020N40");
-  EXPECT_EQ(Gtopo30TileName(0, 90), "W000N90");
-  EXPECT_EQ(Gtopo30TileName(60, -60), "E060S60");
-  EXPECT_EQ(GlobalTileLetter(0, 2), 'C');
-  EXPECT_EQ(GlobalTileLetter(1, 2), 'G');
-  EXPECT_EQ(GlobalTileLetter(3, 3), 'P');
-  EXPECT_EQ(GlobalTileLetter(1, -1), 'H');  // west of 180 W wraps to 90 E - 180
-  EXPECT_EQ(GlobalTileLetter(2, 4), 'I');
 }
 
 TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {

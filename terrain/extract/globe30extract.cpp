@@ -14,6 +14,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "terrain/extract/extract.h"
+#include "terrain/formats/globe30.h"
 
 namespace terrain {
 namespace {
@@ -21,22 +22,6 @@ namespace {
 // "Global data file not found"
 constexpr char kNotFoundHex[] =
     "0641062706CC06440020062706370644062706390627062A002006A90631064806CC002006CC0627062A002006460634062F";
-
-constexpr qint64 kSmallestTile = 100000000;
-constexpr qint64 kShortTileLimit = 110000000;
-constexpr int kColumns = 10800;
-
-// The first file of the folder whose name begins with the letter (either
-// case) and has no extension; empty when there is none.
-QString FindGlobalTile(const QString& folder, QChar letter) {
-  const QDir dir(core::FindFileNoCase(folder));
-  if (!dir.exists()) return {};
-  for (const QString& e : dir.entryList(QDir::Files, QDir::Name)) {
-    if (e.isEmpty() || e[0].toUpper() != letter.toUpper() || e.contains(QLatin1Char('.'))) continue;
-    return dir.filePath(e);
-  }
-  return {};
-}
 
 // Sample pair and weight along one axis of the tile, with the edge rules.
 struct Axis {
@@ -63,25 +48,21 @@ Axis Locate(double pos, int lastIndex) {
 
 }  // namespace
 
-QChar GlobalTileLetter(int band, int column) {
-  const int c = ((column % 4) + 4) % 4;
-  return QChar(QLatin1Char('A').unicode() + 4 * band + c);
-}
-
 void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy) {
   const QFileInfo info(path);
-  if (!info.exists() || info.size() < kSmallestTile) return;
-  const int R = info.size() <= kShortTileLimit ? 4799 : 5999;
-  const int C = kColumns - 1;
+  const int32_t tileRows = info.exists() ? globe30::RowsOfLength(info.size()) : 0;
+  if (tileRows == 0) return;
+  const int R = tileRows - 1;
+  const int C = globe30::kColumns - 1;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return;
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();
-  const qint64 rowBytes = qint64(kColumns) * 2;
+  const qint64 rowBytes = qint64(globe30::kColumns) * 2;
   std::vector<unsigned char> rows(size_t(rowBytes) * 2);
   auto sample = [&](int row, int col) {
     const unsigned char* p = rows.data() + size_t(row) * size_t(rowBytes) + size_t(col) * 2;
-    return int(int16_t(p[0] | p[1] << 8));
+    return int(globe30::Sample(p));
   };
   int lastRead = -1;
   for (int32_t r = core::RoundHalfEven(std::max(0.0f, y)); r <= Y; ++r) {
@@ -112,24 +93,25 @@ bool ExtractGlobal30(const QString& folderText) {
   const double latSpan = double(m.LatN) - m.LatS, lonSpan = double(m.LonE) - m.LonW;
   const bool usable = m.X > 0 && m.Y > 0 && latSpan > 0 && lonSpan > 0;
   const double cellsPerDegX = usable ? m.X / lonSpan : 0, cellsPerDegY = usable ? m.Y / latSpan : 0;
-  const float sx = usable ? float(lonSpan / m.X * 120) : 0, sy = usable ? float(latSpan / m.Y * 120) : 0;
+  const float sx = usable ? float(lonSpan / m.X * globe30::kSamplesPerDegree) : 0,
+              sy = usable ? float(latSpan / m.Y * globe30::kSamplesPerDegree) : 0;
   const QString folder = ReaderFolder(folderText, true);
 
   // The band that holds the north edge; a map reaching beyond the pole starts
   // with the northernmost band (there is none above it).
-  int band = std::max(0, int(std::floor((100.0 - m.LatN) / 50)));
-  int top = std::min(90, 100 - 50 * band);
+  int band = globe30::BandAt(m.LatN);
+  int top = globe30::BandTop(band);
   bool stop = !usable;
-  while (!stop && band <= 3 && top > std::max(double(m.LatS), -90.0)) {
-    int j = int(std::floor((double(m.LonW) + 180) / 90));
-    int l = 90 * j - 180;
+  while (!stop && band < globe30::kBands && top > std::max(double(m.LatS), -90.0)) {
+    int j = globe30::ColumnAt(m.LonW);
+    int l = globe30::kTileDegrees * j - 180;
     while (l < m.LonE) {
       const float x = float(core::RoundHalfEvenReal((l - double(m.LonW)) * cellsPerDegX));
       const float y = float(core::RoundHalfEvenReal((double(m.LatN) - top) * cellsPerDegY));
-      const QChar letter = GlobalTileLetter(band, j);
+      const QChar letter = globe30::TileLetter(band, j);
       ReadOrAskWhileMissing(
           [&] {
-            const QString file = FindGlobalTile(folder, letter);
+            const QString file = globe30::FindTile(folder, letter);
             if (file.isEmpty()) return false;
             ReadGlobal30Tile(file, x, y, sx, sy);
             core::CurrentJobUi().PumpEvents();
@@ -141,10 +123,10 @@ bool ExtractGlobal30(const QString& folderText) {
         break;
       }
       ++j;
-      l += 90;
+      l += globe30::kTileDegrees;
     }
     ++band;
-    top = std::min(90, 100 - 50 * band);
+    top = globe30::BandTop(band);
   }
   const bool result = core::JobState() != 0;
   core::EndJob();

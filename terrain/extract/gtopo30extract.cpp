@@ -11,7 +11,9 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "terrain/formats/directreaders.h"
+#include "terrain/formats/gtopo30.h"
 #include "terrain/extract/extract.h"
+#include "terrain/libraryrecords.h"
 #include "zvwdlx32/tiles.h"
 
 namespace terrain {
@@ -30,19 +32,19 @@ bool ExtractGtopo30(const QString& folderText) {
   const double lonSpan = double(m.LonE) - m.LonW, latSpan = double(m.LatN) - m.LatS;
   const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
   const double colsPerDeg = usable ? m.X / lonSpan : 0, rowsPerDeg = usable ? m.Y / latSpan : 0;
-  const double xs = usable ? lonSpan / m.X * 120 : 0, ys = usable ? latSpan / m.Y * 120 : 0;
-  using GetTopo30 = int32_t (*)(ZvGrid*, const char*, double, double, double, double, uint8_t);
-  const auto gettopo30 = reinterpret_cast<GetTopo30>(core::MakerLibrary::Instance().Resolve("gettopo30"));
+  const double xs = usable ? lonSpan / m.X * gtopo30::kSamplesPerDegree : 0;
+  const double ys = usable ? latSpan / m.Y * gtopo30::kSamplesPerDegree : 0;
+  const auto gettopo30 = ZV_MAKER_ENTRY(gettopo30);
   const QString folder = ReaderFolder(folderText, true);
 
   // The tile row that holds the north edge; a map reaching beyond the pole
   // starts with the northernmost row (there is none above it).
-  int t = std::min(90, 90 - int(std::floor((90.0 - m.LatN) / 50)) * 50);
+  int t = std::min(90, gtopo30::BandTopAt(m.LatN));
   bool stop = !usable;
   while (!stop && t > std::max(-90.0f, m.LatS)) {
-    const bool polar = t <= -60;
-    const int width = polar ? 60 : 40;
-    int w0 = int(std::floor((double(m.LonW) + 180) / width)) * width - 180;
+    const bool polar = gtopo30::IsPolarBand(t);
+    const int width = gtopo30::TileDegrees(t);
+    int w0 = gtopo30::TileWestAt(m.LonW, t);
     while (w0 < m.LonE) {
       const double colOffset = core::RoundHalfEvenReal((w0 - double(m.LonW)) * colsPerDeg);
       core::CurrentJobUi().PumpEvents();
@@ -50,8 +52,7 @@ bool ExtractGtopo30(const QString& folderText) {
       int w = w0;  // the tile name takes the wrapped west edge
       while (w > 179) w -= 360;
       while (w < -180) w += 360;
-      const QString name = Gtopo30TileName(w, t);
-      const QString path = folder + name + QLatin1Char('/') + name + QStringLiteral(".dem");
+      const QString path = gtopo30::TileFile(folder, gtopo30::TileName(w, t));
       ReadOrAskWhileMissing(
           [&] {
             if (!gettopo30 || !core::FileExists(path)) return false;
@@ -68,7 +69,7 @@ bool ExtractGtopo30(const QString& folderText) {
       }
       w0 += width;
     }
-    t -= 50;
+    t -= gtopo30::kBandDegrees;
   }
   const bool result = core::JobState() != 0;
   core::EndJob();

@@ -18,6 +18,7 @@
 #include "core/texts.h"
 #include "platform/archive.h"
 #include "terrain/formats/directreaders.h"
+#include "terrain/formats/hgt.h"
 #include "terrain/internet/download.h"
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
@@ -38,15 +39,13 @@ constexpr char kUnpackFailedHex[] =
 
 QString g_unpackFolderForTests;
 
-constexpr qint64 kSmallClassLimit = 3000000;
-
 // Every file of the folder matching name + "*.hgt" (without regard to case).
 QStringList MatchingTiles(const QString& folder, const QString& name) {
   QStringList found;
   const QDir dir(core::FindFileNoCase(folder));
   if (!dir.exists()) return found;
   for (const QString& e : dir.entryList(QDir::Files)) {
-    if (e.startsWith(name, Qt::CaseInsensitive) && e.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive))
+    if (e.startsWith(name, Qt::CaseInsensitive) && e.endsWith(QLatin1String(hgt::kExtension), Qt::CaseInsensitive))
       found << dir.filePath(e);
   }
   return found;
@@ -58,21 +57,13 @@ void DeleteMatchingTiles(const QString& folder, const QString& name) {
 
 // The archive members worth writing for a tile: the tile and its sub-tiles.
 platform::ArchiveMemberFilter TileMembers(const QString& name) {
-  return [name](const QString& flat) {
-    if (!flat.startsWith(name, Qt::CaseInsensitive) || !flat.endsWith(QLatin1String(".hgt"), Qt::CaseInsensitive))
-      return false;
-    const QString middle = flat.mid(name.size(), flat.size() - name.size() - 4);
-    if (middle.isEmpty()) return true;
-    if (middle.size() != 3) return false;
-    const QChar kind = middle[0].toUpper();
-    return (kind == QLatin1Char('P') || kind == QLatin1Char('T')) && middle[1].isDigit() && middle[2].isDigit();
-  };
+  return [name](const QString& flat) { return hgt::IsFileOfTile(name, flat); };
 }
 
-// A file named `file` in folder F: F + file, then F + first three characters
-// of the tile name + "/" + file. Empty when neither exists.
+// A file named `file` in folder F: F + file, then F + the tile's sorted
+// sub-folder + "/" + file. Empty when neither exists.
 QString FindTileFile(const QString& folder, const QString& name, const QString& file) {
-  for (const QString& p : {folder + file, folder + name.left(3) + QLatin1Char('/') + file}) {
+  for (const QString& p : {folder + file, folder + hgt::SortedFolder(name) + QLatin1Char('/') + file}) {
     if (core::FileExists(p)) return core::FindFileNoCase(p);
   }
   return {};
@@ -93,8 +84,8 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
   const QFileInfo info(path);
   if (!info.exists()) return;
   const qint64 length = info.size();
-  const int n = length <= kSmallClassLimit ? 1201 : 3601;
-  if (length < qint64(n) * n * 2) return;
+  const int n = hgt::SamplesPerSide(length);
+  if (!hgt::HoldsEverySample(length, n)) return;
   if (n == 1201) {
     if (ninth) stepX *= 9, stepY *= 9;
     if (third) stepX *= 3, stepY *= 3;
@@ -106,11 +97,10 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
 
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();
-  const qint64 rowBytes = qint64(n) * 2;
+  const qint64 rowBytes = hgt::RowBytes(n);
   std::vector<unsigned char> rows(size_t(rowBytes) * 2);
   auto sample = [&](int row, int col) {  // row 0 or 1 of the buffer
-    const unsigned char* p = rows.data() + size_t(row) * size_t(rowBytes) + size_t(col) * 2;
-    return int(int16_t(p[0] << 8 | p[1]));
+    return int(hgt::Sample(rows.data() + size_t(row) * size_t(rowBytes) + size_t(col) * 2));
   };
   int64_t lastRead = -1000000;
   for (int32_t r = core::RoundHalfEven(std::max(0.0f, y0)); r <= Y; ++r) {
@@ -149,7 +139,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
 
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
   bool any = false;
-  const QString whole = FindTileFile(folder, name, name + QStringLiteral(".hgt"));
+  const QString whole = FindTileFile(folder, name, hgt::WholeFileName(name));
   if (!whole.isEmpty()) {
     any = true;
     if (!Pump()) return false;
@@ -159,14 +149,14 @@ bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float
   // data present wins. Sub-tile (p, q) is the p-th part from the south and
   // the q-th from the west.
   for (const int parts : {3, 9}) {
-    const QChar kind = parts == 3 ? QLatin1Char('P') : QLatin1Char('T');
     for (int p = 1; p <= parts; ++p)
       for (int q = 1; q <= parts; ++q) {
         if (!Pump()) return false;
-        const QString f = FindTileFile(folder, name, QStringLiteral("%1%2%3%4.hgt").arg(name).arg(kind).arg(p).arg(q));
+        const QString f = FindTileFile(folder, name, hgt::SubTileFileName(name, parts, p, q));
         if (f.isEmpty()) continue;
         any = true;
-        ReadHgtFile(f, x0 + (q - 1) * 1200 / stepX / parts, y0 + (parts - p) * 1200 / stepY / parts, stepX, stepY,
+        ReadHgtFile(f, x0 + (q - 1) * hgt::kBaseIntervals / stepX / parts,
+                    y0 + (parts - p) * hgt::kBaseIntervals / stepY / parts, stepX, stepY,
                     parts == 9, parts == 3);
       }
   }
@@ -184,7 +174,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
   const float latSpan = m.LatN - m.LatS, lonSpan = m.LonE - m.LonW;
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
-  const float stepY = latSpan * 1200 / float(m.Y), stepX = lonSpan * 1200 / float(m.X);
+  const float stepY = latSpan * hgt::kBaseIntervals / float(m.Y), stepX = lonSpan * hgt::kBaseIntervals / float(m.X);
   job.JobPartCount = (latTo - latFrom + 1) * (lonTo - lonFrom + 1);
   core::BeginJob(14);
   CloseSrtmReaderFile();
@@ -211,7 +201,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
       const float x0 = std::floor((float(j) - m.LonW) / lonSpan * float(m.X));
       const float y0 = std::floor((m.LatN - float(i) - 1) / latSpan * float(m.Y));
       const int wrapped = j > 179 ? j - 360 : (j < -180 ? j + 360 : j);
-      const QString name = SrtmTileName(i, wrapped);
+      const QString name = hgt::TileName(i, wrapped);
 
       QString unpackError;
       bool noArchiveLayer = false;
@@ -221,7 +211,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
             bool found = ReadSrtmTileSet(tileFolder, name, x0, y0, stepX, stepY);
             if (found || core::JobState() == 0) return found;
             // A local archive of the tile.
-            const QString zip = FindTileFile(tileFolder, name, name + QStringLiteral(".hgt.zip"));
+            const QString zip = FindTileFile(tileFolder, name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
             if (!zip.isEmpty()) {
               if (!platform::CheckUnzipDll()) {
                 noArchiveLayer = true;
@@ -251,11 +241,11 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
               if (net.SRTMinternet == kFetchNoKeep) local = unpackFolder();
               // The reserved temporary file is the archive itself, so nothing is left behind.
               const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
-              const QString url = SrtmServerFolder() + name + QStringLiteral(".hgt.zip");
-              const int16_t got = DownloadFile(url, archive, name + QStringLiteral(".hgt") + progress, false, true, false);
+              const QString url = SrtmServerFolder() + hgt::WholeFileName(name) + QStringLiteral(".zip");
+              const int16_t got = DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false);
               core::CurrentJobUi().PumpEvents();
               if (got == DownloadDone && core::JobState() != 0) {
-                const QString sub = local + name.left(3);
+                const QString sub = local + hgt::SortedFolder(name);
                 const QString into =
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
                 found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
@@ -270,7 +260,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
             if (found) ReadSrtmTileSet(local, name, x0, y0, stepX, stepY);
             if (deleteAfter) {  // also what a failed unpack left behind
               DeleteMatchingTiles(local, name);
-              DeleteMatchingTiles(local + name.left(3) + QLatin1Char('/'), name);
+              DeleteMatchingTiles(local + hgt::SortedFolder(name) + QLatin1Char('/'), name);
             }
             return found;
           },

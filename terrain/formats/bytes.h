@@ -1,5 +1,5 @@
 #pragma once
-// Little- and big-endian reading and writing of fixed-size values in byte
+// Little-endian reading and writing of fixed-size values in byte
 // buffers, for the file codecs of the terrain subsystem.
 #include <QByteArray>
 #include <QtEndian>
@@ -34,14 +34,6 @@ inline float LEFloat(const char* p) {
   float f;
   std::memcpy(&f, &u, 4);
   return f;
-}
-inline int16_t BE16(const char* p) { return qFromBigEndian<int16_t>(p); }
-
-// DTED samples: top bit is the sign, the other 15 bits the magnitude.
-inline int16_t SignMagnitude16(const char* p) {
-  const uint16_t u = qFromBigEndian<uint16_t>(p);
-  const int16_t magnitude = static_cast<int16_t>(u & 0x7FFF);
-  return (u & 0x8000) ? static_cast<int16_t>(-magnitude) : magnitude;
 }
 
 }  // namespace terrain::bytes

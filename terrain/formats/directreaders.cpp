@@ -10,7 +10,9 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/system.h"
-#include "terrain/formats/bytes.h"
+#include "terrain/formats/dted.h"
+#include "terrain/formats/gtopo30.h"
+#include "terrain/formats/hgt.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/terrainstate.h"
 
@@ -110,30 +112,6 @@ bool Plausible(double latitude, double longitude) {
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 0.999999 ? 0.999999 : v); }
 
-QString TwoDigits(int32_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0')); }
-QString ThreeDigits(int32_t v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); }
-
-int32_t SrtmIntervals(int64_t length) {
-  if (length > 2500000 && length < 3000000) return 1200;
-  if (length > 25000000 && length < 30000000) return 3600;
-  return 0;
-}
-
-int32_t DtedLevelFactor(int64_t length) {
-  if (length > 6000 && length < 40000) return 1;
-  if (length > 600000 && length < 4000000) return 10;
-  if (length > 6000000 && length < 40000000) return 30;
-  return 0;
-}
-
-int32_t DtedZoneIntervals(int32_t absLat) {
-  if (absLat < 50) return 120;
-  if (absLat < 70) return 60;
-  if (absLat < 75) return 40;
-  if (absLat < 80) return 30;
-  return 20;
-}
-
 }  // namespace
 
 double SecondsSinceMidnight() {
@@ -142,17 +120,6 @@ double SecondsSinceMidnight() {
 }
 
 void SetReaderClockForTests(std::function<double()> clock) { ClockOverride() = std::move(clock); }
-
-QString SrtmTileName(int32_t latitude, int32_t longitude) {
-  return QString(latitude < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(latitude)) +
-         QString(longitude < 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(longitude));
-}
-
-QString Gtopo30TileName(int32_t west, int32_t top) {
-  // 0 degrees is W000, as the tile set and the extraction name it.
-  return QString(west <= 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(west)) +
-         QString(top < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(top));
-}
 
 bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
@@ -183,21 +150,21 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
     c.kind = kWholeTile;
     c.open.Close();
     if (ilat >= -90 && ilat < 90) {
-      const QString name = SrtmTileName(ilat, ilon);
-      const QString flat = folder + name;
-      const QString sorted = folder + name.left(3) + QLatin1Char('\\') + name;
-      const QString ninth = QStringLiteral("T%1%2.hgt").arg(rT).arg(cT);
-      const QString third = QStringLiteral("P%1%2.hgt").arg(rP).arg(cP);
+      const QString name = hgt::TileName(ilat, ilon);
+      const QString flat = folder;
+      const QString sorted = folder + hgt::SortedFolder(name) + QLatin1Char('\\');
+      const QString ninth = hgt::SubTileFileName(name, 9, rT, cT);
+      const QString third = hgt::SubTileFileName(name, 3, rP, cP);
+      const QString whole = hgt::WholeFileName(name);
       const struct {
         QString path;
         SrtmKind kind;
-      } candidates[] = {{flat + ninth, kNinthTile},           {sorted + ninth, kNinthTile},
-                        {flat + third, kThirdTile},           {sorted + third, kThirdTile},
-                        {flat + QStringLiteral(".hgt"), kWholeTile}, {sorted + QStringLiteral(".hgt"), kWholeTile}};
+      } candidates[] = {{flat + ninth, kNinthTile}, {sorted + ninth, kNinthTile}, {flat + third, kThirdTile},
+                        {sorted + third, kThirdTile}, {flat + whole, kWholeTile},   {sorted + whole, kWholeTile}};
       for (const auto& candidate : candidates) {
         const QString path = ExistingFile(candidate.path);
         if (path.isEmpty()) continue;
-        const int32_t N = SrtmIntervals(QFileInfo(path).size());
+        const int32_t N = hgt::PointReaderIntervals(QFileInfo(path).size());
         if (N != 0 && c.open.Open(path)) {
           c.kind = candidate.kind;
           c.N = N;
@@ -230,10 +197,11 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
   const int32_t iy = static_cast<int32_t>(std::floor(py));
   const double fx = px - ix, fy = py - iy;
   char north[4], south[4];
-  const int64_t offset = (static_cast<int64_t>(iy) * (N + 1) + ix) * 2;
-  if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + (N + 1) * 2, south)) return false;
-  const double s00 = bytes::BE16(north), s10 = bytes::BE16(north + 2);
-  const double s01 = bytes::BE16(south), s11 = bytes::BE16(south + 2);
+  const int64_t rowBytes = hgt::RowBytes(N + 1);
+  const int64_t offset = iy * rowBytes + ix * 2;
+  if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + rowBytes, south)) return false;
+  const double s00 = hgt::Sample(north), s10 = hgt::Sample(north + 2);
+  const double s01 = hgt::Sample(south), s11 = hgt::Sample(south + 2);
   if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
   elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
   return elevation > kNoElevation;
@@ -254,8 +222,8 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
     c.ilat = ilat;
     c.ilon = ilon;
     c.open.Close();
-    const QString lonFolder = QString(ilon < 0 ? QLatin1Char('W') : QLatin1Char('E')) + ThreeDigits(std::abs(ilon));
-    const QString base = QString(ilat < 0 ? QLatin1Char('S') : QLatin1Char('N')) + TwoDigits(std::abs(ilat));
+    const QString lonFolder = dted::LongitudeFolder(ilon);
+    const QString base = dted::LatitudeName(ilat);
     const QString folderA = folder + lonFolder + QLatin1Char('\\');
     const QString folderB = folder + QStringLiteral("dted\\") + lonFolder + QLatin1Char('\\');
     QString path;
@@ -267,24 +235,24 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
       if (!path.isEmpty()) break;
     }
     if (path.isEmpty()) return false;
-    const int32_t m = DtedLevelFactor(QFileInfo(path).size());
+    const int32_t m = dted::LevelFactorOfLength(QFileInfo(path).size());
     if (m == 0 || !c.open.Open(path)) return false;
     c.m = m;
-    c.w = DtedZoneIntervals(std::abs(ilat));
+    c.w = dted::Level0LongitudeIntervals(std::abs(ilat));
   }
   if (!c.open.IsOpen()) return false;
 
   const double px = static_cast<double>(c.m) * c.w * Clamp01(longitude - ilon);
-  const double py = static_cast<double>(c.m) * 120 * Clamp01(latitude - ilat);
+  const double py = static_cast<double>(c.m) * dted::kLevel0LatitudeIntervals * Clamp01(latitude - ilat);
   const int32_t ix = static_cast<int32_t>(std::floor(px));
   const int32_t iy = static_cast<int32_t>(std::floor(py));
   const double fx = px - ix, fy = py - iy;
-  const int64_t R = 240LL * c.m + 14;
-  const int64_t offset = 3428 + ix * R + 8 + static_cast<int64_t>(iy) * 2;
+  const int64_t R = dted::RecordBytes(int64_t(c.m) * dted::kLevel0LatitudeIntervals + 1);
+  const int64_t offset = dted::kHeaderBytes + ix * R + dted::kRecordHeaderBytes + static_cast<int64_t>(iy) * 2;
   char west[4], east[4];
   if (!c.open.ReadPair(offset, west) || !c.open.ReadPair(offset + R, east)) return false;
-  const double s00 = bytes::SignMagnitude16(west), s01 = bytes::SignMagnitude16(west + 2);
-  const double s10 = bytes::SignMagnitude16(east), s11 = bytes::SignMagnitude16(east + 2);
+  const double s00 = dted::Sample(west), s01 = dted::Sample(west + 2);
+  const double s10 = dted::Sample(east), s11 = dted::Sample(east + 2);
   if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
   elevation = static_cast<float>(((1 - fy) * s00 + fy * s01) * (1 - fx) + fx * ((1 - fy) * s10 + fy * s11));
   return elevation > kNoElevation;
@@ -294,17 +262,9 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
   elevation = kNoElevation;
   if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
-  const int32_t top = 90 - static_cast<int32_t>(std::floor((90 - latitude) / 50)) * 50;
-  int32_t west = 0, columns = 0, rows = 0;
-  if (top <= -60) {
-    west = static_cast<int32_t>(std::floor((longitude + 180) / 60)) * 60 - 180;
-    columns = 7200;
-    rows = 3600;
-  } else {
-    west = static_cast<int32_t>(std::floor((longitude + 180) / 40)) * 40 - 180;
-    columns = 4800;
-    rows = 6000;
-  }
+  const int32_t top = gtopo30::BandTopAt(latitude);
+  const bool polar = gtopo30::IsPolarBand(top);
+  const int32_t west = gtopo30::TileWestAt(longitude, top);
 
   Gtopo30Cache& c = Gtopo30();
   const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.top == top && c.west == west;
@@ -314,27 +274,25 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
     c.top = top;
     c.west = west;
     c.open.Close();
-    const QString name = Gtopo30TileName(west, top);
-    const QString path = ExistingFile(folder + name + QLatin1Char('\\') + name + QStringLiteral(".dem"));
+    const QString path = ExistingFile(gtopo30::TileFile(folder, gtopo30::TileName(west, top)));
     if (path.isEmpty()) return false;
-    const int64_t length = QFileInfo(path).size();
-    if (!(length > 50000000 && length < 60000000) || length < 2LL * columns * rows) return false;
+    if (!gtopo30::PointReaderAccepts(QFileInfo(path).size(), polar)) return false;
     if (!c.open.Open(path)) return false;
-    c.columns = columns;
-    c.rows = rows;
+    c.columns = gtopo30::Columns(polar);
+    c.rows = gtopo30::Rows(polar);
   }
   if (!c.open.IsOpen()) return false;
 
-  const double px = std::clamp((longitude - c.west) * 120 - 0.5, 0.0, c.columns - 1.01);
-  const double py = std::clamp((c.top - latitude) * 120 - 0.5, 0.0, c.rows - 1.01);
+  const double px = std::clamp((longitude - c.west) * gtopo30::kSamplesPerDegree - 0.5, 0.0, c.columns - 1.01);
+  const double py = std::clamp((c.top - latitude) * gtopo30::kSamplesPerDegree - 0.5, 0.0, c.rows - 1.01);
   const int32_t ix = static_cast<int32_t>(std::floor(px));
   const int32_t iy = static_cast<int32_t>(std::floor(py));
   const double fx = px - ix, fy = py - iy;
   const int64_t offset = (static_cast<int64_t>(iy) * c.columns + ix) * 2;
   char north[4], south[4];
   if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + c.columns * 2LL, south)) return false;
-  const double s00 = bytes::BE16(north), s10 = bytes::BE16(north + 2);
-  const double s01 = bytes::BE16(south), s11 = bytes::BE16(south + 2);
+  const double s00 = gtopo30::Sample(north), s10 = gtopo30::Sample(north + 2);
+  const double s01 = gtopo30::Sample(south), s11 = gtopo30::Sample(south + 2);
   if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
   elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
   return elevation > kNoElevation;

@@ -41,9 +41,4 @@ QString OpenSrtmReaderFile();
 QString OpenDtedReaderFile();
 QString OpenGtopo30ReaderFile();
 
-// The SRTM tile name of a whole-degree south-west corner, e.g. N45W075.
-QString SrtmTileName(int32_t latitude, int32_t longitude);
-// The GTOPO30 tile name of a tile's west edge and top, e.g. W020N40.
-QString Gtopo30TileName(int32_t west, int32_t top);
-
 }  // namespace terrain

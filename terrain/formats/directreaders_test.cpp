@@ -38,15 +38,6 @@ class DirectReadersTest : public TerrainTest {
   }
 };
 
-TEST_F(DirectReadersTest, TileNames) {
-  EXPECT_EQ(SrtmTileName(45, -76), QStringLiteral("N45W076"));
-  EXPECT_EQ(SrtmTileName(-1, 0), QStringLiteral("S01E000"));
-  EXPECT_EQ(Gtopo30TileName(-20, 40), QStringLiteral("W020N40"));
-  EXPECT_EQ(Gtopo30TileName(20, -10), QStringLiteral("E020S10"));
-  // 0 degrees is W000, the name of the tile set and of the extraction.
-  EXPECT_EQ(Gtopo30TileName(0, -60), QStringLiteral("W000S60"));
-}
-
 TEST_F(DirectReadersTest, SrtmWholeTileInterpolation) {
   const QString folder = Folder("srtm");
   // value = column + 2 * row from the north.

@@ -433,7 +433,7 @@ void frmData::Command3_Click() {
   core::JobState() = 1;
   LRnewFunction model = SpeedTestModel();
   if (model == nullptr && core::MakerLibrary::Instance().Load())
-    model = reinterpret_cast<LRnewFunction>(core::MakerLibrary::Instance().Resolve("LRnew"));
+    model = ZV_MAKER_ENTRY(LRnew);
   ModelRecord record{};
   const std::vector<SpeedTestLine> lines = RunModelSpeedTest(model, record, [] { return core::SecondsSinceMidnight(); });
   QGuiApplication::restoreOverrideCursor();

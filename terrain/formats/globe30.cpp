@@ -1,0 +1,24 @@
+#include "terrain/formats/globe30.h"
+
+#include <QDir>
+
+#include "core/paths.h"
+
+namespace terrain::globe30 {
+
+QChar TileLetter(int32_t band, int32_t column) {
+  const int32_t c = ((column % 4) + 4) % 4;
+  return QChar(QLatin1Char('A').unicode() + 4 * band + c);
+}
+
+QString FindTile(const QString& folder, QChar letter) {
+  const QDir dir(core::FindFileNoCase(folder));
+  if (!dir.exists()) return {};
+  for (const QString& e : dir.entryList(QDir::Files, QDir::Name)) {
+    if (e.isEmpty() || e[0].toUpper() != letter.toUpper() || e.contains(QLatin1Char('.'))) continue;
+    return dir.filePath(e);
+  }
+  return {};
+}
+
+}  // namespace terrain::globe30
