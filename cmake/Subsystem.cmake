@@ -4,7 +4,8 @@
 # ending in _test.cpp: the logic tests run plainly, the window tests off screen.
 # Each subsystem's tests carry its folder name as their ctest label.
 # Files ending in _fuzz.cpp define LLVMFuzzerTestOneInput and are built as
-# corpus replayers that run in CI on testdata/fuzz/<name>/.
+# corpus replayers that run in CI on testdata/fuzz/<name>/ (linked to
+# FUZZ_LIBS as well).
 # A subsystem whose logic is split into sub-folders lists them under SUBDIRS;
 # their files join the same logic library, tests and fuzzers.
 #
@@ -12,7 +13,7 @@
 #     DEPENDS core geodesy UI_DEPENDS core_ui LIBS CURL::libcurl)
 
 function(zv_subsystem name)
-  cmake_parse_arguments(ZV "" "" "SUBDIRS;DEPENDS;UI_DEPENDS;LIBS;UI_LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(ZV "" "" "SUBDIRS;DEPENDS;UI_DEPENDS;LIBS;UI_LIBS;TEST_LIBS;FUZZ_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
 
   set(logic_dirs ${dir})
@@ -65,7 +66,7 @@ function(zv_subsystem name)
     get_filename_component(fzname ${fz} NAME_WE)
     add_executable(${fzname} ${fz})
     set_target_properties(${fzname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    target_link_libraries(${fzname} PRIVATE ${name} fuzzreplay)
+    target_link_libraries(${fzname} PRIVATE ${name} fuzzreplay ${ZV_FUZZ_LIBS})
     set(corpus ${dir}/testdata/fuzz/${fzname})
     add_test(NAME ${fzname}_replay COMMAND ${fzname} ${corpus})
     set_tests_properties(${fzname}_replay PROPERTIES LABELS ${name}

@@ -6,6 +6,8 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "testsupport/testsupport.h"
+#include "zvwdlx32/model.h"
+#include "zvwdlx32/tiles.h"
 
 namespace {
 
@@ -77,6 +79,16 @@ TEST_F(MakerLibraryTest, BeginJobRegistersTheProgressCallback) {
   core::BeginJob(19);
   EXPECT_EQ(cb(8), 1);
   core::EndJob();
+}
+
+TEST_F(MakerLibraryTest, LibraryExportsTheEntryPointsTheProgramsCallAndNoInnerStep) {
+  Use(QStringLiteral(ZV_MAKER_LIBRARY));
+  EXPECT_NE(ZV_MAKER_ENTRY(getdted), nullptr);
+  EXPECT_NE(ZV_MAKER_ENTRY(gettopo30), nullptr);
+  EXPECT_NE(ZV_MAKER_ENTRY(getmapstat), nullptr);
+  EXPECT_NE(ZV_MAKER_ENTRY(LRnew), nullptr);
+  // The model's C++ steps stay inside the library.
+  EXPECT_EQ(core::MakerLibrary::Instance().Resolve("_ZN5zvitm26InverseComplementaryNormalEd"), nullptr);
 }
 
 TEST_F(MakerLibraryTest, NoLibraryMeansNoRegistrationAndNoCrash) {

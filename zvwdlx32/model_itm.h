@@ -18,8 +18,6 @@
 
 #include "zvwdlx32/model.h"
 
-#define ZV_ITM_API __attribute__((visibility("default")))
-
 namespace zvitm {
 
 // Warning bits of ItmValues::warnings and ModelRecord.WarningCode.
@@ -137,15 +135,15 @@ struct ProfileScan {
 };
 
 // Step functions (one per step of the algorithm).
-ZV_ITM_API double InverseComplementaryNormal(double q);
-ZV_ITM_API bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
-ZV_ITM_API void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
-ZV_ITM_API void ScanAddPoints(ProfileScan& scan, int last);
+double InverseComplementaryNormal(double q);
+bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
+void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
+void ScanAddPoints(ProfileScan& scan, int last);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
-ZV_ITM_API void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
+void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
                            double& fitN_m);
-ZV_ITM_API double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m,
+double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m,
                                  DeltaHHint* hint = nullptr);
 void QuickPfl(const ProfileScan& scan, int n, ItmValues& v);
 void LongleyRice(const RecordConstants& k, ItmValues& v);
@@ -159,6 +157,6 @@ void EvaluatePrefix(const RecordConstants& k, const ProfileScan& scan, int n, It
 // of intervals, element 2 the spacing, 3.. the elevations) for the record's
 // inputs, far end only: used by LRnew and by tests. Returns false (v.A_db
 // 1000, v.warnings with kWarnCannotCompute) where it cannot compute.
-ZV_ITM_API bool PointToPoint(const double* elevationProfile, const ModelRecord& record, ItmValues& v);
+bool PointToPoint(const double* elevationProfile, const ModelRecord& record, ItmValues& v);
 
 }  // namespace zvitm
