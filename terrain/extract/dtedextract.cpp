@@ -65,12 +65,11 @@ bool ExtractDted(const QString& folderText) {
       if (wrapped < -180) wrapped += 360;
       const QString lonFolder = base + QStringLiteral("/dted/") + dted::LongitudeFolder(wrapped);
       const QString latName = dted::LatitudeName(lat);
-      const QString stem = lonFolder + QLatin1Char('/') + latName + QStringLiteral(".DT");
       const struct { QString path; int32_t flag; } candidates[] = {
-          {stem + QLatin1Char('2'), 0},
-          {stem + QLatin1Char('1'), 0},
-          {lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.DT1"), -1},
-          {stem + QLatin1Char('0'), 0},
+          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 2), 0},
+          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 1), 0},
+          {lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.dt1"), -1},
+          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 0), 0},
       };
       ReadOrAskWhileMissing(
           [&] {
@@ -85,7 +84,7 @@ bool ExtractDted(const QString& folderText) {
             }
             return false;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (stem + QStringLiteral("0/1/2")).toLower(); });
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (lonFolder + QLatin1Char('/') + latName + QStringLiteral(".dt0/1/2")).toLower(); });
       if (core::JobState() == 0) {
         stop = true;
         break;

@@ -112,6 +112,17 @@ bool Plausible(double latitude, double longitude) {
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 0.999999 ? 0.999999 : v); }
 
+// Bilinear elevation from the samples of two rows, each pair west then east
+// (SRTM and GTOPO30 rows run west to east); false when one is a void.
+bool InterpolateRows(int16_t (*sample)(const char*), const char north[4], const char south[4], double fx,
+                     double fy, float& elevation) {
+  const double s00 = sample(north), s10 = sample(north + 2);
+  const double s01 = sample(south), s11 = sample(south + 2);
+  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
+  elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
+  return elevation > kNoElevation;
+}
+
 }  // namespace
 
 double SecondsSinceMidnight() {
@@ -200,11 +211,7 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
   const int64_t rowBytes = hgt::RowBytes(N + 1);
   const int64_t offset = iy * rowBytes + ix * 2;
   if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + rowBytes, south)) return false;
-  const double s00 = hgt::Sample(north), s10 = hgt::Sample(north + 2);
-  const double s01 = hgt::Sample(south), s11 = hgt::Sample(south + 2);
-  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
-  elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
-  return elevation > kNoElevation;
+  return InterpolateRows(&hgt::Sample, north, south, fx, fy, elevation);
 }
 
 bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
@@ -223,13 +230,12 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
     c.ilon = ilon;
     c.open.Close();
     const QString lonFolder = dted::LongitudeFolder(ilon);
-    const QString base = dted::LatitudeName(ilat);
     const QString folderA = folder + lonFolder + QLatin1Char('\\');
     const QString folderB = folder + QStringLiteral("dted\\") + lonFolder + QLatin1Char('\\');
     QString path;
-    for (const char* ext : {".dt2", ".dt1", ".dt0"}) {
+    for (const int32_t level : {2, 1, 0}) {
       for (const QString& f : {folderA, folderB}) {
-        path = ExistingFile(f + base + QLatin1String(ext));
+        path = ExistingFile(f + dted::FileName(ilat, level));
         if (!path.isEmpty()) break;
       }
       if (!path.isEmpty()) break;
@@ -291,11 +297,7 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
   const int64_t offset = (static_cast<int64_t>(iy) * c.columns + ix) * 2;
   char north[4], south[4];
   if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + c.columns * 2LL, south)) return false;
-  const double s00 = gtopo30::Sample(north), s10 = gtopo30::Sample(north + 2);
-  const double s01 = gtopo30::Sample(south), s11 = gtopo30::Sample(south + 2);
-  if (s00 < -4999 || s10 < -4999 || s01 < -4999 || s11 < -4999) return false;
-  elevation = static_cast<float>(((1 - fx) * s00 + fx * s10) * (1 - fy) + fy * ((1 - fx) * s01 + fx * s11));
-  return elevation > kNoElevation;
+  return InterpolateRows(&gtopo30::Sample, north, south, fx, fy, elevation);
 }
 
 int16_t GetDirectElevation(double latitude, double longitude, float& elevation) {

@@ -16,4 +16,8 @@ QString LatitudeName(int32_t latitude) {
          QStringLiteral("%1").arg(std::abs(latitude), 2, 10, QLatin1Char('0'));
 }
 
+QString FileName(int32_t latitude, int32_t level) {
+  return LatitudeName(latitude) + QStringLiteral(".dt") + QString::number(level);
+}
+
 }  // namespace terrain::dted

@@ -66,5 +66,8 @@ inline int16_t Sample(const char* p) { return Sample(reinterpret_cast<const unsi
 QString LongitudeFolder(int32_t longitude);
 // The file name of a cell without extension, e.g. N45, S01.
 QString LatitudeName(int32_t latitude);
+// The file name of a cell at a level, e.g. N45.dt1 (names are matched
+// without regard to case).
+QString FileName(int32_t latitude, int32_t level);
 
 }  // namespace terrain::dted
