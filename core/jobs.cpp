@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/makerlib.h"
+#include "core/ports.h"
 #include "core/rounding.h"
 #include "core/system.h"
 #include "core/texts.h"
@@ -17,11 +18,6 @@ JobUi* g_ui = &g_silentUi;
 std::vector<std::function<void()>>& EndJobListeners() {
   static std::vector<std::function<void()>> listeners;
   return listeners;
-}
-
-std::function<bool()>& FtpCloser() {
-  static std::function<bool()> closer;
-  return closer;
 }
 
 // Status texts of the job kinds.
@@ -63,18 +59,13 @@ const char kPause[] = "064506A9062B";           // "pause"
 
 double JobUi::Now() { return SecondsSinceMidnight(); }
 
-JobSizeProviders& JobSizes() {
-  static JobSizeProviders sizes;
-  return sizes;
-}
-
 int32_t JobUi::ElevationGridLastColumn() {
-  return JobSizes().ElevationGridLastColumn ? JobSizes().ElevationGridLastColumn() : -1;
+  return CorePorts().ElevationGridLastColumn ? CorePorts().ElevationGridLastColumn() : -1;
 }
 int32_t JobUi::ElevationGridLastRow() {
-  return JobSizes().ElevationGridLastRow ? JobSizes().ElevationGridLastRow() : -1;
+  return CorePorts().ElevationGridLastRow ? CorePorts().ElevationGridLastRow() : -1;
 }
-int32_t JobUi::UnitLastIndex() { return JobSizes().UnitLastIndex ? JobSizes().UnitLastIndex() : 0; }
+int32_t JobUi::UnitLastIndex() { return CorePorts().UnitLastIndex(); }
 
 JobStateRecord& JobControl() {
   static JobStateRecord state;
@@ -85,8 +76,6 @@ void ResetJobControl() { JobControl() = JobStateRecord(); }
 
 void SetJobUi(JobUi* ui) { g_ui = ui ? ui : &g_silentUi; }
 JobUi& CurrentJobUi() { return *g_ui; }
-
-void SetFtpConnectionCloser(std::function<bool()> closer) { FtpCloser() = std::move(closer); }
 
 QString JobStatusText(int16_t kind) {
   for (const KindText& k : kKindTexts)
@@ -141,7 +130,7 @@ void EndJob() {
   ui.SetProgressLabel(ReadyText());
   SetProgress(0);
   ui.PumpEvents();
-  if (FtpCloser() && FtpCloser()()) ui.PumpEvents();
+  if (CorePorts().CloseFtpConnection()) ui.PumpEvents();
   s.JobState = 0;
   for (const auto& listener : EndJobListeners()) listener();
   ui.LayoutMainWindow();

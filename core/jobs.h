@@ -52,7 +52,7 @@ class JobUi {
   // Lays the main window's toolbar and status bar out again.
   virtual void LayoutMainWindow() {}
   // Highest column and row index of the elevation grid (-1 without grid) and
-  // highest index of the unit records; by default asked of JobSizes().
+  // highest index of the unit records; by default asked of core's ports.
   virtual int32_t ElevationGridLastColumn();
   virtual int32_t ElevationGridLastRow();
   virtual int32_t UnitLastIndex();
@@ -64,16 +64,6 @@ class JobUi {
   // Seconds since midnight (the redraw timing of the progress bar).
   virtual double Now();
 };
-
-// The sizes some job kinds measure progress against, supplied by the
-// subsystems that own them (the terrain model its grid, the network its
-// units), so that no window needs to know them.
-struct JobSizeProviders {
-  std::function<int32_t()> ElevationGridLastColumn;  // -1 when unset
-  std::function<int32_t()> ElevationGridLastRow;     // -1 when unset
-  std::function<int32_t()> UnitLastIndex;            // 0 when unset
-};
-JobSizeProviders& JobSizes();
 
 struct JobStateRecord {
   int16_t JobState = 0;        // 0 idle, else the running job kind; also modal dialog results
@@ -100,10 +90,6 @@ void ResetJobControl();
 // Binds the windows' side; null restores the silent default.
 void SetJobUi(JobUi* ui);
 JobUi& CurrentJobUi();
-
-// EndJob closes the shared FTP connection of the downloads through this
-// function (bound by the downloads); it returns true when one was open.
-void SetFtpConnectionCloser(std::function<bool()> closer);
 
 // The stored status text of a job kind (resolved); empty for kinds without one.
 QString JobStatusText(int16_t kind);

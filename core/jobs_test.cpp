@@ -1,4 +1,5 @@
 #include "core/jobs.h"
+#include "core/ports.h"
 
 #include <gtest/gtest.h>
 
@@ -145,16 +146,16 @@ TEST_F(JobsTest, EndJobTextsAndReset) {
 TEST_F(JobsTest, EndJobClosesTheFtpConnectionAndCallsListenersAfterTheEnd) {
   int closed = 0;
   int16_t stateSeenByListener = 99;
-  core::SetFtpConnectionCloser([&] {
+  core::CorePorts().CloseFtpConnection = [&] {
     ++closed;
     return true;
-  });
+  };
   core::AddEndJobListener([&] { stateSeenByListener = core::JobState(); });
   core::BeginJob(19);
   core::EndJob();
   EXPECT_EQ(closed, 1);
   EXPECT_EQ(stateSeenByListener, 0);
-  core::SetFtpConnectionCloser(nullptr);
+  core::CorePorts().CloseFtpConnection = nullptr;
 }
 
 TEST_F(JobsTest, SetProgressPercentagesAndRedrawDecisions) {
@@ -316,13 +317,14 @@ TEST_F(JobsTest, TheOwnersOfGridAndUnitsSupplyTheSizesWhenTheWindowsDoNot) {
   core::SetJobUi(&plain);
   core::BeginJob(1);
   EXPECT_FLOAT_EQ(s.ProgressMaximum, -1);  // nobody knows the grid yet
-  core::JobSizes().ElevationGridLastRow = [] { return 399; };
-  core::JobSizes().UnitLastIndex = [] { return 12; };
+  core::CorePorts().ElevationGridLastRow = [] { return 399; };
+  core::CorePorts().UnitLastIndex = [] { return 12; };
   core::BeginJob(1);
   EXPECT_FLOAT_EQ(s.ProgressMaximum, 399);
   core::BeginJob(20);
   EXPECT_FLOAT_EQ(s.ProgressMaximum, 12);
-  core::JobSizes() = core::JobSizeProviders();
+  core::CorePorts().ElevationGridLastRow = nullptr;
+  core::CorePorts().UnitLastIndex = nullptr;
   core::SetJobUi(&ui);
 }
 

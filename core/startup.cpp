@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstdio>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -13,6 +14,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
@@ -129,11 +131,13 @@ bool Main(StartupServices& services) {
     return false;
   }
 
-  // 7. From here on every step goes on past a failing statement.
+  // 7. From here on every step goes on past a failing statement. The later
+  // subsystems' services are core's ports.
+  Ports& ports = CorePorts();
   // 8.
   RunGuarded([&] {
     ReadProgramSetting(QStringLiteral("Coor"));
-    services.SelectCoordinateSystem(ProgramSettings().Coor);
+    ports.SelectCoordinateSystem(ProgramSettings().Coor);
   });
   // 9. The compass words, the world map's name and the help file name.
   RunGuarded("ResolveProgramWords", [&] { ResolveProgramWords(); });
@@ -163,16 +167,16 @@ bool Main(StartupServices& services) {
   RunGuarded("ReadSettings Home", [&] { services.ReadSettings(StartupSettings::Home); });
   // 18.
   RunGuarded("ReadSettings LandCoverFile", [&] { services.ReadSettings(StartupSettings::LandCoverFile); });
-  RunGuarded("SetupLandCoverGrid", [&] { services.SetupLandCoverGrid(); });
+  RunGuarded("SetupLandCoverGrid", [&] { ports.SetupLandCoverGrid(); });
   // 19.
   RunGuarded("ReadSettings LandCoverUse", [&] { services.ReadSettings(StartupSettings::LandCoverUse); });
-  RunGuarded("InitLandCoverClasses", [&] { services.InitLandCoverClasses(); });
+  RunGuarded("InitLandCoverClasses", [&] { ports.InitLandCoverClasses(); });
   // 20.
   RunGuarded("ReadSettings LandHeightFile", [&] { services.ReadSettings(StartupSettings::LandHeightFile); });
-  RunGuarded("LoadLandCoverHeights", [&] { services.LoadLandCoverHeights(); });
+  RunGuarded("LoadLandCoverHeights", [&] { ports.LoadLandCoverHeights(); });
   // 21. The default project exists before the last project is opened, so a
   // missing project leaves it in place.
-  RunGuarded("CreateNewNetwork", [&] { services.CreateNewNetwork(); });
+  RunGuarded("CreateNewNetwork", [&] { ports.CreateNewNetwork(); });
   // 22.
   RunGuarded("ReadSettings General", [&] { services.ReadSettings(StartupSettings::General); });
   // 23.
@@ -196,7 +200,7 @@ bool Main(StartupServices& services) {
   RunGuarded([&] {
     if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettingIsSet(QStringLiteral("WWWstart"))) {
       services.PumpEvents();
-      services.CheckForUpdateSilently();
+      ports.CheckForUpdateSilently();
     }
   });
   // 27. Registers the progress callback with the maker's library and leaves
@@ -221,7 +225,7 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Network:
         services.SetMainWindowEnabled(true);
-        RunGuarded("OpenNetworkFile", [&] { services.OpenNetworkFile(path); });
+        RunGuarded("OpenNetworkFile", [&] { ports.OpenNetworkFile(path); });
         services.SetMainWindowEnabled(false);
         break;
       case CommandLineKind::BatchFile:
@@ -229,22 +233,22 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Picture:
         services.ClearMainWindowTitle();
-        services.OpenPicture(path);
+        ports.OpenPicture(path);
         break;
     }
   });
   // 29.
   RunGuarded("ApplyChildStateToFirstPicture", [&] { services.ApplyChildStateToFirstPicture(); });
   // 30.
-  RunGuarded("PutCursorAtMapCentre", [&] { services.PutCursorAtMapCentre(); });
+  RunGuarded("PutCursorAtMapCentre", [&] { ports.PutCursorAtMapCentre(); });
   // 31.
   RunGuarded("ReadSettings Gps", [&] { services.ReadSettings(StartupSettings::Gps); });
-  RunGuarded("StartGpsAndMulticast", [&] { services.StartGpsAndMulticast(); });
+  RunGuarded("StartGpsAndMulticast", [&] { ports.StartGpsAndMulticast(); });
   RunGuarded("ReadSettings Aprs", [&] { services.ReadSettings(StartupSettings::Aprs); });
-  RunGuarded("ConnectAprsServer", [&] { services.ConnectAprsServer(); });
+  RunGuarded("ConnectAprsServer", [&] { ports.ConnectAprsServer(); });
   // 32.
   RunGuarded("ReadSettings SignalColors", [&] { services.ReadSettings(StartupSettings::SignalColors); });
-  RunGuarded("LoadSignalColorFile", [&] { services.LoadSignalColorFile(); });
+  RunGuarded("LoadSignalColorFile", [&] { ports.LoadSignalColorFile(); });
   RunGuarded("ReadSettings Study", [&] { services.ReadSettings(StartupSettings::Study); });
   // 33.
   RunGuarded([&] {
@@ -254,7 +258,15 @@ bool Main(StartupServices& services) {
   RunGuarded("SetMainWindowEnabled", [&] { services.SetMainWindowEnabled(true); });
   RunGuarded("FocusMainWindow", [&] { services.FocusMainWindow(); });
   state.StartupFinished = -1;
-  if (!state.BatchJobFile.isEmpty()) services.RunBatchJobs(state.BatchJobFile);
+  if (!state.BatchJobFile.isEmpty()) {
+    if (ports.RunBatchJobs) {
+      ports.RunBatchJobs(state.BatchJobFile);
+    } else {
+      std::fprintf(stdout, "zvwirn: batch job file %s: the batch job runner is not part of this build; ending\n",
+                   qPrintable(QDir::toNativeSeparators(state.BatchJobFile)));
+      services.EndProgram(0);
+    }
+  }
   return true;
 }
 

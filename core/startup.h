@@ -4,9 +4,9 @@
 // main window, reads the program-wide settings and small data files, opens the
 // file named on the command line (or the last project), starts the live
 // connections and finally hands the interface to the user. Everything it
-// needs from windows and from later subsystems goes through StartupServices,
-// which the main window's subsystem implements and tests replace with a
-// recorder.
+// needs from the windows goes through StartupServices, which the main
+// window's subsystem implements and tests replace with a recorder; what it
+// needs from later subsystems goes through core's ports (core/ports.h).
 #include <QString>
 
 #include <array>
@@ -49,8 +49,8 @@ enum class StartupSettings {
   Study,           // StratLegend to CombSav
 };
 
-// What start-up calls outside its own logic. The main window's subsystem
-// implements it with the real windows and services; tests record the calls.
+// The windows start-up drives. The main window's subsystem implements it;
+// tests record the calls.
 class StartupServices {
  public:
   virtual ~StartupServices() = default;
@@ -71,21 +71,6 @@ class StartupServices {
   // Program-wide settings of the given group, read into their program-wide
   // values; the default reads them from the settings store (ReadStartupSettings).
   virtual void ReadSettings(StartupSettings group);
-
-  // Services of later subsystems.
-  virtual void SelectCoordinateSystem(const QString& /*name*/) {}
-  virtual void SetupLandCoverGrid() {}
-  virtual void InitLandCoverClasses() {}
-  virtual void LoadLandCoverHeights() {}         // GetLandCoverHeight(-2)
-  virtual void CreateNewNetwork() {}             // CreateNewNetwork(0)
-  virtual void OpenNetworkFile(const QString& /*path*/) {}
-  virtual void OpenPicture(const QString& /*path*/) {}
-  virtual void PutCursorAtMapCentre() {}         // SetCursorPosition at the map centre, flags 0
-  virtual void StartGpsAndMulticast() {}
-  virtual void ConnectAprsServer() {}
-  virtual void LoadSignalColorFile() {}          // LoadColorFile(ColorFile2, 1)
-  virtual void CheckForUpdateSilently() {}       // CheckForUpdate(0)
-  virtual void RunBatchJobs(const QString& /*path*/) {}  // runs the jobs and ends the program
 };
 
 // Reads one group of program-wide settings into core::ProgramSettings().

@@ -17,6 +17,7 @@
 #include "core/system.h"
 #include "core/texts.h"
 #include "core/recentfiles.h"
+#include "core/ports.h"
 #include "core/settings.h"
 #include "testsupport/testsupport.h"
 
@@ -57,23 +58,29 @@ class RecordingServices : public core::StartupServices {
     core::ReadStartupSettings(g);
     Log("Settings" + std::to_string(int(g)));
   }
-  void CreateNewNetwork() override { Log("CreateNewNetwork"); }
-  void OpenNetworkFile(const QString& p) override {
-    openedNetwork = p;
-    windowEnabledDuringOpen = windowEnabled;
-    Log("OpenNetworkFile");
+  // The later subsystems' services are core's ports: bound to the recorder
+  // while it lives.
+  RecordingServices() {
+    core::Ports& ports = core::CorePorts();
+    ports.CreateNewNetwork = [this] { Log("CreateNewNetwork"); };
+    ports.OpenNetworkFile = [this](const QString& p) {
+      openedNetwork = p;
+      windowEnabledDuringOpen = windowEnabled;
+      Log("OpenNetworkFile");
+    };
+    ports.OpenPicture = [this](const QString& p) {
+      openedPicture = p;
+      Log("OpenPicture");
+    };
+    ports.StartGpsAndMulticast = [this] { Log("StartGps"); };
+    ports.ConnectAprsServer = [this] { Log("ConnectAprs"); };
+    ports.CheckForUpdateSilently = [this] { Log("CheckForUpdate"); };
+    ports.RunBatchJobs = [this](const QString& p) {
+      batchFile = p;
+      Log("RunBatchJobs");
+    };
   }
-  void OpenPicture(const QString& p) override {
-    openedPicture = p;
-    Log("OpenPicture");
-  }
-  void StartGpsAndMulticast() override { Log("StartGps"); }
-  void ConnectAprsServer() override { Log("ConnectAprs"); }
-  void CheckForUpdateSilently() override { Log("CheckForUpdate"); }
-  void RunBatchJobs(const QString& p) override {
-    batchFile = p;
-    Log("RunBatchJobs");
-  }
+  ~RecordingServices() override { core::CorePorts() = core::Ports(); }
 
   size_t IndexOf(const std::string& s) const {
     for (size_t i = 0; i < calls.size(); ++i)

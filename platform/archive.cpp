@@ -8,11 +8,11 @@
 #include <zip.h>
 
 #include "core/texts.h"
+#include "platform/ports.h"
 
 namespace platform {
 namespace {
 
-PasswordPrompt g_prompt;
 bool g_passwordRefused = false;
 bool g_available = true;
 
@@ -110,7 +110,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     if (encrypted) {
       if (!passwordAsked && !g_passwordRefused) {
         passwordAsked = true;
-        const QString typed = g_prompt ? g_prompt(core::ResolveText(kPasswordPromptHex)) : QString();
+        const QString typed = PlatformPorts().AskUnzipPassword(core::ResolveText(kPasswordPromptHex));
         if (typed.isEmpty()) g_passwordRefused = true;
         else password = core::WideToCodePage(typed);
       }
@@ -148,7 +148,6 @@ bool CheckUnzipDll() {
   return version && *version;
 }
 
-void SetUnzipPasswordPrompt(PasswordPrompt prompt) { g_prompt = std::move(prompt); }
 bool UnzipPasswordRefused() { return g_passwordRefused; }
 void SetUnzipAvailableForTests(bool available) { g_available = available; }
 void ResetUnzipPasswordRefusedForTests() { g_passwordRefused = false; }

@@ -32,11 +32,8 @@ bool CheckUnzipDll();
 // The flattened name of a member, or empty when that name must be refused.
 QString FlattenMemberName(const QString& storedName);
 
-// The password prompt of encrypted archives: given the prompt text, returns
-// the typed password (empty for Cancel or an empty box). The windows layer
-// binds an input box; with none bound no password is given.
-using PasswordPrompt = std::function<QString(const QString& prompt)>;
-void SetUnzipPasswordPrompt(PasswordPrompt prompt);
+// Encrypted archives ask for their password through the platform port
+// AskUnzipPassword (platform/ports.h); unbound, no password is given.
 
 // Set when the user left the password prompt empty; from then on no archive
 // of the run asks again, and encrypted members count as having no password.

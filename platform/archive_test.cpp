@@ -1,6 +1,7 @@
 // Archive extraction: flat extraction, overwriting, the member-name checks,
 // filters, encrypted archives and a missing layer.
 #include "platform/archive.h"
+#include "platform/ports.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -48,11 +49,11 @@ class ArchiveTest : public ::testing::Test {
     QDir().mkpath(out);
     platform::SetUnzipAvailableForTests(true);
     platform::ResetUnzipPasswordRefusedForTests();
-    platform::SetUnzipPasswordPrompt({});
+    platform::PlatformPorts().AskUnzipPassword = nullptr;
   }
   void TearDown() override {
     platform::SetUnzipAvailableForTests(true);
-    platform::SetUnzipPasswordPrompt({});
+    platform::PlatformPorts().AskUnzipPassword = nullptr;
   }
   QString Read(const QString& name) { return QString::fromLatin1(testsupport::ReadWholeFile(QDir(out).filePath(name))); }
   QTemporaryDir tmp;
@@ -123,11 +124,11 @@ TEST_F(ArchiveTest, EncryptedArchiveAsksOnceAndAnEmptyAnswerIsRemembered) {
   if (!MakeZip(zip, {{"a.txt", "alpha"}, {"b.txt", "beta"}}, "pw")) GTEST_SKIP() << "libzip cannot encrypt";
   int asked = 0;
   QString answer = "pw";
-  platform::SetUnzipPasswordPrompt([&](const QString& prompt) {
+  platform::PlatformPorts().AskUnzipPassword = [&](const QString& prompt) {
     ++asked;
     EXPECT_FALSE(prompt.isEmpty());
     return answer;
-  });
+  };
   EXPECT_TRUE(platform::UnzipToFolder(zip, out));
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(Read("b.txt"), "beta");

@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/texts.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/ports.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr char kDllErrorHex[] = "062E063706270020062F063100200044004C004C";  // error in DLL
 constexpr char kCannotComputeHex[] =
     "0639062F064500200627064506A90627064600200645062D0627063306280647";  // cannot compute
-
-NetExtraLossPercentSource& ExtraLossSource() {
-  static NetExtraLossPercentSource source;
-  return source;
-}
 
 }  // namespace
 
@@ -88,12 +84,7 @@ double CallPropagationModelOn(::ModelRecord& record, const ModelArrays& arrays, 
   return std::min(inputs.allowedLossAB, inputs.allowedLossBA) - record.PathLoss;
 }
 
-void SetNetExtraLossPercentSource(NetExtraLossPercentSource source) { ExtraLossSource() = std::move(source); }
-
-double NetExtraLossPercent(int16_t net) {
-  const auto& source = ExtraLossSource();
-  return source ? source(net) : 0.0;
-}
+double NetExtraLossPercent(int16_t net) { return RadiolinkPorts().NetExtraLossPercent(net); }
 
 double CallPropagationModel(int16_t& unitA, int16_t& unitB, int16_t& net, int16_t& endPointOnly) {
   (void)unitA;

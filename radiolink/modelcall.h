@@ -46,10 +46,8 @@ double CallPropagationModelOn(::ModelRecord& record, const ModelArrays& arrays, 
                               LRnewFunction entry);
 
 // The urban or forest share of a net's path, in % (used when the variability
-// mode's hundreds ask for it). The network model provides it; until then it
-// is 0 for every net.
-using NetExtraLossPercentSource = std::function<double(int16_t net)>;
-void SetNetExtraLossPercentSource(NetExtraLossPercentSource source);
+// mode's hundreds ask for it), through radiolink's port to the network
+// model; 0 for every net while it is unbound.
 double NetExtraLossPercent(int16_t net);
 
 // The call on the program-wide record, profile arrays and clutter table, with

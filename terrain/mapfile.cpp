@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "core/tempfiles.h"
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -13,7 +14,7 @@
 #include "terrain/formats/bytes.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/maphistory.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 
 namespace terrain {
 namespace {
@@ -207,7 +208,7 @@ bool LoadMapFile(const QString& path) {
     found = core::FindFileNoCase(p);
   } else {
     const QString name = core::GetFileNamePart(p);
-    const QString lastProject = TerrainServices().LastProject ? TerrainServices().LastProject() : QString();
+    const QString lastProject = core::ProgramSettings().LastProject;
     const QString inProject = core::GetFolderPart(lastProject) + name;
     const QString inProgram = core::ProgramFolder() + QLatin1Char('/') + name;
     if (!lastProject.isEmpty() && core::FileExists(inProject))
@@ -243,7 +244,7 @@ bool LoadMapFile(const QString& path) {
     }
   }
 
-  if (TerrainServices().RebuildColorThresholds) TerrainServices().RebuildColorThresholds();
+  TerrainPorts().RebuildColorThresholds();
   core::EndJob();
   if (result && s.UseLandCover != 0 && !landCoverRead) LoadLandCover();
   // A failed load leaves the model as it was, so it still differs from its

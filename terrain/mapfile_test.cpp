@@ -166,7 +166,7 @@ TEST_F(TerrainTest, LoadPathHandling) {
 
   // Missing where named, found in the folder of the current network file.
   ResetTerrainState();
-  TerrainServices().LastProject = [this] { return Path("project.net"); };
+  core::ProgramSettings().LastProject = Path("project.net");
   EXPECT_TRUE(LoadMapFile(QStringLiteral("/nowhere/at/all/valley.map")));
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 4);
 

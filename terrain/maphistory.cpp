@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/texts.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -21,11 +22,6 @@ MapHistoryRecord& MapHistory() {
 
 void ResetMapHistory() { MapHistory() = MapHistoryRecord{}; }
 
-MapHistoryHooks& MapHistoryHooksRecord() {
-  static MapHistoryHooks hooks;
-  return hooks;
-}
-
 QString MapHistoryCaption() {
   const MapHistoryRecord& h = MapHistory();
   const QString file = (h.current >= 1 && size_t(h.current) <= h.entries.size())
@@ -37,12 +33,12 @@ QString MapHistoryCaption() {
 
 void UpdateMapHistory(int16_t mode) {
   MapHistoryRecord& h = MapHistory();
-  MapHistoryHooks& hooks = MapHistoryHooksRecord();
+  const Ports& ports = TerrainPorts();
   const int16_t n = int16_t(h.entries.size());
   if (mode == 0) {
     if (h.current == 0) {
       h.current = 1;
-      if (hooks.EnableMenus) hooks.EnableMenus();
+      ports.EnableMapHistoryMenus();
     } else {
       h.current = int16_t(n + 1);  // always at the end, wherever the user had stepped to
     }
@@ -62,10 +58,9 @@ void UpdateMapHistory(int16_t mode) {
     if (h.current < n) ++h.current;
   }
   const int16_t count = int16_t(h.entries.size());
-  if (hooks.SetToolbarPictures)
-    hooks.SetToolbarPictures(h.current >= 2 ? 0 : 2, h.current < count ? 1 : 3);
-  if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count && hooks.OpenMapDialog)
-    hooks.OpenMapDialog(MapHistoryCaption(), h.entries[size_t(h.current) - 1]);
+  ports.SetMapHistoryPictures(h.current >= 2 ? 0 : 2, h.current < count ? 1 : 3);
+  if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count)
+    ports.OpenMapHistoryDialog(MapHistoryCaption(), h.entries[size_t(h.current) - 1]);
 }
 
 }  // namespace terrain

@@ -27,18 +27,6 @@ struct MapHistoryRecord {
 MapHistoryRecord& MapHistory();
 void ResetMapHistory();
 
-// What the history asks of the main window and the map properties dialog.
-struct MapHistoryHooks {
-  std::function<void()> EnableMenus;  // mnuFileMapPrev and mnuFileMapNext
-  // Toolbar pictures: previous-map button and next-map button state pictures
-  // (0 and 1 active, 2 and 3 inactive).
-  std::function<void(int16_t previousPicture, int16_t nextPicture)> SetToolbarPictures;
-  // Loads the map properties dialog, sets its caption, fills it with the
-  // entry and shows it without waiting.
-  std::function<void(const QString& caption, const MapHistoryEntry& entry)> OpenMapDialog;
-};
-MapHistoryHooks& MapHistoryHooksRecord();
-
 // 0 appends the current map; 1 steps to the previous entry; 2 to the next.
 void UpdateMapHistory(int16_t mode);
 

@@ -7,8 +7,8 @@
 #include "core/rounding.h"
 #include "geodesy/transforms.h"
 #include "terrain/landcover/landcoverclasses.h"
+#include "terrain/ports.h"
 #include "terrain/profilestate.h"
-#include "terrain/terrainservices.h"
 
 namespace terrain {
 
@@ -133,7 +133,7 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
 }
 
 int16_t BuildUnitProfile(int16_t a, int16_t b) {
-  const TerrainServicesRecord& services = TerrainServices();
+  const Ports& services = TerrainPorts();
   double azimuth = -1, backAzimuth = -1;
   if (services.ComputeUnitBearings) services.ComputeUnitBearings(a, b, &azimuth, &backAzimuth);
   float lonA = 0, latA = 0, lonB = 0, latB = 0;

@@ -153,13 +153,13 @@ TEST_F(SamplingTest, UnitProfileAcrossTheAntimeridian) {
 
 TEST_F(SamplingTest, BuildUnitProfileUsesTheNetworkUnits) {
   MakeGrid(11, 11, 0, 10, 0, 10);
-  TerrainServices().UnitPosition = [](int16_t unit, float* lon, float* lat) {
+  TerrainPorts().UnitPosition = [](int16_t unit, float* lon, float* lat) {
     if (unit < 1 || unit > 2) return false;
     *lon = unit == 1 ? 1.0f : 9.0f;
     *lat = 5;
     return true;
   };
-  TerrainServices().ComputeUnitBearings = [](int16_t, int16_t, double* az, double* back) {
+  TerrainPorts().ComputeUnitBearings = [](int16_t, int16_t, double* az, double* back) {
     *az = 90;
     *back = 270;
   };

@@ -24,7 +24,7 @@
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/maphistory.h"
 #include "terrain/profilestate.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain::testing {
@@ -39,7 +39,7 @@ class TerrainTest : public ::testing::Test {
     ResetProfileState();
     ResetLandCoverTable();
     ResetMapHistory();
-    TerrainServices() = TerrainServicesRecord{};
+    TerrainPorts() = Ports{};
     core::ResetProgramSettings();
     RegisterTerrainSettings();
     ResetInternetSettings();

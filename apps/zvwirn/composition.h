@@ -3,7 +3,11 @@
 // subsystem. Start-up runs it right after it has created the main window:
 // each subsystem, in the order of building (core, geodesy, terrain, ...,
 // the main window itself), registers its commands, windows and listeners
-// with the shell, and every port a lower subsystem declares is bound here.
+// with the shell, and every port a subsystem declares is bound here.
+#include <QString>
+
+#include <vector>
+
 namespace mainwindow {
 class frmMain;
 }
@@ -16,5 +20,20 @@ void ComposeProgram(mainwindow::frmMain& main);
 // bound to its own state, in start-up's order. Runs before start-up, whose
 // first reads (the coordinate system) come before the main window exists.
 void RegisterProgramSettings();
+
+// A command (control name) or port (subsystem.name) that no subsystem of this
+// build provides yet, and the subsystem whose Parts will.
+struct NotBuilt {
+  const char* name;
+  const char* subsystem;
+};
+// The one list of what the program does not do yet; it shrinks as subsystems land.
+const std::vector<NotBuilt>& NotBuiltYet();
+
+// What a composition left undone: every menu item and toolbar command of the
+// main window without a registered command and every unbound port, unless it
+// stands in the list; and every entry of the list that is in fact provided
+// (the list must stay true). Empty when the program is whole.
+std::vector<QString> CompositionGaps(const mainwindow::frmMain& main, const std::vector<NotBuilt>& notBuilt);
 
 }  // namespace zvwirn

@@ -25,6 +25,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
@@ -37,9 +38,13 @@
 #include "geodesy/geodesystate.h"
 #include "mainwindow/ui/programstartup.h"
 #include "platform/archive.h"
+#include "pictures/ports.h"
+#include "platform/ports.h"
+#include "radiolink/ports.h"
 #include "terrain/extract/extract.h"
 #include "terrain/mapfile.h"
 #include "terrain/maphistory.h"
+#include "terrain/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
 #include "terrain/ui/frmGrid.h"
@@ -55,6 +60,16 @@ QWidget* ShownWindow(const char* name) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == QLatin1String(name) && w->isVisible()) return w;
   return nullptr;
+}
+
+// Every port unbound, as before the composition.
+void ResetPorts() {
+  core::CorePorts() = core::Ports();
+  pictures::PicturePorts() = pictures::Ports();
+  platform::PlatformPorts() = platform::Ports();
+  radiolink::RadiolinkPorts() = radiolink::Ports();
+  terrain::TerrainPorts() = terrain::Ports();
+  terrain::SetMapDialogModalRunnerForTests(nullptr);
 }
 
 void ResetCursor() {
@@ -79,11 +94,7 @@ class MainWindowBindingTest : public terrain::testing::TerrainTest {
     core::MakerLibrary::Instance().SetLibraryPathForTests(ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so"));
     core::ResetJobControl();
     core::TextState().IsMainProgram = -1;
-    core::JobSizes() = core::JobSizeProviders();
-    terrain::ExtractionHooksRecord() = terrain::ExtractionHooks{};
-    terrain::MapDialogHooksRecord() = terrain::MapDialogHooks{};
-    terrain::MapHistoryHooksRecord() = terrain::MapHistoryHooks{};
-    terrain::GridWindowHooksRecord() = terrain::GridWindowHooks{};
+    ResetPorts();
     ResetCursor();
     main = std::make_unique<mainwindow::frmMain>();
     main->ExitGraceSeconds = 0;
@@ -97,12 +108,7 @@ class MainWindowBindingTest : public terrain::testing::TerrainTest {
     main.reset();
     core::SetJobUi(nullptr);
     core::SetDialogRunner({});
-    core::JobSizes() = core::JobSizeProviders();
-    terrain::ExtractionHooksRecord() = terrain::ExtractionHooks{};
-    terrain::MapDialogHooksRecord() = terrain::MapDialogHooks{};
-    terrain::MapHistoryHooksRecord() = terrain::MapHistoryHooks{};
-    terrain::GridWindowHooksRecord() = terrain::GridWindowHooks{};
-    platform::SetUnzipPasswordPrompt({});
+    ResetPorts();
     core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
     TerrainTest::TearDown();
   }
@@ -159,8 +165,8 @@ TEST_F(MainWindowBindingTest, AMapLoadUpdatesTheJobSizes) {
   core::SetDialogRunner(runner);
   Item("mnuFileOpenMap")->trigger();
   ASSERT_EQ(messages.size(), 1);  // the report of the loaded map
-  EXPECT_EQ(core::JobSizes().ElevationGridLastColumn(), 399);
-  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 299);
+  EXPECT_EQ(core::CorePorts().ElevationGridLastColumn(), 399);
+  EXPECT_EQ(core::CorePorts().ElevationGridLastRow(), 299);
   EXPECT_EQ(core::CurrentJobUi().ElevationGridLastRow(), 299);
 }
 
@@ -168,7 +174,7 @@ TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAn
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;
   terrain::TerrainState().UseLandCover = 0;
-  terrain::MapDialogHooksRecord().RunModal = [](QDialog*) { return int(QDialog::Rejected); };
+  terrain::SetMapDialogModalRunnerForTests([](QDialog*) { return int(QDialog::Rejected); });
   EXPECT_FALSE(Item("mnuFileMapPrev")->isEnabled());
   const QImage inactivePrevious = main->Image1[9]->pixmap().toImage();
 
@@ -191,13 +197,13 @@ TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAn
   EXPECT_EQ(ShownWindow("frmMapPro"), nullptr);  // the dialog unloads itself
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_TRUE(main->menu[1]->menuAction()->isEnabled());  // the job ended
-  EXPECT_EQ(core::JobSizes().ElevationGridLastColumn(), 119);
-  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 99);
+  EXPECT_EQ(core::CorePorts().ElevationGridLastColumn(), 119);
+  EXPECT_EQ(core::CorePorts().ElevationGridLastRow(), 99);
   EXPECT_TRUE(Item("mnuFileMapPrev")->isEnabled());
   EXPECT_TRUE(Item("mnuFileMapNext")->isEnabled());
 
   extract("10", "60", "50");
-  EXPECT_EQ(core::JobSizes().ElevationGridLastRow(), 49);
+  EXPECT_EQ(core::CorePorts().ElevationGridLastRow(), 49);
   ASSERT_EQ(terrain::MapHistory().entries.size(), 2u);
   // Second of two maps: the previous-map button is active.
   EXPECT_NE(main->Image1[9]->pixmap().toImage(), inactivePrevious);
@@ -217,20 +223,20 @@ TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAn
 }
 
 TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {
-  ASSERT_TRUE(terrain::ExtractionHooksRecord().SrtmWarningHeading);
-  EXPECT_EQ(terrain::ExtractionHooksRecord().SrtmWarningHeading(),
+  ASSERT_TRUE(terrain::TerrainPorts().SrtmWarningHeading);
+  EXPECT_EQ(terrain::TerrainPorts().SrtmWarningHeading(),
             QString::fromUtf8("گزینه - اینترنت - SRTM"));
   // The warning as the extraction shows it: a folder other than the local
   // SRTM folder while downloads are on.
   terrain::InternetSettings().SRTMinternet = 1;
   terrain::InternetSettings().SRTMlocalPath = Path(QStringLiteral("srtm/x.hgt"));
   bool optionsShown = false;
-  terrain::ExtractionHooksRecord().ShowSrtmOptions = [&] { optionsShown = true; };
   core::SetMessageSink([this](const QString& prompt, int32_t) {
     messages << prompt;
     return int32_t(core::vbCancel);
   });
   terrain::ExtractionRequest request;
+  request.showSrtmOptions = [&] { optionsShown = true; };
   request.layerTypes = {terrain::kLayerSrtm, 0, 0, 0, 0};
   request.layerFolders[0] = Path(QStringLiteral("elsewhere/"));
   EXPECT_EQ(terrain::RunMapExtraction(request), terrain::ExtractionOutcome::kCancelled);
@@ -408,14 +414,14 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_EQ(t.LandCoverGrid.width(), t.UseLandCover != 0 ? 513 : 1);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, 9.25f);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
-  EXPECT_TRUE(core::JobSizes().ElevationGridLastRow);  // bound at start-up
+  EXPECT_TRUE(core::CorePorts().ElevationGridLastRow);  // bound at start-up
 
   core::StartupState().StartupFinished = 0;
   delete startup.mainWindow();
   core::SetMessageSink(old);
   core::SetJobUi(nullptr);
   core::SetRecentFilesUi(nullptr);
-  core::JobSizes() = core::JobSizeProviders();
+  ResetPorts();
   core::SetProgramFolderForTests(QString());
   core::SetSettingsFilePath(QString());
   core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
@@ -593,5 +599,46 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
 }
 
 
+
+// The whole program: every menu item and toolbar button has its command and
+// every port is bound, except what the one list of things not built yet
+// names; and that list names nothing the program does.
+TEST_F(MainWindowTest, EveryCommandAndPortIsProvidedOrListedAsNotBuilt) {
+  OpenMainWindow m;
+  const std::vector<QString> gaps = zvwirn::CompositionGaps(m.w, zvwirn::NotBuiltYet());
+  for (const QString& gap : gaps) ADD_FAILURE() << gap.toStdString();
+}
+
+// The check itself: a registry with one command missing, a port left
+// unbound, or a list that names something the program does, is caught.
+TEST_F(MainWindowTest, AnIncompleteCompositionIsCaught) {
+  OpenMainWindow m;
+  const auto mentions = [](const std::vector<QString>& gaps, const char* name) {
+    for (const QString& gap : gaps)
+      if (gap.contains(QLatin1String(name))) return true;
+    return false;
+  };
+  // Commands missing from the registry: a main window nothing was registered with.
+  mainwindow::frmMain fresh;
+  std::vector<QString> gaps = zvwirn::CompositionGaps(fresh, zvwirn::NotBuiltYet());
+  EXPECT_TRUE(mentions(gaps, "command mnuFileOpenMap is not provided"));
+  EXPECT_TRUE(mentions(gaps, "command mnuCoor is not provided"));
+
+  // A port left unbound.
+  const auto saved = terrain::TerrainPorts();
+  terrain::TerrainPorts().EnterPosition = nullptr;
+  gaps = zvwirn::CompositionGaps(m.w, zvwirn::NotBuiltYet());
+  EXPECT_EQ(gaps, std::vector<QString>{QStringLiteral("port terrain.EnterPosition is not provided")});
+  terrain::TerrainPorts() = saved;
+
+  // The list must stay true: an entry the program provides, or one that names nothing.
+  std::vector<zvwirn::NotBuilt> list = zvwirn::NotBuiltYet();
+  list.push_back({"mnuData", "terrain"});
+  list.push_back({"mnuNoSuchItem", "nowhere"});
+  gaps = zvwirn::CompositionGaps(m.w, list);
+  EXPECT_TRUE(mentions(gaps, "command mnuData is provided but listed as not built"));
+  EXPECT_TRUE(mentions(gaps, "mnuNoSuchItem is neither a command nor a port"));
+  EXPECT_EQ(gaps.size(), 2u);
+}
 
 }  // namespace

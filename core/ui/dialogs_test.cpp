@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/programsettings.h"
+#include "core/ports.h"
 #include "core/ui/inputs.h"
 #include "testsupport/testsupport.h"
 
@@ -158,11 +159,11 @@ TEST(SetTextSelectAll, TrimmedAndSelected) {
 TEST(ShowConversionTool, HandsTheBoxToTheRegisteredOpener) {
   QLineEdit a, b;
   std::vector<QLineEdit*> opened;
-  auto old = core::SetConversionToolOpener([&](QLineEdit* t) { opened.push_back(t); });
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* t) { opened.push_back(t); };
   core::ShowConversionTool(&a);
   core::ShowConversionTool(&b);
   EXPECT_EQ(opened, (std::vector<QLineEdit*>{&a, &b}));
-  core::SetConversionToolOpener(old);
+  core::CorePorts().OpenConversionTool = nullptr;
 }
 
 }  // namespace

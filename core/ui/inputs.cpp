@@ -3,15 +3,10 @@
 #include <QLineEdit>
 
 #include "core/numbertext.h"
+#include "core/ports.h"
 #include "core/rounding.h"
 
 namespace core {
-namespace {
-ConversionToolOpener& Opener() {
-  static ConversionToolOpener opener;
-  return opener;
-}
-}  // namespace
 
 double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
   double v = 0;
@@ -33,15 +28,9 @@ void SetTextSelectAll(const QVariant& value, QLineEdit* box) {
   box->setSelection(0, int(text.size()));
 }
 
-ConversionToolOpener SetConversionToolOpener(ConversionToolOpener opener) {
-  ConversionToolOpener old = Opener();
-  Opener() = std::move(opener);
-  return old;
-}
-
 void ShowConversionTool(QLineEdit* box) {
   try {
-    if (Opener()) Opener()(box);
+    CorePorts().OpenConversionTool(box);
   } catch (...) {
   }
 }

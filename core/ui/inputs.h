@@ -16,10 +16,8 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box);
 // Writes the value's text, trimmed, and selects all of it so typing replaces it.
 void SetTextSelectAll(const QVariant& value, QLineEdit* box);
 
-// Opens the unit-conversion tool for the box; the conversion window's owner
-// registers how it is opened (it reads the box and writes its result back).
+// Opens the unit-conversion tool for the box through core's port (the
+// conversion window reads the box and writes its result back).
 void ShowConversionTool(QLineEdit* box);
-using ConversionToolOpener = std::function<void(QLineEdit* target)>;
-ConversionToolOpener SetConversionToolOpener(ConversionToolOpener opener);
 
 }  // namespace core

@@ -20,6 +20,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ports.h"
 #include "core/ui/inputs.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/ui/frmConversion.h"
@@ -73,7 +74,7 @@ class GeodesyWindows : public testing::Test {
     core::JobState() = 0;
     core::SetProgramFolderForTests(QString());
     core::SetDialogRunner({});
-    core::SetConversionToolOpener({});
+    core::CorePorts().OpenConversionTool = nullptr;
   }
   QTemporaryDir dir_;
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/numbertext.h"
+#include "core/ports.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
@@ -62,13 +63,14 @@ void CloseOpenConversionWindow() {
 }  // namespace
 
 void InstallConversionTool() {
-  core::SetConversionToolOpener([](QLineEdit* box) {
+  core::CorePorts().OpenConversionTool = [](QLineEdit* box) {
     ConversionTarget() = box;
     CloseOpenConversionWindow();
     frmConversion window(box ? box->window() : nullptr, box);
     OpenConversionWindow() = &window;
     window.exec();
-  });
+  };
+
 }
 
 frmConversion* ShowConversionToolFromMenu(QWidget* owner) {

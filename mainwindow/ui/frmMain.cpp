@@ -415,11 +415,14 @@ void frmMain::RegisterCommand(const QString& controlName, core::CommandHandler h
   commands_[controlName] = std::move(handler);
 }
 
-bool frmMain::HasCommand(const QString& controlName) const { return commands_.count(controlName) != 0; }
+bool frmMain::HasCommand(const QString& controlName) const {
+  const auto it = commands_.find(controlName);
+  return it != commands_.end() && it->second;
+}
 
 bool frmMain::RunCommand(const QString& controlName, int index) {
   const auto it = commands_.find(controlName);
-  if (it == commands_.end()) return false;
+  if (it == commands_.end() || !it->second) return false;
   // A copy: the handler may register commands again while it runs.
   const core::CommandHandler handler = it->second;
   handler(index);

@@ -22,13 +22,7 @@
 #include "core/ui/frmSplash.h"
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
-#include "geodesy/utm.h"
 #include "mainwindow/ui/frmMain.h"
-#include "pictures/colorscales.h"
-#include "terrain/landcover/landcover.h"
-#include "terrain/landcover/landcoverclasses.h"
-#include "terrain/terrainstate.h"
-#include "terrain/internet/updatecheck.h"
 
 namespace mainwindow {
 
@@ -90,63 +84,6 @@ void ProgramStartup::PumpEvents() { QCoreApplication::processEvents(); }
 void ProgramStartup::EndProgram(int code) {
   ended = true;
   exitCode = code;
-}
-
-void ProgramStartup::SelectCoordinateSystem(const QString& name) {
-  QString n = name;
-  geodesy::SelectCoordinateSystem(n);
-}
-
-void ProgramStartup::SetupLandCoverGrid() { terrain::SetupLandCoverGrid(); }
-void ProgramStartup::InitLandCoverClasses() { terrain::InitLandCoverClasses(); }
-void ProgramStartup::LoadLandCoverHeights() { terrain::GetLandCoverHeight(-2); }
-
-// The network model (new default project, opening a network file) comes with
-// its own subsystem; until then the project stays empty and nothing opens.
-// What a new default project gives the terrain model is done here already, so
-// that a new user's map starts at the home position with the home size.
-void ProgramStartup::CreateNewNetwork() {
-  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
-  terrain::TerrainStateRecord& t = terrain::TerrainState();
-  t.MapRecord.Mapmode = 5;
-  t.MapRecord.con = 30;
-  t.MapRecord.bri = 70;
-  t.MapRecord.light = 335;
-  t.MapRecord.CentreLongitude = settings.HomeLon;
-  t.MapRecord.CentreLatitude = settings.HomeLat;
-  t.MapRecord.SizeKm = settings.HomeSize;
-  t.ElevationGrid.Resize(513, 513);
-  if (t.UseLandCover != 0)
-    t.LandCoverGrid.Resize(513, 513);
-  else
-    t.LandCoverGrid.Resize(1, 1);
-}
-void ProgramStartup::OpenNetworkFile(const QString& /*path*/) {}
-
-// Picture windows come with the map-picture subsystem; until then a picture
-// named on the command line is not opened.
-void ProgramStartup::OpenPicture(const QString& /*path*/) {}
-
-void ProgramStartup::PutCursorAtMapCentre() {
-  const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
-  if (main_) main_->SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);
-}
-
-// GPS, position sharing and APRS come with the live-position subsystem;
-// until then no connection is opened.
-void ProgramStartup::StartGpsAndMulticast() {}
-void ProgramStartup::ConnectAprsServer() {}
-
-void ProgramStartup::LoadSignalColorFile() { pictures::LoadSignalColorFile(); }
-
-void ProgramStartup::CheckForUpdateSilently() { terrain::CheckForUpdate(false); }
-
-// The batch job runner comes with the route and batch subsystem. It runs the
-// jobs and ends the program; until then the program ends at once.
-void ProgramStartup::RunBatchJobs(const QString& path) {
-  std::fprintf(stdout, "zvwirn: batch job file %s: the batch job runner is not part of this build; ending\n",
-               qPrintable(QDir::toNativeSeparators(path)));
-  EndProgram(0);
 }
 
 bool DeliverEventGuarded(const std::function<bool()>& deliver) {

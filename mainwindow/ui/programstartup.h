@@ -1,9 +1,8 @@
 #pragma once
-// The planning program's start-up with its real windows: the splash window,
-// the main window, and the services of the other subsystems that start-up
-// calls. Services whose subsystem has not landed yet are small placeholders
-// that say so. Right after it creates the main window, start-up runs the
-// program's composition, which plugs every subsystem into it.
+// The planning program's start-up with its real windows: the splash window
+// and the main window. Right after it creates the main window, start-up runs
+// the program's composition, which plugs every subsystem into it and binds
+// the services start-up asks of them (core's ports).
 #include <QApplication>
 #include <QPointer>
 #include <QStringList>
@@ -34,19 +33,6 @@ class ProgramStartup : public core::StartupServices {
   void PumpEvents() override;
   void EndProgram(int exitCode) override;
 
-  void SelectCoordinateSystem(const QString& name) override;
-  void SetupLandCoverGrid() override;
-  void InitLandCoverClasses() override;
-  void LoadLandCoverHeights() override;
-  void CreateNewNetwork() override;
-  void OpenNetworkFile(const QString& path) override;
-  void OpenPicture(const QString& path) override;
-  void PutCursorAtMapCentre() override;
-  void StartGpsAndMulticast() override;
-  void ConnectAprsServer() override;
-  void LoadSignalColorFile() override;
-  void CheckForUpdateSilently() override;
-  void RunBatchJobs(const QString& path) override;
 
   bool ended = false;  // EndProgram was called
   int exitCode = 0;

@@ -17,7 +17,6 @@
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcover.h"
-#include "terrain/terrainservices.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
 
@@ -50,7 +49,6 @@ class DownloadExtractTest : public testing::TerrainTest {
     QDir().mkpath(temp_);
     qputenv("TMPDIR", QFile::encodeName(temp_));
     core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-    ExtractionHooksRecord() = ExtractionHooks{};
     core::ProgramSettings().ConnectionFlags = 3;
     core::ProgramSettings().UserAgent = QStringLiteral("Zavrel-Test");
     server_ = Path(QStringLiteral("server"));

@@ -21,7 +21,7 @@
 #include "terrain/libraryrecords.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 
 namespace terrain {
 namespace {
@@ -32,11 +32,6 @@ constexpr char kNoMemoryHex[] =
     "062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
 
 }  // namespace
-
-ExtractionHooks& ExtractionHooksRecord() {
-  static ExtractionHooks hooks;
-  return hooks;
-}
 
 MapEdges ComputeExtractionEdges() {
   TerrainStateRecord& s = TerrainState();
@@ -110,7 +105,7 @@ SrtmFolderCheck CheckSrtmFolders(const std::array<int16_t, kElevationLayerCount>
 
 ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   TerrainStateRecord& s = TerrainState();
-  ExtractionHooks& hooks = ExtractionHooksRecord();
+  const Ports& ports = TerrainPorts();
 
   // Every question is asked and every check made before the current map is
   // touched, so that a cancel leaves it as it was.
@@ -130,14 +125,14 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     core::SaveProgramSetting(QStringLiteral("DRV%1").arg(i));
     core::SaveProgramSetting(QStringLiteral("DATASOURCE%1").arg(i));
   }
-  const QString heading = hooks.SrtmWarningHeading ? hooks.SrtmWarningHeading()
+  const QString heading = ports.SrtmWarningHeading ? ports.SrtmWarningHeading()
                                                    : QStringLiteral("Options - Internet - SRTM");
   const SrtmFolderCheck srtm = CheckSrtmFolders(s.ElevationLayerTypes, s.ElevationLayerFolders, heading);
   if (!srtm.warning.isEmpty() &&
       core::ShowMessage(srtm.warning, core::vbOKCancel | core::vbExclamation) == core::vbCancel) {
-    if (hooks.UnloadDialog) hooks.UnloadDialog();
+    if (request.unloadDialog) request.unloadDialog();
     InternetSettings().InternetOptionsPage = 2;
-    if (hooks.ShowSrtmOptions) hooks.ShowSrtmOptions();
+    if (request.showSrtmOptions) request.showSrtmOptions();
     return ExtractionOutcome::kCancelled;
   }
 
@@ -153,7 +148,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   }
 
   core::BeginJob(4);
-  if (hooks.HideDialog) hooks.HideDialog();
+  if (request.hideDialog) request.hideDialog();
   s.PendingMapRecord.adjust = uint8_t((request.adjustUnits ? 1 : 0) + 2 * (request.mergePictures ? 1 : 0) +
                                       4 * (request.greyPage ? 1 : 0));
   s.MapRecord = s.PendingMapRecord;
@@ -161,7 +156,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   s.MapModified = -1;
   s.ElevationGrid.swap(fresh);
   fresh = ElevationGrid();
-  if (hooks.UnloadDialog) hooks.UnloadDialog();
+  if (request.unloadDialog) request.unloadDialog();
 
   if (s.NoDataElevation != 0 && !FillGridNoData(s.NoDataElevation)) {
     core::JobState() = 0;
@@ -185,7 +180,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     }
   }
 
-  if ((s.MapRecord.adjust & 1) && hooks.AdjustUnitHeights) hooks.AdjustUnitHeights();
+  if (s.MapRecord.adjust & 1) ports.AdjustUnitHeights();
 
   core::BeginJob(4);
   s.MapRecord.hmin = 9999;
@@ -201,13 +196,13 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   if (s.MapRecord.hmin > s.MapRecord.hmax) s.MapRecord.hmin = s.MapRecord.hmax = s.NoDataElevation;
   s.MapRecord.minx = s.MapRecord.hmin;
   s.MapRecord.maxx = s.MapRecord.hmax;
-  if (TerrainServices().RebuildColorThresholds) TerrainServices().RebuildColorThresholds();
+  TerrainPorts().RebuildColorThresholds();
 
-  if (hooks.DrawMapPicture) hooks.DrawMapPicture(MapPictureFileName());
-  if ((s.MapRecord.adjust & 2) && hooks.ShowMergeDialog) hooks.ShowMergeDialog();
-  if ((s.MapRecord.adjust & 4) && hooks.GreyActivePicture) hooks.GreyActivePicture();
+  if (ports.DrawMapPicture) ports.DrawMapPicture(MapPictureFileName());
+  if (s.MapRecord.adjust & 2) ports.ShowMergeDialog();
+  if (s.MapRecord.adjust & 4) ports.GreyActivePicture();
   LoadLandCover();
-  if (hooks.RedrawNetworkIfSmall) hooks.RedrawNetworkIfSmall();
+  ports.RedrawNetworkIfSmall();
   UpdateMapHistory(0);
   // The land-cover load ends its own job, which already restored the
   // interface and said "completed"; a second end would find the job state 0

@@ -15,24 +15,6 @@
 
 namespace terrain {
 
-// ---- What the pipeline asks of the windows -------------------------------
-// Bound by the windows layer; every member may stay empty (then that step is
-// passed over), so the pipeline runs on its own in tests.
-struct ExtractionHooks {
-  std::function<void()> HideDialog;        // the map properties dialog hides
-  std::function<void()> UnloadDialog;      // ... and is unloaded
-  // Menu caption of Options, " - ", Internet entry, " - SRTM" (heading of the
-  // SRTM folder warning); empty gives the English words.
-  std::function<QString()> SrtmWarningHeading;
-  std::function<void()> ShowSrtmOptions;   // the internet options at the SRTM page, modally
-  std::function<void()> AdjustUnitHeights; // raise the units' ground heights from the new grid
-  std::function<void(const QString& pictureFile)> DrawMapPicture;
-  std::function<void()> ShowMergeDialog;   // adjust bit value 2
-  std::function<void()> GreyActivePicture; // adjust bit value 4
-  std::function<void()> RedrawNetworkIfSmall;  // auto redraw ticked and at most 50 units
-};
-ExtractionHooks& ExtractionHooksRecord();
-
 // What the Extract button hands to the pipeline: the dialog's values.
 struct ExtractionRequest {
   int32_t nx = 400;
@@ -43,6 +25,12 @@ struct ExtractionRequest {
   bool ignoreMissing = false;  // Check2
   std::array<int16_t, kElevationLayerCount> layerTypes{};
   std::array<QString, kElevationLayerCount> layerFolders{};
+  // What the dialog does during the run; each may stay empty. The other
+  // windows' steps (SRTM warning heading, unit heights, the map picture,
+  // merging, the grey page, the network redraw) are terrain's ports.
+  std::function<void()> hideDialog;       // the map properties dialog hides
+  std::function<void()> unloadDialog;     // ... and is unloaded
+  std::function<void()> showSrtmOptions;  // the internet options at the SRTM page, modally
 };
 
 enum class ExtractionOutcome {

@@ -45,7 +45,6 @@ class ExtractTest : public testing::TerrainTest {
     core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;  // tests never fetch
-    ExtractionHooksRecord() = ExtractionHooks{};
     ResetMapHistory();
     core::SetMessageSink([this](const QString& prompt, int32_t style) {
       messages << prompt;
@@ -488,8 +487,8 @@ TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
   InternetSettings().SRTMlocalPath = "/data/srtm/";
   Layer(r, 0, kLayerSrtm, "/elsewhere/tiles");
   bool optionsShown = false;
-  ExtractionHooksRecord().ShowSrtmOptions = [&] { optionsShown = true; };
-  ExtractionHooksRecord().SrtmWarningHeading = [] { return QStringLiteral("Options - Internet - SRTM"); };
+  r.showSrtmOptions = [&] { optionsShown = true; };
+  TerrainPorts().SrtmWarningHeading = [] { return QStringLiteral("Options - Internet - SRTM"); };
   core::SetMessageSink([this](const QString& prompt, int32_t style) {
     messages << prompt;
     styles.push_back(style);

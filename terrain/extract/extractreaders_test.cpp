@@ -202,9 +202,9 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   std::vector<std::pair<int, int>> pictures;
   int enabled = 0;
   std::vector<int> opened;
-  MapHistoryHooksRecord().EnableMenus = [&] { ++enabled; };
-  MapHistoryHooksRecord().SetToolbarPictures = [&](int16_t p, int16_t n) { pictures.push_back({p, n}); };
-  MapHistoryHooksRecord().OpenMapDialog = [&](const QString&, const MapHistoryEntry& e) { opened.push_back(e.nx); };
+  TerrainPorts().EnableMapHistoryMenus = [&] { ++enabled; };
+  TerrainPorts().SetMapHistoryPictures = [&](int16_t p, int16_t n) { pictures.push_back({p, n}); };
+  TerrainPorts().OpenMapHistoryDialog = [&](const QString&, const MapHistoryEntry& e) { opened.push_back(e.nx); };
   TerrainState().MapFilePath.clear();
   for (int n : {100, 200, 300}) {
     TerrainState().ElevationGrid.Resize(n, 50);
@@ -231,7 +231,7 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   pictures.clear();
   UpdateMapHistory(0);
   EXPECT_EQ(pictures.back(), std::make_pair(2, 3));  // one entry: both inactive
-  MapHistoryHooksRecord() = MapHistoryHooks{};
+  TerrainPorts() = Ports{};
 }
 
 TEST_F(ReaderTest, CityListTextsAndNumbers) {

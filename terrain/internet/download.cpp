@@ -10,6 +10,7 @@
 
 #include "core/paths.h"
 #include "core/jobs.h"
+#include "core/ports.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/system.h"
@@ -17,7 +18,7 @@
 #include "platform/archive.h"
 #include "platform/internet.h"
 #include "terrain/internet/internetservers.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 
 namespace terrain {
 namespace {
@@ -44,7 +45,6 @@ constexpr int16_t kDownloadJobKind = 19;
 struct DownloadState {
   std::unique_ptr<platform::InternetSession> InternetSessionHandle;
   std::unique_ptr<platform::FtpConnection> FtpConnectionHandle;
-  ImageConverter Converter;
   bool EndJobListenerAdded = false;
 };
 
@@ -116,11 +116,9 @@ void EnsureEndJobListener() {
   DownloadState& st = State();
   if (st.EndJobListenerAdded) return;
   st.EndJobListenerAdded = true;
-  core::SetFtpConnectionCloser([] {
-    const bool wasOpen = FtpConnectionOpen();
-    CloseFtpConnection();
-    return wasOpen;
-  });
+  // The composition root binds this too; a download outside the program
+  // (tests, tools) still has its connection closed with its job.
+  core::CorePorts().CloseFtpConnection = CloseSharedFtpConnection;
 }
 
 // Opens the request of a network address: through the shared FTP connection
@@ -193,11 +191,17 @@ void CloseInternetSession() { State().InternetSessionHandle.reset(); }
 
 void CloseFtpConnection() { State().FtpConnectionHandle.reset(); }
 
+bool CloseSharedFtpConnection() {
+  const bool wasOpen = FtpConnectionOpen();
+  CloseFtpConnection();
+  return wasOpen;
+}
+
 bool InternetSessionOpen() { return State().InternetSessionHandle != nullptr; }
 bool FtpConnectionOpen() { return State().FtpConnectionHandle != nullptr; }
 
 void BindDownloadServices() {
-  TerrainServicesRecord& services = TerrainServices();
+  Ports& services = TerrainPorts();
   services.DownloadFile = [](const QString& address, const QString& localFile, const QString& caption) {
     return DownloadFile(address, localFile, caption, false, true, false);
   };
@@ -206,7 +210,6 @@ void BindDownloadServices() {
   };
 }
 
-void SetImageConverter(ImageConverter converter) { State().Converter = std::move(converter); }
 
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
                      bool showStatus, bool keepProgress) {
@@ -345,8 +348,8 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     result = DownloadFailed;
   } else if (!file.commit()) {
     result = DownloadFailed;
-  } else if (pngAsJpeg && st.Converter) {
-    st.Converter(localPath, localPath);
+  } else if (pngAsJpeg && TerrainPorts().ConvertImage) {
+    TerrainPorts().ConvertImage(localPath, localPath);
   }
   request.reset();
   PumpEvents();

@@ -51,21 +51,18 @@ void CloseInternetSession();
 // Drops the FTP connection shared by the downloads of one long job; the job
 // control calls it when the job ends.
 void CloseFtpConnection();
+// Closes it when it is open (at the end of every job); true when it was.
+bool CloseSharedFtpConnection();
 
 // Whether a shared session / FTP connection is open now (for tests and the
 // options dialog).
 bool InternetSessionOpen();
 bool FtpConnectionOpen();
 
-// Binds the download and unzip hooks of the terrain services (used by the
-// land-cover loader) to DownloadFile, run as its own job with the status
-// shown and no box, and to the archive layer.
+// Binds terrain's download and unzip ports (used by the land-cover loader)
+// to DownloadFile, run as its own job with the status shown and no box, and
+// to the archive layer.
 void BindDownloadServices();
 
-// Replaces the picture converter used when a PNG arrives under a .jpg name
-// (the picture subsystem binds the real one: it rewrites the file in place as
-// a 24-bit JPEG). The default leaves the file as it arrived.
-using ImageConverter = std::function<bool(const QString& source, const QString& target)>;
-void SetImageConverter(ImageConverter converter);
 
 }  // namespace terrain

@@ -18,6 +18,7 @@
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/internetservers.h"
+#include "terrain/ports.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -163,10 +164,10 @@ TEST_F(DownloadTest, AnswerIsCheckedAgainstTheLocalName) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
   QStringList converted;
-  SetImageConverter([&](const QString& source, const QString&) {
+  TerrainPorts().ConvertImage = [&](const QString& source, const QString&) {
     converted << QFileInfo(source).fileName();
     return true;
-  });
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.remote + std::string(" -> ") + c.local);
     const QString local = Out(QString::fromLatin1(c.local));
@@ -174,7 +175,7 @@ TEST_F(DownloadTest, AnswerIsCheckedAgainstTheLocalName) {
     EXPECT_EQ(QFileInfo::exists(local), c.result == DownloadDone);
     core::EndJob();
   }
-  SetImageConverter(nullptr);
+  TerrainPorts().ConvertImage = nullptr;
   EXPECT_EQ(converted, QStringList{QStringLiteral("t10.jpg")});
   EXPECT_EQ(LeftoversIn(out_).size(), 5) << LeftoversIn(out_).join(QLatin1Char(' ')).toStdString();
 }

@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
+#include "terrain/ports.h"
 
 namespace terrain {
 namespace {
@@ -176,7 +177,7 @@ void CheckForUpdate(bool interactive) {
   if (core::FileExists(working)) {
     // The updater replaces the program's files: only once the main window's
     // normal exit went through, so that nothing unsaved is lost.
-    if (!services.UnloadMainWindow || !services.UnloadMainWindow()) return;
+    if (!TerrainPorts().UnloadMainWindow()) return;
     if (services.StartProgram) services.StartProgram(working, {EditionCode() + QLatin1Char(',') + DownloadAddress()});
     if (services.EndProgram) services.EndProgram();
     return;

@@ -11,13 +11,10 @@
 
 namespace terrain {
 
-// What the check needs from the main window and the platform; the main
-// window binds the first, the others have working defaults.
+// What the check needs from the platform, with working defaults that tests
+// replace. The main window's exit before the hand-over is terrain's port
+// UnloadMainWindow.
 struct UpdateCheckServicesRecord {
-  // Runs the main window's normal exit (confirmation, saving the settings,
-  // the offer to save the project); true when the window really closed.
-  // Unbound: the exit counts as refused, so nothing is handed over.
-  std::function<bool()> UnloadMainWindow;
   // Starts a program with its arguments without waiting; false when it could not.
   std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
   // Opens a web page in the user's browser.

@@ -14,6 +14,7 @@
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
+#include "terrain/ports.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -76,7 +77,7 @@ class UpdateCheckTest : public ::testing::Test {
       return answer_;
     });
     saved_ = UpdateCheckServices();
-    UpdateCheckServices().UnloadMainWindow = [this] {
+    TerrainPorts().UnloadMainWindow = [this] {
       ++unloads_;
       return exitGoesThrough_;
     };
@@ -96,6 +97,7 @@ class UpdateCheckTest : public ::testing::Test {
     CloseInternetSession();
     core::SetMessageSink(previousSink_);
     UpdateCheckServices() = saved_;
+    TerrainPorts().UnloadMainWindow = nullptr;
     core::SetProgramFolderForTests(QString());
     QCoreApplication::setApplicationVersion(QString());
     core::ResetProgramSettings();

@@ -18,8 +18,8 @@
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcoverclasses.h"
+#include "terrain/ports.h"
 #include "terrain/sampling.h"
-#include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -294,7 +294,7 @@ bool LoadLandCover() {
   core::BeginJob(5);
   core::JobControl().ProgressMaximum = static_cast<float>(tileCount);
 
-  const TerrainServicesRecord& services = TerrainServices();
+  const Ports& services = TerrainPorts();
   const InternetSettingsRecord& downloads = InternetSettings();
   int32_t done = 0;
   bool stopped = false;
@@ -350,7 +350,7 @@ void RefreshLandCover(bool force) {
   if (s.UseLandCover == 0) return;
   if (force || s.LandCoverGrid.LastX() != s.ElevationGrid.LastX() ||
       s.LandCoverGrid.LastY() != s.ElevationGrid.LastY()) {
-    if (TerrainServices().ClearPictureOverlays) TerrainServices().ClearPictureOverlays();
+    TerrainPorts().ClearPictureOverlays();
     LoadLandCover();
   }
 }

@@ -146,7 +146,7 @@ TEST_F(LandCoverTest, LoadLandCoverFillsTheGridFromTilesAndLeavesMissingOnesWate
 TEST_F(LandCoverTest, RefreshReloadsOnlyWhenTheGridNoLongerMatches) {
   Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
   int cleared = 0;
-  TerrainServices().ClearPictureOverlays = [&cleared] { ++cleared; };
+  TerrainPorts().ClearPictureOverlays = [&cleared] { ++cleared; };
   RefreshLandCover(false);
   EXPECT_EQ(cleared, 1);
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(11, 11));
@@ -166,11 +166,11 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
   InternetSettings().LCVlocalPath = local;
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
   QStringList addresses;
-  TerrainServices().DownloadFile = [&](const QString& address, const QString& file, const QString&) -> int16_t {
+  TerrainPorts().DownloadFile = [&](const QString& address, const QString& file, const QString&) -> int16_t {
     addresses << address;
     return WriteBytes(file, "zip") ? 1 : 0;
   };
-  TerrainServices().UnzipToFolder = [&](const QString&, const QString& folder) {
+  TerrainPorts().UnzipToFolder = [&](const QString&, const QString& folder) {
     return WriteBytes(folder + QStringLiteral("N45E010.lcv"), Tile(121, [](int, int) { return uint8_t(8); }));
   };
   Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
@@ -219,11 +219,11 @@ TEST_F(LandCoverTest, NoTileIsFetchedBeyondThePole) {
   InternetSettings().LCVinternet = 0;
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
   QStringList addresses;
-  TerrainServices().DownloadFile = [&](const QString& address, const QString&, const QString&) -> int16_t {
+  TerrainPorts().DownloadFile = [&](const QString& address, const QString&, const QString&) -> int16_t {
     addresses << address;
     return 2;
   };
-  TerrainServices().UnzipToFolder = [](const QString&, const QString&) { return false; };
+  TerrainPorts().UnzipToFolder = [](const QString&, const QString&) { return false; };
   Map(2, 41, 10.0f, 10.1f, 89.1f, 90.1f);
   ASSERT_TRUE(LoadLandCover());
   ASSERT_FALSE(addresses.isEmpty());

@@ -19,6 +19,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ports.h"
 #include "core/ui/inputs.h"
 #include "geodesy/geodesystate.h"
 #include "terrain/ports.h"
@@ -65,7 +66,7 @@ class CustomWindow : public testing::Test {
     core::JobState() = 0;
     core::SetProgramFolderForTests(QString());
     core::SetDialogRunner({});
-    core::SetConversionToolOpener({});
+    core::CorePorts().OpenConversionTool = nullptr;
   }
   QTemporaryDir dir_;
 };

@@ -1,5 +1,6 @@
 #include "terrain/ui/frmGrid.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -13,8 +14,10 @@
 
 #include "core/rounding.h"
 #include "core/ui/bidi.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -28,17 +31,27 @@ int Px(double twips) { return int(core::RoundHalfEven(twips / kTwipsPerPixel)); 
 
 QPointer<frmGrid> g_window;
 
+std::function<double()>& ClockForTests() {
+  static std::function<double()> clock;
+  return clock;
+}
+
 double Now() {
-  if (GridWindowHooksRecord().Clock) return GridWindowHooksRecord().Clock();
+  if (ClockForTests()) return ClockForTests()();
   return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+}
+
+// Moves the program's geographic cursor; false without a main window.
+bool MoveCursor(float longitude, float latitude, bool scroll) {
+  core::Shell* shell = core::CurrentShell();
+  if (!shell) return false;
+  shell->SetCursorPosition(longitude, latitude, scroll);
+  return true;
 }
 
 }  // namespace
 
-GridWindowHooks& GridWindowHooksRecord() {
-  static GridWindowHooks hooks;
-  return hooks;
-}
+void SetGridWindowClockForTests(std::function<double()> clock) { ClockForTests() = std::move(clock); }
 
 GridWindowStateRecord& GridWindowState() {
   static GridWindowStateRecord state;
@@ -153,9 +166,7 @@ void frmGrid::Fill(float longitude, float latitude, int32_t gx, int32_t gy) {
     s.RedrawAfter = now + 0.25;
     QImage view(151, 151, QImage::Format_RGB32);
     view.fill(Qt::white);
-    const QImage square = GridWindowHooksRecord().PictureAroundCursor
-                              ? GridWindowHooksRecord().PictureAroundCursor(longitude, latitude)
-                              : QImage();
+    const QImage square = TerrainPorts().PictureAroundCursor(longitude, latitude);
     if (!square.isNull()) {
       QPainter p(&view);
       p.drawImage(QRect(0, 0, 150, 150), square);
@@ -173,12 +184,11 @@ void frmGrid::MoveCursorTo(int32_t x, int32_t y, bool keepLatitude, bool keepLon
                                   : t.MapCorners.Lon[0] + (t.MapCorners.Lon[1] - t.MapCorners.Lon[0]) * float(x) / float(X);
   const float lat = keepLatitude ? s.CursorLatitude
                                  : t.MapCorners.Lat[2] + (t.MapCorners.Lat[1] - t.MapCorners.Lat[2]) * float(y) / float(Y);
-  if (GridWindowHooksRecord().SetCursorPosition) GridWindowHooksRecord().SetCursorPosition(lon, lat, -1);
+  MoveCursor(lon, lat, true);
 }
 
 void frmGrid::keyPressEvent(QKeyEvent* event) {
-  if (GridWindowHooksRecord().SwitchPictureByKey)
-    GridWindowHooksRecord().SwitchPictureByKey(event->key(), int(event->modifiers()));
+  TerrainPorts().SwitchPictureByKey(event->key(), int(event->modifiers()));
   const GridWindowStateRecord& s = GridWindowState();
   const int32_t X = TerrainState().ElevationGrid.LastX(), Y = TerrainState().ElevationGrid.LastY();
   switch (event->key()) {
@@ -223,9 +233,7 @@ void frmGrid::Command1_Click() {
   } else {
     s.SidePicture = -1;
     s.RedrawAfter = 0;
-    if (GridWindowHooksRecord().SetCursorPosition)
-      GridWindowHooksRecord().SetCursorPosition(s.CursorLongitude, s.CursorLatitude, 0);
-    else
+    if (!MoveCursor(s.CursorLongitude, s.CursorLatitude, false))
       Fill(s.CursorLongitude, s.CursorLatitude, s.CursorGridX, s.CursorGridY);
     QString caption = QStringLiteral("<");
     core::SetControlCaption(Command1, caption);
@@ -235,15 +243,17 @@ void frmGrid::Command1_Click() {
 
 void frmGrid::Command2_Click() {
   const MapRecord& m = TerrainState().MapRecord;
-  if (GridWindowHooksRecord().SetCursorPosition)
-    GridWindowHooksRecord().SetCursorPosition(m.CentreLongitude, m.CentreLatitude, -1);
+  MoveCursor(m.CentreLongitude, m.CentreLatitude, true);
 }
 
 void frmGrid::closeEvent(QCloseEvent* event) {
   GridWindowStateRecord& s = GridWindowState();
   s.Left = pos().x();
   s.Top = pos().y();
-  if (!unloadingByCode_ && GridWindowHooksRecord().UntickMenu) GridWindowHooksRecord().UntickMenu();
+  // Closed by the user, it unticks View > elevation and grid.
+  if (!unloadingByCode_)
+    if (core::Shell* shell = core::CurrentShell())
+      if (QAction* item = shell->Item(QStringLiteral("mnuViewGrid"))) item->setChecked(false);
   unloadingByCode_ = false;
   QWidget::closeEvent(event);
 }

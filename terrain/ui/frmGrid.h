@@ -16,18 +16,10 @@ class QPushButton;
 
 namespace terrain {
 
-// What the window needs from the map pictures and the main window.
-struct GridWindowHooks {
-  // Moves the geographic cursor; scroll -1 centres every picture window on it.
-  std::function<void(float longitude, float latitude, int16_t scroll)> SetCursorPosition;
-  // The 50 x 50 pixels of the active picture window centred on the cursor,
-  // or a null image when the active window is no picture or the cursor lies outside.
-  std::function<QImage(float longitude, float latitude)> PictureAroundCursor;
-  std::function<void(int key, int shift)> SwitchPictureByKey;
-  std::function<void()> UntickMenu;  // mnuViewGrid, when the user closes the window
-  std::function<double()> Clock;     // seconds since midnight (tests replace it)
-};
-GridWindowHooks& GridWindowHooksRecord();
+// The window moves the geographic cursor through the shell (core/ui/shell.h)
+// and asks the map pictures through terrain's ports. Tests replace its clock
+// (seconds since midnight); null restores the real one.
+void SetGridWindowClockForTests(std::function<double()> clock);
 
 // Program-wide state kept for the window while the program runs.
 struct GridWindowStateRecord {

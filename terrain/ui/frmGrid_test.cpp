@@ -2,15 +2,19 @@
 // click, the side picture and where the window reopens.
 #include "terrain/ui/frmGrid.h"
 
+#include <QAction>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/fakeshell.h"
 
 namespace terrain {
 namespace {
@@ -19,11 +23,6 @@ void PressKey(QWidget* w, int key) {
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
   QApplication::sendEvent(w, &press);
 }
-
-struct Move {
-  float lon, lat;
-  int16_t scroll;
-};
 
 class GridWindowTest : public ::testing::Test {
  protected:
@@ -38,16 +37,17 @@ class GridWindowTest : public ::testing::Test {
     s.MapCorners.Lat = {46, 46, 45, 45};
     s.MapRecord.CentreLongitude = 10.5f;
     s.MapRecord.CentreLatitude = 45.5f;
-    GridWindowHooksRecord() = GridWindowHooks{};
-    GridWindowHooksRecord().SetCursorPosition = [this](float lon, float lat, int16_t scroll) {
-      moves.push_back({lon, lat, scroll});
-    };
+    TerrainPorts() = Ports{};
+    shell = std::make_unique<testsupport::FakeShell>();
   }
   void TearDown() override {
     if (frmGrid* w = frmGrid::Instance()) delete w;
-    GridWindowHooksRecord() = GridWindowHooks{};
+    shell.reset();
+    TerrainPorts() = Ports{};
   }
-  std::vector<Move> moves;
+  // The cursor moves the window asked of the main window.
+  const std::vector<testsupport::FakeShell::CursorMove>& moves() const { return shell->cursorMoves; }
+  std::unique_ptr<testsupport::FakeShell> shell;
 };
 
 TEST_F(GridWindowTest, CellsAroundTheCursorAndDashesOutsideTheGrid) {
@@ -66,48 +66,47 @@ TEST_F(GridWindowTest, CellsAroundTheCursorAndDashesOutsideTheGrid) {
 TEST_F(GridWindowTest, KeysAndClicksMoveTheCursorCellByCellWithinTheGrid) {
   frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45.2f, 0, 1);
   PressKey(w, Qt::Key_Left);  // column 0 stays column 0, pictures re-centred
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_FLOAT_EQ(moves[0].lon, 10);
-  EXPECT_FLOAT_EQ(moves[0].lat, 45.2f);
-  EXPECT_EQ(moves[0].scroll, -1);
+  ASSERT_EQ(moves().size(), 1u);
+  EXPECT_FLOAT_EQ(moves()[0].longitude, 10);
+  EXPECT_FLOAT_EQ(moves()[0].latitude, 45.2f);
+  EXPECT_TRUE(moves()[0].scroll);
   PressKey(w, Qt::Key_Right);
-  EXPECT_FLOAT_EQ(moves[1].lon, 10.1f);
+  EXPECT_FLOAT_EQ(moves()[1].longitude, 10.1f);
   PressKey(w, Qt::Key_Up);
-  EXPECT_FLOAT_EQ(moves[2].lat, 45.4f);
-  EXPECT_FLOAT_EQ(moves[2].lon, 10);
+  EXPECT_FLOAT_EQ(moves()[2].latitude, 45.4f);
+  EXPECT_FLOAT_EQ(moves()[2].longitude, 10);
 
   frmGrid::ShowCursor(nullptr, 10.5f, 45.6f, 5, 3);
   w->Label1_Click(0);  // two columns west, two rows north (clamped to Y = 5)
-  EXPECT_FLOAT_EQ(moves.back().lon, 10.3f);
-  EXPECT_FLOAT_EQ(moves.back().lat, 46.0f);
+  EXPECT_FLOAT_EQ(moves().back().longitude, 10.3f);
+  EXPECT_FLOAT_EQ(moves().back().latitude, 46.0f);
   w->Label1_Click(12);  // onto its own cell's exact position
-  EXPECT_FLOAT_EQ(moves.back().lon, 10.5f);
-  EXPECT_FLOAT_EQ(moves.back().lat, 45.6f);
+  EXPECT_FLOAT_EQ(moves().back().longitude, 10.5f);
+  EXPECT_FLOAT_EQ(moves().back().latitude, 45.6f);
   w->Command2_Click();
-  EXPECT_FLOAT_EQ(moves.back().lon, 10.5f);
-  EXPECT_FLOAT_EQ(moves.back().lat, 45.5f);
+  EXPECT_FLOAT_EQ(moves().back().longitude, 10.5f);
+  EXPECT_FLOAT_EQ(moves().back().latitude, 45.5f);
 }
 
 TEST_F(GridWindowTest, EscapeKeepsTheMenuTickedAndTheWindowReopensWhereItWas) {
-  int unticked = 0;
-  GridWindowHooksRecord().UntickMenu = [&] { ++unticked; };
+  QAction* grid = shell->Item(QStringLiteral("mnuViewGrid"));
   frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
   w->move(123, 77);
   PressKey(w, Qt::Key_Escape);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(unticked, 0);
+  EXPECT_TRUE(grid->isChecked());
   EXPECT_EQ(GridWindowState().Left, 123);
   frmGrid* again = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
   EXPECT_EQ(again->pos(), QPoint(123, 77));
   again->close();  // the close box: unticks the menu
-  EXPECT_EQ(unticked, 1);
+  EXPECT_FALSE(grid->isChecked());
 }
 
 TEST_F(GridWindowTest, SidePictureWidensTheWindowAndShowsTheMagnifiedSquare) {
-  GridWindowHooksRecord().SetCursorPosition = nullptr;
+  shell.reset();  // no main window: the window fills itself
   QImage square(50, 50, QImage::Format_RGB32);
   square.fill(Qt::blue);
-  GridWindowHooksRecord().PictureAroundCursor = [&](float, float) { return square; };
+  TerrainPorts().PictureAroundCursor = [&](float, float) { return square; };
   frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
   const int narrow = w->width();
   w->Command1_Click();

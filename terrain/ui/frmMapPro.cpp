@@ -29,7 +29,6 @@
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/ports.h"
-#include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmPreferences.h"
@@ -105,16 +104,12 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
 
 }  // namespace
 
-MapDialogHooks& MapDialogHooksRecord() {
-  static MapDialogHooks hooks;
-  return hooks;
+ModalRunner& ModalRunnerForTests() {
+  static ModalRunner runner;
+  return runner;
 }
 
-void BindMapHistoryDialog(QWidget* owner) {
-  MapHistoryHooksRecord().OpenMapDialog = [owner](const QString& caption, const MapHistoryEntry& entry) {
-    frmMapPro::ShowHistoryEntry(owner, caption, entry);
-  };
-}
+void SetMapDialogModalRunnerForTests(ModalRunner runner) { ModalRunnerForTests() = std::move(runner); }
 
 frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmMapPro"));
@@ -268,8 +263,7 @@ void frmMapPro::Form_Load() {
   }
   Combo2->clear();
   Combo2->addItem(core::ResolveText(kSelectUnit + 2));
-  if (MapDialogHooksRecord().UnitNames)
-    for (const QString& name : MapDialogHooksRecord().UnitNames()) Combo2->addItem(name.trimmed());
+  for (const QString& name : TerrainPorts().UnitNames()) Combo2->addItem(name.trimmed());
   Combo2->setCurrentIndex(0);
   Check2->setChecked(s.IgnoreMissingFiles != 0);
   Command4->setText(Command4->text() + QLatin1Char(' ') + geodesy::GeodesyState().CoordinateSystemName);
@@ -373,14 +367,14 @@ bool frmMapPro::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int frmMapPro::RunModal(QDialog* dialog) {
-  if (MapDialogHooksRecord().RunModal) return MapDialogHooksRecord().RunModal(dialog);
+  if (ModalRunnerForTests()) return ModalRunnerForTests()(dialog);
   return dialog->exec();
 }
 
 void frmMapPro::Combo2_Click(int index) {
   if (index < 1) return;
   float lon = 0, lat = 0;
-  if (TerrainServices().UnitPosition && TerrainServices().UnitPosition(int16_t(index), &lon, &lat)) {
+  if (TerrainPorts().UnitPosition(int16_t(index), &lon, &lat)) {
     TerrainState().PendingMapRecord.CentreLongitude = lon;
     TerrainState().PendingMapRecord.CentreLatitude = lat;
   }
@@ -388,7 +382,7 @@ void frmMapPro::Combo2_Click(int index) {
 }
 
 void frmMapPro::Command1_Click() {
-  if (MapDialogHooksRecord().ShowWorldMap) MapDialogHooksRecord().ShowWorldMap();
+  TerrainPorts().ShowWorldMap();
 }
 
 void frmMapPro::Command2_Click() {
@@ -436,13 +430,10 @@ void frmMapPro::Command5_Click() {
     request.layerTypes[i] = int16_t(Combo1[i]->currentIndex());
     request.layerFolders[i] = Text7[i]->text().trimmed();
   }
-  // The pipeline hides and unloads this dialog and opens the internet options
-  // through these; the other hooks belong to the windows around it.
-  ExtractionHooks& hooks = ExtractionHooksRecord();
-  const ExtractionHooks saved = hooks;
-  hooks.HideDialog = [this] { hide(); };
-  hooks.UnloadDialog = [this] { Unload(QDialog::Accepted); };
-  hooks.ShowSrtmOptions = [this] {
+  // The pipeline hides and unloads this dialog and opens the internet options.
+  request.hideDialog = [this] { hide(); };
+  request.unloadDialog = [this] { Unload(QDialog::Accepted); };
+  request.showSrtmOptions = [this] {
     InternetSettings().InternetOptionsPage = 2;  // the SRTM servers page
     frmPreferences preferences(parentWidget());
     RunModal(&preferences);
@@ -452,10 +443,6 @@ void frmMapPro::Command5_Click() {
   } catch (...) {
     core::EndJob();  // no exception leaves an event handler
   }
-  ExtractionHooks& after = ExtractionHooksRecord();
-  after.HideDialog = saved.HideDialog;
-  after.UnloadDialog = saved.UnloadDialog;
-  after.ShowSrtmOptions = saved.ShowSrtmOptions;
 }
 
 void frmMapPro::Command6_Click() {

@@ -22,19 +22,11 @@ class QPushButton;
 
 namespace terrain {
 
-// What the dialog needs from the windows around it (map pictures, network
-// model, main window). Each may stay empty; the dialog then does nothing for it.
-struct MapDialogHooks {
-  std::function<void()> ShowWorldMap;
-  std::function<QStringList()> UnitNames;  // names of the project's units in index order
-  // Runs a sub-dialog modally (tests replace it so nothing waits).
-  std::function<int(QDialog*)> RunModal;
-};
-MapDialogHooks& MapDialogHooksRecord();
-
-// Makes the map history's previous/next commands open this dialog, modeless
-// and owned by the given window (the main window binds it at start-up).
-void BindMapHistoryDialog(QWidget* owner);
+// What the dialog needs from the windows around it (world map, unit list,
+// coordinate entry) are terrain's ports. Tests replace how it runs its
+// sub-dialogs modally, so that nothing waits; null restores exec().
+using ModalRunner = std::function<int(QDialog*)>;
+void SetMapDialogModalRunnerForTests(ModalRunner runner);
 
 class frmMapPro : public QDialog {
   Q_OBJECT

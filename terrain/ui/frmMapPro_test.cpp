@@ -19,7 +19,7 @@
 #include "core/ui/dialogs.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
 #include "terrain/internet/internetservers.h"
@@ -39,15 +39,13 @@ class MapDialogTest : public testing::TerrainTest {
     core::ResetProgramSettings();
     ResetInternetSettings();
     InternetSettings().SRTMinternet = kLocalOnly;
-    ExtractionHooksRecord() = ExtractionHooks{};
-    MapDialogHooksRecord() = MapDialogHooks{};
-    MapDialogHooksRecord().RunModal = [](QDialog*) { return int(QDialog::Rejected); };
+    SetMapDialogModalRunnerForTests([](QDialog*) { return int(QDialog::Rejected); });
     ResetMapHistory();
   }
   void TearDown() override {
     core::ResetProgramSettings();
     core::SetDialogRunner({});
-    TerrainServices() = TerrainServicesRecord{};
+    TerrainPorts() = Ports{};
     TerrainTest::TearDown();
   }
 };
@@ -169,8 +167,8 @@ TEST_F(MapDialogTest, NoLayerChosenKeepsTheDialogOpenAndCancelChangesNothing) {
 }
 
 TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
-  MapDialogHooksRecord().UnitNames = [] { return QStringList({"  Alpha ", "Bravo"}); };
-  TerrainServices().UnitPosition = [](int16_t unit, float* lon, float* lat) {
+  TerrainPorts().UnitNames = [] { return QStringList({"  Alpha ", "Bravo"}); };
+  TerrainPorts().UnitPosition = [](int16_t unit, float* lon, float* lat) {
     if (unit != 2) return false;
     *lon = 51.25f;
     *lat = 35.5f;
@@ -205,7 +203,9 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   UpdateMapHistory(0);
   TerrainState().MapRecord.CentreLongitude = 8;
   UpdateMapHistory(0);
-  BindMapHistoryDialog(nullptr);
+  TerrainPorts().OpenMapHistoryDialog = [](const QString& caption, const MapHistoryEntry& entry) {
+    frmMapPro::ShowHistoryEntry(nullptr, caption, entry);
+  };
   UpdateMapHistory(1);
   frmMapPro* opened = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
@@ -218,7 +218,7 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   EXPECT_EQ(opened->nx(), 500);
   EXPECT_EQ(opened->ny(), 400);
   opened->close();
-  MapHistoryHooksRecord() = MapHistoryHooks{};
+  TerrainPorts() = Ports{};
 }
 
 // The centre and the corners read left to right inside the right-to-left

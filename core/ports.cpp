@@ -1,0 +1,10 @@
+#include "core/ports.h"
+
+namespace core {
+
+Ports& CorePorts() {
+  static Ports ports;
+  return ports;
+}
+
+}  // namespace core

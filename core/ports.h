@@ -1,0 +1,45 @@
+#pragma once
+// What core asks of the subsystems above it: the sizes some job kinds measure
+// progress against, the shared FTP connection that ends with a job, the
+// unit-conversion tool of numeric boxes, and the services start-up calls.
+// The program's composition root binds them (core/port.h).
+#include <QString>
+
+#include <cstdint>
+
+#include "core/port.h"
+
+class QLineEdit;
+
+namespace core {
+
+struct Ports {
+  // Job sizes: highest column and row of the elevation grid (terrain) and
+  // highest unit index (network).
+  Port<int32_t()> ElevationGridLastColumn{"core.ElevationGridLastColumn"};
+  Port<int32_t()> ElevationGridLastRow{"core.ElevationGridLastRow"};
+  Port<int32_t()> UnitLastIndex{"core.UnitLastIndex"};
+  // Closes the downloads' shared FTP connection when a job ends; true when one was open.
+  Port<bool()> CloseFtpConnection{"core.CloseFtpConnection"};
+  // Opens the unit-conversion tool for a numeric box (geodesy's windows).
+  Port<void(QLineEdit* box)> OpenConversionTool{"core.OpenConversionTool"};
+
+  // Services of later subsystems that start-up calls, in its order.
+  Port<void(const QString& name)> SelectCoordinateSystem{"core.SelectCoordinateSystem"};
+  Port<void()> SetupLandCoverGrid{"core.SetupLandCoverGrid"};
+  Port<void()> InitLandCoverClasses{"core.InitLandCoverClasses"};
+  Port<void()> LoadLandCoverHeights{"core.LoadLandCoverHeights"};  // GetLandCoverHeight(-2)
+  Port<void()> CreateNewNetwork{"core.CreateNewNetwork"};          // CreateNewNetwork(0)
+  Port<void()> CheckForUpdateSilently{"core.CheckForUpdateSilently"};  // CheckForUpdate(0)
+  Port<void(const QString& path)> OpenNetworkFile{"core.OpenNetworkFile"};
+  Port<void(const QString& path)> OpenPicture{"core.OpenPicture"};
+  Port<void()> PutCursorAtMapCentre{"core.PutCursorAtMapCentre"};  // SetCursorPosition at the map centre
+  Port<void()> StartGpsAndMulticast{"core.StartGpsAndMulticast"};
+  Port<void()> ConnectAprsServer{"core.ConnectAprsServer"};
+  Port<void()> LoadSignalColorFile{"core.LoadSignalColorFile"};  // LoadColorFile(ColorFile2, 1)
+  Port<void(const QString& path)> RunBatchJobs{"core.RunBatchJobs"};  // runs the jobs; start-up then ends
+};
+
+Ports& CorePorts();
+
+}  // namespace core
