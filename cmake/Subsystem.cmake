@@ -5,7 +5,8 @@
 # Each subsystem's tests carry its folder name as their ctest label.
 # Files ending in _fuzz.cpp define LLVMFuzzerTestOneInput and are built as
 # corpus replayers that run in CI on testdata/fuzz/<name>/ (linked to
-# FUZZ_LIBS as well).
+# FUZZ_LIBS as well); with ZV_FUZZ they are libFuzzer programs instead
+# (scripts/fuzz.sh).
 # A subsystem whose logic is split into sub-folders lists them under SUBDIRS;
 # their files join the same logic library, tests and fuzzers.
 #
@@ -66,7 +67,12 @@ function(zv_subsystem name)
     get_filename_component(fzname ${fz} NAME_WE)
     add_executable(${fzname} ${fz})
     set_target_properties(${fzname} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-    target_link_libraries(${fzname} PRIVATE ${name} fuzzreplay ${ZV_FUZZ_LIBS})
+    if(ZV_FUZZ)
+      target_link_libraries(${fzname} PRIVATE ${name} ${ZV_FUZZ_LIBS})
+      target_link_options(${fzname} PRIVATE -fsanitize=fuzzer)
+    else()
+      target_link_libraries(${fzname} PRIVATE ${name} fuzzreplay ${ZV_FUZZ_LIBS})
+    endif()
     set(corpus ${dir}/testdata/fuzz/${fzname})
     add_test(NAME ${fzname}_replay COMMAND ${fzname} ${corpus})
     set_tests_properties(${fzname}_replay PROPERTIES LABELS ${name}

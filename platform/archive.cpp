@@ -3,10 +3,17 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <zip.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+#include <vector>
+
+#include "core/settings.h"
 #include "core/texts.h"
 #include "platform/ports.h"
 
@@ -24,37 +31,74 @@ void SetError(QString* error, const QString& text) {
   if (error && error->isEmpty()) *error = text;
 }
 
-// Writes one open member into target through a temporary file; false on a
-// read or write failure (the target then keeps its previous contents).
-bool WriteMember(zip_file_t* member, const QString& target, QString* why) {
-  QSaveFile out(target);
-  if (!out.open(QIODevice::WriteOnly)) {
-    *why = out.errorString();
-    return false;
+// The reason a file operation failed: the device's own text, or the system's
+// when the device has only "Unknown error" (Qt keeps no errno for some paths).
+QString SystemReason(const QFileDevice& file, int savedErrno) {
+  const QString text = file.errorString();
+  if (savedErrno != 0 && (text.isEmpty() || text == QLatin1String("Unknown error")))
+    return QString::fromLocal8Bit(std::strerror(savedErrno));
+  return text;
+}
+
+// Writes one open member into a temporary file beside target, at most limit
+// bytes of it. Returns the temporary file's path, or empty on a read or write
+// failure (*why says what) or when the data runs past limit (*tooLong set).
+QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QString* why, bool* tooLong) {
+  QFile out(target + QStringLiteral(".zvpart"));
+  errno = 0;
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+    *why = SystemReason(out, errno);
+    return {};
   }
+  const auto fail = [&](const QString& reason) {
+    *why = reason;
+    out.close();
+    out.remove();
+    return QString();
+  };
   char buffer[65536];
+  int64_t written = 0;
   for (;;) {
     const zip_int64_t n = zip_fread(member, buffer, sizeof buffer);
-    if (n < 0) {
-      *why = QString::fromUtf8(zip_error_strerror(zip_file_get_error(member)));
-      out.cancelWriting();
-      return false;
-    }
+    if (n < 0) return fail(QString::fromUtf8(zip_error_strerror(zip_file_get_error(member))));
     if (n == 0) break;
-    if (out.write(buffer, n) != n) {
-      *why = out.errorString();
-      out.cancelWriting();
-      return false;
+    if (written + n > limit) {
+      *tooLong = true;
+      return fail(QStringLiteral("more data than its declared size"));
     }
+    errno = 0;
+    if (out.write(buffer, n) != n) return fail(SystemReason(out, errno));
+    written += n;
   }
-  if (!out.commit()) {
-    *why = out.errorString();
-    return false;
-  }
-  return true;
+  errno = 0;
+  if (!out.flush() || ::fsync(out.handle()) != 0) return fail(SystemReason(out, errno));
+  out.close();
+  return out.fileName();
+}
+
+// Puts a written member in place of its target (an atomic rename).
+bool CommitMember(const QString& part, const QString& target, QString* why) {
+  if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) == 0) return true;
+  *why = QString::fromLocal8Bit(std::strerror(errno));
+  QFile::remove(part);
+  return false;
+}
+
+int64_t MegabytesSetting(const char* key, int64_t fallback) {
+  bool ok = false;
+  const qlonglong mb = core::GetSettingValue(QLatin1String(key), QString()).trimmed().toLongLong(&ok);
+  if (!ok || mb <= 0 || mb > (int64_t(1) << 30)) return fallback;
+  return int64_t(mb) << 20;
 }
 
 }  // namespace
+
+ArchiveLimits ArchiveLimitsFromSettings() {
+  ArchiveLimits limits;
+  limits.MaxMemberBytes = MegabytesSetting("UnzipMaxMemberMB", limits.MaxMemberBytes);
+  limits.MaxTotalBytes = MegabytesSetting("UnzipMaxTotalMB", limits.MaxTotalBytes);
+  return limits;
+}
 
 QString FlattenMemberName(const QString& storedName) {
   QString name = storedName;
@@ -66,11 +110,12 @@ QString FlattenMemberName(const QString& storedName) {
 }
 
 bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveMemberFilter& accept,
-                   QString* error) {
+                   QString* error, const ArchiveLimits* limits) {
   if (!CheckUnzipDll()) {
     SetError(error, QStringLiteral("%1: the archive library is not available").arg(zipPath));
     return false;
   }
+  const ArchiveLimits bounds = limits ? *limits : ArchiveLimitsFromSettings();
   int code = 0;
   zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
   if (!archive) {
@@ -82,9 +127,19 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
   }
   const QDir target(folder);
   bool ok = true;
+
+  // 1. The members to write, their names checked and their declared sizes
+  // bounded before anything is written.
+  struct Member {
+    zip_uint64_t index;
+    QString stored;
+    QString flat;
+    int64_t size;
+    bool encrypted;
+  };
+  std::vector<Member> members;
   bool anyAccepted = false;
-  QByteArray password;
-  bool passwordAsked = false;
+  int64_t total = 0;
   const zip_int64_t count = zip_get_num_entries(archive, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
@@ -104,37 +159,82 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     }
     if (accept && !accept(flat)) continue;
     anyAccepted = true;
-
-    zip_file_t* member = nullptr;
+    // A member without a declared size may still write up to the member bound.
+    const int64_t size = (st.valid & ZIP_STAT_SIZE) && st.size <= uint64_t(INT64_MAX) ? int64_t(st.size)
+                                                                                      : bounds.MaxMemberBytes;
+    if (size > bounds.MaxMemberBytes || size > bounds.MaxTotalBytes - total) {
+      const bool memberTooLarge = size > bounds.MaxMemberBytes;
+      zip_discard(archive);
+      if (error) error->clear();
+      SetError(error, QStringLiteral("%1: %2 refused: %3 bytes unpacked exceed the limit of %4 bytes%5")
+                          .arg(zipPath, stored)
+                          .arg(memberTooLarge ? size : total + size)
+                          .arg(memberTooLarge ? bounds.MaxMemberBytes : bounds.MaxTotalBytes)
+                          .arg(memberTooLarge ? QString() : QStringLiteral(" for the whole archive")));
+      return false;
+    }
+    total += size;
     const bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
-    if (encrypted) {
+    members.push_back({zip_uint64_t(i), stored, flat, size, encrypted});
+  }
+
+  // 2. Each member into a temporary file beside its target; none is put in
+  // place until every one is out, so a refusal for size leaves nothing.
+  std::vector<std::pair<QString, QString>> written;  // temporary file, target
+  const auto discardWritten = [&] {
+    for (const auto& w : written) QFile::remove(w.first);
+  };
+  QByteArray password;
+  bool passwordAsked = false;
+  for (const Member& m : members) {
+    zip_file_t* member = nullptr;
+    if (m.encrypted) {
       if (!passwordAsked && !g_passwordRefused) {
         passwordAsked = true;
         const QString typed = PlatformPorts().AskUnzipPassword(core::ResolveText(kPasswordPromptHex));
         if (typed.isEmpty()) g_passwordRefused = true;
         else password = core::WideToCodePage(typed);
       }
-      if (!password.isEmpty())
-        member = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, password.constData());
+      if (!password.isEmpty()) member = zip_fopen_index_encrypted(archive, m.index, 0, password.constData());
     } else {
-      member = zip_fopen_index(archive, zip_uint64_t(i), 0);
+      member = zip_fopen_index(archive, m.index, 0);
     }
     if (!member) {
       ok = false;
       SetError(error, QStringLiteral("%1: %2 cannot be opened%3")
-                          .arg(zipPath, stored,
-                               encrypted ? QStringLiteral(" (no or wrong password)") : QString()));
+                          .arg(zipPath, m.stored,
+                               m.encrypted ? QStringLiteral(" (no or wrong password)") : QString()));
       continue;
     }
+    const QString targetPath = target.filePath(m.flat);
     QString why;
-    const bool written = WriteMember(member, target.filePath(flat), &why);
+    bool tooLong = false;
+    const QString part = WriteMember(member, targetPath + QString::number(m.index), m.size, &why, &tooLong);
     zip_fclose(member);
-    if (!written) {
-      ok = false;
-      SetError(error, QStringLiteral("%1: %2 not extracted: %3").arg(zipPath, stored, why));
+    if (tooLong) {
+      discardWritten();
+      zip_discard(archive);
+      if (error) error->clear();
+      SetError(error, QStringLiteral("%1: %2 refused: %3").arg(zipPath, m.stored, why));
+      return false;
     }
+    if (part.isEmpty()) {
+      ok = false;
+      SetError(error, QStringLiteral("%1: %2 not extracted: %3").arg(zipPath, m.stored, why));
+      continue;
+    }
+    written.emplace_back(part, targetPath);
   }
   zip_discard(archive);
+
+  // 3. In place, in archive order (a later member of the same name wins).
+  for (const auto& [part, targetPath] : written) {
+    QString why;
+    if (!CommitMember(part, targetPath, &why)) {
+      ok = false;
+      SetError(error, QStringLiteral("%1: %2 not extracted: %3").arg(zipPath, QFileInfo(targetPath).fileName(), why));
+    }
+  }
   if (accept && !anyAccepted) {
     SetError(error, QStringLiteral("%1: no expected file in the archive").arg(zipPath));
     return false;

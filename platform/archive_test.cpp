@@ -10,9 +10,16 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include <QtEndian>
+
+#include "core/settings.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -153,6 +160,93 @@ TEST_F(ArchiveTest, MissingLayerFailsQuietly) {
   EXPECT_FALSE(platform::CheckUnzipDll());
   EXPECT_FALSE(platform::UnzipToFolder(zip, out));
   EXPECT_FALSE(QFile::exists(QDir(out).filePath("x.txt")));
+}
+
+// A zip bomb and its relatives: what one archive may write is bounded, and a
+// refused archive leaves nothing of itself behind, the previous files kept.
+TEST_F(ArchiveTest, SizeBoundsRefuseTheWholeArchiveAndKeepPreviousFiles) {
+  const std::string mib(1 << 20, '\0');  // compresses to about a kilobyte
+  struct Case {
+    const char* what;
+    Members members;
+    platform::ArchiveLimits limits;
+    const char* namedMember;
+  } cases[] = {
+      {"member above the member limit", {{"N47E009.hgt", "small"}, {"bomb.hgt", mib + mib}}, {1 << 20, 8 << 20},
+       "bomb.hgt"},
+      {"members adding up above the total", {{"N47E009.hgt", mib}, {"b.hgt", mib}, {"c.hgt", mib}},
+       {1 << 20, (2 << 20) + 10}, "c.hgt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString zip = tmp.filePath("bomb.zip");
+    ASSERT_TRUE(MakeZip(zip, c.members));
+    ASSERT_LT(QFileInfo(zip).size(), 64 * 1024);
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath("N47E009.hgt"), "previous"));
+    QString error;
+    EXPECT_FALSE(platform::UnzipToFolder(zip, out, {}, &error, &c.limits));
+    EXPECT_TRUE(error.contains("bomb.zip") && error.contains(c.namedMember)) << error.toStdString();
+    EXPECT_EQ(Read("N47E009.hgt"), "previous");
+    EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"N47E009.hgt"});
+  }
+  // Within the bounds the same archive unpacks.
+  const platform::ArchiveLimits roomy{4 << 20, 8 << 20};
+  EXPECT_TRUE(platform::UnzipToFolder(tmp.filePath("bomb.zip"), out, {}, nullptr, &roomy));
+  EXPECT_EQ(QFileInfo(QDir(out).filePath("c.hgt")).size(), 1 << 20);
+}
+
+// A member whose stored size understates its data is cut at the declared size
+// and refused, however libzip itself takes the lie.
+TEST_F(ArchiveTest, MemberRunningPastItsDeclaredSizeIsRefused) {
+  const QString zip = tmp.filePath("liar.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", std::string(300000, 'z')}}));
+  QByteArray bytes = testsupport::ReadWholeFile(zip);
+  // The uncompressed size in the local header (offset 22) and in the central
+  // directory entry (offset 24) both say 1000.
+  const auto patch = [&](qsizetype at) { qToLittleEndian<quint32>(1000, bytes.data() + at); };
+  patch(22);
+  const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+  ASSERT_GT(central, 0);
+  patch(central + 24);
+  ASSERT_TRUE(testsupport::WriteWholeFile(zip, bytes));
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(zip, out, {}, &error));
+  EXPECT_TRUE(error.contains("liar.zip") && error.contains("N47E009.hgt")) << error.toStdString();
+  EXPECT_TRUE(QDir(out).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ArchiveTest, LimitsComeFromTheSettings) {
+  core::SetSettingsFilePath(tmp.filePath("zvw.ini"));
+  const platform::ArchiveLimits defaults;
+  EXPECT_EQ(platform::ArchiveLimitsFromSettings().MaxMemberBytes, defaults.MaxMemberBytes);
+  core::SaveSettingValue("UnzipMaxMemberMB", "3");
+  core::SaveSettingValue("UnzipMaxTotalMB", "-5");
+  EXPECT_EQ(platform::ArchiveLimitsFromSettings().MaxMemberBytes, int64_t(3) << 20);
+  EXPECT_EQ(platform::ArchiveLimitsFromSettings().MaxTotalBytes, defaults.MaxTotalBytes);
+  core::SetSettingsFilePath(QString());
+}
+
+// A write that the system refuses (here: the file size limit of the process,
+// standing for a full disk) is reported with the system's reason.
+TEST_F(ArchiveTest, FailedWriteNamesTheSystemReason) {
+  const QString zip = tmp.filePath("big.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", std::string(200000, 'q')}}));
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath("N47E009.hgt"), "previous"));
+  rlimit old{};
+  getrlimit(RLIMIT_FSIZE, &old);
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = old;
+  small.rlim_cur = 100000;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  QString error;
+  const bool ok = platform::UnzipToFolder(zip, out, {}, &error);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+  EXPECT_FALSE(error.contains("Unknown error"));
+  EXPECT_EQ(Read("N47E009.hgt"), "previous");
+  EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"N47E009.hgt"});
 }
 
 }  // namespace

@@ -4,7 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 for b in build/bench/*; do
-  [ -x "$b" ] || continue
+  # Only the benchmark programs: the folder also holds CMake's own folders.
+  [ -f "$b" ] && [ -x "$b" ] || continue
   echo "== $(basename "$b")"
   "$b" "$@"
 done
