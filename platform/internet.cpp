@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include "core/settings.h"
+
 #include <string>
 
 namespace platform {
@@ -13,10 +15,10 @@ namespace {
 constexpr size_t kPauseAbove = 1 << 20;
 // How long a wait lasts between two calls of the caller's hook.
 constexpr int kPollMs = 50;
-// Giving up on a server: no connection within this time, or no byte at all
-// for this long while data is awaited.
+// Giving up on a server: no connection within this time, or no FTP reply
+// for this long.
 constexpr long kConnectTimeoutS = 30;
-constexpr long kStallTimeoutS = 60;
+constexpr long kReplyTimeoutS = 60;
 
 QString g_caFile;
 
@@ -46,7 +48,21 @@ OpenStatus StatusOfFailure(CURLcode code, long response) {
   }
 }
 
+int64_t PositiveSetting(const char* key, int64_t fallback, int64_t most) {
+  bool ok = false;
+  const qlonglong v = core::GetSettingValue(QLatin1String(key), QString()).trimmed().toLongLong(&ok);
+  return ok && v > 0 && v <= most ? int64_t(v) : fallback;
+}
+
 }  // namespace
+
+TransferLimits TransferLimitsFromSettings() {
+  TransferLimits limits;
+  limits.MaxBytes = PositiveSetting("DownloadMaxSizeMB", limits.MaxBytes >> 20, int64_t(1) << 30) << 20;
+  limits.MinBytesPerSecond = long(PositiveSetting("DownloadMinRate", limits.MinBytesPerSecond, 1 << 30));
+  limits.SlowSeconds = long(PositiveSetting("DownloadSlowTime", limits.SlowSeconds, 86400));
+  return limits;
+}
 
 QString AnonymousFtpPassword() { return QStringLiteral("zavrel@example.com"); }
 
@@ -67,12 +83,21 @@ struct InternetRequest::Impl {
   bool paused = false;
   CURLcode result = CURLE_OK;
   char errorText[CURL_ERROR_SIZE] = {};
+  int64_t maxBytes = INT64_MAX;
+  int64_t received = 0;
+  bool tooLarge = false;
 
   size_t Pending() const { return buffer.size() - readPos; }
 
   static size_t Write(char* data, size_t size, size_t count, void* user) {
     auto* self = static_cast<Impl*>(user);
     const size_t n = size * count;
+    // An answer that outgrows the bound ends here (curl then fails the
+    // transfer with a write error).
+    if (int64_t(n) > self->maxBytes - self->received) {
+      self->tooLarge = true;
+      return 0;
+    }
     if (self->Pending() > kPauseAbove) {
       self->paused = true;
       return CURL_WRITEFUNC_PAUSE;
@@ -84,6 +109,7 @@ struct InternetRequest::Impl {
       self->readPos = 0;
     }
     self->buffer.append(data, n);
+    self->received += int64_t(n);
     if (n > 0) self->gotData = true;
     return n;
   }
@@ -121,7 +147,21 @@ struct InternetRequest::Impl {
     return code;
   }
 
+  TransferLimit Limit() const {
+    if (tooLarge || result == CURLE_FILESIZE_EXCEEDED) return TransferLimit::TooLarge;
+    if (result == CURLE_OPERATION_TIMEDOUT) return TransferLimit::TooSlow;
+    return TransferLimit::None;
+  }
+
   QString ErrorText() const {
+    switch (Limit()) {
+      case TransferLimit::TooLarge:
+        return QStringLiteral("the answer is larger than the limit of %1 bytes").arg(maxBytes);
+      case TransferLimit::TooSlow:
+        return QStringLiteral("the transfer is too slow");
+      case TransferLimit::None:
+        break;
+    }
     if (errorText[0]) return QString::fromLocal8Bit(errorText);
     return QString::fromLatin1(curl_easy_strerror(result));
   }
@@ -138,6 +178,8 @@ InternetRequest::~InternetRequest() {
 }
 
 long InternetRequest::ResponseCode() const { return d->Response(); }
+
+TransferLimit InternetRequest::LimitReached() const { return d->Limit(); }
 
 ReadStatus InternetRequest::Read(char* buffer, int size, int* count, const WaitHook& hook, QString* error) {
   *count = 0;
@@ -176,7 +218,7 @@ QByteArray EncodedUrl(const QString& url) {
 
 // The settings every request shares.
 void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, const QString& proxy,
-                        char* errorText) {
+                        const TransferLimits& limits, char* errorText) {
   curl_easy_setopt(easy, CURLOPT_URL, EncodedUrl(url).constData());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -195,9 +237,12 @@ void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, co
   // An HTTP answer of 400 or more is not data: the file is not there.
   curl_easy_setopt(easy, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kStallTimeoutS);
-  curl_easy_setopt(easy, CURLOPT_FTP_RESPONSE_TIMEOUT, kStallTimeoutS);
+  // A transfer that crawls (or falls silent) ends; so does one that announces
+  // more than the bound (one that does not say is stopped by the write callback).
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.MinBytesPerSecond);
+  curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.SlowSeconds);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxBytes));
+  curl_easy_setopt(easy, CURLOPT_FTP_RESPONSE_TIMEOUT, kReplyTimeoutS);
   // HTTPS: the server's certificate and name are always checked.
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -212,8 +257,9 @@ void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, co
 // arrived or it has finished.
 std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> request, CURLM* multi,
                                                const WaitHook& hook, OpenStatus* status, QString* error,
-                                               InternetRequest::Impl* d) {
+                                               TransferLimit* limit, InternetRequest::Impl* d) {
   d->multi = multi;
+  if (limit) *limit = TransferLimit::None;
   if (curl_multi_add_handle(multi, d->easy) != CURLM_OK) {
     curl_easy_cleanup(d->easy);
     d->easy = nullptr;
@@ -228,6 +274,7 @@ std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> 
   if (d->done && d->result != CURLE_OK && !d->gotData) {
     *status = StatusOfFailure(d->result, d->Response());
     if (error) *error = d->ErrorText();
+    if (limit) *limit = d->Limit();
     return nullptr;
   }
   *status = OpenStatus::Opened;
@@ -243,6 +290,7 @@ struct InternetSession::Impl {
   CURLM* multi = nullptr;
   QString agent;
   QString proxy;
+  TransferLimits limits;
 };
 
 InternetSession::InternetSession() : d(std::make_unique<Impl>()) {}
@@ -258,14 +306,19 @@ std::unique_ptr<InternetSession> InternetSession::Open(const QString& agent, con
   if (!session->d->multi) return nullptr;
   session->d->agent = agent;
   session->d->proxy = proxy;
+  session->d->limits = TransferLimitsFromSettings();
   return session;
 }
+
+void InternetSession::SetLimits(const TransferLimits& limits) { d->limits = limits; }
+const TransferLimits& InternetSession::Limits() const { return d->limits; }
 
 const QString& InternetSession::Agent() const { return d->agent; }
 const QString& InternetSession::Proxy() const { return d->proxy; }
 
 std::unique_ptr<InternetRequest> InternetSession::OpenUrl(const QString& url, bool passiveFtp, const WaitHook& hook,
-                                                          OpenStatus* status, QString* error) {
+                                                          OpenStatus* status, QString* error,
+                                                          TransferLimit* limit) {
   std::unique_ptr<InternetRequest> request(new InternetRequest());
   InternetRequest::Impl* r = request->d.get();
   r->easy = curl_easy_init();
@@ -275,7 +328,8 @@ std::unique_ptr<InternetRequest> InternetSession::OpenUrl(const QString& url, bo
   }
   curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
   curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
-  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, d->limits, r->errorText);
+  r->maxBytes = d->limits.MaxBytes;
   if (IsHttpUrl(url)) {
     // Always from the server, never from a cache on the way.
     r->headers = curl_slist_append(r->headers, "Cache-Control: no-cache");
@@ -283,7 +337,7 @@ std::unique_ptr<InternetRequest> InternetSession::OpenUrl(const QString& url, bo
     curl_easy_setopt(r->easy, CURLOPT_HTTPHEADER, r->headers);
   }
   if (IsFtpUrl(url) && !passiveFtp) curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
-  return StartAndAwait(std::move(request), d->multi, hook, status, error, r);
+  return StartAndAwait(std::move(request), d->multi, hook, status, error, limit, r);
 }
 
 // ---------------------------------------------------------------------------
@@ -295,6 +349,7 @@ struct FtpConnection::Impl {
   QString host;
   QString agent;
   QString proxy;
+  TransferLimits limits;
 };
 
 FtpConnection::FtpConnection() : d(std::make_unique<Impl>()) {}
@@ -317,6 +372,7 @@ std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, 
   connection->d->host = host;
   connection->d->agent = d->agent;
   connection->d->proxy = d->proxy;
+  connection->d->limits = d->limits;
 
   // Log in without transferring anything; the control connection stays in
   // the connection's cache for the files opened next.
@@ -325,7 +381,7 @@ std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, 
   r->easy = curl_easy_init();
   if (!r->easy) return nullptr;
   const QString url = QStringLiteral("ftp://") + host + QStringLiteral("/");
-  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, d->limits, r->errorText);
   curl_easy_setopt(r->easy, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
@@ -341,7 +397,7 @@ std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, 
 }
 
 std::unique_ptr<InternetRequest> FtpConnection::OpenFile(const QString& remotePath, const WaitHook& hook,
-                                                         OpenStatus* status, QString* error) {
+                                                         OpenStatus* status, QString* error, TransferLimit* limit) {
   std::unique_ptr<InternetRequest> request(new InternetRequest());
   InternetRequest::Impl* r = request->d.get();
   r->easy = curl_easy_init();
@@ -354,10 +410,11 @@ std::unique_ptr<InternetRequest> FtpConnection::OpenFile(const QString& remotePa
                       QString::fromLatin1(QUrl::toPercentEncoding(path, "/%"));
   curl_easy_setopt(r->easy, CURLOPT_WRITEFUNCTION, &InternetRequest::Impl::Write);
   curl_easy_setopt(r->easy, CURLOPT_WRITEDATA, r);
-  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, r->errorText);
+  ApplyCommonOptions(r->easy, url, d->agent, d->proxy, d->limits, r->errorText);
+  r->maxBytes = d->limits.MaxBytes;
   curl_easy_setopt(r->easy, CURLOPT_FTPPORT, "-");
   curl_easy_setopt(r->easy, CURLOPT_TRANSFERTEXT, 0L);
-  return StartAndAwait(std::move(request), d->multi, hook, status, error, r);
+  return StartAndAwait(std::move(request), d->multi, hook, status, error, limit, r);
 }
 
 }  // namespace platform

@@ -9,8 +9,14 @@
 // every 50 ms; when the hook answers false the call gives up at once with
 // Cancelled, so a window stays responsive and a Stop takes effect within a
 // fraction of a second even while a server is silent.
+//
+// Every transfer is bounded: an answer larger than the session's size limit
+// (announced or as it arrives), and a transfer whose rate stays below the
+// minimum for the slow time (a server that crawls or falls silent), end as a
+// failure that says which bound was met.
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -32,6 +38,24 @@ enum class ReadStatus {
   Cancelled,  // the wait hook asked to stop
 };
 
+// Which bound ended a transfer.
+enum class TransferLimit {
+  None,
+  TooLarge,  // the answer is, or grew, larger than MaxBytes
+  TooSlow,   // below MinBytesPerSecond for SlowSeconds (or silent that long)
+};
+
+struct TransferLimits {
+  int64_t MaxBytes = int64_t(512) << 20;  // generous for the largest tile archive
+  long MinBytesPerSecond = 512;
+  long SlowSeconds = 60;
+};
+
+// The bounds from the settings DownloadMaxSizeMB, DownloadMinRate (bytes a
+// second) and DownloadSlowTime (seconds); a missing, unreadable or
+// non-positive value gives the default.
+TransferLimits TransferLimitsFromSettings();
+
 class InternetRequest;
 class FtpConnection;
 
@@ -42,16 +66,23 @@ class InternetSession {
   // agent: the User-Agent text (none sent when empty). proxy: "host:port"
   // (or any proxy address libcurl accepts), handed over unchanged; empty
   // means the system's settings (the proxy variables of the environment).
+  // The transfer bounds are read from the settings.
   static std::unique_ptr<InternetSession> Open(const QString& agent, const QString& proxy);
+
+  // The bounds of the requests opened from now on (also those of its FTP connections).
+  void SetLimits(const TransferLimits& limits);
+  const TransferLimits& Limits() const;
   ~InternetSession();
   InternetSession(const InternetSession&) = delete;
   InternetSession& operator=(const InternetSession&) = delete;
 
   // Opens the address and waits until the answer's headers are in (or the
   // first data of an FTP file). passiveFtp chooses passive mode for ftp
-  // addresses; without it FTP runs in active mode.
+  // addresses; without it FTP runs in active mode. limit (when given) says
+  // whether a failure was a bound.
   std::unique_ptr<InternetRequest> OpenUrl(const QString& url, bool passiveFtp, const WaitHook& hook,
-                                           OpenStatus* status, QString* error = nullptr);
+                                           OpenStatus* status, QString* error = nullptr,
+                                           TransferLimit* limit = nullptr);
 
   // Opens the anonymous FTP connection (port 21 unless the host names
   // another, user "anonymous") and logs in.
@@ -80,7 +111,8 @@ class FtpConnection {
 
   // Opens the remote file (path beginning with "/") for a binary read.
   std::unique_ptr<InternetRequest> OpenFile(const QString& remotePath, const WaitHook& hook,
-                                            OpenStatus* status, QString* error = nullptr);
+                                            OpenStatus* status, QString* error = nullptr,
+                                            TransferLimit* limit = nullptr);
 
  private:
   FtpConnection();
@@ -102,6 +134,9 @@ class InternetRequest {
 
   // The status code of the answer (HTTP status or last FTP reply), 0 when none.
   long ResponseCode() const;
+
+  // After a Failed read: whether a bound ended the transfer.
+  TransferLimit LimitReached() const;
 
   struct Impl;  // opaque: defined in the implementation only
 

@@ -1,9 +1,11 @@
 #include "platform/internet.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTcpServer>
 #include <gtest/gtest.h>
 
+#include "core/settings.h"
 #include "platform/internet_testserver.h"
 #include "testsupport/testsupport.h"
 
@@ -153,6 +155,69 @@ TEST_F(InternetTest, TransferCutHalfWayIsAReadFailure) {
   }
   EXPECT_EQ(rs, ReadStatus::Failed);
   EXPECT_EQ(data, content_.left(content_.size() / 2));
+}
+
+// The bounds of a transfer: an answer announced or growing beyond the size
+// bound, and one that crawls, end as failures that say which bound was met.
+TEST_F(InternetTest, TransfersBeyondTheBoundsFailSayingWhy) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  struct Case {
+    const char* path;
+    TransferLimits limits;
+    TransferLimit expected;
+  } cases[] = {
+      {"/tile.bin", {10000, 1, 60}, TransferLimit::TooLarge},              // announced
+      {"/endless/tile.bin", {1 << 20, 1, 60}, TransferLimit::TooLarge},    // growing without end
+      {"/crawl/tile.bin", {1 << 20, 1000, 2}, TransferLimit::TooSlow},     // 2 bytes a second
+      {"/tile.bin", {1 << 20, 1000, 2}, TransferLimit::None},              // within the bounds
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto session = InternetSession::Open(QString(), QString());
+    session->SetLimits(c.limits);
+    QElapsedTimer clock;
+    clock.start();
+    OpenStatus status;
+    QString error;
+    TransferLimit limit = TransferLimit::None;
+    auto request = session->OpenUrl(Http(server, QString::fromLatin1(c.path)), false, kKeepWaiting, &status,
+                                    &error, &limit);
+    QByteArray data;
+    if (request) {
+      ASSERT_EQ(status, OpenStatus::Opened);
+      std::vector<char> buffer(4096);
+      ReadStatus rs;
+      for (;;) {
+        int count = 0;
+        rs = request->Read(buffer.data(), 4096, &count, kKeepWaiting, &error);
+        if (rs != ReadStatus::Data) break;
+        data.append(buffer.data(), count);
+      }
+      EXPECT_EQ(rs, c.expected == TransferLimit::None ? ReadStatus::End : ReadStatus::Failed);
+      limit = request->LimitReached();
+    } else {
+      EXPECT_EQ(status, OpenStatus::Failed);
+    }
+    EXPECT_EQ(limit, c.expected) << error.toStdString();
+    EXPECT_LE(data.size(), c.limits.MaxBytes);
+    if (c.expected != TransferLimit::None) {
+      EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_LT(clock.elapsed(), 15000);
+  }
+}
+
+TEST_F(InternetTest, TransferLimitsComeFromTheSettings) {
+  core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zvw.ini")));
+  core::SaveSettingValue(QStringLiteral("DownloadMaxSizeMB"), QStringLiteral("7"));
+  core::SaveSettingValue(QStringLiteral("DownloadMinRate"), QStringLiteral("x"));
+  core::SaveSettingValue(QStringLiteral("DownloadSlowTime"), QStringLiteral("5"));
+  const TransferLimits limits = TransferLimitsFromSettings();
+  core::SetSettingsFilePath(QString());
+  EXPECT_EQ(limits.MaxBytes, int64_t(7) << 20);
+  EXPECT_EQ(limits.MinBytesPerSecond, TransferLimits().MinBytesPerSecond);
+  EXPECT_EQ(limits.SlowSeconds, 5);
 }
 
 TEST_F(InternetTest, WaitHookStopsASlowTransfer) {

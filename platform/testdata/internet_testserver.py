@@ -18,6 +18,9 @@ Special HTTP paths beside the files of ROOT:
     /away/PORT/NAME  a redirection to plain HTTP on 127.0.0.1:PORT, /NAME
     /stall/NAME  no answer at all for 20 s, then the file
     /trickle/NAME  the first byte of NAME alone, then after 300 ms the rest
+    /crawl/NAME  headers announcing NAME, then 2 bytes a second (for at most 30 s)
+    /endless/NAME  no length announced, then zeros as fast as they go (for at most
+                 256 MiB or 30 s) after the first bytes of NAME
 """
 import os
 import socketserver
@@ -74,7 +77,8 @@ def make_http_handler(root, log, proxy):
                 return
             path = urllib.parse.unquote(self.path.split("?", 1)[0])
             mode = ""
-            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/"):
+            for prefix in ("/slow/", "/cut/", "/moved/", "/stall/", "/trickle/", "/away/", "/crawl/",
+                           "/endless/"):
                 if path.startswith(prefix):
                     mode = prefix.strip("/")
                     path = "/" + path[len(prefix):]
@@ -103,11 +107,35 @@ def make_http_handler(root, log, proxy):
             with open(name, "rb") as f:
                 data = f.read()
             self.send_response(200)
+            if mode == "endless":
+                self.send_header("Connection", "close")
+                self.end_headers()
+                self.close_connection = True
+                block = bytes(65536)
+                self.wfile.write(data[:16])
+                start = time.time()
+                try:
+                    for _ in range(4096):
+                        if time.time() - start > 30:
+                            break
+                        self.wfile.write(block)
+                except OSError:
+                    pass
+                return
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             if head:
                 return
-            if mode == "slow":
+            if mode == "crawl":
+                try:
+                    for i in range(0, min(len(data), 60), 2):
+                        self.wfile.write(data[i:i + 2])
+                        self.wfile.flush()
+                        time.sleep(1)
+                except OSError:
+                    pass
+                self.close_connection = True
+            elif mode == "slow":
                 for i in range(0, len(data), 1024):
                     self.wfile.write(data[i:i + 1024])
                     self.wfile.flush()
