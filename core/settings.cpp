@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QSettings>
-#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -81,35 +80,46 @@ void ReportUnreadable(const QString& path) {
 // The file is code page 1256 text, as Persian installations write it. Text
 // that code page cannot hold exactly (the Persian yeh and digits, which it
 // would turn into their Arabic look-alikes, so a saved path would no longer
-// name its file; any other script) makes the whole file UTF-8 instead. A
-// read takes the file as UTF-8 when its bytes are valid UTF-8 with at least
-// one non-ASCII character, and as code page 1256 otherwise; the rare code
-// page text that would pass for UTF-8 is therefore written as UTF-8 too.
-bool IsUtf8Text(const QByteArray& bytes, QString* text = nullptr) {
-  bool ascii = true;
-  for (char c : bytes)
-    if (uchar(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return false;
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString decoded = utf8.decode(bytes);
-  if (utf8.hasError()) return false;
-  if (text) *text = decoded;
-  return true;
-}
+// name its file; any other script) makes the whole file UTF-8 instead, marked
+// by the UTF-8 byte-order mark at its start. Only a marked file is read as
+// UTF-8: code page text whose bytes happen to form valid UTF-8 stays code page.
+const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
 
 QByteArray EncodeSettingsText(const QString& text) {
   const QByteArray codePage = WideToCodePage(text);
-  if (CodePageToWide(codePage) == text && !IsUtf8Text(codePage)) return codePage;
-  return text.toUtf8();
+  if (CodePageToWide(codePage) == text) return codePage;
+  return kUtf8Mark + text.toUtf8();
 }
 
 QString DecodeSettingsText(const QByteArray& bytes) {
-  QString text;
-  if (IsUtf8Text(bytes, &text)) return text;
+  if (bytes.startsWith(kUtf8Mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
   return CodePageToWide(bytes);
+}
+
+// "The settings could not be saved in the settings file; the new values were not stored: "
+const char16_t kUnsaved[] =
+    u"062A0646063806CC06450627062A0020062F063100200641062706CC06440020062A0646063806CC06450627062A00200630062E06CC0631"
+    u"0647002006460634062F061B0020064506420627062F06CC06310020062C062F06CC062F0020062B0628062A002006460634062F0646062F"
+    u"003A0020";
+
+// A save that fails (a full disk, a read-only folder) is reported once a run;
+// the file keeps what it held.
+void ReportUnsaved(const QString& path, const QString& reason) {
+  static QSet<QString> reported;
+  if (reported.contains(path)) return;
+  reported.insert(path);
+  QString text = ResolveText(kUnsaved) + QDir::toNativeSeparators(path);
+  if (!reason.isEmpty()) text += QStringLiteral("\n") + reason;
+  ShowMessage(text, vbExclamation);
+}
+
+void WriteSettingsFile(const QString& path, const QString& text) {
+  QString error;
+  if (!WriteFileAtomically(path, EncodeSettingsText(text), &error)) {
+    // The reason without the path the error text starts with.
+    const QString prefix = path + QStringLiteral(": ");
+    ReportUnsaved(path, error.startsWith(prefix) ? error.mid(prefix.size()) : error);
+  }
 }
 
 bool ReadFileText(const QString& path, QString* text) {
@@ -169,7 +179,7 @@ void ImportRegistryToIni() {
     first = false;
     text += Clean(key) + QLatin1Char('\t') + Clean(RegistryText(reg->value(key)));
   }
-  WriteFileAtomically(g_settingsFilePath, EncodeSettingsText(text));
+  WriteSettingsFile(g_settingsFilePath, text);
 }
 
 QString GetSettingValue(const QString& key, const QString& defaultValue) {
@@ -198,6 +208,8 @@ void SaveSettingValue(const QString& key, const QString& value) {
     auto reg = Registry();
     const QString name = RegistryName(*reg, k);
     reg->setValue(name.isEmpty() ? k : name, v);
+    reg->sync();
+    if (reg->status() != QSettings::NoError) ReportUnsaved(reg->fileName(), QString());
     return;
   }
   const QFileInfo info(g_settingsFilePath);
@@ -230,7 +242,7 @@ void SaveSettingValue(const QString& key, const QString& value) {
     if (!out.isEmpty()) out += QStringLiteral("\r\n");
     out += k + QLatin1Char('\t') + v;
   }
-  WriteFileAtomically(g_settingsFilePath, EncodeSettingsText(out));
+  WriteSettingsFile(g_settingsFilePath, out);
 }
 
 int16_t ReadLanguageIndex() {

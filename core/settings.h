@@ -5,7 +5,9 @@
 // in the per-user settings under the product title and section "Settings".
 // The form is chosen once at start-up. Callers give the default and convert
 // and clamp what they get back. The file is code page 1256 text, or UTF-8
-// once it holds text that code page cannot keep exactly.
+// marked by a byte-order mark once it holds text that code page cannot keep
+// exactly; only a marked file is read as UTF-8. A save that fails is reported
+// once a run, naming the file; the file keeps what it held.
 #include <QString>
 
 #include <cstdint>

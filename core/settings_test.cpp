@@ -132,15 +132,50 @@ TEST_F(SettingsStoreTest, PersianPathsComeBackAsTheyWereSaved) {
   core::SaveSettingValue("MergePath", path);
   EXPECT_EQ(core::GetSettingValue("MergePath", ""), path);
   EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
-  EXPECT_EQ(FileBytes(), QString::fromUtf8("Coor\tQRA\r\nLastProject\tشبکه.net\r\nMergePath\t").toUtf8() + path.toUtf8());
+  EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF" + QString::fromUtf8("Coor\tQRA\r\nLastProject\tشبکه.net\r\nMergePath\t").toUtf8() +
+                             path.toUtf8());
   core::SaveSettingValue("Coor", "UTM");  // a later save keeps every value
   EXPECT_EQ(core::GetSettingValue("MergePath", ""), path);
   EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
   EXPECT_EQ(core::GetSettingValue("Coor", ""), "UTM");
-  // "dog": code page bytes D3 90 that would pass for UTF-8, so stored as UTF-8.
-  UseBytes("Coor\tQRA");
-  core::SaveSettingValue("Word", QString::fromUtf8("سگ"));
-  EXPECT_EQ(core::GetSettingValue("Word", ""), QString::fromUtf8("سگ"));
+}
+
+// Only a file marked with the UTF-8 byte-order mark is UTF-8: code page text
+// whose bytes happen to be valid UTF-8 ("dog" is D3 90, which as UTF-8 is one
+// Cyrillic letter) reads and saves back as it was written.
+TEST_F(SettingsStoreTest, OnlyAMarkedFileIsReadAsUtf8) {
+  const QByteArray dogCodePage("LastProject\t\xD3\x90.net");
+  UseBytes(dogCodePage);
+  EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("سگ.net"));
+  core::SaveSettingValue("LastProject", QString::fromUtf8("سگ.net"));
+  EXPECT_EQ(FileBytes(), dogCodePage);
+
+  UseBytes("\xEF\xBB\xBF" + QString::fromUtf8("LastProject\tسگ.net\r\nMergePath\t/ی").toUtf8());
+  EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("سگ.net"));
+  EXPECT_EQ(core::GetSettingValue("MergePath", ""), QString::fromUtf8("/ی"));
+  // Once the text fits the code page again, the file goes back to it, unmarked.
+  core::SaveSettingValue("MergePath", "/x");
+  EXPECT_EQ(FileBytes(), dogCodePage + "\r\nMergePath\t/x");
+}
+
+// A save that cannot be written (here the file size limit of the process,
+// as a full disk) is reported once a run, naming the file and the reason; the
+// file keeps what it held.
+TEST_F(SettingsStoreTest, FailedSaveIsReportedOnceAndKeepsTheFile) {
+  const QString path = UseBytes("Coor\tQRA\r\nHomeLat\t35.7");
+  {
+    const testsupport::FileSizeLimit limit(10);
+    core::SaveSettingValue("HomeLat", "36.1");
+    core::SaveSettingValue("HomeLon", "51.4");
+  }
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tQRA\r\nHomeLat\t35.7"));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0].count("zvw.ini"), 1) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(testsupport::FileTooLargeText())) << messages_[0].toStdString();
+  EXPECT_FALSE(messages_[0].contains("Unknown error"));
+  core::SaveSettingValue("HomeLat", "36.1");  // it saves again once it can
+  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "36.1");
+  EXPECT_EQ(messages_.size(), 1);
 }
 
 TEST_F(SettingsStoreTest, UnreadableFileIsReportedOnceAndNeverReplaced) {

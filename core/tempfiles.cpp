@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,16 +69,26 @@ QString MakeTempFileName(const QString& extension) {
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+  // Unbuffered, so that a write the system cuts short (a full disk) is seen
+  // here rather than lost in a flush that commit does not check; the reason
+  // is the system's own text.
   QSaveFile f(Normalise(path));
-  if (!f.open(QIODevice::WriteOnly)) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
-    return false;
-  }
-  if (f.write(bytes) != bytes.size() || !f.commit()) {
-    if (error) *error = path + QStringLiteral(": ") + f.errorString();
+  const auto fail = [&](int savedErrno) {
+    if (error) {
+      QString reason = f.errorString();
+      if (savedErrno != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
+        reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+      *error = path + QStringLiteral(": ") + reason;
+    }
     f.cancelWriting();
     return false;
-  }
+  };
+  errno = 0;
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(errno);
+  errno = 0;
+  if (f.write(bytes) != bytes.size()) return fail(errno);
+  errno = 0;
+  if (!f.commit()) return fail(errno);
   return true;
 }
 

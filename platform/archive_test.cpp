@@ -10,10 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <csignal>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -232,18 +228,14 @@ TEST_F(ArchiveTest, FailedWriteNamesTheSystemReason) {
   const QString zip = tmp.filePath("big.zip");
   ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", std::string(200000, 'q')}}));
   ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath("N47E009.hgt"), "previous"));
-  rlimit old{};
-  getrlimit(RLIMIT_FSIZE, &old);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 100000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   QString error;
-  const bool ok = platform::UnzipToFolder(zip, out, {}, &error);
-  setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  bool ok = true;
+  {
+    const testsupport::FileSizeLimit limit(100000);
+    ok = platform::UnzipToFolder(zip, out, {}, &error);
+  }
   EXPECT_FALSE(ok);
-  EXPECT_TRUE(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << error.toStdString();
+  EXPECT_TRUE(error.contains(testsupport::FileTooLargeText())) << error.toStdString();
   EXPECT_FALSE(error.contains("Unknown error"));
   EXPECT_EQ(Read("N47E009.hgt"), "previous");
   EXPECT_EQ(QDir(out).entryList(QDir::Files), QStringList{"N47E009.hgt"});

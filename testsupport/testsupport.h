@@ -31,6 +31,25 @@ QString SharedFile(const QString& relative);
 QByteArray ReadWholeFile(const QString& path);
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
+// While it lives, no file of the process may grow beyond bytes: a write past
+// that fails with the system's "File too large" (EFBIG), as a full disk fails
+// a write. Works for every user, also where a read-only folder would not stop
+// the administrator.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(long long bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  unsigned long long oldCur_ = 0;
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// The system's text for "File too large", as the failures above report it.
+QString FileTooLargeText();
+
 }  // namespace testsupport
 
 // Skips the current test with a clear message when a real-data file is absent.
