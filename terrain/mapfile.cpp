@@ -1,8 +1,10 @@
 #include "terrain/mapfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cmath>
 #include <new>
 
 #include "core/paths.h"
@@ -21,6 +23,58 @@ namespace {
 
 // Stored texts of the map file procedures.
 const char* const kTextSaved = "002000A00630062E06CC0631064700200634062F0647002006270633062A";  // "  has been saved"
+// Why a map file is refused or not saved; each message is followed by the file on its own line.
+// "the file is too short to be a map file"
+const char kTextTooShort[] =
+    "0641062706CC0644002006280631062706CC002006CC06A900200641062706CC0644002006460642063406470020062806CC063400200627"
+    "06320020062D062F002006A90648062A06270647002006270633062A";
+// "the file ends inside the map header (%1 bytes)"
+const char kTextHeaderCut[] =
+    "0641062706CC06440020062F06310020064506CC062706460647002006330631062206CC0646062F002006460642063406470020062A0645"
+    "062706450020064506CC200C06340648062F002000280025003100200628062706CC062A0029";
+// "invalid map size %1 x %2"
+const char kTextBadSize[] =
+    "06270646062F0627063206470020064606420634064700200646062706450639062A06280631002006270633062A003A0020002500310020"
+    "0078002000250032";
+// "the file is truncated: a %1 x %2 map needs %3 bytes, the file has %4"
+const char kTextGridCut[] =
+    "0641062706CC064400200646062706420635002006270633062A003A00200646064206340647002000250031002000780020002500320020"
+    "0628064700200025003300200628062706CC062A0020064606CC062706320020062F06270631062F0020064800200641062706CC06440020"
+    "0025003400200628062706CC062A0020062F06270631062F";
+// "invalid value in the field %1"
+const char kTextBadField[] =
+    "06450642062F0627063100200646062706450639062A062806310020062F06310020064106CC0644062F002000250031";
+// "not enough memory for a %1 x %2 map"
+const char kTextNoMemory[] =
+    "062D0627064106380647002006280631062706CC0020064606420634064700200025003100200078002000250032002006A90627064106CC"
+    "0020064606CC0633062A";
+// "read error in the elevation grid: %1"
+const char kTextGridReadError[] =
+    "062E0637062706CC0020062E064806270646062F06460020062F063100200634062806A90647002006270631062A064106270639003A0020"
+    "00250031";
+// "the land-cover part is truncated: it needs %1 bytes, %2 are left"
+const char kTextLandCoverCut[] =
+    "0628062E06340020067E06480634063400200632064506CC064600200646062706420635002006270633062A003A00200628064700200025"
+    "003100200628062706CC062A0020064606CC062706320020062F06270631062F0020064800200025003200200628062706CC062A00200645"
+    "06270646062F0647002006270633062A";
+// "not enough memory for the land cover"
+const char kTextLandCoverNoMemory[] =
+    "062D0627064106380647002006280631062706CC0020067E06480634063400200632064506CC0646002006A90627064106CC0020064606CC"
+    "0633062A";
+// "read error in the land cover: %1"
+const char kTextLandCoverReadError[] =
+    "062E0637062706CC0020062E064806270646062F06460020062F06310020067E06480634063400200632064506CC0646003A002000250031";
+// "the map has no elevation grid to save"
+const char kTextNothingToSave[] =
+    "064606420634064700200634062806A90647002006270631062A06410627063906CC002006280631062706CC00200630062E06CC06310647"
+    "00200646062F06270631062F";
+// "not enough memory to save the map"
+const char kTextSaveNoMemory[] =
+    "062D0627064106380647002006280631062706CC00200630062E06CC0631064700200646064206340647002006A90627064106CC00200646"
+    "06CC0633062A";
+// "the map could not be saved"
+const char kTextNotSaved[] =
+    "064606420634064700200630062E06CC06310647002006460634062F";
 
 constexpr int64_t kRecordBytes = 50;
 constexpr int64_t kCornerBytes = 34;
@@ -91,6 +145,13 @@ bool ReadExactly(QFile& f, char* into, int64_t n) {
   return true;
 }
 
+QString Text(const char* hex) { return core::ResolveText(hex); }
+
+// A reason and the file it concerns, named once.
+QString MessageNaming(const QString& reason, const QString& path) {
+  return reason + QLatin1Char('\n') + QDir::toNativeSeparators(path);
+}
+
 bool SizesSane(int64_t nx, int64_t ny) {
   return nx > 0 && ny > 0 && nx <= kMaxMapDimension && ny <= kMaxMapDimension && nx * ny <= kMaxMapCells;
 }
@@ -105,29 +166,48 @@ QString CleanPath(const QString& path) {
 
 }  // namespace
 
+QString MapGeometryFault(const MapRecord& r, const MapCorners& c, int64_t nx, int64_t ny) {
+  const auto bad = [](const QString& name, double v) {
+    return Text(kTextBadField).arg(name + QStringLiteral(": ") + QString::number(v, 'g', 9));
+  };
+  if (nx < 2 || nx > kMaxMapDimension) return bad(QStringLiteral("nx"), double(nx));
+  if (ny < 2 || ny > kMaxMapDimension || nx * ny > kMaxMapCells) return bad(QStringLiteral("ny"), double(ny));
+  const auto within = [](float v, float most) { return std::isfinite(v) && std::fabs(v) <= most; };
+  if (!within(r.CentreLongitude, kMaxMapLongitude)) return bad(QStringLiteral("CentreLongitude"), r.CentreLongitude);
+  if (!within(r.CentreLatitude, 90)) return bad(QStringLiteral("CentreLatitude"), r.CentreLatitude);
+  if (!within(r.SizeKm, kMaxMapSizeKm) || !(r.SizeKm > 0)) return bad(QStringLiteral("SizeKm"), r.SizeKm);
+  for (int i = 0; i < 4; ++i) {
+    if (!within(c.Lon[i], kMaxMapLongitude)) return bad(QStringLiteral("Lon(%1)").arg(i), c.Lon[i]);
+    if (!within(c.Lat[i], 90)) return bad(QStringLiteral("Lat(%1)").arg(i), c.Lat[i]);
+  }
+  // East of west by at most the whole earth.
+  if (!(c.Lon[2] - c.Lon[0] <= 360)) return bad(QStringLiteral("Lon(2)"), c.Lon[2]);
+  return {};
+}
+
 bool HasMapFileMagic(const QByteArray& head) {
   return head.size() >= 4 && bytes::LEU32(head.constData()) == kMapFileMagic;
 }
 
 MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* error) {
   auto fail = [&](const QString& what) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, what);
+    if (error) *error = MessageNaming(what, path);
     return MapReadStatus::kFailed;
   };
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
   const int64_t length = f.size();
   char head[kMapHeaderBytes];
-  if (length < 4 || !ReadExactly(f, head, 4)) return fail(QStringLiteral("the file is too short to be a map file"));
+  if (length < 4 || !ReadExactly(f, head, 4)) return fail(Text(kTextTooShort));
   if (bytes::LEU32(head) != kMapFileMagic) return MapReadStatus::kWrongMagic;
   if (length < kMapHeaderBytes || !ReadExactly(f, head + 4, kMapHeaderBytes - 4))
-    return fail(QStringLiteral("the file ends inside the map header (%1 bytes)").arg(length));
+    return fail(Text(kTextHeaderCut).arg(length));
   const int64_t nx = bytes::LE32(head + 4);
   const int64_t ny = bytes::LE32(head + 8);
-  if (!SizesSane(nx, ny)) return fail(QStringLiteral("invalid map size %1 x %2").arg(nx).arg(ny));
+  if (!SizesSane(nx, ny)) return fail(Text(kTextBadSize).arg(nx).arg(ny));
   const int64_t gridBytes = 2 * nx * ny;
   if (length < kMapHeaderBytes + gridBytes)
-    return fail(QStringLiteral("the file is truncated: a %1 x %2 map needs %3 bytes, the file has %4")
+    return fail(Text(kTextGridCut)
                     .arg(nx)
                     .arg(ny)
                     .arg(kMapHeaderBytes + gridBytes)
@@ -136,13 +216,15 @@ MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* er
   MapFileContents c;
   c.record = DecodeRecord(head + 12);
   c.corners = DecodeCorners(head + 12 + kRecordBytes);
+  const QString badGeometry = MapGeometryFault(c.record, c.corners, nx, ny);
+  if (!badGeometry.isEmpty()) return fail(badGeometry);
   try {
     c.grid.Resize(static_cast<int32_t>(nx), static_cast<int32_t>(ny));
   } catch (const std::bad_alloc&) {
-    return fail(QStringLiteral("not enough memory for a %1 x %2 map").arg(nx).arg(ny));
+    return fail(Text(kTextNoMemory).arg(nx).arg(ny));
   }
   if (!ReadExactly(f, reinterpret_cast<char*>(c.grid.data()), gridBytes))
-    return fail(QStringLiteral("read error in the elevation grid: %1").arg(f.errorString()));
+    return fail(Text(kTextGridReadError).arg(f.errorString()));
 #if Q_BYTE_ORDER == Q_BIG_ENDIAN
   for (size_t i = 0; i < c.grid.size(); ++i) c.grid.data()[i] = qFromLittleEndian(c.grid.data()[i]);
 #endif
@@ -156,16 +238,16 @@ MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* er
     if (c.landCoverWidth == nx && c.landCoverHeight == ny) {
       const int64_t lcBytes = nx * ny;
       if (length < lcStart + 8 + lcBytes)
-        return fail(QStringLiteral("the land-cover part is truncated: it needs %1 bytes, %2 are left")
+        return fail(Text(kTextLandCoverCut)
                         .arg(lcBytes)
                         .arg(length - lcStart - 8));
       try {
         c.landCover.Resize(static_cast<int32_t>(nx), static_cast<int32_t>(ny));
       } catch (const std::bad_alloc&) {
-        return fail(QStringLiteral("not enough memory for the land cover"));
+        return fail(Text(kTextLandCoverNoMemory));
       }
       if (!ReadExactly(f, reinterpret_cast<char*>(c.landCover.data()), lcBytes))
-        return fail(QStringLiteral("read error in the land cover: %1").arg(f.errorString()));
+        return fail(Text(kTextLandCoverReadError).arg(f.errorString()));
       c.landCoverRead = true;
     }
   }
@@ -225,7 +307,7 @@ bool LoadMapFile(const QString& path) {
         core::JobState() = 1;
         break;
       case MapReadStatus::kFailed:
-        core::ShowMessage(error + QLatin1Char('\n') + path, core::vbCritical);
+        core::ShowMessage(error, core::vbCritical);
         break;
       case MapReadStatus::kOk:
         // Commit only now that the whole file has been read.
@@ -256,19 +338,20 @@ bool LoadMapFile(const QString& path) {
 bool SaveMapFile(const QString& path) {
   TerrainStateRecord& s = TerrainState();
   if (s.ElevationGrid.empty()) {
-    core::ShowMessage(QStringLiteral("%1: the map has no elevation grid to save").arg(path), core::vbCritical);
+    core::ShowMessage(MessageNaming(Text(kTextNothingToSave), path), core::vbCritical);
     return false;
   }
   QByteArray bytes;
   try {
     bytes = EncodeMapFile(s.MapRecord, s.MapCorners, s.ElevationGrid, s.LandCoverGrid);
   } catch (const std::bad_alloc&) {
-    core::ShowMessage(QStringLiteral("%1: not enough memory to save the map").arg(path), core::vbCritical);
+    core::ShowMessage(MessageNaming(Text(kTextSaveNoMemory), path), core::vbCritical);
     return false;
   }
   QString error;
   if (!core::WriteFileAtomically(path, bytes, &error)) {
-    core::ShowMessage(error, core::vbCritical);
+    // The error names the file and the system's reason.
+    core::ShowMessage(Text(kTextNotSaved) + QLatin1Char('\n') + error, core::vbCritical);
     return false;
   }
   s.MapFilePath = path;

@@ -18,6 +18,10 @@ constexpr int64_t kMapHeaderBytes = 96;
 // the file's length) before anything is allocated.
 constexpr int32_t kMaxMapDimension = 100000;
 constexpr int64_t kMaxMapCells = 400LL * 1000 * 1000;
+// The geometry a map may have: a centre and corners within these longitudes
+// (a map may cross the 180th meridian) and a size up to this many kilometres.
+constexpr float kMaxMapLongitude = 540;
+constexpr float kMaxMapSizeKm = 20000;
 
 // A map file read into new storage; nothing of the program's model is touched
 // while reading.
@@ -32,6 +36,12 @@ struct MapFileContents {
 };
 
 enum class MapReadStatus { kOk, kWrongMagic, kFailed };
+
+// Whether the map's grid size (nx by ny cells, at least 2 each way), centre,
+// size and corners are finite numbers in their ranges (see above): empty when
+// they are, otherwise a message naming the first field that is not and its value.
+QString MapGeometryFault(const terrain::MapRecord& record, const terrain::MapCorners& corners, int64_t nx,
+                         int64_t ny);
 
 // Quick check: the bytes begin with the map file's magic.
 bool HasMapFileMagic(const QByteArray& head);

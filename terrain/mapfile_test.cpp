@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 #include "terrain/maphistory.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
@@ -102,6 +104,14 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
   qToLittleEndian<int32_t>(-5, negativeSize.data() + 4);
   QByteArray sizeTooBig = good;
   qToLittleEndian<int32_t>(80, sizeTooBig.data() + 4);  // needs more bytes than the file has
+  // Geometry that would become positions and counts: the record starts at 12
+  // (centre longitude, latitude, size), the corners at 62 (four longitudes, four latitudes).
+  const auto withFloat = [&](int offset, float v) {
+    QByteArray b = good;
+    qToLittleEndian<float>(v, b.data() + offset);
+    return b;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
   struct Case {
     const char* name;
     QByteArray bytes;
@@ -116,6 +126,12 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
       {"negative-size.map", negativeSize, true},
       {"size-does-not-fit.map", sizeTooBig, true},
       {"truncated-landcover.map", good.left(good.size() - 10), true},
+      {"nan-corner.map", withFloat(62 + 8, nan), true},
+      {"infinite-size.map", withFloat(20, inf), true},
+      {"zero-size.map", withFloat(20, 0), true},
+      {"huge-centre-longitude.map", withFloat(12, 3e30f), true},
+      {"latitude-beyond-the-pole.map", withFloat(62 + 16, 91), true},
+      {"wider-than-the-earth.map", withFloat(62 + 8, 400), true},
   };
   // A different model is loaded; none of it may leak in.
   ResetTerrainState();
@@ -138,7 +154,7 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
       EXPECT_EQ(TerrainState().MapModified, modified);
       if (c.message) {
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(path)) << messages[0].toStdString();
+        EXPECT_EQ(messages[0].count(path), 1) << messages[0].toStdString();  // named once
         EXPECT_EQ(styles.back(), core::vbCritical);
       } else {
         EXPECT_TRUE(messages.isEmpty());
@@ -223,6 +239,18 @@ TEST_F(TerrainTest, SaveReplacesLargerFileAndFailureKeepsOldFile) {
   EXPECT_EQ(styles.back(), core::vbCritical);
   EXPECT_EQ(TerrainState().MapFilePath, path);
   EXPECT_EQ(TerrainState().MapModified, -1);
+  EXPECT_EQ(testsupport::ReadWholeFile(path), kept);
+
+  // A full disk (here the process's file size limit): the system's reason is said.
+  messages.clear();
+  MakeModel(50, 40, 50, 40);
+  {
+    const testsupport::FileSizeLimit limit(1000);
+    EXPECT_FALSE(SaveMapFile(path));
+  }
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(testsupport::FileTooLargeText())) << messages[0].toStdString();
+  EXPECT_EQ(messages[0].count(path), 1);
   EXPECT_EQ(testsupport::ReadWholeFile(path), kept);
 
   // A grid without bounds cannot be saved.

@@ -20,7 +20,7 @@ void ReadBilFile(const QString& path) {
   const MapEdges m = {TerrainState().MapCorners.Lon[0], TerrainState().MapCorners.Lon[2],
                       TerrainState().MapCorners.Lat[0], TerrainState().MapCorners.Lat[2],
                       TerrainState().ElevationGrid.LastX(), TerrainState().ElevationGrid.LastY()};
-  if (m.X <= 0 || m.Y <= 0) return;
+  if (!UsableEdges(m)) return;
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const double latStep = (double(m.LatN) - m.LatS) / m.Y, lonStep = (double(m.LonE) - m.LonW) / m.X;
   double lat = m.LatS;

@@ -41,6 +41,7 @@ bool ExtractDted(const QString& folderText) {
   core::JobStateRecord& job = core::JobControl();
   job.JobPartsDone = 0;
   const MapEdges m = ComputeExtractionEdges();
+  if (!UsableEdges(m)) return true;
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
   job.JobPartCount = (lonTo - lonFrom + 1) * (latTo - latFrom + 1);

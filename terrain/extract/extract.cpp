@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -30,6 +31,12 @@ namespace {
 // "Not enough memory for a map of this size: " (grid allocation failed)
 constexpr char kNoMemoryHex[] =
     "062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
+// "No elevation data was found for the map area; every cell holds the no-data height."
+constexpr char kNoDataHex[] =
+    "064706CC06860020062F0627062F0647002006270631062A06410627063906CC002006280631062706CC00200645062D062F0648062F0647"
+    "00200646064206340647002006CC06270641062A002006460634062F061B00200647064506470020062E062706460647200C0647062706CC"
+    "00200646064206340647002006270631062A06410627063900200628062F064806460020062F0627062F06470020063106270020062F0627"
+    "06310646062F002E";
 
 }  // namespace
 
@@ -48,6 +55,13 @@ MapEdges ComputeExtractionEdges() {
   e.X = s.ElevationGrid.LastX();
   e.Y = s.ElevationGrid.LastY();
   return e;
+}
+
+bool UsableEdges(const MapEdges& m) {
+  const auto within = [](float v, float most) { return std::isfinite(v) && std::fabs(v) <= most; };
+  return within(m.LatN, 90) && within(m.LatS, 90) && within(m.LonW, kMaxMapLongitude) &&
+         within(m.LonE, kMaxMapLongitude) && m.LatN > m.LatS && m.LonE > m.LonW && m.LonE - m.LonW <= 360 &&
+         m.X > 0 && m.Y > 0;
 }
 
 void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt) {
@@ -125,6 +139,21 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     core::SaveProgramSetting(QStringLiteral("DRV%1").arg(i));
     core::SaveProgramSetting(QStringLiteral("DATASOURCE%1").arg(i));
   }
+  // The geometry becomes tile numbers, spans and cell positions: a value that
+  // is not a finite number in its range refuses the map, which stays as it was.
+  {
+    MapRecord pending = s.PendingMapRecord;
+    MapCorners corners;
+    const bool countsFit = request.nx >= 2 && request.ny >= 2;  // corners need two cells each way
+    if (countsFit && std::isfinite(pending.SizeKm))
+      geodesy::ComputeMapCorners(pending.CentreLongitude, pending.CentreLatitude, pending.SizeKm, request.nx,
+                                 request.ny, corners.Lon, corners.Lat);
+    const QString fault = MapGeometryFault(pending, corners, request.nx, request.ny);
+    if (!fault.isEmpty()) {
+      core::ShowMessage(fault, core::vbCritical);
+      return ExtractionOutcome::kFailed;
+    }
+  }
   const QString heading = ports.SrtmWarningHeading ? ports.SrtmWarningHeading()
                                                    : QStringLiteral("Options - Internet - SRTM");
   const SrtmFolderCheck srtm = CheckSrtmFolders(s.ElevationLayerTypes, s.ElevationLayerFolders, heading);
@@ -180,6 +209,12 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     }
   }
 
+  // A reader writes only cells its data covers: a grid still all at the
+  // pre-fill value was filled from no data at all (every tile missing).
+  const int16_t prefill = s.NoDataElevation;
+  const bool anyData = std::any_of(s.ElevationGrid.data(), s.ElevationGrid.data() + s.ElevationGrid.size(),
+                                   [prefill](int16_t v) { return v != prefill; });
+
   if (s.MapRecord.adjust & 1) ports.AdjustUnitHeights();
 
   core::BeginJob(4);
@@ -208,6 +243,12 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   // interface and said "completed"; a second end would find the job state 0
   // and report the finished extraction as stopped by the user.
   if (core::JobState() != 0) core::EndJob();
+  if (!anyData) {
+    // Said in place of "completed", which would stand over a flat map.
+    const QString text = core::ResolveText(kNoDataHex);
+    core::SetStatusText(text);
+    core::ShowMessage(text, core::vbExclamation);
+  }
   return ExtractionOutcome::kDone;
 }
 

@@ -36,7 +36,7 @@ struct ExtractionRequest {
 enum class ExtractionOutcome {
   kNothingChosen,  // every layer is "none": nothing happened
   kCancelled,      // the SRTM folder warning was cancelled: the map is as it was
-  kFailed,         // the grid could not be allocated: the map is as it was
+  kFailed,         // a refused geometry, or the grid could not be allocated: the map is as it was
   kStopped,        // stopped during the pre-fill or a layer: partly filled grid kept
   kDone,
 };
@@ -89,6 +89,13 @@ struct MapEdges {
   int32_t X = -1, Y = -1;  // highest column and row index of the grid
 };
 MapEdges ComputeExtractionEdges();
+
+// Whether the edges may become tile numbers, spans and cell positions: finite,
+// latitudes within the poles, longitudes within kMaxMapLongitude, north above
+// south, east of west by at most the whole earth, and a grid of at least two
+// cells each way. Every reader checks this before converting an edge to an
+// integer; it reads nothing from edges that fail it.
+bool UsableEdges(const MapEdges& m);
 
 // Runs `read` for one tile until it finds its file. After a miss, unless
 // missing files are ignored, asks the missing-file question (the text of

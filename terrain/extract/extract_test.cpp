@@ -8,6 +8,8 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <zip.h>
 
 #include "core/makerlib.h"
@@ -200,6 +202,61 @@ TEST_F(ExtractTest, FinishedExtractionSaysCompletedWithAndWithoutLandCover) {
     EXPECT_EQ(core::JobState(), 0);
     EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
   }
+}
+
+// Map geometry that would become tile numbers and cell positions is refused
+// before anything is touched, with a message naming the field.
+TEST_F(ExtractTest, GeometryOutsideItsRangeIsRefusedAndTheMapKept) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    const char* field;
+    float lon, lat, sizeKm;
+    int n;
+  } cases[] = {
+      {"CentreLatitude", 9.5f, nan, 20, 40},
+      {"CentreLongitude", std::numeric_limits<float>::infinity(), 47.5f, 20, 40},
+      {"CentreLongitude", 3e9f, 47.5f, 20, 40},
+      {"SizeKm", 9.5f, 47.5f, nan, 40},
+      {"Lon(0)", 9.5f, 89.0f, 19900, 40},  // wider than the earth near the pole
+      {"nx", 9.5f, 47.5f, 20, 1},
+      {"nx", 9.5f, 47.5f, 20, -400},
+  };
+  ExtractionRequest before = Request(9.5f, 47.5f, 10, 20);
+  Layer(before, 0, kLayerSrtm, SrtmFolder());
+  ASSERT_EQ(RunMapExtraction(before), ExtractionOutcome::kDone);
+  const std::vector<int16_t> kept(TerrainState().ElevationGrid.data(),
+                                  TerrainState().ElevationGrid.data() + TerrainState().ElevationGrid.size());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    messages.clear();
+    ExtractionRequest r = Request(c.lon, c.lat, c.sizeKm, c.n);
+    Layer(r, 0, kLayerSrtm, SrtmFolder());
+    EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kFailed);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.field))) << messages[0].toStdString();
+    EXPECT_EQ(std::vector<int16_t>(TerrainState().ElevationGrid.data(),
+                                   TerrainState().ElevationGrid.data() + TerrainState().ElevationGrid.size()),
+              kept);
+  }
+  // The readers themselves read nothing from such edges.
+  MapEdges wild;
+  wild.LonW = 0;
+  wild.LonE = nan;
+  wild.LatN = 1;
+  wild.X = wild.Y = 10;
+  EXPECT_FALSE(UsableEdges(wild));
+}
+
+// Every tile missing and ignored: the map is flat at the no-data height, and
+// the extraction says so instead of "completed".
+TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
+  ExtractionRequest r = Request(-30.5f, 10.5f, 10, 20);  // mid-Atlantic: no tile in the folder
+  Layer(r, 0, kLayerSrtm, SrtmFolder());
+  r.ignoreMissing = true;
+  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_NE(core::JobControl().StatusText, core::CompletedText());
+  EXPECT_EQ(core::JobControl().StatusText, messages[0]);
 }
 
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {

@@ -90,6 +90,7 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy)
 bool ExtractGlobal30(const QString& folderText) {
   core::BeginJob(16);
   const MapEdges m = ComputeExtractionEdges();
+  if (!UsableEdges(m)) return true;
   const double latSpan = double(m.LatN) - m.LatS, lonSpan = double(m.LonE) - m.LonW;
   const bool usable = m.X > 0 && m.Y > 0 && latSpan > 0 && lonSpan > 0;
   const double cellsPerDegX = usable ? m.X / lonSpan : 0, cellsPerDegY = usable ? m.Y / latSpan : 0;

@@ -171,6 +171,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
   core::JobStateRecord& job = core::JobControl();
   job.JobPartsDone = 0;
   const MapEdges m = ComputeExtractionEdges();
+  if (!UsableEdges(m)) return true;
   const float latSpan = m.LatN - m.LatS, lonSpan = m.LonE - m.LonW;
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/paths.h"
@@ -27,16 +28,27 @@ std::function<double()>& ClockOverride() {
   return clock;
 }
 
-// One open file of a reader and the time it was last used.
+// One open file of a reader and the time it was last used. The file is read
+// through a memory map, so a sample costs a bounds check and two loads rather
+// than a seek and a read; where the system gives no map, it is read by seeking.
 struct OpenFile {
   std::unique_ptr<QFile> file;
+  const uchar* map = nullptr;
+  int64_t size = 0;
   double lastUse = 0;
 
   bool IsOpen() const { return file != nullptr; }
-  void Close() { file.reset(); }
+  void Close() {
+    map = nullptr;  // unmapped with the file
+    size = 0;
+    file.reset();
+  }
   bool Open(const QString& path) {
+    Close();
     auto f = std::make_unique<QFile>(path);
     if (!f->open(QIODevice::ReadOnly)) return false;
+    size = f->size();
+    map = size > 0 ? f->map(0, size) : nullptr;
     file = std::move(f);
     Touch();
     return true;
@@ -44,9 +56,14 @@ struct OpenFile {
   void Touch() { lastUse = SecondsSinceMidnight(); }
   // Two consecutive 16-bit samples at the byte offset.
   bool ReadPair(int64_t offset, char out[4]) {
-    if (!file || offset < 0 || !file->seek(offset)) return false;
+    if (!file || offset < 0) return false;
     Touch();
-    return file->read(out, 4) == 4;
+    if (map) {
+      if (offset > size - 4) return false;
+      std::memcpy(out, map + offset, 4);
+      return true;
+    }
+    return file->seek(offset) && file->read(out, 4) == 4;
   }
   QString Name() const { return file ? file->fileName() : QString(); }
 };
