@@ -27,6 +27,49 @@ bool g_available = true;
 constexpr char kPasswordPromptHex[] =
     "06440637064106270020063106450632002006390628064806310020062E0648062F0020063106270020064806270631062F002006460645062706CC06CC062F0021";
 
+// Why an extraction failed (stored texts): %1 the archive, %2 the member.
+// "%1: the archive library is not available"
+constexpr char16_t kNoLibrary[] =
+    u"00250031003A002006A9062A06270628062E06270646064700200628062706CC06AF0627064606CC0020062F06310020062F0633062A0631"
+    u"06330020064606CC0633062A";
+// "%1: member %2 cannot be read"
+constexpr char16_t kMemberUnreadable[] =
+    u"00250031003A00200639063606480020002500320020062E064806270646062F064700200646064506CC200C06340648062F";
+// "%1: member name '%2' refused"
+constexpr char16_t kNameRefused[] =
+    u"00250031003A00200646062706450020063906360648002000AB0025003200BB0020067E063006CC06310641062A0647002006460634062F";
+// "%1: %2 refused: %3 bytes unpacked exceed the limit of %4 bytes"
+constexpr char16_t kMemberTooLarge[] =
+    u"00250031003A0020002500320020067E063006CC06310641062A0647002006460634062F003A00200025003300200628062706CC062A0020"
+    u"0628062706320634062F06470020062706320020062D062F00200025003400200628062706CC062A0020062806CC0634062A063100200627"
+    u"0633062A";
+// "%1: %2 refused: the archive's %3 bytes unpacked exceed the limit of %4 bytes"
+constexpr char16_t kArchiveTooLarge[] =
+    u"00250031003A0020002500320020067E063006CC06310641062A0647002006460634062F003A00200025003300200628062706CC062A0020"
+    u"0628062706320634062F064700200628062706CC06AF0627064606CC0020062706320020062D062F00200025003400200628062706CC062A"
+    u"0020062806CC0634062A0631002006270633062A";
+// "%1: %2 cannot be opened"
+constexpr char16_t kCannotOpen[] =
+    u"00250031003A002000250032002006280627063200200646064506CC200C06340648062F";
+// "%1: %2 cannot be opened (no or wrong password)"
+constexpr char16_t kNoPassword[] =
+    u"00250031003A002000250032002006280627063200200646064506CC200C06340648062F0020002806AF0630063106480627069806470020"
+    u"062F0627062F0647002006460634062F0647002006CC0627002006460627062F06310633062A002006270633062A0029";
+// "%1: %2 refused: more data than its declared size"
+constexpr char16_t kLongerThanDeclared[] =
+    u"00250031003A0020002500320020067E063006CC06310641062A0647002006460634062F003A0020062F0627062F06470020062206460020"
+    u"06270632002006270646062F062706320647002006270639064406270645200C0634062F06470020062806CC0634062A0631002006270633"
+    u"062A";
+// "%1: %2 not extracted: %3"
+constexpr char16_t kNotExtracted[] =
+    u"00250031003A0020002500320020062806270632002006460634062F003A002000250033";
+// "%1: no expected file in the archive"
+constexpr char16_t kNothingExpected[] =
+    u"00250031003A00200641062706CC06440020064506480631062F002006270646062A0638062706310020062F063100200628062706CC06AF"
+    u"0627064606CC0020064606CC0633062A";
+
+QString Text(const char16_t* hex) { return core::ResolveText(QStringView(hex)); }
+
 void SetError(QString* error, const QString& text) {
   if (error && error->isEmpty()) *error = text;
 }
@@ -64,7 +107,7 @@ QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QS
     if (n == 0) break;
     if (written + n > limit) {
       *tooLong = true;
-      return fail(QStringLiteral("more data than its declared size"));
+      return fail(QString());
     }
     errno = 0;
     if (out.write(buffer, n) != n) return fail(SystemReason(out, errno));
@@ -112,7 +155,7 @@ QString FlattenMemberName(const QString& storedName) {
 bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveMemberFilter& accept,
                    QString* error, const ArchiveLimits* limits) {
   if (!CheckUnzipDll()) {
-    SetError(error, QStringLiteral("%1: the archive library is not available").arg(zipPath));
+    SetError(error, Text(kNoLibrary).arg(zipPath));
     return false;
   }
   const ArchiveLimits bounds = limits ? *limits : ArchiveLimitsFromSettings();
@@ -146,7 +189,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     zip_stat_init(&st);
     if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
       ok = false;
-      SetError(error, QStringLiteral("%1: member %2 cannot be read").arg(zipPath).arg(i));
+      SetError(error, Text(kMemberUnreadable).arg(zipPath).arg(i));
       continue;
     }
     const QString stored = QString::fromUtf8(st.name);
@@ -154,7 +197,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     const QString flat = FlattenMemberName(stored);
     if (flat.isEmpty()) {
       ok = false;
-      SetError(error, QStringLiteral("%1: member name \"%2\" refused").arg(zipPath, stored));
+      SetError(error, Text(kNameRefused).arg(zipPath, stored));
       continue;
     }
     if (accept && !accept(flat)) continue;
@@ -166,11 +209,10 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
       const bool memberTooLarge = size > bounds.MaxMemberBytes;
       zip_discard(archive);
       if (error) error->clear();
-      SetError(error, QStringLiteral("%1: %2 refused: %3 bytes unpacked exceed the limit of %4 bytes%5")
+      SetError(error, Text(memberTooLarge ? kMemberTooLarge : kArchiveTooLarge)
                           .arg(zipPath, stored)
                           .arg(memberTooLarge ? size : total + size)
-                          .arg(memberTooLarge ? bounds.MaxMemberBytes : bounds.MaxTotalBytes)
-                          .arg(memberTooLarge ? QString() : QStringLiteral(" for the whole archive")));
+                          .arg(memberTooLarge ? bounds.MaxMemberBytes : bounds.MaxTotalBytes));
       return false;
     }
     total += size;
@@ -201,9 +243,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     }
     if (!member) {
       ok = false;
-      SetError(error, QStringLiteral("%1: %2 cannot be opened%3")
-                          .arg(zipPath, m.stored,
-                               m.encrypted ? QStringLiteral(" (no or wrong password)") : QString()));
+      SetError(error, Text(m.encrypted ? kNoPassword : kCannotOpen).arg(zipPath, m.stored));
       continue;
     }
     const QString targetPath = target.filePath(m.flat);
@@ -215,12 +255,12 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
       discardWritten();
       zip_discard(archive);
       if (error) error->clear();
-      SetError(error, QStringLiteral("%1: %2 refused: %3").arg(zipPath, m.stored, why));
+      SetError(error, Text(kLongerThanDeclared).arg(zipPath, m.stored));
       return false;
     }
     if (part.isEmpty()) {
       ok = false;
-      SetError(error, QStringLiteral("%1: %2 not extracted: %3").arg(zipPath, m.stored, why));
+      SetError(error, Text(kNotExtracted).arg(zipPath, m.stored, why));
       continue;
     }
     written.emplace_back(part, targetPath);
@@ -232,11 +272,11 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     QString why;
     if (!CommitMember(part, targetPath, &why)) {
       ok = false;
-      SetError(error, QStringLiteral("%1: %2 not extracted: %3").arg(zipPath, QFileInfo(targetPath).fileName(), why));
+      SetError(error, Text(kNotExtracted).arg(zipPath, QFileInfo(targetPath).fileName(), why));
     }
   }
   if (accept && !anyAccepted) {
-    SetError(error, QStringLiteral("%1: no expected file in the archive").arg(zipPath));
+    SetError(error, Text(kNothingExpected).arg(zipPath));
     return false;
   }
   return ok;

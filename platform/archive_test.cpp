@@ -87,7 +87,7 @@ TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {
   ASSERT_TRUE(MakeZip(zip, {{"../../escape.hgt", "x"}, {"a/..", "y"}, {"good.hgt", "g"}}));
   QString error;
   EXPECT_FALSE(platform::UnzipToFolder(zip, out, {}, &error));  // the ".." member is refused
-  EXPECT_TRUE(error.contains("refused")) << error.toStdString();
+  EXPECT_TRUE(error.contains("evil.zip") && error.contains("a/..")) << error.toStdString();
   EXPECT_EQ(Read("good.hgt"), "g");
   EXPECT_EQ(Read("escape.hgt"), "x");  // flattened: written inside the folder
   EXPECT_FALSE(QFile::exists(tmp.filePath("escape.hgt")));

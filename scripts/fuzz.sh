@@ -39,7 +39,10 @@ declare -A corpus_of=()
 names=()
 for src in "${sources[@]}"; do
   name=$(basename "$src" .cpp)
-  corpus_of[$name]="$root/$(dirname "$src")/testdata/fuzz/$name"
+  # The corpus lies in the subsystem's own testdata folder, also for a fuzzer in a sub-folder.
+  top=${src#./}
+  top=${top%%/*}
+  corpus_of[$name]="$root/$top/testdata/fuzz/$name"
   names+=("$name")
 done
 if [ $# -gt 0 ]; then

@@ -310,6 +310,11 @@ TEST(ProgramTexts, QtButtonsInPersianWhenTheTranslationsAreInstalled) {
   QTranslator* t = mainwindow::InstallPersianQtTexts();
   if (!t) GTEST_SKIP() << "Qt's Persian translations are not installed";
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
+  // No access-key marker splits the joined letters of a caption.
+  for (const char* source : {"&Yes", "&No", "&OK", "&Cancel", "&Save", "&Open"}) {
+    const QString text = QCoreApplication::translate("QPlatformTheme", source);
+    EXPECT_FALSE(text.contains(QLatin1Char('&'))) << source << " " << text.toStdString();
+  }
   QCoreApplication::removeTranslator(t);
   delete t;
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));

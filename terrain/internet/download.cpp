@@ -39,6 +39,15 @@ constexpr char kConnectFailedText[] =
     "0639062F06450020064506480641064206CC062A0020062F063100200627062A0635062706440020062806470020062706CC0646062A06"
     "310646062A";
 
+// "Download stopped: the file is larger than the allowed limit"
+constexpr char16_t kTooLargeText[] =
+    u"062F063106CC06270641062A00200645062A06480642064100200634062F003A00200641062706CC0644002006280632063106AF200C062A"
+    u"06310020062706320020062D062F00200645062C06270632002006270633062A";
+// "Download stopped: the transfer is too slow"
+constexpr char16_t kTooSlowText[] =
+    u"062F063106CC06270641062A00200645062A06480642064100200634062F003A0020063306310639062A002006270646062A064206270644"
+    u"00200628063306CC06270631002006A90645002006270633062A";
+
 constexpr int kBlockSize = 1024;
 constexpr int16_t kDownloadJobKind = 19;
 
@@ -69,6 +78,24 @@ void ReportConnectionFailure(bool errorBox) {
     PumpEvents();
     core::CurrentJobUi().Sleep(1000);
   }
+}
+
+// A transfer a bound ended (too large, too slow): said in the box or the
+// status line like a failed connection, with the reason. False for no bound.
+bool ReportLimitReached(platform::TransferLimit limit, bool errorBox) {
+  if (limit == platform::TransferLimit::None) return false;
+  const QString text = QStringLiteral("*** ") +
+                       core::ResolveText(QStringView(limit == platform::TransferLimit::TooLarge ? kTooLargeText
+                                                                                                : kTooSlowText)) +
+                       QStringLiteral(" ***");
+  if (errorBox) {
+    core::ShowMessage(text, core::vbCritical);
+  } else {
+    core::SetStatusText(text);
+    PumpEvents();
+    core::CurrentJobUi().Sleep(1000);
+  }
+  return true;
 }
 
 void ReportReadFailure(bool errorBox) {
@@ -124,14 +151,14 @@ void EnsureEndJobListener() {
 // Opens the request of a network address: through the shared FTP connection
 // for ftp addresses when direct FTP is on, otherwise by the address.
 std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
-                                                       platform::OpenStatus* status) {
+                                                       platform::OpenStatus* status, platform::TransferLimit* limit) {
   DownloadState& st = State();
   const int16_t flags = core::ProgramSettings().ConnectionFlags;
   *status = platform::OpenStatus::Failed;
   const bool directFtp = url.left(1).toLower() == QLatin1String("f") && ((flags & kDirectFtp) || core::IsWine());
   if (!directFtp) {
     const bool passive = (flags & kPassiveFtp) != 0;
-    auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status);
+    auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status, nullptr, limit);
     PumpEvents();
     return request;
   }
@@ -148,7 +175,7 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
     st.FtpConnectionHandle = st.InternetSessionHandle->ConnectFtp(host, hook);
   }
   if (!st.FtpConnectionHandle) return nullptr;
-  return st.FtpConnectionHandle->OpenFile(remotePath, hook, status);
+  return st.FtpConnectionHandle->OpenFile(remotePath, hook, status, nullptr, limit);
 }
 
 // A copy from disk: through a temporary file beside the target and a
@@ -260,7 +287,8 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   // 4. and 5. The request.
   platform::OpenStatus status = platform::OpenStatus::Failed;
   std::unique_ptr<platform::InternetRequest> request;
-  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status);
+  platform::TransferLimit limit = platform::TransferLimit::None;
+  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit);
   if (!request) {
     // A stop while connecting (also while the shared FTP connection logs
     // in) is a stop, not a connection failure.
@@ -269,7 +297,7 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
       PumpEvents();
       return DownloadMissing;
     }
-    ReportConnectionFailure(errorBox);
+    if (!ReportLimitReached(limit, errorBox)) ReportConnectionFailure(errorBox);
     PumpEvents();
     return DownloadFailed;
   }
@@ -295,7 +323,7 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     const platform::ReadStatus rs = request->Read(buffer, kBlockSize, &count, hook);
     if (rs == platform::ReadStatus::Cancelled) break;
     if (rs == platform::ReadStatus::Failed) {
-      ReportReadFailure(errorBox);
+      if (!ReportLimitReached(request->LimitReached(), errorBox)) ReportReadFailure(errorBox);
       failed = true;
       break;
     }

@@ -246,6 +246,39 @@ TEST_F(DownloadTest, UnreachableServerGivesTheFailureTextAndNoFile) {
   EXPECT_EQ(messages_[0].prompt, failureText);
 }
 
+// An endless answer and one that crawls end as failed downloads that say why
+// (bounds from the settings, small here to keep the test short); the file
+// that was there is kept and nothing else is left.
+TEST_F(DownloadTest, EndlessAndCrawlingAnswersFailSayingWhy) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  struct Case {
+    const char* path;
+    const char* key;
+    const char* value;
+    const char* reason;
+  } cases[] = {
+      {"/endless/N47E009.hgt.zip", "DownloadMaxSizeMB", "1", "بزرگ"},  // "larger"
+      {"/crawl/N47E009.hgt.zip", "DownloadSlowTime", "2", "سرعت"},     // "speed"
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    core::SaveSettingValue(QString::fromLatin1(c.key), QString::fromLatin1(c.value));
+    CloseInternetSession();  // the next session reads the bounds
+    const QString local = Out(QStringLiteral("kept.zip"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(local, "old"));
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(Fetch(Http(server, QString::fromLatin1(c.path)), local), DownloadFailed);
+    EXPECT_LT(clock.elapsed(), 15000);
+    EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("old"));
+    EXPECT_EQ(LeftoversIn(out_), QStringList{QStringLiteral("kept.zip")});
+    ASSERT_FALSE(ui_.statusTexts.isEmpty());
+    EXPECT_TRUE(ui_.statusTexts.back().contains(QString::fromUtf8(c.reason))) << ui_.statusTexts.back().toStdString();
+    core::SaveSettingValue(QString::fromLatin1(c.key), QString());
+  }
+}
+
 TEST_F(DownloadTest, StopDuringASlowTransferGivesMissingAndNoFile) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));

@@ -277,8 +277,9 @@ void frmMapPro::Form_Load() {
 void frmMapPro::updatefields() {
   const MapRecord& p = TerrainState().PendingMapRecord;
   const float size = p.SizeKm;
-  core::SetTextSelectAll(double(p.CentreLongitude), Text1);
-  core::SetTextSelectAll(double(p.CentreLatitude), Text2);
+  // The single-precision values as single precision writes them (9.264609, not 9.264609336853027).
+  core::SetTextSelectAll(p.CentreLongitude, Text1);
+  core::SetTextSelectAll(p.CentreLatitude, Text2);
   core::SetTextSelectAll(nx_, Text3);
   core::SetTextSelectAll(ny_, Text4);
   core::SetTextSelectAll(core::FormatSigned(size, QStringLiteral("0.00")), Text6);

@@ -194,6 +194,17 @@ TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
   EXPECT_TRUE(title.startsWith("DTED")) << title.toStdString();
 }
 
+// A position from a conversion shows the digits of the single-precision
+// value, not the noise of its double widening (9.264609336853027).
+TEST_F(MapDialogTest, CentreBoxesShowTheSinglePrecisionDigits) {
+  TerrainState().PendingMapRecord.CentreLongitude = 9.264609f;
+  TerrainState().PendingMapRecord.CentreLatitude = -33.45678f;
+  frmMapPro dialog;
+  dialog.updatefields();
+  EXPECT_EQ(dialog.Text1->text(), "9.264609");
+  EXPECT_EQ(dialog.Text2->text(), "-33.45678");
+}
+
 TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   TerrainState().MapFilePath = "/maps/alps.map";
   TerrainState().MapRecord.CentreLongitude = 7;

@@ -10,8 +10,8 @@
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
-#include "terrain/directreaders.h"
-#include "terrain/extract.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/extract/extract.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fuzzsupport.h"
 

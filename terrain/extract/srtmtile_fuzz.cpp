@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "core/jobs.h"
-#include "terrain/directreaders.h"
-#include "terrain/extract.h"
-#include "terrain/internetservers.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/extract/extract.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fuzzsupport.h"
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terrain/landcover.h"
+#include "terrain/landcover/landcover.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fuzzsupport.h"
 

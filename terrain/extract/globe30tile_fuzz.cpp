@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/jobs.h"
-#include "terrain/extract.h"
+#include "terrain/extract/extract.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fuzzsupport.h"
 
