@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -87,6 +88,8 @@ float ReadElevationThresholdFile(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return 0;
   const QString line = QString::fromLatin1(f.readLine(256));
   const double v = LeadingNumber(line);
+  // A number beyond single precision ("1e999") is no threshold: none, as for text.
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return 0.0f;
   return v != 0 ? float(v) : 0.0f;
 }
 

@@ -322,7 +322,8 @@ TEST(SmallFiles, ElevationThresholdAndTileServers) {
   struct {
     const char* text;
     float value;
-  } thresholds[] = {{"120\r\n", 120}, {"0\r\n", 0}, {"abc\r\n", 0}, {"-3.5e1x", -35}, {"", 0}};
+  } thresholds[] = {{"120\r\n", 120}, {"0\r\n", 0}, {"abc\r\n", 0}, {"-3.5e1x", -35}, {"", 0},
+                    {"1e999\n", 0}, {"-1e39", 0}};  // beyond single precision (found by fuzzing)
   for (const auto& c : thresholds) {
     ASSERT_TRUE(testsupport::WriteWholeFile(thr, c.text));
     EXPECT_FLOAT_EQ(core::ReadElevationThresholdFile(thr), c.value) << c.text;

@@ -8,6 +8,7 @@
 #   bash scripts/fuzz.sh                      # every program, 60 s each, 3 at once
 #   bash scripts/fuzz.sh -t 600 -j 3          # 10 minutes each
 #   bash scripts/fuzz.sh mapfile_fuzz archive_fuzz
+#   bash scripts/fuzz.sh -B ...               # run what build-fuzz/ holds, without building
 #
 # The figures of each run (executions, coverage, features, corpus size) are
 # printed at the end and kept in build-fuzz/fuzz-summary.txt.
@@ -17,19 +18,20 @@ root=$(pwd)
 
 seconds=60
 jobs=3
-while getopts "t:j:" opt; do
+build_first=1
+while getopts "t:j:B" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     j) jobs=$OPTARG ;;
-    *) echo "usage: $0 [-t seconds] [-j parallel] [fuzz_program...]" >&2; exit 2 ;;
+    B) build_first=0 ;;
+    *) echo "usage: $0 [-t seconds] [-j parallel] [-B] [fuzz_program...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 
-bash scripts/setup.sh
-
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
+[ "$build_first" -eq 0 ] || bash scripts/setup.sh
+[ "$build_first" -eq 0 ] || CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZV_FUZZ=ON \
   $(command -v ccache >/dev/null && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache) >/dev/null
 
 # Every fuzz program and its corpus folder, found as the build finds them.
@@ -52,7 +54,7 @@ if [ $# -gt 0 ]; then
   names=("$@")
 fi
 
-cmake --build "$build" -j"$(nproc)" --target "${names[@]}"
+[ "$build_first" -eq 0 ] || cmake --build "$build" -j"$(nproc)" --target "${names[@]}"
 
 findings="$root/$build/findings"
 logs="$root/$build/logs"
@@ -90,9 +92,9 @@ run_one() {
 export -f run_one
 export root build seconds findings logs
 summary="$root/$build/fuzz-summary.txt"
-: >"$summary"
+echo "== $(date -u '+%Y-%m-%d %H:%M UTC'), ${seconds} s each, $jobs at once" >>"$summary"
 # Corpus folders go through the environment, one variable per program.
 for n in "${names[@]}"; do export "ZV_CORPUS_$n=${corpus_of[$n]}"; done
 printf '%s\n' "${names[@]}" | xargs -P "$jobs" -I{} bash -c '
   declare -A corpus_of=(); v="ZV_CORPUS_{}"; corpus_of[{}]=${!v}; run_one {}' | tee -a "$summary"
-! grep -q FAILED "$summary"
+! tail -n "${#names[@]}" "$summary" | grep -q FAILED

@@ -170,15 +170,16 @@ QString MapGeometryFault(const MapRecord& r, const MapCorners& c, int64_t nx, in
   const auto bad = [](const QString& name, double v) {
     return Text(kTextBadField).arg(name + QStringLiteral(": ") + QString::number(v, 'g', 9));
   };
-  if (nx < 2 || nx > kMaxMapDimension) return bad(QStringLiteral("nx"), double(nx));
-  if (ny < 2 || ny > kMaxMapDimension || nx * ny > kMaxMapCells) return bad(QStringLiteral("ny"), double(ny));
+  if (nx < 1 || nx > kMaxMapDimension) return bad(QStringLiteral("nx"), double(nx));
+  if (ny < 1 || ny > kMaxMapDimension || nx * ny > kMaxMapCells) return bad(QStringLiteral("ny"), double(ny));
   const auto within = [](float v, float most) { return std::isfinite(v) && std::fabs(v) <= most; };
   if (!within(r.CentreLongitude, kMaxMapLongitude)) return bad(QStringLiteral("CentreLongitude"), r.CentreLongitude);
   if (!within(r.CentreLatitude, 90)) return bad(QStringLiteral("CentreLatitude"), r.CentreLatitude);
-  if (!within(r.SizeKm, kMaxMapSizeKm) || !(r.SizeKm > 0)) return bad(QStringLiteral("SizeKm"), r.SizeKm);
+  if (!within(r.SizeKm, kMaxMapSizeKm) || r.SizeKm < 0) return bad(QStringLiteral("SizeKm"), r.SizeKm);
   for (int i = 0; i < 4; ++i) {
     if (!within(c.Lon[i], kMaxMapLongitude)) return bad(QStringLiteral("Lon(%1)").arg(i), c.Lon[i]);
-    if (!within(c.Lat[i], 90)) return bad(QStringLiteral("Lat(%1)").arg(i), c.Lat[i]);
+    // A map near a pole may reach beyond it: the readers start at the last tile row.
+    if (!within(c.Lat[i], 180)) return bad(QStringLiteral("Lat(%1)").arg(i), c.Lat[i]);
   }
   // East of west by at most the whole earth.
   if (!(c.Lon[2] - c.Lon[0] <= 360)) return bad(QStringLiteral("Lon(2)"), c.Lon[2]);

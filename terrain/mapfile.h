@@ -37,7 +37,7 @@ struct MapFileContents {
 
 enum class MapReadStatus { kOk, kWrongMagic, kFailed };
 
-// Whether the map's grid size (nx by ny cells, at least 2 each way), centre,
+// Whether the map's grid size (nx by ny cells), centre,
 // size and corners are finite numbers in their ranges (see above): empty when
 // they are, otherwise a message naming the first field that is not and its value.
 QString MapGeometryFault(const terrain::MapRecord& record, const terrain::MapCorners& corners, int64_t nx,

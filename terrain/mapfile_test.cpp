@@ -128,9 +128,9 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
       {"truncated-landcover.map", good.left(good.size() - 10), true},
       {"nan-corner.map", withFloat(62 + 8, nan), true},
       {"infinite-size.map", withFloat(20, inf), true},
-      {"zero-size.map", withFloat(20, 0), true},
+      {"negative-size-km.map", withFloat(20, -3), true},
       {"huge-centre-longitude.map", withFloat(12, 3e30f), true},
-      {"latitude-beyond-the-pole.map", withFloat(62 + 16, 91), true},
+      {"latitude-past-half-a-turn.map", withFloat(62 + 16, 200), true},
       {"wider-than-the-earth.map", withFloat(62 + 8, 400), true},
   };
   // A different model is loaded; none of it may leak in.

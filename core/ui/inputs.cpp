@@ -23,7 +23,11 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box) {
 }
 
 void SetTextSelectAll(const QVariant& value, QLineEdit* box) {
-  const QString text = value.toString().trimmed();
+  // A single-precision value shows its own digits (at most 7 significant:
+  // 9.264609), not those of its widening to double (9.264609336853027).
+  const QString text = value.typeId() == QMetaType::Float
+                           ? QString::number(double(value.toFloat()), 'g', 7)
+                           : value.toString().trimmed();
   box->setText(text);
   box->setSelection(0, int(text.size()));
 }

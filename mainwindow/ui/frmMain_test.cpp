@@ -310,11 +310,15 @@ TEST(ProgramTexts, QtButtonsInPersianWhenTheTranslationsAreInstalled) {
   QTranslator* t = mainwindow::InstallPersianQtTexts();
   if (!t) GTEST_SKIP() << "Qt's Persian translations are not installed";
   EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));
-  // No access-key marker splits the joined letters of a caption.
-  for (const char* source : {"&Yes", "&No", "&OK", "&Cancel", "&Save", "&Open"}) {
+  // No access-key marker splits the joined letters of a translated caption.
+  int translated = 0;
+  for (const char* source : {"&Yes", "&No", "&OK", "&Cancel", "&Save", "&Open", "Yes to &All", "N&o to All"}) {
     const QString text = QCoreApplication::translate("QPlatformTheme", source);
+    if (text == QLatin1String(source)) continue;  // not translated: Qt keeps the source
+    ++translated;
     EXPECT_FALSE(text.contains(QLatin1Char('&'))) << source << " " << text.toStdString();
   }
+  EXPECT_GE(translated, 2);
   QCoreApplication::removeTranslator(t);
   delete t;
   EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Yes"));

@@ -59,7 +59,7 @@ MapEdges ComputeExtractionEdges() {
 
 bool UsableEdges(const MapEdges& m) {
   const auto within = [](float v, float most) { return std::isfinite(v) && std::fabs(v) <= most; };
-  return within(m.LatN, 90) && within(m.LatS, 90) && within(m.LonW, kMaxMapLongitude) &&
+  return within(m.LatN, 180) && within(m.LatS, 180) && within(m.LonW, kMaxMapLongitude) &&
          within(m.LonE, kMaxMapLongitude) && m.LatN > m.LatS && m.LonE > m.LonW && m.LonE - m.LonW <= 360 &&
          m.X > 0 && m.Y > 0;
 }
@@ -144,8 +144,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   {
     MapRecord pending = s.PendingMapRecord;
     MapCorners corners;
-    const bool countsFit = request.nx >= 2 && request.ny >= 2;  // corners need two cells each way
-    if (countsFit && std::isfinite(pending.SizeKm))
+    if (request.nx >= 1 && request.ny >= 1 && std::isfinite(pending.SizeKm))
       geodesy::ComputeMapCorners(pending.CentreLongitude, pending.CentreLatitude, pending.SizeKm, request.nx,
                                  request.ny, corners.Lon, corners.Lat);
     const QString fault = MapGeometryFault(pending, corners, request.nx, request.ny);
@@ -244,10 +243,12 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   // and report the finished extraction as stopped by the user.
   if (core::JobState() != 0) core::EndJob();
   if (!anyData) {
-    // Said in place of "completed", which would stand over a flat map.
+    // Said in place of "completed", which would stand over a flat map; in a
+    // box too when missing tiles were ignored without a question, so nothing
+    // else has told the user.
     const QString text = core::ResolveText(kNoDataHex);
     core::SetStatusText(text);
-    core::ShowMessage(text, core::vbExclamation);
+    if (s.IgnoreMissingFiles != 0) core::ShowMessage(text, core::vbExclamation);
   }
   return ExtractionOutcome::kDone;
 }

@@ -91,7 +91,7 @@ struct MapEdges {
 MapEdges ComputeExtractionEdges();
 
 // Whether the edges may become tile numbers, spans and cell positions: finite,
-// latitudes within the poles, longitudes within kMaxMapLongitude, north above
+// latitudes within half a turn (a map may reach beyond a pole), longitudes within kMaxMapLongitude, north above
 // south, east of west by at most the whole earth, and a grid of at least two
 // cells each way. Every reader checks this before converting an edge to an
 // integer; it reads nothing from edges that fail it.

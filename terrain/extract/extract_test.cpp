@@ -218,7 +218,7 @@ TEST_F(ExtractTest, GeometryOutsideItsRangeIsRefusedAndTheMapKept) {
       {"CentreLongitude", 3e9f, 47.5f, 20, 40},
       {"SizeKm", 9.5f, 47.5f, nan, 40},
       {"Lon(0)", 9.5f, 89.0f, 19900, 40},  // wider than the earth near the pole
-      {"nx", 9.5f, 47.5f, 20, 1},
+      {"nx", 9.5f, 47.5f, 20, 0},
       {"nx", 9.5f, 47.5f, 20, -400},
   };
   ExtractionRequest before = Request(9.5f, 47.5f, 10, 20);

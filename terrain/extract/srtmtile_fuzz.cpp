@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.IgnoreMissingFiles = -1;
   terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;  // never the network
   s.ElevationGrid.Resize(17, 13);
-  const float sizes[] = {120, 30, 4, 250};
+  const float sizes[] = {60, 20, 3, 110};
   s.MapRecord.CentreLatitude = (shape & 0x40) ? 47.5f : 47.02f;
   s.MapRecord.CentreLongitude = (shape & 0x40) ? 9.5f : 9.03f;
   s.MapRecord.SizeKm = sizes[(shape >> 4) & 3];

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -144,7 +145,11 @@ bool InterpolateRows(int16_t (*sample)(const char*), const char north[4], const 
 
 double SecondsSinceMidnight() {
   if (ClockOverride()) return ClockOverride()();
-  return core::SecondsSinceMidnight();
+  // Read at every sample: the local time of day costs a look at the time
+  // zone each call, which would outweigh the sample itself. Only differences
+  // of this clock are used, so a monotonic clock folded into a day serves.
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return std::fmod(std::chrono::duration<double>(now).count(), 86400.0);
 }
 
 void SetReaderClockForTests(std::function<double()> clock) { ClockOverride() = std::move(clock); }

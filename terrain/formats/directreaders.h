@@ -31,7 +31,8 @@ void CloseGtopo30ReaderFile();
 void CloseDirectReaderFiles();
 void CloseIdleReaderFiles();
 
-// Seconds since midnight, the clock of the readers' last-use times.
+// Seconds within a day, the clock of the readers' last-use times (monotonic,
+// cheap enough for every sample; only its differences count).
 double SecondsSinceMidnight();
 // Replaces that clock (tests); null restores the real one.
 void SetReaderClockForTests(std::function<double()> clock);

@@ -277,7 +277,6 @@ void frmMapPro::Form_Load() {
 void frmMapPro::updatefields() {
   const MapRecord& p = TerrainState().PendingMapRecord;
   const float size = p.SizeKm;
-  // The single-precision values as single precision writes them (9.264609, not 9.264609336853027).
   core::SetTextSelectAll(p.CentreLongitude, Text1);
   core::SetTextSelectAll(p.CentreLatitude, Text2);
   core::SetTextSelectAll(nx_, Text3);

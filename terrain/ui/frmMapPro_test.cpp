@@ -197,9 +197,9 @@ TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
 // A position from a conversion shows the digits of the single-precision
 // value, not the noise of its double widening (9.264609336853027).
 TEST_F(MapDialogTest, CentreBoxesShowTheSinglePrecisionDigits) {
-  TerrainState().PendingMapRecord.CentreLongitude = 9.264609f;
-  TerrainState().PendingMapRecord.CentreLatitude = -33.45678f;
   frmMapPro dialog;
+  TerrainState().PendingMapRecord.CentreLongitude = 9.264609f;  // as a conversion leaves it
+  TerrainState().PendingMapRecord.CentreLatitude = -33.45678f;
   dialog.updatefields();
   EXPECT_EQ(dialog.Text1->text(), "9.264609");
   EXPECT_EQ(dialog.Text2->text(), "-33.45678");
