@@ -4,6 +4,7 @@
 // running away or writing outside the grid.
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -41,13 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   r.nx = in.Take<int32_t>();
   r.ny = in.Take<int32_t>();
   const uint8_t layer = in.Take<uint8_t>();
-  // The memory a real map may take is not what is tested here: big grids
-  // are only checked.
+  // The memory and time a real map may take are not what is tested here:
+  // big grids are only checked, and so are maps of continental size, which
+  // rightly visit thousands of tiles (refused geometry is extracted: it must
+  // be refused at once).
   if (std::abs(int64_t(r.nx)) > 300 || std::abs(int64_t(r.ny)) > 300) {
     terrain::MapCorners corners;
     terrain::MapGeometryFault(s.PendingMapRecord, corners, r.nx, r.ny);
     return 0;
   }
+  if (std::isfinite(s.PendingMapRecord.SizeKm) && s.PendingMapRecord.SizeKm > 300 &&
+      s.PendingMapRecord.SizeKm <= terrain::kMaxMapSizeKm)
+    return 0;
   const int16_t types[] = {terrain::kLayerSrtm, terrain::kLayerGtopo30, terrain::kLayerGlobe30, terrain::kLayerBil};
   r.layerTypes[0] = types[layer & 3];
   r.layerFolders[0] = dir.path();

@@ -40,13 +40,13 @@ constexpr char kConnectFailedText[] =
     "310646062A";
 
 // "Download stopped: the file is larger than the allowed limit"
-constexpr char16_t kTooLargeText[] =
-    u"062F063106CC06270641062A00200645062A06480642064100200634062F003A00200641062706CC0644002006280632063106AF200C062A"
-    u"06310020062706320020062D062F00200645062C06270632002006270633062A";
+constexpr char kTooLargeText[] =
+    "062F063106CC06270641062A00200645062A06480642064100200634062F003A00200641062706CC0644002006280632063106AF200C062A"
+    "06310020062706320020062D062F00200645062C06270632002006270633062A";
 // "Download stopped: the transfer is too slow"
-constexpr char16_t kTooSlowText[] =
-    u"062F063106CC06270641062A00200645062A06480642064100200634062F003A0020063306310639062A002006270646062A064206270644"
-    u"00200628063306CC06270631002006A90645002006270633062A";
+constexpr char kTooSlowText[] =
+    "062F063106CC06270641062A00200645062A06480642064100200634062F003A0020063306310639062A002006270646062A064206270644"
+    "00200628063306CC06270631002006A90645002006270633062A";
 
 constexpr int kBlockSize = 1024;
 constexpr int16_t kDownloadJobKind = 19;
@@ -85,8 +85,7 @@ void ReportConnectionFailure(bool errorBox) {
 bool ReportLimitReached(platform::TransferLimit limit, bool errorBox) {
   if (limit == platform::TransferLimit::None) return false;
   const QString text = QStringLiteral("*** ") +
-                       core::ResolveText(QStringView(limit == platform::TransferLimit::TooLarge ? kTooLargeText
-                                                                                                : kTooSlowText)) +
+                       core::ResolveText(limit == platform::TransferLimit::TooLarge ? kTooLargeText : kTooSlowText) +
                        QStringLiteral(" ***");
   if (errorBox) {
     core::ShowMessage(text, core::vbCritical);

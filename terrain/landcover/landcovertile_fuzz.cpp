@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -41,7 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   terrain::GetLandCoverClass(47.5f, 9.5f);
   s.LandCoverFile = file;
   terrain::LandCoverBlock block;
-  terrain::ReadLandCoverBlock(block, int16_t(lat), int16_t(lon));
+  // The block's corner is a whole degree, as the land-cover picture asks for it.
+  const auto degree = [](float v) { return std::isfinite(v) ? int16_t(std::clamp(v, -1000.0f, 1000.0f)) : int16_t(0); };
+  terrain::ReadLandCoverBlock(block, degree(lat), degree(lon));
   if (block.n < 0 || block.pixels.size() != size_t(block.n) * size_t(block.n)) __builtin_trap();
   terrain::CloseLandCoverReaderFile();
   return 0;
