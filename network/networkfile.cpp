@@ -1,0 +1,514 @@
+#include "network/networkfile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "core/texts.h"
+#include "network/networkmodel.h"
+
+namespace network {
+namespace {
+
+// ---- writing -------------------------------------------------------------
+
+class Writer {
+ public:
+  QByteArray b;
+  void I16(int16_t v) {
+    char c[2];
+    qToLittleEndian<int16_t>(v, c);
+    b.append(c, 2);
+  }
+  void I32(int32_t v) {
+    char c[4];
+    qToLittleEndian<int32_t>(v, c);
+    b.append(c, 4);
+  }
+  void F32(float v) {
+    uint32_t u;
+    std::memcpy(&u, &v, 4);
+    I32(static_cast<int32_t>(u));
+  }
+  void F64(double v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    char c[8];
+    qToLittleEndian<uint64_t>(u, c);
+    b.append(c, 8);
+  }
+  void U8(uint8_t v) { b.append(static_cast<char>(v)); }
+  void Fixed(const QString& text, int width) { b.append(EncodeFixedText(text, width)); }
+  void Counted(const QString& text) {
+    QByteArray t = core::WideToCodePage(text);
+    if (t.size() > 32767) t.truncate(32767);
+    I16(static_cast<int16_t>(t.size()));
+    b.append(t);
+  }
+};
+
+void WriteUnit(Writer& w, const UnitRecord& u) {
+  w.F32(u.Longitude);
+  w.F32(u.Latitude);
+  w.F32(u.Elevation);
+  w.I16(u.Flags);
+  w.U8(u.Style);
+  w.U8(u.Locked);
+  w.I32(u.ForeColor);
+  w.I32(u.BackColor);
+  w.Fixed(u.Name, kUnitNameWidth);
+}
+
+void WriteSystem(Writer& w, const SystemRecord& s) {
+  w.F32(s.TxPower);
+  w.F32(s.RxThreshold);
+  w.F32(s.LineLoss);
+  w.F32(s.AntennaGain);
+  w.F32(s.AntennaHeight);
+  w.Fixed(s.Name, kSystemNameWidth);
+}
+
+void WriteNet(Writer& w, const NetRecord& n) {
+  w.F32(n.MinFrequency);
+  w.F32(n.MaxFrequency);
+  w.I16(n.Polarization);
+  w.F32(n.GroundPermittivity);
+  w.F32(n.GroundConductivity);
+  w.F32(n.SurfaceRefractivity);
+  w.I16(n.Climate);
+  w.I16(n.VariabilityMode);
+  w.F32(n.TimePercent);
+  w.F32(n.LocationPercent);
+  w.F32(n.SituationPercent);
+  w.I16(n.MaxRelays);
+  w.I16(n.TopologyFlags);
+  w.Fixed(n.Name, kNetNameWidth);
+}
+
+void WriteCoverage(Writer& w, const CoverageSettingsRecord& c) {
+  w.F32(c.MaxRange);
+  w.F32(c.AzimuthMin);
+  w.F32(c.AzimuthMax);
+  w.F32(c.AzimuthStep);
+  w.F32(c.AntennaAzimuth);
+  w.Fixed(c.AntennaFile, kAntennaFileWidth);
+  w.I16(c.ThresholdMode);
+  w.F32(c.Threshold);
+  w.I16(c.AreaStyle);
+  w.I32(c.AreaColor);
+  w.I16(c.Contour);
+  w.I32(c.ContourColor);
+  w.F32(c.SensorHeight);
+  w.F32(c.TargetHeight);
+  w.F32(c.MinRange);
+  w.I32(c.VisualColor);
+}
+
+// ---- reading -------------------------------------------------------------
+
+// A position in the file's bytes; every read is checked against the length
+// by the caller (Left) before it is made.
+class Reader {
+ public:
+  Reader(const QByteArray& bytes, QStringList* repaired) : p_(bytes.constData()), size_(bytes.size()), repaired_(repaired) {}
+  int64_t Left() const { return size_ - pos_; }
+  bool Has(int64_t n) const { return n >= 0 && Left() >= n; }
+  int64_t pos() const { return pos_; }
+
+  int16_t I16() { return Take<int16_t>(); }
+  int32_t I32() { return Take<int32_t>(); }
+  uint8_t U8() { return static_cast<uint8_t>(p_[pos_++]); }
+  float F32Raw() {
+    const uint32_t u = Take<uint32_t>();
+    float f;
+    std::memcpy(&f, &u, 4);
+    return f;
+  }
+  // A single that holds no finite number becomes the field's default.
+  float F32(float fallback, const QString& what) {
+    const float f = F32Raw();
+    if (std::isfinite(f)) return f;
+    if (repaired_) repaired_->append(what);
+    return fallback;
+  }
+  double F64(double fallback, const QString& what) {
+    const uint64_t u = Take<uint64_t>();
+    double d;
+    std::memcpy(&d, &u, 8);
+    if (std::isfinite(d)) return d;
+    if (repaired_) repaired_->append(what);
+    return fallback;
+  }
+  QString Fixed(int width) {
+    const QByteArray t(p_ + pos_, width);
+    pos_ += width;
+    return core::CodePageToWide(t);
+  }
+  QString Text(int n) {
+    const QByteArray t(p_ + pos_, n);
+    pos_ += n;
+    return core::CodePageToWide(t);
+  }
+
+ private:
+  template <typename T>
+  T Take() {
+    const T v = qFromLittleEndian<T>(p_ + pos_);
+    pos_ += sizeof(T);
+    return v;
+  }
+  const char* p_;
+  int64_t size_;
+  int64_t pos_ = 0;
+  QStringList* repaired_;
+};
+
+QString Field(const char* record, int index, const char* field) {
+  return QStringLiteral("%1 %2 %3").arg(QLatin1String(record)).arg(index).arg(QLatin1String(field));
+}
+
+void ReadUnit(Reader& r, int k, UnitRecord& u) {
+  const UnitRecord d;
+  u.Longitude = r.F32(d.Longitude, Field("unit", k, "Longitude"));
+  u.Latitude = r.F32(d.Latitude, Field("unit", k, "Latitude"));
+  u.Elevation = r.F32(d.Elevation, Field("unit", k, "Elevation"));
+  u.Flags = r.I16();
+  u.Style = r.U8();
+  u.Locked = r.U8();
+  u.ForeColor = r.I32();
+  u.BackColor = r.I32();
+  u.Name = r.Fixed(kUnitNameWidth);
+}
+
+void ReadSystem(Reader& r, int k, SystemRecord& s) {
+  const SystemRecord d;
+  s.TxPower = r.F32(d.TxPower, Field("system", k, "TxPower"));
+  s.RxThreshold = r.F32(d.RxThreshold, Field("system", k, "RxThreshold"));
+  s.LineLoss = r.F32(d.LineLoss, Field("system", k, "LineLoss"));
+  s.AntennaGain = r.F32(d.AntennaGain, Field("system", k, "AntennaGain"));
+  s.AntennaHeight = r.F32(d.AntennaHeight, Field("system", k, "AntennaHeight"));
+  s.Name = r.Fixed(kSystemNameWidth);
+}
+
+// The radio parameters a net gets from SetNetDefaults.
+const NetRecord& DefaultNet() {
+  static const NetRecord d = [] {
+    NetworkModel one;
+    AllocateNetworkArrays(one, 1, 0, 0);
+    return one.Nets[1];
+  }();
+  return d;
+}
+
+void ReadNet(Reader& r, int k, NetRecord& n) {
+  const NetRecord& d = DefaultNet();
+  n.MinFrequency = r.F32(d.MinFrequency, Field("net", k, "MinFrequency"));
+  n.MaxFrequency = r.F32(d.MaxFrequency, Field("net", k, "MaxFrequency"));
+  n.Polarization = r.I16();
+  n.GroundPermittivity = r.F32(d.GroundPermittivity, Field("net", k, "GroundPermittivity"));
+  n.GroundConductivity = r.F32(d.GroundConductivity, Field("net", k, "GroundConductivity"));
+  n.SurfaceRefractivity = r.F32(d.SurfaceRefractivity, Field("net", k, "SurfaceRefractivity"));
+  n.Climate = r.I16();
+  n.VariabilityMode = r.I16();
+  n.TimePercent = r.F32(d.TimePercent, Field("net", k, "TimePercent"));
+  n.LocationPercent = r.F32(d.LocationPercent, Field("net", k, "LocationPercent"));
+  n.SituationPercent = r.F32(d.SituationPercent, Field("net", k, "SituationPercent"));
+  n.MaxRelays = r.I16();
+  n.TopologyFlags = r.I16();
+  n.Name = r.Fixed(kNetNameWidth);
+}
+
+void ReadCoverage(Reader& r, CoverageSettingsRecord& c) {
+  const CoverageSettingsRecord d;
+  auto f = [&](float fallback, const char* name) {
+    return r.F32(fallback, QStringLiteral("CoverageSettings %1").arg(QLatin1String(name)));
+  };
+  c.MaxRange = f(d.MaxRange, "MaxRange");
+  c.AzimuthMin = f(d.AzimuthMin, "AzimuthMin");
+  c.AzimuthMax = f(d.AzimuthMax, "AzimuthMax");
+  c.AzimuthStep = f(d.AzimuthStep, "AzimuthStep");
+  c.AntennaAzimuth = f(d.AntennaAzimuth, "AntennaAzimuth");
+  c.AntennaFile = r.Fixed(kAntennaFileWidth);
+  c.ThresholdMode = r.I16();
+  c.Threshold = f(d.Threshold, "Threshold");
+  c.AreaStyle = r.I16();
+  c.AreaColor = r.I32();
+  c.Contour = r.I16();
+  c.ContourColor = r.I32();
+  c.SensorHeight = f(d.SensorHeight, "SensorHeight");
+  c.TargetHeight = f(d.TargetHeight, "TargetHeight");
+  c.MinRange = f(d.MinRange, "MinRange");
+  c.VisualColor = r.I32();
+}
+
+float Mark(const char* p) {
+  const uint32_t u = qFromLittleEndian<uint32_t>(p);
+  float f;
+  std::memcpy(&f, &u, 4);
+  return f;
+}
+
+bool CountsInRange(int n, int u, int s) {
+  return n >= 1 && n <= kMaxNets && u >= 1 && u <= kMaxUnits && s >= 1 && s <= kMaxSystems;
+}
+
+// Items 8 to 22, shared by versions 4000, 3000 and 2000. False with a
+// message for a fault in the fixed part; the optional items are taken only
+// while whole ones are left.
+bool ReadCommonPart(Reader& r, NetworkFileContents& c, QString& fault) {
+  NetworkModel& m = c.model;
+  const int N = m.NetCount, U = m.UnitCount, S = m.SystemCount;
+  const int64_t NU = static_cast<int64_t>(N) * U;
+  if (!r.Has(kCoverageSettingsBytes + 2)) {
+    fault = QStringLiteral("the file ends before the study settings and the map name");
+    return false;
+  }
+  ReadCoverage(r, c.CoverageSettings);
+  const int16_t mapLength = r.I16();
+  if (mapLength < 0) {
+    fault = QStringLiteral("the map name has a negative length (%1)").arg(mapLength);
+    return false;
+  }
+  if (!r.Has(mapLength)) {
+    fault = QStringLiteral("the file ends inside the map name");
+    return false;
+  }
+  c.MapFileName = r.Text(mapLength);
+  while (r.Has(2)) {
+    const int16_t n = r.I16();
+    if (n == 0) break;
+    if (n < 0) {
+      fault = QStringLiteral("a picture name has a negative length (%1)").arg(n);
+      return false;
+    }
+    if (!r.Has(n)) {
+      fault = QStringLiteral("the file ends inside a picture name");
+      return false;
+    }
+    const QString name = r.Text(n);
+    if (!name.trimmed().isEmpty()) c.Pictures.append(name);
+  }
+
+  // Optional items 11 to 22.
+  if (!r.Has(NU * 4)) return true;
+  for (int u = 1; u <= U; ++u)
+    for (int n = 1; n <= N; ++n)
+      m.AntennaHeightOverride(n, u) = r.F32(0, QStringLiteral("antenna height of unit %1 in net %2").arg(u).arg(n));
+  if (!r.Has(U)) return true;
+  for (int u = 1; u <= U; ++u) m.UnitIconByte[u] = r.U8();
+  if (!r.Has(static_cast<int64_t>(S) * 4)) return true;
+  for (int s = 1; s <= S; ++s)
+    m.SystemCableLossPerMetre[s] = r.F32(0, QStringLiteral("cable loss of system %1").arg(s));
+  if (!r.Has(3 + 4)) return true;
+  for (int i = 1; i <= 3; ++i) c.LinkStyleBytes[i] = r.U8();
+  c.TwoRayMode = r.I32();
+  if (!r.Has(static_cast<int64_t>(N) * 8)) return true;
+  for (int n = 1; n <= N; ++n)
+    m.NetExtraLossPercent[n] = r.F64(0, QStringLiteral("extra loss share of net %1").arg(n));
+
+  // Counted texts of items 17 and 19: a negative length is the empty text.
+  auto readTexts = [&](int count, std::vector<QString>& into) {
+    std::vector<QString> texts(count + 1);
+    for (int k = 1; k <= count; ++k) {
+      if (!r.Has(2)) return false;
+      const int16_t n = r.I16();
+      if (n <= 0) continue;
+      if (!r.Has(n)) return false;
+      texts[k] = r.Text(n);
+    }
+    into.swap(texts);
+    return true;
+  };
+  if (!r.Has(2)) return true;
+  if (r.I16() == S) {
+    if (!readTexts(S, m.SystemAntennaType)) return true;
+    if (!r.Has(NU * 2)) return true;
+    for (int16_t& v : m.AntennaAzimuthCode.cells()) v = r.I16();
+  }
+  if (!r.Has(2)) return true;
+  if (r.I16() == U) {
+    if (!readTexts(U, m.UnitText)) return true;
+  }
+  if (!r.Has(2)) return true;
+  if (r.I16() == N) {
+    if (!r.Has(2)) return true;
+    if (r.I16() == U) {
+      if (!r.Has(NU * 2)) return true;
+      for (int16_t& v : m.AntennaElevation.cells()) v = r.I16();
+    }
+  }
+  if (!r.Has(2)) return true;
+  if (r.I16() == 4000) {
+    if (!r.Has(2)) return true;
+    c.RadioSysIndex = r.I16();
+    c.RadioSysIndexRead = true;
+  }
+  if (!r.Has(2)) return true;
+  const int16_t landLength = r.I16();
+  if (landLength > 0 && r.Has(landLength)) c.LandHeightFileName = r.Text(landLength);
+  return true;
+}
+
+}  // namespace
+
+QByteArray EncodeFixedText(const QString& text, int width) {
+  QByteArray t = core::WideToCodePage(text);
+  if (t.size() > width) t.truncate(width);
+  while (t.size() < width) t.append(' ');
+  return t;
+}
+
+float NetworkFileMark(const QByteArray& head) {
+  if (head.size() < 4) return 0;
+  const float f = Mark(head.constData());
+  if (f == 4000.0f || f == 3000.0f || f == 2000.0f || f == kMapFileMark) return f;
+  return 0;
+}
+
+QByteArray EncodeNetworkFile(const NetworkFileContents& c) {
+  const NetworkModel& m = c.model;
+  const int N = m.NetCount, U = m.UnitCount, S = m.SystemCount;
+  Writer w;
+  w.b.reserve(109 + 47 * U + 56 * S + 80 * N + 11 * N * U + 1024);
+  w.F32(kNetworkFileVersion);
+  w.I16(m.NetCount);
+  w.I16(m.UnitCount);
+  w.I16(m.SystemCount);
+  for (int u = 1; u <= U; ++u) WriteUnit(w, m.Units[u]);
+  for (int s = 1; s <= S; ++s) WriteSystem(w, m.Systems[s]);
+  for (uint8_t v : m.NetMembership.cells()) w.U8(v);
+  for (int16_t v : m.UnitSystemIndex.cells()) w.I16(v);
+  for (int n = 1; n <= N; ++n) WriteNet(w, m.Nets[n]);
+  WriteCoverage(w, c.CoverageSettings);
+  w.Counted(c.MapFileName);
+  for (const QString& picture : c.Pictures) {
+    const QString name = picture.trimmed();
+    if (!name.isEmpty()) w.Counted(name);
+  }
+  w.I16(0);
+  for (float v : m.AntennaHeightOverride.cells()) w.F32(v);
+  for (int u = 1; u <= U; ++u) w.U8(m.UnitIconByte[u]);
+  for (int s = 1; s <= S; ++s) w.F32(m.SystemCableLossPerMetre[s]);
+  for (int i = 1; i <= 3; ++i) w.U8(c.LinkStyleBytes[i]);
+  w.I32(c.TwoRayMode);
+  for (int n = 1; n <= N; ++n) w.F64(m.NetExtraLossPercent[n]);
+  w.I16(m.SystemCount);
+  for (int s = 1; s <= S; ++s) w.Counted(m.SystemAntennaType[s]);
+  for (int16_t v : m.AntennaAzimuthCode.cells()) w.I16(v);
+  w.I16(m.UnitCount);
+  for (int u = 1; u <= U; ++u) w.Counted(m.UnitText[u]);
+  w.I16(m.AntennaElevation.Nets());
+  w.I16(m.AntennaElevation.Units());
+  for (int16_t v : m.AntennaElevation.cells()) w.I16(v);
+  w.I16(4000);
+  w.I16(c.RadioSysIndex);
+  w.Counted(c.LandHeightFileName);
+  return w.b;
+}
+
+NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name, NetworkFileContents* out,
+                                    QString* error) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(name, what);
+    return NetworkReadStatus::kFailed;
+  };
+  NetworkFileContents c;
+  Reader r(bytes, &c.Repaired);
+  if (!r.Has(4)) return fail(QStringLiteral("the file is too short to be a network file (%1 bytes)").arg(bytes.size()));
+  const float mark = Mark(bytes.constData());
+  try {
+    if (mark == kMapFileMark) return NetworkReadStatus::kMapFile;
+    if (mark == 4000.0f || mark == 3000.0f) {
+      r.F32Raw();
+      if (!r.Has(6)) return fail(QStringLiteral("the file ends before the counts of nets, units and systems"));
+      const int N = r.I16(), U = r.I16(), S = r.I16();
+      if (!CountsInRange(N, U, S))
+        return fail(QStringLiteral("%1 nets, %2 units and %3 systems are outside 1..%4 nets and 1..%5 units and systems")
+                        .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
+      const int64_t NU = static_cast<int64_t>(N) * U;
+      const int64_t need = U * int64_t{kUnitRecordBytes} + S * int64_t{kSystemRecordBytes} +
+                           NU * (mark == 4000.0f ? 3 : 2) + N * int64_t{kNetRecordBytes} + kCoverageSettingsBytes + 2;
+      if (!r.Has(need))
+        return fail(QStringLiteral("%1 nets, %2 units and %3 systems need %4 bytes of tables, the file has %5 left")
+                        .arg(N).arg(U).arg(S).arg(need).arg(r.Left()));
+      NetworkModel& m = c.model;
+      AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
+      for (int u = 1; u <= U; ++u) ReadUnit(r, u, m.Units[u]);
+      for (int s = 1; s <= S; ++s) ReadSystem(r, s, m.Systems[s]);
+      for (uint8_t& v : m.NetMembership.cells()) v = r.U8();
+      if (mark == 4000.0f)
+        for (int16_t& v : m.UnitSystemIndex.cells()) v = r.I16();
+      else
+        for (int16_t& v : m.UnitSystemIndex.cells()) v = r.U8();
+      for (int n = 1; n <= N; ++n) ReadNet(r, n, m.Nets[n]);
+    } else if (mark == 2000.0f) {
+      r.F32Raw();
+      const int64_t need = 50 * kUnitRecordBytes + 25 * kSystemRecordBytes + 25 * (100 + kNetRecordBytes) +
+                           kCoverageSettingsBytes + 2;
+      if (!r.Has(need))
+        return fail(QStringLiteral("a version 2000 file needs %1 bytes of tables, the file has %2 left")
+                        .arg(need).arg(r.Left()));
+      NetworkModel& m = c.model;
+      AllocateNetworkArrays(m, 25, 50, 25);
+      for (int u = 1; u <= 50; ++u) ReadUnit(r, u, m.Units[u]);
+      for (int s = 1; s <= 25; ++s) ReadSystem(r, s, m.Systems[s]);
+      for (int n = 1; n <= 25; ++n) {
+        for (int u = 1; u <= 50; ++u) m.NetMembership(n, u) = r.U8();
+        for (int u = 1; u <= 50; ++u) m.UnitSystemIndex(n, u) = r.U8();
+        ReadNet(r, n, m.Nets[n]);
+      }
+    } else {
+      // No version mark: map name, 50 units, 25 systems, 25 nets; west
+      // longitudes positive.
+      const int16_t mapLength = r.I16();
+      if (mapLength < 0) return fail(QStringLiteral("the map name has a negative length (%1)").arg(mapLength));
+      const int64_t need = mapLength + 50 * kUnitRecordBytes + 25 * kSystemRecordBytes + 25 * kNetRecordBytes;
+      if (!r.Has(need))
+        return fail(QStringLiteral("the file is neither a network file of a known version nor complete: "
+                                   "%1 bytes are needed, it has %2")
+                        .arg(need + 2).arg(bytes.size()));
+      c.MapFileName = r.Text(mapLength);
+      NetworkModel& m = c.model;
+      AllocateNetworkArrays(m, 25, 50, 25);
+      for (int u = 1; u <= 50; ++u) {
+        ReadUnit(r, u, m.Units[u]);
+        m.Units[u].Longitude = -m.Units[u].Longitude;
+      }
+      for (int s = 1; s <= 25; ++s) ReadSystem(r, s, m.Systems[s]);
+      for (int n = 1; n <= 25; ++n) ReadNet(r, n, m.Nets[n]);
+      c.Version = 0;
+      *out = std::move(c);
+      return NetworkReadStatus::kOk;
+    }
+    QString fault;
+    if (!ReadCommonPart(r, c, fault)) return fail(fault);
+  } catch (const std::bad_alloc&) {
+    return fail(QStringLiteral("not enough memory for the network"));
+  }
+  c.Version = mark;
+  *out = std::move(c);
+  return NetworkReadStatus::kOk;
+}
+
+NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+    return NetworkReadStatus::kFailed;
+  }
+  if (f.size() > kMaxNetworkFileBytes) {
+    if (error) *error = QStringLiteral("%1: the file is too large for a network file (%2 bytes)").arg(path).arg(f.size());
+    return NetworkReadStatus::kFailed;
+  }
+  const QByteArray bytes = f.readAll();
+  if (bytes.size() != f.size()) {
+    if (error) *error = QStringLiteral("%1: read error: %2").arg(path, f.errorString());
+    return NetworkReadStatus::kFailed;
+  }
+  return DecodeNetworkFile(bytes, path, c, error);
+}
+
+}  // namespace network

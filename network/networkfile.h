@@ -1,0 +1,67 @@
+#pragma once
+// The binary network file (".net"): the whole network model with the
+// project's study settings, link drawing bytes, map and picture names.
+// Little-endian, packed, records member by member. Version 4000 is written;
+// 4000, 3000, 2000 and files without a version mark are read; a file that
+// begins with the map file's mark 5000 is refused.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+#include "network/networkstate.h"
+
+namespace network {
+
+constexpr float kNetworkFileVersion = 4000.0f;
+constexpr float kMapFileMark = 5000.0f;
+// Largest network file the reader takes into memory.
+constexpr int64_t kMaxNetworkFileBytes = 512LL * 1024 * 1024;
+
+// Sizes of the records on file.
+constexpr int kUnitRecordBytes = 44;
+constexpr int kSystemRecordBytes = 50;
+constexpr int kNetRecordBytes = 72;
+constexpr int kCoverageSettingsBytes = 74;
+
+// Everything a network file holds besides the arrays, and the arrays.
+struct NetworkFileContents {
+  NetworkModel model;
+  CoverageSettingsRecord CoverageSettings;
+  QString MapFileName;
+  QStringList Pictures;  // picture paths, in file order, empty names left out
+  std::array<uint8_t, 4> LinkStyleBytes{0, 175, 181, 129};
+  int32_t TwoRayMode = 0;
+  bool RadioSysIndexRead = false;
+  int16_t RadioSysIndex = 0;
+  QString LandHeightFileName;  // empty when the file carries none
+  float Version = 0;           // 4000, 3000, 2000, or 0 without a mark
+  // Fields that held no finite number and were given their default, named
+  // for the message ("unit 3 Longitude").
+  QStringList Repaired;
+};
+
+enum class NetworkReadStatus { kOk, kMapFile, kFailed };
+
+// The version mark of the first four bytes: 4000, 3000, 2000 or 5000; 0
+// for anything else (an unversioned file, or too short to tell).
+float NetworkFileMark(const QByteArray& head);
+
+// The bytes of a version 4000 file. Picture names that are empty are left
+// out (an empty name would end the reader's list early).
+QByteArray EncodeNetworkFile(const NetworkFileContents& c);
+
+// Reads a network file from its bytes into c. kMapFile: the map file's
+// mark (nothing read). kFailed: error names the file (name) and the fault.
+// Counts must be 1..50 nets and 1..2000 units and systems, and the tables
+// they declare must fit in the bytes left, before anything is allocated.
+NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name, NetworkFileContents* c,
+                                    QString* error);
+NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, QString* error);
+
+// Code page 1256 text fields: fixed width, blank-filled; counted texts.
+QByteArray EncodeFixedText(const QString& text, int width);
+
+}  // namespace network

@@ -1,0 +1,222 @@
+#include "network/networkmodel.h"
+
+#include <QDir>
+
+#include <cmath>
+
+#include "core/files.h"
+#include "core/guard.h"
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+
+// Stored texts of the default names.
+const char16_t* const kTextUnit = u"06480627062D062F";        // "unit"
+const char16_t* const kTextSystem = u"063306CC0633062A0645";  // "system"
+const char16_t* const kTextNet = u"0634062806A90647";         // "net"
+
+QString NumberedName(const char16_t* stem, int k, int digits, int width) {
+  return FixedText(core::ResolveText(stem) + QString::number(k).rightJustified(digits, u' '), width);
+}
+
+}  // namespace
+
+NetworkPortsRecord& NetworkPorts() {
+  static NetworkPortsRecord ports;
+  return ports;
+}
+
+QString FixedText(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
+
+QString DefaultUnitName(int k) { return NumberedName(kTextUnit, k, 5, kUnitNameWidth); }
+QString DefaultSystemName(int k) { return NumberedName(kTextSystem, k, 4, kSystemNameWidth); }
+QString DefaultNetName(int k) { return NumberedName(kTextNet, k, 3, kNetNameWidth); }
+
+void AllocateNetworkArrays(NetworkModel& m, int16_t nets, int16_t units, int16_t systems) {
+  nets = nets > 0 ? nets : 0;
+  units = units > 0 ? units : 0;
+  systems = systems > 0 ? systems : 0;
+  NetworkModel fresh;
+  fresh.NetCount = nets;
+  fresh.UnitCount = units;
+  fresh.SystemCount = systems;
+  fresh.NetMembership.Resize(nets, units, 0);
+  fresh.UnitSystemIndex.Resize(nets, units, 1);
+  fresh.AntennaHeightOverride.Resize(nets, units, 0);
+  fresh.AntennaAzimuthCode.Resize(nets, units, 0);
+  fresh.AntennaElevation.Resize(nets, units, 0);
+  fresh.SystemAntennaType.assign(systems + 1, QString());
+  fresh.Units.assign(units + 1, UnitRecord());
+  fresh.UnitIconByte.assign(units + 1, 0);
+  fresh.UnitText.assign(units + 1, QString());
+  fresh.Nets.assign(nets + 1, NetRecord());
+  fresh.Systems.assign(systems + 1, SystemRecord());
+  fresh.NetExtraLossPercent.assign(nets + 1, 0.0);
+  fresh.StudyUnitFlags.assign(units + 1, 0);
+  fresh.StudyAntennaAzimuth.assign(units + 1, 0.0f);
+  fresh.StudyAntennaElevation.assign(units + 1, 0.0f);
+  fresh.StudyAntennaFile.assign(units + 1, QString());
+  fresh.SystemCableLossPerMetre.assign(systems + 1, 0.0f);
+  for (int k = 1; k <= units; ++k) fresh.Units[k].Name = DefaultUnitName(k);
+  fresh.CurrentUnit = 1;
+  for (int k = 1; k <= systems; ++k) fresh.Systems[k].Name = DefaultSystemName(k);
+  for (int n = 1; n <= nets; ++n) {
+    fresh.Nets[n].Name = DefaultNetName(n);
+    SetNetDefaults(fresh, static_cast<int16_t>(n));
+  }
+  m = std::move(fresh);
+}
+
+void AllocateNetworkArrays(int16_t nets, int16_t units, int16_t systems) {
+  AllocateNetworkArrays(static_cast<NetworkModel&>(NetworkState()), nets, units, systems);
+}
+
+void SetNetDefaults(NetworkModel& m, int16_t net) {
+  if (!m.IsNet(net)) return;
+  NetRecord& r = m.Nets[net];
+  r.TopologyFlags = 256;
+  r.MinFrequency = 144;
+  r.MaxFrequency = 148;
+  r.Polarization = 1;
+  r.GroundPermittivity = 15;
+  r.GroundConductivity = 0.005f;
+  r.SurfaceRefractivity = 301;
+  r.Climate = 5;
+  r.VariabilityMode = 0;
+  r.TimePercent = 50;
+  r.LocationPercent = 50;
+  r.SituationPercent = 70;
+}
+
+void SetNetDefaults(int16_t net) { SetNetDefaults(NetworkState(), net); }
+
+float DefaultCoverageMaxRange(float homeSizeKm) {
+  const double tens = 10.0 * core::RoundHalfEvenReal(homeSizeKm / 10.0);
+  return static_cast<float>(std::max(50.0, std::min(1000.0, tens)));
+}
+
+void SetProjectDerivedNames(NetworkStateRecord& s) {
+  const QString stem = s.ProjectFileName.left(std::max<qsizetype>(0, s.ProjectFileName.size() - 3));
+  s.StudyDataFileName = stem + QStringLiteral("txt");
+  s.CoverageSetupFileName = stem + QStringLiteral("cov");
+  s.ObjectFolder = core::GetFolderPart(s.CoverageSetupFileName);
+}
+
+void CreateNewNetwork(int16_t mode) {
+  NetworkStateRecord& s = NetworkState();
+  NetworkPortsRecord& ports = NetworkPorts();
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+
+  core::RunGuarded([&] {
+    if (s.NewNetworkFolder.isEmpty()) s.NewNetworkFolder = QDir::currentPath();
+  });
+  if (mode != 0) {
+    core::RunGuarded([&] { t.ElevationGrid.Resize(GetDefaultGridWidth() + 1, GetDefaultGridHeight() + 1); });
+    core::RunGuarded([&] {
+      ++s.NewNetworkCounter;
+      s.ProjectFileName = QDir(s.NewNetworkFolder).filePath(QStringLiteral("net%1.net").arg(s.NewNetworkCounter));
+      QDir::setCurrent(s.NewNetworkFolder);
+      QString recent = s.ProjectFileName;
+      core::AddRecentFile(recent);
+    });
+  } else {
+    core::RunGuarded([&] { t.ElevationGrid.Resize(514, 514); });
+    core::RunGuarded([&] { AllocateNetworkArrays(25, 50, 25); });
+    s.ProjectFileName = QStringLiteral("default.net");
+  }
+  core::RunGuarded([&] {
+    if (ports.ResetView3DParams) ports.ResetView3DParams();
+  });
+  t.MapRecord.Mapmode = 5;
+  t.MapRecord.con = 30;
+  t.MapRecord.bri = 70;
+  t.MapRecord.light = 335;
+  t.MapRecord.SizeKm = settings.HomeSize;
+  t.MapRecord.CentreLongitude = settings.HomeLon;
+  t.MapRecord.CentreLatitude = settings.HomeLat;
+
+  CoverageSettingsRecord& c = s.CoverageSettings;
+  c.AzimuthMin = 0;
+  c.AzimuthMax = 360;
+  c.AzimuthStep = 1;
+  c.AntennaAzimuth = 0;
+  s.CoverageAntennaTilt = 0;
+  c.MinRange = 0.01f;
+  c.MaxRange = DefaultCoverageMaxRange(settings.HomeSize);
+  c.Threshold = -107;
+  c.Contour = 0;
+  c.ContourColor = 0;
+  c.AreaStyle = 1;
+  c.AreaColor = 0x00FFFF;  // yellow: red 255, green 255, blue 0
+  c.SensorHeight = 2;
+  c.TargetHeight = 2;
+  c.VisualColor = 0xFFFF;
+
+  core::RunGuarded([&] {
+    if (ports.ResetStudyValues) ports.ResetStudyValues();
+  });
+  s.MapFileName = core::GetFileNamePart(s.ProjectFileName);
+  s.MapFileName = s.MapFileName.left(std::max<qsizetype>(0, s.MapFileName.size() - 3)) + QStringLiteral("map");
+  s.LinkStyleBytes = {0, 175, 181, 129};
+  s.CurrentNet = 1;
+  s.StudyTxUnit = 1;
+  s.StudyRxUnit = 2;
+  s.StudyNet = 1;
+  s.NetworkChanged = 0;
+  core::ProgramSettings().CombSize = 5;
+  core::RunGuarded([&] {
+    if (ports.SetStudyPlotColor) ports.SetStudyPlotColor(c.AreaColor);
+  });
+  core::RunGuarded([&] {
+    if (ports.SetTwoRayMode) ports.SetTwoRayMode(0);
+  });
+  SetProjectDerivedNames(s);
+  core::RunGuarded([&] {
+    const QString program = core::ProgramFolder();
+    if (!program.isEmpty() && s.ObjectFolder.trimmed().startsWith(program, Qt::CaseInsensitive) &&
+        QDir(program).exists(QStringLiteral("object")))
+      s.ObjectFolder += QStringLiteral("object/");
+  });
+  core::RunGuarded([&] {
+    if (t.UseLandCover != 0)
+      t.LandCoverGrid.Resize(t.ElevationGrid.width(), t.ElevationGrid.height());
+    else
+      t.LandCoverGrid.Resize(1, 1);
+  });
+}
+
+int32_t GetDefaultGridWidth(const MainWindowMetrics& m) {
+  double w = 0;
+  if (m.statusStripVisible) w = m.statusStripWidth;
+  else if (m.toolStripVisible) w = m.toolStripWidth;
+  if (w == 0) w = core::RoundHalfEvenReal(m.windowWidth - 300);
+  const double tpp = m.twipsPerPixelX > 0 ? m.twipsPerPixelX : 15;
+  return std::max(400, core::RoundHalfEven((w - 300) / tpp));
+}
+
+int32_t GetDefaultGridHeight(const MainWindowMetrics& m) {
+  const double t = m.toolStripVisible ? m.toolStripHeight : 0;
+  double h = 0;
+  if (m.statusStripVisible) h = m.statusStripTop - m.statusStripHeight - t;
+  if (h == 0) h = m.windowHeight - 500 - t;
+  const double tpp = m.twipsPerPixelY > 0 ? m.twipsPerPixelY : 15;
+  return std::max(200, static_cast<int32_t>(std::floor((h - 500) / tpp)));
+}
+
+int32_t GetDefaultGridWidth() {
+  const NetworkPortsRecord& p = NetworkPorts();
+  return GetDefaultGridWidth(p.MainWindowSize ? p.MainWindowSize() : MainWindowMetrics());
+}
+
+int32_t GetDefaultGridHeight() {
+  const NetworkPortsRecord& p = NetworkPorts();
+  return GetDefaultGridHeight(p.MainWindowSize ? p.MainWindowSize() : MainWindowMetrics());
+}
+
+}  // namespace network

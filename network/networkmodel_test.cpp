@@ -1,0 +1,107 @@
+#include "network/networkmodel.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+
+TEST(NetworkModel, AllocationFillsTheDefaults) {
+  NetworkModel m;
+  AllocateNetworkArrays(m, 3, 10, 4);
+  EXPECT_EQ(m.Units.size(), 11u);
+  EXPECT_EQ(m.Units[10].Name, QString::fromUtf8("واحد") + QStringLiteral("   10") + QString(11, u' '));
+  EXPECT_EQ(m.Units[10].Name.size(), 20);
+  EXPECT_EQ(m.Units[10].Flags, 1);
+  EXPECT_EQ(m.Units[10].ForeColor, 0xFFFFFF);
+  EXPECT_EQ(m.Units[10].BackColor, 0);
+  EXPECT_EQ(m.Systems[4].Name.left(9), QString::fromUtf8("سیستم") + QStringLiteral("   4"));
+  EXPECT_EQ(m.Systems[4].RxThreshold, -107.0f);
+  EXPECT_EQ(m.Nets[3].Name.left(7), QString::fromUtf8("شبکه") + QStringLiteral("  3"));
+  for (int n = 1; n <= 3; ++n) {
+    EXPECT_EQ(m.Nets[n].MaxRelays, 0);
+    EXPECT_EQ(m.Nets[n].TopologyFlags, 256);
+    for (int u = 1; u <= 10; ++u) {
+      EXPECT_EQ(m.UnitSystemIndex(n, u), 1);
+      EXPECT_FALSE(m.IsMember(n, u));
+    }
+  }
+  EXPECT_EQ(m.CurrentUnit, 1);
+}
+
+TEST(NetworkModel, NetDefaultsIgnoreIndexesOutsideTheArray) {
+  NetworkModel m;
+  AllocateNetworkArrays(m, 2, 1, 1);
+  m.Nets[1].MinFrequency = 400;
+  m.Nets[2].MaxRelays = 3;
+  m.Nets[2].MinFrequency = 400;
+  const NetworkModel before = m;
+  SetNetDefaults(m, 0);
+  SetNetDefaults(m, 3);
+  EXPECT_EQ(m.Nets[1].MinFrequency, 400.0f);
+  SetNetDefaults(m, 2);
+  EXPECT_EQ(m.Nets[2].MinFrequency, 144.0f);
+  EXPECT_EQ(m.Nets[2].MaxRelays, 3);  // kept
+}
+
+TEST(NetworkModel, DefaultMaxRangeFollowsTheHomeSize) {
+  const struct { float home, range; } cases[] = {{5, 50}, {25, 50}, {125, 120}, {20000, 1000}, {0, 50}};
+  for (const auto& c : cases) EXPECT_EQ(DefaultCoverageMaxRange(c.home), c.range) << c.home;
+}
+
+TEST(NetworkModel, DefaultGridSizeFromTheMainWindow) {
+  MainWindowMetrics m;
+  m.statusStripVisible = true;
+  m.statusStripWidth = 15000;
+  m.statusStripTop = 9000;
+  m.statusStripHeight = 300;
+  m.toolStripVisible = true;
+  m.toolStripHeight = 600;
+  EXPECT_EQ(GetDefaultGridWidth(m), 980);   // (15000 - 300) / 15
+  EXPECT_EQ(GetDefaultGridHeight(m), 506);  // (9000 - 300 - 600 - 500) / 15
+  MainWindowMetrics small;  // nothing visible, a tiny window
+  small.windowWidth = 3000;
+  small.windowHeight = 2000;
+  EXPECT_EQ(GetDefaultGridWidth(small), 400);
+  EXPECT_EQ(GetDefaultGridHeight(small), 200);
+}
+
+TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
+  ResetNetworkState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  core::ProgramSettings().HomeSize = 125;
+  core::ProgramSettings().HomeLon = 9.3f;
+  core::ProgramSettings().HomeLat = 47.4f;
+  CreateNewNetwork(0);
+  NetworkStateRecord& s = NetworkState();
+  EXPECT_EQ(s.ProjectFileName, QStringLiteral("default.net"));
+  EXPECT_EQ(s.MapFileName, QStringLiteral("default.map"));
+  EXPECT_EQ(s.NetCount, 25);
+  EXPECT_EQ(s.UnitCount, 50);
+  EXPECT_EQ(s.CoverageSettings.MaxRange, 120.0f);
+  EXPECT_EQ(s.LinkStyleBytes, (std::array<uint8_t, 4>{0, 175, 181, 129}));
+  EXPECT_EQ(terrain::TerrainState().MapRecord.CentreLatitude, 47.4f);
+  EXPECT_EQ(terrain::TerrainState().ElevationGrid.LastX(), 513);
+
+  CreateNewNetwork(1);
+  QDir::setCurrent(QDir::tempPath());
+  CreateNewNetwork(1);
+  EXPECT_EQ(s.ProjectFileName, QDir(dir.path()).filePath(QStringLiteral("net2.net")));
+  EXPECT_EQ(s.MapFileName, QStringLiteral("net2.map"));
+  EXPECT_EQ(s.CoverageSetupFileName, QDir(dir.path()).filePath(QStringLiteral("net2.cov")));
+  EXPECT_EQ(s.StudyDataFileName, QDir(dir.path()).filePath(QStringLiteral("net2.txt")));
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+}
+
+}  // namespace
+}  // namespace network
