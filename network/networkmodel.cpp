@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "core/files.h"
+#include "core/paths.h"
 #include "core/guard.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
