@@ -10,6 +10,8 @@
 #include "core/recentfiles.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "terrain/extract/extract.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace network {
@@ -26,8 +28,8 @@ QString NumberedName(const char16_t* stem, int k, int digits, int width) {
 
 }  // namespace
 
-NetworkPortsRecord& NetworkPorts() {
-  static NetworkPortsRecord ports;
+Ports& NetworkPorts() {
+  static Ports ports;
   return ports;
 }
 
@@ -109,7 +111,7 @@ void SetProjectDerivedNames(NetworkStateRecord& s) {
 
 void CreateNewNetwork(int16_t mode) {
   NetworkStateRecord& s = NetworkState();
-  NetworkPortsRecord& ports = NetworkPorts();
+  Ports& ports = NetworkPorts();
   terrain::TerrainStateRecord& t = terrain::TerrainState();
   const core::ProgramSettingsRecord& settings = core::ProgramSettings();
 
@@ -191,6 +193,18 @@ void CreateNewNetwork(int16_t mode) {
   });
 }
 
+void AdjustUnitHeightsToMap() {
+  NetworkStateRecord& s = NetworkState();
+  for (int u = 1; u <= s.UnitCount; ++u) {
+    UnitRecord& r = s.Units[u];
+    if (r.Locked == 255 || (r.Longitude == 0 && r.Latitude == 0)) continue;
+    float x, y, ground;
+    uint8_t landCover;
+    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, ground, 0, landCover) == -1)
+      r.Elevation = terrain::AdjustedUnitElevation(r.Elevation, ground);
+  }
+}
+
 int32_t GetDefaultGridWidth(const MainWindowMetrics& m) {
   double w = 0;
   if (m.statusStripVisible) w = m.statusStripWidth;
@@ -209,14 +223,7 @@ int32_t GetDefaultGridHeight(const MainWindowMetrics& m) {
   return std::max(200, static_cast<int32_t>(std::floor((h - 500) / tpp)));
 }
 
-int32_t GetDefaultGridWidth() {
-  const NetworkPortsRecord& p = NetworkPorts();
-  return GetDefaultGridWidth(p.MainWindowSize ? p.MainWindowSize() : MainWindowMetrics());
-}
-
-int32_t GetDefaultGridHeight() {
-  const NetworkPortsRecord& p = NetworkPorts();
-  return GetDefaultGridHeight(p.MainWindowSize ? p.MainWindowSize() : MainWindowMetrics());
-}
+int32_t GetDefaultGridWidth() { return GetDefaultGridWidth(NetworkPorts().MainWindowSize()); }
+int32_t GetDefaultGridHeight() { return GetDefaultGridHeight(NetworkPorts().MainWindowSize()); }
 
 }  // namespace network

@@ -43,6 +43,11 @@ void SetProjectDerivedNames(NetworkStateRecord& s);
 // first call). Every step runs even when one fails.
 void CreateNewNetwork(int16_t mode);
 
+// After a map extraction that adjusts unit heights: every placed unit on the
+// new grid that is not locked takes its ground height from the grid (only
+// raised, except that a unit still at 0 m takes ground below 0).
+void AdjustUnitHeightsToMap();
+
 // Default size in pixels of a new elevation grid, from the main window.
 int32_t GetDefaultGridWidth(const MainWindowMetrics& m);
 int32_t GetDefaultGridHeight(const MainWindowMetrics& m);

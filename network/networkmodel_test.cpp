@@ -7,6 +7,7 @@
 
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace network {
@@ -101,6 +102,37 @@ TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
   QDir::setCurrent(before);
   core::RecentFiles() = {};
   ResetNetworkState();
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+TEST(NetworkModel, ExtractionTakesUnlockedUnitsToTheGround) {
+  terrain::ResetTerrainState();
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.MapRecord.CentreLongitude = 9.4f;
+  t.MapRecord.CentreLatitude = 47.4f;
+  t.MapRecord.SizeKm = 10;
+  t.ElevationGrid.Resize(21, 21);
+  t.ElevationGrid.Fill(500);
+  terrain::ComputeMapCorners(t.MapRecord);
+  ResetNetworkState();
+  AllocateNetworkArrays(1, 4, 1);
+  NetworkStateRecord& s = NetworkState();
+  for (int u = 1; u <= 3; ++u) s.Units[u].Longitude = 9.4f, s.Units[u].Latitude = 47.4f, s.Units[u].Elevation = 300;
+  s.Units[2].Locked = 255;
+  s.Units[3].Elevation = 800;  // only raised
+  s.Units[4].Elevation = 300;  // not placed
+  AdjustUnitHeightsToMap();
+  EXPECT_EQ(s.Units[1].Elevation, 500.0f);
+  EXPECT_EQ(s.Units[2].Elevation, 300.0f);
+  EXPECT_EQ(s.Units[3].Elevation, 800.0f);
+  EXPECT_EQ(s.Units[4].Elevation, 300.0f);
+  ResetNetworkState();
+  terrain::ResetTerrainState();
 }
 
 }  // namespace

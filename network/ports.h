@@ -1,13 +1,14 @@
 #pragma once
-// What the network logic asks of the subsystems above it (main window, map
-// pictures, radio links, studies, 3-D views). The composition root binds
-// these at start-up; an unbound port is a harmless no-op (or an empty
-// answer), so the network logic and its tests run on their own.
+// What the network logic and windows ask of the subsystems above them (main
+// window, map pictures, radio links, studies, 3-D views). The program's
+// composition root binds them; unbound, a port does nothing and answers its
+// result's default, so the network model and its tests run on their own.
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <functional>
+
+#include "core/port.h"
 
 namespace network {
 
@@ -22,38 +23,40 @@ struct MainWindowMetrics {
   double twipsPerPixelX = 15, twipsPerPixelY = 15;
 };
 
-struct NetworkPortsRecord {
-  // Main window: the metrics above; screen size in pixels.
-  std::function<MainWindowMetrics()> MainWindowSize;
-  std::function<void(int32_t* width, int32_t* height)> ScreenSizePixels;
-  // Busy mouse pointer on or off; one pass of pending window events.
-  std::function<void(bool busy)> BusyPointer;
-  std::function<void()> PumpEvents;
+struct Ports {
+  // Main window: its metrics; the screen size in pixels; the busy mouse
+  // pointer; one pass of pending window events; its clean-up before a
+  // project is opened (true when the user cancelled).
+  core::Port<MainWindowMetrics()> MainWindowSize{"network.MainWindowSize"};
+  core::Port<void(int32_t* width, int32_t* height)> ScreenSizePixels{"network.ScreenSizePixels"};
+  core::Port<void(bool busy)> BusyPointer{"network.BusyPointer"};
+  core::Port<void()> PumpEvents{"network.PumpEvents"};
+  core::Port<bool()> CleanNet{"network.CleanNet"};
 
   // Map pictures: file names of the open picture windows in the order they
-  // were opened, the world map left out; opening a picture window as
+  // were opened, the world map left out; a picture window opened as
   // OpenPicture(path, 2, 0); focus to the first picture window.
-  std::function<QStringList()> PictureFileNames;
-  std::function<void(const QString& path)> OpenPicture;
-  std::function<void()> FocusFirstPicture;
+  core::Port<QStringList()> PictureFileNames{"network.PictureFileNames"};
+  core::Port<void(const QString& path)> OpenPicture{"network.OpenPicture"};
+  core::Port<void()> FocusFirstPicture{"network.FocusFirstPicture"};
 
   // Network drawing: RedrawNetwork(0), which also ends the long job.
-  std::function<void()> RedrawNetwork;
+  core::Port<void()> RedrawNetwork{"network.RedrawNetwork"};
 
   // Radio links: the two-ray option of the propagation model record.
-  std::function<int32_t()> TwoRayMode;
-  std::function<void(int32_t)> SetTwoRayMode;
+  core::Port<int32_t()> TwoRayMode{"network.TwoRayMode"};
+  core::Port<void(int32_t)> SetTwoRayMode{"network.SetTwoRayMode"};
 
-  // Studies and 3-D views: reset to their new-project defaults; the
+  // Studies and 3-D views: back to their new-project defaults; the
   // remembered plot colour of the studies.
-  std::function<void()> ResetStudyValues;
-  std::function<void()> ResetView3DParams;
-  std::function<void(int32_t colour)> SetStudyPlotColor;
+  core::Port<void()> ResetStudyValues{"network.ResetStudyValues"};
+  core::Port<void()> ResetView3DParams{"network.ResetView3DParams"};
+  core::Port<void(int32_t colour)> SetStudyPlotColor{"network.SetStudyPlotColor"};
 
   // The separator dialog of the CSV set: ",", ";" or empty when cancelled.
-  std::function<QString()> AskCsvSeparator;
+  core::Port<QString()> AskCsvSeparator{"network.AskCsvSeparator"};
 };
 
-NetworkPortsRecord& NetworkPorts();
+Ports& NetworkPorts();
 
 }  // namespace network

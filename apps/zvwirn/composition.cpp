@@ -1,9 +1,12 @@
 #include "apps/zvwirn/composition.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScreen>
 
 #include <cstdio>
 #include <set>
@@ -19,6 +22,15 @@
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
 #include "mainwindow/ui/commands.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+#include "network/project.h"
+#include "network/ui/commands.h"
+#include "network/ui/frmCSV.h"
+#include "network/unitvalues.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
 #include "pictures/imagelib.h"
@@ -40,26 +52,6 @@ namespace {
 
 using mainwindow::frmMain;
 
-// What a new default project gives the terrain model, so that a new user's
-// map starts at the home position with the home size. The network model's
-// own new project (units, nets) comes with its subsystem.
-void NewDefaultMap() {
-  const core::ProgramSettingsRecord& settings = core::ProgramSettings();
-  terrain::TerrainStateRecord& t = terrain::TerrainState();
-  t.MapRecord.Mapmode = 5;
-  t.MapRecord.con = 30;
-  t.MapRecord.bri = 70;
-  t.MapRecord.light = 335;
-  t.MapRecord.CentreLongitude = settings.HomeLon;
-  t.MapRecord.CentreLatitude = settings.HomeLat;
-  t.MapRecord.SizeKm = settings.HomeSize;
-  t.ElevationGrid.Resize(513, 513);
-  if (t.UseLandCover != 0)
-    t.LandCoverGrid.Resize(513, 513);
-  else
-    t.LandCoverGrid.Resize(1, 1);
-}
-
 void BindCorePorts(frmMain& main) {
   QPointer<frmMain> w = &main;
   core::Ports& p = core::CorePorts();
@@ -78,7 +70,9 @@ void BindCorePorts(frmMain& main) {
   p.SetupLandCoverGrid = [] { terrain::SetupLandCoverGrid(); };
   p.InitLandCoverClasses = terrain::InitLandCoverClasses;
   p.LoadLandCoverHeights = [] { terrain::GetLandCoverHeight(-2); };
-  p.CreateNewNetwork = NewDefaultMap;
+  p.CreateNewNetwork = [] { network::CreateNewNetwork(0); };
+  p.OpenNetworkFile = [](const QString& path) { network::OpenNetworkFile(path); };
+  p.UnitLastIndex = [] { return int32_t{network::NetworkState().UnitCount}; };
   p.CheckForUpdateSilently = [] { terrain::CheckForUpdate(false); };
   p.PutCursorAtMapCentre = [w] {
     const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
@@ -145,6 +139,66 @@ void BindTerrainPorts(frmMain& main) {
   p.EnterPosition = geodesy::EnterPosition;
 }
 
+// The network model: the project's arrays and files, and what the terrain
+// model, the model call and the main window read of it.
+void BindNetworkPorts(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  network::Ports& p = network::NetworkPorts();
+  p.MainWindowSize = [w] {
+    network::MainWindowMetrics m;
+    if (!w) return m;
+    constexpr double kTwips = 15;
+    m.statusStripVisible = w->Picture2->isVisible();
+    m.statusStripWidth = w->Picture2->width() * kTwips;
+    m.statusStripTop = w->Picture2->y() * kTwips;
+    m.statusStripHeight = w->Picture2->height() * kTwips;
+    m.toolStripVisible = w->Picture1->isVisible();
+    m.toolStripWidth = w->Picture1->width() * kTwips;
+    m.toolStripHeight = w->Picture1->height() * kTwips;
+    m.windowWidth = w->width() * kTwips;
+    m.windowHeight = w->height() * kTwips;
+    return m;
+  };
+  p.ScreenSizePixels = [](int32_t* width, int32_t* height) {
+    if (QScreen* s = QGuiApplication::primaryScreen()) {
+      *width = s->size().width();
+      *height = s->size().height();
+    }
+  };
+  p.BusyPointer = [](bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+  };
+  p.PumpEvents = [] { QCoreApplication::processEvents(); };
+  p.CleanNet = [w] { return w ? w->CleanNet() : false; };
+  p.TwoRayMode = [] { return radiolink::LinkState().ModelRecord.TwoRayMode; };
+  p.SetTwoRayMode = [](int32_t mode) { radiolink::LinkState().ModelRecord.TwoRayMode = mode; };
+  p.AskCsvSeparator = [w] { return network::AskCsvSeparator(w.data()); };
+
+  radiolink::RadiolinkPorts().NetExtraLossPercent = [](int16_t net) {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    return s.IsNet(net) ? s.NetExtraLossPercent[net] : 0.0;
+  };
+  terrain::Ports& t = terrain::TerrainPorts();
+  t.UnitPosition = [](int16_t unit, float* longitude, float* latitude) {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    if (!s.IsUnit(unit)) return false;
+    *longitude = s.Units[unit].Longitude;
+    *latitude = s.Units[unit].Latitude;
+    return true;
+  };
+  t.ComputeUnitBearings = [](int16_t a, int16_t b, double* ab, double* ba) {
+    network::ComputeUnitBearings(a, b, *ab, *ba);
+  };
+  t.UnitNames = [] {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    QStringList names;
+    for (int16_t u = 1; u <= s.UnitCount; ++u) names << s.Units[u].Name;
+    return names;
+  };
+  t.AdjustUnitHeights = [] { network::AdjustUnitHeightsToMap(); };
+}
+
 }  // namespace
 
 void RegisterProgramSettings() {
@@ -159,11 +213,13 @@ void ComposeProgram(frmMain& main) {
   geodesy::RegisterCommands(main);
   terrain::RegisterCommands(main);
   mainwindow::RegisterCommands(main);
+  network::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
   BindTerrainPorts(main);
   BindPicturesPorts();
+  BindNetworkPorts(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -183,18 +239,16 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"terrain.ClearPictureOverlays", "pictures"}, {"terrain.DrawMapPicture", "pictures"},
       {"terrain.PictureAroundCursor", "pictures"}, {"terrain.SwitchPictureByKey", "pictures"},
       {"terrain.ShowWorldMap", "pictures"},
+      {"network.PictureFileNames", "pictures"}, {"network.OpenPicture", "pictures"}, {"network.FocusFirstPicture", "pictures"},
       // network model and files
-      {"mnuFileNewNet", "network"}, {"mnuFileOpenNet", "network"}, {"mnuFileSaveAll", "network"},
-      {"mnuFileSaveNet", "network"}, {"mnuShowNet", "network"}, {"mnuViewHideNet", "network"},
-      {"mnuManager", "network"}, {"core.OpenNetworkFile", "network"}, {"core.UnitLastIndex", "network"},
-      {"terrain.UnitPosition", "network"}, {"terrain.ComputeUnitBearings", "network"},
-      {"terrain.UnitNames", "network"}, {"terrain.AdjustUnitHeights", "network"},
-      {"terrain.RedrawNetworkIfSmall", "network"}, {"radiolink.NetExtraLossPercent", "network"},
+      {"mnuFileNewNet", "network"}, {"mnuShowNet", "network"}, {"mnuViewHideNet", "network"},
+      {"mnuManager", "network"},
+      {"terrain.RedrawNetworkIfSmall", "network"}, {"network.RedrawNetwork", "network"},
       // radio links and the network report
       {"mnuRadioLink", "radiolink"}, {"mnuReport", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
-      {"mnuHaat", "studies"},
+      {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},
       // network and unit editors
       {"mnuFileNet", "editors"}, {"mnuFileUnit", "editors"}, {"mnuSunit", "editors"}, {"mnuAntenna", "editors"},
       // route coverage and batch jobs
@@ -208,7 +262,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // map imagery and merging
       {"mnuEditMerge", "imagery"}, {"terrain.ShowMergeDialog", "imagery"},
       // 3-D views and animation
-      {"mnuViewFlight", "view3d"},
+      {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"},
       // live positions
       {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"},
       {"core.StartGpsAndMulticast", "livepos"}, {"core.ConnectAprsServer", "livepos"},
@@ -219,6 +273,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
 std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotBuilt>& notBuilt) {
   // Every subsystem's ports exist from here on, bound or not.
   core::CorePorts();
+  network::NetworkPorts();
   pictures::PicturePorts();
   platform::PlatformPorts();
   radiolink::RadiolinkPorts();

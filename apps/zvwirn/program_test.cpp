@@ -409,9 +409,9 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   EXPECT_FLOAT_EQ(t.MapRecord.CentreLatitude, 47.75f);
   EXPECT_FLOAT_EQ(t.MapRecord.SizeKm, 20);
   EXPECT_EQ(t.MapRecord.Mapmode, 5);
-  EXPECT_EQ(t.ElevationGrid.width(), 513);
-  EXPECT_EQ(t.ElevationGrid.height(), 513);
-  EXPECT_EQ(t.LandCoverGrid.width(), t.UseLandCover != 0 ? 513 : 1);
+  EXPECT_EQ(t.ElevationGrid.width(), 514);  // indices 0 to 513
+  EXPECT_EQ(t.ElevationGrid.height(), 514);
+  EXPECT_EQ(t.LandCoverGrid.width(), t.UseLandCover != 0 ? 514 : 1);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, 9.25f);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 47.75f);
   EXPECT_TRUE(core::CorePorts().ElevationGridLastRow);  // bound at start-up

@@ -32,6 +32,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
+#include "core/ports.h"
 #include "mainwindow/ui/geocursor.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
@@ -876,7 +877,7 @@ void frmMain::mnuFileMRU_Click(int index) {
   const QString entry = core::RecentFiles()[size_t(index)];
   if (entry.isEmpty() || entry == core::ProgramSettings().LastProject) return;
   if (CleanNet()) return;
-  // Opening the network file comes with the network model.
+  core::CorePorts().OpenNetworkFile(entry);
 }
 
 void frmMain::mnuFileExit_Click() { close(); }

@@ -1,0 +1,194 @@
+#include "network/antenna.h"
+
+#include <QFile>
+
+#include <cmath>
+
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/startup.h"
+#include "geodesy/angles.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+
+namespace network {
+namespace {
+
+constexpr double kDegToRad = 0.0174532925199433;
+constexpr qint64 kMaxLineBytes = 256;
+
+bool IsOmni(const QString& lowered) { return lowered.isEmpty() || lowered == QLatin1String("omni.ant"); }
+
+double RoundTo(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return core::RoundHalfEvenReal(value * scale) / scale;
+}
+
+double Interp(const std::array<float, 361>& t, double angle) {
+  if (!(angle >= 0) || angle > 360) return 0;
+  const int i = static_cast<int>(std::floor(angle));
+  const double f = angle - i;
+  if (i == 360) return t[360];
+  return t[i] * (1 - f) + t[i + 1] * f;
+}
+
+bool ValidSlot(int slot) { return slot >= 1 && slot <= kPatternSlots; }
+
+}  // namespace
+
+AntennaCacheRecord& AntennaCache() {
+  static AntennaCacheRecord cache;
+  return cache;
+}
+void ResetAntennaCache() { AntennaCache() = AntennaCacheRecord(); }
+
+float ParsePatternValue(const QString& line) {
+  QString t = line.trimmed();
+  core::FixDecimalComma(t);
+  const double v = core::LeadingNumber(t);
+  if (!std::isfinite(v)) return 0;
+  return static_cast<float>(std::clamp(v, -100.0, 100.0));
+}
+
+void ReadAntennaPattern(QIODevice& file, AntennaPattern& p) {
+  std::array<bool, 360> verticalPresent{};
+  for (int line = 0; line < kPatternLines; ++line) {
+    QString text;
+    bool present = false;
+    if (!file.atEnd()) {
+      QByteArray raw = file.readLine(kMaxLineBytes);
+      // A line longer than the bound: drop the rest of it.
+      while (!raw.endsWith('\n') && !file.atEnd() && raw.size() >= kMaxLineBytes - 1) {
+        const QByteArray rest = file.readLine(kMaxLineBytes);
+        if (rest.isEmpty() || rest.endsWith('\n')) break;
+      }
+      text = QString::fromLatin1(raw).trimmed();
+      present = !text.isEmpty();
+    }
+    const float v = present ? ParsePatternValue(text) : 0.0f;
+    if (line < 360) {
+      p.Horizontal[line] = v;
+    } else {
+      p.Vertical[line - 360] = v;
+      verticalPresent[line - 360] = present;
+    }
+  }
+  for (int a = 181; a <= 359; ++a)
+    if (!verticalPresent[a]) p.Vertical[a] = p.Vertical[360 - a];
+  p.Horizontal[360] = p.Horizontal[0];
+  p.Vertical[360] = p.Vertical[0];
+}
+
+QString AntennaFolder() {
+  QString& folder = core::StartupState().AntennaFolder;
+  if (folder.isEmpty()) folder = core::ProgramFolder() + QLatin1Char('/');
+  return folder;
+}
+
+int16_t LoadAntennaPattern(const QString& name) {
+  const QString n = name.trimmed();
+  if (IsOmni(n.toLower())) return 0;
+  AntennaCacheRecord& c = AntennaCache();
+  for (int s = 1; s <= kPatternSlots; ++s)
+    if (c.Names[s].compare(n, Qt::CaseInsensitive) == 0) return static_cast<int16_t>(s);
+
+  const QString path = AntennaFolder() + n;
+  QFile f(core::FindFileNoCase(path));
+  if (!core::FileExists(path) || !f.open(QIODevice::ReadOnly)) {
+    bool reported = false;
+    for (const QString& m : c.MissingReported) reported = reported || m.compare(n, Qt::CaseInsensitive) == 0;
+    if (!reported) {
+      c.MissingReported.append(n);
+      core::ShowMessage(QStringLiteral("%1: antenna pattern file not found; the antenna is taken as omnidirectional")
+                            .arg(path),
+                        core::vbExclamation);
+    }
+    return 0;
+  }
+  if (++c.ReplacementCounter > kPatternSlots) c.ReplacementCounter = 1;
+  const int slot = c.ReplacementCounter;
+  c.Names[slot] = n;
+  c.Patterns[slot] = AntennaPattern();
+  ReadAntennaPattern(f, c.Patterns[slot]);
+  return static_cast<int16_t>(slot);
+}
+
+double InterpHorizontalPattern(double angle, int slot) {
+  return ValidSlot(slot) ? Interp(AntennaCache().Patterns[slot].Horizontal, angle) : 0;
+}
+double InterpVerticalPattern(double angle, int slot) {
+  return ValidSlot(slot) ? Interp(AntennaCache().Patterns[slot].Vertical, angle) : 0;
+}
+
+double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, float antennaTilt, int slot) {
+  if (slot == 0) return 0;
+  AntennaCacheRecord& c = AntennaCache();
+  if (!c.RotationValid || c.RotationAzimuth != antennaAzimuth || c.RotationTilt != antennaTilt) {
+    c.RotationAzimuth = antennaAzimuth;
+    c.RotationTilt = antennaTilt;
+    c.RotationValid = true;
+    const double t = (90 - static_cast<double>(antennaAzimuth)) * kDegToRad;
+    const double p = static_cast<double>(antennaTilt) * kDegToRad;
+    c.c1 = std::cos(t);
+    c.c2 = std::sin(t);
+    c.c3 = -std::cos(p) * std::sin(t);
+    c.c4 = std::cos(t) * std::cos(p);
+    c.c5 = std::sin(p);
+    c.c6 = std::sin(t) * std::sin(p);
+    c.c7 = -std::sin(p) * std::cos(t);
+    c.c8 = std::cos(p);
+  }
+  const double t = (90 - static_cast<double>(azimuth)) * kDegToRad;
+  const double p = static_cast<double>(elevation) * kDegToRad;
+  const double x = -std::sin(t) * std::cos(p), y = std::cos(t) * std::cos(p), z = std::sin(p);
+  const double X = x * c.c1 + y * c.c2;
+  const double Y = x * c.c3 + y * c.c4 + z * c.c5;
+  const double Z = x * c.c6 + y * c.c7 + z * c.c8;
+  double a = RoundTo(90 - geodesy::ArcTan2Deg(X, Y), 1);
+  double e = RoundTo(geodesy::ArcTan2Deg(std::sqrt(X * X + Y * Y), Z), 1);
+  while (a < 0) a += 360;
+  while (a >= 360) a -= 360;
+  if (e > 180) e -= 360;
+  double gain;
+  if (e == 90) {
+    gain = InterpVerticalPattern(0, slot);
+  } else {
+    const double w = a <= 180 ? a / 180 : (360 - a) / 180;
+    const double v90 = InterpVerticalPattern(90, slot), v270 = InterpVerticalPattern(270, slot);
+    gain = (InterpHorizontalPattern(a, slot) - v90 * (1 - w) - v270 * w) * (1 - std::fabs(e) / 90) +
+           InterpVerticalPattern(90 - e, slot) * (1 - w) + InterpVerticalPattern(e + 270, slot) * w;
+  }
+  return std::isfinite(gain) ? RoundTo(gain, 2) : 0;
+}
+
+double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
+  const NetworkStateRecord& m = NetworkState();
+  const int s = m.UnitSystemIndex.Get(net, unit);
+  const QString name = m.IsSystem(s) ? m.SystemAntennaType[s].trimmed() : QString();
+  const int code = m.AntennaAzimuthCode.Get(net, unit);
+  double pointAzimuth, tilt;
+  if (code > 9999) {
+    double back;
+    ComputeUnitBearings(unit, code - 10000, pointAzimuth, back);
+    tilt = ComputeUnitElevationAngle(net, unit, code - 10000);
+  } else {
+    pointAzimuth = code / 10.0;
+    tilt = m.AntennaElevation.Get(net, unit) / 10.0;
+  }
+  return ComputeAntennaGain(azimuth, elevation, static_cast<float>(pointAzimuth), static_cast<float>(tilt),
+                            LoadAntennaPattern(name));
+}
+
+QStringList AntennaFileList() {
+  QStringList list{QStringLiteral("omni.ant")};
+  QStringList names;
+  core::ListFilesSorted(AntennaFolder(), QStringLiteral("*.ant"), names, false);
+  for (const QString& n : names)
+    if (n.trimmed() != QLatin1String("omni.ant")) list.append(n.trimmed());
+  return list;
+}
+
+}  // namespace network

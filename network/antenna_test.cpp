@@ -1,0 +1,136 @@
+#include "network/antenna.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/startup.h"
+#include "network/patterngen.h"
+#include "testsupport/testsupport.h"
+
+namespace network {
+namespace {
+
+class AntennaTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetAntennaCache();
+    core::StartupState().AntennaFolder = dir_.path() + QLatin1Char('/');
+    previous_ = core::SetMessageSink([this](const QString& text, int32_t) {
+      messages_.append(text);
+      return core::vbOK;
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(previous_);
+    core::StartupState().AntennaFolder.clear();
+    ResetAntennaCache();
+  }
+  void Write(const QString& name, const QByteArray& text) {
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir_.path()).filePath(name), text));
+  }
+  void WriteShipped() {
+    for (const ShippedPattern& p : ShippedPatterns()) Write(p.fileName, p.text);
+  }
+  QTemporaryDir dir_;
+  QStringList messages_;
+  core::MessageSink previous_;
+};
+
+TEST(AntennaPatternFile, LineValues) {
+  const struct { const char* line; float value; } cases[] = {
+      {"-3,5", -3.5f}, {" 150 ", 100}, {"-250", -100}, {"abc", 0}, {"", 0}, {"-6.25dB", -6.25f}, {"1e1", 10},
+  };
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(ParsePatternValue(QString::fromLatin1(c.line)), c.value) << c.line;
+}
+
+TEST(AntennaPatternFile, ShortVerticalPartIsMirroredAndOnly720LinesAreRead) {
+  QByteArray text;
+  for (int i = 0; i < 360; ++i) text += "-1\n";
+  for (int i = 0; i <= 180; ++i) text += QByteArray::number(-i / 10.0) + "\n";
+  QBuffer b(&text);
+  b.open(QIODevice::ReadOnly);
+  AntennaPattern p;
+  ReadAntennaPattern(b, p);
+  EXPECT_FLOAT_EQ(p.Vertical[200], p.Vertical[160]);
+  EXPECT_FLOAT_EQ(p.Vertical[160], -16.0f);
+  EXPECT_FLOAT_EQ(p.Horizontal[360], -1);
+
+  QByteArray longer;
+  for (int i = 0; i < 800; ++i) longer += QByteArray::number(-(i % 50)) + "\n";
+  QBuffer lb(&longer);
+  lb.open(QIODevice::ReadOnly);
+  ReadAntennaPattern(lb, p);
+  EXPECT_GT(lb.pos(), 0);
+  EXPECT_LT(lb.pos(), longer.size());  // lines after 720 are never read
+}
+
+TEST_F(AntennaTest, OmniNamesAndMissingFiles) {
+  for (const char* name : {"", "omni.ant", "OMNI.Ant", " omni.ant "}) EXPECT_EQ(LoadAntennaPattern(QString::fromLatin1(name)), 0);
+  EXPECT_EQ(ComputeAntennaGain(123, 10, 40, 0, 0), 0);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("gone.ant")), 0);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("GONE.ant")), 0);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QLatin1String("gone.ant")));
+  // Not cached: once the file is there it is read.
+  WriteShipped();
+  Write(QStringLiteral("gone.ant"), ShippedPatterns()[2].text);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("gone.ant")), 1);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("Gone.ANT")), 1);
+}
+
+TEST_F(AntennaTest, SixteenthPatternTakesSlotOne) {
+  for (int i = 1; i <= 16; ++i) Write(QStringLiteral("p%1.ant").arg(i), QByteArray::number(-i) + "\n");
+  for (int i = 1; i <= 15; ++i) EXPECT_EQ(LoadAntennaPattern(QStringLiteral("p%1.ant").arg(i)), i);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("p16.ant")), 1);
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("p1.ant")), 2);
+  EXPECT_FLOAT_EQ(InterpHorizontalPattern(0, 2), -1);
+  EXPECT_EQ(InterpHorizontalPattern(361, 2), 0);
+  EXPECT_EQ(InterpHorizontalPattern(10, 16), 0);
+}
+
+TEST_F(AntennaTest, GainTowardTheMainDirections) {
+  QByteArray text;
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 10.0) + "\n";   // H(a) = -a/10
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 20.0) + "\n";   // V(a) = -a/20
+  Write(QStringLiteral("ramp.ant"), text);
+  const int slot = LoadAntennaPattern(QStringLiteral("ramp.ant"));
+  EXPECT_NEAR(ComputeAntennaGain(40, 0, 40, 0, slot), 0.0, 1e-9);        // H(0)
+  EXPECT_NEAR(ComputeAntennaGain(220, 0, 40, 0, slot), -18.0, 1e-9);     // H(180), w = 1
+  EXPECT_NEAR(ComputeAntennaGain(130, 0, 40, 0, slot), -9.0, 1e-9);      // H(90)
+  EXPECT_NEAR(ComputeAntennaGain(0, 90, 40, 0, slot), 0.0, 1e-9);        // V(0), straight up
+  EXPECT_NEAR(ComputeAntennaGain(40, -90, 40, 0, slot), -9.0, 1e-9);     // V(180), straight down
+  EXPECT_NEAR(ComputeAntennaGain(40, -10, 40, -10, slot), 0.0, 1e-9);    // along a tilted boresight
+}
+
+TEST_F(AntennaTest, ShippedPatterns) {
+  WriteShipped();
+  for (const ShippedPattern& p : ShippedPatterns()) {
+    const int slot = LoadAntennaPattern(p.fileName);
+    ASSERT_GT(slot, 0);
+    EXPECT_EQ(ComputeAntennaGain(75, 0, 75, 0, slot), 0.0) << p.fileName.toStdString();
+  }
+  const int dipole = LoadAntennaPattern(QStringLiteral("dipole.ant"));
+  EXPECT_NEAR(ComputeAntennaGain(0, 30, 0, 0, dipole), 20 * std::log10(std::cos(M_PI / 2 * std::cos(M_PI / 3)) / std::sin(M_PI / 3)), 0.05);
+  EXPECT_EQ(ComputeAntennaGain(0, 90, 0, 0, dipole), -100);
+
+  const int yagi = LoadAntennaPattern(QStringLiteral("yagi.ant"));
+  EXPECT_EQ(ComputeAntennaGain(300, 0, 120, 0, yagi), -18.0);
+  const int panel = LoadAntennaPattern(QStringLiteral("panel65.ant"));
+  double left = 0, right = 0;
+  for (double a = 0; a <= 90; a += 0.05) {
+    if (ComputeAntennaGain(static_cast<float>(200 + a), 0, 200, 0, panel) >= -3) right = a;
+    if (ComputeAntennaGain(static_cast<float>(200 - a), 0, 200, 0, panel) >= -3) left = a;
+  }
+  EXPECT_NEAR(left + right, 65.0, 1.0);
+  EXPECT_EQ(ComputeAntennaGain(20, 0, 200, 0, panel), -25.0);
+  EXPECT_EQ(AntennaFileList(), QStringList({QStringLiteral("omni.ant"), QStringLiteral("collinear4.ant"),
+                                            QStringLiteral("dipole.ant"), QStringLiteral("panel65.ant"),
+                                            QStringLiteral("yagi.ant")}));
+}
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,528 @@
+#include "network/csvset.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "core/csv.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "network/networkmodel.h"
+#include "network/unitvalues.h"
+
+namespace network {
+namespace {
+
+const char* const kKeys[15] = {"$Version", "$Map",      "$Picture", "$Land",  "$Include",
+                               "$Style",   "$Coverage", "$Net",     "$Unit",  "$System",
+                               "$NetRole", "$NetSystem", "$NetAntHeight", "$NetAntAzt", "$NetAntElv"};
+enum Key : int16_t {
+  kNone = 0, kVersion, kMap, kPicture, kLand, kInclude, kStyle, kCoverage, kNet, kUnit, kSystem,
+  kNetRole, kNetSystem, kNetAntHeight, kNetAntAzt, kNetAntElv
+};
+
+constexpr qint64 kMaxCsvFileBytes = 256LL * 1024 * 1024;
+
+const char* const kSuffixes[4] = {"_Network", "_Unit", "_System", "_NetData"};
+
+QString Hex(int32_t v) { return QString::number(static_cast<uint32_t>(v) & 0xFFFFFFu, 16).toUpper(); }
+QString Int(int v) { return QString::number(v); }
+
+// The lines of one file, CR LF ended, code page 1256.
+class CsvText {
+ public:
+  explicit CsvText(QChar separator) : sep_(separator) {}
+  void Row(const QStringList& values) {
+    QStringList quoted;
+    for (const QString& v : values) quoted.append(QuoteCsvField(v));
+    Raw(quoted.join(sep_));
+  }
+  void Raw(const QString& line) {
+    bytes_ += core::WideToCodePage(line);
+    bytes_ += "\r\n";
+  }
+  QByteArray bytes() const { return bytes_; }
+
+ private:
+  QChar sep_;
+  QByteArray bytes_;
+};
+
+// ---- reading helpers -----------------------------------------------------
+
+// The leading number of a field, after "," became ".".
+double DecimalFixed(QString text) {
+  core::FixDecimalComma(text);
+  const double v = core::LeadingNumber(text.trimmed());
+  return std::isfinite(v) ? v : 0;
+}
+
+struct Stop {
+  QString what;
+};
+
+int16_t ToInt16(double v, const char* field) {
+  const double r = core::RoundHalfEvenReal(v);
+  if (!(r >= -32768 && r <= 32767)) throw Stop{QStringLiteral("%1 %2 does not fit a 16-bit field").arg(QLatin1String(field)).arg(v)};
+  return static_cast<int16_t>(r);
+}
+uint8_t ToByte(double v, const char* field) {
+  const double r = core::RoundHalfEvenReal(v);
+  if (!(r >= 0 && r <= 255)) throw Stop{QStringLiteral("%1 %2 is outside 0..255").arg(QLatin1String(field)).arg(v)};
+  return static_cast<uint8_t>(r);
+}
+float ToSingle(double v, const char* field) {
+  if (std::fabs(v) > 3.4e38) throw Stop{QStringLiteral("%1 %2 is too large").arg(QLatin1String(field)).arg(v)};
+  return static_cast<float>(v);
+}
+int32_t HexColour(const QString& text) { return core::ParseHex(text.trimmed()) & 0xFFFFFF; }
+
+}  // namespace
+
+QString NetFileKeyName(int16_t key) {
+  return key >= 1 && key <= 15 ? QString::fromLatin1(kKeys[key - 1]) : QString();
+}
+
+int16_t NetFileKeyIndex(const QString& text) {
+  const QString t = text.trimmed().toLower();
+  if (!t.startsWith(QLatin1Char('$'))) return 0;
+  for (int16_t k = 1; k <= 15; ++k)
+    if (t == QString::fromLatin1(kKeys[k - 1]).toLower()) return k;
+  return 0;
+}
+
+QString FormatCsvSingle(float value) {
+  QString s = QString::number(static_cast<double>(value), 'g', 7);
+  return s.toUpper();
+}
+QString FormatCsvDouble(double value) { return QString::number(value, 'g', 15).toUpper(); }
+
+std::array<QString, 4> CsvTablePaths(const QString& indexPath) {
+  const QString base = indexPath.left(std::max<qsizetype>(0, indexPath.size() - 4));
+  std::array<QString, 4> paths;
+  for (int i = 0; i < 4; ++i) paths[i] = base + QLatin1String(kSuffixes[i]) + QStringLiteral(".csv");
+  return paths;
+}
+
+CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar sep, const QString& title) {
+  const NetworkModel& m = c.model;
+  const auto tables = CsvTablePaths(indexPath);
+  CsvSetFiles out;
+
+  CsvText index(sep);
+  for (const QString& line : {title, QStringLiteral("$Version"), QStringLiteral("4000"), QString(sep),
+                              QStringLiteral("$Map"), c.MapFileName, QStringLiteral("$Picture")})
+    index.Row({line});
+  for (const QString& p : c.Pictures)
+    if (!p.trimmed().isEmpty()) index.Row({p});
+  index.Row({QStringLiteral("$Land")});
+  index.Row({c.LandHeightFileName});
+  index.Row({QStringLiteral("$Include")});
+  for (const QString& t : tables) index.Row({t});
+  out.index = index.bytes();
+
+  const CoverageSettingsRecord& cv = c.CoverageSettings;
+  CsvText net(sep);
+  net.Row({title});
+  net.Row({QStringLiteral("$Style")});
+  net.Row({QStringLiteral("Prop mode"), QStringLiteral("Color 1"), QStringLiteral("Color 2"), QStringLiteral("Color 3")});
+  net.Row({Int(c.TwoRayMode), Hex(c.LinkStyleBytes[1]), Hex(c.LinkStyleBytes[2]), Hex(c.LinkStyleBytes[3])});
+  net.Row({QStringLiteral("$Coverage")});
+  net.Row({QStringLiteral("AntAzt"), QStringLiteral("Area"), QStringLiteral("Color area"), QStringLiteral("Contour"),
+           QStringLiteral("Color contour"), QStringLiteral("D min"), QStringLiteral("D max"), QStringLiteral("Azt min"),
+           QStringLiteral("Azt max"), QStringLiteral("Azt inc"), QStringLiteral("Threshold mode"),
+           QStringLiteral("Visual color"), QStringLiteral("Sensor h"), QStringLiteral("Target h")});
+  net.Row({FormatCsvSingle(cv.AntennaAzimuth), Int(cv.AreaStyle), Hex(cv.AreaColor), Int(cv.Contour),
+           Hex(cv.ContourColor), FormatCsvSingle(cv.MinRange), FormatCsvSingle(cv.MaxRange),
+           FormatCsvSingle(cv.AzimuthMin), FormatCsvSingle(cv.AzimuthMax), FormatCsvSingle(cv.AzimuthStep),
+           Int(cv.ThresholdMode), Hex(cv.VisualColor), FormatCsvSingle(cv.SensorHeight),
+           FormatCsvSingle(cv.TargetHeight)});
+  net.Row({QStringLiteral("$Net")});
+  net.Row({QStringLiteral("Nbr nets"), QStringLiteral("Nbr units"), QStringLiteral("Nbr systems")});
+  net.Row({Int(m.NetCount), Int(m.UnitCount), Int(m.SystemCount)});
+  net.Row({QStringLiteral("Net ID"), QStringLiteral("Net name"), QStringLiteral("Visible"), QStringLiteral("Minimum fx"),
+           QStringLiteral("Max Fx"), QStringLiteral("Refractivity"), QStringLiteral("Conductivity"),
+           QStringLiteral("Permittivity"), QStringLiteral("Polarization"), QStringLiteral("Climate"),
+           QStringLiteral("Stat. mode"), QStringLiteral("%Time"), QStringLiteral("%Location"),
+           QStringLiteral("%Situation"), QStringLiteral("Topology"), QStringLiteral("Max Rebro"),
+           QStringLiteral("%Urban or Tree")});
+  for (int n = 1; n <= m.NetCount; ++n) {
+    const NetRecord& r = m.Nets[n];
+    net.Row({Int(n), r.Name, Int((r.TopologyFlags & 0x100) ? 1 : 0), FormatCsvSingle(r.MinFrequency),
+             FormatCsvSingle(r.MaxFrequency), FormatCsvSingle(r.SurfaceRefractivity),
+             FormatCsvSingle(r.GroundConductivity), FormatCsvSingle(r.GroundPermittivity), Int(r.Polarization),
+             Int(r.Climate), Int(r.VariabilityMode), FormatCsvSingle(r.TimePercent),
+             FormatCsvSingle(r.LocationPercent), FormatCsvSingle(r.SituationPercent), Int(r.TopologyFlags & 0xFF),
+             Int(r.MaxRelays), FormatCsvDouble(m.NetExtraLossPercent[n])});
+  }
+  out.network = net.bytes();
+
+  CsvText unit(sep);
+  unit.Row({title});
+  unit.Row({QStringLiteral("$Unit")});
+  unit.Row({QStringLiteral("Unit ID"), QStringLiteral("Unit name"), QStringLiteral("Enabled"), QStringLiteral("Latitude"),
+            QStringLiteral("Longitude"), QStringLiteral("Elevation"), QStringLiteral("Icon"), QStringLiteral("Forecolor"),
+            QStringLiteral("Style"), QStringLiteral("Backcolor"), QStringLiteral("Text"), QStringLiteral("Locked")});
+  for (int u = 1; u <= m.UnitCount; ++u) {
+    const UnitRecord& r = m.Units[u];
+    if (r.Latitude == 0 && r.Longitude == 0) continue;
+    QStringList row{Int(u), r.Name, Int(r.Flags & 1), FormatCsvSingle(r.Latitude), FormatCsvSingle(r.Longitude),
+                    FormatCsvSingle(r.Elevation), Int(UnitIconCode(r.Flags, m.UnitIconByte[u])), Hex(r.ForeColor),
+                    Int(r.Style), Hex(r.BackColor)};
+    QStringList quoted;
+    for (const QString& v : row) quoted.append(QuoteCsvField(v));
+    quoted.append(FormatUnitDescription(m, u, 0));  // already quoted
+    quoted.append(QuoteCsvField(Int(r.Locked)));
+    unit.Raw(quoted.join(sep));
+  }
+  out.unit = unit.bytes();
+
+  CsvText system(sep);
+  system.Row({title});
+  system.Row({QStringLiteral("$System")});
+  system.Row({QStringLiteral("System ID"), QStringLiteral("System name"), QStringLiteral("Tx power(W)"),
+              QStringLiteral("Line loss(dB)"), QStringLiteral("Supplemental Line loss(dB/m)"),
+              QStringLiteral("Antenna type"), QStringLiteral("Antenna gain(dBi)"), QStringLiteral("Antenna height(m)"),
+              QStringLiteral("Rx threshold(dBm)")});
+  for (int s = 1; s <= m.SystemCount; ++s) {
+    const SystemRecord& r = m.Systems[s];
+    const QString antenna = m.SystemAntennaType[s].trimmed().isEmpty() ? QStringLiteral("omni.ant") : m.SystemAntennaType[s];
+    system.Row({Int(s), r.Name, FormatCsvSingle(r.TxPower), FormatCsvSingle(r.LineLoss),
+                FormatCsvSingle(m.SystemCableLossPerMetre[s]), antenna, FormatCsvSingle(r.AntennaGain),
+                FormatCsvSingle(r.AntennaHeight), FormatCsvSingle(r.RxThreshold)});
+  }
+  out.system = system.bytes();
+
+  // Member units and member nets in one pass.
+  std::vector<int> memberUnits, memberNets;
+  std::vector<bool> netHas(m.NetCount + 1, false);
+  for (int u = 1; u <= m.UnitCount; ++u) {
+    bool any = false;
+    for (int n = 1; n <= m.NetCount; ++n)
+      if (m.IsMember(n, u)) any = true, netHas[n] = true;
+    if (any) memberUnits.push_back(u);
+  }
+  for (int n = 1; n <= m.NetCount; ++n)
+    if (netHas[n]) memberNets.push_back(n);
+
+  CsvText data(sep);
+  data.Row({title});
+  for (int16_t key = kNetRole; key <= kNetAntElv; ++key) {
+    data.Row({NetFileKeyName(key)});
+    QString header = QuoteCsvField(QStringLiteral("Net/Unit"));
+    for (int u : memberUnits) header += sep + QuoteCsvField(Int(u));
+    data.Raw(header);
+    for (int n : memberNets) {
+      QString line = QuoteCsvField(Int(n));
+      for (int u : memberUnits) {
+        line += sep;
+        const bool member = m.IsMember(n, u);
+        const int code = m.AntennaAzimuthCode(n, u);
+        switch (key) {
+          case kNetRole:
+            if (member) line += QuoteCsvField(Int((m.NetMembership(n, u) & 0x7F) + 1));
+            break;
+          case kNetSystem:
+            if (member) line += QuoteCsvField(Int(m.UnitSystemIndex(n, u)));
+            break;
+          case kNetAntHeight:
+            if (member) line += QuoteCsvField(FormatCsvSingle(GetUnitAntennaHeight(m, n, u)));
+            break;
+          case kNetAntAzt:
+          case kNetAntElv: {
+            // Every fixed pointing is written, north ("0") included, so a
+            // north-pointing antenna keeps its tilt; below 0 the cell is empty.
+            QString cell;
+            if (member && code > 10000) cell = QStringLiteral("U") + Int(code - 10000);
+            else if (member && code >= 0)
+              cell = FormatCsvSingle(static_cast<float>((key == kNetAntAzt ? code : m.AntennaElevation(n, u)) / 10.0));
+            line += QuoteCsvField(cell);
+            break;
+          }
+        }
+      }
+      data.Raw(line);
+    }
+  }
+  out.netData = data.bytes();
+  return out;
+}
+
+bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator, const QString& title,
+                 QString* error) {
+  const CsvSetFiles files = EncodeCsvSet(c, indexPath, separator, title);
+  const auto tables = CsvTablePaths(indexPath);
+  const std::pair<QString, const QByteArray*> order[] = {{indexPath, &files.index},  {tables[0], &files.network},
+                                                         {tables[1], &files.unit},   {tables[2], &files.system},
+                                                         {tables[3], &files.netData}};
+  for (const auto& [path, bytes] : order)
+    if (!core::WriteFileAtomically(path, *bytes, error)) return false;
+  return true;
+}
+
+NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, QString* error) {
+  NetworkModel& m = c->model;
+  QStringList files{indexPath};
+  QStringList fields(1);
+  int16_t mode = 2;  // ',' ; 5 is ';'
+  bool versionSeen = false;
+  std::vector<int> columns;  // units of the matrix columns
+  QString currentFile;
+  int currentLine = 0;
+  auto stop = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1, line %2: %3").arg(currentFile).arg(currentLine).arg(what);
+    return NetworkReadStatus::kFailed;
+  };
+  auto resize = [&](int n) {
+    while (fields.size() < n) fields.append(QString());
+    while (fields.size() > n) fields.removeLast();
+  };
+  try {
+    for (int fi = 0; fi < files.size(); ++fi) {
+      currentFile = files[fi];
+      QFile f;
+      if (fi == 0 && (!QFileInfo(currentFile).isFile() || QFileInfo(currentFile).size() > kMaxCsvFileBytes)) {
+        currentLine = 0;
+        return stop(QStringLiteral("not an ordinary file of at most %1 bytes").arg(kMaxCsvFileBytes));
+      }
+      if (!core::OpenFileIfExists(f, currentFile)) {
+        if (fi == 0) {
+          currentLine = 0;
+          return stop(QStringLiteral("the file cannot be opened"));
+        }
+        continue;
+      }
+      int16_t key = kNone;
+      int lineInSection = 0;
+      currentLine = 0;
+      while (!f.atEnd()) {
+        const int n = core::ReadCsvRecord(f, fields, mode);
+        ++currentLine;
+        ++lineInSection;
+        const QString s = fields.isEmpty() ? QString() : fields[0].trimmed().toLower();
+        const int16_t k = NetFileKeyIndex(s);
+        int row = 0;
+        if (k >= 1) {
+          if (k > kVersion && !versionSeen) return stop(QStringLiteral("%1 comes before the version line").arg(NetFileKeyName(k)));
+          key = k;
+          lineInSection = 0;
+          switch (key) {
+            case kStyle: resize(4); break;
+            case kCoverage: resize(14); break;
+            case kNet: resize(3); break;
+            case kUnit: resize(12); break;
+            case kSystem: resize(9); break;
+            case kNetRole:
+              resize(m.UnitCount + 1);
+              columns.clear();
+              break;
+            default: break;
+          }
+          continue;
+        }
+        row = ToInt16(core::LeadingNumber(s), "row number");
+        auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
+        auto num = [&](int i) { return DecimalFixed(field(i)); };
+        switch (key) {
+          case kVersion:
+            if (lineInSection == 1) {
+              if (static_cast<float>(core::LeadingNumber(s)) != 4000.0f)
+                return stop(QStringLiteral("version %1 is not 4000").arg(s));
+              versionSeen = true;
+            } else if (lineInSection == 2 && s == QLatin1String(";")) {
+              mode = 5;
+            }
+            break;
+          case kMap:
+            if (lineInSection == 1) c->MapFileName = field(1);
+            break;
+          case kPicture:
+            if (!s.isEmpty()) c->Pictures.append(field(1).trimmed());
+            break;
+          case kLand:
+            if (!s.isEmpty()) c->LandHeightFileName = field(1);
+            break;
+          case kInclude:
+            if (!s.isEmpty()) {
+              QString path = field(1).trimmed();
+              if (!core::FileExists(path)) path = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
+              if (!core::FileExists(path)) break;
+              path = core::FindFileNoCase(path);
+              // Only ordinary files of a sane size: a device or a pipe would never end.
+              const QFileInfo info(path);
+              if (!info.isFile() || info.size() > kMaxCsvFileBytes) break;
+              bool seen = false;
+              for (const QString& done : files) seen = seen || done.compare(path, Qt::CaseInsensitive) == 0;
+              if (!seen) files.append(path);
+            }
+            break;
+          case kStyle:
+            if (lineInSection == 2 && n >= 4) {
+              c->TwoRayMode = core::RoundHalfEven(num(1));
+              for (int i = 1; i <= 3; ++i) {
+                const int32_t v = HexColour(field(i + 1));
+                if (v > 255) return stop(QStringLiteral("link style byte %1 is above FF").arg(field(i + 1)));
+                c->LinkStyleBytes[i] = static_cast<uint8_t>(v);
+              }
+            }
+            break;
+          case kCoverage:
+            if (lineInSection == 2 && n >= 14) {
+              CoverageSettingsRecord& cv = c->CoverageSettings;
+              cv.AntennaAzimuth = ToSingle(num(1), "AntAzt");
+              cv.AreaStyle = ToInt16(num(2), "Area");
+              cv.AreaColor = HexColour(field(3));
+              cv.Contour = ToInt16(num(4), "Contour");
+              cv.ContourColor = HexColour(field(5));
+              cv.MinRange = ToSingle(num(6), "D min");
+              cv.MaxRange = ToSingle(num(7), "D max");
+              cv.AzimuthMin = ToSingle(num(8), "Azt min");
+              cv.AzimuthMax = ToSingle(num(9), "Azt max");
+              cv.AzimuthStep = ToSingle(num(10), "Azt inc");
+              cv.ThresholdMode = ToInt16(num(11), "Threshold mode");
+              cv.VisualColor = HexColour(field(12));
+              cv.SensorHeight = ToSingle(num(13), "Sensor h");
+              cv.TargetHeight = ToSingle(num(14), "Target h");
+            }
+            break;
+          case kNet:
+            if (lineInSection == 2) {
+              const int N = row, U = ToInt16(num(2), "unit count"), S = ToInt16(num(3), "system count");
+              if (n < 3 || N < 1 || U < 1 || S < 1 || N > kMaxNets || U > kMaxUnits || S > kMaxSystems)
+                return stop(QStringLiteral("the counts %1, %2, %3 are outside 1..%4 nets and 1..%5 units and systems")
+                                .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
+              AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
+              resize(17);
+            } else if (lineInSection > 2 && row >= 1 && n >= 17) {
+              if (!m.IsNet(row)) return stop(QStringLiteral("net %1 is outside 1..%2").arg(row).arg(m.NetCount));
+              NetRecord& r = m.Nets[row];
+              r.Name = FixedText(field(2), kNetNameWidth);
+              r.TopologyFlags = num(3) > 0 ? 256 : 0;
+              r.MinFrequency = ToSingle(num(4), "Minimum fx");
+              r.MaxFrequency = ToSingle(num(5), "Max Fx");
+              r.SurfaceRefractivity = ToSingle(num(6), "Refractivity");
+              r.GroundConductivity = ToSingle(num(7), "Conductivity");
+              r.GroundPermittivity = ToSingle(num(8), "Permittivity");
+              r.Polarization = ToInt16(num(9), "Polarization");
+              r.Climate = ToInt16(num(10), "Climate");
+              r.VariabilityMode = ToInt16(num(11), "Stat. mode");
+              r.TimePercent = ToSingle(num(12), "%Time");
+              r.LocationPercent = ToSingle(num(13), "%Location");
+              r.SituationPercent = ToSingle(num(14), "%Situation");
+              r.TopologyFlags = static_cast<int16_t>(r.TopologyFlags + (ToInt16(num(15), "Topology") & 0xFF));
+              r.MaxRelays = ToInt16(num(16), "Max Rebro");
+              m.NetExtraLossPercent[row] = num(17);
+            }
+            break;
+          case kUnit:
+            if (row >= 1 && n >= 12) {
+              if (!m.IsUnit(row)) return stop(QStringLiteral("unit %1 is outside 1..%2").arg(row).arg(m.UnitCount));
+              UnitRecord& r = m.Units[row];
+              r.Name = FixedText(field(2), kUnitNameWidth);
+              r.Flags = ToInt16(core::LeadingNumber(field(3).trimmed()), "Enabled");
+              r.Latitude = ToSingle(num(4), "Latitude");
+              r.Longitude = ToSingle(num(5), "Longitude");
+              r.Elevation = ToSingle(num(6), "Elevation");
+              SetUnitIcon(m, row, ToInt16(core::LeadingNumber(field(7).trimmed()), "Icon"));
+              r.ForeColor = HexColour(field(8));
+              r.Style = ToByte(core::LeadingNumber(field(9).trimmed()), "Style");
+              r.BackColor = HexColour(field(10));
+              m.UnitText[row] = field(11);
+              r.Locked = ToByte(core::LeadingNumber(field(12).trimmed()), "Locked");
+            }
+            break;
+          case kSystem:
+            if (row >= 1 && n >= 9) {
+              if (!m.IsSystem(row)) return stop(QStringLiteral("system %1 is outside 1..%2").arg(row).arg(m.SystemCount));
+              SystemRecord& r = m.Systems[row];
+              r.Name = FixedText(field(2), kSystemNameWidth);
+              r.TxPower = ToSingle(num(3), "Tx power");
+              r.LineLoss = ToSingle(num(4), "Line loss");
+              m.SystemCableLossPerMetre[row] = ToSingle(num(5), "Supplemental line loss");
+              QString antenna = field(6).trimmed();
+              core::FixDecimalComma(antenna);
+              if (antenna.compare(QLatin1String("omni.ant"), Qt::CaseInsensitive) != 0) m.SystemAntennaType[row] = antenna;
+              r.AntennaGain = ToSingle(num(7), "Antenna gain");
+              r.AntennaHeight = ToSingle(num(8), "Antenna height");
+              r.RxThreshold = ToSingle(num(9), "Rx threshold");
+            }
+            break;
+          case kNetRole:
+          case kNetSystem:
+          case kNetAntHeight:
+          case kNetAntAzt:
+          case kNetAntElv: {
+            if (key == kNetRole && lineInSection == 1) {
+              for (int i = 2; i <= n; ++i) {
+                const int u = ToInt16(core::LeadingNumber(field(i).trimmed()), "unit number");
+                if (u < 1) continue;  // later cells move up one column
+                if (u > m.UnitCount) return stop(QStringLiteral("unit %1 is outside 1..%2").arg(u).arg(m.UnitCount));
+                columns.push_back(u);
+              }
+              if (!columns.empty()) resize(static_cast<int>(columns.size()) + 1);
+              break;
+            }
+            const int k = static_cast<int>(columns.size());
+            if (row < 1 || k < 1 || n <= k) break;
+            if (!m.IsNet(row)) return stop(QStringLiteral("net %1 is outside 1..%2").arg(row).arg(m.NetCount));
+            for (int col = 1; col <= k; ++col) {
+              const QString cell = field(col + 1).trimmed();
+              const int u = columns[col - 1];
+              if (cell.isEmpty()) continue;
+              switch (key) {
+                case kNetRole: {
+                  const int v = ToInt16(num(col + 1), "role");
+                  if (v >= 1) m.NetMembership(row, u) = static_cast<uint8_t>(((v - 1) & 0x7F) | 0x80);
+                  break;
+                }
+                case kNetSystem: {
+                  const int v = ToInt16(num(col + 1), "system");
+                  if (v >= 1 && v <= m.SystemCount) m.UnitSystemIndex(row, u) = static_cast<int16_t>(v);
+                  else if (v >= 1)
+                    c->Repaired.append(QStringLiteral("%1, line %2: system %3 of unit %4 in net %5 is outside 1..%6")
+                                           .arg(currentFile).arg(currentLine).arg(v).arg(u).arg(row).arg(m.SystemCount));
+                  break;
+                }
+                case kNetAntHeight: {
+                  const double v = DecimalFixed(cell);
+                  if (v > 0) m.AntennaHeightOverride(row, u) = ToSingle(v, "antenna height");
+                  break;
+                }
+                case kNetAntAzt:
+                  if (cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, "antenna azimuth");
+                  else
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, "antenna azimuth");
+                  break;
+                case kNetAntElv:
+                  if (!cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
+                    m.AntennaElevation(row, u) = ToInt16(DecimalFixed(cell) * 10, "antenna elevation");
+                  break;
+              }
+            }
+            break;
+          }
+          default:
+            break;
+        }
+      }
+    }
+  } catch (const Stop& s) {
+    return stop(s.what);
+  } catch (const std::bad_alloc&) {
+    return stop(QStringLiteral("not enough memory for the network"));
+  }
+  if (!versionSeen) {
+    currentFile = indexPath;
+    currentLine = 0;
+    return stop(QStringLiteral("no version line: not a network CSV set"));
+  }
+  return NetworkReadStatus::kOk;
+}
+
+}  // namespace network

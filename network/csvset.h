@@ -1,0 +1,53 @@
+#pragma once
+// The network CSV set: an index file (the path the user chose, ".csv") and
+// four table files beside it named by that path less its extension followed
+// by "_Network", "_Unit", "_System" and "_NetData". Every value is a quoted
+// field; numbers use ASCII digits and the point (a comma is read as well);
+// colours are hexadecimal. Sections start with key lines ("$Version", ...).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+#include "network/networkfile.h"
+
+namespace network {
+
+// The 15 keys: 1 "$Version" ... 15 "$NetAntElv"; empty outside 1..15.
+QString NetFileKeyName(int16_t key);
+// 1..15 for a key (trimmed, any case), 0 for anything else.
+int16_t NetFileKeyIndex(const QString& text);
+
+// Numbers as the set writes them: general form, at most 7 (single) or 15
+// (double) significant digits, exponent form "1.5E-05" for tiny or huge values.
+QString FormatCsvSingle(float value);
+QString FormatCsvDouble(double value);
+
+// The four table paths of an index path: base + "_Network.csv", ... in the
+// order Network, Unit, System, NetData.
+std::array<QString, 4> CsvTablePaths(const QString& indexPath);
+
+// The five files of a set, as code page 1256 bytes with CR LF line ends.
+struct CsvSetFiles {
+  QByteArray index, network, unit, system, netData;
+};
+CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator,
+                         const QString& title);
+
+// Writes the five files, each through a temporary file and a rename; false
+// with an error naming the file that failed (files already written stay).
+bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator, const QString& title,
+                 QString* error);
+
+// Reads a set into c. c must hold on entry what a missing section keeps
+// (the current project's model, study settings, link style, two-ray option,
+// map and land-cover table names); the caller commits c only on kOk. Any
+// stop (wrong or missing version, bad counts, rows outside the arrays,
+// values too large for their field) is kFailed with an error naming the
+// file and the line. Values the reader refuses but passes over (a system
+// index outside 1..S) are named in c->Repaired.
+NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, QString* error);
+
+}  // namespace network

@@ -1,0 +1,232 @@
+#include "network/csvset.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/texts.h"
+#include "network/networkmodel.h"
+#include "network/unitvalues.h"
+#include "testsupport/testsupport.h"
+
+namespace network {
+namespace {
+
+// A network with members, pointings and texts in every matrix.
+NetworkFileContents Sample() {
+  NetworkFileContents c;
+  NetworkModel& m = c.model;
+  AllocateNetworkArrays(m, 4, 6, 3);
+  m.Units[2] = {9.3436f, 47.2494f, 2502, 1, 2, 255, 0x00FFFF, 0x102030, FixedText(QStringLiteral("Saentis"), 20)};
+  m.Units[3] = {9.1f, 47.6f, 400.5f, 0, 0, 0, 0xFFFFFF, 0, FixedText(QString::fromUtf8("تهران \"3\""), 20)};
+  m.Units[5] = {9.7f, 47.5f, 398, 1, 0, 0, 0xFFFFFF, 0, FixedText(QStringLiteral("Bregenz"), 20)};
+  m.UnitText[2] = QStringLiteral("relay\ron the summit");
+  SetUnitIcon(m, 2, 300);
+  m.Systems[2].Name = FixedText(QStringLiteral("UHF, 450"), 30);
+  m.Systems[2].AntennaHeight = 10;
+  m.Systems[2].TxPower = 25;
+  m.SystemAntennaType[2] = QStringLiteral("yagi.ant");
+  m.SystemCableLossPerMetre[3] = 0.05f;
+  m.Nets[1].GroundConductivity = 0.0123f;
+  m.Nets[1].TopologyFlags = 256 + 2;
+  m.Nets[1].MaxRelays = 3;
+  m.Nets[4].TopologyFlags = 1;  // star, hidden
+  m.NetExtraLossPercent[4] = 12.5;
+  m.NetMembership(1, 2) = 0x80;
+  m.NetMembership(1, 5) = 0x81;
+  m.NetMembership(4, 3) = 0x80;
+  m.UnitSystemIndex(1, 5) = 2;
+  m.AntennaHeightOverride(1, 2) = 30;
+  m.AntennaAzimuthCode(1, 2) = 10005;
+  m.AntennaAzimuthCode(1, 5) = 0;  // north, tilted down
+  m.AntennaElevation(1, 5) = -15;
+  m.AntennaAzimuthCode(4, 3) = 455;
+  m.AntennaElevation(4, 3) = 20;
+  c.CoverageSettings.MaxRange = 60;
+  c.CoverageSettings.MinRange = 0.01f;
+  c.CoverageSettings.AzimuthMax = 360;
+  c.CoverageSettings.AreaColor = 0x00FFFF;
+  c.CoverageSettings.VisualColor = 0xFFFF;
+  c.MapFileName = QStringLiteral("Demo.map");
+  c.Pictures = {QStringLiteral("Demo.png")};
+  c.LinkStyleBytes = {0, 175, 181, 129};
+  c.LandHeightFileName = QStringLiteral("heights.txt");
+  return c;
+}
+
+// What the set does not carry, made equal for comparison: study antenna
+// file and threshold, radio-system library, heights written as overrides,
+// line breaks of unit texts written as "\n".
+NetworkFileContents AsTheSetCarriesIt(NetworkFileContents c) {
+  NetworkModel& m = c.model;
+  for (int u = 1; u <= m.UnitCount; ++u) m.UnitText[u] = FormatUnitDescription(m, u, 1);
+  for (int n = 1; n <= m.NetCount; ++n)
+    for (int u = 1; u <= m.UnitCount; ++u)
+      if (m.IsMember(n, u)) m.AntennaHeightOverride(n, u) = GetUnitAntennaHeight(m, n, u);
+  return c;
+}
+
+class CsvSetTest : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) { return QDir(dir_.path()).filePath(name); }
+  NetworkFileContents Read(const QString& path, NetworkReadStatus expected = NetworkReadStatus::kOk) {
+    NetworkFileContents c;
+    AllocateNetworkArrays(c.model, 1, 1, 1);
+    QString error;
+    EXPECT_EQ(ReadCsvSet(path, &c, &error), expected) << error.toStdString();
+    lastError_ = error;
+    return c;
+  }
+  QTemporaryDir dir_;
+  QString lastError_;
+};
+
+TEST(CsvKeys, NamesAndIndexes) {
+  EXPECT_EQ(NetFileKeyName(1), QStringLiteral("$Version"));
+  EXPECT_EQ(NetFileKeyName(15), QStringLiteral("$NetAntElv"));
+  EXPECT_TRUE(NetFileKeyName(0).isEmpty());
+  EXPECT_TRUE(NetFileKeyName(16).isEmpty());
+  EXPECT_EQ(NetFileKeyIndex(QStringLiteral("  $NETROLE ")), 11);
+  EXPECT_EQ(NetFileKeyIndex(QStringLiteral("$unit")), 9);
+  EXPECT_EQ(NetFileKeyIndex(QStringLiteral("$Other")), 0);
+  EXPECT_EQ(NetFileKeyIndex(QStringLiteral("Unit")), 0);
+}
+
+TEST(CsvNumbers, GeneralForm) {
+  EXPECT_EQ(FormatCsvSingle(0.005f), QStringLiteral("0.005"));
+  EXPECT_EQ(FormatCsvSingle(144), QStringLiteral("144"));
+  EXPECT_EQ(FormatCsvSingle(47.2494f), QStringLiteral("47.2494"));
+  EXPECT_EQ(FormatCsvSingle(1.5e-7f), QStringLiteral("1.5E-07"));
+  EXPECT_EQ(FormatCsvDouble(12.5), QStringLiteral("12.5"));
+}
+
+TEST_F(CsvSetTest, WrittenLayout) {
+  const NetworkFileContents c = Sample();
+  const CsvSetFiles f = EncodeCsvSet(c, Path(QStringLiteral("p.csv")), u',', QStringLiteral("Zavrel"));
+  EXPECT_TRUE(f.index.startsWith("\"Zavrel\"\r\n\"$Version\"\r\n\"4000\"\r\n\",\"\r\n\"$Map\"\r\n\"Demo.map\"\r\n"));
+  EXPECT_TRUE(f.index.contains(("\"" + Path(QStringLiteral("p_NetData.csv")) + "\"\r\n").toUtf8()));
+  const QByteArray roles = "\"$NetRole\"\r\n\"Net/Unit\",\"2\",\"3\",\"5\"\r\n\"1\",\"1\",,\"2\"\r\n\"4\",,\"1\",\r\n";
+  EXPECT_TRUE(f.netData.contains(roles)) << f.netData.toStdString();
+  EXPECT_TRUE(f.netData.contains("\"$NetAntAzt\"\r\n\"Net/Unit\",\"2\",\"3\",\"5\"\r\n\"1\",\"U5\",\"\",\"0\"\r\n\"4\",\"\",\"45.5\",\"\"\r\n"));
+  EXPECT_TRUE(f.netData.contains("\"1\",\"U5\",\"\",\"-1.5\""));  // elevation of the north-pointing unit
+  EXPECT_TRUE(f.netData.contains("\"$NetAntHeight\"\r\n\"Net/Unit\",\"2\",\"3\",\"5\"\r\n\"1\",\"30\",,\"10\""));
+  EXPECT_TRUE(f.unit.contains("\"2\",\"Saentis\",\"1\",\"47.2494\",\"9.3436\",\"2502\",\"300\",\"FFFF\",\"2\",\"102030\",\"relay\\non the summit\",\"255\""))
+      << f.unit.toStdString();
+  EXPECT_FALSE(f.unit.contains("\r\n\"1\",")); // unit 1 has no position
+  EXPECT_TRUE(f.system.contains("\"1\",\"" + core::WideToCodePage(DefaultSystemName(1).trimmed()) + "\",\"10\",\"0.5\",\"0\",\"omni.ant\""));
+  EXPECT_TRUE(f.network.contains("\"0\",\"AF\",\"B5\",\"81\""));
+}
+
+TEST_F(CsvSetTest, ReadBackIsTheSameProjectLessWhatTheSetDoesNotCarry) {
+  for (QChar sep : {QChar(u','), QChar(u';')}) {
+    const NetworkFileContents c = Sample();
+    const QString index = Path(sep == u',' ? QStringLiteral("comma.csv") : QStringLiteral("semi.csv"));
+    QString error;
+    ASSERT_TRUE(WriteCsvSet(c, index, sep, QStringLiteral("Zavrel"), &error)) << error.toStdString();
+    const NetworkFileContents r = Read(index);
+    const NetworkFileContents expected = AsTheSetCarriesIt(c);
+    // Through the binary encoding, which compares every field.
+    NetworkFileContents same = r;
+    same.CoverageSettings.AntennaFile = expected.CoverageSettings.AntennaFile;
+    same.CoverageSettings.Threshold = expected.CoverageSettings.Threshold;
+    const QByteArray got = EncodeNetworkFile(same), want = EncodeNetworkFile(expected);
+    qsizetype at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) ++at;
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_EQ(at, want.size()) << "first difference at byte " << at << " with " << sep.toLatin1();
+    EXPECT_EQ(r.model.UnitText[2], QStringLiteral("relay\\non the summit"));
+    EXPECT_EQ(r.model.AntennaElevation(1, 5), -15);  // kept: north is written as "0"
+    EXPECT_EQ(r.model.Units[3].Name.trimmed(), QString::fromUtf8("تهران \"3\""));
+  }
+}
+
+TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
+  const QString index = Path(QStringLiteral("c.csv"));
+  NetworkFileContents c = Sample();
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u';', QStringLiteral("Zavrel"), &error));
+  // As regional settings with a decimal comma would have written it.
+  for (const QString& p : CsvTablePaths(index)) {
+    QByteArray b = testsupport::ReadWholeFile(p);
+    b.replace("0.0123", "0,0123").replace("47.2494", "47,2494").replace("45.5", "45,5");
+    ASSERT_TRUE(testsupport::WriteWholeFile(p, b));
+  }
+  const NetworkFileContents r = Read(index);
+  EXPECT_FLOAT_EQ(r.model.Nets[1].GroundConductivity, 0.0123f);
+  EXPECT_FLOAT_EQ(r.model.Units[2].Latitude, 47.2494f);
+  EXPECT_EQ(r.model.AntennaAzimuthCode(4, 3), 455);
+}
+
+TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {
+  const QString index = Path(QStringLiteral("old/Moved.csv"));
+  QDir().mkpath(Path(QStringLiteral("old")));
+  QDir().mkpath(Path(QStringLiteral("new")));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  for (const QString& name : QDir(Path(QStringLiteral("old"))).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::rename(Path(QStringLiteral("old/") + name), Path(QStringLiteral("new/") + name)));
+  const NetworkFileContents r = Read(Path(QStringLiteral("new/Moved.csv")));
+  EXPECT_EQ(r.model.UnitCount, 6);
+  EXPECT_TRUE(r.model.IsMember(4, 3));
+}
+
+TEST_F(CsvSetTest, IncludesAreReadOnceAndHeaderCellsBelowOneShiftColumns) {
+  const QString index = Path(QStringLiteral("i.csv"));
+  const QByteArray text =
+      "title\r\n$version\r\n4000.0\r\n,\r\n$Include\r\n" + Path(QStringLiteral("T.csv")).toUtf8() + "\r\n" +
+      Path(QStringLiteral("t.CSV")).toUtf8() + "\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, text));
+  ASSERT_TRUE(testsupport::WriteWholeFile(
+      Path(QStringLiteral("T.csv")),
+      "x\r\n  $NET \r\n\"a\",\"b\",\"c\"\r\n2,5,1\r\n$NetRole\r\nNet/Unit,x,3,0,4\r\n1,2\r\n2,1,2,9\r\n"
+      "$Include\r\n" + index.toUtf8() + "\r\n"));
+  const NetworkFileContents r = Read(index);
+  EXPECT_FALSE(r.model.IsMember(1, 3));  // a row with no more cells than columns is passed over
+  EXPECT_EQ(r.model.NetMembership(2, 3), 0x80);
+  EXPECT_EQ(r.model.NetMembership(2, 4), 0x81);
+}
+
+TEST_F(CsvSetTest, SystemIndexOutsideTheSystemsIsRefusedAndNamed) {
+  const QString index = Path(QStringLiteral("s.csv"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(index,
+      "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,2,2\r\n$NetRole\r\nNet/Unit,1,2\r\n1,1,1\r\n$NetSystem\r\nh\r\n1,2,7\r\n"));
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.UnitSystemIndex(1, 1), 2);
+  EXPECT_EQ(r.model.UnitSystemIndex(1, 2), 1);
+  ASSERT_EQ(r.Repaired.size(), 1);
+  EXPECT_TRUE(r.Repaired[0].contains(QLatin1String("line 13"))) << r.Repaired[0].toStdString();
+}
+
+TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
+  const struct {
+    const char* name;
+    const char* text;
+    const char* fault;
+  } cases[] = {
+      {"key before the version", "t\r\n$Map\r\nx.map\r\n", "line 2: $Map comes before"},
+      {"version 3000", "t\r\n$Version\r\n3000\r\n", "line 3: version"},
+      {"no version at all", "just text\r\n", "no version line"},
+      {"counts missing", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n2,0,1\r\n", "line 7: the counts"},
+      {"counts too large", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n60,3000,3000\r\n", "line 7: the counts"},
+      {"net row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n2,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", "line 9: net 2"},
+      {"unit row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n5,a,1,1,1,1,1,1,1,1,1,1\r\n", "line 9: unit 5"},
+      {"style byte above FF", "t\r\n$Version\r\n4000\r\n,\r\n$Style\r\nh\r\n0,1FF,B5,81\r\n", "line 7: link style"},
+      {"lock outside a byte", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n1,a,1,1,1,1,1,1,1,1,1,300\r\n", "Locked"},
+      {"huge row number", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n99999\r\n", "line 8: row number"},
+      {"matrix column above U", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,2\r\n", "line 9: unit 2"},
+      {"matrix net above N", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n3,1\r\n", "line 10: net 3"},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const QString index = Path(QStringLiteral("bad.csv"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(index, t.text));
+    Read(index, NetworkReadStatus::kFailed);
+    EXPECT_TRUE(lastError_.startsWith(index)) << lastError_.toStdString();
+    EXPECT_TRUE(lastError_.contains(QLatin1String(t.fault))) << lastError_.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace network

@@ -1,0 +1,244 @@
+#include "network/project.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include "core/paths.h"
+#include "core/tempfiles.h"
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "network/csvset.h"
+#include "network/networkfile.h"
+#include "network/networkmodel.h"
+#include "network/ports.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/mapfile.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+
+// Stored texts of opening and saving.
+const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
+const char16_t* const kTextCannotSave = u"0639062F064500200627064506A90627064600200630062E06CC063106470020";  // "cannot save "
+
+void Busy(bool on) {
+  if (NetworkPorts().BusyPointer) NetworkPorts().BusyPointer(on);
+}
+void Pump() {
+  if (NetworkPorts().PumpEvents) NetworkPorts().PumpEvents();
+}
+
+QString Title() {
+  const QString t = core::TextState().ProgramTitle;
+  return t.isEmpty() ? QStringLiteral("Zavrel") : t;
+}
+
+// What the current project holds besides the arrays, for a save or as the
+// starting point of a CSV read.
+NetworkFileContents CurrentContents(bool withModel) {
+  const NetworkStateRecord& s = NetworkState();
+  NetworkFileContents c;
+  if (withModel) c.model = s;
+  c.CoverageSettings = s.CoverageSettings;
+  c.MapFileName = s.MapFileName;
+  c.LinkStyleBytes = s.LinkStyleBytes;
+  c.TwoRayMode = NetworkPorts().TwoRayMode ? NetworkPorts().TwoRayMode() : 0;
+  c.RadioSysIndex = core::ProgramSettings().RadioSysIndex;
+  c.LandHeightFileName = terrain::TerrainState().LandHeightFile;
+  return c;
+}
+
+void SetProjectNames(const QString& projectFile) {
+  NetworkStateRecord& s = NetworkState();
+  s.ProjectFileName = projectFile;
+  SetProjectDerivedNames(s);
+  core::ProgramSettings().LastProject = s.ProjectFileName;
+  core::SaveSettingValue(QStringLiteral("LastProject"), s.ProjectFileName);
+  QString recent = s.ProjectFileName;
+  core::AddRecentFile(recent);
+}
+
+// Takes a completely read file into the program.
+void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
+  NetworkStateRecord& s = NetworkState();
+  static_cast<NetworkModel&>(s) = std::move(c.model);
+  s.CoverageSettings = c.CoverageSettings;
+  if (!keepStudyValues && c.CoverageSettings.AreaColor > 0 && NetworkPorts().SetStudyPlotColor)
+    NetworkPorts().SetStudyPlotColor(c.CoverageSettings.AreaColor);
+  s.MapFileName = c.MapFileName;
+  s.LinkStyleBytes = c.LinkStyleBytes;
+  if (NetworkPorts().SetTwoRayMode) NetworkPorts().SetTwoRayMode(c.TwoRayMode);
+  if (c.RadioSysIndexRead) core::ProgramSettings().RadioSysIndex = c.RadioSysIndex;
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  if (!c.LandHeightFileName.isEmpty() && c.LandHeightFileName != t.LandHeightFile &&
+      core::FileExists(c.LandHeightFileName)) {
+    t.LandHeightFile = c.LandHeightFileName;
+    core::RunGuarded([] { terrain::GetLandCoverHeight(-2); });
+  }
+  SetProjectNames(path);
+}
+
+void ScreenSize(int32_t* w, int32_t* h) {
+  *w = 1280;
+  *h = 800;
+  if (NetworkPorts().ScreenSizePixels) NetworkPorts().ScreenSizePixels(w, h);
+  if (*w <= 0) *w = 1280;
+  if (*h <= 0) *h = 800;
+}
+
+}  // namespace
+
+bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth, int32_t screenHeight) {
+  const NetworkStateRecord& s = NetworkState();
+  double maxLon = -180, minLon = 180, maxLat = -90, minLat = 90;
+  bool any = false;
+  for (int u = 1; u <= s.UnitCount; ++u) {
+    const UnitRecord& r = s.Units[u];
+    if (r.Longitude == 0 || r.Latitude == 0) continue;
+    any = true;
+    maxLon = std::max<double>(maxLon, r.Longitude);
+    minLon = std::min<double>(minLon, r.Longitude);
+    maxLat = std::max<double>(maxLat, r.Latitude);
+    minLat = std::min<double>(minLat, r.Latitude);
+  }
+  if (!any) return false;
+  *lon = static_cast<float>((maxLon + minLon) / 2);
+  *lat = static_cast<float>((maxLat + minLat) / 2);
+  const double lonSpan = (maxLon - minLon) * std::cos(*lat * 0.0174532925199433) * screenHeight / screenWidth;
+  *size = static_cast<float>(120 * std::max(lonSpan, maxLat - minLat));
+  return true;
+}
+
+void OpenNetworkFile(const QString& path) {
+  NetworkStateRecord& s = NetworkState();
+  const QString p = path.trimmed();
+  if (!core::FileExists(p) || p.size() < 5 || p.at(p.size() - 4) != QLatin1Char('.')) {
+    s.NetworkChanged = 0;
+    return;
+  }
+  Busy(true);
+  Pump();
+  const QString found = core::FindFileNoCase(p);
+  const QString kind = p.right(3).toLower();
+
+  NetworkFileContents c;
+  QString error;
+  NetworkReadStatus status = NetworkReadStatus::kFailed;
+  if (kind == QLatin1String("net")) {
+    status = ReadNetworkFile(found, &c, &error);
+    if (status == NetworkReadStatus::kMapFile)
+      error = QStringLiteral("%1: the file begins with the map file's mark; it is a map file, not a network file").arg(found);
+  } else if (kind == QLatin1String("csv")) {
+    c = CurrentContents(true);
+    status = ReadCsvSet(found, &c, &error);
+  } else {
+    // Neither a network file nor a CSV set: only the names change.
+    SetProjectNames(p);
+    Pump();
+    if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+    s.NetworkChanged = 0;
+    Busy(false);
+    return;
+  }
+  if (status != NetworkReadStatus::kOk) {
+    core::ShowMessage(error, core::vbCritical);
+    s.NetworkChanged = 0;
+    Busy(false);
+    return;
+  }
+
+  Commit(c, p, false);
+  if (!c.Repaired.isEmpty())
+    core::ShowMessage(QStringLiteral("%1: these values were not usable and were given their defaults:\n%2")
+                          .arg(found, c.Repaired.mid(0, 20).join(QLatin1Char('\n'))),
+                      core::vbExclamation);
+
+  core::BeginJob(3);
+  int32_t screenW, screenH;
+  ScreenSize(&screenW, &screenH);
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  core::RunGuarded([&] { t.ElevationGrid.Resize(screenW, screenH); });
+  float lon, lat, size;
+  if (ProvisionalMapArea(&lon, &lat, &size, screenW, screenH)) {
+    t.MapRecord.CentreLongitude = lon;
+    t.MapRecord.CentreLatitude = lat;
+    t.MapRecord.SizeKm = size;
+  } else {
+    const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+    t.MapRecord.CentreLongitude = settings.HomeLon;
+    t.MapRecord.CentreLatitude = settings.HomeLat;
+    t.MapRecord.SizeKm = settings.HomeSize;
+  }
+  core::RunGuarded([&] {
+    const QString folder = core::GetFolderPart(found);
+    QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
+  });
+  core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
+  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName); });
+  for (const QString& picture : c.Pictures) {
+    core::BeginJob(1);
+    core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(picture));
+    if (!picture.trimmed().isEmpty() && NetworkPorts().OpenPicture)
+      core::RunGuarded([&] { NetworkPorts().OpenPicture(picture.trimmed()); });
+  }
+  if (NetworkPorts().RedrawNetwork)
+    core::RunGuarded([] { NetworkPorts().RedrawNetwork(); });
+  else if (core::JobState() != 0)
+    core::EndJob();
+  Pump();
+  if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+  s.NetworkChanged = 0;
+  Busy(false);
+}
+
+void SaveNetworkFile(const QString& path) {
+  NetworkStateRecord& s = NetworkState();
+  const QString ending = path.right(4).toLower();
+  QString error;
+  bool done = false;
+  NetworkFileContents c = CurrentContents(true);
+  if (NetworkPorts().PictureFileNames) c.Pictures = NetworkPorts().PictureFileNames();
+  if (ending == QLatin1String(".net")) {
+    Busy(true);
+    Pump();
+    done = core::WriteFileAtomically(path, EncodeNetworkFile(c), &error);
+    if (done) s.ProjectFileName = path;
+  } else if (ending == QLatin1String(".csv")) {
+    QString separator = NetworkPorts().AskCsvSeparator
+                            ? NetworkPorts().AskCsvSeparator()
+                            : core::GetSettingValue(QStringLiteral("NetSaveType"), QStringLiteral(","));
+    if (separator.isEmpty()) {
+      core::JobState() = 0;
+      return;
+    }
+    Busy(true);
+    Pump();
+    done = WriteCsvSet(c, path, separator == QLatin1String(";") ? u';' : u',', Title(), &error);
+    if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
+  }
+  if (done) {
+    core::ProgramSettings().LastProject = s.ProjectFileName;
+    core::SaveSettingValue(QStringLiteral("LastProject"), s.ProjectFileName);
+    SetProjectDerivedNames(s);
+  }
+  if (!error.isEmpty()) core::ShowMessage(error, core::vbCritical);
+  Busy(false);
+  if (done) {
+    s.NetworkChanged = 0;
+    QString recent = s.ProjectFileName;
+    core::AddRecentFile(recent);
+    core::SetStatusText(core::GetFileNamePart(s.ProjectFileName) + core::ResolveText(kTextSaved));
+  } else {
+    core::ShowMessage(core::ResolveText(kTextCannotSave) + path, core::vbExclamation);
+  }
+}
+
+}  // namespace network

@@ -1,0 +1,26 @@
+#pragma once
+// Opening and saving a project: the binary network file or the CSV set,
+// then the map, the project's pictures and the network drawing.
+#include <QString>
+
+#include <cstdint>
+
+namespace network {
+
+// Opens a project (".net" or the index file of a CSV set). The file is read
+// into a new model first; only a complete read replaces the project, its
+// names, the setting LastProject and the recent-file list, and then loads
+// its map and pictures. A failed or refused read leaves everything as it was
+// and says why, naming the file.
+void OpenNetworkFile(const QString& path);
+
+// Saves the project as a ".net" file or a ".csv" set (after asking for the
+// separator); every file goes through a temporary file and a rename.
+void SaveNetworkFile(const QString& path);
+
+// The provisional map area around the placed units (centre and size in km)
+// for a screen of the given pixels; false when no unit is placed.
+bool ProvisionalMapArea(float* centreLongitude, float* centreLatitude, float* sizeKm, int32_t screenWidth,
+                        int32_t screenHeight);
+
+}  // namespace network

@@ -1,0 +1,191 @@
+#include "network/project.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/recentfiles.h"
+#include "core/settings.h"
+#include "network/csvset.h"
+#include "network/networkfile.h"
+#include "network/networkmodel.h"
+#include "network/ports.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace network {
+namespace {
+
+class ProjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    cwd_ = QDir::currentPath();
+    core::SetSettingsFilePath(Path(QStringLiteral("zv.ini")));
+    previous_ = core::SetMessageSink([this](const QString& text, int32_t style) {
+      messages_.append(text);
+      styles_.append(style);
+      return core::vbOK;
+    });
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+    NetworkPorts() = Ports();
+    NetworkPorts().ScreenSizePixels = [](int32_t* w, int32_t* h) { *w = 1920, *h = 1080; };
+    NetworkPorts().OpenPicture = [this](const QString& p) { opened_.append(p); };
+    AllocateNetworkArrays(2, 5, 3);
+    NetworkStateRecord& s = NetworkState();
+    s.ProjectFileName = QStringLiteral("before.net");
+    s.MapFileName = QStringLiteral("before.map");
+    s.Units[1].Longitude = 50, s.Units[1].Latitude = 30;
+    s.Units[2].Longitude = 52, s.Units[2].Latitude = 36;
+    s.Units[2].Name = FixedText(QStringLiteral("Hilltop"), 20);
+    s.NetMembership(2, 2) = 0x80;
+    s.NetMembership(2, 1) = 0x81;
+    s.AntennaAzimuthCode(2, 1) = 10002;
+    terrain::TerrainState().MapRecord.SizeKm = 33;
+  }
+  void TearDown() override {
+    core::SetMessageSink(previous_);
+    core::SetSettingsFilePath(QString());
+    NetworkPorts() = Ports();
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+    core::RecentFiles() = {};
+    core::ResetJobControl();
+    QDir::setCurrent(cwd_);
+  }
+  QString Path(const QString& name) const { return QDir(dir_.path()).filePath(name); }
+  QByteArray Snapshot() const {
+    NetworkFileContents c;
+    c.model = NetworkState();
+    c.MapFileName = NetworkState().MapFileName + NetworkState().ProjectFileName;
+    return EncodeNetworkFile(c);
+  }
+
+  QTemporaryDir dir_;
+  QString cwd_;
+  QStringList messages_, opened_;
+  QList<int32_t> styles_;
+  core::MessageSink previous_;
+};
+
+TEST_F(ProjectTest, ProvisionalMapAreaAroundThePlacedUnits) {
+  float lon, lat, size;
+  ASSERT_TRUE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
+  EXPECT_FLOAT_EQ(lon, 51);
+  EXPECT_FLOAT_EQ(lat, 33);
+  EXPECT_NEAR(size, 720, 0.01);
+  ResetNetworkState();
+  AllocateNetworkArrays(1, 3, 1);
+  EXPECT_FALSE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
+}
+
+TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
+  NetworkPorts().PictureFileNames = [] { return QStringList{QStringLiteral("Pics/Map One.PNG"), QString()}; };
+  const QString path = Path(QStringLiteral("Net1.NET"));
+  SaveNetworkFile(path);
+  EXPECT_EQ(NetworkState().ProjectFileName, path);
+  EXPECT_TRUE(core::JobControl().StatusText.endsWith(QString::fromUtf8("Net1.NET \u00A0ذخیره شده است")))
+      << core::JobControl().StatusText.toStdString();
+  const QByteArray saved = Snapshot();
+
+  ResetNetworkState();
+  AllocateNetworkArrays(1, 1, 1);
+  OpenNetworkFile(QStringLiteral("  ") + path + QStringLiteral(" "));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  const NetworkStateRecord& s = NetworkState();
+  EXPECT_EQ(s.ProjectFileName, path);  // case kept
+  EXPECT_EQ(s.CoverageSetupFileName, Path(QStringLiteral("Net1.cov")));
+  EXPECT_EQ(s.StudyDataFileName, Path(QStringLiteral("Net1.txt")));
+  EXPECT_EQ(s.ObjectFolder, dir_.path() + QLatin1Char('/'));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LastProject"), QString()), path);
+  EXPECT_EQ(Snapshot(), saved);
+  EXPECT_EQ(opened_, QStringList({QStringLiteral("Pics/Map One.PNG")}));
+  EXPECT_FLOAT_EQ(terrain::TerrainState().MapRecord.CentreLatitude, 33);
+  EXPECT_EQ(s.NetworkChanged, 0);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
+  const QString path = Path(QStringLiteral("Set.csv"));
+  SaveNetworkFile(path);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  EXPECT_TRUE(core::JobControl().StatusText.endsWith(QString::fromUtf8("ذخیره شده است")));
+  NetworkStateRecord& s = NetworkState();
+  for (int n = 1; n <= s.NetCount; ++n)  // the set writes effective heights as overrides
+    for (int u = 1; u <= s.UnitCount; ++u)
+      if (s.IsMember(n, u)) s.AntennaHeightOverride(n, u) = 2;
+  const QByteArray saved = Snapshot();
+  ResetNetworkState();
+  AllocateNetworkArrays(1, 1, 1);
+  OpenNetworkFile(path);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+  EXPECT_EQ(Snapshot(), saved);
+
+  NetworkPorts().AskCsvSeparator = [] { return QString(); };  // cancelled
+  SaveNetworkFile(Path(QStringLiteral("other.csv")));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("other.csv"))));
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {
+  SaveNetworkFile(Path(QStringLiteral("net1.txt")));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].endsWith(Path(QStringLiteral("net1.txt"))));
+  EXPECT_EQ(styles_[0], core::vbExclamation);
+  EXPECT_EQ(NetworkState().ProjectFileName, QStringLiteral("before.net"));
+}
+
+TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
+  NetworkFileContents good;
+  AllocateNetworkArrays(good.model, 1, 2, 1);
+  const QByteArray goodBytes = EncodeNetworkFile(good);
+  QByteArray map5000("\x00\x40\x9C\x45", 4);
+  map5000.append(QByteArray(300, '\0'));
+  QByteArray counts = goodBytes;
+  counts[4] = 60;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+  } cases[] = {
+      {"short.net", goodBytes.left(3)},
+      {"map.net", map5000},
+      {"counts.net", counts},
+      {"cut.net", goodBytes.left(150)},
+      {"oldversion.csv", "t\r\n$Version\r\n3000\r\n"},
+      {"early.csv", "t\r\n$Net\r\nh\r\n1,1,1\r\n"},
+      {"rows.csv", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,2,1\r\n$Unit\r\nh\r\n3,a,1,1,1,1,1,1,1,1,1,1\r\n"},
+  };
+  core::SaveSettingValue(QStringLiteral("LastProject"), QStringLiteral("before.net"));
+  const QByteArray before = Snapshot();
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    messages_.clear();
+    const QString path = Path(QString::fromLatin1(t.name));
+    ASSERT_TRUE(testsupport::WriteWholeFile(path, t.bytes));
+    OpenNetworkFile(path);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(path)) << messages_[0].toStdString();
+    EXPECT_EQ(styles_.last(), core::vbCritical);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("LastProject"), QString()), QStringLiteral("before.net"));
+    EXPECT_EQ(terrain::TerrainState().MapRecord.SizeKm, 33.0f);
+    EXPECT_TRUE(opened_.isEmpty());
+  }
+  // Not found, too short, no extension: nothing happens, nothing is said.
+  messages_.clear();
+  for (const char* name : {"missing.net", "a.nt", "network"}) {
+    if (QString::fromLatin1(name) != QLatin1String("missing.net"))
+      ASSERT_TRUE(testsupport::WriteWholeFile(Path(QString::fromLatin1(name)), goodBytes));
+    OpenNetworkFile(Path(QString::fromLatin1(name)));
+  }
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+}  // namespace
+}  // namespace network

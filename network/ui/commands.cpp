@@ -1,0 +1,49 @@
+#include "network/ui/commands.h"
+
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/shell.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+#include "network/project.h"
+
+namespace network {
+namespace {
+
+// Stored texts of the project file dialogs.
+const char kNetworkFiles[] = "0641062706CC064400200634062806A90647";             // network file
+const char kOpenTitle[] = "062806270632002006A90631062F064600200634062806A90647";  // open network
+const char kSaveTitle[] = "0630062E06CC0631064700200634062806A90647";          // save network
+const char kPattern[] = "*.net;*.csv";
+
+
+
+void OpenProject(core::Shell& shell) {
+  const QString path = core::PickOpenFile(shell.Window(), NetworkState().ProjectFileName, core::ResolveText(kNetworkFiles),
+                                          QString::fromLatin1(kPattern), core::ResolveText(kOpenTitle), QStringLiteral("net"));
+  if (path.isEmpty()) return;
+  if (NetworkPorts().CleanNet()) return;
+  OpenNetworkFile(path);
+}
+
+void SaveProjectAs(core::Shell& shell) {
+  const QString path = core::PickSaveFile(shell.Window(), NetworkState().ProjectFileName, core::ResolveText(kNetworkFiles),
+                                          QString::fromLatin1(kPattern), core::ResolveText(kSaveTitle), QStringLiteral("net"));
+  if (!path.isEmpty()) SaveNetworkFile(path);
+}
+
+}  // namespace
+
+void RegisterCommands(core::Shell& shell) {
+  core::Shell* s = &shell;
+  shell.RegisterCommand(QStringLiteral("mnuFileOpenNet"), [s](int) { OpenProject(*s); });
+  shell.RegisterCommand(QStringLiteral("mnuFileSaveNet"), [s](int) { SaveProjectAs(*s); });
+  // Until the save-files window exists, Save writes the project to its own file.
+  shell.RegisterCommand(QStringLiteral("mnuFileSaveAll"), [s](int) {
+    const QString path = NetworkState().ProjectFileName;
+    if (path.isEmpty() || path.compare(QLatin1String("default.net"), Qt::CaseInsensitive) == 0) SaveProjectAs(*s);
+    else SaveNetworkFile(path);
+  });
+}
+
+}  // namespace network

@@ -1,0 +1,41 @@
+#include "network/ui/frmCSV.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/settings.h"
+
+namespace network {
+namespace {
+
+class FrmCsvTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zv.ini"))); }
+  void TearDown() override { core::SetSettingsFilePath(QString()); }
+  QTemporaryDir dir_;
+};
+
+TEST_F(FrmCsvTest, OkKeepsTheChoiceCancelEmptiesIt) {
+  frmCSV first;
+  EXPECT_TRUE(first.Option1[0]->isChecked());
+  EXPECT_EQ(first.Option1[0]->text(), QStringLiteral(","));
+  EXPECT_EQ(first.Command1->text(), QString::fromUtf8("تایید"));
+  EXPECT_EQ(first.Command2->text(), QString::fromUtf8("لغو"));
+  first.Option1[1]->setChecked(true);
+  first.Command1_Click();
+  EXPECT_EQ(first.CsvSaveSeparator, QStringLiteral(";"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("NetSaveType"), QString()), QStringLiteral(";"));
+
+  frmCSV second;
+  EXPECT_TRUE(second.Option1[1]->isChecked());
+  EXPECT_EQ(second.CsvSaveSeparator, QStringLiteral(";"));  // the close box keeps this
+  second.Command2_Click();
+  EXPECT_TRUE(second.CsvSaveSeparator.isEmpty());
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("NetSaveType"), QString()), QStringLiteral(";"));
+}
+
+}  // namespace
+}  // namespace network

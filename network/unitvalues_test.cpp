@@ -1,0 +1,111 @@
+#include "network/unitvalues.h"
+
+#include <gtest/gtest.h>
+
+#include "network/networkmodel.h"
+
+namespace network {
+namespace {
+
+NetworkModel TwoUnits() {
+  NetworkModel m;
+  AllocateNetworkArrays(m, 1, 2, 1);
+  m.Systems[1].AntennaHeight = 2;
+  m.Systems[1].LineLoss = 0.5f;
+  return m;
+}
+
+TEST(UnitValues, AntennaHeightAndLineLoss) {
+  const struct {
+    float override, lossPerMetre, height, loss;
+  } cases[] = {
+      {0, 0.05f, 2, 0.5f},      // the system's values
+      {12, 0.05f, 12, 1.0f},    // 10 m more cable
+      {1, 0.6f, 1, 0.0f},       // shorter cable, never below 0
+      {-3, 0.05f, -3, 0.5f},    // a negative override is returned, no cable change
+  };
+  for (const auto& c : cases) {
+    NetworkModel m = TwoUnits();
+    m.AntennaHeightOverride(1, 1) = c.override;
+    m.SystemCableLossPerMetre[1] = c.lossPerMetre;
+    EXPECT_FLOAT_EQ(GetUnitAntennaHeight(m, 1, 1), c.height) << c.override;
+    EXPECT_NEAR(GetUnitLineLoss(m, 1, 1), c.loss, 1e-6) << c.override;
+  }
+  const NetworkModel m = TwoUnits();
+  EXPECT_EQ(GetUnitAntennaHeight(m, 0, 1), 0.0f);
+  EXPECT_EQ(GetUnitAntennaHeight(m, 1, 3), 0.0f);
+}
+
+TEST(UnitValues, Bearings) {
+  NetworkModel m = TwoUnits();
+  m.Units[1].Latitude = 47.0f, m.Units[1].Longitude = 9.0f;
+  m.Units[2].Latitude = 47.5f, m.Units[2].Longitude = 9.0f;
+  double ab, ba;
+  ComputeUnitBearings(m, 1, 2, ab, ba);
+  EXPECT_NEAR(ab, 0, 1e-9);
+  EXPECT_NEAR(ba, 180, 1e-9);
+  m.Units[2] = m.Units[1];
+  ComputeUnitBearings(m, 1, 2, ab, ba);
+  EXPECT_EQ(ab, -1);
+  EXPECT_EQ(ba, -1);
+}
+
+TEST(UnitValues, ElevationAngleOverTheCurvedEarthIsSlightlyNegative) {
+  NetworkModel m = TwoUnits();
+  m.Units[1].Latitude = 47.0f, m.Units[1].Longitude = 9.0f, m.Units[1].Elevation = 400;
+  m.Units[2].Latitude = 47.0f, m.Units[2].Longitude = 9.045f, m.Units[2].Elevation = 400;
+  const double a = ComputeUnitElevationAngle(m, 1, 1, 2, 6378137.0, 6356752.314245);
+  const double b = ComputeUnitElevationAngle(m, 1, 2, 1, 6378137.0, 6356752.314245);
+  EXPECT_LT(a, 0);
+  EXPECT_GT(a, -0.05);
+  EXPECT_NEAR(a, b, 1e-4);
+}
+
+TEST(UnitValues, ProfileElevationAngleOutsideTheProfileIsZero) {
+  double p[3 + 11] = {0, 10, 100};
+  for (int j = 0; j <= 10; ++j) p[3 + j] = 100;
+  p[3 + 10] = 200;  // a hill 1 km away
+  EXPECT_EQ(ComputeProfileElevationAngle(p, 14, 2, 2, 0, 0), 0);
+  EXPECT_EQ(ComputeProfileElevationAngle(p, 14, 2, 2, 11, 0), 0);
+  EXPECT_NEAR(ComputeProfileElevationAngle(p, 14, 2, 2, 10, 0), 5.71, 0.01);
+  EXPECT_NEAR(ComputeProfileElevationAngle(p, 14, 2, 2, 10, 1), -5.72, 0.01);
+}
+
+TEST(UnitValues, IconCodesSurviveTheirPacking) {
+  NetworkModel m = TwoUnits();
+  for (int16_t code : {0, 1, 255, 256, 257, 1023}) {
+    SetUnitIcon(m, 1, code);
+    EXPECT_EQ(GetUnitIcon(m, 1), code);
+    EXPECT_EQ(m.Units[1].Flags & 1, 1) << code;
+  }
+  m.Units[2].Flags = 5;
+  SetUnitIcon(m, 2, 0);
+  EXPECT_EQ(m.Units[2].Flags, 1);
+  m.Units[2].Flags = -1;
+  m.UnitIconByte[2] = 255;
+  EXPECT_EQ(GetUnitIcon(m, 2), 0);
+  EXPECT_EQ(m.Units[2].Flags, 1);
+}
+
+TEST(UnitValues, DescriptionAndQuoting) {
+  NetworkModel m = TwoUnits();
+  m.UnitText[1] = QStringLiteral("  a\r\nb\t\"c\"  ");
+  EXPECT_EQ(FormatUnitDescription(m, 1, 1), QStringLiteral("a\\nb\"c\""));
+  EXPECT_EQ(FormatUnitDescription(m, 1, 2), QStringLiteral("a\r\nb\"c\""));
+  EXPECT_EQ(FormatUnitDescription(m, 1, 0), QStringLiteral("\"a\\nb\"\"c\"\"\""));
+  EXPECT_EQ(QuoteCsvField(QStringLiteral("  x  ")), QStringLiteral("\"x\""));
+}
+
+TEST(UnitValues, PlacedTestsTheWholeFlagsWord) {
+  NetworkModel m = TwoUnits();
+  EXPECT_FALSE(IsUnitPlaced(m, 1));
+  m.Units[1].Longitude = 9.5f;
+  EXPECT_TRUE(IsUnitPlaced(m, 1));
+  m.Units[1].Flags = 4;  // disabled, icon style 2
+  EXPECT_TRUE(IsUnitPlaced(m, 1));
+  m.Units[1].Flags = 0;
+  EXPECT_FALSE(IsUnitPlaced(m, 1));
+}
+
+}  // namespace
+}  // namespace network
