@@ -1,6 +1,8 @@
 #include "apps/zvwirn/composition.h"
 
 #include <QAction>
+#include <QFrame>
+#include <QLabel>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
@@ -21,6 +23,7 @@
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
+#include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -33,6 +36,12 @@
 #include "radiolink/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
+#include "pictures/ui/commands.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/mapdrawing.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
 #include "pictures/ports.h"
 #include "platform/ports.h"
@@ -45,10 +54,55 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/commands.h"
+#include "terrain/ui/frmCustom.h"
 #include "terrain/ui/frmMapPro.h"
 
 namespace zvwirn {
 namespace {
+
+// A picture window's frame, source and file as the custom georeference
+// window edits them; it lives as long as that window.
+class PictureFrameAccess : public terrain::PictureGeoreference {
+ public:
+  explicit PictureFrameAccess(pictures::frmPic* picture) : picture_(picture) {}
+  geodesy::PictureFrame Frame() const override {
+    geodesy::PictureFrame f;
+    if (!picture_) return f;
+    f.Pictype = picture_->Pictype;
+    f.lon1 = picture_->lon1, f.lat1 = picture_->lat1, f.lon2 = picture_->lon2, f.lat2 = picture_->lat2;
+    f.lon3 = picture_->lon3, f.lat3 = picture_->lat3, f.lon4 = picture_->lon4, f.lat4 = picture_->lat4;
+    f.width = picture_->Picture1->ScaleWidth();
+    f.height = picture_->Picture1->ScaleHeight();
+    return f;
+  }
+  void SetFrame(const geodesy::PictureFrame& f) override {
+    if (!picture_) return;
+    picture_->Pictype = f.Pictype;
+    picture_->lon1 = f.lon1, picture_->lat1 = f.lat1, picture_->lon2 = f.lon2, picture_->lat2 = f.lat2;
+    picture_->lon3 = f.lon3, picture_->lat3 = f.lat3, picture_->lon4 = f.lon4, picture_->lat4 = f.lat4;
+  }
+  QString Source() const override { return picture_ ? picture_->Source : QString(); }
+  void SetSource(const QString& source) override {
+    if (picture_) picture_->Source = source;
+  }
+  QString FileName() const override { return picture_ ? picture_->filename : QString(); }
+  void SavePicture(const QString& name, int16_t option) override {
+    const auto& save = pictures::PictureWindowServices().SavePicture;
+    if (picture_ && save) save(picture_, name, option);
+  }
+
+ private:
+  QPointer<pictures::frmPic> picture_;
+};
+
+void ShowPictureGeoreference(QWidget* owner, pictures::frmPic* picture) {
+  auto* access = new PictureFrameAccess(picture);
+  auto* window = new terrain::frmCustom(owner, picture, access);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  QObject::connect(window, &QObject::destroyed, [access] { delete access; });
+  window->show();
+}
+
 
 using mainwindow::frmMain;
 
@@ -199,6 +253,40 @@ void BindNetworkPorts(frmMain& main) {
   t.AdjustUnitHeights = [] { network::AdjustUnitHeightsToMap(); };
 }
 
+// The picture windows: the extraction draws its map picture, the map dialog
+// opens the world map, start-up opens the picture named on the command line,
+// and the job control measures kind 15 against the target picture.
+void BindPictureWindows(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
+  terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
+  core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 0); };
+  mainwindow::MainWindowPorts().TargetPictureWidth = [] {
+    return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleWidth() : 0;
+  };
+  mainwindow::MainWindowPorts().TargetPictureHeight = [] {
+    return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleHeight() : 0;
+  };
+  pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
+  pictureServices.StatusLabelText = [w] { return w ? w->Label2->text() : QString(); };
+  pictureServices.SetStatusLabelText = [w](const QString& text) {
+    if (w) w->Label2->setText(text);
+  };
+  pictureServices.ChildState = [w] { return w ? w->ChildState : int16_t(0); };
+  pictureServices.SetChildState = [w](int16_t state) {
+    if (w) w->ChildState = state;
+  };
+  pictureServices.SizeGripPicture = [w] {
+    return w && w->Picture3[3] ? w->Picture3[3]->grab() : QPixmap();
+  };
+  pictureServices.SetMainCaption = [w](const QString& caption) {
+    if (w) w->SetMainTitle(caption);
+  };
+  pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
+    if (auto* p = qobject_cast<pictures::frmPic*>(picture)) ShowPictureGeoreference(w.data(), p);
+  };
+}
+
 }  // namespace
 
 void RegisterProgramSettings() {
@@ -214,12 +302,14 @@ void ComposeProgram(frmMain& main) {
   terrain::RegisterCommands(main);
   mainwindow::RegisterCommands(main);
   network::RegisterCommands(main);
+  pictures::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
   BindTerrainPorts(main);
   BindPicturesPorts();
   BindNetworkPorts(main);
+  BindPictureWindows(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -233,12 +323,11 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // map pictures
       {"mnuFileNewPic", "pictures"}, {"mnuFileOpenPic", "pictures"}, {"mnuFileSavePic", "pictures"},
-      {"mnuFilePic", "pictures"}, {"mnuFilePrint", "pictures"}, {"mnuFixmap", "pictures"},
-      {"mnuViewWorld", "pictures"}, {"mnuSwapWmap", "pictures"}, {"mnuPeak", "pictures"},
-      {"mnuLow", "pictures"}, {"mnuViewFull", "pictures"}, {"core.OpenPicture", "pictures"},
-      {"terrain.ClearPictureOverlays", "pictures"}, {"terrain.DrawMapPicture", "pictures"},
+      {"mnuFilePrint", "pictures"}, {"mnuFixmap", "pictures"},
+      {"mnuPeak", "pictures"},
+      {"mnuLow", "pictures"}, {"mnuViewFull", "pictures"},
+      {"terrain.ClearPictureOverlays", "pictures"},
       {"terrain.PictureAroundCursor", "pictures"}, {"terrain.SwitchPictureByKey", "pictures"},
-      {"terrain.ShowWorldMap", "pictures"},
       {"network.PictureFileNames", "pictures"}, {"network.OpenPicture", "pictures"}, {"network.FocusFirstPicture", "pictures"},
       // network model and files
       {"mnuFileNewNet", "network"}, {"mnuShowNet", "network"}, {"mnuViewHideNet", "network"},
@@ -274,6 +363,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   // Every subsystem's ports exist from here on, bound or not.
   core::CorePorts();
   network::NetworkPorts();
+  mainwindow::MainWindowPorts();
   pictures::PicturePorts();
   platform::PlatformPorts();
   radiolink::RadiolinkPorts();

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/frmMain.h"
 
+#include "mainwindow/ports.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -1038,6 +1040,9 @@ void frmMain::OfferToSaveMap() {
 }
 
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
+
+int32_t frmMain::TargetPictureWidth() { return MainWindowPorts().TargetPictureWidth(); }
+int32_t frmMain::TargetPictureHeight() { return MainWindowPorts().TargetPictureHeight(); }
 
 void frmMain::OnBeginJob(int16_t /*kind*/) {
   for (auto& [index, m] : menu) RunGuarded([m = m] { m->menuAction()->setEnabled(false); });

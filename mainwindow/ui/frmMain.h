@@ -138,6 +138,8 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void Sleep(int milliseconds) override;
   void SetProgressLabel(const QString& text) override;
   void LayoutMainWindow() override { MDIForm_Resize(); }
+  int32_t TargetPictureWidth() override;
+  int32_t TargetPictureHeight() override;
 
   // core::RecentFilesUi
   void ShowRecentEntry(int index, const QString& caption, bool visible) override;

@@ -26,10 +26,7 @@ bool Near(double a, double b) { return std::fabs(a - b) < 0.0001; }
 
 }  // namespace
 
-QString& WorldMapName() {
-  static QString name;
-  return name;
-}
+QString& WorldMapName() { return core::TextState().WorldMapName; }
 
 LandCoverLegend ComputeLandCoverLegend(int16_t position, int32_t pictureWidth, int32_t pictureHeight,
                                        const std::function<int32_t(const QString&)>& textWidth, int32_t textHeight) {

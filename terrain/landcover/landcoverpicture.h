@@ -71,7 +71,7 @@ class LandCoverPictureHost {
   virtual void AskKeepOverlay(const QString& what) = 0;
 };
 
-// The world-map picture's name (its Source); set by start-up.
+// The world-map picture's name (its Source): core's resolved world-map name.
 QString& WorldMapName();
 
 void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition);

@@ -1,0 +1,10 @@
+#include "mainwindow/ports.h"
+
+namespace mainwindow {
+
+Ports& MainWindowPorts() {
+  static Ports ports;
+  return ports;
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,20 @@
+#pragma once
+// What the main window asks of the subsystems that plug into it, bound in
+// the program's composition root; unbound, a port does nothing and answers 0.
+#include <QString>
+
+#include <cstdint>
+
+#include "core/port.h"
+
+namespace mainwindow {
+
+struct Ports {
+  // The size in pixels of the job's target picture (job kind 15).
+  core::Port<int32_t()> TargetPictureWidth{"mainwindow.TargetPictureWidth"};
+  core::Port<int32_t()> TargetPictureHeight{"mainwindow.TargetPictureHeight"};
+};
+
+Ports& MainWindowPorts();
+
+}  // namespace mainwindow

@@ -1,0 +1,13 @@
+#pragma once
+// The map pictures' commands in the main window: picture properties
+// (mnuFilePic), the world map (mnuViewWorld) and its swap (mnuSwapWmap); and
+// what the picture windows ask of the main window, bound to the shell.
+namespace core {
+class Shell;
+}
+
+namespace pictures {
+
+void RegisterCommands(core::Shell& shell);
+
+}  // namespace pictures

@@ -1,0 +1,133 @@
+#include "pictures/ui/frmColors.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/ui/dialogs.h"
+#include "pictures/colorscales.h"
+
+namespace pictures {
+namespace {
+
+class ColourDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ResetColorScales();
+    ColorScaleRecord& s = ColorScales();
+    s.ElevationColors = DefaultElevationColors();
+    for (int i = 0; i < 11; ++i) s.ElevationThresholds[i] = int16_t(100 * i);
+    s.ColorScaleMode = 1;
+    core::ProgramSettings().StratLegend = 1;
+    core::ProgramSettings().StratLegendCov = 2;
+    core::ProgramSettings().RainbowNbCol = 12;
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest&) { return chosen; };
+    oldRunner_ = core::SetDialogRunner(runner);
+    oldSink_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return 1;
+    });
+  }
+  void TearDown() override {
+    core::SetDialogRunner(oldRunner_);
+    core::SetMessageSink(oldSink_);
+    ColorScales().LegendKind = 0;
+  }
+  QTemporaryDir dir;
+  QString chosen;
+  std::vector<QString> messages;
+  core::DialogRunner oldRunner_;
+  core::MessageSink oldSink_;
+};
+
+TEST_F(ColourDialog, SavedElevationScaleReadsBackWithItsFractionRoundedAway) {
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  dialog.Text1[3]->setText(QStringLiteral("12.5"));
+  dialog.Check4->setChecked(true);
+  chosen = dir.filePath(QStringLiteral("scale.dat"));
+  dialog.Command7->click();
+  ASSERT_TRUE(messages.empty());
+  EXPECT_EQ(core::ProgramSettings().ColorFile, chosen);
+  const QByteArray bytes = [&] {
+    QFile f(chosen);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+  EXPECT_TRUE(bytes.contains("\r\n12.5\r\n"));
+  EXPECT_TRUE(bytes.endsWith("\r\n1\r\n"));  // legend top-left
+  ResetColorScales();
+  ASSERT_TRUE(LoadColorFile(chosen, 0));
+  EXPECT_EQ(ColorScales().ElevationThresholds[3], 12);
+  EXPECT_EQ(ColorScales().ElevationColors, DefaultElevationColors());
+  EXPECT_EQ(ColorScales().ColorScaleClassed, 1);
+}
+
+TEST_F(ColourDialog, SaveWithAValueThatIsNoNumberWritesNothingAndSaysSo) {
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  dialog.Text1[5]->setText(QStringLiteral("abc"));
+  chosen = dir.filePath(QStringLiteral("bad.dat"));
+  const QString before = core::ProgramSettings().ColorFile;
+  dialog.Command7->click();
+  EXPECT_FALSE(QFile::exists(chosen));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("bad.dat")));
+  EXPECT_EQ(core::ProgramSettings().ColorFile, before);
+}
+
+TEST_F(ColourDialog, ALoadThatFailsLeavesRowsAndTables) {
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  const QString text = dialog.Text1[4]->text();
+  chosen = dir.filePath(QStringLiteral("nonsense.dat"));
+  QFile f(chosen);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("not a colour file\r\n");
+  f.close();
+  dialog.Command4->click();
+  EXPECT_EQ(dialog.Text1[4]->text(), text);
+  EXPECT_EQ(ColorScales().ElevationThresholds[4], 400);
+}
+
+TEST_F(ColourDialog, OkStoresOnlyTheEditedKind) {
+  ColorScales().LegendKind = 1;
+  for (int i = 0; i < 11; ++i) ColorScales().SignalScaleValues[i] = -100.0f + 5 * i;
+  frmColors dialog(nullptr, 0, 1000);
+  EXPECT_TRUE(dialog.Frame2->isHidden());
+  dialog.Combo1->setCurrentIndex(0);  // 3 colours
+  dialog.Combo1_Click();
+  EXPECT_FALSE(dialog.Text1[1]->isHidden());
+  EXPECT_TRUE(dialog.Text1[2]->isHidden());
+  EXPECT_FALSE(dialog.Shape1[2]->isHidden());
+  EXPECT_TRUE(dialog.Shape1[3]->isHidden());
+  dialog.Check1->setChecked(false);
+  dialog.Command2->click();
+  EXPECT_EQ(core::ProgramSettings().RainbowNbCol, 3);
+  EXPECT_EQ(core::ProgramSettings().StratLegendCov, 0);
+  EXPECT_EQ(core::ProgramSettings().StratLegend, 1);  // the other kind's position stays
+  EXPECT_EQ(ColorScales().ColorScaleMode, 1);
+  EXPECT_EQ(ColorScales().ElevationThresholds[4], 400);
+}
+
+TEST_F(ColourDialog, ALegendPositionOutOfRangeSelectsTheLastButton) {
+  core::ProgramSettings().StratLegend = 7;
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  EXPECT_TRUE(dialog.Check1->isChecked());
+  EXPECT_TRUE(dialog.Option1[4]->isChecked());
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,553 @@
+#include "pictures/ui/frmPic.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QThread>
+
+#include <FreeImage.h>
+
+#include <cmath>
+
+#include "core/paths.h"
+#include "core/jobs.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/translate.h"
+#include "pictures/ui/frmPng.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+
+namespace pictures {
+namespace {
+
+// Stored texts of the picture window.
+const char kUnitLabel[] = "X";
+
+std::vector<QPointer<frmPic>>& OpenWindows() {
+  static std::vector<QPointer<frmPic>> windows;
+  return windows;
+}
+
+
+QFrame* OverlayLine(QWidget* parent, const char* name, const QColor& colour, int width, Qt::PenStyle style) {
+  auto* line = new QFrame(parent);
+  line->setObjectName(QString::fromLatin1(name));
+  line->setFrameShape(QFrame::NoFrame);
+  line->setAutoFillBackground(true);
+  QPalette p = line->palette();
+  p.setColor(QPalette::Window, colour);
+  line->setPalette(p);
+  line->setProperty("BorderWidth", width);
+  line->setProperty("BorderStyle", int(style));
+  line->hide();
+  return line;
+}
+
+}  // namespace
+
+int16_t& LastPictureWindowState() {
+  static int16_t state = 0;
+  return state;
+}
+
+PictureWindowServicesRecord& PictureWindowServices() {
+  static PictureWindowServicesRecord services;
+  return services;
+}
+
+frmPic::frmPic(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("frmPic"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::StrongFocus);
+  // First size 5550 x 2505 twips.
+  resize(5550 / 15, 2505 / 15);
+
+  Picture1 = new PictureBox(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->setFocusPolicy(Qt::StrongFocus);
+  Picture1->hide();
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  HScroll1->hide();
+  VScroll1 = new QScrollBar(Qt::Vertical, this);
+  VScroll1->setObjectName(QStringLiteral("VScroll1"));
+  VScroll1->hide();
+  Picture2 = new QLabel(this);
+  Picture2->setObjectName(QStringLiteral("Picture2"));
+  Picture2->setCursor(Qt::SizeFDiagCursor);
+  Picture2->resize(240 / 15, 240 / 15);
+  Picture2->installEventFilter(this);
+  Picture2->hide();
+  Picture3 = new PictureBox(this);
+  Picture3->setObjectName(QStringLiteral("Picture3"));
+  Picture3->SetDrawingSize(375 / 15, 375 / 15);
+  Picture3->hide();
+
+  Line1 = OverlayLine(Picture1, "Line1", Qt::red, 1, Qt::DotLine);
+  Line2 = OverlayLine(Picture1, "Line2", Qt::red, 1, Qt::DotLine);
+  Line3 = OverlayLine(Picture1, "Line3", Qt::yellow, 1, Qt::DotLine);
+  Line5 = OverlayLine(Picture1, "Line5", Qt::darkGray, 3, Qt::SolidLine);
+  for (int i = 0; i < 6; ++i) {
+    Line4[i] = OverlayLine(Picture1, "Line4", i < 3 ? Qt::green : Qt::black, i < 3 ? 2 : 4, Qt::SolidLine);
+    Line4[i]->setProperty("Index", i);
+  }
+  for (int i = 0; i < 4; ++i) {
+    Shape1[i] = OverlayLine(Picture1, "Shape1", Qt::red, 1, Qt::SolidLine);
+    Shape1[i]->setProperty("Index", i);
+  }
+  Shape2 = new QFrame(Picture1);
+  Shape2->setObjectName(QStringLiteral("Shape2"));
+  Shape2->setFrameShape(QFrame::Box);
+  Shape2->hide();
+  Label1 = new QLabel(Picture1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid black;"));
+  Label1->hide();
+
+  connect(HScroll1, &QScrollBar::valueChanged, this, &frmPic::HScroll1_Change);
+  connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
+
+  OpenWindows().push_back(this);
+  Form_Load();
+}
+
+frmPic::~frmPic() {
+  // Unload: the committed image goes with the window.
+  dib.reset();
+  if (CurrentPicture() == this) SetCurrentPicture(nullptr);
+  auto& windows = OpenWindows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(),
+                               [this](const QPointer<frmPic>& w) { return w.isNull() || w.data() == this; }),
+                windows.end());
+}
+
+void frmPic::Form_Load() {
+  try {
+    core::TranslateForm(this);
+  } catch (...) {
+  }
+  signal.DimSig(0, 0, 0);
+  // One unit icon and label per unit of the project; element 0 always.
+  if (Image1.empty()) {
+    auto* icon = new QLabel(Picture1);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->hide();
+    Image1.push_back(icon);
+    auto* label = new QLabel(QString::fromLatin1(kUnitLabel), Picture1);
+    label->setObjectName(QStringLiteral("Label4"));
+    QFont f(QStringLiteral("Small Fonts"));
+    f.setPointSizeF(7.5);
+    label->setFont(f);
+    label->adjustSize();
+    label->setEnabled(false);
+    label->hide();
+    Label4.push_back(label);
+  }
+  const int32_t units = core::JobSizes().UnitLastIndex ? core::JobSizes().UnitLastIndex() : 0;
+  for (int32_t i = int32_t(Image1.size()); i <= units; ++i) {
+    auto* icon = new QLabel(Picture1);
+    icon->setObjectName(QStringLiteral("Image1"));
+    icon->setProperty("Index", i);
+    icon->hide();
+    Image1.push_back(icon);
+    auto* label = new QLabel(QString::fromLatin1(kUnitLabel), Picture1);
+    label->setObjectName(QStringLiteral("Label4"));
+    label->setProperty("Index", i);
+    label->setFont(Label4[0]->font());
+    label->adjustSize();
+    label->setEnabled(false);
+    label->hide();
+    Label4.push_back(label);
+  }
+  WithFreeImage = FreeImageVersion();
+  LayoutPictureWindow(this);
+}
+
+QWidget* frmPic::Frame() const {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+  return const_cast<frmPic*>(this);
+}
+
+int16_t frmPic::WindowState() const {
+  const Qt::WindowStates s = Frame()->windowState();
+  if (s & Qt::WindowMinimized) return 1;
+  if (s & Qt::WindowMaximized) return 2;
+  return 0;
+}
+
+void frmPic::SetWindowState(int16_t state) {
+  QWidget* f = Frame();
+  switch (state) {
+    case 1: f->setWindowState((f->windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized); break;
+    case 2: f->setWindowState((f->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized); break;
+    default: f->setWindowState(f->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)); break;
+  }
+}
+
+QString frmPic::Caption() const { return Frame()->windowTitle().trimmed(); }
+
+void frmPic::SetCaption(const QString& caption) {
+  QString text = caption;
+  core::SetControlCaption(Frame(), text);
+  if (Frame() != this) setWindowTitle(Frame()->windowTitle());
+}
+
+void frmPic::PicCentre() {
+  if (HScroll1->isVisible() || HScroll1->isVisibleTo(this))
+    if (!HScroll1->isHidden()) HScroll1->setValue(int(core::RoundHalfEven(HScroll1->maximum() / 2.0)));
+  if (!VScroll1->isHidden()) VScroll1->setValue(int(core::RoundHalfEven(VScroll1->maximum() / 2.0)));
+}
+
+void frmPic::PicSet() {
+  if (!WithFreeImage) return;
+  const int32_t oldWidth = dib ? int32_t(FreeImage_GetWidth(dib.get())) : 0;
+  const int32_t oldHeight = dib ? int32_t(FreeImage_GetHeight(dib.get())) : 0;
+  CopyPictureBoxToFreeImage(*Picture1, dib);
+  Picture1->setVisible(dib != nullptr);
+  LayoutPictureWindow(this);
+  if (dib && (int32_t(FreeImage_GetWidth(dib.get())) != oldWidth ||
+              int32_t(FreeImage_GetHeight(dib.get())) != oldHeight))
+    PicCentre();
+}
+
+void frmPic::PicCls() {
+  if (!WithFreeImage) return;
+  CopyFreeImageToPictureBox(*Picture1, dib.get());
+  Picture1->setVisible(dib != nullptr);
+}
+
+void frmPic::PicLoad(const QString& file) {
+  if (WithFreeImage) {
+    dib.reset();
+    if (!file.isEmpty()) dib = LoadImageBitmap(file);
+    PicCls();
+  }
+  LayoutPictureWindow(this);
+}
+
+void frmPic::HScroll1_Change() { SetPictureLeft(-HScroll1->value()); }
+void frmPic::VScroll1_Change() { SetPictureTop(-VScroll1->value()); }
+
+void frmPic::SetPictureLeft(double left) {
+  pictureLeft_ = left;
+  Picture1->move(int(std::floor(pictureLeft_)), int(std::floor(pictureTop_)));
+}
+
+void frmPic::SetPictureTop(double top) {
+  pictureTop_ = top;
+  Picture1->move(int(std::floor(pictureLeft_)), int(std::floor(pictureTop_)));
+}
+
+bool frmPic::IsWorldMap() const { return Caption() == core::TextState().WorldMapName; }
+
+Dib frmPic::CopyBoxImage() { return PictureBoxBitmap(*Picture1); }
+
+int32_t frmPic::PictureWidth() const { return Picture1->ScaleWidth(); }
+int32_t frmPic::PictureHeight() const { return Picture1->ScaleHeight(); }
+
+void frmPic::Layout() { LayoutPictureWindow(this); }
+
+void frmPic::ShowPicture(bool hidden) {
+  if (hidden) {
+    Frame()->hide();
+    return;
+  }
+  QApplication::processEvents();
+  Frame()->show();
+}
+
+void frmPic::Form_Activate() {
+  if (core::JobState() != 0) return;
+  try {
+    // The status label keeps the part before " S=" and, with the cursor
+    // cross shown and no selection, the signal under the cursor.
+    PictureWindowServicesRecord& services = PictureWindowServices();
+    QString caption = services.StatusLabelText ? services.StatusLabelText() : QString();
+    const int cut = caption.indexOf(QStringLiteral(" S="));
+    if (cut >= 0) caption = caption.left(cut);
+    if (!Line1->isHidden() && Shape2->isHidden()) {
+      const QString s = CurSig(int32_t(core::RoundHalfEven(Line1X1)), int32_t(core::RoundHalfEven(Line2Y1)));
+      if (!s.isEmpty()) caption += QStringLiteral(" S=") + s;
+    }
+    if (services.SetStatusLabelText) services.SetStatusLabelText(caption);
+    core::SetStatusText(Source);
+  } catch (...) {
+  }
+}
+
+void frmPic::Form_Resize() {
+  LayoutPictureWindow(this);
+  if (WindowState() != 1) {
+    if (PictureWindowServices().SetChildState) PictureWindowServices().SetChildState(WindowState());
+  }
+}
+
+bool frmPic::Form_QueryUnload(int mode) {
+  if (mode > 1) return false;
+  if (core::JobState() > 0) {
+    core::JobState() = 0;
+    return true;
+  }
+  if (CurrentPicture() == this) SetCurrentPicture(nullptr);
+  return false;
+}
+
+void frmPic::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  Form_Resize();
+}
+
+void frmPic::closeEvent(QCloseEvent* event) {
+  if (Form_QueryUnload(event->spontaneous() ? 0 : 1)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void frmPic::focusOutEvent(QFocusEvent* event) {
+  inFocus = false;
+  QWidget::focusOutEvent(event);
+}
+
+bool frmPic::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Picture2) {
+    if (event->type() == QEvent::MouseButtonPress) {
+      gripPress_ = static_cast<QMouseEvent*>(event)->position().toPoint();
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+      if (WindowState() == 0) {
+        const QPoint release = static_cast<QMouseEvent*>(event)->position().toPoint();
+        const QPoint delta = release - gripPress_;
+        if (delta.x() != 0 || delta.y() != 0) {
+          QWidget* f = Frame();
+          f->resize(f->width() + delta.x(), f->height() + delta.y());
+        }
+      }
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void LayoutPictureWindow(frmPic* window) {
+  if (!window) return;
+  try {
+    if (window->WindowState() == 1) return;
+    LastPictureWindowState() = window->WindowState();
+    int32_t W = window->width(), H = window->height();
+    int32_t w = window->Picture1->ScaleWidth(), h = window->Picture1->ScaleHeight();
+    const int32_t barHeight = window->HScroll1->sizeHint().height();
+    const int32_t barWidth = window->VScroll1->sizeHint().width();
+    bool needH = false, needV = false;
+    while (W < w || H < h) {
+      if (W < w) {
+        w = W;
+        if (!needH) {
+          needH = true;
+          H -= barHeight;
+        }
+      }
+      if (H < h) {
+        h = H;
+        if (!needV) {
+          needV = true;
+          W -= barWidth;
+        }
+      }
+    }
+    PictureBox* box = window->Picture1;
+    if (needH) {
+      if (window->PictureLeft() > 0) window->SetPictureLeft(0);
+    } else {
+      window->SetPictureLeft((W - w) / 2.0);
+    }
+    if (needV) {
+      if (window->PictureTop() > 0) window->SetPictureTop(0);
+    } else {
+      window->SetPictureTop((H - h) / 2.0);
+    }
+    const bool hasImage = window->dib != nullptr;
+    QScrollBar* v = window->VScroll1;
+    if (needV) {
+      v->setGeometry(window->width() - barWidth, 0, barWidth, h);
+      v->setPageStep(10);
+      v->setMinimum(0);
+      v->setMaximum(box->ScaleHeight() - h);
+      if (hasImage) {
+        v->show();
+        v->raise();
+      }
+    } else {
+      v->hide();
+    }
+    QScrollBar* hs = window->HScroll1;
+    if (needH) {
+      hs->setGeometry(0, window->height() - barHeight, w, barHeight);
+      hs->setPageStep(10);
+      hs->setMinimum(0);
+      hs->setMaximum(box->ScaleWidth() - w);
+      if (hasImage) {
+        hs->show();
+        hs->raise();
+      }
+    } else {
+      hs->hide();
+    }
+    QLabel* grip = window->Picture2;
+    if (needH && needV) {
+      grip->setGeometry(w, h, barWidth, barHeight);
+      if (hasImage) {
+        grip->show();
+        grip->raise();
+      }
+      if (window->WindowState() != 0) {
+        grip->setPixmap(QPixmap());
+      } else if (grip->pixmap().isNull()) {
+        if (PictureWindowServices().SizeGripPicture) grip->setPixmap(PictureWindowServices().SizeGripPicture());
+      }
+    } else {
+      grip->hide();
+    }
+    if (box->isVisible()) box->setFocus();
+    // The main window's caption names the project and, when the picture
+    // window is maximised, the picture.
+    if (core::TextState().UnicodeMode != 0) {
+      const PictureWindowServicesRecord& services = PictureWindowServices();
+      if (services.SetMainCaption) {
+        const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
+        QString caption = QStringLiteral("..\\") + core::GetFileNamePart(network) + QStringLiteral(" - ") +
+                          core::TextState().ProgramTitle;
+        if (window->WindowState() == 2) caption += window->Caption();
+        services.SetMainCaption(caption);
+      }
+    }
+  } catch (...) {
+  }
+}
+
+void RestoreMainWindow() {
+  QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+  if (!main) return;
+  if (main->isMinimized()) {
+    const int16_t state = PictureWindowServices().ChildState ? PictureWindowServices().ChildState() : 0;
+    main->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
+    if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
+  }
+}
+
+frmPic* CurrentPicture() { return qobject_cast<frmPic*>(core::JobControl().TargetPictureWindow); }
+
+void SetCurrentPicture(frmPic* window) { core::JobControl().TargetPictureWindow = window; }
+
+std::vector<frmPic*> PictureWindows() {
+  std::vector<frmPic*> out;
+  for (const QPointer<frmPic>& w : OpenWindows())
+    if (w) out.push_back(w.data());
+  return out;
+}
+
+frmPic* CreatePictureWindow() {
+  auto* window = new frmPic;
+  if (PictureWindowServices().AddChild) PictureWindowServices().AddChild(window);
+  return window;
+}
+
+frmPic* DuplicatePictureWindow(frmPic* source) {
+  if (!source) return nullptr;
+  auto pause = [](bool pumpFirst) {
+    QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+    if (main) main->setEnabled(false);
+    if (pumpFirst) QApplication::processEvents();
+    QThread::msleep(100);
+    if (!pumpFirst) QApplication::processEvents();
+    if (main) main->setEnabled(true);
+  };
+  pause(true);
+  frmPic* target = OpenEmptyPicture(QString(), false);
+  SetCurrentPicture(target);
+  pause(false);
+  if (!target) return nullptr;
+  target->Source = source->Source;
+  target->Pictype = source->Pictype;
+  target->lon1 = source->lon1;
+  target->lon2 = source->lon2;
+  target->lon3 = source->lon3;
+  target->lon4 = source->lon4;
+  target->lat1 = source->lat1;
+  target->lat2 = source->lat2;
+  target->lat3 = source->lat3;
+  target->lat4 = source->lat4;
+  target->dib.reset();
+  const int32_t width = source->Picture1->ScaleWidth(), height = source->Picture1->ScaleHeight();
+  target->Picture1->SetDrawingSize(width, height);
+  target->dib = AllocDib(width, height);
+  target->PicCls();
+  LayoutPictureWindow(target);
+  target->PicCentre();
+  target->PicIsNew = true;
+  return target;
+}
+
+}  // namespace pictures
+
+namespace pictures {
+namespace {
+
+// The open picture windows as the picture files see them.
+class WindowDesk : public PictureDesk {
+ public:
+  std::vector<PictureWindow*> Windows() override {
+    std::vector<PictureWindow*> out;
+    for (frmPic* w : PictureWindows()) out.push_back(w);
+    return out;
+  }
+  PictureWindow* CreatePictureWindow() override { return pictures::CreatePictureWindow(); }
+  QString NetworkFileName() override {
+    const PictureWindowServicesRecord& services = PictureWindowServices();
+    return services.NetworkFileName ? services.NetworkFileName() : QString();
+  }
+  void SetBusy(bool busy) override {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  }
+  void ShowImageOptions() override {
+    QWidget* owner = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+    frmPng dialog(owner);
+    dialog.exec();
+  }
+  void PumpEvents() override { QApplication::processEvents(); }
+  PictureWindow* DuplicatePictureWindow(PictureWindow& source) override {
+    return pictures::DuplicatePictureWindow(dynamic_cast<frmPic*>(&source));
+  }
+};
+
+}  // namespace
+
+PictureDesk& PictureWindowDesk() {
+  static WindowDesk desk;
+  return desk;
+}
+
+frmPic* OpenEmptyPicture(const QString& name, bool hidden) {
+  return dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), name, -1, hidden));
+}
+
+frmPic* OpenPictureFile(const QString& path, int16_t type) {
+  return dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), path, type, false));
+}
+
+frmPic* PictureWindowOf(QWidget* box) {
+  frmPic* w = box ? qobject_cast<frmPic*>(box->parentWidget()) : nullptr;
+  return w && box == w->Picture1 ? w : nullptr;
+}
+
+}  // namespace pictures

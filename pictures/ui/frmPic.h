@@ -1,0 +1,156 @@
+#pragma once
+// The picture window: one open picture (a map drawn from the elevation grid,
+// an opened image, a derived or generated picture) in a child window of the
+// main window. It holds the committed image `dib` and the drawing surface
+// `Picture1` that every tool draws on: PicSet commits the drawing, PicCls
+// paints the committed image back (the commit/undo pair of every tool), and
+// PicLoad replaces the image by a file's. The window lays the image out with
+// scroll bars and a size grip when it is larger than the window.
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "pictures/picture.h"
+#include "pictures/picturefiles.h"
+
+class QFrame;
+class QLabel;
+class QScrollBar;
+
+namespace pictures {
+
+class PictureBox;
+
+class frmPic : public QWidget, public PictureRecord, public PictureWindow {
+  Q_OBJECT
+ public:
+  explicit frmPic(QWidget* parent = nullptr);
+  ~frmPic() override;
+
+  // The picture members (PictureRecord: Source, filename, Pictype, the
+  // corners, the 3-D and map parameters, PicIsNew, ObjDrive, dib, the
+  // signal layer) are the window's own public members.
+
+  // ---- Controls ----
+  PictureBox* Picture1 = nullptr;  // the drawing surface
+  QScrollBar* HScroll1 = nullptr;
+  QScrollBar* VScroll1 = nullptr;
+  QLabel* Picture2 = nullptr;       // size grip
+  PictureBox* Picture3 = nullptr;   // scratch surface of the coordinate grid
+  std::vector<QLabel*> Image1;      // unit icons, one per unit
+  std::vector<QLabel*> Label4;      // unit labels, one per unit
+  QFrame* Line1 = nullptr;          // cursor cross: vertical line (its column is Line1X1)
+  QFrame* Line2 = nullptr;          // cursor cross: horizontal line (its row is Line2Y1)
+  QFrame* Line3 = nullptr;          // selection diagonal
+  QFrame* Line5 = nullptr;          // other overlay line
+  std::array<QFrame*, 6> Line4{};   // two link lines with arrow heads
+  std::array<QFrame*, 4> Shape1{};  // cursor marks of stereo and 3-D pictures
+  QFrame* Shape2 = nullptr;         // selection rectangle
+  QLabel* Label1 = nullptr;         // transient message label
+  double Line1X1 = 0, Line2Y1 = 0;  // the cursor cross's column and row in pixels
+
+  // ---- Public methods ----
+  void PicCentre();
+  void PicSet() override;
+  void PicCls();
+  void PicLoad(const QString& file) override;
+
+  // The signal layer.
+  void DimSig(int16_t w, int16_t h, int16_t pix) { signal.DimSig(w, h, pix); }
+  QString CurSig(int32_t x, int32_t y) const { return signal.CurSig(x, y); }
+  void SetSig(const SignalGrid& grid) { signal.SetSig(grid); }
+  bool GetSig(SignalGrid& grid) const { return signal.GetSig(grid); }
+  bool SigSavePic(const QString& file, QString* error = nullptr) { return signal.SigSavePic(file, error); }
+  bool SigLoadPic(const QString& file, QString* error = nullptr) { return signal.SigLoadPic(file, error); }
+
+  // Where Picture1 lies in the window, in pixels; may end in .5 (a centred
+  // picture). The scroll bars move it.
+  double PictureLeft() const { return pictureLeft_; }
+  double PictureTop() const { return pictureTop_; }
+  void SetPictureLeft(double left);
+  void SetPictureTop(double top);
+
+  // PictureWindow
+  PictureRecord& Picture() override { return *this; }
+  bool IsWorldMap() const override;
+  Dib CopyBoxImage() override;
+  int32_t PictureWidth() const override;
+  int32_t PictureHeight() const override;
+  void Layout() override;
+  void Centre() override { PicCentre(); }
+  void ShowPicture(bool hidden) override;
+
+  // The window's caption (the picture window's own title).
+  QString Caption() const;
+  void SetCaption(const QString& caption) override;
+  // 0 normal, 1 minimised, 2 maximised (of the child window around it).
+  int16_t WindowState() const;
+  void SetWindowState(int16_t state);
+  // The widget the window system shows: the child window around this one, or itself.
+  QWidget* Frame() const;
+
+  // Event handlers.
+  void Form_Load();
+  void Form_Activate();
+  void Form_Resize();
+  // The close request (mode 0 the window's own close, 1 from code); true when
+  // the close is cancelled.
+  bool Form_QueryUnload(int mode);
+  void HScroll1_Change();
+  void VScroll1_Change();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPoint gripPress_;
+  double pictureLeft_ = 0, pictureTop_ = 0;
+};
+
+// The picture window laid out last was in this state (0 normal, 2 maximised).
+int16_t& LastPictureWindowState();
+
+// Places the image, the scroll bars and the size grip, and refreshes the
+// main window's caption.
+void LayoutPictureWindow(frmPic* window);
+
+// Brings the main window back from the minimised state.
+void RestoreMainWindow();
+
+// The picture window the current drawing targets (the job's target picture
+// window); null when none or when that window closed.
+frmPic* CurrentPicture();
+void SetCurrentPicture(frmPic* window);
+
+// Every open picture window, in the order they were loaded.
+std::vector<frmPic*> PictureWindows();
+
+// A new untitled picture window with the same frame and a white image of
+// the same size as the source; it becomes CurrentPicture.
+frmPic* DuplicatePictureWindow(frmPic* source);
+
+// The open picture windows as the picture files see them.
+PictureDesk& PictureWindowDesk();
+
+// OpenPicture over the open picture windows: an empty map picture named by
+// `name` (untitled for an empty name), or the image file `path` with the
+// given type; the window as a frmPic.
+frmPic* OpenEmptyPicture(const QString& name, bool hidden);
+frmPic* OpenPictureFile(const QString& path, int16_t type);
+
+// A new picture window, added to the main window's window area (or a
+// top-level window without one), loaded and not yet shown.
+frmPic* CreatePictureWindow();
+
+// The picture window whose Picture1 is the box, or null.
+frmPic* PictureWindowOf(QWidget* box);
+
+}  // namespace pictures

@@ -1,0 +1,114 @@
+#include "pictures/ui/frmPicPro.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "pictures/colorscales.h"
+#include "pictures/mapdraw.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "terrain/terrainstate.h"
+
+namespace pictures {
+namespace {
+
+class PictureProperties : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    terrain::ResetTerrainState();
+    ResetMapDrawingState();
+    ResetColorScales();
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.MapRecord.Mapmode = 5;
+    t.MapRecord.minx = 0;
+    t.MapRecord.maxx = 1000;
+    t.MapRecord.con = 30;
+    t.MapRecord.hmin = 10;
+    t.MapRecord.hmax = 900;
+    t.MapCorners.Lon = {9.0f, 9.5f, 9.5f, 9.0f};
+    t.MapCorners.Lat = {47.6f, 47.6f, 47.3f, 47.3f};
+    t.ElevationGrid.Resize(41, 31);
+  }
+  void TearDown() override {
+    for (frmPic* w : PictureWindows()) delete w;
+    core::ResetJobControl();
+  }
+};
+
+TEST_F(PictureProperties, DrawTakesTheFieldsIntoTheMapRecord) {
+  frmPicPro dialog(nullptr, nullptr);
+  EXPECT_TRUE(dialog.Option1[5]->isChecked());
+  EXPECT_TRUE(dialog.Command7->isEnabled());
+  dialog.Check1[0]->setChecked(true);   // 10 m
+  dialog.Check1[2]->setChecked(true);   // 500 m
+  dialog.Text2->setText(QStringLiteral("120000"));
+  EXPECT_EQ(dialog.Pending.maxx, 99999.0f);  // kept within the range, shown in red
+  EXPECT_EQ(dialog.Text2->text(), QStringLiteral("120000"));
+  dialog.Text2->setText(QStringLiteral("1000"));
+  dialog.Text8->setText(QStringLiteral("25"));
+  ColorScales().ColorScaleMode = 0;
+  dialog.Command2->click();
+  const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
+  EXPECT_EQ(m.c1, 5);
+  EXPECT_EQ(m.maxx, 1000.0f);
+  EXPECT_EQ(core::JobState(), 1);
+  EXPECT_EQ(MapDrawingState().ContourInterval, 25.0f);
+  // Rainbow with a relative scale: thresholds from the limits.
+  EXPECT_EQ(ColorScales().ElevationThresholds[1], 100);
+  EXPECT_EQ(ColorScales().ElevationThresholds[10], 1000);
+}
+
+TEST_F(PictureProperties, ModesEnableTheirControls) {
+  frmPicPro dialog(nullptr, nullptr);
+  dialog.Option1[3]->click();
+  EXPECT_FALSE(dialog.Text3->isEnabled());
+  EXPECT_FALSE(dialog.Command7->isEnabled());
+  dialog.Option1[6]->click();
+  EXPECT_TRUE(dialog.Frame1->isHidden());
+  EXPECT_EQ(dialog.Pending.Mapmode, 6);
+}
+
+TEST_F(PictureProperties, APictureWithItsOwnParametersShowsThemUnlessANewPictureIsAsked) {
+  frmPic* picture = OpenEmptyPicture(QStringLiteral("alps.bmp"), true);
+  picture->Mapmode = 2;
+  picture->hmin = 100;
+  picture->hmax = 500;
+  picture->minx = 111;
+  {
+    frmPicPro dialog(nullptr, picture);
+    EXPECT_TRUE(dialog.Option1[2]->isChecked());
+    EXPECT_EQ(dialog.Pending.minx, 111.0f);
+    EXPECT_TRUE(dialog.windowTitle().contains(QStringLiteral("alps.bmp")));
+  }
+  MapDrawingState().NewPictureMode = true;
+  frmPicPro dialog(nullptr, picture);
+  EXPECT_TRUE(dialog.Option1[5]->isChecked());
+  EXPECT_EQ(dialog.Pending.minx, 0.0f);
+}
+
+TEST_F(PictureProperties, SuitabilityNeedsTheMapCornersAndSize) {
+  frmPic* picture = OpenEmptyPicture(QStringLiteral("alps.bmp"), true);
+  picture->Pictype = 1;
+  picture->lon1 = 9.0f, picture->lat1 = 47.6f, picture->lon3 = 9.5f, picture->lat3 = 47.3f;
+  picture->Picture1->SetDrawingSize(41, 31);
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  EXPECT_TRUE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
+  picture->lon1 += 0.001f;
+  EXPECT_FALSE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
+  picture->lon1 -= 0.001f;
+  picture->Source = QStringLiteral("Stereo 1");
+  EXPECT_FALSE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,274 @@
+#include "pictures/ui/frmPic.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QScrollBar>
+
+#include <FreeImage.h>
+
+#include <memory>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/picturebox.h"
+
+namespace pictures {
+namespace {
+
+class PictureWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    window = new frmPic;
+    ASSERT_TRUE(window->WithFreeImage);
+  }
+  void TearDown() override {
+    core::JobState() = 0;
+    for (frmPic* w : PictureWindows()) delete w;
+    SetKeepQuestionForTests({});
+    core::ResetJobControl();
+  }
+
+  // A committed white image of w x h in a window whose inner area is W x H.
+  void Setup(int W, int H, int w, int h) {
+    window->resize(W, H);
+    window->Picture1->SetDrawingSize(w, h);
+    window->Picture1->Cls();
+    window->PicSet();
+    ASSERT_TRUE(window->dib);
+  }
+  int BarHeight() const { return window->HScroll1->sizeHint().height(); }
+  int BarWidth() const { return window->VScroll1->sizeHint().width(); }
+
+  void Paint(int x, int y, QRgb colour) {
+    window->Picture1->Image().setPixel(x, y, colour);
+    window->Picture1->update();
+  }
+
+  frmPic* window = nullptr;
+};
+
+TEST_F(PictureWindow, LayoutAddsScrollBarsOnlyWhereTheImageDoesNotFit) {
+  // Exactly the inner size: no bar, image at the top-left corner.
+  Setup(300, 200, 300, 200);
+  EXPECT_TRUE(window->HScroll1->isHidden());
+  EXPECT_TRUE(window->VScroll1->isHidden());
+  EXPECT_TRUE(window->Picture2->isHidden());
+  EXPECT_EQ(window->PictureLeft(), 0);
+  EXPECT_EQ(window->PictureTop(), 0);
+
+  // One pixel wider: the horizontal bar takes height from the window, so the
+  // vertical bar follows, and the horizontal visible width shrinks by it.
+  Setup(300, 200, 301, 200);
+  EXPECT_FALSE(window->HScroll1->isHidden());
+  EXPECT_FALSE(window->VScroll1->isHidden());
+  EXPECT_FALSE(window->Picture2->isHidden());
+  const int w = 300 - BarWidth(), h = 200 - BarHeight();
+  EXPECT_EQ(window->HScroll1->width(), w);
+  EXPECT_EQ(window->HScroll1->maximum(), 301 - w);
+  EXPECT_EQ(window->VScroll1->height(), h);
+  EXPECT_EQ(window->VScroll1->maximum(), 200 - h);
+  EXPECT_EQ(window->Picture2->geometry(), QRect(w, h, BarWidth(), BarHeight()));
+
+  // Wider only, with room in height for the bar: only the horizontal bar.
+  Setup(300, 200 + BarHeight(), 301, 200);
+  EXPECT_FALSE(window->HScroll1->isHidden());
+  EXPECT_TRUE(window->VScroll1->isHidden());
+}
+
+TEST_F(PictureWindow, SmallPicturesAreCentredToHalfPixels) {
+  Setup(101, 100, 50, 51);
+  EXPECT_EQ(window->PictureLeft(), 25.5);
+  EXPECT_EQ(window->PictureTop(), 24.5);
+}
+
+TEST_F(PictureWindow, CentringAndScrollingMoveThePicture) {
+  Setup(100, 100, 400, 300);
+  window->PicCentre();
+  const int maximum = 400 - (100 - BarWidth());
+  EXPECT_EQ(window->HScroll1->maximum(), maximum);
+  EXPECT_EQ(window->HScroll1->value(), core::RoundHalfEven(maximum / 2.0));
+  EXPECT_EQ(window->PictureLeft(), -window->HScroll1->value());
+  EXPECT_EQ(window->PictureTop(), -window->VScroll1->value());
+  // A relayout keeps the scroll position.
+  const double left = window->PictureLeft();
+  LayoutPictureWindow(window);
+  EXPECT_EQ(window->PictureLeft(), left);
+}
+
+TEST_F(PictureWindow, LoadingNothingDropsTheImageAndShowsNoBar) {
+  Setup(500, 500, 400, 300);
+  window->PicLoad(QString());
+  EXPECT_FALSE(window->dib);
+  EXPECT_TRUE(window->Picture1->isHidden());
+  // A layout without image makes no scroll bar or grip visible.
+  window->resize(100, 100);
+  EXPECT_TRUE(window->HScroll1->isHidden());
+  EXPECT_TRUE(window->VScroll1->isHidden());
+  EXPECT_TRUE(window->Picture2->isHidden());
+}
+
+TEST_F(PictureWindow, PicClsRestoresTheCommittedPictureExactly) {
+  Setup(200, 200, 40, 30);
+  Paint(3, 4, qRgb(200, 10, 20));
+  window->PicSet();
+  const QImage committed = window->Picture1->Image().copy();
+  window->PicCls();
+  EXPECT_EQ(window->Picture1->Image(), committed);  // right after PicSet: nothing changes
+
+  Paint(10, 10, qRgb(0, 0, 255));
+  window->Picture1->SetDrawingSize(60, 50);  // a tool that also grew the surface
+  window->PicCls();
+  EXPECT_EQ(window->Picture1->Image(), committed);
+  EXPECT_EQ(window->Picture1->ScaleWidth(), 40);
+  EXPECT_EQ(window->Picture1->ScaleHeight(), 30);
+}
+
+TEST_F(PictureWindow, ClosingDuringAJobStopsTheJobAndKeepsTheWindow) {
+  QPointer<frmPic> guard(window);
+  SetCurrentPicture(window);
+  core::JobState() = 7;
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(core::JobState(), 0);
+  ASSERT_FALSE(guard.isNull());
+  EXPECT_EQ(CurrentPicture(), window);
+  // Idle: the window closes and is no longer the current picture.
+  EXPECT_TRUE(window->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+  EXPECT_EQ(CurrentPicture(), nullptr);
+  window = nullptr;
+}
+
+TEST_F(PictureWindow, DuplicateHasTheFrameAndAWhiteImageOfTheSameSize) {
+  Setup(200, 200, 40, 30);
+  Paint(1, 1, qRgb(255, 0, 0));
+  window->PicSet();
+  window->Source = QStringLiteral("alps.map");
+  window->Pictype = 2;
+  window->lon1 = 7.5f;
+  window->lat3 = 45.25f;
+  window->Mapmode = 5;
+  frmPic* copy = DuplicatePictureWindow(window);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(CurrentPicture(), copy);
+  EXPECT_EQ(copy->Source, window->Source);
+  EXPECT_EQ(copy->Pictype, 2);
+  EXPECT_EQ(copy->lon1, 7.5f);
+  EXPECT_EQ(copy->lat3, 45.25f);
+  EXPECT_EQ(copy->Mapmode, 0);  // map members are not copied
+  EXPECT_TRUE(copy->PicIsNew);
+  ASSERT_TRUE(copy->dib);
+  EXPECT_EQ(FreeImage_GetWidth(copy->dib.get()), 40u);
+  EXPECT_EQ(FreeImage_GetHeight(copy->dib.get()), 30u);
+  EXPECT_EQ(copy->Picture1->Image().pixel(1, 1), qRgb(255, 255, 255));
+}
+
+// ---- The keep-result question ----
+
+class KeepQuestion : public PictureWindow {
+ protected:
+  void SetUp() override {
+    PictureWindow::SetUp();
+    Setup(200, 200, 20, 10);  // committed white
+    core::JobState() = 11;  // a study runs
+    Paint(5, 5, qRgb(255, 0, 0));
+  }
+  QRgb Committed(frmPic* w, int x, int y) {
+    RGBQUAD q{};
+    FreeImage_GetPixelColor(w->dib.get(), unsigned(x), unsigned(FreeImage_GetHeight(w->dib.get()) - 1 - y), &q);
+    return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+  }
+};
+
+TEST_F(KeepQuestion, EachAnswerDoesWhatItSays) {
+  const QRgb red = qRgb(255, 0, 0), white = qRgb(255, 255, 255);
+  struct Case {
+    int16_t answer;
+    bool result;
+    QRgb committed, shown;
+  } cases[] = {{0, true, red, red}, {2, false, white, red}, {3, false, white, white}, {7, false, white, white}};
+  for (const Case& c : cases) {
+    window->PicCls();
+    window->PicIsNew = false;
+    Paint(5, 5, red);
+    QString asked;
+    SetKeepQuestionForTests([&](const QString& caption) {
+      asked = caption;
+      return c.answer;
+    });
+    EXPECT_EQ(AskKeepOverlay(window->Picture1, QStringLiteral("rings")), c.result) << c.answer;
+    EXPECT_TRUE(asked.contains(QStringLiteral("rings")));
+    EXPECT_EQ(Committed(window, 5, 5), c.committed) << c.answer;
+    EXPECT_EQ(window->Picture1->Image().pixel(5, 5), c.shown) << c.answer;
+    EXPECT_EQ(window->PicIsNew, c.answer == 0);
+    EXPECT_EQ(core::JobState(), 11);
+    if (c.answer == 0) {  // undo the commit for the next case
+      window->Picture1->Cls();
+      window->PicSet();
+    }
+  }
+  EXPECT_EQ(PictureWindows().size(), 1u);
+}
+
+TEST_F(KeepQuestion, ANewPictureGetsTheDrawingAndACopyOfTheSignalLayer) {
+  SignalGrid grid;
+  grid.Redim(3, 2);
+  grid.At(2, 1) = 1234;
+  window->SetSig(grid);
+  SetKeepQuestionForTests([](const QString&) { return int16_t(1); });
+  EXPECT_FALSE(AskKeepOverlay(window->Picture1, QStringLiteral("coverage")));
+  ASSERT_EQ(PictureWindows().size(), 2u);
+  frmPic* copy = CurrentPicture();
+  ASSERT_NE(copy, window);
+  EXPECT_EQ(Committed(copy, 5, 5), qRgb(255, 0, 0));
+  EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 255, 255));  // the source as committed
+  EXPECT_EQ(window->Picture1->Image().pixel(5, 5), qRgb(255, 255, 255));
+  EXPECT_FALSE(window->PicIsNew);
+  EXPECT_TRUE(copy->PicIsNew);
+  SignalGrid copied;
+  ASSERT_TRUE(copy->GetSig(copied));
+  EXPECT_EQ(copied.At(2, 1), 1234);
+  SignalGrid own;
+  ASSERT_TRUE(window->GetSig(own));  // the source keeps its own
+  EXPECT_EQ(own.At(2, 1), 1234);
+}
+
+TEST_F(KeepQuestion, NoJobOrKeepWithoutAsking) {
+  bool asked = false;
+  SetKeepQuestionForTests([&](const QString&) {
+    asked = true;
+    return int16_t(3);
+  });
+  core::JobState() = 0;  // stopped: nothing asked, nothing done
+  EXPECT_FALSE(AskKeepOverlay(window->Picture1, QStringLiteral("x")));
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(window->Picture1->Image().pixel(5, 5), qRgb(255, 0, 0));
+
+  core::JobState() = 3;
+  KeepWithoutAsking() = true;
+  EXPECT_TRUE(AskKeepOverlay(window->Picture1, QStringLiteral("x")));
+  EXPECT_FALSE(asked);
+  EXPECT_FALSE(KeepWithoutAsking());
+  EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 0, 0));
+}
+
+TEST(frmKeepDialog, PreselectsTheRememberedAnswerButNeverThrowingAway) {
+  for (int16_t remembered : {0, 1, 2, 3}) {
+    core::ProgramSettings().KeepChoice = remembered;
+    frmKeep dialog;
+    const int16_t expected = remembered == 3 ? 0 : remembered;
+    EXPECT_TRUE(dialog.Option1[expected]->isChecked()) << remembered;
+    dialog.Option1[2]->click();
+    EXPECT_EQ(core::ProgramSettings().KeepChoice, 2);
+  }
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,214 @@
+#include "pictures/ui/mapdrawing.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <FreeImage.h>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "pictures/colorscales.h"
+#include "pictures/mapdraw.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace pictures {
+namespace {
+
+// Stops the job at the first progress report, as the Stop button does.
+class StoppingUi : public core::JobUi {
+ public:
+  void PumpEvents() override {
+    ++pumps;
+    if (stop && core::JobState() == 1) core::JobState() = 0;
+  }
+  bool stop = false;
+  int pumps = 0;
+};
+
+class MapPicture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    terrain::ResetTerrainState();
+    ResetMapDrawingState();
+    ResetColorScales();
+    oldSink_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return 1;
+    });
+    core::ProgramSettings().DrawObject = 0;
+    core::ProgramSettings().StratLegend = 1;
+    PictureWindowServices().DrawLegend = [this] { ++legends; };
+
+    // 400 x 300 cells at 100 m with a raised north-west corner.
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.ElevationGrid.Resize(400, 300);
+    t.ElevationGrid.Fill(100);
+    for (int y = 200; y < 300; ++y)
+      for (int x = 0; x < 100; ++x) t.ElevationGrid.At(x, y) = 900;
+    t.MapRecord.Mapmode = 3;  // X-ray: brightness by height
+    t.MapRecord.minx = 100;
+    t.MapRecord.maxx = 900;
+    t.MapRecord.SizeKm = 30;
+    t.MapCorners.Lon = {9.0f, 9.5f, 9.5f, 9.0f};
+    t.MapCorners.Lat = {47.6f, 47.6f, 47.3f, 47.3f};
+    t.MapFilePath = QStringLiteral("/maps/alps.map");
+  }
+  void TearDown() override {
+    core::SetJobUi(nullptr);
+    core::SetMessageSink(oldSink_);
+    PictureWindowServices() = PictureWindowServicesRecord();
+    for (frmPic* w : PictureWindows()) delete w;
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    core::ResetJobControl();
+  }
+  static QRgb Committed(frmPic* w, int x, int yFromTop) {
+    RGBQUAD q{};
+    FreeImage_GetPixelColor(w->dib.get(), unsigned(x), unsigned(FreeImage_GetHeight(w->dib.get()) - 1 - yFromTop),
+                            &q);
+    return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
+  }
+
+  std::vector<QString> messages;
+  int legends = 0;
+  core::MessageSink oldSink_;
+};
+
+TEST_F(MapPicture, OnePixelPerCellWithTheMapFrameAndTheNorthWestOnTopLeft) {
+  EXPECT_TRUE(DrawMapPicture(nullptr));
+  frmPic* w = CurrentPicture();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->dib);
+  EXPECT_EQ(FreeImage_GetWidth(w->dib.get()), 400u);
+  EXPECT_EQ(FreeImage_GetHeight(w->dib.get()), 300u);
+  EXPECT_EQ(w->Pictype, 1);
+  EXPECT_EQ(w->lon1, 9.0f);
+  EXPECT_EQ(w->lon4, 9.0f);
+  EXPECT_EQ(w->lat1, 47.6f);
+  EXPECT_EQ(w->lat2, 47.6f);
+  EXPECT_EQ(w->Source, QStringLiteral("/maps/alps.map"));
+  EXPECT_EQ(w->Mapmode, 3);
+  EXPECT_TRUE(w->PicIsNew);
+  EXPECT_EQ(Committed(w, 0, 0), qRgb(255, 255, 255));  // raised north-west corner
+  EXPECT_EQ(Committed(w, 399, 299), qRgb(0, 0, 0));
+  EXPECT_EQ(w->Picture1->Image().pixel(0, 0), qRgb(255, 255, 255));
+  EXPECT_TRUE(w->Picture1->isEnabled());
+  EXPECT_FALSE(MapDrawingState().NewPictureMode);  // cleared at the end
+  EXPECT_EQ(legends, 0);                             // legends only in mode 5
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(MapPicture, AGivenPictureWindowIsReusedUnlessANewPictureIsAsked) {
+  frmPic* given = OpenEmptyPicture(QString(), false);
+  EXPECT_TRUE(DrawMapPicture(given));
+  EXPECT_EQ(CurrentPicture(), given);
+  EXPECT_EQ(PictureWindows().size(), 1u);
+  MapDrawingState().NewPictureMode = true;
+  EXPECT_TRUE(DrawMapPicture(given));
+  EXPECT_NE(CurrentPicture(), given);
+  EXPECT_EQ(PictureWindows().size(), 2u);
+}
+
+TEST_F(MapPicture, WhiteModeNeedsNoLibrary) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QStringLiteral("/nonexistent/libzvwdlx32.so"));
+  terrain::TerrainState().MapRecord.Mapmode = 6;
+  terrain::TerrainState().MapRecord.c1 = kZvContour100m;
+  EXPECT_TRUE(DrawMapPicture(nullptr));
+  frmPic* w = CurrentPicture();
+  ASSERT_TRUE(w && w->dib);
+  EXPECT_EQ(FreeImage_GetWidth(w->dib.get()), 400u);
+  EXPECT_EQ(Committed(w, 10, 10), qRgb(255, 255, 255));
+  EXPECT_EQ(Committed(w, 399, 0), qRgb(255, 255, 255));
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(MapPicture, ALibraryThatWritesNothingIsNamedInAMessage) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QStringLiteral("/nonexistent/libzvwdlx32.so"));
+  EXPECT_FALSE(DrawMapPicture(nullptr));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
+  frmPic* w = CurrentPicture();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->dib);
+  EXPECT_EQ(w->Pictype, 1);
+  EXPECT_EQ(w->lat1, 47.6f);
+}
+
+TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
+  StoppingUi ui;
+  ui.stop = true;
+  core::SetJobUi(&ui);
+  terrain::TerrainState().MapRecord.Mapmode = 5;
+  EXPECT_FALSE(DrawMapPicture(nullptr));
+  frmPic* w = CurrentPicture();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->dib);  // no bitmap was written
+  EXPECT_EQ(legends, 0);
+  EXPECT_EQ(w->Pictype, 1);
+  EXPECT_EQ(w->lon1, 9.0f);
+  EXPECT_EQ(w->lat3, 47.3f);
+  EXPECT_TRUE(messages.empty());  // a stop is no failure
+  EXPECT_TRUE(w->Picture1->isEnabled());
+}
+
+TEST_F(MapPicture, RainbowModeDrawsTheLegend) {
+  terrain::TerrainState().MapRecord.Mapmode = 5;
+  EXPECT_TRUE(DrawMapPicture(nullptr));
+  EXPECT_EQ(legends, 1);
+  core::ProgramSettings().StratLegend = 0;
+  EXPECT_TRUE(DrawMapPicture(nullptr));
+  EXPECT_EQ(legends, 1);
+}
+
+TEST_F(MapPicture, TheExtractionReusesTheWindowNamedByThePictureFile) {
+  DrawExtractedMapPicture(QStringLiteral("/maps/alps.bmp"));
+  ASSERT_EQ(PictureWindows().size(), 1u);
+  frmPic* first = PictureWindows()[0];
+  EXPECT_EQ(first->Caption(), QStringLiteral("..\\alps.bmp"));
+  EXPECT_TRUE(first->dib);
+  DrawExtractedMapPicture(QStringLiteral("/other/ALPS.bmp"));
+  EXPECT_EQ(PictureWindows().size(), 1u);
+  DrawExtractedMapPicture(QStringLiteral("/maps/lake.bmp"));
+  EXPECT_EQ(PictureWindows().size(), 2u);
+}
+
+TEST(MapBitmap, RecordAndColoursCrossToTheLibraryMemberByMember) {
+  terrain::MapRecord m;
+  m.CentreLongitude = 9.5f;
+  m.Mapmode = 5;
+  m.c1 = 6;
+  m.adjust = 4;
+  m.hmoy = 512.5f;
+  m.Reserved2 = 'x';
+  const ZvMapRecord lib = ToLibraryRecord(m);
+  EXPECT_EQ(lib.CentreLongitude, 9.5f);
+  EXPECT_EQ(lib.Mapmode, 5);
+  EXPECT_EQ(lib.c1, 6);
+  EXPECT_EQ(lib.adjust, 4);
+  EXPECT_EQ(lib.hmoy, 512.5f);
+  EXPECT_EQ(lib.Reserved2, 'x');
+  terrain::MapRecord back;
+  FromLibraryRecord(lib, back);
+  EXPECT_EQ(back.hmoy, 512.5f);
+  EXPECT_EQ(back.Reserved2, 'x');
+
+  std::array<uint32_t, 12> colours{};
+  colours[3] = 0x00C08040;  // blue C0, green 80, red 40
+  const ColourComponents c = SplitColours(colours);
+  EXPECT_EQ(c.red[3], 0x40);
+  EXPECT_EQ(c.green[3], 0x80);
+  EXPECT_EQ(c.blue[3], 0xC0);
+}
+
+}  // namespace
+}  // namespace pictures

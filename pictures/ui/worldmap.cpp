@@ -1,0 +1,93 @@
+#include "pictures/ui/worldmap.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+
+namespace pictures {
+namespace {
+
+QImage BuiltInWorldMap() { return QImage(QStringLiteral(":/pictures/worldmap.png")); }
+
+}  // namespace
+
+QString WorldMapFile() {
+  const QDir program(core::ProgramFolder());
+  for (const char* name : {"wmap.bmp", "wmap.jpg"}) {
+    const QString path = program.filePath(QString::fromLatin1(name));
+    if (QFile::exists(path)) return path;
+  }
+  return QString();
+}
+
+frmPic* FindWorldMapWindow() {
+  const QString title = core::TextState().WorldMapName;
+  for (frmPic* window : PictureWindows())
+    if (window->Caption() == title) return window;
+  return nullptr;
+}
+
+void ShowWorldMap(bool swap) {
+  const QString title = core::TextState().WorldMapName;
+  int16_t& mode = core::ProgramSettings().WmapMode;
+  PictureWindowServicesRecord& services = PictureWindowServices();
+  if (frmPic* open = FindWorldMapWindow()) {
+    if (!swap) {
+      if (open->WindowState() == 1) open->SetWindowState(0);
+      open->Frame()->show();
+      open->Frame()->setFocus();
+      open->setFocus();
+      return;
+    }
+    // The other world map replaces this one.
+    open->Frame()->close();
+    if (open->Frame() != open) open->close();
+  }
+  if (swap) mode = mode == 2 ? 1 : 2;
+  const QString file = WorldMapFile();
+  if (services.SetCommandEnabled) services.SetCommandEnabled(QStringLiteral("mnuSwapWmap"), !file.isEmpty());
+  if (file.isEmpty()) mode = 1;
+
+  frmPic* window = nullptr;
+  if (mode == 1) {
+    window = OpenEmptyPicture(QString(), false);
+    if (window) {
+      window->filename = title;
+      window->SetCaption(title);
+      window->Source = title;
+      window->lon1 = -180;
+      window->lat1 = 90;
+      window->lon2 = 180;
+      window->lat2 = 90;
+      window->lon3 = 180;
+      window->lat3 = -90;
+      window->lon4 = -180;
+      window->lat4 = -90;
+      window->Pictype = 1;
+      window->Picture1->SetAutoSize(true);
+      window->Picture1->SetPicture(BuiltInWorldMap());
+      window->Picture1->SetAutoSize(false);
+      window->PicSet();
+      window->Picture1->SetPicture(QImage());
+      window->PicCls();
+      mode = 1;
+    }
+  } else {
+    window = OpenPictureFile(file, 0);
+    if (window) window->SetCaption(title);
+  }
+  if (services.SetCursorPosition && services.CursorPosition) {
+    float longitude = 0, latitude = 0;
+    services.CursorPosition(longitude, latitude);
+    services.SetCursorPosition(longitude, latitude, false);
+  }
+}
+
+}  // namespace pictures
