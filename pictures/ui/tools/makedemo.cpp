@@ -21,6 +21,7 @@
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/windowservices.h"
 #include "terrain/extract/extract.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainservices.h"
 #include "terrain/terrainstate.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(QDir(a[1]).filePath(QStringLiteral("libzvwdlx32.so")));
   core::LoadLanguage();
   core::ResolveProgramWords();
-  core::ProgramSettings().SRTMinternet = 2;  // local tiles only
+  terrain::InternetSettings().SRTMinternet = 2;  // local tiles only
   terrain::TerrainServices().RebuildColorThresholds = [] { pictures::RebuildColorThresholds(); };
   terrain::ExtractionHooksRecord().DrawMapPicture = pictures::DrawExtractedMapPicture;
 
