@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/makerlib.h"
+#include "terrain/libraryrecords.h"
 
 namespace pictures {
 
@@ -15,45 +16,9 @@ MapDrawingStateRecord& MapDrawingState() {
 
 void ResetMapDrawingState() { MapDrawingState() = MapDrawingStateRecord(); }
 
-ZvMapRecord ToLibraryRecord(const terrain::MapRecord& m) {
-  ZvMapRecord lib{};
-  lib.CentreLongitude = m.CentreLongitude;
-  lib.CentreLatitude = m.CentreLatitude;
-  lib.SizeKm = m.SizeKm;
-  lib.Mapmode = m.Mapmode;
-  lib.con = m.con;
-  lib.bri = m.bri;
-  lib.minx = m.minx;
-  lib.maxx = m.maxx;
-  lib.light = m.light;
-  lib.c1 = m.c1;
-  lib.adjust = m.adjust;
-  lib.hmin = m.hmin;
-  lib.hmax = m.hmax;
-  lib.hmoy = m.hmoy;
-  lib.Reserved1 = m.Reserved1;
-  lib.Reserved2 = m.Reserved2;
-  return lib;
-}
+ZvMapRecord ToLibraryRecord(const terrain::MapRecord& m) { return terrain::ToLibraryMapRecord(m); }
 
-void FromLibraryRecord(const ZvMapRecord& lib, terrain::MapRecord& m) {
-  m.CentreLongitude = lib.CentreLongitude;
-  m.CentreLatitude = lib.CentreLatitude;
-  m.SizeKm = lib.SizeKm;
-  m.Mapmode = lib.Mapmode;
-  m.con = lib.con;
-  m.bri = lib.bri;
-  m.minx = lib.minx;
-  m.maxx = lib.maxx;
-  m.light = lib.light;
-  m.c1 = lib.c1;
-  m.adjust = lib.adjust;
-  m.hmin = lib.hmin;
-  m.hmax = lib.hmax;
-  m.hmoy = lib.hmoy;
-  m.Reserved1 = lib.Reserved1;
-  m.Reserved2 = lib.Reserved2;
-}
+void FromLibraryRecord(const ZvMapRecord& lib, terrain::MapRecord& m) { m = terrain::FromLibraryMapRecord(lib); }
 
 ColourComponents SplitColours(const std::array<uint32_t, 12>& colours) {
   ColourComponents c;
