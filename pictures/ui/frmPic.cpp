@@ -17,6 +17,7 @@
 
 #include "core/paths.h"
 #include "core/jobs.h"
+#include "core/ports.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -151,7 +152,7 @@ void frmPic::Form_Load() {
     label->hide();
     Label4.push_back(label);
   }
-  const int32_t units = core::JobSizes().UnitLastIndex ? core::JobSizes().UnitLastIndex() : 0;
+  const int32_t units = core::CorePorts().UnitLastIndex();
   for (int32_t i = int32_t(Image1.size()); i <= units; ++i) {
     auto* icon = new QLabel(Picture1);
     icon->setObjectName(QStringLiteral("Image1"));

@@ -23,7 +23,7 @@
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/mapfile.h"
-#include "terrain/terrainservices.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 int main(int argc, char** argv) {
@@ -39,8 +39,8 @@ int main(int argc, char** argv) {
   core::LoadLanguage();
   core::ResolveProgramWords();
   terrain::InternetSettings().SRTMinternet = 2;  // local tiles only
-  terrain::TerrainServices().RebuildColorThresholds = [] { pictures::RebuildColorThresholds(); };
-  terrain::ExtractionHooksRecord().DrawMapPicture = pictures::DrawExtractedMapPicture;
+  terrain::TerrainPorts().RebuildColorThresholds = [] { pictures::RebuildColorThresholds(); };
+  terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
 
   const QString stem = a[3];
   terrain::TerrainStateRecord& t = terrain::TerrainState();
