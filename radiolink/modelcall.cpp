@@ -77,7 +77,7 @@ double CallPropagationModelOn(::ModelRecord& record, const ModelArrays& arrays, 
   }
 
   if (failed) {
-    core::ShowMessage(ModelFailureMessage(), core::vbExclamation);
+    if (inputs.showFailureMessage) core::ShowMessage(ModelFailureMessage(), core::vbExclamation);
     record.PathLoss = kModelFailureLossDb;
   }
   // 4. The margin of the weaker direction.

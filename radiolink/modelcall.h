@@ -29,6 +29,7 @@ struct ModelCallInputs {
   double netExtraLossPercent = 0;      // the net's urban or forest share of the path, %
   double allowedLossAB = 0;            // largest loss each direction stands, dB
   double allowedLossBA = 0;
+  bool showFailureMessage = true;      // false: the caller tells the user once
 };
 
 // The model's entry point in the maker's library, looked up by name at the

@@ -60,8 +60,7 @@ void ComputeMapCorners(MapRecord& map) {
 
 namespace {
 
-void ClearUnitProfile(double azimuth, double backAzimuth) {
-  ProfileStateRecord& p = ProfileState();
+void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth) {
   p.ProfileMinElevation = 0;
   p.ProfileMaxHeight = 0;
   p.ProfileLengthKm = 0;
@@ -76,9 +75,13 @@ void ClearUnitProfile(double azimuth, double backAzimuth) {
 
 int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB, float latitudeB, double azimuth,
                             double backAzimuth) {
+  return BuildProfileBetweenInto(ProfileState(), longitudeA, latitudeA, longitudeB, latitudeB, azimuth, backAzimuth);
+}
+
+int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float latitudeA, float longitudeB,
+                                float latitudeB, double azimuth, double backAzimuth) {
   const TerrainStateRecord& s = TerrainState();
-  ProfileStateRecord& p = ProfileState();
-  ClearUnitProfile(azimuth, backAzimuth);
+  ClearUnitProfile(p, azimuth, backAzimuth);
   int16_t n = 0;
 
   const int32_t lastX = s.ElevationGrid.LastX();
@@ -132,7 +135,9 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
   return n;
 }
 
-int16_t BuildUnitProfile(int16_t a, int16_t b) {
+int16_t BuildUnitProfile(int16_t a, int16_t b) { return BuildUnitProfileInto(ProfileState(), a, b); }
+
+int16_t BuildUnitProfileInto(ProfileStateRecord& p, int16_t a, int16_t b) {
   const Ports& services = TerrainPorts();
   double azimuth = -1, backAzimuth = -1;
   if (services.ComputeUnitBearings) services.ComputeUnitBearings(a, b, &azimuth, &backAzimuth);
@@ -141,10 +146,10 @@ int16_t BuildUnitProfile(int16_t a, int16_t b) {
                      services.UnitPosition(b, &lonB, &latB);
   if (!known) {
     // No such units: no profile, the bearings are still set.
-    ClearUnitProfile(azimuth, backAzimuth);
+    ClearUnitProfile(p, azimuth, backAzimuth);
     return 0;
   }
-  return BuildProfileBetween(lonA, latA, lonB, latB, azimuth, backAzimuth);
+  return BuildProfileBetweenInto(p, lonA, latA, lonB, latB, azimuth, backAzimuth);
 }
 
 void KeepCursorCell(float longitude, float latitude, int32_t& cellX, int32_t& cellY) {

@@ -42,4 +42,13 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
 // The profile from unit a to unit b of the network.
 int16_t BuildUnitProfile(int16_t a, int16_t b);
 
+// The same two into a caller's profile record instead of the program-wide
+// one. They only read the terrain state and the network through the
+// services, so workers of one computation may call them at once, each with
+// its own record.
+struct ProfileStateRecord;
+int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, float latitudeA, float longitudeB,
+                                float latitudeB, double azimuth, double backAzimuth);
+int16_t BuildUnitProfileInto(ProfileStateRecord& profile, int16_t a, int16_t b);
+
 }  // namespace terrain

@@ -1,0 +1,492 @@
+#include "radiolink/linkstatus.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "radiolink/modelcall.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/pathprofile.h"
+#include "terrain/profilestate.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+
+namespace radiolink {
+
+namespace {
+
+constexpr int16_t kLinkJobKind = 20;
+// "not enough memory for the link status of this network"
+constexpr char16_t kCubeMemoryHex[] =
+    u"062D0627064106380647002006A9062706410649002006280631062706CC002006480636063906CC062A0020062A06450627064500200627063106AA0628062706370627062A0020064706270020064606CC0633062A";
+
+uint8_t Topology(const network::NetRecord& n) { return static_cast<uint8_t>(n.TopologyFlags & 0xFF); }
+bool Visible(const network::NetRecord& n) { return n.TopologyFlags > 255; }
+bool Enabled(const network::UnitRecord& u) { return (u.Flags & 1) != 0; }
+
+// What a pass reads of every (net, unit): its budget values, once, on the
+// window thread, so workers never call back into the network.
+struct EndTable {
+  int16_t nets = 0;
+  std::vector<LinkEndValues> values;
+  std::vector<uint8_t> valid;
+  const LinkEndValues* Get(int16_t n, int16_t u) const {
+    const size_t i = static_cast<size_t>(u - 1) * nets + (n - 1);
+    return valid[i] ? &values[i] : nullptr;
+  }
+};
+
+EndTable BuildEndTable(const network::NetworkModel& model, int16_t mode) {
+  EndTable t;
+  t.nets = model.NetCount;
+  const size_t size = static_cast<size_t>(model.NetCount) * static_cast<size_t>(std::max<int16_t>(0, model.UnitCount));
+  t.values.assign(size, LinkEndValues{});
+  t.valid.assign(size, 0);
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    if (mode == 0 && !Visible(model.Nets[n])) continue;
+    for (int16_t u = 1; u <= model.UnitCount; ++u) {
+      if (!model.IsMember(n, u) || !Enabled(model.Units[u])) continue;
+      const size_t i = static_cast<size_t>(u - 1) * t.nets + (n - 1);
+      t.valid[i] = GetLinkEndValues(model, n, u, t.values[i]) ? 1 : 0;
+    }
+  }
+  return t;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The shared, read-only inputs of the direct pass.
+struct PassInputs {
+  const network::NetworkModel& model;
+  const LinkRunSettings& settings;
+  const EndTable& ends;
+  std::vector<int16_t> enabled;  // enabled units in increasing order
+  ModelArrays clutter;           // the land-cover clutter tables (read only)
+  std::function<double(int16_t, int16_t, int16_t)> elevationAngle;
+};
+
+// One worker's own profile, record, budget values and gain function, and
+// which pair it computed last.
+struct Worker {
+  terrain::ProfileStateRecord* profile = nullptr;
+  LinkStateRecord* link = nullptr;
+  AntennaGainFunction gain;
+  int64_t lastProfilePair = -1;  // ordinal of the last pair whose profile was built
+  int64_t lastModelPair = -1;    // ... and of the last pair that called the model
+};
+
+int64_t PairOrdinal(const network::NetworkModel& m, int16_t a, int16_t b) {
+  return static_cast<int64_t>(a) * (m.UnitCount + 1) + b;
+}
+
+// The direct links of the pair A < B in every net, into the pair's own cube
+// entries.
+void ComputePair(const PassInputs& in, Worker& w, LinkStatusCubeRecord& cube, int16_t a, int16_t b) {
+  const network::NetworkModel& model = in.model;
+  const LinkRunSettings& settings = in.settings;
+  bool profileBuilt = false;
+  int32_t d = 0;
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    const network::NetRecord& net = model.Nets[n];
+    if (settings.Mode == 0 && !Visible(net)) continue;
+    if (!model.IsMember(n, a) || !model.IsMember(n, b)) continue;
+    if (!PairLinkedInNet(model, n, a, b, settings.SlaveAntennaRule)) continue;
+    const LinkEndValues* endA = in.ends.Get(n, a);
+    const LinkEndValues* endB = in.ends.Get(n, b);
+    if (!endA || !endB) continue;
+
+    if (!profileBuilt) {
+      terrain::ProfileStateRecord& p = *w.profile;
+      const network::UnitRecord& ua = model.Units[a];
+      const network::UnitRecord& ub = model.Units[b];
+      if (settings.DirectElevationSource != 0) {
+        // Profiles from the elevation files: on the window thread only, into
+        // the program-wide arrays (w.profile is then that record).
+        terrain::ProfileRequest r;
+        r.Lat1 = ua.Latitude;
+        r.Lon1 = ua.Longitude;
+        r.Height1 = ua.Elevation + endA->AntennaHeightM;
+        r.Lat2 = ub.Latitude;
+        r.Lon2 = ub.Longitude;
+        r.Height2 = ub.Elevation + endB->AntennaHeightM;
+        d = terrain::BuildPathProfile(r) ? core::RoundHalfEven(p.ElevationProfile[1]) : 0;
+      } else {
+        d = terrain::BuildUnitProfileInto(p, a, b);
+      }
+      // The units' own ground elevations replace the sampled end points.
+      p.ElevationProfile[3] = ua.Elevation;
+      const int32_t last = core::RoundHalfEven(p.ElevationProfile[1]) + 3;
+      if (last >= 0 && last < kProfileArraySize) p.ElevationProfile[static_cast<size_t>(last)] = ub.Elevation;
+      w.link->LinkAzimuthAB = p.ProfileAzimuth;
+      w.link->LinkAzimuthBA = p.ProfileBackAzimuth;
+      w.lastProfilePair = PairOrdinal(model, a, b);
+      profileBuilt = true;
+    }
+    if (d <= 0) break;
+
+    const double elevationAB = in.elevationAngle ? in.elevationAngle(n, a, b) : 0.0;
+    const double elevationBA = in.elevationAngle ? in.elevationAngle(n, b, a) : 0.0;
+    const double extra = static_cast<size_t>(n) < settings.NetExtraLossPercent.size()
+                             ? settings.NetExtraLossPercent[static_cast<size_t>(n)]
+                             : 0.0;
+    SetupLinkModelOn(*w.link, n, a, b, *endA, *endB, elevationAB, elevationBA, w.gain, net, extra,
+                     settings.UseLandCover);
+    ModelArrays arrays = in.clutter;
+    arrays.elevationProfile = w.profile->ElevationProfile.data();
+    arrays.pointLoss = w.profile->ProfileModelOutput.data();
+    arrays.landCover = w.profile->ProfileLandCover.data();
+    ModelCallInputs call;
+    call.endPointOnly = 1;
+    call.fixedElevationThreshold = settings.FixedElevationThreshold;
+    call.netExtraLossPercent = extra;
+    call.allowedLossAB = w.link->AllowedLossAB;
+    call.allowedLossBA = w.link->AllowedLossBA;
+    call.showFailureMessage = false;  // told once per run
+    const int32_t m = core::RoundHalfEven(CallPropagationModelOn(w.link->ModelRecord, arrays, call,
+                                                                 settings.ModelEntry));
+    cube(n, b, a) = static_cast<uint8_t>(std::clamp(m + 50, 1, 99));
+    if (m >= 0) cube(n, a, b) = 50;
+    w.lastModelPair = PairOrdinal(model, a, b);
+  }
+}
+
+// The pairs of a row A: every enabled B after A.
+template <typename Each>
+bool ForRow(const PassInputs& in, size_t rowIndex, Each&& each) {
+  const int16_t a = in.enabled[rowIndex];
+  for (size_t k = rowIndex + 1; k < in.enabled.size(); ++k)
+    if (!each(a, in.enabled[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool LinkStatusCubeRecord::Reset(int16_t nets, int16_t units) {
+  nets_ = 0;
+  units_ = 0;
+  cells_.clear();
+  cells_.shrink_to_fit();
+  const int16_t n = std::max<int16_t>(0, nets);
+  const int16_t u = std::max<int16_t>(0, units);
+  try {
+    cells_.assign(std::max<size_t>(1, static_cast<size_t>(n) * u * u), 0);
+  } catch (const std::bad_alloc&) {
+    cells_ = std::vector<uint8_t>(1);
+    return false;
+  }
+  nets_ = n;
+  units_ = u;
+  return true;
+}
+
+void LinkStatusCubeRecord::Shrink() {
+  nets_ = 0;
+  units_ = 0;
+  std::vector<uint8_t>(1).swap(cells_);
+}
+
+LinkStatusCubeRecord& LinkStatusCube() {
+  static LinkStatusCubeRecord cube;
+  return cube;
+}
+
+bool PairLinkedInNet(const network::NetworkModel& model, int16_t net, int16_t a, int16_t b, bool slaveRule) {
+  const int rA = model.NetMembership.Get(net, a) & 0x7F;
+  const int rB = model.NetMembership.Get(net, b) & 0x7F;
+  if (Topology(model.Nets[net]) == 1 && slaveRule) {
+    // A slave aimed at the other unit through an antenna pattern.
+    auto aimedSlave = [&](int16_t unit, int16_t other, int role) {
+      const int16_t system = model.UnitSystemIndex.Get(net, unit);
+      const bool pattern = model.IsSystem(system) && !model.SystemAntennaType[system].trimmed().isEmpty();
+      const int16_t code = model.AntennaAzimuthCode.Get(net, unit);
+      return pattern && code > 10000 && code - 10000 == other && role == 1;
+    };
+    return aimedSlave(a, b, rA) || aimedSlave(b, a, rB);
+  }
+  return !(rA == 1 && rB == 1);
+}
+
+void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
+                    int hopLimit) {
+  std::vector<int16_t> members;
+  std::vector<uint8_t> roles;
+  for (int16_t u = 1; u <= model.UnitCount; ++u) {
+    if (!model.IsMember(net, u) || !Enabled(model.Units[u])) continue;
+    members.push_back(u);
+    roles.push_back(model.NetMembership.Get(net, u) & 0x7F);
+  }
+  const size_t count = members.size();
+  if (count < 3 || hopLimit > 40) return;
+  std::vector<uint8_t> distance(count);
+  for (int j = 1; j <= hopLimit; ++j) {
+    bool changed = false;
+    const int v = 50 - j;
+    for (size_t k = 0; k < count; ++k) {
+      if (roles[k] != relayRole) continue;
+      std::fill(distance.begin(), distance.end(), 0);
+      for (size_t h = 0; h < count; ++h) {
+        if (h == k) continue;
+        const int16_t lo = std::min(members[h], members[k]);
+        const int16_t hi = std::max(members[h], members[k]);
+        const int c = cube(net, lo, hi);
+        // Only values above V take part: those written in this pass do not.
+        if (c > v) distance[h] = static_cast<uint8_t>(c - 1);
+      }
+      for (size_t l = 0; l + 1 < count; ++l) {
+        for (size_t p = l + 1; p < count; ++p) {
+          uint8_t& entry = cube(net, members[l], members[p]);
+          if (98 - distance[l] - distance[p] < j && entry < v) {
+            entry = static_cast<uint8_t>(v);
+            changed = true;
+          }
+        }
+      }
+    }
+    if (!changed) break;
+  }
+}
+
+LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& model,
+                                const LinkRunSettings& settings, const LinkRunHooks& hooks) {
+  LinkRunResult result;
+  const UnitRadioSources& sources = UnitRadioValues();
+  if (sources.PreparePatterns) sources.PreparePatterns();
+  const EndTable ends = BuildEndTable(model, settings.Mode);
+
+  PassInputs in{model, settings, ends, {}, {}, sources.ElevationAngle};
+  for (int16_t u = 1; u <= model.UnitCount; ++u)
+    if (Enabled(model.Units[u])) in.enabled.push_back(u);
+  const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
+  in.clutter.clutterHeights = table.ClutterHeights.data();
+  in.clutter.clutterDensities = table.ClutterDensities.data();
+
+  if (!settings.ModelEntry && hooks.ModelMissing && !in.enabled.empty()) hooks.ModelMissing();
+
+  const size_t rows = in.enabled.empty() ? 0 : in.enabled.size() - 1;
+  int threads = std::max(1, settings.Threads);
+  if (settings.DirectElevationSource != 0 || (sources.AntennaGain && !sources.WorkerAntennaGain)) threads = 1;
+  threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), std::max<size_t>(1, rows)));
+
+  auto progressDue = [&, last = Clock::now()]() mutable {
+    const auto now = Clock::now();
+    if (std::chrono::duration<double>(now - last).count() <= settings.ProgressIntervalSeconds) return false;
+    last = now;
+    return true;
+  };
+  auto progress = [&](int32_t pairs) { return hooks.Progress ? hooks.Progress(pairs) : true; };
+
+  terrain::ProfileStateRecord& sharedProfile = terrain::ProfileState();
+  LinkStateRecord& sharedLink = LinkState();
+
+  if (threads == 1) {
+    // On the window thread, on the program-wide arrays: they hold the last
+    // pair's values at the end without further ado.
+    Worker w;
+    w.profile = &sharedProfile;
+    w.link = &sharedLink;
+    w.gain = sources.AntennaGain;
+    for (size_t row = 0; row < rows && !result.Stopped; ++row) {
+      ForRow(in, row, [&](int16_t a, int16_t b) {
+        ComputePair(in, w, cube, a, b);
+        ++result.PairsDone;
+        if (progressDue() && !progress(result.PairsDone)) result.Stopped = true;
+        return !result.Stopped;
+      });
+    }
+  } else {
+    std::atomic<size_t> nextRow{0};
+    std::atomic<int32_t> pairsDone{0};
+    std::atomic<bool> cancel{false};
+    std::atomic<int> running{threads};
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::vector<Worker> workers(static_cast<size_t>(threads));
+    std::vector<std::unique_ptr<terrain::ProfileStateRecord>> profiles;
+    std::vector<std::unique_ptr<LinkStateRecord>> links;
+    for (Worker& w : workers) {
+      profiles.push_back(std::make_unique<terrain::ProfileStateRecord>());
+      links.push_back(std::make_unique<LinkStateRecord>(sharedLink));
+      w.profile = profiles.back().get();
+      w.link = links.back().get();
+      w.gain = sources.WorkerAntennaGain ? sources.WorkerAntennaGain() : AntennaGainFunction{};
+    }
+    std::vector<std::thread> pool;
+    for (Worker& w : workers) {
+      pool.emplace_back([&, worker = &w] {
+        for (size_t row; !cancel.load(std::memory_order_relaxed) && (row = nextRow.fetch_add(1)) < rows;) {
+          ForRow(in, row, [&](int16_t a, int16_t b) {
+            if (cancel.load(std::memory_order_relaxed)) return false;
+            ComputePair(in, *worker, cube, a, b);
+            pairsDone.fetch_add(1, std::memory_order_relaxed);
+            return true;
+          });
+        }
+        std::lock_guard<std::mutex> lock(mutex);
+        if (--running == 0) finished.notify_all();
+      });
+    }
+    // The window thread reports progress and lets events through meanwhile.
+    {
+      std::unique_lock<std::mutex> lock(mutex);
+      while (running > 0) {
+        finished.wait_for(lock, std::chrono::milliseconds(20));
+        if (running > 0 && !cancel && progressDue()) {
+          lock.unlock();
+          if (!progress(pairsDone.load())) cancel = true;
+          lock.lock();
+        }
+      }
+    }
+    for (std::thread& t : pool) t.join();
+    result.PairsDone = pairsDone.load();
+    result.Stopped = cancel.load();
+
+    // The program-wide profile, record and budget values as one thread
+    // leaves them: the last pair that called the model, then a later pair
+    // whose profile was built without a model call. Computing a pair again
+    // gives the same values, so this is exact.
+    int64_t lastModel = -1, lastProfile = -1;
+    for (const Worker& w : workers) {
+      lastModel = std::max(lastModel, w.lastModelPair);
+      lastProfile = std::max(lastProfile, w.lastProfilePair);
+    }
+    Worker shared;
+    shared.profile = &sharedProfile;
+    shared.link = &sharedLink;
+    shared.gain = sources.AntennaGain;
+    auto redo = [&](int64_t ordinal) {
+      const auto a = static_cast<int16_t>(ordinal / (model.UnitCount + 1));
+      const auto b = static_cast<int16_t>(ordinal % (model.UnitCount + 1));
+      ComputePair(in, shared, cube, a, b);
+    };
+    if (lastModel >= 0) redo(lastModel);
+    if (lastProfile > lastModel) redo(lastProfile);
+  }
+
+  progress(result.PairsDone);
+  if (result.Stopped) return result;
+
+  // Relays, net by net, on this thread.
+  int relayRole = 0, hopLimit = 0;
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    if (hooks.NextRelayNet && !hooks.NextRelayNet()) {
+      result.Stopped = true;
+      return result;
+    }
+    const network::NetRecord& net = model.Nets[n];
+    if (settings.Mode == 0 && !Visible(net)) continue;
+    switch (Topology(net)) {
+      case 0: relayRole = 2; hopLimit = 1; break;
+      case 1: continue;
+      case 2: relayRole = 0; hopLimit = net.MaxRelays; break;
+      default: break;
+    }
+    RelayPassOfNet(cube, model, n, relayRole, hopLimit);
+  }
+  return result;
+}
+
+int LinkWorkerThreads() {
+  const UnitRadioSources& sources = UnitRadioValues();
+  if (terrain::TerrainState().DirectElevationSource != 0) return 1;
+  if (sources.AntennaGain && !sources.WorkerAntennaGain) return 1;
+  return std::max(1u, std::thread::hardware_concurrency());
+}
+
+bool ComputeAllLinks(int16_t& mode) {
+  const network::NetworkStateRecord& model = network::NetworkState();
+  core::BeginJob(kLinkJobKind);
+  const double u = model.UnitCount;
+  core::JobControl().ProgressMaximum = static_cast<float>((u - 1) * u * 0.5 * (mode == 0 ? 2 : 1));
+
+  LinkStatusCubeRecord& cube = LinkStatusCube();
+  if (!cube.Reset(model.NetCount, model.UnitCount)) {
+    core::ShowMessage(core::ResolveText(QStringView(kCubeMemoryHex)), core::vbExclamation);
+    return false;
+  }
+
+  LinkRunSettings settings;
+  settings.Mode = mode;
+  settings.SlaveAntennaRule = core::ProgramSettings().SlaveAntennaRule != 0;
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  settings.UseLandCover = t.UseLandCover != 0;
+  settings.DirectElevationSource = t.DirectElevationSource;
+  settings.FixedElevationThreshold = core::StartupState().FixedElevationThreshold;
+  settings.ModelEntry = ResolveModelEntry();
+  settings.Threads = LinkWorkerThreads();
+  settings.NetExtraLossPercent.assign(static_cast<size_t>(model.NetCount) + 1, 0.0);
+  for (int16_t n = 1; n <= model.NetCount; ++n) settings.NetExtraLossPercent[n] = NetExtraLossPercent(n);
+
+  LinkRunHooks hooks;
+  hooks.Progress = [](int32_t pairs) {
+    core::SetProgress(static_cast<float>(pairs));
+    core::CurrentJobUi().PumpEvents();
+    return core::JobState() != 0;
+  };
+  hooks.NextRelayNet = [] {
+    core::CurrentJobUi().PumpEvents();
+    return core::JobState() != 0;
+  };
+  hooks.ModelMissing = [] { core::ShowMessage(ModelFailureMessage(), core::vbExclamation); };
+  ComputeAllLinksOn(cube, model, settings, hooks);
+  return true;
+}
+
+namespace {
+const LinkLineStyle kStyles[7] = {
+    {false, 0, 0, 0, 0},
+    {false, 0x0000FF, 0x0000C8, 2, 3},  // q <= T1 - 4: solid red
+    {true, 0x0000FF, 0x00003C, 1, 3},   // just below T1, or no relay path: dotted red
+    {true, 0x00FFFF, 0x003C50, 1, 3},   // T1 <= q < T2: dotted yellow
+    {true, 0x00FF00, 0x003C00, 1, 3},   // T2 .. T2 + 2, or two or more relays: dotted green
+    {false, 0x00FF00, 0x003C00, 1, 3},  // T2 + 3 .. T2 + 5, or one relay: solid green
+    {false, 0x00FF00, 0x003C00, 2, 4},  // T2 + 6 and above, or direct in a relay net
+};
+}  // namespace
+
+const LinkLineStyle& LinkLineStyleOf(int lineClass) { return kStyles[std::clamp(lineClass, 0, 6)]; }
+
+int LinkClassInNet(uint8_t q, uint8_t r, int16_t topologyFlags, int16_t maxRelays,
+                   const std::array<uint8_t, 4>& styleBytes) {
+  const bool red = (styleBytes[1] & 0x80) != 0;
+  const bool yellow = (styleBytes[2] & 0x80) != 0;
+  const bool green = (styleBytes[3] & 0x80) != 0;
+  if ((topologyFlags & 0xFF) == 2 && maxRelays > 0) {
+    if (r > 0) return green ? std::max(4, r - 44) : 0;
+    return red ? 2 : 0;
+  }
+  const int t1 = styleBytes[1] & 0x7F;
+  const int t2 = styleBytes[2] & 0x7F;
+  if (q < t1) return red ? (q > t1 - 4 ? 2 : 1) : 0;
+  if (q < t2) return yellow ? 3 : 0;
+  return green ? std::max(4, std::min(6, (q - t2) / 3 + 4)) : 0;
+}
+
+int LinkLineClass(const LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t i, int16_t j,
+                  const std::array<uint8_t, 4>& styleBytes) {
+  int c = 0;
+  for (int16_t n = 1; n <= model.NetCount; ++n) {
+    const network::NetRecord& net = model.Nets[n];
+    if (net.TopologyFlags < 256) continue;
+    const uint8_t q = cube.Get(n, j, i);
+    if (q == 0) continue;
+    const int k = LinkClassInNet(q, cube.Get(n, i, j), net.TopologyFlags, net.MaxRelays, styleBytes);
+    c = c == 0 ? k : std::min(c, k);
+  }
+  return c;
+}
+
+}  // namespace radiolink

@@ -1,0 +1,122 @@
+#pragma once
+// The link status of every pair of units in every net (ComputeAllLinks):
+// a direct pass that builds one terrain profile per pair and calls the
+// propagation model for every net linking it, spread over worker threads
+// with a result identical to one thread's, then a relay pass per net.
+//
+// LinkStatusCube(n, B, A) for A < B is the quality, the rounded margin + 50
+// limited to 1..99 (0: not computed); LinkStatusCube(n, A, B) the
+// connectivity, 50 direct, 50 - j through j relays, 0 none.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "network/networkstate.h"
+#include "radiolink/linkbudget.h"
+#include "zvwdlx32/model.h"
+
+namespace radiolink {
+
+// Bytes indexed (net, unit, unit), 1-based, net index varying fastest.
+class LinkStatusCubeRecord {
+ public:
+  // Re-creates the cube with all entries 0. False, and an empty cube, when
+  // the memory cannot be had (2,000 units and 50 nets take 200 MB).
+  bool Reset(int16_t nets, int16_t units);
+  // Down to one element, as callers leave it when they no longer need it.
+  void Shrink();
+  int16_t Nets() const { return nets_; }
+  int16_t Units() const { return units_; }
+  bool Contains(int n, int a, int b) const {
+    return n >= 1 && a >= 1 && b >= 1 && n <= nets_ && a <= units_ && b <= units_;
+  }
+  uint8_t& operator()(int n, int a, int b) { return cells_[Offset(n, a, b)]; }
+  uint8_t operator()(int n, int a, int b) const { return cells_[Offset(n, a, b)]; }
+  // The entry, 0 outside the cube.
+  uint8_t Get(int n, int a, int b) const { return Contains(n, a, b) ? cells_[Offset(n, a, b)] : 0; }
+  const std::vector<uint8_t>& cells() const { return cells_; }
+
+ private:
+  size_t Offset(int n, int a, int b) const {
+    return static_cast<size_t>(n - 1) +
+           static_cast<size_t>(nets_) * (static_cast<size_t>(a - 1) + static_cast<size_t>(units_) * (b - 1));
+  }
+  int16_t nets_ = 0;
+  int16_t units_ = 0;
+  std::vector<uint8_t> cells_ = std::vector<uint8_t>(1);
+};
+
+LinkStatusCubeRecord& LinkStatusCube();
+
+// The role rule of a pair in a net: two units with role 1 are never linked;
+// in a star net under the slave rule a pair is linked only through a slave
+// whose antenna (a pattern) is aimed at the other unit.
+bool PairLinkedInNet(const network::NetworkModel& model, int16_t net, int16_t unitA, int16_t unitB, bool slaveRule);
+
+// Everything a run reads besides the network and the terrain state.
+struct LinkRunSettings {
+  int16_t Mode = 0;                   // 0: visible nets only
+  bool SlaveAntennaRule = false;      // setting SetSlave
+  bool UseLandCover = false;
+  int16_t DirectElevationSource = 0;  // setting SRTMuse; non-zero: profiles from the files, one thread
+  float FixedElevationThreshold = 0;
+  LRnewFunction ModelEntry = nullptr; // null: the model cannot be called
+  int Threads = 1;                    // worker threads of the direct pass
+  double ProgressIntervalSeconds = 0.5;
+  std::vector<double> NetExtraLossPercent;  // 1..N
+};
+
+// The window thread's side of a run, called at most every
+// ProgressIntervalSeconds during the direct pass and once per net of the
+// relay pass. Each returns false to stop the run.
+struct LinkRunHooks {
+  std::function<bool(int32_t pairsDone)> Progress;
+  std::function<bool()> NextRelayNet;
+  std::function<void()> ModelMissing;  // once, before the first pair
+};
+
+struct LinkRunResult {
+  int32_t PairsDone = 0;
+  bool Stopped = false;
+};
+
+// The two passes into cube (already reset to the network's counts), with the
+// program-wide profile, record and budget values left holding the last pair
+// computed, as a run on one thread leaves them.
+LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& model,
+                                const LinkRunSettings& settings, const LinkRunHooks& hooks);
+
+// The relay pass of one net (role and hop limit given), on cube.
+void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
+                    int hopLimit);
+
+// The long job: BeginJob(20), the progress maximum, the cube, the two
+// passes on every core the patterns allow. The caller ends the job.
+// Returns false when the cube could not be allocated (a message is shown).
+bool ComputeAllLinks(int16_t& mode);
+
+// Worker threads of the direct pass: all cores, or 1 while the pattern gain
+// or the elevation source cannot be read from several threads.
+int LinkWorkerThreads();
+
+// Line classes of the network drawing, 0 (no line) to 6.
+struct LinkLineStyle {
+  bool Dotted = false;
+  int32_t Color = 0;        // 0x00BBGGRR
+  int32_t ShadowColor = 0;
+  int Width = 1;
+  int ShadowWidth = 3;
+};
+const LinkLineStyle& LinkLineStyleOf(int lineClass);
+
+// The class one net gives a pair from its quality q (> 0), connectivity r,
+// the net's topology flags and relay limit, and the project's LinkStyleBytes.
+int LinkClassInNet(uint8_t q, uint8_t r, int16_t topologyFlags, int16_t maxRelays,
+                   const std::array<uint8_t, 4>& styleBytes);
+// The class of the pair i < j over the visible nets in index order: the
+// first non-zero class, lowered by later ones; a later net giving 0 resets it.
+int LinkLineClass(const LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t unitI,
+                  int16_t unitJ, const std::array<uint8_t, 4>& styleBytes);
+
+}  // namespace radiolink

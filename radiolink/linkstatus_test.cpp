@@ -1,0 +1,413 @@
+// Link status of all unit pairs: the direct pass with a stand-in model that
+// answers chosen margins, the role rules, the relay pass, stop and a missing
+// model; one thread against several on real terrain; the line class.
+#include "radiolink/linkstatus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "network/networkmodel.h"
+#include "radiolink/linktestnetwork.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/profilestate.h"
+#include "terrain/ports.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace radiolink {
+namespace {
+
+// The stand-in model: the antenna heights carry the unit indexes (see the
+// fixture), and the path loss is the one that leaves the pair's margin
+// against the allowed loss of 140 dB.
+constexpr double kAllowedLossDb = 140;
+struct StandIn {
+  std::map<std::pair<int, int>, double> margins;
+  std::multiset<std::pair<int, int>> calls;
+};
+StandIn& Model() {
+  static StandIn m;
+  return m;
+}
+void StandInModel(const double*, double*, const double*, const double*, const uint8_t*, ::ModelRecord* r) {
+  const std::pair<int, int> pair{static_cast<int>(r->AntennaHeightA), static_cast<int>(r->AntennaHeightB)};
+  Model().calls.insert(pair);
+  const auto it = Model().margins.find(pair);
+  r->PathLoss = kAllowedLossDb - (it == Model().margins.end() ? -30.0 : it->second);
+}
+
+class LinkStatusTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Model() = StandIn{};
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    terrain::TerrainPorts() = terrain::Ports{};
+    ResetLinkState();
+    terrain::TerrainStateRecord& s = terrain::TerrainState();
+    s.ElevationGrid.Resize(101, 101);
+    s.MapCorners.Lon = {0, 1, 1, 0};
+    s.MapCorners.Lat = {1, 1, 0, 0};
+    s.MapRecord.SizeKm = 100;
+    s.UseLandCover = 0;
+    previousSink_ = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages_ << p;
+      return core::vbOK;
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(previousSink_);
+    UnitRadioValues() = UnitRadioSources{};
+    terrain::TerrainPorts() = terrain::Ports{};
+  }
+
+  // units units in line across the map, one net of the given topology
+  // flags, every unit a member with the given roles; system 1 allows 140 dB.
+  void MakeNetwork(int16_t units, int16_t topologyFlags, std::vector<int> roles, int16_t systems = 1) {
+    network::AllocateNetworkArrays(model_, 1, units, systems);
+    model_.Nets[1].TopologyFlags = topologyFlags;
+    for (int16_t s = 1; s <= systems; ++s) {
+      model_.Systems[s].TxPower = 10;
+      model_.Systems[s].RxThreshold = -100;
+      model_.Systems[s].AntennaGain = 0;
+    }
+    for (int16_t u = 1; u <= units; ++u) {
+      model_.Units[u].Longitude = 0.1f * u;
+      model_.Units[u].Latitude = 0.5f;
+      model_.NetMembership(1, u) = static_cast<uint8_t>(0x80 | roles[u - 1]);
+    }
+    testing::BindUnitServices(model_);
+    UnitRadioValues().AntennaHeight = [](int16_t, int16_t u) { return static_cast<float>(u); };
+  }
+
+  LinkRunResult Run(int16_t mode = -1, bool slaveRule = false, LRnewFunction entry = StandInModel,
+                    LinkRunHooks hooks = {}) {
+    EXPECT_TRUE(cube_.Reset(model_.NetCount, model_.UnitCount));
+    LinkRunSettings settings;
+    settings.Mode = mode;
+    settings.SlaveAntennaRule = slaveRule;
+    settings.ModelEntry = entry;
+    settings.NetExtraLossPercent.assign(model_.NetCount + 1, 0.0);
+    return ComputeAllLinksOn(cube_, model_, settings, hooks);
+  }
+
+  network::NetworkModel model_;
+  LinkStatusCubeRecord cube_;
+  QStringList messages_;
+  core::MessageSink previousSink_;
+};
+
+TEST_F(LinkStatusTest, QualityAndConnectivityFromTheRoundedMargin) {
+  MakeNetwork(6, 256, {0, 1, 1, 1, 1, 1});  // a command unit and five subordinates
+  Model().margins = {{{1, 2}, 12.4}, {{1, 3}, -0.4}, {{1, 4}, -3}, {{1, 5}, 80}, {{1, 6}, 0.5}};
+  const LinkRunResult r = Run();
+  struct Case {
+    int b;
+    int quality, connectivity;
+  } cases[] = {{2, 62, 50}, {3, 50, 50}, {4, 47, 0}, {5, 99, 0 + 50}, {6, 50, 50}};  // 0.5 rounds to 0
+  for (const Case& c : cases) {
+    EXPECT_EQ(cube_(1, c.b, 1), c.quality) << c.b;
+    EXPECT_EQ(cube_(1, 1, c.b), c.connectivity) << c.b;
+  }
+  // Two subordinates: no entries and no model call.
+  EXPECT_EQ(cube_(1, 3, 2), 0);
+  EXPECT_EQ(cube_(1, 2, 3), 0);
+  EXPECT_EQ(Model().calls.count({2, 3}), 0u);
+  EXPECT_EQ(Model().calls.size(), 5u);
+  EXPECT_EQ(r.PairsDone, 15);
+  EXPECT_FALSE(r.Stopped);
+}
+
+TEST_F(LinkStatusTest, TheLastPairsValuesStayInTheProgramWideRecord) {
+  MakeNetwork(3, 256, {0, 0, 0});
+  Model().margins = {{{2, 3}, 7}};
+  Run();
+  EXPECT_DOUBLE_EQ(LinkState().ModelRecord.AntennaHeightA, 2);
+  EXPECT_DOUBLE_EQ(LinkState().ModelRecord.AntennaHeightB, 3);
+  EXPECT_DOUBLE_EQ(LinkState().AllowedLossAB, kAllowedLossDb);
+  // The profile of 2-3 with the units' own elevations at its ends.
+  const auto& p = terrain::ProfileState().ElevationProfile;
+  EXPECT_EQ(p[1], 10);
+  EXPECT_NEAR(LinkState().LinkAzimuthAB, 90, 0.1);
+}
+
+TEST_F(LinkStatusTest, UnitElevationsReplaceTheSampledEnds) {
+  MakeNetwork(2, 256, {0, 0});
+  model_.Units[1].Elevation = 123;
+  model_.Units[2].Elevation = 456;
+  Run();
+  const auto& p = terrain::ProfileState().ElevationProfile;
+  const int n = static_cast<int>(p[1]);
+  ASSERT_GT(n, 0);
+  EXPECT_EQ(p[3], 123);
+  EXPECT_EQ(p[n + 3], 456);
+  EXPECT_EQ(p[4], 0);
+}
+
+TEST_F(LinkStatusTest, StarNetUnderTheSlaveRule) {
+  // 1 master, 2 slave aimed at 1 with a pattern, 3 slave at a fixed azimuth
+  // with a pattern, 4 master, 5 slave aimed at 1 without a pattern.
+  MakeNetwork(5, 257, {0, 1, 1, 0, 1}, 2);
+  model_.SystemAntennaType[2] = QStringLiteral("yagi");
+  model_.UnitSystemIndex(1, 2) = 2;
+  model_.UnitSystemIndex(1, 3) = 2;
+  model_.AntennaAzimuthCode(1, 2) = 10001;
+  model_.AntennaAzimuthCode(1, 3) = 900;
+  model_.AntennaAzimuthCode(1, 5) = 10001;
+  for (int a = 1; a <= 5; ++a)
+    for (int b = a + 1; b <= 5; ++b) Model().margins[{a, b}] = 10;
+  Run(-1, true);
+  std::set<std::pair<int, int>> linked;
+  for (int a = 1; a <= 5; ++a)
+    for (int b = a + 1; b <= 5; ++b)
+      if (cube_(1, b, a) != 0) linked.insert({a, b});
+  EXPECT_EQ(linked, (std::set<std::pair<int, int>>{{1, 2}}));
+
+  // Without the rule only two slaves stay apart.
+  Model().calls.clear();
+  Run(-1, false);
+  EXPECT_EQ(cube_(1, 4, 1), 60);
+  EXPECT_EQ(cube_(1, 3, 2), 0);
+  EXPECT_EQ(cube_(1, 4, 3), 60);
+}
+
+TEST_F(LinkStatusTest, HiddenNetsOnlyOutsideModeZero) {
+  MakeNetwork(2, 0, {0, 0});
+  Model().margins = {{{1, 2}, 5}};
+  Run(0);
+  EXPECT_EQ(cube_(1, 2, 1), 0);
+  EXPECT_TRUE(Model().calls.empty());
+  Run(-1);
+  EXPECT_EQ(cube_(1, 2, 1), 55);
+}
+
+TEST_F(LinkStatusTest, RelayPass) {
+  struct Case {
+    const char* what;
+    int16_t topology;
+    int16_t maxRelays;
+    std::vector<int> roles;
+    int expected13;
+  } cases[] = {
+      {"voice net through a rebroadcast", 256, 0, {0, 2, 1}, 49},
+      {"voice net without a rebroadcast", 256, 0, {0, 0, 1}, 0},
+      {"cluster with one relay", 258, 1, {0, 0, 0}, 49},
+      {"cluster with relays off", 258, 0, {0, 0, 0}, 0},
+      {"cluster beyond 40 relays", 258, 41, {0, 0, 0}, 0},
+      {"star nets have no relays", 257, 5, {0, 1, 1}, 0},
+  };
+  for (const Case& c : cases) {
+    Model() = StandIn{};
+    MakeNetwork(3, c.topology, c.roles);
+    model_.Nets[1].MaxRelays = c.maxRelays;
+    Model().margins = {{{1, 2}, 5}, {{2, 3}, 5}, {{1, 3}, -10}};
+    Run();
+    EXPECT_EQ(cube_(1, 1, 3), c.expected13) << c.what;
+    EXPECT_EQ(cube_(1, 3, 1), 40) << c.what;
+  }
+}
+
+TEST_F(LinkStatusTest, RelayCountsAlongAChain) {
+  // Cluster of five nodes in a chain: 1-2-3-4-5 close, nothing else.
+  MakeNetwork(5, 258, {0, 0, 0, 0, 0});
+  model_.Nets[1].MaxRelays = 3;
+  for (int a = 1; a < 5; ++a) Model().margins[{a, a + 1}] = 5;
+  Run();
+  EXPECT_EQ(cube_(1, 1, 2), 50);
+  EXPECT_EQ(cube_(1, 1, 3), 49);
+  EXPECT_EQ(cube_(1, 1, 4), 48);
+  EXPECT_EQ(cube_(1, 1, 5), 47);
+  EXPECT_EQ(cube_(1, 2, 5), 48);
+
+  model_.Nets[1].MaxRelays = 2;
+  Run();
+  EXPECT_EQ(cube_(1, 1, 4), 48);
+  EXPECT_EQ(cube_(1, 1, 5), 0);
+}
+
+TEST_F(LinkStatusTest, DisabledUnitsAndUnitsOffTheMap) {
+  MakeNetwork(4, 256, {0, 0, 0, 0});
+  model_.Units[2].Flags = 0;
+  model_.Units[4].Longitude = 5;  // off the grid: no profile
+  for (int a = 1; a <= 4; ++a)
+    for (int b = a + 1; b <= 4; ++b) Model().margins[{a, b}] = 5;
+  const LinkRunResult r = Run();
+  EXPECT_EQ(r.PairsDone, 3);  // 1-3, 1-4, 3-4
+  EXPECT_EQ(cube_(1, 3, 1), 55);
+  for (int other : {1, 3, 4}) {
+    EXPECT_EQ(cube_(1, 2, other) | cube_(1, other, 2), 0);
+  }
+  EXPECT_EQ(cube_(1, 4, 1) | cube_(1, 1, 4) | cube_(1, 4, 3) | cube_(1, 3, 4), 0);
+  EXPECT_EQ(Model().calls.size(), 1u);
+}
+
+TEST_F(LinkStatusTest, AMissingModelIsToldOnceAndEveryPairFails) {
+  MakeNetwork(4, 256, {0, 0, 0, 0});
+  int told = 0;
+  LinkRunHooks hooks;
+  hooks.ModelMissing = [&] { ++told; };
+  Run(-1, false, nullptr, hooks);
+  EXPECT_EQ(told, 1);
+  EXPECT_TRUE(messages_.isEmpty());
+  for (int a = 1; a <= 4; ++a)
+    for (int b = a + 1; b <= 4; ++b) {
+      EXPECT_EQ(cube_(1, b, a), 1);
+      EXPECT_EQ(cube_(1, a, b), 0);
+    }
+}
+
+TEST_F(LinkStatusTest, StopKeepsThePairsDoneAndSkipsTheRelays) {
+  MakeNetwork(4, 256, {0, 2, 1, 1});
+  for (int a = 1; a <= 4; ++a)
+    for (int b = a + 1; b <= 4; ++b) Model().margins[{a, b}] = 5;
+  LinkRunHooks hooks;
+  int relayNets = 0;
+  hooks.Progress = [](int32_t pairs) { return pairs < 2; };
+  hooks.NextRelayNet = [&] { return ++relayNets > 0; };
+  EXPECT_TRUE(cube_.Reset(1, 4));
+  LinkRunSettings settings;
+  settings.Mode = -1;
+  settings.ModelEntry = StandInModel;
+  settings.ProgressIntervalSeconds = -1;  // report after every pair
+  const LinkRunResult r = ComputeAllLinksOn(cube_, model_, settings, hooks);
+  EXPECT_TRUE(r.Stopped);
+  EXPECT_EQ(r.PairsDone, 2);
+  EXPECT_EQ(cube_(1, 2, 1), 55);
+  EXPECT_EQ(cube_(1, 3, 1), 55);
+  EXPECT_EQ(cube_(1, 4, 1), 0);
+  EXPECT_EQ(relayNets, 0);
+}
+
+TEST(LinkStatusCube, OrientationAndBounds) {
+  LinkStatusCubeRecord cube;
+  ASSERT_TRUE(cube.Reset(3, 4));
+  cube(2, 4, 1) = 62;
+  cube(2, 1, 4) = 50;
+  EXPECT_EQ(cube.cells()[1 + 3 * (3 + 4 * 0)], 62);  // net fastest
+  EXPECT_EQ(cube.Get(2, 4, 1), 62);
+  EXPECT_EQ(cube.Get(4, 1, 1), 0);
+  EXPECT_EQ(cube.Get(0, 1, 1), 0);
+  cube.Shrink();
+  EXPECT_EQ(cube.cells().size(), 1u);
+  EXPECT_EQ(cube.Get(2, 4, 1), 0);
+}
+
+// The direct pass on every core gives the one-thread cube and leaves the
+// same model record, profile and budget values.
+TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  terrain::ResetTerrainState();
+  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
+  network::NetworkModel model;
+  testing::MakeVoiceNetwork(model, 300);
+  testing::BindUnitServices(model);
+
+  struct Outcome {
+    std::vector<uint8_t> cube;
+    ::ModelRecord record;
+    terrain::ProfileStateRecord profile;
+    double allowedAB;
+  };
+  auto run = [&](int threads) {
+    ResetLinkState();
+    terrain::ResetProfileState();
+    LinkStatusCubeRecord cube;
+    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
+    LinkRunSettings settings;
+    settings.Mode = 0;
+    settings.ModelEntry = &LRnew;
+    settings.Threads = threads;
+    settings.NetExtraLossPercent.assign(2, 0.0);
+    ComputeAllLinksOn(cube, model, settings, {});
+    return Outcome{cube.cells(), LinkState().ModelRecord, terrain::ProfileState(), LinkState().AllowedLossAB};
+  };
+  const Outcome one = run(1);
+  int linked = 0, closing = 0;
+  for (int a = 1; a <= 300; ++a)
+    for (int b = a + 1; b <= 300; ++b) {
+      linked += one.cube[static_cast<size_t>(b - 1) + 300 * (a - 1)] != 0;
+      closing += one.cube[static_cast<size_t>(a - 1) + 300 * (b - 1)] == 50;
+    }
+  // Every pair is linked in the net; a pair less than two cells apart has
+  // no profile and so no entries.
+  EXPECT_GT(linked, 300 * 299 / 2 - 10);
+  EXPECT_GT(closing, 1000);           // the terrain lets many links close...
+  EXPECT_LT(closing, 300 * 299 / 2);  // ...and blocks others
+  for (int threads : {2, 8}) {
+    const Outcome many = run(threads);
+    EXPECT_TRUE(many.cube == one.cube) << threads;
+    EXPECT_EQ(std::memcmp(&many.record, &one.record, sizeof(::ModelRecord)), 0) << threads;
+    EXPECT_TRUE(many.profile.ElevationProfile == one.profile.ElevationProfile) << threads;
+    EXPECT_EQ(many.allowedAB, one.allowedAB) << threads;
+  }
+  terrain::TerrainPorts() = terrain::Ports{};
+  UnitRadioValues() = UnitRadioSources{};
+}
+
+TEST(LinkLineClass, DefaultStylesByMargin) {
+  const std::array<uint8_t, 4> defaults{0, 175, 181, 129};
+  struct Case {
+    int margin;
+    int lineClass;
+  } cases[] = {{-30, 1}, {-7, 1}, {-6, 2}, {-4, 2}, {-3, 3}, {2, 3}, {3, 4}, {5, 4}, {6, 5}, {8, 5}, {9, 6}, {40, 6}};
+  for (const Case& c : cases)
+    EXPECT_EQ(LinkClassInNet(static_cast<uint8_t>(c.margin + 50), 0, 256, 0, defaults), c.lineClass) << c.margin;
+  // Colours off: no class.
+  const std::array<uint8_t, 4> off{0, 47, 53, 1};
+  for (const Case& c : cases) EXPECT_EQ(LinkClassInNet(static_cast<uint8_t>(c.margin + 50), 0, 256, 0, off), 0);
+}
+
+TEST(LinkLineClass, RelayNetsByConnectivity) {
+  const std::array<uint8_t, 4> defaults{0, 175, 181, 129};
+  struct Case {
+    uint8_t r;
+    int lineClass;
+  } cases[] = {{50, 6}, {49, 5}, {48, 4}, {45, 4}, {0, 2}};
+  for (const Case& c : cases) EXPECT_EQ(LinkClassInNet(99, c.r, 258, 3, defaults), c.lineClass) << int(c.r);
+  // A cluster without relays is classed by quality.
+  EXPECT_EQ(LinkClassInNet(99, 0, 258, 0, defaults), 6);
+  const std::array<uint8_t, 4> redOff{0, 47, 181, 129};
+  EXPECT_EQ(LinkClassInNet(99, 0, 258, 3, redOff), 0);
+}
+
+TEST(LinkLineClass, NetsCombineInIndexOrder) {
+  network::NetworkModel model;
+  network::AllocateNetworkArrays(model, 3, 2, 1);
+  const std::array<uint8_t, 4> s{0, 175, 181, 129};
+  LinkStatusCubeRecord cube;
+  ASSERT_TRUE(cube.Reset(3, 2));
+  auto classOf = [&](std::array<int, 3> margins, std::array<int16_t, 3> flags) {
+    for (int n = 1; n <= 3; ++n) {
+      cube(n, 2, 1) = static_cast<uint8_t>(margins[n - 1] == 999 ? 0 : margins[n - 1] + 50);
+      model.Nets[n].TopologyFlags = flags[n - 1];
+    }
+    return LinkLineClass(cube, model, 1, 2, s);
+  };
+  EXPECT_EQ(classOf({9, -30, 999}, {256, 256, 256}), 1);  // the lower class
+  EXPECT_EQ(classOf({9, -30, 999}, {256, 0, 256}), 6);    // the hidden net does not count
+  EXPECT_EQ(classOf({999, 999, 999}, {256, 256, 256}), 0);
+  const std::array<uint8_t, 4> noYellow{0, 175, 53, 129};
+  for (int n = 1; n <= 3; ++n) model.Nets[n].TopologyFlags = 256;
+  cube(1, 2, 1) = 45;  // red, class 2
+  cube(2, 2, 1) = 50;  // yellow off: 0, which resets
+  cube(3, 2, 1) = 57;  // green, class 5 replaces it
+  EXPECT_EQ(LinkLineClass(cube, model, 1, 2, noYellow), 5);
+}
+
+TEST(LinkLineStyle, ColoursAreBgrAndShadowsWider) {
+  EXPECT_EQ(LinkLineStyleOf(1).Color, 0x0000FF);
+  EXPECT_EQ(LinkLineStyleOf(3).Color, 0x00FFFF);
+  EXPECT_EQ(LinkLineStyleOf(3).ShadowColor, 0x003C50);
+  EXPECT_EQ(LinkLineStyleOf(6).Width, 2);
+  EXPECT_EQ(LinkLineStyleOf(6).ShadowWidth, 4);
+  EXPECT_TRUE(LinkLineStyleOf(2).Dotted);
+  EXPECT_FALSE(LinkLineStyleOf(5).Dotted);
+}
+
+}  // namespace
+}  // namespace radiolink
