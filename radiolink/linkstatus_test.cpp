@@ -12,6 +12,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "network/networkmodel.h"
+#include "network/networkstate.h"
 #include "radiolink/linktestnetwork.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
@@ -407,6 +408,34 @@ TEST(LinkLineStyle, ColoursAreBgrAndShadowsWider) {
   EXPECT_EQ(LinkLineStyleOf(6).ShadowWidth, 4);
   EXPECT_TRUE(LinkLineStyleOf(2).Dotted);
   EXPECT_FALSE(LinkLineStyleOf(5).Dotted);
+}
+
+}  // namespace
+}  // namespace radiolink
+
+namespace radiolink {
+namespace {
+
+// The program-wide run starts job 20 with twice the pairs as maximum in mode
+// 0 (the drawing fills the second half) and leaves the job running.
+TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
+  network::ResetNetworkState();
+  network::AllocateNetworkArrays(3, 4, 1);
+  struct Case {
+    int16_t mode;
+    float maximum;
+  } cases[] = {{0, 12}, {-1, 6}};
+  for (Case c : cases) {
+    core::ResetJobControl();
+    ASSERT_TRUE(ComputeAllLinks(c.mode));
+    EXPECT_EQ(core::JobState(), 20);
+    EXPECT_FLOAT_EQ(core::JobControl().ProgressMaximum, c.maximum);
+    EXPECT_EQ(LinkStatusCube().Nets(), 3);
+    EXPECT_EQ(LinkStatusCube().Units(), 4);
+  }
+  core::ResetJobControl();
+  network::ResetNetworkState();
+  LinkStatusCube().Shrink();
 }
 
 }  // namespace
