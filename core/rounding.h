@@ -10,12 +10,14 @@
 namespace core {
 
 // Nearest whole number as a double, halves to even.
+// The common case adds a comparison's result instead of branching on it: in
+// the sampling loops the fraction is random and a branch mispredicts half the
+// time.
 inline double RoundHalfEvenReal(double x) {
   const double r = std::floor(x);
   const double diff = x - r;
-  if (diff > 0.5) return r + 1.0;
-  if (diff < 0.5) return r;
-  return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+  if (diff == 0.5) return std::fmod(r, 2.0) == 0.0 ? r : r + 1.0;
+  return r + static_cast<double>(diff > 0.5);
 }
 
 // Nearest whole number, halves to even, saturated to the 32-bit range.

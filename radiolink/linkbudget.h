@@ -10,6 +10,7 @@
 
 #include "network/networkstate.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/slevel.h"
 
 namespace radiolink {
 
@@ -66,13 +67,10 @@ void SetupLinkModel(int16_t& unitA, int16_t& unitB, int16_t& net);
 // The six level terms: transmit level after line loss and antenna, receiver
 // system gain, receiver line loss, receiver threshold, and the two display
 // thresholds in dB above the receiver threshold.
-struct SMeterScale {
-  float S9ReferenceMicrovolts = 0;  // 0: relative scale
-  float StepDb = 0;                 // 0 counts as 6 dB
-};
+// The band's S-meter scale: a step of 0 counts as 6 dB here.
 void GetEndLevelTermsOn(float terms[6], const LinkEndValues& transmitter, const LinkEndValues& receiver,
                         int16_t thresholdUnit, bool upperFlag, float lower, float upper, double modelFrequencyMHz,
-                        const SMeterScale& scale);
+                        const SMeterBand& scale);
 
 // The program-wide form: systems of the net, the S-meter scale of the band
 // of frequencyMHz, the model record's frequency for field strengths.
