@@ -490,3 +490,37 @@ int LinkLineClass(const LinkStatusCubeRecord& cube, const network::NetworkModel&
 }
 
 }  // namespace radiolink
+
+namespace radiolink {
+
+bool DrawNetworkLinks(const LinkStatusCubeRecord& cube, const network::NetworkModel& model,
+                      const std::array<uint8_t, 4>& styleBytes, const std::vector<LinkLinePicture>& pictures,
+                      const std::function<bool(int32_t pairs)>& progress, double intervalSeconds) {
+  const bool shadows = (styleBytes[3] & 1) != 0;
+  int32_t pairs = 0;
+  auto last = Clock::now();
+  for (int16_t i = 1; i < model.UnitCount; ++i) {
+    if (!Enabled(model.Units[i])) continue;
+    for (int16_t j = i + 1; j <= model.UnitCount; ++j) {
+      if (!Enabled(model.Units[j])) continue;
+      ++pairs;
+      const auto now = Clock::now();
+      if (std::chrono::duration<double>(now - last).count() > intervalSeconds) {
+        last = now;
+        if (progress && !progress(pairs)) return false;
+      }
+      const int c = LinkLineClass(cube, model, i, j, styleBytes);
+      if (c == 0) continue;
+      const LinkLineStyle& style = LinkLineStyleOf(c);
+      for (const LinkLinePicture& picture : pictures) {
+        double xa = 0, ya = 0, xb = 0, yb = 0;
+        if (!picture.UnitPixel || !picture.UnitPixel(i, xa, ya) || !picture.UnitPixel(j, xb, yb)) continue;
+        if (shadows) picture.DrawLine(xa, ya, xb, yb, style.ShadowColor, style.ShadowWidth, false);
+        picture.DrawLine(xa, ya, xb, yb, style.Color, style.Width, style.Dotted);
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace radiolink

@@ -120,3 +120,23 @@ int LinkLineClass(const LinkStatusCubeRecord& cube, const network::NetworkModel&
                   int16_t unitJ, const std::array<uint8_t, 4>& styleBytes);
 
 }  // namespace radiolink
+
+namespace radiolink {
+
+// A picture the network's link lines go to: a unit's position in its pixels
+// (false when outside or not projectable) and a line in its image.
+struct LinkLinePicture {
+  std::function<bool(int16_t unit, double& x, double& y)> UnitPixel;
+  std::function<void(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted)> DrawLine;
+};
+
+// The link lines of the redraw: for every pair of enabled units i < j in
+// order, the class over the visible nets and, when non-zero, on every
+// picture with both ends, the shadow line (with the dark-background bit)
+// then the coloured line. progress(pairs) is asked at most every
+// intervalSeconds; false stops the drawing. Returns false when stopped.
+bool DrawNetworkLinks(const LinkStatusCubeRecord& cube, const network::NetworkModel& model,
+                      const std::array<uint8_t, 4>& styleBytes, const std::vector<LinkLinePicture>& pictures,
+                      const std::function<bool(int32_t pairs)>& progress, double intervalSeconds = 0.5);
+
+}  // namespace radiolink

@@ -440,3 +440,58 @@ TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
 
 }  // namespace
 }  // namespace radiolink
+
+namespace radiolink {
+namespace {
+
+struct Drawn {
+  int32_t color;
+  int width;
+  bool dotted;
+};
+
+TEST(DrawNetworkLinks, ShadowThenLineByClassOnlyWhereBothEndsShow) {
+  network::NetworkModel model;
+  network::AllocateNetworkArrays(model, 1, 4, 1);
+  LinkStatusCubeRecord cube;
+  ASSERT_TRUE(cube.Reset(1, 4));
+  cube(1, 2, 1) = 59;  // +9 dB: class 6
+  cube(1, 3, 1) = 44;  // -6 dB: class 2
+  cube(1, 4, 1) = 60;  // unit 4 is outside the picture
+  std::vector<Drawn> drawn;
+  LinkLinePicture picture;
+  picture.UnitPixel = [](int16_t u, double& x, double& y) {
+    x = 10.0 * u;
+    y = 5;
+    return u != 4;
+  };
+  picture.DrawLine = [&](double, double, double, double, int32_t c, int w, bool d) { drawn.push_back({c, w, d}); };
+  std::array<uint8_t, 4> styles{0, 175, 181, 129};
+  ASSERT_TRUE(DrawNetworkLinks(cube, model, styles, {picture}, nullptr));
+  ASSERT_EQ(drawn.size(), 4u);
+  EXPECT_EQ(drawn[0].color, 0x003C00);  // class 6: shadow 4 wide, then green 2 wide
+  EXPECT_EQ(drawn[0].width, 4);
+  EXPECT_EQ(drawn[1].color, 0x00FF00);
+  EXPECT_EQ(drawn[1].width, 2);
+  EXPECT_EQ(drawn[2].color, 0x00003C);  // class 2: shadow 3 wide, dotted red 1 wide
+  EXPECT_EQ(drawn[2].width, 3);
+  EXPECT_TRUE(drawn[3].dotted);
+
+  drawn.clear();
+  styles[3] = 128;  // no dark background: no shadows
+  DrawNetworkLinks(cube, model, styles, {picture}, nullptr);
+  EXPECT_EQ(drawn.size(), 2u);
+
+  drawn.clear();
+  styles = {0, 47, 53, 1};  // the three show bits clear: no lines
+  DrawNetworkLinks(cube, model, styles, {picture}, nullptr);
+  EXPECT_TRUE(drawn.empty());
+
+  // Stop at the first progress report.
+  drawn.clear();
+  EXPECT_FALSE(DrawNetworkLinks(cube, model, {0, 175, 181, 129}, {picture}, [](int32_t) { return false; }, -1));
+  EXPECT_TRUE(drawn.empty());
+}
+
+}  // namespace
+}  // namespace radiolink
