@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "core/port.h"
@@ -31,9 +32,10 @@
 #include "network/project.h"
 #include "network/ui/commands.h"
 #include "network/ui/frmCSV.h"
+#include "network/antenna.h"
 #include "network/unitvalues.h"
+#include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
 #include "pictures/ui/commands.h"
@@ -287,6 +289,39 @@ void BindPictureWindows(frmMain& main) {
   };
 }
 
+// The link budget reads the network's unit values. Worker threads of the
+// link computations share the pattern cache and its rotation cache, which
+// are not thread-safe: the patterns are loaded on the window thread first and
+// workers take the gain one at a time (the cache only remembers, so the
+// gains are the same in any order).
+void BindLinks() {
+  radiolink::UnitRadioSources& r = radiolink::UnitRadioValues();
+  r.AntennaHeight = [](int16_t net, int16_t unit) { return network::GetUnitAntennaHeight(net, unit); };
+  r.LineLoss = [](int16_t net, int16_t unit) { return network::GetUnitLineLoss(net, unit); };
+  r.ElevationAngle = [](int16_t net, int16_t unit, int16_t other) {
+    return network::ComputeUnitElevationAngle(net, unit, other);
+  };
+  r.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
+    return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
+  };
+  r.PreparePatterns = [] {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    for (int k = 1; k <= s.SystemCount; ++k) network::LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
+  };
+  r.WorkerAntennaGain = [] {
+    return radiolink::AntennaGainFunction([](int16_t net, int16_t unit, float azimuth, float elevation) {
+      // An omnidirectional antenna gains 0 dB without touching the cache.
+      const network::NetworkStateRecord& s = network::NetworkState();
+      const int16_t system = s.UnitSystemIndex.Get(net, unit);
+      const QString name = s.IsSystem(system) ? s.SystemAntennaType[system].trimmed().toLower() : QString();
+      if (name.isEmpty() || name == QLatin1String("omni.ant")) return 0.0;
+      static std::mutex cache;
+      std::lock_guard<std::mutex> lock(cache);
+      return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
+    });
+  };
+}
+
 }  // namespace
 
 void RegisterProgramSettings() {
@@ -310,6 +345,7 @@ void ComposeProgram(frmMain& main) {
   BindPicturesPorts();
   BindNetworkPorts(main);
   BindPictureWindows(main);
+  BindLinks();
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
