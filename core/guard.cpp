@@ -25,15 +25,15 @@ FailedStepSink SetFailedStepSink(FailedStepSink sink) {
   return old;
 }
 
-std::string StepNameAt(const std::source_location& where) {
+std::string StepNameAt(const CodePlace& where) {
   // The last two parts of the file's path are enough to find it.
-  std::string file = where.file_name();
+  std::string file = where.file;
   const size_t last = file.find_last_of("/\\");
   if (last != std::string::npos && last > 0) {
     const size_t before = file.find_last_of("/\\", last - 1);
     if (before != std::string::npos) file = file.substr(before + 1);
   }
-  return file + ":" + std::to_string(where.line()) + " in " + where.function_name();
+  return file + ":" + std::to_string(where.line) + " in " + where.function;
 }
 
 }  // namespace core

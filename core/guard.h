@@ -4,7 +4,6 @@
 // and the procedure continues with the next step.
 #include <exception>
 #include <functional>
-#include <source_location>
 #include <string>
 
 namespace core {
@@ -15,8 +14,17 @@ void LogFailedStep(const std::string& step, const char* what);
 using FailedStepSink = std::function<void(const std::string& step, const std::string& what)>;
 FailedStepSink SetFailedStepSink(FailedStepSink sink);
 
+// Where a step stands in the code, filled by the compiler at the call. The
+// compiler builtins serve every compiler the program is built with (clang 14's
+// standard library has no std::source_location).
+struct CodePlace {
+  const char* file = "";
+  unsigned line = 0;
+  const char* function = "";
+};
+
 // The name of a step without one of its own: the file, line and function it stands in.
-std::string StepNameAt(const std::source_location& where);
+std::string StepNameAt(const CodePlace& where);
 
 template <typename F>
 void RunGuarded(const char* step, F&& body) {
@@ -31,7 +39,9 @@ void RunGuarded(const char* step, F&& body) {
 
 // A step named by where it stands in the code.
 template <typename F>
-void RunGuarded(F&& body, std::source_location where = std::source_location::current()) {
+void RunGuarded(F&& body, const char* file = __builtin_FILE(), unsigned line = __builtin_LINE(),
+                const char* function = __builtin_FUNCTION()) {
+  const CodePlace where{file, line, function};
   try {
     body();
   } catch (const std::exception& e) {
