@@ -433,9 +433,14 @@ bool frmMain::RunCommand(const QString& controlName, int index) {
 }
 
 void frmMain::AddChild(QWidget* child) {
+  // A child window without a layout has no size hint, and the window area
+  // would shrink it to its title bar: keep the size the child set itself.
+  const QSize wanted = child->size();
   QMdiSubWindow* w = mdiArea->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
+  if (!child->sizeHint().isValid() && !wanted.isEmpty())
+    w->resize(wanted + (w->size() - child->size()));
 }
 
 std::vector<QWidget*> frmMain::Children() const {
