@@ -404,3 +404,17 @@ TEST_F(MainWindowTest, NewUserStartExitAndSecondStartReadsTheSettingsBack) {
 }
 
 }  // namespace
+
+// A child window without a layout (a picture window sizes itself) keeps its
+// own size in the window area instead of shrinking to its title bar.
+TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
+  OpenMainWindow m;
+  m.w.resize(900, 700);
+  QApplication::processEvents();
+  auto* child = new QWidget;
+  child->resize(370, 167);
+  m.w.AddChild(child);
+  QApplication::processEvents();
+  EXPECT_EQ(child->size(), QSize(370, 167));
+  ASSERT_EQ(m.w.Children().size(), 1u);
+}
