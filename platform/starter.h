@@ -1,0 +1,28 @@
+#pragma once
+// Starting other programs without waiting for them: the program and each of
+// its arguments are handed over apart, never through a shell, so a path with
+// blanks, quotes or shell characters stays one argument. Documents (a report,
+// a KML file, a web page) open in the desktop's handler for their type.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+
+// Starts the program with the arguments in the working folder (empty: the
+// current one). False when it could not be started.
+bool StartProgram(const QString& program, const QStringList& arguments, const QString& workingFolder = QString());
+
+// Opens the document or address with the desktop's handler for its type
+// (xdg-open with the path as its one argument). False when the handler
+// could not be started.
+bool OpenWithDesktop(const QString& pathOrAddress);
+
+// What actually starts a program; tests put a recorder here. Returns the
+// starter it replaces (an empty function is the real one).
+using ProgramStarter =
+    std::function<bool(const QString& program, const QStringList& arguments, const QString& workingFolder)>;
+ProgramStarter SetProgramStarter(ProgramStarter starter);
+
+}  // namespace platform
