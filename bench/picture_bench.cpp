@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "pictures/warp.h"
+#include "pictures/warprows.h"
 
 namespace {
 
@@ -41,6 +42,14 @@ void BM_WarpBilinearBlend2000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 2000LL * 2000LL);
 }
 BENCHMARK(BM_WarpBilinearBlend2000)->Unit(benchmark::kMillisecond);
+
+// The same with the plain row loops, as on a processor without AVX2.
+void BM_WarpBilinearBlend2000PlainRows(benchmark::State& state) {
+  pictures::warprows::UseWideRows(false);
+  BM_WarpBilinearBlend2000(state);
+  pictures::warprows::UseWideRows(true);
+}
+BENCHMARK(BM_WarpBilinearBlend2000PlainRows)->Unit(benchmark::kMillisecond);
 
 void BM_WarpNearestCopy2000(benchmark::State& state) {
   const core::PixelArray source = Pattern(2000, 2000);

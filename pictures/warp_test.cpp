@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "pictures/pixels.h"
+#include "pictures/warprows.h"
 
 namespace pictures {
 namespace {
@@ -213,5 +218,100 @@ TEST(Warp, BilinearHalfwayBetweenTwoColumns) {
   EXPECT_EQ(target.At(3, 1), Pixel(255, 100, 3));
 }
 
+// The warp's arithmetic written plainly, one channel at a time, to hold the
+// fast form to: every pixel of every mode must come out the same to the bit.
+uint32_t PlainByte(double v) {
+  if (!(v > 0.0)) return 0;
+  if (v >= 255.0) return 255;
+  return uint32_t(std::nearbyint(v));  // the default rounding: halves to even
+}
+
+void PlainWarp(PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height, const PixelArray& source,
+               const WarpCorners& k, const WarpOptions& o) {
+  float offset = (o.level - o.contrast) * 128.0f, alpha = 0;
+  if (o.mode == 1) {
+    offset = (1.0f - o.contrast) * 128.0f;
+    alpha = std::clamp(o.level / 2.0f, 0.0f, 1.0f);
+  }
+  const int32_t W = source.width(), H = source.height();
+  const int64_t r0 = std::max<int64_t>(1, top + 1), r1 = std::min<int64_t>(target.height(), int64_t(top) + height);
+  const int64_t c0 = std::max<int64_t>(1, left + 1), c1 = std::min<int64_t>(target.width(), int64_t(left) + width);
+  bool anyInside = false;
+  for (int64_t y = r0; y <= r1; ++y) {
+    const double ty = double(y - (top + 1)) / (height > 1 ? height - 1 : 1);
+    const double Lx = k.x1 + (double(k.x4) - k.x1) * ty + 1, Ly = k.y1 + (double(k.y4) - k.y1) * ty + 1;
+    const double Rx = k.x2 + (double(k.x3) - k.x2) * ty + 1, Ry = k.y2 + (double(k.y3) - k.y2) * ty + 1;
+    bool inside = false;
+    for (int64_t x = c0; x <= c1; ++x) {
+      const double tx = double(x - (left + 1)) / (width > 1 ? width - 1 : 1);
+      const float Sx = float(Lx + tx * (Rx - Lx)), Sy = float(Ly + tx * (Ry - Ly));
+      if (!(Sx >= 1 && Sx <= W && Sy >= 1 && Sy <= H)) {
+        if (inside) break;
+        continue;
+      }
+      inside = true;
+      const int32_t ix = int32_t(std::floor(Sx)), iy = int32_t(std::floor(Sy));
+      const uint32_t p00 = source.At(ix, iy);
+      auto ch = [](uint32_t p, int c) { return double((p >> (8 * c)) & 255u); };
+      if (o.skipWhite && ch(p00, 0) >= 253 && ch(p00, 1) >= 253 && ch(p00, 2) >= 253) continue;
+      uint32_t& out = target.At(int32_t(x), int32_t(y));
+      uint32_t result = out & 0xFF000000u;
+      for (int c = 0; c < 3; ++c) {
+        float value;
+        if (o.nearest) {
+          value = float(ch(p00, c));
+        } else {
+          const double fx = double(Sx) - ix, fy = double(Sy) - iy;
+          const int32_t jx = std::min(ix + 1, W), jy = std::min(iy + 1, H);
+          value = float(((ch(p00, c) * (1 - fx) + ch(source.At(jx, iy), c) * fx) * (1 - fy) +
+                         (ch(source.At(ix, jy), c) * (1 - fx) + ch(source.At(jx, jy), c) * fx) * fy) *
+                            double(o.contrast) +
+                        double(offset));
+        }
+        const double D = ch(out, c);
+        if (o.mode == 1) value = float(alpha * double(value) + (1.0f - alpha) * D);
+        if (o.mode == 2) value = float(D * double(value) / 255.0);
+        if (o.mode == 3) value = float(PlainByte(value) & uint32_t(D));
+        result |= PlainByte(value) << (8 * c);
+      }
+      out = result;
+    }
+    if (!inside && anyInside) return;
+    anyInside = anyInside || inside;
+  }
+}
+
+TEST(Warp, MatchesThePlainArithmeticToTheBitInEveryMode) {
+  // Both row loops: the plain one and, where the processor has them, the one
+  // with the wide vector instructions.
+  for (bool wide : {false, true}) {
+    if (wide && !warprows::ProcessorHasWideRows()) continue;
+    warprows::UseWideRows(wide);
+    std::mt19937 random(20261212);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(random); };
+    PixelArray source = Pattern(61, 47);
+    for (int32_t y = 1; y <= 47; y += 5) source.At(7, y) = 0xFFFFFFFFu;  // near-white pixels for skip white
+    for (int trial = 0; trial < 240; ++trial) {
+      WarpOptions o;
+      o.mode = int16_t(trial % 5 == 4 ? 7 : trial % 5);
+      o.nearest = trial % 3 == 0;
+      o.skipWhite = trial % 7 < 2;
+      o.contrast = trial % 4 == 0 ? 1.0f : uniform(-0.5f, 2.5f);
+      o.level = trial % 4 == 1 ? 1.0f : uniform(-1.0f, 3.0f);
+      // Corners from well inside to partly outside the source, turned a little.
+      const WarpCorners k{uniform(-10, 20), uniform(-8, 15), uniform(40, 75), uniform(-8, 15),
+                          uniform(40, 75),  uniform(30, 60), uniform(-10, 20), uniform(30, 60)};
+      const int32_t left = int32_t(random() % 9) - 4, top = int32_t(random() % 9) - 4;
+      const int32_t width = 20 + int32_t(random() % 40), height = 20 + int32_t(random() % 40);
+      PixelArray fast = Pattern(50, 50), plain = Pattern(50, 50);
+      CountingJob job(true);
+      WarpPixels(fast, left, top, width, height, source, k, o, job);
+      PlainWarp(plain, left, top, width, height, source, k, o);
+      ASSERT_EQ(fast, plain) << "wide " << wide << " trial " << trial << " mode " << o.mode << " nearest "
+                             << o.nearest;
+    }
+  }
+  warprows::UseWideRows(true);
+}
 }  // namespace
 }  // namespace pictures
