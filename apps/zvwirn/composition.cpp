@@ -355,7 +355,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // the main window's own commands not built yet
       {"mnuEditCopy", "mainwindow"}, {"mnuEditPaste", "mainwindow"}, {"mnuEditPasteNew", "mainwindow"},
       {"mnuCorners", "mainwindow"}, {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
-      {"mnuTool", "mainwindow"}, {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
+{"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // map pictures
       {"mnuFileNewPic", "pictures"}, {"mnuFileOpenPic", "pictures"}, {"mnuFileSavePic", "pictures"},

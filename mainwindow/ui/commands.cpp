@@ -16,6 +16,7 @@ void RegisterCommands(frmMain& main) {
   w->RegisterCommand(QStringLiteral("mnuWindowTileHorizontal"), [w](int) { w->mnuWindowTileHorizontal_Click(); });
   w->RegisterCommand(QStringLiteral("mnuWindowTileVertical"), [w](int) { w->mnuWindowTileVertical_Click(); });
   w->RegisterCommand(QStringLiteral("mnuWindowArrangeIcons"), [w](int) { w->mnuWindowArrangeIcons_Click(); });
+  w->RegisterCommand(QStringLiteral("mnuTool"), [w](int) { w->mnuTool_Click(); });
 }
 
 }  // namespace mainwindow

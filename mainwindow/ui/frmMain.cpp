@@ -5,6 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -35,6 +38,8 @@
 #include "core/ui/frmSplash.h"
 #include "core/ui/translate.h"
 #include "core/ports.h"
+#include "mainwindow/toolbar.h"
+#include "mainwindow/ui/frmMenu.h"
 #include "mainwindow/ui/geocursor.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
@@ -228,8 +233,73 @@ const char* const kExitKeys[] = {
     "SetSlave"};
 const char* const kExitKeysAfterAutoRedraw[] = {"StratLegend", "StratLegendCov", "RainbowNbCol"};
 
-// Separators of the toolbar stand before these buttons.
-const int kSeparatorBefore[] = {6, 11, 15, 16, 33, 42, 59, 63};
+// The buttons' tooltips, stored texts resolved by TranslateForm.
+const char* const kButtonTips[kToolbarButtonCount] = {
+    "$!0634062806A906470020062C062F06CC062F",  // new network
+    "$!06280627063206A90631062F064600200634062806A906470020",  // open network
+    "$!0630062E06CC0631064700200634062806A90647",  // save network
+    "$!0630062E06CC0631064700200634062806A906470020062806470020063906460648062706460020002E002E002E",  // save network as
+    "$!062E06480627063500200634062806A90647",  // network properties
+    "$!062E064806270635002006480627062D062F06470627",  // unit properties
+    "$!062806270632002006A90631062F064600200646064206340647",  // open map
+    "$!0630062E06CC06310647002006460642063406470020002E002E002E",  // save map
+    "$!062E06480627063500200646064206340647",  // map properties
+    "$!0646064206340647002006420628064406CC",  // previous map
+    "$!0646064206340647002006280639062F06CC",  // next map
+    "$!062A06350627064806CC06310020062C062F06CC062F",  // new pictures
+    "$!06280627063206A90631062F06460020062A0635064806CC0631",  // open picture
+    "$!0630062E06CC063106470020062A0635064806CC06310020062806470020063906460648062706460020002E002E002E",  // save picture as
+    "$!062E0648062706350020062A0635064806CC0631",  // picture properties
+    "$!06860627067E",  // print
+    "$!06A9067E06CC",  // copy
+    "$!06860633062806270646062F0646",  // paste
+    "$!06860633062806270646062F06460020062806470020063906460648062706460020062A0635064806CC06310020062C062F06CC062F",  // paste as new picture
+    "$!0627062F063A062706450020062A06350627064806CC06310020002E002E002E",  // merge pictures
+    "$!062A0631063306CC06450020062E0637064806370020063406280643064706CC00200634062806A90647",  // draw grid lines
+    "$!062A0631063306CC06450020062D064406420647",  // draw rings
+    "$!062A0631063306CC064500200627063406CC06270621",  // draw objects
+    "$!06860631062E06340020002F002006A906340634",  // rotate / stretch
+    "$!06270634062806270639",  // flood
+    "$!068606CC06460647002006280646062F06CC",  // stratification
+    "$!062D062F0648062F002006270631062A064106270639",  // elevation contours
+    "$!06350641062D06470020062E062706A90633062A063106CC",  // grey picture
+    "$!0633062706CC0647",  // shadow
+    "$!0645064206CC06270633002006410627063506440647",  // distance scale
+    "$!0645062E062A06350627062A002006AF064806340647002006470627",  // corner coordinates
+    "$!062A0635062D06CC062D002006460642063406470020062F06310020062A06460627063306280020062806270020062A0635064806CC0631002006CC0627002006AF063206CC06460647002006470627",  // fit the map to the picture or options
+    "$!062A0635062D06CC062D002006460642063406470020062F06310020062A0646062706330628002006280627002006480627062D062F06470627",  // fit the map to the units
+    "$!0634062806A90647002006270631062A064106270639",  // elevation grid
+    "$!06460642063406470020062C064706270646",  // world map
+    "$!067E06CC062F0627002006A90631062F064600200628062706440627062A063106CC0646002006270631062A064106270639",  // find the highest elevation
+    "$!067E06CC062F0627002006A90631062F06460020067E062706CC06CC06460020062A063106CC0646002006270631062A064106270639",  // find the lowest elevation
+    "$!06460645062706CC063400200634062806A906470020",  // show network
+    "$!06460645062706CC0634002006480627062D062F",  // show units
+    "$!067E0646064706270646002006A90631062F064600200634062806A90647002006470627",  // hide networks
+    "$!067E0631064806270632",  // flight
+    "$!062A064506270645002006350641062D0647",  // full screen
+    "$!067E06CC06480646062F002006310627062F06CC064806CC06CC",  // radio link
+    "$!067E064806340634002006310627062F06CC064806CC06CC002006420637062806CC",  // polar radio coverage
+    "$!067E064806340634002006310627062F06CC064806CC06CC0020062F06A906270631062A06CC",  // cartesian radio coverage
+    "$!067E0648063406340020062A062F0627062E0644002006310627062F06CC064806CC06CC",  // radio interference coverage
+    "$!067E064806340634002006310627062F06CC064806CC06CC00200641063106460644",  // Fresnel radio coverage
+    "$!0634064606270633062706CC06CC002006280647062A063106CC064600200633062706CC062A",  // best-site search
+    "$!0645063306CC06310020062A062D062A0020067E064806340634002006310627062F06CC064806CC06CC",  // route under radio coverage
+    "$!064506460638063106470020067E064806340634",  // coverage view
+    "$!06450646063806310647002006270641064206CC",  // horizon view
+    "$!064506480642063906CC062A002006CC0627062806CC0020064106310633062A0646062F0647",  // transmitter location
+    "$!06270631062A06410627063900200628062706440627062A063100200627063200200632064506CC0646002006280647002006370648063100200645062A064806330637",  // height above average terrain
+    "$!0645062F06CC063100200634062806A90647",  // network manager
+    "$!064806CC0631062706CC063406AF06310020063406CC",  // object editor
+    "$!0645063406270647062F0647002006A906460646062F064700200627064406AF064806CC002006220646062A0646",  // antenna pattern viewer
+    "$!06AF063206270631063400200634062806A90647",  // network report
+    "$!06460645062706CC06340020067E062E0634002006860646062F06AF062706460647",  // multicast display
+    "$!062A0628062F06CC064400200645062A063106CC06A9",  // metric conversion
+    "$!06AF063206CC0646064700200647062706CC0020004700500053",  // GPS options
+    "$!06AF063206CC0646064700200041005000520053",  // APRS option
+    "$!06AF063206CC0646064700200647062706CC0020062706CC0646062A06310646062A",  // internet options
+    "$!06AF063206CC0646064700200647062706CC0020062F0627062F0647",  // data options
+    "$!062A064806420641",  // stop
+};
 
 // The menu command each toolbar button gives (index -1: no array element).
 // Button 33 (elevation grid) and 63 (Stop) have their own handling. A
@@ -285,53 +355,16 @@ bool Handler(const char* name, F&& f) {
 
 int ToPixels(int twips) { return twips / kTwipsPerPixel; }
 
-// A 16 x 16 face for toolbar button k: the Stop button is a red octagon,
-// the others a coloured tile with a small mark.
+// The drawn pictures compiled in (mainwindow/ui/icons, made by its tool).
 QPixmap ButtonFace(int k) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (k == kToolbarButtonCount - 1) {
-    p.setBrush(QColor(200, 0, 0));
-    p.setPen(Qt::NoPen);
-    QPolygonF oct;
-    for (int i = 0; i < 8; ++i) {
-      const double a = (22.5 + 45 * i) * M_PI / 180;
-      oct << QPointF(8 + 7.5 * std::cos(a), 8 + 7.5 * std::sin(a));
-    }
-    p.drawPolygon(oct);
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(5, 8, 11, 8);
-    return pm;
-  }
-  p.setPen(QColor(60, 60, 60));
-  p.setBrush(QColor::fromHsv((k * 47) % 360, 110, 230));
-  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-  p.setPen(QPen(QColor::fromHsv((k * 47) % 360, 255, 120), 1.5));
-  p.drawLine(QPointF(4, 11 - (k % 5)), QPointF(12, 5 + (k % 4)));
-  return pm;
+  return QPixmap(QStringLiteral(":/mainwindow/button_%1.png").arg(k, 2, 10, QLatin1Char('0')));
 }
 
 // Faces of the previous-map and next-map buttons: 0 previous active, 1 next
 // active, 2 previous inactive, 3 next inactive.
 QPixmap MapHistoryFace(int16_t picture) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  const bool active = picture == 0 || picture == 1;
-  const bool previous = picture == 0 || picture == 2;
-  p.setPen(QColor(60, 60, 60));
-  p.setBrush(active ? QColor(200, 255, 220) : QColor(225, 225, 225));
-  p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
-  p.setPen(Qt::NoPen);
-  p.setBrush(active ? QColor(0, 120, 40) : QColor(160, 160, 160));
-  QPolygonF arrow;
-  if (previous) arrow << QPointF(4, 8) << QPointF(11, 4) << QPointF(11, 12);
-  else arrow << QPointF(12, 8) << QPointF(5, 4) << QPointF(5, 12);
-  p.drawPolygon(arrow);
-  return pm;
+  if (picture < 0 || picture > 3) return QPixmap();
+  return QPixmap(QStringLiteral(":/mainwindow/maphistory_%1.png").arg(picture));
 }
 
 }  // namespace
@@ -369,8 +402,35 @@ QString ToolbarString() {
 }
 
 bool IsUsablePlace(const WindowPlace& p, int32_t screenWidthTwips, int32_t screenHeightTwips) {
+  // A top below the screen's bottom would open the window out of sight.
   return p.width > 0 && p.height > 0 && p.left >= 0 && p.top >= 0 && p.left < screenWidthTwips &&
-         p.height < screenHeightTwips;
+         p.top < screenHeightTwips && p.height < screenHeightTwips;
+}
+
+WindowPlace FirstStartPlace(int32_t availableLeft, int32_t availableTop, int32_t availableWidth,
+                            int32_t availableHeight) {
+  const int32_t w = std::min(availableWidth * 85 / 100, 1400 * kTwipsPerPixel);
+  const int32_t h = std::min(availableHeight * 85 / 100, 900 * kTwipsPerPixel);
+  return WindowPlace{availableLeft + (availableWidth - w) / 2, availableTop + (availableHeight - h) / 2, w, h};
+}
+
+std::vector<QImage> LoadUserIcons(const QString& folder, int nextIndex) {
+  std::vector<QImage> icons;
+  QStringList files;
+  core::ListFilesSorted(folder, QStringLiteral("*.ico"), files, true);
+  constexpr int kLastIconIndex = 1022;
+  constexpr qint64 kLargestIconFile = 1 << 20;
+  for (const QString& file : files) {
+    if (nextIndex > kLastIconIndex) break;
+    if (QFileInfo(file).size() > kLargestIconFile) continue;
+    QImageReader reader(file);
+    const QImage image = reader.read();
+    if (image.isNull()) continue;
+    if (image.width() < 16 || image.width() > 32 || image.height() < 16 || image.height() > 32) continue;
+    icons.push_back(image);
+    ++nextIndex;
+  }
+  return icons;
 }
 
 frmMain* frmMain::Instance() { return g_instance.data(); }
@@ -578,6 +638,8 @@ void frmMain::BuildToolbar() {
   Picture1 = new QWidget(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setFixedHeight(ToPixels(405));
+  Picture1->setMouseTracking(true);
+  Picture1->installEventFilter(this);
   Line1 = new QFrame(Picture1);
   Line1->setObjectName(QStringLiteral("Line1"));
   Line1->setFrameShape(QFrame::HLine);
@@ -587,15 +649,20 @@ void frmMain::BuildToolbar() {
     b->setObjectName(ArrayName("Image1", k));
     b->setPixmap(k == kPreviousMapButton ? MapHistoryFace(2) : k == kNextMapButton ? MapHistoryFace(3) : ButtonFace(k));
     b->setFixedSize(16, 16);
-    b->setCursor(Qt::PointingHandCursor);
+    b->setToolTip(QString::fromLatin1(kButtonTips[k]));
+    b->setMouseTracking(true);
     b->hide();
     b->installEventFilter(this);
     Image1[size_t(k)] = b;
   }
+  // The hover frame: 0 and 1 in the highlight colour, 2 and 3 in the shadow colour.
   for (int i = 0; i < 4; ++i) {
     auto* l = new QFrame(Picture1);
     l->setObjectName(ArrayName("Line2", i));
-    l->setFrameShape(i < 2 ? QFrame::HLine : QFrame::VLine);
+    l->setAutoFillBackground(true);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::Window, i < 2 ? pal.color(QPalette::Light) : pal.color(QPalette::Dark));
+    l->setPalette(pal);
     l->hide();
     Line2[size_t(i)] = l;
   }
@@ -606,6 +673,16 @@ void frmMain::BuildToolbar() {
   Label4->setMargin(1);
   Label4->hide();
   Label4->installEventFilter(this);
+  smallzv = new QLabel(Picture1);
+  smallzv->setObjectName(QStringLiteral("smallzv"));
+  smallzv->setPixmap(QPixmap(QStringLiteral(":/mainwindow/smallzv.png")));
+  smallzv->hide();
+  DecLat = new QLabel(QStringLiteral("0"), Picture1);
+  DecLat->setObjectName(QStringLiteral("DecLat"));
+  DecLat->hide();
+  DecLon = new QLabel(QStringLiteral("0"), Picture1);
+  DecLon->setObjectName(QStringLiteral("DecLon"));
+  DecLon->hide();
 }
 
 void frmMain::BuildStatusBar() {
@@ -659,7 +736,17 @@ void frmMain::BuildStatusBar() {
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(1, 0);
   Label2->setStyleSheet(QStringLiteral("color: rgb(0, 96, 0);"));
-  panel(3, 8280, 40, 240, 240, false)->hide();  // size grip
+  // The size grip: its picture, the diagonal pointer; shown by the layout
+  // while the window is in the normal state.
+  QFrame* grip = panel(3, 8280, 40, 240, 240, false);
+  auto* gripPicture = new QLabel(grip);
+  gripPicture->setPixmap(QPixmap(QStringLiteral(":/mainwindow/grip.png")));
+  gripPicture->setAttribute(Qt::WA_TransparentForMouseEvents);
+  grip->resize(16, 16);
+  grip->setCursor(Qt::SizeFDiagCursor);
+  grip->installEventFilter(this);
+  grip->hide();
+  for (QLabel* l : Label3) l->installEventFilter(this);
 }
 
 void frmMain::showEvent(QShowEvent* event) {
@@ -683,10 +770,19 @@ void frmMain::MDIForm_Load() {
     auto readInt = [](const char* key, const char* def) {
       return core::RoundHalfEven(core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(def))));
     };
-    WindowPlace place{readInt("MainLeft", "1000"), readInt("MainTop", "1000"), readInt("MainWidth", "6500"),
-                      readInt("MainHeight", "6500")};
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1280, 800);
+    WindowPlace place{readInt("MainLeft", "1000"), readInt("MainTop", "1000"), readInt("MainWidth", "6500"),
+                      readInt("MainHeight", "6500")};
+    // The first start (no place stored yet) opens at a size to work in,
+    // rather than the small default place.
+    const bool firstStart = core::GetSettingValue(QStringLiteral("MainWidth"), QString()).isEmpty() &&
+                            core::GetSettingValue(QStringLiteral("MainHeight"), QString()).isEmpty();
+    if (firstStart) {
+      const QRect a = s ? s->availableGeometry() : screenRect;
+      place = FirstStartPlace(a.x() * kTwipsPerPixel, a.y() * kTwipsPerPixel, a.width() * kTwipsPerPixel,
+                              a.height() * kTwipsPerPixel);
+    }
     if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel)) {
       ChildState = 0;
     } else {
@@ -696,6 +792,8 @@ void frmMain::MDIForm_Load() {
     setGeometry(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
     if (ChildState == 2) setWindowState(windowState() | Qt::WindowMaximized);
   });
+  ButtonHomeLeft.fill(0);
+  ButtonHomeTop.fill(0);
   RunGuarded([] { SetToolbarVisibility(core::GetSettingValue(QStringLiteral("ActBut"), QString())); });
   RunGuarded([this] {
     for (const char* n : {"mnuViewGrid", "mnuViewToolbar", "mnuViewStatusBar", "mnuMouseCoor"})
@@ -704,7 +802,13 @@ void frmMain::MDIForm_Load() {
     Item(QStringLiteral("mnuViewAutoRedraw"))->setChecked(redraw.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
                                                           (redraw.toDouble() != 0));
   });
-  // One built-in language: the language submenu stays hidden.
+  RunGuarded([this] {
+    UserIcons = LoadUserIcons(core::ProgramFolder() + QStringLiteral("/icon"), kBuiltInUnitIcons);
+  });
+  HoverButtonState = -1;
+  // One built-in language here: no language table, the submenu stays hidden.
+  RunGuarded([this] { LoadLanguageMenu(QStringList(), core::TextState().LanguageIndex); });
+  RunGuarded([this] { setWindowIcon(QIcon(smallzv->pixmap())); });
   RunGuarded([this] { FitLamps(); });
   MDIForm_Resize();
 }
@@ -732,62 +836,52 @@ void frmMain::MDIForm_Resize() {
   }
   const int16_t jobState = core::JobState();
   const auto& flags = ToolbarVisibility();
-  const int innerWidthTwips = Picture1->width() * kTwipsPerPixel;
+  ToolbarFlowInput in;
+  for (size_t k = 0; k < flags.size(); ++k) in.enabled[k] = flags[k] != 0;
+  in.jobState = jobState;
+  in.innerWidthTwips = Picture1->width() * kTwipsPerPixel;
+  in.twipsPerPixel = kTwipsPerPixel;
+  // The switch sizes itself to its text for the flow.
+  Label4->adjustSize();
+  in.switchWidth = Label4->width();
+  in.switchHeight = Label4->height();
+  const ToolbarFlow flow = FlowToolbar(in);
   Line1->setGeometry(0, 0, width(), 2);
-  int x = 3, y = 4;
-  size_t separator = 0;
+  for (size_t i = 0; i < flow.separators.size(); ++i) {
+    if (i >= Line3.size()) {
+      auto* l = new QFrame(Picture1);
+      l->setObjectName(ArrayName("Line3", int(Line3.size())));
+      l->setFrameShape(QFrame::VLine);
+      l->setFrameShadow(QFrame::Sunken);
+      Line3.push_back(l);
+    }
+    Line3[i]->setGeometry(flow.separators[i].x - 1, flow.separators[i].y - 2, 3, 20);
+    Line3[i]->show();
+  }
+  for (size_t i = flow.separators.size(); i < Line3.size(); ++i) Line3[i]->hide();
   for (int k = 0; k < kToolbarButtonCount; ++k) {
-    if (std::find(std::begin(kSeparatorBefore), std::end(kSeparatorBefore), k) != std::end(kSeparatorBefore)) {
-      x += 2;
-      if (separator >= Line3.size()) {
-        auto* l = new QFrame(Picture1);
-        l->setObjectName(ArrayName("Line3", int(Line3.size())));
-        l->setFrameShape(QFrame::VLine);
-        l->setFrameShadow(QFrame::Sunken);
-        Line3.push_back(l);
-      }
-      Line3[separator]->setGeometry(x - 1, y - 2, 3, 20);
-      Line3[separator]->show();
-      ++separator;
-      x += 5;
-    }
-    if ((x + 14) * kTwipsPerPixel > innerWidthTwips) {
-      y += 21;
-      x = 0;
-    }
     QLabel* b = Image1[size_t(k)];
-    if (flags[size_t(k)]) {
-      b->move(x + 1, y + 1);
-      x += 23;
+    if (flow.placed[size_t(k)]) {
+      ButtonHomeLeft[size_t(k)] = flow.left[size_t(k)];
+      ButtonHomeTop[size_t(k)] = flow.top[size_t(k)];
+      b->move(flow.left[size_t(k)], flow.top[size_t(k)]);
     }
-    const bool visible = flags[size_t(k)] && ((k < kToolbarButtonCount - 1 && jobState == 0) ||
-                                              (k == kToolbarButtonCount - 1 && jobState > 0));
-    b->setVisible(visible);
+    b->setVisible(flow.visible[size_t(k)]);
   }
   QPalette pal = Label4->palette();
   pal.setColor(QPalette::Window, terrain::TerrainState().UseLandCover ? QColor(160, 255, 160) : QColor(255, 160, 140));
   Label4->setPalette(pal);
-  if (flags[kToolbarButtonCount] && jobState == 0) {
-    Label4->adjustSize();
-    int left = x + 1;
-    int top = (21 - Label4->height()) / 2 + y - 1;
-    if ((left + Label4->width()) * kTwipsPerPixel > innerWidthTwips) {
-      top += 21;
-      left = 1;
-      y += 21;
-      x = 0;
-    }
-    Label4->move(left, top);
+  if (flow.switchVisible) {
+    Label4->move(flow.switchLeft, flow.switchTop);
     Label4->show();
   } else {
     Label4->hide();
   }
-  Picture1->setFixedHeight(y + 22);
-  for (size_t i = separator; i < Line3.size(); ++i) Line3[i]->hide();
+  Picture1->setFixedHeight(flow.stripHeight);
   // Status bar panels, in twips.
   const int w = std::max(1000, core::RoundHalfEven((width() * kTwipsPerPixel - 140 - Picture3[0]->width() * kTwipsPerPixel -
                                                     Picture3[3]->width() * kTwipsPerPixel) / 2.0));
-  Picture3[3]->hide();  // the size grip: the platform's window frame resizes the window
+  Picture3[3]->setVisible(!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)));
   Picture3[1]->setGeometry(Picture3[0]->x() + Picture3[0]->width(), Picture3[1]->y(), ToPixels(w), Picture3[1]->height());
   Picture3[2]->setGeometry(Picture3[1]->x() + Picture3[1]->width(), Picture3[2]->y(), ToPixels(w), Picture3[2]->height());
   Picture3[3]->move(width() - Picture3[3]->width() - ToPixels(140), Picture3[3]->y());
@@ -802,39 +896,200 @@ void frmMain::resizeEvent(QResizeEvent* event) {
   if (loaded_) RunGuarded([this] { MDIForm_Resize(); });
 }
 
+namespace {
+// The window library's mouse-button code of an event: 1 left, 2 right, 4 middle.
+int ButtonCode(Qt::MouseButtons buttons) {
+  int code = 0;
+  if (buttons & Qt::LeftButton) code |= 1;
+  if (buttons & Qt::RightButton) code |= 2;
+  if (buttons & Qt::MiddleButton) code |= 4;
+  return code;
+}
+}  // namespace
+
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    if (watched == Label4) {
-      Handler("Label4_Click", [this] { Label4_Click(); });
+  const QEvent::Type type = event->type();
+  const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                     type == QEvent::MouseMove || type == QEvent::MouseButtonDblClick;
+  if (!mouse) return QMainWindow::eventFilter(watched, event);
+  auto* me = static_cast<QMouseEvent*>(event);
+  const QPoint pos = me->position().toPoint();
+  if (watched == Label4) {
+    if (type == QEvent::MouseButtonRelease) Handler("Label4_Click", [this] { Label4_Click(); });
+    return type != QEvent::MouseMove;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (watched == Label3[size_t(i)] && type == QEvent::MouseButtonDblClick) {
+      Handler("Label3_DblClick", [this, i] { Label3_DblClick(i); });
       return true;
     }
-    for (int k = 0; k < kToolbarButtonCount; ++k) {
-      if (watched == Image1[size_t(k)]) {
-        Handler("Image1_Click", [this, k] { Image1_Click(k); });
-        return true;
-      }
-    }
+  }
+  if (watched == Picture3[3]) {
+    const float x = float(pos.x() * kTwipsPerPixel), y = float(pos.y() * kTwipsPerPixel);
+    if (type == QEvent::MouseButtonPress) Handler("Picture3_MouseDown", [&] { Picture3_MouseDown(3, x, y); });
+    if (type == QEvent::MouseButtonRelease) Handler("Picture3_MouseUp", [&] { Picture3_MouseUp(3, x, y); });
+    return true;
+  }
+  if (watched == Picture1) {
+    if (type == QEvent::MouseMove)
+      Handler("Picture1_MouseMove", [&] { Picture1_MouseMove(ButtonCode(me->buttons()), pos.x(), pos.y()); });
+    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+      Handler("Picture1_MouseDown", [&] { Picture1_MouseDown(ButtonCode(me->button()), pos.x(), pos.y()); });
+    else
+      Handler("Picture1_MouseUp", [&] { Picture1_MouseUp(ButtonCode(me->button()), pos.x(), pos.y()); });
+    return true;
+  }
+  for (int k = 0; k < kToolbarButtonCount; ++k) {
+    if (watched != Image1[size_t(k)]) continue;
+    // The image moves by a pixel while pressed: positions are taken against its home.
+    const QPoint p = Image1[size_t(k)]->mapTo(Picture1, pos) -
+                     QPoint(ButtonHomeLeft[size_t(k)], ButtonHomeTop[size_t(k)]);
+    if (type == QEvent::MouseMove)
+      Handler("Image1_MouseMove", [&] { Image1_MouseMove(k, ButtonCode(me->buttons()), p.x(), p.y()); });
+    else if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
+      Handler("Image1_MouseDown", [&] { Image1_MouseDown(k, ButtonCode(me->button())); });
+    else
+      Handler("Image1_MouseUp", [&] { Image1_MouseUp(k, ButtonCode(me->button()), p.x(), p.y()); });
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
 
+bool frmMain::Shown(int k) const { return k >= 0 && k < kToolbarButtonCount && !Image1[size_t(k)]->isHidden(); }
+
+void frmMain::DrawHoverFrame(int k, bool sunken) {
+  const int32_t l = ButtonHomeLeft[size_t(k)], t = ButtonHomeTop[size_t(k)];
+  const auto lines = HoverFrame(l, t, 16, 16, sunken);
+  for (size_t i = 0; i < 4; ++i) {
+    const FrameLine& f = lines[i];
+    Line2[i]->setGeometry(f.x1, f.y1, std::max(1, f.x2 - f.x1 + 1), std::max(1, f.y2 - f.y1 + 1));
+    Line2[i]->show();
+    Line2[i]->raise();
+  }
+  Image1[size_t(k)]->move(sunken ? l + 1 : l, sunken ? t + 1 : t);
+}
+
+void frmMain::Image1_MouseMove(int index, int button, int x, int y) {
+  if (index >= 0 && !PointerOnButton(x, y, 16, 16)) index = -1;
+  if (index >= 0) {
+    if (Shown(index) && !(index == HoverButton && button == HoverButtonState)) {
+      if (HoverButton >= 0 && HoverButton != index)
+        Image1[size_t(HoverButton)]->move(ButtonHomeLeft[size_t(HoverButton)], ButtonHomeTop[size_t(HoverButton)]);
+      DrawHoverFrame(index, button != 0);
+    }
+  } else if (HoverButton >= 0) {
+    Image1[size_t(HoverButton)]->move(ButtonHomeLeft[size_t(HoverButton)], ButtonHomeTop[size_t(HoverButton)]);
+    for (QFrame* l : Line2) l->hide();
+  }
+  HoverButton = int16_t(index);
+  HoverButtonState = int16_t(button);
+}
+
+void frmMain::Image1_MouseDown(int index, int /*button*/) { Image1_MouseMove(index, 1, 0, 0); }
+
+void frmMain::Image1_MouseUp(int index, int /*button*/, int x, int y) {
+  Image1_MouseMove(index, 0, x, y);
+  int k = HoverButton;
+  // While a job runs only the Stop button answers.
+  if (core::JobState() > 0 && k != kStopButton) k = -1;
+  if (k < 0) return;
+  Image1_MouseMove(-1, 0, 0, 0);
+  RunButtonCommand(k);
+}
+
+void frmMain::Picture1_MouseMove(int button, int x, int y) {
+  std::array<bool, kToolbarButtons> shown{};
+  for (int k = 0; k < kToolbarButtonCount; ++k) shown[size_t(k)] = Shown(k);
+  const int k = ToolbarHitTest(x, y, ButtonHomeLeft, ButtonHomeTop, shown);
+  Image1_MouseMove(k, button, 0, 0);
+}
+
+void frmMain::Picture1_MouseDown(int button, int x, int y) {
+  if (button == 2 && core::JobState() == 0) ShowToolbarEditor();
+  Picture1_MouseMove(1, x, y);
+}
+
+void frmMain::Picture1_MouseUp(int /*button*/, int x, int y) {
+  Picture1_MouseMove(0, x, y);
+  if (HoverButton >= 0) Image1_MouseUp(HoverButton, 0, 0, 0);
+}
+
 void frmMain::Image1_Click(int index) {
-  if (core::JobState() > 0) {
-    // While a job runs only the Stop button answers.
-    if (index == kToolbarButtonCount - 1) mnuStop_Click();
+  if (index < 0 || index >= kToolbarButtonCount) return;
+  Image1_MouseDown(index, 1);
+  Image1_MouseUp(index, 1, 0, 0);
+}
+
+void frmMain::RunButtonCommand(int k) {
+  menu_Click(0);
+  if (k == kStopButton) {
+    mnuStop_Click();
     return;
   }
-  menu_Click(0);
-  if (index == kElevationGridButton) {
-    // Ticks View > elevation and grid and runs it, which shows the window at the cursor.
+  if (k == kElevationGridButton) {
+    // Ticks View > elevation and grid (never unticks it) and moves the
+    // cursor where it is, which brings up the elevation-grid window.
     Item(QStringLiteral("mnuViewGrid"))->setChecked(true);
     RunGuarded([&] { RunCommand(QStringLiteral("mnuViewGrid")); });
     return;
   }
-  if (index < 0 || index >= kToolbarButtonCount - 1) return;
-  const ButtonCommand& command = kButtonCommands[index];
+  if (k < 0 || k >= kStopButton) return;
+  const ButtonCommand& command = kButtonCommands[k];
   if (!*command.name) return;
   RunGuarded([&] { RunCommand(QString::fromLatin1(command.name), command.index); });
+}
+
+void frmMain::ShowToolbarEditor() {
+  frmMenu editor(this);
+  editor.exec();
+  MDIForm_Resize();
+}
+
+void frmMain::mnuTool_Click() { ShowToolbarEditor(); }
+
+void frmMain::Picture3_MouseDown(int index, float x, float y) {
+  if (index != 3) return;
+  GripPressX = x;
+  GripPressY = y;
+}
+
+void frmMain::Picture3_MouseUp(int index, float x, float y) {
+  if (index != 3) return;
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) return;
+  // The window changes size once, at release.
+  int w = width(), h = height();
+  if (x != GripPressX) w += ToPixels(int(x - GripPressX));
+  if (y != GripPressY) h += ToPixels(int(y - GripPressY));
+  if (w != width() || h != height()) resize(w, h);
+}
+
+void frmMain::Label3_DblClick(int index) {
+  if (index == 0) RunCommand(QStringLiteral("mnuGPS"));
+  else if (index == 1 || index == 2) RunCommand(QStringLiteral("mnuMonitor"));
+}
+
+void frmMain::LoadLanguageMenu(const QStringList& names, int16_t languageIndex) {
+  QAction* lang = Item(QStringLiteral("mnuLang"));
+  if (!lang || lang->isVisible() || languageIndex < 1) return;
+  QMenu* sub = lang->menu();
+  if (!sub) return;
+  if (mnuLanguage.empty()) mnuLanguage.push_back(Item(QStringLiteral("mnuLanguage(1)")));
+  for (int i = 1; i < names.size(); ++i) {
+    if (size_t(i) > mnuLanguage.size()) {
+      QAction* a = sub->addAction(QString());
+      a->setObjectName(ArrayName("mnuLanguage", i));
+      items_[a->objectName()] = a;
+      connect(a, &QAction::triggered, this, [this, i] {
+        Handler("mnuLanguage", [&] { RunCommand(QStringLiteral("mnuLanguage"), i); });
+      });
+      mnuLanguage.push_back(a);
+    }
+    QAction* a = mnuLanguage[size_t(i - 1)];
+    a->setText(names[i]);
+    a->setCheckable(true);
+    a->setChecked(i == languageIndex);
+  }
+  lang->setVisible(true);
 }
 
 void frmMain::SetMapHistoryPictures(int16_t previousPicture, int16_t nextPicture) {

@@ -3,6 +3,7 @@
 // status bar (lamps, progress label and bar, status message) and the 200 ms
 // timer. It shows what the job control and the recent-file list ask of it,
 // and its close handling refuses during start-up and while a job runs.
+#include <QImage>
 #include <QMainWindow>
 
 #include <array>
@@ -41,7 +42,20 @@ QString ToolbarString();
 struct WindowPlace {
   int32_t left = 1000, top = 1000, width = 6500, height = 6500;
 };
+// Left and top within the screen (the top above its bottom too), a size and
+// a height smaller than the screen's.
 bool IsUsablePlace(const WindowPlace& place, int32_t screenWidthTwips, int32_t screenHeightTwips);
+// The place of the first start (no place stored): centred on the available
+// screen area, 85 % of it and at most 1400 x 900 pixels; twips.
+WindowPlace FirstStartPlace(int32_t availableLeft, int32_t availableTop, int32_t availableWidth,
+                            int32_t availableHeight);
+
+// The user's unit icons: the "*.ico" files of the folder in name order, from
+// the icon index `nextIndex` on. A file over 1 MB is not read; one that does
+// not load, or whose picture is under 16 or over 32 pixels either way, is
+// dropped; files once the index passes 1022 are not loaded.
+std::vector<QImage> LoadUserIcons(const QString& folder, int nextIndex);
+inline constexpr int kBuiltInUnitIcons = 89;  // ImgIcons(0) to ImgIcons(88)
 
 class frmMain : public QMainWindow, public core::JobUi, public core::RecentFilesUi, public core::Shell {
   Q_OBJECT
@@ -72,6 +86,13 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   QFrame* Line1;
   std::vector<QFrame*> Line3;      // separators, created as needed
   QLabel* Label4;                  // land-cover switch
+  QLabel* smallzv;                 // the window icon's picture, hidden
+  QLabel* DecLat;                  // cursor latitude and longitude as plain numbers, hidden
+  QLabel* DecLon;
+  // The user's unit icons loaded at start, codes 90 and up (ImgIcons(89) on).
+  std::vector<QImage> UserIcons;
+  // Language submenu items 1 and up (mnuLanguage(1) is the designed "eng").
+  std::vector<QAction*> mnuLanguage;
 
   QWidget* Picture2;               // status bar
   std::array<QFrame*, 4> Picture3{};  // lamp panel, text panel, message panel, size grip
@@ -81,6 +102,16 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   QLabel* Label2;                  // status message
   std::array<QFrame*, 2> Shape1{};    // progress fill and frame
   QTimer* Timer1;
+
+  // Home of each button on the strip (pixels), set by the layout for the
+  // enabled buttons; the hit test and the pressed frame use them.
+  std::array<int32_t, kToolbarButtonCount> ButtonHomeLeft{}, ButtonHomeTop{};
+  // The button that has the hover frame (-1 none) and the mouse-button state
+  // it was drawn with (0 up, 1 down; -1 after load).
+  int16_t HoverButton = -1;
+  int16_t HoverButtonState = -1;
+  // Where the mouse went down on the size grip, twips.
+  float GripPressX = 0, GripPressY = 0;
 
   // core::Shell. Item: the action named so (menu items are found by their objectName too).
   void RegisterCommand(const QString& controlName, core::CommandHandler handler) override;
@@ -111,6 +142,27 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   static std::vector<Control> ToolbarCommands();
 
   void MDIForm_Resize();
+  // The toolbar's mouse events: a button's (x, y in pixels relative to the
+  // button) and the strip's (pixels of the strip). button: 0 none, 1 left,
+  // 2 right, 4 middle.
+  void Image1_MouseMove(int index, int button, int x, int y);
+  void Image1_MouseDown(int index, int button);
+  void Image1_MouseUp(int index, int button, int x, int y);
+  void Picture1_MouseMove(int button, int x, int y);
+  void Picture1_MouseDown(int button, int x, int y);
+  void Picture1_MouseUp(int button, int x, int y);
+  // Runs button k's command as its release does (after closing the floating tool windows).
+  void RunButtonCommand(int k);
+  // The toolbar editor, modal; the layout follows.
+  void ShowToolbarEditor();
+  // The size grip: press and release, coordinates in twips within the grip.
+  void Picture3_MouseDown(int index, float x, float y);
+  void Picture3_MouseUp(int index, float x, float y);
+  void Label3_DblClick(int index);
+  // The language submenu from the loaded language names (item i for name
+  // i, 1 to n - 1), the entry of the language in use ticked; nothing while
+  // the submenu is shown or no language table is loaded (index 0).
+  void LoadLanguageMenu(const QStringList& names, int16_t languageIndex);
   // Faces of the previous-map and next-map buttons (Image1(9) and Image1(10))
   // from the state pictures: 0 previous active, 1 next active, 2 previous
   // inactive, 3 next inactive.
@@ -158,8 +210,10 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuWindowTileHorizontal_Click();
   void mnuWindowTileVertical_Click();
   void mnuWindowArrangeIcons_Click();
+  // A press and release of the left button on button k, at its home.
   void Image1_Click(int index);
   void Label4_Click();
+  void mnuTool_Click();
   void Timer1_Timer();
 
  protected:
@@ -176,6 +230,8 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void MDIForm_Load();
   void FitLamps();
   void FitStatusLabel(QLabel* label);
+  void DrawHoverFrame(int k, bool sunken);
+  bool Shown(int k) const;
   bool loaded_ = false;
   bool closing_ = false;
   std::map<QString, QAction*> items_;

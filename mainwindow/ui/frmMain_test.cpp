@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QCheckBox>
 #include <QDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -32,6 +33,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "mainwindow/ui/frmMenu.h"
 #include "mainwindow/ui/programstartup.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -332,12 +334,25 @@ TEST(WindowPlace, UsablePlaces) {
       {{1000, 1000, 6500, 6500}, true},
       {{0, 0, 0, 0}, false},            // saved while maximised
       {{-15, 100, 6000, 6000}, false},
-      {{100, 20000, 6000, 6000}, true},  // a top below the screen is accepted
+      {{100, 20000, 6000, 6000}, false},  // a top below the screen would open out of sight
+      {{100, 11985, 6000, 6000}, true},
       {{100, 100, 6000, 12000}, false},  // a height equal to the screen's is refused
       {{19200, 100, 6000, 6000}, false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(mainwindow::IsUsablePlace(c.p, 19200, 12000), c.usable) << c.p.left << "," << c.p.top << " " << c.p.height;
+}
+
+TEST(WindowPlace, FirstStartIsCentredAndSized) {
+  // 1920 x 1200 available pixels from (0, 30): 85 % capped at 1400 x 900.
+  const mainwindow::WindowPlace p = mainwindow::FirstStartPlace(0, 450, 28800, 18000);
+  EXPECT_EQ(p.width, 1400 * 15);
+  EXPECT_EQ(p.height, 900 * 15);
+  EXPECT_EQ(p.left, (28800 - 21000) / 2);
+  EXPECT_EQ(p.top, 450 + (18000 - 13500) / 2);
+  const mainwindow::WindowPlace small = mainwindow::FirstStartPlace(0, 0, 12000, 9000);
+  EXPECT_EQ(small.width, 10200);
+  EXPECT_EQ(small.height, 7650);
 }
 
 TEST(ToolbarString, DefaultForWrongLengthsAndRoundTrip) {
@@ -417,4 +432,204 @@ TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
   QApplication::processEvents();
   EXPECT_EQ(child->size(), QSize(370, 167));
   ASSERT_EQ(m.w.Children().size(), 1u);
+}
+
+namespace {
+
+// A recorder of the commands the toolbar runs.
+struct CommandLog {
+  std::vector<std::pair<QString, int>> runs;
+  void Register(mainwindow::frmMain& w, const char* name) {
+    w.RegisterCommand(QString::fromLatin1(name), [this, name](int index) { runs.push_back({QString::fromLatin1(name), index}); });
+  }
+};
+
+}  // namespace
+
+TEST_F(MainWindowTest, ToolbarPressMoveOffAndRelease) {
+  OpenMainWindow m;
+  CommandLog log;
+  log.Register(m.w, "mnuFileOpenNet");  // button 1
+  log.Register(m.w, "mnuFileNewNet");   // button 0
+  const int L = m.w.ButtonHomeLeft[1], T = m.w.ButtonHomeTop[1];
+  ASSERT_EQ(L, 27);
+  ASSERT_EQ(T, 5);
+  // Press: the sunken frame, the image one pixel right and down.
+  m.w.Image1_MouseDown(1, 1);
+  EXPECT_EQ(m.w.HoverButton, 1);
+  EXPECT_TRUE(m.w.Line2[0]->isVisibleTo(&m.w));
+  EXPECT_EQ(m.w.Line2[0]->x(), L + 16 + 3);  // the highlight on the right edge
+  EXPECT_EQ(m.w.Image1[1]->pos(), QPoint(L + 1, T + 1));
+  // Moved off and released away: nothing runs, the frame goes, the image is home.
+  m.w.Image1_MouseMove(1, 1, 30, 5);
+  EXPECT_EQ(m.w.HoverButton, -1);
+  m.w.Image1_MouseUp(1, 1, 30, 5);
+  EXPECT_TRUE(log.runs.empty());
+  EXPECT_FALSE(m.w.Line2[0]->isVisibleTo(&m.w));
+  EXPECT_EQ(m.w.Image1[1]->pos(), QPoint(L, T));
+  // Off and back on: the command runs once, after the floating windows closed.
+  m.w.Image1_MouseDown(1, 1);
+  m.w.Image1_MouseMove(1, 1, 40, 40);
+  m.w.Image1_MouseMove(1, 1, 17, 17);  // the margin still counts as on the button
+  EXPECT_EQ(m.w.HoverButton, 1);
+  m.w.Image1_MouseUp(1, 1, 17, 17);
+  ASSERT_EQ(log.runs.size(), 1u);
+  EXPECT_EQ(log.runs[0].first, QStringLiteral("mnuFileOpenNet"));
+  EXPECT_EQ(m.w.HoverButton, -1);
+  // Hovering draws the raised frame: the highlight on the left edge.
+  m.w.Image1_MouseMove(0, 0, 3, 3);
+  EXPECT_EQ(m.w.Line2[0]->x(), m.w.ButtonHomeLeft[0] - 3);
+  EXPECT_EQ(m.w.HoverButtonState, 0);
+  // A right-click on a button image runs its command.
+  log.runs.clear();
+  m.w.Image1_MouseDown(0, 2);
+  m.w.Image1_MouseUp(0, 2, 0, 0);
+  ASSERT_EQ(log.runs.size(), 1u);
+  EXPECT_EQ(log.runs[0].first, QStringLiteral("mnuFileNewNet"));
+}
+
+TEST_F(MainWindowTest, StripClicksHitTheMarginsAndNeverAHiddenButton) {
+  OpenMainWindow m;
+  CommandLog log;
+  log.Register(m.w, "mnuFileNewNet");   // button 0 at x = 4
+  log.Register(m.w, "mnuFileOpenNet");  // button 1 at x = 27
+  log.Register(m.w, "mnuFileSaveNet");  // button 3: off by default
+  // One pixel left of button 1's image, inside its home rectangle.
+  m.w.Picture1_MouseDown(1, 26, 10);
+  EXPECT_EQ(m.w.HoverButton, 1);
+  m.w.Picture1_MouseUp(1, 26, 10);
+  ASSERT_EQ(log.runs.size(), 1u);
+  EXPECT_EQ(log.runs[0].first, QStringLiteral("mnuFileOpenNet"));
+  // The gap between rows of the strip and its far end hit nothing.
+  log.runs.clear();
+  m.w.Picture1_MouseDown(1, 4, 25);
+  m.w.Picture1_MouseUp(1, 4, 25);
+  m.w.Picture1_MouseUp(1, 1500, 10);
+  EXPECT_TRUE(log.runs.empty());
+  // A hidden button is never hit, even where its old home was.
+  mainwindow::ToolbarVisibility()[1] = 0;
+  m.w.MDIForm_Resize();
+  m.w.Picture1_MouseUp(1, 35, 10);
+  for (const auto& r : log.runs) EXPECT_NE(r.first, QStringLiteral("mnuFileOpenNet"));
+  mainwindow::SetToolbarVisibility(QString());
+}
+
+TEST_F(MainWindowTest, StopDuringAJobAndNoEditorFromTheStrip) {
+  OpenMainWindow m;
+  core::BeginJob(1);
+  m.w.MDIForm_Resize();
+  const int stopX = m.w.ButtonHomeLeft[63], stopY = m.w.ButtonHomeTop[63];
+  // A right press on the strip while a job runs opens no editor (it would wait here).
+  m.w.Picture1_MouseDown(2, 1500, 10);
+  EXPECT_EQ(core::JobState(), 1);
+  m.w.Picture1_MouseDown(1, stopX + 2, stopY + 2);
+  m.w.Picture1_MouseUp(1, stopX + 2, stopY + 2);
+  EXPECT_EQ(core::JobState(), 0);
+  core::EndJob();
+}
+
+TEST_F(MainWindowTest, ToolbarEditorListsEveryButtonAndAppliesTicksOnEscape) {
+  OpenMainWindow m;
+  int lines = 0;
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* editor = m.w.findChild<mainwindow::frmMenu*>(QStringLiteral("frmMenu"));
+    ASSERT_NE(editor, nullptr);
+    ran = true;
+    lines = int(editor->Check1.size());
+    EXPECT_EQ(editor->Image1.size(), 63u);
+    EXPECT_EQ(editor->Check1[0]->text(), m.w.Image1[0]->toolTip());
+    EXPECT_TRUE(editor->Check1[0]->isChecked());
+    EXPECT_FALSE(editor->Check1[3]->isChecked());
+    EXPECT_EQ(editor->Check1[16]->palette().color(QPalette::Window), QColor(255, 255, 200));
+    for (QCheckBox* c : editor->Check1) c->setChecked(false);
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(editor, &esc);
+  });
+  m.w.Picture1_MouseDown(2, 1500, 10);  // a right press on the strip
+  EXPECT_TRUE(ran);
+  EXPECT_EQ(lines, 64);
+  EXPECT_EQ(mainwindow::ToolbarString(), QString(64, QLatin1Char('0')));
+  for (int k = 0; k < 63; ++k) EXPECT_FALSE(m.w.Image1[size_t(k)]->isVisibleTo(&m.w)) << k;
+  EXPECT_FALSE(m.w.Label4->isVisibleTo(&m.w));
+  EXPECT_EQ(m.w.ButtonHomeLeft[63], 60);  // only the Stop slot after the separators
+  EXPECT_EQ(m.w.Picture1->height(), 26);
+  mainwindow::SetToolbarVisibility(QString());
+}
+
+TEST_F(MainWindowTest, ButtonsHaveDrawnPicturesAndStoredTooltips) {
+  OpenMainWindow m;
+  for (int k = 0; k < 64; ++k) {
+    const QPixmap p = m.w.Image1[size_t(k)]->pixmap();
+    EXPECT_EQ(p.size(), QSize(16, 16)) << k;
+    EXPECT_FALSE(m.w.Image1[size_t(k)]->toolTip().isEmpty()) << k;
+    EXPECT_FALSE(m.w.Image1[size_t(k)]->toolTip().startsWith(QLatin1String("$!"))) << k;
+  }
+  EXPECT_EQ(m.w.Image1[16]->toolTip(), core::ResolveText("06A9067E06CC"));  // copy
+  EXPECT_FALSE(m.w.smallzv->pixmap().isNull());
+  EXPECT_FALSE(m.w.windowIcon().isNull());
+  // The map-history faces start inactive and follow the map history.
+  const QImage inactive = m.w.Image1[9]->pixmap().toImage();
+  m.w.SetMapHistoryPictures(0, 1);
+  EXPECT_NE(m.w.Image1[9]->pixmap().toImage(), inactive);
+}
+
+TEST_F(MainWindowTest, SizeGripLampLabelsAndCursorLabels) {
+  OpenMainWindow m;
+  m.w.showNormal();
+  m.w.resize(800, 600);
+  m.w.MDIForm_Resize();
+  EXPECT_TRUE(m.w.Picture3[3]->isVisibleTo(&m.w));
+  EXPECT_EQ(m.w.Picture3[3]->x(), 800 - 16 - 9);
+  m.w.Picture3_MouseDown(3, 30, 45);
+  m.w.Picture3_MouseUp(3, 30, 45);  // the same point: no change
+  EXPECT_EQ(m.w.size(), QSize(800, 600));
+  m.w.Picture3_MouseDown(3, 30, 45);
+  m.w.Picture3_MouseUp(3, 30 + 150, 45 + 300);
+  EXPECT_EQ(m.w.size(), QSize(810, 620));
+  CommandLog log;
+  log.Register(m.w, "mnuGPS");
+  log.Register(m.w, "mnuMonitor");
+  for (int i = 0; i < 3; ++i) m.w.Label3_DblClick(i);
+  ASSERT_EQ(log.runs.size(), 3u);
+  EXPECT_EQ(log.runs[0].first, QStringLiteral("mnuGPS"));
+  EXPECT_EQ(log.runs[2].first, QStringLiteral("mnuMonitor"));
+  EXPECT_EQ(m.w.DecLat->text(), QStringLiteral("0"));
+  EXPECT_FALSE(m.w.DecLon->isVisibleTo(&m.w));
+}
+
+TEST_F(MainWindowTest, LanguageSubmenuOnlyWithALanguageTable) {
+  OpenMainWindow m;
+  EXPECT_FALSE(m.w.Item(QStringLiteral("mnuLang"))->isVisible());
+  m.w.LoadLanguageMenu({QStringLiteral("fa"), QStringLiteral("eng")}, 0);
+  EXPECT_FALSE(m.w.Item(QStringLiteral("mnuLang"))->isVisible());
+  m.w.LoadLanguageMenu({QStringLiteral("fa"), QStringLiteral("eng"), QStringLiteral("deu")}, 2);
+  EXPECT_TRUE(m.w.Item(QStringLiteral("mnuLang"))->isVisible());
+  ASSERT_EQ(m.w.mnuLanguage.size(), 2u);
+  EXPECT_EQ(m.w.mnuLanguage[1]->text(), QStringLiteral("deu"));
+  EXPECT_TRUE(m.w.mnuLanguage[1]->isChecked());
+  EXPECT_FALSE(m.w.mnuLanguage[0]->isChecked());
+  EXPECT_EQ(m.w.Item(QStringLiteral("mnuLanguage(2)")), m.w.mnuLanguage[1]);
+}
+
+TEST(UserIcons, SizesAndBrokenFilesInNameOrderAndTheLastIndex) {
+  QTemporaryDir dir;
+  auto write = [&](const char* name, int w, int h) {
+    QImage image(w, h, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(QDir(dir.path()).filePath(QString::fromLatin1(name)), "ICO"));
+  };
+  write("b.ico", 16, 32);
+  write("a.ico", 16, 16);
+  write("c.ico", 48, 48);
+  ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(QStringLiteral("d.ico")), "not an icon"));
+  write("e.ico", 32, 32);
+  const std::vector<QImage> icons = mainwindow::LoadUserIcons(dir.path(), 89);
+  ASSERT_EQ(icons.size(), 3u);
+  EXPECT_EQ(icons[0].size(), QSize(16, 16));
+  EXPECT_EQ(icons[1].size(), QSize(16, 32));
+  EXPECT_EQ(icons[2].size(), QSize(32, 32));
+  // Index 1022 takes one more file (the 934th user icon); the next is not loaded.
+  EXPECT_EQ(mainwindow::LoadUserIcons(dir.path(), 1022).size(), 1u);
+  EXPECT_TRUE(mainwindow::LoadUserIcons(dir.path(), 1023).empty());
 }
