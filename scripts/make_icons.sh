@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target zvmakeicons
-QT_QPA_PLATFORM=offscreen build/tools/zvmakeicons mainwindow/ui/icons
+cmake --build build --target zvmakebuttons
+QT_QPA_PLATFORM=offscreen build/tools/zvmakebuttons mainwindow/ui/icons

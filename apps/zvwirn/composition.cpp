@@ -42,6 +42,7 @@
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
@@ -266,6 +267,7 @@ void BindPictureWindows(frmMain& main) {
   mainwindow::MainWindowPorts().TargetPictureWidth = [] {
     return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleWidth() : 0;
   };
+  mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
   mainwindow::MainWindowPorts().TargetPictureHeight = [] {
     return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleHeight() : 0;
   };

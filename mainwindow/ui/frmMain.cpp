@@ -804,6 +804,7 @@ void frmMain::MDIForm_Load() {
   });
   RunGuarded([this] {
     UserIcons = LoadUserIcons(core::ProgramFolder() + QStringLiteral("/icon"), kBuiltInUnitIcons);
+    for (const QImage& icon : UserIcons) MainWindowPorts().AddUnitIcon(icon);
   });
   HoverButtonState = -1;
   // One built-in language here: no language table, the submenu stays hidden.

@@ -766,7 +766,7 @@ bool Write(const QDir& dir, const QString& name, const std::function<void(Painte
     draw(p);
   }
   if (!image.save(dir.filePath(name))) {
-    std::fprintf(stderr, "zvmakeicons: cannot write %s\n", qPrintable(dir.filePath(name)));
+    std::fprintf(stderr, "zvmakebuttons: cannot write %s\n", qPrintable(dir.filePath(name)));
     return false;
   }
   return true;
@@ -777,7 +777,7 @@ bool Write(const QDir& dir, const QString& name, const std::function<void(Painte
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: zvmakeicons <folder>\n");
+    std::fprintf(stderr, "usage: zvmakebuttons <folder>\n");
     return 2;
   }
   QDir dir(QString::fromLocal8Bit(argv[1]));
