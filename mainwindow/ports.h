@@ -17,6 +17,12 @@ struct Ports {
   core::Port<int32_t()> TargetPictureHeight{"mainwindow.TargetPictureHeight"};
   // Appends a user's unit icon to the unit icon list (codes after the built-in ones).
   core::Port<void(const QImage& icon)> AddUnitIcon{"mainwindow.AddUnitIcon"};
+  // A job's start hides the unit and link overlays of every picture window.
+  core::Port<void()> ClearPictureOverlays{"mainwindow.ClearPictureOverlays"};
+  // The timer's network redraw: when a unit moved since the last redraw
+  // (RedrawPending), redraws the network (RedrawNetwork 0) and clears the
+  // flag; true when it redrew.
+  core::Port<bool()> RedrawPendingNetwork{"mainwindow.RedrawPendingNetwork"};
 };
 
 Ports& MainWindowPorts();

@@ -167,6 +167,7 @@ struct NetworkStateRecord : NetworkModel {
   QString NewNetworkFolder;       // kept for the whole run
   int32_t NewNetworkCounter = 0;
   int16_t NetworkChanged = 0;     // -1 when the project differs from its file
+  int16_t NetRedrawPending = 0;   // -1 after a unit moved; the main window's timer redraws and clears it
 };
 
 NetworkStateRecord& NetworkState();

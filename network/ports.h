@@ -53,6 +53,9 @@ struct Ports {
   core::Port<void()> ResetView3DParams{"network.ResetView3DParams"};
   core::Port<void(int32_t colour)> SetStudyPlotColor{"network.SetStudyPlotColor"};
 
+  // Live positions: a moved unit's position sent once over the multicast channel.
+  core::Port<void(int16_t unit)> SendUnitPosition{"network.SendUnitPosition"};
+
   // The separator dialog of the CSV set: ",", ";" or empty when cancelled.
   core::Port<QString()> AskCsvSeparator{"network.AskCsvSeparator"};
 };

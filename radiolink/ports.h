@@ -4,12 +4,20 @@
 #include <cstdint>
 
 #include "core/port.h"
+#include "pictures/picture.h"
 
 namespace radiolink {
 
 struct Ports {
   // The net's urban or forest share of the path in percent (network model); 0 unbound.
   core::Port<double(int16_t net)> NetExtraLossPercent{"radiolink.NetExtraLossPercent"};
+  // 3-D views: the pixel of a point at a height on a 3-D picture; false for
+  // any other picture or a point that does not project.
+  core::Port<bool(const pictures::PictureRecord& picture, float longitude, float latitude, float height, float* x,
+                  float* y)>
+      LoadView3DParams{"radiolink.LoadView3DParams"};
+  // Main window: takes the tick off View > redraw network (a slow redraw).
+  core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};
 };
 
 Ports& RadiolinkPorts();

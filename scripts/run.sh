@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
-# Builds and starts the planning program on the demo project (the demo map
-# picture until there is one): in a window when
-# there is a display, otherwise off screen, saying what it did and where its
-# output is.
+# Builds and starts the planning program on the demo project (the network
+# over its map picture): in a window when there is a display, otherwise off
+# screen, saying what it did and where its output is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 prog=build/program/zvwirn
 demo=()
-# The demo project; until the network model has one, the demo map picture.
-for f in demo/*.net demo/*.bmp; do [ -e "$f" ] && demo=("$PWD/$f") && break; done
+# The demo project.
+for f in demo/*.net; do [ -e "$f" ] && demo=("$PWD/$f") && break; done
 [ $# -gt 0 ] && demo=("$@")
 if [ -n "${DISPLAY:-}" ]; then
   exec "$prog" "${demo[@]}"

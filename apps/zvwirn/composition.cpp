@@ -34,8 +34,11 @@
 #include "network/ui/frmCSV.h"
 #include "network/antenna.h"
 #include "network/unitvalues.h"
+#include "network/unitdrawing.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/networkdrawing.h"
+#include "radiolink/ui/commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
 #include "pictures/ui/commands.h"
@@ -324,6 +327,50 @@ void BindLinks() {
   };
 }
 
+// The network on the picture windows: the redraw at the end of an opening,
+// after an extraction of a small network and on the timer; the overlays
+// cleared by a job's start and by the extraction and land cover; the
+// pictures a project lists.
+void BindNetworkDrawing(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  auto autoRedraw = [w] {
+    QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr;
+    return item && item->isChecked();
+  };
+  network::Ports& n = network::NetworkPorts();
+  n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
+  n.PictureFileNames = [] {
+    QStringList names;
+    for (pictures::frmPic* p : pictures::PictureWindows())
+      if (!p->IsWorldMap()) names << p->filename;
+    return names;
+  };
+  n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 2); };
+  n.FocusFirstPicture = [] {
+    const std::vector<pictures::frmPic*> windows = pictures::PictureWindows();
+    if (!windows.empty()) windows.front()->setFocus();
+  };
+  pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
+  terrain::Ports& t = terrain::TerrainPorts();
+  t.RedrawNetworkIfSmall = [autoRedraw] {
+    if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
+  };
+  t.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  pictures::PictureWindowServices().ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  mainwindow::Ports& m = mainwindow::MainWindowPorts();
+  m.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  m.RedrawPendingNetwork = [] {
+    network::NetworkStateRecord& s = network::NetworkState();
+    if (!s.NetRedrawPending) return false;
+    radiolink::RedrawNetwork(radiolink::kRedrawAll);
+    s.NetRedrawPending = 0;
+    return true;
+  };
+  radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
+    if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);
+  };
+}
+
 }  // namespace
 
 void RegisterProgramSettings() {
@@ -340,6 +387,7 @@ void ComposeProgram(frmMain& main) {
   mainwindow::RegisterCommands(main);
   network::RegisterCommands(main);
   pictures::RegisterCommands(main);
+  radiolink::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
@@ -348,6 +396,7 @@ void ComposeProgram(frmMain& main) {
   BindNetworkPorts(main);
   BindPictureWindows(main);
   BindLinks();
+  BindNetworkDrawing(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -364,13 +413,9 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuFilePrint", "pictures"}, {"mnuFixmap", "pictures"},
       {"mnuPeak", "pictures"},
       {"mnuLow", "pictures"}, {"mnuViewFull", "pictures"},
-      {"terrain.ClearPictureOverlays", "pictures"},
       {"terrain.PictureAroundCursor", "pictures"}, {"terrain.SwitchPictureByKey", "pictures"},
-      {"network.PictureFileNames", "pictures"}, {"network.OpenPicture", "pictures"}, {"network.FocusFirstPicture", "pictures"},
       // network model and files
-      {"mnuFileNewNet", "network"}, {"mnuShowNet", "network"}, {"mnuViewHideNet", "network"},
-      {"mnuManager", "network"},
-      {"terrain.RedrawNetworkIfSmall", "network"}, {"network.RedrawNetwork", "network"},
+      {"mnuFileNewNet", "network"}, {"mnuManager", "network"},
       // radio links and the network report
       {"mnuRadioLink", "radiolink"}, {"mnuReport", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
@@ -389,10 +434,10 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // map imagery and merging
       {"mnuEditMerge", "imagery"}, {"terrain.ShowMergeDialog", "imagery"},
       // 3-D views and animation
-      {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"},
+      {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"}, {"radiolink.LoadView3DParams", "view3d"},
       // live positions
       {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"},
-      {"core.StartGpsAndMulticast", "livepos"}, {"core.ConnectAprsServer", "livepos"},
+      {"core.StartGpsAndMulticast", "livepos"}, {"network.SendUnitPosition", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
   return list;
 }

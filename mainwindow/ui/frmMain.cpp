@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -1183,11 +1184,21 @@ void frmMain::mnuWindowArrangeIcons_Click() {
   }
 }
 
+void frmMain::ClearPictureOverlays() { mainwindow::MainWindowPorts().ClearPictureOverlays(); }
+
 void frmMain::Timer1_Timer() {
   if (core::SplashShown()) {
     // While the splash window is up the timer only animates it.
     if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
     return;
+  }
+  // The network redraw after units moved, at most every GPSdraw seconds.
+  static double nextRedrawTime = 0;
+  const core::ProgramSettingsRecord& s = core::ProgramSettings();
+  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (s.GPSdraw > 0 && now > nextRedrawTime && core::JobState() == 0 && (s.GPSstatus & 0x20)) {
+    nextRedrawTime = now + s.GPSdraw;
+    RunGuarded([] { mainwindow::MainWindowPorts().RedrawPendingNetwork(); });
   }
   RunGuarded([] { terrain::CloseIdleReaderFiles(); });
   // Lamps, live positions and the hiding of picture labels come with their subsystems.

@@ -190,6 +190,7 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void Sleep(int milliseconds) override;
   void SetProgressLabel(const QString& text) override;
   void LayoutMainWindow() override { MDIForm_Resize(); }
+  void ClearPictureOverlays() override;
   int32_t TargetPictureWidth() override;
   int32_t TargetPictureHeight() override;
 

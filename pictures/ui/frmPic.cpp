@@ -22,7 +22,9 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
+#include "pictures/ui/frmPicOverlays.h"
 #include "pictures/ui/frmPng.h"
+#include "pictures/ui/linecontrol.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
 
@@ -97,7 +99,8 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   Line3 = OverlayLine(Picture1, "Line3", Qt::yellow, 1, Qt::DotLine);
   Line5 = OverlayLine(Picture1, "Line5", Qt::darkGray, 3, Qt::SolidLine);
   for (int i = 0; i < 6; ++i) {
-    Line4[i] = OverlayLine(Picture1, "Line4", i < 3 ? Qt::green : Qt::black, i < 3 ? 2 : 4, Qt::SolidLine);
+    Line4[i] = new LineControl(Picture1, i < 3 ? Qt::green : Qt::black, i < 3 ? 2 : 4);
+    Line4[i]->setObjectName(QStringLiteral("Line4"));
     Line4[i]->setProperty("Index", i);
   }
   for (int i = 0; i < 4; ++i) {
@@ -116,6 +119,16 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   connect(HScroll1, &QScrollBar::valueChanged, this, &frmPic::HScroll1_Change);
   connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
 
+  overlays_ = std::make_unique<frmPicOverlays>(*this);
+  static const bool listerSet = [] {
+    SetOverlayWindowLister([] {
+      std::vector<OverlayWindow*> list;
+      for (frmPic* w : PictureWindows()) list.push_back(&w->Overlays());
+      return list;
+    });
+    return true;
+  }();
+  (void)listerSet;
   OpenWindows().push_back(this);
   Form_Load();
 }

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pictures/picture.h"
@@ -25,6 +26,8 @@ class QScrollBar;
 namespace pictures {
 
 class PictureBox;
+class LineControl;
+class OverlayWindow;
 
 class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   Q_OBJECT
@@ -48,7 +51,7 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   QFrame* Line2 = nullptr;          // cursor cross: horizontal line (its row is Line2Y1)
   QFrame* Line3 = nullptr;          // selection diagonal
   QFrame* Line5 = nullptr;          // other overlay line
-  std::array<QFrame*, 6> Line4{};   // two link lines with arrow heads
+  std::array<LineControl*, 6> Line4{};  // the displayed link: shaft and arrow head, coloured 0-2, black 3-5
   std::array<QFrame*, 4> Shape1{};  // cursor marks of stereo and 3-D pictures
   QFrame* Shape2 = nullptr;         // selection rectangle
   QLabel* Label1 = nullptr;         // transient message label
@@ -85,6 +88,9 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   void Centre() override { PicCentre(); }
   void ShowPicture(bool hidden) override;
 
+  // The window as the network drawing sees it.
+  OverlayWindow& Overlays() { return *overlays_; }
+
   // The window's caption (the picture window's own title).
   QString Caption() const;
   void SetCaption(const QString& caption) override;
@@ -112,6 +118,7 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
 
  private:
   QPoint gripPress_;
+  std::unique_ptr<OverlayWindow> overlays_;
   double pictureLeft_ = 0, pictureTop_ = 0;
 };
 

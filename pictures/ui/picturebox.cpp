@@ -202,12 +202,13 @@ void PaintImageOnPictureBox(PictureBox& box, const QImage& image, int32_t x, int
   box.update();
 }
 
-void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color) {
+void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color, int width,
+                          Qt::PenStyle style) {
   const QPoint a(core::RoundHalfEven(x1), core::RoundHalfEven(y1));
   const QPoint b(core::RoundHalfEven(x2), core::RoundHalfEven(y2));
   if (a == b) return;
   QPainter p(&box.Image());
-  p.setPen(QPen(PictureBox::ToQColor(color), 1));
+  p.setPen(QPen(PictureBox::ToQColor(color), std::max(width, 1), style, width > 1 ? Qt::FlatCap : Qt::SquareCap));
   // The end pixel itself is not set: the line stops one step short of it.
   const int dx = b.x() - a.x(), dy = b.y() - a.y();
   const int steps = std::max(std::abs(dx), std::abs(dy));

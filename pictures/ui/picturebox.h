@@ -102,8 +102,10 @@ void StretchPictureBox(const PictureBox& source, PictureBox& target, int32_t sx,
 // Draws a picture into the box at (x, y), at its own size.
 void PaintImageOnPictureBox(PictureBox& box, const QImage& image, int32_t x, int32_t y);
 // A line from (x1, y1) up to, not including, (x2, y2) in the colour (red
-// low), coordinates rounded halves to even; ForeColor is left as it was.
-void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color);
+// low), coordinates rounded halves to even, with the line width and style
+// given; ForeColor is left as it was.
+void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color, int width = 1,
+                          Qt::PenStyle style = Qt::SolidLine);
 
 // Writes the box's image (what it shows now) to a file whose extension
 // names the format; false when it was not written (see SaveBitmapImage).

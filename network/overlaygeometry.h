@@ -4,7 +4,7 @@
 // antenna pattern overlay and the left edge of a unit's label.
 #include <cstdint>
 
-namespace radiolink {
+namespace network {
 
 struct PixelPoint {
   double x = 0;
@@ -29,4 +29,4 @@ PixelPoint PatternOverlayPoint(PixelPoint c, double referenceRadius, double azim
 // ending at it for 2, starting at it otherwise (alignment = (Style \ 2) and 7).
 double UnitLabelLeft(double x, double labelWidth, uint8_t style);
 
-}  // namespace radiolink
+}  // namespace network

@@ -1,11 +1,11 @@
-#include "radiolink/linkgeometry.h"
+#include "network/overlaygeometry.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "geodesy/angles.h"
 
-namespace radiolink {
+namespace network {
 
 LinkArrow ComputeLinkArrow(PixelPoint a, PixelPoint b) {
   LinkArrow r;
@@ -30,4 +30,4 @@ double UnitLabelLeft(double x, double labelWidth, uint8_t style) {
   }
 }
 
-}  // namespace radiolink
+}  // namespace network

@@ -1,14 +1,14 @@
 // Geometry of the link arrow, the pattern overlay and unit labels.
-#include "radiolink/linkgeometry.h"
+#include "network/overlaygeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace radiolink {
+namespace network {
 namespace {
 
-TEST(LinkGeometry, ArrowHeadPointsBackTowardA) {
+TEST(OverlayGeometry, ArrowHeadPointsBackTowardA) {
   // A straight above B: the direction is down, t = 3 pi / 2; the strokes go up
   // from the midpoint, symmetric about the vertical.
   const LinkArrow down = ComputeLinkArrow({100, 50}, {100, 150});
@@ -33,7 +33,7 @@ TEST(LinkGeometry, ArrowHeadPointsBackTowardA) {
   EXPECT_DOUBLE_EQ(none.mid.x, 7);
 }
 
-TEST(LinkGeometry, PatternOverlayPoints) {
+TEST(OverlayGeometry, PatternOverlayPoints) {
   const PixelPoint c{200, 100};
   struct Case {
     double azimuth, gain, radius;
@@ -53,7 +53,7 @@ TEST(LinkGeometry, PatternOverlayPoints) {
   }
 }
 
-TEST(LinkGeometry, LabelAlignment) {
+TEST(OverlayGeometry, LabelAlignment) {
   struct Case {
     uint8_t style;
     double left;
@@ -62,4 +62,4 @@ TEST(LinkGeometry, LabelAlignment) {
 }
 
 }  // namespace
-}  // namespace radiolink
+}  // namespace network

@@ -1,0 +1,234 @@
+#include "network/unitdrawing.h"
+
+#include <algorithm>
+
+#include "core/guard.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "geodesy/transforms.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "network/overlaygeometry.h"
+#include "network/ports.h"
+#include "network/unitvalues.h"
+#include "terrain/formats/directreaders.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+
+using pictures::OverlayWindow;
+
+// Pictures that get units: georeferenced (type 1 or 2) and not stereo.
+bool TakesUnits(const OverlayWindow& w) {
+  const pictures::PictureRecord& r = w.Record();
+  return r.Pictype > 0 && r.Pictype < 3 && !r.Source.toLower().startsWith(QLatin1String("stereo"));
+}
+
+bool MemberOfVisibleNet(const NetworkModel& m, int32_t unit) {
+  for (int n = 1; n <= m.NetCount; ++n)
+    if (m.IsMember(n, unit) && m.Nets[size_t(n)].TopologyFlags >= 256) return true;
+  return false;
+}
+
+// The drawing of one unit on one window (steps 4.3.1 to 4.3.11).
+struct UnitPainter {
+  OverlayWindow& w;
+  NetworkModel& m;
+  int16_t mode;
+  bool paintAllowed;    // modes 0 and 1, and not recording every APRS position
+  QString fontName;
+  double fontSize;
+  int32_t drawColour = 0;  // the box's drawing colour: the last unit's label colour
+
+  void Draw(int32_t i, bool drawable) {
+    const UnitRecord& u = m.Units[size_t(i)];
+    double x = 0, y = 0;
+    if (!drawable || (u.Longitude == 0 && u.Latitude == 0) || !UnitPixelIn(w, u.Longitude, u.Latitude, x, y)) {
+      w.HideUnit(i);
+      return;
+    }
+    const int16_t code = GetUnitIcon(m, i);
+    int icon = -1;
+    double top = y;
+    if (code >= 1 && w.IconCount() > 0) {
+      icon = std::min(code - 1, w.IconCount() - 1);
+      top = y + w.IconHeight(icon) / 2.0;
+    } else if (paintAllowed) {
+      // The 5-pixel cross, in the colour the box has now.
+      w.PaintLine(x - 2, y, x + 3, y, drawColour, 1, false);
+      w.PaintLine(x, y - 2, x, y + 3, drawColour, 1, false);
+    }
+    const bool bold = (size_t(i) < m.StudyUnitFlags.size()) && (m.StudyUnitFlags[size_t(i)] & 1);
+    drawColour = u.ForeColor;
+    w.SetPaintFont(fontName, fontSize, bold);
+
+    QString caption, painted;
+    if (!(u.Style & 0x80)) {
+      const QString name = u.Name.trimmed();
+      caption = QString(name).replace(QLatin1Char('&'), QLatin1String("&&"));
+      painted = name + QLatin1Char(' ');
+    }
+    const bool hasText = !painted.trimmed().isEmpty();
+    const bool opaque = hasText && !(u.Style & 1);
+    pictures::UnitLabelLook look{caption, fontName, fontSize, bold, u.ForeColor, u.BackColor, opaque};
+    const double labelWidth = w.SetUnitLabel(i, look);
+    const double left = UnitLabelLeft(x, labelWidth, u.Style);
+    if (opaque && paintAllowed)
+      w.PaintBox(left, top, left + w.TextWidth(painted) - 1, top + w.TextHeight(painted) - 1, u.BackColor);
+    if (!paintAllowed) {
+      if (mode == kDrawUnitsTrail) w.PaintCircle(x, y, 2, u.BackColor, u.ForeColor);
+    } else if (hasText) {
+      w.PaintText(left, top, painted, u.ForeColor);
+    }
+    if (icon < 0) {
+      w.PlaceUnitIcon(i, -1, 0, 0);
+    } else {
+      const double iconLeft = x - w.IconWidth(icon) / 2.0;
+      const double iconTop = top - w.IconHeight(icon);
+      // The icon is painted even while every APRS position is recorded.
+      if (mode == kDrawUnitsPaint || mode == kDrawUnitsClearFirst)
+        w.PaintIcon(icon, core::RoundHalfEven(iconLeft), core::RoundHalfEven(iconTop));
+      w.PlaceUnitIcon(i, icon, iconLeft, iconTop);
+    }
+    w.PlaceUnitLabel(i, left, top, hasText);
+  }
+};
+
+}  // namespace
+
+bool UnitPixelIn(const OverlayWindow& window, float longitude, float latitude, double& x, double& y) {
+  const pictures::PictureRecord& r = window.Record();
+  geodesy::PictureFrame f;
+  f.Pictype = r.Pictype;
+  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
+  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
+  f.width = window.BoxWidth();
+  f.height = window.BoxHeight();
+  float px = 0, py = 0;
+  const bool inside = geodesy::ConvertGeoToPixel(f, longitude, latitude, px, py) != 0;
+  x = px;
+  y = py;
+  return inside;
+}
+
+bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers) {
+  if (!model.IsUnit(unit) || !(model.Units[size_t(unit)].Flags & 1)) return false;
+  return !onlyMembers || MemberOfVisibleNet(model, unit);
+}
+
+void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model, int32_t unit, int16_t mode) {
+  Ports& ports = NetworkPorts();
+  ports.BusyPointer(true);
+  ports.PumpEvents();
+  const bool single = model.IsUnit(unit);
+  const int32_t first = single ? unit : 1;
+  const int32_t last = single ? unit : model.UnitCount;
+  const core::ProgramSettingsRecord& s = core::ProgramSettings();
+  const bool onlyMembers = s.ShowOnlyMemberUnits != 0 && last > first;
+  std::vector<uint8_t> drawable(size_t(std::max(last, 0) + 1), 0);
+  for (int32_t i = first; i <= last; ++i) drawable[size_t(i)] = IsUnitDrawable(model, i, onlyMembers);
+  const bool recordingAprs = (s.AprsMode & 1) && s.AprsLog != 0;
+
+  for (OverlayWindow* w : windows) {
+    core::RunGuarded("DrawUnits", [&] {
+      if (!TakesUnits(*w)) return;
+      if (mode == kDrawUnitsClearFirst) w->PicCls();
+      const core::TextStateRecord& t = core::TextState();
+      UnitPainter painter{*w, model, mode, mode < 2 && !recordingAprs,
+                          s.UnitFontSize == 0 ? t.SmallFontName : w->WindowFontName(),
+                          double(s.UnitFontSize == 0 ? t.SmallFontSize : t.SmallFontSize + 3)};
+      w->SetPaintFont(painter.fontName, painter.fontSize, false);
+      const int32_t controls = w->UnitControlLastIndex();
+      for (int32_t i = first; i <= last && i <= controls; ++i)
+        core::RunGuarded("DrawUnits", [&] { painter.Draw(i, drawable[size_t(i)] != 0); });
+    });
+    ports.PumpEvents();
+  }
+  ports.BusyPointer(false);
+}
+
+void DrawUnits(int32_t unit, int16_t mode) { DrawUnitsOn(pictures::OverlayWindows(), NetworkState(), unit, mode); }
+
+void HideLinkLines(OverlayWindow& window) {
+  for (int k = 0; k < 6; ++k) core::RunGuarded("HideLinkLines", [&] { window.ShowLinkLine(k, false); });
+}
+
+void ClearPictureOverlays() {
+  for (OverlayWindow* w : pictures::OverlayWindows()) {
+    core::RunGuarded("ClearPictureOverlays", [&] {
+      w->HideToolOverlays();
+      for (int32_t i = 1; i <= w->UnitControlLastIndex(); ++i) w->HideUnit(i);
+      HideLinkLines(*w);
+      w->PicCls();
+    });
+  }
+}
+
+void SetUnitPosition(float longitude, float latitude) {
+  NetworkStateRecord& m = NetworkState();
+  const int16_t unit = m.CurrentUnit;
+  if (!m.IsUnit(unit)) return;  // an index above the array is the geographic cursor's
+  UnitRecord& u = m.Units[size_t(unit)];
+  u.Longitude = longitude;
+  u.Latitude = latitude;
+  float elevation = 0;
+  bool counted = false;
+  core::RunGuarded("SetUnitPosition", [&] {
+    if (terrain::TerrainState().DirectElevationSource != 0) {
+      counted = terrain::GetDirectElevation(latitude, longitude, elevation) >= 0;
+    } else {
+      float x = 0, y = 0;
+      uint8_t landCover = 0;
+      counted = terrain::ConvertGeoToGridCell(longitude, latitude, x, y, elevation, 0, landCover) != 0;
+    }
+  });
+  u.Elevation = counted ? elevation : 0;
+  DrawUnits(unit, kDrawUnitsClearFirst);
+  m.NetRedrawPending = -1;
+  if (core::ProgramSettings().GPSstatus & 0x10) NetworkPorts().SendUnitPosition(unit);
+}
+
+void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QString& antennaFile, float antennaAzimuth,
+                               bool background, bool large) {
+  core::RunGuarded("DrawAntennaPatternOverlay", [&] {
+    const NetworkStateRecord& m = NetworkState();
+    if (!m.IsUnit(unit)) return;
+    const UnitRecord& u = m.Units[size_t(unit)];
+    double x = 0, y = 0;
+    if (!UnitPixelIn(window, u.Longitude, u.Latitude, x, y)) return;
+    const double radius = large ? 60 : 30;
+    constexpr int32_t kGrey = 0x808080, kBlack = 0, kYellow = 0x00FFFF;
+    if (background) window.PaintMaskDisc(x, y, radius, kGrey);
+    const int16_t slot = LoadAntennaPattern(antennaFile);
+    const PixelPoint centre{x, y};
+    // The 361 points of the outline; 0 and 360 close the path.
+    std::vector<PixelPoint> points(361);
+    for (int a = 0; a <= 360; ++a)
+      points[size_t(a)] =
+          PatternOverlayPoint(centre, radius, a, ComputeAntennaGain(float(a), 0, antennaAzimuth, 0, slot));
+    auto outline = [&](int32_t colour, int width) {
+      window.PaintPoint(points[0].x, points[0].y, colour);
+      for (size_t a = 1; a < points.size(); ++a)
+        window.PaintLine(points[a - 1].x, points[a - 1].y, points[a].x, points[a].y, colour, width, false);
+    };
+    outline(kBlack, 3);
+    window.PaintCircle(x, y, 1, kBlack, kYellow);
+    outline(kYellow, 1);
+  });
+}
+
+void DrawNetAntennaPatterns(OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit) {
+  const NetworkStateRecord& m = NetworkState();
+  const int16_t options = core::ProgramSettings().StudyOptions;
+  for (size_t i = 1; i < m.StudyUnitFlags.size(); ++i) {
+    if ((m.StudyUnitFlags[i] & 3) != 3 || int(i) == combineMobileUnit || !m.IsMember(combineNet, int(i))) continue;
+    DrawAntennaPatternOverlay(window, int32_t(i), i < m.StudyAntennaFile.size() ? m.StudyAntennaFile[i] : QString(),
+                              i < m.StudyAntennaAzimuth.size() ? m.StudyAntennaAzimuth[i] : 0.0f,
+                              !(options & 0x0008), !(options & 0x0010));
+  }
+}
+
+}  // namespace network

@@ -1,0 +1,62 @@
+#pragma once
+// The units of the network on every map picture window: an icon and a name
+// label as floating controls of the window, and the same painted into the
+// picture's image (what a saved or printed picture shows); moving a unit;
+// clearing every overlay; and the antenna pattern plots of coverage pictures.
+// All of it goes through the windows' OverlayWindow side, so it runs and is
+// tested without windows.
+#include <QString>
+
+#include <cstdint>
+
+#include "pictures/overlaywindow.h"
+
+namespace network {
+
+struct NetworkModel;
+
+// Modes of DrawUnits.
+enum UnitDrawMode : int16_t {
+  kDrawUnitsPaint = 0,       // paint and place the controls
+  kDrawUnitsClearFirst = 1,  // PicCls first, then as 0
+  kDrawUnitsTrail = 2,       // only a trail dot is painted
+  kDrawUnitsControls = 3,    // only the controls are placed
+};
+
+// Draws one unit (an index of the unit array) or every unit (any other
+// value) on every picture window of type 1 or 2 that is not a stereo picture.
+void DrawUnits(int32_t unit, int16_t mode);
+// The same onto the given windows, from the given model (tests, callers with
+// their own list).
+void DrawUnitsOn(const std::vector<pictures::OverlayWindow*>& windows, NetworkModel& model, int32_t unit,
+                 int16_t mode);
+
+// A unit is drawn when enabled and, with ShowOnlyMemberUnits while all units
+// are drawn, a member of a visible net.
+bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers);
+
+// Hides every unit, link and tool overlay of every picture window and paints
+// the committed image back.
+void ClearPictureOverlays();
+// Hides the link lines Line4(0..5) of one window.
+void HideLinkLines(pictures::OverlayWindow& window);
+
+// Moves CurrentUnit to the position, takes its ground elevation, redraws it
+// (DrawUnits mode 1) and marks the network for the timer's redraw. A
+// CurrentUnit outside the unit array changes nothing.
+void SetUnitPosition(float longitude, float latitude);
+
+// The unit's pixel position in a window: false when it is outside the
+// picture (or the window has no geographic frame).
+bool UnitPixelIn(const pictures::OverlayWindow& window, float longitude, float latitude, double& x, double& y);
+
+// The antenna pattern of a unit as a polar plot at its place: radius 60
+// pixels (large) or 30 at 0 dB, the grey disc under it with background.
+void DrawAntennaPatternOverlay(pictures::OverlayWindow& window, int32_t unit, const QString& antennaFile,
+                               float antennaAzimuth, bool background, bool large);
+// The plots of the units chosen for the combined coverage study (bits 0 and
+// 1 of StudyUnitFlags, members of combineNet, not the mobile unit) on the
+// study's picture window; the background and size follow StudyOptions.
+void DrawNetAntennaPatterns(pictures::OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit);
+
+}  // namespace network

@@ -1,0 +1,55 @@
+#pragma once
+// The picture window's side of the network drawing: OverlayWindow over a
+// frmPic's Picture1, Label4, Image1 and Line4.
+#include <QFont>
+
+#include "pictures/overlaywindow.h"
+
+namespace pictures {
+
+class frmPic;
+
+class frmPicOverlays : public OverlayWindow {
+ public:
+  explicit frmPicOverlays(frmPic& window);
+
+  const PictureRecord& Record() const override;
+  int32_t BoxWidth() const override;
+  int32_t BoxHeight() const override;
+  void PicCls() override;
+  void Refresh() override;
+
+  void SetPaintFont(const QString& name, double size, bool bold) override;
+  QString PaintFontName() const override { return font_.family(); }
+  double PaintFontSize() const override { return font_.pointSizeF(); }
+  QString WindowFontName() const override;
+  double TextWidth(const QString& text) const override;
+  double TextHeight(const QString& text) const override;
+  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override;
+  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override;
+  void PaintText(double x, double y, const QString& text, int32_t color) override;
+  void PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) override;
+  void PaintMaskDisc(double x, double y, double radius, int32_t color) override;
+  void PaintPoint(double x, double y, int32_t color) override;
+  void PaintIcon(int icon, int32_t x, int32_t y) override;
+
+  int IconCount() const override;
+  int IconWidth(int icon) const override;
+  int IconHeight(int icon) const override;
+
+  int32_t UnitControlLastIndex() const override;
+  void HideUnit(int32_t unit) override;
+  double SetUnitLabel(int32_t unit, const UnitLabelLook& look) override;
+  void PlaceUnitLabel(int32_t unit, double left, double top, bool visible) override;
+  void PlaceUnitIcon(int32_t unit, int icon, double left, double top) override;
+
+  void SetLinkLine(int index, double x1, double y1, double x2, double y2) override;
+  void ShowLinkLine(int index, bool visible, int32_t color) override;
+  void HideToolOverlays() override;
+
+ private:
+  frmPic& w_;
+  QFont font_;
+};
+
+}  // namespace pictures
