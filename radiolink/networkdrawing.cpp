@@ -100,13 +100,19 @@ void DrawStemsAndNames(const std::vector<Collected>& windows, const network::Net
 }  // namespace
 
 void RedrawNetwork(int16_t mode) {
+  RedrawNetworkWith(mode, [] {
+    int16_t computeMode = 0;
+    return ComputeAllLinks(computeMode);
+  });
+}
+
+void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) {
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Collected> windows;
   core::RunGuarded("RedrawNetwork", [&] {
     network::ClearPictureOverlays();
     if (mode != kRedrawUnits) {
-      int16_t computeMode = 0;
-      if (!ComputeAllLinks(computeMode)) return;
+      if (!computeLinks()) return;
     } else {
       core::BeginJob(kLinkJob);
     }

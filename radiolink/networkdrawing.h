@@ -4,6 +4,7 @@
 // the one link the radio link window studies, shown with the windows' six
 // line controls. Logic over the windows' OverlayWindow side.
 #include <cstdint>
+#include <functional>
 
 #include "pictures/overlaywindow.h"
 
@@ -21,6 +22,10 @@ enum RedrawMode : int16_t {
 // every picture window. The link status is released afterwards; a redraw of
 // more than 15 s switches the automatic redraw off.
 void RedrawNetwork(int16_t mode);
+// The same with the link status made by the given step in place of
+// ComputeAllLinks(0), which starts job 20 and fills LinkStatusCube (tests
+// give chosen statuses); false from it ends the redraw.
+void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks);
 
 // Shows the link from unit A to unit B on one window: a line in the colour
 // with an arrow head at its middle pointing to B, over a black band with the

@@ -208,12 +208,14 @@ void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y
   const QPoint b(core::RoundHalfEven(x2), core::RoundHalfEven(y2));
   if (a == b) return;
   QPainter p(&box.Image());
-  p.setPen(QPen(PictureBox::ToQColor(color), std::max(width, 1), style, width > 1 ? Qt::FlatCap : Qt::SquareCap));
+  p.setPen(QPen(PictureBox::ToQColor(color), std::max(width, 1), style, width > 1 ? Qt::RoundCap : Qt::SquareCap));
   // The end pixel itself is not set: the line stops one step short of it.
+  // Wide pens have round ends, so even a line of one step leaves a dot.
   const int dx = b.x() - a.x(), dy = b.y() - a.y();
   const int steps = std::max(std::abs(dx), std::abs(dy));
   const QPointF last(a.x() + double(dx) * (steps - 1) / steps, a.y() + double(dy) * (steps - 1) / steps);
-  p.drawLine(QPointF(a), last);
+  if (steps == 1) p.drawPoint(a);
+  else p.drawLine(QPointF(a), last);
   p.end();
   box.update();
 }
