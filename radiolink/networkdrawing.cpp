@@ -62,37 +62,22 @@ struct Collected {
   int kind;
 };
 
-void DrawPoles(const std::vector<Collected>& windows, const network::NetworkModel& m,
-               const std::vector<uint8_t>& drawable) {
-  const float height = core::ProgramSettings().NetHeight;
+// On every 3-D picture, for every drawable unit: a line of width 3 in its
+// back colour from its ground (fromGround) or the height `from` up to the
+// height `to`, and with names its name box at the top.
+void DrawStems(const std::vector<Collected>& windows, const network::NetworkModel& m,
+               const std::vector<uint8_t>& drawable, bool fromGround, float from, float to, bool names) {
   for (const Collected& c : windows) {
     if (c.kind != pictures::kPerspectivePicture) continue;
     for (int i = 1; i <= m.UnitCount; ++i) {
       if (!drawable[size_t(i)]) continue;
       const network::UnitRecord& u = m.Units[size_t(i)];
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      if (Project3D(*c.window, u.Longitude, u.Latitude, u.Elevation, x1, y1) &&
-          Project3D(*c.window, u.Longitude, u.Latitude, height, x2, y2))
-        c.window->PaintLine(x1, y1, x2, y2, u.BackColor, 3, false);
-    }
-  }
-}
-
-void DrawStemsAndNames(const std::vector<Collected>& windows, const network::NetworkModel& m,
-                       const std::vector<uint8_t>& drawable) {
-  const float height = core::ProgramSettings().NetHeight;
-  const float labelHeight = height + (height - terrain::TerrainState().MapRecord.hmin) * 0.25f;
-  for (const Collected& c : windows) {
-    if (c.kind != pictures::kPerspectivePicture) continue;
-    for (int i = 1; i <= m.UnitCount; ++i) {
-      if (!drawable[size_t(i)]) continue;
-      const network::UnitRecord& u = m.Units[size_t(i)];
-      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-      if (!Project3D(*c.window, u.Longitude, u.Latitude, height, x1, y1) ||
-          !Project3D(*c.window, u.Longitude, u.Latitude, labelHeight, x2, y2))
+      if (!Project3D(*c.window, u.Longitude, u.Latitude, fromGround ? u.Elevation : from, x1, y1) ||
+          !Project3D(*c.window, u.Longitude, u.Latitude, to, x2, y2))
         continue;
       c.window->PaintLine(x1, y1, x2, y2, u.BackColor, 3, false);
-      PaintNameBox(*c.window, u, x2, y2);
+      if (names) PaintNameBox(*c.window, u, x2, y2);
     }
   }
 }
@@ -123,7 +108,8 @@ void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) 
       for (int i = 1; i <= m.UnitCount; ++i) drawable[size_t(i)] = network::IsUnitDrawable(m, i, onlyMembers);
     }
     for (OverlayWindow* w : pictures::OverlayWindows()) windows.push_back({w, Kind(*w)});
-    if (mode != kRedrawLines) DrawPoles(windows, m, drawable);
+    const float height = core::ProgramSettings().NetHeight;
+    if (mode != kRedrawLines) DrawStems(windows, m, drawable, true, 0, height, false);  // the poles
 
     if (mode != kRedrawUnits) {
       std::vector<LinkLinePicture> pictures;
@@ -148,7 +134,8 @@ void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) 
     if (mode >= 0) core::SetProgress(core::JobControl().ProgressMaximum);
     core::CurrentJobUi().PumpEvents();
     if (mode != kRedrawLines) {
-      DrawStemsAndNames(windows, m, drawable);
+      const float labelHeight = height + (height - terrain::TerrainState().MapRecord.hmin) * 0.25f;
+      DrawStems(windows, m, drawable, false, height, labelHeight, true);
       network::DrawUnits(0, network::kDrawUnitsPaint);
     }
     if (mode != kRedrawUnits && LinkState().ModelRecord.TwoRayMode == 1)
