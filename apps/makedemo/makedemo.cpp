@@ -43,19 +43,41 @@ struct Place {
   double lat, lon;
   const char* text;
   int16_t icon;  // unit icon code (docs/unit-icons.md)
+  bool summit = false;  // a mountain-top station: on the highest point of the map near its place
 };
+
+// The unit's ground elevation from the map; a summit station first moves to
+// the highest map point within about 500 m, so that the mountain it stands
+// on does not hide it behind its own top.
+void PlaceOnMap(network::UnitRecord& r, bool summit) {
+  auto height = [](float lon, float lat) {
+    float x = 0, y = 0, h = 0;
+    uint8_t landCover = 0;
+    terrain::ConvertGeoToGridCell(lon, lat, x, y, h, 0, landCover);
+    return h;
+  };
+  if (summit) {
+    const float lon0 = r.Longitude, lat0 = r.Latitude;
+    for (int i = -10; i <= 10; ++i)
+      for (int j = -10; j <= 10; ++j) {
+        const float lon = lon0 + i * 0.0006f, lat = lat0 + j * 0.0004f;
+        if (height(lon, lat) > height(r.Longitude, r.Latitude)) r.Longitude = lon, r.Latitude = lat;
+      }
+  }
+  r.Elevation = std::round(height(r.Longitude, r.Latitude));
+}
 
 // Real places; names in letters the code page holds.
 const Place kPlaces[] = {
-    {"Saentis", 47.2494, 9.3436, "Summit station, 2502 m: voice rebroadcast and data node", 1},
+    {"Saentis", 47.2494, 9.3436, "Summit station, 2502 m: voice rebroadcast and data node", 1, true},
     {"St. Gallen", 47.4245, 9.3767, "Control room", 26},
     {"Appenzell", 47.3310, 9.4090, "Mountain rescue post", 25},
     {"Romanshorn", 47.5656, 9.3789, "Harbour office", 29},
     {"Bregenz", 47.5031, 9.7471, "Lake rescue boat base", 51},
-    {"Pfaender", 47.5083, 9.7842, "Hill-top master station", 3},
+    {"Pfaender", 47.5083, 9.7842, "Hill-top master station", 3, true},
     {"Lindau", 47.5460, 9.6840, "Island station", 27},
     {"Friedrichshafen", 47.6542, 9.4797, "Ferry terminal", 53},
-    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, 1794 m", 6},
+    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, 1794 m", 6, true},
 };
 enum { kSaentis = 1, kStGallen, kAppenzell, kRomanshorn, kBregenz, kPfaender, kLindau, kFriedrichshafen, kHoherKasten };
 
@@ -133,13 +155,13 @@ int main(int argc, char** argv) {
     r.Name = FixedText(QString::fromLatin1(p.name), kUnitNameWidth);
     r.Latitude = static_cast<float>(p.lat);
     r.Longitude = static_cast<float>(p.lon);
-    float x = 0, y = 0, h = 0;
-    uint8_t landCover = 0;
-    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, h, 0, landCover);
-    r.Elevation = std::round(h);
+    PlaceOnMap(r, p.summit);
     m.UnitText[u] = QString::fromLatin1(p.text);
     SetUnitIcon(m, u, p.icon);
   }
+  // Bregenz lies at the foot of the Pfaender: their names go to either side.
+  m.Units[kBregenz].Style = 0x04;   // name left of the point
+  m.Units[kPfaender].Style = 0x02;  // name right of the point
   struct SystemDef {
     const char* name;
     float power, gain, height, threshold, loss;
