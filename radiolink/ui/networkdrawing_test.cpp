@@ -141,6 +141,43 @@ TEST_F(NetworkDrawing, NoLineWhenTheThreeShowBitsAreClearOrOnlyUnitsAreDrawn) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// Stop pressed during the link lines of a large network: the lines so far
+// stay, no unit is drawn, the status is released and the job ends.
+TEST_F(NetworkDrawing, StopDuringTheLinesOfALargeNetworkKeepsTheLinesAndDrawsNoUnits) {
+  struct StopAtFirstPump : core::JobUi {
+    int pumps = 0;  // while the job runs: the first is Stop
+    void PumpEvents() override {
+      if (core::JobState() == 20 && ++pumps == 1) core::JobState() = 0;
+    }
+  } ui;
+  const int16_t units = 2000;
+  Units(units);
+  std::vector<std::tuple<int, int, uint8_t>> all;
+  for (int u = 1; u <= units; ++u) {
+    Put(u, 5 + (u * 37) % 191, 5 + (u * 53) % 91);
+    network::NetworkState().Units[u].Style = 0;  // with a label
+    network::NetworkState().Units[u].Name = QStringLiteral("U");
+  }
+  core::SetJobUi(&ui);
+  RedrawNetworkWith(kRedrawAll, [&] {
+    core::BeginJob(20);
+    core::JobControl().ProgressMaximum = float(units) * (units - 1);
+    LinkStatusCube().Reset(1, units);
+    for (int i = 1; i < units; ++i)
+      for (int j = i + 1; j <= units; ++j) LinkStatusCube()(1, j, i) = 60;
+    return true;
+  });
+  core::SetJobUi(nullptr);
+  EXPECT_GE(ui.pumps, 1);
+  int drawn = 0;
+  for (int y = 0; y < 101; ++y)
+    for (int x = 0; x < 201; ++x) drawn += Pixel(x, y) != qRgb(255, 255, 255);
+  EXPECT_GT(drawn, 0);
+  for (int u = 1; u <= units; ++u) ASSERT_TRUE(window->Label4[size_t(u)]->isHidden()) << u;
+  EXPECT_EQ(LinkStatusCube().cells().size(), 1u);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 TEST_F(NetworkDrawing, UnitsWithoutIconsAreMarkedByACrossAndTrailsByADot) {
   Units(2);
   Put(1, 50, 50);
