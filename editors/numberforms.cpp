@@ -1,0 +1,44 @@
+#include "editors/numberforms.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+#include "core/numbertext.h"
+
+namespace editors {
+
+QString PointNumber(float value) { return QString::number(double(value), 'g', 7); }
+
+QString GeneralNumber(float value) {
+  QString text = PointNumber(value);
+  const QString separator = QLocale().decimalPoint();
+  if (separator != QLatin1String(".")) text.replace(QLatin1Char('.'), separator);
+  return text;
+}
+
+QString HexNumber(int32_t value) { return QString::number(uint32_t(value), 16).toUpper(); }
+
+double ReadFieldNumber(QStringView text) {
+  QString packed;
+  packed.reserve(text.size());
+  for (QChar c : text)
+    if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) packed += c;
+  return core::LeadingNumber(packed);
+}
+
+bool RoundToInt16(double value, int16_t& out) {
+  const double r = std::nearbyint(value);  // the default rounding: halves to even
+  if (!(r >= -32768.0 && r <= 32767.0)) return false;
+  out = int16_t(r);
+  return true;
+}
+
+bool RoundToInt32(double value, int32_t& out) {
+  const double r = std::nearbyint(value);
+  if (!(r >= -2147483648.0 && r <= 2147483647.0)) return false;
+  out = int32_t(r);
+  return true;
+}
+
+}  // namespace editors

@@ -1,0 +1,179 @@
+#include "editors/radiosyslibrary.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+
+namespace editors {
+namespace {
+
+const char kSystem[] = "063306CC0633062A06450020";                                               // system
+const char kExists[] = "0020062F06310020062D062706440020062D062706360631002006450648062C0648062F002006270633062A";  // already exists
+const char kDeleteFirst[] = "06270628062A062F06270020062206460020063106270020062D06300641002006460645062706CC06CC062F";  // delete it first
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+// The file's lines without their line ends, decoded; none when it is missing.
+QStringList FileLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  QByteArray bytes = f.readAll();
+  QStringList lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0) end = bytes.size();
+    QByteArray line = bytes.mid(start, end - start);
+    if (line.endsWith('\r')) line.chop(1);
+    lines << core::CodePageToWide(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// The text before the first TAB and the text between it and a second one.
+void SplitPair(const QString& line, QString& first, QString& second) {
+  const QStringList parts = line.split(QLatin1Char('\t'));
+  first = parts.value(0);
+  second = parts.value(1);
+}
+
+// Records as groups of six lines, the first trimmed and never blank.
+std::vector<QStringList> Groups(const QStringList& lines) {
+  std::vector<QStringList> groups;
+  for (qsizetype i = 0; i < lines.size();) {
+    if (lines[i].trimmed().isEmpty()) {
+      ++i;
+      continue;
+    }
+    QStringList g;
+    g << lines[i].trimmed();
+    for (qsizetype k = 1; k < 6 && i + k < lines.size(); ++k) g << lines[i + k];
+    i += g.size();
+    groups.push_back(g);
+  }
+  return groups;
+}
+
+RadioSystemEntry EntryOf(const QStringList& g) {
+  RadioSystemEntry e;
+  e.Lines = int32_t(g.size());
+  e.Name = g.value(0);
+  e.Power = g.value(1);
+  e.Threshold = g.value(2);
+  e.LineLoss = g.value(3);
+  SplitPair(g.value(4), e.Gain, e.AntennaType);
+  SplitPair(g.value(5), e.Height, e.CableLoss);
+  return e;
+}
+
+// Every record written whole: a record cut short at the end of the file gets
+// its missing lines empty, so a record added after it stays aligned.
+QByteArray Encode(const std::vector<QStringList>& groups) {
+  QByteArray out;
+  for (const QStringList& g : groups) {
+    for (const QString& line : g) out += core::WideToCodePage(line) + kCrLf;
+    for (qsizetype k = g.size(); k < 6; ++k) out += kCrLf;
+  }
+  return out;
+}
+
+LibraryEdit Write(const QString& path, const std::vector<QStringList>& groups) {
+  LibraryEdit edit;
+  QString error;
+  if (!core::WriteFileAtomically(path, Encode(groups), &error)) {
+    edit.Message = error;
+    edit.Style = core::vbCritical;
+    return edit;
+  }
+  edit.Changed = true;
+  return edit;
+}
+
+}  // namespace
+
+int16_t ClampLibraryNumber(int32_t number) { return int16_t(std::clamp(number, 0, 99)); }
+
+QString RadioSystemLibraryFileName(int32_t number) {
+  const int16_t n = ClampLibraryNumber(number);
+  if (n == 0) return QStringLiteral("Radiosys.dat");
+  return QStringLiteral("Radiosys%1.dat").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString RadioSystemLibraryPath(int32_t number) {
+  return core::FindFileNoCase(QDir(core::ProgramFolder()).filePath(RadioSystemLibraryFileName(number)));
+}
+
+QString WithLibraryFileName(const QString& caption, const QString& fileName) {
+  QString out = caption;
+  const qsizetype at = out.indexOf(QLatin1String("radiosys.dat"), 0, Qt::CaseInsensitive);
+  if (at >= 0) out.replace(at, 12, fileName);
+  return out;
+}
+
+QString LibraryListPrompt(const QString& prompt, const QString& fileName, const QStringList& names) {
+  if (names.isEmpty()) return prompt;
+  const qsizetype at = prompt.indexOf(fileName);
+  const QString before = at >= 0 ? prompt.left(at) : prompt;
+  const QString after = at >= 0 ? prompt.mid(at + fileName.size()) : QString();
+  QString text = before + names[0] + QStringLiteral(" ... ");
+  if (names.size() >= 2) text += names[1] + QStringLiteral(" ... ");
+  return text + after;
+}
+
+std::vector<RadioSystemEntry> ReadRadioSystemLibrary(const QString& path) {
+  std::vector<RadioSystemEntry> entries;
+  for (const QStringList& g : Groups(FileLines(path))) entries.push_back(EntryOf(g));
+  return entries;
+}
+
+QStringList RadioSystemLibraryNames(const QString& path) {
+  QStringList names;
+  for (const RadioSystemEntry& e : ReadRadioSystemLibrary(path)) names << e.Name;
+  return names;
+}
+
+std::vector<RadioSystemEntry> FindRadioSystems(const QString& path, const QString& name) {
+  std::vector<RadioSystemEntry> found;
+  const QString wanted = name.trimmed();
+  for (const RadioSystemEntry& e : ReadRadioSystemLibrary(path))
+    if (e.Name == wanted) found.push_back(e);
+  return found;
+}
+
+LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
+  std::vector<QStringList> groups = Groups(FileLines(path));
+  const QString name = e.Name.trimmed();
+  for (const QStringList& g : groups) {
+    if (g[0].compare(name, Qt::CaseInsensitive) == 0) {
+      LibraryEdit edit;
+      edit.Message = core::ResolveText(kSystem) + g[0] + core::ResolveText(kExists) + QStringLiteral("\r\n") +
+                     core::ResolveText(kDeleteFirst);
+      edit.Style = core::vbExclamation;
+      return edit;
+    }
+  }
+  groups.push_back({name, e.Power.trimmed(), e.Threshold.trimmed(), e.LineLoss.trimmed(),
+                    e.Gain.trimmed() + QLatin1Char('\t') + e.AntennaType,
+                    e.Height.trimmed() + QLatin1Char('\t') + e.CableLoss.trimmed()});
+  return Write(path, groups);
+}
+
+LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
+  if (!QFile::exists(path)) return {};
+  std::vector<QStringList> groups = Groups(FileLines(path));
+  const QString wanted = name.trimmed();
+  const auto end = std::remove_if(groups.begin(), groups.end(),
+                                  [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });
+  if (end == groups.end()) return {};
+  groups.erase(end, groups.end());
+  return Write(path, groups);
+}
+
+}  // namespace editors

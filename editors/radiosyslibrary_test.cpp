@@ -1,0 +1,132 @@
+#include "editors/radiosyslibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/paths.h"
+
+namespace editors {
+namespace {
+
+class RadioSystemLibrary : public ::testing::Test {
+ protected:
+  void SetUp() override { path = QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")); }
+  void Write(const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  QByteArray Bytes() const {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  static RadioSystemEntry Entry(const char* name, const char* power) {
+    RadioSystemEntry e;
+    e.Name = QString::fromUtf8(name);
+    e.Power = QString::fromUtf8(power);
+    e.Threshold = QStringLiteral("0.5");
+    e.LineLoss = QStringLiteral("2");
+    e.Gain = QStringLiteral("6");
+    e.AntennaType = QStringLiteral("yagi.ant");
+    e.Height = QStringLiteral("15");
+    e.CableLoss = QStringLiteral("0.05");
+    return e;
+  }
+  QTemporaryDir dir;
+  QString path;
+};
+
+TEST(RadioSystemLibraryNames, NumbersFilesAndPrompts) {
+  struct {
+    int32_t number;
+    int16_t clamped;
+    const char* file;
+  } cases[] = {{0, 0, "Radiosys.dat"}, {7, 7, "Radiosys07.dat"}, {99, 99, "Radiosys99.dat"},
+               {-5, 0, "Radiosys.dat"}, {150, 99, "Radiosys99.dat"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ClampLibraryNumber(c.number), c.clamped) << c.number;
+    EXPECT_EQ(RadioSystemLibraryFileName(c.number), QString::fromLatin1(c.file)) << c.number;
+  }
+  const QString prompt = WithLibraryFileName(QStringLiteral("choose from RADIOSYS.DAT"), QStringLiteral("Radiosys07.dat"));
+  EXPECT_EQ(prompt, QStringLiteral("choose from Radiosys07.dat"));
+  const QString file = QStringLiteral("Radiosys07.dat");
+  EXPECT_EQ(LibraryListPrompt(prompt, file, {}), prompt);
+  EXPECT_EQ(LibraryListPrompt(prompt, file, {QStringLiteral("A")}), QStringLiteral("choose from A ... "));
+  EXPECT_EQ(LibraryListPrompt(prompt, file, {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}),
+            QStringLiteral("choose from A ... B ... "));
+}
+
+TEST_F(RadioSystemLibrary, AddCopyAndRemoveByName) {
+  // A library that does not exist is created with one record.
+  ASSERT_TRUE(AddRadioSystem(path, Entry("VHF base", "25")).Changed);
+  EXPECT_EQ(Bytes(), QByteArray("VHF base\r\n25\r\n0.5\r\n2\r\n6\tyagi.ant\r\n15\t0.05\r\n"));
+
+  // "10" beside a 10 W power line: only names count.
+  ASSERT_TRUE(AddRadioSystem(path, Entry("10", "10")).Changed);
+  ASSERT_TRUE(AddRadioSystem(path, Entry("Handheld", "10")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"VHF base", "10", "Handheld"}));
+  const auto ten = FindRadioSystems(path, QStringLiteral(" 10 "));
+  ASSERT_EQ(ten.size(), 1u);
+  EXPECT_EQ(ten[0].Power, QStringLiteral("10"));
+  EXPECT_EQ(ten[0].AntennaType, QStringLiteral("yagi.ant"));
+  EXPECT_EQ(ten[0].CableLoss, QStringLiteral("0.05"));
+  EXPECT_TRUE(FindRadioSystems(path, QStringLiteral("handheld")).empty());  // copy: letter case counts
+
+  // A name in other letter case is refused and the file stays.
+  const QByteArray before = Bytes();
+  const LibraryEdit refused = AddRadioSystem(path, Entry("HANDHELD", "5"));
+  EXPECT_FALSE(refused.Changed);
+  EXPECT_TRUE(refused.Message.contains(QStringLiteral("Handheld")));
+  EXPECT_EQ(refused.Style, core::vbExclamation);
+  EXPECT_EQ(Bytes(), before);
+
+  // Remove takes every record of the name, any case; an unknown name changes nothing.
+  Write(Bytes() + "handheld\r\n1\r\n0.5\r\n0\r\n2\tomni.ant\r\n1.5\t0\r\n");
+  EXPECT_FALSE(RemoveRadioSystems(path, QStringLiteral("none")).Changed);
+  EXPECT_TRUE(RemoveRadioSystems(path, QStringLiteral("Handheld")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"VHF base", "10"}));
+  // No temporary file is left beside the library.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Radiosys07.dat")});
+}
+
+TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {
+  Write("\r\nA\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\n\r\n\r\nB\r\n1\r\n2\r\n3\r\n4\r\n5\r\nShort\r\n10\r\n");
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "Short"}));
+  const auto b = FindRadioSystems(path, QStringLiteral("B"));
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(b[0].AntennaType, QString());  // a line without TAB: empty second value
+  const auto shortRecord = FindRadioSystems(path, QStringLiteral("Short"));
+  ASSERT_EQ(shortRecord.size(), 1u);
+  EXPECT_EQ(shortRecord[0].Lines, 2);  // a copy stops at the missing line
+  // A record added after the short one stays aligned.
+  ASSERT_TRUE(AddRadioSystem(path, Entry("After", "3")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "Short", "After"}));
+  EXPECT_EQ(FindRadioSystems(path, QStringLiteral("After")).at(0).Power, QStringLiteral("3"));
+}
+
+TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
+  const QString folder = QDir(dir.path()).filePath(QStringLiteral("missing"));
+  const QString inMissing = QDir(folder).filePath(QStringLiteral("Radiosys.dat"));
+  const LibraryEdit failed = AddRadioSystem(inMissing, Entry("A", "1"));
+  EXPECT_FALSE(failed.Changed);
+  EXPECT_TRUE(failed.Message.contains(inMissing));
+  EXPECT_FALSE(QDir(folder).exists());
+}
+
+TEST(RadioSystemLibraryPath, FoundWithoutRegardToCaseInTheProgramFolder) {
+  QTemporaryDir dir;
+  core::SetProgramFolderForTests(dir.path());
+  QFile f(QDir(dir.path()).filePath(QStringLiteral("RADIOSYS07.DAT")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  EXPECT_TRUE(RadioSystemLibraryPath(7).endsWith(QStringLiteral("RADIOSYS07.DAT")));
+  EXPECT_TRUE(RadioSystemLibraryPath(8).endsWith(QStringLiteral("Radiosys08.dat")));
+  core::SetProgramFolderForTests(QString());
+}
+
+}  // namespace
+}  // namespace editors

@@ -1,0 +1,120 @@
+#include "editors/unitexport.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+#include "editors/labelsfile.h"
+#include "editors/unitkml.h"
+#include "editors/unittextfile.h"
+
+namespace editors {
+namespace {
+
+const char kForeignFile[] = "0641062706CC0644002006480627062D062F0020062E0627064406CC002006270633062A";  // the unit file is empty
+const char kEntriesClose[] = "0020064806310648062F06CC0020064706270029";  // entries)
+const char kTooLarge[] = "0641062706CC064400200628063306CC06270631002006280632063106AF002006270633062A";  // the file is too large
+
+const QByteArray kCrLf = QByteArrayLiteral("\r\n");
+
+QByteArray Line(const QString& text) { return core::WideToCodePage(text) + kCrLf; }
+
+// The first line of a file, without its line end; empty for an empty file.
+QString FirstLine(const QByteArray& bytes) {
+  qsizetype end = bytes.indexOf('\n');
+  QByteArray line = end < 0 ? bytes : bytes.left(end);
+  if (line.endsWith('\r')) line.chop(1);
+  return core::CodePageToWide(line);
+}
+
+}  // namespace
+
+UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool>& selected, const QString& path,
+                                const std::function<ExistingListChoice()>& ask) {
+  UnitExportResult result;
+  const UnitFileKind kind = UnitFileKindOf(path);
+  std::vector<int> units;
+  for (int k = 1; k <= m.UnitCount && size_t(k) < m.Units.size(); ++k) {
+    if (size_t(k - 1) >= selected.size() || !selected[size_t(k - 1)]) continue;
+    const network::UnitRecord& u = m.Units[size_t(k)];
+    if (u.Latitude != 0 || u.Longitude != 0) units.push_back(k);
+  }
+
+  QByteArray bytes;
+  if (kind == UnitFileKind::Kml) {
+    bytes = UnitKml(m, units);
+  } else {
+    const bool text = kind == UnitFileKind::Text;
+    QByteArray old;
+    QFile existing(path);
+    if (existing.exists()) {
+      if (!existing.open(QIODevice::ReadOnly)) {
+        result.Message = path + QStringLiteral(": ") + existing.errorString();
+        result.Style = core::vbCritical;
+        return result;
+      }
+      old = existing.readAll();
+    }
+    bool add = false;
+    if (!old.isEmpty()) {
+      const QString first = FirstLine(old);
+      const bool ours = text ? first.left(4).toLower() == QLatin1String("unit")
+                             : first.trimmed().toLower() == LabelsHeader().toLower();
+      if (!ours) {
+        result.Message = core::ResolveText(kForeignFile) + QStringLiteral("\r\n") + path;
+        result.Style = core::vbExclamation;
+        return result;
+      }
+      const ExistingListChoice choice = ask ? ask() : ExistingListChoice::Cancel;
+      if (choice == ExistingListChoice::Cancel) return result;
+      add = choice == ExistingListChoice::Add;
+    }
+    if (add) {
+      bytes = old;
+      if (!bytes.endsWith('\n')) bytes += kCrLf;
+    } else {
+      bytes = Line(text ? UnitTextHeader() : LabelsHeader());
+    }
+    for (int k : units) bytes += Line(text ? UnitTextLine(m, k) : LabelsLine(m, k));
+  }
+  QString error;
+  if (!core::WriteFileAtomically(path, bytes, &error)) {
+    result.Message = error;
+    result.Style = core::vbCritical;
+    return result;
+  }
+  result.Written = true;
+  return result;
+}
+
+UnitListRead ReadUnitListFile(const QString& path) {
+  UnitListRead read;
+  QFile file(core::FindFileNoCase(path));
+  if (!file.exists()) return read;
+  const bool kml = path.right(3).toLower() == QLatin1String("kml");
+  if (kml && file.size() > kMaxUnitKmlBytes) {
+    read.Message = core::ResolveText(kTooLarge) + QStringLiteral("\r\n") + path;
+    return read;
+  }
+  read.Read = true;
+  if (!file.open(QIODevice::ReadOnly)) return read;  // cleared list, count 0
+  if (kml) {
+    read.List = ScanUnitKml(file.readAll());
+  } else if (path.right(3).toLower() == QLatin1String("dat")) {
+    read.List = ReadLabels(file);
+  } else {
+    read.List = ReadUnitText(file);
+  }
+  return read;
+}
+
+QString UnitListSummary(const QString& path, int32_t count, bool kml) {
+  return core::GetFileNamePart(path) + QStringLiteral(" ( ") + QString::number(std::max(0, count)) +
+         (kml ? QStringLiteral(" entries)") : core::ResolveText(kEntriesClose));
+}
+
+}  // namespace editors

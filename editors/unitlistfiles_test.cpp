@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "core/texts.h"
+#include "editors/labelsfile.h"
+#include "editors/numberforms.h"
+#include "editors/unitexport.h"
+#include "editors/unitkml.h"
+#include "editors/unittextfile.h"
+#include "network/networkmodel.h"
+#include "network/unitvalues.h"
+
+namespace editors {
+namespace {
+
+using network::NetworkModel;
+
+const QString kPersian = QString::fromUtf8("ایستگاه کوه");
+// The Persian name as the code page of the text and labels forms holds it
+// (Persian yeh becomes Arabic yeh).
+QString InCodePage(const QString& text) { return core::CodePageToWide(core::WideToCodePage(text)); }
+// A position as the forms write it: 7 significant digits.
+float Written(float value) { return PointNumber(value).toFloat(); }
+
+// Five units: names with XML characters, Persian and commas, a two-line
+// description, a disabled locked unit with style 0x83, icon codes 0, 1, 256
+// and 257, and one unit that is not placed.
+NetworkModel Fixture() {
+  NetworkModel m;
+  network::AllocateNetworkArrays(m, 1, 5, 1);
+  struct Row {
+    const char* name;
+    float lat, lon, elev;
+    int16_t flags;
+    int16_t icon;
+    int32_t fore, back;
+    uint8_t style, locked;
+    const char* text;
+  } rows[] = {
+      {"A&B", 47.5f, 9.25f, 412.5f, 1, 0, 0x0000FF, 0x00FF00, 0, 0, "first line\r\nsecond line"},
+      {"<x>", -33.25f, 151.5f, 12, 0, 1, 0xFFFFFF, 0, 0x83, 255, ""},
+      {nullptr, 47.123456f, 9.654321f, 1250, 1, 256, 0x123456, 0xABCDEF, 1, 0, "کوه"},
+      {"ridge,north", 47.4f, 9.4f, 800, 1, 257, 0, 0, 0, 0, ""},
+      {"nowhere", 0, 0, 0, 1, 1, 0, 0, 0, 0, ""},
+  };
+  for (int k = 1; k <= 5; ++k) {
+    const Row& r = rows[k - 1];
+    network::UnitRecord& u = m.Units[size_t(k)];
+    u.Name = UnitName20(r.name ? QString::fromUtf8(r.name) : kPersian);
+    u.Latitude = r.lat, u.Longitude = r.lon, u.Elevation = r.elev;
+    u.Flags = r.flags, u.ForeColor = r.fore, u.BackColor = r.back, u.Style = r.style, u.Locked = r.locked;
+    m.UnitText[size_t(k)] = QString::fromUtf8(r.text);
+    network::SetUnitIcon(m, k, r.icon);
+  }
+  return m;
+}
+
+class UnitListFiles : public ::testing::Test {
+ protected:
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  // Exports every unit (all selected) and reads the file back.
+  LoadedUnitList RoundTrip(const QString& name) {
+    NetworkModel m = Fixture();
+    const UnitExportResult w = ExportUnitList(m, std::vector<bool>(5, true), Path(name), {});
+    EXPECT_TRUE(w.Written) << w.Message.toStdString();
+    const UnitListRead r = ReadUnitListFile(Path(name));
+    EXPECT_TRUE(r.Read);
+    return r.List;
+  }
+  static QByteArray Bytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(UnitListFiles, TextFormBringsEveryEditedAttributeBack) {
+  const LoadedUnitList list = RoundTrip(QStringLiteral("units.txt"));
+  ASSERT_EQ(list.Count, 4);  // the unit at (0, 0) is never written
+  NetworkModel m = Fixture();
+  for (int k = 1; k <= 4; ++k) {
+    const LoadedUnit& e = list.Entries[size_t(k - 1)];
+    const network::UnitRecord& u = m.Units[size_t(k)];
+    SCOPED_TRACE(k);
+    EXPECT_EQ(e.Display, InCodePage(u.Name.trimmed()));
+    EXPECT_EQ(e.Unit.Name, InCodePage(u.Name));
+    EXPECT_EQ(e.Unit.Flags, u.Flags);  // enabled bit and icon style
+    EXPECT_EQ(e.Unit.Latitude, Written(u.Latitude));
+    EXPECT_EQ(e.Unit.Longitude, Written(u.Longitude));
+    EXPECT_EQ(e.Unit.Elevation, u.Elevation);
+    EXPECT_EQ(e.Icon, m.UnitIconByte[size_t(k)]);
+    EXPECT_EQ(e.Unit.ForeColor, u.ForeColor);
+    EXPECT_EQ(e.Unit.BackColor, u.BackColor);
+    EXPECT_EQ(e.Unit.Style, u.Style);
+    EXPECT_EQ(e.Unit.Locked, 0);  // the lock never travels
+    EXPECT_EQ(e.Text, m.UnitText[size_t(k)]);
+  }
+}
+
+TEST_F(UnitListFiles, LabelsFormCarriesNameColourAndPosition) {
+  const LoadedUnitList list = RoundTrip(QStringLiteral("units.dat"));
+  ASSERT_EQ(list.Count, 4);
+  const LoadedUnit& ridge = list.Entries[3];
+  EXPECT_EQ(ridge.Display, QStringLiteral("ridge.north"));  // commas become full stops
+  const LoadedUnit& styled = list.Entries[1];
+  EXPECT_EQ(styled.Unit.Style, 0);                // a styled label comes back plain
+  EXPECT_EQ(styled.Unit.BackColor, 0xFFFFFF);     // with a white box
+  EXPECT_EQ(list.Entries[0].Unit.BackColor, 0x00FF00);
+  for (const LoadedUnit& e : list.Entries) {
+    EXPECT_EQ(e.Unit.Flags, 1);
+    EXPECT_EQ(e.Unit.Elevation, 0);
+    EXPECT_EQ(e.Icon, 0);
+    EXPECT_TRUE(e.Text.isEmpty());
+  }
+  EXPECT_EQ(list.Entries[2].Display, InCodePage(kPersian));
+  EXPECT_EQ(list.Entries[2].Unit.Latitude, Written(47.123456f));
+}
+
+TEST_F(UnitListFiles, KmlIsValidXmlAndReadsBackNamesAndPositions) {
+  const LoadedUnitList list = RoundTrip(QStringLiteral("units.kml"));
+  ASSERT_EQ(list.Count, 4);
+  EXPECT_EQ(list.Entries[0].Unit.Name, UnitName20(QStringLiteral("A&B")));
+  EXPECT_EQ(list.Entries[1].Unit.Name, UnitName20(QStringLiteral("<x>")));
+  EXPECT_EQ(list.Entries[2].Unit.Name, UnitName20(kPersian));
+  EXPECT_NEAR(list.Entries[2].Unit.Latitude, 47.123456, 1e-6);
+  EXPECT_EQ(list.Entries[2].Unit.Elevation, 1250);
+  EXPECT_EQ(list.Entries[0].Unit.ForeColor, 0xFFFFFF);
+  EXPECT_EQ(list.Entries[1].Unit.Flags, 1);
+
+  const QByteArray bytes = Bytes(Path(QStringLiteral("units.kml")));
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml"));
+  EXPECT_TRUE(bytes.contains("</Placemark>\r\n<Placemark>\r\n"));
+  QXmlStreamReader xml(bytes);
+  QStringList names, descriptions, visibility;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("name")) names << xml.readElementText();
+    if (xml.name() == QLatin1String("description")) descriptions << xml.readElementText();
+    if (xml.name() == QLatin1String("visibility")) visibility << xml.readElementText();
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(names.size(), 5);  // the folder and four placemarks
+  EXPECT_EQ(names.value(1).trimmed(), QStringLiteral("A&B"));
+  EXPECT_EQ(names.value(3).trimmed(), kPersian);
+  EXPECT_EQ(descriptions, (QStringList{QStringLiteral("first line\nsecond line"), QString::fromUtf8("کوه")}));
+  EXPECT_EQ(visibility, (QStringList{"1", "0", "1", "1"}));
+}
+
+TEST_F(UnitListFiles, TextHeaderIsCodePageBytesWithCrLf) {
+  RoundTrip(QStringLiteral("units.txt"));
+  const QByteArray bytes = Bytes(Path(QStringLiteral("units.txt")));
+  EXPECT_TRUE(bytes.startsWith("Unit name\tEnabled\tLatitude(\xCF\xD1\xCC\xE5)\tLongitude("));
+  EXPECT_TRUE(bytes.contains("Backcolor\tText\r\nA&B\t1\t47.5\t9.25\t412.5\t0\tFF\t0\tFF00\tfirst line\\nsecond line\r\n"));
+}
+
+// Readers on hand-made files: what each line gives.
+TEST(UnitListReaders, EdgeCasesOfTheTextAndLabelsForms) {
+  struct Case {
+    const char* name;
+    bool labels;
+    QByteArray file;
+    int count;
+    const char* firstDisplay;
+  } cases[] = {
+      {"header in capitals", false, "UNITS\r\nA\t1\t1\t2\t\t\t\t\t\r\n", 1, "A"},
+      {"empty first line: no header check", false, "\r\nA\t1\t1\t2\t\t\t\t\t\r\n", 1, "A"},
+      {"empty first line, data on line 1 then", false, "\r\nB\t1\t1\t2\t\t\t\t\t\r\n", 1, "B"},
+      {"wrong header: nothing", false, "Name\r\nA\t1\t1\t2\t\t\t\t\t\r\n", 0, nullptr},
+      {"nine fields read, eight passed over", false, "unit\r\nA\t1\t1\t2\t\t\t\t\t\r\nB\t1\t1\t2\t\t\t\t\r\n", 1, "A"},
+      {"(0, 0) passed over", false, "unit\r\nA\t1\t0\t0\t\t\t\t\t\r\nB\t1\t0\t1\t\t\t\t\t\r\n", 1, "B"},
+      {"empty latitude passed over", false, "unit\r\nA\t1\t\t5\t\t\t\t\t\r\n", 0, nullptr},
+      {"labels header any case with blanks", true, "  ZAVREL labels \r\nFF,1,2,Hill\r\n", 1, "Hill"},
+      {"labels line of three fields passed over", true, "Zavrel Labels\r\nFF,1,2\r\n", 0, nullptr},
+      {"labels quoted text keeps its comma", true, "Zavrel Labels\r\nFF,1,2,\"a,b\"\r\n", 1, "a,b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray bytes = c.file;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const LoadedUnitList list = c.labels ? ReadLabels(buffer) : ReadUnitText(buffer);
+    EXPECT_EQ(list.Count, c.count);
+    ASSERT_EQ(list.Entries.size(), size_t(c.count));
+    if (c.firstDisplay) {
+      EXPECT_EQ(list.Entries[0].Display, QString::fromUtf8(c.firstDisplay));
+    }
+  }
+}
+
+TEST(UnitListReaders, TextFieldsConvertAsTheirColumnsSay) {
+  QByteArray bytes =
+      "unit\r\nHill\t5\t47,5\t9,25\t1 2\t\t\t\t-1\tone\\ntwo\\x\r\n"
+      "Peak\t1\t1\t2\t3\t514\tzz\t300\tff\t\r\n";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const LoadedUnitList list = ReadUnitText(buffer);
+  ASSERT_EQ(list.Count, 2);
+  const LoadedUnit& hill = list.Entries[0];
+  EXPECT_EQ(hill.Unit.Flags, 5);  // no icon field: the whole Enabled value
+  EXPECT_EQ(hill.Unit.Latitude, 47.5f);
+  EXPECT_EQ(hill.Unit.Elevation, 12);  // blanks inside a number are skipped
+  EXPECT_EQ(hill.Unit.BackColor, 0xFFFFFF);
+  EXPECT_EQ(hill.Text, QStringLiteral("one\r\ntwo\\x"));
+  const LoadedUnit& peak = list.Entries[1];
+  EXPECT_EQ(peak.Unit.Flags, 1 | (2 << 1));  // icon 514: style 2, byte 1
+  EXPECT_EQ(peak.Icon, 1);
+  EXPECT_EQ(peak.Unit.Style, 300 & 0xFF);
+  EXPECT_EQ(peak.Unit.BackColor, 0xFF);
+}
+
+TEST(UnitListReaders, LabelsPlacementAndBoxColour) {
+  QByteArray bytes = "Zavrel Labels\r\nFF,1,2,A,1,00FF00\r\nFF,1,2,B,0,\r\nFF,1,2,C,0,-1\r\n";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const LoadedUnitList list = ReadLabels(buffer);
+  ASSERT_EQ(list.Count, 3);
+  EXPECT_EQ(list.Entries[0].Unit.Style, 1);
+  EXPECT_EQ(list.Entries[0].Unit.BackColor, 0xFFFF00);  // the inverse of the label colour
+  EXPECT_EQ(list.Entries[1].Unit.BackColor, 0xFFFF00);
+  EXPECT_EQ(list.Entries[2].Unit.BackColor, 0xFFFFFF);
+}
+
+TEST(UnitListReaders, KmlScannerCases) {
+  const QByteArray utf8Name = QString::fromUtf8("کوه").toUtf8();
+  struct Case {
+    const char* name;
+    QByteArray file;
+    int count;
+    QString display;
+    float lat, elevation;
+  } cases[] = {
+      {"a nameless placemark takes no earlier name",
+       "<kml><Folder><name>Units</name><Placemark><Point><coordinates>9,47,5</coordinates></Point></Placemark>",
+       1, QString(), 47, 5},
+      {"entities decoded once, any case", "<Placemark><name>&amp;lt; &AMP; &Quot;</name><coordinates>9,47</coordinates></Placemark>",
+       1, QStringLiteral("&lt; & \""), 47, 0},
+      {"UTF-8 from the declaration", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Placemark><name>" + utf8Name +
+                                         "</name><coordinates>9,47,0</coordinates></Placemark>",
+       1, QString::fromUtf8("کوه"), 47, 0},
+      {"a line's first coordinate", "<Placemark><name>Road</name><LineString><coordinates>9.5,47.25,410 9.6,47.3,420</coordinates></LineString></Placemark>",
+       1, QStringLiteral("Road"), 47.25f, 410},
+      {"an end tag with a blank is no tag", "<Placemark><name>A</name ><coordinates>9,47</coordinates></Placemark>",
+       1, QString(), 47, 0},
+      {"(0, 0) and no comma give nothing",
+       "<Placemark><coordinates>0,0</coordinates></Placemark><Placemark><coordinates>9</coordinates></Placemark>", 0,
+       QString(), 0, 0},
+      {"leading blanks dropped", "<Placemark><name>   Hill</name><coordinates>9,47</coordinates></Placemark>", 1,
+       QStringLiteral("Hill"), 47, 0},
+      {"control characters become blanks", "<Placemark><name>a\tb\nc</name><coordinates>9,47</coordinates></Placemark>",
+       1, QStringLiteral("a b c"), 47, 0},
+      {"too short", "<P", 0, QString(), 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadedUnitList list = ScanUnitKml(c.file);
+    ASSERT_EQ(list.Count, c.count);
+    if (c.count == 0) continue;
+    EXPECT_EQ(list.Entries[0].Display, c.display);
+    EXPECT_EQ(list.Entries[0].Unit.Latitude, c.lat);
+    EXPECT_EQ(list.Entries[0].Unit.Elevation, c.elevation);
+  }
+  // Without a byte-order mark or "utf-8" the bytes are code page 1256: a UTF-8
+  // name arrives as two characters a letter.
+  const LoadedUnitList plain =
+      ScanUnitKml("<Placemark><name>" + utf8Name + "</name><coordinates>9,47</coordinates></Placemark>");
+  ASSERT_EQ(plain.Count, 1);
+  EXPECT_EQ(plain.Entries[0].Display.size(), 2 * QString::fromUtf8("کوه").size());
+}
+
+TEST_F(UnitListFiles, ExportToAnExistingFileAddsOrReplacesAndRefusesForeignFiles) {
+  const QString txt = Path(QStringLiteral("units.txt"));
+  NetworkModel m = Fixture();
+  std::vector<bool> one(5, false);
+  one[0] = true;
+  ASSERT_TRUE(ExportUnitList(m, one, txt, {}).Written);
+  auto lines = [&] { return Bytes(txt).count("\r\n"); };
+  EXPECT_EQ(lines(), 2);
+  EXPECT_TRUE(ExportUnitList(m, one, txt, [] { return ExistingListChoice::Add; }).Written);
+  EXPECT_EQ(lines(), 3);  // the unit twice
+  EXPECT_TRUE(ExportUnitList(m, one, txt, [] { return ExistingListChoice::Replace; }).Written);
+  EXPECT_EQ(lines(), 2);
+  const QByteArray before = Bytes(txt);
+  EXPECT_FALSE(ExportUnitList(m, one, txt, [] { return ExistingListChoice::Cancel; }).Written);
+  EXPECT_EQ(Bytes(txt), before);
+
+  // No unit selected: the header alone.
+  EXPECT_TRUE(ExportUnitList(m, std::vector<bool>(5, false), Path(QStringLiteral("none.dat")), {}).Written);
+  EXPECT_EQ(Bytes(Path(QStringLiteral("none.dat"))), QByteArray("Zavrel Labels\r\n"));
+
+  // A file of another kind is not appended to.
+  const QString doc = Path(QStringLiteral("letter.doc"));
+  QFile f(doc);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Dear reader\r\n");
+  f.close();
+  bool asked = false;
+  const UnitExportResult refused = ExportUnitList(m, one, doc, [&] {
+    asked = true;
+    return ExistingListChoice::Add;
+  });
+  EXPECT_FALSE(refused.Written);
+  EXPECT_FALSE(asked);
+  EXPECT_TRUE(refused.Message.contains(doc));
+  EXPECT_EQ(Bytes(doc), QByteArray("Dear reader\r\n"));
+
+  // A place that cannot be written is named.
+  const QString nowhere = Path(QStringLiteral("missing/units.kml"));
+  const UnitExportResult failed = ExportUnitList(m, one, nowhere, {});
+  EXPECT_FALSE(failed.Written);
+  EXPECT_TRUE(failed.Message.contains(nowhere));
+}
+
+TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeKmlIsRefused) {
+  EXPECT_FALSE(ReadUnitListFile(Path(QStringLiteral("absent.txt"))).Read);
+  const QString big = Path(QStringLiteral("big.KML"));
+  QFile f(big);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(f.resize(kMaxUnitKmlBytes + 1));
+  f.close();
+  const UnitListRead r = ReadUnitListFile(big);
+  EXPECT_FALSE(r.Read);
+  EXPECT_TRUE(r.Message.contains(big));
+  EXPECT_EQ(UnitListSummary(QStringLiteral("/a/b/units.kml"), -1, true), QStringLiteral("units.kml ( 0 entries)"));
+}
+
+TEST(UnitNumbers, FormsAndReading) {
+  EXPECT_EQ(PointNumber(47.123456f), QStringLiteral("47.12346"));
+  EXPECT_EQ(PointNumber(412.5f), QStringLiteral("412.5"));
+  EXPECT_EQ(PointNumber(-3.0f), QStringLiteral("-3"));
+  EXPECT_EQ(HexNumber(0), QStringLiteral("0"));
+  EXPECT_EQ(HexNumber(0x00ABCDEF), QStringLiteral("ABCDEF"));
+  EXPECT_EQ(HexNumber(-1), QStringLiteral("FFFFFFFF"));
+  struct {
+    const char* text;
+    double value;
+  } reads[] = {{"12.5abc", 12.5}, {" - 4 5", -45}, {"1e3", 1000}, {"x1", 0}, {"", 0}, {"\t7\n.5", 7.5}};
+  for (const auto& r : reads) EXPECT_EQ(ReadFieldNumber(QString::fromUtf8(r.text)), r.value) << r.text;
+  int16_t s = 7;
+  EXPECT_FALSE(RoundToInt16(40000, s));
+  EXPECT_EQ(s, 7);
+  EXPECT_TRUE(RoundToInt16(2.5, s));
+  EXPECT_EQ(s, 2);
+  int16_t style = 0;
+  uint8_t byte = 0;
+  struct {
+    int32_t code;
+    int16_t style;
+    uint8_t byte;
+  } icons[] = {{0, 0, 255}, {1, 0, 0}, {256, 3, 255}, {257, 1, 0}, {1024, 3, 255}};
+  for (const auto& i : icons) {
+    DecodeIconCode(i.code, style, byte);
+    EXPECT_EQ(style, i.style) << i.code;
+    EXPECT_EQ(byte, i.byte) << i.code;
+  }
+}
+
+}  // namespace
+}  // namespace editors
