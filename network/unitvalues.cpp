@@ -88,12 +88,13 @@ double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b, d
   return ElevationBetween(rA, rB, c);
 }
 
-double ComputeUnitElevationAngle(int net, int a, int b) {
+double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b) {
   const geodesy::CoordinateSystemRecord& cs = geodesy::GeodesyState().CoordinateSystem;
   const bool set = cs.SemiMajorAxis > 0 && cs.SemiMinorAxis > 0;
-  return ComputeUnitElevationAngle(NetworkState(), net, a, b, set ? cs.SemiMajorAxis : kWgs84A,
-                                   set ? cs.SemiMinorAxis : kWgs84B);
+  return ComputeUnitElevationAngle(m, net, a, b, set ? cs.SemiMajorAxis : kWgs84A, set ? cs.SemiMinorAxis : kWgs84B);
 }
+
+double ComputeUnitElevationAngle(int net, int a, int b) { return ComputeUnitElevationAngle(NetworkState(), net, a, b); }
 
 double ComputeProfileElevationAngle(const double* p, size_t size, double heightA, double heightB, int i,
                                     int fromPoint) {

@@ -31,6 +31,8 @@ void ComputeUnitBearings(int unitA, int unitB, double& ab, double& ba);
 // ellipsoid of the selected coordinate system; 0 when it cannot be computed.
 double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int unitB, double semiMajor,
                                  double semiMinor);
+// Over the selected coordinate system's ellipsoid (WGS84 when none is set).
+double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int unitB);
 double ComputeUnitElevationAngle(int net, int unitA, int unitB);
 
 // Elevation angle over a sphere of 6367 km between the start of a path

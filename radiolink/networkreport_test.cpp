@@ -1,0 +1,255 @@
+#include "radiolink/networkreport.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+#include "core/texts.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/reporttestproject.h"
+#include "radiolink/topologyroles.h"
+#include "terrain/terrainstate.h"
+
+// Readable failures.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace radiolink {
+namespace {
+
+// Every operation as one line: "T text", "Tab n", "C colour", "O", "R i".
+class RecordingChannel : public ReportChannel {
+ public:
+  explicit RecordingChannel(Kind kind) : kind_(kind) {}
+  Kind kind() const override { return kind_; }
+  void Text(const QString& t) override { ops.push_back(QStringLiteral("T ") + t); }
+  void Tab(int n) override { ops.push_back(QStringLiteral("Tab %1").arg(n)); }
+  // Colours and rows reach the window only.
+  void Colour(int32_t c) override {
+    if (kind_ == Window) ops.push_back(QStringLiteral("C %1").arg(c, 6, 16, QLatin1Char('0')));
+  }
+  void RowOrigin() override {
+    if (kind_ == Window) ops.push_back(QStringLiteral("O"));
+  }
+  void PlaceRow(int i) override {
+    if (kind_ == Window) ops.push_back(QStringLiteral("R %1").arg(i));
+  }
+  QStringList ops;
+  // The operations from the first one equal to `from`, count of them.
+  QStringList From(const QString& from, int count) const {
+    const qsizetype i = ops.indexOf(from);
+    return i < 0 ? QStringList() : ops.mid(i, count);
+  }
+
+ private:
+  Kind kind_;
+};
+
+class NetworkReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terrain::ResetTerrainState();
+    ResetLinkState();
+    testing::MakeReportProject(project_, cube_);
+    testing::MakeReportMap();
+    core::TextState().ProgramTitle = QStringLiteral("Zavrel");
+    core::TextState().DegreeSign = QStringLiteral("°");
+  }
+  void TearDown() override {
+    terrain::ResetTerrainState();
+    core::ResetTextState();
+  }
+  QString T(const char* utf8) const { return QStringLiteral("T ") + QString::fromUtf8(utf8); }
+  network::NetworkStateRecord project_;
+  LinkStatusCubeRecord cube_;
+  const QDateTime now_{QDate(2026, 3, 7), QTime(14, 5, 9)};
+};
+
+TEST_F(NetworkReportTest, ANetRangeOutsideTheNetsWritesNothing) {
+  RecordingChannel out(ReportChannel::File);
+  EXPECT_FALSE(WriteNetworkReportOn(out, project_, cube_, 0, 1, 1, now_));
+  EXPECT_FALSE(WriteNetworkReportOn(out, project_, cube_, 1, 4, 1, now_));
+  EXPECT_TRUE(out.ops.isEmpty());
+}
+
+TEST_F(NetworkReportTest, ProjectPartOnlyWhenFirstAndLastDiffer) {
+  RecordingChannel one(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(one, project_, cube_, 1, 1, 1, now_));
+  EXPECT_FALSE(one.ops.join(QLatin1Char('|')).contains(QStringLiteral("Zavrel")));
+
+  RecordingChannel all(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(all, project_, cube_, 1, 3, 1, now_));
+  const QString first = all.ops.first();
+  EXPECT_TRUE(first.startsWith(QStringLiteral("T \r\nZavrel\r\nگزارش تولید شده در 14:05:09 \u00A0بر 03-07-2026\r\n")));
+  EXPECT_TRUE(first.contains(QStringLiteral("فایل شبکه /PLANS/DEMO.NET\r\nفایل نقشه /PLANS/DEMO.MAP\r\n")));
+  EXPECT_TRUE(first.endsWith(QStringLiteral("اطلاعات واحدهای فعال\r\n") + QString(75, QLatin1Char('-'))));
+  // Unit list: enabled units on the map only (not the unplaced one, not the disabled one).
+  QStringList units;
+  for (const QString& op : all.ops)
+    if (op.startsWith(QStringLiteral("T \r\n")) && !op.contains(QLatin1Char('-')) && op.size() < 40) units << op.mid(4);
+  EXPECT_EQ(units.mid(0, 5), (QStringList{QStringLiteral("نام"), QStringLiteral("A&B"), QStringLiteral("ساعتیس"),
+                                           QStringLiteral("Tower <3>"), QStringLiteral("Slave 6")}));
+  EXPECT_EQ(all.From(QStringLiteral("T \r\nA&B"), 5).mid(1),
+            (QStringList{QStringLiteral("Tab 21"), all.From(QStringLiteral("T \r\nA&B"), 3)[2], QStringLiteral("Tab 66"),
+                         QStringLiteral("T 500.0m")}));
+  // Every system, with its values at their columns.
+  EXPECT_EQ(all.From(QStringLiteral("T \r\nYagi link system lon"), 13),
+            (QStringList{QStringLiteral("T \r\nYagi link system lon"), QStringLiteral("Tab 21"), QStringLiteral("T 10.000W"),
+                         QStringLiteral("Tab 31"), QStringLiteral("T 0.5dB"), QStringLiteral("Tab 37"),
+                         QStringLiteral("T 0.000dB/m"), QStringLiteral("Tab 47"), QStringLiteral("T -107.0dBm"),
+                         QStringLiteral("Tab 57"), QStringLiteral("T 2.0dBi"), QStringLiteral("Tab 65"),
+                         QStringLiteral("T yagi.ant")}));
+  EXPECT_TRUE(all.ops.contains(QStringLiteral("T omni.ant")));
+  // Net 3 has members; every net section follows the project part.
+  EXPECT_EQ(all.ops.filter(QStringLiteral("اعضاء شبکه")).size(), 3);
+}
+
+TEST_F(NetworkReportTest, NetSectionInTheFileHasTheParameterLines) {
+  project_.Nets[1].VariabilityMode = 203;  // broadcast, forest
+  project_.Nets[1].TimePercent = 50;
+  project_.Nets[1].LocationPercent = 90;
+  project_.Nets[1].SituationPercent = 95.5f;
+  project_.NetExtraLossPercent[1] = 20;
+  project_.Nets[1].Polarization = 1;
+  project_.Nets[1].Climate = 5;
+  project_.Nets[1].SurfaceRefractivity = 301;
+  project_.Nets[1].GroundConductivity = 0.005f;
+  project_.Nets[1].GroundPermittivity = 15;
+  LinkState().ModelRecord.TwoRayMode = 1;
+  RecordingChannel out(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 1, 1, now_));
+  EXPECT_EQ(out.ops.first(),
+            QStringLiteral("T \r\nVoice & data                  \r\nآرایش شبکه صدا\r\n145.5 MHz \u00A0به 146.0 MHz"
+                           " \u00A0(حالت دخالت <خوشبینانه>)\r\nعمودی پلاریزاسیون\r\nروش تغییر پذیری پخش، در\r\n"
+                           "50درصد از زمان 90درصد از مکانها 95.5در صد از موقعیتها, 20درصد از جنگل\r\n"
+                           "انکسار = 301 ضریب هدایت ، S-Unit= 0.005 گذردهی،S/M= 15\r\nمعتدل قاره ای \u00A0اقلیم\r\n\r\n"
+                           "اعضاء شبکه"));
+}
+
+TEST_F(NetworkReportTest, MatrixRowsAndLegendInBothViews) {
+  // Relay view of the voice net: header, three members (the disabled one left out), connectivity cells.
+  RecordingChannel relays(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(relays, project_, cube_, 1, 1, 1, now_));
+  const QStringList expectedHeader = {QStringLiteral("Tab 28"), QStringLiteral("T #"), QStringLiteral("Tab 31"),
+                                      QStringLiteral("T 01"),   QStringLiteral("Tab 34"), QStringLiteral("T 02"),
+                                      QStringLiteral("Tab 37"), QStringLiteral("T 03"), QStringLiteral("Tab 40"),
+                                      T("نقش:"),                 QStringLiteral("Tab 54"), T("سیستم:"),
+                                      QStringLiteral("Tab 78"), T("آنتن:")};
+  EXPECT_EQ(relays.ops.mid(1, expectedHeader.size()), expectedHeader);
+  const QStringList row2 = relays.From(QStringLiteral("T ساعتیس              "), 13);
+  EXPECT_EQ(row2, (QStringList{QStringLiteral("T ساعتیس              "), QStringLiteral("Tab 28"), QStringLiteral("T 02"),
+                               QStringLiteral("Tab 31"), QStringLiteral("T 49"), QStringLiteral("Tab 37"),
+                               QStringLiteral("T 00"), QStringLiteral("Tab 40"), T("پخش مجدد"), QStringLiteral("Tab 54"),
+                               QStringLiteral("T Handheld omni     "), QStringLiteral("Tab 78"), QStringLiteral("T 30.0m")}));
+  EXPECT_EQ(relays.ops.indexOf(QStringLiteral("T ساعتیس              ")) - 1,
+            relays.ops.lastIndexOf(QStringLiteral("Tab 0"), relays.ops.indexOf(QStringLiteral("T ساعتیس              "))));
+  EXPECT_EQ(relays.ops.mid(relays.ops.size() - 3),
+            (QStringList{QStringLiteral("T \r\n\r\n"), QStringLiteral("Tab 28"),
+                         T("کیفیت=50- تعداد فرستندهها\r\n\r\n")}));
+
+  // Direct view: the qualities, and the margin legend.
+  RecordingChannel direct(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(direct, project_, cube_, 1, 1, 0, now_));
+  const QStringList row1 = direct.From(QStringLiteral("T A&B                 "), 7);
+  EXPECT_EQ(row1.mid(3), (QStringList{QStringLiteral("Tab 34"), QStringLiteral("T 47"), QStringLiteral("Tab 37"),
+                                      QStringLiteral("T 53")}));
+  EXPECT_EQ(direct.ops.last(), T("کیفیت = 50 + حاشیه سیگنال(dB)\r\n\r\n"));
+}
+
+TEST_F(NetworkReportTest, StarNetShowsQualitiesInTheRelayViewAndPointingTexts) {
+  RecordingChannel out(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 2, 2, 1, now_));
+  const QStringList row2 = out.From(QStringLiteral("T Tower <3>           "), 13);
+  EXPECT_EQ(row2, (QStringList{QStringLiteral("T Tower <3>           "), QStringLiteral("Tab 28"), QStringLiteral("T 02"),
+                               QStringLiteral("Tab 31"), QStringLiteral("T 60"),  // a quality, not the connectivity 50
+                               QStringLiteral("Tab 40"), T("فرمانبر"), QStringLiteral("Tab 54"),
+                               QStringLiteral("T Yagi link system l"),  // 18 characters
+                               QStringLiteral("Tab 78"), QStringLiteral("T 15.0m"), QStringLiteral("Tab 86"),
+                               QStringLiteral("T 045.0° +02.5°")}));
+  // Unit 6 aims at unit 1: the bearing toward it.
+  network::NetworkStateRecord& p = project_;
+  EXPECT_TRUE(ReportPointingText(p, 2, 6).startsWith(QStringLiteral("2")));
+  p.AntennaAzimuthCode(2, 6) = 0;
+  p.AntennaElevation(2, 6) = -30;
+  EXPECT_EQ(ReportPointingText(p, 2, 6), QStringLiteral("000.0° -03.0°"));
+  p.AntennaElevation(2, 6) = 0;
+  EXPECT_EQ(ReportPointingText(p, 2, 6), QStringLiteral("000.0° 00.0°"));
+  p.AntennaAzimuthCode(2, 6) = 10099;  // names no unit
+  EXPECT_EQ(ReportPointingText(p, 2, 6), QStringLiteral("000.0° 00.0°"));
+}
+
+TEST_F(NetworkReportTest, WindowGetsColoursRowsAndNoParameterLines) {
+  RecordingChannel out(ReportChannel::Window);
+  ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 3, 1, now_));
+  EXPECT_FALSE(out.ops.join(QLatin1Char('|')).contains(QStringLiteral("Zavrel")));
+  EXPECT_FALSE(out.ops.join(QLatin1Char('|')).contains(QStringLiteral("پلاریزاسیون")));
+  EXPECT_EQ(out.ops.mid(1, 4), (QStringList{QStringLiteral("C 800000"), QStringLiteral("Tab 28"), QStringLiteral("T #"),
+                                            QStringLiteral("O")}));
+  EXPECT_EQ(out.From(QStringLiteral("R 1"), 1), QStringList{QStringLiteral("R 1")});
+  const QStringList row1 = out.From(QStringLiteral("R 1"), 12);
+  EXPECT_EQ(row1, (QStringList{QStringLiteral("R 1"), QStringLiteral("T A&B                 "), QStringLiteral("C 800000"),
+                               QStringLiteral("Tab 28"), QStringLiteral("T 01"), QStringLiteral("C 008500"),
+                               QStringLiteral("Tab 34"), QStringLiteral("T 49"), QStringLiteral("C 008500"),
+                               QStringLiteral("Tab 37"), QStringLiteral("T 50"), QStringLiteral("C 505050")}));
+  EXPECT_FALSE(out.ops.contains(QStringLiteral("Tab 0")));
+  // Net 2 of the star uses red for a quality below 50.
+  cube_(2, 3, 1) = 40;
+  RecordingChannel star(ReportChannel::Window);
+  WriteNetworkReportOn(star, project_, cube_, 2, 2, 1, now_);
+  const QStringList r = star.From(QStringLiteral("R 1"), 8);
+  EXPECT_EQ(r.mid(5), (QStringList{QStringLiteral("C 0000c8"), QStringLiteral("Tab 34"), QStringLiteral("T 40")}));
+}
+
+TEST(ReportColumns, TabRule) {
+  struct Case {
+    const char* before;  // text already on the line
+    int column;
+    bool newLine;
+    int blanks;
+  };
+  const Case cases[] = {
+      {"", 1, false, 0},           {"", 0, false, 0},          {"", 5, false, 4},
+      {"abc", 5, false, 1},        {"abcd", 5, false, 0},      {"abcde", 5, true, 4},
+      {"abc", 0, true, 0},         {"abc", -2, true, 0},       {"x\r\nab", 3, false, 0},
+      {"x\r\nab", 2, true, 1},     {"x\r\n", 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    ReportColumns columns;
+    columns.Advance(QString::fromLatin1(c.before));
+    const ReportColumns::Move m = columns.Tab(c.column);
+    EXPECT_EQ(m.newLine, c.newLine) << c.before << " " << c.column;
+    EXPECT_EQ(m.blanks, c.blanks) << c.before << " " << c.column;
+    EXPECT_EQ(columns.NextColumn(), std::max(1, c.column));
+  }
+}
+
+TEST_F(NetworkReportTest, TextFileMatchesItsGoldenFile) {
+  ReportTextFile file;
+  ASSERT_TRUE(WriteNetworkReportOn(file, project_, cube_, 2, 2, 1, now_));
+  const QByteArray bytes = file.Bytes();
+  const QString golden = QStringLiteral(ZV_TESTDATA_DIR "/report_star_net.txt");
+  if (qEnvironmentVariableIsSet("ZV_WRITE_GOLDEN")) {
+    QFile out(golden);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  QFile f(golden);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(bytes, f.readAll());
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(bytes.mid(3));
+  EXPECT_FALSE(utf8.hasError());
+  EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n"))));  // every line ends in CR LF
+  // Tab columns count characters, Persian letters included: the number "#" sits at column 28 of each row.
+  const QStringList lines = text.split(QStringLiteral("\r\n"));
+  const QStringList members = lines.filter(QRegularExpression(QStringLiteral("^(اعضاء شبکه|A&B|Tower|Slave 6)")));
+  ASSERT_EQ(members.size(), 4);
+  const char* const numbers[] = {"#", "01", "02", "03"};
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(members[i].mid(27).section(QLatin1Char(' '), 0, 0), QLatin1String(numbers[i])) << members[i].toStdString();
+}
+
+}  // namespace
+}  // namespace radiolink
