@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/paths.h"
@@ -225,5 +226,50 @@ int32_t GetDefaultGridHeight(const MainWindowMetrics& m) {
 
 int32_t GetDefaultGridWidth() { return GetDefaultGridWidth(NetworkPorts().MainWindowSize()); }
 int32_t GetDefaultGridHeight() { return GetDefaultGridHeight(NetworkPorts().MainWindowSize()); }
+
+}  // namespace network
+
+namespace network {
+
+int32_t NewNetworkBytes(int32_t n, int32_t u, int32_t s) {
+  const int64_t bytes = int64_t(75) * u + int64_t(84) * s + int64_t(n) * (int64_t(u) * (u + 7) + 104);
+  return int32_t(uint32_t(uint64_t(bytes)));
+}
+
+QString NewNetworkEstimateText(int32_t n, int32_t u, int32_t s) {
+  return QString::number(core::RoundHalfEven(NewNetworkBytes(n, u, s) / 1000.0)) + QLatin1Char('K');
+}
+
+void EnlargeNetworkArrays(NetworkModel& m, int16_t nets, int16_t units, int16_t systems) {
+  NetworkModel fresh;
+  AllocateNetworkArrays(fresh, std::max(nets, m.NetCount), std::max(units, m.UnitCount),
+                        std::max(systems, m.SystemCount));
+  for (int u = 1; u <= m.UnitCount; ++u) {
+    fresh.Units[u] = m.Units[u];
+    fresh.UnitIconByte[u] = m.UnitIconByte[u];
+    fresh.UnitText[u] = m.UnitText[u];
+    fresh.StudyUnitFlags[u] = m.StudyUnitFlags[u];
+    fresh.StudyAntennaAzimuth[u] = m.StudyAntennaAzimuth[u];
+    fresh.StudyAntennaElevation[u] = m.StudyAntennaElevation[u];
+    fresh.StudyAntennaFile[u] = m.StudyAntennaFile[u];
+  }
+  for (int s = 1; s <= m.SystemCount; ++s) {
+    fresh.Systems[s] = m.Systems[s];
+    fresh.SystemCableLossPerMetre[s] = m.SystemCableLossPerMetre[s];
+    fresh.SystemAntennaType[s] = m.SystemAntennaType[s];
+  }
+  for (int n = 1; n <= m.NetCount; ++n) {
+    fresh.Nets[n] = m.Nets[n];
+    fresh.NetExtraLossPercent[n] = m.NetExtraLossPercent[n];
+    for (int u = 1; u <= m.UnitCount; ++u) {
+      fresh.NetMembership(n, u) = m.NetMembership(n, u);
+      fresh.AntennaHeightOverride(n, u) = m.AntennaHeightOverride(n, u);
+      fresh.UnitSystemIndex(n, u) = m.UnitSystemIndex(n, u);
+      fresh.AntennaAzimuthCode(n, u) = m.AntennaAzimuthCode(n, u);
+      fresh.AntennaElevation(n, u) = m.AntennaElevation(n, u);
+    }
+  }
+  m = std::move(fresh);
+}
 
 }  // namespace network

@@ -55,3 +55,21 @@ int32_t GetDefaultGridWidth();
 int32_t GetDefaultGridHeight();
 
 }  // namespace network
+
+namespace network {
+
+// The memory a network of these counts takes in bytes, in 32-bit
+// arithmetic: 75 U + 84 S + N (U (U + 7) + 104).
+int32_t NewNetworkBytes(int32_t nets, int32_t units, int32_t systems);
+// The estimate shown for it: the kilobytes rounded half to even and "K"
+// (3500 and 4500 bytes are both "4K").
+QString NewNetworkEstimateText(int32_t nets, int32_t units, int32_t systems);
+
+// Re-creates the arrays with counts at least the current ones and copies
+// every old value back (records, texts, study values, the (net, unit)
+// tables); new elements get AllocateNetworkArrays' defaults and CurrentUnit
+// becomes 1. The new arrays are made before anything changes, so a failed
+// allocation (std::bad_alloc) leaves the model as it was.
+void EnlargeNetworkArrays(NetworkModel& model, int16_t nets, int16_t units, int16_t systems);
+
+}  // namespace network

@@ -93,11 +93,19 @@ QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& 
 
 QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& filterName,
                      const QString& filterPattern, const QString& title, const QString& defaultExtension) {
+  return PickSaveFile(owner, initialPath, filterName, filterPattern, QString(), QString(), title, defaultExtension);
+}
+
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& firstName,
+                     const QString& firstPattern, const QString& secondName, const QString& secondPattern,
+                     const QString& title, const QString& defaultExtension) {
   try {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Save;
     r.name = initialPath;
-    r.filter = Filter(filterName, filterPattern);
+    r.filter = Filter(firstName, firstPattern);
+    const QString second = Filter(secondName, secondPattern);
+    if (!second.isEmpty()) r.filter += QStringLiteral(";;") + second;  // the dialog's list separator
     r.title = title;
     r.defaultExtension = defaultExtension;
     const QString chosen = RunFileDialog(owner, r);

@@ -19,7 +19,7 @@ struct FileDialogRequest {
   enum Kind { Open, Save, Folder } kind = Open;
   QString folder;       // initial folder
   QString name;         // initial file name (or whole path for Save)
-  QString filter;       // "name (pattern)"
+  QString filter;       // "name (pattern)", several separated by ";;"
   QString title;
   QString defaultExtension;
 };
@@ -42,6 +42,10 @@ QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& 
 // On success the chosen file's folder becomes the current folder.
 QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& filterName,
                      const QString& filterPattern, const QString& title, const QString& defaultExtension);
+// The same with two filter entries, offered in this order.
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& firstName,
+                     const QString& firstPattern, const QString& secondName, const QString& secondPattern,
+                     const QString& title, const QString& defaultExtension);
 // Colours are 0x00BBGGRR values; cancel returns the initial colour.
 uint32_t PickColor(QWidget* owner, uint32_t initialColor);
 

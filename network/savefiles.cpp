@@ -1,0 +1,68 @@
+#include "network/savefiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/guard.h"
+#include "core/paths.h"
+
+namespace network {
+
+bool SaveFileExists(const QString& path) {
+  if (core::GetFileNamePart(path).isEmpty() || !core::FileExists(path)) return false;
+  return !QFileInfo(core::FindFileNoCase(core::Normalise(path.trimmed()))).isDir();
+}
+
+std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
+                                          const std::vector<pictures::PictureWindow*>& pictures) {
+  std::vector<SaveFileRow> rows;
+  rows.push_back({projectFile, true, nullptr});
+  rows.push_back({mapFile, mapChanged || !core::FileExists(mapFile), nullptr});
+  for (pictures::PictureWindow* w : pictures) {
+    if (!w || w->IsWorldMap()) continue;
+    const pictures::PictureRecord& p = w->Picture();
+    rows.push_back({p.filename, p.PicIsNew || !core::FileExists(p.filename), w});
+  }
+  return rows;
+}
+
+QString WithoutExtension(const QString& path) {
+  const QString name = core::GetFileNamePart(path);
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return path.trimmed();
+  return core::GetFolderPart(path) + name.left(dot);
+}
+
+bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileActions& a) {
+  if (rows.empty()) return false;
+  QString networkPath = rows[0].path.trimmed();
+  if (core::GetFolderPart(networkPath).isEmpty() && !networkPath.isEmpty())
+    networkPath = QDir::toNativeSeparators(a.currentFolder) + QDir::separator() + networkPath;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i].ticked) continue;
+    QString f = rows[i].path.trimmed();
+    if (core::GetFolderPart(f).isEmpty()) f = core::GetFolderPart(networkPath) + f;
+    const bool exists = SaveFileExists(f);
+    if (i == 0) {
+      if (!exists) {
+        const QString name = core::GetFileNamePart(f);
+        const bool csv = name.section(QLatin1Char('.'), -1).compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 &&
+                         name.contains(QLatin1Char('.'));
+        core::RunGuarded([&] { f = a.AskNetworkFile ? a.AskNetworkFile(WithoutExtension(f), csv) : QString(); });
+        if (!f.isEmpty()) networkPath = f;
+      }
+    } else if (i == 1) {
+      if (!exists) core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
+      if (!f.isEmpty() && a.SaveMap) core::RunGuarded([&] { a.SaveMap(f); });
+    } else {
+      if (!exists) core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
+      if (!f.isEmpty() && a.SavePicGo) core::RunGuarded([&] { a.SavePicGo(rows[i].picture, f); });
+    }
+    if (f.isEmpty()) return false;
+  }
+  if (networkPath.isEmpty()) return false;
+  if (a.SaveNetwork) core::RunGuarded([&] { a.SaveNetwork(networkPath); });
+  return true;
+}
+
+}  // namespace network

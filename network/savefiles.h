@@ -1,0 +1,54 @@
+#pragma once
+// What the save-files dialog lists and how it saves: the network file, the
+// map file and every open picture but the world map, with the rows that
+// need saving ticked; then the ticked files in order, a name asked for
+// each that has no file yet, and the network file last.
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+#include "pictures/picturefiles.h"
+
+namespace network {
+
+struct SaveFileRow {
+  QString path;                                  // row 0 network, 1 map, 2.. pictures
+  bool ticked = false;
+  pictures::PictureWindow* picture = nullptr;    // picture rows only
+};
+
+// A path names an existing file: a file is found, and the path names no
+// folder and has a file name (otherwise the user is asked for a name).
+bool SaveFileExists(const QString& path);
+
+// The rows: the network file always ticked; the map when it has no file or
+// has changed; each picture (the world map left out) when it is new or has
+// no file.
+std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
+                                          const std::vector<pictures::PictureWindow*>& pictures);
+
+// What saving the rows does outside this logic.
+struct SaveFileActions {
+  // Names asked for: the network file (the CSV filter first when csvFirst),
+  // the map file, a picture (SavePicMain); empty when cancelled.
+  std::function<QString(const QString& initial, bool csvFirst)> AskNetworkFile;
+  std::function<QString(const QString& initial)> AskMapFile;
+  std::function<QString(pictures::PictureWindow*, const QString& proposed)> SavePicMain;
+  // The writers: SaveMapFile, SavePicGo, SaveNetworkFile.
+  std::function<void(const QString&)> SaveMap;
+  std::function<void(pictures::PictureWindow*, const QString&)> SavePicGo;
+  std::function<void(const QString&)> SaveNetwork;
+  QString currentFolder;  // in front of a network path without a folder
+};
+
+// The network path without its file name's extension (D:\my.plans\net1.net
+// gives D:\my.plans\net1; a folder's point is no extension).
+QString WithoutExtension(const QString& path);
+
+// Saves the ticked rows in order and then the network file. False when a
+// file dialog was cancelled (nothing after that row is saved, not even the
+// network file) or there is no network path: the caller's cancel.
+bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileActions& actions);
+
+}  // namespace network

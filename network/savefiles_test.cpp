@@ -1,0 +1,147 @@
+#include "network/savefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace network {
+namespace {
+
+class FakePicture : public pictures::PictureWindow {
+ public:
+  FakePicture(const QString& file, bool isNew, bool worldMap = false) : worldMap_(worldMap) {
+    record_.filename = file;
+    record_.PicIsNew = isNew;
+  }
+  pictures::PictureRecord& Picture() override { return record_; }
+  bool IsWorldMap() const override { return worldMap_; }
+  void PicLoad(const QString&) override {}
+  void PicSet() override {}
+  pictures::Dib CopyBoxImage() override { return {}; }
+  int32_t PictureWidth() const override { return 0; }
+  int32_t PictureHeight() const override { return 0; }
+  void SetCaption(const QString&) override {}
+  void Layout() override {}
+  void Centre() override {}
+  void ShowPicture(bool) override {}
+
+ private:
+  pictures::PictureRecord record_;
+  bool worldMap_;
+};
+
+class SaveFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"net1.net", "net1.map", "old.bmp"}) {
+      QFile f(dir_.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir_.path()).mkdir(QStringLiteral("folder.bmp"));
+  }
+  QString P(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+
+  // Actions that log what they are asked and answer from `answers`.
+  SaveFileActions Recorder() {
+    SaveFileActions a;
+    a.AskNetworkFile = [this](const QString& initial, bool csvFirst) {
+      log << QStringLiteral("ask net %1 %2").arg(initial, csvFirst ? QStringLiteral("csv") : QStringLiteral("net"));
+      return answers.value(QStringLiteral("net"));
+    };
+    a.AskMapFile = [this](const QString& initial) {
+      log << QStringLiteral("ask map ") + initial;
+      return answers.value(QStringLiteral("map"));
+    };
+    a.SavePicMain = [this](pictures::PictureWindow* w, const QString& proposed) {
+      log << QStringLiteral("ask picture ") + proposed;
+      return answers.value(w->Picture().filename);
+    };
+    a.SaveMap = [this](const QString& f) { log << QStringLiteral("save map ") + f; };
+    a.SavePicGo = [this](pictures::PictureWindow*, const QString& f) { log << QStringLiteral("save picture ") + f; };
+    a.SaveNetwork = [this](const QString& f) { log << QStringLiteral("save net ") + f; };
+    a.currentFolder = QStringLiteral("/current");
+    return a;
+  }
+
+  QTemporaryDir dir_;
+  QStringList log;
+  QMap<QString, QString> answers;
+};
+
+TEST_F(SaveFilesTest, TickRules) {
+  FakePicture saved(P("old.bmp"), false), fresh(P("old.bmp"), true), unsaved(P("new.bmp"), false),
+      world(QStringLiteral("world.bmp"), true, true), folder(P("folder.bmp"), false);
+  struct Case {
+    const char* name;
+    QString map;
+    bool mapChanged;
+    std::vector<pictures::PictureWindow*> pictures;
+    std::vector<bool> ticks;
+  };
+  const Case cases[] = {
+      {"all saved", P("net1.map"), false, {&saved}, {true, false, false}},
+      {"changed map, new picture", P("net1.map"), true, {&saved, &fresh}, {true, true, false, true}},
+      {"no map file, picture without a file", P("none.map"), false, {&unsaved}, {true, true, true}},
+      {"the world map is never listed", P("net1.map"), false, {&world, &saved}, {true, false, false}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), c.map, c.mapChanged, c.pictures);
+    std::vector<bool> ticks;
+    for (const SaveFileRow& r : rows) ticks.push_back(r.ticked);
+    EXPECT_EQ(ticks, c.ticks) << c.name;
+  }
+  // A folder or a path without a file name is no file to save over.
+  EXPECT_TRUE(SaveFileExists(P("old.bmp")));
+  EXPECT_FALSE(SaveFileExists(P("folder.bmp")));
+  EXPECT_FALSE(SaveFileExists(dir_.path() + QLatin1Char('/')));
+  EXPECT_FALSE(SaveFileExists(QString()));
+}
+
+TEST_F(SaveFilesTest, SavesTheTickedFilesThenTheNetworkLast) {
+  FakePicture fresh(P("old.bmp"), true), unsaved(QStringLiteral("new.bmp"), false);
+  answers[QStringLiteral("new.bmp")] = P("named.bmp");
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), true, {&fresh, &unsaved});
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  // Existing files are saved over without a dialog; a picture path without a
+  // folder is taken in the network file's folder.
+  EXPECT_EQ(log, (QStringList{QStringLiteral("save map ") + P("net1.map"), QStringLiteral("save picture ") + P("old.bmp"),
+                              QStringLiteral("ask picture ") + P("new.bmp"),
+                              QStringLiteral("save picture ") + P("named.bmp"),
+                              QStringLiteral("save net ") + P("net1.net")}));
+}
+
+TEST_F(SaveFilesTest, NewNetworkFileIsNamedFirstAndAPathWithoutFolderIsInTheCurrentOne) {
+  answers[QStringLiteral("net")] = P("chosen.net");
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("my.plans/net2.net"), P("net1.map"), false, {});
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("ask net %1 net").arg(P("my.plans/net2")),
+                              QStringLiteral("save net ") + P("chosen.net")}));
+  log.clear();
+  rows = MakeSaveFileRows(QStringLiteral("site.csv"), P("net1.map"), false, {});
+  answers[QStringLiteral("net")].clear();
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("ask net /current/site csv")});
+}
+
+TEST_F(SaveFilesTest, CancelAtTheMapsDialogSavesNothingMore) {
+  FakePicture fresh(P("old.bmp"), true);
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("none.map"), false, {&fresh});
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("ask map ") + P("none.map")});
+  // Unticked rows are passed over; the network is still written.
+  log.clear();
+  rows[1].ticked = rows[2].ticked = false;
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
+}
+
+TEST(SaveFilesNames, WithoutExtension) {
+  EXPECT_EQ(WithoutExtension(QStringLiteral("D:\\my.plans\\net1.net")), QStringLiteral("D:\\my.plans\\net1"));
+  EXPECT_EQ(WithoutExtension(QStringLiteral("/a.b/net")), QStringLiteral("/a.b/net"));
+  EXPECT_EQ(WithoutExtension(QStringLiteral("net1.csv")), QStringLiteral("net1"));
+}
+
+}  // namespace
+}  // namespace network
