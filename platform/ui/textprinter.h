@@ -1,0 +1,40 @@
+#pragma once
+// Printing text documents: the system's default printer (or a PDF file where
+// there is none to print on), one fixed-pitch font, text at character
+// columns with new pages as lines run past the bottom, and the end of the
+// document (which sends it) or its abort (which drops it).
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+class TextPrinter {
+ public:
+  // The default printer; null, with the reason, when there is none or it
+  // cannot start a document.
+  static std::unique_ptr<TextPrinter> OpenDefault(QString* error);
+  // A PDF file in place of a printer.
+  static std::unique_ptr<TextPrinter> OpenPdf(const QString& path, QString* error);
+  // A document neither ended nor aborted is aborted.
+  ~TextPrinter();
+
+  // The system's fixed-pitch font at this size in points.
+  void SetFixedFont(int points);
+  // Text at the current position; a CR LF pair starts a new line.
+  void Text(const QString& text);
+  // To column n (from 1) of this line, or of the next when this one passed it.
+  void Tab(int column);
+  // Ends the document and sends it; false, with the reason, on a printer failure.
+  bool EndDoc(QString* error);
+  // Drops the document begun.
+  void Abort();
+
+  struct Impl;
+
+ private:
+  explicit TextPrinter(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
