@@ -53,6 +53,7 @@
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
+#include "radiolink/ui/commands.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -417,7 +418,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // network model and files
       {"mnuFileNewNet", "network"}, {"mnuManager", "network"},
       // radio links and the network report
-      {"mnuRadioLink", "radiolink"}, {"mnuReport", "radiolink"}, {"mnuZVpath", "radiolink"},
+      {"mnuRadioLink", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},

@@ -1,0 +1,130 @@
+#include "radiolink/ui/frmReport.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "core/texts.h"
+#include "core/ui/translate.h"
+#include "network/networkstate.h"
+#include "radiolink/ui/reportoutput.h"
+
+namespace radiolink {
+namespace {
+// Stored texts of the report window.
+const char kCaption[] = "06AF0632062706310634002006390645064406A90631062F";  // performance report
+const char kNet[] = "$!0634062806A90647";                                    // network
+const char kDirectOnly[] = "$!06410642063700200645063306CC0631002006450633062A064206CC064500200028006400420029";  // direct path only (dB)
+const char kWithRelays[] = "$!062806270020067E062E063400200645062C062F062F";  // with rebroadcast
+const char kPrint[] = "$!06860627067E";                                   // print
+const char kFile[] = "$!0641062706CC0644";                                // file
+}  // namespace
+
+QString ReportWindowCaption() { return core::ResolveText(kCaption); }
+
+frmReport::frmReport(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint) {
+  setObjectName(QStringLiteral("frmReport"));
+  setWindowTitle(core::StoredCaption(kCaption));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 0);
+  Frame1 = new QFrame(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Frame1->setFrameShape(QFrame::StyledPanel);
+  auto* strip = new QHBoxLayout(Frame1);
+  Label1 = new QLabel(QString::fromLatin1(kNet), Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Combo1 = new QComboBox(Frame1);
+  Combo1->setObjectName(QStringLiteral("Combo1"));
+  Combo1->setMinimumContentsLength(24);
+  strip->addWidget(Label1);
+  strip->addWidget(Combo1);
+  const char* options[2] = {kDirectOnly, kWithRelays};
+  for (int i = 0; i < 2; ++i) {
+    Option1[size_t(i)] = new QRadioButton(QString::fromLatin1(options[i]), Frame1);
+    Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    strip->addWidget(Option1[size_t(i)]);
+  }
+  Command1 = new QPushButton(QString::fromLatin1(kPrint), Frame1);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command2 = new QPushButton(QString::fromLatin1(kFile), Frame1);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setDefault(true);
+  strip->addWidget(Command1);
+  strip->addWidget(Command2);
+  strip->addStretch();
+  layout->addWidget(Frame1);
+  layout->addStretch();
+
+  connect(Combo1, &QComboBox::activated, this, [this](int) { Combo1_Click(); });
+  for (int i = 0; i < 2; ++i)
+    connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+  connect(Command1, &QPushButton::clicked, this, &frmReport::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmReport::Command2_Click);
+  resize(1000, 640);
+}
+
+void frmReport::Form_Load() {
+  if (loaded_) return;
+  loaded_ = true;
+  core::TranslateForm(this);
+  // The drawing is kept at the screen's size, as large as the window can grow.
+  QSize size(1600, 1000);
+  if (const QScreen* s = QGuiApplication::primaryScreen()) size = size.expandedTo(s->size());
+  Drawing = QImage(size, QImage::Format_RGB32);
+  Drawing.fill(palette().color(QPalette::Window));
+  ReportVariant = 1;
+  Option1[1]->setChecked(true);
+  const network::NetworkStateRecord& s = network::NetworkState();
+  for (int16_t n = 1; n <= s.NetCount; ++n) Combo1->addItem(s.Nets[n].Name.trimmed());
+  const int current = s.CurrentNet - 1;
+  Combo1->setCurrentIndex(current < 0 ? 0 : std::min(current, Combo1->count() - 1));
+  Combo1_Click();
+}
+
+void frmReport::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  Form_Load();
+}
+
+void frmReport::Combo1_Click() {
+  network::NetworkState().CurrentNet = int16_t(Combo1->currentIndex() + 1);
+  const int16_t net = network::NetworkState().CurrentNet;
+  WriteNetworkReport(this, net, net, ReportVariant, 0);
+}
+
+void frmReport::Option1_Click(int index) {
+  ReportVariant = int16_t(index);
+  const int16_t net = network::NetworkState().CurrentNet;
+  WriteNetworkReport(this, net, net, int16_t(index), 0);
+}
+
+void frmReport::Command1_Click() { WriteNetworkReport(this, 1, network::NetworkState().NetCount, ReportVariant, 1); }
+
+void frmReport::Command2_Click() { WriteNetworkReport(this, 1, network::NetworkState().NetCount, ReportVariant, 2); }
+
+void frmReport::paintEvent(QPaintEvent* event) {
+  QDialog::paintEvent(event);
+  if (Drawing.isNull()) return;
+  QPainter p(this);
+  const int top = Frame1->geometry().bottom() + 1;
+  p.drawImage(QPoint(0, top), Drawing, QRect(0, top, width(), height() - top));
+}
+
+void frmReport::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace radiolink

@@ -1,0 +1,57 @@
+#pragma once
+// The network report window: a control strip (the net, direct paths or with
+// relays, print, file) and below it the report of the chosen net, drawn
+// into an image that the window keeps and shows.
+#include <QDialog>
+#include <QImage>
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+
+namespace radiolink {
+
+class frmReport : public QDialog {
+  Q_OBJECT
+ public:
+  explicit frmReport(QWidget* owner = nullptr);
+
+  QFrame* Frame1;
+  QLabel* Label1;
+  QComboBox* Combo1;
+  std::array<QRadioButton*, 2> Option1{};
+  QPushButton* Command1;  // print
+  QPushButton* Command2;  // file
+
+  // 0 direct paths only, 1 with relays.
+  int16_t ReportVariant = 1;
+  // The persistent drawing and its horizontal scale origin (0 until the
+  // first report lines the margin up with the strip).
+  QImage Drawing;
+  double ScaleLeft = 0;
+
+ public Q_SLOTS:
+  void Combo1_Click();
+  void Option1_Click(int index);
+  void Command1_Click();
+  void Command2_Click();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Form_Load();
+  bool loaded_ = false;
+};
+
+// The report window's caption, resolved (the file dialog's title uses it).
+QString ReportWindowCaption();
+
+}  // namespace radiolink

@@ -1,0 +1,157 @@
+#include "radiolink/ui/frmReport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "platform/starter.h"
+#include "radiolink/networkkml.h"
+#include "radiolink/reporttestproject.h"
+#include "radiolink/ui/reportoutput.h"
+#include "terrain/terrainstate.h"
+
+namespace radiolink {
+namespace {
+
+class FrmReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zv.ini")));
+    terrain::ResetTerrainState();
+    testing::MakeReportProject(network::NetworkState(), LinkStatusCube());
+    testing::MakeReportMap();
+    network::NetworkState().CurrentNet = 2;
+    oldSink_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages << prompt;
+      return int32_t(core::vbOK);
+    });
+    oldStarter_ = platform::SetProgramStarter([this](const QString& program, const QStringList& args, const QString&) {
+      started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+      return true;
+    });
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest& r) {
+      requests.push_back(r);
+      return answer;
+    };
+    oldRunner_ = core::SetDialogRunner(runner);
+  }
+  void TearDown() override {
+    core::SetDialogRunner(oldRunner_);
+    platform::SetProgramStarter(oldStarter_);
+    core::SetMessageSink(oldSink_);
+    network::ResetNetworkState();
+    LinkStatusCube().Shrink();
+    terrain::ResetTerrainState();
+    core::SetSettingsFilePath(QString());
+  }
+
+  // Pixels of the drawing below the strip that differ from the background.
+  int DrawnPixels(const frmReport& w) const {
+    const QRgb background = w.Drawing.pixel(w.Drawing.width() - 1, w.Drawing.height() - 1);
+    int count = 0;
+    for (int y = w.Frame1->geometry().bottom() + 1; y < 400; ++y)
+      for (int x = 0; x < 900; ++x) count += w.Drawing.pixel(x, y) != background;
+    return count;
+  }
+
+  QTemporaryDir dir_;
+  QStringList messages, started;
+  std::vector<core::FileDialogRequest> requests;
+  QString answer;
+  core::MessageSink oldSink_;
+  platform::ProgramStarter oldStarter_;
+  core::DialogRunner oldRunner_;
+};
+
+TEST_F(FrmReportTest, OpensOnTheCurrentNetWithRelaysAndRedrawsOnAChange) {
+  frmReport w;
+  w.show();
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("گزارش عملکرد"));
+  EXPECT_EQ(w.Combo1->count(), 3);
+  EXPECT_EQ(w.Combo1->currentIndex(), 1);
+  EXPECT_TRUE(w.Option1[1]->isChecked());
+  EXPECT_EQ(w.ReportVariant, 1);
+  EXPECT_TRUE(w.Command2->isDefault());
+  const QImage relays = w.Drawing.copy();
+  EXPECT_GT(DrawnPixels(w), 500);
+  w.Option1[0]->click();
+  EXPECT_EQ(w.ReportVariant, 0);
+  EXPECT_NE(w.Drawing, relays);
+  w.Combo1->setCurrentIndex(0);
+  w.Combo1_Click();
+  EXPECT_EQ(network::NetworkState().CurrentNet, 1);
+  EXPECT_GT(DrawnPixels(w), 500);
+}
+
+TEST_F(FrmReportTest, FileWritesTheTextReportOrTheKmlAndHandsItOn) {
+  frmReport w;
+  w.show();
+  network::NetworkState().ProjectFileName = QStringLiteral("/plans/demo.net");
+  answer = dir_.filePath(QStringLiteral("report.txt"));
+  w.Command2->click();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].name, QStringLiteral("/plans/demo"));
+  EXPECT_TRUE(requests[0].filter.startsWith(QString::fromUtf8("فایل متنی (TXT) (*.txt);;")));
+  EXPECT_EQ(requests[0].defaultExtension, QStringLiteral("txt"));
+  QFile report(answer);
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const QByteArray text = report.readAll();
+  EXPECT_TRUE(text.startsWith("\xEF\xBB\xBF\r\n"));
+  EXPECT_EQ(text.count(QString::fromUtf8("اعضاء شبکه").toUtf8()), 3);  // every net, whatever is chosen
+  EXPECT_EQ(started, QStringList{QStringLiteral("xdg-open ") + answer});
+
+  // A name ending in KML (any case) writes the network KML instead and
+  // makes KML the first filter next time.
+  answer = dir_.filePath(QStringLiteral("net.KML"));
+  w.Command2->click();
+  QFile kml(answer);
+  ASSERT_TRUE(kml.open(QIODevice::ReadOnly));
+  EXPECT_EQ(kml.readAll(), NetworkKmlBytes(network::NetworkState(), LinkStatusCube(), 1));
+  EXPECT_EQ(started.last(), QStringLiteral("xdg-open ") + answer);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("ReportFileType"), QString()), QStringLiteral("kml"));
+  answer.clear();
+  w.Command2->click();
+  EXPECT_TRUE(requests.back().filter.startsWith(QString::fromUtf8("فایل KML (KML) (*.kml);;")));
+  EXPECT_EQ(requests.back().defaultExtension, QStringLiteral("kml"));
+  EXPECT_EQ(started.size(), 2);  // a cancel starts nothing
+  EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(FrmReportTest, AFileThatCannotBeWrittenIsNamedAndNothingStarts) {
+  frmReport w;
+  w.show();
+  answer = dir_.filePath(QStringLiteral("missing/report.txt"));
+  w.Command2->click();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(answer)) << messages[0].toStdString();
+  EXPECT_TRUE(started.isEmpty());
+  EXPECT_FALSE(QFile::exists(answer));
+}
+
+TEST_F(FrmReportTest, PrintWithoutAPrinterSaysSo) {
+  frmReport w;
+  w.show();
+  w.Command1->click();
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QString::fromUtf8("هیچ چاپگر پیش فرضی وجود ندارد"));
+}
+
+TEST(ReportFileName, FromTheProjectFile) {
+  EXPECT_EQ(DefaultReportFileName(QStringLiteral("C:\\nets\\site.net"), QStringLiteral("/prog")),
+            QStringLiteral("C:\\nets\\site"));
+  EXPECT_EQ(DefaultReportFileName(QStringLiteral("default.net"), QStringLiteral("/prog")),
+            QStringLiteral("/prog/default"));
+  EXPECT_EQ(DefaultReportFileName(QStringLiteral("/a/plan"), QStringLiteral("/prog")), QStringLiteral("/a/plan"));
+}
+
+}  // namespace
+}  // namespace radiolink

@@ -1,0 +1,165 @@
+#include "radiolink/ui/reportoutput.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QPainter>
+
+#include "core/guard.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "network/networkstate.h"
+#include "platform/starter.h"
+#include "platform/ui/textcursor.h"
+#include "platform/ui/textprinter.h"
+#include "radiolink/networkkml.h"
+#include "radiolink/networkreport.h"
+#include "radiolink/ui/frmReport.h"
+
+namespace radiolink {
+namespace {
+
+// Stored texts of the report's outputs.
+const char kTextFiles[] = "0641062706CC064400200645062A064606CC002000280054005800540029";  // text file (TXT)
+const char kKmlFiles[] = "0641062706CC06440020004B004D004C00200028004B004D004C0029";      // KML file (KML)
+const char kSave[] = "0630062E06CC06310647";                                            // save
+const char kNotWritten[] = "06AF06320627063106340020064606480634062A0647002006460634062F003A0020";  // the report was not written:
+const char kNoPrinter[] =
+    "064706CC0686002006860627067E06AF06310020067E06CC0634002006410631063606CC00200648062C0648062F00200646062F06270631062F";  // there is no default printer
+const char kPrintFailed[] = "06860627067E002006AF0632062706310634002006270646062C06270645002006460634062F003A0020";  // printing the report failed:
+
+QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The report window: the window's persistent drawing, rows placed below the
+// member header.
+class WindowChannel : public ReportChannel {
+ public:
+  WindowChannel(QPainter& painter, double left, double top) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    painter.setFont(font);
+    cursor_.Begin(&painter, left, top);
+    cursor_.SetColour(Qt::black);
+  }
+  Kind kind() const override { return Window; }
+  void Text(const QString& text) override { cursor_.Text(text); }
+  void Tab(int column) override { cursor_.Tab(column); }
+  void Colour(int32_t c) override { cursor_.SetColour(FromBgr(c)); }
+  void RowOrigin() override { origin_ = cursor_.Y(); }
+  void PlaceRow(int i) override { cursor_.MoveTo(cursor_.Left(), origin_ + i * cursor_.LineHeight()); }
+
+ private:
+  platform::TextCursor cursor_;
+  double origin_ = 0;
+};
+
+class PrinterChannel : public ReportChannel {
+ public:
+  explicit PrinterChannel(platform::TextPrinter& printer) : printer_(printer) {}
+  Kind kind() const override { return Printer; }
+  void Text(const QString& text) override { printer_.Text(text); }
+  void Tab(int column) override { printer_.Tab(column); }
+
+ private:
+  platform::TextPrinter& printer_;
+};
+
+void ToWindow(frmReport* window, int16_t first, int16_t last, int16_t option) {
+  if (!window || window->Drawing.isNull()) return;
+  window->Drawing.fill(window->palette().color(QPalette::Window));
+  if (window->ScaleLeft == 0) window->ScaleLeft = -window->Frame1->x();
+  QPainter painter(&window->Drawing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  WindowChannel channel(painter, -window->ScaleLeft, window->Frame1->geometry().bottom() + 1);
+  WriteNetworkReportOn(channel, network::NetworkState(), LinkStatusCube(), first, last, option,
+                       QDateTime::currentDateTime());
+  painter.end();
+  window->update();
+}
+
+void ToPrinter(int16_t first, int16_t last, int16_t option) {
+  QString error;
+  std::unique_ptr<platform::TextPrinter> printer = platform::TextPrinter::OpenDefault(&error);
+  if (!printer) {
+    core::ShowMessage(error.isEmpty() ? core::ResolveText(kNoPrinter) : core::ResolveText(kPrintFailed) + error,
+                      core::vbExclamation);
+    return;
+  }
+  printer->SetFixedFont(12);
+  PrinterChannel channel(*printer);
+  bool written = false;
+  core::RunGuarded([&] {
+    WriteNetworkReportOn(channel, network::NetworkState(), LinkStatusCube(), first, last, option,
+                         QDateTime::currentDateTime());
+    written = true;
+  });
+  if (!written) {
+    printer->Abort();
+    core::ShowMessage(core::ResolveText(kPrintFailed), core::vbExclamation);
+  } else if (!printer->EndDoc(&error)) {
+    core::ShowMessage(core::ResolveText(kPrintFailed) + error, core::vbExclamation);
+  }
+}
+
+void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
+  QString type = core::GetSettingValue(QStringLiteral("ReportFileType"), QStringLiteral("txt")).toLower();
+  const QString text = core::ResolveText(kTextFiles), kml = core::ResolveText(kKmlFiles);
+  const bool kmlFirst = type == QLatin1String("kml");
+  const QString title = core::ResolveText(kSave) + QLatin1Char(' ') + ReportWindowCaption();
+  const QString path = core::PickSaveFile(
+      window, DefaultReportFileName(network::NetworkState().ProjectFileName, core::ProgramFolder()),
+      kmlFirst ? kml : text, kmlFirst ? QStringLiteral("*.kml") : QStringLiteral("*.txt"), kmlFirst ? text : kml,
+      kmlFirst ? QStringLiteral("*.txt") : QStringLiteral("*.kml"), title, type);
+  if (path.isEmpty()) return;
+  type = path.right(3).toLower();
+  core::SaveSettingValue(QStringLiteral("ReportFileType"), type);
+  QString error;
+  if (type == QLatin1String("kml")) {
+    if (!WriteNetworkKml(path, option, &error)) {
+      core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
+      return;
+    }
+    platform::OpenWithDesktop(path);
+    return;
+  }
+  ReportTextFile file;
+  WriteNetworkReportOn(file, network::NetworkState(), LinkStatusCube(), first, last, option,
+                       QDateTime::currentDateTime());
+  if (!core::WriteFileAtomically(path, file.Bytes(), &error)) {
+    core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
+    return;
+  }
+  platform::OpenWithDesktop(path);
+}
+
+}  // namespace
+
+QString DefaultReportFileName(const QString& projectFile, const QString& programFolder) {
+  QString name = projectFile;
+  if (name.size() >= 4 && name[name.size() - 4] == QLatin1Char('.')) name.chop(4);
+  if (core::GetFolderPart(name).isEmpty()) name = programFolder + QLatin1Char('/') + name;
+  return name;
+}
+
+void WriteNetworkReport(frmReport* window, int16_t first, int16_t last, int16_t linkOption, int16_t output) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  if (first < 1 || last > s.NetCount) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  QCoreApplication::processEvents();
+  bool done = false;
+  core::RunGuarded("network report", [&] {
+    if (output == 0) ToWindow(window, first, last, linkOption);
+    else if (output == 1) ToPrinter(first, last, linkOption);
+    else ToFile(window, first, last, linkOption);
+    done = true;
+  });
+  QApplication::restoreOverrideCursor();
+  if (!done && output != 0) core::ShowMessage(core::ResolveText(kNotWritten), core::vbExclamation);
+}
+
+}  // namespace radiolink
