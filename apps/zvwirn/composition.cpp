@@ -38,7 +38,6 @@
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/networkdrawing.h"
-#include "radiolink/ui/commands.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
 #include "pictures/ui/commands.h"
