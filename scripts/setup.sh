@@ -10,7 +10,7 @@ packages=(
   libgeographiclib-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core
   python3 python3-pyftpdlib openssl
-  qt6-translations-l10n
+  qt6-translations-l10n locales
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -21,4 +21,14 @@ if [ ${#missing[@]} -gt 0 ]; then
   SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+# A locale that writes numbers with a decimal comma, for the tests that
+# check numbers written to settings and the clipboard keep their point.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  if [ -f /etc/locale.gen ]; then
+    $SUDO sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+    $SUDO locale-gen >/dev/null 2>&1 || true
+  fi
 fi

@@ -404,12 +404,10 @@ void ComposeProgram(frmMain& main) {
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // the main window's own commands not built yet
-      {"mnuEditCopy", "mainwindow"}, {"mnuEditPaste", "mainwindow"}, {"mnuEditPasteNew", "mainwindow"},
-      {"mnuCorners", "mainwindow"}, {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
+      {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
 {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // map pictures
-      {"mnuFileNewPic", "pictures"}, {"mnuFileOpenPic", "pictures"}, {"mnuFileSavePic", "pictures"},
       {"mnuFilePrint", "pictures"}, {"mnuFixmap", "pictures"},
       {"mnuPeak", "pictures"},
       {"mnuLow", "pictures"}, {"mnuViewFull", "pictures"},
@@ -426,9 +424,9 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
-      {"mnuGRll", "overlays"}, {"mnuCircle", "overlays"}, {"mnuObjects", "overlays"}, {"mnuImpTxt", "overlays"},
+      {"mnuGRll", "overlays"}, {"mnuCircle", "overlays"}, {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
-      {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, {"mnuLegend", "overlays"},
+      {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, 
       {"mnuPicScale", "overlays"}, {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
       // map imagery and merging

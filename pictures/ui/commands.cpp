@@ -7,6 +7,7 @@
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPicPro.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturecommands.h"
 #include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
 
@@ -45,6 +46,8 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuViewWorld"), [](int) { ShowWorldMap(false); });
   shell.RegisterCommand(QStringLiteral("mnuSwapWmap"), [](int) { ShowWorldMap(true); });
   if (QAction* swap = shell.Item(QStringLiteral("mnuSwapWmap"))) swap->setEnabled(false);
+  // Copy and paste, corner labels, new, open and save of pictures, objects and legend.
+  RegisterPictureCommands(shell);
 }
 
 }  // namespace pictures

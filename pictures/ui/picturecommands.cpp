@@ -1,0 +1,376 @@
+#include "pictures/ui/picturecommands.h"
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <cmath>
+
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/shell.h"
+#include "geodesy/transforms.h"
+#include "pictures/colorscales.h"
+#include "pictures/mapdraw.h"
+#include "pictures/picturecommands.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPicPro.h"
+#include "pictures/ui/mapdrawing.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "platform/ui/clipboard.h"
+
+namespace pictures {
+namespace {
+
+using core::RunGuarded;
+
+// Stored texts of the picture commands.
+const char kSelection[] = "06270646062A062E06270628";                                              // selection
+const char kPastedPicture[] = "062A0635064806CC0631002006860633062806CC062F064700200634062F0647";    // pasted picture
+const char kCornerCoordinates[] = "0645062E062A06350627062A002006AF064806340647002006470627";       // corner coordinates
+const char kPictureFilePrefix[] = "0641062706CC06440020062A0635064806CC063100200028";               // picture file (
+const char kPicturePrefix[] = "062A0635064806CC063100200028";                                      // picture (
+const char kSavePictureTitle[] = "0630062E06CC063106470020062A0635064806CC0631";                   // save picture
+// do you choose this type
+const char kDefaultTypeQuestion[] =
+    "062206CC06270020062706CC06460020064606480639002006310627002006270646062A062E062706280020064506CC06460645062706CC"
+    "06CC062F";
+// as the default for new pictures?
+const char kDefaultTypeQuestionEnd[] =
+    "0628064700200639064606480627064600200020067E06CC06340020064106310636002006280631062706CC0020063906A90633002006"
+    "47062706CC0020062C062F06CC062F061F";
+const char kOpenPictureTitle[] = "062806270632002006A90631062F0646002006CC06A90020062A0635064806CC0631";  // open a picture
+// picture file (BMP JPEG GIF PNG TIFF)
+const char kOpenPictureTypes[] =
+    "0641062706CC06440020062A0635064806CC0631002000280042004D00500020004A005000450047002000470049004600200050004E00470020"
+    "00540049004600460029";
+const char kOpenPicturePattern[] = "*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff";
+const char kObjects[] = "0627063406CC06270621";        // objects
+const char kLegend[] = "0627062E062A0635062706310627062A";  // legend
+// the clipboard picture is too large to paste
+const char kClipboardTooLarge[] =
+    "062A0635064806CC0631002006A9064406CC067E0020062806480631062F002006280631062706CC002006860633062806270646062F0646"
+    "0020062806CC06340020062706320020062D062F002006280632063106AF002006270633062A";
+
+// The largest clipboard picture pasted, either way (pixels).
+constexpr int kLargestPastedSide = 12000;
+
+frmPic* AsPicture(QWidget* w) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) w = sub->widget();
+  return qobject_cast<frmPic*>(w);
+}
+
+bool IsMapPicture(const frmPic* p) { return p && (p->Pictype == kMapPicture || p->Pictype == kQuadPicture); }
+
+geodesy::PictureFrame FrameOf(const frmPic& p) {
+  geodesy::PictureFrame f;
+  f.Pictype = p.Pictype;
+  f.lon1 = p.lon1, f.lat1 = p.lat1, f.lon2 = p.lon2, f.lat2 = p.lat2;
+  f.lon3 = p.lon3, f.lat3 = p.lat3, f.lon4 = p.lon4, f.lat4 = p.lat4;
+  f.width = p.Picture1->ScaleWidth();
+  f.height = p.Picture1->ScaleHeight();
+  return f;
+}
+
+void ClearOverlays() {
+  const auto& clear = PictureWindowServices().ClearPictureOverlays;
+  if (clear) clear();
+}
+
+QWidget* MainWindow() {
+  const auto& main = PictureWindowServices().MainWindow;
+  return main ? main() : nullptr;
+}
+
+// The clipboard's picture when it may be pasted: a message and a null
+// picture when it is too large or cannot be had.
+QImage PastablePicture() {
+  if (!platform::ClipboardHasPicture()) return QImage();
+  const QImage picture = platform::ClipboardPicture();
+  if (picture.isNull() || picture.width() > kLargestPastedSide || picture.height() > kLargestPastedSide) {
+    core::ShowMessage(core::ResolveText(kClipboardTooLarge), core::vbExclamation);
+    return QImage();
+  }
+  return picture;
+}
+
+// Puts the picture into the window's drawing surface at its size and commits it.
+void PasteIntoPictureBox(frmPic& window, const QImage& picture) {
+  PictureBox& box = *window.Picture1;
+  box.SetAutoSize(true);
+  box.SetPicture(QImage());
+  box.SetDrawingSize(picture.width(), picture.height());
+  PaintImageOnPictureBox(box, picture.convertToFormat(QImage::Format_RGB32), 0, 0);
+  CommitPictureBoxImage(box);
+}
+
+}  // namespace
+
+void coor(frmPic* window) {
+  if (!window) return;
+  RunGuarded([&] { PasteIntoPictureBox(*window, platform::ClipboardPicture()); });
+  RunGuarded([&] { window->PicSet(); });
+  window->Pictype = kQuadPicture;
+  window->Source = core::ResolveText(kPastedPicture);
+  window->lon1 = window->lat1 = window->lon2 = window->lat2 = 0;
+  window->lon3 = window->lat3 = window->lon4 = window->lat4 = 0;
+  if (!platform::ClipboardHasText()) return;
+  const ClipboardFrame f = ParsePictureClipboardText(platform::ClipboardText());
+  window->lon1 = f.corners[0], window->lat1 = f.corners[1], window->lon2 = f.corners[2], window->lat2 = f.corners[3];
+  window->lon3 = f.corners[4], window->lat3 = f.corners[5], window->lon4 = f.corners[6], window->lat4 = f.corners[7];
+  window->Pictype = f.Pictype;
+  window->Source = f.Source;
+}
+
+void mnuEditCopy_Click(QWidget* active) {
+  RunGuarded([] { platform::ClearClipboard(); });
+  if (frmPic* p = AsPicture(active)) {
+    RunGuarded([&] {
+      ClipboardFrame f;
+      int32_t x = 0, y = 0, w = 0, h = 0;
+      if (p->Shape2 && !p->Shape2->isHidden()) {
+        p->Shape2->hide();
+        if (p->Line3) p->Line3->hide();
+        if (p->Line5) p->Line5->hide();
+        const QRect r = p->Shape2->geometry();
+        x = r.x(), y = r.y(), w = r.width(), h = r.height();
+        // The corners of the rectangle's corner pixels, its last column and row included.
+        const geodesy::PictureFrame frame = FrameOf(*p);
+        const float px[4] = {float(x), float(x + w - 1), float(x + w - 1), float(x)};
+        const float py[4] = {float(y), float(y), float(y + h - 1), float(y + h - 1)};
+        if (p->Pictype != kPlainPicture)
+          for (int i = 0; i < 4; ++i)
+            geodesy::ConvertPixelToGeo(frame, px[i], py[i], f.corners[size_t(2 * i)], f.corners[size_t(2 * i + 1)]);
+        f.Pictype = kQuadPicture;
+        f.Source = core::ResolveText(kSelection);
+      } else {
+        f.corners = {p->lon1, p->lat1, p->lon2, p->lat2, p->lon3, p->lat3, p->lon4, p->lat4};
+        f.Pictype = p->Pictype;
+        f.Source = p->Source;
+      }
+      const QImage& all = p->Picture1->Image();
+      const QImage region = w > 0 && h > 0 ? all.copy(x, y, w, h) : all;
+      platform::SetClipboardPicture(region, BuildPictureClipboardText(f));
+    });
+  }
+  core::JobState() = 0;
+}
+
+void mnuEditPaste_Click(QWidget* active) {
+  if (!platform::ClipboardHasPicture()) return;
+  frmPic* p = AsPicture(active);
+  if (!p) return;
+  if (PastablePicture().isNull()) return;
+  RunGuarded([&] {
+    ClearOverlays();
+    coor(p);
+    p->DimSig(0, 0, 0);
+  });
+  RunGuarded([&] {
+    LayoutPictureWindow(p);
+    p->Picture1->SetAutoSize(false);
+  });
+}
+
+void mnuEditPasteNew_Click() {
+  if (!platform::ClipboardHasPicture()) return;
+  if (PastablePicture().isNull()) return;
+  frmPic* p = OpenPictureFile(QString(), kQuadPicture);
+  if (!p) return;
+  RunGuarded([&] {
+    coor(p);
+    p->DimSig(0, 0, 0);
+  });
+  RunGuarded([&] {
+    LayoutPictureWindow(p);
+    p->Picture1->SetAutoSize(false);
+  });
+}
+
+void mnuCorners_Click(QWidget* active) {
+  frmPic* p = AsPicture(active);
+  SetCurrentPicture(p);
+  if (!IsMapPicture(p)) return;
+  ClearOverlays();
+  core::JobState() = 1;
+  QPointer<frmPic> guard(p);
+  RunGuarded([&] {
+    PictureBox& box = *p->Picture1;
+    box.SetForeColor(0);
+    // The small font of texts over pictures; a name the system lacks falls back to its default.
+    QFont font(core::TextState().SmallFontName);
+    font.setPointSize(core::TextState().SmallFontSize > 0 ? core::TextState().SmallFontSize : 7);
+    font.setBold(false);
+    font.setItalic(false);
+    const QFontMetrics metrics(font);
+    const float lats[4] = {p->lat1, p->lat2, p->lat3, p->lat4};
+    const float lons[4] = {p->lon1, p->lon2, p->lon3, p->lon4};
+    const QString degree = core::TextState().DegreeSign;
+    for (int c = 0; c < 4; ++c) {
+      const auto lines = CornerLabelLines(lats[c], lons[c], degree);
+      int32_t w = 0;
+      double hSum = 0;
+      for (const QString& line : lines) {
+        w = std::max<int32_t>(w, metrics.horizontalAdvance(line));
+        hSum += metrics.height();
+      }
+      const int32_t h = core::RoundHalfEven(hSum);
+      const BoxPlace place = CornerBoxPlace(Corner(c), w, h, box.ScaleWidth(), box.ScaleHeight());
+      auto painter = box.Painter();
+      painter->setFont(font);
+      painter->fillRect(QRectF(place.x0, place.y0 + h / 2.0, w, h / 2.0), QColor(250, 255, 200));
+      painter->fillRect(QRectF(place.x0, place.y0, w, h / 2.0), QColor(200, 255, 220));
+      painter->setPen(Qt::black);
+      int32_t y = place.y0;
+      for (const QString& line : lines) {
+        const int32_t x = CornerLineX(place.x0, w, metrics.horizontalAdvance(line));
+        painter->drawText(x, y + metrics.ascent(), line);
+        y += metrics.height();
+      }
+    }
+  });
+  if (guard) RunGuarded([&] { AskKeepOverlay(guard->Picture1, core::ResolveText(kCornerCoordinates)); });
+  core::JobState() = 0;
+}
+
+QString& ProposedPictureExtension() {
+  static QString extension;
+  return extension;
+}
+
+QString& LastPictureFolder() {
+  static QString folder;
+  return folder;
+}
+
+QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
+  const SavePictureProposal p = ProposePictureSave(proposedName, LastPictureFolder(), core::ResolveText(kPictureFilePrefix),
+                                                   core::ResolveText(kPicturePrefix));
+  ProposedPictureExtension() = p.extension;
+  std::vector<std::pair<QString, QString>> types;
+  for (const FileType& t : p.types) types.push_back({t.description, t.pattern});
+  const QString chosen = core::PickSaveFileTypes(MainWindow(), p.name, types, core::ResolveText(kSavePictureTitle), p.extension);
+  const QString folder = core::GetFolderPart(chosen);
+  if (!folder.isEmpty()) LastPictureFolder() = folder;
+  return chosen;
+}
+
+void SavePicGo(QWidget* window, const QString& fileName) {
+  if (fileName.isEmpty()) return;
+  frmPic* p = AsPicture(window);
+  if (!p) return;
+  RunGuarded([&] { SavePicture(PictureWindowDesk(), *p, fileName, false); });
+  const QString chosen = ChosenPictureExtension(fileName);
+  if (chosen.isEmpty()) return;
+  if (chosen == ProposedPictureExtension()) return;
+  if (chosen == core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")).toLower()) return;
+  const QString question = core::ResolveText(kDefaultTypeQuestion) + QLatin1Char(' ') + chosen.toUpper() +
+                           QLatin1Char(' ') + QChar(0xA0) + core::ResolveText(kDefaultTypeQuestionEnd);
+  if (core::ShowMessage(question, core::vbYesNo) == core::vbYes)
+    core::SaveSettingValue(QStringLiteral("PicExt"), chosen);
+}
+
+void mnuFileSavePic_Click(QWidget* active) {
+  frmPic* p = AsPicture(active);
+  if (!p) return;
+  RunGuarded([&] {
+    const QString path = SavePicMain(p, p->filename);
+    if (path.isEmpty()) return;
+    SavePicGo(p, path);
+    LayoutPictureWindow(p);
+  });
+}
+
+void mnuFileNewPic_Click(QWidget* active) {
+  MapDrawingState().NewPictureMode = true;
+  {
+    frmPicPro dialog(MainWindow(), active);
+    dialog.exec();
+  }
+  MapDrawingState().NewPictureMode = false;
+  if (core::JobState() <= 0) return;
+  frmPic* window = OpenEmptyPicture(QString(), false);
+  if (!window) return;
+  QPointer<frmPic> guard(window);
+  RunGuarded([&] { DrawMapPicture(window); });
+  if (guard) RunGuarded([&] { guard->PicCentre(); });
+  core::ProgramSettings().KeepChoice = 0;
+}
+
+void mnuFileOpenPic_Click() {
+  const QString path = core::PickOpenFile(MainWindow(), QString(), core::ResolveText(kOpenPictureTypes),
+                                          QString::fromLatin1(kOpenPicturePattern), core::ResolveText(kOpenPictureTitle),
+                                          QStringLiteral("bmp"));
+  if (!path.isEmpty()) OpenPictureFile(path, 2);
+}
+
+void mnuObjects_Click(QWidget* active, int i) {
+  frmPic* p = AsPicture(active);
+  bool ok = false;
+  RunGuarded([&] {
+    ok = p && p->Caption() != core::TextState().WorldMapName && IsMapPicture(p);
+  });
+  if (!ok) return;
+  SetCurrentPicture(p);
+  const PictureWindowServicesRecord& services = PictureWindowServices();
+  core::BeginJob(1);
+  QPointer<frmPic> guard(p);
+  for (int d = 0; d <= 9; ++d) {
+    if ((i == 1 || i == 5) && services.DrawVectorObjects)
+      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0); });
+    if ((i == 2 || i == 5) && services.DrawVectorObjects)
+      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0); });
+  }
+  if (i == 3 || i == 5) {
+    core::JobControl().ProgressMaximum = 100;
+    core::SetProgress(99);
+    if (services.DrawVectorObjects) RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0); });
+  }
+  if (i == 4 || i == 5) {
+    core::JobControl().ProgressMaximum = 100;
+    core::SetProgress(99);
+    if (services.DrawLabelFile) RunGuarded([&] { services.DrawLabelFile(QStringLiteral("cities.dat"), 0); });
+  }
+  if (guard) RunGuarded([&] { AskKeepOverlay(guard->Picture1, core::ResolveText(kObjects)); });
+  core::EndJob();
+}
+
+void mnuLegend_Click(QWidget* active) {
+  frmPic* p = AsPicture(active);
+  ColorScaleRecord& scales = ColorScales();
+  if (!p || scales.LastLegendKind <= 0 || !IsMapPicture(p)) return;
+  scales.LegendKind = int16_t(scales.LastLegendKind - 1);
+  SetCurrentPicture(p);
+  const auto& draw = PictureWindowServices().DrawLegend;
+  if (draw) RunGuarded([&] { draw(); });
+  core::JobState() = 1;
+  QPointer<frmPic> guard(p);
+  if (guard) RunGuarded([&] { AskKeepOverlay(guard->Picture1, core::ResolveText(kLegend)); });
+  core::JobState() = 0;
+}
+
+void RegisterPictureCommands(core::Shell& shell) {
+  core::Shell* s = &shell;
+  auto active = [s]() -> QWidget* { return s->ActiveChild(); };
+  shell.RegisterCommand(QStringLiteral("mnuEditCopy"), [active](int) { mnuEditCopy_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuEditPaste"), [active](int) { mnuEditPaste_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuEditPasteNew"), [](int) { mnuEditPasteNew_Click(); });
+  shell.RegisterCommand(QStringLiteral("mnuCorners"), [active](int) { mnuCorners_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuFileSavePic"), [active](int) { mnuFileSavePic_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuFileNewPic"), [active](int) { mnuFileNewPic_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuFileOpenPic"), [](int) { mnuFileOpenPic_Click(); });
+  shell.RegisterCommand(QStringLiteral("mnuObjects"), [active](int index) { mnuObjects_Click(active(), index); });
+  shell.RegisterCommand(QStringLiteral("mnuLegend"), [active](int) { mnuLegend_Click(active()); });
+}
+
+}  // namespace pictures

@@ -1,0 +1,227 @@
+#include "pictures/ui/picturecommands.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFrame>
+#include <QTemporaryDir>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "pictures/colorscales.h"
+#include "pictures/picturecommands.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "platform/ui/clipboard.h"
+#include "testsupport/testsupport.h"
+
+namespace pictures {
+namespace {
+
+class PictureCommands : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  std::vector<QString> messages;
+  core::MessageSink oldSink;
+  std::vector<QString> keepAsked;
+
+  void SetUp() override {
+    core::ResetJobControl();
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    ASSERT_TRUE(testsupport::WriteWholeFile(dir.filePath(QStringLiteral("zvw.ini")), ""));
+    oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages.push_back(p);
+      return core::vbYes;
+    });
+    SetKeepQuestionForTests([this](const QString& caption) {
+      keepAsked.push_back(caption);
+      return int16_t(0);
+    });
+    platform::ClearClipboard();
+  }
+  void TearDown() override {
+    for (frmPic* w : PictureWindows()) delete w;
+    SetKeepQuestionForTests({});
+    core::SetMessageSink(oldSink);
+    core::SetDialogRunner({});
+    core::SetSettingsFilePath(QString());
+    core::ResetJobControl();
+    PictureWindowServices() = PictureWindowServicesRecord();
+    ColorScales().LastLegendKind = 0;
+  }
+
+  // A map picture of w x h with a red top-left pixel and a frame from 10 E to 12 E, 46 N to 47 N.
+  frmPic* MapPicture(int w, int h) {
+    auto* p = new frmPic;
+    p->Picture1->SetDrawingSize(w, h);
+    p->Picture1->Cls();
+    p->Picture1->Image().setPixel(0, 0, qRgb(255, 0, 0));
+    p->PicSet();
+    p->Pictype = kMapPicture;
+    p->lon1 = 10, p->lat1 = 47, p->lon2 = 12, p->lat2 = 47, p->lon3 = 12, p->lat3 = 46, p->lon4 = 10, p->lat4 = 46;
+    p->Source = QStringLiteral("lake map");
+    return p;
+  }
+};
+
+TEST_F(PictureCommands, CopyAndPasteAsNewKeepsFrameAndSource) {
+  frmPic* source = MapPicture(200, 100);
+  mnuEditCopy_Click(source);
+  EXPECT_TRUE(platform::ClipboardHasPicture());
+  EXPECT_EQ(platform::ClipboardPicture().size(), QSize(200, 100));
+  EXPECT_TRUE(platform::ClipboardText().startsWith(QStringLiteral("10.00000\t47.00000\t12.00000\t")));
+  const size_t before = PictureWindows().size();
+  mnuEditPasteNew_Click();
+  ASSERT_EQ(PictureWindows().size(), before + 1);
+  frmPic* copy = PictureWindows().back();
+  EXPECT_EQ(copy->Pictype, kMapPicture);
+  EXPECT_EQ(copy->Source, QStringLiteral("lake map"));
+  EXPECT_FLOAT_EQ(copy->lon2, 12);
+  EXPECT_FLOAT_EQ(copy->lat3, 46);
+  EXPECT_EQ(copy->Picture1->ScaleWidth(), 200);
+  EXPECT_EQ(QColor(copy->Picture1->Image().pixel(0, 0)), QColor(255, 0, 0));
+  ASSERT_TRUE(copy->dib);  // committed
+}
+
+TEST_F(PictureCommands, CopyOfASelectionIsAQuadrilateralOfItsCornerPixels) {
+  frmPic* source = MapPicture(201, 101);
+  source->Shape2->setGeometry(100, 50, 101, 51);
+  source->Shape2->show();
+  mnuEditCopy_Click(source);
+  EXPECT_TRUE(source->Shape2->isHidden());
+  const ClipboardFrame f = ParsePictureClipboardText(platform::ClipboardText());
+  EXPECT_EQ(f.Pictype, kQuadPicture);
+  EXPECT_EQ(f.Source, core::ResolveText("06270646062A062E06270628"));
+  // Pixel columns 100 and 200 of 201 over 10 E to 12 E; rows 50 and 100 of 101.
+  EXPECT_NEAR(f.corners[0], 11.0, 0.011);   // lon1
+  EXPECT_NEAR(f.corners[2], 12.0, 0.011);   // lon2: the last column is included
+  EXPECT_NEAR(f.corners[5], 46.0, 0.011);   // lat3: the last row is included
+  EXPECT_EQ(platform::ClipboardPicture().size(), QSize(101, 51));
+}
+
+TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePictures) {
+  // Text alone pastes nothing.
+  platform::SetClipboardPicture(QImage(), QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t1\tx\t"));
+  const size_t before = PictureWindows().size();
+  mnuEditPasteNew_Click();
+  EXPECT_EQ(PictureWindows().size(), before);
+  // Copying with no picture window leaves the clipboard empty.
+  mnuEditCopy_Click(nullptr);
+  EXPECT_FALSE(platform::ClipboardHasText());
+  // A picture without text gives type 2, zero corners and the pasted description.
+  QImage small(30, 20, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  platform::SetClipboardPicture(small, QString());
+  QApplication::clipboard()->setImage(small);
+  frmPic* target = MapPicture(50, 50);
+  target->DimSig(50, 50, 1);
+  mnuEditPaste_Click(target);
+  EXPECT_EQ(target->Pictype, kQuadPicture);
+  EXPECT_FLOAT_EQ(target->lon1, 0);
+  EXPECT_EQ(target->Source, core::ResolveText("062A0635064806CC0631002006860633062806CC062F064700200634062F0647"));
+  EXPECT_EQ(target->Picture1->ScaleWidth(), 30);
+  EXPECT_FALSE(target->Picture1->AutoSize());
+  // Over 12000 pixels either way: a message, nothing changes.
+  QImage huge(12001, 1, QImage::Format_RGB32);
+  huge.fill(Qt::green);
+  platform::SetClipboardPicture(huge, QString());
+  mnuEditPaste_Click(target);
+  EXPECT_EQ(target->Picture1->ScaleWidth(), 30);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(PictureCommands, CornerLabelsDrawFourBoxesOnMapPicturesOnly) {
+  frmPic* p = MapPicture(400, 300);
+  for (int16_t type : {kPlainPicture, kPerspectivePicture, kGeneratedView}) {
+    p->Pictype = type;
+    mnuCorners_Click(p);
+    EXPECT_TRUE(keepAsked.empty()) << type;
+  }
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(399 - 2, 2)), QColor(Qt::white));
+  p->Pictype = kMapPicture;
+  mnuCorners_Click(p);
+  ASSERT_EQ(keepAsked.size(), 1u);
+  EXPECT_EQ(core::JobState(), 0);
+  // The upper half of each box in RGB(200, 255, 220); the bottom-right box ends one pixel inside.
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(1, 1)), QColor(200, 255, 220));
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(397, 1)), QColor(200, 255, 220));
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(399, 298)), QColor(Qt::white));
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(397, 297)), QColor(250, 255, 200));
+  EXPECT_EQ(QColor(p->Picture1->Image().pixel(200, 150)), QColor(Qt::white));
+}
+
+TEST_F(PictureCommands, SaveProposesTheNameAndAsksAboutTheDefaultType) {
+  frmPic* p = MapPicture(20, 10);
+  p->filename = dir.filePath(QStringLiteral("area.png"));
+  core::FileDialogRequest seen;
+  QString answer = dir.filePath(QStringLiteral("area.jpg"));
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
+    seen = r;
+    return answer;
+  };
+  core::SetDialogRunner(runner);
+  mnuFileSavePic_Click(p);
+  EXPECT_EQ(seen.name, dir.filePath(QStringLiteral("area")));
+  EXPECT_TRUE(seen.filter.startsWith(core::ResolveText("0641062706CC06440020062A0635064806CC063100200028") +
+                                     QStringLiteral("PNG) (*.png);;")));
+  EXPECT_TRUE(QFile::exists(answer));
+  ASSERT_EQ(messages.size(), 1u);  // JPG becomes the default? (answered Yes)
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("JPG")));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+  // Saving with the proposed extension never asks; a cancel writes nothing.
+  messages.clear();
+  p->filename = dir.filePath(QStringLiteral("second.bmp"));
+  answer = dir.filePath(QStringLiteral("second.bmp"));
+  mnuFileSavePic_Click(p);
+  EXPECT_TRUE(messages.empty());
+  answer.clear();
+  p->filename = dir.filePath(QStringLiteral("third.gif"));
+  mnuFileSavePic_Click(p);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+}
+
+TEST_F(PictureCommands, ObjectsDrawTheirPatternsInOrderAndNotOnTheWorldMap) {
+  std::vector<QString> drawn;
+  PictureWindowServices().DrawVectorObjects = [&](const QString& pattern, bool fill, int16_t) {
+    drawn.push_back(pattern + (fill ? QStringLiteral("+") : QString()));
+  };
+  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t) { drawn.push_back(file); };
+  core::TextState().WorldMapName = QStringLiteral("world map");
+  frmPic* p = MapPicture(20, 10);
+  mnuObjects_Click(p, 5);
+  ASSERT_EQ(drawn.size(), 22u);
+  EXPECT_EQ(drawn[0], QStringLiteral("F0*.plt+"));
+  EXPECT_EQ(drawn[1], QStringLiteral("L0*.plt"));
+  EXPECT_EQ(drawn[2], QStringLiteral("F1*.plt+"));
+  EXPECT_EQ(drawn[20], QStringLiteral("*.dat"));
+  EXPECT_EQ(drawn[21], QStringLiteral("cities.dat"));
+  EXPECT_EQ(keepAsked.size(), 1u);
+  EXPECT_EQ(core::JobState(), 0);
+  drawn.clear();
+  p->SetCaption(core::TextState().WorldMapName);
+  mnuObjects_Click(p, 1);
+  EXPECT_TRUE(drawn.empty());
+  // The last legend only once one was drawn.
+  int legends = 0;
+  PictureWindowServices().DrawLegend = [&] { ++legends; };
+  mnuLegend_Click(p);
+  EXPECT_EQ(legends, 0);
+  ColorScales().LastLegendKind = 2;
+  mnuLegend_Click(p);
+  EXPECT_EQ(legends, 1);
+  EXPECT_EQ(ColorScales().LegendKind, 1);
+  core::TextState().WorldMapName.clear();
+}
+
+}  // namespace
+}  // namespace pictures
