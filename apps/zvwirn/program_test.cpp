@@ -49,6 +49,7 @@
 #include "terrain/terraintestsupport.h"
 #include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
+#include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -428,52 +429,11 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   terrain::ResetTerrainState();
 }
 
-// A main window composed as at start-up, over a temporary settings file, with the message box replaced
-// by a recorder that answers with `answer`.
-class MainWindowTest : public ::testing::Test {
- protected:
-  QTemporaryDir dir, registry;
-  std::vector<QString> messages;
-  int32_t answer = core::vbYes;
-  core::MessageSink oldSink;
+using testsupport::MainWindowTest;
 
-  void SetUp() override {
-    core::SetProgramFolderForTests(dir.path());
-    core::SetRegistryFolderForTests(registry.path());
-    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
-    core::SetSettingsFilePath(Ini());
-    core::ResetJobControl();
-    core::ResetProgramSettings();
-    core::ResetTextState();
-    core::StartupState() = {};
-    core::RecentFiles() = {};
-    oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
-      messages.push_back(p);
-      return answer;
-    });
-  }
-  void TearDown() override {
-    core::SetMessageSink(oldSink);
-    core::SetJobUi(nullptr);
-    core::SetRecentFilesUi(nullptr);
-    core::SetProgramFolderForTests(QString());
-    core::SetSettingsFilePath(QString());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
-  }
-  QString Ini() const { return QDir(dir.path()).filePath(QStringLiteral("zvw.ini")); }
-  QString Setting(const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("<none>")); }
-};
-
-struct OpenMainWindow {
-  mainwindow::frmMain w;
-  OpenMainWindow() {
-    core::TextState().IsMainProgram = -1;
-    w.ExitGraceSeconds = 0;
-    core::SetJobUi(&w);
-    core::SetRecentFilesUi(&w);
-    zvwirn::ComposeProgram(w);
-    w.show();
-  }
+// The main window with the whole program plugged in.
+struct OpenMainWindow : testsupport::OpenMainWindow {
+  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
 };
 
 // Closes the next modal dialog once it shows and remembers its name.
