@@ -465,6 +465,25 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     QWidget* active = w ? w->widget() : nullptr;
     for (const auto& listener : activeChildListeners_) RunGuarded([&] { listener(active); });
   });
+  // The tick's own services; the composition adds those of later subsystems.
+  TimerServices& t = Timer1Services;
+  t.SplashShown = [] { return core::SplashShown() != 0; };
+  t.AnimateSplash = [] {
+    if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
+  };
+  t.DarkenLamp = [this](int lamp) {
+    if (lamp >= 0 && lamp < 3) Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(0, 96, 0);"));
+  };
+  t.JobRunning = [] { return core::JobState() != 0; };
+  t.GpsFlags = [] { return core::ProgramSettings().GPSstatus; };
+  t.SetGpsFlags = [](int32_t flags) { core::ProgramSettings().GPSstatus = flags; };
+  t.OwnUnit = [] { return core::ProgramSettings().GPSunit; };
+  t.SendInterval = [] { return core::ProgramSettings().GPStx; };
+  t.RedrawInterval = [] { return core::ProgramSettings().GPSdraw; };
+  t.ReplayInterval = [] { return core::ProgramSettings().GPSplay; };
+  t.AprsMode = [] { return core::ProgramSettings().AprsMode; };
+  t.PumpEvents = [] { QCoreApplication::processEvents(); };
+  t.CloseIdleReaderFiles = [] { terrain::CloseIdleReaderFiles(); };
   // Designed disabled: start-up enables it when it has finished.
   setEnabled(false);
 }
@@ -1186,23 +1205,7 @@ void frmMain::mnuWindowArrangeIcons_Click() {
 
 void frmMain::ClearPictureOverlays() { mainwindow::MainWindowPorts().ClearPictureOverlays(); }
 
-void frmMain::Timer1_Timer() {
-  if (core::SplashShown()) {
-    // While the splash window is up the timer only animates it.
-    if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
-    return;
-  }
-  // The network redraw after units moved, at most every GPSdraw seconds.
-  static double nextRedrawTime = 0;
-  const core::ProgramSettingsRecord& s = core::ProgramSettings();
-  const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  if (s.GPSdraw > 0 && now > nextRedrawTime && core::JobState() == 0 && (s.GPSstatus & 0x20)) {
-    nextRedrawTime = now + s.GPSdraw;
-    RunGuarded([] { mainwindow::MainWindowPorts().RedrawPendingNetwork(); });
-  }
-  RunGuarded([] { terrain::CloseIdleReaderFiles(); });
-  // Lamps, live positions and the hiding of picture labels come with their subsystems.
-}
+void frmMain::Timer1_Timer() { RunTimerTick(TimerState(), Timer1Services); }
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
   // Escape stops a running job, as it does in a picture window.

@@ -15,6 +15,7 @@
 #include "core/jobs.h"
 #include "core/recentfiles.h"
 #include "core/ui/shell.h"
+#include "mainwindow/timertick.h"
 
 class QAction;
 class QFrame;
@@ -102,6 +103,11 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   QLabel* Label2;                  // status message
   std::array<QFrame*, 2> Shape1{};    // progress fill and frame
   QTimer* Timer1;
+  // What each tick calls (mainwindow/timertick.h). The window fills the
+  // splash, the lamps, the job test, the live-position settings and the
+  // point readers' idle files; the composition adds the services of the
+  // subsystems above (picture labels, network redraw, live positions).
+  TimerServices Timer1Services;
 
   // Home of each button on the strip (pixels), set by the layout for the
   // enabled buttons; the hit test and the pressed frame use them.

@@ -1,0 +1,133 @@
+#include "mainwindow/timertick.h"
+
+#include <QTime>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mainwindow {
+namespace {
+
+constexpr int32_t kReplayBit = 2;
+constexpr int32_t kSendBit = 8;
+constexpr int32_t kWholeNetworkBit = 0x20;
+constexpr int32_t kTrackPointsBit = 0x100;
+constexpr int16_t kAprsInputBit = 1;
+
+template <typename R, typename... A>
+R Call(const std::function<R(A...)>& f, R fallback, A... args) {
+  return f ? f(args...) : fallback;
+}
+
+// Leaves the drain flag as it was, also when a service throws.
+struct DrainGuard {
+  explicit DrainGuard(bool& flag) : flag_(flag) { flag_ = true; }
+  ~DrainGuard() { flag_ = false; }
+  bool& flag_;
+};
+
+}  // namespace
+
+double TimeOfDaySeconds() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+double NextDueTime(double next, double interval, double now) {
+  next += interval;
+  if (now > next) next = now + interval;
+  return next;
+}
+
+TimerTickState& TimerState() {
+  static TimerTickState state;
+  return state;
+}
+
+void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
+  if (s.Draining) return;
+  // 1. While the splash is shown only its animation runs.
+  if (Call(sv.SplashShown, false)) {
+    if (sv.AnimateSplash) sv.AnimateSplash();
+    return;
+  }
+  // 2. The clock; 3. midnight: everything pending is due now.
+  const double now = sv.Now ? sv.Now() : TimeOfDaySeconds();
+  if (now < s.LastTickTime) {
+    s.LampExpiry = {now, now, now};
+    s.NextRedrawTime = s.NextSendTime = s.NextReplayTime = now;
+  }
+  // 4. Lamps whose bright time is over turn dark green.
+  for (int i = 0; i < 3; ++i) {
+    if (s.LampExpiry[size_t(i)] > 0 && now > s.LampExpiry[size_t(i)]) {
+      if (sv.DarkenLamp) sv.DarkenLamp(i);
+      s.LampExpiry[size_t(i)] = 0;
+    }
+  }
+  // 5.
+  s.LastTickTime = now;
+  // 6. Picture labels shown more than 20 s ago.
+  const double shown = Call(sv.PictureLabelShownTime, 0.0);
+  if (shown > 0 && std::fabs(shown - now) > 20) {
+    if (sv.HidePictureLabels) sv.HidePictureLabels();
+  }
+  const int32_t flags = Call(sv.GpsFlags, int32_t{0});
+  const int16_t ownUnit = Call(sv.OwnUnit, int16_t{0});
+  const bool jobRunning = Call(sv.JobRunning, false);
+  auto drawOwnUnit = [&] {
+    if ((flags & kWholeNetworkBit) == 0 && !jobRunning && ownUnit > 0 && sv.DrawUnits)
+      sv.DrawUnits(ownUnit, (flags & kTrackPointsBit) ? 2 : 1);
+  };
+  // 7. GPS: replay or live input, datagrams and sending.
+  if (flags & kReplayBit) {
+    const float replay = Call(sv.ReplayInterval, 0.0f);
+    if (replay > 0 && now > s.NextReplayTime) {
+      s.NextReplayTime = NextDueTime(s.NextReplayTime, replay, now);
+      while (true) {
+        const std::optional<QString> line = Call(sv.ReadReplayLine, std::optional<QString>());
+        if (!line) {
+          // The end of the log: replay is over.
+          if (sv.SetGpsFlags) sv.SetGpsFlags(Call(sv.GpsFlags, flags) & ~kReplayBit);
+          if (sv.CloseReplay) sv.CloseReplay();
+          break;
+        }
+        // Each line loses its last four characters; a shorter one ends the tick.
+        if (line->size() < 4) throw std::runtime_error("replayed line shorter than four characters");
+        if (sv.ParseNmeaSentence) sv.ParseNmeaSentence(line->left(line->size() - 4));
+        drawOwnUnit();
+        if (line->startsWith(QLatin1String("$GPRMC")) || line->startsWith(QLatin1String("$GPGGA"))) break;
+      }
+    }
+  } else {
+    if (Call(sv.ProcessGpsInput, false)) drawOwnUnit();
+    if (!Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
+      DrainGuard drain(s.Draining);
+      while (sv.ProcessMulticastInput()) {
+        if (sv.PumpEvents) sv.PumpEvents();
+      }
+    }
+    const float send = Call(sv.SendInterval, 0.0f);
+    if (send > 0 && now > s.NextSendTime && (flags & kSendBit)) {
+      s.NextSendTime = NextDueTime(s.NextSendTime, send, now);
+      if (ownUnit > 0 && sv.SendUnitPosition) sv.SendUnitPosition(ownUnit);
+    }
+  }
+  // 8. The periodic redraw of the whole network, when a unit moved.
+  const float redraw = Call(sv.RedrawInterval, 0.0f);
+  if (redraw > 0 && now > s.NextRedrawTime && !jobRunning && (flags & kWholeNetworkBit)) {
+    s.NextRedrawTime = NextDueTime(s.NextRedrawTime, redraw, now);
+    if (Call(sv.RedrawPending, false)) {
+      if (sv.RedrawNetwork) sv.RedrawNetwork(0);
+      if (sv.RefreshLinkWindow) sv.RefreshLinkWindow();
+      if (sv.ClearRedrawPending) sv.ClearRedrawPending();
+    }
+  }
+  // 9. APRS lines.
+  if (!jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
+    DrainGuard drain(s.Draining);
+    while (sv.ProcessAprsInput()) {
+      if (sv.PumpEvents) sv.PumpEvents();
+    }
+  }
+  // 10. Data files of the point readers idle for more than 5 s.
+  if (sv.CloseIdleReaderFiles) sv.CloseIdleReaderFiles();
+}
+
+}  // namespace mainwindow

@@ -1,0 +1,234 @@
+#include "mainwindow/timertick.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mainwindow {
+namespace {
+
+// Recorded services around a settable clock.
+struct Fake {
+  double now = 1000;
+  bool splash = false;
+  int32_t flags = 0;
+  int16_t ownUnit = 0, aprsMode = 0;
+  float tx = 0, draw = 0, play = 0;
+  bool job = false, redrawPending = false;
+  double labelShown = 0;
+  std::deque<QString> replay;
+  int datagrams = 0, aprsLines = 0;
+  std::vector<std::string> log;
+  TimerServices services;
+
+  Fake() {
+    TimerServices& s = services;
+    s.Now = [this] { return now; };
+    s.SplashShown = [this] { return splash; };
+    s.AnimateSplash = [this] { log.push_back("splash"); };
+    s.DarkenLamp = [this](int i) { log.push_back("lamp" + std::to_string(i)); };
+    s.PictureLabelShownTime = [this] { return labelShown; };
+    s.HidePictureLabels = [this] {
+      log.push_back("hide labels");
+      labelShown = 0;
+    };
+    s.GpsFlags = [this] { return flags; };
+    s.SetGpsFlags = [this](int32_t f) { flags = f; };
+    s.OwnUnit = [this] { return ownUnit; };
+    s.SendInterval = [this] { return tx; };
+    s.RedrawInterval = [this] { return draw; };
+    s.ReplayInterval = [this] { return play; };
+    s.AprsMode = [this] { return aprsMode; };
+    s.JobRunning = [this] { return job; };
+    s.ReadReplayLine = [this]() -> std::optional<QString> {
+      if (replay.empty()) return std::nullopt;
+      QString l = replay.front();
+      replay.pop_front();
+      return l;
+    };
+    s.ParseNmeaSentence = [this](const QString& l) { log.push_back("parse " + l.toStdString()); };
+    s.CloseReplay = [this] { log.push_back("close replay"); };
+    s.DrawUnits = [this](int16_t u, int16_t m) { log.push_back("draw " + std::to_string(u) + " " + std::to_string(m)); };
+    s.ProcessGpsInput = [this] {
+      log.push_back("gps");
+      return false;
+    };
+    s.ProcessMulticastInput = [this] {
+      if (datagrams == 0) return false;
+      --datagrams;
+      log.push_back("datagram");
+      return true;
+    };
+    s.SendUnitPosition = [this](int16_t u) { log.push_back("send " + std::to_string(u)); };
+    s.ProcessAprsInput = [this] {
+      if (aprsLines == 0) return false;
+      --aprsLines;
+      log.push_back("aprs");
+      return true;
+    };
+    s.RedrawPending = [this] { return redrawPending; };
+    s.ClearRedrawPending = [this] { redrawPending = false; };
+    s.RedrawNetwork = [this](int16_t) { log.push_back("redraw"); };
+    s.CloseIdleReaderFiles = [this] { log.push_back("idle files"); };
+  }
+  int Count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
+};
+
+TEST(TimerTick, IntervalRule) {
+  EXPECT_DOUBLE_EQ(NextDueTime(100, 5, 101), 105);
+  EXPECT_DOUBLE_EQ(NextDueTime(100, 5, 116), 121);  // three periods late: from now
+}
+
+TEST(TimerTick, SplashOnlyAnimates) {
+  Fake f;
+  TimerTickState s;
+  f.splash = true;
+  s.LampExpiry[0] = 1;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.log, std::vector<std::string>{"splash"});
+}
+
+TEST(TimerTick, LampsTurnDarkAfterTheirSecondAndAtMidnight) {
+  Fake f;
+  TimerTickState s;
+  s.LampExpiry[1] = 1001;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("lamp1"), 0);
+  f.now = 1001.2;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("lamp1"), 1);
+  EXPECT_EQ(s.LampExpiry[1], 0);
+  // Midnight: the clock goes back; on the next tick all lamps darken and
+  // sending, redraw and replay are due.
+  f.flags = 8 | 0x20;
+  f.tx = 10, f.draw = 10, f.ownUnit = 3, f.redrawPending = true;
+  s.NextSendTime = s.NextRedrawTime = 86000;
+  f.now = 86390;
+  RunTimerTick(s, f.services);
+  f.log.clear();
+  f.redrawPending = true;
+  f.now = 0.1;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("lamp0"), 0);
+  EXPECT_EQ(f.Count("send 3"), 0);
+  f.now = 0.3;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("lamp0") + f.Count("lamp1") + f.Count("lamp2"), 3);
+  EXPECT_EQ(f.Count("send 3"), 1);
+  EXPECT_EQ(f.Count("redraw"), 1);
+}
+
+TEST(TimerTick, PictureLabelsHideAfterTwentySeconds) {
+  for (const auto& [age, hidden] : {std::pair{21.0, true}, std::pair{19.0, false}}) {
+    Fake f;
+    TimerTickState s;
+    f.labelShown = f.now - age;
+    RunTimerTick(s, f.services);
+    EXPECT_EQ(f.Count("hide labels"), hidden ? 1 : 0) << age;
+  }
+}
+
+TEST(TimerTick, SendingFollowsItsIntervalAndALateTickSendsOnce) {
+  Fake f;
+  TimerTickState s;
+  f.flags = 8;
+  f.ownUnit = 2;
+  RunTimerTick(s, f.services);  // GPStx 0: nothing sent
+  EXPECT_EQ(f.Count("send 2"), 0);
+  f.tx = 5;
+  s.NextSendTime = 1000;
+  f.now = 1016;  // three intervals late
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("send 2"), 1);
+  EXPECT_DOUBLE_EQ(s.NextSendTime, 1021);
+  f.now = 1020;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("send 2"), 1);
+  f.now = 1021.1;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("send 2"), 2);
+}
+
+TEST(TimerTick, ReplayReadsUpToOnePositionAndEndsAtTheLogsEnd) {
+  Fake f;
+  TimerTickState s;
+  f.flags = 2 | 8;
+  f.play = 1, f.tx = 1, f.ownUnit = 4;
+  f.datagrams = 5;
+  f.replay = {QStringLiteral("$GPGSV,1*4A\r\n"), QStringLiteral("$GPRMC,2*4B\r\n"), QStringLiteral("$GPGGA,3*4C\r\n")};
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("parse $GPGSV,1*"), 1);
+  EXPECT_EQ(f.Count("parse $GPRMC,2*"), 1);
+  EXPECT_EQ(f.Count("parse $GPGGA,3*"), 0);
+  EXPECT_EQ(f.Count("draw 4 1"), 2);
+  // In replay no datagram is received and nothing is sent.
+  EXPECT_EQ(f.Count("datagram"), 0);
+  EXPECT_EQ(f.Count("send 4"), 0);
+  f.now += 1.5;
+  RunTimerTick(s, f.services);
+  f.now += 1.5;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("close replay"), 1);
+  EXPECT_EQ(f.flags & 2, 0);
+  // A line shorter than four characters ends that tick; idle files wait for the next.
+  f.flags = 2;
+  f.replay = {QStringLiteral("ab")};
+  f.log.clear();
+  f.now += 1.5;
+  EXPECT_THROW(RunTimerTick(s, f.services), std::runtime_error);
+  EXPECT_EQ(f.Count("idle files"), 0);
+}
+
+TEST(TimerTick, WholeNetworkModeRedrawsOnlyWhenAUnitMoved) {
+  Fake f;
+  TimerTickState s;
+  f.flags = 0x20;
+  f.draw = 2, f.ownUnit = 1;
+  f.log.clear();
+  f.services.ProcessGpsInput = [&] { return true; };  // a position was taken
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("draw 1 1"), 0);  // never the own unit alone
+  EXPECT_EQ(f.Count("redraw"), 0);    // nothing moved
+  f.redrawPending = true;
+  f.now += 2.5;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("redraw"), 1);
+  EXPECT_FALSE(f.redrawPending);
+  f.now += 0.5;
+  f.redrawPending = true;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("redraw"), 1);  // not due yet
+  // While a job runs the redraw and APRS input wait.
+  f.job = true;
+  f.aprsMode = 1, f.aprsLines = 2;
+  f.now += 5;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("redraw"), 1);
+  EXPECT_EQ(f.Count("aprs"), 0);
+  f.job = false;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("aprs"), 2);
+}
+
+TEST(TimerTick, ATickInsideADrainLoopReturnsAtOnce) {
+  Fake f;
+  TimerTickState s;
+  f.datagrams = 2;
+  int nested = 0;
+  f.services.PumpEvents = [&] {
+    const size_t before = f.log.size();
+    RunTimerTick(s, f.services);
+    if (f.log.size() == before) ++nested;
+  };
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(nested, 2);
+  EXPECT_EQ(f.Count("datagram"), 2);
+  EXPECT_FALSE(s.Draining);
+  EXPECT_EQ(f.Count("idle files"), 1);
+}
+
+}  // namespace
+}  // namespace mainwindow
