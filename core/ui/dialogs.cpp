@@ -56,6 +56,16 @@ QString Filter(const QString& name, const QString& pattern) {
   p.replace(QLatin1Char(';'), QLatin1Char(' '));
   return name + QStringLiteral(" (") + p + QLatin1Char(')');
 }
+
+// Several entries as the dialog takes them: joined by ";;", the first preselected.
+QString JoinFilters(const FileFilters& filters) {
+  QStringList parts;
+  for (const auto& [name, pattern] : filters) {
+    const QString f = Filter(name, pattern);
+    if (!f.isEmpty()) parts << f;
+  }
+  return parts.join(QStringLiteral(";;"));
+}
 }  // namespace
 
 DialogRunner SetDialogRunner(DialogRunner runner) {
@@ -74,6 +84,11 @@ QColor FromRgbValue(uint32_t v) { return QColor(int(v & 255), int((v >> 8) & 255
 
 QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& filterName,
                      const QString& filterPattern, const QString& title, const QString& defaultExtension) {
+  return PickOpenFile(owner, initialPath, FileFilters{{filterName, filterPattern}}, title, defaultExtension);
+}
+
+QString PickOpenFile(QWidget* owner, const QString& initialPath, const FileFilters& filters, const QString& title,
+                     const QString& defaultExtension) {
   try {
     FileDialogRequest r;
     r.kind = FileDialogRequest::Open;
@@ -82,10 +97,30 @@ QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& 
     // The name is preselected only when that file exists in that folder.
     const QString name = GetFileNamePart(initialPath.trimmed());
     if (!name.isEmpty() && FileExists(QDir(r.folder).filePath(name))) r.name = name;
-    r.filter = Filter(filterName, filterPattern);
+    r.filter = JoinFilters(filters);
     r.title = title;
     r.defaultExtension = defaultExtension;
     return RunFileDialog(owner, r);
+  } catch (...) {
+    return {};
+  }
+}
+
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const FileFilters& filters, const QString& title,
+                     const QString& defaultExtension) {
+  try {
+    FileDialogRequest r;
+    r.kind = FileDialogRequest::Save;
+    r.name = initialPath;
+    r.filter = JoinFilters(filters);
+    r.title = title;
+    r.defaultExtension = defaultExtension;
+    const QString chosen = RunFileDialog(owner, r);
+    if (!chosen.isEmpty()) {
+      const QString folder = GetFolderPart(chosen);
+      if (!folder.isEmpty()) QDir::setCurrent(folder);
+    }
+    return chosen;
   } catch (...) {
     return {};
   }

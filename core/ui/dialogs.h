@@ -75,6 +75,14 @@ int32_t FontPointsFromHeight(int32_t height, int32_t pixelsPerInch);
 // Option bits: 0, or 64 for the new dialog style (both show Qt's folder dialog).
 QString PickFolder(QWidget* owner, const QString& title, int32_t options, const QString& startFolder);
 
+// The file dialogs with several filter entries (description, pattern),
+// offered in this order, the first preselected.
+using FileFilters = std::vector<std::pair<QString, QString>>;
+QString PickOpenFile(QWidget* owner, const QString& initialPath, const FileFilters& filters, const QString& title,
+                     const QString& defaultExtension);
+QString PickSaveFile(QWidget* owner, const QString& initialPath, const FileFilters& filters, const QString& title,
+                     const QString& defaultExtension);
+
 // RGB value of a colour as the program keeps it (red in the low byte) and back.
 uint32_t ToRgbValue(const QColor& c);
 QColor FromRgbValue(uint32_t v);

@@ -1,0 +1,138 @@
+#include "editors/ui/frmUnitEx.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QCoreApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/ui/dialogs.h"
+#include "editors/ui/unitlistexport.h"
+#include "editors/unitlist.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+
+namespace editors {
+namespace {
+
+class UnitImportDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    network::ResetNetworkState();
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 1, 3, 1);
+    for (int k = 1; k <= 3; ++k) {
+      s.Units[size_t(k)].Name = UnitName20(QStringLiteral("Slot %1").arg(k));
+      s.Units[size_t(k)].Latitude = 47, s.Units[size_t(k)].Longitude = 9 + k;
+    }
+    s.NetworkChanged = 0;
+    kml = dir.filePath(QStringLiteral("hills.KML"));  // capitals: still KML
+    QFile f(kml);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QString::fromUtf8("<kml><Placemark><name>کوه یک</name><coordinates>9.6,47.4,900</coordinates></Placemark>"
+                              "<Placemark><name>کوه دو</name><coordinates>9.7,47.45,1000</coordinates></Placemark>"
+                              "<?xml encoding=\"utf-8\"?></kml>")
+                .toUtf8());
+    f.close();
+    core::SaveSettingValue(QStringLiteral("UnitFile"), kml);
+    oldSink = core::SetMessageSink([](const QString&, int32_t) { return int32_t(core::vbOK); });
+  }
+  void TearDown() override {
+    core::SetMessageSink(oldSink);
+    core::SetDialogRunner({});
+    network::ResetNetworkState();
+  }
+  QTemporaryDir dir;
+  QString kml;
+  core::MessageSink oldSink;
+};
+
+TEST_F(UnitImportDialog, CopySelectedIntoSlotsThenOkWritesOnlyThose) {
+  frmUnitEx w;
+  ASSERT_EQ(w.List1->count(), 3);
+  // The remembered file was read at load. Its names are decoded as code page
+  // bytes until the tag that names UTF-8 (after the placemarks here).
+  ASSERT_EQ(w.List2->count(), 2);
+  EXPECT_TRUE(w.Label2->text().startsWith(QStringLiteral("hills.KML ( 2")));
+  EXPECT_TRUE(w.Label3->text().endsWith(QStringLiteral("Slot 1              ")));
+
+  w.List1->setCurrentRow(1);
+  w.List2->item(0)->setSelected(true);
+  w.List2->item(1)->setSelected(true);
+  EXPECT_TRUE(w.Command2->isEnabled());  // exactly two slots left
+  w.List1->setCurrentRow(2);
+  EXPECT_FALSE(w.Command2->isEnabled());  // one more than fits
+  EXPECT_TRUE(w.Label4->text().contains(QStringLiteral("\r\n")));
+  w.List1->setCurrentRow(1);
+  w.Command2->click();
+  EXPECT_EQ(w.List1->item(2)->text(), w.List2->item(1)->text());
+
+  network::NetworkState().Units[1].Latitude = 50;  // moved meanwhile
+  w.mnuApply->trigger();
+  const network::NetworkStateRecord& s = network::NetworkState();
+  EXPECT_EQ(s.Units[1].Latitude, 50);
+  EXPECT_EQ(s.Units[2].Longitude, 9.6f);
+  EXPECT_EQ(s.Units[3].Elevation, 1000);
+  EXPECT_EQ(s.NetworkChanged, -1);
+  EXPECT_TRUE(w.Wrote);
+}
+
+TEST_F(UnitImportDialog, CancelAndEscapeChangeNothing) {
+  for (int way = 0; way < 2; ++way) {
+    frmUnitEx w;
+    w.List2->item(0)->setSelected(true);
+    w.Command2->click();
+    if (way == 0) {
+      w.mnuCancel->trigger();
+    } else {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(&w, &escape);
+    }
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(network::NetworkState().Units[1].Name.trimmed(), QStringLiteral("Slot 1"));
+    EXPECT_EQ(network::NetworkState().NetworkChanged, 0);
+  }
+}
+
+TEST_F(UnitImportDialog, LoadOffersTheRememberedKindFirst) {
+  frmUnitEx w;
+  core::FileDialogRequest asked;
+  core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest& r) {
+                           asked = r;
+                           return QString();  // cancelled
+                         },
+                         {}, {}});
+  w.mnuLoad->trigger();
+  EXPECT_TRUE(asked.filter.startsWith(QStringLiteral("\u0641")));  // the KML entry (a Persian description) first
+  EXPECT_TRUE(asked.filter.section(QStringLiteral(";;"), 0, 0).endsWith(QStringLiteral("(*.kml)")));
+  EXPECT_EQ(asked.defaultExtension, QStringLiteral("kml"));
+  EXPECT_EQ(w.List2->count(), 2);  // a cancelled load keeps the list
+}
+
+TEST_F(UnitImportDialog, ExportAsksForTheFileAndAddsOrReplaces) {
+  const QString txt = dir.filePath(QStringLiteral("out.txt"));
+  core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest&) { return txt; }, {}, {}});
+  EXPECT_TRUE(ExportSelectedUnits(nullptr, {true, false, true}));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("UnitFile"), QString()), txt);
+  int asked = 0;
+  core::SetMessageSink([&](const QString&, int32_t) {
+    ++asked;
+    return int32_t(core::vbYes);  // add
+  });
+  EXPECT_TRUE(ExportSelectedUnits(nullptr, {true, false, false}));
+  EXPECT_EQ(asked, 1);
+  QFile f(txt);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count("\r\n"), 4);  // header, two units, one added
+}
+
+}  // namespace
+}  // namespace editors
