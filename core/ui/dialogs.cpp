@@ -134,35 +134,9 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& 
 QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& firstName,
                      const QString& firstPattern, const QString& secondName, const QString& secondPattern,
                      const QString& title, const QString& defaultExtension) {
-  std::vector<std::pair<QString, QString>> types{{firstName, firstPattern}};
+  FileFilters types{{firstName, firstPattern}};
   if (!secondName.isEmpty() || !secondPattern.isEmpty()) types.push_back({secondName, secondPattern});
-  return PickSaveFileTypes(owner, initialPath, types, title, defaultExtension);
-}
-
-QString PickSaveFileTypes(QWidget* owner, const QString& initialPath,
-                          const std::vector<std::pair<QString, QString>>& types, const QString& title,
-                          const QString& defaultExtension) {
-  try {
-    FileDialogRequest r;
-    r.kind = FileDialogRequest::Save;
-    r.name = initialPath;
-    QStringList entries;
-    for (const auto& [name, pattern] : types) {
-      const QString entry = Filter(name, pattern);
-      if (!entry.isEmpty()) entries << entry;
-    }
-    r.filter = entries.join(QStringLiteral(";;"));  // the dialog's list separator
-    r.title = title;
-    r.defaultExtension = defaultExtension;
-    const QString chosen = RunFileDialog(owner, r);
-    if (!chosen.isEmpty()) {
-      const QString folder = GetFolderPart(chosen);
-      if (!folder.isEmpty()) QDir::setCurrent(folder);
-    }
-    return chosen;
-  } catch (...) {
-    return {};
-  }
+  return PickSaveFile(owner, initialPath, types, title, defaultExtension);
 }
 
 uint32_t PickColor(QWidget* owner, uint32_t initialColor) {

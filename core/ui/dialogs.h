@@ -48,11 +48,6 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& 
 QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& firstName,
                      const QString& firstPattern, const QString& secondName, const QString& secondPattern,
                      const QString& title, const QString& defaultExtension);
-// A save dialog offering several file types (description and pattern
-// each), the first one chosen at start.
-QString PickSaveFileTypes(QWidget* owner, const QString& initialPath,
-                          const std::vector<std::pair<QString, QString>>& types, const QString& title,
-                          const QString& defaultExtension);
 // Colours are 0x00BBGGRR values; cancel returns the initial colour.
 uint32_t PickColor(QWidget* owner, uint32_t initialColor);
 

@@ -259,7 +259,7 @@ QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
   ProposedPictureExtension() = p.extension;
   std::vector<std::pair<QString, QString>> types;
   for (const FileType& t : p.types) types.push_back({t.description, t.pattern});
-  const QString chosen = core::PickSaveFileTypes(MainWindow(), p.name, types, core::ResolveText(kSavePictureTitle), p.extension);
+  const QString chosen = core::PickSaveFile(MainWindow(), p.name, types, core::ResolveText(kSavePictureTitle), p.extension);
   const QString folder = core::GetFolderPart(chosen);
   if (!folder.isEmpty()) LastPictureFolder() = folder;
   return chosen;
