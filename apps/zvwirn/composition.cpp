@@ -14,6 +14,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/keycodes.h"
 #include "core/port.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
@@ -42,12 +43,14 @@
 #include "pictures/colorscales.h"
 #include "pictures/ui/commands.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
+#include "pictures/picturearea.h"
 #include "pictures/ports.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
@@ -275,9 +278,16 @@ void BindPictureWindows(frmMain& main) {
     return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleHeight() : 0;
   };
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
-  pictureServices.StatusLabelText = [w] { return w ? w->Label2->text() : QString(); };
+  // The status label that the cursor read-out and the " S=" signal share.
+  pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
   pictureServices.SetStatusLabelText = [w](const QString& text) {
-    if (w) w->Label2->setText(text);
+    if (w) w->SetProgressLabel(text);
+  };
+  // The grid window magnifies the active picture and switches pictures by key.
+  terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
+  terrain::TerrainPorts().SwitchPictureByKey = [](int key, int modifiers) {
+    const auto m = Qt::KeyboardModifiers(modifiers);
+    pictures::SwitchPictureByKey(core::VirtualKeyCode(key, m), core::ShiftCode(m));
   };
   pictureServices.ChildState = [w] { return w ? w->ChildState : int16_t(0); };
   pictureServices.SetChildState = [w](int16_t state) {
@@ -291,6 +301,84 @@ void BindPictureWindows(frmMain& main) {
   };
   pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
     if (auto* p = qobject_cast<pictures::frmPic*>(picture)) ShowPictureGeoreference(w.data(), p);
+  };
+}
+
+// What the pointer, keys and unit clicks of a picture window ask: the
+// network's units, the map-properties window and the tool windows.
+void BindPicturePointer(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  pictures::Ports& p = pictures::PicturePorts();
+  auto unit = [](int16_t i) -> network::UnitRecord* {
+    network::NetworkStateRecord& s = network::NetworkState();
+    return s.IsUnit(i) && size_t(i) < s.Units.size() ? &s.Units[size_t(i)] : nullptr;
+  };
+  p.UnitName = [unit](int16_t i) { return unit(i) ? unit(i)->Name : QString(); };
+  p.SetUnitName = [unit](int16_t i, const QString& name) {
+    if (unit(i)) unit(i)->Name = name;
+  };
+  p.UnitText = [](int16_t i) {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    return s.IsUnit(i) && size_t(i) < s.UnitText.size() ? s.UnitText[size_t(i)] : QString();
+  };
+  p.UnitLocked = [unit](int16_t i) { return unit(i) && unit(i)->Locked != 0; };
+  p.UnitPosition = [unit](int16_t i, float& longitude, float& latitude) {
+    if (!unit(i)) return false;
+    longitude = unit(i)->Longitude;
+    latitude = unit(i)->Latitude;
+    return true;
+  };
+  p.StudyUnitFlags = [] {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    std::vector<int16_t> flags(size_t(s.UnitCount) + 1, 0);
+    for (int16_t i = 1; i <= s.UnitCount && size_t(i) < s.StudyUnitFlags.size(); ++i)
+      flags[size_t(i)] = s.StudyUnitFlags[size_t(i)];
+    return flags;
+  };
+  p.SetStudyUnitFlags = [](int16_t i, int16_t flags) {
+    network::NetworkStateRecord& s = network::NetworkState();
+    if (s.IsUnit(i) && size_t(i) < s.StudyUnitFlags.size()) s.StudyUnitFlags[size_t(i)] = flags;
+  };
+  p.SetCurrentUnit = [](int16_t i) { network::NetworkState().CurrentUnit = i; };
+  p.StudyUnits = [](int16_t& tx, int16_t& rx) {
+    tx = network::NetworkState().StudyTxUnit;
+    rx = network::NetworkState().StudyRxUnit;
+  };
+  p.SetStudyUnits = [](int16_t tx, int16_t rx) {
+    network::NetworkState().StudyTxUnit = tx;
+    network::NetworkState().StudyRxUnit = rx;
+  };
+  p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
+  p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
+  p.AprsReceptionOn = [] { return (core::ProgramSettings().AprsMode & 1) != 0; };
+  // The grid window closed so leaves View > elevation and grid as it was.
+  p.CloseGridAndLinkWindows = [w] {
+    QAction* grid = w ? w->Item(QStringLiteral("mnuViewGrid")) : nullptr;
+    const bool ticked = grid && grid->isChecked();
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if ((top->objectName() == QLatin1String("frmGrid") || top->objectName() == QLatin1String("frmLink")) &&
+          top->isVisible())
+        top->close();
+    if (grid) grid->setChecked(ticked);
+  };
+  p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
+    auto* dialog = new terrain::frmMapPro(w.data());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    for (auto [box, value] : {std::pair{dialog->Text1, longitude}, {dialog->Text2, latitude}}) {
+      box->setText(QString::number(double(value), 'g', 7).trimmed());
+      box->selectAll();
+    }
+    dialog->show();
+    dialog->activateWindow();
+  };
+  p.ShowFittedMapProperties = [w](const pictures::MapFitValues& fit) {
+    terrain::frmMapPro dialog(w.data());
+    dialog.Text1->setText(QString::number(double(fit.CentreLongitude), 'g', 7));
+    dialog.Text2->setText(QString::number(double(fit.CentreLatitude), 'g', 7));
+    dialog.Text3->setText(QString::number(fit.Width));
+    dialog.Text4->setText(QString::number(fit.Height));
+    dialog.Text6->setText(QString::number(fit.HeightKm, 'f', 2));
+    dialog.exec();
   };
 }
 
@@ -395,6 +483,7 @@ void ComposeProgram(frmMain& main) {
   BindPicturesPorts();
   BindNetworkPorts(main);
   BindPictureWindows(main);
+  BindPicturePointer(main);
   BindLinks();
   BindNetworkDrawing(main);
 }
@@ -407,20 +496,15 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
 {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
-      // map pictures
-      {"mnuFilePrint", "pictures"}, {"mnuFixmap", "pictures"},
-      {"mnuPeak", "pictures"},
-      {"mnuLow", "pictures"}, {"mnuViewFull", "pictures"},
-      {"terrain.PictureAroundCursor", "pictures"}, {"terrain.SwitchPictureByKey", "pictures"},
       // network model and files
       {"mnuFileNewNet", "network"}, {"mnuManager", "network"},
       // radio links and the network report
-      {"mnuRadioLink", "radiolink"}, {"mnuZVpath", "radiolink"},
+      {"mnuRadioLink", "radiolink"}, {"pictures.OpenLinkWindow", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},
       // network and unit editors
-      {"mnuFileNet", "editors"}, {"mnuFileUnit", "editors"}, {"mnuSunit", "editors"}, {"mnuAntenna", "editors"},
+      {"mnuFileNet", "editors"}, {"pictures.ShowUnitDialog", "editors"}, {"mnuFileUnit", "editors"}, {"mnuSunit", "editors"}, {"mnuAntenna", "editors"},
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
@@ -428,13 +512,16 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuRot", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
       {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, 
       {"mnuPicScale", "overlays"}, {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
-      {"mnuObject", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
+      {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
+      {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
+      {"pictures.SetObjectEditorList", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
       // map imagery and merging
       {"mnuEditMerge", "imagery"}, {"terrain.ShowMergeDialog", "imagery"},
       // 3-D views and animation
       {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"}, {"radiolink.LoadView3DParams", "view3d"},
+      {"pictures.LoadView3DParams", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
       // live positions
-      {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"},
+      {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"}, {"pictures.AprsStations", "livepos"},
       {"core.StartGpsAndMulticast", "livepos"}, {"network.SendUnitPosition", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
   return list;

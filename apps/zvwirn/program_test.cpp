@@ -309,11 +309,17 @@ TEST_F(MainWindowBindingTest, CursorReadoutAndPosition) {
   for (const auto& c : longitudes) {
     main->SetCursorPosition(c.given, 10, false);
     EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, c.kept) << c.given;
+    EXPECT_EQ(main->DecLon->text(), QString::number(double(c.given)));  // as passed
   }
+  EXPECT_EQ(main->DecLat->text(), QStringLiteral("10"));
   core::JobState() = 3;  // while a job runs the cursor stays
   main->SetCursorPosition(12, 11, false);
   EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLatitude, 10);
   core::JobState() = 0;
+  // Only bit 32: nothing on the grid.
+  core::ProgramSettings().CursorReadoutFlags = 32;
+  main->SetCursorPosition(lon, lat, false);
+  EXPECT_EQ(main->Label1->text(), QString());
 
   // The map dialog's cursor button takes the cursor's position.
   main->SetCursorPosition(lon, lat, false);

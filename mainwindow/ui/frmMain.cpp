@@ -37,11 +37,12 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "core/ports.h"
 #include "mainwindow/toolbar.h"
 #include "mainwindow/ui/frmMenu.h"
-#include "mainwindow/ui/geocursor.h"
+#include "pictures/geocursor.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
@@ -547,7 +548,18 @@ void frmMain::AddCursorListener(std::function<void(float, float, bool)> listener
 
 void frmMain::SetCursorPosition(float longitude, float latitude, bool scroll) {
   if (core::JobState() > 0) return;
-  RunGuarded([&] { SetProgressLabel(CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags)); });
+  RunGuarded([&] {
+    const pictures::CursorReadoutText r =
+        pictures::CursorReadout(longitude, latitude, core::ProgramSettings().CursorReadoutFlags);
+    // The position keeps its reading order inside the right-to-left line.
+    if (r.Latitude.isEmpty())
+      SetProgressLabel(r.Rest);
+    else
+      SetProgressLabel(core::RightToLeftLine(core::LeftToRightIsolate(r.Latitude) + QStringLiteral("  ") +
+                                             core::LeftToRightIsolate(r.Longitude) + QStringLiteral("  ") + r.Rest));
+  });
+  RunGuarded([&] { DecLat->setText(pictures::SingleText(latitude)); });
+  RunGuarded([&] { DecLon->setText(pictures::SingleText(longitude)); });
   for (const auto& listener : cursorListeners_) RunGuarded([&] { listener(longitude, latitude, scroll); });
 }
 

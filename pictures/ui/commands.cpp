@@ -4,8 +4,13 @@
 #include <QMdiSubWindow>
 
 #include "core/ui/shell.h"
+#include "pictures/picturearea.h"
+#include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmFull.h"
 #include "pictures/ui/frmPicPro.h"
+#include "pictures/ui/frmPrint.h"
+#include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/picturecommands.h"
 #include "pictures/ui/windowservices.h"
@@ -48,6 +53,34 @@ void RegisterCommands(core::Shell& shell) {
   if (QAction* swap = shell.Item(QStringLiteral("mnuSwapWmap"))) swap->setEnabled(false);
   // Copy and paste, corner labels, new, open and save of pictures, objects and legend.
   RegisterPictureCommands(shell);
+
+  // Every move of the geographic cursor: the cross in each picture window.
+  shell.AddCursorListener(ShowCursorInPictures);
+
+  // The highest or lowest cell under the active picture's selection (or the
+  // whole picture), then every picture scrolled to the cursor with the
+  // item's caption, whatever the search found.
+  auto extreme = [s, active](const char* item, bool lowest) {
+    if (auto* w = qobject_cast<frmPic*>(active())) {
+      float longitude = 0, latitude = 0;
+      if (FindElevationExtreme(FrameOf(*w), w->Selection(), lowest, longitude, latitude))
+        s->SetCursorPosition(longitude, latitude, false);
+    }
+    QAction* a = s->Item(QString::fromLatin1(item));
+    ScrollAllPicturesToCursor(a ? a->text().remove(QLatin1Char('&')) : QString());
+  };
+  shell.RegisterCommand(QStringLiteral("mnuPeak"), [extreme](int) { extreme("mnuPeak", false); });
+  shell.RegisterCommand(QStringLiteral("mnuLow"), [extreme](int) { extreme("mnuLow", true); });
+  shell.RegisterCommand(QStringLiteral("mnuFilePrint"), [s, active](int) {
+    mnuFilePrint_Click(s->Window(), qobject_cast<frmPic*>(active()));
+  });
+  shell.RegisterCommand(QStringLiteral("mnuViewFull"), [s, active](int) { mnuViewFull_Click(s->Window(), active()); });
+  // A new map fitted to the active picture's selection (or the whole picture).
+  shell.RegisterCommand(QStringLiteral("mnuFixmap"), [active](int) {
+    auto* w = qobject_cast<frmPic*>(active());
+    MapFitValues fit;
+    if (w && FitMapToSelection(FrameOf(*w), w->Selection(), fit)) PicturePorts().ShowFittedMapProperties(fit);
+  });
 }
 
 }  // namespace pictures

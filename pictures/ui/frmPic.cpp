@@ -116,6 +116,14 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   Label1->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid black;"));
   Label1->hide();
 
+  for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(VScroll1)})
+    w->installEventFilter(this);
+  // The overlays let the pointer through to the image; the diagonals paint
+  // themselves and the message label hides on a click.
+  for (QWidget* w : {Line1, Line2, Line3, Line5, Shape2}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
+  for (QWidget* w : {static_cast<QWidget*>(Line3), static_cast<QWidget*>(Line5), static_cast<QWidget*>(Label1)})
+    w->installEventFilter(this);
+  Picture1->setMouseTracking(true);
   connect(HScroll1, &QScrollBar::valueChanged, this, &frmPic::HScroll1_Change);
   connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
 
@@ -333,6 +341,7 @@ void frmPic::focusOutEvent(QFocusEvent* event) {
 }
 
 bool frmPic::eventFilter(QObject* watched, QEvent* event) {
+  if (PointerEvent(watched, event)) return true;
   if (watched == Picture2) {
     if (event->type() == QEvent::MouseButtonPress) {
       gripPress_ = static_cast<QMouseEvent*>(event)->position().toPoint();

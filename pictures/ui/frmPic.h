@@ -28,6 +28,7 @@ namespace pictures {
 class PictureBox;
 class LineControl;
 class OverlayWindow;
+struct SelectionRect;
 
 class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   Q_OBJECT
@@ -110,13 +111,44 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   void HScroll1_Change();
   void VScroll1_Change();
 
+  // Pointer, keys and units (frmPic_pointer.cpp). Button codes 1 left,
+  // 2 right, 4 middle; shift codes 1 Shift, 2 Ctrl, 4 Alt; positions in
+  // pixels of Picture1 (of the label for Label4).
+  void Picture1_MouseDown(int16_t button, int16_t shift, float x, float y);
+  void Picture1_MouseMove(int16_t button, int16_t shift, float x, float y);
+  void Picture1_MouseUp(int16_t button, int16_t shift, float x, float y);
+  void Picture1_DblClick();
+  void Form_KeyDown(int16_t key, int16_t shift);
+  void putWaypoint();
+  void Label4_MouseDown(int index, int16_t button, int16_t shift, float x, float y);
+  void Label4_DblClick(int index);
+  void Image1_MouseDown(int index, int16_t button, int16_t shift, float x, float y);
+  void Image1_DblClick(int index) { Label4_DblClick(index); }
+  void Label1_Click();
+  // The selection rectangle as the searches take it (Shown false when hidden).
+  SelectionRect Selection() const;
+
+  // Pointer state of this window.
+  int32_t DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
+  float PanStartX = 0, PanStartY = 0;
+  bool PanActive = false;
+  int16_t LastMouseCode = 0;  // button x 10 + shift of the last mouse-down
+  QString SelectionText;
+  float ReadoutLongitude = 0, ReadoutLatitude = 0;
+  bool DragEnabled = false;
+  bool LinkPickArmed = false;
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Mouse and key events of the image, the unit icons and labels and the
+  // scroll bars, turned into the handlers above; true when handled.
+  bool PointerEvent(QObject* watched, QEvent* event);
   QPoint gripPress_;
   std::unique_ptr<OverlayWindow> overlays_;
   double pictureLeft_ = 0, pictureTop_ = 0;

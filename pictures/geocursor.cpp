@@ -1,7 +1,6 @@
-#include "mainwindow/ui/geocursor.h"
+#include "pictures/geocursor.h"
 
 #include "core/texts.h"
-#include "core/ui/bidi.h"
 #include "geodesy/coordtext.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/landcover/landcover.h"
@@ -9,7 +8,7 @@
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
-namespace mainwindow {
+namespace pictures {
 namespace {
 
 // Stored texts of the cursor read-out.
@@ -17,15 +16,18 @@ const char kOutsideMap[] = "003C062E06270631062C00200627063200200645062D062F0648
 const char kMapIs[] = "06460642063406470020003D0020";  // map =
 const char kDirectIs[] = "06450633062A064206CC06450020003D";  // direct =
 
-
-// The plain text of a single-precision number.
-QString SingleText(float v) { return QString::number(double(v), 'g', 7); }
-
-
 }  // namespace
 
-QString CursorReadout(float longitude, float latitude, int16_t flags) {
+QString SingleText(float value) { return QString::number(double(value), 'g', 7); }
+
+QString CursorReadoutText::Plain() const {
+  if (Latitude.isEmpty() && Longitude.isEmpty()) return Rest;
+  return Latitude + QStringLiteral("  ") + Longitude + QStringLiteral("  ") + Rest;
+}
+
+CursorReadoutText CursorReadout(float longitude, float latitude, int16_t flags) {
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  CursorReadoutText out;
   QString text;
   float x = 0, y = 0, elevation = 0;
   uint8_t landClass = 0;
@@ -65,11 +67,20 @@ QString CursorReadout(float longitude, float latitude, int16_t flags) {
     if (cls >= 0 && size_t(cls) < names.size()) text += names[size_t(cls)];
   }
   if (flags & 2) text = geodesy::FormatMapReference(longitude, latitude) + QStringLiteral("  ") + text;
-  if (flags & 1)
-    text = core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(latitude)) + QStringLiteral("  ") +
-                                 core::LeftToRightIsolate(geodesy::FormatLongitude(longitude)) +
-                                 QStringLiteral("  ") + text);
+  out.Rest = text;
+  if (flags & 1) {
+    out.Latitude = geodesy::FormatLatitude(latitude);
+    out.Longitude = geodesy::FormatLongitude(longitude);
+  }
+  return out;
+}
+
+QString WithSignalReadout(const QString& label, const QString& signal) {
+  QString text = label;
+  const int cut = text.indexOf(QStringLiteral(" S="));
+  if (cut >= 0) text = text.left(cut);
+  if (!signal.isEmpty()) text += QStringLiteral(" S=") + signal;
   return text;
 }
 
-}  // namespace mainwindow
+}  // namespace pictures

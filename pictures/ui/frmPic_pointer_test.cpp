@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QScrollBar>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "geodesy/geodesystate.h"
+#include "pictures/ports.h"
+#include "pictures/unitclicks.h"
+#include "pictures/waypoints.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "testsupport/fakeshell.h"
+
+namespace pictures {
+namespace {
+
+// Units of a fake network: names, texts, flags, lock, positions.
+struct FakeUnits {
+  std::vector<QString> names = {"", "A  ", " B", "C", "D"};
+  std::vector<QString> texts = {"", "first unit", "", "", ""};
+  std::vector<int16_t> flags = {0, 0, 0, 0, 0};
+  std::vector<bool> locked = {false, false, true, false, false};
+  int16_t tx = 0, rx = 0, current = 0;
+  std::vector<std::pair<int16_t, int16_t>> links;
+  std::vector<std::pair<float, float>> moves;
+  std::vector<int16_t> drawn;
+  void Bind() {
+    Ports& p = PicturePorts();
+    p.UnitName = [this](int16_t i) { return names[size_t(i)]; };
+    p.SetUnitName = [this](int16_t i, const QString& n) { names[size_t(i)] = n; };
+    p.UnitText = [this](int16_t i) { return texts[size_t(i)]; };
+    p.UnitLocked = [this](int16_t i) { return bool(locked[size_t(i)]); };
+    p.UnitPosition = [](int16_t, float& lon, float& lat) {
+      lon = 9.25f;
+      lat = 47.75f;
+      return true;
+    };
+    p.StudyUnitFlags = [this] { return flags; };
+    p.SetStudyUnitFlags = [this](int16_t i, int16_t f) { flags[size_t(i)] = f; };
+    p.SetCurrentUnit = [this](int16_t i) { current = i; };
+    p.StudyUnits = [this](int16_t& t, int16_t& r) {
+      t = tx;
+      r = rx;
+    };
+    p.SetStudyUnits = [this](int16_t t, int16_t r) {
+      tx = t;
+      rx = r;
+    };
+    p.OpenLinkWindow = [this](int16_t t, int16_t r) { links.push_back({t, r}); };
+    p.SetUnitPosition = [this](float lon, float lat) { moves.push_back({lon, lat}); };
+    p.DrawUnit = [this](int16_t i) { drawn.push_back(i); };
+  }
+};
+
+class PointerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    prompts.clear();
+    previous = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      prompts.push_back(prompt);
+      return answer;
+    });
+    units.Bind();
+    // The cursor's position is kept as the program keeps it.
+    shell.AddCursorListener([](float lon, float lat, bool) { geodesy::KeepCursorPosition(lon, lat); });
+  }
+  void TearDown() override {
+    for (frmPic* w : PictureWindows()) delete w;
+    core::SetMessageSink(previous);
+    PicturePorts() = Ports();
+    SingleMarkedUnit() = 0;
+    geodesy::ResetGeodesyState();
+    core::ResetJobControl();
+  }
+
+  // A picture of 1001 x 1001 pixels over 9 ... 10 E, 47 ... 48 N (a pixel
+  // 0.001 degree), in a window of W x H.
+  frmPic* MapPicture(int W = 1200, int H = 1200, int size = 1001) {
+    auto* p = new frmPic;
+    shell.AddChild(p);
+    p->resize(W, H);
+    p->Picture1->SetDrawingSize(size, size);
+    p->Picture1->Cls();
+    p->PicSet();
+    p->Pictype = kMapPicture;
+    p->lon1 = p->lon4 = 9;
+    p->lon2 = p->lon3 = 10;
+    p->lat1 = p->lat2 = 48;
+    p->lat3 = p->lat4 = 47;
+    p->filename = QStringLiteral("/maps/alps.bmp");
+    return p;
+  }
+
+  testsupport::FakeShell shell;
+  FakeUnits units;
+  core::MessageSink previous;
+  std::vector<QString> prompts;
+  int32_t answer = core::vbYes;
+};
+
+TEST_F(PointerTest, ClickPlacesTheCursorAndADragShowsTheSelection) {
+  frmPic* w = MapPicture();
+  w->Picture1_MouseDown(1, 0, 500, 1000);
+  ASSERT_EQ(shell.cursorMoves.size(), 1u);
+  EXPECT_NEAR(shell.cursorMoves[0].longitude, 9.5, 1e-4);
+  EXPECT_NEAR(shell.cursorMoves[0].latitude, 47, 1e-4);
+  EXPECT_FALSE(shell.cursorMoves[0].scroll);
+  EXPECT_EQ(w->LastMouseCode, 10);
+  // 3 x 5: no rectangle; a one-degree drag north: W, H, D and AZ.
+  w->Picture1_MouseMove(1, 0, 503, 995);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  w->Picture1_MouseMove(1, 0, 500, 0);
+  EXPECT_FALSE(w->Shape2->isHidden());
+  EXPECT_EQ(w->Shape2->geometry(), QRect(500, 0, 0, 1000));
+  EXPECT_TRUE(w->SelectionText.contains(QStringLiteral("W =0")));
+  EXPECT_TRUE(w->SelectionText.contains(QStringLiteral("H =1000")));
+  EXPECT_TRUE(w->SelectionText.contains(QStringLiteral("D =111.125km")));
+  EXPECT_TRUE(w->SelectionText.contains(QStringLiteral("AZ =0.0")));
+  // Past the edge the corner stops at the picture's size.
+  w->Picture1_MouseMove(1, 0, 5000, -20);
+  EXPECT_EQ(w->DragEndX, 1001);
+  EXPECT_EQ(w->DragEndY, 0);
+  // A job stops the drag; the next click hides the selection.
+  core::JobState() = 2;
+  w->Picture1_MouseMove(1, 0, 600, 600);
+  EXPECT_EQ(w->DragEndX, 1001);
+  w->Picture1_MouseDown(1, 0, 10, 10);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  core::JobState() = 0;
+  // Double click after a plain left click only.
+  int opened = 0;
+  PicturePorts().ShowMapPropertiesAt = [&](float, float) { ++opened; };
+  w->Picture1_DblClick();
+  EXPECT_EQ(opened, 1);
+  w->Picture1_MouseDown(2, 0, 10, 10);
+  w->Picture1_DblClick();
+  EXPECT_EQ(opened, 1);
+}
+
+TEST_F(PointerTest, CtrlDragPansAPictureLargerThanItsWindow) {
+  frmPic* w = MapPicture(300, 300);
+  ASSERT_FALSE(w->HScroll1->isHidden());
+  w->HScroll1->setValue(100);
+  w->VScroll1->setValue(100);
+  w->Picture1_MouseDown(1, 2, 400, 400);  // Ctrl alone: nothing but the pointer
+  EXPECT_TRUE(shell.cursorMoves.empty());
+  w->Picture1_MouseMove(1, 2, 400, 400);  // the pan starts
+  w->Picture1_MouseMove(1, 2, 380, 390);
+  EXPECT_EQ(w->HScroll1->value(), 120);
+  EXPECT_EQ(w->VScroll1->value(), 110);
+  w->Picture1_MouseMove(1, 2, 5000, 390);  // out of range: no scroll that step
+  EXPECT_EQ(w->HScroll1->value(), 120);
+  w->Picture1_MouseUp(1, 0, 0, 0);
+  EXPECT_FALSE(w->PanActive);
+}
+
+TEST_F(PointerTest, RightClickInTheSelectionMakesAZoomPicture) {
+  frmPic* w = MapPicture(1200, 1200, 1001);
+  w->Picture1_MouseDown(1, 0, 100, 100);
+  w->Picture1_MouseMove(1, 0, 300, 200);  // 200 x 100
+  answer = core::vbNo;
+  w->Picture1_MouseDown(2, 0, 150, 150);
+  EXPECT_EQ(PictureWindows().size(), 1u);
+  EXPECT_FALSE(w->Shape2->isHidden());
+  w->Picture1_MouseDown(2, 0, 900, 900);  // outside: no question
+  EXPECT_EQ(prompts.size(), 1u);
+  answer = core::vbYes;
+  w->Picture1_MouseDown(2, 0, 150, 150);
+  ASSERT_EQ(PictureWindows().size(), 2u);
+  frmPic* zoom = PictureWindows()[1];
+  EXPECT_EQ(zoom->Pictype, kQuadPicture);
+  EXPECT_EQ(zoom->Source, QString::fromUtf8("بزرگنمایی alps.bmp"));
+  // Without a main window the new box is the picture's own size: square,
+  // so the selection becomes 200 x 200 about its centre (100, 50 ... 299, 249).
+  EXPECT_NEAR(zoom->lon1, 9.1f, 1e-4);
+  EXPECT_NEAR(zoom->lat1, 47.95f, 1e-4);
+  EXPECT_NEAR(zoom->lon3, 9.299f, 1e-4);
+  EXPECT_NEAR(zoom->lat3, 47.751f, 1e-4);
+  EXPECT_TRUE(w->Shape2->isHidden());  // then as any click
+}
+
+TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
+  frmPic* w = MapPicture();
+  w->Picture1_MouseDown(1, 0, 500, 500);
+  units.flags = {0, 1, 3, 0, 2};
+  int cleared = 0;
+  PictureWindowServices().ClearPictureOverlays = [&] { ++cleared; };
+  w->Form_KeyDown(27, 0);
+  EXPECT_EQ(units.flags, (std::vector<int16_t>{0, 0, 2, 0, 2}));
+  EXPECT_EQ(cleared, 1);
+  core::JobState() = 3;
+  w->Form_KeyDown(27, 0);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(cleared, 1);
+  // Right: one pixel east, with scrolling.
+  w->Line1X1 = 500;
+  w->Line2Y1 = 500;
+  shell.cursorMoves.clear();
+  w->Form_KeyDown(39, 0);
+  ASSERT_EQ(shell.cursorMoves.size(), 1u);
+  EXPECT_NEAR(shell.cursorMoves[0].longitude, 9.501, 1e-4);
+  EXPECT_TRUE(shell.cursorMoves[0].scroll);
+  w->Line1X1 = 1000;  // the last column: Right does nothing
+  w->Form_KeyDown(39, 0);
+  EXPECT_EQ(shell.cursorMoves.size(), 1u);
+  // Space and S toggle pause and slow motion during a job only.
+  core::JobState() = 1;
+  w->Form_KeyDown(83, 0);
+  EXPECT_NE(core::JobControl().SlowFlag, 0);
+  core::JobState() = 0;
+  w->Form_KeyDown(83, 0);
+  EXPECT_NE(core::JobControl().SlowFlag, 0);
+  PictureWindowServices().ClearPictureOverlays = nullptr;
+}
+
+TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {
+  frmPic* w = MapPicture();
+  QStringList lines = {QStringLiteral("header")};
+  std::vector<bool> selected = {false};
+  bool entry = true;
+  PicturePorts().ObjectEntryMode = [&] { return entry; };
+  PicturePorts().ObjectEditorList = [&](WaypointEditorState& e, QStringList& l, std::vector<bool>& s) {
+    e.LabelMode = true;
+    l = lines;
+    s = selected;
+    return true;
+  };
+  PicturePorts().SetObjectEditorList = [&](const WaypointEditorState&, const QStringList& l, const std::vector<bool>& s) {
+    lines = l;
+    selected = s;
+  };
+  w->Picture1_MouseDown(1, 0, 500, 500);
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[1], QStringLiteral("FF,47.50000,9.50000,,0,-1"));
+  w->Form_KeyDown(13, 0);
+  EXPECT_EQ(lines.size(), 3);
+  selected = {false, true, true};  // two lines selected: nothing
+  w->Form_KeyDown(13, 0);
+  EXPECT_EQ(lines.size(), 3);
+  // The object editor taking points: no selection drag, no map properties.
+  w->Picture1_MouseMove(1, 0, 700, 700);
+  EXPECT_TRUE(w->Shape2->isHidden());
+}
+
+TEST_F(PointerTest, UnitClicks) {
+  frmPic* w = MapPicture();
+  while (w->Label4.size() < 5) {
+    w->Label4.push_back(new QLabel(QStringLiteral("X"), w->Picture1));
+    w->Image1.push_back(new QLabel(w->Picture1));
+  }
+  // Ctrl: A left, B left, C right, D right opens B -> D.
+  w->Label4_MouseDown(1, 1, 2, 0, 0);
+  w->Label4_MouseDown(2, 1, 2, 0, 0);
+  w->Label4_MouseDown(3, 2, 2, 0, 0);
+  EXPECT_TRUE(units.links.empty());
+  w->Label4_MouseDown(4, 2, 2, 0, 0);
+  ASSERT_EQ(units.links.size(), 1u);
+  EXPECT_EQ(units.links[0], std::make_pair(int16_t(2), int16_t(4)));
+  // Shift marks and unmarks; the one marked unit is remembered.
+  w->Label4_MouseDown(2, 1, 1, 0, 0);
+  EXPECT_EQ(units.flags[2], 1);
+  EXPECT_EQ(units.names[2], QStringLiteral("B"));
+  EXPECT_EQ(SingleMarkedUnit(), 2);
+  EXPECT_EQ(units.drawn, (std::vector<int16_t>{2}));
+  w->Label4_MouseDown(2, 1, 1, 0, 0);
+  EXPECT_EQ(units.flags[2], 0);
+  EXPECT_EQ(SingleMarkedUnit(), 0);
+  // A plain click shows the description away from the unit; an empty one hides it.
+  w->Label4[1]->move(100, 100);
+  w->Label4_MouseDown(1, 1, 0, 0, 0);
+  EXPECT_FALSE(w->Label1->isHidden());
+  EXPECT_EQ(w->Label1->text(), QStringLiteral("first unit"));
+  EXPECT_EQ(w->Label1->x(), 1001 - w->Label1->width() - 10);
+  EXPECT_GT(PictureLabelShownTime(), 0);
+  w->Label4_MouseDown(3, 1, 0, 0, 0);
+  EXPECT_TRUE(w->Label1->isHidden());
+  // Right click: a locked unit is warned of, an unlocked one moves on Yes.
+  geodesy::KeepCursorPosition(9.5f, 47.5f);
+  prompts.clear();
+  w->Label4_MouseDown(2, 2, 0, 0, 0);
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_TRUE(prompts[0].contains(QString::fromUtf8("موقعیت قفل شده است")));
+  EXPECT_TRUE(units.moves.empty());
+  w->Label4_MouseDown(3, 2, 0, 0, 0);
+  ASSERT_EQ(units.moves.size(), 1u);
+  EXPECT_FLOAT_EQ(units.moves[0].first, 9.5f);
+  EXPECT_EQ(units.current, 3);
+  // A double click opens the unit dialog only after a plain left click.
+  int dialogs = 0;
+  PicturePorts().ShowUnitDialog = [&] { ++dialogs; };
+  w->Label4_DblClick(3);
+  EXPECT_EQ(dialogs, 0);
+  w->Label4_MouseDown(3, 1, 0, 0, 0);
+  w->Label4_DblClick(3);
+  EXPECT_EQ(dialogs, 1);
+  // Shift+left in the picture with one marked unit starts the selection at it.
+  w->Label4_MouseDown(4, 1, 1, 0, 0);
+  ASSERT_EQ(SingleMarkedUnit(), 4);
+  w->Picture1_MouseDown(1, 1, 500, 500);
+  EXPECT_EQ(w->DragStartX, 250);  // the unit at 9.25 E, 47.75 N
+  EXPECT_EQ(w->DragStartY, 250);
+  EXPECT_FALSE(w->Shape2->isHidden());
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,165 @@
+#include "pictures/ui/frmPrint.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "pictures/ui/frmFull.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "platform/ui/printing.h"
+
+namespace pictures {
+namespace {
+
+class PrintTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    core::SetSettingsFilePath(folder.filePath(QStringLiteral("zvw.ini")));
+    previous = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      prompts.push_back(prompt);
+      return int32_t(core::vbOK);
+    });
+    picture = new frmPic;
+    picture->filename = QStringLiteral("/maps/alps.bmp");
+    picture->Source = QStringLiteral("C:\\maps\\source.map");
+  }
+  void TearDown() override {
+    delete picture;
+    platform::SetPrinterCollectionForTests({});
+    core::SetMessageSink(previous);
+  }
+  // One installed printer "Office" that writes the PDF file.
+  void OnePrinter(const QString& pdf) {
+    platform::PrinterCollection c;
+    c.Names = [] { return QStringList{QStringLiteral("Office")}; };
+    c.Default = [] { return QStringLiteral("Office"); };
+    c.Open = [pdf](const QString&) { return platform::PrinterJob::ForPdfFile(pdf); };
+    platform::SetPrinterCollectionForTests(c);
+  }
+  void Picture(int w, int h) {
+    picture->Picture1->SetDrawingSize(w, h);
+    picture->Picture1->Image().fill(Qt::darkGreen);
+  }
+  // The page size of the PDF file's page (its media box).
+  static QSizeF MediaBox(const QString& pdf) {
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QString text = QString::fromLatin1(f.readAll());
+    const auto m = QRegularExpression(QStringLiteral("/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]")).match(text);
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+  }
+
+  QTemporaryDir folder;
+  frmPic* picture = nullptr;
+  core::MessageSink previous;
+  std::vector<QString> prompts;
+};
+
+TEST_F(PrintTest, NoPrinterGivesTheMessage) {
+  platform::PrinterCollection none;
+  none.Names = [] { return QStringList(); };
+  platform::SetPrinterCollectionForTests(none);
+  frmPrint dialog(nullptr, picture);
+  EXPECT_FALSE(dialog.Form_Load());
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], QString::fromUtf8("چاپگر یافت نشد"));
+}
+
+TEST_F(PrintTest, WidePictureLandscapeAndTallPicturePortrait) {
+  const QString pdf = folder.filePath(QStringLiteral("wide.pdf"));
+  OnePrinter(pdf);
+  Picture(600, 200);
+  {
+    frmPrint dialog(nullptr, picture);
+    ASSERT_TRUE(dialog.Form_Load());
+    EXPECT_EQ(dialog.Combo1->currentText(), QStringLiteral("Office"));
+    EXPECT_EQ(dialog.Text1->text(), QStringLiteral("alps.bmp"));
+    EXPECT_EQ(dialog.Text2->text(), QStringLiteral("source.map"));
+    // The preview keeps the 3:1 aspect within the combo box's width.
+    EXPECT_EQ(dialog.Picture1->width(), dialog.Combo1->width());
+    EXPECT_EQ(dialog.Picture1->height(), int((dialog.Combo1->width() - 2) / 3.0 + 0.5) + 2);
+    dialog.Command1_Click();
+  }
+  EXPECT_TRUE(prompts.empty());
+  const QSizeF wide = MediaBox(pdf);
+  EXPECT_GT(wide.width(), wide.height());
+  const QString tallPdf = folder.filePath(QStringLiteral("tall.pdf"));
+  OnePrinter(tallPdf);
+  Picture(200, 600);
+  {
+    frmPrint dialog(nullptr, picture);
+    ASSERT_TRUE(dialog.Form_Load());
+    dialog.Command1_Click();
+  }
+  const QSizeF tall = MediaBox(tallPdf);
+  EXPECT_LT(tall.width(), tall.height());
+}
+
+TEST_F(PrintTest, TicksAreKeptAfterCancel) {
+  OnePrinter(folder.filePath(QStringLiteral("x.pdf")));
+  Picture(10, 10);
+  {
+    frmPrint dialog(nullptr, picture);
+    ASSERT_TRUE(dialog.Form_Load());
+    EXPECT_TRUE(dialog.Check1->isChecked());  // both ticked by default
+    EXPECT_TRUE(dialog.Check2->isChecked());
+    dialog.Check1->setChecked(false);
+    dialog.Command2_Click();
+  }
+  frmPrint again(nullptr, picture);
+  ASSERT_TRUE(again.Form_Load());
+  EXPECT_FALSE(again.Check1->isChecked());
+  EXPECT_TRUE(again.Check2->isChecked());
+}
+
+TEST_F(PrintTest, AFailingPrinterIsNamedInsteadOfDone) {
+  OnePrinter(folder.filePath(QStringLiteral("no/such/folder/x.pdf")));
+  Picture(10, 10);
+  frmPrint dialog(nullptr, picture);
+  ASSERT_TRUE(dialog.Form_Load());
+  dialog.Command1_Click();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(prompts[0], QString::fromUtf8("چاپ انجام نشد: ") + QStringLiteral("Office"));
+}
+
+TEST(FullScreenTest, ArrowsPanAModifierAloneKeepsItAndEscapeCloses) {
+  QImage image(4000, 100, QImage::Format_RGB32);
+  image.fill(Qt::blue);
+  auto* view = new frmFull(nullptr, image);
+  view->resize(1000, 800);
+  view->Form_Activate();
+  EXPECT_EQ(view->Place().Left, -1500);
+  EXPECT_EQ(view->Place().Top, 350);
+  view->Form_KeyDown(37, 0);
+  EXPECT_EQ(view->Picture1->x(), -1490);
+  view->Form_KeyDown(37, 1);
+  EXPECT_EQ(view->Picture1->x(), -1489);
+  view->Form_KeyDown(38, 0);  // not taller than the screen: stays
+  EXPECT_EQ(view->Picture1->y(), 350);
+  view->Picture1_MouseDown(QPoint(500, 500));
+  view->Picture1_MouseMove(QPoint(400, 520));
+  view->Picture1_MouseUp();
+  EXPECT_EQ(view->Picture1->x(), -1589);
+  QPointer<frmFull> alive = view;
+  view->Form_KeyDown(16, 1);  // Shift alone
+  QApplication::processEvents();
+  ASSERT_TRUE(alive);
+  view->Form_KeyDown(27, 0);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(alive);
+}
+
+}  // namespace
+}  // namespace pictures

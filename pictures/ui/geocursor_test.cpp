@@ -1,0 +1,166 @@
+#include "pictures/ui/geocursor.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFrame>
+#include <QScrollBar>
+
+#include "core/jobs.h"
+#include "geodesy/geodesystate.h"
+#include "pictures/ports.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
+#include "testsupport/fakeshell.h"
+
+namespace pictures {
+namespace {
+
+class GeoCursorInPictures : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    for (frmPic* w : PictureWindows()) delete w;
+    PicturePorts().LoadView3DParams = nullptr;
+    PictureWindowServices().StatusLabelText = nullptr;
+    PictureWindowServices().SetStatusLabelText = nullptr;
+    LastSwitchedPicture() = 0;
+    geodesy::ResetGeodesyState();
+  }
+
+  // A latitude/longitude picture of w x h pixels over 9 ... 10 E, 47 ... 48 N
+  // in a window of W x H.
+  frmPic* MapPicture(int w, int h, int W = 400, int H = 300) {
+    auto* p = new frmPic;
+    shell.AddChild(p);
+    p->resize(W, H);
+    p->Picture1->SetDrawingSize(w, h);
+    p->Picture1->Cls();
+    p->PicSet();
+    p->Pictype = kMapPicture;
+    p->lon1 = p->lon4 = 9;
+    p->lon2 = p->lon3 = 10;
+    p->lat1 = p->lat2 = 48;
+    p->lat3 = p->lat4 = 47;
+    return p;
+  }
+
+  testsupport::FakeShell shell;
+};
+
+TEST_F(GeoCursorInPictures, CrossInEveryPictureThatShowsTheCursor) {
+  frmPic* map = MapPicture(201, 101);
+  frmPic* stereo = MapPicture(201, 101);
+  stereo->Source = QStringLiteral("Stereo view");
+  frmPic* view3d = MapPicture(201, 101);
+  view3d->Pictype = kPerspectivePicture;
+  frmPic* plain = MapPicture(50, 50);
+  plain->Pictype = kPlainPicture;
+  plain->Shape2->show();
+
+  ShowCursorInPictures(9.5f, 47.25f, false);
+  EXPECT_FALSE(map->Line1->isHidden());
+  EXPECT_FALSE(map->Line2->isHidden());
+  EXPECT_EQ(map->Line1->geometry(), QRect(100, 0, 1, 101));
+  EXPECT_EQ(map->Line2->geometry(), QRect(0, 75, 201, 1));
+  EXPECT_FLOAT_EQ(map->Line1X1, 100);
+  EXPECT_FLOAT_EQ(map->Line2Y1, 75);
+  EXPECT_TRUE(stereo->Line1->isHidden());  // stereo pictures place their own cursor
+  EXPECT_TRUE(stereo->Line2->isHidden());
+  EXPECT_TRUE(view3d->Line1->isHidden());  // no projection: nothing
+  EXPECT_TRUE(plain->Line1->isHidden());   // no frame: the selection goes too
+  EXPECT_TRUE(plain->Shape2->isHidden());
+
+  // A 3-D picture that projects the point gets only the vertical line, from
+  // the top down to the point.
+  PicturePorts().LoadView3DParams = [](const PictureRecord&, float, float, float, float& x, float& y) {
+    x = 30;
+    y = 40;
+    return true;
+  };
+  view3d->Line2->show();
+  ShowCursorInPictures(9.5f, 47.25f, false);
+  EXPECT_FALSE(view3d->Line1->isHidden());
+  EXPECT_EQ(view3d->Line1->geometry(), QRect(30, 0, 1, 40));
+  EXPECT_TRUE(view3d->Line2->isHidden());
+
+  // Outside the picture every mark goes.
+  map->Shape2->show();
+  ShowCursorInPictures(11, 47.5f, false);
+  EXPECT_TRUE(map->Line1->isHidden());
+  EXPECT_TRUE(map->Line2->isHidden());
+  EXPECT_TRUE(map->Shape2->isHidden());
+}
+
+TEST_F(GeoCursorInPictures, ActivePictureAddsItsSignalToTheStatusLabel) {
+  frmPic* map = MapPicture(201, 101);
+  map->DimSig(201, 101, 1);
+  SignalGrid grid;
+  ASSERT_TRUE(map->GetSig(grid));
+  QString label = QStringLiteral("47N 9E");
+  PictureWindowServices().StatusLabelText = [&] { return label; };
+  PictureWindowServices().SetStatusLabelText = [&](const QString& t) { label = t; };
+  ShowCursorInPictures(9.5f, 47.25f, false);
+  const QString signal = map->CurSig(100, 75);
+  EXPECT_EQ(label, signal.isEmpty() ? QStringLiteral("47N 9E") : QStringLiteral("47N 9E S=") + signal);
+}
+
+TEST_F(GeoCursorInPictures, ScrollingCentresThePointWithinTheScrollRange) {
+  frmPic* big = MapPicture(1001, 1001, 200, 200);
+  frmPic* small = MapPicture(101, 101, 200, 200);
+  ASSERT_FALSE(big->HScroll1->isHidden());
+  ASSERT_TRUE(small->HScroll1->isHidden());
+  geodesy::KeepCursorPosition(9.5f, 47.5f);  // pixel (500, 500)
+  ScrollAllPicturesToCursor(QString());
+  const int w = big->HScroll1->width(), h = big->VScroll1->height();
+  EXPECT_EQ(big->HScroll1->value(), 500 - w / 2);
+  EXPECT_EQ(big->VScroll1->value(), 500 - h / 2);
+  EXPECT_EQ(big->PictureLeft(), -(500 - w / 2));
+  // Near the edge the value stops at the range's end.
+  geodesy::KeepCursorPosition(9.001f, 47.999f);
+  ScrollAllPicturesToCursor(QString());
+  EXPECT_EQ(big->HScroll1->value(), 0);
+  EXPECT_EQ(big->VScroll1->value(), 0);
+  // Outside: nothing moves.
+  big->HScroll1->setValue(77);
+  ScrollPictureToPoint(big, 47.5f, 12, true);
+  EXPECT_EQ(big->HScroll1->value(), 77);
+  // The mark is drawn, not committed.
+  ScrollPictureToPoint(small, 47.5f, 9.5f, true);
+  EXPECT_EQ(small->Picture1->Image().pixel(52, 50), qRgb(0, 0, 0));
+  small->PicCls();
+  EXPECT_EQ(small->Picture1->Image().pixel(52, 50), qRgb(255, 255, 255));
+}
+
+TEST_F(GeoCursorInPictures, SwitchingKeysWithThreeWindows) {
+  frmPic* w1 = MapPicture(10, 10);
+  frmPic* w2 = MapPicture(10, 10);
+  MapPicture(10, 10);
+  SwitchPictureByKey(50, 2);  // Ctrl+2
+  EXPECT_EQ(LastSwitchedPicture(), 2);
+  for (auto [key, shift] : {std::pair{52, 2}, {48, 2}, {49, 3}}) {  // Ctrl+4, Ctrl+0, Ctrl+Shift+1
+    SwitchPictureByKey(int16_t(key), int16_t(shift));
+    EXPECT_EQ(LastSwitchedPicture(), 2) << key;
+  }
+  LastSwitchedPicture() = 0;
+  SwitchPictureByKey(33, 0);  // PageUp first: nothing
+  EXPECT_EQ(LastSwitchedPicture(), 0);
+  SwitchPictureByKey(34, 0);
+  EXPECT_EQ(LastSwitchedPicture(), 1);
+  SwitchPictureByKey(34, 0);
+  EXPECT_EQ(LastSwitchedPicture(), 2);
+  (void)w1;
+  (void)w2;
+}
+
+TEST_F(GeoCursorInPictures, MagnifierSquareIsTheActivePictureAroundTheCursor) {
+  frmPic* map = MapPicture(201, 101);
+  map->Picture1->Image().setPixel(100, 75, qRgb(255, 0, 0));
+  const QImage square = PictureAroundCursor(9.5f, 47.25f);
+  ASSERT_EQ(square.size(), QSize(50, 50));
+  EXPECT_EQ(square.pixel(25, 25), qRgb(255, 0, 0));
+  EXPECT_TRUE(PictureAroundCursor(11, 47.5f).isNull());
+}
+
+}  // namespace
+}  // namespace pictures
