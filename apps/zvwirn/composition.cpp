@@ -52,6 +52,7 @@
 #include "pictures/imagelib.h"
 #include "pictures/picturearea.h"
 #include "pictures/ports.h"
+#include "pictures/unitclicks.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
@@ -360,6 +361,12 @@ void BindPicturePointer(frmMain& main) {
           top->isVisible())
         top->close();
     if (grid) grid->setChecked(ticked);
+  };
+  // The main timer hides the pictures' message labels 20 s after a unit's text showed.
+  main.Timer1Services.PictureLabelShownTime = [] { return pictures::PictureLabelShownTime(); };
+  main.Timer1Services.HidePictureLabels = [] {
+    for (pictures::frmPic* picture : pictures::PictureWindows()) picture->Label1->hide();
+    pictures::PictureLabelShownTime() = 0;
   };
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     auto* dialog = new terrain::frmMapPro(w.data());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -51,6 +52,10 @@ class PrintTest : public ::testing::Test {
   void Picture(int w, int h) {
     picture->Picture1->SetDrawingSize(w, h);
     picture->Picture1->Image().fill(Qt::darkGreen);
+    QPainter p(&picture->Picture1->Image());
+    p.fillRect(QRect(0, 0, w / 3, h), Qt::yellow);
+    p.setPen(QPen(Qt::red, 4));
+    p.drawLine(0, 0, w, h);
   }
   // The page size of the PDF file's page (its media box).
   static QSizeF MediaBox(const QString& pdf) {
@@ -93,6 +98,8 @@ TEST_F(PrintTest, WidePictureLandscapeAndTallPicturePortrait) {
     dialog.Command1_Click();
   }
   EXPECT_TRUE(prompts.empty());
+  // A developer looks at the page: ZV_KEEP_PRINT_PDF names where to keep it.
+  if (qEnvironmentVariableIsSet("ZV_KEEP_PRINT_PDF")) QFile::copy(pdf, qEnvironmentVariable("ZV_KEEP_PRINT_PDF"));
   const QSizeF wide = MediaBox(pdf);
   EXPECT_GT(wide.width(), wide.height());
   const QString tallPdf = folder.filePath(QStringLiteral("tall.pdf"));
