@@ -39,6 +39,9 @@
 #include "mainwindow/ui/programstartup.h"
 #include "platform/archive.h"
 #include "pictures/ports.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/picturebox.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "terrain/extract/extract.h"
@@ -340,6 +343,43 @@ void AnswerNextInputBox(const QString& text, QString* prompt) {
     box->setTextValue(text);
     box->accept();
   });
+}
+
+TEST_F(MainWindowBindingTest, HighestAndLowestPointOfTheActivePicture) {
+  SmallMap();
+  // A picture of the map, one pixel a cell: pixel (c, 4 - r) is cell (c, r).
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
+  picture->Picture1->SetDrawingSize(5, 5);
+  picture->PicSet();
+  picture->Pictype = pictures::kMapPicture;
+  picture->lon1 = picture->lon4 = m.Lon[0];
+  picture->lon2 = picture->lon3 = m.Lon[1];
+  picture->lat1 = picture->lat2 = m.Lat[1];
+  picture->lat3 = picture->lat4 = m.Lat[2];
+  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_EQ(main->ActiveChild(), picture);
+  struct Case {
+    const char* command;
+    bool selection;
+    int x, y;
+  } cases[] = {
+      {"mnuPeak", false, 4, 4},  // 144
+      {"mnuLow", false, 0, 0},   // 100
+      {"mnuPeak", true, 1, 1},   // within pixels 0 ... 1, 3 ... 4: 111
+  };
+  for (const Case& c : cases) {
+    main->SetCursorPosition(m.Lon[0] - 1, m.Lat[2], false);  // elsewhere first (this hides a selection)
+    picture->Shape2->setGeometry(0, 3, 1, 1);
+    picture->Shape2->setVisible(c.selection);
+    ASSERT_TRUE(main->RunCommand(QString::fromLatin1(c.command)));
+    const auto [lon, lat] = CellPosition(c.x, c.y);
+    EXPECT_NEAR(geodesy::GeodesyState().CursorLongitude, lon, 1e-5) << c.command << c.selection;
+    EXPECT_NEAR(geodesy::GeodesyState().CursorLatitude, lat, 1e-5) << c.command << c.selection;
+    // The message line shows the item's caption.
+    EXPECT_EQ(main->Label2->text(), Item(c.command)->text().remove(QLatin1Char('&')));
+  }
+  picture->close();
 }
 
 TEST_F(MainWindowBindingTest, EncryptedArchiveAsksForItsPasswordInAnInputBox) {
