@@ -21,6 +21,7 @@
 #include "core/texts.h"
 #include "core/ui/commands.h"
 #include "core/ui/shell.h"
+#include "editors/ui/commands.h"
 #include "geodesy/ui/commands.h"
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmDMS.h"
@@ -483,6 +484,7 @@ void ComposeProgram(frmMain& main) {
   network::RegisterCommands(main);
   pictures::RegisterCommands(main);
   radiolink::RegisterCommands(main);
+  editors::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);

@@ -1,0 +1,8 @@
+#include "core/ui/shell.h"
+#include "editors/ui/commands.h"
+
+namespace editors {
+
+void RegisterNetEditorCommands(core::Shell& shell) { (void)shell; }
+
+}  // namespace editors
