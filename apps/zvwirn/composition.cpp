@@ -506,7 +506,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
 {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // network model and files
-      {"mnuFileNewNet", "network"}, {"mnuManager", "network"},
+      {"mnuManager", "network"},
       // radio links and the network report
       {"mnuRadioLink", "radiolink"}, {"pictures.OpenLinkWindow", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies

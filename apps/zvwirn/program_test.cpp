@@ -151,7 +151,7 @@ TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClos
   main->Image1_Click(8);  // the map-properties button of the toolbar
   EXPECT_NE(ShownWindow("frmMapPro"), nullptr);
   CloseWindows("frmMapPro");
-  main->Image1_Click(0);  // a command whose subsystem is not in this build does nothing
+  main->Image1_Click(59);  // GPS: a command whose subsystem is not in this build does nothing
   EXPECT_TRUE(messages.isEmpty());
 }
 

@@ -1,11 +1,14 @@
 #include "network/ui/commands.h"
 
+#include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/shell.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "network/networkmodel.h"
 #include "network/project.h"
+#include "network/ui/frmNewNet.h"
 
 namespace network {
 namespace {
@@ -15,7 +18,11 @@ const char kNetworkFiles[] = "0641062706CC064400200634062806A90647";            
 const char kOpenTitle[] = "062806270632002006A90631062F064600200634062806A90647";  // open network
 const char kSaveTitle[] = "0630062E06CC0631064700200634062806A90647";          // save network
 const char kPattern[] = "*.net;*.csv";
-
+// clear all data of the network from memory
+const char kClearQuestion[] =
+    "067E062706A9002006A90631062F06460020062A0645062706450020062F0627062F06470020062706320020062D062706410638064700200634"
+    "062806A906470020";
+const char kQuestionMark[] = "061F";  // Persian question mark
 
 
 void OpenProject(core::Shell& shell) {
@@ -34,8 +41,21 @@ void SaveProjectAs(core::Shell& shell) {
 
 }  // namespace
 
+void NewNetwork(QWidget* owner) {
+  const QString question = core::ResolveText(kClearQuestion) + QStringLiteral("\r\n") + NetworkState().ProjectFileName +
+                           core::ResolveText(kQuestionMark);
+  if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
+  if (NetworkPorts().CleanNet()) return;
+  {
+    frmNewNet dialog(owner);
+    dialog.exec();
+  }
+  CreateNewNetwork(-1);
+}
+
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
+  shell.RegisterCommand(QStringLiteral("mnuFileNewNet"), [s](int) { NewNetwork(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFileOpenNet"), [s](int) { OpenProject(*s); });
   shell.RegisterCommand(QStringLiteral("mnuFileSaveNet"), [s](int) { SaveProjectAs(*s); });
   // Until the save-files window exists, Save writes the project to its own file.

@@ -1,5 +1,8 @@
 #pragma once
-// The network's File menu commands: open a project, save it, save it as.
+// The network's menu commands: a new project, open a project, save it, save
+// it as.
+class QWidget;
+
 namespace core {
 class Shell;
 }
@@ -7,5 +10,9 @@ class Shell;
 namespace network {
 
 void RegisterCommands(core::Shell& shell);
+
+// File > new network: after a question and the project's clean-up, the
+// new-network dialog sizes the arrays and a new project starts.
+void NewNetwork(QWidget* owner);
 
 }  // namespace network
