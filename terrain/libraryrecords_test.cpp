@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <tuple>
 
 namespace terrain {
 namespace {
@@ -48,7 +48,12 @@ TEST(LibraryRecordsTest, MapRecordMembersCrossByName) {
 
   const MapRecord back = FromLibraryMapRecord(z);
   const ZvMapRecord again = ToLibraryMapRecord(back);
-  EXPECT_EQ(std::memcmp(&again, &z, sizeof z), 0);
+  // Member by member: the padding between members holds whatever the stack held.
+  const auto members = [](const ZvMapRecord& r) {
+    return std::make_tuple(r.CentreLongitude, r.CentreLatitude, r.SizeKm, r.Mapmode, r.con, r.bri, r.minx, r.maxx,
+                           r.light, r.c1, r.adjust, r.hmin, r.hmax, r.hmoy, r.Reserved1, r.Reserved2);
+  };
+  EXPECT_EQ(members(again), members(z));
 }
 
 TEST(LibraryRecordsTest, GridViewSharesTheCells) {
