@@ -1,0 +1,112 @@
+#include "studies/picturechecks.h"
+
+#include <cmath>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "pictures/overlaywindow.h"
+#include "studies/ports.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+
+namespace {
+
+// Stored texts.
+const char kRedrawGrey[] =
+    "062A0631063306CC064500200645062C062F062F0020062A0635064806CC06310020062F063100200632064506CC064606470020062E0627"
+    "06A90633062A063106CC";  // redraw the picture on a grey background
+const char kDoNotAskAgain[] = "062F064806280627063106470020067E0631063306CC062F06470020064606340648062F061F";  // do not ask again?
+const char kNoSourcePicture[] =
+    "06450646062806390020062A0635064806CC06310020062F064806280639062F06CC002006CC06270641062A0020064606AF0631062F06CC"
+    "062F";  // the 2-D picture source was not found
+const char kDrawPicture[] = "0020062A0635064806CC06310020063106330645002006340648062F061F";  // shall the picture be drawn?
+
+}  // namespace
+
+bool IsSourcePicture2D(const pictures::PictureRecord& p, int32_t boxWidth, int32_t boxHeight,
+                       const SourceMapFrame& map) {
+  if (p.Pictype != pictures::kMapPicture) return false;
+  if (!(std::fabs(p.lon1 - map.lon0) < 0.0001f && std::fabs(p.lon3 - map.lon2) < 0.0001f &&
+        std::fabs(p.lat1 - map.lat0) < 0.0001f && std::fabs(p.lat3 - map.lat2) < 0.0001f))
+    return false;
+  if (p.Source.left(6).toLower() == QLatin1String("stereo")) return false;
+  if (!map.worldMapTitle.isEmpty() && p.Source == map.worldMapTitle) return false;
+  return std::abs(map.lastColumn - boxWidth) < 2 && std::abs(map.lastRow - boxHeight) < 2;
+}
+
+SourceMapFrame CurrentSourceMapFrame() {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  terrain::ComputeMapCorners(t.MapRecord);
+  SourceMapFrame f;
+  f.lon0 = t.MapCorners.Lon[0];
+  f.lat0 = t.MapCorners.Lat[0];
+  f.lon2 = t.MapCorners.Lon[2];
+  f.lat2 = t.MapCorners.Lat[2];
+  f.lastColumn = t.ElevationGrid.LastX();
+  f.lastRow = t.ElevationGrid.LastY();
+  f.worldMapTitle = core::TextState().WorldMapName;
+  return f;
+}
+
+bool CheckSourcePicture2D() {
+  Ports& ports = StudyPorts();
+  ports.SetCurrentPicture(nullptr);
+  const SourceMapFrame map = CurrentSourceMapFrame();
+  auto passes = [&](pictures::OverlayWindow* w) {
+    return w && IsSourcePicture2D(w->Record(), w->BoxWidth(), w->BoxHeight(), map);
+  };
+  pictures::OverlayWindow* found = nullptr;
+  if (pictures::OverlayWindow* active = ports.ActivePictureWindow(); passes(active)) found = active;
+  if (!found) {
+    for (pictures::OverlayWindow* w : pictures::OverlayWindows()) {
+      if (passes(w)) {
+        found = w;
+        break;
+      }
+    }
+  }
+  if (found) {
+    ports.SetCurrentPicture(found);
+    return true;
+  }
+  const QString question =
+      core::ResolveText(kNoSourcePicture) + QStringLiteral("\r\n") + core::ResolveText(kDrawPicture);
+  if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
+  return ports.DrawNewMapPicture();
+}
+
+void AskGreyBackground() {
+  Ports& ports = StudyPorts();
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return;
+  if (core::GetSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("0")).trimmed().toDouble() != 0) return;
+  const pictures::PictureRecord& record = picture->Record();
+  if (record.Mapmode == 0 || record.Mapmode == 6) return;
+  const QString question = core::ResolveText(kRedrawGrey);
+  if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
+    const QString again = question + QStringLiteral("...\r\n") + core::ResolveText(kDoNotAskAgain);
+    if (core::ShowMessage(again, core::vbYesNo | core::vbQuestion) == core::vbYes)
+      core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+    return;
+  }
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.PendingMapRecord = t.MapRecord;
+  t.PendingMapCorners = t.MapCorners;
+  t.MapRecord.minx = record.minx;
+  t.MapRecord.maxx = record.maxx;
+  t.MapRecord.light = record.light;
+  t.MapRecord.con = record.con;
+  t.MapRecord.bri = record.bri;
+  t.MapRecord.c1 = record.c1;
+  t.MapRecord.adjust = record.adjust;
+  t.MapCorners.city = record.city != 0 ? 1 : 0;
+  t.MapRecord.Mapmode = 0;
+  if (ports.RedrawCurrentPicture()) ports.SetCurrentPictureMapmode(0);
+  t.MapRecord = t.PendingMapRecord;
+  t.MapCorners = t.PendingMapCorners;
+}
+
+}  // namespace studies

@@ -1,0 +1,41 @@
+#pragma once
+// Two checks a study makes on its picture before it draws: that the picture
+// is the two-dimensional map picture of the current map (CheckSourcePicture2D,
+// which offers to draw one), and whether a coloured map picture should first
+// be redrawn on a grey background (AskGreyBackground).
+#include <QString>
+
+#include <cstdint>
+
+#include "pictures/picture.h"
+
+namespace studies {
+
+// The map's frame as the acceptance rule compares it: corner 0 (north-west)
+// and corner 2 (south-east), and the last column and row index of the grid.
+struct SourceMapFrame {
+  float lon0 = 0, lat0 = 0, lon2 = 0, lat2 = 0;
+  int32_t lastColumn = -1, lastRow = -1;
+  QString worldMapTitle;
+};
+
+// A map picture (type 1) with the map's corners within 0.0001 degree, not a
+// stereo picture and not the world map, whose box size is within one pixel
+// of the grid's last indexes.
+bool IsSourcePicture2D(const pictures::PictureRecord& picture, int32_t boxWidth, int32_t boxHeight,
+                       const SourceMapFrame& map);
+
+// The current map's frame (the corners recomputed from the map record first).
+SourceMapFrame CurrentSourceMapFrame();
+
+// Makes the 2-D map picture of the current map the current picture: the
+// active picture window when it passes, else the first open picture window
+// that does; with none, asks whether to draw one and draws it on Yes.
+// False when there is none in the end (then there is no current picture).
+bool CheckSourcePicture2D();
+
+// Offers to redraw a coloured map picture on grey before a study draws on it
+// (not for grey or white pictures, nor once the user asked not to be asked).
+void AskGreyBackground();
+
+}  // namespace studies

@@ -1,0 +1,128 @@
+#include "studies/picturechecks.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "studies/testwindow.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+namespace {
+
+TEST(SourcePictureTest, TheAcceptanceRule) {
+  SourceMapFrame map;
+  map.lon0 = 9.0f, map.lat0 = 47.5f, map.lon2 = 9.8f, map.lat2 = 47.0f;
+  map.lastColumn = 600, map.lastRow = 556;
+  map.worldMapTitle = QStringLiteral("World map");
+  auto picture = [] {
+    pictures::PictureRecord p;
+    p.Pictype = 1;
+    p.lon1 = 9.00005f, p.lat1 = 47.5f, p.lon3 = 9.8f, p.lat3 = 47.00005f;
+    p.Source = QStringLiteral("map.map");
+    return p;
+  };
+  struct Case {
+    const char* what;
+    void (*change)(pictures::PictureRecord&);
+    int32_t width, height;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"the map picture", [](pictures::PictureRecord&) {}, 600, 556, true},
+      {"one pixel larger", [](pictures::PictureRecord&) {}, 601, 557, true},
+      {"two pixels wider", [](pictures::PictureRecord&) {}, 602, 556, false},
+      {"two pixels lower", [](pictures::PictureRecord&) {}, 600, 554, false},
+      {"a quadrilateral", [](pictures::PictureRecord& p) { p.Pictype = 2; }, 600, 556, false},
+      {"a stereo picture", [](pictures::PictureRecord& p) { p.Source = QStringLiteral("Stereo - map"); }, 600, 556, false},
+      {"the world map", [](pictures::PictureRecord& p) { p.Source = QStringLiteral("World map"); }, 600, 556, false},
+      {"a corner off", [](pictures::PictureRecord& p) { p.lon1 += 0.0002f; }, 600, 556, false},
+  };
+  for (const Case& c : cases) {
+    pictures::PictureRecord p = picture();
+    c.change(p);
+    EXPECT_EQ(IsSourcePicture2D(p, c.width, c.height, map), c.accepted) << c.what;
+  }
+}
+
+class GreyBackgroundTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    previous = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      prompts.push_back(prompt);
+      const int32_t a = answers.empty() ? core::vbNo : answers.front();
+      if (!answers.empty()) answers.erase(answers.begin());
+      return a;
+    });
+    picture.record.Mapmode = 5;
+    picture.record.minx = 100, picture.record.maxx = 900, picture.record.bri = 70, picture.record.city = 1;
+    terrain::ResetTerrainState();
+    terrain::TerrainState().MapRecord.Mapmode = 5;
+    terrain::TerrainState().MapRecord.minx = 1;
+    StudyPorts().RedrawCurrentPicture = [this] {
+      const terrain::TerrainStateRecord& t = terrain::TerrainState();
+      redrawnMode = t.MapRecord.Mapmode;
+      redrawnMinx = t.MapRecord.minx;
+      redrawnCity = t.MapCorners.city;
+      return redrawResult;
+    };
+  }
+  void TearDown() override {
+    core::SetMessageSink(previous);
+    core::SetSettingsFilePath(QString());
+    terrain::ResetTerrainState();
+  }
+  QTemporaryDir dir;
+  core::MessageSink previous;
+  std::vector<QString> prompts;
+  std::vector<int32_t> answers;
+  testing::PictureStandIn picture{20, 20};
+  testing::BoundPicture bound{picture};
+  int16_t redrawnMode = -1, redrawnCity = -1;
+  float redrawnMinx = -1;
+  bool redrawResult = true;
+};
+
+TEST_F(GreyBackgroundTest, YesRedrawsGreyWithThePicturesOwnRenderingAndRestoresTheMap) {
+  answers = {core::vbYes};
+  AskGreyBackground();
+  ASSERT_EQ(prompts.size(), 1u);
+  EXPECT_EQ(redrawnMode, 0);
+  EXPECT_FLOAT_EQ(redrawnMinx, 100.0f);
+  EXPECT_EQ(redrawnCity, 1);
+  EXPECT_EQ(picture.record.Mapmode, 0);
+  EXPECT_EQ(terrain::TerrainState().MapRecord.Mapmode, 5);
+  EXPECT_FLOAT_EQ(terrain::TerrainState().MapRecord.minx, 1.0f);
+}
+
+TEST_F(GreyBackgroundTest, AFailedRedrawKeepsThePicturesMode) {
+  answers = {core::vbYes};
+  redrawResult = false;
+  AskGreyBackground();
+  EXPECT_EQ(picture.record.Mapmode, 5);
+  EXPECT_EQ(terrain::TerrainState().MapRecord.Mapmode, 5);
+}
+
+TEST_F(GreyBackgroundTest, NoTwiceStopsTheQuestionForGood) {
+  answers = {core::vbNo, core::vbYes};
+  AskGreyBackground();
+  ASSERT_EQ(prompts.size(), 2u);
+  EXPECT_TRUE(prompts[1].startsWith(prompts[0] + QStringLiteral("...\r\n")));
+  EXPECT_EQ(redrawnMode, -1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("NotAskGray"), QString()), QStringLiteral("1"));
+  AskGreyBackground();
+  EXPECT_EQ(prompts.size(), 2u);
+}
+
+TEST_F(GreyBackgroundTest, GreyAndWhitePicturesAreNotAsked) {
+  for (int16_t mode : {0, 6}) {
+    picture.record.Mapmode = mode;
+    AskGreyBackground();
+  }
+  EXPECT_TRUE(prompts.empty());
+}
+
+}  // namespace
+}  // namespace studies

@@ -1,0 +1,10 @@
+#include "studies/ports.h"
+
+namespace studies {
+
+Ports& StudyPorts() {
+  static Ports ports;
+  return ports;
+}
+
+}  // namespace studies

@@ -1,0 +1,69 @@
+#pragma once
+// What the studies' logic asks of the picture windows and the main window,
+// bound in the program's composition root. Unbound, a port does nothing and
+// answers its result's default, so the studies and their tests run on their
+// own.
+#include <QString>
+
+#include <cstdint>
+
+#include "core/port.h"
+#include "studies/studycanvas.h"
+
+namespace pictures {
+class OverlayWindow;
+}
+
+namespace studies {
+
+// What the keep question did with a study's drawing.
+enum KeepResult : int16_t {
+  kNotKept = 0,          // left as temporary data or thrown away
+  kKeptInPicture = 1,    // committed to the picture drawn on
+  kMovedToNewWindow = 2, // moved into a new picture window, now the current picture
+};
+
+struct Ports {
+  // ---- The picture the studies draw on (CurrentPicture) ----
+  // As the network drawing sees it; null when there is none.
+  core::Port<pictures::OverlayWindow*()> CurrentPicture{"studies.CurrentPicture"};
+  // The pixels of its drawing surface, valid until the window changes size
+  // or closes; empty without a picture.
+  core::Port<StudyImage()> CurrentPictureImage{"studies.CurrentPictureImage"};
+  // Shows a changed region of the drawing surface.
+  core::Port<void(const CanvasRect& region)> RefreshCurrentPicture{"studies.RefreshCurrentPicture"};
+  core::Port<void()> BringCurrentPictureToFront{"studies.BringCurrentPictureToFront"};
+  // The caption of the picture window.
+  core::Port<QString()> CurrentPictureCaption{"studies.CurrentPictureCaption"};
+  // Sets the picture's own map mode member.
+  core::Port<void(int16_t mapmode)> SetCurrentPictureMapmode{"studies.SetCurrentPictureMapmode"};
+  // Redraws the map into the picture from the current map record
+  // (DrawMapPicture); true when it was drawn to its end.
+  core::Port<bool()> RedrawCurrentPicture{"studies.RedrawCurrentPicture"};
+  // The keep question over what was drawn on the picture, naming it `what`.
+  core::Port<int16_t(const QString& what)> AskKeepOverlay{"studies.AskKeepOverlay"};
+  // Removes the signal layer of the current picture.
+  core::Port<void()> RemoveCurrentPictureSignalLayer{"studies.RemoveCurrentPictureSignalLayer"};
+
+  // ---- Finding the two-dimensional map picture ----
+  // The main window's active child when it is a picture window.
+  core::Port<pictures::OverlayWindow*()> ActivePictureWindow{"studies.ActivePictureWindow"};
+  core::Port<void(pictures::OverlayWindow* window)> SetCurrentPicture{"studies.SetCurrentPicture"};
+  // A new empty picture window with the current map drawn into it (it
+  // becomes the current picture); true when the drawing ran to its end.
+  core::Port<bool()> DrawNewMapPicture{"studies.DrawNewMapPicture"};
+
+  // ---- Files and windows ----
+  // The save dialog for a text table, owned by the main window: the path, or
+  // empty when cancelled.
+  core::Port<QString(const QString& initialName, const QString& title)> PickTextFileToSave{
+      "studies.PickTextFileToSave"};
+  // The main window's status label.
+  core::Port<void(const QString& text)> SetStatusLabel{"studies.SetStatusLabel"};
+  // The colour window (signal colours), modal; its caption when not empty.
+  core::Port<void(const QString& caption)> ShowSignalColorsWindow{"studies.ShowSignalColorsWindow"};
+};
+
+Ports& StudyPorts();
+
+}  // namespace studies

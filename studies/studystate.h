@@ -1,0 +1,81 @@
+#pragma once
+// The program-wide state of the coverage studies: the two thresholds and the
+// polar study's choices, the option word, the signal colour scale and the
+// plot colour. Values that other subsystems already hold for the program (the
+// signal colour table, its colour count and legend corner, the option word in
+// the program settings; the legend values and the colour mode in the colour
+// scales) are reached through the accessors below, so each lives in one place.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+#include "core/programsettings.h"
+
+namespace studies {
+
+// Bits of the studies' option word (setting CombSav).
+namespace StudyOptionBits {
+constexpr int16_t SaveData = 0x0001;
+constexpr int16_t SavePictures = 0x0002;
+constexpr int16_t SaveUnselected = 0x0004;
+constexpr int16_t NoPatternBackground = 0x0008;
+constexpr int16_t SmallPattern = 0x0010;
+constexpr int16_t UseNetworkAntennas = 0x0020;
+constexpr int16_t LimitRange = 0x0040;
+constexpr int16_t Uniform = 0x0080;
+constexpr int16_t CompletionSound = 0x0100;
+constexpr int16_t BestUnit = 0x0200;
+constexpr int16_t ThresholdRule = 0x0400;
+constexpr int16_t PowerSum = 0x0800;
+constexpr int16_t KeepSignalGrid = 0x1000;
+constexpr int16_t NetworkModelColors = 0x2000;
+constexpr int16_t SavePng = static_cast<int16_t>(0x4000);
+}  // namespace StudyOptionBits
+
+// The units thresholds are typed in (CoverageSettings.ThresholdMode).
+enum ThresholdUnit : int16_t { kSUnit = 0, kDbm = 1, kMicrovolt = 2, kDbMicrovoltPerMetre = 3, kRelativeDb = 4 };
+
+// The colour modes of a plot and its legend.
+enum SignalColorModes : int16_t { kSingleColor = 0, kColorTable = 1, kPercentScale = 2, kNetworkModel = 3 };
+
+// CoverageSettings.AreaStyle bits.
+constexpr int16_t kAreaFill = 1;
+constexpr int16_t kAreaUniform = 2;
+constexpr int16_t kAreaGraded = 4;
+
+struct StudyStateRecord {
+  float StudyLowThreshold = -107;   // setting CovLow
+  float StudyHighThreshold = -67;   // setting CovHigh
+  uint8_t CoverageDirection = 2;    // setting CovDir: 0 centre transmits, 1 centre receives, 2 worst case
+  int16_t CoverageDrawPattern = 0;  // setting CovAntDraw
+  int16_t CoverageAntennaIndex = 0; // setting CovIndex
+  int16_t CoverageAutoSet = 1;      // setting CovAutoset
+  int16_t CentreReceives = 0;       // the direction the last polar study drew
+  int32_t CombineColor = 0xFF;      // single plot colour (0x00BBGGRR)
+  QString CoverageDataPath;         // the last polar data table written
+};
+
+StudyStateRecord& StudyState();
+void ResetStudyState();  // tests
+
+// The signal colour table as 0x00BBGGRR values (entry 0: below the scale).
+std::array<int32_t, 12> SignalColorTable();
+void SetSignalColorTable(const std::array<int32_t, 12>& colors);
+// Colours in use, 3..12 (the setting RainbowNbCol clamped).
+int16_t SignalColorCount();
+// The studies' option word.
+int16_t& StudyOptions();
+inline bool HasOption(int16_t bit) { return (StudyOptions() & bit) != 0; }
+void SetOption(int16_t bit, bool on);
+// The eleven legend values and the colour mode of the next legend.
+std::array<float, 11>& SignalLegendValues();
+int16_t& SignalColorMode();
+// The corner of the studies' legend, 0 for none.
+int16_t CoverageLegendPosition();
+
+// The colour value of a table entry and back.
+int32_t ToColorValue(const core::RgbColor& c);
+core::RgbColor FromColorValue(int32_t value);
+
+}  // namespace studies
