@@ -520,8 +520,14 @@ void frmMain::AddChild(QWidget* child) {
   QMdiSubWindow* w = mdiArea->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
-  if (!child->sizeHint().isValid() && !wanted.isEmpty())
+  if (!child->sizeHint().isValid() && !wanted.isEmpty()) {
+    // The window area placed the shrunk window; a right-to-left area placed
+    // it by its right edge, which must stay where it is when it grows, or the
+    // window reaches past the area's right side.
+    const QRect placed = w->geometry();
     w->resize(wanted + (w->size() - child->size()));
+    if (mdiArea->isRightToLeft()) w->move(placed.right() + 1 - w->width(), placed.top());
+  }
 }
 
 std::vector<QWidget*> frmMain::Children() const {

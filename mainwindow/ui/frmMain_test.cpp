@@ -389,6 +389,12 @@ TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
   QApplication::processEvents();
   EXPECT_EQ(child->size(), QSize(370, 167));
   ASSERT_EQ(m.w.Children().size(), 1u);
+  // The right-to-left window area keeps the grown window inside it.
+  ASSERT_TRUE(m.w.layoutDirection() == Qt::RightToLeft);
+  QWidget* frame = child->parentWidget();
+  QWidget* area = frame->parentWidget();
+  EXPECT_LE(frame->geometry().right(), area->width() - 1);
+  EXPECT_GE(frame->geometry().left(), 0);
 }
 
 namespace {
