@@ -114,6 +114,12 @@ bool UnitPixelIn(const OverlayWindow& window, float longitude, float latitude, d
   return inside;
 }
 
+UnitLabelFontChoice UnitLabelFont(int16_t largeUnitLabels, const QString& windowFontName) {
+  const core::TextStateRecord& t = core::TextState();
+  if (largeUnitLabels == 0) return {t.SmallFontName, double(t.SmallFontSize)};
+  return {windowFontName, double(t.SmallFontSize) + 3};
+}
+
 bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers) {
   if (!model.IsUnit(unit) || !(model.Units[size_t(unit)].Flags & 1)) return false;
   return !onlyMembers || MemberOfVisibleNet(model, unit);
@@ -136,10 +142,8 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
     core::RunGuarded("DrawUnits", [&] {
       if (!TakesUnits(*w)) return;
       if (mode == kDrawUnitsClearFirst) w->PicCls();
-      const core::TextStateRecord& t = core::TextState();
-      UnitPainter painter{*w, model, mode, mode < 2 && !recordingAprs,
-                          s.UnitFontSize == 0 ? t.SmallFontName : w->WindowFontName(),
-                          double(s.UnitFontSize == 0 ? t.SmallFontSize : t.SmallFontSize + 3)};
+      const UnitLabelFontChoice font = UnitLabelFont(s.UnitFontSize, w->WindowFontName());
+      UnitPainter painter{*w, model, mode, mode < 2 && !recordingAprs, font.Name, font.Size};
       w->SetPaintFont(painter.fontName, painter.fontSize, false);
       const int32_t controls = w->UnitControlLastIndex();
       for (int32_t i = first; i <= last && i <= controls; ++i)

@@ -31,6 +31,15 @@ void DrawUnits(int32_t unit, int16_t mode);
 void DrawUnitsOn(const std::vector<pictures::OverlayWindow*>& windows, NetworkModel& model, int32_t unit,
                  int16_t mode);
 
+// The font of unit labels: the small-text font with LargeUnitLabels 0, else
+// the window's own face at the small size + 3 points. The maps and the unit
+// dialog's preview both take it from here, so they agree.
+struct UnitLabelFontChoice {
+  QString Name;
+  double Size = 0;
+};
+UnitLabelFontChoice UnitLabelFont(int16_t largeUnitLabels, const QString& windowFontName);
+
 // A unit is drawn when enabled and, with ShowOnlyMemberUnits while all units
 // are drawn, a member of a visible net.
 bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers);
