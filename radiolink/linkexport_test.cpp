@@ -1,0 +1,303 @@
+// The link export: the path profile file's layout (title lines in code page
+// 1256, "Start", the six values, the records of the model profile or of a
+// resampled path), read back as the path viewer reads it; the link KML as
+// well-formed XML whatever the units' texts hold; the proposed file name and
+// the export dialog's count.
+#include "radiolink/linkexport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "radiolink/linkprofile.h"
+#include "radiolink/linkstate.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/pathprofile.h"
+#include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace radiolink {
+namespace {
+
+QString R(const char* utf8) { return core::ResolveText(core::EncodeHexText(QString::fromUtf8(utf8))); }
+// A text as it reads back from a code-page file.
+QString InFile(const QString& text) { return core::CodePageToWide(core::WideToCodePage(text)); }
+
+// What the path viewer takes from a file: the six values after "Start" and
+// the first four fields of each record.
+struct ViewerRead {
+  QStringList values;
+  std::vector<std::array<double, 4>> records;
+  QStringList lines;  // every record line as written
+};
+ViewerRead ReadAsViewer(const QByteArray& bytes) {
+  ViewerRead r;
+  const QStringList all = core::CodePageToWide(bytes).split(QStringLiteral("\r\n"));
+  int k = int(all.indexOf(QStringLiteral("Start")));
+  if (k < 0) return r;
+  r.values = all.mid(k + 1, 6);
+  for (int i = k + 7; i < all.size(); ++i) {
+    if (all[i].isEmpty()) continue;
+    r.lines << all[i];
+    const QStringList f = all[i].split(QLatin1Char('\t'));
+    std::array<double, 4> rec{};
+    for (int j = 0; j < 4 && j < f.size(); ++j) rec[size_t(j)] = f[j].trimmed().toDouble();
+    r.records.push_back(rec);
+  }
+  return r;
+}
+
+class LinkExport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    network::ResetNetworkState();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    terrain::ResetLandCoverTable();
+    ResetLinkState();
+    ResetLinkProfileState();
+    previous_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages_ << prompt;
+      return int32_t(core::vbOK);
+    });
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 1, 2, 1);
+    s.Units[1].Name = QStringLiteral("  Hill & <Top>      ");
+    s.Units[1].Latitude = -5.5f, s.Units[1].Longitude = 10, s.Units[1].Elevation = -12;
+    s.Units[2].Name = QString::fromUtf8("دریاچه");
+    s.Units[2].Latitude = -5.47f, s.Units[2].Longitude = 10, s.Units[2].Elevation = 70;
+    s.UnitText[1] = QString::fromUtf8("Mast & <roof> سایت");
+    s.Nets[1].Name = QStringLiteral("Voice & data");
+    // A grid of 100 m around both units; the land-cover classes are off.
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.ElevationGrid.Resize(11, 11);
+    t.ElevationGrid.Fill(100);
+    t.MapCorners.Lon = {9, 11, 11, 9};
+    t.MapCorners.Lat = {-4, -4, -6, -6};
+    t.UseLandCover = 0;
+    // A model profile of n intervals 1111.95 m apart.
+    SetProfile(3);
+    ModelRecord& m = LinkState().ModelRecord;
+    m.AntennaHeightA = 10, m.AntennaHeightB = 12.5, m.FrequencyMHz = 450, m.SurfaceRefractivity = 301;
+  }
+  void TearDown() override { core::SetMessageSink(previous_); }
+  void SetProfile(int n) {
+    terrain::ProfileStateRecord& p = terrain::ProfileState();
+    p.ElevationProfile[1] = n;
+    p.ElevationProfile[2] = 3335.85 / n;
+    for (int i = 0; i <= n; ++i) {
+      p.ElevationProfile[size_t(i + 3)] = 40 + i;
+      p.ProfileLandCover[size_t(i + 3)] = uint8_t(i % 2 == 0 ? 4 : 0);
+      p.ProfileModelOutput[size_t(i + 3)] = i == 0 ? -3 : 90 + i * 0.25;
+    }
+    p.ProfileLengthKm = 3.33585;
+  }
+  QString Path(const QString& name) const { return dir_.filePath(name); }
+  QByteArray Read(const QString& path) const { return testsupport::ReadWholeFile(path); }
+
+  QTemporaryDir dir_;
+  QStringList messages_;
+  core::MessageSink previous_;
+};
+
+TEST_F(LinkExport, PathProfileFileOfTheModelProfile) {
+  terrain::LandCoverTable().ClutterHeights[4] = 7.5;
+  terrain::LandCoverTable().LandHeightTableReady = true;
+  core::TextState().ProductDescription = R("نرم افزار Zavrel قابل نصب در سیستم Windows");
+  struct Case {
+    int16_t net;
+    const char* frequency;
+    const char* curvature;
+  } cases[] = {{0, " 0 ", "1.333"}, {1, "0.450000", "1.333316759"}};
+  for (const Case& c : cases) {
+    const QString path = Path(QStringLiteral("profile%1.txt").arg(c.net));
+    ASSERT_TRUE(ExportLink(path, 1, 2, c.net));
+    const QByteArray bytes = Read(path);
+    const QList<QByteArray> lines = bytes.split('\n');
+    ASSERT_GE(lines.size(), 21);
+    // Thirteen title lines in code page 1256, each ended by CR LF.
+    EXPECT_EQ(lines[0], core::WideToCodePage(core::TextState().ProductDescription) + "\r");
+    EXPECT_TRUE(lines[1].startsWith(core::WideToCodePage(R("نسخه "))));
+    EXPECT_EQ(lines[3], core::WideToCodePage(R(" \u00a0نام")) + "\r");
+    EXPECT_EQ(lines[5], core::WideToCodePage(R("*  داده های سایت راست **")) + "\r");
+    EXPECT_EQ(lines[12].size(), 179 + 1);
+    EXPECT_EQ(lines[13], QByteArray("Start\r"));
+    const ViewerRead v = ReadAsViewer(bytes);
+    EXPECT_EQ(v.values, (QStringList{QStringLiteral("Hill & <Top>"), QStringLiteral("10.000"), InFile(QString::fromUtf8("دریاچه")),
+                                     QStringLiteral("12.500"), QLatin1String(c.frequency), QLatin1String(c.curvature)}))
+        << c.net;
+    // n = 3: four records, the ends at the units' own elevations.
+    ASSERT_EQ(v.lines.size(), 4);
+    EXPECT_EQ(v.lines[0], QStringLiteral("0000.000\t-0012.0\t 4 \t 7.5 \t000.0"));
+    EXPECT_EQ(v.lines[1], QStringLiteral("0001.112\t0041.0\t 0 \t 0 \t090.3"));
+    EXPECT_EQ(v.lines[3].section(QLatin1Char('\t'), 1, 1), QStringLiteral("0070.0"));
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    // What the viewer gets back is the profile.
+    const terrain::ProfileStateRecord& p = terrain::ProfileState();
+    for (int i = 0; i <= 3; ++i) {
+      EXPECT_NEAR(v.records[size_t(i)][0], i * p.ElevationProfile[2] / 1000, 5e-4);
+      EXPECT_NEAR(v.records[size_t(i)][1], p.ElevationProfile[size_t(i + 3)], 0.05);
+      EXPECT_EQ(v.records[size_t(i)][2], p.ProfileLandCover[size_t(i + 3)]);
+    }
+  }
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
+TEST_F(LinkExport, TooShortAProfileOrAnUnwritableFileWritesNothing) {
+  const QString path = Path(QStringLiteral("old.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, "older file"));
+  SetProfile(2);
+  EXPECT_FALSE(ExportLink(path, 1, 2, 1));
+  EXPECT_EQ(Read(path), QByteArray("older file"));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(messages_[0], R("عدم اطلاعات معتبر برای صدور"));
+  // The same unit at both ends has nothing to export either.
+  SetProfile(3);
+  EXPECT_FALSE(ExportLink(path, 2, 2, 1));
+  EXPECT_EQ(messages_.size(), 2);
+
+  const QString missing = Path(QStringLiteral("no/such/folder/p.txt"));
+  EXPECT_FALSE(ExportLink(missing, 1, 2, 1));
+  ASSERT_EQ(messages_.size(), 3);
+  EXPECT_TRUE(messages_[2].contains(missing));
+}
+
+TEST_F(LinkExport, ResampledRecordsWithFresnelFieldsOnlyAtInteriorPointsWithANet) {
+  core::ProgramSettings().LinkExportPointCount = 4;
+  struct Case {
+    int16_t net;
+    int fresnelLines;
+  } cases[] = {{1, 3}, {0, 0}};
+  for (const Case& c : cases) {
+    const QString path = Path(QStringLiteral("resampled%1.txt").arg(c.net));
+    ASSERT_TRUE(ExportLink(path, 1, 2, c.net));
+    const ViewerRead v = ReadAsViewer(Read(path));
+    ASSERT_EQ(v.lines.size(), 5);
+    int withFresnel = 0;
+    for (int i = 0; i <= 4; ++i) {
+      const QStringList f = v.lines[i].split(QLatin1Char('\t'));
+      if (f.size() == 13) ++withFresnel;
+      EXPECT_EQ(f.size() == 13, c.net == 1 && i > 0 && i < 4) << i;
+    }
+    EXPECT_EQ(withFresnel, c.fresnelLines);
+    EXPECT_EQ(v.lines[0].section(QLatin1Char('\t'), 1, 1), QStringLiteral("-0012.0"));
+    EXPECT_EQ(v.lines[0].section(QLatin1Char('\t'), 5, 5), QStringLiteral("-05.500000"));
+    EXPECT_EQ(v.lines[4].section(QLatin1Char('\t'), 1, 1), QStringLiteral("0070.0"));
+  }
+  // A point without elevation: "NODATA", and the line ends after field 7's TAB.
+  network::NetworkState().Units[2].Latitude = -3.5f;
+  const QString path = Path(QStringLiteral("nodata.txt"));
+  ASSERT_TRUE(ExportLink(path, 1, 2, 1));
+  const ViewerRead v = ReadAsViewer(Read(path));
+  ASSERT_EQ(v.lines.size(), 5);
+  EXPECT_EQ(v.lines[4].section(QLatin1Char('\t'), 1, 1), QStringLiteral("NODATA"));
+  EXPECT_EQ(v.lines[4].split(QLatin1Char('\t')).size(), 8);
+  EXPECT_TRUE(v.lines[4].endsWith(QLatin1Char('\t')));
+}
+
+TEST_F(LinkExport, LinkKmlIsWellFormedWhateverTheTextsHold) {
+  terrain::InitLandCoverClasses();
+  terrain::LandCoverTable().LandCoverNames[4] = QStringLiteral("Trees & <bushes>");
+  terrain::LandCoverTable().ClutterHeights[4] = 15;
+  LinkProfileState().LinkReportLines = {QString(), QStringLiteral("line 1 & <a>"), QStringLiteral("2"),
+                                        QStringLiteral("3"), QStringLiteral("4")};
+  struct Case {
+    int16_t net;
+    bool landCover;
+    int placemarks;
+  } cases[] = {{1, false, 7}, {0, false, 3}};
+  for (const Case& c : cases) {
+    const QString path = Path(QStringLiteral("link%1%2.KML").arg(c.net).arg(c.landCover));
+    ASSERT_TRUE(ExportLink(path, 1, 2, c.net));
+    const QByteArray bytes = Read(path);
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?><kml xmlns="));
+    QXmlStreamReader xml(bytes);
+    int placemarks = 0;
+    QStringList names;
+    while (!xml.atEnd()) {
+      if (xml.readNext() == QXmlStreamReader::StartElement) {
+        if (xml.name() == QLatin1String("Placemark")) ++placemarks;
+        if (xml.name() == QLatin1String("name")) names << xml.readElementText();
+      }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString() << " net " << c.net;
+    EXPECT_EQ(placemarks, c.placemarks) << c.net << c.landCover;
+    ASSERT_GE(names.size(), 3);
+    EXPECT_EQ(names[0], c.net ? QString::fromUtf8("Hill & <Top> - دریاچه [Voice & data]")
+                              : QString::fromUtf8("Hill & <Top> - دریاچه"));
+    EXPECT_EQ(names[1], QStringLiteral("Hill & <Top>"));
+  }
+}
+
+// The land-cover folder: one placemark per class with clutter that some
+// display point has, a bar of the clutter height at each of its points.
+TEST(LinkKml, LandCoverFolder) {
+  LinkKmlInputs in;
+  in.UseLandCover = true;
+  in.ClassNames[4] = QStringLiteral("Trees & <bushes>");
+  in.ClassColors[4] = 0x00336699;
+  in.ClutterHeight = [](uint8_t c) { return c == 4 ? 15.0f : 0.0f; };
+  const uint8_t classes[5] = {4, 1, 4, 1, 9};
+  for (int i = 0; i < 5; ++i) in.Points.push_back({-5.5 + 0.01 * i, 10, 100, 0, 50, classes[i]});
+  const QByteArray bytes = LinkKmlBytes(in);
+  QXmlStreamReader xml(bytes);
+  QStringList names;
+  int bars = 0;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("name")) names << xml.readElementText();
+    if (xml.name() == QLatin1String("LineString")) ++bars;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_TRUE(names.contains(QStringLiteral("Trees & <bushes>")));
+  EXPECT_EQ(bars, 2 + 1 + 2);  // two masts, the ray, two clutter bars
+  EXPECT_TRUE(bytes.contains("<color>b0336699</color><width>10</width>"));
+  EXPECT_TRUE(bytes.contains("10,-5.48,50 10,-5.48,65 </coordinates>"));
+  // No class with clutter among the points: the folder stays empty.
+  for (auto& p : in.Points) p.LandCoverClass = 1;
+  EXPECT_FALSE(LinkKmlBytes(in).contains("<width>10</width>"));
+  EXPECT_TRUE(LinkKmlBytes(in).contains(core::ResolveText(core::EncodeHexText(QString::fromUtf8("پوشش زمین"))).toUtf8()));
+}
+
+TEST(LinkExportNames, KmlChoiceProposalAndCount) {
+  EXPECT_TRUE(IsKmlPath(QStringLiteral("/x/link.KmL")));
+  EXPECT_FALSE(IsKmlPath(QStringLiteral("/x/link.txt")));
+  EXPECT_FALSE(IsKmlPath(QStringLiteral("km")));
+
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QLatin1Char('/');
+  EXPECT_EQ(ProposedExportPath(folder + QStringLiteral("cov.dat"), QStringLiteral("stored.txt")),
+            folder + QStringLiteral("profile0.txt"));
+  testsupport::WriteWholeFile(folder + QStringLiteral("profile0.txt"), "x");
+  testsupport::WriteWholeFile(folder + QStringLiteral("profile1.kml"), "x");
+  EXPECT_EQ(ProposedExportPath(folder + QStringLiteral("cov.dat"), QStringLiteral("stored.txt")),
+            folder + QStringLiteral("profile2.txt"));
+  EXPECT_EQ(ProposedExportPath(QString(), QStringLiteral("stored.txt")), QStringLiteral("stored.txt"));
+  EXPECT_EQ(ProposedExportPath(QStringLiteral("cov.dat"), QStringLiteral("stored.txt")), QStringLiteral("stored.txt"));
+
+  struct Case {
+    const char* text;
+    int16_t count;
+  } cases[] = {{"1", 3}, {"5000", 2000}, {"4.5", 4}, {"5.5", 6}, {"abc", 3}, {"", 3}, {"250", 250}};
+  for (const Case& c : cases) EXPECT_EQ(ExportCountFromText(QLatin1String(c.text)), c.count) << c.text;
+
+  EXPECT_EQ(PrintedNumber(4), QStringLiteral(" 4 "));
+  EXPECT_EQ(PrintedNumber(-2.5), QStringLiteral("-2.5 "));
+}
+
+}  // namespace
+}  // namespace radiolink
