@@ -12,27 +12,6 @@
 
 namespace terrain {
 
-bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover, bool useLandCover,
-                       int16_t noData, float x, float y, float& elevation, uint8_t& landCoverClass) {
-  landCoverClass = 0;
-  elevation = noData;
-  if (!std::isfinite(x) || !std::isfinite(y) || grid.empty()) return false;
-  const double fxFloor = std::floor(static_cast<double>(x));
-  const double fyFloor = std::floor(static_cast<double>(y));
-  if (fxFloor < 0 || fyFloor < 0 || fxFloor > grid.LastX() || fyFloor > grid.LastY()) return false;
-  const int32_t ix = static_cast<int32_t>(fxFloor);
-  const int32_t iy = static_cast<int32_t>(fyFloor);
-  const float fx = x - static_cast<float>(ix);
-  const float fy = y - static_cast<float>(iy);
-  if (useLandCover && landCover.SameSize(grid.width(), grid.height())) landCoverClass = landCover.At(ix, iy);
-  const int32_t ix1 = std::min(ix + 1, grid.LastX());
-  const int32_t iy1 = std::min(iy + 1, grid.LastY());
-  const float e = fy * (fx * grid.At(ix1, iy1) + (1 - fx) * grid.At(ix, iy1)) +
-                  (1 - fy) * (fx * grid.At(ix1, iy) + (1 - fx) * grid.At(ix, iy));
-  elevation = static_cast<float>(core::RoundHalfEvenReal(static_cast<double>(e) * 10.0) / 10.0);
-  return true;
-}
-
 bool SampleElevation(float x, float y, float& elevation, uint8_t& landCoverClass) {
   const TerrainStateRecord& s = TerrainState();
   return SampleElevationIn(s.ElevationGrid, s.LandCoverGrid, s.UseLandCover != 0, s.NoDataElevation, x, y,
@@ -118,14 +97,20 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
         p.ElevationProfile[2] = p.ProfileLengthKm / n * 1000.0;
         const float sxi = dx / n;
         const float syi = dy / n;
+        // The clutter heights once (the first reading loads the table),
+        // then each sample looks its class up.
+        float clutter[16];
+        for (int16_t c = 0; c < 16; ++c) clutter[c] = GetLandCoverHeight(c);
+        const bool useLandCover = s.UseLandCover != 0;
         for (int i = 0; i <= n; ++i) {
           float e = 0;
           uint8_t c = 0;
-          SampleElevation(xa + i * sxi, ya + i * syi, e, c);
+          SampleElevationIn(s.ElevationGrid, s.LandCoverGrid, useLandCover, s.NoDataElevation, xa + i * sxi,
+                            ya + i * syi, e, c);
           p.ElevationProfile[i + 3] = e;
           p.ProfileLandCover[i + 3] = c;
           if (e < p.ProfileMinElevation) p.ProfileMinElevation = e;
-          const float h = e + GetLandCoverHeight(c);
+          const float h = e + clutter[std::min<int>(c, 15)];
           if (h > p.ProfileMaxHeight) p.ProfileMaxHeight = h;
         }
       }

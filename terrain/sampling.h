@@ -2,7 +2,11 @@
 // Sampling the terrain model: the elevation and land-cover class at a
 // fractional grid position, the grid position of a geographic point, the map
 // corners of the current map, and the straight profile between two units.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+
+#include "core/rounding.h"
 
 #include "terrain/terrainstate.h"
 
@@ -14,9 +18,28 @@ namespace terrain {
 // elevation = NoDataElevation and class 0.
 bool SampleElevation(float x, float y, float& elevation, uint8_t& landCoverClass);
 
-// The same over explicit grids (for callers holding their own).
-bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover, bool useLandCover,
-                       int16_t noData, float x, float y, float& elevation, uint8_t& landCoverClass);
+// The same over explicit grids (for callers holding their own). Inline: the
+// profile loops sample every cell they cross.
+inline bool SampleElevationIn(const ElevationGrid& grid, const LandCoverGrid& landCover, bool useLandCover,
+                       int16_t noData, float x, float y, float& elevation, uint8_t& landCoverClass) {
+  landCoverClass = 0;
+  elevation = noData;
+  if (!std::isfinite(x) || !std::isfinite(y) || grid.empty()) return false;
+  const double fxFloor = std::floor(static_cast<double>(x));
+  const double fyFloor = std::floor(static_cast<double>(y));
+  if (fxFloor < 0 || fyFloor < 0 || fxFloor > grid.LastX() || fyFloor > grid.LastY()) return false;
+  const int32_t ix = static_cast<int32_t>(fxFloor);
+  const int32_t iy = static_cast<int32_t>(fyFloor);
+  const float fx = x - static_cast<float>(ix);
+  const float fy = y - static_cast<float>(iy);
+  if (useLandCover && landCover.SameSize(grid.width(), grid.height())) landCoverClass = landCover.At(ix, iy);
+  const int32_t ix1 = std::min(ix + 1, grid.LastX());
+  const int32_t iy1 = std::min(iy + 1, grid.LastY());
+  const float e = fy * (fx * grid.At(ix1, iy1) + (1 - fx) * grid.At(ix, iy1)) +
+                  (1 - fy) * (fx * grid.At(ix1, iy) + (1 - fx) * grid.At(ix, iy));
+  elevation = static_cast<float>(core::RoundHalfEvenReal(static_cast<double>(e) * 10.0) / 10.0);
+  return true;
+}
 
 // Grid position of a geographic point in the current map, with the
 // elevation and class there. Returns -1 when the position lies in the grid.
