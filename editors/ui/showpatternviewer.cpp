@@ -1,5 +1,7 @@
 #include "editors/ui/showpatternviewer.h"
 
+#include "editors/ui/frmAntenna.h"
+
 namespace editors {
 namespace {
 
@@ -29,8 +31,8 @@ void ShowPatternViewer(QWidget* owner, const PatternViewRequest& request) {
     Runner()(owner, request);
     return;
   }
-  // The viewer window itself comes with the window's own file.
-  (void)owner;
+  frmAntenna viewer(owner, request);
+  viewer.exec();
 }
 
 }  // namespace editors
