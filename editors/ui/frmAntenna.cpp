@@ -187,30 +187,37 @@ void frmAntenna::Text_Change(QLineEdit* box) {
   DrawPolarPattern();
 }
 
+PatternPlotInputs frmAntenna::PlotInputs() const {
+  const core::TextStateRecord& t = core::TextState();
+  PatternPlotInputs in;
+  in.GridColor = State.GridColor;
+  in.PlotColor = State.PlotColor;
+  in.BackColor = BackColor;
+  in.Gain = State.Gain;
+  in.ScaleDb = State.ScaleDb;
+  in.PointingAzimuth = State.PointingAzimuth;
+  in.PointingElevation = State.PointingElevation;
+  in.Mode = Request.Mode;
+  in.CursorElevation = Request.CursorElevation;
+  in.Grid = Check1->isChecked();
+  in.Labels = Check2->isChecked();
+  in.Vertical = Vertical();
+  in.Title = Combo1->currentText();
+  in.DegreeWord = t.DegreeSign;
+  in.LabelFont = QFont(t.SmallFontName.isEmpty() ? QStringLiteral("Sans Serif") : t.SmallFontName);
+  in.LabelFont.setPointSize(t.SmallFontSize > 0 ? t.SmallFontSize : 7);
+  in.TitleFont = WindowFont9();
+  // The compass words are kept south, north, east, west; the 3-D view names them north, east, south, west.
+  in.CompassWords = {t.CompassWords[1], t.CompassWords[2], t.CompassWords[0], t.CompassWords[3]};
+  return in;
+}
+
 void frmAntenna::DrawPolarPattern() {
   if (State.Busy) return;
   try {
     QString caption = core::StoredCaption(k3D);
     core::SetControlCaption(Command1, caption);
-    const core::TextStateRecord& t = core::TextState();
-    PatternPlotInputs in;
-    in.GridColor = State.GridColor;
-    in.PlotColor = State.PlotColor;
-    in.BackColor = BackColor;
-    in.Gain = State.Gain;
-    in.ScaleDb = State.ScaleDb;
-    in.PointingAzimuth = State.PointingAzimuth;
-    in.PointingElevation = State.PointingElevation;
-    in.Mode = Request.Mode;
-    in.CursorElevation = Request.CursorElevation;
-    in.Grid = Check1->isChecked();
-    in.Labels = Check2->isChecked();
-    in.Vertical = Vertical();
-    in.Title = Combo1->currentText();
-    in.DegreeWord = t.DegreeSign;
-    in.LabelFont = QFont(t.SmallFontName.isEmpty() ? QStringLiteral("Sans Serif") : t.SmallFontName);
-    in.LabelFont.setPointSize(t.SmallFontSize > 0 ? t.SmallFontSize : 7);
-    in.TitleFont = WindowFont9();
+    const PatternPlotInputs in = PlotInputs();
     const int16_t slot = network::LoadAntennaPattern(Combo1->currentText());
     DrawPolarPatternImage(Picture1->Image(), in, [slot](float az, float el, float aAz, float tilt) {
       return network::ComputeAntennaGain(az, el, aAz, tilt, slot);
@@ -233,24 +240,7 @@ void frmAntenna::Draw3D() {
   core::SetControlCaption(Command1, caption);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    const core::TextStateRecord& t = core::TextState();
-    PatternPlotInputs in;
-    in.GridColor = State.GridColor;
-    in.PlotColor = State.PlotColor;
-    in.BackColor = BackColor;
-    in.Gain = State.Gain;
-    in.ScaleDb = State.ScaleDb;
-    in.PointingAzimuth = State.PointingAzimuth;
-    in.PointingElevation = State.PointingElevation;
-    in.Mode = Request.Mode;
-    in.Grid = Check1->isChecked();
-    in.Labels = Check2->isChecked();
-    in.Vertical = Vertical();
-    in.DegreeWord = t.DegreeSign;
-    in.LabelFont = QFont(t.SmallFontName.isEmpty() ? QStringLiteral("Sans Serif") : t.SmallFontName);
-    in.LabelFont.setPointSize(t.SmallFontSize > 0 ? t.SmallFontSize : 7);
-    // The compass words are kept south, north, east, west; the view names them north, east, south, west.
-    in.CompassWords = {t.CompassWords[1], t.CompassWords[2], t.CompassWords[0], t.CompassWords[3]};
+    const PatternPlotInputs in = PlotInputs();
     const int16_t slot = network::LoadAntennaPattern(Combo1->currentText());
     DrawPattern3DImage(Picture1->Image(), in, [slot](float az, float el, float aAz, float tilt) {
       return network::ComputeAntennaGain(az, el, aAz, tilt, slot);

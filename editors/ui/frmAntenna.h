@@ -11,6 +11,7 @@
 #include <QImage>
 
 #include "editors/patternviewer.h"
+#include "editors/ui/patternrender.h"
 
 class QCheckBox;
 class QComboBox;
@@ -82,6 +83,7 @@ class frmAntenna : public QDialog {
   bool Free() const;
   bool Vertical() const;
   QFont WindowFont9() const;
+  PatternPlotInputs PlotInputs() const;
   bool opaqueCursorText_ = false;
   bool closed_ = false;
 };
