@@ -1,0 +1,156 @@
+#include "editors/ui/frmIcon.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "editors/icongrid.h"
+#include "editors/ui/frmUnitTag.h"
+#include "editors/ui/unitports.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+
+namespace editors {
+namespace {
+
+class IconPicker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    network::ResetNetworkState();
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 1, 2, 1);
+    s.Units[2].Name = QStringLiteral("Hill 7") + QString(14, QLatin1Char(' '));
+    s.UnitText[2] = QStringLiteral("first line\r\nsecond");
+    s.CurrentUnit = 2;
+    Bind(21);
+  }
+  void TearDown() override {
+    UnitDialogPorts() = UnitDialogPortSet{};
+    network::ResetNetworkState();
+  }
+  void Bind(int n) {
+    UnitDialogPorts().UnitIcons = [n] {
+      std::vector<QImage> icons;
+      for (int k = 0; k < n; ++k) {
+        QImage image(k % 2 ? 32 : 16, k % 2 ? 32 : 16, QImage::Format_ARGB32);
+        image.fill(Qt::blue);
+        icons.push_back(image);
+      }
+      return icons;
+    };
+  }
+  static void Key(frmIcon& w, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &press);
+  }
+  int16_t UnitIcon() { return network::GetUnitIcon(network::NetworkState(), 2); }
+};
+
+TEST_F(IconPicker, LastIconOfAFullRowStartsANewRowAndIsSelectable) {
+  frmIcon w;
+  ASSERT_FALSE(w.OpenedMaximised());
+  // Seven columns: the 21 icons fill three rows and cell 21 starts the fourth.
+  w.resize(7 * 33 + 4 + w.VScroll1->sizeHint().width(), 5 * 33 + 4);
+  w.LayoutIconGrid();  // a hidden window gets its resize event when shown
+  ASSERT_EQ(w.IconColumns, 7);
+  EXPECT_EQ(w.IconCellX.size(), 22u);
+  EXPECT_EQ(w.IconCellX[21], 0);
+  EXPECT_GE(w.Picture1->height(), w.IconCellY[21] + 33);
+  // The layout selected the unit's icon (code 1 of a new unit).
+  EXPECT_EQ(w.SelectedIcon, 1);
+  w.Picture1_MouseDown(w.IconCellX[21] + 10, w.IconCellY[21] + 10);
+  EXPECT_EQ(w.SelectedIcon, 21);
+  EXPECT_EQ(UnitIcon(), 21);
+  EXPECT_EQ(w.Shape1->pos(), QPoint(w.IconCellX[21] - 1, w.IconCellY[21] - 1));
+  EXPECT_EQ(network::NetworkState().NetworkChanged, -1);
+  // The caption keeps the stored name's trailing blanks.
+  EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral("Hill 7") + QString(14, QLatin1Char(' '))));
+}
+
+TEST_F(IconPicker, ArrowsStopAtTheEdgesAndEveryMoveIsStored) {
+  frmIcon w;
+  const int c = w.IconColumns;
+  w.mIcon(0);
+  Key(w, Qt::Key_Left);
+  EXPECT_EQ(w.SelectedIcon, 0);
+  Key(w, Qt::Key_Up);
+  EXPECT_EQ(w.SelectedIcon, 0);
+  Key(w, Qt::Key_Down);
+  EXPECT_EQ(w.SelectedIcon, c);
+  EXPECT_EQ(UnitIcon(), c);
+  w.mIcon(21);
+  Key(w, Qt::Key_Right);
+  EXPECT_EQ(w.SelectedIcon, 21);
+  Key(w, Qt::Key_Down);
+  EXPECT_EQ(w.SelectedIcon, 21);
+  Key(w, Qt::Key_Escape);  // closes, keeping the last selection
+  EXPECT_EQ(UnitIcon(), 21);
+}
+
+TEST_F(IconPicker, ClicksRightOfTheGridAndBelowIt) {
+  frmIcon w;
+  const int c = w.IconColumns;
+  w.mIcon(3);
+  w.Picture1_MouseDown(w.Picture1->width() + 50, 40);  // right of row 1: its last column
+  EXPECT_EQ(w.SelectedIcon, 2 * c - 1);
+  w.Picture1_MouseDown(10, w.IconCellY[21] + 40);  // below the last cell
+  EXPECT_EQ(w.SelectedIcon, 2 * c - 1);
+}
+
+TEST_F(IconPicker, ScreenTooSmallForTheGridOpensMaximised) {
+  Bind(1000);
+  frmIcon w;
+  EXPECT_TRUE(w.OpenedMaximised());
+  EXPECT_GE(w.IconColumns, 1);
+  EXPECT_EQ(w.IconCellX.size(), 1001u);
+  EXPECT_FALSE(w.VScroll1->isHidden());
+  w.VScroll1->setValue(2);
+  EXPECT_EQ(w.Picture1->y(), -66);
+}
+
+TEST_F(IconPicker, MinimisedOrTinyWindowKeepsItsGrid) {
+  frmIcon w;
+  const int16_t columns = w.IconColumns;
+  const std::vector<int16_t> x = w.IconCellX;
+  w.resize(10, 10);
+  w.LayoutIconGrid();
+  EXPECT_EQ(w.IconColumns, columns);
+  EXPECT_EQ(w.IconCellX, x);
+  w.setWindowState(Qt::WindowMinimized);
+  w.LayoutIconGrid();
+  EXPECT_EQ(w.IconColumns, columns);
+}
+
+TEST_F(IconPicker, DescriptionWindowCaptionOkAndCancel) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  {
+    frmUnitTag w;
+    EXPECT_TRUE(w.windowTitle().endsWith(QStringLiteral(" Hill 7")));
+    EXPECT_EQ(w.Text1->toPlainText(), QStringLiteral("first line\nsecond"));
+    w.Text1->setPlainText(QStringLiteral("edited"));
+    w.Command2->click();
+  }
+  EXPECT_EQ(s.UnitText[2], QStringLiteral("first line\r\nsecond"));
+  {
+    frmUnitTag w;
+    w.Text1->setPlainText(QStringLiteral("a\nb"));
+    w.Command1->click();
+  }
+  EXPECT_EQ(s.UnitText[2], QStringLiteral("a\r\nb"));
+  EXPECT_EQ(s.NetworkChanged, -1);
+  {
+    frmUnitTag w;
+    w.Text1->clear();
+    w.Command1->click();
+  }
+  EXPECT_TRUE(s.UnitText[2].isEmpty());
+}
+
+}  // namespace
+}  // namespace editors

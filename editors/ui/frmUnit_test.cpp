@@ -1,0 +1,340 @@
+#include "editors/ui/frmUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "editors/ui/unitports.h"
+#include "geodesy/geodesystate.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "terrain/mapfile.h"
+#include "terrain/terrainstate.h"
+
+namespace editors {
+namespace {
+
+std::vector<QImage> Icons(int n, int size = 16) {
+  std::vector<QImage> icons;
+  for (int k = 0; k < n; ++k) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(QColor(k, 0, 0));
+    icons.push_back(image);
+  }
+  return icons;
+}
+
+class UnitDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    network::ResetNetworkState();
+    core::ResetProgramSettings();
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 1, 4, 1);
+    const char* names[] = {"Delta", "alpha", "Charlie", "bravo"};
+    for (int k = 1; k <= 4; ++k) s.Units[size_t(k)].Name = network::FixedText(QString::fromLatin1(names[k - 1]), 20);
+    s.NetworkChanged = 0;
+    UnitDialogPorts().UnitIcons = [] { return Icons(89); };
+    oldSink = core::SetMessageSink([this](const QString& text, int32_t) {
+      asked << text;
+      return int32_t(6);  // Yes
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(oldSink);
+    UnitDialogPorts() = UnitDialogPortSet{};
+    network::ResetNetworkState();
+    core::ResetProgramSettings();
+    terrain::ResetTerrainState();
+  }
+  // A user's click on one entry.
+  static void Choose(frmUnit& w, int entry) { w.List1->setCurrentRow(entry, QItemSelectionModel::ClearAndSelect); }
+
+  QTemporaryDir dir;
+  core::MessageSink oldSink;
+  QStringList asked;
+};
+
+TEST_F(UnitDialog, OpensOnTheCurrentUnitClampedIntoTheTable) {
+  struct {
+    int16_t current, shown;
+  } cases[] = {{3, 3}, {9, 4}, {0, 1}, {-5, 1}};
+  for (const auto& c : cases) {
+    network::NetworkState().CurrentUnit = c.current;
+    frmUnit w;
+    EXPECT_EQ(network::NetworkState().CurrentUnit, c.shown);
+    EXPECT_EQ(w.List1->currentRow(), c.shown - 1);
+    EXPECT_EQ(w.Text1->text(), network::NetworkState().Units[size_t(c.shown)].Name.trimmed());
+    EXPECT_FALSE(w.Command7->isEnabled());
+    EXPECT_FALSE(w.Frame1->isHidden());
+    EXPECT_TRUE(w.Frame5->isHidden());
+  }
+  EXPECT_EQ(network::NetworkState().NetworkChanged, 0);  // showing changes nothing
+}
+
+TEST_F(UnitDialog, NoLabelStyleShowsItsAlignmentAndHidesTheLabel) {
+  network::NetworkState().Units[2].Style = 0x82;
+  network::NetworkState().CurrentUnit = 2;
+  frmUnit w;
+  EXPECT_TRUE(w.Check5->isChecked());
+  EXPECT_TRUE(w.Option1[1]->isChecked());
+  EXPECT_TRUE(w.Label4->isHidden());
+  EXPECT_FALSE(w.Image1->isHidden());
+  EXPECT_EQ(network::NetworkState().Units[2].Style, 0x82);
+}
+
+TEST_F(UnitDialog, PreviewPlacesLabelAndIconAsTheMapsDo) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  struct {
+    uint8_t style;
+    int alignment;  // 0 centre, 1 right, 2 left
+  } cases[] = {{0x00, 0}, {0x02, 1}, {0x04, 2}, {0x06, 2}, {0x08, 2}};
+  for (const auto& c : cases) {
+    s.Units[1].Style = c.style;
+    s.CurrentUnit = 1;
+    frmUnit w;
+    const double x = w.PreviewAnchorX();
+    const double width = w.Label4->width();
+    const double expected = c.alignment == 0 ? x - width / 2 : c.alignment == 1 ? x : x - width;
+    EXPECT_NEAR(w.Label4->x(), expected, 1.0) << int(c.style);
+    // Icon code 1 (byte 0): centred on the anchor, 1.2 box heights below the box's top, the label under it.
+    EXPECT_NEAR(w.Image1->x() + w.Image1->width() / 2.0, x, 1.0);
+    EXPECT_NEAR(w.Image1->y(), w.Check6->y() + 1.2 * w.Check6->height(), 1.0);
+    EXPECT_EQ(w.Label4->y(), w.Image1->y() + w.Image1->height());
+    EXPECT_TRUE(w.Label6->text().contains(QStringLiteral("16x16")));
+  }
+  // No icon: the label two box heights below the box's top, the "no icon" text.
+  network::SetUnitIcon(s, 1, 0);
+  frmUnit w;
+  EXPECT_EQ(w.Label4->y(), w.Check6->y() + 2 * w.Check6->height());
+  EXPECT_TRUE(w.Label6->text().startsWith(QChar(0x0628)));
+  EXPECT_EQ(w.HScroll1->value(), 0);
+  // A disabled unit shows neither label nor icon.
+  w.Check1->setChecked(false);
+  EXPECT_TRUE(w.Label4->isHidden());
+  EXPECT_TRUE(w.Image1->isHidden());
+  EXPECT_EQ(s.Units[1].Flags & 1, 0);
+  // The small-font box switches the label font at once.
+  const QFont before = w.Label4->font();
+  w.Check6->setChecked(!w.Check6->isChecked());
+  EXPECT_NE(w.Label4->font(), before);
+}
+
+TEST_F(UnitDialog, EditsGoIntoTheUnitAndMarkTheNetworkChanged) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 2;
+  frmUnit w;
+  w.Text1->setText(QStringLiteral("  a name longer than twenty characters"));
+  EXPECT_EQ(s.Units[2].Name, QStringLiteral("a name longer than t"));
+  EXPECT_EQ(w.List1->item(1)->text(), QStringLiteral("a name longer than t"));
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("  a name longer than twenty characters"));
+  w.Text2->setText(QStringLiteral("12000"));
+  EXPECT_EQ(s.Units[2].Elevation, 9999);
+  w.Option1[2]->setChecked(true);
+  EXPECT_EQ(s.Units[2].Style & 0x06, 0x04);
+  w.HScroll1->setValue(5);
+  EXPECT_EQ(network::GetUnitIcon(s, 2), 5);
+  EXPECT_TRUE(w.Command7->isEnabled());
+  EXPECT_EQ(s.NetworkChanged, -1);
+}
+
+TEST_F(UnitDialog, UndoKeepsTheCopyOfTheFirstChoiceUntilAnotherUnitIsChosen) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;
+  frmUnit w;
+  Choose(w, 1);
+  w.Text1->setText(QStringLiteral("renamed"));
+  w.Check2->setChecked(true);
+  Choose(w, 1);  // the same unit again: its copy stays
+  w.Text1->setText(QStringLiteral("renamed twice"));
+  ASSERT_TRUE(w.Command7->isEnabled());
+  w.Command7->click();
+  EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("alpha"));
+  EXPECT_EQ(s.Units[2].Style & 1, 0);
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("alpha"));
+  EXPECT_FALSE(w.Command7->isEnabled());
+  // Another unit and back: a new copy, of the unit as it is then.
+  w.Text1->setText(QStringLiteral("kept"));
+  Choose(w, 2);
+  Choose(w, 1);
+  w.Text1->setText(QStringLiteral("changed"));
+  w.Command7->click();
+  EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("kept"));
+}
+
+TEST_F(UnitDialog, LockedUnitDisablesPlacingPastingAndTheElevation) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[3].Locked = 255;
+  s.CurrentUnit = 3;
+  frmUnit w;
+  EXPECT_TRUE(w.Check4->isChecked());
+  for (QWidget* c : {static_cast<QWidget*>(w.Command4), static_cast<QWidget*>(w.Command5),
+                     static_cast<QWidget*>(w.Command11), static_cast<QWidget*>(w.Text2)})
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+  EXPECT_TRUE(w.Command6->isEnabled());
+  EXPECT_TRUE(w.Command10->isEnabled());
+  // Paste by key changes nothing on a locked unit.
+  QGuiApplication::clipboard()->setText(QStringLiteral("35.7,51.4,1200"));
+  w.Command11_Click();
+  EXPECT_EQ(s.Units[3].Latitude, 0);
+  Choose(w, 0);  // an unlocked unit enables them again
+  EXPECT_TRUE(w.Command5->isEnabled());
+  EXPECT_TRUE(w.Text2->isEnabled());
+}
+
+TEST_F(UnitDialog, PlaceAtTheCursorTakesTheMapsElevation) {
+  ASSERT_TRUE(terrain::LoadMapFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.map")));
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 2;
+  frmUnit w;
+  w.Text2->setText(QStringLiteral("5"));
+  geodesy::GeodesyState().CursorLongitude = 9.5f;
+  geodesy::GeodesyState().CursorLatitude = 47.45f;
+  w.Command5->click();
+  EXPECT_FLOAT_EQ(s.Units[2].Longitude, 9.5f);
+  EXPECT_FLOAT_EQ(s.Units[2].Latitude, 47.45f);
+  EXPECT_GT(s.Units[2].Elevation, 300);  // the lake lies near 400 m
+  EXPECT_NE(s.Units[2].Elevation, 5);
+  EXPECT_FLOAT_EQ(float(w.Text2->text().toDouble()), s.Units[2].Elevation);
+  EXPECT_FALSE(w.Label2->text().isEmpty());
+  EXPECT_TRUE(w.Command7->isEnabled());
+}
+
+TEST_F(UnitDialog, EnterCoordinatesPlacesTheUnitOnlyWhenConfirmed) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = 9, s.Units[1].Latitude = 47;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  float offered[2] = {};
+  bool confirm = false;
+  UnitDialogPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
+    offered[0] = *lon, offered[1] = *lat;
+    *lon = 10, *lat = 48;
+    return confirm;
+  };
+  w.Command4->click();
+  EXPECT_EQ(offered[0], 9);
+  EXPECT_EQ(offered[1], 47);
+  EXPECT_EQ(s.Units[1].Longitude, 9);
+  confirm = true;
+  w.Command4->click();
+  EXPECT_EQ(s.Units[1].Longitude, 10);
+  EXPECT_EQ(s.Units[1].Latitude, 48);
+}
+
+TEST_F(UnitDialog, CopyAndPasteThePosition) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Latitude = 35.5f, s.Units[1].Longitude = 51.25f, s.Units[1].Elevation = 900;
+  s.CurrentUnit = 1;
+  const QLocale saved;
+  QLocale::setDefault(QLocale::c());
+  frmUnit w;
+  w.Command10->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("35.5\t51.25\t900\r\n"));
+  Choose(w, 1);
+  w.Command11->click();
+  EXPECT_EQ(s.Units[2].Latitude, 35.5f);
+  EXPECT_EQ(s.Units[2].Longitude, 51.25f);
+  EXPECT_EQ(s.Units[2].Elevation, 900);  // no terrain here: the pasted height stays
+  // A placemark renames the unit.
+  QGuiApplication::clipboard()->setText(
+      QStringLiteral("<Placemark><name>Site A</name><coordinates>51,35,1200</coordinates></Placemark>"));
+  w.Command11->click();
+  EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("Site A"));
+  EXPECT_EQ(s.Units[2].Elevation, 1200);
+  EXPECT_EQ(w.List1->item(1)->text().trimmed(), QStringLiteral("Site A"));
+  // Off the globe: nothing.
+  QGuiApplication::clipboard()->setText(QStringLiteral("500\t51\t7"));
+  w.Command11->click();
+  EXPECT_EQ(s.Units[2].Latitude, 35);
+  EXPECT_EQ(s.Units[2].Elevation, 1200);
+  QLocale::setDefault(saved);
+}
+
+TEST_F(UnitDialog, SortAndMoveRenumberAndKeepTheCurrentUnit) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;  // Delta
+  frmUnit w;
+  w.Command15->click();
+  ASSERT_EQ(asked.size(), 1);
+  QStringList shown;
+  for (int e = 0; e < w.List1->count(); ++e) shown << w.List1->item(e)->text();
+  EXPECT_EQ(shown, (QStringList{"alpha", "bravo", "Charlie", "Delta"}));
+  EXPECT_EQ(s.CurrentUnit, 4);
+  EXPECT_EQ(w.List1->selectedItems().size(), 1);
+  EXPECT_EQ(w.List1->currentRow(), 3);
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("Delta"));
+  w.Command18->click();  // up
+  w.Command18->click();
+  EXPECT_EQ(s.CurrentUnit, 2);
+  EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("Delta"));
+  // The undo copy went with its unit.
+  w.Text1->setText(QStringLiteral("D2"));
+  w.Command7->click();
+  EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("Delta"));
+  EXPECT_EQ(s.NetworkChanged, -1);
+}
+
+TEST_F(UnitDialog, FindSelectsMatchesInTheFindLayout) {
+  frmUnit w;
+  w.ShowFind();
+  EXPECT_TRUE(w.Frame1->isHidden());
+  EXPECT_FALSE(w.Frame5->isHidden());
+  w.Text3->setText(QStringLiteral("A"));
+  w.Command1->click();
+  std::vector<bool> expected{true, true, true, true};  // every name holds an "a"
+  EXPECT_EQ(w.Selection(), expected);
+  w.Text3->setText(QStringLiteral("ar"));
+  w.Command1->click();
+  expected = {false, false, true, false};
+  EXPECT_EQ(w.Selection(), expected);
+  EXPECT_TRUE(w.Command12->isEnabled());
+}
+
+TEST_F(UnitDialog, ApplyStyleAndClearAskFirst) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Style = 0x05;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  w.Command16->click();
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_TRUE(asked[0].contains(QStringLiteral("Delta")));
+  for (int k = 2; k <= 4; ++k) EXPECT_EQ(s.Units[size_t(k)].Style, 0x05);
+  s.Units[3].Latitude = 47;
+  w.List1->setCurrentRow(2, QItemSelectionModel::ClearAndSelect);
+  w.Command12->click();
+  EXPECT_TRUE(asked.last().endsWith(QStringLiteral("\r\nCharlie\t")));
+  EXPECT_EQ(s.Units[3].Latitude, 0);
+  EXPECT_EQ(s.Units[3].Name, QString(20, QLatin1Char(' ')));
+}
+
+TEST_F(UnitDialog, OnlyOkStoresTheMembersBox) {
+  {
+    frmUnit w;
+    w.Check3->setChecked(true);
+    w.reject();  // Escape or the close box
+  }
+  EXPECT_EQ(core::ProgramSettings().ShowOnlyMemberUnits, 0);
+  frmUnit w;
+  w.Check3->setChecked(true);
+  w.Command2->click();
+  EXPECT_EQ(core::ProgramSettings().ShowOnlyMemberUnits, 1);
+}
+
+}  // namespace
+}  // namespace editors
