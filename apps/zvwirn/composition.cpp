@@ -513,7 +513,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},
       // network and unit editors
-      {"mnuFileNet", "editors"}, {"pictures.ShowUnitDialog", "editors"}, {"mnuFileUnit", "editors"}, {"mnuSunit", "editors"}, {"mnuAntenna", "editors"},
+      {"mnuFileNet", "editors"}, {"pictures.ShowUnitDialog", "editors"}, {"mnuFileUnit", "editors"},
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
