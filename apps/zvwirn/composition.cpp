@@ -22,6 +22,8 @@
 #include "core/ui/commands.h"
 #include "core/ui/shell.h"
 #include "editors/ui/commands.h"
+#include "editors/ui/frmUnit.h"
+#include "editors/ui/unitports.h"
 #include "geodesy/ui/commands.h"
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmDMS.h"
@@ -467,6 +469,19 @@ void BindNetworkDrawing(frmMain& main) {
   };
 }
 
+// The unit dialog: opened by a double-click on a unit's label; its icons,
+// coordinate entry and the scroll of every picture to the cursor.
+void BindUnitDialog(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  pictures::PicturePorts().ShowUnitDialog = [w] { editors::ShowUnitDialog(w); };
+  editors::UnitDialogPortSet& u = editors::UnitDialogPorts();
+  u.UnitIcons = [] { return pictures::ImgIcons(); };
+  u.EnterPosition = [](QWidget* owner, float* longitude, float* latitude) {
+    return geodesy::EnterPosition(owner, longitude, latitude);
+  };
+  u.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
+}
+
 }  // namespace
 
 void RegisterProgramSettings() {
@@ -495,6 +510,7 @@ void ComposeProgram(frmMain& main) {
   BindPicturePointer(main);
   BindLinks();
   BindNetworkDrawing(main);
+  BindUnitDialog(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -513,7 +529,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},
       // network and unit editors
-      {"mnuFileNet", "editors"}, {"pictures.ShowUnitDialog", "editors"}, {"mnuFileUnit", "editors"},
+      {"mnuFileNet", "editors"},
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
@@ -545,6 +561,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   platform::PlatformPorts();
   radiolink::RadiolinkPorts();
   terrain::TerrainPorts();
+  editors::UnitDialogPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));
   std::vector<QString> gaps;
