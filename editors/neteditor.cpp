@@ -12,6 +12,11 @@ namespace editors {
 
 using network::NetworkModel;
 
+NetEditorStateRecord& NetEditorState() {
+  static NetEditorStateRecord state;
+  return state;
+}
+
 // ---------------------------------------------------------------------------
 // Backup and copy buffer.
 
@@ -248,8 +253,8 @@ QString AimedElevationText(double angle) {
   return LocalNumber(core::FormatSigned(angle, QStringLiteral("0.000000")));
 }
 
-PatternViewInputs UnitPatternView(const NetworkModel& m, int net, int unit) {
-  PatternViewInputs v;
+PatternViewRequest UnitPatternView(const NetworkModel& m, int net, int unit) {
+  PatternViewRequest v;
   const int16_t s = m.UnitSystemIndex.Get(net, unit);
   if (m.IsSystem(s)) {
     if (s < int(m.SystemAntennaType.size())) v.AntennaFile = m.SystemAntennaType[size_t(s)];
@@ -266,20 +271,20 @@ PatternViewInputs UnitPatternView(const NetworkModel& m, int net, int unit) {
       a = ab < 0 ? 0 : ab;
       elevation = network::ComputeUnitElevationAngle(m, net, unit, k);
     }
-    v.Elevation = elevation;
-    v.Mode = a;
-    v.CursorElevation = elevation;
+    v.Elevation = float(elevation);
+    v.Mode = float(a);
+    v.CursorElevation = float(elevation);
   } else {
     a = c >= 0 && c < 3600 ? c / 10.0 : 0.0;
-    v.Elevation = m.AntennaElevation.Get(net, unit) / 10.0;
+    v.Elevation = float(m.AntennaElevation.Get(net, unit) / 10.0);
     v.Mode = -2;
   }
-  v.Azimuth = RoundDecimals(a, 1);
+  v.Azimuth = float(RoundDecimals(a, 1));
   return v;
 }
 
-PatternViewInputs SystemPatternView(const QString& antennaListText, const QString& gainText, double lastGain) {
-  PatternViewInputs v;
+PatternViewRequest SystemPatternView(const QString& antennaListText, const QString& gainText, double lastGain) {
+  PatternViewRequest v;
   v.AntennaFile = antennaListText.toLower();
   const std::optional<double> gain = BoxValue(gainText);
   v.Gain = gain ? RoundDecimals(*gain, 1) : lastGain;
@@ -291,13 +296,6 @@ PatternViewInputs SystemPatternView(const QString& antennaListText, const QStrin
 
 // ---------------------------------------------------------------------------
 // Systems page.
-
-double RoundDecimals(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = value * scale;
-  if (!std::isfinite(scaled)) return value;
-  return core::RoundHalfEvenReal(scaled) / scale;
-}
 
 QString BoxNumber(double value) {
   if (value == 0) value = 0;  // no "-0"

@@ -11,9 +11,20 @@
 #include <optional>
 #include <vector>
 
+#include "editors/patternviewer.h"
 #include "network/networkstate.h"
 
 namespace editors {
+
+// What the network dialog carries from one opening to the next in a program
+// run (not saved): the page shown last, the unit entry chosen last (1-based,
+// 0 none) and the system shown last on the systems page.
+struct NetEditorStateRecord {
+  int16_t NetEditorTab = 0;
+  int16_t NetEditorUnit = 0;
+  int16_t CurrentSystem = 0;
+};
+NetEditorStateRecord& NetEditorState();
 
 // ---------------------------------------------------------------------------
 // Backup and copy buffer.
@@ -178,29 +189,22 @@ int16_t FixedElevationCode(double degrees);
 QString AimedAzimuthText(double bearing);
 QString AimedElevationText(double angle);
 
-// What a view button hands the antenna pattern viewer.
-struct PatternViewInputs {
-  QString AntennaFile;
-  double Gain = 0;
-  double Azimuth = 0;
-  double Elevation = 0;
-  double Mode = -2;                       // -2 fixed; 0 or more the bearing to the unit aimed at
-  std::optional<double> CursorElevation;  // set only for an aimed antenna
-};
+// What the view buttons hand the antenna pattern viewer. Mode -2 is fixed
+// pointing; an aimed antenna gets its direction twice, as the pointing and as
+// the cursor (Mode the bearing, CursorElevation the elevation angle).
 // Command10: the unit's antenna in the net as pointed. An aimed code naming
 // no unit counts as a direction that cannot be computed (0); a fixed code
 // outside 0..3599 counts as 0. Bearings and elevation angles come from the
 // model.
-PatternViewInputs UnitPatternView(const network::NetworkModel& m, int net, int unit);
+PatternViewRequest UnitPatternView(const network::NetworkModel& m, int net, int unit);
 // Command9: the boxes of the systems page as they stand; a gain that is no
 // number keeps lastGain.
-PatternViewInputs SystemPatternView(const QString& antennaListText, const QString& gainText, double lastGain);
+PatternViewRequest SystemPatternView(const QString& antennaListText, const QString& gainText, double lastGain);
 
 // ---------------------------------------------------------------------------
 // Systems page: twin boxes. Texts are the general number form in the user's
 // number form; rounding to n decimals takes halves to the even digit.
 
-double RoundDecimals(double value, int decimals);
 QString BoxNumber(double value);
 
 // W -> dBm, 1 decimal (0 W shows -90).

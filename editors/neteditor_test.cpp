@@ -316,13 +316,12 @@ TEST(NetEditorPointing, ViewButtonsHandTheViewerThePointedDirection) {
   // Fixed.
   m.AntennaAzimuthCode(net, unit) = 1234;
   m.AntennaElevation(net, unit) = -25;
-  PatternViewInputs v = UnitPatternView(m, net, unit);
+  PatternViewRequest v = UnitPatternView(m, net, unit);
   EXPECT_EQ(v.AntennaFile, QStringLiteral("panel.ant"));
   EXPECT_FLOAT_EQ(float(v.Gain), 12.5f);
-  EXPECT_DOUBLE_EQ(v.Azimuth, 123.4);
-  EXPECT_DOUBLE_EQ(v.Elevation, -2.5);
+  EXPECT_FLOAT_EQ(v.Azimuth, 123.4f);
+  EXPECT_FLOAT_EQ(v.Elevation, -2.5f);
   EXPECT_EQ(v.Mode, -2);
-  EXPECT_FALSE(v.CursorElevation);
 
   // Aimed at unit 5: the same direction twice.
   m.AntennaAzimuthCode(net, unit) = 10005;
@@ -330,11 +329,11 @@ TEST(NetEditorPointing, ViewButtonsHandTheViewerThePointedDirection) {
   double ab = 0, ba = 0;
   network::ComputeUnitBearings(m, unit, 5, ab, ba);
   const double elevation = network::ComputeUnitElevationAngle(m, net, unit, 5);
-  EXPECT_DOUBLE_EQ(v.Azimuth, RoundDecimals(ab, 1));
-  EXPECT_DOUBLE_EQ(v.Mode, ab);
-  EXPECT_DOUBLE_EQ(v.Elevation, elevation);
-  ASSERT_TRUE(v.CursorElevation);
-  EXPECT_DOUBLE_EQ(*v.CursorElevation, elevation);
+  EXPECT_FLOAT_EQ(v.Azimuth, float(RoundDecimals(ab, 1)));
+  EXPECT_FLOAT_EQ(v.Mode, float(ab));
+  EXPECT_FLOAT_EQ(v.Elevation, float(elevation));
+  EXPECT_FLOAT_EQ(v.CursorElevation, float(elevation));
+  EXPECT_NE(elevation, 0);
 
   // Aimed at a unit at the same place, at 10000 and beyond the units: 0.
   for (int16_t code : {int16_t(10004), int16_t(10000), int16_t(10099)}) {

@@ -1,0 +1,512 @@
+#include "editors/ui/frmNet.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "editors/ui/showpatternviewer.h"
+#include "network/networkfile.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "radiolink/linkstate.h"
+#include "terrain/terrainstate.h"
+
+namespace editors {
+namespace {
+
+QColor TextColour(const QLineEdit* box) { return box->palette().color(QPalette::Text); }
+const QColor kRed(255, 0, 0);
+
+class NetDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::SetProgramFolderForTests(dir.path());
+    core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+    for (const char* name : {"panel.ant", "yagi.ant"}) {
+      QFile f(dir.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write("0\r\n");
+    }
+    network::ResetNetworkState();
+    NetEditorState() = {};
+    core::ProgramSettings().RadioSysIndex = 0;
+    core::ProgramSettings().SlaveAntennaRule = 0;
+    terrain::TerrainState().UseLandCover = 0;
+    radiolink::LinkState().ModelRecord.TwoRayMode = 0;
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 3, 6, 3);
+    for (int n = 1; n <= 3; ++n) {
+      network::SetNetDefaults(s, int16_t(n));
+      s.Nets[size_t(n)].Name = network::FixedText(QStringLiteral("Net %1").arg(n), network::kNetNameWidth);
+      for (int u = 1; u <= 6; ++u) s.UnitSystemIndex(n, u) = int16_t(1 + u % 3);
+    }
+    for (int u = 1; u <= 6; ++u) {
+      s.Units[size_t(u)].Name = network::FixedText(QStringLiteral("Unit %1").arg(u), network::kUnitNameWidth);
+      s.Units[size_t(u)].Longitude = 9.5f + 0.02f * float(u % 3);
+      s.Units[size_t(u)].Latitude = 47.2f + 0.02f * float(u / 3);
+    }
+    s.Units[4].Flags = 0;  // disabled
+    for (int k = 1; k <= 3; ++k)
+      s.Systems[size_t(k)].Name = network::FixedText(QStringLiteral("System %1").arg(k), network::kSystemNameWidth);
+    s.SystemAntennaType[2] = QStringLiteral("panel.ant");
+    s.NetworkChanged = 0;
+    oldSink = core::SetMessageSink([this](const QString& text, int32_t) {
+      messages << text;
+      return int32_t(core::vbOK);
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(oldSink);
+    SetPatternViewerRunner({});
+    network::ResetNetworkState();
+    core::StartupState().AntennaFolder.clear();
+  }
+  static QByteArray FileBytes() {
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::NetworkFileContents c;
+    c.model = s;
+    c.LinkStyleBytes = s.LinkStyleBytes;
+    c.TwoRayMode = radiolink::LinkState().ModelRecord.TwoRayMode;
+    return network::EncodeNetworkFile(c);
+  }
+  static void Type(QLineEdit* box, const QString& text) { box->setText(text); }
+  static void CtrlA(QWidget* target) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(target, &press);
+  }
+  QTemporaryDir dir;
+  core::MessageSink oldSink;
+  QStringList messages;
+};
+
+TEST_F(NetDialog, OpensOnTheLastNetWithTheListsFilled) {
+  network::NetworkState().CurrentNet = 9;
+  frmNet w;
+  EXPECT_EQ(network::NetworkState().CurrentNet, 3);
+  EXPECT_EQ(w.List1->currentRow(), 2);
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("Net 3"));
+  EXPECT_EQ(network::NetworkState().NetworkChanged, -1);
+  EXPECT_TRUE(w.List2->item(3)->text().contains(QStringLiteral("(")));
+  EXPECT_TRUE(w.List2->item(3)->text().startsWith(QStringLiteral("Unit 4")));
+  EXPECT_FALSE(w.List2->item(2)->text().contains(QStringLiteral("(")));
+  EXPECT_EQ(w.Combo5->itemText(4), network::NetworkState().Units[4].Name) << "bare, padded name";
+  EXPECT_EQ(w.Combo5->count(), 7);
+  EXPECT_FALSE(w.Command6->isEnabled());
+  EXPECT_FALSE(w.Frame7->isHidden());
+  w.Command3_Click();
+
+  terrain::TerrainState().UseLandCover = -1;
+  frmNet landCover;
+  EXPECT_TRUE(landCover.Frame7->isHidden());
+}
+
+TEST_F(NetDialog, TheLastPageAndUnitComeBack) {
+  {
+    frmNet w;
+    EXPECT_EQ(w.Page(), 0);
+    w.Command4_Click(2);
+    w.List2->setCurrentRow(4);
+    w.Command1_Click();
+  }
+  frmNet again;
+  EXPECT_EQ(again.Page(), 2);
+  EXPECT_EQ(again.List2->currentRow(), 4);
+  EXPECT_TRUE(again.List1->isVisibleTo(&again));
+  again.Command4_Click(3);
+  EXPECT_FALSE(again.List1->isVisibleTo(&again));
+  EXPECT_TRUE(again.List5->isVisibleTo(&again));
+  again.Command4_Click(4);
+  EXPECT_FALSE(again.List5->isVisibleTo(&again));
+  again.Command3_Click();
+
+  // A unit beyond a smaller network chooses none.
+  NetEditorState().NetEditorUnit = 40;
+  frmNet none;
+  EXPECT_EQ(none.List2->currentRow(), -1);
+  none.Command3_Click();
+}
+
+TEST_F(NetDialog, CopyAndPasteOfAWholeNet) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.NetMembership(1, 2) = 0x81;
+  frmNet w;
+  w.List1->setCurrentRow(0);
+  for (int page : {3, 4}) {
+    w.Command4_Click(page);
+    w.Command5_Click();
+    EXPECT_FALSE(w.Command6->isEnabled()) << "copy on page " << page << " does nothing";
+  }
+  w.Command4_Click(0);
+  w.Command5_Click();
+  EXPECT_TRUE(w.Command6->isEnabled());
+  w.List1->setCurrentRow(2);
+  w.Command6_Click();
+  EXPECT_EQ(s.Nets[3].Name.trimmed(), QStringLiteral("Net 1"));
+  EXPECT_EQ(s.NetMembership(3, 2), 0x81);
+  EXPECT_EQ(w.List1->item(2)->text().trimmed(), QStringLiteral("Net 1"));
+  EXPECT_EQ(w.Text1->text(), QStringLiteral("Net 1"));
+  w.Command3_Click();
+  EXPECT_EQ(s.Nets[3].Name.trimmed(), QStringLiteral("Net 3")) << "Cancel brings the target's own values back";
+}
+
+TEST_F(NetDialog, CtrlATicksAllThenNone) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.NetMembership(1, 1) = 0x80;
+  s.NetMembership(1, 3) = 0x02;
+  s.CurrentNet = 1;
+  frmNet w;
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(1);
+  CtrlA(w.List2);
+  for (int u = 1; u <= 6; ++u) {
+    EXPECT_EQ(w.List2->item(u - 1)->checkState(), Qt::Checked) << u;
+    EXPECT_TRUE(s.IsMember(1, u)) << u;
+  }
+  EXPECT_EQ(s.NetMembership(1, 3), 0x82) << "role kept";
+  EXPECT_EQ(w.List2->currentRow(), 1);
+  CtrlA(w.Text17);
+  for (int u = 1; u <= 6; ++u) EXPECT_FALSE(s.IsMember(1, u)) << u;
+  // Not on another page, not with Shift.
+  w.Command4_Click(0);
+  CtrlA(w.Text2);
+  EXPECT_FALSE(s.IsMember(1, 1));
+  w.Command4_Click(2);
+  QKeyEvent shifted(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+  QCoreApplication::sendEvent(w.List2, &shifted);
+  EXPECT_FALSE(s.IsMember(1, 1));
+  w.Command3_Click();
+}
+
+TEST_F(NetDialog, MembershipRolesAndTheMasterRule) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 2;
+  s.Nets[2].TopologyFlags = 0x101;  // star
+  s.NetMembership(2, 1) = 0x80;     // a master
+  s.NetMembership(2, 2) = 0x81;
+  s.NetMembership(2, 3) = 0x82;     // rebroadcast left from a voice net
+  core::SaveSettingValue(QStringLiteral("SetMaster"), QStringLiteral("True"));
+  frmNet w;
+  ASSERT_TRUE(w.Check2->isChecked());
+  w.Command4_Click(2);
+  EXPECT_EQ(w.Combo2->count(), 2);
+  // Showing a non-member (role 0) and the master changes no one else.
+  w.List2->setCurrentRow(5);
+  w.List2->setCurrentRow(0);
+  EXPECT_EQ(s.NetMembership(2, 2), 0x81);
+  EXPECT_EQ(s.NetMembership(2, 6), 0x00);
+  EXPECT_TRUE(w.Frame1->isEnabled());
+  // Showing the rebroadcast unit shows and stores master.
+  w.List2->setCurrentRow(2);
+  EXPECT_EQ(w.Combo2->currentIndex(), 0);
+  EXPECT_EQ(s.NetMembership(2, 3), 0x80);
+  // A user's choice of master makes every other unit a slave.
+  w.List2->setCurrentRow(1);
+  w.Combo2->setCurrentIndex(0);
+  w.Combo2_Click(0);
+  EXPECT_EQ(s.NetMembership(2, 2), 0x80);
+  EXPECT_EQ(s.NetMembership(2, 1), 0x81);
+  EXPECT_EQ(s.NetMembership(2, 3), 0x81);
+  EXPECT_EQ(s.NetMembership(2, 6), 0x01);
+  // Unticking: not a member, frame disabled, role kept.
+  w.List2->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(s.NetMembership(2, 2), 0x00);
+  EXPECT_FALSE(w.Frame1->isEnabled());
+  w.Command3_Click();
+  EXPECT_EQ(s.NetMembership(2, 1), 0x80) << "Cancel";
+}
+
+TEST_F(NetDialog, AimingAtAUnitAndViewingThePattern) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.UnitSystemIndex(1, 2) = 2;  // the panel pattern
+  s.NetMembership(1, 2) = 0x80;
+  s.AntennaAzimuthCode(1, 2) = 1234;
+  s.AntennaElevation(1, 2) = -25;
+  std::vector<PatternViewRequest> viewed;
+  SetPatternViewerRunner([&](QWidget*, const PatternViewRequest& v) { viewed.push_back(v); });
+  frmNet w;
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(1);
+  EXPECT_TRUE(w.Combo5->isVisibleTo(&w));
+  EXPECT_EQ(w.Combo5->currentIndex(), 0);
+  EXPECT_EQ(BoxValue(w.Text24->text()).value_or(-1), 123.4);
+  EXPECT_EQ(BoxValue(w.Text25->text()).value_or(-1), -2.5);
+  EXPECT_EQ(s.AntennaAzimuthCode(1, 2), 1234) << "stored back unchanged";
+  EXPECT_TRUE(w.Text24->isEnabled());
+  w.Command10_Click();
+
+  w.Combo5->setCurrentIndex(5);
+  EXPECT_EQ(s.AntennaAzimuthCode(1, 2), 10005);
+  EXPECT_FALSE(w.Text24->isEnabled());
+  EXPECT_FALSE(w.Text25->isEnabled());
+  double ab = 0, ba = 0;
+  network::ComputeUnitBearings(s, 2, 5, ab, ba);
+  EXPECT_EQ(w.Text24->text(), AimedAzimuthText(ab));
+  EXPECT_EQ(w.Text25->text().size() - w.Text25->text().indexOf(QLocale().decimalPoint()), 7) << "six decimals";
+  w.Command10_Click();
+  w.Combo4->setCurrentIndex(w.Combo4->findText(QStringLiteral("yagi.ant")));
+  w.Text15->setText(QStringLiteral("6.25"));
+  w.Command9_Click();
+  ASSERT_EQ(viewed.size(), 3u);
+  EXPECT_EQ(viewed[0].AntennaFile, QStringLiteral("panel.ant"));
+  EXPECT_FLOAT_EQ(viewed[0].Azimuth, 123.4f);
+  EXPECT_FLOAT_EQ(viewed[0].Elevation, -2.5f);
+  EXPECT_EQ(viewed[0].Mode, -2);
+  EXPECT_FLOAT_EQ(viewed[1].Azimuth, float(RoundDecimals(ab, 1)));
+  EXPECT_FLOAT_EQ(viewed[1].Mode, float(ab));
+  EXPECT_FLOAT_EQ(viewed[1].CursorElevation, viewed[1].Elevation);
+  EXPECT_EQ(viewed[2].AntennaFile, QStringLiteral("yagi.ant"));
+  EXPECT_DOUBLE_EQ(viewed[2].Gain, 6.2);
+  EXPECT_EQ(viewed[2].Mode, -2);
+
+  // Back to fixed: azimuth 0, elevation 0.
+  w.Combo5->setCurrentIndex(0);
+  EXPECT_EQ(s.AntennaAzimuthCode(1, 2), 0);
+  EXPECT_EQ(s.AntennaElevation(1, 2), 0);
+  Type(w.Text24, QStringLiteral("360"));
+  EXPECT_EQ(s.AntennaAzimuthCode(1, 2), 3599);
+  EXPECT_EQ(TextColour(w.Text24), kRed);
+  // A member whose system has no pattern shows no pointing.
+  w.Combo3->setCurrentIndex(2);
+  EXPECT_FALSE(w.Combo5->isVisibleTo(&w));
+  w.Command3_Click();
+}
+
+TEST_F(NetDialog, ParametersPageRules) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.Nets[1].SurfaceRefractivity = 200;
+  s.Nets[1].Climate = 9;
+  s.Nets[1].VariabilityMode = 102;
+  s.NetExtraLossPercent[1] = 20;
+  frmNet w;
+  EXPECT_EQ(s.Nets[1].SurfaceRefractivity, 250) << "clamped as soon as shown";
+  EXPECT_EQ(s.Nets[1].Climate, 7);
+  EXPECT_TRUE(w.Option7[1]->isChecked());
+  Type(w.Text2, QStringLiteral("19.9"));
+  EXPECT_FLOAT_EQ(s.Nets[1].MinFrequency, 19.9f);
+  EXPECT_EQ(w.Text2->palette().color(QPalette::Base), QColor(255, 255, 128));
+  EXPECT_NE(TextColour(w.Text2), kRed);
+  Type(w.Text3, QStringLiteral("100001"));
+  EXPECT_EQ(s.Nets[1].MaxFrequency, 100000);
+  EXPECT_EQ(TextColour(w.Text3), kRed);
+  EXPECT_EQ(w.Text3->text(), QStringLiteral("100001")) << "the typed text stays";
+  w.Option2[3]->setChecked(true);
+  EXPECT_EQ(s.Nets[1].VariabilityMode, 103);
+  EXPECT_TRUE(w.Text5->isEnabled());
+  w.Option7[2]->setChecked(true);
+  EXPECT_EQ(s.Nets[1].VariabilityMode, 203);
+  Type(w.Text20, QStringLiteral("0"));
+  EXPECT_FALSE(w.Option7[1]->isChecked() || w.Option7[2]->isChecked());
+  EXPECT_EQ(s.Nets[1].VariabilityMode, 203);
+  Type(w.Text20, QStringLiteral("30"));
+  EXPECT_TRUE(w.Option7[2]->isChecked());
+  w.Option2[0]->setChecked(true);
+  EXPECT_FALSE(w.Text4->isEnabled());
+  EXPECT_FALSE(w.Text5->isEnabled());
+  EXPECT_TRUE(w.Text6->isEnabled());
+  Type(w.Text1, QStringLiteral("A name that is longer than thirty characters"));
+  EXPECT_EQ(s.Nets[1].Name, QStringLiteral("A name that is longer than thi"));
+  // Defaults keep the name and share, make a visible voice net.
+  s.Nets[1].TopologyFlags = 2;
+  w.Command2_Click();
+  EXPECT_EQ(s.Nets[1].TopologyFlags, 0x100);
+  EXPECT_EQ(s.Nets[1].Name, QStringLiteral("A name that is longer than thi"));
+  EXPECT_EQ(s.NetExtraLossPercent[1], 30);
+  w.Command4_Click(3);
+  s.Nets[1].TopologyFlags = 2;
+  w.Command2_Click();
+  EXPECT_EQ(s.Nets[1].TopologyFlags, 2) << "the default button does nothing on the systems page";
+  w.Command3_Click();
+}
+
+TEST_F(NetDialog, TopologyPage) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.Nets[1].MaxRelays = 40;
+  frmNet w;
+  w.Command4_Click(1);
+  w.Option4[2]->setChecked(true);
+  EXPECT_EQ(s.Nets[1].TopologyFlags, 0x102);
+  EXPECT_EQ(s.Nets[1].MaxRelays, 20);
+  EXPECT_TRUE(w.Text11->isVisibleTo(&w));
+  EXPECT_FALSE(w.Check2->isVisibleTo(&w));
+  Type(w.Text11, QStringLiteral("2.5"));
+  EXPECT_EQ(s.Nets[1].MaxRelays, 2);
+  Type(w.Text11, QStringLiteral("3.5"));
+  EXPECT_EQ(s.Nets[1].MaxRelays, 4);
+  w.Option4[1]->setChecked(true);
+  EXPECT_TRUE(w.Check6->isVisibleTo(&w));
+  w.Check6->setChecked(true);
+  EXPECT_NE(core::ProgramSettings().SlaveAntennaRule, 0);
+  w.Check1->setChecked(false);
+  EXPECT_EQ(s.Nets[1].TopologyFlags, 0x01);
+  w.Command3_Click();
+  EXPECT_NE(core::ProgramSettings().SlaveAntennaRule, 0) << "not undone by Cancel";
+}
+
+TEST_F(NetDialog, SystemsPageTwinBoxes) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Systems[1].RxThreshold = -110;
+  s.Systems[1].AntennaGain = 2;
+  frmNet w;
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(0);
+  EXPECT_EQ(w.Text13->text(), QStringLiteral("0.7079"));
+  EXPECT_NEAR(s.Systems[1].RxThreshold, -110.0006, 1e-3);
+  EXPECT_EQ(w.Text23->text(), QStringLiteral("-0.15"));
+  Type(w.Text21, QStringLiteral("95"));
+  EXPECT_EQ(s.Systems[1].TxPower, 1e6f);
+  EXPECT_NEAR(BoxValue(w.Text12->text()).value_or(0), 3162278, 1);
+  EXPECT_EQ(TextColour(w.Text12), kRed);
+  EXPECT_EQ(TextColour(w.Text21), kRed);
+  Type(w.Text12, QStringLiteral("0"));
+  EXPECT_EQ(w.Text21->text(), QStringLiteral("-90"));
+  Type(w.Text22, QStringLiteral("-107"));
+  EXPECT_EQ(w.Text13->text(), QStringLiteral("1"));
+  Type(w.Text13, QStringLiteral("2000"));
+  EXPECT_NEAR(s.Systems[1].RxThreshold, -40.98, 0.01);
+  Type(w.Text10, QStringLiteral("Renamed"));
+  EXPECT_EQ(w.List5->item(0)->text(), QStringLiteral("Renamed"));
+  EXPECT_EQ(w.Combo3->itemText(0), QStringLiteral("Renamed"));
+  w.Combo4->setCurrentIndex(w.Combo4->findText(QStringLiteral("yagi.ant")));
+  EXPECT_EQ(s.SystemAntennaType[1], QStringLiteral("yagi.ant"));
+  w.Combo4->setCurrentIndex(0);
+  EXPECT_TRUE(s.SystemAntennaType[1].isEmpty());
+  // A type this machine does not have stays stored.
+  s.SystemAntennaType[3] = QStringLiteral("gone.ant");
+  w.List5->setCurrentRow(2);
+  EXPECT_EQ(w.Combo4->currentIndex(), 0);
+  EXPECT_EQ(s.SystemAntennaType[3], QStringLiteral("gone.ant"));
+  EXPECT_EQ(NetEditorState().CurrentSystem, 3);
+  w.Command3_Click();
+}
+
+TEST_F(NetDialog, StylePageIsStoredByOkOnly) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  {
+    frmNet w;
+    EXPECT_EQ(w.Text18[1]->text(), QStringLiteral("-3"));
+    EXPECT_EQ(w.Text18[2]->text(), QStringLiteral("3"));
+    EXPECT_TRUE(w.Check3[1]->isChecked() && w.Check3[2]->isChecked() && w.Check3[3]->isChecked());
+    EXPECT_TRUE(w.Check4->isChecked());
+    EXPECT_TRUE(w.Check5->isChecked());
+    w.Command1_Click();
+  }
+  EXPECT_EQ(s.LinkStyleBytes, (std::array<uint8_t, 4>{0, 175, 181, 129}));
+  {
+    frmNet w;
+    Type(w.Text18[1], QStringLiteral("5"));
+    Type(w.Text18[2], QStringLiteral("60"));
+    EXPECT_EQ(TextColour(w.Text18[2]), kRed);
+    Type(w.Text18[2], QStringLiteral("3"));
+    w.Check4->setChecked(false);
+    w.Check5->setChecked(false);
+    EXPECT_FALSE(w.Option6[0]->isEnabled());
+    w.Command1_Click();
+  }
+  EXPECT_EQ(s.LinkStyleBytes, (std::array<uint8_t, 4>{0, 181, 181, 128}));
+  EXPECT_EQ(radiolink::LinkState().ModelRecord.TwoRayMode, 2);
+  frmNet w;
+  EXPECT_EQ(w.Text18[1]->text(), QStringLiteral("3"));
+  EXPECT_FALSE(w.Option6[0]->isEnabled());
+  EXPECT_TRUE(w.Option6[0]->isChecked());
+  w.Command3_Click();
+}
+
+TEST_F(NetDialog, CancelAfterEditsOnEveryPageRestoresTheFileByteForByte) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.NetMembership(1, 1) = 0x80;
+  s.Systems[1].RxThreshold = -107;  // shows without a clamp
+  const QByteArray before = FileBytes();
+  frmNet w;
+  w.List1->setCurrentRow(0);
+  Type(w.Text1, QStringLiteral("Edited"));
+  Type(w.Text2, QStringLiteral("400"));
+  w.Option3[2]->setChecked(true);
+  Type(w.Text20, QStringLiteral("45"));
+  w.Command4_Click(1);
+  w.Option4[2]->setChecked(true);
+  Type(w.Text11, QStringLiteral("7"));
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(0);
+  w.List2->item(3)->setCheckState(Qt::Checked);
+  w.Combo3->setCurrentIndex(1);
+  w.Option5[1]->setChecked(true);
+  Type(w.Text17, QStringLiteral("33"));
+  w.Command5_Click();
+  w.List1->setCurrentRow(1);
+  w.Command6_Click();
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(1);
+  Type(w.Text12, QStringLiteral("50"));
+  Type(w.Text16, QStringLiteral("12"));
+  Type(w.Text19, QStringLiteral("0.2"));
+  w.Combo4->setCurrentIndex(1);
+  w.Command4_Click(4);
+  Type(w.Text18[1], QStringLiteral("-20"));
+  ASSERT_NE(FileBytes(), before);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &escape);
+  EXPECT_EQ(FileBytes(), before);
+  EXPECT_EQ(s.NetworkChanged, -1);
+}
+
+TEST_F(NetDialog, TheCloseBoxKeepsTheEditsWithoutTheStylePage) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  frmNet w;
+  Type(w.Text1, QStringLiteral("Kept"));
+  Type(w.Text18[1], QStringLiteral("-20"));
+  w.Check2->setChecked(true);
+  QCloseEvent close;
+  QCoreApplication::sendEvent(&w, &close);
+  EXPECT_EQ(s.Nets[1].Name.trimmed(), QStringLiteral("Kept"));
+  EXPECT_EQ(s.LinkStyleBytes[1], 175);
+  EXPECT_EQ(s.NetworkChanged, -1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("SetMaster"), QString()), QStringLiteral("True"));
+}
+
+TEST_F(NetDialog, HeightChoice) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.NetMembership(1, 1) = 0x80;
+  s.AntennaHeightOverride(1, 1) = 0.3f;
+  NetEditorState().NetEditorUnit = 1;
+  frmNet w;
+  EXPECT_EQ(s.AntennaHeightOverride(1, 1), 0.5f) << "shown and stored as 0.5 m";
+  EXPECT_TRUE(w.Option5[1]->isChecked());
+  Type(w.Text17, QStringLiteral("100000"));
+  EXPECT_EQ(s.AntennaHeightOverride(1, 1), 99999.0f);
+  EXPECT_EQ(TextColour(w.Text17), kRed);
+  w.Option5[0]->setChecked(true);
+  EXPECT_EQ(s.AntennaHeightOverride(1, 1), 0.0f);
+  EXPECT_FALSE(w.Text17->isEnabled());
+  EXPECT_EQ(w.Text17->text(), QStringLiteral("100000"));
+  w.Command3_Click();
+}
+
+}  // namespace
+}  // namespace editors
