@@ -205,6 +205,8 @@ PatternViewRequest SystemPatternView(const QString& antennaListText, const QStri
 // Systems page: twin boxes. Texts are the general number form in the user's
 // number form; rounding to n decimals takes halves to the even digit.
 
+// Rounded to a number of decimals, halves to the even digit.
+double RoundDecimals(double value, int decimals);
 QString BoxNumber(double value);
 
 // W -> dBm, 1 decimal (0 W shows -90).
