@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/programsettings.h"
-#include "editors/neteditor.h"
+#include "editors/patternviewer.h"
 
 namespace editors {
 namespace {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
@@ -20,6 +21,8 @@
 #include "editors/ui/patternrender.h"
 #include "editors/ui/plotbox.h"
 #include "editors/ui/showpatternviewer.h"
+#include "geodesy/conversion.h"
+#include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/patterngen.h"
 #include "platform/ui/clipboard.h"
@@ -178,6 +181,25 @@ TEST_F(PatternViewerWindow, FixedModeIgnoresMouseAndKeys) {
   Click(w, 0.5, 0);
   EXPECT_EQ(w.State.CursorAngle, 30);
   EXPECT_EQ(w.Picture1->Image(), before);
+  // Escape closes in every mode, keeping the colours.
+  Key(w.Text3, Qt::Key_Escape, Qt::NoModifier);
+  EXPECT_EQ(w.result(), int(QDialog::Rejected));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AntGridColor"), QString()), QString::number(kDefaultGridColor));
+  EXPECT_TRUE(w.SavedPlot.isNull());
+}
+
+TEST_F(PatternViewerWindow, ShiftReleaseOnAPointingBoxOpensTheAngleConversion) {
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  frmAntenna w(nullptr, PatternViewRequest{});
+  for (QLineEdit* box : {w.Text1, w.Text4, w.Text2}) {
+    QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                  Qt::ShiftModifier);
+    QCoreApplication::sendEvent(box, &e);
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_EQ(opened, (std::vector<QLineEdit*>{w.Text1, w.Text4}));
+  EXPECT_EQ(geodesy::GeodesyState().ConversionKind, geodesy::kConversionAngle);
 }
 
 TEST_F(PatternViewerWindow, BusyDrawsNothingNotEvenTheCaption) {
