@@ -148,7 +148,9 @@ int main(int argc, char** argv) {
   using namespace network;
   NetworkFileContents c;
   NetworkModel& m = c.model;
-  AllocateNetworkArrays(m, 3, 9, 5);
+  // Units 10 to 12 keep their default names and are not placed: free slots
+  // for new stations.
+  AllocateNetworkArrays(m, 3, 12, 5);
   for (int u = 1; u <= 9; ++u) {
     const Place& p = kPlaces[u - 1];
     UnitRecord& r = m.Units[u];

@@ -1,0 +1,159 @@
+// The unit dialog in the whole program, on a copy of the demo project: a
+// free unit named, placed at the cursor on a hill and given a mast icon;
+// OK draws it on the map picture; saved and opened again it is there, and a
+// double-click on its label opens the dialog on it; a sort keeps links and
+// aims on the same stations. With ZV_KEEP_UNIT_SHOTS set to a folder the
+// dialog and the map picture are kept there as PNG files.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/composition.h"
+#include "editors/ui/frmUnit.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
+#include "network/project.h"
+#include "network/unitvalues.h"
+#include "pictures/ui/frmPic.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+
+struct OpenMainWindow : testsupport::OpenMainWindow {
+  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
+};
+
+// Runs the body on the unit dialog once it shows.
+void OnUnitDialog(std::function<void(editors::frmUnit&)> body) {
+  QTimer::singleShot(30, [body] {
+    auto* d = qobject_cast<editors::frmUnit*>(QApplication::activeModalWidget());
+    if (!d) return OnUnitDialog(body);
+    body(*d);
+  });
+}
+
+void Keep(QWidget* w, const char* name) {
+  if (!qEnvironmentVariableIsSet("ZV_KEEP_UNIT_SHOTS")) return;
+  w->grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UNIT_SHOTS")).filePath(QString::fromLatin1(name)));
+}
+
+// Copies the demo project into the folder; the path of its network file.
+QString CopyDemo(const QString& folder) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
+  return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+// The unit named so, 0 when none.
+int UnitNamed(const QString& name) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  for (int k = 1; k <= s.UnitCount; ++k)
+    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
+  return 0;
+}
+
+TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
+  QTemporaryDir project;
+  const QString net = CopyDemo(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  network::NetworkStateRecord& s = network::NetworkState();
+  ASSERT_EQ(s.UnitCount, 12);
+  ASSERT_FALSE(network::IsUnitPlaced(s, 10));
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+
+  // A hill south of the lake.
+  const float lon = 9.62f, lat = 47.33f;
+  m.w.SetCursorPosition(lon, lat, false);
+  bool shown = false;
+  OnUnitDialog([&](editors::frmUnit& d) {
+    shown = true;
+    d.List1->setCurrentRow(9, QItemSelectionModel::ClearAndSelect);  // unit 10, not placed
+    d.Text1->setText(QStringLiteral("Hill mast"));
+    d.Command5->click();
+    EXPECT_FALSE(d.Label2->text().isEmpty());
+    EXPECT_NE(d.Text2->text(), QStringLiteral("0"));
+    d.HScroll1->setValue(2);  // a green mast
+    d.Option1[1]->setChecked(true);
+    Keep(&d, "unit-dialog.png");
+    d.Command2->click();
+  });
+  m.w.Item(QStringLiteral("mnuFileUnit"))->trigger();
+  ASSERT_TRUE(shown);
+  const network::UnitRecord& u = s.Units[10];
+  EXPECT_EQ(u.Name.trimmed(), QStringLiteral("Hill mast"));
+  EXPECT_FLOAT_EQ(u.Longitude, lon);
+  EXPECT_FLOAT_EQ(u.Latitude, lat);
+  EXPECT_GT(u.Elevation, 400);  // ground from the map, above the lake
+  EXPECT_EQ(network::GetUnitIcon(s, 10), 2);
+  EXPECT_EQ(s.NetworkChanged, -1);
+  ASSERT_GT(picture->Label4.size(), size_t(10));
+  EXPECT_TRUE(picture->Label4[10]->isVisible());
+  EXPECT_EQ(picture->Label4[10]->text(), QStringLiteral("Hill mast"));
+  m.w.SetCursorPosition(lon, lat, true);  // the picture scrolled to the new unit
+  Keep(picture, "map-with-unit.png");
+
+  // Saved and opened again, it is there; a double-click on its label opens the dialog on it.
+  network::SaveNetworkFile(net);
+  network::OpenNetworkFile(net);
+  ASSERT_EQ(s.Units[10].Name.trimmed(), QStringLiteral("Hill mast"));
+  picture = pictures::PictureWindows().front();
+  s.CurrentUnit = 1;
+  QString opened;
+  OnUnitDialog([&](editors::frmUnit& d) {
+    opened = d.Text1->text();
+    d.reject();
+  });
+  picture->LastMouseCode = 10;
+  picture->Label4_DblClick(10);
+  EXPECT_EQ(opened, QStringLiteral("Hill mast"));
+  EXPECT_EQ(s.CurrentUnit, 10);
+
+  // Sort: alphabetical, and every aim still names the same station.
+  const int pfaender = UnitNamed(QStringLiteral("Pfaender"));
+  std::vector<std::pair<QString, QString>> aims;  // (aiming unit, aimed-at unit) by name
+  for (int n = 1; n <= s.NetCount; ++n)
+    for (int k = 1; k <= s.UnitCount; ++k)
+      if (s.AntennaAzimuthCode(n, k) >= 10001)
+        aims.emplace_back(s.Units[size_t(k)].Name, s.Units[size_t(s.AntennaAzimuthCode(n, k) - 10000)].Name);
+  QStringList sorted;
+  OnUnitDialog([&](editors::frmUnit& d) {
+    d.Command15->click();
+    for (int e = 0; e < d.List1->count(); ++e) sorted << d.List1->item(e)->text();
+    d.Command2->click();
+  });
+  m.w.Item(QStringLiteral("mnuFileUnit"))->trigger();
+  QStringList named = sorted.filter(QRegularExpression(QStringLiteral("\\S")));
+  QStringList expected = named;
+  std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) { return a.toLower() < b.toLower(); });
+  EXPECT_EQ(named, expected);
+  std::vector<std::pair<QString, QString>> after;
+  for (int n = 1; n <= s.NetCount; ++n)
+    for (int k = 1; k <= s.UnitCount; ++k)
+      if (s.AntennaAzimuthCode(n, k) >= 10001)
+        after.emplace_back(s.Units[size_t(k)].Name, s.Units[size_t(s.AntennaAzimuthCode(n, k) - 10000)].Name);
+  std::sort(aims.begin(), aims.end());
+  std::sort(after.begin(), after.end());
+  EXPECT_EQ(after, aims);
+  EXPECT_NE(pfaender, 0);
+}
+
+}  // namespace
