@@ -123,13 +123,12 @@ double InterpVerticalPattern(double angle, int slot) {
   return ValidSlot(slot) ? Interp(AntennaCache().Patterns[slot].Vertical, angle) : 0;
 }
 
-double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, float antennaTilt, int slot) {
-  if (slot == 0) return 0;
-  AntennaCacheRecord& c = AntennaCache();
-  if (!c.RotationValid || c.RotationAzimuth != antennaAzimuth || c.RotationTilt != antennaTilt) {
-    c.RotationAzimuth = antennaAzimuth;
-    c.RotationTilt = antennaTilt;
-    c.RotationValid = true;
+double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& c, float azimuth, float elevation,
+                            float antennaAzimuth, float antennaTilt) {
+  if (!c.Valid || c.Azimuth != antennaAzimuth || c.Tilt != antennaTilt) {
+    c.Azimuth = antennaAzimuth;
+    c.Tilt = antennaTilt;
+    c.Valid = true;
     const double t = (90 - static_cast<double>(antennaAzimuth)) * kDegToRad;
     const double p = static_cast<double>(antennaTilt) * kDegToRad;
     c.c1 = std::cos(t);
@@ -152,16 +151,29 @@ double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, 
   while (a < 0) a += 360;
   while (a >= 360) a -= 360;
   if (e > 180) e -= 360;
+  auto vertical = [&](double angle) { return Interp(pattern.Vertical, angle); };
   double gain;
   if (e == 90) {
-    gain = InterpVerticalPattern(0, slot);
+    gain = vertical(0);
   } else {
     const double w = a <= 180 ? a / 180 : (360 - a) / 180;
-    const double v90 = InterpVerticalPattern(90, slot), v270 = InterpVerticalPattern(270, slot);
-    gain = (InterpHorizontalPattern(a, slot) - v90 * (1 - w) - v270 * w) * (1 - std::fabs(e) / 90) +
-           InterpVerticalPattern(90 - e, slot) * (1 - w) + InterpVerticalPattern(e + 270, slot) * w;
+    const double v90 = vertical(90), v270 = vertical(270);
+    gain = (Interp(pattern.Horizontal, a) - v90 * (1 - w) - v270 * w) * (1 - std::fabs(e) / 90) +
+           vertical(90 - e) * (1 - w) + vertical(e + 270) * w;
   }
   return std::isfinite(gain) ? RoundTo(gain, 2) : 0;
+}
+
+double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, float antennaTilt, int slot) {
+  if (slot == 0 || !ValidSlot(slot)) return 0;
+  AntennaCacheRecord& c = AntennaCache();
+  AntennaRotation r{c.RotationValid, c.RotationAzimuth, c.RotationTilt, c.c1, c.c2, c.c3, c.c4, c.c5, c.c6, c.c7, c.c8};
+  const double gain = ComputeAntennaGainOf(c.Patterns[slot], r, azimuth, elevation, antennaAzimuth, antennaTilt);
+  c.RotationValid = r.Valid;
+  c.RotationAzimuth = r.Azimuth;
+  c.RotationTilt = r.Tilt;
+  c.c1 = r.c1, c.c2 = r.c2, c.c3 = r.c3, c.c4 = r.c4, c.c5 = r.c5, c.c6 = r.c6, c.c7 = r.c7, c.c8 = r.c8;
+  return gain;
 }
 
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {

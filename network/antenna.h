@@ -61,6 +61,17 @@ double InterpVerticalPattern(double angle, int slot);
 // antennaTilt, toward the direction azimuth, elevation (degrees).
 double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, float antennaTilt, int slot);
 
+// The rotation of one antenna pointing, kept between calls for the same pointing.
+struct AntennaRotation {
+  bool Valid = false;
+  float Azimuth = 0, Tilt = 0;
+  double c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0, c6 = 0, c7 = 0, c8 = 0;
+};
+// The same gain over a caller's pattern and rotation, touching no cache:
+// workers of one computation call it, each with its own rotation.
+double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& rotation, float azimuth, float elevation,
+                            float antennaAzimuth, float antennaTilt);
+
 // Gain of the antenna of a unit in a net toward a direction.
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 

@@ -20,6 +20,8 @@
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/commands.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/translate.h"
 #include "core/ui/shell.h"
 #include "editors/ui/commands.h"
 #include "editors/ui/frmUnit.h"
@@ -45,6 +47,8 @@
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/colorscales.h"
 #include "pictures/ui/commands.h"
+#include "pictures/ui/frmColors.h"
+#include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
@@ -60,6 +64,10 @@
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
 #include "radiolink/ui/commands.h"
+#include "studies/legend.h"
+#include "studies/picturechecks.h"
+#include "studies/ports.h"
+#include "studies/studystate.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -484,6 +492,94 @@ void BindUnitDialog(frmMain& main) {
 
 }  // namespace
 
+// The studies draw on the current picture window through their ports; the
+// map drawing's legend and the source-picture check are theirs too.
+void BindStudyPorts(mainwindow::frmMain* main) {
+  QPointer<frmMain> w = main;
+  using pictures::frmPic;
+  studies::Ports& p = studies::StudyPorts();
+  p.CurrentPicture = []() -> pictures::OverlayWindow* {
+    frmPic* f = pictures::CurrentPicture();
+    return f ? &f->Overlays() : nullptr;
+  };
+  p.CurrentPictureImage = [] {
+    frmPic* f = pictures::CurrentPicture();
+    if (!f) return studies::StudyImage{};
+    QImage& image = f->Picture1->Image();
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    return studies::StudyImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                               static_cast<int32_t>(image.bytesPerLine() / 4)};
+  };
+  p.RefreshCurrentPicture = [](const studies::CanvasRect& r) {
+    frmPic* f = pictures::CurrentPicture();
+    if (f && !r.empty()) f->Picture1->update(QRect(r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1));
+  };
+  p.BringCurrentPictureToFront = [] {
+    frmPic* f = pictures::CurrentPicture();
+    if (!f || !f->Frame()) return;
+    f->Frame()->show();
+    f->Frame()->raise();
+  };
+  p.CurrentPictureCaption = [] {
+    frmPic* f = pictures::CurrentPicture();
+    return f ? f->Caption() : QString();
+  };
+  p.SetCurrentPictureMapmode = [](int16_t mode) {
+    if (frmPic* f = pictures::CurrentPicture()) f->Mapmode = mode;
+  };
+  p.RedrawCurrentPicture = [] {
+    frmPic* f = pictures::CurrentPicture();
+    return f && pictures::DrawMapPicture(f);
+  };
+  p.AskKeepOverlay = [](const QString& what) -> int16_t {
+    frmPic* before = pictures::CurrentPicture();
+    if (!before) return studies::kNotKept;
+    QPointer<frmPic> guard(before);
+    if (pictures::AskKeepOverlay(before->Picture1, what)) return studies::kKeptInPicture;
+    frmPic* after = pictures::CurrentPicture();
+    return after && after != guard.data() ? studies::kMovedToNewWindow : studies::kNotKept;
+  };
+  p.RemoveCurrentPictureSignalLayer = [] {
+    if (frmPic* f = pictures::CurrentPicture()) f->DimSig(0, 0, 0);
+  };
+  p.ActivePictureWindow = []() -> pictures::OverlayWindow* {
+    frmPic* f = pictures::ActivePictureWindow();
+    return f ? &f->Overlays() : nullptr;
+  };
+  p.SetCurrentPicture = [](pictures::OverlayWindow* window) {
+    frmPic* found = nullptr;
+    for (frmPic* f : pictures::PictureWindows())
+      if (window && &f->Overlays() == window) found = f;
+    pictures::SetCurrentPicture(found);
+  };
+  p.DrawNewMapPicture = [] {
+    frmPic* f = pictures::OpenEmptyPicture(QString(), false);
+    return f && pictures::DrawMapPicture(f);
+  };
+  p.PickTextFileToSave = [w](const QString& initial, const QString& title) {
+    return core::PickSaveFile(w.data(), initial, QStringLiteral("Text file (TXT)"), QStringLiteral("*.txt"), title,
+                              QStringLiteral("txt"));
+  };
+  p.SetStatusLabel = [w](const QString& text) {
+    if (w) w->SetProgressLabel(text);
+  };
+  p.ShowSignalColorsWindow = [w](const QString& caption) {
+    const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
+    pictures::frmColors dialog(w.data(), m.minx, m.maxx);
+    if (!caption.isEmpty()) {
+      QString text = caption;
+      core::SetControlCaption(&dialog, text);
+    }
+    dialog.exec();
+  };
+  network::NetworkPorts().SetStudyPlotColor = [](int32_t colour) { studies::StudyState().CombineColor = colour; };
+  pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
+  services.DrawLegend = [] {
+    if (frmPic* f = pictures::CurrentPicture()) studies::DrawLegend(f->Overlays());
+  };
+  services.CheckSourcePicture2D = [] { return studies::CheckSourcePicture2D(); };
+}
+
 void RegisterProgramSettings() {
   // Core's rows are the table's first; geodesy's keys are still core's.
   terrain::RegisterTerrainSettings();
@@ -511,6 +607,7 @@ void ComposeProgram(frmMain& main) {
   BindLinks();
   BindNetworkDrawing(main);
   BindUnitDialog(main);
+  BindStudyPorts(&main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -527,7 +624,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuRadioLink", "radiolink"}, {"pictures.OpenLinkWindow", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
-      {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"}, {"network.SetStudyPlotColor", "studies"},
+      {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
       // network and unit editors
       {"mnuFileNet", "editors"},
       // route coverage and batch jobs

@@ -16,6 +16,10 @@ namespace zvwirn {
 
 void ComposeProgram(mainwindow::frmMain& main);
 
+// The studies' ports over the picture windows (a null main window: dialogs
+// without owner and no status label, as the benchmark runs them).
+void BindStudyPorts(mainwindow::frmMain* main);
+
 // Each subsystem registers its rows of the program-wide settings table,
 // bound to its own state, in start-up's order. Runs before start-up, whose
 // first reads (the coordinate system) come before the main window exists.

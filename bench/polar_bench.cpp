@@ -1,0 +1,82 @@
+// Speed of ComputePolarCoverage, the whole call, off screen on a real picture
+// window with the keep choice preset and no sound: a 60 km map of 1001 x
+// 1001 cells cut from N47E009.hgt, one picture pixel per cell; the centre at
+// 47.284 N, 9.485 E with a 30 m antenna, the mobile at 2 m, both
+// omnidirectional, 448 to 452 MHz, percentages 50, climate 5; 30 km, 0 to
+// 360 degrees at 1 degree (361 radials of 500 samples) and at 0.2 degree
+// (1801 radials), the colour table with a contour; 1, 2, 4 and 8 threads.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QString>
+
+#include "apps/zvwirn/composition.h"
+#include "core/makerlib.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "studies/polarcoverage.h"
+#include "studies/polartestmap.h"
+
+namespace {
+
+pictures::frmPic* Prepare() {
+  static pictures::frmPic* picture = [] () -> pictures::frmPic* {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "polar_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
+                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, 47.284, 9.485,
+                                       60.0f, 1001))
+      return nullptr;
+    studies::testing::MakePolarNetwork(47.284, 9.485, 30);
+    zvwirn::BindStudyPorts(nullptr);
+    const terrain::TerrainStateRecord& s = terrain::TerrainState();
+    pictures::frmPic* f = pictures::CreatePictureWindow();
+    f->Pictype = 1;
+    f->lon1 = s.MapCorners.Lon[0], f->lat1 = s.MapCorners.Lat[0];
+    f->lon2 = s.MapCorners.Lon[1], f->lat2 = s.MapCorners.Lat[1];
+    f->lon3 = s.MapCorners.Lon[2], f->lat3 = s.MapCorners.Lat[2];
+    f->lon4 = s.MapCorners.Lon[3], f->lat4 = s.MapCorners.Lat[3];
+    f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
+    f->Picture1->Image().fill(Qt::white);
+    pictures::SetCurrentPicture(f);
+    return f;
+  }();
+  return picture;
+}
+
+void BM_ComputePolarCoverage(benchmark::State& state) {
+  pictures::frmPic* picture = Prepare();
+  if (!picture) {
+    state.SkipWithError("no tile N47E009.hgt");
+    return;
+  }
+  studies::PolarCoverageThreads() = static_cast<int>(state.range(0));
+  int32_t radials = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    studies::testing::SetPolarStudy();
+    network::NetworkState().CoverageSettings.AzimuthStep = static_cast<float>(state.range(1)) / 10.0f;
+    picture->Picture1->Image().fill(Qt::white);
+    pictures::SetCurrentPicture(picture);
+    pictures::KeepWithoutAsking() = true;
+    state.ResumeTiming();
+    if (!studies::ComputePolarCoverage()) {
+      state.SkipWithError("the study did not run to its end");
+      return;
+    }
+    radials = studies::LastPolarRun().radials;
+  }
+  state.counters["radials"] = radials;
+  state.counters["area_km2"] = studies::LastPolarRun().areaKm2;
+}
+BENCHMARK(BM_ComputePolarCoverage)
+    ->ArgsProduct({{1, 2, 4, 8}, {10, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

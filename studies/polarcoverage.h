@@ -1,0 +1,124 @@
+#pragma once
+// The single polar coverage: radials cast from the centre unit at a fixed
+// azimuth step, the terrain sampled one grid cell a step, one propagation
+// model call per radial with the loss at every sample, each sample a ring
+// piece painted in the colour of its level above the receiver threshold,
+// contours at the low threshold, the covered area, the coverage log and the
+// optional data table.
+//
+// The radials are computed on worker threads, a few batches ahead of the
+// window thread, each with its own profile arrays, model record and antenna
+// rotation; the window thread paints them strictly in radial order, so the
+// picture, area, log and table are the same bit for bit for any number of
+// threads.
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geodesy/transforms.h"
+#include "network/antenna.h"
+#include "radiolink/modelcall.h"
+#include "radiolink/slevel.h"
+#include "studies/studycanvas.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+
+// Everything one radial needs; fixed for a run and shared read-only.
+struct PolarPlan {
+  int32_t N = 0;                 // last radial index
+  std::vector<float> azimuths;   // 0..N, accumulated from the first azimuth
+  float azimuthStep = 1;
+  double cx = 0, cy = 0;         // centre pixel
+  int32_t W = 0, H = 0;          // highest column and row index of the grid
+  float sizeKm = 0;
+  int32_t n = 2;                 // samples per radial
+  double s = 1;                  // pixels per sample
+  double spacingM = 0;           // metres per sample
+  float minRangeKm = 0;
+  // Terrain.
+  const terrain::ElevationGrid* grid = nullptr;
+  const terrain::LandCoverGrid* landCover = nullptr;
+  bool useLandCover = false;
+  int16_t noData = 0;
+  double centreElevation = 0;    // profile element 3
+  uint8_t centreLandCover = 0;
+  // Model.
+  ::ModelRecord record{};
+  radiolink::ModelArrays clutter;
+  radiolink::ModelCallInputs inputs;
+  LRnewFunction entry = nullptr;
+  // Centre antenna: pattern (null: omnidirectional), pointing.
+  const network::AntennaPattern* pattern = nullptr;
+  float antennaAzimuth = 0, antennaTilt = 0;
+  // Levels.
+  float base = 0, low = 0, high = 0, rxThr = 0;
+  float frequencyMHz = 0;
+  // Style.
+  bool fill = false, uniform = false, graded = false;
+  int16_t contour = 0;
+  int32_t contourColor = 0;
+  bool networkModel = false, thresholdRule = false;
+  std::array<uint8_t, 4> linkStyleBytes{};
+  int32_t areaColor = 0;
+  int16_t thresholdUnit = 0;
+  std::array<int32_t, 12> colorTable{};
+  int16_t colorCount = 12;
+  float studyLow = 0, studyHigh = 0;  // S-values for the S-unit colour table
+  radiolink::SMeterBand sBand;
+  // Data table rows (the picture's frame gives each ring centre's position).
+  bool exportRows = false;
+  geodesy::PictureFrame frame;
+};
+
+// One cell of a radial as the window thread paints it.
+struct PolarCell {
+  CanvasPoint p[6];
+  int32_t color = 0;
+  uint8_t flags = 0;
+};
+namespace PolarCellFlags {
+constexpr uint8_t Drawn = 1, Paint = 2, Counted = 4, State = 8, Across = 16;
+}
+
+// The work of one radial.
+struct PolarRadial {
+  int32_t index = -1;
+  int32_t count = 0;  // samples taken
+  bool modelCalled = false;
+  std::array<double, kProfileArraySize> elevation{};
+  std::array<uint8_t, kProfileArraySize> landCover{};
+  std::array<double, kProfileArraySize> loss{};
+  ::ModelRecord record{};
+  std::vector<PolarCell> cells;  // ring j at j - 1
+  QByteArray rows;
+};
+
+// Samples, calls the model and builds the cells of radial i. Touches nothing
+// but its arguments, so workers call it at once, each with its own radial
+// and rotation.
+void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, network::AntennaRotation& rotation);
+
+// The header line of the data table.
+QByteArray PolarDataHeader();
+
+// What a run leaves (for tests and the benchmark).
+struct PolarRunResult {
+  bool ok = false;
+  double areaKm2 = 0;
+  int32_t radials = 0;  // radials painted
+  QByteArray table;     // the data table's bytes when it was written
+};
+PolarRunResult& LastPolarRun();
+
+// Worker threads of the next runs: 0 = one per processor.
+int& PolarCoverageThreads();
+
+// The study over the program-wide state (filled by the polar dialog or a
+// batch job) on the current picture. True when it ran to its end.
+bool ComputePolarCoverage();
+
+}  // namespace studies

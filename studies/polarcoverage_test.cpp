@@ -1,0 +1,323 @@
+#include "studies/polarcoverage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <thread>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
+#include "studies/coveragelog.h"
+#include "studies/polartestmap.h"
+#include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+using testing::MapPicture;
+
+class PolarCoverageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
+    core::SetProgramFolderForTests(dir.path());
+    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return core::vbOK;
+    });
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    network::ResetAntennaCache();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    PolarCoverageThreads() = 0;
+  }
+  void TearDown() override {
+    core::SetMessageSink(previousSink);
+    core::SetProgramFolderForTests(QString());
+    StudyPorts() = Ports{};
+    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    PolarCoverageThreads() = 0;
+  }
+  // The ridge map with a centre at its middle (pixel 200, 200), 10 m antenna,
+  // single blue fill drawn opaque above -100 dBm, a red contour, 15 km.
+  void RidgeStudy() {
+    testing::LoadRidgeMap();
+    const auto& c = terrain::TerrainState().MapCorners;
+    testing::MakePolarNetwork((c.Lat[0] + c.Lat[2]) / 2, (c.Lon[0] + c.Lon[1]) / 2, 10);
+    testing::SetPolarStudy();
+    network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+    s.MaxRange = 15;
+    s.AreaStyle = kAreaFill | kAreaUniform;
+    s.AreaColor = kBlue;
+    s.Contour = 1;
+    s.ContourColor = kRed;
+    StudyState().StudyLowThreshold = -100;
+    StudyState().StudyHighThreshold = -60;
+    SignalColorMode() = kSingleColor;
+  }
+  int32_t Pixel(const MapPicture& p, int x, int y) {
+    return ColorOfPixel(p.picture->pixels[size_t(y) * size_t(p.picture->BoxWidth()) + size_t(x)]);
+  }
+  QString LogText() { return QString::fromLatin1(testsupport::ReadWholeFile(CoverageLogPath())); }
+
+  static constexpr int32_t kBlue = 0xFF0000, kRed = 0x0000FF;
+  QTemporaryDir dir;
+  core::MessageSink previousSink;
+  std::vector<QString> messages;
+};
+
+TEST_F(PolarCoverageTest, RingsStopBehindARidgeAndTheContourLiesAtTheLowThreshold) {
+  RidgeStudy();
+  MapPicture p;
+  ASSERT_TRUE(ComputePolarCoverage());
+  // West: flat ground covered out to 10 km; east: the shadow behind the ridge.
+  EXPECT_EQ(Pixel(p, 100, 200), kBlue);
+  EXPECT_EQ(Pixel(p, 230, 200), kBlue);
+  EXPECT_EQ(Pixel(p, 300, 200), 0xFFFFFF);
+  EXPECT_EQ(Pixel(p, 300, 210), 0xFFFFFF);
+  // Along the east radial the fill ends at the ridge, where the contour runs.
+  int lastBlue = -1;
+  for (int x = 201; x < 400; ++x)
+    if (Pixel(p, x, 200) == kBlue) lastBlue = x;
+  ASSERT_GT(lastBlue, 235);
+  ASSERT_LT(lastBlue, 260);
+  bool contourNear = false;
+  for (int x = lastBlue - 2; x <= lastBlue + 3; ++x) contourNear = contourNear || Pixel(p, x, 200) == kRed;
+  EXPECT_TRUE(contourNear);
+  // The area: the painted cells, within the few pixels the contour hides.
+  int painted = 0, contour = 0;
+  for (uint32_t px : p.picture->pixels) {
+    painted += ColorOfPixel(px) == kBlue;
+    contour += ColorOfPixel(px) == kRed;
+  }
+  const double pixelKm2 = 0.1 * 0.1;
+  EXPECT_GT(LastPolarRun().areaKm2, painted * pixelKm2 * 0.97);
+  EXPECT_LT(LastPolarRun().areaKm2, (painted + contour) * pixelKm2 * 1.03);
+  // The status label, one log entry of three lines and the layer removed.
+  const QString rounded = QString::number(std::llround(LastPolarRun().areaKm2));
+  EXPECT_TRUE(p.status.contains(rounded)) << p.status.toStdString();
+  EXPECT_EQ(LogText().count(QStringLiteral("\r\n")), 3);
+  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder) {
+  RidgeStudy();
+  network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+  s.AzimuthMin = 300;
+  s.AzimuthMax = 60;
+  s.MaxRange = 5;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  ASSERT_TRUE(ComputePolarCoverage());
+  EXPECT_EQ(LastPolarRun().radials, 121);
+  const QList<QByteArray> lines = testsupport::ReadWholeFile(p.savePath).split('\n');
+  ASSERT_GT(lines.size(), 3);
+  EXPECT_EQ(lines[0] + '\n', PolarDataHeader());
+  std::vector<double> azimuths;
+  for (qsizetype k = 1; k < lines.size(); ++k) {
+    if (lines[k].isEmpty()) continue;
+    const QList<QByteArray> f = lines[k].trimmed().split('\t');
+    ASSERT_EQ(f.size(), 7) << lines[k].toStdString();
+    if (azimuths.empty() || azimuths.back() != f[0].toDouble()) azimuths.push_back(f[0].toDouble());
+  }
+  ASSERT_EQ(azimuths.size(), 121u);
+  EXPECT_EQ(azimuths.front(), 300.0);
+  EXPECT_EQ(azimuths.back(), 420.0);
+  EXPECT_TRUE(std::is_sorted(azimuths.begin(), azimuths.end()));
+  EXPECT_EQ(LastPolarRun().table, testsupport::ReadWholeFile(p.savePath));
+}
+
+TEST_F(PolarCoverageTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
+  RidgeStudy();
+  network::NetworkState().CoverageSettings.AzimuthStep = 0.5f;
+  network::NetworkState().CoverageSettings.MaxRange = 3;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  ASSERT_TRUE(ComputePolarCoverage());
+  EXPECT_EQ(LastPolarRun().radials, 721);
+  EXPECT_EQ(p.saveQuestions, 0);
+  EXPECT_FALSE(QFile::exists(p.savePath));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("361")));
+}
+
+TEST_F(PolarCoverageTest, AMinimumRangeBeyondTheRadialDrawsOnlyItsLastRing) {
+  RidgeStudy();
+  network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+  s.MaxRange = 3;    // 30 rings of 100 m
+  s.MinRange = 50;   // beyond every radial
+  s.Contour = 0;
+  MapPicture p;
+  ASSERT_TRUE(ComputePolarCoverage());
+  int painted = 0;
+  for (int y = 0; y < 401; ++y) {
+    for (int x = 0; x < 401; ++x) {
+      if (Pixel(p, x, y) != kBlue) continue;
+      ++painted;
+      const double r = std::hypot(x + 0.5 - 200, y + 0.5 - 200);
+      EXPECT_GT(r, 28.0) << x << "," << y;
+      EXPECT_LT(r, 31.5) << x << "," << y;
+    }
+  }
+  EXPECT_GT(painted, 100);
+}
+
+TEST_F(PolarCoverageTest, NothingCoveredWritesNoLogStatusOrTable) {
+  RidgeStudy();
+  StudyState().StudyLowThreshold = -20;
+  StudyState().StudyHighThreshold = -10;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  EXPECT_TRUE(ComputePolarCoverage());
+  EXPECT_EQ(LastPolarRun().areaKm2, 0.0);
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+  EXPECT_TRUE(p.status.isEmpty());
+  EXPECT_EQ(p.saveQuestions, 0);
+}
+
+TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
+  RidgeStudy();
+  MapPicture p;
+  struct Case {
+    const char* what;
+    void (*change)();
+  };
+  const Case cases[] = {
+      {"step 0", [] { network::NetworkState().CoverageSettings.AzimuthStep = 0; }},
+      {"negative step", [] { network::NetworkState().CoverageSettings.AzimuthStep = -1; }},
+      {"range not a number", [] { network::NetworkState().CoverageSettings.MaxRange = std::nanf(""); }},
+      {"same units", [] { network::NetworkState().StudyRxUnit = 1; }},
+      {"no net", [] { network::NetworkState().StudyNet = 0; }},
+      {"centre off the picture", [] { network::NetworkState().Units[1].Longitude += 5; }},
+  };
+  const network::NetworkStateRecord saved = network::NetworkState();
+  for (const Case& c : cases) {
+    network::NetworkState() = saved;
+    c.change();
+    core::ResetJobControl();
+    EXPECT_FALSE(ComputePolarCoverage()) << c.what;
+    EXPECT_TRUE(core::JobControl().StatusText.isEmpty()) << c.what << ": a job was started";
+    EXPECT_EQ(p.keepQuestions, 0) << c.what;
+    EXPECT_TRUE(p.picture->painted.empty()) << c.what;
+  }
+}
+
+// Stop during the third progress report (radial 20): the running radials
+// end, the rest are not started, and nothing of the finish happens.
+TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
+  struct StopAfterRadial20 : core::JobUi {
+    void PumpEvents() override {
+      if (LastPolarRun().radials >= 21) core::JobState() = 0;
+    }
+  } ui;
+  core::SetJobUi(&ui);
+  RidgeStudy();
+  PolarCoverageThreads() = 8;
+  MapPicture p;
+  EXPECT_FALSE(ComputePolarCoverage());
+  core::SetJobUi(nullptr);
+  EXPECT_EQ(LastPolarRun().radials, 21);
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_TRUE(p.status.isEmpty());
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(terrain::ProfileState().ElevationProfile[1], 150.0);  // radial 20's samples
+}
+
+// The real tile: the same pixels, area, log and table for 1, 2 and 8
+// threads; and the per-sample losses of one model call per radial against
+// a far-end call on each prefix of the last radial.
+TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 501));
+  testing::MakePolarNetwork(47.284, 9.485, 30);
+  testing::SetPolarStudy();
+  network::NetworkState().CoverageSettings.MaxRange = 15;
+  network::NetworkState().CoverageSettings.AreaStyle = kAreaFill | kAreaGraded;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  std::vector<uint32_t> firstPixels;
+  QByteArray firstTable, firstLog;
+  double firstArea = 0;
+  for (int threads : {1, 2, 8}) {
+    QFile::remove(CoverageLogPath());
+    PolarCoverageThreads() = threads;
+    MapPicture p;
+    p.savePath = dir.filePath(QStringLiteral("table%1.txt").arg(threads));
+    ASSERT_TRUE(ComputePolarCoverage()) << threads;
+    QByteArray log = testsupport::ReadWholeFile(CoverageLogPath());
+    log = log.mid(log.indexOf('\n'));  // without the time line
+    if (threads == 1) {
+      firstPixels = p.picture->pixels;
+      firstTable = LastPolarRun().table;
+      firstLog = log;
+      firstArea = LastPolarRun().areaKm2;
+      EXPECT_GT(firstArea, 10.0);
+      EXPECT_GT(firstTable.size(), 10000);
+      continue;
+    }
+    EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
+    EXPECT_EQ(LastPolarRun().table, firstTable) << threads;
+    EXPECT_EQ(log, firstLog) << threads;
+    EXPECT_EQ(LastPolarRun().areaKm2, firstArea) << threads;
+  }
+
+  // The last radial (360 degrees) is left in the program-wide arrays.
+  terrain::ProfileStateRecord& profile = terrain::ProfileState();
+  const int n = static_cast<int>(profile.ElevationProfile[1]);
+  ASSERT_GT(n, 100);
+  const std::array<double, kProfileArraySize> losses = profile.ProfileModelOutput;
+  for (int j : {2, 10, 37, 80, n / 2, n - 1, n}) {
+    terrain::ProfileStateRecord prefix = profile;
+    prefix.ElevationProfile[1] = j;
+    ::ModelRecord record = radiolink::LinkState().ModelRecord;
+    radiolink::ModelArrays arrays;
+    arrays.elevationProfile = prefix.ElevationProfile.data();
+    arrays.pointLoss = prefix.ProfileModelOutput.data();
+    arrays.landCover = prefix.ProfileLandCover.data();
+    arrays.clutterHeights = arrays.clutterDensities = nullptr;
+    static const std::array<double, 16> zeros{};
+    arrays.clutterHeights = zeros.data();
+    arrays.clutterDensities = zeros.data();
+    radiolink::ModelCallInputs inputs;
+    inputs.endPointOnly = 1;
+    radiolink::CallPropagationModelOn(record, arrays, inputs, radiolink::ResolveModelEntry());
+    EXPECT_NEAR(losses[size_t(j + 3)], record.PathLoss, 0.05) << "prefix of " << j << " samples";
+  }
+}
+
+}  // namespace
+}  // namespace studies

@@ -1,0 +1,190 @@
+#pragma once
+// Maps, networks and a picture for the polar coverage's tests and benchmark:
+// a synthetic map with a north-south ridge, or a 60 km map of about 1000 x
+// 1000 cells cut from an SRTM tile; a net of two units at 450 MHz; a
+// picture stand-in showing the map one pixel per cell, bound to the
+// studies' ports. Header-only.
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "core/programsettings.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkbudget.h"
+#include "studies/studystate.h"
+#include "studies/testwindow.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+
+namespace studies::testing {
+
+// A grid of cells x cells around a centre, corners from the map record.
+inline void MakeGrid(int32_t cells, double centreLat, double centreLon, float sizeKm) {
+  terrain::TerrainStateRecord& s = terrain::TerrainState();
+  s.ElevationGrid.Resize(cells, cells);
+  s.LandCoverGrid.Resize(0, 0);
+  s.UseLandCover = 0;
+  s.DirectElevationSource = 0;
+  s.MaxPflPts = 2000;
+  s.MapRecord.CentreLatitude = static_cast<float>(centreLat);
+  s.MapRecord.CentreLongitude = static_cast<float>(centreLon);
+  s.MapRecord.SizeKm = sizeKm;
+  s.MapRecord.Mapmode = 0;
+  terrain::ComputeMapCorners(s.MapRecord);
+}
+
+// 401 x 401 cells of 100 m: flat at 100 m with a ridge of 1000 m from
+// column 240 to 244, 4 km east of the centre.
+inline void LoadRidgeMap() {
+  MakeGrid(401, 47.0, 9.0, 40.0f);
+  terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  for (int y = 0; y < g.height(); ++y)
+    for (int x = 0; x < g.width(); ++x) g.At(x, y) = (x >= 240 && x <= 244) ? 1000 : 100;
+}
+
+// A map of cells x cells and sizeKm around (lat, lon) cut from a 1201 x 1201
+// big-endian tile of the degree square (tileLat, tileLon), nearest posts.
+inline bool LoadTileMap(const QString& hgtPath, int tileLat, int tileLon, double lat, double lon, float sizeKm,
+                        int32_t cells) {
+  QFile f(hgtPath);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.readAll();
+  constexpr int kPosts = 1201;
+  if (bytes.size() != 2 * kPosts * kPosts) return false;
+  MakeGrid(cells, lat, lon, sizeKm);
+  terrain::TerrainStateRecord& s = terrain::TerrainState();
+  const auto& c = s.MapCorners;
+  for (int y = 0; y < cells; ++y) {
+    for (int x = 0; x < cells; ++x) {
+      const double la = c.Lat[2] + (c.Lat[0] - c.Lat[2]) * y / (cells - 1);
+      const double lo = c.Lon[0] + (c.Lon[1] - c.Lon[0]) * x / (cells - 1);
+      const int row = std::clamp(static_cast<int>(std::lround((tileLat + 1 - la) * (kPosts - 1))), 0, kPosts - 1);
+      const int col = std::clamp(static_cast<int>(std::lround((lo - tileLon) * (kPosts - 1))), 0, kPosts - 1);
+      const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + 2 * (row * kPosts + col);
+      s.ElevationGrid.At(x, y) = static_cast<int16_t>((p[0] << 8) | p[1]);
+    }
+  }
+  return true;
+}
+
+// Unit 1 the centre (antenna centreHeight m), unit 2 the mobile (2 m), both
+// omnidirectional, in one net of 448 to 452 MHz with percentages 50 and
+// climate 5; 10 W, -107 dBm, 0.5 dB line loss, 2 dBi.
+inline void MakePolarNetwork(double centreLat, double centreLon, float centreHeight) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::AllocateNetworkArrays(m, 1, 2, 2);
+  network::NetRecord& n = m.Nets[1];
+  n.MinFrequency = 448;
+  n.MaxFrequency = 452;
+  n.Polarization = 1;
+  n.GroundPermittivity = 15;
+  n.GroundConductivity = 0.005f;
+  n.SurfaceRefractivity = 301;
+  n.Climate = 5;
+  n.VariabilityMode = 1;
+  n.TimePercent = n.LocationPercent = n.SituationPercent = 50;
+  n.TopologyFlags = 256;
+  for (int s = 1; s <= 2; ++s) {
+    m.Systems[s].TxPower = 10;
+    m.Systems[s].RxThreshold = -107;
+    m.Systems[s].LineLoss = 0.5f;
+    m.Systems[s].AntennaGain = 2;
+  }
+  m.Systems[1].AntennaHeight = centreHeight;
+  m.Systems[2].AntennaHeight = 2;
+  m.Units[1].Latitude = static_cast<float>(centreLat);
+  m.Units[1].Longitude = static_cast<float>(centreLon);
+  float x = 0, y = 0, e = 0;
+  uint8_t c = 0;
+  terrain::ConvertGeoToGridCell(m.Units[1].Longitude, m.Units[1].Latitude, x, y, e, 0, c);
+  m.Units[1].Elevation = e;
+  m.Units[2].Latitude = static_cast<float>(centreLat + 0.01);
+  m.Units[2].Longitude = static_cast<float>(centreLon);
+  for (int u = 1; u <= 2; ++u) {
+    m.NetMembership(1, u) = 0x80;
+    m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
+    m.Units[u].Flags = 1;
+  }
+  m.StudyTxUnit = 1;
+  m.StudyRxUnit = 2;
+  m.StudyNet = 1;
+  radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
+  radiolink::UnitRadioValues().AntennaHeight = [](int16_t net, int16_t unit) {
+    return network::GetUnitAntennaHeight(net, unit);
+  };
+  radiolink::UnitRadioValues().LineLoss = [](int16_t net, int16_t unit) {
+    return network::GetUnitLineLoss(net, unit);
+  };
+}
+
+// The study settings of the speed target: 30 km, 0 to 360 degrees at 1
+// degree, dBm thresholds -107 and -67 with the colour table, a contour.
+inline void SetPolarStudy() {
+  network::CoverageSettingsRecord& c = network::NetworkState().CoverageSettings;
+  c.MaxRange = 30;
+  c.MinRange = 0.001f;
+  c.AzimuthMin = 0;
+  c.AzimuthMax = 360;
+  c.AzimuthStep = 1;
+  c.AntennaAzimuth = 0;
+  c.AntennaFile = QStringLiteral("omni.ant");
+  c.ThresholdMode = kDbm;
+  c.AreaStyle = kAreaFill;
+  c.AreaColor = 0;
+  c.Contour = 1;
+  c.ContourColor = 0x000000;
+  StudyStateRecord& s = StudyState();
+  s.StudyLowThreshold = -107;
+  s.StudyHighThreshold = -67;
+  s.CoverageDirection = 0;
+  s.CoverageDrawPattern = 0;
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+  core::ProgramSettings().RainbowNbCol = 12;
+  core::ProgramSettings().StratLegendCov = 2;
+  core::ProgramSettings().StudyOptions = 0;
+  SignalColorMode() = kColorTable;
+  SignalLegendValues() = {-107, -103, -99, -95, -91, -87, -83, -79, -75, -71, -67};
+}
+
+// A picture window showing the current map, one pixel per cell, bound as
+// the current picture with a keep question that keeps.
+struct MapPicture {
+  MapPicture() {
+    const terrain::TerrainStateRecord& s = terrain::TerrainState();
+    picture = std::make_unique<PictureStandIn>(s.ElevationGrid.width(), s.ElevationGrid.height());
+    pictures::PictureRecord& r = picture->record;
+    r.Pictype = 1;
+    r.lon1 = s.MapCorners.Lon[0], r.lat1 = s.MapCorners.Lat[0];
+    r.lon2 = s.MapCorners.Lon[1], r.lat2 = s.MapCorners.Lat[1];
+    r.lon3 = s.MapCorners.Lon[2], r.lat3 = s.MapCorners.Lat[2];
+    r.lon4 = s.MapCorners.Lon[3], r.lat4 = s.MapCorners.Lat[3];
+    bound = std::make_unique<BoundPicture>(*picture);
+    Ports& p = StudyPorts();
+    p.AskKeepOverlay = [this](const QString&) {
+      ++keepQuestions;
+      return keepAnswer;
+    };
+    p.RemoveCurrentPictureSignalLayer = [this] { ++layersRemoved; };
+    p.SetStatusLabel = [this](const QString& text) { status = text; };
+    p.PickTextFileToSave = [this](const QString&, const QString&) {
+      ++saveQuestions;
+      return savePath;
+    };
+  }
+  std::unique_ptr<PictureStandIn> picture;
+  std::unique_ptr<BoundPicture> bound;
+  int16_t keepAnswer = kKeptInPicture;
+  int keepQuestions = 0, layersRemoved = 0, saveQuestions = 0;
+  QString status;
+  QString savePath;
+};
+
+}  // namespace studies::testing
