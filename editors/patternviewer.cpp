@@ -5,6 +5,7 @@
 #include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "editors/neteditor.h"
 #include "geodesy/angles.h"
 
 namespace editors {
@@ -62,13 +63,6 @@ PatternViewerOpening OpenPatternViewer(const PatternViewRequest& request, const 
 }
 
 float PatternScaleFromBox(double clampedValue) { return float(core::RoundHalfEvenReal(clampedValue / 10.0) * 10.0); }
-
-double RoundDecimals(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = value * scale;
-  if (!std::isfinite(scaled)) return value;
-  return core::RoundHalfEvenReal(scaled) / scale;
-}
 
 std::optional<int32_t> PatternClickAngle(double x, double y, bool vertical) {
   if (x * x + y * y >= 1.2) return std::nullopt;

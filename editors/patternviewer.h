@@ -70,10 +70,6 @@ constexpr BoxRange kAzimuthRange{0, 360}, kElevationRange{-90, 90}, kGainRange{-
 // The scale from its clamped box value: tens, halves to even (15 -> 20, 25 -> 20).
 float PatternScaleFromBox(double clampedValue);
 
-// Rounded to a number of decimals, halves to even (a value that does not
-// scale to a finite number stays as it is).
-double RoundDecimals(double value, int decimals);
-
 // A click at (x, y) in the plot's scale (outer ring the unit circle, y
 // upward): the cursor angle it sets, or none when it lies outside the
 // circle x^2 + y^2 < 1.2. Horizontal cut: the bearing 0..359; vertical cut:

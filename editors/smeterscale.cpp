@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/programsettings.h"
-#include "editors/patternviewer.h"
+#include "editors/neteditor.h"
 
 namespace editors {
 namespace {
