@@ -625,8 +625,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
-      // network and unit editors
-      {"mnuFileNet", "editors"},
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
