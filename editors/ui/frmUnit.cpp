@@ -481,6 +481,7 @@ void frmUnit::Text2_Change() {
 
 void frmUnit::Text2_MouseUp(int shift) {
   if (shift != 1) return;
+  geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
   core::ShowConversionTool(Text2);
 }
 
@@ -644,7 +645,6 @@ void frmUnit::Command20_Click() {
   frmIcon picker(this);
   picker.setWindowIcon(windowIcon());
   picker.exec();
-  network::NetworkState().NetworkChanged = -1;
   updatefields();
   drawlabel();
 }

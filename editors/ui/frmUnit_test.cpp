@@ -135,6 +135,21 @@ TEST_F(UnitDialog, PreviewPlacesLabelAndIconAsTheMapsDo) {
   EXPECT_NE(w.Label4->font(), before);
 }
 
+TEST_F(UnitDialog, IconCodeBeyondTheStripLeavesScrollBarAndPictureAsTheyWere) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  network::SetUnitIcon(s, 1, 3);
+  network::SetUnitIcon(s, 2, 200);  // 89 icons loaded
+  s.CurrentUnit = 1;
+  frmUnit w;
+  ASSERT_EQ(w.HScroll1->value(), 3);
+  const QPixmap before = w.Image1->pixmap();
+  w.List1->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+  EXPECT_EQ(w.HScroll1->value(), 3);
+  EXPECT_EQ(w.Image1->pixmap().cacheKey(), before.cacheKey());
+  EXPECT_EQ(network::GetUnitIcon(s, 2), 200);  // showing it changed nothing
+  EXPECT_EQ(network::GetUnitIcon(s, 1), 3);
+}
+
 TEST_F(UnitDialog, EditsGoIntoTheUnitAndMarkTheNetworkChanged) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentUnit = 2;
