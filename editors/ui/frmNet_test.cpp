@@ -508,5 +508,92 @@ TEST_F(NetDialog, HeightChoice) {
   w.Command3_Click();
 }
 
+TEST_F(NetDialog, RadioSystemLibraryOnTheSystemsPage) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  core::ProgramSettings().RadioSysIndex = 150;
+  s.Systems[1].TxPower = 25;
+  s.SystemAntennaType[1] = QStringLiteral("yagi.ant");
+  frmNet w;
+  EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 99) << "clamped when the dialog loads the library";
+  EXPECT_TRUE(w.Command7->text().endsWith(QStringLiteral("Radiosys99.dat")));
+  EXPECT_EQ(w.Combo6->currentIndex(), 99);
+  w.Combo6->setCurrentIndex(7);
+  Q_EMIT w.Combo6->activated(7);
+  EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 7);
+  EXPECT_TRUE(w.Command7->text().endsWith(QStringLiteral("Radiosys07.dat")));
+  EXPECT_TRUE(w.Command8->text().endsWith(QStringLiteral("Radiosys07.dat")));
+  EXPECT_EQ(w.Combo1->count(), 1);
+  EXPECT_TRUE(w.Combo1->itemText(0).endsWith(QStringLiteral("Radiosys07.dat")));
+
+  // Add the shown system: a six-line record in a new library.
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(0);
+  w.Command7_Click();
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> lines = f.readAll().split('\n');
+  f.close();
+  ASSERT_GE(lines.size(), 6);
+  EXPECT_EQ(lines[0].trimmed(), QByteArray("System 1"));
+  EXPECT_EQ(lines[1].trimmed(), QByteArray("25"));
+  EXPECT_EQ(lines[4].trimmed(), QByteArray("2\tyagi.ant"));
+  ASSERT_EQ(w.Combo1->count(), 2);
+  EXPECT_EQ(w.Combo1->itemText(1), QStringLiteral("System 1"));
+  EXPECT_TRUE(w.Combo1->itemText(0).contains(QStringLiteral("System 1 ... ")));
+
+  // The same name in other case is refused with the message.
+  Type(w.Text10, QStringLiteral("SYSTEM 1"));
+  w.Command7_Click();
+  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(w.Combo1->count(), 2);
+  Type(w.Text10, QStringLiteral("System 1"));
+
+  // Choosing it copies the record into another system through the boxes' rules.
+  w.List5->setCurrentRow(2);
+  w.Combo1->setCurrentIndex(1);
+  Q_EMIT w.Combo1->activated(1);
+  EXPECT_EQ(w.Combo1->currentIndex(), 0);
+  EXPECT_EQ(s.Systems[3].Name.trimmed(), QStringLiteral("System 1"));
+  EXPECT_EQ(s.Systems[3].TxPower, 25);
+  EXPECT_EQ(s.SystemAntennaType[3], QStringLiteral("yagi.ant"));
+  EXPECT_EQ(w.List5->item(2)->text(), QStringLiteral("System 1"));
+
+  // Remove takes it out again.
+  w.Command8_Click();
+  EXPECT_EQ(w.Combo1->count(), 1);
+  w.Command3_Click();
+  EXPECT_EQ(s.Systems[3].Name.trimmed(), QStringLiteral("System 3")) << "Cancel restores the system";
+  EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 7) << "the library number is not undone";
+}
+
+TEST_F(NetDialog, LibraryCopiesClampAndStopAtAMissingPattern) {
+  core::ProgramSettings().RadioSysIndex = 7;
+  QFile f(QDir(dir.path()).filePath(QStringLiteral("radiosys07.DAT")));  // found without regard to case
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Big\r\n2000000\r\n1\r\n3\r\n4\tomni.ant\r\n30\t0.1\r\n"
+          "Odd\r\n5\r\n1\r\n1\r\n7\tmissing.ant\r\n40\t0.2\r\n");
+  f.close();
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.SystemAntennaType[1] = QStringLiteral("yagi.ant");
+  frmNet w;
+  w.Command4_Click(3);
+  w.List5->setCurrentRow(0);
+  ASSERT_EQ(w.Combo1->count(), 3);
+  w.Combo1->setCurrentIndex(1);
+  Q_EMIT w.Combo1->activated(1);
+  EXPECT_EQ(s.Systems[1].TxPower, 1e6f);
+  EXPECT_EQ(TextColour(w.Text12), kRed);
+  EXPECT_EQ(TextColour(w.Text21), kRed);
+  EXPECT_EQ(w.Combo4->currentIndex(), 0) << "omni.ant is entry 0";
+  EXPECT_TRUE(s.SystemAntennaType[1].isEmpty());
+  EXPECT_EQ(s.Systems[1].AntennaHeight, 30);
+  Q_EMIT w.Combo1->activated(2);
+  EXPECT_EQ(s.Systems[1].Name.trimmed(), QStringLiteral("Odd"));
+  EXPECT_EQ(s.Systems[1].AntennaGain, 7);
+  EXPECT_EQ(s.Systems[1].AntennaHeight, 30) << "the copy stops at the pattern this machine lacks";
+  w.Command3_Click();
+}
+
 }  // namespace
 }  // namespace editors
