@@ -8,6 +8,7 @@
 
 #include "core/texts.h"
 #include "radiolink/recordingcanvas.h"
+#include "radiolink/rangechart.h"
 #include "radiolink/signaldistribution.h"
 
 namespace radiolink {
@@ -190,6 +191,31 @@ TEST(SignalDistribution, BellSplitsAtTheAllowedLossAndTheBarShowsTheMargin) {
   RecordingCanvas failing(840, 420);
   RenderSignalDistribution(failing, {128, 120, 130, 126});
   ASSERT_EQ(failing.Of(Shape::Line, Rgb(255, 0, 0)).size(), 1u);
+}
+
+TEST(RangeChart, CrossingsAndTheFirstPointBelowTheLowerThreshold) {
+  // Thresholds -3 and +3 dB (the default style bytes 175 and 181).
+  const double margins[5] = {10, 1, -5, 4, -4};
+  RecordingCanvas canvas(1100, 500);
+  const int32_t best = RenderRangeChart(canvas, 5, 100, {0, 175, 181, 129}, [&](int32_t j) { return margins[j - 1]; });
+  EXPECT_EQ(best, 3);
+  std::vector<Shape> curve;
+  for (const Shape& s : canvas.shapes)
+    if (s.kind == Shape::Line && s.width == 2) curve.push_back(s);
+  // j1 green; j2 crossing +3 (green) then yellow; j3 crossing -3 (yellow) then red;
+  // j4 crossing -3 up (red), +3 up (yellow), then green; j5 crossing +3 and -3 down, then red.
+  const int32_t expected[] = {Rgb(0, 255, 0),   Rgb(0, 255, 0), Rgb(255, 255, 0), Rgb(255, 255, 0), Rgb(255, 0, 0),
+                              Rgb(255, 0, 0),   Rgb(255, 255, 0), Rgb(0, 255, 0), Rgb(0, 255, 0),   Rgb(255, 255, 0),
+                              Rgb(255, 0, 0)};
+  ASSERT_EQ(curve.size(), std::size(expected));
+  for (size_t k = 0; k < curve.size(); ++k) EXPECT_EQ(curve[k].color, expected[k]) << k;
+  // The margin scale: 100 dB at the top, -25 at the bottom; point 0 at 0.05 / 1.1 of the width.
+  EXPECT_NEAR(curve[0].points[0].x(), 0.05 / 1.1 * 1100, 1e-9);
+  EXPECT_NEAR(curve[0].points[0].y(), 0, 1e-9);
+  EXPECT_NEAR(curve[0].points[1].y(), 90 / 125.0 * 500, 1e-9);
+  // A margin that never falls below the lower threshold leaves the receiver end.
+  RecordingCanvas good(1100, 500);
+  EXPECT_EQ(RenderRangeChart(good, 5, 100, {0, 175, 181, 129}, [](int32_t) { return 20.0; }), 5);
 }
 
 }  // namespace
