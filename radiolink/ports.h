@@ -16,6 +16,9 @@ struct Ports {
   core::Port<bool(const pictures::PictureRecord& picture, float longitude, float latitude, float height, float* x,
                   float* y)>
       LoadView3DParams{"radiolink.LoadView3DParams"};
+  // Picture windows: Ctrl with a key in the radio link window switches the
+  // active picture (virtual key code, shift code).
+  core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"radiolink.SwitchPictureByKey"};
   // Main window: takes the tick off View > redraw network (a slow redraw).
   core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};
 };

@@ -68,6 +68,7 @@
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "radiolink/ui/frmLink.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -490,6 +491,23 @@ void BindUnitDialog(frmMain& main) {
   u.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
 }
 
+// The radio link window: opened by a picture window's two unit clicks,
+// refreshed by the main timer after a position update, switching pictures
+// with Ctrl and a key.
+void BindLinkWindow(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  pictures::PicturePorts().OpenLinkWindow = [w](int16_t tx, int16_t rx) {
+    radiolink::OpenLinkWindowOn(w.data(), tx, rx);
+  };
+  main.Timer1Services.RefreshLinkWindow = [] {
+    radiolink::frmLink* link = radiolink::LinkWindow();
+    if (link && link->isVisible()) link->menu2_Click(1);
+  };
+  radiolink::RadiolinkPorts().SwitchPictureByKey = [](int16_t key, int16_t shift) {
+    pictures::SwitchPictureByKey(key, shift);
+  };
+}
+
 }  // namespace
 
 // The studies draw on the current picture window through their ports; the
@@ -608,6 +626,7 @@ void ComposeProgram(frmMain& main) {
   BindNetworkDrawing(main);
   BindUnitDialog(main);
   BindStudyPorts(&main);
+  BindLinkWindow(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -620,8 +639,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // network model and files
       {"mnuManager", "network"},
-      // radio links and the network report
-      {"mnuRadioLink", "radiolink"}, {"pictures.OpenLinkWindow", "radiolink"}, {"mnuZVpath", "radiolink"},
       // coverage and terrain studies
       {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},

@@ -2,10 +2,13 @@
 
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "core/ui/shell.h"
 #include "network/unitdrawing.h"
+#include "platform/starter.h"
 #include "radiolink/linkstatus.h"
 #include "radiolink/networkdrawing.h"
+#include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
 
 namespace radiolink {
@@ -30,6 +33,16 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuViewHideNet"), [](int) { network::ClearPictureOverlays(); });
   core::Shell* s = &shell;
   shell.RegisterCommand(QStringLiteral("mnuReport"), [s](int) { ShowNetworkReport(s->Window()); });
+  // Tools > radio link (F2): the link window, modeless, with the focus.
+  shell.RegisterCommand(QStringLiteral("mnuRadioLink"), [s](int) { ShowLinkWindow(s->Window()); });
+  // Tools > the path viewer, without a file; a failure to start it is ignored.
+  shell.RegisterCommand(QStringLiteral("mnuZVpath"), [](int) {
+    platform::StartProgram(core::ProgramFolder() + QStringLiteral("/zvpathirn"), {});
+  });
+  // A long job disables the link window's menus and shows its Stop item.
+  shell.AddJobLockListener([](bool locked) {
+    if (frmLink* w = LinkWindow()) w->SetJobLocked(locked);
+  });
 }
 
 }  // namespace radiolink

@@ -10,7 +10,7 @@ class Shell;
 namespace radiolink {
 
 // View > show network (all, units, lines), View > hide network, Tools >
-// network report.
+// network report, Tools > radio link and Tools > path viewer.
 void RegisterCommands(core::Shell& shell);
 
 // The report command: the link status of every net as a long job, then,

@@ -1,0 +1,312 @@
+// The radio link window off screen on a small project: the unit, network and
+// system lists after unit choices, the S-meters, the height buttons, Back and
+// the PageUp/PageDown steps, the copy to the clipboard, the export through a
+// recorder, and the profile picture at known pixels.
+#include "radiolink/ui/frmLink.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "network/antenna.h"
+#include "network/unitvalues.h"
+#include "platform/starter.h"
+#include "platform/ui/clipboard.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkprofile.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/reporttestproject.h"
+#include "radiolink/ui/frmExport.h"
+#include "radiolink/ui/imagecanvas.h"
+#include "terrain/ports.h"
+#include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace radiolink {
+namespace {
+
+QString R(const char* utf8) { return core::ResolveText(core::EncodeHexText(QString::fromUtf8(utf8))); }
+
+class FrmLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zv.ini")));
+    core::LoadLanguage();
+    core::ResetProgramSettings();
+    core::ProgramSettings().DefaultHeightA = 2;
+    core::ProgramSettings().DefaultHeightB = 3;
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    ResetLinkState();
+    ResetLinkProfileState();
+    network::NetworkStateRecord& p = network::NetworkState();
+    testing::MakeReportProject(p, LinkStatusCube());
+    testing::MakeReportMap();
+    terrain::TerrainState().ElevationGrid.Fill(400);
+    terrain::TerrainState().UseLandCover = 0;
+    // Every unit on the flat 400 m map; the propagation model of this build.
+    for (int16_t u = 1; u <= p.UnitCount; ++u) p.Units[size_t(u)].Elevation = 400;
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    p.StudyTxUnit = 1, p.StudyRxUnit = 2, p.StudyNet = 1;
+    // What the profile builders and the budget read of the network.
+    terrain::TerrainPorts().UnitPosition = [](int16_t u, float* lon, float* lat) {
+      const auto& s = network::NetworkState();
+      if (!s.IsUnit(u)) return false;
+      *lon = s.Units[size_t(u)].Longitude, *lat = s.Units[size_t(u)].Latitude;
+      return true;
+    };
+    terrain::TerrainPorts().ComputeUnitBearings = [](int16_t a, int16_t b, double* ab, double* ba) {
+      network::ComputeUnitBearings(a, b, *ab, *ba);
+    };
+    UnitRadioSources& r = UnitRadioValues();
+    r = UnitRadioSources{};
+    r.AntennaHeight = [](int16_t n, int16_t u) { return network::GetUnitAntennaHeight(n, u); };
+    r.LineLoss = [](int16_t n, int16_t u) { return network::GetUnitLineLoss(n, u); };
+    r.ElevationAngle = [](int16_t n, int16_t u, int16_t o) { return network::ComputeUnitElevationAngle(n, u, o); };
+    r.AntennaGain = [](int16_t, int16_t, float, float) { return 0.0; };
+    oldSink_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages << prompt;
+      return int32_t(core::vbOK);
+    });
+    oldStarter_ = platform::SetProgramStarter([this](const QString& program, const QStringList& args, const QString&) {
+      started << program + QLatin1Char('|') + args.join(QLatin1Char('|'));
+      return true;
+    });
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest& request) {
+      requests.push_back(request);
+      return answer;
+    };
+    oldRunner_ = core::SetDialogRunner(runner);
+    core::JobState() = 0;
+  }
+  void TearDown() override {
+    if (window_) delete window_.data();
+    core::SetDialogRunner(oldRunner_);
+    platform::SetProgramStarter(oldStarter_);
+    core::SetMessageSink(oldSink_);
+    terrain::TerrainPorts() = terrain::Ports{};
+    UnitRadioValues() = UnitRadioSources{};
+    network::ResetNetworkState();
+    terrain::ResetTerrainState();
+    core::SetSettingsFilePath(QString());
+  }
+  frmLink& Open() {
+    window_ = new frmLink;
+    window_->resize(window_->size());
+    return *window_;
+  }
+  static QStringList Items(const QComboBox* c) {
+    QStringList items;
+    for (int i = 0; i < c->count(); ++i) items << c->itemText(i);
+    return items;
+  }
+  void Choose(frmLink& w, int side, int16_t unit) {
+    w.Combo1[size_t(side)]->setCurrentIndex(unit - 1);
+    w.Combo1_Click(side);
+  }
+
+  QTemporaryDir dir_;
+  QPointer<frmLink> window_;
+  QStringList messages, started;
+  std::vector<core::FileDialogRequest> requests;
+  QString answer;
+  core::MessageSink oldSink_;
+  platform::ProgramStarter oldStarter_;
+  core::DialogRunner oldRunner_;
+};
+
+TEST_F(FrmLinkTest, ListsAndNetsAfterUnitChoices) {
+  frmLink& w = Open();
+  EXPECT_EQ(w.Combo1[0]->count(), 6);
+  EXPECT_EQ(w.Combo3[1]->count(), 2);
+  EXPECT_EQ(w.Combo1[0]->itemText(0), QStringLiteral("A&B"));
+  // Units 1 and 2 share the voice net only; its heights fill the boxes.
+  EXPECT_EQ(Items(w.Combo2), QStringList{QStringLiteral("Voice & data")});
+  EXPECT_EQ(w.TxUnit, 1);
+  EXPECT_EQ(w.RxUnit, 2);
+  EXPECT_EQ(network::NetworkState().StudyNet, 1);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("10"));
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("30"));
+  EXPECT_EQ(w.Text2[0]->text(), QStringLiteral("145.5"));
+  EXPECT_FALSE(LinkProfileState().LinkReportLines[1].isEmpty());
+  EXPECT_TRUE(w.Combo2->isEnabled());
+
+  // Units 1 and 3 share both nets.
+  Choose(w, 1, 3);
+  EXPECT_EQ(Items(w.Combo2), (QStringList{QStringLiteral("Voice & data"), QString::fromUtf8("شبکه ستاره")}));
+  // Units 2 and 6 share none: the single entry, StudyNet 0 and the default heights.
+  Choose(w, 0, 2);
+  Choose(w, 1, 6);
+  EXPECT_EQ(Items(w.Combo2), QStringList{R("عدم وجود شبکه عمومی")});
+  EXPECT_EQ(network::NetworkState().StudyNet, 0);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("2"));
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("3"));
+  EXPECT_FALSE(w.Combo3[0]->isEnabled());
+  EXPECT_TRUE(w.Text1[0]->isEnabled());
+  EXPECT_EQ(LinkProfileState().LinkReportLines[1], R(" عدم امکان نمایش توضیحات"));
+  // A disabled unit: no net is listed even where both are members.
+  Choose(w, 0, 1);
+  Choose(w, 1, 5);
+  EXPECT_EQ(Items(w.Combo2), QStringList{R("عدم وجود شبکه عمومی")});
+  // The same unit at both ends: no list, a cleared picture, nothing to edit.
+  Choose(w, 1, 1);
+  EXPECT_EQ(w.Combo2->count(), 0);
+  EXPECT_FALSE(w.Text1[0]->isEnabled());
+  EXPECT_FALSE(w.Command4[1]->isEnabled());
+  EXPECT_FALSE(w.Combo2->isEnabled());
+  EXPECT_TRUE(w.Label5[3]->text().isEmpty());
+  EXPECT_FALSE(w.Form_KeyDown(33, 0));  // PageUp does nothing
+}
+
+TEST_F(FrmLinkTest, SMeters) {
+  frmLink& w = Open();
+  w.smeter(0, 0);
+  EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("S0"));
+  EXPECT_EQ(w.Label1[0]->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+  w.smeter(25, 1);
+  EXPECT_EQ(w.Label1[1]->text(), QStringLiteral("S9+25"));
+  EXPECT_EQ(w.Label1[1]->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+  // Boxes 1 to 11 lit, box 12 (S9+30) dark.
+  const QImage bar = w.Picture2[1]->pixmap().toImage();
+  const double sx = bar.width() / 195.0;
+  EXPECT_EQ(QColor(bar.pixel(int((16 * 11 - 8) * sx), 5)), QColor(255, 0, 0));
+  EXPECT_EQ(QColor(bar.pixel(int((16 * 12 - 8) * sx), 5)), QColor(128, 0, 0));
+  w.smeter(-100, 0);
+  EXPECT_EQ(w.Label1[0]->text(), QStringLiteral("S-100"));
+}
+
+TEST_F(FrmLinkTest, HeightButtonsBackAndPageKeys) {
+  frmLink& w = Open();
+  network::NetworkStateRecord& p = network::NetworkState();
+  // From 10 m the buttons give 9.5 and 10.5; the change is stored as an override.
+  w.Command4_Click(0);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("10.5"));
+  EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 1), 10.5f);
+  EXPECT_TRUE(w.Command1[0]->isEnabled());
+  w.Command3_Click(0);
+  w.Command3_Click(0);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("9.5"));
+  // Back restores the height at load; the system's own height is no override.
+  w.Command1_Click(0);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("10"));
+  EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 1), 0);
+  EXPECT_FALSE(w.Command1[0]->isEnabled());
+  // 3.3 m: the buttons give 3.0 and 4.0.
+  w.Text1[1]->setText(QStringLiteral("3.3"));
+  w.Command3_Click(1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("3"));
+  w.Text1[1]->setText(QStringLiteral("3.3"));
+  w.Command4_Click(1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("4"));
+  // The limits hold.
+  w.Text1[1]->setText(QStringLiteral("99999"));
+  w.Command4_Click(1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("99999"));
+  w.Text1[1]->setText(QStringLiteral("0.5"));
+  w.Command3_Click(1);
+  EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("0.5"));
+  // Typed out of range: red, stored clamped.
+  w.Text1[1]->setText(QStringLiteral("0.2"));
+  EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 2), 0.5f);
+
+  // PageUp / PageDown on the selected side: 1 m, 0.1 m with Shift, 10 m with Ctrl.
+  w.UpdateLinkControls(0);
+  w.Text1[0]->setText(QStringLiteral("5"));
+  struct Step {
+    int key;
+    int16_t shift;
+    const char* height;
+  } steps[] = {{33, 0, "6"}, {34, 1, "5.9"}, {33, 1, "6"}, {34, 2, "0.5"}, {33, 2, "10"}, {33, 2, "20"}};
+  for (const Step& s : steps) {
+    EXPECT_TRUE(w.Form_KeyDown(s.key, s.shift));
+    EXPECT_EQ(w.Text1[0]->text(), QLatin1String(s.height)) << s.key << " " << s.shift;
+  }
+  // Ctrl+T twice comes back to the first side without changing a height.
+  w.Form_KeyDown(84, 2);
+  EXPECT_EQ(w.SelectedSide, 1);
+  w.Form_KeyDown(84, 2);
+  EXPECT_EQ(w.SelectedSide, 0);
+  EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("20"));
+}
+
+TEST_F(FrmLinkTest, CopyPutsThePictureAndTheFourLines) {
+  frmLink& w = Open();
+  w.menu1_Click(1);
+  const auto& lines = LinkProfileState().LinkReportLines;
+  const QString text = platform::ClipboardText();
+  EXPECT_EQ(text, lines[1] + QStringLiteral("\r\n") + lines[2] + QStringLiteral("\r\n") + lines[3] +
+                      QStringLiteral("\r\n") + lines[4]);
+  EXPECT_FALSE(text.endsWith(QStringLiteral("\r\n")));
+  EXPECT_TRUE(platform::ClipboardHasPicture());
+  // Nothing drawn: the empty picture and four empty lines.
+  LinkProfileState().LinkReportLines = {};
+  w.menu1_Click(1);
+  EXPECT_EQ(platform::ClipboardText(), QStringLiteral("\r\n\r\n\r\n"));
+}
+
+TEST_F(FrmLinkTest, ExportWritesTheFileAndStartsTheViewer) {
+  network::NetworkState().CoverageSetupFileName = dir_.filePath(QStringLiteral("cov.dat"));
+  frmLink& w = Open();
+  core::ProgramSettings().LinkExportPointCount = 0;
+  core::SaveSettingValue(QStringLiteral("pflExport"), QStringLiteral("0"));
+  answer = dir_.filePath(QStringLiteral("profile0.txt"));
+  // The dialog answers OK at once.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<frmExport*>(top)) d->Command1_Click();
+  });
+  w.menu1_Click(3);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].name.section(QLatin1Char('/'), -1), QStringLiteral("profile0.txt"));
+  EXPECT_TRUE(QFile::exists(answer));
+  ASSERT_EQ(started.size(), 1);
+  EXPECT_TRUE(started[0].endsWith(QStringLiteral("/zvpathirn|") + answer)) << started[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+  // Escape in the dialog: nothing is asked or written.
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<frmExport*>(top)) d->reject();
+  });
+  w.menu1_Click(3);
+  EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
+  frmLink& w = Open();
+  const QImage& image = w.Picture1->Image;
+  const LinkProfileStateRecord& s = LinkProfileState();
+  // Flat ground at 400 m: sky above the masts' tops, ground just above the
+  // bottom row, earth at the bottom row in the middle (the bulge).
+  const int xMid = int(ProfileXToPixel(s, s.ProfilePlotEnd / 2));
+  EXPECT_EQ(QColor(image.pixel(xMid, 2)), QColor(160, 190, 205));
+  EXPECT_EQ(QColor(image.pixel(xMid, int(ProfileYToPixel(s, s.ProfilePlotBottom)) - 1)), QColor(130, 80, 50));
+  // A's mast: purple between its foot and its top.
+  const int x0 = int(std::round(ProfileXToPixel(s, 0)));
+  const int yMast = int(ProfileYToPixel(s, float((s.AntennaTopA + 400) / 2)));
+  EXPECT_EQ(QColor(image.pixel(x0, yMast)), QColor(128, 0, 128));
+  EXPECT_TRUE(w.Picture1->Line1Visible);
+  EXPECT_TRUE(w.Picture1->Picture3Visible);
+}
+
+}  // namespace
+}  // namespace radiolink
