@@ -908,11 +908,11 @@ void frmNet::ShowUnitMembership(int entry) {
   if (ticked) {
     const QString name = s.IsNet(net) ? s.Nets[size_t(net)].Name.trimmed() : QString();
     Frame1->setTitle(R(kMemberSpace) + name);
-    Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(0, 0, 0); }"));
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { color: rgb(0, 0, 0); }"));
     Frame1->setEnabled(true);
   } else {
     Frame1->setTitle(R(kNotMember));
-    Frame1->setStyleSheet(QStringLiteral("QGroupBox { color: rgb(200, 0, 0); }"));
+    Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { color: rgb(200, 0, 0); }"));
     Frame1->setEnabled(false);
   }
   updateheight();
