@@ -69,6 +69,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "radiolink/ui/frmLink.h"
+#include "studies/ui/commands.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -614,6 +615,7 @@ void ComposeProgram(frmMain& main) {
   pictures::RegisterCommands(main);
   radiolink::RegisterCommands(main);
   editors::RegisterCommands(main);
+  studies::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
@@ -640,7 +642,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // network model and files
       {"mnuManager", "network"},
       // coverage and terrain studies
-      {"mnuCov", "studies"}, {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
+      {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
       // route coverage and batch jobs
       {"core.RunBatchJobs", "route"},

@@ -1,0 +1,232 @@
+#include "studies/ui/frmCoverage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "network/antenna.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkstate.h"
+#include "studies/studystate.h"
+
+namespace studies {
+namespace {
+
+class CoverageDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+    core::ProgramSettings().RainbowNbCol = 12;
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::AllocateNetworkArrays(m, 2, 3, 2);
+    const char* names[3] = {"Summit", "Portable", "Lonely"};
+    for (int u = 1; u <= 3; ++u) {
+      m.Units[size_t(u)].Name = QString::fromLatin1(names[u - 1]).leftJustified(20);
+      m.Units[size_t(u)].Flags = 1;
+      m.Units[size_t(u)].Latitude = 47.0f + 0.01f * u;
+      m.Units[size_t(u)].Longitude = 9.0f;
+    }
+    m.Nets[1].Name = QStringLiteral("VHF net").leftJustified(30);
+    m.Nets[2].Name = QStringLiteral("UHF net").leftJustified(30);
+    for (int n = 1; n <= 2; ++n) {
+      m.Nets[size_t(n)].MinFrequency = 448;
+      m.Nets[size_t(n)].MaxFrequency = 452;
+      for (int u = 1; u <= 2; ++u) {
+        m.NetMembership(n, u) = 0x80;
+        m.UnitSystemIndex(n, u) = static_cast<int16_t>(u);
+      }
+    }
+    m.Systems[1].RxThreshold = -110;  // the centre's system
+    m.Systems[2].RxThreshold = -107;  // the mobile's
+    m.StudyTxUnit = 1;
+    m.StudyRxUnit = 2;
+    m.StudyNet = 2;
+    m.CoverageSettings.ThresholdMode = kDbm;
+    m.CoverageSettings.AzimuthMin = 0;
+    m.CoverageSettings.AzimuthMax = 360;
+    m.CoverageSettings.AzimuthStep = 1;
+    m.CoverageSettings.MaxRange = 30;
+    m.CoverageSettings.MinRange = 0.1f;
+    m.CoverageSettings.AreaStyle = kAreaFill;
+    m.CoverageSettings.AntennaFile = QStringLiteral("omni.ant");
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    radiolink::ResetLinkState();
+    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
+    ResetStudyState();
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+  }
+  static bool Red(const QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
+  QTemporaryDir dir;
+};
+
+TEST_F(CoverageDialogTest, UnitChangesListTheCommonNets) {
+  frmCoverage d;
+  d.show();
+  EXPECT_EQ(d.CentreUnit, 1);
+  EXPECT_EQ(d.MobileUnit, 2);
+  ASSERT_EQ(d.Combo3->count(), 2);
+  EXPECT_EQ(d.Combo3->currentIndex(), 1);  // StudyNet 2
+  EXPECT_TRUE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(2);  // the unit in no net
+  ASSERT_EQ(d.Combo3->count(), 1);
+  EXPECT_EQ(d.Combo3->itemText(0), core::ResolveText("0639062F064500200648062C0648062F00200634062806A90647002006A9064406CC"));
+  EXPECT_FALSE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(0);  // the same unit twice
+  EXPECT_FALSE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(1);
+  EXPECT_TRUE(d.Command1->isEnabled());
+}
+
+TEST_F(CoverageDialogTest, ThresholdUnitsConvertTheStoredThresholds) {
+  core::SaveSettingValue(QStringLiteral("CovLow"), QStringLiteral("1"));
+  core::SaveSettingValue(QStringLiteral("CovHigh"), QStringLiteral("40"));
+  network::NetworkState().CoverageSettings.ThresholdMode = kSUnit;
+  frmCoverage d;
+  d.show();
+  EXPECT_EQ(d.Text6->text(), QStringLiteral("1"));
+  EXPECT_EQ(d.Text7->text(), QStringLiteral("40"));
+  d.Option1[1]->setChecked(true);  // dBm after S-units
+  EXPECT_EQ(d.Text6->text(), QStringLiteral("-107.0"));
+  EXPECT_EQ(d.Text7->text(), QStringLiteral("-67.0"));
+  StudyState().StudyLowThreshold = -107;
+  StudyState().StudyHighThreshold = -67;
+  d.Option1[2]->setChecked(true);  // microvolts
+  EXPECT_EQ(d.Text6->text(), QStringLiteral("1.0000"));
+  EXPECT_EQ(d.Text7->text(), QStringLiteral("100.0000"));
+  EXPECT_TRUE(d.Check5->isEnabled());
+  d.Option1[3]->setChecked(true);  // dBuV/m: no network model, no auto-set
+  EXPECT_FALSE(d.Check10->isEnabled());
+  EXPECT_FALSE(d.Check5->isEnabled());
+}
+
+TEST_F(CoverageDialogTest, OpeningInFieldStrengthClearsTheNetworkModel) {
+  core::ProgramSettings().StudyOptions = StudyOptionBits::NetworkModelColors;
+  network::NetworkState().CoverageSettings.ThresholdMode = kDbMicrovoltPerMetre;
+  frmCoverage d;
+  d.show();
+  EXPECT_FALSE(HasOption(StudyOptionBits::NetworkModelColors));
+  EXPECT_FALSE(d.Check10->isChecked());
+  EXPECT_FALSE(d.Check10->isEnabled());
+}
+
+TEST_F(CoverageDialogTest, BoxesClampAndPaintOutOfRangeTextRed) {
+  frmCoverage d;
+  d.show();
+  d.Text3->setText(QStringLiteral("50"));
+  EXPECT_TRUE(Red(d.Text3));
+  EXPECT_EQ(d.Text3->text(), QStringLiteral("50"));  // never rewritten
+  d.Text3->setText(QStringLiteral("0.5"));
+  EXPECT_FALSE(Red(d.Text3));
+  EXPECT_FALSE(d.Check11->isVisibleTo(&d));  // 720 radials: no table
+  d.Text3->setText(QStringLiteral("1"));
+  EXPECT_TRUE(d.Check11->isVisibleTo(&d));
+  d.Check5->setChecked(false);
+  d.Text6->setText(QStringLiteral("-60"));  // above "to"
+  EXPECT_TRUE(Red(d.Text6));
+  d.Text4->setText(QStringLiteral("400"));
+  EXPECT_TRUE(Red(d.Text4));
+  EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.AntennaAzimuth, 359.999f);
+}
+
+TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
+  radiolink::UnitRadioValues().LineLoss = [](int16_t, int16_t) { return 0.0f; };
+  frmCoverage d;
+  d.show();
+  d.Option1[1]->setChecked(true);
+  d.Check5->setChecked(true);
+  d.Check3->setChecked(true);
+  d.Text6->setText(QStringLiteral("-107"));
+  d.Text7->setText(QStringLiteral("-97"));
+  d.Option2[1]->setChecked(true);  // the centre receives: its -110 dBm
+  d.Command1_Click();
+  ASSERT_TRUE(d.DrawRequested());
+  EXPECT_FLOAT_EQ(StudyState().StudyLowThreshold, -110.0f);
+  EXPECT_FLOAT_EQ(StudyState().StudyHighThreshold, -100.0f);
+  EXPECT_FLOAT_EQ(SignalLegendValues()[0], -110.0f);
+  EXPECT_FLOAT_EQ(SignalLegendValues()[10], -100.0f);
+  EXPECT_EQ(SignalColorMode(), kColorTable);
+  EXPECT_EQ(network::NetworkState().CoverageSettings.AreaColor, 0);
+  EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  // The six settings are saved as the dialog closes.
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovLow"), QString()), QStringLiteral("-110"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovDir"), QString()), QStringLiteral("1"));
+}
+
+TEST_F(CoverageDialogTest, WorstCaseWithEqualLossesTakesTheMobilesThreshold) {
+  // 10 W to a -100 dBm receiver and 1 W to a -110 dBm one: 140 dB both ways.
+  network::NetworkState().Systems[1].TxPower = 10;
+  network::NetworkState().Systems[2].TxPower = 1;
+  network::NetworkState().Systems[2].RxThreshold = -100;
+  frmCoverage d;
+  d.show();
+  d.Option1[1]->setChecked(true);
+  d.Check5->setChecked(true);
+  d.Option2[2]->setChecked(true);
+  d.Text6->setText(QStringLiteral("-100"));
+  d.Text7->setText(QStringLiteral("-90"));
+  d.Command1_Click();
+  ASSERT_TRUE(d.DrawRequested());
+  // A tie: the centre transmits, as the study draws it, so the mobile's threshold counts.
+  EXPECT_DOUBLE_EQ(radiolink::LinkState().NominalAllowedLossAB, radiolink::LinkState().NominalAllowedLossBA);
+  EXPECT_FLOAT_EQ(StudyState().StudyLowThreshold, -100.0f);
+  EXPECT_FLOAT_EQ(StudyState().StudyHighThreshold, -90.0f);
+  EXPECT_EQ(StudyState().CentreReceives, 0);
+}
+
+TEST_F(CoverageDialogTest, NeitherFillNorContourKeepsTheDialogOpen) {
+  frmCoverage d;
+  d.show();
+  d.Check1[1]->setChecked(false);
+  d.Check1[2]->setChecked(false);
+  d.Command1_Click();
+  EXPECT_FALSE(d.DrawRequested());
+  EXPECT_TRUE(d.isVisible());
+}
+
+TEST_F(CoverageDialogTest, StyleControlsFollowEachOther) {
+  frmCoverage d;
+  d.show();
+  d.Check1[2]->setChecked(false);
+  EXPECT_FALSE(d.Command2[2]->isEnabled());
+  EXPECT_FALSE(d.Check1[3]->isEnabled());
+  EXPECT_FALSE(d.Check3->isEnabled());
+  d.Check1[2]->setChecked(true);
+  d.Check3->setChecked(true);
+  EXPECT_TRUE(d.Check1[4]->isEnabled());
+  d.Check10->setChecked(true);
+  EXPECT_FALSE(d.Check3->isEnabled());
+  EXPECT_FALSE(d.Frame1->isVisibleTo(&d));
+  EXPECT_TRUE(HasOption(StudyOptionBits::NetworkModelColors));
+  d.Check1[1]->setChecked(true);
+  EXPECT_TRUE(d.Command4->isVisibleTo(&d));
+  EXPECT_FALSE(d.ContourBold());
+  d.Command4_Click();
+  EXPECT_TRUE(d.ContourBold());
+  EXPECT_FALSE(d.Command5->isEnabled());  // the pattern viewer is not reached from here
+  EXPECT_FALSE(d.Preview().isNull());
+}
+
+}  // namespace
+}  // namespace studies
