@@ -9,24 +9,19 @@
 #include <cstdint>
 #include <optional>
 
+#include "network/patternviewrequest.h"
+
 namespace editors {
 
-// What a caller fills before it opens the viewer. Each caller copies its own
-// values in; the viewer keeps its own copy and writes nothing back.
-struct PatternViewRequest {
-  QString AntennaFile;       // pattern file name of the antenna folder; "" or "omni.ant": omnidirectional
-  double Gain = 0;           // dBi, shown in the gain box
-  float Azimuth = 0;         // degrees the antenna points to (fixed mode)
-  float Elevation = 0;       // degrees of tilt (fixed mode)
-  float Mode = -1;           // -1 exactly: free viewer; other negatives: fixed, no cursor; >= 0: fixed, cursor at this azimuth
-  float CursorElevation = 0; // elevation of that cursor (read while Mode >= 0)
-};
+// What a caller asks the viewer to show (the record lives with the antenna
+// patterns, so windows below the editors can fill it too).
+using PatternViewRequest = network::PatternViewRequest;
 
 // The request of the Tools menu: the file of the last opening, gain 0, free.
 PatternViewRequest MenuPatternViewRequest(const PatternViewRequest& last);
 
 // The viewer window's state. The snapshot of the finished plot is kept by
-// the window itself (an image bitmap).
+// the window itself (a copy of its image).
 struct PatternViewerState {
   uint32_t GridColor = 0;       // red in the low byte; setting AntGridColor
   uint32_t PlotColor = 0;       // setting AntPlotColor

@@ -9,6 +9,9 @@
 #include <cstdint>
 
 #include "core/port.h"
+#include "network/patternviewrequest.h"
+
+class QWidget;
 
 namespace network {
 
@@ -58,6 +61,11 @@ struct Ports {
 
   // The separator dialog of the CSV set: ",", ";" or empty when cancelled.
   core::Port<QString()> AskCsvSeparator{"network.AskCsvSeparator"};
+
+  // Editors: the antenna pattern viewer, modal over the owner, for a
+  // request the caller filled (the view buttons of the windows that own an
+  // antenna: the link window, the coverage and route dialogs).
+  core::Port<void(QWidget* owner, const PatternViewRequest& request)> ShowPatternViewer{"network.ShowPatternViewer"};
 };
 
 Ports& NetworkPorts();

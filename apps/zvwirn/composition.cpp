@@ -25,6 +25,7 @@
 #include "core/ui/shell.h"
 #include "editors/ui/commands.h"
 #include "editors/ui/frmUnit.h"
+#include "editors/ui/showpatternviewer.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/ui/commands.h"
 #include "geodesy/ui/frmConversion.h"
@@ -513,6 +514,9 @@ void BindLinkWindow(frmMain& main) {
 
 // The studies draw on the current picture window through their ports; the
 // map drawing's legend and the source-picture check are theirs too.
+// The antenna pattern viewer for the windows below the editors that own an antenna.
+void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::ShowPatternViewer; }
+
 void BindStudyPorts(mainwindow::frmMain* main) {
   QPointer<frmMain> w = main;
   using pictures::frmPic;
@@ -629,6 +633,7 @@ void ComposeProgram(frmMain& main) {
   BindUnitDialog(main);
   BindStudyPorts(&main);
   BindLinkWindow(main);
+  BindPatternViewer();
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
