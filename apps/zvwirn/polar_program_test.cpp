@@ -1,0 +1,149 @@
+// The single polar coverage in the whole program, on a copy of the demo
+// project: F3 on the map picture, the Pfaender (the hill-top master of the
+// 450 MHz net) as centre and Bregenz as the portable, colour table and a
+// contour, the table asked for. The rings are drawn over the map with the
+// legend in its corner, the status label gives the area, covlog.txt holds
+// the entry and the table is written. With ZV_KEEP_POLAR_SHOTS set to a
+// folder the main window is kept there as a PNG file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/composition.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
+#include "network/project.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "studies/coveragelog.h"
+#include "studies/ui/frmCoverage.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+
+struct OpenMainWindow : testsupport::OpenMainWindow {
+  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
+};
+
+void OnCoverageDialog(std::function<void(studies::frmCoverage&)> body) {
+  QTimer::singleShot(30, [body] {
+    auto* d = qobject_cast<studies::frmCoverage*>(QApplication::activeModalWidget());
+    if (!d) return OnCoverageDialog(body);
+    body(*d);
+  });
+}
+
+QString CopyDemo(const QString& folder) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
+  return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+int UnitNamed(const QString& name) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  for (int k = 1; k <= s.UnitCount; ++k)
+    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
+  return 0;
+}
+
+TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = CopyDemo(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const QImage before = picture->Picture1->Image().copy();
+  const int pfaender = UnitNamed(QStringLiteral("Pfaender")), bregenz = UnitNamed(QStringLiteral("Bregenz"));
+  ASSERT_GT(pfaender, 0);
+  ASSERT_GT(bregenz, 0);
+  core::ProgramSettings().StratLegendCov = 2;
+  core::ProgramSettings().RainbowNbCol = 12;
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });  // keep in the picture
+  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+  QString saveTitle;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
+    saveTitle = r.title;
+    return table;
+  };
+  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+
+  bool shown = false;
+  OnCoverageDialog([&](studies::frmCoverage& d) {
+    shown = true;
+    d.Combo2[0]->setCurrentIndex(pfaender - 1);
+    d.Combo2[1]->setCurrentIndex(bregenz - 1);
+    EXPECT_EQ(d.Combo3->currentText().trimmed(), QStringLiteral("450 MHz star"));
+    d.Option2[0]->setChecked(true);
+    d.Option1[1]->setChecked(true);
+    d.Check5->setChecked(false);
+    d.Text6->setText(QStringLiteral("-107"));
+    d.Text7->setText(QStringLiteral("-67"));
+    d.Check1[1]->setChecked(true);  // contour
+    d.Check1[2]->setChecked(true);  // fill
+    d.Check1[3]->setChecked(false);
+    d.Check3->setChecked(true);     // colour table
+    d.Text1->setText(QStringLiteral("0"));
+    d.Text2->setText(QStringLiteral("360"));
+    d.Text3->setText(QStringLiteral("1"));
+    d.Text8->setText(QStringLiteral("0.1"));
+    d.Text5->setText(QStringLiteral("30"));
+    d.Check11->setChecked(true);
+    d.Command1->click();
+  });
+  m.w.Item(QStringLiteral("mnuCov(0)"))->trigger();
+  core::SetDialogRunner(oldRunner);
+  pictures::SetKeepQuestionForTests({});
+  ASSERT_TRUE(shown);
+
+  if (qEnvironmentVariableIsSet("ZV_KEEP_POLAR_SHOTS")) {
+    const QDir shots(qEnvironmentVariable("ZV_KEEP_POLAR_SHOTS"));
+    m.w.grab().save(shots.filePath(QStringLiteral("polar-demo.png")));
+    picture->Picture1->Image().save(shots.filePath(QStringLiteral("polar-picture.png")));
+  }
+
+  // Coloured rings over the map, kept in the picture.
+  const QImage& after = picture->Picture1->Image();
+  int changed = 0;
+  for (int y = 0; y < after.height(); y += 2)
+    for (int x = 0; x < after.width(); x += 2) changed += after.pixel(x, y) != before.pixel(x, y);
+  EXPECT_GT(changed, after.width() * after.height() / 4 / 10);
+  // The legend in the top-right corner: its grey box.
+  EXPECT_EQ(after.pixelColor(after.width() - 8, 5), QColor(200, 200, 200));
+  // The area in the status label, the log entry and the table.
+  const QString areaWords = core::ResolveText("064506460637064206470020062A062D062A0020067E0648063406340020");
+  EXPECT_TRUE(m.w.Label1->text().startsWith(areaWords)) << m.w.Label1->text().toStdString();
+  const QByteArray log = testsupport::ReadWholeFile(studies::CoverageLogPath());
+  EXPECT_TRUE(log.startsWith("Zavrel ")) << log.toStdString();
+  EXPECT_TRUE(log.contains("Pfaender"));
+  EXPECT_EQ(log.count("\r\n"), 3);
+  EXPECT_EQ(saveTitle, core::ResolveText("0630062E06CC063106470020062706370644062706390627062A0020067E064806340634"));
+  const QByteArray rows = testsupport::ReadWholeFile(table);
+  EXPECT_TRUE(rows.startsWith("Azimuth(deg)\tDistance(Km)"));
+  EXPECT_GT(rows.count('\n'), 1000);
+}
+
+}  // namespace
