@@ -219,10 +219,6 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
   MenuBar->setObjectName(QStringLiteral("MenuBar"));
   auto* body = new QWidget(this);
   body->setObjectName(QStringLiteral("Body"));
-  const int top = MenuBar->sizeHint().height();
-  body->setGeometry(0, top, 691, 457);
-  setFixedSize(691, 457 + top);
-  MenuBar->setGeometry(0, 0, 691, top);
 
   // Menus.
   QMenu* edit = MenuBar->addMenu(QString::fromLatin1(kEdit));
@@ -282,6 +278,11 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
   menu[3] = MenuBar->addAction(QString::fromLatin1(kSwap), this, [this] { menu_Click(3); });
   menu[4] = MenuBar->addAction(QString::fromLatin1(kStop), this, [this] { menu_Click(4); });
   menu[4]->setVisible(false);
+  // The body lies under the menu bar, at the places of the window's layout.
+  const int top = std::max(MenuBar->sizeHint().height(), 20);
+  body->setGeometry(0, top, 691, 457);
+  setFixedSize(691, 457 + top);
+  MenuBar->setGeometry(0, 0, 691, top);
 
   // The profile picture.
   Picture1 = new LinkPicture(body);
@@ -494,7 +495,7 @@ void frmLink::Combo3_Click(int index) {
   if (model.UnitSystemIndex(net, unit) != system) model.UnitSystemIndex(net, unit) = system;
   const float h = model.Systems[size_t(system)].AntennaHeight;
   if (HeightsAtLoad.Contains(net, unit)) HeightsAtLoad(net, unit) = h;
-  core::SetTextSelectAll(double(h), Text1[size_t(index)]);
+  core::SetTextSelectAll(QString::number(double(h), 'g', 7), Text1[size_t(index)]);
   menu2_Click(1);
 }
 
@@ -503,7 +504,7 @@ void frmLink::Command1_Click(int index) {
   if (model.StudyNet <= 0 || TxUnit == RxUnit) return;
   const int16_t unit = index == 0 ? model.StudyTxUnit : model.StudyRxUnit;
   if (HeightsAtLoad.Contains(model.StudyNet, unit))
-    core::SetTextSelectAll(double(HeightsAtLoad(model.StudyNet, unit)), Text1[size_t(index)]);
+    core::SetTextSelectAll(QString::number(double(HeightsAtLoad(model.StudyNet, unit)), 'g', 7), Text1[size_t(index)]);
   UpdateLinkControls(int16_t(index));
   Picture1->setFocus();
 }
@@ -979,8 +980,9 @@ void frmLink::FillPanels() {
   if (!KeepCursor) {
     core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, TxUnit), 3), Text1[0]);
     core::SetTextSelectAll(Dec(network::GetUnitAntennaHeight(net, RxUnit), 3), Text1[1]);
-    core::SetTextSelectAll(double(model.Nets[size_t(net)].MinFrequency), Text2[0]);
-    core::SetTextSelectAll(double(model.Nets[size_t(net)].MaxFrequency), Text2[1]);
+    // Single-precision values as their own shortest text (145.6, not 145.6000061).
+    core::SetTextSelectAll(QString::number(double(model.Nets[size_t(net)].MinFrequency), 'g', 7), Text2[0]);
+    core::SetTextSelectAll(QString::number(double(model.Nets[size_t(net)].MaxFrequency), 'g', 7), Text2[1]);
   }
   Label5[10]->setText(roles[size_t(model.NetMembership.Get(net, RxUnit) & 3) % 3]);
   if (Combo3[1]->currentIndex() != sR - 1) Combo3[1]->setCurrentIndex(sR - 1);
