@@ -595,5 +595,22 @@ TEST_F(NetDialog, LibraryCopiesClampAndStopAtAMissingPattern) {
   w.Command3_Click();
 }
 
+TEST_F(NetDialog, RememberedPositionsBeyondASmallerNetworkChooseNothing) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  NetEditorState().CurrentSystem = 9;
+  s.CurrentNet = 1;
+  s.NetMembership(1, 1) = 0x80;
+  s.UnitSystemIndex(1, 1) = 9;  // a system beyond S
+  NetEditorState().NetEditorUnit = 1;
+  frmNet w;
+  EXPECT_EQ(w.List5->currentRow(), -1);
+  EXPECT_EQ(w.Combo3->currentIndex(), -1);
+  EXPECT_EQ(s.UnitSystemIndex(1, 1), 9) << "nothing written";
+  EXPECT_FALSE(w.Combo5->isVisibleTo(&w));
+  Type(w.Text12, QStringLiteral("77"));
+  for (int k = 1; k <= 3; ++k) EXPECT_NE(s.Systems[size_t(k)].TxPower, 77) << "no system chosen, nothing stored";
+  w.Command3_Click();
+}
+
 }  // namespace
 }  // namespace editors
