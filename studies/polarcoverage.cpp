@@ -12,6 +12,7 @@
 #include <mutex>
 #include <thread>
 
+#include "core/guard.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -270,7 +271,17 @@ class RadialSource {
         if (cancel_ || next_ > plan_.N) return;
         i = next_++;
       }
-      ComputePolarRadial(plan_, i, *slots_[Slot(i)], rotation);
+      PolarRadial& slot = *slots_[Slot(i)];
+      try {
+        ComputePolarRadial(plan_, i, slot, rotation);
+      } catch (...) {
+        // A radial that failed draws nothing; the painting goes on.
+        slot.index = i;
+        slot.count = 0;
+        slot.modelCalled = false;
+        slot.cells.clear();
+        slot.rows.clear();
+      }
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ready_[Slot(i)] = 1;
@@ -324,7 +335,9 @@ bool ComputePolarCoverage() {
   pictures::OverlayWindow* picture = ports.CurrentPicture();
   if (!picture) return false;
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  if (terrainState.ElevationGrid.empty()) return false;
+  if (terrainState.ElevationGrid.LastX() < 1 || terrainState.ElevationGrid.LastY() < 1 ||
+      !(terrainState.MapRecord.SizeKm > 0))
+    return false;
 
   // 2. The centre on the picture.
   geodesy::PictureFrame frame;
@@ -349,227 +362,232 @@ bool ComputePolarCoverage() {
   if (!picture) return false;
   core::BeginJob(kCoverageJobKind);
 
+  // From here every ending path goes through EndJob; a step that throws ends
+  // the run as a stop would, without area, log or table.
   PolarPlan plan;
-  plan.frame = frame;
-  plan.cx = cxf;
-  plan.cy = cyf;
-  // 4. Radials.
-  const float span = cs.AzimuthMax >= cs.AzimuthMin ? cs.AzimuthMax - cs.AzimuthMin
-                                                    : cs.AzimuthMax + 360.0f - cs.AzimuthMin;
-  plan.N = std::max(0, core::RoundHalfEven(span / cs.AzimuthStep));
-  plan.azimuthStep = cs.AzimuthStep;
-  core::JobControl().ProgressMaximum = static_cast<float>(plan.N);
-  plan.azimuths.resize(static_cast<size_t>(plan.N) + 1);
-  {
-    float az = cs.AzimuthMin;
-    for (int32_t i = 0; i <= plan.N; ++i) {
-      plan.azimuths[static_cast<size_t>(i)] = az;
-      az += cs.AzimuthStep;
-    }
-  }
-
-  // 5. to 8. Link budget, direction and thresholds.
-  radiolink::SetupLinkModel(tx, rx, netIndex);
-  const radiolink::LinkStateRecord& link = radiolink::LinkState();
-  float base;
-  switch (study.CoverageDirection) {
-    case 0: base = static_cast<float>(link.NominalAllowedLossAB); study.CentreReceives = 0; break;
-    case 1: base = static_cast<float>(link.NominalAllowedLossBA); study.CentreReceives = 1; break;
-    default:
-      if (link.NominalAllowedLossBA < link.NominalAllowedLossAB) {
-        base = static_cast<float>(link.NominalAllowedLossBA);
-        study.CentreReceives = 1;
-      } else {
-        base = static_cast<float>(link.NominalAllowedLossAB);
-        study.CentreReceives = 0;
-      }
-      break;
-  }
-  plan.base = base;
-  plan.frequencyMHz = static_cast<float>(link.ModelRecord.FrequencyMHz);
-  float terms[6] = {0, 0, 0, 0, 0, 0};
-  radiolink::GetEndLevelTerms(terms, tx, rx, netIndex, cs.ThresholdMode, cs.AreaColor, study.CentreReceives,
-                              study.StudyLowThreshold, study.StudyHighThreshold, plan.frequencyMHz);
-  plan.rxThr = terms[3];
-  plan.low = terms[4];
-  plan.high = terms[5];
-  plan.networkModel = HasOption(StudyOptionBits::NetworkModelColors);
-  plan.linkStyleBytes = net.LinkStyleBytes;
-  if (plan.networkModel) {
-    plan.high = static_cast<float>((net.LinkStyleBytes[2] & 127) - 50);
-    plan.low = static_cast<float>((net.LinkStyleBytes[1] & 127) - 50);
-  }
-
-  // 9. Geometry of the rings.
-  const terrain::ElevationGrid& grid = terrainState.ElevationGrid;
-  plan.W = grid.LastX();
-  plan.H = grid.LastY();
-  plan.sizeKm = terrainState.MapRecord.SizeKm;
-  const double halfW = plan.W / 2.0, halfH = plan.H / 2.0;
-  const int16_t R = core::RoundHalfEven16(
-      std::sqrt(std::pow(std::fabs(plan.cx - halfW) + halfW, 2) + std::pow(std::fabs(plan.cy - halfH) + halfH, 2)));
-  const double pixelKm = plan.H > 0 ? plan.sizeKm / plan.H : 0;
-  const double rangeKm = std::min<double>(cs.MaxRange, R * pixelKm);
-  const int32_t maxPoints = terrain::ClampedMaxPflPts(terrainState.MaxPflPts);
-  plan.n = std::max<int32_t>(2, std::min<int32_t>(core::RoundHalfEven16(std::min<double>(maxPoints, rangeKm / pixelKm)),
-                                                  std::max<int32_t>(2, maxPoints)));
-  plan.s = rangeKm / pixelKm / plan.n;
-  plan.spacingM = plan.s * pixelKm * 1000.0;
-  plan.minRangeKm = cs.MinRange;
-
-  // 10. Style.
-  plan.fill = (cs.AreaStyle & kAreaFill) != 0;
-  plan.uniform = (cs.AreaStyle & kAreaUniform) != 0;
-  plan.graded = (cs.AreaStyle & kAreaGraded) != 0;
-  plan.areaColor = cs.AreaColor;
-  plan.contour = cs.Contour;
-  plan.contourColor = cs.ContourColor;
-  plan.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
-  plan.thresholdUnit = cs.ThresholdMode;
-  plan.colorTable = SignalColorTable();
-  plan.colorCount = SignalColorCount();
-  plan.studyLow = study.StudyLowThreshold;
-  plan.studyHigh = study.StudyHighThreshold;
-  // The S-meter step is settled (and stored) once here, on the window thread.
-  radiolink::ConvertLevelToSUnits(0, 0, plan.frequencyMHz);
-  {
-    const core::ProgramSettingsRecord& s = core::ProgramSettings();
-    const bool highBand = plan.frequencyMHz >= 30.0f;
-    plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
-  }
-
-  // 11. Antenna: the pattern slot is loaded here, before the radials.
-  plan.antennaAzimuth = cs.AntennaAzimuth;
-  plan.antennaTilt = net.CoverageAntennaTilt;
-  const int16_t slot = network::LoadAntennaPattern(cs.AntennaFile.trimmed());
-  network::AntennaPattern pattern;
-  if (slot > 0) {
-    pattern = network::AntennaCache().Patterns[static_cast<size_t>(slot)];
-    plan.pattern = &pattern;
-  }
-
-  // 12. Export and the rest of the plan.
   const bool saveData = HasOption(StudyOptionBits::SaveData);
-  plan.exportRows = saveData && plan.N <= 360;
-  plan.grid = &grid;
-  plan.landCover = &terrainState.LandCoverGrid;
-  plan.useLandCover = terrainState.UseLandCover != 0 && terrainState.LandCoverGrid.SameSize(grid.width(), grid.height());
-  plan.noData = terrainState.NoDataElevation;
-  plan.centreElevation = centre.Elevation;
-  terrain::ProfileStateRecord& profile = terrain::ProfileState();
-  plan.centreLandCover = profile.ProfileLandCover[3];
-  plan.record = link.ModelRecord;
-  const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
-  plan.clutter.clutterHeights = table.ClutterHeights.data();
-  plan.clutter.clutterDensities = table.ClutterDensities.data();
-  plan.inputs.endPointOnly = 0;
-  plan.inputs.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
-  plan.inputs.netExtraLossPercent = radiolink::NetExtraLossPercent(netIndex);
-  plan.inputs.allowedLossAB = link.AllowedLossAB;
-  plan.inputs.allowedLossBA = link.AllowedLossBA;
-  plan.inputs.showFailureMessage = false;
-  plan.entry = radiolink::ResolveModelEntry();
-  if (!plan.entry) core::ShowMessage(radiolink::ModelFailureMessage(), core::vbExclamation);
-
-  // The radials, painted in order on this thread.
-  StudyCanvas canvas(ports.CurrentPictureImage());
-  const RasterMode fillMode = plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen;
-  const int lineWidth = std::max(1, std::min<int>(2, plan.contour));
-  std::vector<uint8_t> ringState(static_cast<size_t>(plan.n) + 2, 0);
-  std::vector<QByteArray> rows(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
+  std::vector<QByteArray> rows;
   double area = 0;
-  int threads = PolarCoverageThreads() > 0 ? PolarCoverageThreads()
-                                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  threads = std::max(1, std::min(threads, plan.N + 1));
-  int32_t lastPainted = -1;
-  ::ModelRecord lastRecord = plan.record;
-  bool anyModelCall = false;
-  {
-    RadialSource source(plan, threads);
-    for (int32_t i = 0; i <= plan.N; ++i) {
-      PolarRadial& r = source.Get(i);
-      using namespace PolarCellFlags;
-      for (int32_t j = 1; j <= r.count; ++j) {
-        const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
-        const uint8_t state = (cell.flags & State) ? 1 : 0;
-        if (cell.flags & Drawn) {
-          if (cell.flags & Paint) canvas.FillPolygon(cell.p, 6, cell.color, fillMode);
-          if (cell.flags & Counted) area += j - 0.3;
-          if (cell.flags & Across) {
-            canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[5].x, cell.p[5].y, plan.contourColor, lineWidth);
-            canvas.Line(cell.p[5].x, cell.p[5].y, cell.p[4].x, cell.p[4].y, plan.contourColor, lineWidth);
-          }
-          if (i > 0 && ringState[static_cast<size_t>(j)] != state)
-            canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[1].x, cell.p[1].y, plan.contourColor, lineWidth);
-        }
-        ringState[static_cast<size_t>(j)] = state;
+  bool finished = false;
+  core::RunGuarded("polar coverage", [&] {
+    plan.frame = frame;
+    plan.cx = cxf;
+    plan.cy = cyf;
+    // 4. Radials.
+    const float span = cs.AzimuthMax >= cs.AzimuthMin ? cs.AzimuthMax - cs.AzimuthMin
+                                                      : cs.AzimuthMax + 360.0f - cs.AzimuthMin;
+    plan.N = std::max(0, core::RoundHalfEven(span / cs.AzimuthStep));
+    plan.azimuthStep = cs.AzimuthStep;
+    core::JobControl().ProgressMaximum = static_cast<float>(plan.N);
+    plan.azimuths.resize(static_cast<size_t>(plan.N) + 1);
+    {
+      float az = cs.AzimuthMin;
+      for (int32_t i = 0; i <= plan.N; ++i) {
+        plan.azimuths[static_cast<size_t>(i)] = az;
+        az += cs.AzimuthStep;
       }
-      for (int32_t j = r.count + 1; j <= plan.n; ++j) ringState[static_cast<size_t>(j)] = 0;
-      if (plan.exportRows) rows[static_cast<size_t>(i)] = r.rows;
-      if (r.modelCalled) {
-        lastRecord = r.record;
-        anyModelCall = true;
-      }
-      lastPainted = i;
-      result.radials = i + 1;
-      // The program-wide arrays as one thread leaves them: the last radial's.
-      auto leaveArrays = [&] {
-        std::fill(profile.ElevationProfile.begin(), profile.ElevationProfile.end(), 0.0);
-        std::fill(profile.ProfileModelOutput.begin(), profile.ProfileModelOutput.end(), 0.0);
-        const size_t samples = std::min(static_cast<size_t>(std::max(0, r.count)), r.elevation.size() - 4);
-        const size_t used = samples + 4;
-        std::copy_n(r.elevation.begin(), used, profile.ElevationProfile.begin());
-        std::copy_n(r.landCover.begin() + 4, samples, profile.ProfileLandCover.begin() + 4);
-        if (r.modelCalled) std::copy_n(r.loss.begin(), used, profile.ProfileModelOutput.begin());
-      };
-      if (i == plan.N) leaveArrays();
-      if (i % 10 == 0) {
-        core::ReportJobProgress(i);
-        ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-        if (core::JobState() == 0) {
-          leaveArrays();
-          break;
-        }
-      }
-      core::WaitIfPaused(false);
     }
-    source.Stop();
-  }
-  if (anyModelCall) radiolink::LinkState().ModelRecord = lastRecord;
-  (void)lastPainted;
 
-  // Finishing.
-  ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-  core::CurrentJobUi().PumpEvents();
-  picture = ports.CurrentPicture();
-  if (core::JobState() > 0 && picture) {
-    if (CoverageLegendPosition() > 0) {
-      if (plan.networkModel) {
-        const int16_t saved = SignalColorMode();
-        SignalColorMode() = kNetworkModel;
-        DrawLegend(*picture);
-        SignalColorMode() = saved;
-      } else if (SignalColorMode() == kColorTable) {
-        DrawLegend(*picture);
+    // 5. to 8. Link budget, direction and thresholds.
+    radiolink::SetupLinkModel(tx, rx, netIndex);
+    const radiolink::LinkStateRecord& link = radiolink::LinkState();
+    float base;
+    switch (study.CoverageDirection) {
+      case 0: base = static_cast<float>(link.NominalAllowedLossAB); study.CentreReceives = 0; break;
+      case 1: base = static_cast<float>(link.NominalAllowedLossBA); study.CentreReceives = 1; break;
+      default:
+        if (link.NominalAllowedLossBA < link.NominalAllowedLossAB) {
+          base = static_cast<float>(link.NominalAllowedLossBA);
+          study.CentreReceives = 1;
+        } else {
+          base = static_cast<float>(link.NominalAllowedLossAB);
+          study.CentreReceives = 0;
+        }
+        break;
+    }
+    plan.base = base;
+    plan.frequencyMHz = static_cast<float>(link.ModelRecord.FrequencyMHz);
+    float terms[6] = {0, 0, 0, 0, 0, 0};
+    radiolink::GetEndLevelTerms(terms, tx, rx, netIndex, cs.ThresholdMode, cs.AreaColor, study.CentreReceives,
+                                study.StudyLowThreshold, study.StudyHighThreshold, plan.frequencyMHz);
+    plan.rxThr = terms[3];
+    plan.low = terms[4];
+    plan.high = terms[5];
+    plan.networkModel = HasOption(StudyOptionBits::NetworkModelColors);
+    plan.linkStyleBytes = net.LinkStyleBytes;
+    if (plan.networkModel) {
+      plan.high = static_cast<float>((net.LinkStyleBytes[2] & 127) - 50);
+      plan.low = static_cast<float>((net.LinkStyleBytes[1] & 127) - 50);
+    }
+
+    // 9. Geometry of the rings.
+    const terrain::ElevationGrid& grid = terrainState.ElevationGrid;
+    plan.W = grid.LastX();
+    plan.H = grid.LastY();
+    plan.sizeKm = terrainState.MapRecord.SizeKm;
+    const double halfW = plan.W / 2.0, halfH = plan.H / 2.0;
+    const int16_t R = core::RoundHalfEven16(
+        std::sqrt(std::pow(std::fabs(plan.cx - halfW) + halfW, 2) + std::pow(std::fabs(plan.cy - halfH) + halfH, 2)));
+    const double pixelKm = plan.H > 0 ? plan.sizeKm / plan.H : 0;
+    const double rangeKm = std::min<double>(cs.MaxRange, R * pixelKm);
+    const int32_t maxPoints = terrain::ClampedMaxPflPts(terrainState.MaxPflPts);
+    plan.n = std::max<int32_t>(2, std::min<int32_t>(core::RoundHalfEven16(std::min<double>(maxPoints, rangeKm / pixelKm)),
+                                                    std::max<int32_t>(2, maxPoints)));
+    plan.s = rangeKm / pixelKm / plan.n;
+    plan.spacingM = plan.s * pixelKm * 1000.0;
+    plan.minRangeKm = cs.MinRange;
+
+    // 10. Style.
+    plan.fill = (cs.AreaStyle & kAreaFill) != 0;
+    plan.uniform = (cs.AreaStyle & kAreaUniform) != 0;
+    plan.graded = (cs.AreaStyle & kAreaGraded) != 0;
+    plan.areaColor = cs.AreaColor;
+    plan.contour = cs.Contour;
+    plan.contourColor = cs.ContourColor;
+    plan.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
+    plan.thresholdUnit = cs.ThresholdMode;
+    plan.colorTable = SignalColorTable();
+    plan.colorCount = SignalColorCount();
+    plan.studyLow = study.StudyLowThreshold;
+    plan.studyHigh = study.StudyHighThreshold;
+    // The S-meter step is settled (and stored) once here, on the window thread.
+    radiolink::ConvertLevelToSUnits(0, 0, plan.frequencyMHz);
+    {
+      const core::ProgramSettingsRecord& s = core::ProgramSettings();
+      const bool highBand = plan.frequencyMHz >= 30.0f;
+      plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
+    }
+
+    // 11. Antenna: the pattern slot is loaded here, before the radials.
+    plan.antennaAzimuth = cs.AntennaAzimuth;
+    plan.antennaTilt = net.CoverageAntennaTilt;
+    const int16_t slot = network::LoadAntennaPattern(cs.AntennaFile.trimmed());
+    network::AntennaPattern pattern;
+    if (slot > 0) {
+      pattern = network::AntennaCache().Patterns[static_cast<size_t>(slot)];
+      plan.pattern = &pattern;
+    }
+
+    // 12. Export and the rest of the plan.
+    plan.exportRows = saveData && plan.N <= 360;
+    plan.grid = &grid;
+    plan.landCover = &terrainState.LandCoverGrid;
+    plan.useLandCover = terrainState.UseLandCover != 0 && terrainState.LandCoverGrid.SameSize(grid.width(), grid.height());
+    plan.noData = terrainState.NoDataElevation;
+    plan.centreElevation = centre.Elevation;
+    terrain::ProfileStateRecord& profile = terrain::ProfileState();
+    plan.centreLandCover = profile.ProfileLandCover[3];
+    plan.record = link.ModelRecord;
+    const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
+    plan.clutter.clutterHeights = table.ClutterHeights.data();
+    plan.clutter.clutterDensities = table.ClutterDensities.data();
+    plan.inputs.endPointOnly = 0;
+    plan.inputs.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
+    plan.inputs.netExtraLossPercent = radiolink::NetExtraLossPercent(netIndex);
+    plan.inputs.allowedLossAB = link.AllowedLossAB;
+    plan.inputs.allowedLossBA = link.AllowedLossBA;
+    plan.inputs.showFailureMessage = false;
+    plan.entry = radiolink::ResolveModelEntry();
+    if (!plan.entry) core::ShowMessage(radiolink::ModelFailureMessage(), core::vbExclamation);
+
+    // The radials, painted in order on this thread.
+    StudyCanvas canvas(ports.CurrentPictureImage());
+    const RasterMode fillMode = plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen;
+    const int lineWidth = std::max(1, std::min<int>(2, plan.contour));
+    std::vector<uint8_t> ringState(static_cast<size_t>(plan.n) + 2, 0);
+    rows.resize(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
+    int threads = PolarCoverageThreads() > 0 ? PolarCoverageThreads()
+                                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    threads = std::max(1, std::min(threads, plan.N + 1));
+    ::ModelRecord lastRecord = plan.record;
+    bool anyModelCall = false;
+    {
+      RadialSource source(plan, threads);
+      for (int32_t i = 0; i <= plan.N; ++i) {
+        PolarRadial& r = source.Get(i);
+        using namespace PolarCellFlags;
+        for (int32_t j = 1; j <= r.count; ++j) {
+          const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
+          const uint8_t state = (cell.flags & State) ? 1 : 0;
+          if (cell.flags & Drawn) {
+            if (cell.flags & Paint) canvas.FillPolygon(cell.p, 6, cell.color, fillMode);
+            if (cell.flags & Counted) area += j - 0.3;
+            if (cell.flags & Across) {
+              canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[5].x, cell.p[5].y, plan.contourColor, lineWidth);
+              canvas.Line(cell.p[5].x, cell.p[5].y, cell.p[4].x, cell.p[4].y, plan.contourColor, lineWidth);
+            }
+            if (i > 0 && ringState[static_cast<size_t>(j)] != state)
+              canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[1].x, cell.p[1].y, plan.contourColor, lineWidth);
+          }
+          ringState[static_cast<size_t>(j)] = state;
+        }
+        for (int32_t j = r.count + 1; j <= plan.n; ++j) ringState[static_cast<size_t>(j)] = 0;
+        if (plan.exportRows) rows[static_cast<size_t>(i)] = r.rows;
+        if (r.modelCalled) {
+          lastRecord = r.record;
+          anyModelCall = true;
+        }
+        result.radials = i + 1;
+        // The program-wide arrays as one thread leaves them: the last radial's.
+        auto leaveArrays = [&] {
+          std::fill(profile.ElevationProfile.begin(), profile.ElevationProfile.end(), 0.0);
+          std::fill(profile.ProfileModelOutput.begin(), profile.ProfileModelOutput.end(), 0.0);
+          const size_t samples = std::min(static_cast<size_t>(std::max(0, r.count)), r.elevation.size() - 4);
+          const size_t used = samples + 4;
+          std::copy_n(r.elevation.begin(), used, profile.ElevationProfile.begin());
+          std::copy_n(r.landCover.begin() + 4, samples, profile.ProfileLandCover.begin() + 4);
+          if (r.modelCalled) std::copy_n(r.loss.begin(), used, profile.ProfileModelOutput.begin());
+        };
+        if (i == plan.N) leaveArrays();
+        if (i % 10 == 0) {
+          core::ReportJobProgress(i);
+          ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+          if (core::JobState() == 0) {
+            leaveArrays();
+            break;
+          }
+        }
+        core::WaitIfPaused(false);
       }
+      source.Stop();
     }
-    area = plan.azimuthStep * area * kPi / 180.0 * std::pow(plan.spacingM / 1000.0, 2);
-    if (study.CoverageDrawPattern != 0)
-      network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth,
-                                         !HasOption(StudyOptionBits::NoPatternBackground),
-                                         !HasOption(StudyOptionBits::SmallPattern));
-    core::PlayCompletionSound();
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
+    if (anyModelCall) radiolink::LinkState().ModelRecord = lastRecord;
+
+    // Finishing.
+    ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+    core::CurrentJobUi().PumpEvents();
+    picture = ports.CurrentPicture();
+    if (core::JobState() > 0 && picture) {
+      if (CoverageLegendPosition() > 0) {
+        if (plan.networkModel) {
+          const int16_t saved = SignalColorMode();
+          SignalColorMode() = kNetworkModel;
+          DrawLegend(*picture);
+          SignalColorMode() = saved;
+        } else if (SignalColorMode() == kColorTable) {
+          DrawLegend(*picture);
+        }
+      }
+      area = plan.azimuthStep * area * kPi / 180.0 * std::pow(plan.spacingM / 1000.0, 2);
+      if (study.CoverageDrawPattern != 0)
+        network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth,
+                                           !HasOption(StudyOptionBits::NoPatternBackground),
+                                           !HasOption(StudyOptionBits::SmallPattern));
+      core::PlayCompletionSound();
+      const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
+      if (kept == kKeptInPicture) {
+        ports.RemoveCurrentPictureSignalLayer();
+      } else {
+        terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+        if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+      }
     } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+      area = 0;
     }
-  } else {
-    area = 0;
-  }
-  const bool ok = core::JobState() != 0;
+    finished = true;
+  });
+  const bool ok = finished && core::JobState() != 0;
+  if (!finished) area = 0;
   core::EndJob();
   result.ok = ok;
   result.areaKm2 = ok ? area : 0;
