@@ -37,6 +37,7 @@
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/networkmodel.h"
+#include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
@@ -344,8 +345,6 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     Command2[size_t(i)] = new QPushButton(QStringLiteral("+"), f);
     Command2[size_t(i)]->setObjectName(QStringLiteral("Command2_%1").arg(i));
     Command2[size_t(i)]->setGeometry(312, i == 0 ? 127 : 111, 19, 19);
-    // The antenna pattern viewer is not built: its buttons stay disabled.
-    Command2[size_t(i)]->setEnabled(false);
     for (QPushButton* b : {Command1[size_t(i)], Command3[size_t(i)], Command4[size_t(i)]}) {
       b->setEnabled(false);
       b->setAutoDefault(false);
@@ -358,6 +357,7 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
     connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
     connect(Command1[size_t(i)], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+    connect(Command2[size_t(i)], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
     connect(Command3[size_t(i)], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
     connect(Command4[size_t(i)], &QPushButton::clicked, this, [this, i] { Command4_Click(i); });
   }
@@ -518,6 +518,28 @@ void StepHeight(QLineEdit* box, double delta) {
   core::SetTextSelectAll(stepped, box);
 }
 }  // namespace
+
+// The viewer shows the end's antenna as pointed in this window, its system's
+// pattern and gain, with the cursor toward the other end. The request is the
+// window's own: the link values are left as they are. A path without a
+// bearing (both ends at one place) shows no cursor.
+void frmLink::Command2_Click(int index) {
+  const network::NetworkStateRecord& model = network::NetworkState();
+  const LinkStateRecord& link = LinkState();
+  const int16_t unit = index == 0 ? TxUnit : RxUnit;
+  const int16_t system = model.UnitSystemIndex.Get(model.StudyNet, unit);
+  network::PatternViewRequest request;
+  if (model.IsSystem(system)) {
+    request.AntennaFile = model.SystemAntennaType[size_t(system)].trimmed().toLower();
+    request.Gain = model.Systems[size_t(system)].AntennaGain;
+  }
+  request.Azimuth = float(index == 0 ? TxAntennaAzimuth : RxAntennaAzimuth);
+  request.Elevation = float(index == 0 ? TxAntennaTilt : RxAntennaTilt);
+  const double bearing = index == 0 ? link.LinkAzimuthAB : link.LinkAzimuthBA;
+  request.Mode = bearing >= 0 ? float(bearing) : -2.0f;
+  request.CursorElevation = float(index == 0 ? link.LinkElevationAB : link.LinkElevationBA);
+  network::NetworkPorts().ShowPatternViewer(this, request);
+}
 
 void frmLink::Command3_Click(int index) { StepHeight(Text1[size_t(index)], -0.5); }
 void frmLink::Command4_Click(int index) { StepHeight(Text1[size_t(index)], 0.5); }

@@ -103,6 +103,8 @@ class frmLink : public QDialog {
   void Combo2_Click();
   void Combo3_Click(int index);
   void Command1_Click(int index);
+  // The antenna pattern of one end (0 transmitter, 1 receiver) in the viewer.
+  void Command2_Click(int index);
   void Command3_Click(int index);
   void Command4_Click(int index);
   void Text1_Change(int index);

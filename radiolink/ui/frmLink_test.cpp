@@ -24,6 +24,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "network/antenna.h"
+#include "network/ports.h"
 #include "network/unitvalues.h"
 #include "platform/starter.h"
 #include "platform/ui/clipboard.h"
@@ -174,6 +175,34 @@ TEST_F(FrmLinkTest, ListsAndNetsAfterUnitChoices) {
   EXPECT_FALSE(w.Combo2->isEnabled());
   EXPECT_TRUE(w.Label5[3]->text().isEmpty());
   EXPECT_FALSE(w.Form_KeyDown(33, 0));  // PageUp does nothing
+}
+
+TEST_F(FrmLinkTest, PatternButtonsShowEachEndsAntenna) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  const int16_t sT = p.UnitSystemIndex.Get(p.StudyNet, 1), sR = p.UnitSystemIndex.Get(p.StudyNet, 2);
+  ASSERT_TRUE(p.IsSystem(sT) && p.IsSystem(sR));
+  p.SystemAntennaType[size_t(sT)] = QStringLiteral(" Yagi.ANT ");
+  frmLink& w = Open();
+  std::vector<network::PatternViewRequest> seen;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget* owner, const network::PatternViewRequest& r) {
+    EXPECT_EQ(owner, &w);
+    seen.push_back(r);
+  };
+  const double gainA = LinkState().LinkGainA;
+  ASSERT_TRUE(w.Command2[0]->isEnabled());
+  w.Command2[0]->click();
+  w.Command2[1]->click();
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].AntennaFile, QStringLiteral("yagi.ant"));
+  EXPECT_EQ(seen[0].Gain, p.Systems[size_t(sT)].AntennaGain);
+  EXPECT_EQ(seen[0].Mode, float(LinkState().LinkAzimuthAB));
+  EXPECT_EQ(seen[0].CursorElevation, float(LinkState().LinkElevationAB));
+  EXPECT_EQ(seen[0].Azimuth, float(w.TxAntennaAzimuth));
+  EXPECT_EQ(seen[1].Gain, p.Systems[size_t(sR)].AntennaGain);
+  EXPECT_EQ(seen[1].Mode, float(LinkState().LinkAzimuthBA));
+  EXPECT_EQ(seen[1].Elevation, float(w.RxAntennaTilt));
+  EXPECT_EQ(LinkState().LinkGainA, gainA);  // the link's values stay as they were
 }
 
 TEST_F(FrmLinkTest, SMeters) {

@@ -29,6 +29,7 @@
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -236,7 +237,6 @@ frmCoverage::frmCoverage(QWidget* owner)
   Text4 = Named(new QLineEdit(Frame4), "Text4");
   Text9 = Named(new QLineEdit(Frame4), "Text9");
   Command5 = Named(new QPushButton(Stored(kViewPattern), Frame4), "Command5");
-  Command5->setEnabled(false);  // the pattern viewer is not reached from here
   Check4 = Named(new QCheckBox(Stored(kDrawPattern), Frame4), "Check4");
   Check6 = Named(new QCheckBox(Stored(kBackground), Frame4), "Check6");
   Check7 = Named(new QCheckBox(Stored(kSmall), Frame4), "Check7");
@@ -280,6 +280,7 @@ frmCoverage::frmCoverage(QWidget* owner)
   connect(Check10, &QCheckBox::toggled, this, &frmCoverage::Check10_Click);
   connect(Check11, &QCheckBox::toggled, this, &frmCoverage::Check11_Click);
   connect(Combo1, &QComboBox::currentIndexChanged, this, &frmCoverage::Combo1_Click);
+  connect(Command5, &QPushButton::clicked, this, &frmCoverage::Command5_Click);
   for (int k = 0; k < 2; ++k)
     connect(Combo2[size_t(k)], &QComboBox::currentIndexChanged, this, [this, k] { Combo2_Click(k); });
   connect(Combo3, &QComboBox::currentIndexChanged, this, &frmCoverage::Combo3_Click);
@@ -486,6 +487,19 @@ void frmCoverage::Combo1_Click() {
   Text9->setVisible(directional);
   Label1->setVisible(directional);
   Label10->setVisible(directional);
+}
+
+// The pattern file, gain, pointing azimuth and tilt the dialog keeps, without
+// a marked direction.
+void frmCoverage::Command5_Click() {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  network::PatternViewRequest request;
+  request.AntennaFile = net.CoverageSettings.AntennaFile;
+  request.Gain = radiolink::LinkState().LinkGainA;
+  request.Azimuth = net.CoverageSettings.AntennaAzimuth;
+  request.Elevation = net.CoverageAntennaTilt;
+  request.Mode = -2;
+  network::NetworkPorts().ShowPatternViewer(this, request);
 }
 
 void frmCoverage::Combo2_Click(int) {

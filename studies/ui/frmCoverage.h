@@ -72,7 +72,7 @@ class frmCoverage : public QDialog {
   QLabel* Label10 = nullptr;
   QLineEdit* Text4 = nullptr;   // antenna azimuth
   QLineEdit* Text9 = nullptr;   // antenna elevation angle
-  QPushButton* Command5 = nullptr;  // view pattern (not available)
+  QPushButton* Command5 = nullptr;  // view pattern
   QCheckBox* Check4 = nullptr;  // draw the pattern
   QCheckBox* Check6 = nullptr;  // pattern background
   QCheckBox* Check7 = nullptr;  // small pattern
@@ -109,6 +109,8 @@ class frmCoverage : public QDialog {
   void Check10_Click();
   void Check11_Click();
   void Combo1_Click();
+  // The centre antenna as the dialog holds it, in the pattern viewer.
+  void Command5_Click();
   void Combo2_Click(int index);
   void Combo3_Click();
   void Command1_Click();

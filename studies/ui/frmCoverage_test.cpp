@@ -15,6 +15,7 @@
 #include "network/antenna.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkbudget.h"
@@ -195,6 +196,32 @@ TEST_F(CoverageDialogTest, WorstCaseWithEqualLossesTakesTheMobilesThreshold) {
   EXPECT_EQ(StudyState().CentreReceives, 0);
 }
 
+TEST_F(CoverageDialogTest, ViewPatternShowsTheCentreAntennaAsKept) {
+  frmCoverage d;
+  d.Check8->setChecked(false);
+  d.Combo1->setCurrentIndex(0);
+  network::NetworkStateRecord& net = network::NetworkState();
+  net.CoverageSettings.AntennaFile = QStringLiteral("panel65.ant");
+  net.CoverageSettings.AntennaAzimuth = 120;
+  net.CoverageAntennaTilt = -3;
+  radiolink::LinkState().LinkGainA = 7.5;
+  std::vector<network::PatternViewRequest> seen;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget* owner, const network::PatternViewRequest& r) {
+    EXPECT_EQ(owner, &d);
+    seen.push_back(r);
+  };
+  ASSERT_TRUE(d.Command5->isEnabled());
+  d.Command5->click();
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].AntennaFile, QStringLiteral("panel65.ant"));
+  EXPECT_EQ(seen[0].Gain, 7.5);
+  EXPECT_EQ(seen[0].Azimuth, 120);
+  EXPECT_EQ(seen[0].Elevation, -3);
+  EXPECT_EQ(seen[0].Mode, -2);
+  EXPECT_EQ(net.CoverageSettings.AntennaAzimuth, 120);  // the viewer writes nothing back
+}
+
 TEST_F(CoverageDialogTest, NeitherFillNorContourKeepsTheDialogOpen) {
   frmCoverage d;
   d.show();
@@ -224,7 +251,6 @@ TEST_F(CoverageDialogTest, StyleControlsFollowEachOther) {
   EXPECT_FALSE(d.ContourBold());
   d.Command4_Click();
   EXPECT_TRUE(d.ContourBold());
-  EXPECT_FALSE(d.Command5->isEnabled());  // the pattern viewer is not reached from here
   EXPECT_FALSE(d.Preview().isNull());
 }
 
