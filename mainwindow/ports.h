@@ -23,6 +23,10 @@ struct Ports {
   // (RedrawPending), redraws the network (RedrawNetwork 0) and clears the
   // flag; true when it redrew.
   core::Port<bool()> RedrawPendingNetwork{"mainwindow.RedrawPendingNetwork"};
+  // The clean-up's offer to save the project before the child windows close:
+  // the save-files window when the map or the project changed or a picture
+  // (not the world map) is new. It sets JobState to 0 when the user cancelled.
+  core::Port<void()> OfferProjectSave{"mainwindow.OfferProjectSave"};
 };
 
 Ports& MainWindowPorts();

@@ -7,11 +7,16 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/port.h"
 #include "network/patternviewrequest.h"
 
 class QWidget;
+
+namespace pictures {
+class PictureWindow;
+}
 
 namespace network {
 
@@ -42,6 +47,12 @@ struct Ports {
   core::Port<QStringList()> PictureFileNames{"network.PictureFileNames"};
   core::Port<void(const QString& path)> OpenPicture{"network.OpenPicture"};
   core::Port<void()> FocusFirstPicture{"network.FocusFirstPicture"};
+  // The open picture windows in the order they were opened (the world map
+  // included), and the main window's two steps of saving one: the name
+  // (SavePicMain, empty when cancelled) and the writing (SavePicGo).
+  core::Port<std::vector<pictures::PictureWindow*>()> PictureWindows{"network.PictureWindows"};
+  core::Port<QString(pictures::PictureWindow*, const QString& proposed)> SavePicMain{"network.SavePicMain"};
+  core::Port<void(pictures::PictureWindow*, const QString& path)> SavePicGo{"network.SavePicGo"};
 
   // Network drawing: RedrawNetwork(0), which also ends the long job.
   core::Port<void()> RedrawNetwork{"network.RedrawNetwork"};

@@ -15,13 +15,20 @@ bool SaveFileExists(const QString& path) {
 
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
                                           const std::vector<pictures::PictureWindow*>& pictures) {
+  // A name without a folder is looked for where saving will put it: in the
+  // project file's folder.
+  const QString projectFolder = core::GetFolderPart(projectFile);
+  auto exists = [&](const QString& path) {
+    const QString p = core::GetFolderPart(path).isEmpty() ? projectFolder + path.trimmed() : path;
+    return core::FileExists(p);
+  };
   std::vector<SaveFileRow> rows;
   rows.push_back({projectFile, true, nullptr});
-  rows.push_back({mapFile, mapChanged || !core::FileExists(mapFile), nullptr});
+  rows.push_back({mapFile, mapChanged || !exists(mapFile), nullptr});
   for (pictures::PictureWindow* w : pictures) {
     if (!w || w->IsWorldMap()) continue;
     const pictures::PictureRecord& p = w->Picture();
-    rows.push_back({p.filename, p.PicIsNew || !core::FileExists(p.filename), w});
+    rows.push_back({p.filename, p.PicIsNew || !exists(p.filename), w});
   }
   return rows;
 }

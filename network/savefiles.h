@@ -24,7 +24,7 @@ bool SaveFileExists(const QString& path);
 
 // The rows: the network file always ticked; the map when it has no file or
 // has changed; each picture (the world map left out) when it is new or has
-// no file.
+// no file. A name without a folder is looked for in the project's folder.
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
                                           const std::vector<pictures::PictureWindow*>& pictures);
 

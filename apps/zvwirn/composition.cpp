@@ -39,6 +39,7 @@
 #include "network/project.h"
 #include "network/ui/commands.h"
 #include "network/ui/frmCSV.h"
+#include "network/ui/frmSaveNet.h"
 #include "network/antenna.h"
 #include "network/unitvalues.h"
 #include "network/unitdrawing.h"
@@ -54,6 +55,7 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturecommands.h"
 #include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
@@ -510,6 +512,27 @@ void BindLinkWindow(frmMain& main) {
   };
 }
 
+// The project's dialogs: the save-files window lists the picture windows and
+// saves them through the main window's picture steps; the main window's
+// clean-up offers it.
+void BindProjectDialogs(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  network::Ports& n = network::NetworkPorts();
+  n.PictureWindows = [] {
+    std::vector<pictures::PictureWindow*> windows;
+    for (pictures::frmPic* p : pictures::PictureWindows()) windows.push_back(p);
+    return windows;
+  };
+  n.SavePicMain = [](pictures::PictureWindow* picture, const QString& proposed) {
+    auto* window = dynamic_cast<pictures::frmPic*>(picture);
+    return window ? pictures::SavePicMain(window, proposed) : QString();
+  };
+  n.SavePicGo = [](pictures::PictureWindow* picture, const QString& path) {
+    if (auto* window = dynamic_cast<pictures::frmPic*>(picture)) pictures::SavePicGo(window, path);
+  };
+  mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
+}
+
 }  // namespace
 
 // The studies draw on the current picture window through their ports; the
@@ -634,6 +657,7 @@ void ComposeProgram(frmMain& main) {
   BindStudyPorts(&main);
   BindLinkWindow(main);
   BindPatternViewer();
+  BindProjectDialogs(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -37,6 +38,9 @@
 #include "mainwindow/ui/frmMain.h"
 #include "geodesy/geodesystate.h"
 #include "mainwindow/ui/programstartup.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/ui/frmSaveNet.h"
 #include "platform/archive.h"
 #include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
@@ -494,12 +498,30 @@ void RejectNextDialog(QString* name) {
   });
 }
 
-// A changed map is offered for saving when the program closes; a cancel
-// there (also a cancelled file dialog) keeps the program running with its
-// timer, after the settings have been written.
+// Presses a button of the save-files window once it shows modally.
+void AnswerSaveFiles(const char* button, bool* shown, bool* mapTicked) {
+  QTimer::singleShot(10, [=] {
+    auto* d = qobject_cast<network::frmSaveNet*>(QApplication::activeModalWidget());
+    if (!d) {
+      AnswerSaveFiles(button, shown, mapTicked);
+      return;
+    }
+    *shown = true;
+    *mapTicked = d->List1->count() > 1 && d->List1->item(1)->checkState() == Qt::Checked;
+    d->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+  });
+}
+
+// A changed map brings the project's save-files window when the program
+// closes, with the map ticked; a cancel there (also a cancelled file dialog)
+// keeps the program running with its timer, after the settings have been
+// written.
 TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning) {
   terrain::ResetTerrainState();
+  network::ResetNetworkState();
+  network::AllocateNetworkArrays(2, 3, 2);
   terrain::TerrainState().ElevationGrid.Resize(20, 10);
+  const QString netPath = QDir(dir.path()).filePath(QStringLiteral("project.net"));
   const QString mapPath = QDir(dir.path()).filePath(QStringLiteral("changed.map"));
   QString dialogAnswer;
   int dialogs = 0;
@@ -510,20 +532,23 @@ TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning
   };
   const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
   struct Case {
-    int32_t saveAnswer;   // answer to the save question
-    const char* dialog;   // path the save dialog returns
+    const char* button;   // the save-files window's button
+    const char* dialog;   // path the map's save dialog returns
     bool exits;
     bool saved;
   } cases[] = {
-      {core::vbCancel, "", false, false},
-      {core::vbYes, "", false, false},  // the save dialog cancelled
-      {core::vbYes, "changed.map", true, true},
-      {core::vbNo, "", true, false},
+      {"Command3", "", false, false},             // cancel
+      {"Command1", "", false, false},             // yes, the map's dialog cancelled
+      {"Command1", "changed.map", true, true},    // yes, the map named
+      {"Command2", "", true, false},              // no
   };
   for (const Case& c : cases) {
     QFile::remove(mapPath);
     QFile::remove(Ini());
     ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+    ASSERT_TRUE(testsupport::WriteWholeFile(netPath, ""));
+    network::NetworkState().ProjectFileName = netPath;
+    network::NetworkState().MapFileName = QStringLiteral("changed.map");
     terrain::TerrainState().MapModified = -1;
     messages.clear();
     dialogs = 0;
@@ -531,26 +556,46 @@ TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning
     OpenMainWindow m;
     core::StartupState().StartupFinished = -1;
     m.w.Timer1->start(200);
-    int calls = 0;
-    core::SetMessageSink([&](const QString& p, int32_t) {
-      messages.push_back(p);
-      return ++calls == 1 ? int32_t(core::vbYes) : c.saveAnswer;  // first the exit question
-    });
+    answer = core::vbYes;  // the exit question
+    bool shown = false, mapTicked = false;
+    AnswerSaveFiles(c.button, &shown, &mapTicked);
     m.w.close();
-    const std::string label = std::to_string(c.saveAnswer) + " " + c.dialog;
-    ASSERT_EQ(messages.size(), 2u) << label;
-    EXPECT_EQ(dialogs, c.saveAnswer == core::vbYes ? 1 : 0) << label;
+    const std::string label = std::string(c.button) + " " + c.dialog;
+    EXPECT_TRUE(shown) << label;
+    EXPECT_TRUE(mapTicked) << label;
+    ASSERT_EQ(messages.size(), 1u) << label;  // the exit question alone
+    EXPECT_EQ(dialogs, QLatin1String(c.button) == QLatin1String("Command1") ? 1 : 0) << label;
     EXPECT_EQ(m.w.isVisible(), !c.exits) << label;
     EXPECT_EQ(m.w.ExitCancelled, !c.exits) << label;
     EXPECT_EQ(m.w.Timer1->isActive(), !c.exits) << label;  // a program that goes on keeps its timer
     EXPECT_EQ(core::JobState(), 0) << label;
     EXPECT_EQ(QFile::exists(mapPath), c.saved) << label;
+    EXPECT_EQ(QFileInfo(netPath).size() > 0, c.saved) << label;  // the network file comes last
     EXPECT_EQ(terrain::TerrainState().MapModified != 0, !c.saved) << label;
     EXPECT_NE(Setting("ActBut"), QStringLiteral("<none>")) << label;  // written before the offer
     core::StartupState().StartupFinished = 0;
   }
   core::SetDialogRunner(oldRunner);
   terrain::ResetTerrainState();
+  network::ResetNetworkState();
+}
+
+// Ctrl+S shows the save-files window; an unchanged project closes without it.
+TEST_F(MainWindowTest, SaveCommandShowsTheSaveFilesWindowAndAnUnchangedProjectClosesWithoutIt) {
+  terrain::ResetTerrainState();
+  network::ResetNetworkState();
+  OpenMainWindow m;
+  EXPECT_EQ(m.w.Item(QStringLiteral("mnuFileSaveAll"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+  bool shown = false, mapTicked = false;
+  AnswerSaveFiles("Command2", &shown, &mapTicked);
+  m.w.Item(QStringLiteral("mnuFileSaveAll"))->trigger();
+  EXPECT_TRUE(shown);
+  core::StartupState().StartupFinished = -1;
+  answer = core::vbYes;
+  m.w.close();  // nothing changed, no new picture: no window, the program ends
+  EXPECT_FALSE(m.w.ExitCancelled);
+  core::StartupState().StartupFinished = 0;
+  network::ResetNetworkState();
 }
 
 

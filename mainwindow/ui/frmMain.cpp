@@ -219,10 +219,6 @@ const char kExitQuestion[] =
     "062206CC0627002006280631062706CC0020062E06310648062C0020062706320020062806310646062706450647002006270637064506CC"
     "0646062706460020062F0627063106CC062F0020";
 const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
-// the map has changed. should it be saved?
-const char kSaveChangedMap[] =
-    "06460642063406470020062A063A06CC06CC0631002006A90631062F0647002006270633062A002E0020"
-    "062206CC062700200630062E06CC06310647002006340648062F061F";
 
 // Program-wide keys written on exit, in their order.
 const char* const kExitKeys[] = {
@@ -1298,11 +1294,11 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
-  // The save offer reports a cancel by setting JobState to 0. The network
-  // files' save window (network, map and new pictures in one list) comes with
-  // the network model; until then a changed map is offered on its own.
+  // The save offer (the project's save-files window, shown when the map or
+  // the project changed or a picture is new) reports a cancel by setting
+  // JobState to 0.
   core::JobState() = 1;
-  if (terrain::TerrainState().MapModified) OfferToSaveMap();
+  RunGuarded([] { MainWindowPorts().OfferProjectSave(); });
   const bool cancelled = core::JobState() == 0;
   if (cancelled) return true;
   core::JobState() = 0;
@@ -1312,24 +1308,6 @@ bool frmMain::CleanNet() {
     RunGuarded([] { QCoreApplication::processEvents(); });
   }
   return false;
-}
-
-void frmMain::OfferToSaveMap() {
-  // Anything but a saved map or a plain No keeps the project open: a
-  // cancelled file dialog, a failed save and a failure in here are cancels.
-  bool keepOpen = true;
-  RunGuarded([&] {
-    const int32_t answer = core::ShowMessage(core::ResolveText(kSaveChangedMap), core::vbYesNoCancel | core::vbQuestion);
-    if (answer == core::vbNo) {
-      keepOpen = false;
-    } else if (answer == core::vbYes) {
-      // The map's own save command; the map stays changed when its dialog
-      // was cancelled or the save failed.
-      RunCommand(QStringLiteral("mnuFileSaveMap"));
-      keepOpen = terrain::TerrainState().MapModified != 0;
-    }
-  });
-  if (keepOpen) core::JobState() = 0;
 }
 
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }

@@ -181,9 +181,6 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   // Offers to save the project's changed files and unloads every child
   // window; true when the user cancelled.
   bool CleanNet();
-  // Asks whether to save the changed map (Yes, No, Cancel) and saves it
-  // through the save dialog; sets JobState to 0 when the project must stay open.
-  void OfferToSaveMap();
   // Writes the settings the main window keeps on exit.
   void SaveSettingsOnExit();
 

@@ -9,6 +9,7 @@
 #include "network/networkmodel.h"
 #include "network/project.h"
 #include "network/ui/frmNewNet.h"
+#include "network/ui/frmSaveNet.h"
 
 namespace network {
 namespace {
@@ -58,12 +59,7 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuFileNewNet"), [s](int) { NewNetwork(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFileOpenNet"), [s](int) { OpenProject(*s); });
   shell.RegisterCommand(QStringLiteral("mnuFileSaveNet"), [s](int) { SaveProjectAs(*s); });
-  // Until the save-files window exists, Save writes the project to its own file.
-  shell.RegisterCommand(QStringLiteral("mnuFileSaveAll"), [s](int) {
-    const QString path = NetworkState().ProjectFileName;
-    if (path.isEmpty() || path.compare(QLatin1String("default.net"), Qt::CaseInsensitive) == 0) SaveProjectAs(*s);
-    else SaveNetworkFile(path);
-  });
+  shell.RegisterCommand(QStringLiteral("mnuFileSaveAll"), [s](int) { ShowSaveNet(s->Window()); });
 }
 
 }  // namespace network

@@ -1,0 +1,158 @@
+#include "network/ui/frmSaveNet.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/translate.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+#include "network/project.h"
+#include "terrain/mapfile.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+// Stored texts of the save-files dialog.
+const char kCaption[] = "$!0630062E06CC0631064700200634062806A90647";  // save network
+const char kFilesOf[] =
+    "$!0630062E06CC0631064700200641062706CC064400200647062706CC0020063206CC0631002006450631062806480637002006280647";  // save the following files belonging to
+const char kYes[] = "$!062806440647";     // yes
+const char kNo[] = "$!062E06CC0631";      // no
+const char kCancel[] = "$!0644063A0648";  // cancel
+const char kNetworkFile[] = "0641062706CC064400200634062806A9064700200028004E004500540029";  // network file (NET)
+const char kMapFile[] = "0641062706CC06440020064606420634064700200028004D004100500029";      // map file (MAP)
+const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";                     // save map
+const char kSaveNetTitle[] = "0630062E06CC0631064700200634062806A90647";                     // save network
+}  // namespace
+
+frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::PictureWindow*>& pictures)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner) {
+  setObjectName(QStringLiteral("frmSaveNet"));
+  setWindowTitle(QString::fromLatin1(kCaption));
+  Label1 = new QLabel(QString::fromLatin1(kFilesOf), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  List1 = new QListWidget(this);
+  List1->setObjectName(QStringLiteral("List1"));
+  Command1 = new QPushButton(QString::fromLatin1(kYes), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setDefault(true);
+  Command2 = new QPushButton(QString::fromLatin1(kNo), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  Command2->setAutoDefault(false);
+  Command3 = new QPushButton(QString::fromLatin1(kCancel), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command3->setAutoDefault(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(Label1);
+  layout->addWidget(List1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Command1);
+  buttons->addWidget(Command2);
+  buttons->addWidget(Command3);
+  layout->addLayout(buttons);
+  connect(Command1, &QPushButton::clicked, this, &frmSaveNet::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmSaveNet::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &frmSaveNet::Command3_Click);
+  Form_Load(pictures);
+}
+
+void frmSaveNet::Form_Load(const std::vector<pictures::PictureWindow*>& pictures) {
+  core::RunGuarded([this] { core::TranslateForm(this); });
+  core::RunGuarded([this] {
+    if (owner_ && owner_->isMinimized()) owner_->showNormal();
+  });
+  const NetworkStateRecord& s = NetworkState();
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  rows_ = MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, pictures);
+  for (const SaveFileRow& row : rows_) {
+    auto* item = new QListWidgetItem(core::GetFileNamePart(row.path), List1);
+    item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
+    item->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
+  }
+  List1->setCurrentRow(-1);
+  Label1->setText(Label1->text() + QLatin1Char(' ') + (List1->count() ? List1->item(0)->text() : QString()));
+  adjustSize();
+}
+
+void frmSaveNet::Command1_Click() {
+  std::vector<SaveFileRow> rows = rows_;
+  for (int i = 0; i < int(rows.size()) && i < List1->count(); ++i)
+    rows[size_t(i)].ticked = List1->item(i)->checkState() == Qt::Checked;
+  hide();
+  bool saved = false;
+  core::RunGuarded([&] { saved = SaveProjectFiles(rows, ProjectSaveActions(owner_)); });
+  if (!saved) core::JobState() = 0;
+  done(QDialog::Accepted);
+}
+
+void frmSaveNet::Command2_Click() { done(QDialog::Rejected); }
+
+void frmSaveNet::Command3_Click() {
+  core::JobState() = 0;
+  done(QDialog::Rejected);
+}
+
+void frmSaveNet::keyPressEvent(QKeyEvent* event) {
+  // Escape is the cancel button; the close box is like No.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Command3_Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+SaveFileActions ProjectSaveActions(QWidget* owner) {
+  SaveFileActions a;
+  a.AskNetworkFile = [owner](const QString& initial, bool csvFirst) {
+    const QString net = core::ResolveText(kNetworkFile);
+    const QString csv = net.left(net.size() - 4) + QStringLiteral("CSV)");
+    core::FileFilters filters = {{net, QStringLiteral("*.net")}, {csv, QStringLiteral("*.csv")}};
+    if (csvFirst) std::swap(filters[0], filters[1]);
+    return core::PickSaveFile(owner, initial, filters, core::ResolveText(kSaveNetTitle),
+                              csvFirst ? QStringLiteral("csv") : QStringLiteral("net"));
+  };
+  a.AskMapFile = [owner](const QString& initial) {
+    return core::PickSaveFile(owner, initial, core::ResolveText(kMapFile), QStringLiteral("*.map"),
+                              core::ResolveText(kSaveMapTitle), QStringLiteral("map"));
+  };
+  a.SavePicMain = [](pictures::PictureWindow* w, const QString& proposed) {
+    return NetworkPorts().SavePicMain(w, proposed);
+  };
+  a.SavePicGo = [](pictures::PictureWindow* w, const QString& path) { NetworkPorts().SavePicGo(w, path); };
+  // The project names the map it was saved as, so the network file written
+  // after it opens that map again.
+  a.SaveMap = [](const QString& path) {
+    if (terrain::SaveMapFile(path)) NetworkState().MapFileName = path;
+  };
+  a.SaveNetwork = [](const QString& path) { SaveNetworkFile(path); };
+  a.currentFolder = QDir::currentPath();
+  return a;
+}
+
+void ShowSaveNet(QWidget* owner) {
+  frmSaveNet dialog(owner, NetworkPorts().PictureWindows());
+  dialog.exec();
+}
+
+void OfferProjectSave(QWidget* owner) {
+  const std::vector<pictures::PictureWindow*> pictures = NetworkPorts().PictureWindows();
+  NetworkStateRecord& s = NetworkState();
+  for (pictures::PictureWindow* w : pictures)
+    if (w && !w->IsWorldMap() && w->Picture().PicIsNew) s.NetworkChanged = -1;
+  if (terrain::TerrainState().MapModified == 0 && s.NetworkChanged == 0) return;
+  frmSaveNet dialog(owner, pictures);
+  dialog.exec();
+}
+
+}  // namespace network

@@ -1,0 +1,63 @@
+#pragma once
+// The save-files dialog: the network file, the map file and every open
+// picture but the world map, one ticked row for each that needs saving. Yes
+// saves the ticked files, asking for a name where none exists yet, and the
+// network file last; No closes; Cancel (and Escape) sets JobState to 0, as
+// does a file dialog cancelled while saving.
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+#include "network/savefiles.h"
+
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace network {
+
+class frmSaveNet : public QDialog {
+  Q_OBJECT
+ public:
+  // pictures: the open picture windows in the order they were opened.
+  frmSaveNet(QWidget* owner, const std::vector<pictures::PictureWindow*>& pictures);
+
+  QLabel* Label1;
+  QListWidget* List1;
+  QPushButton* Command1;  // yes
+  QPushButton* Command2;  // no
+  QPushButton* Command3;  // cancel
+
+  // The rows as loaded (the ticks are read from List1 when saving).
+  const std::vector<SaveFileRow>& Rows() const { return rows_; }
+
+ public Q_SLOTS:
+  void Command1_Click();
+  void Command2_Click();
+  void Command3_Click();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void Form_Load(const std::vector<pictures::PictureWindow*>& pictures);
+  QWidget* owner_;
+  std::vector<SaveFileRow> rows_;
+};
+
+// What saving asks the user and writes, from the program's own services:
+// the file dialogs owned by the owner, the map file, the pictures through
+// the network's ports, the network file.
+SaveFileActions ProjectSaveActions(QWidget* owner);
+
+// File > save (Ctrl+S): the dialog, modal, over the open pictures.
+void ShowSaveNet(QWidget* owner);
+
+// The main window's offer before its child windows close: a new picture
+// (the world map left out) marks the project changed; a changed map or
+// project shows the dialog. JobState 0 afterwards is the caller's cancel.
+void OfferProjectSave(QWidget* owner);
+
+}  // namespace network

@@ -1,0 +1,244 @@
+#include "network/ui/frmSaveNet.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/ui/dialogs.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+#include "terrain/terrainstate.h"
+
+namespace network {
+namespace {
+
+class FakePicture : public pictures::PictureWindow {
+ public:
+  FakePicture(const QString& file, bool isNew, bool worldMap = false) : worldMap_(worldMap) {
+    record_.filename = file;
+    record_.PicIsNew = isNew;
+  }
+  pictures::PictureRecord& Picture() override { return record_; }
+  bool IsWorldMap() const override { return worldMap_; }
+  void PicLoad(const QString&) override {}
+  void PicSet() override {}
+  pictures::Dib CopyBoxImage() override { return {}; }
+  int32_t PictureWidth() const override { return 0; }
+  int32_t PictureHeight() const override { return 0; }
+  void SetCaption(const QString&) override {}
+  void Layout() override {}
+  void Centre() override {}
+  void ShowPicture(bool) override {}
+
+ private:
+  pictures::PictureRecord record_;
+  bool worldMap_;
+};
+
+// A small project in a temporary folder: net1.net written before, its map
+// net1.map on disk and unchanged, one picture saved before.
+class FrmSaveNetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zv.ini")));
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+    core::JobState() = 0;
+    AllocateNetworkArrays(2, 3, 2);
+    NetworkState().ProjectFileName = P("net1.net");
+    NetworkState().MapFileName = QStringLiteral("net1.map");
+    terrain::TerrainState().ElevationGrid.Resize(4, 3);
+    for (const char* name : {"net1.net", "net1.map", "old.bmp"}) Touch(name);
+    oldSink_ = core::SetMessageSink([this](const QString& p, int32_t) {
+      messages << p;
+      return int32_t(core::vbOK);
+    });
+    core::DialogRunner runner;
+    runner.file = [this](QWidget*, const core::FileDialogRequest& r) {
+      asked << r.title + QLatin1Char('|') + r.name + QLatin1Char('|') + r.filter;
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    oldRunner_ = core::SetDialogRunner(runner);
+    NetworkPorts().SavePicMain = [this](pictures::PictureWindow*, const QString& proposed) {
+      log << QStringLiteral("name ") + QFileInfo(proposed).fileName();
+      return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    NetworkPorts().SavePicGo = [this](pictures::PictureWindow*, const QString& path) {
+      log << QStringLiteral("picture ") + QFileInfo(path).fileName();
+    };
+  }
+  void TearDown() override {
+    NetworkPorts().SavePicMain = nullptr;
+    NetworkPorts().SavePicGo = nullptr;
+    NetworkPorts().PictureWindows = nullptr;
+    core::SetDialogRunner(oldRunner_);
+    core::SetMessageSink(oldSink_);
+    core::SetSettingsFilePath(QString());
+    ResetNetworkState();
+    terrain::ResetTerrainState();
+    core::JobState() = 0;
+  }
+  QString P(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
+  void Touch(const char* name) {
+    QFile f(P(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  static std::vector<bool> Ticks(const frmSaveNet& d) {
+    std::vector<bool> t;
+    for (int i = 0; i < d.List1->count(); ++i) t.push_back(d.List1->item(i)->checkState() == Qt::Checked);
+    return t;
+  }
+  static qint64 Size(const QString& path) { return QFileInfo(path).size(); }
+
+  QTemporaryDir dir_;
+  QStringList messages, asked, answers, log;
+  core::MessageSink oldSink_;
+  core::DialogRunner oldRunner_;
+};
+
+TEST_F(FrmSaveNetTest, LoadListsTheProjectTheMapAndThePicturesButTheWorldMap) {
+  FakePicture saved(P("old.bmp"), false), fresh(P("Untitled1.bmp"), true), world(QString(), true, true);
+  struct Case {
+    int16_t mapModified;
+    std::vector<bool> ticks;
+  } cases[] = {{0, {true, false, false, true}}, {-1, {true, true, false, true}}};
+  for (const Case& c : cases) {
+    terrain::TerrainState().MapModified = c.mapModified;
+    frmSaveNet dialog(nullptr, {&saved, &world, &fresh});
+    ASSERT_EQ(dialog.List1->count(), 4);
+    EXPECT_EQ(dialog.List1->item(0)->text(), QStringLiteral("net1.net"));
+    EXPECT_EQ(dialog.List1->item(1)->text(), QStringLiteral("net1.map"));
+    EXPECT_EQ(dialog.List1->item(3)->text(), QStringLiteral("Untitled1.bmp"));
+    EXPECT_EQ(Ticks(dialog), c.ticks) << c.mapModified;
+    EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8("ذخیره فایل های زیر مربوط به net1.net"));
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ذخیره شبکه"));
+  }
+}
+
+// Yes writes the ticked files and the network file last; existing files are
+// written over without a dialog, a new picture is named first.
+TEST_F(FrmSaveNetTest, YesSavesTheTickedFilesAndTheNetworkLast) {
+  FakePicture saved(P("old.bmp"), false), fresh(P("Untitled1.bmp"), true);
+  terrain::TerrainState().MapModified = -1;
+  const qint64 before = Size(P("net1.map"));
+  core::JobState() = 1;
+  answers = QStringList{P("fresh.bmp")};
+  frmSaveNet dialog(nullptr, {&saved, &fresh});
+  dialog.Command1->click();
+  EXPECT_TRUE(asked.isEmpty());  // the map and the network exist
+  EXPECT_EQ(log, (QStringList{QStringLiteral("name Untitled1.bmp"), QStringLiteral("picture fresh.bmp")}));
+  EXPECT_GT(Size(P("net1.map")), before);
+  EXPECT_GT(Size(P("net1.net")), 0);
+  EXPECT_EQ(terrain::TerrainState().MapModified, 0);
+  EXPECT_EQ(core::JobState(), 1);  // the caller's value stays
+  EXPECT_FALSE(dialog.isVisible());
+}
+
+// A project never written is named in its folder with the NET filter first;
+// cancelling the map's dialog saves nothing after it, not even the network.
+TEST_F(FrmSaveNetTest, NamesAskedForAndCancelAtTheMapStopsEverything) {
+  QFile::remove(P("net1.net"));
+  QFile::remove(P("net1.map"));
+  NetworkState().ProjectFileName = P("net1.net");
+  FakePicture fresh(P("Untitled1.bmp"), true);
+  core::JobState() = 1;
+  answers = QStringList{P("chosen.net")};  // then the map's dialog is cancelled
+  frmSaveNet dialog(nullptr, {&fresh});
+  EXPECT_EQ(Ticks(dialog), (std::vector<bool>{true, true, true}));
+  dialog.Command1->click();
+  ASSERT_EQ(asked.size(), 2);
+  EXPECT_TRUE(asked[0].startsWith(QString::fromUtf8("ذخیره شبکه|") + P("net1") + QLatin1Char('|')));
+  EXPECT_TRUE(asked[0].contains(QString::fromUtf8("فایل شبکه (NET) (*.net);;فایل شبکه (CSV) (*.csv)")));
+  EXPECT_TRUE(asked[1].startsWith(QString::fromUtf8("ذخیره نقشه|") + P("net1.map")));
+  EXPECT_TRUE(log.isEmpty());  // the picture is not reached
+  EXPECT_FALSE(QFile::exists(P("chosen.net")));
+  EXPECT_FALSE(QFile::exists(P("net1.map")));
+  EXPECT_EQ(core::JobState(), 0);
+
+  // Named all the way: the map is saved, the project names it, and the
+  // network file comes last under its new name.
+  core::JobState() = 1;
+  asked.clear();
+  answers = QStringList{P("chosen.net"), P("chosen.map"), P("fresh.bmp")};
+  frmSaveNet again(nullptr, {&fresh});
+  again.Command1->click();
+  EXPECT_TRUE(QFile::exists(P("chosen.map")));
+  EXPECT_TRUE(QFile::exists(P("chosen.net")));
+  EXPECT_EQ(NetworkState().MapFileName, P("chosen.map"));
+  EXPECT_EQ(core::JobState(), 1);
+}
+
+TEST_F(FrmSaveNetTest, NoKeepsTheCallersStateCancelAndEscapeSetJobStateZero) {
+  for (int way = 0; way < 4; ++way) {
+    core::JobState() = 1;
+    frmSaveNet dialog(nullptr, {});
+    dialog.show();
+    if (way == 0) dialog.Command2->click();
+    else if (way == 1) dialog.close();  // the close box is like No
+    else if (way == 2) dialog.Command3->click();
+    else {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(&dialog, &escape);
+    }
+    EXPECT_FALSE(dialog.isVisible()) << way;
+    EXPECT_EQ(core::JobState(), way < 2 ? 1 : 0) << way;
+  }
+  EXPECT_FALSE(QFileInfo(P("net1.net")).size() > 0);  // nothing written
+}
+
+// The clean-up's offer: nothing changed and no new picture (a new world map
+// alone included) shows nothing; a new picture marks the project changed and
+// shows the dialog.
+TEST_F(FrmSaveNetTest, OfferShowsTheDialogOnlyForAChangeOrANewPicture) {
+  FakePicture world(QString(), true, true), saved(P("old.bmp"), false), fresh(P("Untitled1.bmp"), true);
+  std::vector<pictures::PictureWindow*> open = {&world, &saved};
+  NetworkPorts().PictureWindows = [&] { return open; };
+  int shown = 0;
+  std::function<void()> answer;
+  auto arm = [&] {
+    QTimer::singleShot(0, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<frmSaveNet*>(w); d && d->isVisible()) {
+          ++shown;
+          d->Command3->click();
+        }
+    });
+  };
+  core::JobState() = 1;
+  arm();
+  OfferProjectSave(nullptr);
+  QApplication::processEvents();
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(NetworkState().NetworkChanged, 0);
+  EXPECT_EQ(core::JobState(), 1);
+
+  open.push_back(&fresh);
+  arm();
+  OfferProjectSave(nullptr);
+  EXPECT_EQ(shown, 1);
+  EXPECT_NE(NetworkState().NetworkChanged, 0);
+  EXPECT_EQ(core::JobState(), 0);  // cancelled
+
+  open.pop_back();
+  NetworkState().NetworkChanged = 0;
+  terrain::TerrainState().MapModified = -1;
+  core::JobState() = 1;
+  arm();
+  OfferProjectSave(nullptr);
+  EXPECT_EQ(shown, 2);
+}
+
+}  // namespace
+}  // namespace network
