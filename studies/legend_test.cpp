@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "studies/levels.h"
@@ -77,6 +78,39 @@ TEST_F(LegendTest, NetworkModelColoursAreLabelledWithTheTwoMargins) {
   EXPECT_EQ(texts[3], ">=3");
   EXPECT_EQ(window.painted[0], "box 3,267-114,297 cc8c8c8");  // bottom left, w = 2 x 18, B = 3w
   EXPECT_EQ(SignalColorMode(), 0);
+}
+
+TEST_F(LegendTest, ElevationAndPercentLegends) {
+  pictures::ColorScaleRecord& scales = pictures::ColorScales();
+  struct Case {
+    int16_t kind;
+    int16_t corner;            // StratLegend for kind 0, StratLegendCov else
+    const char* titleHex;
+    size_t texts;              // title and labels
+    const char* firstBox;
+  };
+  const Case cases[] = {
+      // Twelve columns of "1000" + 6 = 30 pixels, bottom right.
+      {0, 4, "06270631062A06410627063900200028006D0029", 13, "box 34,267-397,297 cc8c8c8"},
+      // Percent: labels 0, 10 .. 100, columns of "100" + 6 = 24 pixels, top left.
+      {kPercentScale, 1, "062F06310635062F0020067E064806340634", 13, "box 3,3-294,33 cc8c8c8"},
+  };
+  for (const Case& c : cases) {
+    testing::PictureStandIn w(400, 300);
+    for (int i = 0; i < 11; ++i) scales.ElevationThresholds[size_t(i)] = static_cast<int16_t>(1000 + i);
+    scales.SignalScaleValues = {0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100};
+    core::ProgramSettings().StratLegend = c.corner;
+    core::ProgramSettings().StratLegendCov = c.corner;
+    scales.LegendKind = c.kind;
+    DrawLegend(w);
+    const auto texts = w.Texts();
+    ASSERT_EQ(texts.size(), c.texts) << c.kind;
+    EXPECT_EQ(QString::fromStdString(texts[0]), core::ResolveText(c.titleHex)) << c.kind;
+    EXPECT_EQ(texts[1], "<");
+    EXPECT_EQ(w.painted[0], c.firstBox) << c.kind;
+    EXPECT_EQ(scales.LegendKind, 0);
+    EXPECT_EQ(scales.LastLegendKind, c.kind + 1);
+  }
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/messages.h"
 #include "core/settings.h"
 #include "studies/testwindow.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace studies {
@@ -44,6 +47,61 @@ TEST(SourcePictureTest, TheAcceptanceRule) {
     c.change(p);
     EXPECT_EQ(IsSourcePicture2D(p, c.width, c.height, map), c.accepted) << c.what;
   }
+}
+
+// The active picture first, then the open ones in order; with none the
+// question, and Yes draws a new map picture.
+TEST(SourcePictureTest, TheActiveWindowFirstThenTheOpenOnesThenTheQuestion) {
+  terrain::ResetTerrainState();
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.ElevationGrid.Resize(101, 81);
+  t.MapRecord.CentreLatitude = 47, t.MapRecord.CentreLongitude = 9, t.MapRecord.SizeKm = 8;
+  terrain::ComputeMapCorners(t.MapRecord);
+  auto mapPicture = [&t](int32_t width) {
+    auto p = std::make_unique<testing::PictureStandIn>(width, 80);
+    p->record.Pictype = 1;
+    p->record.lon1 = t.MapCorners.Lon[0], p->record.lat1 = t.MapCorners.Lat[0];
+    p->record.lon3 = t.MapCorners.Lon[2], p->record.lat3 = t.MapCorners.Lat[2];
+    return p;
+  };
+  auto wrong = mapPicture(300), first = mapPicture(100), second = mapPicture(101), active = mapPicture(99);
+  std::vector<pictures::OverlayWindow*> open{wrong.get(), first.get(), second.get()};
+  pictures::SetOverlayWindowLister([&open] { return open; });
+  pictures::OverlayWindow* current = nullptr;
+  pictures::OverlayWindow* activeWindow = active.get();
+  Ports& ports = StudyPorts();
+  ports.ActivePictureWindow = [&activeWindow] { return activeWindow; };
+  ports.SetCurrentPicture = [&current](pictures::OverlayWindow* w) { current = w; };
+  int drawn = 0;
+  ports.DrawNewMapPicture = [&drawn] {
+    ++drawn;
+    return true;
+  };
+  std::vector<QString> prompts;
+  int32_t reply = core::vbNo;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& p, int32_t) {
+    prompts.push_back(p);
+    return reply;
+  });
+
+  EXPECT_TRUE(CheckSourcePicture2D());
+  EXPECT_EQ(current, active.get());
+  activeWindow = wrong.get();
+  EXPECT_TRUE(CheckSourcePicture2D());
+  EXPECT_EQ(current, first.get());
+  open = {wrong.get()};
+  EXPECT_FALSE(CheckSourcePicture2D());
+  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(drawn, 0);
+  reply = core::vbYes;
+  EXPECT_TRUE(CheckSourcePicture2D());
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(prompts.size(), 2u);
+
+  core::SetMessageSink(old);
+  pictures::SetOverlayWindowLister({});
+  StudyPorts() = Ports{};
+  terrain::ResetTerrainState();
 }
 
 class GreyBackgroundTest : public ::testing::Test {

@@ -295,27 +295,38 @@ TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
     EXPECT_EQ(LastPolarRun().areaKm2, firstArea) << threads;
   }
 
-  // The last radial (360 degrees) is left in the program-wide arrays.
-  terrain::ProfileStateRecord& profile = terrain::ProfileState();
-  const int n = static_cast<int>(profile.ElevationProfile[1]);
-  ASSERT_GT(n, 100);
-  const std::array<double, kProfileArraySize> losses = profile.ProfileModelOutput;
-  for (int j : {2, 10, 37, 80, n / 2, n - 1, n}) {
-    terrain::ProfileStateRecord prefix = profile;
-    prefix.ElevationProfile[1] = j;
-    ::ModelRecord record = radiolink::LinkState().ModelRecord;
-    radiolink::ModelArrays arrays;
-    arrays.elevationProfile = prefix.ElevationProfile.data();
-    arrays.pointLoss = prefix.ProfileModelOutput.data();
-    arrays.landCover = prefix.ProfileLandCover.data();
-    arrays.clutterHeights = arrays.clutterDensities = nullptr;
-    static const std::array<double, 16> zeros{};
-    arrays.clutterHeights = zeros.data();
-    arrays.clutterDensities = zeros.data();
-    radiolink::ModelCallInputs inputs;
-    inputs.endPointOnly = 1;
-    radiolink::CallPropagationModelOn(record, arrays, inputs, radiolink::ResolveModelEntry());
-    EXPECT_NEAR(losses[size_t(j + 3)], record.PathLoss, 0.05) << "prefix of " << j << " samples";
+  // Per-sample losses of the one model call per radial against a far-end
+  // call on each prefix: the last radial is left in the program-wide arrays,
+  // so single-radial runs at a few bearings give their profiles.
+  for (float bearing : {360.0f, 45.0f, 160.0f, 250.0f}) {
+    if (bearing != 360.0f) {
+      network::CoverageSettingsRecord& c = network::NetworkState().CoverageSettings;
+      c.AzimuthMin = c.AzimuthMax = bearing;
+      core::ProgramSettings().StudyOptions = 0;
+      MapPicture p;
+      ASSERT_TRUE(ComputePolarCoverage());
+      ASSERT_EQ(LastPolarRun().radials, 1);
+    }
+    terrain::ProfileStateRecord& profile = terrain::ProfileState();
+    const int n = static_cast<int>(profile.ElevationProfile[1]);
+    ASSERT_GT(n, 100) << bearing;
+    const std::array<double, kProfileArraySize> losses = profile.ProfileModelOutput;
+    for (int j : {2, 10, 37, 80, n / 2, n - 1, n}) {
+      terrain::ProfileStateRecord prefix = profile;
+      prefix.ElevationProfile[1] = j;
+      ::ModelRecord record = radiolink::LinkState().ModelRecord;
+      static const std::array<double, 16> zeros{};
+      radiolink::ModelArrays arrays;
+      arrays.elevationProfile = prefix.ElevationProfile.data();
+      arrays.pointLoss = prefix.ProfileModelOutput.data();
+      arrays.landCover = prefix.ProfileLandCover.data();
+      arrays.clutterHeights = zeros.data();
+      arrays.clutterDensities = zeros.data();
+      radiolink::ModelCallInputs inputs;
+      inputs.endPointOnly = 1;
+      radiolink::CallPropagationModelOn(record, arrays, inputs, radiolink::ResolveModelEntry());
+      EXPECT_NEAR(losses[size_t(j + 3)], record.PathLoss, 0.05) << "bearing " << bearing << ", prefix of " << j;
+    }
   }
 }
 
