@@ -218,6 +218,7 @@ void frmAntenna::DrawPolarPattern() {
     QString caption = core::StoredCaption(k3D);
     core::SetControlCaption(Command1, caption);
     const PatternPlotInputs in = PlotInputs();
+    lastPlotLeftTitleFont_ = in.Labels && !in.Vertical;
     const int16_t slot = network::LoadAntennaPattern(Combo1->currentText());
     DrawPolarPatternImage(Picture1->Image(), in, [slot](float az, float el, float aAz, float tilt) {
       return network::ComputeAntennaGain(az, el, aAz, tilt, slot);
@@ -240,7 +241,10 @@ void frmAntenna::Draw3D() {
   core::SetControlCaption(Command1, caption);
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    const PatternPlotInputs in = PlotInputs();
+    PatternPlotInputs in = PlotInputs();
+    // The direction labels take the font the last polar plot left: the
+    // title's after a horizontal cut with labels, the labels' otherwise.
+    if (lastPlotLeftTitleFont_) in.LabelFont = in.TitleFont;
     const int16_t slot = network::LoadAntennaPattern(Combo1->currentText());
     DrawPattern3DImage(Picture1->Image(), in, [slot](float az, float el, float aAz, float tilt) {
       return network::ComputeAntennaGain(az, el, aAz, tilt, slot);

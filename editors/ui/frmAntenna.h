@@ -85,6 +85,7 @@ class frmAntenna : public QDialog {
   QFont WindowFont9() const;
   PatternPlotInputs PlotInputs() const;
   bool opaqueCursorText_ = false;
+  bool lastPlotLeftTitleFont_ = false;
   bool closed_ = false;
 };
 

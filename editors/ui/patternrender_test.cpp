@@ -187,6 +187,21 @@ TEST(Pattern3DImage, OmnidirectionalSphereShades) {
   EXPECT_TRUE(empty.isNull());
 }
 
+TEST(Pattern3DImage, DirectionLabelsOutsideTheSphere) {
+  QImage image(kSize, kSize, QImage::Format_RGB32);
+  PatternPlotInputs in = Inputs(0);
+  in.Grid = false;
+  in.Vertical = true;  // "90", "0", "-90", "180" with the degree word
+  const int32_t h = kSize / 2, r = int32_t(std::lround(h * 0.91 * 1.04));
+  const QRect top(h - 20, h - r - 8, 40, 16), right(h + r - 30, h - 8, 60, 16), bottom(h - 30, h + r - 8, 60, 16),
+      left(h - r - 30, h - 8, 60, 16);
+  DrawPattern3DImage(image, in, kOmni);
+  for (const QRect& at : {top, right, bottom, left}) EXPECT_TRUE(AnyPixel(image, at, kGrid)) << at.x() << "," << at.y();
+  in.Labels = false;
+  DrawPattern3DImage(image, in, kOmni);
+  for (const QRect& at : {top, right, bottom, left}) EXPECT_FALSE(AnyPixel(image, at, kGrid));
+}
+
 TEST(PatternCursorImage, ComplementColourLineAndReadout) {
   QImage image(kSize, kSize, QImage::Format_RGB32);
   image.fill(qRgb(128, 175, 128));
