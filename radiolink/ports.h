@@ -1,10 +1,14 @@
 #pragma once
 // What the link computations ask of the subsystems above them. The program's
 // composition root binds them (core/port.h).
+#include <QString>
+
 #include <cstdint>
 
 #include "core/port.h"
 #include "pictures/picture.h"
+
+class QImage;
 
 namespace radiolink {
 
@@ -19,6 +23,12 @@ struct Ports {
   // Picture windows: Ctrl with a key in the radio link window switches the
   // active picture (virtual key code, shift code).
   core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"radiolink.SwitchPictureByKey"};
+  // Picture windows: a new picture window (type 4) showing the image, named
+  // and captioned name, with the source text and the two link ends as its
+  // first two corners (the link window's big window).
+  core::Port<void(const QImage& image, const QString& name, const QString& source, float lon1, float lat1, float lon2,
+                  float lat2)>
+      ShowLinkPicture{"radiolink.ShowLinkPicture"};
   // Main window: takes the tick off View > redraw network (a slow redraw).
   core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};
 };

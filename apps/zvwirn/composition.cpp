@@ -510,6 +510,20 @@ void BindLinkWindow(frmMain& main) {
   radiolink::RadiolinkPorts().SwitchPictureByKey = [](int16_t key, int16_t shift) {
     pictures::SwitchPictureByKey(key, shift);
   };
+  radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
+                                                   float lon1, float lat1, float lon2, float lat2) {
+    pictures::frmPic* target = pictures::OpenEmptyPicture(QString(), false);
+    if (!target) return;
+    target->filename = name;
+    target->SetCaption(name);
+    target->Pictype = 4;
+    target->Source = source;
+    target->lon1 = lon1, target->lat1 = lat1, target->lon2 = lon2, target->lat2 = lat2;
+    target->Picture1->SetDrawingSize(image.width(), image.height());
+    target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
+    target->PicSet();
+    target->PicIsNew = true;
+  };
 }
 
 // The project's dialogs: the save-files window lists the picture windows and

@@ -108,6 +108,9 @@ const char kNoValidData[] = "0639062F06450020062706370644062706390627062A0020064
 const char kKmlFilter[] = "0641062706CC06440020004B004D004C00200028004B004D004C0029";  // KML file
 const char kTextFilter[] = "0641062706CC064400200645062A064606CC002000280054005800540029";  // text file
 const char kSaveProfile[] = "0630062E06CC063106470020064606CC06450631062E";  // save profile
+const char kPathName[] = "0645063306CC0631";  // path
+const char kRadioLinkFrom[] = "067E06CC06480646062F002006310627062F06CC06480020062706320020";  // radio link from
+const char kToWord[] = "002000A0062806470020";  // to
 const char kEirp[] = "00450049005200500020003D";  // EIRP =
 const char kErp[] = "0045005200500020003D";  // ERP =
 
@@ -256,7 +259,7 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
   }
   menu2[1]->setChecked(true);
   // The perspective views and flights belong to the 3-D views, not built:
-  // their items are shown disabled. So is the big window copy.
+  // their items are shown disabled.
   const char* viewNames[14] = {nullptr, "5", "10", "20", "40", "80", kBigWindow, kStereo, nullptr,
                                kFlight, kFlight3D, kFlightView, nullptr, kOption};
   for (int i = 1; i <= 13; ++i) {
@@ -269,7 +272,6 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     menu21[size_t(i)]->setEnabled(false);
     if (i <= 6) menu21[size_t(i)]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + i - 1)));
   }
-  menu2[7]->setEnabled(false);
   const char* patternNames[3] = {kDrawPattern, kSmall, kDrawBackground};
   for (int i = 0; i <= 3; ++i) {
     menu22[size_t(i)] = patterns->addAction(i < 3 ? QString::fromLatin1(patternNames[i]) : QStringLiteral("omni.ant"),
@@ -589,6 +591,7 @@ void frmLink::UpdateLinkControls(int16_t side) {
   const bool valid = model.StudyNet > 0 && TxUnit > 0 && RxUnit > 0 && TxUnit != RxUnit;
   const bool e = side > -2 && valid;
   for (int k = 0; k < 2; ++k) {
+    Command2[size_t(k)]->setEnabled(e);
     Combo3[size_t(k)]->setEnabled(e);
     const int16_t unit = k == 0 ? TxUnit : RxUnit;
     bool differs = false;
@@ -905,6 +908,9 @@ void frmLink::menu2_Click(int index) {
         case 4:
           Range(i);
           break;
+        case 7:
+          if (i >= 0 && pair) BigWindow();
+          break;
         case 5:
           if (i >= 0 && pair) {
             ImageCanvas canvas(Picture1->Image, Picture1->BackColor);
@@ -1051,6 +1057,47 @@ void frmLink::DrawPatternOverlays(int16_t sT, int16_t sR) {
       }
     });
   }
+}
+
+void frmLink::BigWindow() {
+  const network::NetworkStateRecord& model = network::NetworkState();
+  if (!model.IsUnit(TxUnit) || !model.IsUnit(RxUnit)) return;
+  ++BigWindowCount;
+  const QString name = T(kPathName) + QString::number(BigWindowCount) + QLatin1Char('.') +
+                       core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+  const network::UnitRecord& tx = model.Units[size_t(TxUnit)];
+  const network::UnitRecord& rx = model.Units[size_t(RxUnit)];
+  const QString source = T(kRadioLinkFrom) + tx.Name.trimmed() + T(kToWord) + rx.Name.trimmed();
+  int screenWidth = 1280;
+  if (QScreen* s = QGuiApplication::primaryScreen()) screenWidth = s->size().width();
+  const int width = int(0.95 * screenWidth);
+  const int height = std::max(1, width * Picture1->height() / std::max(1, Picture1->width()));
+
+  // The link window's own profile again, with its cursor where it was.
+  const double n = terrain::ProfileState().ElevationProfile[1];
+  const bool cursorPlaced = std::fabs(Picture1->Line1X - n) > 1;
+  const double cursor = Picture1->Line1X;
+  if (cursorPlaced) Picture1->Line1Visible = true;
+  {
+    ImageCanvas canvas(Picture1->Image, Picture1->BackColor);
+    BuildLinkReport(canvas, TxUnit, RxUnit, model.StudyNet);
+  }
+  Picture1_MouseDown(0, 0, cursor, 0);
+
+  // The big picture: the profile, both names, the cursor and the read-out.
+  QImage big(width, height, QImage::Format_RGB32);
+  ImageCanvas canvas(big, Rgb(160, 190, 205));
+  DrawLinkProfile(canvas, TxUnit, RxUnit, model.StudyNet);
+  const QString nameA = tx.Name.trimmed(), nameB = rx.Name.trimmed();
+  canvas.Text(5, 5, nameA, 0);
+  canvas.Text(width - 5 - canvas.TextWidth(nameB), 5, nameB, 0);
+  if (cursorPlaced) {
+    const double x = (cursor - Picture1->ScaleLeft) / Picture1->ScaleWidth * width;
+    canvas.Line(x, 2 * (5 + canvas.TextHeight(nameA)), x, height, Rgb(0, 0, 255), 1, true);
+  }
+  if (Picture1->Picture3Visible) QPainter(&big).drawImage((width - Picture1->Picture3.width()) / 2, 0, Picture1->Picture3);
+  RadiolinkPorts().ShowLinkPicture(big, name, source, tx.Longitude, tx.Latitude, rx.Longitude, rx.Latitude);
+  close();
 }
 
 void frmLink::Details() {

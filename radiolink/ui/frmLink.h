@@ -132,6 +132,7 @@ class frmLink : public QDialog {
  private:
   void Properties();
   void Details();
+  void BigWindow();
   void Range(int i);
   void FillPanels();
   void DrawPatternOverlays(int16_t sT, int16_t sR);

@@ -31,6 +31,7 @@
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/ports.h"
 #include "radiolink/reporttestproject.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/imagecanvas.h"
@@ -318,6 +319,34 @@ TEST_F(FrmLinkTest, ExportWritesTheFileAndStartsTheViewer) {
   });
   w.menu1_Click(3);
   EXPECT_EQ(requests.size(), 1u);
+}
+
+TEST_F(FrmLinkTest, BigWindowHandsTheProfileToANewPicture) {
+  struct Shown {
+    QImage image;
+    QString name, source;
+    float lon1 = 0, lat1 = 0, lon2 = 0, lat2 = 0;
+  } shown;
+  int calls = 0;
+  RadiolinkPorts().ShowLinkPicture = [&](const QImage& image, const QString& name, const QString& source, float lon1,
+                                         float lat1, float lon2, float lat2) {
+    ++calls;
+    shown = {image, name, source, lon1, lat1, lon2, lat2};
+  };
+  frmLink& w = Open();
+  w.Picture1_MouseDown(1, 0, 3, 0);  // a cursor away from the receiver end
+  w.menu2_Click(7);
+  RadiolinkPorts().ShowLinkPicture = nullptr;
+  ASSERT_EQ(calls, 1);
+  EXPECT_EQ(shown.name, R("مسیر") + QStringLiteral("1.bmp"));
+  EXPECT_EQ(shown.source, R("پیوند رادیو از ") + QStringLiteral("A&B") + R(" \u00a0به ") + QString::fromUtf8("ساعتیس"));
+  EXPECT_FLOAT_EQ(shown.lon1, 9.25f);
+  EXPECT_FLOAT_EQ(shown.lat2, 47.5f);
+  EXPECT_GT(shown.image.width(), w.Picture1->width());
+  // The sky of the big picture, and the window closed.
+  EXPECT_EQ(QColor(shown.image.pixel(shown.image.width() / 2, shown.image.height() / 2)), QColor(160, 190, 205));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window_.isNull());
 }
 
 TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
