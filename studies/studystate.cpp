@@ -46,6 +46,7 @@ void SetOption(int16_t bit, bool on) {
 }
 
 std::array<float, 11>& SignalLegendValues() { return pictures::ColorScales().SignalScaleValues; }
+int16_t& SignalLegendUnit() { return pictures::ColorScales().SignalScaleUnit; }
 int16_t& SignalColorMode() { return pictures::ColorScales().LegendKind; }
 int16_t CoverageLegendPosition() { return core::ProgramSettings().StratLegendCov; }
 

@@ -70,6 +70,8 @@ inline bool HasOption(int16_t bit) { return (StudyOptions() & bit) != 0; }
 void SetOption(int16_t bit, bool on);
 // The eleven legend values and the colour mode of the next legend.
 std::array<float, 11>& SignalLegendValues();
+// The threshold unit the legend values are in (the colour window's decimals).
+int16_t& SignalLegendUnit();
 int16_t& SignalColorMode();
 // The corner of the studies' legend, 0 for none.
 int16_t CoverageLegendPosition();

@@ -4,7 +4,8 @@
 // contour, the table asked for. The rings are drawn over the map with the
 // legend in its corner, the status label gives the area, covlog.txt holds
 // the entry and the table is written. With ZV_KEEP_POLAR_SHOTS set to a
-// folder the main window is kept there as a PNG file.
+// folder the dialog, the main window and the picture are kept there as PNG
+// files.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -112,6 +113,8 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
     d.Text8->setText(QStringLiteral("0.1"));
     d.Text5->setText(QStringLiteral("30"));
     d.Check11->setChecked(true);
+    if (qEnvironmentVariableIsSet("ZV_KEEP_POLAR_SHOTS"))
+      d.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_POLAR_SHOTS")).filePath(QStringLiteral("polar-dialog.png")));
     d.Command1->click();
   });
   m.w.Item(QStringLiteral("mnuCov(0)"))->trigger();

@@ -646,7 +646,10 @@ void frmCoverage::Command1_Click() {
   const DrawThresholds t = ThresholdsAtDraw(unit, from, to, study.CoverageAutoSet != 0, rxThr);
   study.StudyLowThreshold = t.storedLow;
   study.StudyHighThreshold = t.storedHigh;
-  if (c.AreaColor == 0) SignalLegendValues() = LegendValues(t.legendFrom, t.legendTo, unit);
+  if (c.AreaColor == 0) {
+    SignalLegendValues() = LegendValues(t.legendFrom, t.legendTo, unit);
+    SignalLegendUnit() = unit;
+  }
   // 14. The centre's study antenna.
   c.AntennaFile = Combo1->currentText().toLower();
   if (net.IsUnit(CentreUnit) && size_t(CentreUnit) < net.StudyAntennaFile.size()) {
@@ -666,6 +669,7 @@ void frmCoverage::Command2_Click(int index) {
     int16_t unit = SelectedUnit();
     if (unit < 0) unit = kSUnit;
     SignalLegendValues() = LegendValues(Val(Text6), Val(Text7), unit, false);
+    SignalLegendUnit() = unit;
     SignalColorMode() = Check10->isChecked() ? kNetworkModel : kColorTable;
     StudyPorts().ShowSignalColorsWindow(Check10->isChecked() ? Check10->text() : QString());
   } else {
