@@ -1,0 +1,153 @@
+// The radio link window in the whole program, on a copy of the demo
+// project: F2, the Saentis and a lake-shore unit of the 2 m voice net. The
+// profile is drawn with its bands, both panels and S-meters are filled, the
+// link shows on the map picture, the report tells a line-of-sight path from
+// one beyond the line of sight, and Export writes profile0.txt beside the
+// project and starts the path viewer on it. With ZV_KEEP_LINK_SHOTS set to a
+// folder the window is kept there as a PNG file.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/composition.h"
+#include "core/makerlib.h"
+#include "core/texts.h"
+#include "core/ui/dialogs.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
+#include "network/project.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/linecontrol.h"
+#include "platform/starter.h"
+#include "radiolink/linkprofile.h"
+#include "radiolink/ui/frmExport.h"
+#include "radiolink/ui/frmLink.h"
+#include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+
+struct OpenMainWindow : testsupport::OpenMainWindow {
+  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
+};
+
+QString CopyDemo(const QString& folder) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
+  return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+int UnitNamed(const QString& name) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  for (int k = 1; k <= s.UnitCount; ++k)
+    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
+  return 0;
+}
+
+QString R(const char* utf8) { return core::ResolveText(core::EncodeHexText(QString::fromUtf8(utf8))); }
+
+TEST_F(MainWindowTest, RadioLinkWindowOnTheDemoProject) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = CopyDemo(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  network::NetworkState().CoverageSetupFileName = QDir(project.path()).filePath(QStringLiteral("demo.dat"));
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), romanshorn = UnitNamed(QStringLiteral("Romanshorn"));
+  const int stGallen = UnitNamed(QStringLiteral("St. Gallen")), bregenz = UnitNamed(QStringLiteral("Bregenz"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(romanshorn, 0);
+
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  auto choose = [w](int tx, int rx) {
+    w->Combo1[0]->setCurrentIndex(tx - 1);
+    w->Combo1_Click(0);
+    w->Combo1[1]->setCurrentIndex(rx - 1);
+    w->Combo1_Click(1);
+  };
+  choose(saentis, romanshorn);
+  EXPECT_EQ(w->Combo2->currentText(), QStringLiteral("2 m voice"));
+  EXPECT_EQ(network::NetworkState().StudyNet, 1);
+
+  // The profile: sky at the top, earth, ground and the masts.
+  const QImage& p = w->Picture1->Image;
+  auto has = [&p](const QColor& c) {
+    for (int y = 0; y < p.height(); ++y)
+      for (int x = 0; x < p.width(); ++x)
+        if (p.pixelColor(x, y) == c) return true;
+    return false;
+  };
+  EXPECT_TRUE(has(QColor(160, 190, 205)));
+  EXPECT_TRUE(has(QColor(200, 140, 70)));
+  EXPECT_TRUE(has(QColor(128, 0, 128)));
+  EXPECT_TRUE(has(QColor(233, 233, 233)));
+  // Both panels and both S-meters.
+  EXPECT_FALSE(w->Label5[3]->text().isEmpty());
+  EXPECT_FALSE(w->Label5[17]->text().isEmpty());
+  EXPECT_TRUE(w->Label1[1]->text().startsWith(QLatin1Char('S')));
+  EXPECT_TRUE(w->Picture1->Picture3Visible);
+  // The link on the map picture: its shaft shown.
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  bool lineShown = false;
+  for (auto* line : picture->findChildren<pictures::LineControl*>()) lineShown = lineShown || line->isVisible();
+  EXPECT_TRUE(lineShown);
+
+  // From the summit to the lake: line of sight. From St. Gallen to Bregenz: beyond it.
+  const QString lineOfSight = R("انتظار خط دید، حداقل آزادی منطقه انتشار ");
+  EXPECT_TRUE(radiolink::LinkProfileState().LinkReportLines[3].contains(lineOfSight))
+      << radiolink::LinkProfileState().LinkReportLines[3].toStdString();
+  if (qEnvironmentVariableIsSet("ZV_KEEP_LINK_SHOTS"))
+    w->grab().save(QDir(qEnvironmentVariable("ZV_KEEP_LINK_SHOTS")).filePath(QStringLiteral("link-demo.png")));
+  choose(stGallen, bregenz);
+  EXPECT_FALSE(radiolink::LinkProfileState().LinkReportLines[3].contains(lineOfSight))
+      << radiolink::LinkProfileState().LinkReportLines[3].toStdString();
+  EXPECT_TRUE(radiolink::LinkProfileState().LinkReportLines[3].contains(R("تفرق")) ||
+              radiolink::LinkProfileState().LinkReportLines[3].contains(R("پراکندگی")));
+
+  // Export to the path viewer: profile0.txt beside the project.
+  choose(saentis, romanshorn);
+  QStringList started;
+  const platform::ProgramStarter oldStarter =
+      platform::SetProgramStarter([&](const QString& program, const QStringList& args, const QString&) {
+        started << program + QLatin1Char('|') + args.join(QLatin1Char('|'));
+        return true;
+      });
+  core::DialogRunner runner;
+  runner.file = [](QWidget*, const core::FileDialogRequest& r) { return r.name; };
+  const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
+  QTimer::singleShot(0, [] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<radiolink::frmExport*>(top)) {
+        d->Option1[0]->setChecked(true);
+        d->Option1_Click(0);
+        d->Command1_Click();
+      }
+  });
+  w->menu1_Click(3);
+  core::SetDialogRunner(oldRunner);
+  platform::SetProgramStarter(oldStarter);
+  const QString written = QDir(project.path()).filePath(QStringLiteral("profile0.txt"));
+  EXPECT_TRUE(QFile::exists(written));
+  ASSERT_EQ(started.size(), 1);
+  EXPECT_TRUE(started[0].endsWith(QStringLiteral("zvpathirn|") + written)) << started[0].toStdString();
+  EXPECT_TRUE(testsupport::ReadWholeFile(written).contains("\r\nStart\r\nSaentis\r\n20.000\r\nRomanshorn\r\n"));
+  w->close();
+}
+
+}  // namespace
