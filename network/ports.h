@@ -53,6 +53,10 @@ struct Ports {
   core::Port<std::vector<pictures::PictureWindow*>()> PictureWindows{"network.PictureWindows"};
   core::Port<QString(pictures::PictureWindow*, const QString& proposed)> SavePicMain{"network.SavePicMain"};
   core::Port<void(pictures::PictureWindow*, const QString& path)> SavePicGo{"network.SavePicGo"};
+  // The network manager's enlargement closes the floating tool windows (grid,
+  // radio link, map properties, custom georeference, monitor, object editor)
+  // and then every picture window.
+  core::Port<void()> CloseToolAndPictureWindows{"network.CloseToolAndPictureWindows"};
 
   // Network drawing: RedrawNetwork(0), which also ends the long job.
   core::Port<void()> RedrawNetwork{"network.RedrawNetwork"};

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 
@@ -14,6 +15,7 @@
 #include <mutex>
 #include <set>
 
+#include "core/guard.h"
 #include "core/keycodes.h"
 #include "core/port.h"
 #include "core/ports.h"
@@ -545,6 +547,19 @@ void BindProjectDialogs(frmMain& main) {
     if (auto* window = dynamic_cast<pictures::frmPic*>(picture)) pictures::SavePicGo(window, path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
+  // The manager's enlargement closes the floating tool windows and the pictures.
+  n.CloseToolAndPictureWindows = [] {
+    for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug", "frmObject"})
+      core::RunGuarded([name] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+          if (top->objectName() == QLatin1String(name) && top->isVisible()) top->close();
+      });
+    for (pictures::frmPic* p : pictures::PictureWindows())
+      core::RunGuarded([p] {
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget())) frame->close();
+        else p->close();
+      });
+  };
 }
 
 }  // namespace
@@ -682,8 +697,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
 {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
-      // network model and files
-      {"mnuManager", "network"},
       // coverage and terrain studies
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},

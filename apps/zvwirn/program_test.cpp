@@ -640,7 +640,8 @@ TEST_F(MainWindowTest, OptionsCommandsOpenTheirDialogsModally) {
   const struct {
     const char* item;
     const char* dialog;
-  } cases[] = {{"mnuCoor", "frmCoor"}, {"mnuPreferences", "frmPreferences"}, {"mnuData", "frmData"}};
+  } cases[] = {{"mnuCoor", "frmCoor"}, {"mnuPreferences", "frmPreferences"}, {"mnuData", "frmData"},
+               {"mnuManager", "frmManager"}};
   for (const auto& c : cases) {
     QString shown;
     RejectNextDialog(&shown);

@@ -8,6 +8,7 @@
 #include "network/ports.h"
 #include "network/networkmodel.h"
 #include "network/project.h"
+#include "network/ui/frmManager.h"
 #include "network/ui/frmNewNet.h"
 #include "network/ui/frmSaveNet.h"
 
@@ -59,6 +60,7 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuFileNewNet"), [s](int) { NewNetwork(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFileOpenNet"), [s](int) { OpenProject(*s); });
   shell.RegisterCommand(QStringLiteral("mnuFileSaveNet"), [s](int) { SaveProjectAs(*s); });
+  shell.RegisterCommand(QStringLiteral("mnuManager"), [s](int) { ShowManager(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFileSaveAll"), [s](int) { ShowSaveNet(s->Window()); });
 }
 

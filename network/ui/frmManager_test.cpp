@@ -1,0 +1,155 @@
+#include "network/ui/frmManager.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/messages.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+
+namespace network {
+namespace {
+
+// 25 nets, 50 units, 25 systems; system 3 used by unit 7 in net 2 only.
+class FrmManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetNetworkState();
+    AllocateNetworkArrays(25, 50, 25);
+    NetworkStateRecord& s = NetworkState();
+    s.NetMembership(2, 7) = 0x80;
+    s.UnitSystemIndex(2, 7) = 3;
+    s.NetMembership(2, 9) = 0x81;
+    s.UnitSystemIndex(2, 9) = 1;
+    s.CurrentNet = 2;
+    oldSink_ = core::SetMessageSink([this](const QString& p, int32_t style) {
+      prompts << p;
+      styles.push_back(style);
+      return answer;
+    });
+    NetworkPorts().CloseToolAndPictureWindows = [this] { ++closes; };
+  }
+  void TearDown() override {
+    NetworkPorts().CloseToolAndPictureWindows = nullptr;
+    core::SetMessageSink(oldSink_);
+    ResetNetworkState();
+  }
+  static QStringList Texts(const QListWidget* l) {
+    QStringList t;
+    for (int i = 0; i < l->count(); ++i) t << l->item(i)->text();
+    return t;
+  }
+  static std::vector<bool> Selected(const QListWidget* l) {
+    std::vector<bool> t;
+    for (int i = 0; i < l->count(); ++i) t.push_back(l->item(i)->isSelected());
+    return t;
+  }
+  static bool Red(const QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
+  QStringList prompts;
+  std::vector<int32_t> styles;
+  int32_t answer = core::vbYes;
+  int closes = 0;
+  core::MessageSink oldSink_;
+};
+
+QString U(int k) { return DefaultUnitName(k).trimmed(); }
+QString N(int k) { return DefaultNetName(k).trimmed(); }
+QString S(int k) { return DefaultSystemName(k).trimmed(); }
+
+TEST_F(FrmManagerTest, OpensOnTheCurrentNetAndEachKindShowsItsDependencies) {
+  frmManager w;
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("مدیر شبکه"));
+  EXPECT_EQ(w.Mode(), 0);
+  EXPECT_EQ(w.List3->count(), 25);
+  EXPECT_EQ(w.List3->currentRow(), 1);  // the current net
+  EXPECT_EQ(w.Frame3->title(), QString::fromUtf8("وابستگی به [") + N(2) + QLatin1Char(']'));
+  EXPECT_EQ(Texts(w.List1), (QStringList{U(7), U(9)}));
+  EXPECT_EQ(Texts(w.List2), (QStringList{S(1), S(3)}));
+  EXPECT_EQ(w.Label1->text(), QString::fromUtf8("واحد"));
+  EXPECT_EQ(w.Label2->text(), QString::fromUtf8("سیستم"));
+  EXPECT_FALSE(w.Command1->isEnabled());
+
+  w.Option1_Click(1);  // units: the first unit, member of nothing
+  EXPECT_EQ(w.List3->currentRow(), 0);
+  EXPECT_TRUE(Texts(w.List1).isEmpty());
+  EXPECT_TRUE(Texts(w.List2).isEmpty());
+  EXPECT_EQ(w.Frame2->title(), QString::fromUtf8("واحد"));
+
+  w.Option1_Click(2);
+  w.List3->setCurrentRow(2);  // system 3
+  EXPECT_EQ(Texts(w.List1), (QStringList{U(7)}));
+  EXPECT_EQ(Texts(w.List2), (QStringList{N(2)}));
+  EXPECT_EQ(w.Label1->text(), QString::fromUtf8("واحد"));
+  EXPECT_EQ(w.Label2->text(), QString::fromUtf8("شبکه"));
+  w.List1->item(0)->setSelected(true);  // unit 7 selects net 2, the arrow to List2
+  EXPECT_EQ(Selected(w.List2), (std::vector<bool>{true}));
+  EXPECT_EQ(w.Line1->Mode(), 1);
+
+  w.Option1_Click(0);  // back to nets: the remembered net 2
+  EXPECT_EQ(w.List3->currentRow(), 1);
+  w.List2->item(1)->setSelected(true);  // system 3: unit 7, arrow to List1
+  EXPECT_EQ(Selected(w.List1), (std::vector<bool>{true, false}));
+  EXPECT_EQ(w.Line1->Mode(), 2);
+  w.List1->item(1)->setSelected(true);  // two rows of List1: nothing in List2, no arrow
+  EXPECT_EQ(Selected(w.List2), (std::vector<bool>{false, false}));
+  EXPECT_EQ(w.Line1->Mode(), 0);
+  EXPECT_TRUE(w.Line1->isHidden());
+}
+
+TEST_F(FrmManagerTest, TypedSizesAreHeldBetweenTheCurrentOnesAndTheLimits) {
+  frmManager w;
+  w.Text1->setText(QStringLiteral("20"));
+  EXPECT_EQ(w.NewNets(), 25);
+  EXPECT_TRUE(Red(w.Text1));
+  EXPECT_FALSE(w.Command1->isEnabled());
+  w.Text1->setText(QStringLiteral("60"));
+  EXPECT_EQ(w.NewNets(), 50);
+  EXPECT_TRUE(w.Command1->isEnabled());
+  w.Text1->setText(QStringLiteral("25"));
+  EXPECT_FALSE(w.Command1->isEnabled());
+  w.Text3->setText(QStringLiteral("2001"));
+  EXPECT_EQ(w.NewSystems(), 2000);
+}
+
+// 25/50/25 enlarged to 30/60/25 keeps every old value; No changes nothing.
+TEST_F(FrmManagerTest, EnlargeAsksThenKeepsTheDataAndClosesThePictures) {
+  NetworkStateRecord& s = NetworkState();
+  s.Nets[25].Name = QStringLiteral("last net");
+  s.Units[50].Longitude = 9.5f;
+  frmManager w;
+  w.Text1->setText(QStringLiteral("30"));
+  w.Text2->setText(QStringLiteral("60"));
+  answer = core::vbNo;
+  w.Command1_Click();
+  ASSERT_EQ(prompts.size(), 1);
+  EXPECT_EQ(prompts[0], QString::fromUtf8("این عمل موجب تخریب تمام تصاویر میشود ؛ آیا ادامه می دهید؟"));
+  EXPECT_EQ(styles[0], 20);
+  EXPECT_EQ(s.NetCount, 25);
+  EXPECT_EQ(closes, 0);
+
+  answer = core::vbYes;
+  w.Command1_Click();
+  EXPECT_EQ(s.NetCount, 30);
+  EXPECT_EQ(s.UnitCount, 60);
+  EXPECT_EQ(s.SystemCount, 25);
+  EXPECT_EQ(s.Nets[25].Name, QStringLiteral("last net"));
+  EXPECT_FLOAT_EQ(s.Units[50].Longitude, 9.5f);
+  EXPECT_EQ(s.UnitSystemIndex(2, 7), 3);
+  EXPECT_EQ(s.NetMembership(2, 9), 0x81);
+  EXPECT_EQ(s.Nets[30].Name.trimmed(), QString::fromUtf8("شبکه") + QStringLiteral(" 30"));
+  EXPECT_EQ(s.UnitSystemIndex(30, 60), 1);
+  EXPECT_EQ(s.NetMembership(26, 1), 0);
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(w.List3->count(), 30);  // the lists are rebuilt
+  EXPECT_FALSE(w.Command1->isEnabled());
+}
+
+}  // namespace
+}  // namespace network
