@@ -540,14 +540,19 @@ bool ComputePolarCoverage() {
         };
         if (i == plan.N) leaveArrays();
         if (i % 10 == 0) {
-          core::ReportJobProgress(i);
           ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+          core::ReportJobProgress(i);
+
           if (core::JobState() == 0) {
             leaveArrays();
             break;
           }
         }
         core::WaitIfPaused(false);
+        // Events may have run: the surface is asked for again, so a picture
+        // closed meanwhile is not written to and a copy taken of its image
+        // keeps its pixels.
+        canvas.Retarget(ports.CurrentPictureImage());
       }
       source.Stop();
     }

@@ -41,6 +41,9 @@ class StudyCanvas {
   explicit StudyCanvas(const StudyImage& image) : image_(image) {}
 
   const StudyImage& Image() const { return image_; }
+  // Draws on another image (the same picture's surface asked for again)
+  // keeping the changed region.
+  void Retarget(const StudyImage& image) { image_ = image; }
 
   // The inside of a simple polygon of up to 16 vertices (even-odd rule),
   // clipped to the image.
