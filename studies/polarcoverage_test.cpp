@@ -236,6 +236,62 @@ TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
   }
 }
 
+// The model keeps no state between calls: eight threads calling it at once
+// on their own arrays give what one thread gives, bit for bit.
+TEST_F(PolarCoverageTest, ModelCallsAtOnceMatchOneAtATime) {
+  RidgeStudy();
+  int16_t a = 1, b = 2, n = 1;
+  radiolink::SetupLinkModel(a, b, n);
+  const ::ModelRecord setUp = radiolink::LinkState().ModelRecord;
+  constexpr int kProfiles = 16;
+  struct Profile {
+    std::array<double, kProfileArraySize> elevation{}, loss{};
+    std::array<uint8_t, kProfileArraySize> landCover{};
+  };
+  std::vector<Profile> profiles(kProfiles);
+  for (int k = 0; k < kProfiles; ++k) {
+    const int points = 150 + 37 * k;
+    profiles[size_t(k)].elevation[1] = points;
+    profiles[size_t(k)].elevation[2] = 90;
+    for (int j = 0; j <= points; ++j)
+      profiles[size_t(k)].elevation[size_t(j + 3)] = 300 + 200 * std::sin(j * (0.01 + 0.003 * k)) + (j % 7) * k;
+  }
+  static const std::array<double, 16> zeros{};
+  auto run = [&](Profile& p) {
+    ::ModelRecord record = setUp;
+    radiolink::ModelArrays arrays;
+    arrays.elevationProfile = p.elevation.data();
+    arrays.pointLoss = p.loss.data();
+    arrays.landCover = p.landCover.data();
+    arrays.clutterHeights = zeros.data();
+    arrays.clutterDensities = zeros.data();
+    radiolink::CallPropagationModelOn(record, arrays, radiolink::ModelCallInputs{}, radiolink::ResolveModelEntry());
+    return record.PathLoss;
+  };
+  std::vector<double> alone(kProfiles);
+  std::vector<std::array<double, kProfileArraySize>> aloneLoss(kProfiles);
+  for (int k = 0; k < kProfiles; ++k) {
+    alone[size_t(k)] = run(profiles[size_t(k)]);
+    ASSERT_LT(alone[size_t(k)], 900.0) << "the model failed on profile " << k;
+    aloneLoss[size_t(k)] = profiles[size_t(k)].loss;
+  }
+  std::vector<std::vector<Profile>> copies(8, profiles);
+  std::vector<std::vector<double>> together(8, std::vector<double>(kProfiles));
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t)
+    threads.emplace_back([&, t] {
+      for (int repeat = 0; repeat < 4; ++repeat)
+        for (int k = 0; k < kProfiles; ++k) together[size_t(t)][size_t((k + t) % kProfiles)] =
+            run(copies[size_t(t)][size_t((k + t) % kProfiles)]);
+    });
+  for (std::thread& t : threads) t.join();
+  for (int t = 0; t < 8; ++t)
+    for (int k = 0; k < kProfiles; ++k) {
+      EXPECT_EQ(together[size_t(t)][size_t(k)], alone[size_t(k)]) << t << " " << k;
+      EXPECT_TRUE(copies[size_t(t)][size_t(k)].loss == aloneLoss[size_t(k)]) << t << " " << k;
+    }
+}
+
 // Stop during the third progress report (radial 20): the running radials
 // end, the rest are not started, and nothing of the finish happens.
 TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
