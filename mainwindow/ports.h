@@ -4,8 +4,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/port.h"
+#include "mainwindow/fitunits.h"
 
 class QImage;
 
@@ -27,6 +29,12 @@ struct Ports {
   // the save-files window when the map or the project changed or a picture
   // (not the world map) is new. It sets JobState to 0 when the user cancelled.
   core::Port<void()> OfferProjectSave{"mainwindow.OfferProjectSave"};
+  // Fit the map to the units: the network's units, and the map-properties
+  // window (loaded with the current map) given the centre and the size in km,
+  // shown modally.
+  core::Port<std::vector<FitUnit>()> UnitsForFit{"mainwindow.UnitsForFit"};
+  core::Port<void(float centreLongitude, float centreLatitude, float sizeKm)> ShowMapPropertiesForFit{
+      "mainwindow.ShowMapPropertiesForFit"};
 };
 
 Ports& MainWindowPorts();

@@ -547,6 +547,29 @@ void BindProjectDialogs(frmMain& main) {
     if (auto* window = dynamic_cast<pictures::frmPic*>(picture)) pictures::SavePicGo(window, path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
+  // Fit the map to the units: the units as the fit sees them, and the map
+  // dialog with the proposed centre and size.
+  mainwindow::MainWindowPorts().UnitsForFit = [] {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    std::vector<mainwindow::FitUnit> units;
+    for (int16_t u = 1; u <= s.UnitCount && size_t(u) < s.Units.size(); ++u) {
+      mainwindow::FitUnit f;
+      f.longitude = s.Units[size_t(u)].Longitude;
+      f.latitude = s.Units[size_t(u)].Latitude;
+      f.enabled = (s.Units[size_t(u)].Flags & 1) != 0;
+      for (int16_t n = 1; n <= s.NetCount && !f.inVisibleNet; ++n)
+        f.inVisibleNet = s.IsMember(n, u) && size_t(n) < s.Nets.size() && (s.Nets[size_t(n)].TopologyFlags & 0x100) != 0;
+      units.push_back(f);
+    }
+    return units;
+  };
+  mainwindow::MainWindowPorts().ShowMapPropertiesForFit = [w](float longitude, float latitude, float sizeKm) {
+    terrain::frmMapPro dialog(w.data());
+    dialog.Text1->setText(QString::number(double(longitude), 'g', 7));
+    dialog.Text2->setText(QString::number(double(latitude), 'g', 7));
+    dialog.Text6->setText(QString::number(double(sizeKm), 'f', 2));
+    dialog.exec();
+  };
   // The manager's enlargement closes the floating tool windows and the pictures.
   n.CloseToolAndPictureWindows = [] {
     for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug", "frmObject"})
@@ -694,7 +717,7 @@ void ComposeProgram(frmMain& main) {
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // the main window's own commands not built yet
-      {"mnuFitMapUnits", "mainwindow"}, {"mnuFitpic", "mainwindow"},
+      {"mnuFitpic", "mainwindow"},
 {"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
       {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // coverage and terrain studies

@@ -159,6 +159,32 @@ TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClos
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// Edit > fit the map to the units: the map dialog, modal, proposes the
+// centre of the visible net's units and the size with its margin.
+TEST_F(MainWindowBindingTest, FitMapToUnitsProposesTheUnitsAreaInTheMapDialog) {
+  SmallMap();  // 5 x 5: the aspect of a square grid
+  network::ResetNetworkState();
+  network::AllocateNetworkArrays(2, 3, 1);
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = 10.0f, s.Units[1].Latitude = 45.0f;
+  s.Units[2].Longitude = 10.2f, s.Units[2].Latitude = 45.1f;
+  s.Units[3].Longitude = 30.0f, s.Units[3].Latitude = 30.0f;  // only in a hidden net
+  s.NetMembership(1, 1) = s.NetMembership(1, 2) = 0x80;
+  s.NetMembership(2, 3) = 0x80;
+  s.Nets[1].TopologyFlags = 0x100;
+  s.Nets[2].TopologyFlags = 0;
+  QStringList texts;
+  QTimer::singleShot(20, [&] {
+    if (auto* d = qobject_cast<terrain::frmMapPro*>(QApplication::activeModalWidget())) {
+      texts << d->Text1->text() << d->Text2->text() << d->Text6->text();
+      d->reject();
+    }
+  });
+  Item("mnuFitMapUnits")->trigger();
+  EXPECT_EQ(texts, (QStringList{QStringLiteral("10.1"), QStringLiteral("45.05"), QStringLiteral("17.27")}));
+  network::ResetNetworkState();
+}
+
 TEST_F(MainWindowBindingTest, AMapLoadUpdatesTheJobSizes) {
   EXPECT_EQ(core::CurrentJobUi().ElevationGridLastRow(), -1);  // no map yet
   terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch

@@ -17,6 +17,7 @@ void RegisterCommands(frmMain& main) {
   w->RegisterCommand(QStringLiteral("mnuWindowTileVertical"), [w](int) { w->mnuWindowTileVertical_Click(); });
   w->RegisterCommand(QStringLiteral("mnuWindowArrangeIcons"), [w](int) { w->mnuWindowArrangeIcons_Click(); });
   w->RegisterCommand(QStringLiteral("mnuTool"), [w](int) { w->mnuTool_Click(); });
+  w->RegisterCommand(QStringLiteral("mnuFitMapUnits"), [w](int) { w->mnuFitMapUnits_Click(); });
 }
 
 }  // namespace mainwindow

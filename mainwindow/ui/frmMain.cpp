@@ -1179,6 +1179,17 @@ void frmMain::mnuFileMRU_Click(int index) {
 
 void frmMain::mnuFileExit_Click() { close(); }
 
+// Edit > fit the map to the units: the map-properties window proposes a map
+// around the placed units; any failure before it shows ends the command.
+void frmMain::mnuFitMapUnits_Click() {
+  RunGuarded([] {
+    const std::vector<FitUnit> units = MainWindowPorts().UnitsForFit();
+    const terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
+    const MapFitToUnits fit = FitMapToUnits(units.data(), int(units.size()), grid.LastX(), grid.LastY());
+    if (fit.ok) MainWindowPorts().ShowMapPropertiesForFit(fit.centreLongitude, fit.centreLatitude, fit.sizeKm);
+  });
+}
+
 void frmMain::mnuViewToolbar_Click() {
   QAction* a = Item(QStringLiteral("mnuViewToolbar"));
   Picture1->setVisible(a->isChecked());

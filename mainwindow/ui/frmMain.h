@@ -206,6 +206,7 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuStop_Click();
   void mnuFileMRU_Click(int index);
   void mnuFileExit_Click();
+  void mnuFitMapUnits_Click();
   void mnuViewToolbar_Click();
   void mnuViewStatusBar_Click();
   void mnuViewAutoRedraw_Click();
