@@ -23,6 +23,9 @@ struct Ports {
   // Picture windows: Ctrl with a key in the radio link window switches the
   // active picture (virtual key code, shift code).
   core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"radiolink.SwitchPictureByKey"};
+  // Picture windows: every picture scrolled to the geographic cursor, then
+  // the text (when not empty) in the message line.
+  core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"radiolink.ScrollAllPicturesToCursor"};
   // Picture windows: a new picture window (type 4) showing the image, named
   // and captioned name, with the source text and the two link ends as its
   // first two corners (the link window's big window).

@@ -512,6 +512,9 @@ void BindLinkWindow(frmMain& main) {
   radiolink::RadiolinkPorts().SwitchPictureByKey = [](int16_t key, int16_t shift) {
     pictures::SwitchPictureByKey(key, shift);
   };
+  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor = [](const QString& text) {
+    pictures::ScrollAllPicturesToCursor(text);
+  };
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
     pictures::frmPic* target = pictures::OpenEmptyPicture(QString(), false);

@@ -729,8 +729,11 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
     Picture1->Label2->move((strip.width() - Picture1->Label2->width()) / 2, strip.height());
   }
   Picture1->update();
+  // The geographic cursor to the point, every picture scrolled to it and the
+  // relative level in the message line.
   if (core::Shell* shell = core::CurrentShell())
-    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), true); });
+    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), false); });
+  core::RunGuarded("ScrollAllPicturesToCursor", [&] { RadiolinkPorts().ScrollAllPicturesToCursor(r.RelativeText); });
   QCoreApplication::processEvents();
   CursorBusy = 0;
 }
@@ -797,6 +800,12 @@ bool frmLink::Form_KeyDown(int key, int16_t shift) {
 }
 
 bool frmLink::eventFilter(QObject* watched, QEvent* event) {
+  // Shift and a mouse release over a height box: the conversion tool for heights.
+  if (event->type() == QEvent::MouseButtonRelease && (watched == Text1[0] || watched == Text1[1]) &&
+      core::ShiftCode(static_cast<QMouseEvent*>(event)->modifiers()) == 1) {
+    geodesy::GeodesyState().ConversionKind = 1;
+    core::ShowConversionTool(static_cast<QLineEdit*>(watched));
+  }
   if (event->type() == QEvent::KeyPress && isActiveWindow()) {
     auto* k = static_cast<QKeyEvent*>(event);
     int key = core::VirtualKeyCode(k->key(), k->modifiers());
