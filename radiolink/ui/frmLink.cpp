@@ -436,6 +436,8 @@ void frmLink::Form_Load() {
     for (QComboBox* c : Combo1) c->addItem(model.Units[size_t(u)].Name.trimmed());
   for (int16_t s = 1; s <= model.SystemCount; ++s)
     for (QComboBox* c : Combo3) c->addItem(model.Systems[size_t(s)].Name.trimmed());
+  // Nothing chosen yet: the first choice below sees no receiver.
+  for (QComboBox* c : Combo1) c->setCurrentIndex(-1);
   Combo1[0]->setCurrentIndex(std::max(0, model.StudyTxUnit - 1));
   Combo1_Click(0);
   Combo1[1]->setCurrentIndex(std::max(0, model.StudyRxUnit - 1));

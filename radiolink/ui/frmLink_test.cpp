@@ -349,6 +349,25 @@ TEST_F(FrmLinkTest, BigWindowHandsTheProfileToANewPicture) {
   EXPECT_TRUE(window_.isNull());
 }
 
+TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {
+  frmLink& w = Open();
+  w.show();
+  core::JobState() = 11;
+  EXPECT_TRUE(w.Form_KeyDown(27, 0));
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(w.isVisible());
+  // Closing while a job runs stops the job and keeps the window.
+  core::JobState() = 11;
+  w.close();
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(w.isVisible());
+  // With no job Escape closes it, and the settings keep its options.
+  w.AntDrawFlags = 5;
+  w.Form_KeyDown(27, 0);
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QString()), QStringLiteral("5"));
+}
+
 TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
   frmLink& w = Open();
   const QImage& image = w.Picture1->Image;
