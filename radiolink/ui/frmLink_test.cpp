@@ -368,6 +368,32 @@ TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QString()), QStringLiteral("5"));
 }
 
+TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  p.Nets[1].TimePercent = 90, p.Nets[1].LocationPercent = 70, p.Nets[1].SituationPercent = 95;
+  p.Nets[1].VariabilityMode = 3;
+  p.Nets[1].SurfaceRefractivity = 301, p.Nets[1].Climate = 5, p.Nets[1].GroundPermittivity = 15;
+  p.Nets[1].GroundConductivity = 0.005f;
+  frmLink& w = Open();
+  const ModelRecord before = LinkState().ModelRecord;
+  ASSERT_GT(before.PathLoss, 0);
+  w.menu2_Click(5);
+  const ModelRecord& after = LinkState().ModelRecord;
+  EXPECT_DOUBLE_EQ(after.TimePercent, 90);
+  EXPECT_DOUBLE_EQ(after.LocationPercent, 70);
+  EXPECT_DOUBLE_EQ(after.SituationPercent, 95);
+  EXPECT_DOUBLE_EQ(after.PathLoss, before.PathLoss);
+  // The bell is on the picture, and the profile's cursor is gone.
+  int bell = 0;
+  const QImage& image = w.Picture1->Image;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) bell += image.pixelColor(x, y) == QColor(0, 255, 0);
+  EXPECT_GT(bell, 100);
+  EXPECT_FALSE(w.Picture1->Line1Visible);
+  EXPECT_TRUE(w.menu2[5]->isChecked());
+  EXPECT_FALSE(w.menu2[1]->isChecked());
+}
+
 TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
   frmLink& w = Open();
   const QImage& image = w.Picture1->Image;
