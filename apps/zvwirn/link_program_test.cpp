@@ -65,7 +65,6 @@ TEST_F(MainWindowTest, RadioLinkWindowOnTheDemoProject) {
   m.w.resize(1100, 800);
   network::OpenNetworkFile(net);
   ASSERT_FALSE(pictures::PictureWindows().empty());
-  network::NetworkState().CoverageSetupFileName = QDir(project.path()).filePath(QStringLiteral("demo.dat"));
   const int saentis = UnitNamed(QStringLiteral("Saentis")), romanshorn = UnitNamed(QStringLiteral("Romanshorn"));
   const int stGallen = UnitNamed(QStringLiteral("St. Gallen")), bregenz = UnitNamed(QStringLiteral("Bregenz"));
   ASSERT_GT(saentis, 0);
