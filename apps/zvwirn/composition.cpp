@@ -721,8 +721,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // the main window's own commands not built yet
       {"mnuFitpic", "mainwindow"},
-{"mnuLanguage", "mainwindow"}, {"mnuHelpContents", "mainwindow"},
-      {"mnuHelpSearch", "mainwindow"}, {"mnuDonate", "mainwindow"},
       // coverage and terrain studies
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},

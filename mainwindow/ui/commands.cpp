@@ -18,6 +18,10 @@ void RegisterCommands(frmMain& main) {
   w->RegisterCommand(QStringLiteral("mnuWindowArrangeIcons"), [w](int) { w->mnuWindowArrangeIcons_Click(); });
   w->RegisterCommand(QStringLiteral("mnuTool"), [w](int) { w->mnuTool_Click(); });
   w->RegisterCommand(QStringLiteral("mnuFitMapUnits"), [w](int) { w->mnuFitMapUnits_Click(); });
+  w->RegisterCommand(QStringLiteral("mnuLanguage"), [w](int index) { w->mnuLanguage_Click(index); });
+  w->RegisterCommand(QStringLiteral("mnuHelpContents"), [w](int) { w->mnuHelpContents_Click(); });
+  w->RegisterCommand(QStringLiteral("mnuHelpSearch"), [w](int) { w->mnuHelpSearch_Click(); });
+  w->RegisterCommand(QStringLiteral("mnuDonate"), [w](int) { w->mnuDonate_Click(); });
 }
 
 }  // namespace mainwindow

@@ -48,6 +48,7 @@
 #include "terrain/landcover/landcover.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
+#include "platform/starter.h"
 #include "core/guard.h"
 
 namespace mainwindow {
@@ -219,6 +220,9 @@ const char kExitQuestion[] =
     "062206CC0627002006280631062706CC0020062E06310648062C0020062706320020062806310646062706450647002006270637064506CC"
     "0646062706460020062F0627063106CC062F0020";
 const char kSavingSettings[] = "0630062E06CC063106470020062A0646063806CC06450627062A0020002E002E002E";  // saving settings ...
+
+const char kFileWord[] = "0641062706CC06440020";                  // file
+const char kNotFound[] = "002000A006CC06270641062A002006460634062F";  // not found
 
 // Program-wide keys written on exit, in their order.
 const char* const kExitKeys[] = {
@@ -1178,6 +1182,43 @@ void frmMain::mnuFileMRU_Click(int index) {
 }
 
 void frmMain::mnuFileExit_Click() { close(); }
+
+// Options > language: after a question, the program closes as on exit and,
+// unless the close was refused or cancelled, starts again in the chosen
+// language.
+void frmMain::mnuLanguage_Click(int index) {
+  if (index == core::TextState().LanguageIndex) return;
+  QAction* item = Item(ArrayName("mnuLanguage", index));
+  const QString caption = item ? item->text() : QString();
+  const QString question = QStringLiteral("Switch to ") + caption + QStringLiteral(" ?\r\n\r\n") +
+                           QStringLiteral("** Must close and re-open the program **");
+  if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
+  close();
+  if (ExitCancelled) return;
+  RunGuarded([index] { core::SaveLanguageIndex(int16_t(index)); });
+  RunGuarded([] { platform::StartProgram(QCoreApplication::applicationFilePath(), {}); });
+  if (EndProgram) EndProgram();
+}
+
+// Help > contents and search: the user guide in the desktop's viewer for its
+// type, or a message naming the file when it is not there.
+void frmMain::mnuHelpContents_Click() {
+  RunGuarded([this] {
+    if (!QFileInfo(HelpFilePath).isFile()) {
+      core::ShowMessage(core::ResolveText(kFileWord) + HelpFilePath + core::ResolveText(kNotFound),
+                        core::vbExclamation);
+      return;
+    }
+    platform::OpenWithDesktop(HelpFilePath);
+  });
+}
+void frmMain::mnuHelpSearch_Click() { mnuHelpContents_Click(); }
+
+// Help > donate: the main window minimised, the donation page in the browser.
+void frmMain::mnuDonate_Click() {
+  RunGuarded([this] { setWindowState(windowState() | Qt::WindowMinimized); });
+  RunGuarded([this] { platform::OpenWithDesktop(DonationAddress); });
+}
 
 // Edit > fit the map to the units: the map-properties window proposes a map
 // around the placed units; any failure before it shows ends the command.

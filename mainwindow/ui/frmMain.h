@@ -4,6 +4,7 @@
 // timer. It shows what the job control and the recent-file list ask of it,
 // and its close handling refuses during start-up and while a job runs.
 #include <QImage>
+#include <QCoreApplication>
 #include <QMainWindow>
 
 #include <array>
@@ -75,6 +76,11 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   double ExitGraceSeconds = 2;
   // The help file's full path (program folder and the name start-up set).
   QString HelpFilePath;
+  // The donation page that Help > donate opens in the browser.
+  QString DonationAddress = QStringLiteral("https://zavrel.example/donate");
+  // Ends the program at once after the language switch restarted it (tests
+  // replace it).
+  std::function<void()> EndProgram = [] { QCoreApplication::quit(); };
 
   QMdiArea* mdiArea;
   std::map<int, QMenu*> menu;  // the top-level menus 1 to 7
@@ -207,6 +213,10 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void mnuFileMRU_Click(int index);
   void mnuFileExit_Click();
   void mnuFitMapUnits_Click();
+  void mnuLanguage_Click(int index);
+  void mnuHelpContents_Click();
+  void mnuHelpSearch_Click();
+  void mnuDonate_Click();
   void mnuViewToolbar_Click();
   void mnuViewStatusBar_Click();
   void mnuViewAutoRedraw_Click();

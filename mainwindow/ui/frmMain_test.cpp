@@ -33,7 +33,9 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
+#include "platform/starter.h"
 #include "mainwindow/ui/programstartup.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -596,3 +598,94 @@ TEST(UserIcons, SizesAndBrokenFilesInNameOrderAndTheLastIndex) {
   EXPECT_EQ(mainwindow::LoadUserIcons(dir.path(), 1022).size(), 1u);
   EXPECT_TRUE(mainwindow::LoadUserIcons(dir.path(), 1023).empty());
 }
+
+namespace mainwindow {
+namespace {
+
+// Help, donation and the language switch reach the desktop and the program
+// itself only through the program starter.
+class MainWindowStarterTest : public testsupport::MainWindowTest {
+ protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    old_ = platform::SetProgramStarter([this](const QString& program, const QStringList& args, const QString&) {
+      started << program + QLatin1Char(' ') + args.join(QLatin1Char('|'));
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetProgramStarter(old_);
+    MainWindowTest::TearDown();
+  }
+  QStringList started;
+  platform::ProgramStarter old_;
+};
+
+TEST_F(MainWindowStarterTest, HelpOpensTheGuideOrNamesTheMissingFile) {
+  OpenMainWindow m(RegisterCommands);
+  m.w.HelpFilePath = QDir(dir.path()).filePath(QStringLiteral("guide.hlp"));
+  for (const char* item : {"mnuHelpContents", "mnuHelpSearch"}) {
+    messages.clear();
+    m.w.Item(QString::fromLatin1(item))->trigger();
+    ASSERT_EQ(messages.size(), 1u) << item;
+    EXPECT_EQ(messages[0], QString::fromUtf8("فایل ") + m.w.HelpFilePath + QString::fromUtf8(" \u00A0یافت نشد")) << item;
+  }
+  EXPECT_TRUE(started.isEmpty());
+  ASSERT_TRUE(testsupport::WriteWholeFile(m.w.HelpFilePath, "guide"));
+  messages.clear();
+  m.w.Item(QStringLiteral("mnuHelpContents"))->trigger();
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(started, QStringList{QStringLiteral("xdg-open ") + m.w.HelpFilePath});
+}
+
+TEST_F(MainWindowStarterTest, DonateMinimisesAndOpensThePage) {
+  OpenMainWindow m(RegisterCommands);
+  m.w.Item(QStringLiteral("mnuDonate"))->trigger();
+  EXPECT_TRUE(m.w.windowState() & Qt::WindowMinimized);
+  EXPECT_EQ(started, QStringList{QStringLiteral("xdg-open https://zavrel.example/donate")});
+}
+
+// The language in use asks nothing; No, or a refused exit, stores and starts
+// nothing; Yes through the exit stores the index, starts the program again
+// and ends this one.
+TEST_F(MainWindowStarterTest, LanguageSwitchClosesStoresAndRestarts) {
+  struct Case {
+    int index;
+    std::vector<int32_t> answers;  // the switch question, then the exit question
+    size_t questions;
+    bool switched;
+  } cases[] = {
+      {1, {}, 0, false},
+      {2, {core::vbNo}, 1, false},
+      {2, {core::vbYes, core::vbNo}, 2, false},
+      {2, {core::vbYes, core::vbYes}, 2, true},
+  };
+  for (const Case& c : cases) {
+    core::SaveLanguageIndex(1);
+    started.clear();
+    messages.clear();
+    size_t asked = 0;
+    core::SetMessageSink([&](const QString& p, int32_t) {
+      messages.push_back(p);
+      return asked < c.answers.size() ? c.answers[asked++] : int32_t(core::vbNo);
+    });
+    OpenMainWindow m(RegisterCommands);
+    core::TextState().LanguageIndex = 1;
+    core::StartupState().StartupFinished = -1;
+    int ended = 0;
+    m.w.EndProgram = [&] { ++ended; };
+    m.w.RunCommand(QStringLiteral("mnuLanguage"), c.index);
+    ASSERT_EQ(messages.size(), c.questions) << c.index << " " << c.answers.size();
+    if (c.questions > 0) EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Switch to ")));
+    if (c.questions > 0) EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" ?\r\n\r\n** Must close and re-open the program **")));
+    EXPECT_EQ(core::ReadLanguageIndex(), c.switched ? 2 : 1) << c.answers.size();
+    EXPECT_EQ(started.size(), c.switched ? 1 : 0) << c.answers.size();
+    if (c.switched) EXPECT_EQ(started[0], QCoreApplication::applicationFilePath() + QLatin1Char(' '));
+    EXPECT_EQ(ended, c.switched ? 1 : 0);
+    EXPECT_EQ(m.w.isVisible(), !c.switched);
+    core::StartupState().StartupFinished = 0;
+  }
+}
+
+}  // namespace
+}  // namespace mainwindow
