@@ -1,8 +1,5 @@
 #include "studies/polarcoverage.h"
 
-#include <QFile>
-#include <QSaveFile>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -19,6 +16,7 @@
 #include "core/rounding.h"
 #include "core/startup.h"
 #include "core/system.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
@@ -303,16 +301,6 @@ class RadialSource {
   bool cancel_ = false;
   std::vector<std::thread> pool_;
 };
-
-// Writes the table through a temporary file; false with the error.
-bool WriteTable(const QString& path, const QByteArray& bytes, QString& error) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-    error = file.errorString();
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -612,13 +600,14 @@ bool ComputePolarCoverage() {
       if (!path.isEmpty()) {
         QByteArray bytes = PolarDataHeader();
         for (const QByteArray& r : rows) bytes += r;
+        // Through a temporary file: a failed write leaves any earlier table whole.
         QString error;
-        if (WriteTable(path, bytes, error)) {
+        if (core::WriteFileAtomically(path, bytes, &error)) {
           study.CoverageDataPath = path;
           result.table = bytes;
         } else {
-          core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral(" ") + path + QStringLiteral("\r\n") + error,
-                            core::vbExclamation);
+          // The error names the file and the system's reason.
+          core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
         }
       }
     } else if (saveData) {

@@ -31,6 +31,21 @@ namespace {
 
 using testing::MapPicture;
 
+// The path loss of one model call on a profile's own arrays, without clutter.
+double ModelPathLoss(::ModelRecord record, double* elevation, double* loss, uint8_t* landCover, int16_t endPointOnly) {
+  static const std::array<double, 16> zeros{};
+  radiolink::ModelArrays arrays;
+  arrays.elevationProfile = elevation;
+  arrays.pointLoss = loss;
+  arrays.landCover = landCover;
+  arrays.clutterHeights = zeros.data();
+  arrays.clutterDensities = zeros.data();
+  radiolink::ModelCallInputs inputs;
+  inputs.endPointOnly = endPointOnly;
+  radiolink::CallPropagationModelOn(record, arrays, inputs, radiolink::ResolveModelEntry());
+  return record.PathLoss;
+}
+
 class PolarCoverageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,6 +174,34 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   EXPECT_EQ(LastPolarRun().table, testsupport::ReadWholeFile(p.savePath));
 }
 
+// A table that cannot be written says so, naming the file; the plot and its
+// area stay and the remembered path is not moved to the failed one.
+TEST_F(PolarCoverageTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRememberedPath) {
+  RidgeStudy();
+  network::NetworkState().CoverageSettings.MaxRange = 3;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  StudyState().CoverageDataPath = QStringLiteral("earlier.txt");
+  struct Case {
+    const char* what;
+    QString path;
+  } cases[] = {
+      {"a missing folder", dir.filePath(QStringLiteral("no such folder/table.txt"))},
+      {"a folder in the file's place", dir.filePath(QStringLiteral("taken"))},
+  };
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken")));
+  for (const Case& c : cases) {
+    messages.clear();
+    MapPicture p;
+    p.savePath = c.path;
+    ASSERT_TRUE(ComputePolarCoverage()) << c.what;
+    EXPECT_GT(LastPolarRun().areaKm2, 0.0) << c.what;
+    EXPECT_TRUE(LastPolarRun().table.isEmpty()) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_TRUE(messages[0].contains(c.path)) << c.what << ": " << messages[0].toStdString();
+    EXPECT_EQ(StudyState().CoverageDataPath, QStringLiteral("earlier.txt")) << c.what;
+  }
+}
+
 TEST_F(PolarCoverageTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
   RidgeStudy();
   network::NetworkState().CoverageSettings.AzimuthStep = 0.5f;
@@ -256,18 +299,7 @@ TEST_F(PolarCoverageTest, ModelCallsAtOnceMatchOneAtATime) {
     for (int j = 0; j <= points; ++j)
       profiles[size_t(k)].elevation[size_t(j + 3)] = 300 + 200 * std::sin(j * (0.01 + 0.003 * k)) + (j % 7) * k;
   }
-  static const std::array<double, 16> zeros{};
-  auto run = [&](Profile& p) {
-    ::ModelRecord record = setUp;
-    radiolink::ModelArrays arrays;
-    arrays.elevationProfile = p.elevation.data();
-    arrays.pointLoss = p.loss.data();
-    arrays.landCover = p.landCover.data();
-    arrays.clutterHeights = zeros.data();
-    arrays.clutterDensities = zeros.data();
-    radiolink::CallPropagationModelOn(record, arrays, radiolink::ModelCallInputs{}, radiolink::ResolveModelEntry());
-    return record.PathLoss;
-  };
+  auto run = [&](Profile& p) { return ModelPathLoss(setUp, p.elevation.data(), p.loss.data(), p.landCover.data(), 0); };
   std::vector<double> alone(kProfiles);
   std::vector<std::array<double, kProfileArraySize>> aloneLoss(kProfiles);
   for (int k = 0; k < kProfiles; ++k) {
@@ -370,18 +402,9 @@ TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
     for (int j : {2, 10, 37, 80, n / 2, n - 1, n}) {
       terrain::ProfileStateRecord prefix = profile;
       prefix.ElevationProfile[1] = j;
-      ::ModelRecord record = radiolink::LinkState().ModelRecord;
-      static const std::array<double, 16> zeros{};
-      radiolink::ModelArrays arrays;
-      arrays.elevationProfile = prefix.ElevationProfile.data();
-      arrays.pointLoss = prefix.ProfileModelOutput.data();
-      arrays.landCover = prefix.ProfileLandCover.data();
-      arrays.clutterHeights = zeros.data();
-      arrays.clutterDensities = zeros.data();
-      radiolink::ModelCallInputs inputs;
-      inputs.endPointOnly = 1;
-      radiolink::CallPropagationModelOn(record, arrays, inputs, radiolink::ResolveModelEntry());
-      EXPECT_NEAR(losses[size_t(j + 3)], record.PathLoss, 0.05) << "bearing " << bearing << ", prefix of " << j;
+      const double far = ModelPathLoss(radiolink::LinkState().ModelRecord, prefix.ElevationProfile.data(),
+                                       prefix.ProfileModelOutput.data(), prefix.ProfileLandCover.data(), 1);
+      EXPECT_NEAR(losses[size_t(j + 3)], far, 0.05) << "bearing " << bearing << ", prefix of " << j;
     }
   }
 }
