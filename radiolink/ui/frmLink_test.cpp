@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -392,6 +393,27 @@ TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   EXPECT_FALSE(w.Picture1->Line1Visible);
   EXPECT_TRUE(w.menu2[5]->isChecked());
   EXPECT_FALSE(w.menu2[1]->isChecked());
+}
+
+TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
+  frmLink& w = Open();
+  EXPECT_EQ(w.AntDrawFlags, 3);  // the default of LinkAntDraw
+  EXPECT_TRUE(w.menu22[0]->isChecked());
+  EXPECT_TRUE(w.menu22[1]->isChecked());
+  w.menu22[0]->setChecked(false);
+  w.menu22_Click(0);
+  EXPECT_EQ(w.AntDrawFlags, 2);
+  w.menu22[3]->setChecked(true);
+  w.menu22_Click(3);
+  EXPECT_EQ(w.AntDrawFlags, 10);
+  // Coordinates: the frame captions get the units' positions, and back.
+  const QString plain = w.Frame2->title();
+  w.menu2_Click(12);
+  EXPECT_TRUE(w.ShowCoordinates);
+  EXPECT_TRUE(w.menu2[12]->isChecked());
+  EXPECT_GT(w.Frame2->title().size(), plain.size());
+  w.menu2_Click(12);
+  EXPECT_EQ(w.Frame2->title(), plain);
 }
 
 TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
