@@ -71,6 +71,10 @@ struct Ports {
       "pictures.ObjectEditorList"};
   core::Port<void(const WaypointEditorState& editor, const QStringList& lines, const std::vector<bool>& selected)>
       SetObjectEditorList{"pictures.SetObjectEditorList"};
+
+  // ---- Picture effects: a new quadrilateral picture from the active one,
+  // turned by the angle (degrees) and scaled.
+  core::Port<void(float angle, double scale)> RotatePicture{"pictures.RotatePicture"};
 };
 
 Ports& PicturePorts();

@@ -719,8 +719,6 @@ void ComposeProgram(frmMain& main) {
 // system does not do" follows this list.
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
-      // the main window's own commands not built yet
-      {"mnuFitpic", "mainwindow"},
       // coverage and terrain studies
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
@@ -728,7 +726,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"core.RunBatchJobs", "route"},
       // overlays and picture effects
       {"mnuGRll", "overlays"}, {"mnuCircle", "overlays"}, {"mnuImpTxt", "overlays"},
-      {"mnuRot", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
+      {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
       {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, 
       {"mnuPicScale", "overlays"}, {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/guard.h"
+#include "pictures/ports.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -359,6 +360,13 @@ void mnuLegend_Click(QWidget* active) {
   core::JobState() = 0;
 }
 
+void mnuFitpic_Click(QWidget* active) {
+  frmPic* p = AsPicture(active);
+  if (!p) return;
+  const double s = FitPictureScale(p->width(), p->height(), p->Picture1->ScaleWidth(), p->Picture1->ScaleHeight());
+  RunGuarded([&] { PicturePorts().RotatePicture(0, s); });
+}
+
 void RegisterPictureCommands(core::Shell& shell) {
   core::Shell* s = &shell;
   auto active = [s]() -> QWidget* { return s->ActiveChild(); };
@@ -371,6 +379,7 @@ void RegisterPictureCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuFileOpenPic"), [](int) { mnuFileOpenPic_Click(); });
   shell.RegisterCommand(QStringLiteral("mnuObjects"), [active](int index) { mnuObjects_Click(active(), index); });
   shell.RegisterCommand(QStringLiteral("mnuLegend"), [active](int) { mnuLegend_Click(active()); });
+  shell.RegisterCommand(QStringLiteral("mnuFitpic"), [active](int) { mnuFitpic_Click(active()); });
 }
 
 }  // namespace pictures

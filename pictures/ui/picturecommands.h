@@ -45,5 +45,8 @@ void mnuFileOpenPic_Click();
 // Edit > draw objects (i 1 to 5) and redraw the last legend.
 void mnuObjects_Click(QWidget* active, int index);
 void mnuLegend_Click(QWidget* active);
+// Edit > fit the size to the window: the active picture scaled to the
+// window's inner area as a new picture (the picture effects' rotation).
+void mnuFitpic_Click(QWidget* active);
 
 }  // namespace pictures

@@ -1,4 +1,5 @@
 #include "pictures/ui/picturecommands.h"
+#include "pictures/ports.h"
 
 #include <gtest/gtest.h>
 
@@ -221,6 +222,22 @@ TEST_F(PictureCommands, ObjectsDrawTheirPatternsInOrderAndNotOnTheWorldMap) {
   EXPECT_EQ(legends, 1);
   EXPECT_EQ(ColorScales().LegendKind, 1);
   core::TextState().WorldMapName.clear();
+}
+
+// Fit to the window: the smaller of the two ratios of the window's inner
+// area less one to the picture, handed to the picture effects' rotation.
+TEST_F(PictureCommands, FitToTheWindowScalesTheActivePicture) {
+  std::vector<std::pair<float, double>> calls;
+  PicturePorts().RotatePicture = [&](float angle, double scale) { calls.push_back({angle, scale}); };
+  mnuFitpic_Click(nullptr);  // no picture: nothing
+  EXPECT_TRUE(calls.empty());
+  frmPic* p = MapPicture(1000, 500);
+  p->resize(501, 501);
+  mnuFitpic_Click(p);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].first, 0.0f);
+  EXPECT_DOUBLE_EQ(calls[0].second, 0.5);
+  PicturePorts().RotatePicture = nullptr;
 }
 
 }  // namespace
