@@ -260,26 +260,15 @@ PatternViewRequest UnitPatternView(const NetworkModel& m, int net, int unit) {
     if (s < int(m.SystemAntennaType.size())) v.AntennaFile = m.SystemAntennaType[size_t(s)];
     if (s < int(m.Systems.size())) v.Gain = m.Systems[size_t(s)].AntennaGain;
   }
-  const int16_t c = m.AntennaAzimuthCode.Get(net, unit);
-  double a = 0;
-  if (c >= 10000) {
-    const int k = c - 10000;
-    double elevation = 0;
-    if (m.IsUnit(k) && m.IsUnit(unit)) {
-      double ab = -1, ba = -1;
-      network::ComputeUnitBearings(m, unit, k, ab, ba);
-      a = ab < 0 ? 0 : ab;
-      elevation = network::ComputeUnitElevationAngle(m, net, unit, k);
-    }
-    v.Elevation = float(elevation);
-    v.Mode = float(a);
-    v.CursorElevation = float(elevation);
+  const network::AntennaPointing p = network::GetUnitAntennaPointing(m, net, unit);
+  v.Elevation = float(p.Elevation);
+  if (p.Aimed) {
+    v.Mode = float(p.Azimuth);
+    v.CursorElevation = float(p.Elevation);
   } else {
-    a = c >= 0 && c < 3600 ? c / 10.0 : 0.0;
-    v.Elevation = float(m.AntennaElevation.Get(net, unit) / 10.0);
     v.Mode = -2;
   }
-  v.Azimuth = float(RoundDecimals(a, 1));
+  v.Azimuth = float(RoundDecimals(p.Azimuth, 1));
   return v;
 }
 

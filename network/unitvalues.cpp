@@ -96,6 +96,24 @@ double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b) {
 
 double ComputeUnitElevationAngle(int net, int a, int b) { return ComputeUnitElevationAngle(NetworkState(), net, a, b); }
 
+AntennaPointing GetUnitAntennaPointing(const NetworkModel& m, int net, int unit) {
+  AntennaPointing p;
+  const int code = m.AntennaAzimuthCode.Get(net, unit);
+  if (code >= 10000) {
+    p.Aimed = true;
+    const int target = code - 10000;
+    if (!m.IsUnit(target) || !m.IsUnit(unit)) return p;
+    double ab = -1, ba = -1;
+    ComputeUnitBearings(m, unit, target, ab, ba);
+    p.Azimuth = ab < 0 ? 0 : ab;
+    p.Elevation = ComputeUnitElevationAngle(m, net, unit, target);
+    return p;
+  }
+  p.Azimuth = code >= 0 && code < 3600 ? code / 10.0 : 0.0;
+  p.Elevation = m.AntennaElevation.Get(net, unit) / 10.0;
+  return p;
+}
+
 double ComputeProfileElevationAngle(const double* p, size_t size, double heightA, double heightB, int i,
                                     int fromPoint) {
   if (size < 4) return 0;

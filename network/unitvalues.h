@@ -35,6 +35,18 @@ double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int 
 double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int unitB);
 double ComputeUnitElevationAngle(int net, int unitA, int unitB);
 
+// Where a unit's antenna points in a net, from its azimuth code: aimed at
+// unit k (code 10000 + k), the bearing and elevation angle toward k, each 0
+// where it cannot be computed (k names no unit of the table, or the two
+// stand at one place); fixed, code / 10 degrees (0 for a code outside
+// 0..3599) and the stored elevation / 10.
+struct AntennaPointing {
+  double Azimuth = 0;    // degrees clockwise from north
+  double Elevation = 0;  // degrees
+  bool Aimed = false;    // the code aims at a unit
+};
+AntennaPointing GetUnitAntennaPointing(const NetworkModel& m, int net, int unit);
+
 // Elevation angle over a sphere of 6367 km between the start of a path
 // profile (p[1] intervals, p[2] spacing m, p[3 + j] elevations) and its point
 // i, with the two antenna heights; fromPoint non-zero: at point i toward

@@ -529,16 +529,11 @@ void frmCoverage::LoadCentreAntennaSettings() {
     const QString file = net.IsSystem(system) ? net.SystemAntennaType[size_t(system)].trimmed().toLower() : QString();
     net.CoverageSettings.AntennaFile = file;
     if (net.IsSystem(system)) radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;
-    const int16_t code = net.AntennaAzimuthCode.Get(n, CentreUnit);
-    if (code > 9999) {
-      double ab = 0, ba = 0;
-      network::ComputeUnitBearings(CentreUnit, code - 10000, ab, ba);
-      net.CoverageSettings.AntennaAzimuth = static_cast<float>(core::RoundHalfEvenReal(ab * 10) / 10);
-      net.CoverageAntennaTilt = static_cast<float>(network::ComputeUnitElevationAngle(n, CentreUnit, code - 10000));
-    } else {
-      net.CoverageSettings.AntennaAzimuth = code / 10.0f;
-      net.CoverageAntennaTilt = net.AntennaElevation.Get(n, CentreUnit) / 10.0f;
-    }
+    // An aim at no unit of the table, or one that cannot be computed, points at 0.
+    const network::AntennaPointing p = network::GetUnitAntennaPointing(net, n, CentreUnit);
+    net.CoverageSettings.AntennaAzimuth =
+        static_cast<float>(p.Aimed ? core::RoundHalfEvenReal(p.Azimuth * 10) / 10 : p.Azimuth);
+    net.CoverageAntennaTilt = static_cast<float>(p.Elevation);
     {
       const QSignalBlocker a(Text4), b(Text9);
       core::SetTextSelectAll(net.CoverageSettings.AntennaAzimuth, Text4);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/programsettings.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "network/antenna.h"
@@ -220,6 +221,42 @@ TEST_F(CoverageDialogTest, ViewPatternShowsTheCentreAntennaAsKept) {
   EXPECT_EQ(seen[0].Elevation, -3);
   EXPECT_EQ(seen[0].Mode, -2);
   EXPECT_EQ(net.CoverageSettings.AntennaAzimuth, 120);  // the viewer writes nothing back
+}
+
+// With the network's antennas, the centre's pointing in the chosen net: a
+// fixed code as it stands, an aim at a unit toward it, and an aim naming no
+// unit of the table (or one at the centre's own place) at 0, never at -1.
+TEST_F(CoverageDialogTest, NetworkAntennasTakeTheCentresPointing) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  const int n = net.StudyNet;
+  net.AntennaElevation(n, 1) = -25;
+  net.Units[3].Longitude = 9.05f;
+  double toLonely = 0, back = 0;
+  network::ComputeUnitBearings(net, 1, 3, toLonely, back);
+  ASSERT_GT(toLonely, 0);
+  const struct {
+    int16_t code;
+    float azimuth;
+    bool sameplace;
+  } cases[] = {
+      {1234, 123.4f, false},
+      {10003, float(core::RoundHalfEvenReal(toLonely * 10) / 10), false},
+      {10003, 0, true},
+      {10000, 0, false},
+      {10099, 0, false},
+  };
+  for (const auto& c : cases) {
+    net.AntennaAzimuthCode(n, 1) = c.code;
+    net.Units[3].Latitude = c.sameplace ? net.Units[1].Latitude : 47.03f;
+    net.Units[3].Longitude = c.sameplace ? net.Units[1].Longitude : 9.05f;
+    SetOption(StudyOptionBits::UseNetworkAntennas, true);
+    frmCoverage d;
+    d.show();
+    ASSERT_TRUE(d.Check8->isChecked());
+    EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.code << " " << c.sameplace;
+    if (c.code < 10000) EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code;
+    if (c.code >= 10004) EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code;
+  }
 }
 
 TEST_F(CoverageDialogTest, NeitherFillNorContourKeepsTheDialogOpen) {
