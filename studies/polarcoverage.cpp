@@ -313,12 +313,13 @@ bool ComputePolarCoverage() {
   const network::CoverageSettingsRecord& cs = net.CoverageSettings;
   int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit, netIndex = net.StudyNet;
 
-  // 1. Preconditions; a step of 0 or less or a range that is not a number
+  // 1. Preconditions; a step of 0 or less, a range that is not a number and
+  // a maximum range of 0 or less (nothing sampled, or radials cast backwards)
   // are refused like them.
   if (netIndex == 0 || tx == rx || tx == 0 || rx == 0) return false;
   if (!net.IsUnit(tx) || !net.IsUnit(rx) || !net.IsNet(netIndex)) return false;
   if (!(cs.AzimuthStep > 0) || !std::isfinite(cs.AzimuthMin) || !std::isfinite(cs.AzimuthMax) ||
-      !std::isfinite(cs.MaxRange) || !std::isfinite(cs.MinRange))
+      !std::isfinite(cs.MaxRange) || !(cs.MaxRange > 0) || !std::isfinite(cs.MinRange))
     return false;
   pictures::OverlayWindow* picture = ports.CurrentPicture();
   if (!picture) return false;

@@ -263,6 +263,9 @@ TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
       {"step 0", [] { network::NetworkState().CoverageSettings.AzimuthStep = 0; }},
       {"negative step", [] { network::NetworkState().CoverageSettings.AzimuthStep = -1; }},
       {"range not a number", [] { network::NetworkState().CoverageSettings.MaxRange = std::nanf(""); }},
+      // A range of 0 or less would sample nothing, or cast the radials backwards.
+      {"range 0", [] { network::NetworkState().CoverageSettings.MaxRange = 0; }},
+      {"negative range", [] { network::NetworkState().CoverageSettings.MaxRange = -15; }},
       {"same units", [] { network::NetworkState().StudyRxUnit = 1; }},
       {"no net", [] { network::NetworkState().StudyNet = 0; }},
       {"centre off the picture", [] { network::NetworkState().Units[1].Longitude += 5; }},
