@@ -19,6 +19,7 @@
 #include "core/guard.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkmodel.h"
@@ -43,6 +44,14 @@ const char kDestroysPictures[] =
     "06310020064506CC06340648062F0020061B0020062206CC062700200627062F0627064506470020064506CC0020062F064706CC062F061F";
 
 constexpr int kTwipsPerPixel = 15;
+
+// Names read in their own direction inside the right-to-left window: a
+// left-to-right name ("2 m voice") would otherwise show its runs reordered.
+QStringList Shown(const QStringList& names) {
+  QStringList shown;
+  for (const QString& n : names) shown << (n.isEmpty() || n.isRightToLeft() ? n : core::LeftToRightIsolate(n));
+  return shown;
+}
 
 int16_t ReadSize(QLineEdit* box, int lo, int hi) {
   return int16_t(std::nearbyint(core::ReadTextBoxInRange(lo, hi, box)));
@@ -175,7 +184,7 @@ void frmManager::Option1_Click(int m) {
     List3->clear();
   }
   mode_ = m;
-  List3->addItems(ManagerItemNames(s, ManagerMode(m)));
+  List3->addItems(Shown(ManagerItemNames(s, ManagerMode(m))));
   // The two other kinds: units and systems for nets, nets and systems for
   // units, units and nets for systems.
   static const int kFirst[3] = {1, 0, 1}, kSecond[3] = {2, 2, 0};
@@ -201,8 +210,8 @@ void frmManager::List3_Click() {
     guard_ = false;
     dArrow(0);
     lists_ = BuildManagerLists(NetworkState(), ManagerMode(mode_), k);
-    List1->addItems(lists_.list1);
-    List2->addItems(lists_.list2);
+    List1->addItems(Shown(lists_.list1));
+    List2->addItems(Shown(lists_.list2));
   });
 }
 

@@ -12,6 +12,7 @@
 #include "core/guard.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
@@ -126,8 +127,11 @@ void frmNewNet::ShowNewNetEstimate() {
   const core::ProgramSettingsRecord& home = core::ProgramSettings();
   QString text;
   core::RunGuarded([&] {
-    text = geodesy::FormatLatitude(home.HomeLat) + QLatin1Char(' ') + geodesy::FormatLongitude(home.HomeLon) +
-           QLatin1Char(' ') + QString::number(double(home.HomeSize), 'f', 2) + QStringLiteral(" Km");
+    // The positions keep their reading order inside the right-to-left window.
+    text = core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(home.HomeLat)) + QLatin1Char(' ') +
+                                 core::LeftToRightIsolate(geodesy::FormatLongitude(home.HomeLon)) + QLatin1Char(' ') +
+                                 core::LeftToRightIsolate(QString::number(double(home.HomeSize), 'f', 2) +
+                                                          QStringLiteral(" Km")));
   });
   Label6->setText(text);
 }

@@ -100,7 +100,7 @@ TEST_F(FrmNewNetTest, TypingClampsAndPaintsRedTheButtonsFillTheBoxes) {
   dialog.Command3_Click();
   EXPECT_FLOAT_EQ(core::ProgramSettings().HomeLon, 9.75f);
   EXPECT_FLOAT_EQ(core::ProgramSettings().HomeLat, 47.5f);
-  EXPECT_TRUE(dialog.Label6->text().endsWith(QStringLiteral(" 30.00 Km"))) << dialog.Label6->text().toStdString();
+  EXPECT_TRUE(dialog.Label6->text().contains(QStringLiteral("30.00 Km"))) << dialog.Label6->text().toStdString();
 }
 
 // There is no cancel: Escape right after opening, the close box and confirm

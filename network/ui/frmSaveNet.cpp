@@ -80,7 +80,7 @@ void frmSaveNet::Form_Load(const std::vector<pictures::PictureWindow*>& pictures
     item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsSelectable);
     item->setCheckState(row.ticked ? Qt::Checked : Qt::Unchecked);
   }
-  List1->setCurrentRow(-1);
+  List1->setCurrentItem(nullptr);
   Label1->setText(Label1->text() + QLatin1Char(' ') + (List1->count() ? List1->item(0)->text() : QString()));
   adjustSize();
 }
