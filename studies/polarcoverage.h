@@ -2,7 +2,7 @@
 // The single polar coverage: radials cast from the centre unit at a fixed
 // azimuth step, the terrain sampled one grid cell a step, one propagation
 // model call per radial with the loss at every sample, each sample a ring
-// piece painted in the colour of its level above the receiver threshold,
+// segment painted in the colour of its level above the receiver threshold,
 // contours at the low threshold, the covered area, the coverage log and the
 // optional data table.
 //

@@ -52,7 +52,7 @@ TEST(StudyCanvasTest, MaskPenAndsAndKeepsTheImageOpaque) {
   EXPECT_EQ(s.pixels[0], 0xFF000000u);
 }
 
-// Ring pieces of a polar plot (the inner corner on the radial makes them
+// Ring segments of a polar plot (the inner corner on the radial makes them
 // concave) tile the plane: under the mask pen each cell clears one bit of its
 // own, and no pixel loses two bits or stays untouched inside the rings.
 TEST(StudyCanvasTest, PolarCellsCoverEachPixelOnce) {

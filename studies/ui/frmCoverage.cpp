@@ -344,14 +344,15 @@ void frmCoverage::Form_Load() {
     const QSignalBlocker block(combo);
     for (int16_t u = 1; u <= net.UnitCount; ++u) combo->addItem(net.Units[size_t(u)].Name.trimmed());
   }
-  // 3. Patterns.
+  // 3. Patterns. The remembered file is read before entry 0 is selected: the
+  // list's click stores the file it shows.
+  const QString wanted = net.CoverageSettings.AntennaFile.trimmed().toLower();
   {
     const QSignalBlocker block(Combo1);
     Combo1->addItems(network::AntennaFileList());
   }
   Combo1->setCurrentIndex(-1);
   Combo1->setCurrentIndex(0);
-  const QString wanted = net.CoverageSettings.AntennaFile.trimmed().toLower();
   for (int k = Combo1->count() - 1; k >= 0; --k)
     if (Combo1->itemText(k).toLower() == wanted) Combo1->setCurrentIndex(k);
   if (wanted == QLatin1String("omni.ant")) {

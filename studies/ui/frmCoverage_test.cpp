@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,16 +13,19 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/texts.h"
 #include "network/antenna.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/patterngen.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/studystate.h"
+#include "testsupport/testsupport.h"
 
 namespace studies {
 namespace {
@@ -257,6 +261,37 @@ TEST_F(CoverageDialogTest, NetworkAntennasTakeTheCentresPointing) {
     if (c.code < 10000) EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code;
     if (c.code >= 10004) EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code;
   }
+}
+
+// Opening keeps the remembered pattern with its pointing: the list shows the
+// file in whatever letter case it is stored, and only omni.ant clears the
+// azimuth and tilt.
+TEST_F(CoverageDialogTest, OpeningKeepsTheRememberedPattern) {
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& p : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(p.fileName), p.text));
+  network::NetworkStateRecord& net = network::NetworkState();
+  const struct {
+    const char* file;
+    const char* shown;
+    float azimuth, tilt;
+  } cases[] = {
+      {"yagi.ant", "yagi.ant", 120, -3},
+      {"YAGI.Ant", "yagi.ant", 120, -3},
+      {"omni.ant", "omni.ant", 0, 0},
+  };
+  for (const auto& c : cases) {
+    net.CoverageSettings.AntennaFile = QString::fromLatin1(c.file);
+    net.CoverageSettings.AntennaAzimuth = 120;
+    net.CoverageAntennaTilt = -3;
+    frmCoverage d;
+    d.show();
+    EXPECT_EQ(d.Combo1->currentText(), QString::fromLatin1(c.shown)) << c.file;
+    EXPECT_EQ(net.CoverageSettings.AntennaFile.toLower(), QString::fromLatin1(c.shown)) << c.file;
+    EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.file;
+    EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, c.tilt) << c.file;
+  }
+  core::StartupState().AntennaFolder.clear();
 }
 
 TEST_F(CoverageDialogTest, NeitherFillNorContourKeepsTheDialogOpen) {
