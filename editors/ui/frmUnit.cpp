@@ -256,12 +256,18 @@ void frmUnit::Form_Load() {
       List1->setCurrentRow(m.CurrentUnit - 1, QItemSelectionModel::ClearAndSelect);
     }
   }
+  // The icon range comes first, quietly: set after a unit is shown, it cut the
+  // scroll value of an icon beyond the strip back, and the cut value was
+  // written into the unit as a user's choice.
+  {
+    const std::vector<QImage> icons = UnitDialogPorts().UnitIcons();
+    const QSignalBlocker block(HScroll1);
+    HScroll1->setMaximum(int(icons.size()));
+  }
   updating_ = false;
   List1_Click();
   changed_ = false;
   Command4->setText(core::ResolveText(kEnterCoordinates) + geodesy::GeodesyState().CoordinateSystemName);
-  const std::vector<QImage> icons = UnitDialogPorts().UnitIcons();
-  HScroll1->setMaximum(int(icons.size()));
   updatefields();
   Check3->setChecked(core::ProgramSettings().ShowOnlyMemberUnits == 1);
   Check6->setChecked(core::ProgramSettings().UnitFontSize == 0);

@@ -150,6 +150,27 @@ TEST_F(UnitDialog, IconCodeBeyondTheStripLeavesScrollBarAndPictureAsTheyWere) {
   EXPECT_EQ(network::GetUnitIcon(s, 1), 3);
 }
 
+// Opening on a unit whose icon lies beyond the strip changes nothing: the
+// scroll bar's range is set before the unit is shown, so it is not cut back
+// to the last icon (or to none when no icons are loaded).
+TEST_F(UnitDialog, OpeningOnAnIconBeyondTheStripKeepsIt) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  const struct {
+    int icons;
+    int16_t code;
+  } cases[] = {{89, 95}, {89, 99}, {0, 5}};
+  for (const auto& c : cases) {
+    UnitDialogPorts().UnitIcons = [n = c.icons] { return Icons(n); };
+    network::SetUnitIcon(s, 1, c.code);
+    s.CurrentUnit = 1;
+    s.NetworkChanged = 0;
+    frmUnit w;
+    EXPECT_EQ(network::GetUnitIcon(s, 1), c.code) << c.icons << " " << c.code;
+    EXPECT_EQ(s.NetworkChanged, 0) << c.icons << " " << c.code;
+    EXPECT_FALSE(w.Command7->isEnabled()) << c.icons << " " << c.code;
+  }
+}
+
 TEST_F(UnitDialog, EditsGoIntoTheUnitAndMarkTheNetworkChanged) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentUnit = 2;
