@@ -28,6 +28,9 @@ QCheckBox* LineBox(QWidget* parent, int j, const QColor& colour) {
   QPalette pal = c->palette();
   pal.setColor(QPalette::Window, colour);
   c->setPalette(pal);
+  // The style sheet paints the colour in every style (not all paint a check
+  // box's window colour).
+  c->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(colour.name()));
   c->resize(3450 / kTwipsPerPixel, 300 / kTwipsPerPixel);
   return c;
 }
@@ -83,6 +86,13 @@ void frmMenu::Form_Load() {
   landCover->setChecked(flags[kToolbarButtonCount] != 0);
   Check1.push_back(landCover);
   setFixedSize(left + c + 2, height());
+  // In a right-to-left window the columns run from the right and each picture
+  // stands on the right of its line, beside the box and its caption.
+  if (isRightToLeft()) {
+    std::vector<QWidget*> lines(Image1.begin(), Image1.end());
+    lines.insert(lines.end(), Check1.begin(), Check1.end());
+    for (QWidget* line : lines) line->move(width() - line->x() - line->width(), line->y());
+  }
 }
 
 void frmMenu::Form_QueryUnload() {
