@@ -29,6 +29,9 @@ struct Ports {
   // the save-files window when the map or the project changed or a picture
   // (not the world map) is new. It sets JobState to 0 when the user cancelled.
   core::Port<void()> OfferProjectSave{"mainwindow.OfferProjectSave"};
+  // The path of the open network project (a recent file equal to it is not
+  // opened again).
+  core::Port<QString()> NetworkFileName{"mainwindow.NetworkFileName"};
   // Fit the map to the units: the network's units, and the map-properties
   // window (loaded with the current map) given the centre and the size in km,
   // shown modally.

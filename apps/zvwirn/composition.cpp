@@ -550,6 +550,7 @@ void BindProjectDialogs(frmMain& main) {
     if (auto* window = dynamic_cast<pictures::frmPic*>(picture)) pictures::SavePicGo(window, path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
+  mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   // Fit the map to the units: the units as the fit sees them, and the map
   // dialog with the proposed centre and size.
   mainwindow::MainWindowPorts().UnitsForFit = [] {

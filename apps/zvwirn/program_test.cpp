@@ -606,6 +606,27 @@ TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning
   network::ResetNetworkState();
 }
 
+// A recent file opens unless it is the open project: after a new network
+// the project before it can be opened again from the list.
+TEST_F(MainWindowTest, RecentFileOpensUnlessItIsTheOpenProject) {
+  network::ResetNetworkState();
+  OpenMainWindow m;
+  QStringList opened;
+  const auto oldOpen = core::CorePorts().OpenNetworkFile;
+  core::CorePorts().OpenNetworkFile = [&](const QString& path) { opened << path; };
+  core::RecentFiles() = {};
+  core::RecentFiles()[0] = QStringLiteral("/p/old.net");
+  core::RecentFiles()[1] = QStringLiteral("/p/new1.net");
+  core::ProgramSettings().LastProject = QStringLiteral("/p/old.net");  // a new project does not change it
+  network::NetworkState().ProjectFileName = QStringLiteral("/p/new1.net");
+  m.w.mnuFileMRU_Click(1);  // the open project: nothing
+  m.w.mnuFileMRU_Click(2);  // an empty entry: nothing
+  m.w.mnuFileMRU_Click(0);
+  EXPECT_EQ(opened, QStringList{QStringLiteral("/p/old.net")});
+  core::CorePorts().OpenNetworkFile = oldOpen;
+  network::ResetNetworkState();
+}
+
 // Ctrl+S shows the save-files window; an unchanged project closes without it.
 TEST_F(MainWindowTest, SaveCommandShowsTheSaveFilesWindowAndAnUnchangedProjectClosesWithoutIt) {
   terrain::ResetTerrainState();

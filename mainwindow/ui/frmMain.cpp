@@ -1176,7 +1176,11 @@ void frmMain::mnuStop_Click() { core::JobState() = 0; }
 void frmMain::mnuFileMRU_Click(int index) {
   if (index < 0 || index >= core::kRecentFileCount) return;
   const QString entry = core::RecentFiles()[size_t(index)];
-  if (entry.isEmpty() || entry == core::ProgramSettings().LastProject) return;
+  // The open project (exact comparison) is not opened again; without the
+  // network's name the last project opened stands for it.
+  const QString current = MainWindowPorts().NetworkFileName ? MainWindowPorts().NetworkFileName()
+                                                            : core::ProgramSettings().LastProject;
+  if (entry.isEmpty() || entry == current) return;
   if (CleanNet()) return;
   core::CorePorts().OpenNetworkFile(entry);
 }
