@@ -43,6 +43,7 @@
 #include "mainwindow/toolbar.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "pictures/geocursor.h"
+#include "pictures/ports.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
@@ -1156,17 +1157,27 @@ void frmMain::Label4_Click() {
   terrain::RefreshLandCover(false);
 }
 
+namespace {
+// Closes the shown top-level window of that name (its own close handling may
+// keep it open).
+void CloseToolWindow(const char* name) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
+}
+}  // namespace
+
 void frmMain::menu_Click(int /*index*/) {
   // Opening any top-level menu closes the floating tool windows. The grid
   // window closed this way leaves View > elevation and grid ticked, so that
   // the next cursor move shows it again.
   QAction* grid = Item(QStringLiteral("mnuViewGrid"));
   const bool gridTicked = grid && grid->isChecked();
-  for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug"}) {
-    RunGuarded([name] {
-      for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
-    });
+  // The object editor only while it takes points from a picture.
+  bool objectEntry = false;
+  RunGuarded([&] { objectEntry = pictures::PicturePorts().ObjectEntryMode(); });
+  for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmObject", "frmDebug"}) {
+    if (QLatin1String(name) == QLatin1String("frmObject") && !objectEntry) continue;
+    RunGuarded([name] { CloseToolWindow(name); });
   }
   if (grid) grid->setChecked(gridTicked);
 }
@@ -1350,6 +1361,7 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
+  RunGuarded([] { CloseToolWindow("frmObject"); });
   // The save offer (the project's save-files window, shown when the map or
   // the project changed or a picture is new) reports a cancel by setting
   // JobState to 0.

@@ -36,6 +36,7 @@
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "platform/starter.h"
+#include "pictures/ports.h"
 #include "mainwindow/ui/programstartup.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -685,6 +686,27 @@ TEST_F(MainWindowStarterTest, LanguageSwitchClosesStoresAndRestarts) {
     EXPECT_EQ(m.w.isVisible(), !c.switched);
     core::StartupState().StartupFinished = 0;
   }
+}
+
+// Opening a menu closes the object editor only while it takes points from a
+// picture; the project's clean-up always closes it.
+TEST_F(MainWindowStarterTest, ObjectEditorClosesWithAMenuOnlyWhileTakingPoints) {
+  OpenMainWindow m(RegisterCommands);
+  QDialog editor;
+  editor.setObjectName(QStringLiteral("frmObject"));
+  bool entry = false;
+  pictures::PicturePorts().ObjectEntryMode = [&] { return entry; };
+  editor.show();
+  m.w.menu_Click(2);
+  EXPECT_TRUE(editor.isVisible());
+  entry = true;
+  m.w.menu_Click(2);
+  EXPECT_FALSE(editor.isVisible());
+  entry = false;
+  editor.show();
+  EXPECT_FALSE(m.w.CleanNet());
+  EXPECT_FALSE(editor.isVisible());
+  pictures::PicturePorts().ObjectEntryMode = nullptr;
 }
 
 }  // namespace
