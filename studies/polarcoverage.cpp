@@ -144,6 +144,13 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   out.landCover[3] = plan.centreLandCover;
   out.cells.resize(static_cast<size_t>(count));
   if (count == 0) return;  // no samples: no model call, no cell
+  // Without a model entry the call cannot be made (its message is given once,
+  // before the radials): the loss array would hold no losses, so every cell
+  // stays blank.
+  if (plan.entry == nullptr) {
+    std::fill(out.cells.begin(), out.cells.end(), PolarCell{});
+    return;
+  }
 
   // One model call for the whole radial: the loss at every sample.
   out.record = plan.record;

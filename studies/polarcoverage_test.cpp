@@ -327,6 +327,44 @@ TEST_F(PolarCoverageTest, ModelCallsAtOnceMatchOneAtATime) {
     }
 }
 
+// A radial whose model cannot be called (no model entry) draws and counts
+// nothing: its loss array holds no losses (zeros, or the last radial's in a
+// reused slot), so every cell would read as covered.
+TEST(PolarRadialTest, NoModelEntryDrawsNoCell) {
+  terrain::ElevationGrid grid;
+  grid.Resize(41, 41);
+  terrain::LandCoverGrid landCover;
+  PolarPlan plan;
+  plan.N = 0;
+  plan.azimuths = {90.0f};
+  plan.cx = plan.cy = 20;
+  plan.W = plan.H = 40;
+  plan.sizeKm = 4;
+  plan.n = 15;
+  plan.spacingM = 100;
+  plan.grid = &grid;
+  plan.landCover = &landCover;
+  plan.base = 150;
+  plan.low = -10;
+  plan.high = 10;
+  plan.fill = true;
+  plan.areaColor = 0xFF0000;
+  plan.contour = 1;
+  network::AntennaRotation rotation;
+  for (bool reused : {false, true}) {
+    PolarRadial r;
+    if (reused) r.loss.fill(100);  // a slot left with an earlier radial's losses
+    plan.entry = nullptr;
+    ComputePolarRadial(plan, 0, r, rotation);
+    EXPECT_GT(r.count, 10) << reused;
+    EXPECT_FALSE(r.modelCalled) << reused;
+    // One blank cell a sample: the painter reads a cell for every sample.
+    ASSERT_EQ(r.cells.size(), size_t(r.count)) << reused;
+    for (const PolarCell& c : r.cells) EXPECT_EQ(c.flags, 0) << reused;
+    EXPECT_TRUE(r.rows.isEmpty()) << reused;
+  }
+}
+
 // Stop during the third progress report (radial 20): the running radials
 // end, the rest are not started, and nothing of the finish happens.
 TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
