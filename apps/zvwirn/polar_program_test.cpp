@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/composition.h"
+#include "apps/zvwirn/demotestproject.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "mainwindow/ui/frmMain.h"
@@ -36,6 +37,9 @@
 #include "testsupport/mainwindowtest.h"
 
 namespace {
+
+using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::UnitNamed;
 
 using testsupport::MainWindowTest;
 
@@ -51,23 +55,10 @@ void OnCoverageDialog(std::function<void(studies::frmCoverage&)> body) {
   });
 }
 
-QString CopyDemo(const QString& folder) {
-  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
-  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
-  return QDir(folder).filePath(QStringLiteral("demo.net"));
-}
-
-int UnitNamed(const QString& name) {
-  const network::NetworkStateRecord& s = network::NetworkState();
-  for (int k = 1; k <= s.UnitCount; ++k)
-    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
-  return 0;
-}
-
 TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
   QTemporaryDir project;
-  const QString net = CopyDemo(project.path());
+  const QString net = CopyDemoProject(project.path());
   OpenMainWindow m;
   m.w.setEnabled(true);
   m.w.resize(1100, 800);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/composition.h"
+#include "apps/zvwirn/demotestproject.h"
 #include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
@@ -32,6 +33,9 @@
 #include "testsupport/mainwindowtest.h"
 
 namespace {
+
+using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::UnitNamed;
 
 using testsupport::MainWindowTest;
 
@@ -53,24 +57,9 @@ void Keep(QWidget* w, const char* name) {
   w->grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UNIT_SHOTS")).filePath(QString::fromLatin1(name)));
 }
 
-// Copies the demo project into the folder; the path of its network file.
-QString CopyDemo(const QString& folder) {
-  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
-  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
-  return QDir(folder).filePath(QStringLiteral("demo.net"));
-}
-
-// The unit named so, 0 when none.
-int UnitNamed(const QString& name) {
-  const network::NetworkStateRecord& s = network::NetworkState();
-  for (int k = 1; k <= s.UnitCount; ++k)
-    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
-  return 0;
-}
-
 TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
   QTemporaryDir project;
-  const QString net = CopyDemo(project.path());
+  const QString net = CopyDemoProject(project.path());
   OpenMainWindow m;
   m.w.setEnabled(true);
   network::OpenNetworkFile(net);
