@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -25,11 +27,14 @@ const char kTagProperty[] = "Tag";
 
 
 // Buttons, check and option boxes, group frames and windows: their caption is their own.
+// A window with a caption: a top-level window or a child window of the
+// multi-window area (its frame carries the caption).
+bool HasWindowCaption(const QWidget* w) { return w && (w->isWindow() || qobject_cast<const QMdiSubWindow*>(w)); }
+
 bool IsWindowedCaptionKind(const QObject* o) {
   if (!o) return false;
   if (qobject_cast<const QAbstractButton*>(o) || qobject_cast<const QGroupBox*>(o)) return true;
-  const auto* w = qobject_cast<const QWidget*>(o);
-  return w && w->isWindow();
+  return HasWindowCaption(qobject_cast<const QWidget*>(o));
 }
 
 QString CaptionOf(const QObject* o) {
@@ -38,7 +43,7 @@ QString CaptionOf(const QObject* o) {
   if (const auto* l = qobject_cast<const QLabel*>(o)) return l->text();
   if (const auto* a = qobject_cast<const QAction*>(o)) return a->text();
   if (const auto* m = qobject_cast<const QMenu*>(o)) return m->title();
-  if (const auto* w = qobject_cast<const QWidget*>(o); w && w->isWindow()) return w->windowTitle();
+  if (const auto* w = qobject_cast<const QWidget*>(o); HasWindowCaption(w)) return w->windowTitle();
   return {};
 }
 
@@ -48,7 +53,7 @@ void SetCaptionOf(QObject* o, const QString& text) {
   else if (auto* l = qobject_cast<QLabel*>(o)) l->setText(text);
   else if (auto* a = qobject_cast<QAction*>(o)) a->setText(text);
   else if (auto* m = qobject_cast<QMenu*>(o)) m->setTitle(text);
-  else if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) w->setWindowTitle(text);
+  else if (auto* w = qobject_cast<QWidget*>(o); HasWindowCaption(w)) w->setWindowTitle(text);
 }
 
 // Fonts whose name begins with "MS" are Windows faces without Arabic letters here.

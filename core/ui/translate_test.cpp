@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
@@ -100,6 +102,17 @@ TEST(ControlCaption, KindsAndStoredTexts) {
   EXPECT_TRUE(core::GetControlCaption(box).isEmpty());
   EXPECT_TRUE(core::GetControlCaption(nullptr).isEmpty());
   core::SetControlCaption(nullptr, caption);  // no control: nothing happens
+}
+
+// A child window of the multi-window area takes a plain caption on its frame,
+// as a top-level window does (picture windows are named after their files).
+TEST(ControlCaption, ChildWindowsOfTheWindowArea) {
+  QMdiArea area;
+  QMdiSubWindow* frame = area.addSubWindow(new QWidget);
+  QString caption = QStringLiteral("..\\demo.jpg");
+  core::SetControlCaption(frame, caption);
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("..\\demo.jpg"));
+  EXPECT_EQ(core::GetControlCaption(frame), QStringLiteral("..\\demo.jpg"));
 }
 
 TEST(ListHelpers, IndexesOutsideTheEntriesAreIgnored) {
