@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QStyle>
 
 #include "core/ui/translate.h"
 #include "mainwindow/ui/frmMain.h"
@@ -68,8 +69,13 @@ void frmMenu::Form_Load() {
     image->move(left, top);
     QCheckBox* box = LineBox(this, j, GroupColour(k));
     box->move(left + w, top);
-    if (owner_) box->setText(owner_->Image1[size_t(k)]->toolTip());
-    box->setToolTip(box->text());
+    if (owner_) {
+      // A caption longer than its line is cut with an ellipsis; the tooltip keeps it whole.
+      const QString tip = owner_->Image1[size_t(k)]->toolTip();
+      const int room = box->width() - box->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) - 8;
+      box->setText(box->fontMetrics().elidedText(tip, Qt::ElideRight, room));
+      box->setToolTip(tip);
+    }
     box->setChecked(flags[size_t(k)] != 0);
     Image1.push_back(image);
     Check1.push_back(box);
