@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "radiolink/ui/reportoutput.h"
@@ -84,7 +85,11 @@ void frmReport::Form_Load() {
   ReportVariant = 1;
   Option1[1]->setChecked(true);
   const network::NetworkStateRecord& s = network::NetworkState();
-  for (int16_t n = 1; n <= s.NetCount; ++n) Combo1->addItem(s.Nets[n].Name.trimmed());
+  // A left-to-right name ("2 m voice") keeps its reading order in the right-to-left window.
+  for (int16_t n = 1; n <= s.NetCount; ++n) {
+    const QString name = s.Nets[n].Name.trimmed();
+    Combo1->addItem(name.isEmpty() || name.isRightToLeft() ? name : core::LeftToRightIsolate(name));
+  }
   const int current = s.CurrentNet - 1;
   Combo1->setCurrentIndex(current < 0 ? 0 : std::min(current, Combo1->count() - 1));
   Combo1_Click();
