@@ -1,8 +1,12 @@
 #include "core/programsettings.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -137,6 +141,28 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   EXPECT_EQ(back.DrawFontName, "Tahoma");
   EXPECT_EQ(back.MergePath, "/data/merge");
   EXPECT_EQ(back.StudyOptions, 0x120);
+}
+
+// Numbers are stored with a point under a decimal-comma locale, and a stored
+// comma reads as the point.
+TEST_F(ProgramSettingsTest, NumbersUseThePointInADecimalCommaLocale) {
+  const std::string oldC = std::setlocale(LC_ALL, nullptr);
+  const bool german = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  core::ReadProgramSettings();
+  core::ProgramSettings().HomeLat = 47.5f;
+  core::ProgramSettings().HomeSize = 12.25f;
+  core::SaveProgramSettings();
+  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "47.5");
+  EXPECT_EQ(core::GetSettingValue("HomeSize", ""), "12.25");
+  Use("HomeLat\t47,5\r\nHomeSize\t3,75");
+  core::ResetProgramSettings();
+  core::ReadProgramSettings();
+  EXPECT_FLOAT_EQ(core::ProgramSettings().HomeLat, 47.5f);
+  EXPECT_FLOAT_EQ(core::ProgramSettings().HomeSize, 3.75f);
+  QLocale::setDefault(QLocale::c());
+  std::setlocale(LC_ALL, oldC.c_str());
+  if (!german) GTEST_SKIP() << "no German C locale here; checked with Qt's German locale only";
 }
 
 TEST_F(ProgramSettingsTest, ASubsystemsRowsFillItsOwnStateInTheirGroup) {
