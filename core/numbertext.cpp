@@ -2,8 +2,11 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+
+#include "core/rounding.h"
 
 namespace core {
 namespace {
@@ -106,6 +109,19 @@ QString FormatPattern(double value, const QString& pattern) {
 QString FormatSigned(double value, const QString& pattern) {
   if (value < 0) return QLatin1Char('-') + FormatPattern(-value, pattern);
   return FormatPattern(value, pattern);
+}
+
+QString ShortestDecimalText(double value, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = value * scale;
+  const double rounded = std::isfinite(scaled) ? RoundHalfEvenReal(scaled) / scale : value;
+  QString t = QString::number(rounded, 'f', std::max(0, decimals));
+  if (t.contains(QLatin1Char('.'))) {
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+  }
+  if (t == QLatin1String("-0")) t = QStringLiteral("0");
+  return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 }  // namespace core

@@ -33,6 +33,11 @@ int32_t ParseHex(QStringView text);
 // Every ',' becomes '.'.
 void FixDecimalComma(QString& text);
 
+// The value rounded to the decimals (halves to even) in its shortest form:
+// plain digits, no group separator, no trailing zeros after the point, the
+// user's decimal separator; "-0" reads "0".
+QString ShortestDecimalText(double value, int decimals);
+
 // The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
 // a digit kept even when zero, '#' a digit left out when zero, '.' the decimal
 // point, other characters literal. A negative value is "-" and the absolute

@@ -87,4 +87,22 @@ TEST(NumberText, FormatSignedPatterns) {
   for (const auto& c : cases) EXPECT_EQ(core::FormatSigned(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
 }
 
+// The shortest form: halves to even at the decimals, no trailing zeros, no
+// "-0", plain digits without grouping and the user's decimal separator.
+TEST(NumberText, ShortestDecimalText) {
+  struct Case { double v; int decimals; const char* c; const char* de; } cases[] = {
+      {2.5, 0, "2", "2"},           {0.125, 2, "0.12", "0,12"},    {-107, 1, "-107", "-107"},
+      {-0.04, 1, "0", "0"},         {1583.25, 2, "1583.25", "1583,25"}, {50.06, 1, "50.1", "50,1"},
+      {12345678.9, 1, "12345678.9", "12345678,9"}, {0.0004, 3, "0", "0"},
+  };
+  for (const auto& c : cases) {
+    {
+      DefaultLocale l(QLocale::c());
+      EXPECT_EQ(core::ShortestDecimalText(c.v, c.decimals), QString::fromLatin1(c.c)) << c.v;
+    }
+    DefaultLocale l(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(core::ShortestDecimalText(c.v, c.decimals), QString::fromLatin1(c.de)) << c.v;
+  }
+}
+
 }  // namespace

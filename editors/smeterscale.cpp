@@ -1,29 +1,15 @@
 #include "editors/smeterscale.h"
 
-#include <QLocale>
-
 #include <cmath>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
-#include "editors/neteditor.h"
 
 namespace editors {
 namespace {
 
 constexpr SMeterValues kDefaultScale{0.0f, 6.0f, 0.0f, 3.0f};
 constexpr SMeterValues kIaruRegion1{50.06f, 6.0f, 5.01f, 6.0f};
-
-// A rounded level as plain decimal text without trailing zeros, with the
-// user's decimal separator.
-QString LevelText(double value, int decimals) {
-  QString t = QString::number(RoundDecimals(value, decimals), 'f', decimals);
-  if (t.contains(QLatin1Char('.'))) {
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-  }
-  if (t == QLatin1String("-0")) t = QStringLiteral("0");
-  return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
 
 }  // namespace
 
@@ -85,9 +71,9 @@ std::array<QString, 13> SMeterLevelLabels(const SMeterValues& working, bool abso
   if (!absolute) return labels;
   const double s9 = working[high ? 2 : 0];
   const double step = working[high ? 3 : 1];
-  for (int i = 9; i <= 12; ++i) labels[size_t(i - 1)] = LevelText(s9 * std::pow(10.0, (i - 9) / 2.0), 1);
+  for (int i = 9; i <= 12; ++i) labels[size_t(i - 1)] = core::ShortestDecimalText(s9 * std::pow(10.0, (i - 9) / 2.0), 1);
   for (int i = 1; i <= 8; ++i)
-    labels[size_t(i - 1)] = LevelText(s9 / std::pow(std::pow(10.0, step / 20.0), 9 - i), 2);
+    labels[size_t(i - 1)] = core::ShortestDecimalText(s9 / std::pow(std::pow(10.0, step / 20.0), 9 - i), 2);
   return labels;
 }
 

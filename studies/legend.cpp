@@ -1,10 +1,9 @@
 #include "studies/legend.h"
 
-#include <QLocale>
-
 #include <algorithm>
 #include <cmath>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -49,19 +48,6 @@ void Outline(pictures::OverlayWindow& w, double x0, double y0, double x1, double
   w.PaintLine(x1, y0, x1, y1, color, 1, false);
   w.PaintLine(x1, y1, x0, y1, color, 1, false);
   w.PaintLine(x0, y1, x0, y0, color, 1, false);
-}
-
-QString ShortestNumber(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double rounded = core::RoundHalfEvenReal(value * scale) / scale;
-  QString text = QLocale().toString(rounded, 'f', decimals);
-  const QChar point = QLocale().decimalPoint().at(0);
-  if (text.contains(point)) {
-    while (text.endsWith(QChar('0'))) text.chop(1);
-    if (text.endsWith(point)) text.chop(1);
-  }
-  if (text == QLatin1String("-0")) text = QStringLiteral("0");
-  return text;
 }
 
 QString SignalTitle(int16_t unit) {
@@ -109,7 +95,7 @@ std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t 
   const int decimals = thresholdUnit == kMicrovolt ? 3 : 1;
   for (int i = 1; i <= n; ++i) {
     const double v = first + (static_cast<double>(last) - first) * (i - 1) / std::max(1, n - 1);
-    labels.push_back(ShortestNumber(v, decimals));
+    labels.push_back(core::ShortestDecimalText(v, decimals));
   }
   return labels;
 }

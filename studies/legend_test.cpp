@@ -43,6 +43,28 @@ TEST_F(LegendTest, LabelsSpreadEvenlyInTheirShortestForm) {
   EXPECT_EQ(SignalLegendLabels(1, 1, 1, kDbm), (std::vector<QString>{"<", "1"}));
 }
 
+// The shortest form under the user's number settings: their decimal
+// separator, no group separator, plain digits; as the S-meter window writes
+// its levels.
+TEST_F(LegendTest, LabelsTakeTheUsersDecimalSeparatorWithoutGrouping) {
+  const struct {
+    QLocale locale;
+    const char* what;
+    std::vector<QString> labels;
+  } cases[] = {
+      {QLocale(QLocale::English, QLocale::UnitedStates), "en_US", {"<", "1000", "1583.25", "2166.5"}},
+      {QLocale(QLocale::German, QLocale::Germany), "de_DE", {"<", "1000", "1583,25", "2166,5"}},
+      {QLocale(QLocale::Persian, QLocale::Iran), "fa_IR",
+       {"<", "1000", QStringLiteral("1583") + QLocale(QLocale::Persian, QLocale::Iran).decimalPoint() + "25",
+        QStringLiteral("2166") + QLocale(QLocale::Persian, QLocale::Iran).decimalPoint() + "5"}},
+  };
+  for (const auto& c : cases) {
+    QLocale::setDefault(c.locale);
+    EXPECT_EQ(SignalLegendLabels(1000, 2166.5f, 3, kMicrovolt), c.labels) << c.what;
+  }
+  QLocale::setDefault(QLocale::c());
+}
+
 TEST_F(LegendTest, SignalLegendInTheTopRightCornerResetsTheMode) {
   SignalColorMode() = kColorTable;
   network::NetworkState().CoverageSettings.ThresholdMode = kDbm;
