@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <memory>
 #include <zip.h>
 
 #include "core/paths.h"
@@ -604,6 +605,39 @@ TEST_F(MainWindowTest, ExitOffersTheChangedMapAndItsCancelKeepsTheProgramRunning
   core::SetDialogRunner(oldRunner);
   terrain::ResetTerrainState();
   network::ResetNetworkState();
+}
+
+// Without a picture window the commands on the active picture do nothing and
+// say nothing: no message, no window, no job left running.
+TEST_F(MainWindowTest, PictureCommandsWithoutAPictureDoNothing) {
+  OpenMainWindow m;
+  const struct {
+    const char* name;
+    int index;
+  } commands[] = {{"mnuEditCopy", -1},   {"mnuEditPaste", -1}, {"mnuCorners", -1}, {"mnuFileSavePic", -1},
+                  {"mnuObjects", 1},     {"mnuObjects", 5},    {"mnuLegend", -1},  {"mnuFitpic", -1},
+                  {"mnuPeak", -1},       {"mnuLow", -1},       {"mnuViewFull", -1}, {"mnuFilePrint", -1},
+                  {"mnuCov", 1},         {"mnuCov", 2},        {"mnuCov", 5},      {"mnuCov", 6}};
+  for (const auto& c : commands) {
+    const QString name = QString::fromLatin1(c.name);
+    if (!m.w.HasCommand(name)) continue;  // its subsystem is not in this build
+    // A dialog that should not have opened is closed and named (the timer
+    // may fire after this iteration, so it holds its own copy of the name).
+    auto shown = std::make_shared<QString>();
+    QTimer::singleShot(50, [shown] {
+      if (QWidget* d = QApplication::activeModalWidget()) {
+        *shown = d->objectName();
+        d->close();
+      }
+    });
+    messages.clear();
+    m.w.RunCommand(name, c.index);
+    QApplication::processEvents();
+    EXPECT_TRUE(messages.empty()) << c.name << " " << c.index;
+    EXPECT_TRUE(shown->isEmpty()) << c.name << " " << c.index << " showed " << shown->toStdString();
+    EXPECT_EQ(core::JobState(), 0) << c.name << " " << c.index;
+    EXPECT_TRUE(m.w.Children().empty()) << c.name << " " << c.index;
+  }
 }
 
 // A recent file opens unless it is the open project: after a new network
