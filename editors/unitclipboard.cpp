@@ -9,10 +9,10 @@
 namespace editors {
 namespace {
 
+// A single-precision number in at most seven significant digits: plain
+// digits and minus, no grouping, the locale's decimal separator.
 QString SingleText(float value, const QLocale& locale) {
-  QLocale l = locale;
-  l.setNumberOptions(QLocale::OmitGroupSeparator);
-  return l.toString(double(value), 'g', 7);
+  return QString::number(double(value), 'g', 7).replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 // A number of a placemark: blanks, tabs and line breaks anywhere are left

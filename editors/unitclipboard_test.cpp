@@ -15,6 +15,16 @@ TEST(UnitClipboardText, TabSeparatedLineInTheLocalesForm) {
   EXPECT_EQ(UnitClipboardText(35.25f, -0.5f, -12.5f, kGerman), QStringLiteral("35,25\t-0,5\t-12,5\r\n"));
   // Seven significant digits of a single, no grouping.
   EXPECT_EQ(UnitClipboardText(35.1234567f, 1234.5f, 9999, kDot), QStringLiteral("35.12346\t1234.5\t9999\r\n"));
+  // Plain digits and a plain minus under every locale (the Persian one writes
+  // its own digits and minus otherwise); only the separator is the user's.
+  const QLocale persian(QLocale::Persian, QLocale::Iran);
+  const QString point = persian.decimalPoint();
+  EXPECT_EQ(UnitClipboardText(35.25f, -0.5f, 1200, persian),
+            QStringLiteral("35") + point + QStringLiteral("25\t-0") + point + QStringLiteral("5\t1200\r\n"));
+  const UnitPaste back = ReadUnitPaste(UnitClipboardText(35.25f, -0.5f, 1200, persian), persian);
+  ASSERT_TRUE(back.HasPosition);
+  EXPECT_DOUBLE_EQ(back.Latitude, 35.25);
+  EXPECT_DOUBLE_EQ(back.Longitude, -0.5);
 }
 
 TEST(ReadUnitPaste, CopiedTextReadsBack) {
