@@ -32,6 +32,9 @@ struct Ports {
   // The path of the open network project (a recent file equal to it is not
   // opened again).
   core::Port<QString()> NetworkFileName{"mainwindow.NetworkFileName"};
+  // Exit: the live positions' GPS serial port, multicast and GPS sockets and
+  // polling are shut, in this order, after the internet session.
+  core::Port<void()> CloseLivePositionConnections{"mainwindow.CloseLivePositionConnections"};
   // Fit the map to the units: the network's units, and the map-properties
   // window (loaded with the current map) given the centre and the size in km,
   // shown modally.

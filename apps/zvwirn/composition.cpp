@@ -741,6 +741,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // live positions
       {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"}, {"pictures.AprsStations", "livepos"},
       {"core.StartGpsAndMulticast", "livepos"}, {"network.SendUnitPosition", "livepos"}, {"core.ConnectAprsServer", "livepos"},
+      {"mainwindow.CloseLivePositionConnections", "livepos"},
   };
   return list;
 }

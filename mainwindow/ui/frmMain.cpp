@@ -1329,7 +1329,7 @@ bool frmMain::MDIForm_QueryUnload() {
       if (timerWasRunning) Timer1->start();
     } else {
       RunGuarded([] { terrain::CloseInternetSession(); });
-      // The GPS port and the sockets close with the live-position connections.
+      RunGuarded([] { MainWindowPorts().CloseLivePositionConnections(); });
       hide();
       core::WaitSeconds(ExitGraceSeconds, [] { QCoreApplication::processEvents(); });
     }
