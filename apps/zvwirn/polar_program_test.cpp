@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/composition.h"
-#include "apps/zvwirn/demotestproject.h"
+#include "apps/zvwirn/programtest.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "mainwindow/ui/frmMain.h"
@@ -39,21 +39,11 @@
 namespace {
 
 using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OnModalDialog;
+using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
 
 using testsupport::MainWindowTest;
-
-struct OpenMainWindow : testsupport::OpenMainWindow {
-  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
-};
-
-void OnCoverageDialog(std::function<void(studies::frmCoverage&)> body) {
-  QTimer::singleShot(30, [body] {
-    auto* d = qobject_cast<studies::frmCoverage*>(QApplication::activeModalWidget());
-    if (!d) return OnCoverageDialog(body);
-    body(*d);
-  });
-}
 
 TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
@@ -84,7 +74,7 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   const core::DialogRunner oldRunner = core::SetDialogRunner(runner);
 
   bool shown = false;
-  OnCoverageDialog([&](studies::frmCoverage& d) {
+  OnModalDialog<studies::frmCoverage>([&](studies::frmCoverage& d) {
     shown = true;
     d.Combo2[0]->setCurrentIndex(pfaender - 1);
     d.Combo2[1]->setCurrentIndex(bregenz - 1);

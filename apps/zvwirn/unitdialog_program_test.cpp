@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/composition.h"
-#include "apps/zvwirn/demotestproject.h"
+#include "apps/zvwirn/programtest.h"
 #include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
@@ -35,22 +35,11 @@
 namespace {
 
 using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OnModalDialog;
+using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
 
 using testsupport::MainWindowTest;
-
-struct OpenMainWindow : testsupport::OpenMainWindow {
-  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
-};
-
-// Runs the body on the unit dialog once it shows.
-void OnUnitDialog(std::function<void(editors::frmUnit&)> body) {
-  QTimer::singleShot(30, [body] {
-    auto* d = qobject_cast<editors::frmUnit*>(QApplication::activeModalWidget());
-    if (!d) return OnUnitDialog(body);
-    body(*d);
-  });
-}
 
 void Keep(QWidget* w, const char* name) {
   if (!qEnvironmentVariableIsSet("ZV_KEEP_UNIT_SHOTS")) return;
@@ -73,7 +62,7 @@ TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
   const float lon = 9.62f, lat = 47.33f;
   m.w.SetCursorPosition(lon, lat, false);
   bool shown = false;
-  OnUnitDialog([&](editors::frmUnit& d) {
+  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
     shown = true;
     d.List1->setCurrentRow(9, QItemSelectionModel::ClearAndSelect);  // unit 10, not placed
     d.Text1->setText(QStringLiteral("Hill mast"));
@@ -107,7 +96,7 @@ TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
   picture = pictures::PictureWindows().front();
   s.CurrentUnit = 1;
   QString opened;
-  OnUnitDialog([&](editors::frmUnit& d) {
+  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
     opened = d.Text1->text();
     d.reject();
   });
@@ -124,7 +113,7 @@ TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
       if (s.AntennaAzimuthCode(n, k) >= 10001)
         aims.emplace_back(s.Units[size_t(k)].Name, s.Units[size_t(s.AntennaAzimuthCode(n, k) - 10000)].Name);
   QStringList sorted;
-  OnUnitDialog([&](editors::frmUnit& d) {
+  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
     d.Command15->click();
     for (int e = 0; e < d.List1->count(); ++e) sorted << d.List1->item(e)->text();
     d.Command2->click();

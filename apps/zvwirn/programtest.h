@@ -1,0 +1,50 @@
+#pragma once
+// Helpers of the whole-program tests: the main window as the program composes
+// it, a body run on a modal dialog once it shows, the demo project copied into
+// a folder of the test's own, and its units by name.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+#include "apps/zvwirn/composition.h"
+#include "network/networkstate.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace zvwirn::testing {
+
+// The main window wired as the program wires it.
+struct OpenMainWindow : testsupport::OpenMainWindow {
+  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
+};
+
+// Runs the body on the modal dialog of that class once it shows (looked for
+// every 30 ms).
+template <typename Dialog>
+void OnModalDialog(std::function<void(Dialog&)> body) {
+  QTimer::singleShot(30, [body] {
+    auto* d = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!d) return OnModalDialog<Dialog>(body);
+    body(*d);
+  });
+}
+
+// Copies the demo project into the folder; the path of its network file.
+inline QString CopyDemoProject(const QString& folder) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
+  return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+// The unit named so, 0 when none.
+inline int UnitNamed(const QString& name) {
+  const network::NetworkStateRecord& s = network::NetworkState();
+  for (int k = 1; k <= s.UnitCount; ++k)
+    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
+  return 0;
+}
+
+}  // namespace zvwirn::testing
