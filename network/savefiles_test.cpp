@@ -6,31 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/fakepicturewindow.h"
+
 namespace network {
 namespace {
 
-class FakePicture : public pictures::PictureWindow {
- public:
-  FakePicture(const QString& file, bool isNew, bool worldMap = false) : worldMap_(worldMap) {
-    record_.filename = file;
-    record_.PicIsNew = isNew;
-  }
-  pictures::PictureRecord& Picture() override { return record_; }
-  bool IsWorldMap() const override { return worldMap_; }
-  void PicLoad(const QString&) override {}
-  void PicSet() override {}
-  pictures::Dib CopyBoxImage() override { return {}; }
-  int32_t PictureWidth() const override { return 0; }
-  int32_t PictureHeight() const override { return 0; }
-  void SetCaption(const QString&) override {}
-  void Layout() override {}
-  void Centre() override {}
-  void ShowPicture(bool) override {}
-
- private:
-  pictures::PictureRecord record_;
-  bool worldMap_;
-};
+using FakePicture = testsupport::FakePictureWindow;
 
 class SaveFilesTest : public ::testing::Test {
  protected:

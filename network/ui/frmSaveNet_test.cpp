@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/fakepicturewindow.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -24,28 +26,7 @@
 namespace network {
 namespace {
 
-class FakePicture : public pictures::PictureWindow {
- public:
-  FakePicture(const QString& file, bool isNew, bool worldMap = false) : worldMap_(worldMap) {
-    record_.filename = file;
-    record_.PicIsNew = isNew;
-  }
-  pictures::PictureRecord& Picture() override { return record_; }
-  bool IsWorldMap() const override { return worldMap_; }
-  void PicLoad(const QString&) override {}
-  void PicSet() override {}
-  pictures::Dib CopyBoxImage() override { return {}; }
-  int32_t PictureWidth() const override { return 0; }
-  int32_t PictureHeight() const override { return 0; }
-  void SetCaption(const QString&) override {}
-  void Layout() override {}
-  void Centre() override {}
-  void ShowPicture(bool) override {}
-
- private:
-  pictures::PictureRecord record_;
-  bool worldMap_;
-};
+using FakePicture = testsupport::FakePictureWindow;
 
 // A small project in a temporary folder: net1.net written before, its map
 // net1.map on disk and unchanged, one picture saved before.
