@@ -472,7 +472,17 @@ bool ComputePolarCoverage() {
     plan.noData = terrainState.NoDataElevation;
     plan.centreElevation = centre.Elevation;
     terrain::ProfileStateRecord& profile = terrain::ProfileState();
-    plan.centreLandCover = profile.ProfileLandCover[3];
+    // The centre's land-cover class is that of its own cell, as the samples
+    // take theirs (none while the land cover is not in use); what an earlier
+    // profile left at the start of the program-wide arrays has no say.
+    {
+      float e = 0;
+      uint8_t c = 0;
+      terrain::SampleElevationIn(grid, terrainState.LandCoverGrid, plan.useLandCover, plan.noData,
+                                 static_cast<float>(core::RoundHalfEven(plan.cx)),
+                                 static_cast<float>(plan.H - core::RoundHalfEven(plan.cy)), e, c);
+      plan.centreLandCover = c;
+    }
     plan.record = link.ModelRecord;
     const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
     plan.clutter.clutterHeights = table.ClutterHeights.data();
@@ -531,7 +541,7 @@ bool ComputePolarCoverage() {
           const size_t samples = std::min(static_cast<size_t>(std::max(0, r.count)), r.elevation.size() - 4);
           const size_t used = samples + 4;
           std::copy_n(r.elevation.begin(), used, profile.ElevationProfile.begin());
-          std::copy_n(r.landCover.begin() + 4, samples, profile.ProfileLandCover.begin() + 4);
+          std::copy_n(r.landCover.begin() + 3, samples + 1, profile.ProfileLandCover.begin() + 3);
           if (r.modelCalled) std::copy_n(r.loss.begin(), used, profile.ProfileModelOutput.begin());
         };
         if (i == plan.N) leaveArrays();

@@ -23,6 +23,7 @@
 #include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
 #include "studies/polartestmap.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
 
@@ -172,6 +173,48 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   EXPECT_EQ(azimuths.back(), 420.0);
   EXPECT_TRUE(std::is_sorted(azimuths.begin(), azimuths.end()));
   EXPECT_EQ(LastPolarRun().table, testsupport::ReadWholeFile(p.savePath));
+}
+
+// The centre's land-cover class is the class of its own cell (none while the
+// land cover is not in use), whatever an earlier profile left at the start
+// of the program-wide arrays: a city class left there by a link elsewhere
+// put its clutter loss on every radial.
+TEST_F(PolarCoverageTest, AnEarlierProfilesStartClassDoesNotReachThePlot) {
+  RidgeStudy();
+  network::NetworkState().CoverageSettings.MaxRange = 5;
+  network::NetworkState().CoverageSettings.AzimuthStep = 10;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  terrain::LandCoverTable().ClutterHeights[14] = 30;
+  terrain::LandCoverTable().ClutterDensities[14] = 2;
+  std::vector<QByteArray> tables;
+  for (uint8_t left : {uint8_t(0), uint8_t(14)}) {
+    terrain::ProfileState().ProfileLandCover[3] = left;
+    MapPicture p;
+    p.savePath = dir.filePath(QStringLiteral("table%1.txt").arg(left));
+    ASSERT_TRUE(ComputePolarCoverage()) << int(left);
+    tables.push_back(LastPolarRun().table);
+  }
+  EXPECT_GT(tables[0].size(), 1000);
+  EXPECT_EQ(tables[1], tables[0]);
+  // With the land cover in use, the centre's own cell decides.
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.LandCoverGrid.Resize(t.ElevationGrid.width(), t.ElevationGrid.height());
+  for (int y = 0; y < t.ElevationGrid.height(); ++y)
+    for (int x = 0; x < t.ElevationGrid.width(); ++x) t.LandCoverGrid.At(x, y) = 0;
+  t.UseLandCover = 1;
+  float cx = 0, cy = 0, e = 0;
+  uint8_t cls = 0;
+  const network::UnitRecord& centre = network::NetworkState().Units[1];
+  terrain::ConvertGeoToGridCell(centre.Longitude, centre.Latitude, cx, cy, e, 1, cls);
+  for (uint8_t own : {uint8_t(0), uint8_t(14)}) {
+    t.LandCoverGrid.At(int(cx), int(cy)) = own;
+    terrain::ProfileState().ProfileLandCover[3] = 0;
+    MapPicture p;
+    p.savePath = dir.filePath(QStringLiteral("own%1.txt").arg(own));
+    ASSERT_TRUE(ComputePolarCoverage()) << int(own);
+    if (own == 0) EXPECT_EQ(LastPolarRun().table, tables[0]);
+    else EXPECT_NE(LastPolarRun().table, tables[0]);
+  }
 }
 
 // A table that cannot be written says so, naming the file; the plot and its
