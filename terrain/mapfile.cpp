@@ -7,6 +7,7 @@
 #include <cmath>
 #include <new>
 
+#include "core/guard.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/tempfiles.h"
@@ -333,6 +334,7 @@ bool LoadMapFile(const QString& path) {
   // A failed load leaves the model as it was, so it still differs from its
   // file exactly as much as before.
   if (result) s.MapModified = 0;
+  if (result) core::RunGuarded([&] { TerrainPorts().MapFileNamed(path); });
   return result;
 }
 
@@ -357,6 +359,7 @@ bool SaveMapFile(const QString& path) {
   }
   s.MapFilePath = path;
   s.MapModified = 0;
+  core::RunGuarded([&] { TerrainPorts().MapFileNamed(path); });
   core::SetStatusText(core::GetFileNamePart(path) + core::ResolveText(kTextSaved));
   return true;
 }

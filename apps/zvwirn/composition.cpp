@@ -551,6 +551,8 @@ void BindProjectDialogs(frmMain& main) {
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
+  // A map loaded or saved under a name becomes the project's map.
+  terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };
   // Fit the map to the units: the units as the fit sees them, and the map
   // dialog with the proposed centre and size.
   mainwindow::MainWindowPorts().UnitsForFit = [] {

@@ -696,8 +696,10 @@ TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   core::DialogRunner runner;
   runner.file = [&](QWidget*, const core::FileDialogRequest&) { return answerPath; };
   const core::DialogRunner old = core::SetDialogRunner(runner);
+  network::NetworkState().MapFileName = QStringLiteral("old.map");
   answerPath = good;
   m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
+  EXPECT_EQ(network::NetworkState().MapFileName, good);  // the project names the map it now holds
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].startsWith(good + QStringLiteral("\r\n")));
   EXPECT_TRUE(messages[0].contains(QString::fromUtf8("عرض = 400\r\n")));
@@ -707,6 +709,7 @@ TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_TRUE(messages[1].endsWith(QStringLiteral("\r\n") + bad));
   EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 400);  // the loaded map stays
+  EXPECT_EQ(network::NetworkState().MapFileName, good);
   answerPath.clear();  // cancelled: nothing happens
   m.w.Item(QStringLiteral("mnuFileOpenMap"))->trigger();
   EXPECT_EQ(messages.size(), 2u);
