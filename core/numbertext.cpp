@@ -112,10 +112,7 @@ QString FormatSigned(double value, const QString& pattern) {
 }
 
 QString ShortestDecimalText(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = value * scale;
-  const double rounded = std::isfinite(scaled) ? RoundHalfEvenReal(scaled) / scale : value;
-  QString t = QString::number(rounded, 'f', std::max(0, decimals));
+  QString t = QString::number(RoundToDecimals(value, decimals), 'f', std::max(0, decimals));
   if (t.contains(QLatin1Char('.'))) {
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);

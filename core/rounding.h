@@ -37,6 +37,14 @@ inline int16_t RoundHalfEven16(double x) {
   return static_cast<int16_t>(r);
 }
 
+// x rounded to the decimals, halves to even (2.25 to 1 decimal -> 2.2); x
+// itself when scaling it leaves the finite range.
+inline double RoundToDecimals(double x, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = x * scale;
+  return std::isfinite(scaled) ? RoundHalfEvenReal(scaled) / scale : x;
+}
+
 // The next whole number at or below x, also for negative x.
 inline int32_t RoundDown(double x) { return RoundHalfEven(std::floor(x)); }
 

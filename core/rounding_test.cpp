@@ -12,6 +12,12 @@ TEST(RoundHalfEven, Table) {
   EXPECT_EQ(core::RoundDown(2.9), 2);
 }
 
+TEST(RoundToDecimals, HalvesToEvenAndLargeValuesKept) {
+  struct Case { double in; int decimals; double out; } cases[] = {
+      {2.5, 0, 2}, {0.125, 2, 0.12}, {0.375, 2, 0.38}, {-1.25, 1, -1.2}, {123.456, -1, 120}, {1e307, 2, 1e307}};
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(core::RoundToDecimals(c.in, c.decimals), c.out) << c.in;
+}
+
 TEST(MinMaxValue, TieRule) {
   EXPECT_EQ(core::MaxValue(5, 2), 5);
   EXPECT_EQ(core::MinValue(3, 3.0), 3.0);

@@ -286,12 +286,7 @@ PatternViewRequest SystemPatternView(const QString& antennaListText, const QStri
 // ---------------------------------------------------------------------------
 // Systems page.
 
-double RoundDecimals(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  const double scaled = value * scale;
-  if (!std::isfinite(scaled)) return value;
-  return core::RoundHalfEvenReal(scaled) / scale;
-}
+double RoundDecimals(double value, int decimals) { return core::RoundToDecimals(value, decimals); }
 
 QString BoxNumber(double value) {
   if (value == 0) value = 0;  // no "-0"

@@ -48,23 +48,16 @@ double SUnitUpperEdge(int n, const radiolink::SMeterBand& band, double rxThresho
   return n <= 9 ? s1 + g / 2 + (n - 1) * g : s1 + 8 * g + n + 5;
 }
 
-namespace {
-double RoundTo(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return core::RoundHalfEvenReal(value * scale) / scale;
-}
-}  // namespace
-
 std::array<float, 11> LegendValues(double from, double to, int16_t unit, bool round) {
   std::array<float, 11> values{};
   for (int i = 0; i <= 10; ++i) {
     double v;
     if (unit == kMicrovolt) {
       v = from * std::pow(10.0, std::log10(to / from) * i / 10.0);
-      v = RoundTo(v, 2);
+      v = core::RoundToDecimals(v, 2);
     } else {
       v = from + (to - from) * i / 10.0;
-      if (round) v = RoundTo(v, 1);
+      if (round) v = core::RoundToDecimals(v, 1);
     }
     values[static_cast<size_t>(i)] = std::isfinite(v) ? static_cast<float>(v) : 0.0f;
   }
