@@ -8,6 +8,7 @@
 #include "geodesy/transforms.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
+#include "terrain/profilerows.h"
 #include "terrain/profilestate.h"
 
 namespace terrain {
@@ -101,14 +102,23 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
         // then each sample looks its class up.
         float clutter[16];
         for (int16_t c = 0; c < 16; ++c) clutter[c] = GetLandCoverHeight(c);
-        const bool useLandCover = s.UseLandCover != 0;
+        profilerows::SampleLine line;
+        line.cells = s.ElevationGrid.data();
+        line.width = s.ElevationGrid.width();
+        line.height = s.ElevationGrid.height();
+        if (s.UseLandCover != 0 && s.LandCoverGrid.SameSize(line.width, line.height))
+          line.classes = s.LandCoverGrid.data();
+        line.noData = s.NoDataElevation;
+        line.xa = xa;
+        line.ya = ya;
+        line.sxi = sxi;
+        line.syi = syi;
+        float elevations[kMaxProfileIntervals + 1];
+        profilerows::PickSampler()(line, 0, n + 1, elevations, &p.ProfileLandCover[3]);
         for (int i = 0; i <= n; ++i) {
-          float e = 0;
-          uint8_t c = 0;
-          SampleElevationIn(s.ElevationGrid, s.LandCoverGrid, useLandCover, s.NoDataElevation, xa + i * sxi,
-                            ya + i * syi, e, c);
+          const float e = elevations[i];
+          const uint8_t c = p.ProfileLandCover[i + 3];
           p.ElevationProfile[i + 3] = e;
-          p.ProfileLandCover[i + 3] = c;
           if (e < p.ProfileMinElevation) p.ProfileMinElevation = e;
           const float h = e + clutter[std::min<int>(c, 15)];
           if (h > p.ProfileMaxHeight) p.ProfileMaxHeight = h;

@@ -1,0 +1,175 @@
+#pragma once
+// The sampling loop of the straight profile: the elevation and land-cover
+// class of the points x = xa + i * sxi, y = ya + i * syi, each giving bit for
+// bit what SampleElevationIn gives there. The loop is built twice: plainly
+// (profilerows.cpp) and for processors with AVX2 (profilerows_wide.cpp, eight
+// points at once), chosen at run time.
+#include <cstdint>
+
+namespace terrain::profilerows {
+
+struct SampleLine {
+  const int16_t* cells = nullptr;       // elevation grid, x varying fastest
+  const uint8_t* classes = nullptr;     // land-cover grid of the same size, or none
+  int32_t width = 0;                    // at least 2
+  int32_t height = 0;                   // at least 2
+  int16_t noData = 0;                   // elevation of points off the grid
+  float xa = 0, ya = 0, sxi = 0, syi = 0;
+};
+
+// Samples points first .. first + count - 1 into elevations[k] and
+// classes[k] (k from 0).
+using SampleFunction = void (*)(const SampleLine& line, int32_t first, int32_t count, float* elevations,
+                                uint8_t* classes);
+
+SampleFunction PlainSampler();
+// The AVX2 form; only call it where the processor has AVX2.
+SampleFunction WideSampler();
+// The form for this processor (the wide one where it runs), unless
+// UseWideSampler(false) holds the plain one for a comparison.
+SampleFunction PickSampler();
+bool ProcessorHasWideSampler();
+void UseWideSampler(bool use);
+
+}  // namespace terrain::profilerows
+
+#ifdef ZV_PROFILE_ROWS_BODY
+#include <algorithm>
+#include <cmath>
+
+#include "core/rounding.h"
+#if defined(__AVX2__)
+#include <immintrin.h>
+#endif
+
+namespace terrain::profilerows {
+namespace {
+
+// One point, as SampleElevationIn does it, with the grid unpacked.
+inline void SamplePoint(const SampleLine& l, int32_t i, float& elevation, uint8_t& landCoverClass) {
+  const float x = l.xa + i * l.sxi;
+  const float y = l.ya + i * l.syi;
+  landCoverClass = 0;
+  elevation = l.noData;
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const int32_t lastX = l.width - 1;
+  const int32_t lastY = l.height - 1;
+  const double fxFloor = std::floor(static_cast<double>(x));
+  const double fyFloor = std::floor(static_cast<double>(y));
+  if (fxFloor < 0 || fyFloor < 0 || fxFloor > lastX || fyFloor > lastY) return;
+  const int32_t ix = static_cast<int32_t>(fxFloor);
+  const int32_t iy = static_cast<int32_t>(fyFloor);
+  const float fx = x - static_cast<float>(ix);
+  const float fy = y - static_cast<float>(iy);
+  const size_t row = static_cast<size_t>(iy) * l.width;
+  if (l.classes) landCoverClass = l.classes[row + ix];
+  const int32_t ix1 = std::min(ix + 1, lastX);
+  const size_t row1 = static_cast<size_t>(std::min(iy + 1, lastY)) * l.width;
+  const int16_t* c = l.cells;
+  const float e = fy * (fx * c[row1 + ix1] + (1 - fx) * c[row1 + ix]) +
+                  (1 - fy) * (fx * c[row + ix1] + (1 - fx) * c[row + ix]);
+  elevation = static_cast<float>(core::RoundHalfEvenReal(static_cast<double>(e) * 10.0) / 10.0);
+}
+
+#if defined(__AVX2__)
+// Eight points i .. i + 7. Lanes off the grid get noData and class 0. The
+// grid is read in whole 32-bit words that never reach outside the arrays:
+// the pair of cells (x, x + 1) from column min(x, lastX - 1), and the
+// class byte from the word ending at it (or the first word of the grid).
+inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8_t* classes) {
+  const __m256 steps = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+  const __m256 x = _mm256_add_ps(_mm256_set1_ps(l.xa), _mm256_mul_ps(steps, _mm256_set1_ps(l.sxi)));
+  const __m256 y = _mm256_add_ps(_mm256_set1_ps(l.ya), _mm256_mul_ps(steps, _mm256_set1_ps(l.syi)));
+  // floor(x) in 0 .. lastX is 0 <= x < width (false for NaN and infinities).
+  const __m256 inX = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                   _mm256_cmp_ps(x, _mm256_set1_ps(static_cast<float>(l.width)), _CMP_LT_OQ));
+  const __m256 inY = _mm256_and_ps(_mm256_cmp_ps(y, _mm256_setzero_ps(), _CMP_GE_OQ),
+                                   _mm256_cmp_ps(y, _mm256_set1_ps(static_cast<float>(l.height)), _CMP_LT_OQ));
+  const __m256i inside = _mm256_castps_si256(_mm256_and_ps(inX, inY));
+  const int insideBits = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
+  if (insideBits == 0) {
+    for (int k = 0; k < 8; ++k) {
+      elevations[k] = l.noData;
+      classes[k] = 0;
+    }
+    return;
+  }
+  // Lanes off the grid sample cell (0, 0) and are replaced at the end.
+  const __m256 xs = _mm256_and_ps(x, _mm256_castsi256_ps(inside));
+  const __m256 ys = _mm256_and_ps(y, _mm256_castsi256_ps(inside));
+  const __m256 fxFloor = _mm256_floor_ps(xs);
+  const __m256 fyFloor = _mm256_floor_ps(ys);
+  const __m256i ix = _mm256_cvttps_epi32(fxFloor);
+  const __m256i iy = _mm256_cvttps_epi32(fyFloor);
+  const __m256 fx = _mm256_sub_ps(xs, fxFloor);
+  const __m256 fy = _mm256_sub_ps(ys, fyFloor);
+
+  const __m256i lastX = _mm256_set1_epi32(l.width - 1);
+  const __m256i lastY = _mm256_set1_epi32(l.height - 1);
+  const __m256i width = _mm256_set1_epi32(l.width);
+  const __m256i one = _mm256_set1_epi32(1);
+  const __m256i row = _mm256_mullo_epi32(iy, width);
+  const __m256i row1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(iy, one), lastY), width);
+  const __m256i pairX = _mm256_min_epi32(ix, _mm256_sub_epi32(lastX, one));
+  // At the east edge (x = lastX) both cells of the point are the high one.
+  const __m256i atEdge = _mm256_cmpgt_epi32(ix, pairX);
+  const auto* base = reinterpret_cast<const int*>(l.cells);
+  const __m256i pair0 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row, pairX), 2);
+  const __m256i pair1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, pairX), 2);
+  const __m256i low0 = _mm256_srai_epi32(_mm256_slli_epi32(pair0, 16), 16);
+  const __m256i high0 = _mm256_srai_epi32(pair0, 16);
+  const __m256i low1 = _mm256_srai_epi32(_mm256_slli_epi32(pair1, 16), 16);
+  const __m256i high1 = _mm256_srai_epi32(pair1, 16);
+  const __m256 c00 = _mm256_cvtepi32_ps(_mm256_blendv_epi8(low0, high0, atEdge));
+  const __m256 c10 = _mm256_cvtepi32_ps(high0);
+  const __m256 c01 = _mm256_cvtepi32_ps(_mm256_blendv_epi8(low1, high1, atEdge));
+  const __m256 c11 = _mm256_cvtepi32_ps(high1);
+
+  const __m256 ones = _mm256_set1_ps(1.0f);
+  const __m256 gx = _mm256_sub_ps(ones, fx);
+  const __m256 gy = _mm256_sub_ps(ones, fy);
+  const __m256 top = _mm256_add_ps(_mm256_mul_ps(fx, c11), _mm256_mul_ps(gx, c01));
+  const __m256 bottom = _mm256_add_ps(_mm256_mul_ps(fx, c10), _mm256_mul_ps(gx, c00));
+  const __m256 e = _mm256_add_ps(_mm256_mul_ps(fy, top), _mm256_mul_ps(gy, bottom));
+
+  // Rounded to 0.1 m, halves to even; + 0.0 gives +0 for a zero as the
+  // scalar rounding does.
+  const __m256d ten = _mm256_set1_pd(10.0);
+  const __m256d zero = _mm256_setzero_pd();
+  auto round = [&](__m128 half) {
+    const __m256d scaled = _mm256_mul_pd(_mm256_cvtps_pd(half), ten);
+    const __m256d r = _mm256_add_pd(_mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), zero);
+    return _mm256_cvtpd_ps(_mm256_div_pd(r, ten));
+  };
+  const __m256 rounded = _mm256_set_m128(round(_mm256_extractf128_ps(e, 1)), round(_mm256_castps256_ps128(e)));
+  const __m256 result = _mm256_blendv_ps(_mm256_set1_ps(static_cast<float>(l.noData)), rounded,
+                                         _mm256_castsi256_ps(inside));
+  _mm256_storeu_ps(elevations, result);
+
+  if (l.classes) {
+    const __m256i at = _mm256_add_epi32(row, ix);
+    const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(3)), _mm256_setzero_si256());
+    const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(l.classes), from, 1);
+    const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
+    __m256i c = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xff));
+    c = _mm256_and_si256(c, inside);
+    alignas(32) int32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), c);
+    for (int k = 0; k < 8; ++k) classes[k] = static_cast<uint8_t>(lanes[k]);
+  } else {
+    for (int k = 0; k < 8; ++k) classes[k] = 0;
+  }
+}
+#endif
+
+void SampleRange(const SampleLine& line, int32_t first, int32_t count, float* elevations, uint8_t* classes) {
+  int32_t k = 0;
+#if defined(__AVX2__)
+  for (; k + 8 <= count; k += 8) SampleEight(line, first + k, elevations + k, classes + k);
+#endif
+  for (; k < count; ++k) SamplePoint(line, first + k, elevations[k], classes[k]);
+}
+
+}  // namespace
+}  // namespace terrain::profilerows
+#endif
