@@ -101,36 +101,59 @@ void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
 // point i is added, so that after point n the envelope holds the
 // intermediate points 1..n-1 of prefix n.
 void ScanAddPoints(ProfileScan& scan, int last) {
+  const int first = scan.added + 1;
+  if (last < first) return;
   const double* z_m = scan.z_m;
   const double dx = scan.dx_m, za = scan.za_m;
   double* s = scan.s_m;
   double* A = scan.slopeA;
+  // The running values in one pass, the slopes (independent divisions) in a
+  // second, the envelope in a third: the same operations on the same values
+  // as point by point, with the divisions no longer waiting on the envelope.
+  // The running values stay in registers between points.
+  double sPrev = first > 0 ? s[first - 1] : 0.0;
+  double sumZ = scan.sumZ[first], sumIZ = scan.sumIZ[first];
+  double maxZ = first > 0 ? scan.maxZ[first - 1] : 0.0;
+  double* sumZOut = scan.sumZ;
+  double* sumIZOut = scan.sumIZ;
+  double* maxZOut = scan.maxZ;
+  double* blockMaxZ = scan.blockMaxZ;
+  for (int i = first; i <= last; ++i) {
+    const double z = z_m[i];
+    sPrev = i == 0 ? 0.0 : sPrev + dx;  // running sum of the spacing
+    s[i] = sPrev;
+    sumZ += z;
+    sumIZ += i * z;
+    sumZOut[i + 1] = sumZ;
+    sumIZOut[i + 1] = sumIZ;
+    maxZ = i <= 1 ? z : std::max(maxZ, z);
+    maxZOut[i] = maxZ;
+    const int block = i / ProfileScan::kBlock;
+    blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(blockMaxZ[block], z);
+  }
+  int i = std::max(first, 1);
+#if defined(__SSE2__)
+  const __m128d zav = _mm_set1_pd(za);
+  for (; i + 1 <= last; i += 2)
+    _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
+#endif
+  for (; i <= last; ++i) A[i] = (z_m[i] - za) / s[i];
+
   int* hull = scan.hull;
   int H = scan.hullSize;
-  for (int i = scan.added + 1; i <= last; ++i) {
-    const double z = z_m[i];
-    s[i] = i == 0 ? 0.0 : s[i - 1] + dx;  // running sum of the spacing
-    scan.sumZ[i + 1] = scan.sumZ[i] + z;
-    scan.sumIZ[i + 1] = scan.sumIZ[i] + i * z;
-    scan.maxZ[i] = i <= 1 ? z : std::max(scan.maxZ[i - 1], z);
-    int block = i / ProfileScan::kBlock;
-    scan.blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(scan.blockMaxZ[block], z);
-    if (i >= 1) A[i] = (z - za) / s[i];
-
-    int p = i - 1;  // the point that becomes intermediate
-    if (p >= 1) {
-      // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
-      while (H >= 2) {
-        int a = hull[H - 2], b = hull[H - 1];
-        // b is useless when the crossing of p and b lies at or right of that of b and a.
-        if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
-        else break;
-      }
-      hull[H++] = p;
+  // Point i - 1 becomes intermediate when point i is added.
+  for (int p = std::max(first - 1, 1); p <= last - 1; ++p) {
+    // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
+    while (H >= 2) {
+      int a = hull[H - 2], b = hull[H - 1];
+      // b is useless when the crossing of p and b lies at or right of that of b and a.
+      if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
+      else break;
     }
+    hull[H++] = p;
   }
   scan.hullSize = H;
-  if (last > scan.added) scan.added = last;
+  scan.added = last;
 }
 
 // Horizon angles and distances of both ends of prefix n (the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <vector>
@@ -74,6 +75,43 @@ TEST(ModelHorizons, EveryPrefixAgreesWithThePlainScan) {
       ASSERT_NEAR(v.theta_hzn_rad[1], theta[1], 1e-12) << "trial " << trial << " prefix " << k;
       ASSERT_EQ(v.terrainBlocks, d_hzn[0] < v.d_m) << "trial " << trial << " prefix " << k;
     }
+  }
+}
+
+// Points added in uneven runs (one, a few, many) leave the scan exactly as
+// adding them all at once: distances, sums, maxima, slopes and envelope.
+TEST(ModelHorizons, PointsAddedInRunsGiveTheSameScanAsAllAtOnce) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto whole = std::make_unique<zvitm::ProfileScan>();
+  auto runs = std::make_unique<zvitm::ProfileScan>();
+  for (int trial = 0; trial < 8; ++trial) {
+    const int n = 40 + 250 * trial;
+    const double dx = 17.3 + 11.0 * trial;
+    std::vector<double> z(n + 1);
+    double level = 300.0 * unit(gen);
+    for (int i = 0; i <= n; ++i) z[i] = level += (unit(gen) - 0.5) * 25.0;
+    zvitm::ScanBegin(*whole, z.data(), dx, z[0] + 12.0);
+    zvitm::ScanAddPoints(*whole, n);
+    zvitm::ScanBegin(*runs, z.data(), dx, z[0] + 12.0);
+    for (int k = 0; k <= n;) {
+      zvitm::ScanAddPoints(*runs, k);
+      zvitm::ScanAddPoints(*runs, k);  // nothing new
+      k += 1 + static_cast<int>(unit(gen) * (trial % 2 ? 40 : 3));
+    }
+    zvitm::ScanAddPoints(*runs, n);
+    auto same = [n](const auto& a, const auto& b, int count) {
+      return std::memcmp(&a[0], &b[0], sizeof(a[0]) * static_cast<size_t>(count)) == 0;
+    };
+    EXPECT_TRUE(same(whole->s_m, runs->s_m, n + 1)) << "trial " << trial;
+    EXPECT_TRUE(same(whole->sumZ, runs->sumZ, n + 2)) << "trial " << trial;
+    EXPECT_TRUE(same(whole->sumIZ, runs->sumIZ, n + 2)) << "trial " << trial;
+    EXPECT_TRUE(same(whole->maxZ, runs->maxZ, n + 1)) << "trial " << trial;
+    EXPECT_TRUE(same(whole->blockMaxZ, runs->blockMaxZ, n / zvitm::ProfileScan::kBlock + 1)) << "trial " << trial;
+    EXPECT_TRUE(same(whole->slopeA + 1, runs->slopeA + 1, n)) << "trial " << trial;
+    ASSERT_EQ(whole->hullSize, runs->hullSize) << "trial " << trial;
+    EXPECT_TRUE(same(whole->hull, runs->hull, whole->hullSize)) << "trial " << trial;
+    EXPECT_EQ(runs->added, n);
   }
 }
 
