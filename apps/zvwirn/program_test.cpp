@@ -666,6 +666,7 @@ TEST_F(MainWindowTest, SaveCommandShowsTheSaveFilesWindowAndAnUnchangedProjectCl
   terrain::ResetTerrainState();
   network::ResetNetworkState();
   OpenMainWindow m;
+  m.w.setEnabled(true);  // as start-up leaves it: a disabled window's menu items do nothing
   EXPECT_EQ(m.w.Item(QStringLiteral("mnuFileSaveAll"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
   bool shown = false, mapTicked = false;
   AnswerSaveFiles("Command2", &shown, &mapTicked);
@@ -682,6 +683,7 @@ TEST_F(MainWindowTest, SaveCommandShowsTheSaveFilesWindowAndAnUnchangedProjectCl
 
 TEST_F(MainWindowTest, OpenMapReportsTheGridOrTheFailure) {
   OpenMainWindow m;
+  m.w.setEnabled(true);  // as start-up leaves it: a disabled window's menu items do nothing
   terrain::ResetTerrainState();
   terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
   terrain::TerrainState().ElevationGrid.Resize(400, 300);

@@ -631,9 +631,14 @@ void frmMain::BuildMenus() {
         if (e.shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
         items_[name] = a;
         // Each item runs the command registered under its name, if any.
+        // A job disables the top menus, but Qt still delivers the shortcuts
+        // of the items inside them: an item of a disabled top menu does
+        // nothing, as its menu could not be opened.
         const QString command = QString::fromLatin1(e.name);
         const int index = e.index;
-        connect(a, &QAction::triggered, this, [this, command, index] {
+        QAction* top = stack.front()->menuAction();
+        connect(a, &QAction::triggered, this, [this, command, index, top] {
+          if (!top->isEnabled()) return;
           Handler(command.toLatin1().constData(), [&] { RunCommand(command, index); });
         });
         break;
@@ -1120,6 +1125,7 @@ void frmMain::LoadLanguageMenu(const QStringList& names, int16_t languageIndex) 
       a->setObjectName(ArrayName("mnuLanguage", i));
       items_[a->objectName()] = a;
       connect(a, &QAction::triggered, this, [this, i] {
+        if (core::JobState() != 0) return;  // its top menu is disabled during a job
         Handler("mnuLanguage", [&] { RunCommand(QStringLiteral("mnuLanguage"), i); });
       });
       mnuLanguage.push_back(a);

@@ -201,6 +201,25 @@ TEST_F(MainWindowTest, JobLocksTheInterfaceAndStopEndsIt) {
   core::EndJob();
 }
 
+// While a job runs the top menus are disabled; their items' shortcuts reach
+// the items all the same and must not start a second command.
+TEST_F(MainWindowTest, MenuItemsDoNothingWhileAJobRuns) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);  // as start-up leaves it: a disabled window's menu items do nothing
+  int runs = 0;
+  m.w.RegisterCommand(QStringLiteral("mnuFileNet"), [&](int) { ++runs; });
+  QAction* item = m.w.Item(QStringLiteral("mnuFileNet"));
+  ASSERT_NE(item, nullptr);
+  ASSERT_FALSE(item->shortcut().isEmpty());
+  core::BeginJob(1);
+  item->trigger();  // what a shortcut does
+  EXPECT_EQ(runs, 0);
+  core::JobState() = 0;
+  core::EndJob();
+  item->trigger();
+  EXPECT_EQ(runs, 1);
+}
+
 TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
   OpenMainWindow m;
   m.w.ShowProgress(45, 100);
@@ -624,6 +643,7 @@ class MainWindowStarterTest : public testsupport::MainWindowTest {
 
 TEST_F(MainWindowStarterTest, HelpOpensTheGuideOrNamesTheMissingFile) {
   OpenMainWindow m(RegisterCommands);
+  m.w.setEnabled(true);  // as start-up leaves it: a disabled window's menu items do nothing
   m.w.HelpFilePath = QDir(dir.path()).filePath(QStringLiteral("guide.hlp"));
   for (const char* item : {"mnuHelpContents", "mnuHelpSearch"}) {
     messages.clear();
@@ -641,6 +661,7 @@ TEST_F(MainWindowStarterTest, HelpOpensTheGuideOrNamesTheMissingFile) {
 
 TEST_F(MainWindowStarterTest, DonateMinimisesAndOpensThePage) {
   OpenMainWindow m(RegisterCommands);
+  m.w.setEnabled(true);  // as start-up leaves it: a disabled window's menu items do nothing
   m.w.Item(QStringLiteral("mnuDonate"))->trigger();
   EXPECT_TRUE(m.w.windowState() & Qt::WindowMinimized);
   EXPECT_EQ(started, QStringList{QStringLiteral("xdg-open https://zavrel.example/donate")});
