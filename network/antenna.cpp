@@ -183,9 +183,12 @@ double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
   const int code = m.AntennaAzimuthCode.Get(net, unit);
   double pointAzimuth, tilt;
   if (code > 9999) {
-    double back;
-    ComputeUnitBearings(unit, code - 10000, pointAzimuth, back);
-    tilt = ComputeUnitElevationAngle(net, unit, code - 10000);
+    // Aimed at a unit: an aim whose bearing cannot be computed (no such
+    // unit, or one at the same place) points at 0, as the dialogs and the
+    // report show it.
+    const AntennaPointing aim = GetUnitAntennaPointing(m, net, unit);
+    pointAzimuth = aim.Azimuth;
+    tilt = aim.Elevation;
   } else {
     pointAzimuth = code / 10.0;
     tilt = m.AntennaElevation.Get(net, unit) / 10.0;

@@ -8,6 +8,8 @@
 
 #include "core/messages.h"
 #include "core/startup.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
 #include "network/patterngen.h"
 #include "testsupport/testsupport.h"
 
@@ -104,6 +106,27 @@ TEST_F(AntennaTest, GainTowardTheMainDirections) {
   EXPECT_NEAR(ComputeAntennaGain(0, 90, 40, 0, slot), 0.0, 1e-9);        // V(0), straight up
   EXPECT_NEAR(ComputeAntennaGain(40, -90, 40, 0, slot), -9.0, 1e-9);     // V(180), straight down
   EXPECT_NEAR(ComputeAntennaGain(40, -10, 40, -10, slot), 0.0, 1e-9);    // along a tilted boresight
+}
+
+// A unit aimed at a unit whose bearing cannot be computed points its
+// antenna at 0 degrees (not at the -1 that stands for "no bearing").
+TEST_F(AntennaTest, AnAimAtNoUnitPointsNorth) {
+  QByteArray text;
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 10.0) + "\n";   // H(a) = -a/10
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 20.0) + "\n";
+  Write(QStringLiteral("ramp.ant"), text);
+  NetworkStateRecord& m = NetworkState();
+  ResetNetworkState();
+  AllocateNetworkArrays(m, 1, 2, 1);
+  m.SystemAntennaType[1] = QStringLiteral("ramp.ant");
+  m.UnitSystemIndex(1, 1) = 1;
+  for (const int aim : {10005, 10000}) {
+    m.AntennaAzimuthCode(1, 1) = int16_t(aim);
+    EXPECT_NEAR(GetUnitAntennaGain(1, 1, 40, 0), -4.0, 1e-9) << aim;  // H(40 - 0)
+  }
+  m.AntennaAzimuthCode(1, 1) = 0;  // fixed north: the same gain
+  EXPECT_NEAR(GetUnitAntennaGain(1, 1, 40, 0), -4.0, 1e-9);
+  ResetNetworkState();
 }
 
 TEST_F(AntennaTest, ShippedPatterns) {
