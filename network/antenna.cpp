@@ -22,11 +22,6 @@ constexpr qint64 kMaxLineBytes = 256;
 
 bool IsOmni(const QString& lowered) { return lowered.isEmpty() || lowered == QLatin1String("omni.ant"); }
 
-double RoundTo(double value, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return core::RoundHalfEvenReal(value * scale) / scale;
-}
-
 double Interp(const std::array<float, 361>& t, double angle) {
   if (!(angle >= 0) || angle > 360) return 0;
   const int i = static_cast<int>(std::floor(angle));
@@ -146,8 +141,8 @@ double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& c, f
   const double X = x * c.c1 + y * c.c2;
   const double Y = x * c.c3 + y * c.c4 + z * c.c5;
   const double Z = x * c.c6 + y * c.c7 + z * c.c8;
-  double a = RoundTo(90 - geodesy::ArcTan2Deg(X, Y), 1);
-  double e = RoundTo(geodesy::ArcTan2Deg(std::sqrt(X * X + Y * Y), Z), 1);
+  double a = core::RoundToDecimals(90 - geodesy::ArcTan2Deg(X, Y), 1);
+  double e = core::RoundToDecimals(geodesy::ArcTan2Deg(std::sqrt(X * X + Y * Y), Z), 1);
   while (a < 0) a += 360;
   while (a >= 360) a -= 360;
   if (e > 180) e -= 360;
@@ -161,7 +156,7 @@ double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& c, f
     gain = (Interp(pattern.Horizontal, a) - v90 * (1 - w) - v270 * w) * (1 - std::fabs(e) / 90) +
            vertical(90 - e) * (1 - w) + vertical(e + 270) * w;
   }
-  return std::isfinite(gain) ? RoundTo(gain, 2) : 0;
+  return std::isfinite(gain) ? core::RoundToDecimals(gain, 2) : 0;
 }
 
 double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, float antennaTilt, int slot) {

@@ -7,11 +7,6 @@
 namespace radiolink {
 namespace {
 
-double RoundToDecimals(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return core::RoundHalfEvenReal(v * scale) / scale;
-}
-
 int SignificantDigits(const QString& digits) {
   int count = 0;
   bool leading = true;
@@ -42,8 +37,8 @@ QString KmlNumber(double value) {
 }
 
 QString FormatKmlCoordinate(double x, double y, double z) {
-  return KmlNumber(RoundToDecimals(x, 6)) + QLatin1Char(',') + KmlNumber(RoundToDecimals(y, 6)) +
-         QLatin1Char(',') + KmlNumber(RoundToDecimals(z, 2)) + QLatin1Char(' ');
+  return KmlNumber(core::RoundToDecimals(x, 6)) + QLatin1Char(',') + KmlNumber(core::RoundToDecimals(y, 6)) +
+         QLatin1Char(',') + KmlNumber(core::RoundToDecimals(z, 2)) + QLatin1Char(' ');
 }
 
 }  // namespace radiolink

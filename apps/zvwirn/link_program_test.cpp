@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/composition.h"
+#include "apps/zvwirn/programtest.h"
 #include "core/makerlib.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -37,29 +38,15 @@ namespace {
 
 using testsupport::MainWindowTest;
 
-struct OpenMainWindow : testsupport::OpenMainWindow {
-  OpenMainWindow() : testsupport::OpenMainWindow(zvwirn::ComposeProgram) {}
-};
-
-QString CopyDemo(const QString& folder) {
-  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
-  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
-  return QDir(folder).filePath(QStringLiteral("demo.net"));
-}
-
-int UnitNamed(const QString& name) {
-  const network::NetworkStateRecord& s = network::NetworkState();
-  for (int k = 1; k <= s.UnitCount; ++k)
-    if (s.Units[size_t(k)].Name.trimmed() == name) return k;
-  return 0;
-}
+using zvwirn::testing::OpenMainWindow;
+using zvwirn::testing::UnitNamed;
 
 QString R(const char* utf8) { return core::ResolveText(core::EncodeHexText(QString::fromUtf8(utf8))); }
 
 TEST_F(MainWindowTest, RadioLinkWindowOnTheDemoProject) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
   QTemporaryDir project;
-  const QString net = CopyDemo(project.path());
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
   OpenMainWindow m;
   m.w.setEnabled(true);
   m.w.resize(1100, 800);
