@@ -3,6 +3,7 @@
 // the link status cube come out the same whichever form runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -10,6 +11,7 @@
 
 #include "radiolink/linkstatus.h"
 #include "radiolink/linktestnetwork.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilerows.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
@@ -101,6 +103,17 @@ TEST_F(ProfileSamplingOnTile, UnitProfilesAreTheSameFromBothForms) {
     const int16_t np = terrain::BuildProfileBetweenInto(*plain, lonA, latA, lonB, latB, 10, 190);
     ASSERT_EQ(nw, np);
     ASSERT_TRUE(same(*wide, *plain)) << "profile " << k << " of " << nw << " intervals";
+    // The summary values as taken point by point.
+    if (nw == 0) continue;
+    float lowest = 9999.f, highest = -1000.f;
+    for (int i = 0; i <= nw; ++i) {
+      const auto e = static_cast<float>(plain->ElevationProfile[i + 3]);
+      if (e < lowest) lowest = e;
+      const float h = e + terrain::GetLandCoverHeight(std::min<int>(plain->ProfileLandCover[i + 3], 15));
+      if (h > highest) highest = h;
+    }
+    ASSERT_EQ(std::memcmp(&lowest, &plain->ProfileMinElevation, sizeof(float)), 0) << "profile " << k;
+    ASSERT_EQ(std::memcmp(&highest, &plain->ProfileMaxHeight, sizeof(float)), 0) << "profile " << k;
   }
 }
 

@@ -115,14 +115,21 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
         line.syi = syi;
         float elevations[kMaxProfileIntervals + 1];
         profilerows::PickSampler()(line, 0, n + 1, elevations, &p.ProfileLandCover[3]);
+        // The lowest elevation and highest height in point order, kept in
+        // registers (the first of equal values stays, as point by point).
+        float lowest = p.ProfileMinElevation;
+        float highest = p.ProfileMaxHeight;
+        const uint8_t* classes = &p.ProfileLandCover[3];
+        double* profile = &p.ElevationProfile[3];
         for (int i = 0; i <= n; ++i) {
           const float e = elevations[i];
-          const uint8_t c = p.ProfileLandCover[i + 3];
-          p.ElevationProfile[i + 3] = e;
-          if (e < p.ProfileMinElevation) p.ProfileMinElevation = e;
-          const float h = e + clutter[std::min<int>(c, 15)];
-          if (h > p.ProfileMaxHeight) p.ProfileMaxHeight = h;
+          profile[i] = e;
+          lowest = e < lowest ? e : lowest;
+          const float h = e + clutter[std::min<int>(classes[i], 15)];
+          highest = h > highest ? h : highest;
         }
+        p.ProfileMinElevation = lowest;
+        p.ProfileMaxHeight = highest;
       }
     }
   }
