@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -117,6 +118,9 @@ frmCoverage::frmCoverage(QWidget* owner)
   setObjectName(QStringLiteral("frmCoverage"));
   setWindowTitle(Stored(kCaption));
   auto* top = new QGridLayout(this);
+  // A fixed-size dialog at its natural size (a wrapped label would otherwise
+  // let it take most of the screen's width).
+  top->setSizeConstraint(QLayout::SetFixedSize);
 
   // Units and net.
   Label4 = Named(new QLabel(Stored(kCentreUnit), this), "Label4");
@@ -134,7 +138,9 @@ frmCoverage::frmCoverage(QWidget* owner)
 
   // Link direction.
   Frame6 = Named(new QGroupBox(Stored(kLinkDirection), this), "Frame6");
-  auto* f6 = new QVBoxLayout(Frame6);
+  // The three directions side by side: the dialog must fit a screen 768
+  // pixels high.
+  auto* f6 = new QHBoxLayout(Frame6);
   const char* directions[3] = {kCentreTransmits, kCentreReceives, kWorstCase};
   for (int k = 0; k < 3; ++k) {
     Option2[size_t(k)] = new QRadioButton(Stored(directions[k]), Frame6);
@@ -190,17 +196,19 @@ frmCoverage::frmCoverage(QWidget* owner)
   Check9 = Named(new QCheckBox(QStringLiteral("Complete.wav"), Frame2), "Check9");
   Picture1 = Named(new QLabel(Frame2), "Picture1");
   Picture1->setFixedSize(73, 73);
+  // Each colour button beside its box, the other boxes in two columns, the
+  // sample picture at the end of the first rows.
   f2->addWidget(Check1[1], 0, 0);
   f2->addWidget(Command2[1], 0, 1);
   f2->addWidget(Command4, 0, 2);
   f2->addWidget(Check1[2], 1, 0);
   f2->addWidget(Command2[2], 1, 1);
   f2->addWidget(Check1[3], 2, 0);
-  f2->addWidget(Check10, 3, 0);
-  f2->addWidget(Check3, 4, 0);
-  f2->addWidget(Check1[4], 5, 0);
-  f2->addWidget(Check9, 6, 0);
-  f2->addWidget(Picture1, 2, 1, 4, 2);
+  f2->addWidget(Check10, 2, 1, 1, 2);
+  f2->addWidget(Check3, 3, 0);
+  f2->addWidget(Check1[4], 3, 1, 1, 2);
+  f2->addWidget(Check9, 4, 0);
+  f2->addWidget(Picture1, 0, 3, 4, 1);
   top->addWidget(Frame2, 5, 0);
 
   // Thresholds.
@@ -412,7 +420,19 @@ void frmCoverage::Form_Load() {
   Check9->setChecked(HasOption(StudyOptionBits::CompletionSound));
   UpdatePlotStyleControls();
   AzimuthText_Change();
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  if (parentWidget()) {
+    // Centred on the main window once the layout has given the dialog its
+    // size, and kept on the screen.
+    adjustSize();
+    QRect r = rect();
+    r.moveCenter(parentWidget()->window()->geometry().center());
+    if (const QScreen* screen = parentWidget()->window()->screen()) {
+      const QRect area = screen->availableGeometry();
+      r.moveLeft(std::max(area.left(), std::min(r.left(), area.right() + 1 - r.width())));
+      r.moveTop(std::max(area.top(), std::min(r.top(), area.bottom() + 1 - r.height())));
+    }
+    move(r.topLeft());
+  }
 }
 
 void frmCoverage::UpdatePlotStyleControls() {
