@@ -1,5 +1,9 @@
 #include "core/ui/bidi.h"
 
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleOption>
+
 namespace core {
 namespace {
 
@@ -37,5 +41,69 @@ QString LeftToRightIsolate(const QString& text) {
 }
 
 QString RightToLeftLine(const QString& text) { return QChar(kRightToLeftMark) + text; }
+
+QString ItemDisplayText(const QString& text) {
+  if (text.isEmpty() || text.isRightToLeft()) return text;
+  const char16_t first = text.front().unicode();
+  if (first == kLeftToRightIsolate || first == kLeftToRightMark || first == kRightToLeftMark || first == 0x2067 ||
+      first == 0x2068)
+    return text;
+  return LeftToRightIsolate(text);
+}
+
+namespace {
+
+// Draws item view rows, combo box labels and menu items of right-to-left
+// widgets with their texts isolated as ItemDisplayText says; everything else
+// as the underlying style does.
+class ItemDisplayStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (option && option->direction == Qt::RightToLeft) {
+      if (element == CE_ItemViewItem) {
+        if (const auto* o = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+          const QString shown = ItemDisplayText(o->text);
+          if (shown != o->text) {
+            QStyleOptionViewItem copy(*o);
+            copy.text = shown;
+            return QProxyStyle::drawControl(element, &copy, painter, widget);
+          }
+        }
+      } else if (element == CE_ComboBoxLabel) {
+        if (const auto* o = qstyleoption_cast<const QStyleOptionComboBox*>(option)) {
+          const QString shown = ItemDisplayText(o->currentText);
+          if (shown != o->currentText) {
+            QStyleOptionComboBox copy(*o);
+            copy.currentText = shown;
+            return QProxyStyle::drawControl(element, &copy, painter, widget);
+          }
+        }
+      } else if (element == CE_MenuItem) {
+        if (const auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
+          // Only the caption: the shortcut after the tab is laid out apart.
+          const qsizetype tab = o->text.indexOf(QLatin1Char('\t'));
+          const QString caption = tab < 0 ? o->text : o->text.left(tab);
+          const QString shown = ItemDisplayText(caption);
+          if (shown != caption) {
+            QStyleOptionMenuItem copy(*o);
+            copy.text = tab < 0 ? shown : shown + o->text.mid(tab);
+            return QProxyStyle::drawControl(element, &copy, painter, widget);
+          }
+        }
+      }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+};
+
+}  // namespace
+
+QStyle* NewItemDisplayStyle() { return new ItemDisplayStyle; }
+
+void InstallItemDisplayStyle() {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(NewItemDisplayStyle());
+}
 
 }  // namespace core

@@ -3,6 +3,8 @@
 // inside right-to-left windows.
 #include <QString>
 
+class QStyle;
+
 namespace core {
 
 // Makes a text read left to right wherever it is shown: wraps it in a
@@ -22,5 +24,23 @@ QString LeftToRightIsolate(const QString& text);
 // to right; with the mark it reads right to left like the window around it
 // (latitude on the right), and a label aligns it to the reading side.
 QString RightToLeftLine(const QString& text);
+
+}  // namespace core
+
+namespace core {
+
+// The text an item of a right-to-left list, combo box or menu shows: one that
+// does not begin right to left (a Latin name such as "2 m voice", a file name)
+// is isolated left to right, or its runs would be shown reordered ("m voice
+// 2"). Texts that begin right to left, already carry a direction mark or
+// isolate, and empty texts stay as they are. Only for display.
+QString ItemDisplayText(const QString& text);
+
+// Installs the program-wide style that shows item texts through
+// ItemDisplayText in right-to-left item views, combo boxes and menus; the
+// items' own texts are not changed.
+void InstallItemDisplayStyle();
+// The same style for one widget (tests); the caller owns it.
+QStyle* NewItemDisplayStyle();
 
 }  // namespace core

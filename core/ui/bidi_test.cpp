@@ -1,6 +1,10 @@
 #include "core/ui/bidi.h"
 
+#include <QComboBox>
 #include <QFont>
+#include <QImage>
+#include <QListWidget>
+#include <QStyle>
 #include <QGlyphRun>
 #include <QTextLayout>
 #include <QTextOption>
@@ -72,6 +76,61 @@ TEST(LeftToRightIsolate, KeepsTheNumberRunsInOrderInARightToLeftLine) {
   EXPECT_LT(line.Left(minutes), line.Left(seconds));
   // The heading keeps its place at the right of the line.
   EXPECT_GT(line.Left(0), line.Left(seconds));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemDisplayText, IsolatesTextsThatDoNotBeginRightToLeft) {
+  const QString persian = QString::fromUtf8("شبکه 2");
+  const struct {
+    QString text;
+    bool isolated;
+  } cases[] = {
+      {QStringLiteral("2 m voice"), true},
+      {QStringLiteral("Saentis"), true},
+      {QStringLiteral("450"), true},
+      {persian, false},
+      {QString(), false},
+      {QString(kIsolate) + QStringLiteral("2 m") + QString(kPop), false},  // already isolated
+      {QString(kMark) + QStringLiteral("2 m"), false},
+  };
+  for (const auto& c : cases) {
+    const QString shown = core::ItemDisplayText(c.text);
+    EXPECT_EQ(shown != c.text, c.isolated) << c.text.toStdString();
+    if (c.isolated) EXPECT_EQ(shown, core::LeftToRightIsolate(c.text));
+  }
+}
+
+// A right-to-left list drawn with the style shows "2 m voice" exactly as the
+// isolated text is shown without it, and not as the bare text is.
+TEST(ItemDisplayStyle, RightToLeftListsShowLatinNamesInTheirOrder) {
+  QStyle* style = core::NewItemDisplayStyle();
+  auto grab = [](const QString& text, QStyle* with) {
+    QListWidget list;
+    if (with) list.setStyle(with);
+    list.setLayoutDirection(Qt::RightToLeft);
+    list.resize(200, 60);
+    list.addItem(text);
+    return list.grab().toImage();
+  };
+  const QString name = QStringLiteral("2 m voice");
+  const QImage styled = grab(name, style);
+  EXPECT_EQ(styled, grab(core::LeftToRightIsolate(name), style));
+  EXPECT_NE(styled, grab(name, nullptr).convertToFormat(styled.format()));
+  QComboBox combo;
+  combo.setStyle(style);
+  combo.setLayoutDirection(Qt::RightToLeft);
+  combo.addItem(name);
+  combo.resize(200, 30);
+  QComboBox isolated;
+  isolated.setStyle(style);
+  isolated.setLayoutDirection(Qt::RightToLeft);
+  isolated.addItem(core::LeftToRightIsolate(name));
+  isolated.resize(200, 30);
+  EXPECT_EQ(combo.grab().toImage(), isolated.grab().toImage());
+  delete style;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/ui/bidi.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -144,6 +145,7 @@ QTranslator* InstallPersianQtTexts() {
 
 int RunPlanningProgram(const QStringList& arguments, const Composition& compose) {
   InstallPersianQtTexts();
+  core::InstallItemDisplayStyle();
   const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
   const bool offscreen = !outputFolder.isEmpty();
   // Off screen nobody can answer a box: messages go to the standard error and
