@@ -86,6 +86,9 @@ struct Worker {
   AntennaGainFunction gain;
   int64_t lastProfilePair = -1;  // ordinal of the last pair whose profile was built
   int64_t lastModelPair = -1;    // ... and of the last pair that called the model
+  // A record of the worker's own: its profile arrays hold 0 from this index
+  // on (-1: not known, as for the program-wide arrays).
+  int32_t profileZeroFrom = -1;
 };
 
 int64_t PairOrdinal(const network::NetworkModel& m, int16_t a, int16_t b) {
@@ -123,8 +126,9 @@ void ComputePair(const PassInputs& in, Worker& w, LinkStatusCubeRecord& cube, in
         r.Lon2 = ub.Longitude;
         r.Height2 = ub.Elevation + endB->AntennaHeightM;
         d = terrain::BuildPathProfile(r) ? core::RoundHalfEven(p.ElevationProfile[1]) : 0;
+        w.profileZeroFrom = -1;
       } else {
-        d = terrain::BuildUnitProfileInto(p, a, b);
+        d = terrain::BuildUnitProfileInto(p, a, b, w.profileZeroFrom >= 0 ? &w.profileZeroFrom : nullptr);
       }
       // The units' own ground elevations replace the sampled end points.
       p.ElevationProfile[3] = ua.Elevation;
@@ -320,6 +324,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       profiles.push_back(std::make_unique<terrain::ProfileStateRecord>());
       links.push_back(std::make_unique<LinkStateRecord>(sharedLink));
       w.profile = profiles.back().get();
+      w.profileZeroFrom = 0;  // a new record: all 0
       w.link = links.back().get();
       w.gain = sources.WorkerAntennaGain ? sources.WorkerAntennaGain() : AntennaGainFunction{};
     }

@@ -117,6 +117,35 @@ TEST_F(ProfileSamplingOnTile, UnitProfilesAreTheSameFromBothForms) {
   }
 }
 
+// A record of its own, cleared only up to where its last profile ended,
+// holds the same arrays after every profile as one cleared whole: long and
+// short profiles, none (the same point twice) and ends off the map.
+TEST_F(ProfileSamplingOnTile, ClearingOnlyTheUsedPartLeavesTheSameArrays) {
+  std::mt19937 rng(31);
+  AddLandCover(rng);
+  const terrain::TerrainStateRecord& s = terrain::TerrainState();
+  const float west = s.MapCorners.Lon[0], east = s.MapCorners.Lon[1];
+  const float south = s.MapCorners.Lat[2], north = s.MapCorners.Lat[0];
+  std::uniform_real_distribution<float> lon(west - 0.02f, east + 0.02f), lat(south - 0.02f, north + 0.02f);
+  auto part = std::make_unique<terrain::ProfileStateRecord>();
+  auto whole = std::make_unique<terrain::ProfileStateRecord>();
+  int32_t zeroFrom = 0;
+  for (int k = 0; k < 300; ++k) {
+    float lonA = lon(rng), latA = lat(rng), lonB = lon(rng), latB = lat(rng);
+    if (k % 7 == 0) lonB = lonA, latB = latA;  // no profile
+    if (k % 5 == 0) lonB = 0.5f * (lonA + lonB), latB = 0.5f * (latA + latB);  // shorter
+    const int16_t np = terrain::BuildProfileBetweenInto(*part, lonA, latA, lonB, latB, 1, 181, &zeroFrom);
+    const int16_t nw = terrain::BuildProfileBetweenInto(*whole, lonA, latA, lonB, latB, 1, 181);
+    ASSERT_EQ(np, nw);
+    ASSERT_TRUE(part->ElevationProfile == whole->ElevationProfile) << "profile " << k;
+    ASSERT_TRUE(part->ProfileLandCover == whole->ProfileLandCover) << "profile " << k;
+    ASSERT_TRUE(part->LinkProfileHeights == whole->LinkProfileHeights) << "profile " << k;
+    // The caller may set the end points, as the link status does.
+    part->ElevationProfile[3] = whole->ElevationProfile[3] = 400 + k;
+    part->ElevationProfile[3 + np] = whole->ElevationProfile[3 + np] = 500 + k;
+  }
+}
+
 TEST_F(ProfileSamplingOnTile, LinkStatusCubeIsTheSameFromBothForms) {
   if (!rows::ProcessorHasWideSampler()) GTEST_SKIP() << "no AVX2 here";
   network::NetworkModel model;

@@ -40,15 +40,23 @@ void ComputeMapCorners(MapRecord& map) {
 
 namespace {
 
-void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth) {
+// Clears the summary values and the profile arrays; with zeroFrom only the
+// entries before *zeroFrom (the rest hold 0 already).
+void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth, const int32_t* zeroFrom) {
   p.ProfileMinElevation = 0;
   p.ProfileMaxHeight = 0;
   p.ProfileLengthKm = 0;
-  p.ElevationProfile.fill(0);
-  p.ProfileLandCover.fill(0);
-  p.LinkProfileHeights.fill(0);
+  const size_t end = zeroFrom ? static_cast<size_t>(std::clamp(*zeroFrom, 0, kProfileArraySize)) : kProfileArraySize;
+  std::fill_n(p.ElevationProfile.begin(), end, 0.0);
+  std::fill_n(p.ProfileLandCover.begin(), end, uint8_t{0});
+  std::fill_n(p.LinkProfileHeights.begin(), end, 0.0);
   p.ProfileAzimuth = azimuth;
   p.ProfileBackAzimuth = backAzimuth;
+}
+
+// After a profile of n intervals the arrays hold 0 past its last point.
+void KeepZeroFrom(int32_t* zeroFrom, int16_t n) {
+  if (zeroFrom) *zeroFrom = 4 + std::max<int32_t>(n, 0);
 }
 
 }  // namespace
@@ -59,9 +67,9 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
 }
 
 int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float latitudeA, float longitudeB,
-                                float latitudeB, double azimuth, double backAzimuth) {
+                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom) {
   const TerrainStateRecord& s = TerrainState();
-  ClearUnitProfile(p, azimuth, backAzimuth);
+  ClearUnitProfile(p, azimuth, backAzimuth, zeroFrom);
   int16_t n = 0;
 
   const int32_t lastX = s.ElevationGrid.LastX();
@@ -134,12 +142,13 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
     }
   }
   p.ElevationProfile[1] = n;
+  KeepZeroFrom(zeroFrom, n);
   return n;
 }
 
 int16_t BuildUnitProfile(int16_t a, int16_t b) { return BuildUnitProfileInto(ProfileState(), a, b); }
 
-int16_t BuildUnitProfileInto(ProfileStateRecord& p, int16_t a, int16_t b) {
+int16_t BuildUnitProfileInto(ProfileStateRecord& p, int16_t a, int16_t b, int32_t* zeroFrom) {
   const Ports& services = TerrainPorts();
   double azimuth = -1, backAzimuth = -1;
   if (services.ComputeUnitBearings) services.ComputeUnitBearings(a, b, &azimuth, &backAzimuth);
@@ -148,10 +157,11 @@ int16_t BuildUnitProfileInto(ProfileStateRecord& p, int16_t a, int16_t b) {
                      services.UnitPosition(b, &lonB, &latB);
   if (!known) {
     // No such units: no profile, the bearings are still set.
-    ClearUnitProfile(p, azimuth, backAzimuth);
+    ClearUnitProfile(p, azimuth, backAzimuth, zeroFrom);
+    KeepZeroFrom(zeroFrom, 0);
     return 0;
   }
-  return BuildProfileBetweenInto(p, lonA, latA, lonB, latB, azimuth, backAzimuth);
+  return BuildProfileBetweenInto(p, lonA, latA, lonB, latB, azimuth, backAzimuth, zeroFrom);
 }
 
 void KeepCursorCell(float longitude, float latitude, int32_t& cellX, int32_t& cellY) {

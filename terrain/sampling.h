@@ -69,9 +69,15 @@ int16_t BuildUnitProfile(int16_t a, int16_t b);
 // one. They only read the terrain state and the network through the
 // services, so workers of one computation may call them at once, each with
 // its own record.
+//
+// zeroFrom, for a caller that alone writes its record: the elevation,
+// land-cover and link height arrays hold 0 from index *zeroFrom on (0 for a
+// new record), so only the entries before it need clearing; the call sets it
+// for the profile it leaves (the caller may change entries up to the last
+// point, n + 3, and nothing beyond). Without it every entry is cleared.
 struct ProfileStateRecord;
 int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, float latitudeA, float longitudeB,
-                                float latitudeB, double azimuth, double backAzimuth);
-int16_t BuildUnitProfileInto(ProfileStateRecord& profile, int16_t a, int16_t b);
+                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom = nullptr);
+int16_t BuildUnitProfileInto(ProfileStateRecord& profile, int16_t a, int16_t b, int32_t* zeroFrom = nullptr);
 
 }  // namespace terrain
