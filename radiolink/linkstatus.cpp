@@ -86,8 +86,9 @@ struct Worker {
   AntennaGainFunction gain;
   int64_t lastProfilePair = -1;  // ordinal of the last pair whose profile was built
   int64_t lastModelPair = -1;    // ... and of the last pair that called the model
-  // A record of the worker's own: its profile arrays hold 0 from this index
-  // on (-1: not known, as for the program-wide arrays).
+  // Its profile arrays hold 0 from this index on (kProfileArraySize: not
+  // known, the next profile clears them whole; -1: profiles do not come from
+  // the profile builder, which then always clears them whole).
   int32_t profileZeroFrom = -1;
 };
 
@@ -302,11 +303,18 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     w.profile = &sharedProfile;
     w.link = &sharedLink;
     w.gain = sources.AntennaGain;
+    // Between two progress reports nothing but the pairs writes the
+    // program-wide arrays: the first profile clears them whole, the next
+    // ones only up to where the last one ended.
+    w.profileZeroFrom = kProfileArraySize;
     for (size_t row = 0; row < rows && !result.Stopped; ++row) {
       ForRow(in, row, [&](int16_t a, int16_t b) {
         ComputePair(in, w, cube, a, b);
         ++result.PairsDone;
-        if (progressDue() && !progress(result.PairsDone)) result.Stopped = true;
+        if (progressDue()) {
+          if (w.profileZeroFrom >= 0) w.profileZeroFrom = kProfileArraySize;  // the report may run anything
+          if (!progress(result.PairsDone)) result.Stopped = true;
+        }
         return !result.Stopped;
       });
     }

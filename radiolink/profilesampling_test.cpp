@@ -168,5 +168,49 @@ TEST_F(ProfileSamplingOnTile, LinkStatusCubeIsTheSameFromBothForms) {
   EXPECT_EQ(run(false), wide);
 }
 
+// On one thread the program-wide arrays are cleared whole only for the first
+// pair and after each progress report (which may run anything); they end as
+// after a run that cleared them whole for every pair, whatever they held
+// before and whatever a report wrote into them.
+TEST_F(ProfileSamplingOnTile, OneThreadLeavesTheSameProgramWideArraysWhateverTheyHeld) {
+  network::NetworkModel model;
+  testing::MakeVoiceNetwork(model, 40);
+  testing::BindUnitServices(model);
+  auto junk = [] {
+    terrain::ProfileStateRecord& p = terrain::ProfileState();
+    p.ElevationProfile.fill(7.5);
+    p.ProfileLandCover.fill(3);
+    p.LinkProfileHeights.fill(5);
+  };
+  auto run = [&](bool scribble) {
+    ResetLinkState();
+    terrain::ResetProfileState();
+    if (scribble) junk();
+    LinkStatusCubeRecord cube;
+    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
+    LinkRunSettings settings;
+    settings.Mode = 0;
+    settings.ModelEntry = &LRnew;
+    settings.Threads = 1;
+    settings.ProgressIntervalSeconds = scribble ? 0.0 : 1e9;
+    settings.NetExtraLossPercent.assign(2, 0.0);
+    LinkRunHooks hooks;
+    if (scribble)
+      hooks.Progress = [&](int32_t pairsDone) {
+        if (pairsDone < 700) junk();  // of 780: later pairs build over it
+        return true;
+      };
+    ComputeAllLinksOn(cube, model, settings, hooks);
+    auto kept = std::make_unique<terrain::ProfileStateRecord>(terrain::ProfileState());
+    return std::make_pair(cube.cells(), std::move(kept));
+  };
+  const auto quiet = run(false);
+  const auto scribbled = run(true);
+  EXPECT_EQ(quiet.first, scribbled.first);
+  EXPECT_TRUE(quiet.second->ElevationProfile == scribbled.second->ElevationProfile);
+  EXPECT_TRUE(quiet.second->ProfileLandCover == scribbled.second->ProfileLandCover);
+  EXPECT_TRUE(quiet.second->LinkProfileHeights == scribbled.second->LinkProfileHeights);
+}
+
 }  // namespace
 }  // namespace radiolink
