@@ -106,4 +106,13 @@ bool PlayCompletionSound() {
 
 void SetSoundPlayer(std::function<void(const QString&)> player) { SoundPlayer() = std::move(player); }
 
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+#else
+  return false;
+#endif
+}
+
 }  // namespace core

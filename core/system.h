@@ -41,4 +41,8 @@ QString GetSystemErrorText(int32_t code);
 bool PlayCompletionSound();
 void SetSoundPlayer(std::function<void(const QString& wavPath)> player);
 
+// Whether the processor has the AVX2 instructions (the loops built for them
+// are chosen at run time by this); false off x86.
+bool ProcessorHasAvx2();
+
 }  // namespace core

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/system.h"
 #define ZV_WARP_ROWS_BODY
 #include "pictures/warprows.h"
 
@@ -16,14 +17,7 @@ std::atomic<bool> wideRows{true};
 
 void UseWideRows(bool use) { wideRows = use; }
 
-bool ProcessorHasWideRows() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
-}
+bool ProcessorHasWideRows() { return core::ProcessorHasAvx2(); }
 
 }  // namespace warprows
 

@@ -23,6 +23,22 @@ namespace {
 
 namespace rows = terrain::profilerows;
 
+// The link status cube of the direct pass over every pair of the network.
+std::vector<uint8_t> RunLinkStatus(const network::NetworkModel& model, int threads,
+                                   double progressSeconds = 1e9, const LinkRunHooks& hooks = {}) {
+  ResetLinkState();
+  LinkStatusCubeRecord cube;
+  EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
+  LinkRunSettings settings;
+  settings.Mode = 0;
+  settings.ModelEntry = &LRnew;
+  settings.Threads = threads;
+  settings.ProgressIntervalSeconds = progressSeconds;
+  settings.NetExtraLossPercent.assign(2, 0.0);
+  ComputeAllLinksOn(cube, model, settings, hooks);
+  return cube.cells();
+}
+
 class ProfileSamplingOnTile : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -153,16 +169,7 @@ TEST_F(ProfileSamplingOnTile, LinkStatusCubeIsTheSameFromBothForms) {
   testing::BindUnitServices(model);
   auto run = [&](bool wide) {
     rows::UseWideSampler(wide);
-    ResetLinkState();
-    LinkStatusCubeRecord cube;
-    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-    LinkRunSettings settings;
-    settings.Mode = 0;
-    settings.ModelEntry = &LRnew;
-    settings.Threads = 2;
-    settings.NetExtraLossPercent.assign(2, 0.0);
-    ComputeAllLinksOn(cube, model, settings, {});
-    return cube.cells();
+    return RunLinkStatus(model, 2);
   };
   const std::vector<uint8_t> wide = run(true);
   EXPECT_EQ(run(false), wide);
@@ -183,26 +190,16 @@ TEST_F(ProfileSamplingOnTile, OneThreadLeavesTheSameProgramWideArraysWhateverThe
     p.LinkProfileHeights.fill(5);
   };
   auto run = [&](bool scribble) {
-    ResetLinkState();
     terrain::ResetProfileState();
     if (scribble) junk();
-    LinkStatusCubeRecord cube;
-    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-    LinkRunSettings settings;
-    settings.Mode = 0;
-    settings.ModelEntry = &LRnew;
-    settings.Threads = 1;
-    settings.ProgressIntervalSeconds = scribble ? 0.0 : 1e9;
-    settings.NetExtraLossPercent.assign(2, 0.0);
     LinkRunHooks hooks;
     if (scribble)
       hooks.Progress = [&](int32_t pairsDone) {
         if (pairsDone < 700) junk();  // of 780: later pairs build over it
         return true;
       };
-    ComputeAllLinksOn(cube, model, settings, hooks);
-    auto kept = std::make_unique<terrain::ProfileStateRecord>(terrain::ProfileState());
-    return std::make_pair(cube.cells(), std::move(kept));
+    std::vector<uint8_t> cube = RunLinkStatus(model, 1, scribble ? 0.0 : 1e9, hooks);
+    return std::make_pair(std::move(cube), std::make_unique<terrain::ProfileStateRecord>(terrain::ProfileState()));
   };
   const auto quiet = run(false);
   const auto scribbled = run(true);

@@ -2,22 +2,19 @@
 #define ZV_PROFILE_ROWS_BODY
 #include "terrain/profilerows.h"
 
+#include <atomic>
+
+#include "core/system.h"
+
 namespace terrain::profilerows {
 
 namespace {
-bool wideSampler = true;
+std::atomic<bool> wideSampler{true};
 }  // namespace
 
 SampleFunction PlainSampler() { return &SampleRange; }
 
-bool ProcessorHasWideSampler() {
-#if defined(__x86_64__) || defined(__i386__)
-  static const bool has = __builtin_cpu_supports("avx2");
-  return has;
-#else
-  return false;
-#endif
-}
+bool ProcessorHasWideSampler() { return core::ProcessorHasAvx2(); }
 
 void UseWideSampler(bool use) { wideSampler = use; }
 
