@@ -14,6 +14,8 @@
 // The whole picture is drawn into memory in the BMP's own row order (bottom
 // row first, which is grid row 0, the south edge) and written at the end, so
 // a stop or a failure leaves no file behind.
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include <new>
 #include <vector>
 
+#include "zvwdlx32/shade.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace {
@@ -178,6 +181,49 @@ inline uint8_t ToByte(float v) {
   return uint8_t(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
+}  // namespace
+
+namespace zvdraw {
+
+float LambertCell(const float* north, const float* row, const float* south, int nx, int x, float inv8, float sx,
+                  float sy, float sz) {
+  const int xw = x > 0 ? x - 1 : 0;
+  const int xe = x < nx - 1 ? x + 1 : nx - 1;
+  const float a = north[xw], b = north[x], cc = north[xe];
+  const float d = row[xw], f = row[xe];
+  const float g = south[xw], hh = south[x], i = south[xe];
+  const float gx = ((cc + 2 * f + i) - (a + 2 * d + g)) * inv8;   // rise to the east
+  const float gy = ((a + 2 * b + cc) - (g + 2 * hh + i)) * inv8;  // rise to the north
+  return (sz - gx * sx - gy * sy) / std::sqrt(gx * gx + gy * gy + 1.0f);
+}
+
+void LambertRow(const float* north, const float* row, const float* south, int nx, float inv8, float sx, float sy,
+                float sz, float* lambert) {
+  int x = 0;
+  if (nx > 0) lambert[0] = LambertCell(north, row, south, nx, x++, inv8, sx, sy, sz);
+  const __m128 two = _mm_set1_ps(2.0f), k8 = _mm_set1_ps(inv8), vx = _mm_set1_ps(sx), vy = _mm_set1_ps(sy),
+               vz = _mm_set1_ps(sz), unit = _mm_set1_ps(1.0f);
+  for (; x + 4 <= nx - 1; x += 4) {
+    const __m128 a = _mm_loadu_ps(north + x - 1), b = _mm_loadu_ps(north + x), cc = _mm_loadu_ps(north + x + 1);
+    const __m128 d = _mm_loadu_ps(row + x - 1), f = _mm_loadu_ps(row + x + 1);
+    const __m128 g = _mm_loadu_ps(south + x - 1), hh = _mm_loadu_ps(south + x), i = _mm_loadu_ps(south + x + 1);
+    const __m128 east = _mm_add_ps(_mm_add_ps(cc, _mm_mul_ps(two, f)), i);
+    const __m128 west = _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(two, d)), g);
+    const __m128 gx = _mm_mul_ps(_mm_sub_ps(east, west), k8);
+    const __m128 up = _mm_add_ps(_mm_add_ps(a, _mm_mul_ps(two, b)), cc);
+    const __m128 down = _mm_add_ps(_mm_add_ps(g, _mm_mul_ps(two, hh)), i);
+    const __m128 gy = _mm_mul_ps(_mm_sub_ps(up, down), k8);
+    const __m128 num = _mm_sub_ps(_mm_sub_ps(vz, _mm_mul_ps(gx, vx)), _mm_mul_ps(gy, vy));
+    const __m128 len = _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)), unit));
+    _mm_storeu_ps(lambert + x, _mm_div_ps(num, len));
+  }
+  for (; x < nx; ++x) lambert[x] = LambertCell(north, row, south, nx, x, inv8, sx, sy, sz);
+}
+
+}  // namespace zvdraw
+
+namespace {
+
 // Draws grid rows [y0, y1) into the BMP pixel rows (row y at y * rowBytes).
 void DrawRows(const DrawParameters& p, const HeightTables& t, int y0, int y1, uint8_t* pixels, size_t rowBytes) {
   const bool shaded = p.mode != 3 && p.mode != 4 && p.mode != 6;
@@ -196,23 +242,32 @@ void DrawRows(const DrawParameters& p, const HeightTables& t, int y0, int y1, ui
   const Rgb* colour = t.colour.data() - t.lowest;
   const uint64_t* key = t.contourKey.data() - t.lowest;
 
+  // The three rows around the drawn one as floats, each row converted once
+  // (the conversion is exact, so the shade is the same as from the cells).
+  std::vector<float> rowsF(3 * size_t(nx));
+  std::vector<float> lambertRow(static_cast<size_t>(nx));
+  auto convert = [&](int gridRow, float* to) {
+    const int16_t* from = p.cells + int64_t(gridRow) * p.stride;
+    for (int x = 0; x < nx; ++x) to[x] = float(from[x]);
+  };
   for (int y = y0; y < y1; ++y) {
     const int16_t* row = p.cells + int64_t(y) * p.stride;
-    const int16_t* north = p.cells + int64_t(std::min(y + 1, ny - 1)) * p.stride;
     const int16_t* south = p.cells + int64_t(std::max(y - 1, 0)) * p.stride;
+    float* northF = rowsF.data();
+    float* rowF = northF + nx;
+    float* southF = rowF + nx;
+    if (shaded) {
+      convert(std::min(y + 1, ny - 1), northF);
+      convert(y, rowF);
+      convert(std::max(y - 1, 0), southF);
+    }
+    if (shaded) zvdraw::LambertRow(northF, rowF, southF, nx, inv8, sx, sy, sz, lambertRow.data());
     uint8_t* out = pixels + size_t(y) * rowBytes;
     for (int x = 0; x < nx; ++x) {
-      const int xw = x > 0 ? x - 1 : 0;
-      const int xe = x < nx - 1 ? x + 1 : nx - 1;
       const int h = row[x];
       Rgb c = colour[h];
       if (shaded) {
-        const float a = north[xw], b = north[x], cc = north[xe];
-        const float d = row[xw], f = row[xe];
-        const float g = south[xw], hh = south[x], i = south[xe];
-        const float gx = ((cc + 2 * f + i) - (a + 2 * d + g)) * inv8;  // rise to the east
-        const float gy = ((a + 2 * b + cc) - (g + 2 * hh + i)) * inv8; // rise to the north
-        float lambert = (sz - gx * sx - gy * sy) / std::sqrt(gx * gx + gy * gy + 1.0f);
+        float lambert = lambertRow[size_t(x)];
         if (lambert < 0) lambert = 0;
         const float factor = std::max(0.0f, 1.0f + gain * (lambert - sz));
         c = {c.r * factor + offset, c.g * factor + offset, c.b * factor + offset};

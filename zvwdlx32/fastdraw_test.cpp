@@ -1,4 +1,5 @@
 #include "zvwdlx32/zvwdlx32.h"
+#include "zvwdlx32/shade.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -317,3 +319,26 @@ TEST_F(FastDraw, ALargerGridIsCutToNxByNy) {
 }
 
 }  // namespace
+
+// The row form of the hill shade gives every cell the same value, bit for
+// bit, as the one-cell form: rows of every width up to 40 (the four-cell steps,
+// their remainders and both edges), random heights and slopes, flat rows.
+TEST(HillShade, RowFormEqualsTheOneCellForm) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> height(-500.0f, 4800.0f);
+  for (int nx = 1; nx <= 40; ++nx) {
+    for (int trial = 0; trial < 20; ++trial) {
+      std::vector<float> rows(3 * static_cast<size_t>(nx));
+      for (float& h : rows) h = trial == 0 ? 400.0f : std::round(height(random));
+      const float* north = rows.data();
+      const float* row = north + nx;
+      const float* south = row + nx;
+      std::vector<float> fast(static_cast<size_t>(nx));
+      zvdraw::LambertRow(north, row, south, nx, 1.0f / 240.0f, 0.3f, 0.55f, 0.7f, fast.data());
+      for (int x = 0; x < nx; ++x) {
+        const float plain = zvdraw::LambertCell(north, row, south, nx, x, 1.0f / 240.0f, 0.3f, 0.55f, 0.7f);
+        ASSERT_EQ(std::memcmp(&plain, &fast[size_t(x)], sizeof plain), 0) << nx << " " << x;
+      }
+    }
+  }
+}
