@@ -53,9 +53,9 @@ QString ItemDisplayText(const QString& text) {
 
 namespace {
 
-// Draws item view rows, combo box labels and menu items of right-to-left
-// widgets with their texts isolated as ItemDisplayText says; everything else
-// as the underlying style does.
+// Draws item view rows, combo box labels, menu items and child-window title
+// bars of right-to-left widgets with their texts isolated as ItemDisplayText
+// says; everything else as the underlying style does.
 class ItemDisplayStyle : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -95,6 +95,21 @@ class ItemDisplayStyle : public QProxyStyle {
       }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  // The title bars of child windows (a picture window's "..\\demo.jpg").
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                          const QWidget* widget) const override {
+    if (control == CC_TitleBar && option && option->direction == Qt::RightToLeft) {
+      if (const auto* o = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) {
+        const QString shown = ItemDisplayText(o->text);
+        if (shown != o->text) {
+          QStyleOptionTitleBar copy(*o);
+          copy.text = shown;
+          return QProxyStyle::drawComplexControl(control, &copy, painter, widget);
+        }
+      }
+    }
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
 };
 

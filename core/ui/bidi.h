@@ -36,9 +36,9 @@ namespace core {
 // isolate, and empty texts stay as they are. Only for display.
 QString ItemDisplayText(const QString& text);
 
-// Installs the program-wide style that shows item texts through
-// ItemDisplayText in right-to-left item views, combo boxes and menus; the
-// items' own texts are not changed.
+// Installs the program-wide style that shows texts through ItemDisplayText in
+// right-to-left item views, combo boxes, menus and child-window title bars;
+// the texts themselves are not changed.
 void InstallItemDisplayStyle();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();
