@@ -242,26 +242,36 @@ void DrawRows(const DrawParameters& p, const HeightTables& t, int y0, int y1, ui
   const Rgb* colour = t.colour.data() - t.lowest;
   const uint64_t* key = t.contourKey.data() - t.lowest;
 
-  // The three rows around the drawn one as floats, each row converted once
-  // (the conversion is exact, so the shade is the same as from the cells).
-  std::vector<float> rowsF(3 * size_t(nx));
+  // The grid rows around the drawn one as floats, each converted once as the
+  // rows move north (the conversion is exact, so the shade is the same as
+  // from the cells): three slots, each holding the grid row it was filled
+  // with.
+  std::vector<float> rowsF(3 * static_cast<size_t>(nx));
   std::vector<float> lambertRow(static_cast<size_t>(nx));
-  auto convert = [&](int gridRow, float* to) {
-    const int16_t* from = p.cells + int64_t(gridRow) * p.stride;
-    for (int x = 0; x < nx; ++x) to[x] = float(from[x]);
+  int held[3] = {-1, -1, -1};
+  auto rowAsFloats = [&](int gridRow, int keepA, int keepB) -> const float* {
+    int slot = 0;
+    while (slot < 3 && held[slot] != gridRow) ++slot;
+    if (slot == 3) {
+      slot = 0;
+      while (held[slot] == keepA || held[slot] == keepB) ++slot;  // one of three is free
+      const int16_t* from = p.cells + int64_t(gridRow) * p.stride;
+      float* to = rowsF.data() + size_t(slot) * size_t(nx);
+      for (int x = 0; x < nx; ++x) to[x] = float(from[x]);
+      held[slot] = gridRow;
+    }
+    return rowsF.data() + size_t(slot) * size_t(nx);
   };
   for (int y = y0; y < y1; ++y) {
     const int16_t* row = p.cells + int64_t(y) * p.stride;
     const int16_t* south = p.cells + int64_t(std::max(y - 1, 0)) * p.stride;
-    float* northF = rowsF.data();
-    float* rowF = northF + nx;
-    float* southF = rowF + nx;
     if (shaded) {
-      convert(std::min(y + 1, ny - 1), northF);
-      convert(y, rowF);
-      convert(std::max(y - 1, 0), southF);
+      const int northRow = std::min(y + 1, ny - 1), southRow = std::max(y - 1, 0);
+      const float* southF = rowAsFloats(southRow, northRow, y);
+      const float* rowF = rowAsFloats(y, northRow, southRow);
+      const float* northF = rowAsFloats(northRow, y, southRow);
+      zvdraw::LambertRow(northF, rowF, southF, nx, inv8, sx, sy, sz, lambertRow.data());
     }
-    if (shaded) zvdraw::LambertRow(northF, rowF, southF, nx, inv8, sx, sy, sz, lambertRow.data());
     uint8_t* out = pixels + size_t(y) * rowBytes;
     for (int x = 0; x < nx; ++x) {
       const int h = row[x];
