@@ -34,7 +34,7 @@ StartupStateRecord& StartupState();
 inline constexpr char kElevationThresholdFile[] = "fix_elev_thr.dat";
 inline constexpr char kTileServerFile[] = "Map_Link.txt";
 inline constexpr char kCoverageLogFile[] = "covlog.txt";
-inline constexpr char kDefaultOpenStreetMapHost[] = "tile.openstreetmap.org";
+inline constexpr char kDefaultOpenStreetMapHost[] = "tile.zavrel.example";
 
 // The groups of program-wide settings that start-up reads, in its order.
 enum class StartupSettings {

@@ -26,6 +26,8 @@
 #include "core/ui/translate.h"
 #include "core/ui/shell.h"
 #include "editors/ui/commands.h"
+#include "imagery/imagerysettings.h"
+#include "imagery/ports.h"
 #include "editors/ui/frmUnit.h"
 #include "editors/ui/showpatternviewer.h"
 #include "editors/ui/unitports.h"
@@ -687,6 +689,7 @@ void BindStudyPorts(mainwindow::frmMain* main) {
 void RegisterProgramSettings() {
   // Core's rows are the table's first; geodesy's keys are still core's.
   terrain::RegisterTerrainSettings();
+  imagery::RegisterImagerySettings();
 }
 
 void ComposeProgram(frmMain& main) {
@@ -716,6 +719,7 @@ void ComposeProgram(frmMain& main) {
   BindLinkWindow(main);
   BindPatternViewer();
   BindProjectDialogs(main);
+  BindImagery(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -735,8 +739,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
-      // map imagery and merging
-      {"mnuEditMerge", "imagery"}, {"terrain.ShowMergeDialog", "imagery"},
       // 3-D views and animation
       {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"}, {"radiolink.LoadView3DParams", "view3d"},
       {"pictures.LoadView3DParams", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
@@ -758,6 +760,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   radiolink::RadiolinkPorts();
   terrain::TerrainPorts();
   editors::UnitDialogPorts();
+  imagery::ImageryPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));
   std::vector<QString> gaps;

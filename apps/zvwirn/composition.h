@@ -6,10 +6,15 @@
 // with the shell, and every port a subsystem declares is bound here.
 #include <QString>
 
+#include <cstdint>
+
 #include <vector>
 
 namespace mainwindow {
 class frmMain;
+}
+namespace pictures {
+class frmPic;
 }
 
 namespace zvwirn {
@@ -19,6 +24,14 @@ void ComposeProgram(mainwindow::frmMain& main);
 // The studies' ports over the picture windows (a null main window: dialogs
 // without owner and no status label, as the benchmark runs them).
 void BindStudyPorts(mainwindow::frmMain* main);
+
+// The merges: picture windows as merge targets, the merge dialog and its command.
+void BindImagery(mainwindow::frmMain& main);
+// Pastes one picture window over another (the merge's resampling engine,
+// which the rotation and correction effects use): imagery::MergePicture over
+// the two windows.
+void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int16_t mode, bool useAdjustments,
+                         bool whiteTransparent);
 
 // Each subsystem registers its rows of the program-wide settings table,
 // bound to its own state, in start-up's order. Runs before start-up, whose

@@ -205,6 +205,8 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath) {
 
 }  // namespace
 
+QString DownloadFailureText() { return FailureText(); }
+
 QString GetDownloadStatusText() { return core::ResolveText(kReceivingText); }
 
 void ShowInternetError() {
@@ -303,46 +305,9 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
 
   // 6. The transfer, into a temporary file that becomes localPath only when
   // the whole answer has arrived and was accepted.
-  QSaveFile file(localPath);
-  file.setDirectWriteFallback(false);
-  if (!file.open(QIODevice::WriteOnly)) {
-    PumpEvents();
-    return DownloadFailed;
-  }
-  int16_t result = DownloadFailed;
-  bool pngAsJpeg = false;
-  bool failed = false;
   float progress = 0;
-  int64_t received = 0;
   int lastUpdate = 0;
-  char buffer[kBlockSize];
-  bool end = false;
-  while (core::JobState() > 0 && !end) {
-    int count = 0;
-    const platform::ReadStatus rs = request->Read(buffer, kBlockSize, &count, hook);
-    if (rs == platform::ReadStatus::Cancelled) break;
-    if (rs == platform::ReadStatus::Failed) {
-      if (!ReportLimitReached(request->LimitReached(), errorBox)) ReportReadFailure(errorBox);
-      failed = true;
-      break;
-    }
-    if (rs == platform::ReadStatus::End || count == 0) {
-      end = true;
-      break;
-    }
-    if (file.write(buffer, count) != count) {
-      failed = true;
-      break;
-    }
-    received += count;
-    if (progress == 0) {
-      if (!FirstBlockFits(localPath, QByteArray::fromRawData(buffer, count), &pngAsJpeg)) {
-        file.cancelWriting();
-        PumpEvents();
-        return DownloadMissing;
-      }
-      result = DownloadDone;
-    }
+  const auto block = [&](int64_t received) {
     if (progress < 30)
       progress += 1;
     else if (progress < 60)
@@ -364,23 +329,84 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
       }
     }
     PumpEvents();
-  }
-
-  // 9. and 10. Completion: a stopped job, a failure or an empty answer leave no file.
-  if (core::JobState() <= 0) {
-    file.cancelWriting();
+    return core::JobState() > 0;
+  };
+  const Transfer t = ReceiveToFile(*request, localPath, hook, block);
+  if (t.readBroke && !ReportLimitReached(t.limit, errorBox)) ReportReadFailure(errorBox);
+  int16_t result = DownloadFailed;
+  if (t.outcome == Transfer::Refused || core::JobState() <= 0) {
     result = DownloadMissing;
-  } else if (failed || !end || received == 0) {
-    file.cancelWriting();
-    result = DownloadFailed;
-  } else if (!file.commit()) {
-    result = DownloadFailed;
-  } else if (pngAsJpeg && TerrainPorts().ConvertImage) {
-    TerrainPorts().ConvertImage(localPath, localPath);
+  } else if (t.outcome == Transfer::Done) {
+    result = DownloadDone;
+    if (t.pngAsJpeg && TerrainPorts().ConvertImage) TerrainPorts().ConvertImage(localPath, localPath);
   }
   request.reset();
   PumpEvents();
   return result;
+}
+
+Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
+                       const std::function<bool(int64_t received)>& afterBlock) {
+  Transfer t;
+  QSaveFile file(localPath);
+  file.setDirectWriteFallback(false);
+  if (!file.open(QIODevice::WriteOnly)) return t;
+  int64_t received = 0;
+  char buffer[kBlockSize];
+  bool end = false;
+  bool failed = false;
+  bool stopped = false;
+  while (!end) {
+    int count = 0;
+    const platform::ReadStatus rs = request.Read(buffer, kBlockSize, &count, hook);
+    if (rs == platform::ReadStatus::Cancelled) {
+      stopped = true;
+      break;
+    }
+    if (rs == platform::ReadStatus::Failed) {
+      t.limit = request.LimitReached();
+      t.readBroke = true;
+      failed = true;
+      break;
+    }
+    if (rs == platform::ReadStatus::End || count == 0) {
+      end = true;
+      break;
+    }
+    if (file.write(buffer, count) != count) {
+      failed = true;
+      break;
+    }
+    if (received == 0) {
+      const QByteArray first = QByteArray::fromRawData(buffer, count);
+      t.isPng = count >= 3 && uint8_t(buffer[0]) == 137 && buffer[1] == 'P' && buffer[2] == 'N';
+      t.isJpeg = count >= 2 && uint8_t(buffer[0]) == 255 && uint8_t(buffer[1]) == 216;
+      if (!FirstBlockFits(localPath, first, &t.pngAsJpeg)) {
+        file.cancelWriting();
+        t.outcome = Transfer::Refused;
+        return t;
+      }
+    }
+    received += count;
+    t.received = received;
+    if (afterBlock && !afterBlock(received)) {
+      stopped = true;
+      break;
+    }
+  }
+  // A stop, a failure or an empty answer leave no file.
+  if (stopped) {
+    file.cancelWriting();
+    t.outcome = Transfer::Stopped;
+  } else if (failed || !end || received == 0) {
+    file.cancelWriting();
+    t.outcome = Transfer::Failed;
+  } else if (!file.commit()) {
+    t.outcome = Transfer::Failed;
+  } else {
+    t.outcome = Transfer::Done;
+  }
+  return t;
 }
 
 }  // namespace terrain

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/internet.h"
+
 namespace terrain {
 
 // Results of DownloadFile.
@@ -35,9 +37,32 @@ enum DownloadResult : int16_t {
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
                      bool errorBox, bool showStatus, bool keepProgress);
 
+// The receiving part of a download, without windows or job control, so
+// worker threads use it as DownloadFile does: the answer of an open request
+// is read block by block into a temporary file beside localPath, which
+// becomes localPath only when the whole answer arrived. The first block must
+// fit the type that localPath's extension announces (an error page under a
+// .png name is refused). afterBlock, when given, runs after every block with
+// the bytes received so far and returns false to stop.
+struct Transfer {
+  enum Outcome { Done, Refused, Failed, Stopped } outcome = Failed;
+  int64_t received = 0;
+  bool isPng = false;      // the first bytes are the PNG signature
+  bool isJpeg = false;     // the first bytes are the JPEG signature
+  bool pngAsJpeg = false;  // PNG data arrived under a .jpg name (kept; callers may convert it)
+  bool readBroke = false;  // a read failed (rather than the local file)
+  platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then
+};
+Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
+                       const std::function<bool(int64_t received)>& afterBlock = {});
+
 // "Receiving from the Internet ... " (with its trailing blank), put by callers
 // in front of the name of what they fetch.
 QString GetDownloadStatusText();
+
+// "*** Connecting to the Internet failed ***", as a failed download shows it
+// in the status line.
+QString DownloadFailureText();
 
 // The warning box: the map picture cannot be received; please check the
 // internet connection.

@@ -1,0 +1,104 @@
+// The imagery subsystem's bindings: picture windows as merge targets, the
+// merge command and the merge ports.
+#include <QFrame>
+#include <QPointer>
+
+#include "apps/zvwirn/composition.h"
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "imagery/mergetarget.h"
+#include "imagery/pasteframe.h"
+#include "imagery/ports.h"
+#include "imagery/ui/commands.h"
+#include "mainwindow/ui/frmMain.h"
+#include "pictures/pixels.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/landcoverhost.h"
+#include "pictures/ui/picturebox.h"
+#include "terrain/landcover/landcoverpicture.h"
+#include "terrain/ports.h"
+
+namespace zvwirn {
+namespace {
+
+using pictures::frmPic;
+
+// A picture window as the merges see it; does nothing once the window closed.
+class PictureWindowTarget final : public imagery::MergeTarget {
+ public:
+  explicit PictureWindowTarget(frmPic* window) : w_(window) {}
+
+  geodesy::PictureFrame Frame() const override {
+    geodesy::PictureFrame f;
+    if (!w_) return f;
+    f.Pictype = w_->Pictype;
+    f.lon1 = w_->lon1, f.lat1 = w_->lat1, f.lon2 = w_->lon2, f.lat2 = w_->lat2;
+    f.lon3 = w_->lon3, f.lat3 = w_->lat3, f.lon4 = w_->lon4, f.lat4 = w_->lat4;
+    f.width = w_->Picture1->ScaleWidth();
+    f.height = w_->Picture1->ScaleHeight();
+    return f;
+  }
+  QString Caption() const override { return w_ ? w_->Caption() : QString(); }
+  bool HasCommittedImage() const override { return w_ && w_->dib; }
+  void CommitDrawing() override {
+    if (w_) w_->PicSet();
+  }
+  bool CommittedPixels(imagery::PixelArray& pixels) const override {
+    return w_ && w_->dib && pictures::CopyFreeImageToPixels(w_->dib.get(), pixels, false);
+  }
+  void BecomeJobTarget() override {
+    if (!w_) return;
+    pictures::SetCurrentPicture(w_);
+    core::JobControl().JobPictureBox = w_->Picture1;
+    w_->Picture1->SetAutoRedraw(true);
+    for (QFrame* line : {w_->Line1, w_->Line2, w_->Line3, w_->Line5, w_->Shape2})
+      if (line) line->hide();
+  }
+  bool WritePixels(const imagery::PixelArray& pixels) override {
+    if (!w_) return false;
+    const bool written = pictures::WritePixelsToPictureBox(*w_->Picture1, pixels);
+    w_->Picture1->update();
+    return written;
+  }
+  bool AskKeep(const QString& what) override { return w_ && pictures::AskKeepOverlay(w_->Picture1, what); }
+  frmPic* Window() const { return w_.data(); }
+
+ private:
+  QPointer<frmPic> w_;
+};
+
+}  // namespace
+
+void MergePictureWindows(frmPic* source, frmPic* target, int16_t mode, bool useAdjustments, bool whiteTransparent) {
+  if (!source || !target) return;
+  const PictureWindowTarget from(source);
+  PictureWindowTarget to(target);
+  imagery::MergePicture(from, to, mode, useAdjustments, whiteTransparent);
+}
+
+void BindImagery(mainwindow::frmMain& main) {
+  QPointer<mainwindow::frmMain> w = &main;
+  imagery::RegisterCommands(main);
+  imagery::Ports& p = imagery::ImageryPorts();
+  p.ActiveMergeTarget = []() -> std::shared_ptr<imagery::MergeTarget> {
+    frmPic* active = pictures::ActivePictureWindow();
+    return active ? std::make_shared<PictureWindowTarget>(active) : nullptr;
+  };
+  p.OtherMergePictures = [](const imagery::MergeTarget& target) {
+    const auto* own = dynamic_cast<const PictureWindowTarget*>(&target);
+    std::vector<imagery::MergePictureEntry> list;
+    for (frmPic* f : pictures::PictureWindows())
+      if ((f->Pictype == 1 || f->Pictype == 2) && (!own || own->Window() != f))
+        list.push_back({core::GetFileNamePart(f->filename), std::make_shared<PictureWindowTarget>(f)});
+    return list;
+  };
+  p.MergeLandCover = [](int16_t mode, int16_t legend) {
+    if (frmPic* active = pictures::ActivePictureWindow()) terrain::MergeLandCover(mode, *pictures::LandCoverHostFor(*active), legend);
+  };
+  // The map extraction opens the dialog over the picture it has just drawn.
+  terrain::TerrainPorts().ShowMergeDialog = [w] { imagery::ShowMergeDialog(w.data()); };
+}
+
+}  // namespace zvwirn

@@ -1,0 +1,85 @@
+#pragma once
+// For tests: a merge target held in memory. Its committed image and its box
+// are pixel arrays; it records what a merge did to it.
+#include <QString>
+#include <QStringList>
+
+#include "core/jobs.h"
+#include "imagery/mergetarget.h"
+#include "pictures/warp.h"
+
+namespace imagery::testing {
+
+class FakeMergeTarget : public MergeTarget {
+ public:
+  // A north-up rectangle from (west, north) to (east, south) of w x h pixels
+  // filled with one colour, committed.
+  FakeMergeTarget(int32_t w, int32_t h, float west, float north, float east, float south, uint32_t fill = 0) {
+    frame.Pictype = 1;
+    frame.lon1 = frame.lon4 = west;
+    frame.lon2 = frame.lon3 = east;
+    frame.lat1 = frame.lat2 = north;
+    frame.lat3 = frame.lat4 = south;
+    frame.width = w;
+    frame.height = h;
+    committed.Allocate(w, h);
+    for (int32_t y = 1; y <= h; ++y)
+      for (int32_t x = 1; x <= w; ++x) committed.At(x, y) = fill;
+    box = committed;
+  }
+
+  geodesy::PictureFrame Frame() const override { return frame; }
+  QString Caption() const override { return QStringLiteral("target"); }
+  bool HasCommittedImage() const override { return hasCommitted; }
+  void CommitDrawing() override {
+    ++commits;
+    committed = box;
+    hasCommitted = true;
+  }
+  bool CommittedPixels(PixelArray& pixels) const override {
+    if (!hasCommitted || unreadable) return false;
+    pixels = committed;
+    return true;
+  }
+  void BecomeJobTarget() override { ++becameTarget; }
+  bool WritePixels(const PixelArray& pixels) override {
+    ++writes;
+    box = pixels;
+    return true;
+  }
+  bool AskKeep(const QString& what) override {
+    asked << what;
+    askedWhileRunning = core::JobState() > 0;
+    if (keep) committed = box;
+    return keep;
+  }
+
+  geodesy::PictureFrame frame;
+  PixelArray committed, box;
+  bool hasCommitted = true;
+  bool unreadable = false;
+  bool keep = true;
+  int commits = 0, writes = 0, becameTarget = 0;
+  QStringList asked;
+  bool askedWhileRunning = false;
+};
+
+// A warp job that stops the program's job at its n-th check.
+class StoppingWarpJob : public pictures::WarpJob {
+ public:
+  explicit StoppingWarpJob(int stopAtCheck) : stopAt_(stopAtCheck) {}
+  void ReportProgress(int32_t) override {}
+  void PumpEvents() override {
+    if (++checks_ >= stopAt_) core::JobState() = 0;
+  }
+  bool Running() override { return core::JobState() != 0; }
+  int checks() const { return checks_; }
+
+ private:
+  int stopAt_;
+  int checks_ = 0;
+};
+
+inline uint32_t Bgr(uint8_t b, uint8_t g, uint8_t r) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }
+
+}  // namespace imagery::testing

@@ -1,0 +1,146 @@
+#include "imagery/foldermerge.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/jobs.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "geodesy/transforms.h"
+#include "imagery/pasteframe.h"
+#include "pictures/pixels.h"
+
+namespace imagery {
+namespace {
+
+// "merged picture"
+constexpr char kMergedPicture[] = "062A0635064806CC063100200627062F063A0627064500200634062F0647";
+
+// A description file is small; more is not one.
+constexpr qint64 kMaxDescriptionBytes = 64 * 1024;
+
+bool ReadNumber(const QString& text, float& value) {
+  bool ok = false;
+  const double v = text.trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  value = float(v);
+  return true;
+}
+
+}  // namespace
+
+QString FolderMergeKeepText() { return core::ResolveText(kMergedPicture); }
+
+QString PictureDescriptionPath(const QString& picturePath) {
+  QString base = picturePath.left(picturePath.size() - 4);
+  if (!base.endsWith(QLatin1Char('.'))) base += QLatin1Char('.');
+  return base + QStringLiteral("dat");
+}
+
+int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet& lon) {
+  QFile f(core::FindFileNoCase(PictureDescriptionPath(picturePath)));
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxDescriptionBytes) return 0;
+  const QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
+  if (lines.isEmpty()) return 0;
+  const int16_t type = int16_t(std::clamp(core::LeadingNumber(lines[0]), -32768.0, 32767.0));
+  // Corners 1 to 4: longitude, latitude; fields may run over lines.
+  QStringList fields;
+  for (qsizetype i = 1; i < lines.size() && fields.size() < 8; ++i)
+    for (const QString& field : lines[i].split(QLatin1Char(','))) fields << field;
+  CornerSet la = lat, lo = lon;
+  for (int k = 0; k < 4; ++k)
+    if (fields.size() < 2 * k + 2 || !ReadNumber(fields[2 * k], lo[size_t(k)]) ||
+        !ReadNumber(fields[2 * k + 1], la[size_t(k)]))
+      return 0;
+  lat = la;
+  lon = lo;
+  return type;
+}
+
+bool QuadsOverlap(const CornerSet& latA, const CornerSet& lonA, const CornerSet& latB, const CornerSet& lonB) {
+  const auto inside = [](const CornerSet& lat, const CornerSet& lon, float pLat, float pLon) {
+    float x = 0, y = 0;
+    return geodesy::InvertCornerMapping(lat, lon, geodesy::kQuadrilateral, 0, 0, pLat, pLon, x, y) != 0;
+  };
+  const auto centre = [](const CornerSet& c) { return (c[0] + c[1] + c[2] + c[3]) / 4; };
+  for (size_t k = 0; k < 4; ++k)
+    if (inside(latA, lonA, latB[k], lonB[k])) return true;
+  if (inside(latA, lonA, centre(latB), centre(lonB))) return true;
+  for (size_t k = 0; k < 4; ++k)
+    if (inside(latB, lonB, latA[k], lonA[k])) return true;
+  return inside(latB, lonB, centre(latA), centre(lonA));
+}
+
+bool FolderPatternIsSafe(const QString& pattern) {
+  return !pattern.contains(QLatin1Char('/')) && !pattern.contains(QLatin1Char('\\')) &&
+         !pattern.contains(QLatin1String(".."));
+}
+
+void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
+                         const QString& pattern, pictures::WarpJob& job) {
+  core::JobUi& ui = core::CurrentJobUi();
+  PasteFrame paste(target, job);
+  paste.Begin();
+  if (!paste.TakeTargetPixels()) return paste.End();
+  const geodesy::PictureFrame frame = target.Frame();
+  const CornerSet targetLat{frame.lat1, frame.lat2, frame.lat3, frame.lat4};
+  const CornerSet targetLon{frame.lon1, frame.lon2, frame.lon3, frame.lon4};
+
+  // Counting pass, then the selection pass.
+  QStringList names;
+  if (FolderPatternIsSafe(pattern)) core::ListFilesSorted(folder, pattern, names, false);
+  int32_t count = 0;
+  for (qsizetype i = 0; i < names.size() && paste.Running(); ++i) {
+    ++count;
+    ui.PumpEvents();
+  }
+  core::JobControl().ProgressMaximum = float(count);
+  QString base = folder;
+  if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('/');
+  QStringList selected;
+  int32_t listed = 0;
+  for (qsizetype i = 0; i < names.size() && paste.Running(); ++i) {
+    ui.PumpEvents();
+    core::SetProgress(float(++listed));
+    const QString path = base + names[i];
+    CornerSet lat{}, lon{};
+    const int16_t type = ReadPictureCorners(path, lat, lon);
+    if ((type == 1 || type == 2) && QuadsOverlap(targetLat, targetLon, lat, lon)) {
+      selected << path;
+      ui.ShowStatusText(QString::number(selected.size()) + QLatin1Char('/') + QString::number(count) +
+                        QStringLiteral(" - ") + path);
+    }
+  }
+  if (!paste.Running()) return paste.End();
+
+  // The pasting, as a second job of the same kind.
+  core::BeginJob(10);
+  if (core::JobControl().ProgressMaximum <= 0) core::JobControl().ProgressMaximum = float(frame.height);
+  const QString remembered = core::JobControl().StatusText;
+  const pictures::WarpOptions warp = MergeWarpOptions(options, true, options.WhiteIsTransparent, false);
+  for (qsizetype b = 0; b < selected.size(); ++b) {
+    PixelArray piece;
+    if (!pictures::LoadImageFileToPixels(selected[b], piece)) continue;
+    core::SetProgress(2);
+    ui.ShowStatusText(remembered + QLatin1Char(' ') + QString::number(b + 1) + QLatin1Char('/') +
+                      QString::number(selected.size()));
+    CornerSet lat{}, lon{};
+    const int16_t type = ReadPictureCorners(selected[b], lat, lon);
+    if (type == 0) continue;
+    float p[8] = {};
+    for (size_t i = 0; i < 4; ++i)
+      geodesy::InvertCornerMapping(lat, lon, type, piece.width(), piece.height(), targetLat[i], targetLon[i],
+                                   p[2 * i], p[2 * i + 1]);
+    paste.Paste(piece, WarpCorners{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}, warp);
+    if (!paste.Running()) break;
+    core::SetProgress(core::JobControl().ProgressMaximum);
+    paste.WriteBack();
+  }
+  paste.Finish(FolderMergeKeepText());
+}
+
+}  // namespace imagery

@@ -1,0 +1,156 @@
+#include "imagery/foldermerge.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "imagery/fakemergetarget.h"
+#include "imagery/tilefixtures.h"
+
+namespace imagery {
+namespace {
+
+using testing::Bgr;
+using testing::FakeMergeTarget;
+using testing::MakePicture;
+using testing::WriteFileMakingFolders;
+
+TEST(FolderMerge, DescriptionPaths) {
+  EXPECT_EQ(PictureDescriptionPath(QStringLiteral("/a/x.png")), QStringLiteral("/a/x.dat"));
+  EXPECT_EQ(PictureDescriptionPath(QStringLiteral("/a/x.jpeg")), QStringLiteral("/a/x.dat"));
+  EXPECT_EQ(PictureDescriptionPath(QStringLiteral("/a/x.tif")), QStringLiteral("/a/x.dat"));
+}
+
+TEST(FolderMerge, ReadPictureCornersTakesFourCornersOrNone) {
+  QTemporaryDir dir;
+  const QString pic = dir.path() + QStringLiteral("/p.png");
+  struct Case {
+    const char* name;
+    QByteArray dat;
+    int16_t type;
+  } const cases[] = {
+      {"four corners", "2\r\n9.1,47.6\r\n9.8,47.7\r\n9.9,47.2\r\n9.2,47.1\r\nSource\r\n", 2},
+      {"a type with text after it", "1 map\n9.1,47.6\n9.8,47.6\n9.8,47.2\n9.1,47.2\n", 1},
+      {"three corners", "1\n9.1,47.6\n9.8,47.6\n9.8,47.2\n", 0},
+      {"a corner that is no number", "1\n9.1,47.6\n9.8,x\n9.8,47.2\n9.1,47.2\n", 0},
+      {"empty", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(WriteFileMakingFolders(dir.path() + QStringLiteral("/p.dat"), c.dat));
+    CornerSet lat{1, 1, 1, 1}, lon{2, 2, 2, 2};
+    EXPECT_EQ(ReadPictureCorners(pic, lat, lon), c.type);
+    if (c.type == 2) {
+      EXPECT_FLOAT_EQ(lon[1], 9.8f);
+      EXPECT_FLOAT_EQ(lat[3], 47.1f);
+    } else if (c.type == 0) {
+      EXPECT_EQ(lat, (CornerSet{1, 1, 1, 1}));
+    }
+  }
+  CornerSet lat{}, lon{};
+  EXPECT_EQ(ReadPictureCorners(dir.path() + QStringLiteral("/none.png"), lat, lon), 0);
+}
+
+CornerSet Lats(float n, float s) { return {n, n, s, s}; }
+CornerSet Lons(float w, float e) { return {w, e, e, w}; }
+
+TEST(FolderMerge, QuadsOverlap) {
+  // A plus sign: neither has a corner inside the other; the centres are.
+  EXPECT_TRUE(QuadsOverlap(Lats(47.6f, 47.4f), Lons(9.0f, 10.0f), Lats(48.0f, 47.0f), Lons(9.4f, 9.6f)));
+  // One contains the other, both ways round.
+  EXPECT_TRUE(QuadsOverlap(Lats(48, 47), Lons(9, 10), Lats(47.6f, 47.4f), Lons(9.4f, 9.6f)));
+  EXPECT_TRUE(QuadsOverlap(Lats(47.6f, 47.4f), Lons(9.4f, 9.6f), Lats(48, 47), Lons(9, 10)));
+  EXPECT_FALSE(QuadsOverlap(Lats(48, 47), Lons(9, 10), Lats(48, 47), Lons(10.5f, 11)));
+}
+
+TEST(FolderMerge, PatternsWithAFolderAreRefused) {
+  EXPECT_TRUE(FolderPatternIsSafe(QStringLiteral("*.png")));
+  for (const char* p : {"../*.png", "sub/*.png", "a\\b", ".."}) EXPECT_FALSE(FolderPatternIsSafe(QLatin1String(p))) << p;
+}
+
+class StatusUi : public core::JobUi {
+ public:
+  void ShowStatusText(const QString& text) override { texts << text; }
+  QStringList texts;
+};
+
+class FolderMergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    core::SetJobUi(&ui_);
+    folder_ = dir_.path();
+  }
+  void TearDown() override {
+    core::SetJobUi(nullptr);
+    core::ResetJobControl();
+  }
+  // A picture of one colour with a white margin of `margin` pixels, and its description.
+  void Picture(const QString& name, int16_t type, float west, float north, float east, float south, uint32_t rgb,
+               int margin = 0) {
+    const int w = 40, h = 40;
+    WriteFileMakingFolders(folder_ + QLatin1Char('/') + name, MakePicture(w, h, [&](int x, int y) {
+                             const bool edge = x < margin || y < margin || x >= w - margin || y >= h - margin;
+                             return edge ? 0xFFFFFFu : rgb;
+                           }));
+    WriteFileMakingFolders(PictureDescriptionPath(folder_ + QLatin1Char('/') + name),
+                           QStringLiteral("%1\n%2,%3\n%4,%3\n%4,%5\n%2,%5\n")
+                               .arg(type)
+                               .arg(double(west))
+                               .arg(double(north))
+                               .arg(double(east))
+                               .arg(double(south))
+                               .toLatin1());
+  }
+  QTemporaryDir dir_;
+  QString folder_;
+  StatusUi ui_;
+};
+
+TEST_F(FolderMergeTest, OverlappingTypedPicturesArePastedInNameOrder) {
+  // a: the whole target, red; b.jpeg (b.dat): its west half, green with a
+  // white margin; c: no description; d: a generated view (type 4); e: elsewhere.
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  Picture(QStringLiteral("b.jpeg"), 2, 9, 48, 9.5f, 47, 0x00FF00, 4);
+  WriteFileMakingFolders(folder_ + QStringLiteral("/c.png"), MakePicture(8, 8, [](int, int) { return 0x0000FFu; }));
+  Picture(QStringLiteral("d.png"), 4, 9, 48, 10, 47, 0x0000FF);
+  Picture(QStringLiteral("e.png"), 1, 20, 48, 21, 47, 0x0000FF);
+  FakeMergeTarget target(20, 20, 9.2f, 47.8f, 9.8f, 47.2f, 0);
+  MergeOptions options;
+  options.WhiteIsTransparent = true;
+  MergeFolderPictures(target, options, folder_, QStringLiteral("?.*g"));
+  ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(20, 10), Bgr(0, 0, 0xFF));          // a alone in the east
+  const uint32_t west = target.box.At(3, 10);                 // b over a in the west (a JPEG: near green)
+  EXPECT_LT(west >> 16 & 0xFF, 40u);
+  EXPECT_GT(west >> 8 & 0xFF, 200u);
+  EXPECT_TRUE(ui_.texts.contains(QStringLiteral("1/5 - ") + folder_ + QStringLiteral("/a.png")));
+  EXPECT_TRUE(ui_.texts.contains(QStringLiteral("2/5 - ") + folder_ + QStringLiteral("/b.jpeg")));
+}
+
+TEST_F(FolderMergeTest, WhiteMarginsLeaveEarlierPicturesWhenWhiteIsTransparent) {
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  Picture(QStringLiteral("b.png"), 1, 9, 48, 10, 47, 0x00FF00, 10);
+  for (bool white : {true, false}) {
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
+    MergeOptions options;
+    options.WhiteIsTransparent = white;
+    MergeFolderPictures(target, options, folder_, QStringLiteral("*.png"));
+    EXPECT_EQ(target.box.At(1, 1), white ? Bgr(0, 0, 0xFF) : Bgr(0xFF, 0xFF, 0xFF)) << white;
+    EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0xFF, 0)) << white;
+  }
+}
+
+TEST_F(FolderMergeTest, NothingMatchingStillAsksAndARefusedPatternListsNothing) {
+  Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
+  for (const char* pattern : {"*.bmp", "../*.png"}) {
+    FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
+    MergeFolderPictures(target, MergeOptions{}, folder_, QLatin1String(pattern));
+    EXPECT_EQ(target.box, target.committed) << pattern;
+    EXPECT_EQ(target.asked.size(), 1) << pattern;
+  }
+}
+
+}  // namespace
+}  // namespace imagery

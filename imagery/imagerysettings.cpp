@@ -1,0 +1,32 @@
+#include "imagery/imagerysettings.h"
+
+#include "core/programsettings.h"
+#include "core/startup.h"
+
+namespace imagery {
+
+ImagerySettingsRecord& ImagerySettings() {
+  static ImagerySettingsRecord record = [] {
+    ImagerySettingsRecord r;
+    r.OpenStreetMapHost = QString::fromLatin1(core::kDefaultOpenStreetMapHost);
+    r.WmsHost = QStringLiteral("wms.zavrel.example");
+    r.NationalMapHost = QStringLiteral("nationalmap.zavrel.example");
+    return r;
+  }();
+  return record;
+}
+
+void RegisterImagerySettings() {
+  using C = core::SettingConversion;
+  using G = core::SettingGroup;
+  ImagerySettingsRecord& s = ImagerySettings();
+  core::RegisterProgramSettings({
+      {"OpenStreetMapHost", QString::fromLatin1(core::kDefaultOpenStreetMapHost), C::Text, 0, 0,
+       &s.OpenStreetMapHost, G::General, {}, {}},
+      {"WmsHost", "wms.zavrel.example", C::Text, 0, 0, &s.WmsHost, G::General, {}, {}},
+      {"NationalMapHost", "nationalmap.zavrel.example", C::Text, 0, 0, &s.NationalMapHost, G::General, {}, {}},
+      {"TileFetchers", "6", C::Clamped, 1, 16, &s.TileFetchers, G::General, {}, {}},
+  });
+}
+
+}  // namespace imagery

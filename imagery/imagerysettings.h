@@ -1,0 +1,23 @@
+#pragma once
+// The merges' program-wide settings, registered in the program's settings
+// table by RegisterImagerySettings.
+#include <QString>
+
+#include <cstdint>
+
+namespace imagery {
+
+struct ImagerySettingsRecord {
+  // Tile servers the program has no file for: placeholders until the user
+  // names real ones.
+  QString OpenStreetMapHost;  // setting OpenStreetMapHost: used when Map_Link.txt names none
+  QString WmsHost;            // setting WmsHost: the Toporama and CanImage WMS server
+  QString NationalMapHost;    // setting NationalMapHost: the National Map tile server
+  int16_t TileFetchers = 6;   // setting TileFetchers: tiles fetched at once, 1 to 16
+};
+
+ImagerySettingsRecord& ImagerySettings();
+
+void RegisterImagerySettings();
+
+}  // namespace imagery

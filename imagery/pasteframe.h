@@ -1,0 +1,92 @@
+#pragma once
+// The paste frame: the one sequence every imagery source follows to paste
+// georeferenced pieces into a map picture. The target becomes the job's
+// picture and job kind 10 runs; the target's committed image is copied into
+// pixels; each piece is warped into them and written back to the picture box
+// so the picture grows piece by piece; a merge that was not stopped ends with
+// the keep question; the job always ends. Nothing is committed by the paste
+// itself, so a failed or stopped merge leaves the committed image and every
+// file as they were.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "imagery/mergeoptions.h"
+#include "imagery/mergetarget.h"
+#include "pictures/warp.h"
+
+namespace imagery {
+
+using pictures::WarpCorners;
+using pictures::WarpJob;
+
+class PasteFrame {
+ public:
+  explicit PasteFrame(MergeTarget& target, WarpJob& job = pictures::ProgramWarpJob());
+  // Ends the job when Finish or End was not called.
+  ~PasteFrame();
+  PasteFrame(const PasteFrame&) = delete;
+  PasteFrame& operator=(const PasteFrame&) = delete;
+
+  // The target becomes the job's picture and job kind 10 begins.
+  void Begin();
+  // Copies the target's committed image into Pixels(); false when it
+  // cannot (nothing may be pasted then).
+  bool TakeTargetPixels();
+  PixelArray& Pixels() { return pixels_; }
+  MergeTarget& Target() { return target_; }
+
+  // Warps a piece over the whole target; corners are where the target's
+  // corners fall in the piece (0-based pixels).
+  void Paste(const PixelArray& piece, const WarpCorners& corners, const pictures::WarpOptions& options);
+  // Warps a piece into the target rectangle whose top-left pixel is
+  // (left, top), 0-based. A rectangle under 2 pixels wide or high cannot be
+  // resampled and is left alone: false.
+  bool PasteInto(int32_t left, int32_t top, int32_t width, int32_t height, const PixelArray& piece,
+                 const WarpCorners& corners, const pictures::WarpOptions& options);
+
+  // Shows the pixels in the target's box.
+  void WriteBack();
+  // Lets window events run once; false when the job was stopped.
+  bool PumpAndTest();
+  // Whether the job still runs (not stopped by the user).
+  bool Running() const;
+
+  // The end of a merge: the keep question when the job still runs, then the
+  // end of the job. End() ends the job without the question.
+  void Finish(const QString& keepText);
+  void End();
+
+ private:
+  MergeTarget& target_;
+  WarpJob& job_;
+  PixelArray pixels_;
+  bool ended_ = false;
+};
+
+// The whole paste frame for sources whose pieces come one after another:
+// begins, takes the target's pixels (when that fails the job ends without a
+// question), lets `pieces` paste (it returns false when the merge must end
+// without the keep question), then finishes with keepText.
+void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,
+                   WarpJob& job = pictures::ProgramWarpJob());
+
+// The text of the keep question after pasting another picture.
+QString MergedPictureText();
+
+// Pastes the source picture over the whole target picture: the target's
+// corners placed in the source's pixels, the source's committed image warped
+// with the mode, with the program's contrast and brightness when
+// useAdjustments is set (1.0 and 1.0 otherwise), nearest sampling and white
+// transparency when whiteTransparent is set. A target without a committed
+// image has its drawing committed first. Ends with the keep question unless
+// stopped; rotation and correction effects set the keep preset before.
+void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, bool useAdjustments,
+                  bool whiteTransparent, WarpJob& job = pictures::ProgramWarpJob());
+
+// The target's corners 1 to 4 as 0-based pixel positions in a picture with
+// the given frame (ConvertGeoToPixel; the inside flag is not used).
+WarpCorners TargetCornersIn(const geodesy::PictureFrame& sourceFrame, const geodesy::PictureFrame& targetFrame);
+
+}  // namespace imagery

@@ -1,0 +1,172 @@
+#include "imagery/pasteframe.h"
+
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "imagery/fakemergetarget.h"
+
+namespace imagery {
+namespace {
+
+using testing::Bgr;
+using testing::FakeMergeTarget;
+using testing::StoppingWarpJob;
+
+class PasteFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    core::ProgramSettings().MergeContrast = 1.0f;
+    core::ProgramSettings().MergeBrightness = 1.0f;
+  }
+  void TearDown() override { core::ResetJobControl(); }
+};
+
+// A source over exactly the target's frame: every target pixel samples the
+// source pixel at the same place.
+struct WarpCase {
+  const char* name;
+  int16_t mode;
+  float contrast, brightness;
+  bool white;            // the white-transparent flag of MergePicture
+  uint32_t source, target, expected;
+};
+
+TEST_F(PasteFrameTest, MergePictureCombinesEveryPixelByTheMode) {
+  const WarpCase cases[] = {
+      {"copy reproduces the source", 0, 1, 1, false, Bgr(10, 200, 77), Bgr(1, 2, 3), Bgr(10, 200, 77)},
+      {"add with brightness 1 averages, halves to even", 1, 1, 1, false, Bgr(10, 201, 0), Bgr(20, 100, 5),
+       Bgr(15, 150, 2)},
+      {"add with brightness 2 replaces", 1, 1, 2, false, Bgr(10, 201, 0), Bgr(20, 100, 5), Bgr(10, 201, 0)},
+      {"add with brightness 0 keeps the target", 1, 1, 0, false, Bgr(10, 201, 0), Bgr(20, 100, 5),
+       Bgr(20, 100, 5)},
+      {"multiply by white keeps the target", 2, 1, 1, false, Bgr(255, 255, 255), Bgr(20, 100, 5),
+       Bgr(20, 100, 5)},
+      {"multiply by black gives black", 2, 1, 1, false, Bgr(0, 0, 0), Bgr(20, 100, 5), Bgr(0, 0, 0)},
+      {"bitwise and", 3, 1, 1, false, Bgr(0x0F, 0x0F, 0x0F), Bgr(0xF3, 0xF3, 0xF3), Bgr(0x03, 0x03, 0x03)},
+      {"contrast 2 around 128 when interpolated", 0, 2, 1, false, Bgr(100, 150, 128), Bgr(0, 0, 0),
+       Bgr(72, 172, 128)},
+      {"white transparency samples nearest: contrast has no effect", 0, 2, 1, true, Bgr(100, 150, 128),
+       Bgr(0, 0, 0), Bgr(100, 150, 128)},
+      {"near white (253) leaves the target", 0, 1, 1, true, Bgr(253, 253, 253), Bgr(9, 8, 7), Bgr(9, 8, 7)},
+      {"one channel below 253 is pasted", 0, 1, 1, true, Bgr(255, 255, 252), Bgr(9, 8, 7), Bgr(255, 255, 252)},
+      {"without the flag white is pasted", 0, 1, 1, false, Bgr(253, 253, 253), Bgr(9, 8, 7),
+       Bgr(253, 253, 253)},
+  };
+  for (const WarpCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::ProgramSettings().MergeContrast = c.contrast;
+    core::ProgramSettings().MergeBrightness = c.brightness;
+    FakeMergeTarget source(6, 5, 10, 50, 11, 49, c.source);
+    FakeMergeTarget target(6, 5, 10, 50, 11, 49, c.target);
+    MergePicture(source, target, c.mode, true, c.white);
+    ASSERT_EQ(target.asked, QStringList{MergedPictureText()});
+    EXPECT_TRUE(target.askedWhileRunning);
+    for (int32_t y = 1; y <= 5; ++y)
+      for (int32_t x = 1; x <= 6; ++x) ASSERT_EQ(target.box.At(x, y), c.expected) << x << "," << y;
+    EXPECT_EQ(core::JobState(), 0);
+  }
+}
+
+TEST_F(PasteFrameTest, WithoutAdjustmentsContrastAndBrightnessAreOne) {
+  core::ProgramSettings().MergeContrast = 3;
+  core::ProgramSettings().MergeBrightness = 0;
+  FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(100, 150, 200));
+  FakeMergeTarget target(4, 4, 10, 50, 11, 49, 0);
+  MergePicture(source, target, 0, false, false);
+  EXPECT_EQ(target.box.At(2, 2), Bgr(100, 150, 200));
+}
+
+TEST_F(PasteFrameTest, TheSourceLandsWhereTheTargetFrameLiesInIt) {
+  // The source covers 10..12 E, 50..48 N in 21 x 21 pixels (0.1 degree a
+  // pixel); the target is its north-east quarter, 11..12 E, 50..49 N.
+  FakeMergeTarget source(21, 21, 10, 50, 12, 48, 0);
+  for (int32_t y = 1; y <= 21; ++y)
+    for (int32_t x = 1; x <= 21; ++x) source.committed.At(x, y) = Bgr(uint8_t(x), uint8_t(y), 0);
+  FakeMergeTarget target(11, 11, 11, 50, 12, 49, 0);
+  const WarpCorners k = TargetCornersIn(source.Frame(), target.Frame());
+  EXPECT_FLOAT_EQ(k.x1, 10);
+  EXPECT_FLOAT_EQ(k.y1, 0);
+  EXPECT_FLOAT_EQ(k.x3, 20);
+  EXPECT_FLOAT_EQ(k.y3, 10);
+  MergePicture(source, target, 0, true, false);
+  EXPECT_EQ(target.box.At(1, 1), Bgr(11, 1, 0));
+  EXPECT_EQ(target.box.At(11, 11), Bgr(21, 11, 0));
+}
+
+TEST_F(PasteFrameTest, AStoppedWarpWritesNothingAndAsksNothing) {
+  FakeMergeTarget source(40, 40, 10, 50, 11, 49, Bgr(1, 1, 1));
+  FakeMergeTarget target(40, 40, 10, 50, 11, 49, Bgr(9, 9, 9));
+  StoppingWarpJob job(1);  // stops at row 32
+  MergePicture(source, target, 0, true, false, job);
+  EXPECT_EQ(job.checks(), 1);
+  EXPECT_EQ(target.writes, 0);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.box, target.committed);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(PasteFrameTest, UnreadablePicturesPasteNothingAndAskNothing) {
+  for (bool sourceFails : {true, false}) {
+    SCOPED_TRACE(sourceFails ? "source" : "target");
+    FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 1, 1));
+    FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
+    (sourceFails ? source : target).unreadable = true;
+    MergePicture(source, target, 0, true, false);
+    EXPECT_EQ(target.writes, 0);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(core::JobState(), 0);
+  }
+}
+
+TEST_F(PasteFrameTest, ATargetWithoutCommittedImageIsCommittedFirst) {
+  FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 2, 3));
+  FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
+  target.hasCommitted = false;
+  MergePicture(source, target, 0, true, false);
+  EXPECT_EQ(target.commits, 1);
+  EXPECT_EQ(target.box.At(4, 4), Bgr(1, 2, 3));
+}
+
+TEST_F(PasteFrameTest, AOnePixelTargetIsNotResampledButStillAsked) {
+  FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 2, 3));
+  FakeMergeTarget target(1, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
+  MergePicture(source, target, 0, true, false);
+  EXPECT_EQ(target.box.At(1, 2), Bgr(9, 9, 9));
+  EXPECT_EQ(target.asked.size(), 1);
+}
+
+TEST_F(PasteFrameTest, PasteIntoRefusesRectanglesUnderTwoPixels) {
+  FakeMergeTarget target(8, 8, 10, 50, 11, 49, Bgr(9, 9, 9));
+  PixelArray piece;
+  piece.Allocate(4, 4);
+  PasteFrame frame(target);
+  frame.Begin();
+  ASSERT_TRUE(frame.TakeTargetPixels());
+  const WarpCorners whole{0, 0, 3, 0, 3, 3, 0, 3};
+  const pictures::WarpOptions copy;
+  EXPECT_FALSE(frame.PasteInto(2, 2, 1, 5, piece, whole, copy));
+  EXPECT_FALSE(frame.PasteInto(2, 2, 5, 1, piece, whole, copy));
+  EXPECT_EQ(frame.Pixels(), target.committed);
+  EXPECT_TRUE(frame.PasteInto(2, 2, 2, 2, piece, whole, copy));
+  EXPECT_EQ(frame.Pixels().At(3, 3), 0u);
+  EXPECT_EQ(frame.Pixels().At(5, 5), Bgr(9, 9, 9));
+}
+
+TEST_F(PasteFrameTest, RunPasteFrameEndsWithoutQuestionWhenThePiecesSaySo) {
+  FakeMergeTarget target(4, 4, 10, 50, 11, 49);
+  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return false; });
+  EXPECT_TRUE(target.asked.isEmpty());
+  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return true; });
+  EXPECT_EQ(target.asked, QStringList{QStringLiteral("x")});
+  target.unreadable = true;
+  bool called = false;
+  RunPasteFrame(target, QStringLiteral("y"), [&](PasteFrame&) { return called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_EQ(target.asked.size(), 1);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+}  // namespace
+}  // namespace imagery

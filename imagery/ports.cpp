@@ -1,0 +1,10 @@
+#include "imagery/ports.h"
+
+namespace imagery {
+
+Ports& ImageryPorts() {
+  static Ports ports;
+  return ports;
+}
+
+}  // namespace imagery

@@ -1,0 +1,105 @@
+#include "imagery/tileimage.h"
+
+#include <QFile>
+
+#include <FreeImage.h>
+
+#include "pictures/imagelib.h"
+#include "pictures/pixels.h"
+
+namespace imagery {
+namespace {
+
+uint32_t Be16(const QByteArray& b, qsizetype i) { return uint32_t(uint8_t(b[i])) << 8 | uint8_t(b[i + 1]); }
+uint32_t Be32(const QByteArray& b, qsizetype i) { return Be16(b, i) << 16 | Be16(b, i + 2); }
+uint32_t Le16(const QByteArray& b, qsizetype i) { return uint32_t(uint8_t(b[i + 1])) << 8 | uint8_t(b[i]); }
+
+bool JpegSize(const QByteArray& b, uint32_t& w, uint32_t& h) {
+  qsizetype i = 2;
+  while (i + 1 < b.size()) {
+    if (uint8_t(b[i]) != 0xFF) return false;
+    const uint8_t marker = uint8_t(b[i + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++i;
+      continue;
+    }
+    i += 2;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
+    if (marker == 0xD9 || marker == 0xDA || i + 2 > b.size()) return false;  // no frame header before the scan
+    const uint32_t length = Be16(b, i);
+    if (length < 2) return false;
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (length < 7 || i + 7 > b.size()) return false;
+      h = Be16(b, i + 3);
+      w = Be16(b, i + 5);
+      return true;
+    }
+    i += length;
+  }
+  return false;
+}
+
+}  // namespace
+
+TileImageHeader CheckTileImage(const QByteArray& b) {
+  TileImageHeader r;
+  if (b.size() > kMaxTileBytes) {
+    r.status = TileImageStatus::TooManyBytes;
+    return r;
+  }
+  uint32_t w = 0, h = 0;
+  bool known = false;
+  if (b.size() >= 24 && b.startsWith("\x89PNG\r\n\x1a\n") && b.mid(12, 4) == "IHDR") {
+    w = Be32(b, 16), h = Be32(b, 20), known = true;
+  } else if (b.size() >= 10 && (b.startsWith("GIF87a") || b.startsWith("GIF89a"))) {
+    w = Le16(b, 6), h = Le16(b, 8), known = true;
+  } else if (b.size() >= 4 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8) {
+    known = JpegSize(b, w, h);
+  }
+  if (!known) return r;
+  r.width = int32_t(std::min<uint32_t>(w, INT32_MAX));
+  r.height = int32_t(std::min<uint32_t>(h, INT32_MAX));
+  if (w == 0 || h == 0) r.status = TileImageStatus::Undecodable;
+  else if (w > uint32_t(kMaxTileSide) || h > uint32_t(kMaxTileSide)) r.status = TileImageStatus::TooLarge;
+  else r.status = TileImageStatus::Ok;
+  return r;
+}
+
+TileImageStatus DecodeTileImage(const QByteArray& bytes, core::PixelArray& pixels) {
+  const TileImageHeader header = CheckTileImage(bytes);
+  if (header.status != TileImageStatus::Ok) return header.status;
+  FIMEMORY* memory =
+      FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
+  if (!memory) return TileImageStatus::Undecodable;
+  const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromMemory(memory, 0);
+  pictures::Dib bitmap;
+  if (type == FIF_PNG || type == FIF_JPEG || type == FIF_GIF) bitmap.reset(FreeImage_LoadFromMemory(type, memory, 0));
+  FreeImage_CloseMemory(memory);
+  if (!bitmap) return TileImageStatus::Undecodable;
+  if (int32_t(FreeImage_GetWidth(bitmap.get())) > kMaxTileSide ||
+      int32_t(FreeImage_GetHeight(bitmap.get())) > kMaxTileSide)
+    return TileImageStatus::TooLarge;
+  return pictures::CopyFreeImageToPixels(bitmap.get(), pixels, false) ? TileImageStatus::Ok
+                                                                       : TileImageStatus::Undecodable;
+}
+
+TileImageStatus ReadTileImageFile(const QString& path, core::PixelArray& pixels) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return TileImageStatus::NotAnImage;
+  if (f.size() > kMaxTileBytes) return TileImageStatus::TooManyBytes;
+  return DecodeTileImage(f.read(kMaxTileBytes + 1), pixels);
+}
+
+QString TileImageStatusText(TileImageStatus status) {
+  switch (status) {
+    case TileImageStatus::Ok: return QString();
+    case TileImageStatus::TooManyBytes: return QStringLiteral("larger than 4 MiB");
+    case TileImageStatus::TooLarge: return QStringLiteral("more than 2048 x 2048 pixels");
+    case TileImageStatus::NotAnImage: return QStringLiteral("not a PNG, JPEG or GIF picture");
+    case TileImageStatus::Undecodable: return QStringLiteral("a damaged picture");
+  }
+  return QString();
+}
+
+}  // namespace imagery

@@ -1,0 +1,59 @@
+#include "imagery/ui/commands.h"
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/ui/shell.h"
+#include "imagery/foldermerge.h"
+#include "imagery/pasteframe.h"
+#include "imagery/ports.h"
+#include "imagery/ui/frmMerge.h"
+#include "imagery/webtilemerge.h"
+
+namespace imagery {
+
+void ShowMergeDialog(QWidget* owner) {
+  const std::shared_ptr<MergeTarget> target = ImageryPorts().ActiveMergeTarget();
+  if (!target) return;
+  const int16_t type = target->Pictype();
+  if (type != 1 && type != 2) return;
+  MergeCall call;
+  std::shared_ptr<MergeTarget> chosen;
+  int16_t mode = 0, legend = 0;
+  {
+    frmMerge dialog(owner, target, ImageryPorts().OtherMergePictures(*target));
+    dialog.exec();
+    if (!dialog.Drawn()) return;
+    call = dialog.Call();
+    chosen = dialog.ChosenPicture();
+    mode = dialog.ModeChosen();
+    legend = dialog.LegendPosition();
+  }
+  core::CurrentJobUi().PumpEvents();
+  const core::ProgramSettingsRecord& p = core::ProgramSettings();
+  switch (call.routine) {
+    case MergeRoutine::Picture:
+      if (chosen) MergePicture(*chosen, *target, mode, true, p.PngWhiteTrans != 0);
+      break;
+    case MergeRoutine::Folder:
+      MergeFolderPictures(*target, ProgramMergeOptions(mode), p.MergePath, p.MergeFilter);
+      break;
+    case MergeRoutine::WebTiles: {
+      const WebMergeRequest request = ProgramWebMergeRequest(mode, call.kind, call.zoom);
+      const std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(request.fetchers);
+      MergeWebTiles(request, *target, *fetcher);
+      break;
+    }
+    case MergeRoutine::LandCover: ImageryPorts().MergeLandCover(mode, legend); break;
+    // Topographic sheets and ADRG and CADRG charts are not merged yet.
+    case MergeRoutine::ToporamaSheets:
+    case MergeRoutine::Adrg:
+    case MergeRoutine::Cadrg:
+    case MergeRoutine::None: break;
+  }
+}
+
+void RegisterCommands(core::Shell& shell) {
+  shell.RegisterCommand(QStringLiteral("mnuEditMerge"), [&shell](int) { ShowMergeDialog(shell.Window()); });
+}
+
+}  // namespace imagery

@@ -1,0 +1,452 @@
+#include "imagery/webtilemerge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/startup.h"
+#include "imagery/imagerysettings.h"
+#include "imagery/pasteframe.h"
+#include "imagery/tileimage.h"
+#include "platform/internet.h"
+#include "terrain/internet/download.h"
+#include "terrain/internet/internetservers.h"
+
+namespace imagery {
+namespace {
+
+bool IsNetworkAddress(const QString& url) {
+  const QString head = url.left(6).toLower();
+  return head.startsWith(QLatin1String("http:")) || head.startsWith(QLatin1String("https:")) ||
+         head.startsWith(QLatin1String("ftp:/")) || head.startsWith(QLatin1String("smb:/"));
+}
+
+void SignaturesOf(const QByteArray& first, TileFetcher::Result& r) {
+  r.isPng = first.size() >= 3 && uint8_t(first[0]) == 137 && first[1] == 'P' && first[2] == 'N';
+  r.isJpeg = first.size() >= 2 && uint8_t(first[0]) == 255 && uint8_t(first[1]) == 216;
+}
+
+class InternetTileFetcher final : public TileFetcher {
+ public:
+  explicit InternetTileFetcher(int workers)
+      : sessions_(size_t(std::max(1, workers)) + 1),
+        agent_(core::ProgramSettings().UserAgent),
+        proxy_(core::ProgramSettings().Proxyname),
+        limits_(platform::TransferLimitsFromSettings()) {
+    limits_.MaxBytes = kMaxTileBytes;
+  }
+
+  Result Fetch(int worker, const QString& request, const QString& localPath,
+               const std::atomic<bool>& stop) override {
+    Result r;
+    if (!IsNetworkAddress(request)) return CopyLocal(request, localPath);
+    std::unique_ptr<platform::InternetSession>& session = sessions_[size_t(worker) % sessions_.size()];
+    if (!session) {
+      session = platform::InternetSession::Open(agent_, proxy_);
+      if (!session) return r;
+      session->SetLimits(limits_);
+    }
+    const platform::WaitHook hook = [&stop] { return !stop.load(); };
+    platform::OpenStatus status = platform::OpenStatus::Failed;
+    platform::TransferLimit limit = platform::TransferLimit::None;
+    std::unique_ptr<platform::InternetRequest> open = session->OpenUrl(request, true, hook, &status, nullptr, &limit);
+    if (!open) {
+      if (limit == platform::TransferLimit::TooLarge) return TooLarge();
+      if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) r.result = 2;
+      return r;
+    }
+    const terrain::Transfer t = terrain::ReceiveToFile(*open, localPath, hook);
+    r.isPng = t.isPng;
+    r.isJpeg = t.isJpeg;
+    switch (t.outcome) {
+      case terrain::Transfer::Done: r.result = 1; break;
+      case terrain::Transfer::Refused:
+      case terrain::Transfer::Stopped: r.result = 2; break;
+      case terrain::Transfer::Failed:
+        if (t.limit == platform::TransferLimit::TooLarge) return TooLarge();
+        r.result = 0;
+        break;
+    }
+    return r;
+  }
+
+ private:
+  static Result TooLarge() {
+    Result r;
+    r.result = 2;
+    r.why = TileImageStatusText(TileImageStatus::TooManyBytes);
+    return r;
+  }
+
+  // A tile of a local archive: copied whole, or not at all.
+  static Result CopyLocal(const QString& path, const QString& localPath) {
+    Result r;
+    r.result = 2;
+    QFile in(core::FindFileNoCase(path));
+    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) return r;
+    if (in.size() > kMaxTileBytes) return TooLarge();
+    const QByteArray bytes = in.readAll();
+    QSaveFile out(localPath);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return r;
+    SignaturesOf(bytes.left(4), r);
+    r.result = 1;
+    return r;
+  }
+
+  std::vector<std::unique_ptr<platform::InternetSession>> sessions_;
+  QString agent_, proxy_;
+  platform::TransferLimits limits_;
+};
+
+// A folder level below parent, found without regard to case or made.
+QString SubFolder(const QString& parent, const QString& name) {
+  const QString wanted = parent + name;
+  const QString found = core::FindFileNoCase(wanted);
+  if (QFileInfo(found).isDir()) return found + QLatin1Char('/');
+  QDir().mkdir(wanted);
+  return wanted + QLatin1Char('/');
+}
+
+// Writes a copy of a file whole under its new name (temporary file, rename).
+bool CopyWhole(const QString& from, const QString& to) {
+  QFile in(from);
+  if (!in.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = in.readAll();
+  QSaveFile out(to);
+  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+}
+
+// One cell of the merge, as planned on the window thread and filled by a worker.
+struct Cell {
+  WebTile tile;
+  QString cachePath;    // "" without a cache
+  bool cached = false;  // the cache held it when planned
+  bool lastInRow = false;
+  // Filled by the worker that claims it.
+  enum State { Pending, Claimed, Ready } state = Pending;
+  TileFetcher::Result fetched;  // result 1 for a cached tile
+  QString tempPath;
+  int64_t bytes = 0;
+  TileImageStatus decoded = TileImageStatus::NotAnImage;
+  PixelArray pixels;
+};
+
+// The worker pool: claims cells in order, at most `ahead` past the window
+// thread's, fetches the ones the cache lacks and decodes them.
+class Fetchers {
+ public:
+  Fetchers(std::vector<Cell>& cells, TileFetcher& fetcher, const WebMergeRequest& request, const QString& tempDir)
+      : cells_(cells), fetcher_(fetcher), request_(request), tempDir_(tempDir) {
+    const int n = std::max(1, request.fetchers);
+    ahead_ = size_t(n) * 2;
+    for (int w = 0; w < n; ++w) threads_.emplace_back([this, w] { Run(w); });
+  }
+  ~Fetchers() {
+    Stop();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+    changed_.notify_all();
+  }
+  void SetSlow(bool slow) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    slow_ = slow;
+    changed_.notify_all();
+  }
+  const std::atomic<bool>& StopFlag() const { return stop_; }
+
+  // The window thread takes cell i: does it itself when no worker has
+  // claimed it yet and `self` is set, else waits for it, running `pump`
+  // about every 20 ms. False when `pump` says the job was stopped.
+  bool Take(size_t i, bool self, const std::function<bool()>& pump) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    current_ = i;
+    changed_.notify_all();
+    if (self && cells_[i].state == Cell::Pending) {
+      cells_[i].state = Cell::Claimed;
+      lock.unlock();
+      Work(int(threads_.size()), cells_[i], i);
+      lock.lock();
+      cells_[i].state = Cell::Ready;
+      return true;
+    }
+    while (cells_[i].state != Cell::Ready) {
+      changed_.wait_for(lock, std::chrono::milliseconds(20));
+      if (cells_[i].state == Cell::Ready) break;
+      lock.unlock();
+      const bool running = pump();
+      lock.lock();
+      if (!running) return false;
+    }
+    return true;
+  }
+
+ private:
+  void Run(int worker) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] {
+        return stop_ || (!slow_ && next_ < cells_.size() && next_ < current_ + ahead_);
+      });
+      if (stop_) return;
+      const size_t i = next_++;
+      if (cells_[i].state != Cell::Pending) continue;
+      cells_[i].state = Cell::Claimed;
+      lock.unlock();
+      Work(worker, cells_[i], i);
+      lock.lock();
+      cells_[i].state = Cell::Ready;
+      changed_.notify_all();
+    }
+  }
+
+  void Work(int worker, Cell& c, size_t index) {
+    if (c.tile.Key.isEmpty() || stop_) return;
+    QString file;
+    if (c.cached) {
+      c.fetched.result = 1;
+      file = c.cachePath;
+    } else if (request_.cacheMode < 2) {
+      c.tempPath = tempDir_ + QStringLiteral("/cell") + QString::number(index) + QLatin1Char('.') +
+                   TileKindFor(request_.kind).extension;
+      c.fetched = fetcher_.Fetch(worker, c.tile.Request, c.tempPath, stop_);
+      if (c.fetched.result != 1) return;
+      file = c.tempPath;
+    } else {
+      return;
+    }
+    c.bytes = QFileInfo(file).size();
+    c.decoded = ReadTileImageFile(file, c.pixels);
+  }
+
+  std::vector<Cell>& cells_;
+  TileFetcher& fetcher_;
+  const WebMergeRequest& request_;
+  QString tempDir_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::thread> threads_;
+  std::atomic<bool> stop_{false};
+  bool slow_ = false;
+  size_t next_ = 0, current_ = 0, ahead_ = 12;
+};
+
+}  // namespace
+
+std::unique_ptr<TileFetcher> NewInternetTileFetcher(int workers) {
+  return std::make_unique<InternetTileFetcher>(workers);
+}
+
+TileServersConfig ProgramTileServers() {
+  const core::StartupStateRecord& st = core::StartupState();
+  TileServersConfig s;
+  s.OpenStreetMapHost = st.OpenStreetMapHost;
+  if (s.OpenStreetMapHost.isEmpty() || s.OpenStreetMapHost == QLatin1String(core::kDefaultOpenStreetMapHost))
+    s.OpenStreetMapHost = ImagerySettings().OpenStreetMapHost;
+  s.VirtualEarthHost = st.VirtualEarthHost;
+  s.GoogleMapHost = st.GoogleMapHost;
+  s.WmsHost = ImagerySettings().WmsHost;
+  s.NationalMapHost = ImagerySettings().NationalMapHost;
+  return s;
+}
+
+WebMergeRequest ProgramWebMergeRequest(int16_t mode, int16_t kind, int16_t zoom) {
+  WebMergeRequest r;
+  r.mode = mode;
+  r.kind = kind;
+  r.zoom = zoom;
+  r.contrast = core::ProgramSettings().MergeContrast;
+  r.brightness = core::ProgramSettings().MergeBrightness;
+  r.servers = ProgramTileServers();
+  const TileKindInfo info = TileKindFor(kind);
+  r.cacheFolder = terrain::WebMapPath(info.service);
+  r.cacheMode = std::clamp<int16_t>(terrain::WebMapSave(info.service), 0, 2);
+  r.fetchers = std::max(1, int(ImagerySettings().TileFetchers));
+  return r;
+}
+
+QString PlanTileCachePath(const QString& folderText, const TileKindInfo& kind, int16_t zoom, const WebTile& tile) {
+  if (folderText.trimmed().isEmpty()) return QString();
+  const QString folder = core::FindFileNoCase(folderText);
+  if (!QFileInfo(folder).isDir()) return QString();
+  QString base = folder;
+  if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('/');
+  QString dir = base;
+  if (!kind.extraLevel.isEmpty()) dir = SubFolder(dir, kind.extraLevel);
+  dir = SubFolder(dir, QString::number(zoom));
+  dir = SubFolder(dir, QString::number(tile.WrappedColumn));
+  const QString tree = core::FindFileNoCase(dir + tile.FileName);
+  // A flat file of the earlier layout moves into the tree, when its name
+  // names this tile alone.
+  if (kind.flatNameIsUnique) {
+    const QString flat = core::FindFileNoCase(base + tile.FileName);
+    if (QFileInfo(flat).isFile()) {
+      if (!QFileInfo(tree).isFile()) CopyWhole(flat, tree);
+      if (!QFileInfo(tree).isFile()) return flat;
+      QFile::remove(flat);
+    }
+  }
+  return tree;
+}
+
+bool PassesStoreTest(StoreTest test, int64_t bytes, bool isPng, bool isJpeg) {
+  switch (test) {
+    case StoreTest::Png50: return bytes > 50 && isPng;
+    case StoreTest::Jpeg50: return bytes > 50 && isJpeg;
+    case StoreTest::AtLeast1100: return bytes >= 1100;
+    case StoreTest::Never: return false;
+  }
+  return false;
+}
+
+void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetcher& fetcher,
+                   pictures::WarpJob& job) {
+  core::JobUi& ui = core::CurrentJobUi();
+  ui.PumpEvents();
+  const geodesy::PictureFrame frame = target.Frame();
+  if (frame.Pictype > 2) return;
+
+  PasteFrame paste(target, job);
+  paste.Begin();
+  const QString suffix = core::JobControl().StatusText;
+  QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
+                     QStringLiteral("/zvtiles-XXXXXX"));
+  if (!temp.isValid()) return paste.End();
+
+  const TileKindInfo kind = TileKindFor(request.kind);
+  const TileRange range = TileRangeFor(PictureTileArea(frame), request.zoom);
+  if (!paste.TakeTargetPixels()) return paste.End();
+  core::JobControl().ProgressMaximum = float(range.Cells());
+
+  // The plan, in the merge's order: rows north to south, columns west to east.
+  const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
+  std::vector<Cell> cells;
+  for (int32_t y = range.northRow; y <= range.southRow; ++y) {
+    if (y < 0 || y >= n) continue;
+    for (int32_t x = range.westColumn; x <= range.eastColumn; ++x) {
+      Cell c;
+      c.tile = ComputeWebTile(request.kind, request.zoom, y, x, request.servers,
+                              [](const QString& p) { return QFileInfo(core::FindFileNoCase(p)).isFile(); });
+      if (!c.tile.Key.isEmpty()) {
+        c.cachePath = PlanTileCachePath(request.cacheFolder, kind, request.zoom, c.tile);
+        c.cached = !c.cachePath.isEmpty() && QFileInfo(c.cachePath).isFile();
+      }
+      c.lastInRow = x == range.eastColumn;
+      cells.push_back(std::move(c));
+    }
+  }
+
+  const pictures::WarpOptions warp = [&] {
+    MergeOptions o;
+    o.Mode = request.mode;
+    o.Contrast = request.contrast;
+    o.Brightness = request.brightness;
+    return MergeWarpOptions(o, false, false, true);
+  }();
+  const auto pump = [&paste] { return paste.PumpAndTest(); };
+  bool ended = false;  // ended early: no keep question
+  {
+    Fetchers pool(cells, fetcher, request, temp.path());
+    for (size_t i = 0; i < cells.size() && !ended; ++i) {
+      Cell& c = cells[i];
+      const bool slow = core::JobControl().SlowFlag != 0;
+      pool.SetSlow(slow);
+      bool ready = !c.tile.Key.isEmpty();
+      if (ready && !c.cached) {
+        // (f) The fetch, or its result.
+        QString prefix;
+        if (slow) {
+          core::CurrentJobUi().Sleep(500);
+          prefix = QStringLiteral("[S]");
+        }
+        core::SetStatusText(prefix + c.tile.FileName + terrain::GetDownloadStatusText());
+      }
+      if (!pool.Take(i, slow, pump)) {
+        ended = true;
+        break;
+      }
+      if (ready && !c.cached) {
+        if (request.cacheMode >= 2) {
+          ready = false;
+        } else {
+          if (c.fetched.result == 0) {
+            core::SetStatusText(terrain::DownloadFailureText());
+            ui.PumpEvents();
+            ui.Sleep(1000);
+            ended = true;
+            break;
+          }
+          if (c.fetched.result != 1) ready = false;
+          // Stored whole, and only a tile that passed the checks.
+          if (ready && request.cacheMode == 1 && !c.cachePath.isEmpty() && c.decoded == TileImageStatus::Ok &&
+              QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
+              PassesStoreTest(kind.store, c.bytes, c.fetched.isPng, c.fetched.isJpeg))
+            CopyWhole(c.tempPath, c.cachePath);
+          if (!c.tempPath.isEmpty()) QFile::remove(c.tempPath);
+        }
+      }
+      if (ready) {
+        // (g) The status line names the tile; a refused picture says why.
+        const QString name = request.kind == kOpenStreetMap
+                                 ? QString::number(request.zoom) + QLatin1Char('/') +
+                                       QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
+                                 : c.tile.FileName;
+        if (c.decoded != TileImageStatus::Ok) {
+          core::SetStatusText(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
+        } else {
+          core::SetStatusText(name + suffix);
+          // (h) The paste.
+          const WebTile& t = c.tile;
+          if (frame.Pictype == 1) {
+            float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            geodesy::ConvertGeoToPixel(frame, t.West, t.South + t.LatSpan, x1, y1);
+            geodesy::ConvertGeoToPixel(frame, t.West + t.LonSpan, t.South, x2, y2);
+            const int32_t left = int32_t(std::nearbyint(x1)), top = int32_t(std::nearbyint(y1));
+            const int32_t width = int32_t(std::nearbyint(x2)) - left + 1;
+            const int32_t height = int32_t(std::nearbyint(y2)) - top + 1;
+            paste.PasteInto(left, top, width, height, c.pixels, WarpCorners{0, 0, 255, 0, 255, 255, 0, 255}, warp);
+          } else {
+            const float lon[4] = {frame.lon1, frame.lon2, frame.lon3, frame.lon4};
+            const float lat[4] = {frame.lat1, frame.lat2, frame.lat3, frame.lat4};
+            float k[8];
+            for (int j = 0; j < 4; ++j) {
+              k[2 * j] = (lon[j] - t.West) / t.LonSpan * 255;
+              k[2 * j + 1] = (1 - (lat[j] - t.South) / t.LatSpan) * 255;
+            }
+            paste.Paste(c.pixels, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+          }
+        }
+      }
+      c.pixels.Clear();
+      // (i) The end of the cell.
+      if (!paste.PumpAndTest()) {
+        ended = true;
+        break;
+      }
+      ++core::JobControl().JobPartsDone;
+      core::SetProgress(float(core::JobControl().JobPartsDone));
+      ui.PumpEvents();
+      if (c.lastInRow) paste.WriteBack();
+    }
+    pool.Stop();
+  }
+  if (ended) return paste.End();
+  paste.WriteBack();
+  paste.Finish(kind.keepLabel);
+}
+
+}  // namespace imagery

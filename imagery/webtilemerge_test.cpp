@@ -1,0 +1,259 @@
+#include "imagery/webtilemerge.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "imagery/fakemergetarget.h"
+#include "imagery/tilefixtures.h"
+#include "platform/internet_testserver.h"
+
+namespace imagery {
+namespace {
+
+using testing::FakeMergeTarget;
+using testing::MakeTilePicture;
+using testing::WriteFileMakingFolders;
+
+// The demo project's picture: 500 x 500 pixels over 9.17..9.83 E, 47.67..47.23 N.
+constexpr float kWest = 9.167316f, kNorth = 47.67497f, kEast = 9.832684f, kSouth = 47.22503f;
+constexpr int16_t kZoom = 11;  // 4 x 5 cells: columns 1076..1079, rows 714..718
+
+uint32_t TileColour(int32_t x, int32_t y) { return uint32_t((x * 37) & 0xFF) << 16 | uint32_t((y * 53) & 0xFF) << 8 | 0x40; }
+
+// Stops the job after a number of pumps (as the user's Stop would).
+class CountingUi : public core::JobUi {
+ public:
+  void PumpEvents() override {
+    ++pumps;
+    if (stopAtPump > 0 && pumps == stopAtPump) core::JobState() = 0;
+  }
+  void ShowStatusText(const QString& text) override { texts << text; }
+  int pumps = 0, stopAtPump = 0;
+  QStringList texts;
+};
+
+class WebTileMergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    platform::testing::ClearProxyEnvironment();
+    core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
+    core::ResetJobControl();
+    core::SetJobUi(&ui_);
+    root_ = dir_.path() + QStringLiteral("/served");
+    cache_ = dir_.path() + QStringLiteral("/cache");
+    temp_ = dir_.path() + QStringLiteral("/temp");
+    QDir().mkpath(root_);
+    QDir().mkpath(cache_);
+    QDir().mkpath(temp_);
+    // OpenStreetMap tiles z/x/y.png over the picture, each its own colour.
+    for (int32_t x = 1076; x <= 1079; ++x)
+      for (int32_t y = 714; y <= 718; ++y)
+        WriteFileMakingFolders(QStringLiteral("%1/11/%2/%3.png").arg(root_).arg(x).arg(y),
+                               MakeTilePicture(TileColour(x, y)));
+    QString error;
+    ASSERT_TRUE(server_.Start(QStringLiteral("http"), root_, dir_.path() + QStringLiteral("/requests.log"), {}, &error))
+        << error.toStdString();
+  }
+  void TearDown() override {
+    core::SetJobUi(nullptr);
+    core::ResetJobControl();
+  }
+
+  WebMergeRequest Request(int16_t kind, int16_t cacheMode, int fetchers = 6) {
+    WebMergeRequest r;
+    r.kind = kind;
+    r.zoom = kZoom;
+    r.cacheFolder = cache_;
+    r.cacheMode = cacheMode;
+    r.fetchers = fetchers;
+    r.tempParent = temp_;
+    const QString host = QStringLiteral("localhost:%1").arg(server_.Port());
+    r.servers.OpenStreetMapHost = QStringLiteral("osm.") + host;
+    r.servers.VirtualEarthHost = QStringLiteral("ve.") + host;
+    r.servers.GoogleMapHost = QStringLiteral("gm.") + host;
+    r.servers.WmsHost = host;
+    r.servers.NationalMapHost = host;
+    return r;
+  }
+
+  // Runs a merge onto a fresh black demo picture.
+  FakeMergeTarget Merge(const WebMergeRequest& r) {
+    FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+    std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
+    MergeWebTiles(r, target, *fetcher);
+    return target;
+  }
+
+  QStringList Requests() const {
+    QStringList paths;
+    for (const QString& line : server_.Log().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      paths << line.section(QLatin1Char(' '), 1, 1);
+    return paths;
+  }
+
+  QStringList CacheFiles() const {
+    QStringList files;
+    QDirIterator it(cache_, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next().mid(cache_.size() + 1);
+    files.sort();
+    return files;
+  }
+
+  QTemporaryDir dir_;
+  QString root_, cache_, temp_;
+  CountingUi ui_;
+  platform::testing::LoopbackServer server_;
+};
+
+TEST_F(WebTileMergeTest, OpenStreetMapTilesArePastedInTheirCellsAndCached) {
+  FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  ASSERT_EQ(target.asked, QStringList{QStringLiteral("OpenStreetMap")});
+  QStringList expected;
+  for (int32_t y = 714; y <= 718; ++y)
+    for (int32_t x = 1076; x <= 1079; ++x) expected << QStringLiteral("/11/%1/%2.png").arg(x).arg(y);
+  QStringList requests = Requests();
+  requests.sort();
+  expected.sort();
+  EXPECT_EQ(requests, expected);
+  QStringList cached;
+  for (const QString& path : expected) cached << path.mid(1);
+  EXPECT_EQ(CacheFiles(), cached);
+
+  // The pixel at each cell's centre has the tile's colour (copy mode).
+  const TileServersConfig none;
+  int checked = 0;
+  for (int32_t y = 714; y <= 718; ++y)
+    for (int32_t x = 1076; x <= 1079; ++x) {
+      const WebTile t = ComputeWebTile(kOpenStreetMap, kZoom, y, x, none);
+      const double px = (t.West + t.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
+      const double py = (kNorth - (t.South + t.LatSpan / 2)) / (kNorth - kSouth) * 499;
+      if (px < 0 || px > 499 || py < 0 || py > 499) continue;
+      ++checked;
+      EXPECT_EQ(target.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(x, y))
+          << x << "," << y;
+    }
+  EXPECT_GE(checked, 6);
+
+  // From the cache: no request, the same picture.
+  QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
+  const FakeMergeTarget again = Merge(Request(kOpenStreetMap, 1));
+  EXPECT_TRUE(Requests().isEmpty());
+  EXPECT_EQ(again.box, target.box);
+}
+
+TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
+  // Mode 0 fetches and stores nothing.
+  const FakeMergeTarget fetched = Merge(Request(kOpenStreetMap, 0));
+  EXPECT_EQ(Requests().size(), 20);
+  EXPECT_TRUE(CacheFiles().filter(QStringLiteral(".png")).isEmpty());
+  // Mode 2 with an empty cache asks the server nothing, pastes nothing, and
+  // still asks whether to keep.
+  QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
+  const FakeMergeTarget none = Merge(Request(kOpenStreetMap, 2));
+  EXPECT_TRUE(Requests().isEmpty());
+  EXPECT_EQ(none.box.At(250, 250), 0u);
+  EXPECT_EQ(none.asked.size(), 1);
+  EXPECT_NE(fetched.box.At(250, 250), 0u);
+}
+
+TEST_F(WebTileMergeTest, OneAndSixFetchersGiveTheSamePixelsAndCache) {
+  const FakeMergeTarget six = Merge(Request(kOpenStreetMap, 1, 6));
+  const QStringList cacheSix = CacheFiles();
+  QDir(cache_).removeRecursively();
+  QDir().mkpath(cache_);
+  const FakeMergeTarget one = Merge(Request(kOpenStreetMap, 1, 1));
+  EXPECT_EQ(one.box, six.box);
+  EXPECT_EQ(CacheFiles(), cacheSix);
+}
+
+TEST_F(WebTileMergeTest, FlatCacheFilesMoveOnlyWhenTheirNameIsTheWholeKey) {
+  // A flat aerial tile (quadkey name) moves into the tree and is not fetched;
+  // a flat OpenStreetMap tile (row name only) is left alone and the cell fetched.
+  const WebTile t = ComputeWebTile(kVirtualEarthAerial, kZoom, 716, 1077, TileServersConfig{});
+  const QByteArray jpeg = MakeTilePicture(0x123456, FIF_JPEG);
+  ASSERT_TRUE(WriteFileMakingFolders(cache_ + QLatin1Char('/') + t.FileName, jpeg));
+  ASSERT_TRUE(WriteFileMakingFolders(cache_ + QStringLiteral("/716.png"), MakeTilePicture(0xFF0000)));
+  Merge(Request(kVirtualEarthAerial, 0));
+  EXPECT_FALSE(QFile::exists(cache_ + QLatin1Char('/') + t.FileName));
+  EXPECT_TRUE(QFile::exists(cache_ + QStringLiteral("/11/1077/") + t.FileName));
+  EXPECT_FALSE(Requests().contains(QStringLiteral("/tiles/") + t.FileName + QStringLiteral("?g=1")));
+  EXPECT_EQ(Requests().size(), 19);
+  QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
+  const FakeMergeTarget osm = Merge(Request(kOpenStreetMap, 0));
+  EXPECT_TRUE(QFile::exists(cache_ + QStringLiteral("/716.png")));
+  EXPECT_TRUE(Requests().contains(QStringLiteral("/11/1077/716.png")));
+}
+
+TEST_F(WebTileMergeTest, MissingAndRefusedTilesAreSkippedAndNotStored) {
+  QFile::remove(QStringLiteral("%1/11/1077/716.png").arg(root_));   // 404
+  WriteFileMakingFolders(QStringLiteral("%1/11/1078/716.png").arg(root_), "<html>error</html>");
+  // A header claiming 60000 x 60000 pixels.
+  QByteArray huge = MakeTilePicture(0x00FF00);
+  huge[16] = 0, huge[17] = 0, huge[18] = char(0xEA), huge[19] = 0x60;
+  huge[20] = 0, huge[21] = 0, huge[22] = char(0xEA), huge[23] = 0x60;
+  WriteFileMakingFolders(QStringLiteral("%1/11/1079/716.png").arg(root_), huge);
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  const QStringList files = CacheFiles();
+  EXPECT_EQ(files.size(), 17);
+  for (int x : {1077, 1078, 1079}) EXPECT_FALSE(files.contains(QStringLiteral("11/%1/716.png").arg(x)));
+  EXPECT_EQ(target.asked.size(), 1);
+  EXPECT_TRUE(ui_.texts.filter(QStringLiteral("11/1079/716.png: more than 2048 x 2048 pixels")).size() == 1);
+}
+
+TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {
+  // Every GetMap answer is an XML exception: each cell gives up and nothing is stored.
+  WriteFileMakingFolders(root_ + QStringLiteral("/wms-bin/wms.cgi"),
+                         "<?xml version=\"1.0\"?><ServiceExceptionReport/>");
+  const FakeMergeTarget target = Merge(Request(kCanImage, 1));
+  const QStringList requests = Requests();
+  ASSERT_EQ(requests.size(), 20);
+  const WebTile t = ComputeWebTile(kCanImage, kZoom, 714, 1076, TileServersConfig{});
+  EXPECT_TRUE(requests.contains(
+      QStringLiteral("/wms-bin/wms.cgi?VERSION=1.1.2&REQUEST=GetMap&SRS=EPSG:4326&WIDTH=256&HEIGHT=256"
+                     "&FORMAT=image/jpeg&LAYERS=CANIMAGE:CANIMAGE/CANIMAGE&BBOX=9.140625,47.63578,9.316406,47.7541"
+                     "&BGCOLOR=0xFFFFFF&TRANSPARENT=FALSE&QUALITY=HIGH")))
+      << requests.first().toStdString() << " " << WmsNumber(t.South).toStdString();
+  EXPECT_EQ(target.box.At(250, 250), 0u);
+  EXPECT_TRUE(CacheFiles().isEmpty());
+}
+
+TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
+  const QString archive = dir_.path() + QStringLiteral("/archive");
+  const WebTile t = ComputeWebTile(kVirtualEarthRoads, kZoom, 715, 1078, TileServersConfig{});
+  WriteFileMakingFolders(QStringLiteral("%1/11/1078/%2").arg(archive, t.FileName), MakeTilePicture(0xABCDEF));
+  WebMergeRequest r = Request(kVirtualEarthRoads, 1);
+  r.servers.VirtualEarthHost = archive;
+  Merge(r);
+  EXPECT_EQ(CacheFiles(), QStringList{QStringLiteral("11/1078/") + t.FileName});
+  EXPECT_TRUE(Requests().isEmpty());
+}
+
+TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
+  ui_.stopAtPump = 140;  // BeginJob pumps 100 times; then some cells
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(QDir(temp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
+  WebMergeRequest r = Request(kOpenStreetMap, 1);
+  server_.Stop();
+  const FakeMergeTarget target = Merge(r);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.box, target.committed);
+  EXPECT_TRUE(CacheFiles().isEmpty());
+}
+
+}  // namespace
+}  // namespace imagery
