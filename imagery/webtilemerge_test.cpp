@@ -87,8 +87,9 @@ class WebTileMergeTest : public ::testing::Test {
   }
 
   // Runs a merge onto a fresh black demo picture.
-  FakeMergeTarget Merge(const WebMergeRequest& r) {
+  FakeMergeTarget Merge(const WebMergeRequest& r, int16_t pictype = 1) {
     FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+    target.frame.Pictype = pictype;
     std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
     MergeWebTiles(r, target, *fetcher);
     return target;
@@ -115,6 +116,24 @@ class WebTileMergeTest : public ::testing::Test {
   platform::testing::LoopbackServer server_;
 };
 
+// The pixel at each cell's centre has the tile's colour (copy mode); the
+// number of cells checked.
+int CheckCellCentres(const FakeMergeTarget& target) {
+  const TileServersConfig none;
+  int checked = 0;
+  for (int32_t y = 714; y <= 718; ++y)
+    for (int32_t x = 1076; x <= 1079; ++x) {
+      const WebTile t = ComputeWebTile(kOpenStreetMap, kZoom, y, x, none);
+      const double px = (t.West + t.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
+      const double py = (kNorth - (t.South + t.LatSpan / 2)) / (kNorth - kSouth) * 499;
+      if (px < 0 || px > 499 || py < 0 || py > 499) continue;
+      ++checked;
+      EXPECT_EQ(target.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(x, y))
+          << x << "," << y;
+    }
+  return checked;
+}
+
 TEST_F(WebTileMergeTest, OpenStreetMapTilesArePastedInTheirCellsAndCached) {
   FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
   ASSERT_EQ(target.asked, QStringList{QStringLiteral("OpenStreetMap")});
@@ -129,26 +148,20 @@ TEST_F(WebTileMergeTest, OpenStreetMapTilesArePastedInTheirCellsAndCached) {
   for (const QString& path : expected) cached << path.mid(1);
   EXPECT_EQ(CacheFiles(), cached);
 
-  // The pixel at each cell's centre has the tile's colour (copy mode).
-  const TileServersConfig none;
-  int checked = 0;
-  for (int32_t y = 714; y <= 718; ++y)
-    for (int32_t x = 1076; x <= 1079; ++x) {
-      const WebTile t = ComputeWebTile(kOpenStreetMap, kZoom, y, x, none);
-      const double px = (t.West + t.LonSpan / 2 - kWest) / (kEast - kWest) * 499;
-      const double py = (kNorth - (t.South + t.LatSpan / 2)) / (kNorth - kSouth) * 499;
-      if (px < 0 || px > 499 || py < 0 || py > 499) continue;
-      ++checked;
-      EXPECT_EQ(target.box.At(int32_t(std::lround(px)) + 1, int32_t(std::lround(py)) + 1), TileColour(x, y))
-          << x << "," << y;
-    }
-  EXPECT_GE(checked, 6);
+  EXPECT_GE(CheckCellCentres(target), 6);
 
   // From the cache: no request, the same picture.
   QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
   const FakeMergeTarget again = Merge(Request(kOpenStreetMap, 1));
   EXPECT_TRUE(Requests().isEmpty());
   EXPECT_EQ(again.box, target.box);
+}
+
+TEST_F(WebTileMergeTest, AQuadrilateralPictureTakesEachTileOverItsWholeArea) {
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 2), 2);  // empty cache: nothing
+  EXPECT_EQ(target.box.At(250, 250), 0u);
+  const FakeMergeTarget quad = Merge(Request(kOpenStreetMap, 0), 2);
+  EXPECT_GE(CheckCellCentres(quad), 6);
 }
 
 TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
