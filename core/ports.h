@@ -37,7 +37,9 @@ struct Ports {
   Port<void()> StartGpsAndMulticast{"core.StartGpsAndMulticast"};
   Port<void()> ConnectAprsServer{"core.ConnectAprsServer"};
   Port<void()> LoadSignalColorFile{"core.LoadSignalColorFile"};  // LoadColorFile(ColorFile2, 1)
-  Port<void(const QString& path)> RunBatchJobs{"core.RunBatchJobs"};  // runs the jobs; start-up then ends
+  // Runs the jobs of a job file and answers the exit status; start-up then
+  // ends the program with it at once.
+  Port<int(const QString& path)> RunBatchJobs{"core.RunBatchJobs"};
 };
 
 Ports& CorePorts();

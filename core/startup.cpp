@@ -263,7 +263,9 @@ bool Main(StartupServices& services) {
   state.StartupFinished = -1;
   if (!state.BatchJobFile.isEmpty()) {
     if (ports.RunBatchJobs) {
-      ports.RunBatchJobs(state.BatchJobFile);
+      // The runner never comes back to the user: the program ends at once,
+      // without questions and without saving its settings.
+      services.EndProgram(ports.RunBatchJobs(state.BatchJobFile));
     } else {
       std::fprintf(stdout, "zvwirn: batch job file %s: the batch job runner is not part of this build; ending\n",
                    qPrintable(QDir::toNativeSeparators(state.BatchJobFile)));

@@ -78,6 +78,7 @@ class RecordingServices : public core::StartupServices {
     ports.RunBatchJobs = [this](const QString& p) {
       batchFile = p;
       Log("RunBatchJobs");
+      return 1;
     };
   }
   ~RecordingServices() override { core::CorePorts() = core::Ports(); }
@@ -212,7 +213,11 @@ TEST_F(StartupTest, CommandLineDispatch) {
       EXPECT_LT(s.IndexOf("ClearTitle"), s.IndexOf("OpenPicture"));
     }
     if (*c.batch) {
-      EXPECT_EQ(s.calls.back(), "RunBatchJobs");  // the very last step
+      // The very last step; the program ends at once with the runner's status.
+      ASSERT_GE(s.calls.size(), 2u);
+      EXPECT_EQ(s.calls[s.calls.size() - 2], "RunBatchJobs");
+      EXPECT_EQ(s.calls.back(), "EndProgram");
+      EXPECT_EQ(s.exitCode, 1);
     }
   }
 }

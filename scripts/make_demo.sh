@@ -3,7 +3,9 @@
 # domain) in the folder given (default ../shared/data beside the
 # repository): the map demo.map (500 x 500 cells, 50 km), its picture
 # demo.jpg with the georeference companions, and the network demo.net, which
-# lists the picture; all written by the program's own code.
+# lists the picture; all written by the program's own code. Also the batch
+# job file demo/jobs.txt: coverage pictures without a user, with the SRTM
+# tiles at ../../shared/data seen from demo/ and the outputs beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tiles=${1:-../shared/data}
@@ -11,3 +13,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target zvmakedemo zvwirn
 rm -f demo/*
 QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} build/tools/zvmakedemo "$PWD/build/program" "$tiles" "$PWD/demo"
+# One record a line, TAB-separated: output, threshold (dB below 1 mW),
+# antenna file, azimuth, tilt, antenna height, ground elevation, mobile
+# antenna height, frequency (MHz), latitude, longitude, cell (m), radius
+# (km), fill colour (BBGGRR), SRTM folder, land cover, power, land heights,
+# situations, colour file, span, first and last azimuth, two-ray mode.
+# The Saentis: polar coverage of the 2 m voice net's summit station, 20 km.
+printf '%s\t' saentis.png 107 '' 0 0 20 2502 2 146 47.2494 9.3436 100 20 00C000 ../../shared/data \
+  '' '' '' '' '' '' 0 360 > demo/jobs.txt
+printf '0\r\n' >> demo/jobs.txt

@@ -19,5 +19,16 @@ mkdir -p "$out"
 # user's per-user settings.
 [ -e build/program/zvw.ini ] || : > build/program/zvw.ini
 echo "run: no display; starting zvwirn off screen"
-QT_QPA_PLATFORM=offscreen ZV_OFFSCREEN_OUTPUT="$out" "$prog" "${demo[@]}" 2>"$out/zvwirn.err" | tee "$out/zvwirn.log"
+status=0
+QT_QPA_PLATFORM=offscreen ZV_OFFSCREEN_OUTPUT="$out" "$prog" "${demo[@]}" 2>"$out/zvwirn.err" | tee "$out/zvwirn.log" || status=$?
+case "${demo[0]:-}" in
+  *.[tT][xX][tT])
+    # A job file: each record's picture, companions and log are written where
+    # its first field names them (beside the job file when it names no folder).
+    echo "run: the batch ended with exit status $status (0 all done, 1 a record failed, 2 no job file)"
+    echo "run: outputs and their logs are where the job file's records name them (beside $(dirname "${demo[0]}") by default);"
+    echo "run: messages and the batch summary are in $out/zvwirn.err:"
+    tail -n 5 "$out/zvwirn.err" | sed 's/^/  /'
+    exit "$status" ;;
+esac
 echo "run: zvwirn ended; its pictures and log are in $out, its settings in build/program/zvw.ini"

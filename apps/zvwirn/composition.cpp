@@ -720,6 +720,7 @@ void ComposeProgram(frmMain& main) {
   BindPatternViewer();
   BindProjectDialogs(main);
   BindImagery(main);
+  BindRoute(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -729,8 +730,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // coverage and terrain studies
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
-      // route coverage and batch jobs
-      {"core.RunBatchJobs", "route"},
       // overlays and picture effects
       {"mnuGRll", "overlays"}, {"mnuCircle", "overlays"}, {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},

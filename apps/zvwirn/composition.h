@@ -32,6 +32,8 @@ void BindImagery(mainwindow::frmMain& main);
 // the two windows.
 void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int16_t mode, bool useAdjustments,
                          bool whiteTransparent);
+// The route subsystem: the batch runner of start-up and its window ports (bind_route.cpp).
+void BindRoute(mainwindow::frmMain& main);
 
 // Each subsystem registers its rows of the program-wide settings table,
 // bound to its own state, in start-up's order. Runs before start-up, whose

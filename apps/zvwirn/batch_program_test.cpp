@@ -1,0 +1,175 @@
+// Job files run by the built planning program as a process, as a job writer
+// runs it: off screen, its settings in a folder of the test's own, its
+// program folder a private one beside the build's (the executable and the
+// maker's library linked in), terrain from the shared SRTM tile. What the
+// job writer sees: the exit status, the pictures with their companions, the
+// logs, the standard error; and that the settings store is not touched.
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <map>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/testsupport.h"
+
+namespace {
+
+struct RunResult {
+  int exitCode = -1;
+  QString errors;
+};
+
+class BatchProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+    if (tile.isEmpty()) GTEST_SKIP() << "real data file data/N47E009.hgt not found beside the repository";
+    const QString built = testsupport::ProgramDir();
+    if (!QFile::exists(QDir(built).filePath(QStringLiteral("zvwirn")))) GTEST_SKIP() << "zvwirn not built";
+    // The program folder is the executable's: a private one, so that no
+    // zvw.ini of the build's folder becomes the settings store and the
+    // coverage log stays here.
+    root = std::make_unique<QTemporaryDir>(QDir(built).filePath(QStringLiteral("../batch-test-XXXXXX")));
+    ASSERT_TRUE(root->isValid());
+    program = root->filePath(QStringLiteral("program"));
+    jobs = root->filePath(QStringLiteral("jobs"));
+    config = root->filePath(QStringLiteral("config"));
+    for (const QString& f : {program, jobs, config}) QDir().mkpath(f);
+    for (const char* name : {"zvwirn", "libzvwdlx32.so"}) {
+      const QString from = QDir(built).filePath(QString::fromLatin1(name));
+      const QString to = QDir(program).filePath(QString::fromLatin1(name));
+      if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        ASSERT_TRUE(QFile::copy(from, to)) << name;
+    }
+    for (const char* folder : {"antenna", "icon", "object", "frames"}) QDir(program).mkpath(QString::fromLatin1(folder));
+    srtm = QDir(jobs).relativeFilePath(QFileInfo(tile).absolutePath());
+  }
+
+  // A record of 24 fields; the first record of the issue: St. Gallen, 5 km
+  // at 100 m over 30..120 degrees, red fill.
+  QByteArray Record(std::map<int, QByteArray> given = {}) {
+    std::map<int, QByteArray> f = {
+        {1, "cov1.png"}, {2, "107"},  {3, ""},     {4, "0"},       {5, "0"},
+        {6, "30"},       {7, "0"},    {8, "2"},    {9, "446"},     {10, "47.4245"},
+        {11, "9.3767"},  {12, "100"}, {13, "5"},   {14, "0000FF"}, {15, srtm.toUtf8()},
+        {16, ""},        {17, ""},    {18, ""},    {19, ""},       {20, ""},
+        {21, ""},        {22, "30"},  {23, "120"}, {24, "0"},
+    };
+    for (const auto& [k, v] : given) f[k] = v;
+    QByteArray line;
+    for (int i = 1; i <= 24; ++i) line += (i > 1 ? "\t" : "") + f[i];
+    return line + "\r\n";
+  }
+
+  RunResult Run(const QString& jobFile) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("HOME"), root->path());
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+    env.remove(QStringLiteral("ZV_OFFSCREEN_OUTPUT"));
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(root->path());
+    p.start(QDir(program).filePath(QStringLiteral("zvwirn")), {jobFile});
+    EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
+    RunResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  QString WriteJobs(const QString& name, const QByteArray& bytes) {
+    const QString path = QDir(jobs).filePath(name);
+    EXPECT_TRUE(testsupport::WriteWholeFile(path, bytes));
+    return path;
+  }
+  QString Job(const char* name) const { return QDir(jobs).filePath(QString::fromLatin1(name)); }
+  // Every file of the settings (the per-user store and any zvw.ini) with its bytes.
+  std::map<QString, QByteArray> Settings() const {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(config, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString f = it.next();
+      files[f] = testsupport::ReadWholeFile(f);
+    }
+    const QString ini = QDir(program).filePath(QStringLiteral("zvw.ini"));
+    if (QFile::exists(ini)) files[ini] = testsupport::ReadWholeFile(ini);
+    return files;
+  }
+
+  QString tile, program, jobs, config, srtm;
+  std::unique_ptr<QTemporaryDir> root;
+};
+
+TEST_F(BatchProgramTest, AJobFileMakesItsPicturesAndASecondRunChangesNothing) {
+  // A first start makes the installation's settings (its identifier); a job
+  // file that does not exist ends the program with 2, naming it.
+  const RunResult missing = Run(Job("none.txt"));
+  EXPECT_EQ(missing.exitCode, 2) << missing.errors.toStdString();
+  EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.txt"))) << missing.errors.toStdString();
+  const std::map<QString, QByteArray> settings = Settings();
+
+  const QString file = WriteJobs(QStringLiteral("jobs.txt"), Record() + Record({{1, "tiny.png"}, {12, "0.4"}}));
+  const RunResult first = Run(file);
+  ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
+
+  // The picture: 100 x 100 cells of 100 m, the fill colour east of the
+  // transmitter, the white ground transparent outside the window.
+  QImage picture(Job("cov1.png"));
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(picture.size(), QSize(100, 100));
+  // The palette is quantised (NeuQuant): the fill colour within a few steps.
+  const QColor fill = picture.pixelColor(53, 49);
+  EXPECT_TRUE(fill.alpha() == 255 && fill.red() > 240 && fill.green() < 16 && fill.blue() < 16)
+      << "the fill colour near the transmitter: " << fill.name(QColor::HexArgb).toStdString();
+  EXPECT_EQ(picture.pixelColor(45, 50).alpha(), 0) << "white, transparent, outside the azimuth window";
+  for (const char* companion : {"cov1.dat", "cov1.kml"})
+    EXPECT_TRUE(QFile::exists(Job(companion))) << companion;
+  EXPECT_FALSE(QFile::exists(Job("tiny.png")));
+  EXPECT_FALSE(QFile::exists(Job("tiny.log")));
+
+  const QByteArray log = testsupport::ReadWholeFile(Job("cov1.log"));
+  QStringList keywords;
+  for (const QByteArray& line : log.split('\n'))
+    if (!line.isEmpty()) keywords << QString::fromLatin1(line.left(line.indexOf('\t')));
+  EXPECT_EQ(keywords, (QStringList{"BEGIN", "SRTM path", "ELEVATION", "Landcover test ", "COMPUTE_COV", "SAVE_PIC",
+                                   "END"}));
+  EXPECT_TRUE(log.contains("\tSRTM= ")) << log.toStdString();
+  EXPECT_EQ(Settings(), settings) << "the batch saves no settings";
+
+  // Once more: every record skipped, nothing changed.
+  const QByteArray pictureBytes = testsupport::ReadWholeFile(Job("cov1.png"));
+  const RunResult second = Run(file);
+  EXPECT_EQ(second.exitCode, 0) << second.errors.toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(Job("cov1.png")), pictureBytes);
+  EXPECT_EQ(testsupport::ReadWholeFile(Job("cov1.log")), log);
+  EXPECT_EQ(Settings(), settings);
+}
+
+TEST_F(BatchProgramTest, FailuresEndWithStatusOneAndNameTheRecord) {
+  struct Case {
+    const char* name;
+    QByteArray jobs;
+    const char* named;  // on the standard error
+    bool goodDone;
+  } cases[] = {
+      {"window.txt", Record({{1, "w.png"}, {23, "400"}}), "line 1", false},
+      {"nosrtm.txt", Record({{1, "s.png"}, {15, "no-such-srtm"}}), "no-such-srtm", false},
+      {"abandoned.txt", Record({{1, "missing/a.png"}}) + Record({{1, "good.png"}}), "line 1", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run(WriteJobs(QString::fromLatin1(c.name), c.jobs));
+    EXPECT_EQ(r.exitCode, 1) << r.errors.toStdString();
+    EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.named))) << r.errors.toStdString();
+    EXPECT_EQ(QFile::exists(Job("good.png")), c.goodDone);
+  }
+}
+
+}  // namespace

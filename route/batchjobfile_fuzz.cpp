@@ -1,0 +1,30 @@
+// Feeds arbitrary bytes to the job file reader: it must never crash, must
+// make progress on every call, must keep every record within 25 fields, and
+// must hand out a record only with at least 15 fields and finite numbers.
+#include <QBuffer>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+#include "route/batchjobfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  QBuffer buffer;
+  buffer.setData(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  buffer.open(QIODevice::ReadOnly);
+  route::BatchJobReader reader;
+  reader.Attach(&buffer);
+  for (;;) {
+    const qint64 before = buffer.pos();
+    const route::BatchRead r = reader.Next();
+    if (r.record.fieldCount < 0 || r.record.fieldCount > route::kBatchFieldCount) std::abort();
+    if (r.status == route::BatchReadStatus::kRecord) {
+      if (r.record.fieldCount < route::kBatchMinimumFields) std::abort();
+      if (!std::isfinite(r.record.RadiusKm) || !std::isfinite(r.record.Latitude)) std::abort();
+    }
+    if (r.status == route::BatchReadStatus::kEndOfBatch && buffer.atEnd()) break;
+    if (buffer.pos() <= before) std::abort();
+  }
+  return 0;
+}

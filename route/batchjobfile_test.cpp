@@ -1,0 +1,146 @@
+#include "route/batchjobfile.h"
+
+#include <QTemporaryDir>
+
+#include <functional>
+#include <map>
+
+#include <gtest/gtest.h>
+
+#include "testsupport/testsupport.h"
+
+namespace route {
+namespace {
+
+// A record line of n fields: field i is "<i>" unless given.
+QByteArray Line(int n, std::map<int, QByteArray> given = {}) {
+  QByteArray line;
+  for (int i = 1; i <= n; ++i) {
+    if (i > 1) line += '\t';
+    line += given.count(i) ? given[i] : QByteArray::number(i);
+  }
+  return line;
+}
+
+class BatchJobFileTest : public ::testing::Test {
+ protected:
+  QString Write(const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("jobs.txt"));
+    EXPECT_TRUE(testsupport::WriteWholeFile(path, bytes));
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(BatchJobFileTest, FieldCountsDecideBetweenARecordAndTheEnd) {
+  struct Case {
+    int fields;
+    BatchReadStatus status;
+    int16_t kept;
+  } cases[] = {
+      {14, BatchReadStatus::kEndOfBatch, 14},
+      {15, BatchReadStatus::kRecord, 15},
+      {25, BatchReadStatus::kRecord, 25},
+      {30, BatchReadStatus::kRecord, 25},  // fields past 25 are dropped
+  };
+  for (const Case& c : cases) {
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(Write(Line(c.fields) + "\r\n")));
+    const BatchRead r = reader.Next();
+    EXPECT_EQ(r.status, c.status) << c.fields;
+    EXPECT_EQ(r.record.fieldCount, c.kept) << c.fields;
+    EXPECT_EQ(r.record.line, 1);
+    if (c.fields >= 15) {
+      EXPECT_EQ(r.record.field[15], QStringLiteral("15")) << "CR dropped, TAB split";
+      EXPECT_EQ(r.record.field[c.kept], QString::number(c.kept));
+    }
+  }
+}
+
+TEST_F(BatchJobFileTest, ValuesAreReadFieldByField) {
+  struct Case {
+    std::map<int, QByteArray> fields;
+    std::function<void(const BatchJobRecord&)> check;
+    const char* what;
+  } cases[] = {
+      {{{2, "107"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.RxThreshold, 107.0f); }, "threshold"},
+      {{{12, "0.4"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.CellSizeM, 0); }, "cell 0.4"},
+      {{{12, "0.6"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.CellSizeM, 1); }, "cell 0.6"},
+      {{{12, "2.5"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.CellSizeM, 2); }, "cell halves to even"},
+      {{{24, "0.5"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.TwoRayMode, 0); }, "two-ray 0.5"},
+      {{{24, "1.5"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.TwoRayMode, 2); }, "two-ray 1.5"},
+      {{{24, "7"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.TwoRayMode, 2); }, "two-ray 7"},
+      {{{24, "-1"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.TwoRayMode, 0); }, "two-ray negative"},
+      {{{9, "446,5"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.FrequencyMHz, 446.5f); }, "comma in a number"},
+      {{{1, "out,1.png"}, {15, "srtm,a"}},
+       [](const BatchJobRecord& r) {
+         EXPECT_EQ(r.OutputPath, QStringLiteral("out,1.png"));
+         EXPECT_EQ(r.SrtmFolder, QStringLiteral("srtm,a"));
+       },
+       "comma in a path stays"},
+      {{{14, "ff8000"}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.FillColor, 0xFF8000); }, "hex colour"},
+      {{{10, " 47.25 N"}, {11, "abc"}},
+       [](const BatchJobRecord& r) {
+         EXPECT_EQ(r.Latitude, 47.25f);
+         EXPECT_EQ(r.Longitude, 0.0f);
+       },
+       "leading number, none reads 0"},
+      {{{23, ""}}, [](const BatchJobRecord& r) { EXPECT_EQ(r.AzimuthLast, 0.0f); }, "empty optional field"},
+  };
+  for (const Case& c : cases) {
+    BatchJobReader reader;
+    ASSERT_TRUE(reader.Open(Write(Line(24, c.fields) + "\n")));
+    const BatchRead r = reader.Next();
+    ASSERT_EQ(r.status, BatchReadStatus::kRecord) << c.what;
+    c.check(r.record);
+  }
+}
+
+TEST_F(BatchJobFileTest, BadRecordsNameTheirLineAndTheReaderGoesOnAfterThem) {
+  QByteArray bytes = Line(20) + "\n";
+  bytes += Line(20, {{9, "1e999"}}) + "\n";                           // not finite
+  bytes += Line(20, {{1, QByteArray(kBatchLineLimit, 'x')}}) + "\n";  // too long
+  bytes += Line(20) + "\n";
+  BatchJobReader reader;
+  ASSERT_TRUE(reader.Open(Write(bytes)));
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+  BatchRead r = reader.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kBadRecord);
+  EXPECT_EQ(r.record.line, 2);
+  EXPECT_TRUE(r.problem.contains(QStringLiteral("field 9"))) << r.problem.toStdString();
+  r = reader.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kBadRecord);
+  EXPECT_EQ(r.record.line, 3);
+  EXPECT_TRUE(r.problem.contains(QStringLiteral("longer"))) << r.problem.toStdString();
+  r = reader.Next();
+  EXPECT_EQ(r.status, BatchReadStatus::kRecord);
+  EXPECT_EQ(r.record.line, 4);
+}
+
+TEST_F(BatchJobFileTest, ABlankLineOrTheFileEndEndsTheBatch) {
+  BatchJobReader reader;
+  ASSERT_TRUE(reader.Open(Write(Line(16) + "\r\n\r\n" + Line(16) + "\r\n")));
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kRecord);
+  EXPECT_EQ(reader.Next().status, BatchReadStatus::kEndOfBatch);
+  BatchJobReader last;
+  ASSERT_TRUE(last.Open(Write(Line(16))));  // no line end at all
+  EXPECT_EQ(last.Next().status, BatchReadStatus::kRecord);
+  EXPECT_EQ(last.Next().status, BatchReadStatus::kEndOfBatch);
+  EXPECT_FALSE(BatchJobReader().Open(dir.filePath(QStringLiteral("none.txt"))));
+}
+
+TEST_F(BatchJobFileTest, CodePage1256OrUtf8AfterAByteOrderMark) {
+  const QString name = QStringLiteral("\u067E\u0648\u0634\u0634.png");  // Persian letters
+  BatchJobReader ansi;
+  ASSERT_TRUE(ansi.Open(Write("\xE1\xE6\xD4\xD4.png" + Line(16).mid(1))));
+  // Code page 1256: lam, waw, sheen, sheen.
+  EXPECT_EQ(ansi.Next().record.OutputPath, QStringLiteral("\u0644\u0648\u0634\u0634.png"));
+  BatchJobReader utf8;
+  ASSERT_TRUE(utf8.Open(Write("\xEF\xBB\xBF" + name.toUtf8() + Line(16).mid(1))));
+  const BatchRead r = utf8.Next();
+  EXPECT_EQ(r.record.OutputPath, name);
+  EXPECT_EQ(r.record.field[2], QStringLiteral("2"));
+}
+
+}  // namespace
+}  // namespace route

@@ -1,0 +1,69 @@
+#include "route/batchjoblog.h"
+
+#include <QFile>
+
+#include <charconv>
+#include <cmath>
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "core/texts.h"
+
+namespace route {
+namespace {
+
+QByteArray Line(const QString& text) { return core::WideToCodePage(text) + "\r\n"; }
+
+}  // namespace
+
+QString BatchLogPath(const QString& outputPath) { return outputPath.left(outputPath.size() - 3) + QStringLiteral("log"); }
+
+QByteArray BatchEventLine(const QString& keyword, int64_t threadId, const QDateTime& when) {
+  const QDateTime local = when.toLocalTime();
+  return Line(keyword + QLatin1Char('\t') + QString::number(threadId) + QLatin1Char('\t') +
+              local.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char('\t') +
+              local.toString(QStringLiteral("HH:mm:ss")));
+}
+
+QByteArray BatchSrtmPathLine(const QString& folder) { return Line(QStringLiteral("SRTM path\t") + folder); }
+
+QByteArray BatchLandCoverPathLine(const QString& landCover) {
+  return Line(QStringLiteral("Landcover path\t") + landCover);
+}
+
+QByteArray BatchElevationLine(float fileElevation, bool sampled, float mapElevation, float usedElevation) {
+  QString text = QStringLiteral("ELEVATION\tFile=") + BatchLogNumber(fileElevation);
+  if (sampled) text += QStringLiteral("\tSRTM=") + BatchLogNumber(mapElevation);
+  text += QStringLiteral("\tUsed=") + BatchLogNumber(usedElevation);
+  return Line(text);
+}
+
+QByteArray BatchLandCoverTestLine(const QString& className) {
+  return Line(QStringLiteral("Landcover test \t") + className);
+}
+
+QString BatchLogNumber(float value) {
+  if (value == 0) return QStringLiteral(" 0");  // also -0
+  char buffer[64];
+  // The shortest digits that read back as this single-precision value; plain
+  // digits while that stays short, the exponent form beyond.
+  const bool plain = std::fabs(value) >= 1e-5f && std::fabs(value) < 1e15f;
+  const auto r = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                       : std::to_chars(buffer, buffer + sizeof buffer, value);
+  const QString digits = QString::fromLatin1(buffer, r.ptr - buffer);
+  return value < 0 ? digits : QLatin1Char(' ') + digits;
+}
+
+bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* error) {
+  QFile f(logPath);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) {
+    if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, f.errorString());
+    return false;
+  }
+  return true;
+}
+
+int64_t CurrentThreadId() { return static_cast<int64_t>(::syscall(SYS_gettid)); }
+
+}  // namespace route
