@@ -136,7 +136,7 @@ BatchRunReport BatchRun::Run() {
       if (read.status == BatchReadStatus::kEndOfBatch) break;
       ports.PumpEvents();
       if (read.status == BatchReadStatus::kBadRecord) {
-        core::ShowMessage(QStringLiteral("line %1: %2").arg(current.line).arg(read.problem), core::vbCritical);
+        core::ShowMessage(QStringLiteral("bad record: ") + read.problem, core::vbCritical);
         report_.failures.push_back({current.line, current.field[1], read.problem});
         failing = current;
         anyFailure = true;

@@ -45,8 +45,9 @@ class BatchProgramTest : public ::testing::Test {
     for (const char* name : {"zvwirn", "libzvwdlx32.so"}) {
       const QString from = QDir(built).filePath(QString::fromLatin1(name));
       const QString to = QDir(program).filePath(QString::fromLatin1(name));
-      if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+      if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
         ASSERT_TRUE(QFile::copy(from, to)) << name;
+      }
     }
     for (const char* folder : {"antenna", "icon", "object", "frames"}) QDir(program).mkpath(QString::fromLatin1(folder));
     srtm = QDir(jobs).relativeFilePath(QFileInfo(tile).absolutePath());
