@@ -30,6 +30,7 @@
 #include "studies/testwindow.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "route/batchtestrecord.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -114,21 +115,7 @@ class BatchJobsTest : public ::testing::Test {
     };
   }
 
-  // A record over the demo's area: St. Gallen, 5 km at 100 m, 30..120 degrees,
-  // red fill. Fields given replace the defaults.
-  QByteArray Record(std::map<int, QByteArray> given = {}) {
-    std::map<int, QByteArray> f = {
-        {1, "cov1.png"}, {2, "107"},  {3, ""},     {4, "0"},          {5, "0"},
-        {6, "30"},       {7, "0"},    {8, "2"},    {9, "446"},        {10, "47.4245"},
-        {11, "9.3767"},  {12, "100"}, {13, "5"},   {14, "0000FF"},    {15, srtm.toUtf8()},
-        {16, ""},        {17, ""},    {18, ""},    {19, ""},          {20, ""},
-        {21, ""},        {22, "30"},  {23, "120"}, {24, "0"},
-    };
-    for (const auto& [k, v] : given) f[k] = v;
-    QByteArray line;
-    for (int i = 1; i <= 24; ++i) line += (i > 1 ? "\t" : "") + f[i];
-    return line + "\r\n";
-  }
+  QByteArray Record(std::map<int, QByteArray> given = {}) { return route::testing::BatchTestRecord(srtm, given); }
   QString WriteJobs(const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("jobs.txt"));
     EXPECT_TRUE(testsupport::WriteWholeFile(path, bytes));

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include "route/batchtestrecord.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -53,21 +54,7 @@ class BatchProgramTest : public ::testing::Test {
     srtm = QDir(jobs).relativeFilePath(QFileInfo(tile).absolutePath());
   }
 
-  // A record of 24 fields; the first record of the issue: St. Gallen, 5 km
-  // at 100 m over 30..120 degrees, red fill.
-  QByteArray Record(std::map<int, QByteArray> given = {}) {
-    std::map<int, QByteArray> f = {
-        {1, "cov1.png"}, {2, "107"},  {3, ""},     {4, "0"},       {5, "0"},
-        {6, "30"},       {7, "0"},    {8, "2"},    {9, "446"},     {10, "47.4245"},
-        {11, "9.3767"},  {12, "100"}, {13, "5"},   {14, "0000FF"}, {15, srtm.toUtf8()},
-        {16, ""},        {17, ""},    {18, ""},    {19, ""},       {20, ""},
-        {21, ""},        {22, "30"},  {23, "120"}, {24, "0"},
-    };
-    for (const auto& [k, v] : given) f[k] = v;
-    QByteArray line;
-    for (int i = 1; i <= 24; ++i) line += (i > 1 ? "\t" : "") + f[i];
-    return line + "\r\n";
-  }
+  QByteArray Record(std::map<int, QByteArray> given = {}) { return route::testing::BatchTestRecord(srtm, given); }
 
   RunResult Run(const QString& jobFile) {
     QProcess p;
