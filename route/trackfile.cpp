@@ -1,0 +1,131 @@
+#include "route/trackfile.h"
+
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cmath>
+
+#include "core/csv.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+
+namespace route {
+namespace {
+
+QString Named(const QString& path, const QString& what) {
+  return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
+}
+
+// The lines of a file: split at LF, CR dropped, code page 1256.
+QStringList Lines(const QByteArray& bytes) {
+  QStringList lines;
+  qsizetype start = 0;
+  while (start < bytes.size()) {
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0) end = bytes.size();
+    QByteArray line = bytes.mid(start, end - start);
+    line.replace('\r', QByteArray());
+    lines << core::CodePageToWide(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+QString Field(const QStringList& fields, int i) { return i < fields.size() ? fields[i] : QString(); }
+
+}  // namespace
+
+bool IsTrackFileHead(const QByteArray& firstLine) {
+  const QStringList fields = core::ReadCsvRecord(core::CodePageToWide(firstLine), 2);
+  return !fields.isEmpty() && fields[0].toUpper().startsWith(QLatin1String("OZI"));
+}
+
+bool DeclaresFeet(const QString& line) { return line.trimmed().toLower().endsWith(QLatin1String("feet")); }
+
+QString FixNbr(float value) {
+  const QString digits = QString::number(std::fabs(double(value)), 'f', 5);
+  return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileContents* out, QString* error) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = Named(path, what);
+    return false;
+  };
+  if (bytes.size() > kTrackFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
+  const QStringList lines = Lines(bytes);
+  if (lines.size() < 6) return fail(QStringLiteral("%1 lines, a track file has at least six").arg(lines.size()));
+  if (lines.size() > kTrackFileLineLimit) return fail(QStringLiteral("more than 99,999 points"));
+
+  TrackFileContents c;
+  for (int i = 0; i < 6; ++i) c.header[size_t(i)] = lines[i];
+  c.feet = DeclaresFeet(lines[2]);
+  c.declaredCount = core::RoundHalfEven(core::LeadingNumber(lines[5]));
+  const QStringList style = core::ReadCsvRecord(lines[4], 2);
+  c.lineWidth = core::RoundHalfEven16(core::LeadingNumber(Field(style, 1)));
+  c.lineColor = core::RoundHalfEven(core::LeadingNumber(Field(style, 2)));
+  c.description = Field(style, 3).trimmed();
+  bool dataEnded = false;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QStringList fields = core::ReadCsvRecord(lines[i], 2);
+    if (fields.isEmpty() || lines[i].trimmed().isEmpty()) continue;
+    QStringList kept;
+    for (int k = 0; k < std::min<qsizetype>(4, fields.size()); ++k) kept << fields[k].trimmed();
+    c.editorLines << kept.join(QLatin1Char(','));
+    if (i < 6 || dataEnded) continue;
+    if (fields[0].trimmed().isEmpty()) {
+      dataEnded = true;
+      continue;
+    }
+    TrackPoint p;
+    p.latitude = static_cast<float>(core::LeadingNumber(fields[0]));
+    p.longitude = static_cast<float>(core::LeadingNumber(Field(fields, 1)));
+    p.segmentStart = core::LeadingNumber(Field(fields, 2)) == 1;
+    p.altitude = static_cast<float>(core::LeadingNumber(Field(fields, 3)));
+    c.points.push_back(p);
+  }
+  *out = std::move(c);
+  return true;
+}
+
+bool ReadTrackFile(const QString& path, TrackFileContents* out, QString* error) {
+  QFile f(core::FindFileNoCase(path));
+  if (!f.open(QIODevice::ReadOnly)) {
+    if (error) *error = Named(path, f.errorString());
+    return false;
+  }
+  if (f.size() > kTrackFileByteLimit) {
+    if (error) *error = Named(path, QStringLiteral("larger than 64 MiB"));
+    return false;
+  }
+  return DecodeTrackFile(f.readAll(), path, out, error);
+}
+
+QStringList NewTrackLines(const QDateTime& now) {
+  const QLocale locale;
+  return {QStringLiteral("OziExplorer Track Point File Version 2.1"), QStringLiteral("WGS 84"),
+          QStringLiteral("Altitude is in metre"), QStringLiteral("Reserved 3"),
+          QStringLiteral("0,1,0,") + locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+              locale.toString(now.time(), QLocale::ShortFormat),
+          QStringLiteral("0")};
+}
+
+QByteArray EncodeTrackObject(const QStringList& lines) {
+  QByteArray bytes;
+  auto line = [&](const QString& text) { bytes += core::WideToCodePage(text.trimmed()) + "\r\n"; };
+  for (int i = 0; i < 5; ++i) line(i < lines.size() ? lines[i] : QString());
+  line(QString::number(std::max<qsizetype>(0, lines.size() - 6)));
+  for (qsizetype i = 6; i < lines.size(); ++i) line(lines[i]);
+  return bytes;
+}
+
+bool SaveTrackObject(const QString& path, const QStringList& lines, QString* error) {
+  return core::WriteFileAtomically(path, EncodeTrackObject(lines), error);
+}
+
+}  // namespace route
