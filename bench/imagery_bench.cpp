@@ -31,8 +31,8 @@ void BM_MergePicture2000(benchmark::State& state) {
   FakeMergeTarget target(2000, 2000, 9.1f, 47.9f, 9.9f, 47.1f, 0x808080);
   target.frame.lon2 = 9.95f;
   target.frame.lat3 = 47.05f;
+  target.keep = false;  // the committed image stays the same for every round
   for (auto _ : state) {
-    target.box = target.committed;
     imagery::MergePicture(source, target, 1, true, false);
     benchmark::DoNotOptimize(target.box.data());
   }
@@ -43,9 +43,16 @@ BENCHMARK(BM_MergePicture2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 class Mosaic {
  public:
   Mosaic() {
-    const QString self = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
-    if (qEnvironmentVariable("ZV_SOURCE_DIR").isEmpty() && QFileInfo::exists(self + QStringLiteral("/../platform")))
-      qputenv("ZV_SOURCE_DIR", QDir(self + QStringLiteral("/..")).absolutePath().toUtf8());
+    // The loopback server's script: beside this source, or under the folder
+    // the benchmark runs from (the source folder or its build folder).
+    if (qEnvironmentVariable("ZV_SOURCE_DIR").isEmpty()) {
+      const QString self = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/..");
+      for (const QString& folder : {self, QDir::currentPath(), QDir::currentPath() + QStringLiteral("/..")})
+        if (QFileInfo::exists(folder + QStringLiteral("/platform/testdata/internet_testserver.py"))) {
+          qputenv("ZV_SOURCE_DIR", QDir(folder).absolutePath().toUtf8());
+          break;
+        }
+    }
     platform::testing::ClearProxyEnvironment();
     root_ = dir_.path() + QStringLiteral("/served");
     for (int x = kWestColumn; x < kWestColumn + 16; ++x)

@@ -27,6 +27,9 @@ struct Ports {
       "imagery.OtherMergePictures"};
   // Paints the land cover over the active picture (legend position 0 .. 4).
   core::Port<void(int16_t mode, int16_t legendPosition)> MergeLandCover{"imagery.MergeLandCover"};
+  // The units and links again over the pictures (the job hid them), as after
+  // other drawing when the automatic redraw is on.
+  core::Port<void()> RedrawNetwork{"imagery.RedrawNetwork"};
 };
 
 Ports& ImageryPorts();

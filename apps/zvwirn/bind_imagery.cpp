@@ -97,6 +97,8 @@ void BindImagery(mainwindow::frmMain& main) {
   p.MergeLandCover = [](int16_t mode, int16_t legend) {
     if (frmPic* active = pictures::ActivePictureWindow()) terrain::MergeLandCover(mode, *pictures::LandCoverHostFor(*active), legend);
   };
+  // As terrain's redraw after drawing: when the automatic redraw is on, for up to 50 units.
+  p.RedrawNetwork = [] { terrain::TerrainPorts().RedrawNetworkIfSmall(); };
   // The map extraction opens the dialog over the picture it has just drawn.
   terrain::TerrainPorts().ShowMergeDialog = [w] { imagery::ShowMergeDialog(w.data()); };
 }

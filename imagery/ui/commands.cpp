@@ -48,8 +48,9 @@ void ShowMergeDialog(QWidget* owner) {
     case MergeRoutine::ToporamaSheets:
     case MergeRoutine::Adrg:
     case MergeRoutine::Cadrg:
-    case MergeRoutine::None: break;
+    case MergeRoutine::None: return;
   }
+  ImageryPorts().RedrawNetwork();
 }
 
 void RegisterCommands(core::Shell& shell) {
