@@ -13,6 +13,7 @@
 #include "imagery/fakemergetarget.h"
 #include "imagery/pasteframe.h"
 #include "imagery/tilefixtures.h"
+#include "imagery/warpbands.h"
 #include "imagery/webtilemerge.h"
 #include "platform/internet_testserver.h"
 
@@ -38,6 +39,25 @@ void BM_MergePicture2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergePicture2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The warp of MergePicture alone (bilinear, add), in bands on 1 and 8 threads.
+void BM_WarpBands2000(benchmark::State& state) {
+  core::PixelArray source, target;
+  source.Allocate(2000, 2000);
+  target.Allocate(2000, 2000);
+  for (int32_t y = 1; y <= 2000; ++y)
+    for (int32_t x = 1; x <= 2000; ++x) source.At(x, y) = uint32_t(x * 7 + y * 13) * 0x010203u & 0xFFFFFFu;
+  pictures::WarpOptions o;
+  o.mode = 1;
+  o.quiet = true;
+  const pictures::WarpCorners k{199.5f, 199.5f, 1799.5f, 199.5f, 1899.5f, 1899.5f, 199.5f, 1799.5f};
+  core::JobState() = 10;  // a running merge
+  for (auto _ : state) {
+    imagery::WarpPixelsInBands(target, 0, 0, 2000, 2000, source, k, o, int(state.range(0)));
+    benchmark::DoNotOptimize(target.data());
+  }
+}
+BENCHMARK(BM_WarpBands2000)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 16 x 16 cells at zoom 12 over a 2000 x 2000 picture.
 class Mosaic {

@@ -2,10 +2,11 @@
 
 #include "core/jobs.h"
 #include "core/texts.h"
+#include "imagery/warpbands.h"
 
 namespace imagery {
 
-PasteFrame::PasteFrame(MergeTarget& target, WarpJob& job) : target_(target), job_(job) {}
+PasteFrame::PasteFrame(MergeTarget& target, WarpJob& job) : target_(target), job_(job), threads_(WarpThreads()) {}
 
 PasteFrame::~PasteFrame() { End(); }
 
@@ -32,7 +33,7 @@ bool PasteFrame::PasteInto(int32_t left, int32_t top, int32_t width, int32_t hei
                            const WarpCorners& corners, const pictures::WarpOptions& options) {
   // The geometry divides by width - 1 and height - 1.
   if (width < 2 || height < 2 || pixels_.empty() || piece.empty()) return false;
-  pictures::WarpPixels(pixels_, left, top, width, height, piece, corners, options, job_);
+  WarpPixelsInBands(pixels_, left, top, width, height, piece, corners, options, threads_, job_);
   return true;
 }
 

@@ -48,6 +48,9 @@ class PasteFrame {
 
   // Shows the pixels in the target's box.
   void WriteBack();
+  // Worker threads of the whole-picture warps (1: the calling thread alone).
+  void SetWarpThreads(int threads) { threads_ = threads; }
+
   // Lets window events run once; false when the job was stopped.
   bool PumpAndTest();
   // Whether the job still runs (not stopped by the user).
@@ -62,6 +65,7 @@ class PasteFrame {
   MergeTarget& target_;
   WarpJob& job_;
   PixelArray pixels_;
+  int threads_;
   bool ended_ = false;
 };
 

@@ -50,4 +50,13 @@ void WarpPixels(PixelArray& target, int32_t left, int32_t top, int32_t width, in
                 const PixelArray& source, const WarpCorners& corners, const WarpOptions& options,
                 WarpJob& job = ProgramWarpJob());
 
+// Rows firstRow..lastRow (1-based) of the same warp, each exactly as
+// WarpPixels does it, but without the early end and without progress or
+// stop checks: for warping one rectangle in bands of rows on several
+// threads. inside[y - firstRow] tells whether row y mapped a pixel inside
+// the source (rows outside the rectangle are left as they are).
+void WarpPixelRows(PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
+                   const PixelArray& source, const WarpCorners& corners, const WarpOptions& options,
+                   int32_t firstRow, int32_t lastRow, uint8_t* inside);
+
 }  // namespace pictures
