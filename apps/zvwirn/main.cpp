@@ -3,12 +3,13 @@
 #include <QApplication>
 
 #include "apps/zvwirn/composition.h"
+#include "core/version.h"
 #include "mainwindow/ui/programstartup.h"
 
 int main(int argc, char** argv) {
   mainwindow::ProgramApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
-  QApplication::setApplicationVersion(QStringLiteral("1.0.0"));
+  QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
   zvwirn::RegisterProgramSettings();
   return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram);
 }

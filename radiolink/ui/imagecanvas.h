@@ -1,31 +1,11 @@
 #pragma once
-// A link canvas over a QImage: what the link window's profile picture shows.
-#include <QImage>
-
+// The link window's profile picture is drawn on core's image canvas.
+#include "core/ui/imagecanvas.h"
 #include "radiolink/linkcanvas.h"
 
 namespace radiolink {
 
-class ImageCanvas : public LinkCanvas {
- public:
-  explicit ImageCanvas(QImage& image, int32_t background = Rgb(192, 192, 192)) : image_(image), background_(background) {}
-  int32_t Width() const override { return image_.width(); }
-  int32_t Height() const override { return image_.height(); }
-  void Clear() override;
-  void SetBackground(int32_t color) override { background_ = color; }
-  void FillPolygon(const std::vector<QPointF>& corners, int32_t color) override;
-  void FillBox(double x1, double y1, double x2, double y2, int32_t color) override;
-  void Line(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override;
-  void Text(double x, double y, const QString& text, int32_t color) override;
-  double TextWidth(const QString& text) const override;
-  double TextHeight(const QString& text) const override;
-
- private:
-  QImage& image_;
-  int32_t background_;
-};
-
-// 0x00BBGGRR as a QColor.
-QColor LinkColor(int32_t color);
+using core::ImageCanvas;
+inline QColor LinkColor(int32_t color) { return core::CanvasColor(color); }
 
 }  // namespace radiolink
