@@ -1,15 +1,15 @@
-// The path viewer. A placeholder window until its own subsystem lands.
+// The path viewer: draws the path profile file named by its one argument
+// (none: starts empty).
 #include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
+
+#include "core/version.h"
+#include "pathviewer/ui/Form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Du Zova"));
-  w.resize(800, 500);
-  w.show();
-  QTimer::singleShot(qEnvironmentVariableIsSet("ZV_QUIT_AFTER_MS") ? qEnvironmentVariableIntValue("ZV_QUIT_AFTER_MS") : 2000,
-                     &app, &QApplication::quit);
-  return app.exec();
+  QApplication::setApplicationName(QStringLiteral("ZVpath"));
+  QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
+  // The main program hands over the path as one argument, unchanged.
+  const QStringList arguments = QApplication::arguments().mid(1);
+  return pathviewer::RunPathViewer(arguments.join(QLatin1Char(' ')));
 }

@@ -1,0 +1,214 @@
+// The path viewer's picture in pixels (sky, curvature band and ground at a
+// column, the clearance-zone line on the ground top, two-pixel land-cover
+// bars) and its window: start-up from the command line, a refused file that
+// changes nothing, swap, copy without the overlays, the exit question.
+#include "pathviewer/ui/Form1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/imagecanvas.h"
+#include "pathviewer/profilegeometry.h"
+#include "pathviewer/profilepicture.h"
+#include "platform/ui/clipboard.h"
+#include "testsupport/testsupport.h"
+
+namespace pathviewer {
+namespace {
+
+// A straight 50 km path of points 1 km apart over flat ground at 100 m.
+ViewerProfileRecord FlatPath(float antenna) {
+  ViewerProfileRecord p;
+  p.SiteName[1] = QStringLiteral("West");
+  p.SiteName[2] = QStringLiteral("East");
+  p.AntennaHeight[1] = p.AntennaHeight[2] = antenna;
+  for (int i = 1; i <= 51; ++i) {
+    p.Distance[size_t(i)] = float(i - 1);
+    p.Elevation[size_t(i)] = 100;
+  }
+  return p;
+}
+
+QRgb Pixel(int32_t color) { return core::CanvasColor(color).rgb(); }
+
+TEST(ProfilePixels, SkyBandAndGroundAtAColumn) {
+  QImage image(600, 300, QImage::Format_RGB32);
+  core::ImageCanvas canvas(image);
+  ViewOptions o;
+  o.Fresnel = {false, false, false, false, false};
+  o.Labels = {false, false, false, false};
+  const ViewerColorSlots colors = DefaultViewerColors();
+  ProfileDrawingRecord d;
+  ProfileLabels labels;
+  ASSERT_TRUE(DrawPathProfile(canvas, FlatPath(100), o, colors, d, labels));
+  const int x = int(std::lround(DistanceToX(d, 25)));
+  const double ground = ElevationToY(d, 100 + double(d.Bulge[26]));
+  const double base = ElevationToY(d, d.ElevationBottom + double(d.Bulge[26]));
+  const double bottom = ElevationToY(d, d.ElevationBottom);
+  ASSERT_LT(ground + 4, base);
+  ASSERT_LT(base + 4, bottom);
+  EXPECT_EQ(image.pixel(x, 10), Pixel(colors[3]));
+  EXPECT_EQ(image.pixel(x, int(ground) + 2), Pixel(colors[2]));
+  EXPECT_EQ(image.pixel(x, int(base) + 2), Pixel(colors[1]));
+  EXPECT_EQ(image.pixel(x, 299), Pixel(core::Rgb(128, 128, 128)));  // the distance band
+  EXPECT_FALSE(labels.SitesShown || labels.PropagationShown);
+  // On the ray the band has no height.
+  o.CurvatureOnGround = false;
+  ASSERT_TRUE(DrawPathProfile(canvas, FlatPath(100), o, colors, d, labels));
+  EXPECT_NE(image.pixel(x, int(ElevationToY(d, d.ElevationBottom)) - 2), Pixel(colors[1]));
+}
+
+TEST(ProfilePixels, ClearanceZoneLineTouchesTheGroundTopAndBarsAreTwoPixelsWide) {
+  ViewerProfileRecord p = FlatPath(30);
+  p.Elevation[16] = 140;  // a hill at 15 km gives the least clearance
+  p.LandCoverClass[36] = 5;
+  p.LandCoverHeight[36] = 40;
+  QImage image(800, 400, QImage::Format_RGB32);
+  core::ImageCanvas canvas(image);
+  ViewOptions o;
+  o.Fresnel = {false, false, false, false, true};
+  o.Labels = {false, false, false, false};
+  const ViewerColorSlots colors = DefaultViewerColors();
+  ProfileDrawingRecord d;
+  ProfileLabels labels;
+  ASSERT_TRUE(DrawPathProfile(canvas, p, o, colors, d, labels));
+  ASSERT_EQ(d.MinClearanceDistance, 15);
+  const int x = int(std::lround(DistanceToX(d, 15)));
+  const int top = int(std::lround(ElevationToY(d, 140 + double(d.Bulge[16]))));
+  // The line (its segments alternate black and white) meets the ground top there.
+  EXPECT_TRUE(image.pixel(x, top) == qRgb(255, 255, 255) || image.pixel(x, top) == qRgb(0, 0, 0));
+  EXPECT_EQ(image.pixel(x, top - 3), Pixel(colors[3]));
+  EXPECT_EQ(image.pixel(x, top + 3), Pixel(colors[2]));
+
+  const int bx = int(std::lround(DistanceToX(d, 35)));
+  const int by = int(std::lround(ElevationToY(d, 100 + double(d.Bulge[36]) + 20)));
+  EXPECT_EQ(image.pixel(bx - 1, by), Pixel(LandCoverColor(5)));
+  EXPECT_EQ(image.pixel(bx, by), Pixel(LandCoverColor(5)));
+  EXPECT_NE(image.pixel(bx + 1, by), Pixel(LandCoverColor(5)));
+  EXPECT_NE(image.pixel(bx - 2, by), Pixel(LandCoverColor(5)));
+}
+
+class PathViewerWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetRegistryFolderForTests(dir_.path());
+    previous_ = core::SetMessageSink([this](const QString& prompt, int32_t style) {
+      messages_ << prompt;
+      styles_ << style;
+      return answer_;
+    });
+  }
+  void TearDown() override { core::SetMessageSink(previous_); }
+  QString WriteProfile(const QString& name, int points, float ground = 100) {
+    QByteArray bytes = "Zavrel\r\nStart\r\nWest\r\n10.000\r\nEast\r\n20.000\r\n0.450000\r\n1.333\r\n";
+    for (int i = 0; i < points; ++i)
+      bytes += QStringLiteral("%1\t%2\t0\t0\t000.0\r\n").arg(i * 0.5, 0, 'f', 3).arg(ground + i).toLatin1();
+    const QString path = dir_.filePath(name);
+    testsupport::WriteWholeFile(path, bytes);
+    return path;
+  }
+
+  QTemporaryDir dir_;
+  QStringList messages_;
+  QList<int32_t> styles_;
+  int32_t answer_ = core::vbNo;
+  core::MessageSink previous_;
+};
+
+TEST_F(PathViewerWindow, StartsFromTheCommandLineAndKeepsAHeldProfileWhenAFileIsRefused) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_TRUE(w.Label1[1]->isVisible());
+  EXPECT_TRUE(w.Label1[1]->text().startsWith(QStringLiteral("West\r\n")));
+  EXPECT_TRUE(w.Label3->isVisible());
+  EXPECT_FALSE(w.menu3[8]->isEnabled());  // no land cover in the file
+  const QImage before = w.Picture1->Image;
+
+  const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
+  testsupport::WriteWholeFile(bad, "Start\r\nWest\r\n10\r\nEast\r\n20\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
+  w.LoadPathFile(bad);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_EQ(styles_[0], core::vbExclamation);
+  EXPECT_TRUE(messages_[0].contains(bad));
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_EQ(w.Picture1->Image, before);
+  EXPECT_EQ(w.LastProfilePath, bad);  // the open dialog starts there
+
+  // A shorter second file leaves none of the first file's points.
+  w.LoadPathFile(WriteProfile(QStringLiteral("b.txt"), 5));
+  EXPECT_EQ(CountDrawnPoints(w.Profile), 5);
+  EXPECT_EQ(w.Profile.Distance[6], 0);
+}
+
+TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 9));
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+  w.menu2_Click(3);
+  EXPECT_EQ(w.Profile.SiteName[1], QStringLiteral("East"));
+  EXPECT_FLOAT_EQ(w.Profile.Elevation[1], 108);
+  w.MovePathCursor(0, CursorMode::ToDistance);
+  EXPECT_EQ(w.CursorIndex, 1);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(&w, &right);
+  EXPECT_EQ(w.CursorIndex, 2);
+
+  w.menu2_Click(1);
+  const QImage copied = platform::ClipboardPicture();
+  EXPECT_EQ(copied.size(), w.Picture1->Image.size());
+  EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), w.Picture1->Image);
+
+  // A picture smaller than 400 x 200 keeps its size and gets scroll bars.
+  w.resize(300, 180);
+  QApplication::processEvents();
+  EXPECT_GE(w.Picture1->width(), 400);
+  EXPECT_TRUE(w.HScroll1->isVisibleTo(&w));
+
+  answer_ = core::vbNo;
+  EXPECT_FALSE(w.close());
+  ASSERT_EQ(styles_.size(), 1);
+  EXPECT_EQ(styles_[0], core::vbYesNo | core::vbQuestion);
+}
+
+TEST_F(PathViewerWindow, EmptyStartAndOptionMarks) {
+  Form1 w;
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_FALSE(w.Label1[1]->isVisible());
+  const ViewOptions o = w.Options();
+  EXPECT_TRUE(o.Fresnel[1] && o.Fresnel[4] && !o.Fresnel[2] && !o.Fresnel[3]);
+  EXPECT_TRUE(o.CurvatureOnGround);
+  EXPECT_EQ(o.VerticalScale, 1);
+  w.menu33_Click(4);
+  w.mnuhorz_Click(3);
+  w.menu32_Click(2);
+  const ViewOptions changed = w.Options();
+  EXPECT_EQ(changed.VerticalScale, 4);
+  EXPECT_EQ(changed.HorizontalScaleChoice, 2);
+  EXPECT_FALSE(changed.CurvatureOnGround);
+  EXPECT_EQ(w.menu34[4]->text(), w.menu3[3]->text());
+  EXPECT_EQ(w.menu35[3]->text(), w.menu3[3]->text());
+  PathViewerDialogs().ChooseColor = [](QWidget*, int32_t) { return core::Rgb(1, 2, 3); };
+  w.menu34_Click(4);
+  EXPECT_EQ(w.ViewerColors[4], core::Rgb(1, 2, 3));
+  answer_ = core::vbYes;
+  w.setAttribute(Qt::WA_DeleteOnClose, false);
+  EXPECT_TRUE(w.close());
+}
+
+}  // namespace
+}  // namespace pathviewer
