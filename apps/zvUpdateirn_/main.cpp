@@ -1,15 +1,15 @@
-// The updater. A placeholder window until its own subsystem lands.
+// The updater: fetches and installs the newest release into the program
+// folder, then starts the main program again when the user leaves it.
 #include <QApplication>
-#include <QMainWindow>
-#include <QTimer>
+
+#include "core/version.h"
+#include "updater/ui/Form1.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Zavrel"));
-  w.resize(500, 350);
-  w.show();
-  QTimer::singleShot(qEnvironmentVariableIsSet("ZV_QUIT_AFTER_MS") ? qEnvironmentVariableIntValue("ZV_QUIT_AFTER_MS") : 2000,
-                     &app, &QApplication::quit);
-  return app.exec();
+  QApplication::setApplicationName(QStringLiteral("zvUpdate"));
+  QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
+  // The planning program hands over "IRN," and its download address as one argument.
+  const QStringList arguments = QApplication::arguments().mid(1);
+  return updater::RunUpdater(arguments.join(QLatin1Char(' ')));
 }

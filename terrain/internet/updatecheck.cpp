@@ -13,6 +13,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/updatesite.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/ports.h"
@@ -43,9 +44,6 @@ constexpr char kOfferText[] =
     "062F061F";
 
 
-// The update service of the maker's site.
-const char kDefaultUpdateSite[] = "https://www.zavrel.example";
-
 UpdateCheckServicesRecord DefaultServices() {
   UpdateCheckServicesRecord s;
   s.StartProgram = [](const QString& program, const QStringList& arguments) {
@@ -67,7 +65,7 @@ QString EditionCode() { return QStringLiteral("IRN"); }
 
 QString UpdateSite() {
   if (!InternetSettings().WWWsite2) return QString();
-  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(kDefaultUpdateSite)).trimmed();
+  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(core::kDefaultUpdateSite)).trimmed();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   return site;
 }

@@ -1,0 +1,211 @@
+#include "updater/ui/Form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLockFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/translate.h"
+#include "core/version.h"
+#include "platform/starter.h"
+#include "updater/commandline.h"
+#include "updater/installer.h"
+#include "updater/updatesequence.h"
+
+namespace updater {
+namespace {
+
+// Stored texts of the wizard.
+const char kCaption[] = "$!0628064700200631064806320020063106330627064606CC0020005A0061007600720065006C";  // update of Zavrel
+const char kBack[] = "$!003C0020064206280644";  // < back
+const char kNext[] = "$!002006280639062F003E";  // next >
+const char kCancel[] = "$!0644063A0648";  // cancel
+const char kEnd[] = "$!067E062706CC06270646";  // end
+const char kClose1[] = "0644063706410627002006470645064700200645064806270631062F0020063106270020062806280646062F06CC062F";  // please close every copy
+const char kClose2[] = "0646063106450020062706410632062706310020005A0061007600720065006C0020062F06310020062706CC06460020063306CC0633062A0645";  // of the Zavrel software on this system
+const char kClose3[] = "0648002006CC062700200627063200200637063106CC0642002006CC06A900200634062806A9064700200645062D064406CC0021";  // or on the local network!
+const char kUse[] = "06270633062A06410627062F0647";  // use
+const char kOrS[] = "002000A006CC062700200053";  // or S
+const char kChoose[] = "06270646062A062E06270628002006CC06A906CC00200627063200200633062706CC062A0647062706CC0020063206CC0631";  // choose one of the sites below
+const char kForUpdate[] = "06280631062706CC00200628064700200631064806320020063106330627064606CC0020062E0648062F002006310627003A";  // for your update:
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      programFolder_(programFolder) {
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(QString::fromLatin1(kCaption));
+  Frame1 = new QGroupBox(this);
+  Frame1->setObjectName(QStringLiteral("Frame1"));
+  Label1 = new QLabel(Frame1);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  QFont fixed(QStringLiteral("Fixedsys"), 9);
+  fixed.setStyleHint(QFont::TypeWriter);
+  Label1->setFont(fixed);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignTop | Qt::AlignLeading);
+  Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Frame2 = new QGroupBox(Frame1);
+  Frame2->setObjectName(QStringLiteral("Frame2"));
+  auto* sites = new QVBoxLayout(Frame2);
+  for (int i = 0; i < 2; ++i) {
+    Option1[size_t(i)] = new QRadioButton(Frame2);
+    Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    sites->addWidget(Option1[size_t(i)]);
+    connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
+  }
+  auto* frame = new QVBoxLayout(Frame1);
+  frame->addWidget(Label1, 1);
+  frame->addWidget(Frame2);
+  Command3 = new QPushButton(QString::fromLatin1(kCancel), this);
+  Command3->setObjectName(QStringLiteral("Command3"));
+  Command1 = new QPushButton(QString::fromLatin1(kBack), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command2 = new QPushButton(QString::fromLatin1(kNext), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(Command3);
+  buttons->addStretch(1);
+  buttons->addWidget(Command1);
+  buttons->addWidget(Command2);
+  auto* all = new QVBoxLayout(this);
+  all->addWidget(Frame1, 1);
+  all->addLayout(buttons);
+  setTabOrder(Command1, Command2);
+  setTabOrder(Command2, Command3);
+  for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
+  connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
+  connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+  setFixedSize(498, 325);  // 7470 x 4875 twips
+
+  core::TextState().LanguageIndex = core::ReadLanguageIndex();
+  core::TranslateForm(this);
+  const UpdaterCommandLineRecord line = ParseUpdaterCommandLine(commandLine);
+  EditionCode = line.EditionCode;
+  const ConfiguredSites configured = ReadConfiguredSites();
+  Option1[0]->setText(configured.Mirror);
+  Option1[0]->setVisible(!configured.Mirror.isEmpty());
+  Option1[1]->setText(configured.Maker);
+  Option1[1]->setVisible(!configured.Maker.isEmpty());
+  UpdateSite = ChooseCommandLineSite(line.UpdateSite, configured);
+  DoStep();
+}
+
+void Form1::DoStep() {
+  Command1->setEnabled(false);
+  Frame2->setVisible(false);
+  QString text;
+  switch (WizardStep) {
+    case 0:
+      text = core::ResolveText(kClose1) + kCrLf + core::ResolveText(kClose2) + kCrLf + core::ResolveText(kClose3);
+      break;
+    case 1: {
+      const QString prefix = UpdateSite.isEmpty() ? QStringLiteral("S")
+                                                  : core::ResolveText(kUse) + kCrLf + UpdateSite + kCrLf +
+                                                        core::ResolveText(kOrS);
+      text = prefix + core::ResolveText(kChoose) + kCrLf + core::ResolveText(kForUpdate);
+      Frame2->setVisible(true);
+      break;
+    }
+    case 2: {
+      Command2->setEnabled(false);
+      Command1->setEnabled(false);
+      Label1->setText(QString());
+      UpdateRequest request{UpdateSite, EditionCode, programFolder_, QString::fromLatin1(core::kProgramVersion)};
+      UpdateHooks hooks;
+      hooks.Progress = [this](const QString& progress) { Label1->setText(progress); };
+      hooks.KeepGoing = [this] {
+        QCoreApplication::processEvents();
+        return DownloadState == 1;
+      };
+      DownloadState = 1;
+      const UpdateOutcome outcome = RunUpdateSequence(request, hooks);
+      DownloadState = 0;
+      Updated = outcome.Installed;
+      text = outcome.Text;
+      QString end = QString::fromLatin1(kEnd);
+      core::SetControlCaption(Command3, end);
+      if (closing_) {
+        Q_EMIT Finished();
+        return;
+      }
+      break;
+    }
+    default: break;
+  }
+  Label1->setText(text);
+  Command1->setEnabled(WizardStep == 1);
+  Command2->setEnabled(WizardStep < 2 && (WizardStep == 0 || !UpdateSite.isEmpty()));
+  if (Command2->isEnabled()) Command2->setFocus();
+}
+
+void Form1::Command1_Click() {
+  --WizardStep;
+  DoStep();
+}
+
+void Form1::Command2_Click() {
+  ++WizardStep;
+  DoStep();
+}
+
+void Form1::Option1_Click(int index) {
+  UpdateSite = Option1[size_t(index)]->text();
+  Command2->setEnabled(true);
+}
+
+void Form1::Command3_Click() {
+  if (DownloadState > 0) {
+    DownloadState = 2;
+    return;
+  }
+  const QString mainProgram = core::FindFileNoCase(QDir(programFolder_).filePath(QStringLiteral("zvw") + EditionCode));
+  platform::StartProgram(mainProgram, {}, programFolder_);
+  Q_EMIT Finished();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+  if (DownloadState > 0) {
+    // The transfer stops first; the update then ends without starting the main program.
+    DownloadState = 2;
+    closing_ = true;
+    event->ignore();
+    return;
+  }
+  event->accept();
+  Q_EMIT Finished();
+}
+
+void Form1::reject() { close(); }
+
+int RunUpdater(const QString& commandLine) {
+  const QString folder = core::ProgramFolder();
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = QDir::tempPath();
+  QLockFile lock(QDir(runtime).filePath(QStringLiteral("zvUpdate.lock")));
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) return 0;  // another copy runs for this user
+  core::ChooseSettingsStore(folder);
+  RecoverInterruptedInstall(folder);
+  core::TextState().IsMainProgram = 0;
+  Form1 window(commandLine, folder);
+  QObject::connect(&window, &Form1::Finished, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace updater

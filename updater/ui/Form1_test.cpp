@@ -1,0 +1,130 @@
+// The updater's wizard: its steps and buttons, the sites it offers, End and
+// Cancel starting the main program (recorded) while the close box does not,
+// and a second copy that ends without a window.
+#include "updater/ui/Form1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLockFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "core/texts.h"
+#include "platform/starter.h"
+#include "testsupport/testsupport.h"
+
+namespace updater {
+namespace {
+
+class Wizard : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetRegistryFolderForTests(dir_.filePath(QStringLiteral("registry")));
+    core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zvw.ini")));
+    program_ = dir_.filePath(QStringLiteral("program"));
+    QDir().mkpath(program_);
+    testsupport::WriteWholeFile(program_ + QStringLiteral("/zvwIRN"), "stand-in");
+    previous_ = platform::SetProgramStarter([this](const QString& program, const QStringList& arguments, const QString&) {
+      started_ << program + QLatin1Char('|') + arguments.join(QLatin1Char(' '));
+      return true;
+    });
+  }
+  void TearDown() override {
+    platform::SetProgramStarter(previous_);
+    core::SetSettingsFilePath(QString());
+  }
+  QTemporaryDir dir_;
+  QString program_;
+  QStringList started_;
+  platform::ProgramStarter previous_;
+};
+
+TEST_F(Wizard, StepsButtonsAndSites) {
+  Form1 w(QString(), program_);
+  EXPECT_EQ(w.EditionCode, QStringLiteral("irn"));
+  EXPECT_FALSE(w.Command1->isEnabled());
+  EXPECT_TRUE(w.Command2->isEnabled());
+  EXPECT_TRUE(w.Frame2->isHidden());
+  EXPECT_EQ(w.Option1[1]->text(), QStringLiteral("https://www.zavrel.example/download"));
+  EXPECT_EQ(w.Option1[0]->text(), QStringLiteral("https://mirror.zavrel.example/zvw/download"));
+  w.Command2->click();
+  EXPECT_EQ(w.WizardStep, 1);
+  EXPECT_TRUE(w.Label1->text().startsWith(QLatin1Char('S')));
+  EXPECT_FALSE(w.Frame2->isHidden());
+  EXPECT_TRUE(w.Command1->isEnabled());
+  EXPECT_FALSE(w.Command2->isEnabled());  // no site yet
+  w.Option1[0]->click();
+  EXPECT_EQ(w.UpdateSite, w.Option1[0]->text());
+  EXPECT_TRUE(w.Command2->isEnabled());
+  w.Command1->click();
+  w.Command2->click();
+  EXPECT_TRUE(w.Label1->text().contains(w.Option1[0]->text()));  // the chosen site is kept
+
+  // The planning program's command line names the maker's site: step 1 offers it.
+  Form1 named(QStringLiteral("IRN,https://www.zavrel.example/download/"), program_);
+  EXPECT_EQ(named.UpdateSite, QStringLiteral("https://www.zavrel.example/download"));
+  named.Command2->click();
+  EXPECT_TRUE(named.Label1->text().startsWith(core::ResolveText("06270633062A06410627062F0647")));
+  EXPECT_TRUE(named.Command2->isEnabled());
+  // An unconfigured one is not taken.
+  Form1 other(QStringLiteral("Abc;somehost/updates"), program_);
+  EXPECT_EQ(other.EditionCode, QStringLiteral("abc"));
+  EXPECT_TRUE(other.UpdateSite.isEmpty());
+}
+
+TEST_F(Wizard, CancelStartsTheMainProgramTheCloseBoxDoesNot) {
+  {
+    Form1 w(QString(), program_);
+    int finished = 0;
+    QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+    w.show();
+    w.close();
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(started_.isEmpty());
+  }
+  Form1 w(QString(), program_);
+  int finished = 0;
+  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+  w.Command3->click();
+  EXPECT_EQ(finished, 1);
+  ASSERT_EQ(started_.size(), 1);
+  EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));  // found without regard to case
+}
+
+TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:1"));
+  Form1 w(QStringLiteral("IRN,https://127.0.0.1:1/download/"), program_);
+  ASSERT_EQ(w.UpdateSite, QStringLiteral("https://127.0.0.1:1/download"));
+  w.Command2->click();
+  w.Command2->click();  // step 2: nothing answers there
+  EXPECT_EQ(w.WizardStep, 2);
+  EXPECT_FALSE(w.Command1->isEnabled());
+  EXPECT_FALSE(w.Command2->isEnabled());
+  EXPECT_EQ(w.Command3->text(), core::ResolveText("067E062706CC06270646"));
+  EXPECT_FALSE(w.Updated);
+  EXPECT_TRUE(w.Label1->text().startsWith(core::ResolveText("0639062F06450020")));  // no connection
+  EXPECT_TRUE(started_.isEmpty());
+  w.Command3->click();
+  EXPECT_EQ(started_.size(), 1);
+}
+
+TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
+  QTemporaryDir runtime;
+  const QByteArray before = qgetenv("XDG_RUNTIME_DIR");
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+  QLockFile first(runtime.filePath(QStringLiteral("zvUpdate.lock")));
+  ASSERT_TRUE(first.tryLock(0));
+  EXPECT_EQ(RunUpdater(QString()), 0);
+  EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+              std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                           [](QWidget* w) { return w->isVisible(); }));
+  qputenv("XDG_RUNTIME_DIR", before);
+}
+
+}  // namespace
+}  // namespace updater

@@ -1,0 +1,155 @@
+#include "updater/updatesequence.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <memory>
+
+#include "core/texts.h"
+#include "platform/internet.h"
+#include "updater/commandline.h"
+#include "updater/installer.h"
+#include "updater/release.h"
+
+namespace updater {
+namespace {
+
+// Stored texts of the update.
+const char kNoConnection[] = "0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E";  // no connection to the Internet...
+const char kUnpackFailed[] = "0641062706CC0644002006280627063206AF0634062706CC06CC00200634062F064700200044004C004C00200645064106420648062F002006AF0631062F06CC062F0647002006CC06270020062F063106CC06270641062A0020064606270645064806410642";  // the unpacking DLL is missing or the download failed
+const char kSuccess[] = "0628064700200631064806320020063106330627064606CC00200645064806410642";  // update successful
+const char kVersion[] = "06460633062E06470020";  // version
+const char kCurrentVersion[] = "06460633062E06470020064806270642063906CC0020";  // the current version
+const char kUpToDate[] = "002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";  // is up to date
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Failure(const char* text, const QString& detail) {
+  return core::ResolveText(text) + (detail.isEmpty() ? QString() : kCrLf + detail);
+}
+
+// Fetches the file of the site into the folder: true when the server answered
+// it (HTTP 2xx) and the whole of it arrived. A refused address, an error
+// status, a transfer cut short or a cancel leave no file behind. maxBytes > 0
+// keeps only that many bytes.
+bool HttpDownload(platform::InternetSession& session, const QString& site, const QString& fileName,
+                  const QString& localPath, const UpdateHooks& hooks, qint64 maxBytes, QString* error) {
+  const QString address = SiteFileAddress(site, fileName, error);
+  if (address.isEmpty()) return false;
+  const platform::WaitHook hook = [&hooks] { return !hooks.KeepGoing || hooks.KeepGoing(); };
+  platform::OpenStatus status = platform::OpenStatus::Failed;
+  QString why;
+  std::unique_ptr<platform::InternetRequest> request = session.OpenUrl(address, false, hook, &status, &why);
+  if (!request || status != platform::OpenStatus::Opened) {
+    *error = address + QStringLiteral(": ") + (why.isEmpty() ? QStringLiteral("no answer") : why);
+    return false;
+  }
+  const long code = request->ResponseCode();
+  if (code < 200 || code > 299) {
+    *error = address + QStringLiteral(": HTTP %1").arg(code);
+    return false;
+  }
+  QFile out(localPath);
+  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    *error = localPath + QStringLiteral(": ") + out.errorString();
+    return false;
+  }
+  auto fail = [&](const QString& text) {
+    *error = text;
+    out.close();
+    out.remove();
+    return false;
+  };
+  QElapsedTimer clock;
+  bool shown = false;
+  qint64 received = 0;
+  char buffer[16384];
+  for (;;) {
+    int count = 0;
+    const platform::ReadStatus r = request->Read(buffer, int(sizeof buffer), &count, hook, &why);
+    if (r == platform::ReadStatus::End) break;
+    if (r == platform::ReadStatus::Cancelled) return fail(address + QStringLiteral(": cancelled"));
+    if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
+    qint64 keep = count;
+    if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
+    if (keep > 0 && out.write(buffer, keep) != keep) return fail(localPath + QStringLiteral(": ") + out.errorString());
+    received += keep;
+    if (hooks.Progress && (!shown || clock.elapsed() > 1000)) {
+      hooks.Progress(DownloadProgressText(fileName, received));
+      clock.start();
+      shown = true;
+    }
+    if (hooks.KeepGoing && !hooks.KeepGoing()) return fail(address + QStringLiteral(": cancelled"));
+    if (maxBytes > 0 && received >= maxBytes) break;
+  }
+  if (!out.flush()) return fail(localPath + QStringLiteral(": ") + out.errorString());
+  out.close();
+  if (received == 0) {
+    out.remove();
+    *error = address + QStringLiteral(": empty answer");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString DownloadProgressText(const QString& fileName, long long bytes) {
+  return fileName + kCrLf + QString::number(std::llround(double(bytes) * 0.001)) + QStringLiteral(" k");
+}
+
+UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks& hooks) {
+  UpdateOutcome outcome;
+  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/zvUpdate-XXXXXX"));
+  if (!temp.isValid()) {
+    outcome.Text = Failure(kNoConnection, temp.errorString());
+    return outcome;
+  }
+  std::unique_ptr<platform::InternetSession> session = platform::InternetSession::Open(QStringLiteral("zvUpdate"), QString());
+  if (!session) {
+    outcome.Text = Failure(kNoConnection, QString());
+    return outcome;
+  }
+  QString error;
+  const QString versionPath = temp.filePath(QStringLiteral("version.html"));
+  if (!HttpDownload(*session, request.Site, QStringLiteral("version.html"), versionPath, hooks, kMaxVersionFileBytes,
+                    &error)) {
+    outcome.Text = Failure(kNoConnection, error);
+    return outcome;
+  }
+  QByteArray versionFile;
+  {
+    QFile f(versionPath);
+    if (f.open(QIODevice::ReadOnly)) versionFile = f.read(kMaxVersionFileBytes);
+  }
+  QFile::remove(versionPath);
+  QString release;
+  if (!ReadReleaseNumber(versionFile, release)) {
+    outcome.Text = Failure(kNoConnection, QStringLiteral("version.html: no release number"));
+    return outcome;
+  }
+  if (CompareRelease(release, request.InstalledVersion) == 0) {
+    outcome.Text = core::ResolveText(kCurrentVersion) + ReleaseVersionText(release) + core::ResolveText(kUpToDate);
+    return outcome;
+  }
+  const QString package = PackageName(release, request.Edition);
+  const QString packagePath = temp.filePath(package);
+  if (!HttpDownload(*session, request.Site, package, packagePath, hooks, 0, &error)) {
+    outcome.Text = Failure(kNoConnection, error);
+    return outcome;
+  }
+  const bool installed = InstallPackage(packagePath, request.ProgramFolder, &error);
+  QFile::remove(packagePath);
+  if (!installed) {
+    outcome.Text = Failure(kUnpackFailed, error);
+    return outcome;
+  }
+  outcome.Installed = true;
+  outcome.Text = core::ResolveText(kSuccess) + kCrLf + core::ResolveText(kVersion) + ReleaseVersionText(release);
+  return outcome;
+}
+
+}  // namespace updater

@@ -1,0 +1,37 @@
+#pragma once
+// The update: the release number from "version.html", the package of the
+// installed edition, both fetched over HTTPS into a private temporary folder,
+// and the package installed into the program folder. Returns the text the
+// wizard shows. Runs on the window's thread: the hook is called while the
+// transfers wait and answers false to cancel.
+#include <QString>
+
+#include <functional>
+
+namespace updater {
+
+struct UpdateRequest {
+  QString Site;              // the download folder address
+  QString Edition;           // "irn"
+  QString ProgramFolder;     // where the package is installed
+  QString InstalledVersion;  // "major.minor.revision"
+};
+
+struct UpdateHooks {
+  // Shows the progress text: the file name, CR LF, the thousands of bytes received and " k".
+  std::function<void(const QString&)> Progress;
+  // Lets the window process its events; false asks the transfer to stop.
+  std::function<bool()> KeepGoing;
+};
+
+struct UpdateOutcome {
+  bool Installed = false;
+  QString Text;
+};
+
+UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks& hooks);
+
+// The progress text of a transfer.
+QString DownloadProgressText(const QString& fileName, long long bytes);
+
+}  // namespace updater
