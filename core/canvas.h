@@ -25,6 +25,12 @@ class Canvas {
   // A filled box from (x1, y1) to (x2, y2).
   virtual void FillBox(double x1, double y1, double x2, double y2, int32_t color) = 0;
   virtual void Line(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) = 0;
+  // Lines through the points in order; a surface that draws them at once
+  // (one dash pattern along the whole line) overrides it.
+  virtual void Polyline(const std::vector<QPointF>& points, int32_t color, int width, bool dotted) {
+    for (size_t i = 1; i < points.size(); ++i)
+      Line(points[i - 1].x(), points[i - 1].y(), points[i].x(), points[i].y(), color, width, dotted);
+  }
   // Text with its top-left corner at (x, y).
   virtual void Text(double x, double y, const QString& text, int32_t color) = 0;
   virtual double TextWidth(const QString& text) const = 0;

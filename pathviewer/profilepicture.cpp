@@ -1,6 +1,7 @@
 #include "pathviewer/profilepicture.h"
 
 #include <cmath>
+#include <vector>
 
 #include "core/numbertext.h"
 #include "core/texts.h"
@@ -51,22 +52,29 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
   const double a1 = double(d.EndElevation[1] + p.AntennaHeight[1]);
   const double a2 = double(d.EndElevation[2] + p.AntennaHeight[2]);
 
-  // Sky, curvature band and ground, one slice a point; the last runs flat to the right edge.
+  // Sky, curvature band and ground, slice by slice from left to right; the
+  // last slice runs flat to the right edge. The slices of one colour join
+  // into one polygon each (the same area, drawn in three calls, not three a point).
   const double y0 = Whole(Y(d.ElevationBottom));
   const double sky = Whole(Y(d.ElevationTop) - 1);
-  double px = 0, pBase = y0, pGround = Whole(Y(p.Elevation[1]));
-  for (int32_t l = 1; l <= n + 1; ++l) {
-    double x = W - 1, base = pBase, ground = pGround;
-    if (l <= n) {
-      x = Whole(X(p.Distance[size_t(l)]));
-      base = Whole(Y(d.ElevationBottom + b(l)));
-      ground = Whole(Y(p.Elevation[size_t(l)] + b(l)));
-    }
-    canvas.FillPolygon({{px, pGround}, {x, ground}, {x, sky}, {px, sky}}, colors[3]);
-    canvas.FillPolygon({{px, y0}, {x, y0}, {x, base}, {px, pBase}}, colors[1]);
-    canvas.FillPolygon({{px, pBase}, {x, base}, {x, ground}, {px, pGround}}, colors[2]);
-    px = x, pBase = base, pGround = ground;
+  std::vector<QPointF> groundLine{{0, Whole(Y(p.Elevation[1]))}}, baseLine{{0, y0}};
+  for (int32_t l = 1; l <= n; ++l) {
+    const double x = Whole(X(p.Distance[size_t(l)]));
+    baseLine.emplace_back(x, Whole(Y(d.ElevationBottom + b(l))));
+    groundLine.emplace_back(x, Whole(Y(p.Elevation[size_t(l)] + b(l))));
   }
+  baseLine.emplace_back(W - 1, baseLine.back().y());
+  groundLine.emplace_back(W - 1, groundLine.back().y());
+  auto between = [](const std::vector<QPointF>& lower, const std::vector<QPointF>& upper) {
+    std::vector<QPointF> polygon(lower);
+    polygon.insert(polygon.end(), upper.rbegin(), upper.rend());
+    return polygon;
+  };
+  const std::vector<QPointF> skyLine{{0, sky}, {double(W - 1), sky}};
+  const std::vector<QPointF> bottomLine{{0, y0}, {double(W - 1), y0}};
+  canvas.FillPolygon(between(groundLine, skyLine), colors[3]);
+  canvas.FillPolygon(between(bottomLine, baseLine), colors[1]);
+  canvas.FillPolygon(between(baseLine, groundLine), colors[2]);
 
   // Land-cover bars, two pixels wide, from a pixel below the ground line up.
   for (int32_t i = 2; i <= n - 1; ++i) {
@@ -85,13 +93,10 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
     for (double v : LabelledElevations(low, high, step)) {
       const QString text = QLatin1Char(' ') + Format(v, "0") + QLatin1Char(' ');
       canvas.Text(X(0), Y(v), text, colors[4]);
-      double lx = X(0), ly = Y(v);
-      for (int32_t l = 1; l <= n; ++l) {
-        const double x = X(p.Distance[size_t(l)]), y = Y(v + b(l));
-        canvas.Line(lx, ly, x, y, colors[4], 1, true);
-        lx = x, ly = y;
-      }
-      canvas.Text(lx - canvas.TextWidth(text), ly, text, colors[4]);
+      std::vector<QPointF> line{{X(0), Y(v)}};
+      for (int32_t l = 1; l <= n; ++l) line.emplace_back(X(p.Distance[size_t(l)]), Y(v + b(l)));
+      canvas.Polyline(line, colors[4], 1, true);
+      canvas.Text(line.back().x() - canvas.TextWidth(text), line.back().y(), text, colors[4]);
     }
   }
 
@@ -99,30 +104,33 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
   // of antenna 1 to the top of antenna 2.
   const double factors[4] = {0, 0.6, 1, 1.414213562};
   const QPointF start(Whole(X(0)), Whole(Y(a1)));
-  QPointF ray = start, lower[4] = {start, start, start, start}, upper[4] = {start, start, start, start},
-          zone = start;
+  std::vector<QPointF> ray{start}, lower[4], upper[4];
+  for (int f = 1; f <= 3; ++f) lower[f] = upper[f] = {start};
+  std::vector<QPointF> zone{start};
   for (int32_t i = 2; i <= n; ++i) {
     const size_t k = size_t(i);
     const float d1 = p.Distance[k], d2 = D - d1;
     float r = float(a1) * d2 / D + float(a2) * d1 / D;
     if (!o.CurvatureOnGround) r -= d.Bulge[k];
     const double x = Whole(X(d1));
-    const QPointF now(x, Whole(Y(r)));
-    canvas.Line(ray.x(), ray.y(), now.x(), now.y(), kBlue, 1, false);
-    ray = now;
+    ray.emplace_back(x, Whole(Y(r)));
     for (int f = 1; f <= 3; ++f) {
       if (!o.Fresnel[size_t(f)]) continue;
-      const QPointF lo(x, Whole(Y(r - factors[f] * d.FresnelRadius[k]))), up(x, Whole(Y(r + factors[f] * d.FresnelRadius[k])));
-      canvas.Line(lower[f].x(), lower[f].y(), lo.x(), lo.y(), kBlack, 1, false);
-      canvas.Line(upper[f].x(), upper[f].y(), up.x(), up.y(), kBlack, 1, false);
-      lower[f] = lo, upper[f] = up;
+      lower[f].emplace_back(x, Whole(Y(r - factors[f] * d.FresnelRadius[k])));
+      upper[f].emplace_back(x, Whole(Y(r + factors[f] * d.FresnelRadius[k])));
     }
-    if (o.Fresnel[4]) {
-      const QPointF z(x, Whole(Y(r - d.MinClearance * d.FresnelRadius[k])));
-      canvas.Line(zone.x(), zone.y(), z.x(), z.y(), i % 2 == 1 ? kBlack : kWhite, 1, false);
-      zone = z;
-    }
+    if (o.Fresnel[4]) zone.emplace_back(x, Whole(Y(r - d.MinClearance * d.FresnelRadius[k])));
   }
+  canvas.Polyline(ray, kBlue, 1, false);
+  for (int f = 1; f <= 3; ++f) {
+    if (!o.Fresnel[size_t(f)]) continue;
+    canvas.Polyline(lower[f], kBlack, 1, false);
+    canvas.Polyline(upper[f], kBlack, 1, false);
+  }
+  // The clearance-zone line: the segment ending at point i is black for odd i, white for even.
+  for (size_t j = 1; j < zone.size(); ++j)
+    canvas.Line(zone[j - 1].x(), zone[j - 1].y(), zone[j].x(), zone[j].y(), (j + 1) % 2 == 1 ? kBlack : kWhite, 1,
+                false);
 
   // Masts.
   canvas.FillBox(X(0) - 1, Y(d.EndElevation[1]), X(0), Y(d.EndElevation[1] + p.AntennaHeight[1]), kBlue);

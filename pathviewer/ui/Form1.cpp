@@ -302,6 +302,11 @@ void Form1::DrawPathProfile() {
       w->hide();
     Picture1->Image = QImage(Picture1->size(), QImage::Format_RGB32);
     core::ImageCanvas canvas(Picture1->Image, core::Rgb(128, 128, 128));
+    // A small font, so that the distance numbers fit the band's ten rows.
+    QFont small = Picture1->font();
+    small.setPixelSize(10);
+    canvas.SetFont(small);
+    canvas.Hold();
     ProfileLabels labels;
     const bool drawn = pathviewer::DrawPathProfile(canvas, Profile, Options(), ViewerColors, Drawing, labels);
     const int W = Picture1->width();
