@@ -130,6 +130,8 @@ TEST_F(MainWindowTest, RadioLinkWindowOnTheDemoProject) {
   platform::SetProgramStarter(oldStarter);
   const QString written = QDir(project.path()).filePath(QStringLiteral("profile0.txt"));
   EXPECT_TRUE(QFile::exists(written));
+  if (qEnvironmentVariableIsSet("ZV_KEEP_LINK_SHOTS"))
+    QFile::copy(written, QDir(qEnvironmentVariable("ZV_KEEP_LINK_SHOTS")).filePath(QStringLiteral("profile-demo.txt")));
   ASSERT_EQ(started.size(), 1);
   EXPECT_TRUE(started[0].endsWith(QStringLiteral("zvpathirn|") + written)) << started[0].toStdString();
   EXPECT_TRUE(testsupport::ReadWholeFile(written).contains("\r\nStart\r\nSaentis\r\n20.000\r\nRomanshorn\r\n"));
