@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/pixelarray.h"
 #include "pictures/picture.h"
 
 namespace pictures {
@@ -64,6 +65,27 @@ class OverlayWindow {
   virtual void PaintPoint(double x, double y, int32_t color) = 0;
   // Unit icon k (element k of the icon list) with its top-left at whole pixel (x, y).
   virtual void PaintIcon(int icon, int32_t x, int32_t y) = 0;
+
+  // ---- Painting for the map annotations (the defaults serve stand-ins) ----
+  // A stroke of count points: the segments (x[0], y[0])-(x[1], y[1]),
+  // (x[1], y[1])-(x[2], y[2]) ... each exactly as PaintLine draws it (the
+  // window paints them through one painter).
+  virtual void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
+    for (size_t i = 1; i < count; ++i) PaintLine(x[i - 1], y[i - 1], x[i], y[i], color, width, false);
+  }
+  // The window's hidden scratch box (Picture3): grown to at least the
+  // text's width and height in the paint font, rounded (it never shrinks),
+  // the box from (0, 0) to (w, h) filled with boxColor, the text written
+  // with its top-left at (0, 0) in textColor without anti-aliasing (so a
+  // text pixel has exactly that colour); then the whole box read into
+  // `pixels`, row 1 the top row. False when there is no scratch box or the
+  // read failed.
+  virtual bool ScratchLabelPixels(const QString& /*text*/, int32_t /*boxColor*/, int32_t /*textColor*/,
+                                  core::PixelArray& /*pixels*/) {
+    return false;
+  }
+  // Writes the window's map brightness (bri, percent).
+  virtual void SetBri(float /*bri*/) {}
 
   // ---- The unit icon list ----
   virtual int IconCount() const = 0;

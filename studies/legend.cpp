@@ -136,8 +136,7 @@ void DrawLegend(pictures::OverlayWindow& w) {
         labels.push_back(QStringLiteral("<"));
         for (int i = 1; i <= 11; ++i) labels.push_back(QString::number(scales.ElevationThresholds[size_t(i - 1)]));
       } else {
-        labels = SignalLegendLabels(scales.SignalScaleValues[0], scales.SignalScaleValues[10], n,
-                                    kind == kColorTable ? unit : int16_t{kDbm});
+        labels = SignalLegendLabels(scales.SignalScaleValues[0], scales.SignalScaleValues[10], n, unit);
       }
       const std::array<int32_t, 12> signal = SignalColorTable();
       std::vector<int> kept;
@@ -153,8 +152,13 @@ void DrawLegend(pictures::OverlayWindow& w) {
                       : kind == kPercentScale ? core::ResolveText(kPercentTitle)
                                               : SignalTitle(unit);
       BoxAndTitle(w, c, B, th, title);
+      // A blended elevation legend gives a picture without a brightness the map's.
+      const bool blended = kind == 0 && scales.ColorScaleClassed == 0;
       double bri = w.Record().bri;
-      if (bri == 0) bri = terrain::TerrainState().MapRecord.bri;
+      if (blended && bri == 0) {
+        bri = terrain::TerrainState().MapRecord.bri;
+        w.SetBri(float(bri));
+      }
       const double b = std::clamp(bri * 1.2 / 100, 0.4, 1.0);
       for (size_t col = 0; col < kept.size(); ++col) {
         const int i = kept[col];

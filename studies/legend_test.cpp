@@ -12,6 +12,7 @@
 #include "studies/levels.h"
 #include "studies/studystate.h"
 #include "studies/testwindow.h"
+#include "terrain/terrainstate.h"
 
 namespace studies {
 namespace {
@@ -133,6 +134,50 @@ TEST_F(LegendTest, ElevationAndPercentLegends) {
     EXPECT_EQ(scales.LegendKind, 0);
     EXPECT_EQ(scales.LastLegendKind, c.kind + 1);
   }
+}
+
+
+// The coverage-percent labels follow the unit of levels as the signal ones
+// do: three decimals while levels are shown in microvolts.
+TEST_F(LegendTest, PercentLabelsFollowTheThresholdUnit) {
+  pictures::ColorScales().SignalScaleValues = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1.2345f};
+  for (const auto& [unit, second] : {std::pair{int16_t(kMicrovolt), "0.123"}, std::pair{int16_t(kDbm), "0.1"}}) {
+    testing::PictureStandIn w(400, 300);
+    network::NetworkState().CoverageSettings.ThresholdMode = unit;
+    pictures::ColorScales().LegendKind = kPercentScale;
+    DrawLegend(w);
+    const auto texts = w.Texts();
+    ASSERT_GT(texts.size(), 3u);
+    EXPECT_EQ(texts[3], second) << unit;  // title, "<", 0, then the second value
+  }
+}
+
+// A blended elevation legend gives a picture without a brightness the
+// map's, and draws its samples at that brightness; a classed one or a
+// picture with its own brightness is left alone.
+TEST_F(LegendTest, BlendedElevationLegendTakesTheMapBrightness) {
+  terrain::TerrainState().MapRecord.bri = 50;
+  struct Case {
+    int16_t classed;
+    float bri;
+    float after;
+  } cases[] = {{0, 0, 50}, {0, 70, 70}, {1, 0, 0}};
+  for (const Case& c : cases) {
+    testing::PictureStandIn w(400, 300);
+    w.record.bri = c.bri;
+    pictures::ColorScales().ColorScaleClassed = c.classed;
+    pictures::ColorScales().ElevationColors.fill(0xFFFFFF);
+    pictures::ColorScales().LegendKind = 0;
+    DrawLegend(w);
+    EXPECT_EQ(w.record.bri, c.after) << c.classed << " " << c.bri;
+    if (c.classed == 0 && c.bri == 0) {
+      // White at 0.6 of its channels.
+      const auto sample = std::find_if(w.painted.begin(), w.painted.end(),
+                                       [](const std::string& p) { return p.rfind("line", 0) == 0 && p.find("c999999") != std::string::npos; });
+      EXPECT_NE(sample, w.painted.end());
+    }
+  }
+  terrain::ResetTerrainState();
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ class PictureStandIn : public pictures::OverlayWindow {
   void PaintMaskDisc(double x, double y, double r, int32_t color) override { Add("disc %g,%g r%g c%06x", x, y, r, color); }
   void PaintPoint(double x, double y, int32_t color) override { Add("point %g,%g c%06x", x, y, color); }
   void PaintIcon(int, int32_t, int32_t) override {}
+  void SetBri(float bri) override { record.bri = bri; }
   int IconCount() const override { return 0; }
   int IconWidth(int) const override { return 0; }
   int IconHeight(int) const override { return 0; }

@@ -77,6 +77,8 @@
 #include "studies/studystate.h"
 #include "radiolink/ui/frmLink.h"
 #include "studies/ui/commands.h"
+#include "overlays/ports.h"
+#include "overlays/ui/commands.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -704,6 +706,7 @@ void ComposeProgram(frmMain& main) {
   radiolink::RegisterCommands(main);
   editors::RegisterCommands(main);
   studies::RegisterCommands(main);
+  overlays::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
@@ -721,6 +724,7 @@ void ComposeProgram(frmMain& main) {
   BindProjectDialogs(main);
   BindImagery(main);
   BindRoute(main);
+  BindOverlayPorts(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -731,10 +735,10 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
       // overlays and picture effects
-      {"mnuGRll", "overlays"}, {"mnuCircle", "overlays"}, {"mnuImpTxt", "overlays"},
+      {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
       {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, 
-      {"mnuPicScale", "overlays"}, {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
+      {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
@@ -760,6 +764,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   terrain::TerrainPorts();
   editors::UnitDialogPorts();
   imagery::ImageryPorts();
+  overlays::OverlayPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));
   std::vector<QString> gaps;

@@ -34,6 +34,8 @@ void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int
                          bool whiteTransparent);
 // The route subsystem: the batch runner of start-up and its window ports (bind_route.cpp).
 void BindRoute(mainwindow::frmMain& main);
+// The overlays' ports over the picture windows (bind_overlays.cpp).
+void BindOverlayPorts(mainwindow::frmMain& main);
 
 // Each subsystem registers its rows of the program-wide settings table,
 // bound to its own state, in start-up's order. Runs before start-up, whose

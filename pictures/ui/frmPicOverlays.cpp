@@ -102,6 +102,33 @@ void frmPicOverlays::PaintIcon(int icon, int32_t x, int32_t y) {
   PaintImageOnPictureBox(*w_.Picture1, ImgIcons()[size_t(icon)], x, y);
 }
 
+void frmPicOverlays::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
+  DrawPolylineOnPictureBox(*w_.Picture1, x, y, count, uint32_t(color), width);
+}
+
+bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
+                                        core::PixelArray& pixels) {
+  PictureBox* box = w_.Picture3;
+  if (!box) return false;
+  QFont font = font_;
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetricsF metrics(font);
+  const int w = core::RoundHalfEven(metrics.horizontalAdvance(text)), h = core::RoundHalfEven(metrics.height());
+  const int width = std::max(box->ScaleWidth(), w), height = std::max(box->ScaleHeight(), h);
+  if (width != box->ScaleWidth() || height != box->ScaleHeight()) box->SetDrawingSize(width, height);
+  QPainter p(&box->Image());
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.fillRect(QRect(QPoint(0, 0), QPoint(w, h)), Colour(boxColor));
+  p.setFont(font);
+  p.setPen(Colour(textColor));
+  p.drawText(QPointF(0, metrics.ascent()), text);
+  p.end();
+  return ReadPictureBoxPixels(*box, pixels, false);
+}
+
+void frmPicOverlays::SetBri(float bri) { w_.bri = bri; }
+
 int frmPicOverlays::IconCount() const { return int(ImgIcons().size()); }
 int frmPicOverlays::IconWidth(int icon) const {
   return icon >= 0 && icon < IconCount() ? ImgIcons()[size_t(icon)].width() : 0;

@@ -32,6 +32,10 @@ class frmPicOverlays : public OverlayWindow {
   void PaintMaskDisc(double x, double y, double radius, int32_t color) override;
   void PaintPoint(double x, double y, int32_t color) override;
   void PaintIcon(int icon, int32_t x, int32_t y) override;
+  void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) override;
+  bool ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
+                          core::PixelArray& pixels) override;
+  void SetBri(float bri) override;
 
   int IconCount() const override;
   int IconWidth(int icon) const override;

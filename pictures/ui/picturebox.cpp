@@ -202,13 +202,15 @@ void PaintImageOnPictureBox(PictureBox& box, const QImage& image, int32_t x, int
   box.update();
 }
 
-void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color, int width,
-                          Qt::PenStyle style) {
-  const QPoint a(core::RoundHalfEven(x1), core::RoundHalfEven(y1));
-  const QPoint b(core::RoundHalfEven(x2), core::RoundHalfEven(y2));
+namespace {
+
+QPen LinePen(uint32_t color, int width, Qt::PenStyle style) {
+  return QPen(PictureBox::ToQColor(color), std::max(width, 1), style, width > 1 ? Qt::RoundCap : Qt::SquareCap);
+}
+
+// One line from a up to, not including, b with the painter's pen.
+void DrawLineStep(QPainter& p, QPoint a, QPoint b) {
   if (a == b) return;
-  QPainter p(&box.Image());
-  p.setPen(QPen(PictureBox::ToQColor(color), std::max(width, 1), style, width > 1 ? Qt::RoundCap : Qt::SquareCap));
   // The end pixel itself is not set: the line stops one step short of it.
   // Wide pens have round ends, so even a line of one step leaves a dot.
   const int dx = b.x() - a.x(), dy = b.y() - a.y();
@@ -216,6 +218,30 @@ void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y
   const QPointF last(a.x() + double(dx) * (steps - 1) / steps, a.y() + double(dy) * (steps - 1) / steps);
   if (steps == 1) p.drawPoint(a);
   else p.drawLine(QPointF(a), last);
+}
+
+QPoint Rounded(float x, float y) { return QPoint(core::RoundHalfEven(x), core::RoundHalfEven(y)); }
+
+}  // namespace
+
+void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color, int width,
+                          Qt::PenStyle style) {
+  const QPoint a = Rounded(x1, y1), b = Rounded(x2, y2);
+  if (a == b) return;
+  QPainter p(&box.Image());
+  p.setPen(LinePen(color, width, style));
+  DrawLineStep(p, a, b);
+  p.end();
+  box.update();
+}
+
+void DrawPolylineOnPictureBox(PictureBox& box, const double* x, const double* y, size_t count, uint32_t color,
+                              int width) {
+  if (count < 2) return;
+  QPainter p(&box.Image());
+  p.setPen(LinePen(color, width, Qt::SolidLine));
+  for (size_t i = 1; i < count; ++i)
+    DrawLineStep(p, Rounded(float(x[i - 1]), float(y[i - 1])), Rounded(float(x[i]), float(y[i])));
   p.end();
   box.update();
 }

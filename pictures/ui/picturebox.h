@@ -106,6 +106,10 @@ void PaintImageOnPictureBox(PictureBox& box, const QImage& image, int32_t x, int
 // given; ForeColor is left as it was.
 void DrawLineOnPictureBox(PictureBox& box, float x1, float y1, float x2, float y2, uint32_t color, int width = 1,
                           Qt::PenStyle style = Qt::SolidLine);
+// The segments (x[0], y[0])-(x[1], y[1]), (x[1], y[1])-(x[2], y[2]) ... of a
+// stroke, each exactly as DrawLineOnPictureBox draws it, through one painter.
+void DrawPolylineOnPictureBox(PictureBox& box, const double* x, const double* y, size_t count, uint32_t color,
+                              int width = 1);
 
 // Writes the box's image (what it shows now) to a file whose extension
 // names the format; false when it was not written (see SaveBitmapImage).

@@ -1,0 +1,41 @@
+// The overlays' ports over the picture windows: the active and the current
+// picture window as the overlays draw on them, and the keep question.
+#include "apps/zvwirn/composition.h"
+#include "overlays/ports.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+
+namespace zvwirn {
+
+namespace {
+
+pictures::frmPic* PictureWindowOf(pictures::OverlayWindow* window) {
+  if (!window) return nullptr;
+  for (pictures::frmPic* f : pictures::PictureWindows())
+    if (&f->Overlays() == window) return f;
+  return nullptr;
+}
+
+}  // namespace
+
+void BindOverlayPorts(mainwindow::frmMain&) {
+  overlays::Ports& p = overlays::OverlayPorts();
+  p.ActivePictureWindow = []() -> pictures::OverlayWindow* {
+    pictures::frmPic* f = pictures::ActivePictureWindow();
+    return f ? &f->Overlays() : nullptr;
+  };
+  p.CurrentPicture = []() -> pictures::OverlayWindow* {
+    pictures::frmPic* f = pictures::CurrentPicture();
+    return f ? &f->Overlays() : nullptr;
+  };
+  p.SetCurrentPicture = [](pictures::OverlayWindow* window) {
+    if (pictures::frmPic* f = PictureWindowOf(window)) pictures::SetCurrentPicture(f);
+  };
+  p.AskKeepOverlay = [](pictures::OverlayWindow* window, const QString& what) {
+    pictures::frmPic* f = PictureWindowOf(window);
+    return f && pictures::AskKeepOverlay(f->Picture1, what);
+  };
+}
+
+}  // namespace zvwirn

@@ -1,0 +1,48 @@
+// Range rings with labels and radials on an off-screen 2000 x 2000 picture
+// window: 1 km steps to 140 km around its centre, about 50,000 ring segments
+// and 17 radials of 280 samples, each point a destination on the sphere and
+// a pixel conversion, every stroke painted through one painter.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include "core/jobs.h"
+#include "overlays/annotation.h"
+#include "overlays/rangerings.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "rangerings_bench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+void BM_DrawRangeRings140km(benchmark::State& state) {
+  App();
+  pictures::frmPic picture;
+  picture.Picture1->SetDrawingSize(2000, 2000);
+  picture.Pictype = 1;
+  // About 300 km each way around 47.4 N, 9.5 E.
+  picture.lon1 = picture.lon4 = 7.5f, picture.lon2 = picture.lon3 = 11.5f;
+  picture.lat1 = picture.lat2 = 48.75f, picture.lat3 = picture.lat4 = 46.05f;
+  pictures::OverlayWindow& window = picture.Overlays();
+  const geodesy::PictureFrame frame = overlays::FrameOf(window);
+  overlays::RingCentre centre{9.5f, 47.4f, 0x0000FF, 0xFFFFFF};
+  const overlays::RingRequest request{
+      2, 1, overlays::kRingLabels | overlays::kRingRadials | overlays::kRingLines, 0x0000FF, 140};
+  core::JobState() = 1;
+  for (auto _ : state) {
+    if (!overlays::DrawRingsAround(window, frame, centre, request)) state.SkipWithError("stopped");
+    benchmark::DoNotOptimize(picture.Picture1->Image().constBits());
+  }
+  core::JobState() = 0;
+}
+BENCHMARK(BM_DrawRangeRings140km)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,79 @@
+#include "overlays/annotation.h"
+
+#include <algorithm>
+
+#include "core/jobs.h"
+#include "core/texts.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+
+geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window) {
+  const pictures::PictureRecord& r = window.Record();
+  geodesy::PictureFrame f;
+  f.Pictype = r.Pictype;
+  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
+  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
+  f.width = window.BoxWidth();
+  f.height = window.BoxHeight();
+  return f;
+}
+
+bool IsGeoreferenced(const pictures::OverlayWindow* window) {
+  return window && (window->Record().Pictype == 1 || window->Record().Pictype == 2);
+}
+
+GeoBox BoundingBox(const geodesy::PictureFrame& f) {
+  GeoBox b;
+  b.minLon = std::min({f.lon1, f.lon2, f.lon3, f.lon4});
+  b.maxLon = std::max({f.lon1, f.lon2, f.lon3, f.lon4});
+  b.minLat = std::min({f.lat1, f.lat2, f.lat3, f.lat4});
+  b.maxLat = std::max({f.lat1, f.lat2, f.lat3, f.lat4});
+  return b;
+}
+
+int32_t ContrastColor(int32_t color) {
+  int32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8)
+    if (((color >> shift) & 0xFF) < 128) out |= 0xFF << shift;
+  return out;
+}
+
+void UseLabelFont(pictures::OverlayWindow& window) {
+  const core::TextStateRecord& texts = core::TextState();
+  window.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
+}
+
+bool PumpAndGoOn() {
+  core::CurrentJobUi().PumpEvents();
+  return core::JobState() != 0;
+}
+
+DistanceUnit DistanceUnitOf(int16_t index) {
+  switch (index) {
+    case 1: return {1, QStringLiteral("m")};
+    case 2: return {1000, QStringLiteral("km")};
+    case 3: return {1852, QStringLiteral("NM")};
+    case 4: return {0.3048, QStringLiteral("'")};
+    case 5: return {1609, QStringLiteral("mi")};
+    default: return {1, QString()};
+  }
+}
+
+void Stroke::Plot(double x, double y) {
+  if (!down_) {
+    Flush();
+    window_.PaintPoint(x, y, color_);
+  }
+  xs_.push_back(x);
+  ys_.push_back(y);
+  down_ = true;
+}
+
+void Stroke::Flush() {
+  if (xs_.size() >= 2) window_.PaintPolyline(xs_.data(), ys_.data(), xs_.size(), color_, 1);
+  xs_.clear();
+  ys_.clear();
+}
+
+}  // namespace overlays

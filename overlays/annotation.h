@@ -1,0 +1,75 @@
+#pragma once
+// What every map annotation shares: the window's geographic frame and
+// bounding box, the contrast colour of label text, the small label font,
+// the pen strokes of curves drawn point by point, and the event pump with
+// the Stop test of a drawing job.
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+#include "geodesy/transforms.h"
+
+namespace pictures {
+class OverlayWindow;
+}
+
+namespace overlays {
+
+// The window's frame: its Pictype, corners and drawing-surface size.
+geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window);
+
+// True for a picture with a geographic frame (type 1 or 2).
+bool IsGeoreferenced(const pictures::OverlayWindow* window);
+
+// Extremes of the four corner longitudes and latitudes.
+struct GeoBox {
+  float minLon = 0, maxLon = 0, minLat = 0, maxLat = 0;
+};
+GeoBox BoundingBox(const geodesy::PictureFrame& frame);
+
+// Label text over a box of `color`: each of red, green and blue becomes 255
+// where that channel of the colour is below 128, else 0 (0x00BBGGRR).
+int32_t ContrastColor(int32_t color);
+
+// Gives the window's texts the program's small label font, upright, not bold.
+void UseLabelFont(pictures::OverlayWindow& window);
+
+// Runs pending window events once; false when the job has been stopped
+// (JobState 0).
+bool PumpAndGoOn();
+
+// The distance units of the rings and the scale bar, by option index 1..5:
+// metre, kilometre, nautical mile, foot, mile.
+struct DistanceUnit {
+  double metres;   // metres per unit (the mile is 1609 m)
+  QString suffix;  // "m", "km", "NM", "'", "mi"
+};
+// Any other index: metres without a suffix.
+DistanceUnit DistanceUnitOf(int16_t index);
+
+// A curve drawn point by point in one colour: a lifted pen sets the single
+// pixel, a pen that is down draws the line from the last point (up to, not
+// including, the new one). The runs between lifts go to the window as one
+// stroke each.
+class Stroke {
+ public:
+  Stroke(pictures::OverlayWindow& window, int32_t color) : window_(window), color_(color) {}
+  ~Stroke() { Flush(); }
+  Stroke(const Stroke&) = delete;
+  Stroke& operator=(const Stroke&) = delete;
+
+  void Lift() { down_ = false; }
+  // The next point: a pixel alone when the pen is lifted, else a line to it.
+  void Plot(double x, double y);
+  // Paints the run collected so far.
+  void Flush();
+
+ private:
+  pictures::OverlayWindow& window_;
+  int32_t color_;
+  bool down_ = false;
+  std::vector<double> xs_, ys_;
+};
+
+}  // namespace overlays

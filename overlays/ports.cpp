@@ -1,0 +1,10 @@
+#include "overlays/ports.h"
+
+namespace overlays {
+
+Ports& OverlayPorts() {
+  static Ports ports;
+  return ports;
+}
+
+}  // namespace overlays

@@ -1,0 +1,30 @@
+#pragma once
+// What the overlays' logic asks of the picture windows, bound in the
+// program's composition root. Unbound, a port does nothing and answers its
+// result's default, so the overlays and their tests run on their own.
+#include <QString>
+
+#include "core/port.h"
+
+namespace pictures {
+class OverlayWindow;
+}
+
+namespace overlays {
+
+struct Ports {
+  // The main window's active child window when it is a picture window; null
+  // otherwise (no child, or another kind of window).
+  core::Port<pictures::OverlayWindow*()> ActivePictureWindow{"overlays.ActivePictureWindow"};
+  // The picture the tools work on (CurrentPicture) and setting it.
+  core::Port<pictures::OverlayWindow*()> CurrentPicture{"overlays.CurrentPicture"};
+  core::Port<void(pictures::OverlayWindow* window)> SetCurrentPicture{"overlays.SetCurrentPicture"};
+  // The keep question over what was drawn on the window's drawing surface,
+  // naming it `what`; true when the drawing was committed to the picture.
+  // It asks only while a job runs.
+  core::Port<bool(pictures::OverlayWindow* window, const QString& what)> AskKeepOverlay{"overlays.AskKeepOverlay"};
+};
+
+Ports& OverlayPorts();
+
+}  // namespace overlays

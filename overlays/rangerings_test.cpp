@@ -1,0 +1,239 @@
+#include "overlays/rangerings.h"
+
+#include <algorithm>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/jobs.h"
+#include "geodesy/angles.h"
+#include "geodesy/geodesystate.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "overlays/testpicture.h"
+
+namespace overlays {
+namespace {
+
+using testing::AnnotationStandIn;
+
+// The demo's map picture: 500 x 500 pixels, 50 km north to south.
+constexpr float kWest = 9.167316f, kNorth = 47.67497f, kEast = 9.832684f, kSouth = 47.22503f;
+constexpr float kCentreLon = (kWest + kEast) / 2, kCentreLat = (kNorth + kSouth) / 2;
+
+double GreatCircleKm(double lat1, double lon1, double lat2, double lon2) {
+  const double k = geodesy::kRadiansPerDegree;
+  const double a = std::pow(std::sin((lat2 - lat1) * k / 2), 2) +
+                   std::cos(lat1 * k) * std::cos(lat2 * k) * std::pow(std::sin((lon2 - lon1) * k / 2), 2);
+  return 2 * geodesy::kEarthRadiusKm * std::asin(std::sqrt(a));
+}
+
+class RangeRingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QLocale::setDefault(QLocale::c());
+    core::ResetJobControl();
+    network::ResetNetworkState();
+    network::AllocateNetworkArrays(1, 3, 1);
+    geodesy::ResetGeodesyState();
+    geodesy::GeodesyState().CursorLongitude = kCentreLon;
+    geodesy::GeodesyState().CursorLatitude = kCentreLat;
+    network::NetworkState().CurrentUnit = 0;
+  }
+  void TearDown() override {
+    network::ResetNetworkState();
+    geodesy::ResetGeodesyState();
+    core::ResetJobControl();
+  }
+  AnnotationStandIn picture{500, 500, kWest, kNorth, kEast, kSouth};
+  testing::BoundOverlays ports{&picture};
+
+  // Ring strokes: those of 361 points (a ring not cut by 180 degrees).
+  std::vector<const AnnotationStandIn::StrokeRecord*> Rings() const {
+    std::vector<const AnnotationStandIn::StrokeRecord*> out;
+    for (const auto& s : picture.strokes)
+      if (s.points.size() == 361) out.push_back(&s);
+    return out;
+  }
+};
+
+TEST_F(RangeRingsTest, RingsReachTheFarCornerOrTheMaximum) {
+  struct Case {
+    float step, maximum;
+    std::vector<double> radiiKm;
+  } cases[] = {
+      {10, 0, {10, 20, 30}},  // the far corner lies 35 km away: nothing at 40
+      {5, 12, {5, 10}},       // R = 12,000.01 m
+      {5, 2, {5}},            // R raised to one step
+  };
+  const geodesy::PictureFrame frame = FrameOf(picture);
+  float cx = 0, cy = 0;
+  geodesy::ConvertGeoToPixel(frame, kCentreLon, kCentreLat, cx, cy);
+  const double kmPerPixel = (kNorth - kSouth) * geodesy::kRadiansPerDegree * geodesy::kEarthRadiusKm / 499;
+  for (const Case& c : cases) {
+    picture.strokes.clear();
+    DrawRangeRings(&picture, RingRequest{2, c.step, kRingLines, 0x0000FF, c.maximum});
+    const auto rings = Rings();
+    ASSERT_EQ(rings.size(), c.radiiKm.size()) << c.step << " " << c.maximum;
+    for (size_t i = 0; i < rings.size(); ++i) {
+      // The first vertex lies north of the centre, at the radius.
+      EXPECT_NEAR((cy - rings[i]->points.front().second) * kmPerPixel, c.radiiKm[i], kmPerPixel);
+      // Every vertex lies at its radius on the sphere within a pixel.
+      for (const auto& [x, y] : rings[i]->points) {
+        float lon = 0, lat = 0;
+        geodesy::ConvertPixelToGeo(frame, float(x), float(y), lon, lat);
+        EXPECT_NEAR(GreatCircleKm(kCentreLat, kCentreLon, lat, lon), c.radiiKm[i], kmPerPixel);
+      }
+      EXPECT_EQ(rings[i]->color, 0x0000FF);
+    }
+  }
+  EXPECT_EQ(ports.asked.size(), 3u);
+}
+
+TEST_F(RangeRingsTest, LabelsAtTheFourPointsInsideThePicture) {
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines | kRingLabels, 0xA0B4C8, 0});
+  // 10 and 20 km lie inside at north, east, south and west; 30 km nowhere.
+  const auto texts = picture.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "10km"), 4);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "20km"), 4);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "30km"), 0);
+  // Labels on boxes of the ring colour, written in its contrast colour.
+  size_t boxes = 0;
+  for (const std::string& p : picture.painted) {
+    if (p.rfind("box", 0) == 0) {
+      ++boxes;
+      EXPECT_NE(p.find("ca0b4c8"), std::string::npos) << p;
+    }
+    if (p.rfind("text", 0) == 0) {
+      EXPECT_NE(p.find("c000000"), std::string::npos) << p;
+    }
+  }
+  EXPECT_EQ(boxes, 8u);
+}
+
+TEST_F(RangeRingsTest, ContrastColours) {
+  const std::pair<int32_t, int32_t> cases[] = {
+      {0xA0B4C8, 0x000000},  // RGB(200, 180, 160): black text
+      {0x000000, 0xFFFFFF},  // black rings: white text
+      {0x0000FF, 0xFFFF00},  // pure red: cyan
+      {0x800000, 0x00FFFF},  // RGB(0, 0, 128): RGB(255, 255, 0)
+      {0x7F7F7F, 0xFFFFFF}, {0x808080, 0x000000},
+  };
+  for (const auto& [ring, text] : cases) EXPECT_EQ(ContrastColor(ring), text) << std::hex << ring;
+}
+
+TEST_F(RangeRingsTest, RadialsOnlyGiveSeventeenStrokesToTheFarRadius) {
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials, 0xFF, 0});
+  ASSERT_EQ(picture.strokes.size(), 17u);
+  // North twice, the others once each.
+  EXPECT_EQ(picture.strokes.front().points.back(), picture.strokes.back().points.back());
+  EXPECT_EQ(ports.asked.size(), 1u);
+}
+
+TEST_F(RangeRingsTest, CentreTicksSetTheCurrentUnit) {
+  struct Case {
+    std::vector<bool> ticked;
+    bool cursor;
+    int16_t before, after;
+  } cases[] = {
+      {{true, false, true}, false, 2, -1},
+      {{false, true, false}, false, 1, 2},
+      {{false, false, false}, false, 3, 3},  // nothing ticked: kept
+      {{true, true, true}, true, 1, 0},      // the cursor is the centre
+  };
+  for (const Case& c : cases) {
+    network::NetworkStateRecord& net = network::NetworkState();
+    net.CurrentUnit = c.before;
+    net.StudyUnitFlags[2] = 0x0101;
+    ApplyRingCentreTicks(c.ticked, c.cursor);
+    EXPECT_EQ(net.CurrentUnit, c.after);
+    for (int k = 1; k <= 3; ++k) EXPECT_EQ(net.StudyUnitFlags[size_t(k)] & 1, c.ticked[size_t(k - 1)] ? 1 : 0);
+    // An unticked row's word is masked with 0x00FE; a ticked one keeps its other bits.
+    EXPECT_EQ(net.StudyUnitFlags[2] & 0x0100, c.ticked[1] ? 0x0100 : 0);
+  }
+}
+
+TEST_F(RangeRingsTest, UnitCentresTakeTheirColoursAndOnlyTickedOnesCount) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  for (int k = 1; k <= 3; ++k) {
+    net.Units[size_t(k)].Longitude = kCentreLon;
+    net.Units[size_t(k)].Latitude = kCentreLat;
+    net.Units[size_t(k)].BackColor = 0x10 * k;
+    net.Units[size_t(k)].ForeColor = 0x100 * k;
+  }
+  net.Units[3].Longitude = 20;  // outside the picture
+  net.StudyUnitFlags[1] = 1;
+  net.StudyUnitFlags[3] = 1;
+  net.CurrentUnit = -1;
+  const auto centres = RingCentres(RingRequest{});
+  ASSERT_EQ(centres.size(), 2u);
+  EXPECT_EQ(centres[0].ringColor, 0x10);
+  EXPECT_EQ(centres[0].labelColor, 0x100);
+  EXPECT_EQ(RingCentres(RingRequest{2, 10, kRingTransparentLabels, 0, 0})[1].labelColor, 0x30);
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines, 0, 0});
+  EXPECT_EQ(std::count_if(picture.painted.begin(), picture.painted.end(),
+                          [](const std::string& p) { return p.rfind("circle", 0) == 0; }),
+            1);
+  // A single centre is drawn although it is not ticked.
+  net.CurrentUnit = 2;
+  EXPECT_EQ(RingCentres(RingRequest{}).size(), 1u);
+}
+
+TEST_F(RangeRingsTest, ARingAcrossTheDateLineIsCutIntoStrokes) {
+  AnnotationStandIn wide(400, 400, 179, 1, 181, -1);
+  testing::BoundOverlays bound(&wide);
+  geodesy::GeodesyState().CursorLongitude = 179.9f;
+  geodesy::GeodesyState().CursorLatitude = 0;
+  DrawRangeRings(&wide, RingRequest{2, 100, kRingLines, 0xFF, 0});
+  ASSERT_GE(wide.strokes.size(), 2u);
+  for (const auto& s : wide.strokes)
+    for (size_t i = 1; i < s.points.size(); ++i)
+      EXPECT_LT(std::fabs(s.points[i].first - s.points[i - 1].first), 50) << "a line across the picture";
+}
+
+TEST_F(RangeRingsTest, ANegativeStepDrawsTheDotAlone) {
+  DrawRangeRings(&picture, RingRequest{2, -5, kRingLines | kRingRadials | kRingLabels, 0xFF, 0});
+  ASSERT_EQ(picture.painted.size(), 1u);
+  EXPECT_EQ(picture.painted[0].rfind("circle", 0), 0u);
+  EXPECT_EQ(picture.strokes.size(), 0u);
+  EXPECT_EQ(ports.asked.size(), 1u);
+}
+
+TEST_F(RangeRingsTest, RefusedStepsDrawNothingAndSaySo) {
+  struct Case {
+    int16_t unit;
+    float step;
+  } cases[] = {{2, 0}, {2, std::nanf("")}, {1, 1}};  // 1 m on 35 km: over 32,766 rings
+  for (const Case& c : cases) {
+    testing::MessageRecorder messages;
+    core::JobState() = 0;
+    DrawRangeRings(&picture, RingRequest{c.unit, c.step, kRingLines, 0xFF, 0});
+    EXPECT_EQ(messages.prompts.size(), 1u) << c.step;
+    EXPECT_TRUE(picture.painted.empty());
+    EXPECT_EQ(core::JobState(), 0);
+  }
+  EXPECT_TRUE(ports.asked.empty());
+}
+
+TEST_F(RangeRingsTest, StopAfterARadialAsksNothing) {
+  testing::StoppingJobUi stop(1);
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials | kRingLines, 0xFF, 0});
+  EXPECT_EQ(picture.strokes.size(), 1u);
+  EXPECT_TRUE(ports.asked.empty());
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(RangeRingsTest, PicturesWithoutGeographyGetNothing) {
+  for (int16_t type : {0, 3, 4}) {
+    picture.record.Pictype = type;
+    DrawRangeRings(&picture, RingRequest{});
+    EXPECT_TRUE(picture.painted.empty());
+  }
+  DrawRangeRings(nullptr, RingRequest{});
+  EXPECT_TRUE(ports.asked.empty());
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+}  // namespace
+}  // namespace overlays

@@ -1,0 +1,127 @@
+#pragma once
+// Tests of the overlays: a picture stand-in (the studies' one, with fixed
+// text metrics of 6 pixels a character and 10 pixels a line) that also keeps
+// every stroke's points and answers the scratch box with a synthetic label;
+// the overlays' ports bound to it; a job control that can stop the job; and
+// a message recorder.
+#include <algorithm>
+#include <QString>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "overlays/ports.h"
+#include "studies/testwindow.h"
+
+namespace overlays::testing {
+
+class AnnotationStandIn : public studies::testing::PictureStandIn {
+ public:
+  // A type 1 picture of width x height over the corners given.
+  AnnotationStandIn(int32_t width, int32_t height, float west, float north, float east, float south, int16_t type = 1)
+      : PictureStandIn(width, height) {
+    record.Pictype = type;
+    record.lon1 = west, record.lat1 = north, record.lon2 = east, record.lat2 = north;
+    record.lon3 = east, record.lat3 = south, record.lon4 = west, record.lat4 = south;
+  }
+
+  struct StrokeRecord {
+    int32_t color;
+    std::vector<std::pair<double, double>> points;
+  };
+  std::vector<StrokeRecord> strokes;
+  int points = 0;
+
+  void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int) override {
+    StrokeRecord s{color, {}};
+    for (size_t i = 0; i < count; ++i) s.points.emplace_back(x[i], y[i]);
+    strokes.push_back(std::move(s));
+  }
+  void PaintPoint(double x, double y, int32_t color) override {
+    ++points;
+    if (recordPoints) PictureStandIn::PaintPoint(x, y, color);
+  }
+  bool recordPoints = false;
+
+  // The scratch box: the label's box in the box colour with a text pixel in
+  // the text colour at every third column of the second row; the box grows
+  // as the window's does.
+  bool ScratchLabelPixels(const QString& text, int32_t box, int32_t ink, core::PixelArray& pixels) override {
+    scratchTexts.push_back(text);
+    const int w = int(TextWidth(text)), h = int(TextHeight(text));
+    scratchW = std::max(scratchW, w);
+    scratchH = std::max(scratchH, h);
+    if (!pixels.Allocate(scratchW, scratchH)) return false;
+    auto pixel = [](int32_t c) { return uint32_t(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF)); };
+    for (int y = 1; y <= h; ++y)
+      for (int x = 1; x <= w; ++x) pixels.At(x, y) = pixel(y == 2 && x % 3 == 0 ? ink : box);
+    return scratchWorks;
+  }
+  std::vector<QString> scratchTexts;
+  int scratchW = 0, scratchH = 0;
+  // Restoring the committed image takes back what was painted.
+  void PicCls() override {
+    ++cleared;
+    painted.clear();
+    strokes.clear();
+  }
+  int cleared = 0;
+  bool scratchWorks = true;
+};
+
+// Binds the overlays' ports to the stand-in (active and current picture,
+// keep question counted) and unbinds them when it goes.
+class BoundOverlays {
+ public:
+  explicit BoundOverlays(pictures::OverlayWindow* window) {
+    Ports& p = OverlayPorts();
+    p.ActivePictureWindow = [window] { return window; };
+    p.CurrentPicture = [window] { return window; };
+    p.AskKeepOverlay = [this](pictures::OverlayWindow*, const QString& what) {
+      asked.push_back(what);
+      jobStateAtQuestion = core::JobState();
+      return true;
+    };
+  }
+  ~BoundOverlays() { OverlayPorts() = Ports{}; }
+  std::vector<QString> asked;
+  int16_t jobStateAtQuestion = -1;
+};
+
+// Job control that stops the job at the n-th event pump of the drawing
+// (BeginJob's own hundred pumps after OnBeginJob not counted).
+class StoppingJobUi : public core::JobUi {
+ public:
+  explicit StoppingJobUi(int n) : n_(n) { core::SetJobUi(this); }
+  ~StoppingJobUi() override { core::SetJobUi(nullptr); }
+  void OnBeginJob(int16_t) override { count_ = -100; }
+  void PumpEvents() override {
+    if (count_ != kIdle && ++count_ == n_) core::JobState() = 0;
+  }
+
+ private:
+  static constexpr int kIdle = -1000;
+  int n_;
+  int count_ = kIdle;
+};
+
+// Records messages instead of showing them.
+class MessageRecorder {
+ public:
+  MessageRecorder() {
+    previous_ = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      prompts.push_back(prompt);
+      return int32_t(core::vbOK);
+    });
+  }
+  ~MessageRecorder() { core::SetMessageSink(previous_); }
+  std::vector<QString> prompts;
+
+ private:
+  core::MessageSink previous_;
+};
+
+}  // namespace overlays::testing

@@ -1,0 +1,17 @@
+#include "overlays/ui/commands.h"
+
+#include "core/ui/shell.h"
+#include "overlays/ui/frmCircle.h"
+#include "overlays/ui/frmDrawGrid.h"
+#include "overlays/ui/frmScale.h"
+
+namespace overlays {
+
+void RegisterCommands(core::Shell& shell) {
+  core::Shell* s = &shell;
+  shell.RegisterCommand(QStringLiteral("mnuCircle"), [s](int) { ShowRangeRings(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuGRll"), [s](int) { ShowGridLines(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuPicScale"), [s](int) { ShowScaleBar(s->Window()); });
+}
+
+}  // namespace overlays

@@ -1,0 +1,139 @@
+#include "overlays/ui/frmScale.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/inputs.h"
+#include "core/ui/translate.h"
+#include "overlays/annotation.h"
+#include "overlays/ports.h"
+#include "overlays/scalebar.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+namespace {
+// Stored texts of the dialog.
+const char kCaption[] = "$!0645064206CC06270633002006410627063506440647";  // distance scale
+const char kPosition[] = "$!064506480642063906CC062A";                      // position
+const char kUnitFrame[] = "$!06480627062D062F0020002006270646062F062706320647002006AF06CC063106CC";  // unit
+const char* const kUnits[] = {
+    "$!0645062A0631",                                    // metre
+    "$!06A906CC064406480645062A0631",                    // kilometre
+    "$!0645062706CC064400200020062F063106CC062706CC06CC",  // nautical mile
+    "$!06410648062A",                                    // foot
+    "$!0645062706CC0644",                                // mile
+};
+const char kSymbols[] = "063906440627062606450020064800200627062E062A0635062706310627062A";  // symbols and abbreviations
+const char kInvalidValue[] = "06450642062F0627063100200646062706450639062A06280631";  // invalid value
+}  // namespace
+
+frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      target_(target) {
+  setObjectName(QStringLiteral("frmScale"));
+  setWindowTitle(QString::fromLatin1(kCaption));
+  auto* grid = new QGridLayout(this);
+  Text1 = new QLineEdit(this);
+  Text1->setObjectName(QStringLiteral("Text1"));
+  auto* corners = new QGroupBox(QString::fromLatin1(kPosition), this);
+  auto* cornerLayout = new QGridLayout(corners);
+  auto* cornerGroup = new QButtonGroup(this);
+  for (int i = 1; i <= 4; ++i) {
+    Option2[size_t(i)] = new QRadioButton(corners);
+    Option2[size_t(i)]->setObjectName(QStringLiteral("Option2_%1").arg(i));
+    cornerGroup->addButton(Option2[size_t(i)], i);
+    // Two by two like the corners: upper left, upper right, lower left, lower right.
+    cornerLayout->addWidget(Option2[size_t(i)], (i - 1) / 2, (i - 1) % 2);
+  }
+  auto* units = new QGroupBox(QString::fromLatin1(kUnitFrame), this);
+  auto* unitLayout = new QVBoxLayout(units);
+  auto* unitGroup = new QButtonGroup(this);
+  for (int i = 1; i <= 5; ++i) {
+    Option1[size_t(i)] = new QRadioButton(QString::fromLatin1(kUnits[i - 1]), units);
+    Option1[size_t(i)]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+    unitGroup->addButton(Option1[size_t(i)], i);
+    unitLayout->addWidget(Option1[size_t(i)]);
+  }
+  Command1 = new QPushButton(QStringLiteral("Draw"), this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setDefault(true);
+  Command2 = new QPushButton(QStringLiteral("Cancel"), this);
+  Command2->setObjectName(QStringLiteral("Command2"));
+  grid->addWidget(Text1, 0, 0, 1, 2);
+  grid->addWidget(corners, 1, 0);
+  grid->addWidget(units, 1, 1);
+  grid->addWidget(Command1, 2, 0);
+  grid->addWidget(Command2, 2, 1);
+  connect(cornerGroup, &QButtonGroup::idClicked, this, &frmScale::Option2_Click);
+  connect(unitGroup, &QButtonGroup::idClicked, this, &frmScale::Option1_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmScale::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &frmScale::Command2_Click);
+  Form_Load();
+}
+
+void frmScale::Form_Load() {
+  core::TranslateForm(this);
+  const int position = int(core::LeadingNumber(core::GetSettingValue(QStringLiteral("LegendPosition"), QStringLiteral("4"))));
+  if (position >= 1 && position <= 4) {
+    Option2[size_t(position)]->setChecked(true);
+    Option2_Click(position);
+  }
+  double stored = 0;
+  const QString storedUnit = core::GetSettingValue(QStringLiteral("DistanceUnit"), QStringLiteral("2"));
+  const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? int16_t(stored) : int16_t(0);
+  const QString value = core::GetSettingValue(QStringLiteral("DistanceValue"), QStringLiteral("1"));
+  double spanKm = 0;
+  const bool measured = target_ && MeasureScaleSpan(FrameOf(*target_), spanKm);
+  if (measured) pixelsPerKm_ = 50 / spanKm;
+  const ScaleStart start = ScaleDialogStart(unit, value, measured, spanKm);
+  if (start.unit >= 1 && start.unit <= 5) {
+    Option1[size_t(start.unit)]->setChecked(true);
+    Option1_Click(start.unit);
+  }
+  core::SetTextSelectAll(start.text, Text1);
+  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+}
+
+void frmScale::Option2_Click(int index) { corner_ = int16_t(index); }
+
+void frmScale::Option1_Click(int index) { unit_ = int16_t(index); }
+
+void frmScale::Command1_Click() {
+  double v = 0;
+  if (!core::ReadNumberText(Text1->text().trimmed(), v)) {
+    core::ShowMessage(core::ResolveText(kInvalidValue), core::vbExclamation);
+    Text1->setFocus();
+    return;
+  }
+  core::SaveSettingValue(QStringLiteral("LegendPosition"), QString::number(corner_));
+  core::SaveSettingValue(QStringLiteral("DistanceUnit"), QString::number(unit_));
+  core::SaveSettingValue(QStringLiteral("DistanceValue"), Text1->text());
+  if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
+  hide();
+  core::JobState() = 1;  // the keep question acts only while a job runs
+  if (target_) OverlayPorts().AskKeepOverlay(target_, core::ResolveText(kSymbols));
+  core::JobState() = 0;
+  accept();
+}
+
+void frmScale::Command2_Click() { reject(); }
+
+void ShowScaleBar(QWidget* owner) {
+  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  OverlayPorts().SetCurrentPicture(window);
+  if (!IsGeoreferenced(window)) return;
+  frmScale dialog(owner, window);
+  dialog.exec();
+}
+
+}  // namespace overlays
