@@ -196,3 +196,33 @@ TEST(RouteFileTest, WhatTheReaderRefusesNamesTheFile) {
 
 }  // namespace
 }  // namespace route
+
+namespace route {
+namespace {
+
+// The demo route over the demo map (50 km around 47.45 N, 9.5 E): one run
+// along the shore, Romanshorn to Bregenz, about 30 km at 100 m.
+TEST(RouteFileTest, TheDemoRouteLiesOnTheDemoMap) {
+  const QString path = QStringLiteral(ZV_TESTDATA_DIR "/../../demo/lakeshore.plt");
+  geodesy::PictureFrame f;
+  f.Pictype = 1;
+  const float dLat = 25 / 111.2f, dLon = dLat / std::cos(47.45f * 3.14159265f / 180);
+  f.lat1 = f.lat2 = 47.45f + dLat, f.lat3 = f.lat4 = 47.45f - dLat;
+  f.lon1 = f.lon4 = 9.5f - dLon, f.lon2 = f.lon3 = 9.5f + dLon;
+  f.width = f.height = 500;
+  RouteReadRequest r;
+  r.path = path;
+  r.frame = f;
+  const RouteReadResult result = ReadRouteFile(r);
+  ASSERT_EQ(result.status, RouteReadStatus::kRead) << result.message.toStdString();
+  EXPECT_EQ(result.kind, kTrackRoute);
+  EXPECT_GT(result.columns.Count(), 250);
+  EXPECT_LT(result.columns.Count(), 400);
+  int runs = 0;
+  for (uint8_t s : result.columns.SegmentStart) runs += s;
+  EXPECT_EQ(runs, 1);
+  for (float a : result.columns.FileAltitude) EXPECT_NEAR(a, 396, 10);
+}
+
+}  // namespace
+}  // namespace route

@@ -5,7 +5,8 @@
 # demo.jpg with the georeference companions, and the network demo.net, which
 # lists the picture; all written by the program's own code. Also the batch
 # job file demo/jobs.txt: coverage pictures without a user, with the SRTM
-# tiles at ../../shared/data seen from demo/ and the outputs beside it.
+# tiles at ../../shared/data seen from demo/ and the outputs beside it; the
+# demo route demo/lakeshore.plt comes from zvmakedemo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tiles=${1:-../shared/data}

@@ -3,11 +3,14 @@
 // the program's own map drawing (the maker's library of the program folder),
 // writes the map file and the picture with its companions, then the network
 // of nine units in three nets placed on the map, their ground heights taken
-// from the map, which lists the picture. Run by scripts/make_demo.sh; not
-// part of the programs.
+// from the map, which lists the picture; and the demo route lakeshore.plt,
+// a track along the south shore of the lake with altitudes from the map,
+// through the track writer. Run by scripts/make_demo.sh; not part of the
+// programs.
 //
 //   zvmakedemo <program folder> <SRTM folder> <demo folder>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QTemporaryDir>
 #include <FreeImage.h>
@@ -17,6 +20,7 @@
 
 #include "core/makerlib.h"
 #include "core/programsettings.h"
+#include "core/rounding.h"
 #include "core/settings.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
@@ -29,6 +33,7 @@
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
+#include "route/trackfile.h"
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/mapfile.h"
@@ -248,7 +253,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zvmakedemo: %s\n", qPrintable(error));
     return 1;
   }
-  std::printf("zvmakedemo: wrote demo.map, demo.jpg with its companions and demo.net into %s (%d x %d, %.0f to %.0f m)\n",
+  // The demo route: a dozen waypoints along the south shore, Romanshorn to
+  // Bregenz, on the water a little off the shore.
+  struct Waypoint {
+    double lat, lon;
+  } const shore[] = {
+      {47.5656, 9.3789},  // Romanshorn
+      {47.5440, 9.4010},  // Egnach
+      {47.5190, 9.4330},  // Arbon
+      {47.5030, 9.4600},  // Horn
+      {47.4830, 9.4906},  // Rorschach
+      {47.4850, 9.5250},  // Staad
+      {47.4930, 9.5458},  // Altenrhein
+      {47.5060, 9.5900},  // off the old Rhine
+      {47.5120, 9.6350},  // Rhine mouth
+      {47.5000, 9.6906},  // Hard
+      {47.5030, 9.7200},  // Bregenzer Ach
+      {47.5060, 9.7430},  // Bregenz
+  };
+  QStringList track = route::NewTrackLines(QDateTime::currentDateTime());
+  for (const Waypoint& w : shore) {
+    float x = 0, y = 0, h = 0;
+    uint8_t landCover = 0;
+    terrain::ConvertGeoToGridCell(float(w.lon), float(w.lat), x, y, h, 0, landCover);
+    track << route::FixNbr(float(w.lat)) + QLatin1Char(',') + route::FixNbr(float(w.lon)) + QStringLiteral(",0,") +
+                 QString::number(core::RoundHalfEven(h));
+  }
+  if (!route::SaveTrackObject(out.filePath(QStringLiteral("lakeshore.plt")), track, &error)) {
+    std::fprintf(stderr, "zvmakedemo: %s\n", qPrintable(error));
+    return 1;
+  }
+  std::printf("zvmakedemo: wrote demo.map, demo.jpg with its companions, demo.net and lakeshore.plt into %s (%d x %d, %.0f to %.0f m)\n",
               qPrintable(out.path()), t.ElevationGrid.width(), t.ElevationGrid.height(), double(t.MapRecord.hmin),
               double(t.MapRecord.hmax));
   return 0;
