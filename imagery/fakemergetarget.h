@@ -54,8 +54,21 @@ class FakeMergeTarget : public MergeTarget {
     return keep;
   }
 
+  int32_t LabelTextWidth(const QString& text) override { return 6 * int32_t(text.size()); }
+  int32_t LabelTextHeight(const QString&) override { return 10; }
+  void FillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) override {
+    drawn << QStringLiteral("box %1 %2 %3 %4 %5").arg(x0).arg(y0).arg(x1).arg(y1).arg(rgb, 6, 16, QLatin1Char('0'));
+  }
+  void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) override {
+    drawn << QStringLiteral("line %1 %2 %3 %4 %5").arg(x0).arg(y0).arg(x1).arg(y1).arg(rgb, 6, 16, QLatin1Char('0'));
+  }
+  void DrawLabel(int32_t x, int32_t y, const QString& text, uint32_t) override {
+    drawn << QStringLiteral("text %1 %2 ").arg(x).arg(y) + text;
+  }
+
   geodesy::PictureFrame frame;
   PixelArray committed, box;
+  QStringList drawn;
   bool hasCommitted = true;
   bool unreadable = false;
   bool keep = true;

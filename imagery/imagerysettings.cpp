@@ -11,6 +11,7 @@ ImagerySettingsRecord& ImagerySettings() {
     r.OpenStreetMapHost = QString::fromLatin1(core::kDefaultOpenStreetMapHost);
     r.WmsHost = QStringLiteral("wms.zavrel.example");
     r.NationalMapHost = QStringLiteral("nationalmap.zavrel.example");
+    r.TopoSheetHost = QStringLiteral("toposheets.zavrel.example");
     return r;
   }();
   return record;
@@ -25,6 +26,7 @@ void RegisterImagerySettings() {
        &s.OpenStreetMapHost, G::General, {}, {}},
       {"WmsHost", "wms.zavrel.example", C::Text, 0, 0, &s.WmsHost, G::General, {}, {}},
       {"NationalMapHost", "nationalmap.zavrel.example", C::Text, 0, 0, &s.NationalMapHost, G::General, {}, {}},
+      {"TopoSheetHost", "toposheets.zavrel.example", C::Text, 0, 0, &s.TopoSheetHost, G::General, {}, {}},
       {"TileFetchers", "6", C::Clamped, 1, 16, &s.TileFetchers, G::General, {}, {}},
   });
 }

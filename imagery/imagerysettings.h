@@ -13,6 +13,7 @@ struct ImagerySettingsRecord {
   QString OpenStreetMapHost;  // setting OpenStreetMapHost: used when Map_Link.txt names none
   QString WmsHost;            // setting WmsHost: the Toporama and CanImage WMS server
   QString NationalMapHost;    // setting NationalMapHost: the National Map tile server
+  QString TopoSheetHost;      // setting TopoSheetHost: the topographic sheet server
   int16_t TileFetchers = 6;   // setting TileFetchers: tiles fetched at once, 1 to 16
 };
 

@@ -40,6 +40,15 @@ class MergeTarget {
   virtual bool WritePixels(const PixelArray& pixels) = 0;
   // The keep question over what the box shows now; true when committed.
   virtual bool AskKeep(const QString& what) = 0;
+
+  // Drawing on the picture box (the sheet index): the size of a text in the
+  // program's drawing font, a filled box and a one-pixel line from corner to
+  // corner, and a text with its top-left corner at (x, y); colours 0xRRGGBB.
+  virtual int32_t LabelTextWidth(const QString& /*text*/) { return 0; }
+  virtual int32_t LabelTextHeight(const QString& /*text*/) { return 0; }
+  virtual void FillBox(int32_t /*x0*/, int32_t /*y0*/, int32_t /*x1*/, int32_t /*y1*/, uint32_t /*rgb*/) {}
+  virtual void DrawLine(int32_t /*x0*/, int32_t /*y0*/, int32_t /*x1*/, int32_t /*y1*/, uint32_t /*rgb*/) {}
+  virtual void DrawLabel(int32_t /*x*/, int32_t /*y*/, const QString& /*text*/, uint32_t /*rgb*/) {}
 };
 
 }  // namespace imagery

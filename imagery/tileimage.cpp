@@ -91,6 +91,42 @@ TileImageStatus ReadTileImageFile(const QString& path, core::PixelArray& pixels)
   return DecodeTileImage(f.read(kMaxTileBytes + 1), pixels);
 }
 
+bool TiffSizeIsSafe(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const qint64 size = f.size();
+  const QByteArray head = f.read(8);
+  if (head.size() < 8) return false;
+  const bool little = head.startsWith("II*\0");
+  const bool big = head.startsWith(QByteArray("MM\0*", 4));
+  if (!little && !big) return false;
+  const auto u16 = [little](const QByteArray& b, qsizetype i) {
+    const uint32_t a = uint8_t(b[i]), c = uint8_t(b[i + 1]);
+    return little ? (c << 8 | a) : (a << 8 | c);
+  };
+  const auto u32 = [&](const QByteArray& b, qsizetype i) {
+    const uint32_t lo = u16(b, i), hi = u16(b, i + 2);
+    return little ? (hi << 16 | lo) : (lo << 16 | hi);
+  };
+  const qint64 ifd = u32(head, 4);
+  if (ifd < 8 || ifd + 2 > size || !f.seek(ifd)) return false;
+  const QByteArray countBytes = f.read(2);
+  if (countBytes.size() < 2) return false;
+  const qint64 count = u16(countBytes, 0);
+  if (ifd + 2 + count * 12 > size) return false;
+  const QByteArray entries = f.read(count * 12);
+  if (entries.size() < count * 12) return false;
+  uint32_t width = 0, height = 0;
+  for (qint64 e = 0; e < count; ++e) {
+    const qsizetype at = qsizetype(e * 12);
+    const uint32_t tag = u16(entries, at), type = u16(entries, at + 2);
+    const uint32_t value = type == 3 ? u16(entries, at + 8) : u32(entries, at + 8);
+    if (tag == 256) width = value;
+    if (tag == 257) height = value;
+  }
+  return width >= 1 && height >= 1 && width <= uint32_t(kMaxSheetSide) && height <= uint32_t(kMaxSheetSide);
+}
+
 QString TileImageStatusText(TileImageStatus status) {
   switch (status) {
     case TileImageStatus::Ok: return QString();

@@ -16,6 +16,14 @@ namespace imagery {
 inline constexpr int64_t kMaxTileBytes = int64_t(4) << 20;
 inline constexpr int32_t kMaxTileSide = 2048;
 
+// A topographic sheet's picture may be larger: at most this a side.
+inline constexpr int32_t kMaxSheetSide = 12000;
+
+// Whether the file is a TIFF whose first image is at most kMaxSheetSide a
+// side, read from its header and first directory alone (offsets checked
+// against the file's size).
+bool TiffSizeIsSafe(const QString& path);
+
 enum class TileImageStatus { Ok, TooManyBytes, TooLarge, NotAnImage, Undecodable };
 
 struct TileImageHeader {

@@ -1,7 +1,9 @@
 // Feeds arbitrary bytes to the tile checks and decoding: a tile the header
 // check lets through decodes within the bounds or is refused, never crashes,
-// and nothing larger than a tile is ever decoded.
+// and nothing larger than a tile is ever decoded. The same bytes go to the
+// TIFF header check of the topographic sheets.
 #include <QByteArray>
+#include <QTemporaryFile>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,5 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (pixels.empty() || pixels.width() > imagery::kMaxTileSide || pixels.height() > imagery::kMaxTileSide))
     __builtin_trap();
   if (status != imagery::TileImageStatus::Ok && !pixels.empty()) __builtin_trap();
+  // A sheet's TIFF header, read from a file.
+  QTemporaryFile file;
+  if (file.open() && file.write(bytes) == bytes.size() && file.flush()) imagery::TiffSizeIsSafe(file.fileName());
   return 0;
 }

@@ -1,11 +1,15 @@
 // The imagery subsystem's bindings: picture windows as merge targets, the
 // merge command and the merge ports.
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QPainter>
 #include <QPointer>
 
 #include "apps/zvwirn/composition.h"
 #include "core/jobs.h"
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "imagery/mergetarget.h"
 #include "imagery/pasteframe.h"
 #include "imagery/ports.h"
@@ -24,6 +28,16 @@ namespace zvwirn {
 namespace {
 
 using pictures::frmPic;
+
+// The program's drawing font, not bold, not italic (the sheet index).
+QFont LabelFont() {
+  const core::ProgramSettingsRecord& p = core::ProgramSettings();
+  QFont font(p.DrawFontName.isEmpty() ? QStringLiteral("Sans Serif") : p.DrawFontName);
+  font.setPointSize(p.DrawFontSize > 0 ? p.DrawFontSize : 8);
+  font.setBold(false);
+  font.setItalic(false);
+  return font;
+}
 
 // A picture window as the merges see it; does nothing once the window closed.
 class PictureWindowTarget final : public imagery::MergeTarget {
@@ -63,6 +77,24 @@ class PictureWindowTarget final : public imagery::MergeTarget {
     return written;
   }
   bool AskKeep(const QString& what) override { return w_ && pictures::AskKeepOverlay(w_->Picture1, what); }
+  int32_t LabelTextWidth(const QString& text) override { return QFontMetrics(LabelFont()).horizontalAdvance(text); }
+  int32_t LabelTextHeight(const QString& text) override { return QFontMetrics(LabelFont()).boundingRect(text).height(); }
+  void FillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) override {
+    if (w_) w_->Picture1->Painter()->fillRect(QRect(QPoint(x0, y0), QPoint(x1, y1)), QColor::fromRgb(rgb));
+  }
+  void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) override {
+    if (!w_) return;
+    auto painter = w_->Picture1->Painter();
+    painter->setPen(QPen(QColor::fromRgb(rgb), 1, Qt::SolidLine));
+    painter->drawLine(x0, y0, x1, y1);
+  }
+  void DrawLabel(int32_t x, int32_t y, const QString& text, uint32_t rgb) override {
+    if (!w_) return;
+    auto painter = w_->Picture1->Painter();
+    painter->setFont(LabelFont());
+    painter->setPen(QColor::fromRgb(rgb));
+    painter->drawText(QPoint(x, y + QFontMetrics(painter->font()).ascent()), text);
+  }
   frmPic* Window() const { return w_.data(); }
 
  private:

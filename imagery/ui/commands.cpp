@@ -6,6 +6,7 @@
 #include "imagery/foldermerge.h"
 #include "imagery/pasteframe.h"
 #include "imagery/ports.h"
+#include "imagery/sheetmerge.h"
 #include "imagery/ui/frmMerge.h"
 #include "imagery/webtilemerge.h"
 
@@ -44,8 +45,8 @@ void ShowMergeDialog(QWidget* owner) {
       break;
     }
     case MergeRoutine::LandCover: ImageryPorts().MergeLandCover(mode, legend); break;
-    // Topographic sheets and ADRG and CADRG charts are not merged yet.
-    case MergeRoutine::ToporamaSheets:
+    case MergeRoutine::ToporamaSheets: MergeToporamaSheets(ProgramSheetMergeRequest(mode, call.kind), *target); break;
+    // ADRG and CADRG charts are not merged yet.
     case MergeRoutine::Adrg:
     case MergeRoutine::Cadrg:
     case MergeRoutine::None: return;

@@ -1,0 +1,44 @@
+#pragma once
+// The topographic sheet merge: covers a map picture of Canada with the
+// sheets of one series (1:250 000 map areas from the cache only, 1:50 000
+// topographic sheets or orthoimages fetched as zipped GeoTIFF files when the
+// cache lacks them), each placed by its sheet bounds and pasted through the
+// paste frame; optionally labels every sheet with its name.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "imagery/mergetarget.h"
+#include "pictures/warp.h"
+
+namespace imagery {
+
+struct SheetMergeRequest {
+  int16_t mode = 0;
+  int16_t kind = 1;        // 0 topographic 1:250 000, 1 topographic 1:50 000, 2 orthoimage 1:50 000
+  float contrast = 1, brightness = 1;
+  QString cacheFolder;     // ToporamaPath ("" no cache)
+  int16_t cacheMode = 0;   // ToporamaSave: 0 fetch, 1 fetch and store, 2 cache only
+  bool drawIndex = false;  // ToporamaGrid
+  QString host;            // the sheet server (TopoSheetHost), "host[:port]"
+  QString tempParent;      // where the private temporary folder goes ("" the system's)
+  // Fetches url into a local file: 0 failed, 1 done, 2 missing or stopped.
+  std::function<int16_t(const QString& url, const QString& localPath, const QString& caption)> download;
+};
+
+// The request from the program's settings and DownloadFile.
+SheetMergeRequest ProgramSheetMergeRequest(int16_t mode, int16_t kind);
+
+// The sheet grid steps in degrees: latitude by kind, longitude by kind and
+// the latitude of the sheet's south edge.
+double SheetLatitudeStep(int16_t kind);
+double SheetLongitudeStep(int16_t kind, double southLatitude);
+
+// The server path of a 1:50 000 sheet's archive ("" for kind 0).
+QString SheetArchivePath(int16_t kind, const QString& sheetName);
+
+void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target,
+                         pictures::WarpJob& job = pictures::ProgramWarpJob());
+
+}  // namespace imagery

@@ -1,0 +1,170 @@
+#include "imagery/sheetmerge.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "imagery/fakemergetarget.h"
+#include "imagery/tileimage.h"
+#include "imagery/tilefixtures.h"
+#include "platform/internet_testserver.h"
+#include "terrain/internet/download.h"
+
+namespace imagery {
+namespace {
+
+using testing::FakeMergeTarget;
+
+// The picture of the sheet walk: 45.1 to 45.6 N, 75.9 to 75.2 W.
+FakeMergeTarget Ottawa() { return FakeMergeTarget(350, 250, -75.9f, 45.6f, -75.2f, 45.1f, 0); }
+
+class SheetMergeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.isValid());
+    platform::testing::ClearProxyEnvironment();
+    core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
+    core::ResetJobControl();
+    root_ = dir_.path() + QStringLiteral("/served");
+    cache_ = dir_.path() + QStringLiteral("/cache");
+    QDir().mkpath(root_);
+    QDir().mkpath(cache_);
+    // Sheet 031g05 (45.25..45.5 N, 76..75.5 W) as the server keeps it: a
+    // zip holding a GeoTIFF of one colour.
+    const QString tif = dir_.path() + QStringLiteral("/toporama_031g05.tif");
+    ASSERT_TRUE(testing::WriteFileMakingFolders(
+        tif, testing::MakePicture(200, 100, [](int, int) { return 0x20C040u; }, FIF_TIFF)));
+    const QString zip = root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip");
+    QDir().mkpath(QFileInfo(zip).path());
+    QProcess python;
+    python.start(platform::testing::TestPython(),
+                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                                                       "z.write(sys.argv[2], 'toporama_031g05.tif'); "
+                                                       "z.writestr('readme.txt', 'x'); z.close()"),
+                  zip, tif});
+    ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
+    QString error;
+    ASSERT_TRUE(server_.Start(QStringLiteral("http"), root_, dir_.path() + QStringLiteral("/requests.log"), {}, &error))
+        << error.toStdString();
+  }
+  void TearDown() override { core::ResetJobControl(); }
+
+  SheetMergeRequest Request(int16_t kind, int16_t cacheMode) {
+    SheetMergeRequest r;
+    r.kind = kind;
+    r.cacheFolder = cache_;
+    r.cacheMode = cacheMode;
+    r.host = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
+    r.tempParent = dir_.path();
+    r.download = [this](const QString& url, const QString& path, const QString& caption) {
+      ++downloads_;
+      return terrain::DownloadFile(url, path, caption, false, false, false);
+    };
+    return r;
+  }
+
+  QStringList Requests() const {
+    QStringList paths;
+    for (const QString& line : server_.Log().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+      paths << line.section(QLatin1Char(' '), 1, 1).section(QLatin1Char('/'), -1);
+    return paths;
+  }
+
+  QTemporaryDir dir_;
+  QString root_, cache_;
+  int downloads_ = 0;
+  platform::testing::LoopbackServer server_;
+};
+
+TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) {
+  FakeMergeTarget target = Ottawa();
+  MergeToporamaSheets(Request(1, 1), target);
+  QStringList expected;
+  for (const char* sheet : {"031g04", "031g03", "031g05", "031g06", "031g12", "031g11"})
+    expected << QStringLiteral("toporama_%1_geo.zip").arg(QLatin1String(sheet));
+  EXPECT_EQ(Requests(), expected);
+  EXPECT_EQ(target.asked, QStringList{QStringLiteral("Toporama")});
+  // The sheet's colour inside its bounds (45.375 N, 75.7 W), black outside (45.2 N).
+  const uint32_t inside = target.box.At(101, 113);
+  EXPECT_NEAR(int(inside >> 8 & 0xFF), 0xC0, 4);
+  EXPECT_NEAR(int(inside >> 16 & 0xFF), 0x20, 4);
+  EXPECT_EQ(target.box.At(101, 200), 0u);
+  // Stored converted, in its series folder; nothing left in the temporary folder.
+  EXPECT_TRUE(QFile::exists(cache_ + QStringLiteral("/images/b50k/03/031g05.jpg")));
+  EXPECT_EQ(QDir(dir_.path()).entryList({QStringLiteral("zvsheets-*")}, QDir::AllEntries).size(), 0);
+  // A second run reads the cache alone for that sheet.
+  QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
+  FakeMergeTarget again = Ottawa();
+  MergeToporamaSheets(Request(1, 1), again);
+  EXPECT_FALSE(Requests().contains(QStringLiteral("toporama_031g05_geo.zip")));
+  EXPECT_EQ(again.box.At(101, 113), target.box.At(101, 113));
+}
+
+TEST_F(SheetMergeTest, MapAreasAndCacheOnlyNeverDownload) {
+  for (const auto& [kind, mode] : {std::pair<int16_t, int16_t>{0, 0}, {1, 2}, {2, 2}}) {
+    FakeMergeTarget target = Ottawa();
+    MergeToporamaSheets(Request(kind, mode), target);
+    EXPECT_EQ(target.asked.size(), 1) << kind << "/" << mode;
+    EXPECT_EQ(target.box.At(101, 113), 0u);
+  }
+  EXPECT_EQ(downloads_, 0);
+  EXPECT_TRUE(Requests().isEmpty());
+}
+
+TEST_F(SheetMergeTest, TheIndexLabelsEachSheetAtItsSouthWestCorner) {
+  SheetMergeRequest r = Request(1, 2);
+  r.drawIndex = true;
+  FakeMergeTarget target = Ottawa();
+  MergeToporamaSheets(r, target);
+  // 031g05's corner (45.25 N, 76 W) lies west of the picture: x = -1.
+  // y: 45.25 N is row 174.3 of 250 -> 174, less the label's height 10.
+  EXPECT_TRUE(target.drawn.contains(QStringLiteral("box -1 164 35 174 ffff00")));
+  EXPECT_TRUE(target.drawn.contains(QStringLiteral("line 35 174 45 174 ffff00")));
+  EXPECT_TRUE(target.drawn.contains(QStringLiteral("line -1 164 -1 154 ffff00")));
+  EXPECT_TRUE(target.drawn.contains(QStringLiteral("text -1 164 031g05")));
+  EXPECT_EQ(target.drawn.filter(QStringLiteral("text ")).size(), 6);
+}
+
+TEST(SheetTiff, HeaderIsCheckedBeforeDecoding) {
+  QTemporaryDir dir;
+  const QString path = dir.path() + QStringLiteral("/s.tif");
+  const QByteArray tiff = testing::MakePicture(200, 100, [](int, int) { return 0x123456u; }, FIF_TIFF);
+  ASSERT_TRUE(testing::WriteFileMakingFolders(path, tiff));
+  EXPECT_TRUE(TiffSizeIsSafe(path));
+  // The first directory's ImageWidth made 60000 (a LONG or SHORT value field).
+  QByteArray wide = tiff;
+  const qsizetype ifd = qsizetype(uint8_t(wide[4]) | uint8_t(wide[5]) << 8 | uint8_t(wide[6]) << 16);
+  const int count = uint8_t(wide[ifd]) | uint8_t(wide[ifd + 1]) << 8;
+  for (int e = 0; e < count; ++e) {
+    const qsizetype at = ifd + 2 + 12 * e;
+    if (uint8_t(wide[at]) == 0 && uint8_t(wide[at + 1]) == 1) {  // tag 256
+      wide[at + 8] = char(0x60), wide[at + 9] = char(0xEA), wide[at + 10] = 0, wide[at + 11] = 0;
+    }
+  }
+  ASSERT_TRUE(testing::WriteFileMakingFolders(path, wide));
+  EXPECT_FALSE(TiffSizeIsSafe(path));
+  ASSERT_TRUE(testing::WriteFileMakingFolders(path, tiff.left(10)));
+  EXPECT_FALSE(TiffSizeIsSafe(path));
+  ASSERT_TRUE(testing::WriteFileMakingFolders(path, "<html>not found</html>"));
+  EXPECT_FALSE(TiffSizeIsSafe(path));
+}
+
+TEST_F(SheetMergeTest, ArchivePaths) {
+  EXPECT_EQ(SheetArchivePath(1, QStringLiteral("031g05.gif")),
+            QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip"));
+  EXPECT_EQ(SheetArchivePath(2, QStringLiteral("031g05.gif")),
+            QStringLiteral("/pub/nrcan_rncan/image/canimage/50k/031/g/canimage_031g05_tif.zip"));
+  EXPECT_EQ(SheetLongitudeStep(1, 67.75), 0.5);
+  EXPECT_EQ(SheetLongitudeStep(1, 68), 1);
+  EXPECT_EQ(SheetLongitudeStep(0, 80), 8);
+}
+
+}  // namespace
+}  // namespace imagery
