@@ -1,0 +1,242 @@
+#include "route/routejob.h"
+
+#include <QElapsedTimer>
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/numbertext.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkstate.h"
+#include "route/routeoutput.h"
+#include "route/routepoints.h"
+#include "studies/studystate.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/profilestate.h"
+
+namespace route {
+namespace {
+
+constexpr double kEarthRadiusKm = 6367;
+constexpr double kDegree = 3.14159265358979323846 / 180;
+
+double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, float h1) {
+  const double dPhi = (double(lat1) - lat0) * kDegree * kEarthRadiusKm;
+  const double dLambda = (double(lon1) - lon0) * std::cos((double(lat1) + lat0) * 0.5 * kDegree) * kDegree * kEarthRadiusKm;
+  const double dH = (double(h1) - h0) * 0.001;
+  return std::sqrt(dPhi * dPhi + dLambda * dLambda + dH * dH);
+}
+
+}  // namespace
+
+RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) {
+  RouteJobResult result;
+  network::NetworkStateRecord& net = network::NetworkState();
+  auto tell = [&](const QString& text) {
+    result.message = text;
+    if (hooks.message) hooks.message(text);
+  };
+
+  // The choice: two different units and a common net; nothing is written otherwise.
+  if (c.net <= 0 || !net.IsNet(c.net) || !net.IsUnit(c.centralUnit) || !net.IsUnit(c.mobileUnit) ||
+      c.centralUnit == c.mobileUnit)
+    return result;
+  double azimuth = 0, tilt = 0;
+  if (!core::ReadNumberText(c.azimuthText.trimmed(), azimuth) || !core::ReadNumberText(c.tiltText.trimmed(), tilt)) {
+    result.status = RouteJobStatus::kRefused;
+    tell(QStringLiteral("the antenna's azimuth and tilt must be numbers"));
+    return result;
+  }
+  azimuth = std::clamp(azimuth, 0.0, 360.0);
+  tilt = std::clamp(tilt, -90.0, 90.0);
+
+  // The job's program-wide values: the pair, the antenna and the direction.
+  net.StudyTxUnit = c.centralUnit;
+  net.StudyRxUnit = c.mobileUnit;
+  net.StudyNet = c.net;
+  studies::StudyStateRecord& study = studies::StudyState();
+  study.CoverageDrawPattern = c.drawPattern ? 1 : 0;
+  study.CoverageAntennaIndex = c.antennaIndex;
+  study.CoverageDirection = static_cast<uint8_t>(std::clamp<int16_t>(c.direction, 0, 2));
+  net.CoverageSettings.AntennaAzimuth = static_cast<float>(azimuth);
+  net.CoverageAntennaTilt = static_cast<float>(tilt);
+  const QString antenna = c.antennaFile.trimmed().toLower();
+  net.CoverageSettings.AntennaFile = antenna;
+  net.StudyAntennaFile[size_t(c.centralUnit)] = antenna;
+  net.StudyAntennaAzimuth[size_t(c.centralUnit)] = static_cast<float>(azimuth);
+  net.StudyAntennaElevation[size_t(c.centralUnit)] = static_cast<float>(tilt);
+  // The pattern is loaded first, before any point is computed.
+  const int16_t slot = network::LoadAntennaPattern(antenna);
+  network::AntennaPattern pattern;
+  RoutePlan plan;
+  if (slot > 0) {
+    pattern = network::AntennaCache().Patterns[size_t(slot)];
+    plan.pattern = &pattern;
+  }
+
+  // The link, set up once for the whole job.
+  int16_t a = c.centralUnit, b = c.mobileUnit, n = c.net;
+  radiolink::SetupLinkModel(a, b, n);
+  const radiolink::LinkStateRecord& link = radiolink::LinkState();
+  result.centralReceives = c.direction == 1 || (c.direction == 2 && link.AllowedLossAB > link.AllowedLossBA);
+  study.CentreReceives = result.centralReceives ? 1 : 0;
+  const network::UnitRecord& central = net.Units[size_t(c.centralUnit)];
+  plan.centralLatitude = central.Latitude;
+  plan.centralLongitude = central.Longitude;
+  plan.centralElevation = central.Elevation;
+  plan.record = link.ModelRecord;
+  plan.clutter.clutterHeights = terrain::LandCoverTable().ClutterHeights.data();
+  plan.clutter.clutterDensities = terrain::LandCoverTable().ClutterDensities.data();
+  plan.inputs.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
+  plan.inputs.netExtraLossPercent = radiolink::NetExtraLossPercent(c.net);
+  plan.inputs.allowedLossAB = link.AllowedLossAB;
+  plan.inputs.allowedLossBA = link.AllowedLossBA;
+  plan.inputs.showFailureMessage = false;  // one message for the job, below
+  plan.entry = radiolink::ResolveModelEntry();
+  if (!plan.entry) tell(radiolink::ModelFailureMessage());
+  plan.antennaAzimuth = static_cast<float>(azimuth);
+  plan.antennaTilt = static_cast<float>(tilt);
+  plan.direction = c.direction;
+  plan.budgetAB = link.NominalAllowedLossAB;
+  plan.budgetBA = link.NominalAllowedLossBA;
+  plan.useFileElevation = c.useFileElevation;
+
+  // The receiving unit's threshold, for levels in dBm.
+  auto threshold = [&](int16_t unit) {
+    const int16_t system = net.UnitSystemIndex.Get(c.net, unit);
+    return net.IsSystem(system) ? double(net.Systems[size_t(system)].RxThreshold) : 0.0;
+  };
+  const double rxThreshold = c.direction == 1 || (c.direction == 2 && plan.budgetBA < plan.budgetAB)
+                                 ? threshold(c.centralUnit)
+                                 : threshold(c.mobileUnit);
+  const double mobileHeight = network::GetUnitAntennaHeight(c.net, c.mobileUnit);
+
+  // The output, built in memory.
+  const bool output = !c.outputFile.isEmpty();
+  const bool kml = output && c.outputFile.right(3).toLower() == QLatin1String("kml");
+  RouteTableHead head;
+  head.routeFile = c.routeFile;
+  head.centralName = central.Name;
+  head.centralLatitude = central.Latitude;
+  head.centralLongitude = central.Longitude;
+  head.mobileName = net.Units[size_t(c.mobileUnit)].Name;
+  head.netName = net.Nets[size_t(c.net)].Name;
+  head.degreeSign = core::TextState().DegreeSign;
+  RouteDataText table(head, QLocale().decimalPoint().front());
+  RouteKml routeKml(c.caption, c.programFolder, c.routeFile);
+
+  terrain::ProfileStateRecord profile;
+  ::ModelRecord record{};
+  network::AntennaRotation rotation;
+  RoutePointResult point;
+
+  // Output mode: every line of the route file, computed when it moved.
+  bool havePrevious = false;
+  float prevLat = 0, prevLon = 0, prevAlt = 0;
+  double odometer = 0;
+  RouteReadRequest read;
+  read.path = c.routeFile;
+  read.stepMetres = c.stepMetres;
+  read.frame = c.frame;
+  read.outputMode = output;
+  read.pump = hooks.pump;
+  read.lineCount = [&](int32_t lines) {
+    if (hooks.progress) hooks.progress(0, float(lines));
+  };
+  read.perLine = [&](const RouteLine& line, bool runFlag) {
+    if (line.latitude == 0 && line.longitude == 0) return;
+    const bool moved = !havePrevious || line.latitude != prevLat || line.longitude != prevLon || line.altitude != prevAlt;
+    if (havePrevious && runFlag) odometer += OdometerStep(prevLat, prevLon, prevAlt, line.latitude, line.longitude, line.altitude);
+    if (moved) ComputeRoutePoint(plan, line.latitude, line.longitude, line.altitude, profile, record, rotation, point);
+    if (kml) {
+      routeKml.AddLine(line.latitude, line.longitude, line.altitude + mobileHeight, line.segmentBreak);
+    } else {
+      RouteTableRow row{line.latitude, line.longitude, line.altitude, odometer, point.linked, point.distanceKm,
+                        point.azimuth, point.relativeLevel, point.relativeLevel + rxThreshold, point.urbanLoss,
+                        point.forestLoss};
+      table.AddRow(row);
+    }
+    havePrevious = true;
+    prevLat = line.latitude, prevLon = line.longitude, prevAlt = line.altitude;
+    if (hooks.progress) hooks.progress(float(line.number), 0);
+  };
+  RouteReadResult route = ReadRouteFile(read);
+  if (route.nmea) plan.useFileElevation = false;  // the mobile end stands on the terrain
+
+  auto finishOutput = [&] {
+    if (!output) return;
+    QString error;
+    const QByteArray bytes = kml ? routeKml.Finish() : table.Finish();
+    if (!WriteRouteOutput(c.outputFile, c.routeFile, bytes, &error)) tell(error);
+    result.outputRows = table.Rows();
+  };
+  if (route.status != RouteReadStatus::kRead) {
+    result.status = route.status == RouteReadStatus::kStopped ? RouteJobStatus::kStopped : RouteJobStatus::kRefused;
+    if (!route.message.isEmpty()) tell(route.message);
+    finishOutput();
+    return result;
+  }
+  if (!route.message.isEmpty()) tell(route.message);
+
+  // The points, in order, then the distance along the route.
+  RoutePointTable& t = result.table;
+  t.input = std::move(route.columns);
+  const size_t count = size_t(t.Count());
+  for (auto* column : {&t.RelativeLevel, &t.Elevation, &t.Distance, &t.Azimuth, &t.ElevationAngle})
+    column->assign(count, 0.0f);
+  t.PropagationMode.assign(count, 0);
+  t.Linked.assign(count, 0);
+  if (kml) routeKml.EndLines();
+  QElapsedTimer clock;
+  clock.start();
+  for (size_t i = 0; i < count; ++i) {
+    if (clock.elapsed() >= 1000) {
+      clock.restart();
+      if (hooks.progress) hooks.progress(float(i + 1), float(count));
+      if (hooks.pump && !hooks.pump()) {
+        result.status = RouteJobStatus::kStopped;
+        finishOutput();
+        return result;
+      }
+    }
+    ComputeRoutePoint(plan, t.input.Latitude[i], t.input.Longitude[i], t.input.FileAltitude[i], profile, record,
+                      rotation, point);
+    t.Elevation[i] = point.elevation;
+    if (!point.linked) continue;
+    t.Linked[i] = 1;
+    t.RelativeLevel[i] = point.relativeLevel;
+    t.Distance[i] = point.distanceKm;
+    t.Azimuth[i] = point.azimuth;
+    t.ElevationAngle[i] = point.elevationAngle;
+    t.PropagationMode[i] = point.propagationMode;
+    if (kml)
+      routeKml.AddPoint(point.relativeLevel + rxThreshold,
+                        ClassifyRouteLevel(point.relativeLevel, LevelThresholdsOf(net.LinkStyleBytes)),
+                        t.input.Latitude[i], t.input.Longitude[i], t.input.FileAltitude[i] + mobileHeight);
+  }
+  t.RouteDistance = ComputeRouteDistances(t.input);
+
+  // The program-wide profile, model record and link values hold the last point's.
+  terrain::ProfileState().ElevationProfile = profile.ElevationProfile;
+  terrain::ProfileState().ProfileLandCover = profile.ProfileLandCover;
+  terrain::ProfileState().ProfileModelOutput = profile.ProfileModelOutput;
+  terrain::ProfileState().ProfileLengthKm = profile.ProfileLengthKm;
+  terrain::ProfileState().ProfileAzimuth = profile.ProfileAzimuth;
+  terrain::ProfileState().ProfileBackAzimuth = profile.ProfileBackAzimuth;
+  if (point.linked) {
+    radiolink::LinkState().ModelRecord = record;
+    radiolink::LinkState().LinkAzimuthAB = point.azimuth;
+    radiolink::LinkState().LinkElevationAB = point.elevationAngle;
+  }
+  finishOutput();
+  result.status = RouteJobStatus::kDone;
+  return result;
+}
+
+}  // namespace route

@@ -1,0 +1,167 @@
+#include "route/routejob.h"
+
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include "core/makerlib.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkstate.h"
+#include "studies/polartestmap.h"
+#include "studies/studystate.h"
+#include "terrain/ports.h"
+#include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
+
+namespace route {
+namespace {
+
+class RouteJobTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    network::ResetNetworkState();
+    network::ResetAntennaCache();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    radiolink::ResetLinkState();
+    studies::ResetStudyState();
+    // The ridge map (flat at 100 m, a 1000 m ridge 4 km east of the
+    // centre), the centre in its middle with a 10 m antenna.
+    studies::testing::LoadRidgeMap();
+    const auto& m = terrain::TerrainState().MapCorners;
+    centreLat = (m.Lat[0] + m.Lat[2]) / 2;
+    centreLon = (m.Lon[0] + m.Lon[1]) / 2;
+    studies::testing::MakePolarNetwork(centreLat, centreLon, 10);
+    network::NetworkState().Units[1].Name = QStringLiteral("Centre");
+    network::NetworkState().Units[2].Name = QStringLiteral("Car");
+    choices.centralUnit = 1;
+    choices.mobileUnit = 2;
+    choices.net = 1;
+    choices.antennaFile = QStringLiteral("omni.ant");
+    choices.azimuthText = QStringLiteral("0");
+    choices.tiltText = QStringLiteral("0");
+    choices.direction = 0;
+    choices.stepMetres = 100;
+    choices.caption = QStringLiteral("Route");
+    choices.programFolder = QStringLiteral("/opt/zv");
+    choices.frame.Pictype = 1;
+    choices.frame.lon1 = m.Lon[0], choices.frame.lat1 = m.Lat[0], choices.frame.lon2 = m.Lon[1];
+    choices.frame.lat2 = m.Lat[1], choices.frame.lon3 = m.Lon[2], choices.frame.lat3 = m.Lat[2];
+    choices.frame.lon4 = m.Lon[3], choices.frame.lat4 = m.Lat[3];
+    choices.frame.width = choices.frame.height = 401;
+    // West to east, 1 km north of the centre, across the ridge.
+    const double lat = centreLat + 0.009;
+    choices.routeFile = dir.filePath(QStringLiteral("route.txt"));
+    testsupport::WriteWholeFile(choices.routeFile, QStringLiteral("%1\t%2\t0\r\n%1\t%3\t0\r\n")
+                                                       .arg(lat, 0, 'f', 6)
+                                                       .arg(East(-100), 0, 'f', 6)
+                                                       .arg(East(100), 0, 'f', 6)
+                                                       .toLatin1());
+  }
+  void TearDown() override {
+    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
+    network::ResetNetworkState();
+    terrain::ResetTerrainState();
+    radiolink::ResetLinkState();
+    studies::ResetStudyState();
+  }
+  double East(int cells) const { return centreLon + cells * 0.1 / (111.2 * std::cos(centreLat * 3.14159265 / 180)); }
+  // The level of the first point east of a longitude.
+  float LevelAt(const RoutePointTable& t, double lon) const {
+    for (int i = 0; i < t.Count(); ++i)
+      if (t.input.Longitude[size_t(i)] >= lon) return t.RelativeLevel[size_t(i)];
+    return 0;
+  }
+
+  QTemporaryDir dir;
+  double centreLat = 0, centreLon = 0;
+  RouteJobChoices choices;
+  RouteJobHooks hooks;
+};
+
+TEST_F(RouteJobTest, ARouteAcrossTheRidge) {
+  const RouteJobResult r = ProcessJob(choices, hooks);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  const RoutePointTable& t = r.table;
+  EXPECT_NEAR(t.Count(), 201, 2);
+  EXPECT_LT(LevelAt(t, East(60)), LevelAt(t, East(-60)) - 10) << "behind the ridge";
+  EXPECT_NEAR(t.RouteDistance.back(), 20.0, 0.2);
+  for (size_t i = 1; i < t.RouteDistance.size(); ++i) EXPECT_GE(t.RouteDistance[i], t.RouteDistance[i - 1]);
+  for (uint8_t linked : t.Linked) EXPECT_EQ(linked, 1);
+  EXPECT_NEAR(t.Azimuth.front(), 276, 2);
+  // The job's program-wide values, and the last point's link left behind.
+  const network::NetworkStateRecord& net = network::NetworkState();
+  EXPECT_EQ(net.StudyTxUnit, 1);
+  EXPECT_EQ(net.StudyRxUnit, 2);
+  EXPECT_EQ(net.StudyNet, 1);
+  EXPECT_EQ(studies::StudyState().CoverageDirection, 0);
+  EXPECT_FALSE(r.centralReceives);
+  EXPECT_FLOAT_EQ(float(terrain::ProfileState().ProfileLengthKm), t.Distance.back());
+  EXPECT_EQ(net.Units[2].Latitude, float(centreLat + 0.01)) << "the mobile unit is never moved";
+}
+
+TEST_F(RouteJobTest, TheTableAndTheKml) {
+  choices.outputFile = dir.filePath(QStringLiteral("RouteData.txt"));
+  RouteJobResult r = ProcessJob(choices, hooks);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  EXPECT_EQ(r.outputRows, 2);
+  const QByteArray table = testsupport::ReadWholeFile(choices.outputFile);
+  EXPECT_EQ(table.count("\r\n"), 12);
+  EXPECT_TRUE(table.endsWith("\t2\r\n"));
+
+  choices.outputFile = dir.filePath(QStringLiteral("route.KML"));
+  r = ProcessJob(choices, hooks);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  QXmlStreamReader x(testsupport::ReadWholeFile(choices.outputFile));
+  int points = 0, lines = 0;
+  while (!x.atEnd())
+    if (x.readNext() == QXmlStreamReader::StartElement) {
+      points += x.name() == QLatin1String("Point");
+      lines += x.name() == QLatin1String("LineString");
+    }
+  EXPECT_FALSE(x.hasError());
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(points, r.table.Count());
+
+  // The route file itself is never the output.
+  choices.outputFile = choices.routeFile;
+  const QByteArray route = testsupport::ReadWholeFile(choices.routeFile);
+  r = ProcessJob(choices, hooks);
+  EXPECT_TRUE(r.message.contains(QStringLiteral("route.txt"))) << r.message.toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(choices.routeFile), route);
+}
+
+TEST_F(RouteJobTest, ChoicesThatDoNotStartAndAStop) {
+  RouteJobChoices same = choices;
+  same.mobileUnit = 1;
+  same.outputFile = dir.filePath(QStringLiteral("same.txt"));
+  EXPECT_EQ(ProcessJob(same, hooks).status, RouteJobStatus::kNoResult);
+  EXPECT_FALSE(QFile::exists(same.outputFile));
+  RouteJobChoices noNet = choices;
+  noNet.net = 0;
+  EXPECT_EQ(ProcessJob(noNet, hooks).status, RouteJobStatus::kNoResult);
+  RouteJobChoices text = choices;
+  text.azimuthText = QStringLiteral("north");
+  EXPECT_EQ(ProcessJob(text, hooks).status, RouteJobStatus::kRefused);
+
+  // Worst case with the weaker direction toward the centre.
+  network::NetworkState().Systems[1].RxThreshold = -90;  // the centre hears worse
+  RouteJobChoices worst = choices;
+  worst.direction = 2;
+  EXPECT_TRUE(ProcessJob(worst, hooks).centralReceives);
+
+  RouteJobChoices stopped = choices;
+  stopped.outputFile = dir.filePath(QStringLiteral("stopped.txt"));
+  RouteJobHooks stop;
+  stop.pump = [] { return false; };
+  EXPECT_EQ(ProcessJob(stopped, stop).status, RouteJobStatus::kStopped);
+  EXPECT_TRUE(testsupport::ReadWholeFile(stopped.outputFile).contains("\t1\r\n")) << "a complete table of what was read";
+}
+
+}  // namespace
+}  // namespace route
