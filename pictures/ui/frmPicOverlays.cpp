@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/rounding.h"
+#include "core/ui/bidi.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/linecontrol.h"
 #include "pictures/ui/picturebox.h"
@@ -17,6 +18,15 @@ namespace pictures {
 namespace {
 
 QColor Colour(int32_t rgb) { return PictureBox::ToQColor(uint32_t(rgb)); }
+
+// A text painted on a picture: one that begins with a number or a Latin
+// letter (a position such as 47, the degree word, 30') keeps its reading
+// order in the right-to-left program; one that begins right to left stays.
+QString PaintedText(const QString& text) {
+  if (text.isEmpty()) return text;
+  const QChar::Direction d = text.front().direction();
+  return d == QChar::DirR || d == QChar::DirAL ? text : core::LeftToRightIsolate(text);
+}
 
 bool Valid(const std::vector<QLabel*>& controls, int32_t unit) {
   return unit >= 1 && size_t(unit) < controls.size() && controls[size_t(unit)];
@@ -64,7 +74,7 @@ void frmPicOverlays::PaintText(double x, double y, const QString& text, int32_t 
   QPainter p(&w_.Picture1->Image());
   p.setFont(font_);
   p.setPen(Colour(color));
-  p.drawText(QPointF(x, y + QFontMetricsF(font_).ascent()), text);
+  p.drawText(QPointF(x, y + QFontMetricsF(font_).ascent()), PaintedText(text));
   p.end();
   w_.Picture1->update();
 }
@@ -122,7 +132,7 @@ bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, i
   p.fillRect(QRect(QPoint(0, 0), QPoint(w, h)), Colour(boxColor));
   p.setFont(font);
   p.setPen(Colour(textColor));
-  p.drawText(QPointF(0, metrics.ascent()), text);
+  p.drawText(QPointF(0, metrics.ascent()), PaintedText(text));
   p.end();
   return ReadPictureBoxPixels(*box, pixels, false);
 }
