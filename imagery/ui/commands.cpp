@@ -3,6 +3,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/ui/shell.h"
+#include "imagery/cadrg.h"
 #include "imagery/foldermerge.h"
 #include "imagery/pasteframe.h"
 #include "imagery/ports.h"
@@ -46,9 +47,11 @@ void ShowMergeDialog(QWidget* owner) {
     }
     case MergeRoutine::LandCover: ImageryPorts().MergeLandCover(mode, legend); break;
     case MergeRoutine::ToporamaSheets: MergeToporamaSheets(ProgramSheetMergeRequest(mode, call.kind), *target); break;
-    // ADRG and CADRG charts are not merged yet.
-    case MergeRoutine::Adrg:
     case MergeRoutine::Cadrg:
+      MergeCadrg(mode, *target, p.AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      break;
+    // ADRG charts are not merged yet.
+    case MergeRoutine::Adrg:
     case MergeRoutine::None: return;
   }
   ImageryPorts().RedrawNetwork();

@@ -1,0 +1,228 @@
+#include "imagery/cadrg.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "imagery/pasteframe.h"
+
+namespace imagery {
+namespace {
+
+constexpr qint64 kMaxFrameFileBytes = qint64(64) << 20;
+constexpr int kCodebookBytes = 65536;
+constexpr int kSubframeBytes = 6144;
+
+// Reads length bytes at offset, all of them or none.
+bool ReadAt(QFile& f, qint64 offset, qint64 length, QByteArray& out) {
+  if (offset < 0 || length < 0 || offset + length > f.size() || !f.seek(offset)) return false;
+  out = f.read(length);
+  return out.size() == length;
+}
+
+// A whole decimal number in a text field that may carry blanks.
+bool Number(const QByteArray& field, qint64& value) {
+  bool ok = false;
+  value = QString::fromLatin1(field).trimmed().toLongLong(&ok);
+  return ok && value >= 0;
+}
+
+bool Digits(const QByteArray& t, int from, int count, int& value) {
+  value = 0;
+  for (int i = from; i < from + count; ++i) {
+    if (i >= t.size() || t[i] < '0' || t[i] > '9') return false;
+    value = value * 10 + (t[i] - '0');
+  }
+  return true;
+}
+
+}  // namespace
+
+CadrgBoundsRecord& CadrgFrameBounds() {
+  static CadrgBoundsRecord record;
+  return record;
+}
+
+bool ReadBigEndian(const QByteArray& bytes, qsizetype at, int n, int32_t& value) {
+  if (n < 1 || n > 4 || at < 0 || at + n > bytes.size()) return false;
+  int64_t sum = 0;
+  for (int k = 0; k < n; ++k) sum = sum * 256 + uint8_t(bytes[at + k]);
+  if (sum >= (int64_t(1) << 31)) return false;
+  value = int32_t(sum);
+  return true;
+}
+
+bool ParseCadrgCorner(const QByteArray& t, double& latitude, double& longitude) {
+  int d = 0, m = 0, s = 0, D = 0, M = 0, S = 0;
+  if (t.size() < 15 || !Digits(t, 0, 2, d) || !Digits(t, 2, 2, m) || !Digits(t, 4, 2, s) || !Digits(t, 7, 3, D) ||
+      !Digits(t, 10, 2, M) || !Digits(t, 12, 2, S))
+    return false;
+  latitude = d + (m + s / 60.0) / 60.0;
+  if (t[6] == 'S') latitude = -latitude;
+  longitude = D + (M + S / 60.0) / 60.0;
+  if (t[14] == 'W') longitude = -longitude;
+  return true;
+}
+
+bool DecodeCadrgFrame(const QString& path, float minLatitude, float minLongitude, float maxLatitude,
+                      float maxLongitude, core::PixelArray& frame, const std::function<bool()>& running) {
+  if (path.isEmpty() || !running()) return false;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFrameFileBytes) return false;
+  QByteArray head, sub, fields;
+  qint64 hl = 0, numi = 0, lish = 0, li = 0;
+  if (!ReadAt(f, 0, 379, head) || !Number(head.mid(354, 6), hl) || !Number(head.mid(360, 3), numi) || numi <= 0 ||
+      !Number(head.mid(363, 6), lish) || !Number(head.mid(369, 10), li))
+    return false;
+  if (!ReadAt(f, hl, 433, sub) || sub[371] != 'G') return false;
+  const QByteArray igeolo = sub.mid(372, 60).trimmed();
+  if (igeolo.size() != 60) return false;
+  CadrgBoundsRecord b;
+  for (int k = 0; k < 4; ++k) {
+    double la = 0, lo = 0;
+    if (!ParseCadrgCorner(igeolo.mid(15 * k, 15), la, lo)) return false;
+    b.MinLatitude = std::min(b.MinLatitude, float(la));
+    b.MaxLatitude = std::max(b.MaxLatitude, float(la));
+    b.MinLongitude = std::min(b.MinLongitude, float(lo));
+    b.MaxLongitude = std::max(b.MaxLongitude, float(lo));
+  }
+  CadrgFrameBounds() = b;
+  if (!(b.MinLatitude < maxLatitude && b.MaxLatitude > minLatitude && b.MinLongitude < maxLongitude &&
+        b.MaxLongitude > minLongitude))
+    return false;
+  if (sub[432] < '0' || sub[432] > '9') return false;
+  const qint64 e = hl + 433 + 80 * qint64(sub[432] - '0');
+  qint64 n = 0;
+  if (!ReadAt(f, e, 25, fields)) return false;
+  const QByteArray ic = fields.left(2);
+  if ((ic != "C4" && ic != "M4") || fields[19] != '3' || !Number(fields.mid(20, 5), n) || n < 1) return false;
+  QByteArray luts;
+  if (!ReadAt(f, e + 25, 3 * n, luts)) return false;
+  // The image data, and what it must hold.
+  const qint64 d = hl + lish, end = d + li;
+  if (lish <= 0 || li <= 0 || end > f.size()) return false;
+  QByteArray data;
+  if (!ReadAt(f, d, li, data)) return false;
+  int32_t word = 0;
+  if (!ReadBigEndian(data, 0, 4, word)) return false;
+  qint64 k = word & 0xFFFF;
+  if (k == 64) k = 77;
+  bool present[36];
+  std::fill(present, present + 36, true);
+  if (ic[0] == 'M') {
+    if (data.size() < 4 + 151) return false;
+    for (int block = 0; block < 36; ++block) {
+      const qsizetype at = 4 + 7 + 4 * block;
+      if (uint8_t(data[at]) == 255) {
+        present[block] = false;
+        continue;
+      }
+      int32_t offset = 0;
+      if (!ReadBigEndian(data, at, 4, offset)) return false;
+    }
+  }
+  if (k + kCodebookBytes > li) return false;
+  const uint8_t* codebook = reinterpret_cast<const uint8_t*>(data.constData()) + k;
+
+  core::PixelArray out;
+  if (!out.Allocate(kCadrgFrameSide, kCadrgFrameSide)) return false;
+  std::fill(out.data(), out.data() + size_t(kCadrgFrameSide) * kCadrgFrameSide, 0xFFFFFFu);
+  std::vector<uint32_t> colours(static_cast<size_t>(n), 0u);
+  for (qint64 i = 0; i < n; ++i)
+    colours[size_t(i)] = uint32_t(uint8_t(luts[i])) << 16 | uint32_t(uint8_t(luts[n + i])) << 8 | uint8_t(luts[2 * n + i]);
+
+  qint64 position = k + kCodebookBytes;  // within the image data
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) {
+      if (!present[6 * i + j]) continue;
+      if (position + kSubframeBytes > li) continue;  // at or after the end of the image data
+      const uint8_t* codes = reinterpret_cast<const uint8_t*>(data.constData()) + position;
+      position += kSubframeBytes;
+      for (int row = 0; row < 64; ++row)
+        for (int m = 0; m < 32; ++m) {
+          const uint8_t* b3 = codes + 96 * row + 3 * m;
+          const int code[2] = {16 * b3[0] + (b3[1] >> 4), 256 * (b3[1] & 15) + b3[2]};
+          for (int half = 0; half < 2; ++half)
+            for (int r = 0; r < 4; ++r)
+              for (int c = 0; c < 4; ++c) {
+                const uint8_t index = codebook[r * 16384 + 4 * code[half] + c];
+                if (index < n)
+                  out.At(256 * j + 8 * m + 4 * half + c + 1, 256 * i + 4 * row + r + 1) = colours[index];
+              }
+        }
+      if (!running()) {
+        frame = std::move(out);
+        return false;
+      }
+    }
+  frame = std::move(out);
+  return true;
+}
+
+void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, float contrast, float brightness,
+                pictures::WarpJob& job) {
+  core::JobUi& ui = core::CurrentJobUi();
+  ui.PumpEvents();
+  const geodesy::PictureFrame f = target.Frame();
+  if (f.Pictype > 2) return;
+  PasteFrame paste(target, job);
+  paste.Begin();
+  ui.PumpEvents();
+  const float lat[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
+  const float lon[4] = {f.lon1, f.lon2, f.lon3, f.lon4};
+  const float minLat = *std::min_element(lat, lat + 4), maxLat = *std::max_element(lat, lat + 4);
+  const float minLon = *std::min_element(lon, lon + 4), maxLon = *std::max_element(lon, lon + 4);
+  // The candidates: files with a three-letter extension in the folder tree
+  // (a one-letter folder names no folder here).
+  QStringList candidates;
+  const QString folder = core::FindFileNoCase(chartFolder.trimmed());
+  if (chartFolder.trimmed().size() > 1 && QFileInfo(folder).isDir()) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString p = it.next();
+      const QString name = QFileInfo(p).fileName();
+      if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.')) candidates << p;
+    }
+    std::sort(candidates.begin(), candidates.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  }
+  if (!paste.TakeTargetPixels()) return paste.End();
+  core::JobControl().ProgressMaximum = float(candidates.size());
+  const QString prefix = core::JobControl().StatusText;
+  MergeOptions o;
+  o.Mode = mode;
+  o.Contrast = contrast;
+  o.Brightness = brightness;
+  const pictures::WarpOptions warp = MergeWarpOptions(o, false, false, false);
+  core::PixelArray frame;
+  const auto pumpAndRun = [&ui] {
+    ui.PumpEvents();
+    return core::JobState() > 0;
+  };
+  for (qsizetype i = 0; i < candidates.size(); ++i) {
+    if (paste.Running() && DecodeCadrgFrame(candidates[i], minLat, minLon, maxLat, maxLon, frame, pumpAndRun)) {
+      const CadrgBoundsRecord& b = CadrgFrameBounds();
+      float k[8];
+      for (int c = 0; c < 4; ++c) {
+        k[2 * c] = float((double(lon[c]) - b.MinLongitude) / (double(b.MaxLongitude) - b.MinLongitude) *
+                         (frame.width() - 1));
+        k[2 * c + 1] = float((double(b.MaxLatitude) - lat[c]) / (double(b.MaxLatitude) - b.MinLatitude) *
+                             (frame.height() - 1));
+      }
+      core::SetStatusText(prefix + core::GetFileNamePart(candidates[i]));
+      paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+      if (paste.Running()) paste.WriteBack();
+    }
+    core::SetProgress(float(i + 1));
+    ui.PumpEvents();
+  }
+  paste.Finish(QStringLiteral("CADRG"));
+}
+
+}  // namespace imagery
