@@ -19,6 +19,7 @@
 #include "studies/studystate.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
 
 namespace route {
 namespace {
@@ -106,6 +107,10 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   plan.budgetAB = link.NominalAllowedLossAB;
   plan.budgetBA = link.NominalAllowedLossBA;
   plan.useFileElevation = c.useFileElevation;
+  plan.directSource = terrain::TerrainState().DirectElevationSource;
+  plan.centralAntennaHeight = network::GetUnitAntennaHeight(c.net, c.centralUnit);
+  plan.mobileGroundElevation = net.Units[size_t(c.mobileUnit)].Elevation;
+  plan.mobileAntennaHeight = network::GetUnitAntennaHeight(c.net, c.mobileUnit);
 
   // The receiving unit's threshold, for levels in dBm.
   auto threshold = [&](int16_t unit) {

@@ -165,3 +165,27 @@ TEST_F(RouteJobTest, ChoicesThatDoNotStartAndAStop) {
 
 }  // namespace
 }  // namespace route
+
+namespace route {
+namespace {
+
+// Profiles from the elevation files with none configured, no link computed
+// where data are missing: every point stays without a link, the job still
+// ends with its route.
+TEST_F(RouteJobTest, ADirectSourceWithoutDataGivesNoLinks) {
+  terrain::TerrainState().DirectElevationSource = 2;
+  // 1 km: each point looks for its files.
+  testsupport::WriteWholeFile(choices.routeFile, QStringLiteral("%1\t%2\t0\r\n%1\t%3\t0\r\n")
+                                                     .arg(centreLat + 0.009, 0, 'f', 6)
+                                                     .arg(East(10), 0, 'f', 6)
+                                                     .arg(East(20), 0, 'f', 6)
+                                                     .toLatin1());
+  const RouteJobResult r = ProcessJob(choices, hooks);
+  ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+  EXPECT_EQ(r.table.Count(), 11);
+  for (uint8_t linked : r.table.Linked) EXPECT_EQ(linked, 0);
+  EXPECT_NEAR(r.table.RouteDistance.back(), 1.0f, 0.01);
+}
+
+}  // namespace
+}  // namespace route

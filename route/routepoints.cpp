@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/rounding.h"
 #include "network/unitvalues.h"
+#include "terrain/pathprofile.h"
 #include "terrain/sampling.h"
 
 namespace route {
@@ -28,8 +30,28 @@ void ComputeRoutePoint(const RoutePlan& plan, float latitude, float longitude, f
   out = RoutePointResult{};
   double azimuth = -1, backAzimuth = -1;
   network::ComputeBearings(plan.centralLatitude, plan.centralLongitude, latitude, longitude, azimuth, backAzimuth);
-  const int16_t n = terrain::BuildProfileBetweenInto(profile, plan.centralLongitude, plan.centralLatitude, longitude,
-                                                     latitude, azimuth, backAzimuth);
+  int16_t n = 0;
+  if (plan.directSource != 0) {
+    terrain::ProfileStateRecord& shared = terrain::ProfileState();
+    shared.ElevationProfile[1] = 0;
+    terrain::ProfileRequest request;
+    request.Lat1 = plan.centralLatitude, request.Lon1 = plan.centralLongitude;
+    request.Height1 = plan.centralElevation + plan.centralAntennaHeight;
+    request.Lat2 = latitude, request.Lon2 = longitude;
+    request.Height2 = plan.mobileGroundElevation + plan.mobileAntennaHeight;
+    request.Mode = 0;
+    if (terrain::BuildPathProfile(request)) n = core::RoundHalfEven16(shared.ElevationProfile[1]);
+    profile.ElevationProfile = shared.ElevationProfile;
+    profile.ProfileLandCover = shared.ProfileLandCover;
+    profile.ProfileLengthKm = shared.ProfileLengthKm;
+    profile.ProfileAzimuth = shared.ProfileAzimuth;
+    profile.ProfileBackAzimuth = shared.ProfileBackAzimuth;
+    azimuth = shared.ProfileAzimuth;
+    if (n < 1) profile.ElevationProfile[1] = 0;
+  } else {
+    n = terrain::BuildProfileBetweenInto(profile, plan.centralLongitude, plan.centralLatitude, longitude, latitude,
+                                         azimuth, backAzimuth);
+  }
   double* p = profile.ElevationProfile.data();
   p[3] = plan.centralElevation;
   const int last = int(p[1]) + 3;

@@ -29,6 +29,11 @@ struct RoutePlan {
   int16_t direction = 0;           // 0 central transmits, 1 central receives, 2 worst case
   double budgetAB = 0, budgetBA = 0;  // level budgets without pattern gains
   bool useFileElevation = false;
+  // Profiles read from the elevation files (DirectElevationSource 1 or 2)
+  // instead of the map grid: built through the program-wide profile, so the
+  // points are then computed on one thread. 2: no link where data are missing.
+  int16_t directSource = 0;
+  double centralAntennaHeight = 0, mobileGroundElevation = 0, mobileAntennaHeight = 0;
 };
 
 struct RoutePointResult {
@@ -46,7 +51,8 @@ double RouteBaseLevel(const RoutePlan& plan);
 
 // The link at a position (the profile from the central unit to it, the end
 // element set from the file's altitude when asked, one model call for the
-// far end, the central pattern's gain toward it).
+// far end, the central pattern's gain toward it). With a direct source it
+// uses (and leaves) the program-wide profile: the window thread's only.
 void ComputeRoutePoint(const RoutePlan& plan, float latitude, float longitude, float fileAltitude,
                        terrain::ProfileStateRecord& profile, ::ModelRecord& record, network::AntennaRotation& rotation,
                        RoutePointResult& out);
