@@ -10,36 +10,18 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <zip.h>
 
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
 #include "testsupport/testsupport.h"
 #include "updater/installer.h"
+#include "updater/testpackage.h"
 
 namespace updater {
 namespace {
 
-struct Member {
-  const char* name;
-  QByteArray data;
-  uint32_t mode;  // 0: stored without Unix permissions
-};
-
-bool MakeZip(const QString& path, const std::vector<Member>& members) {
-  int code = 0;
-  zip_t* z = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-  if (!z) return false;
-  for (const Member& m : members) {
-    zip_source_t* s = zip_source_buffer(z, m.data.constData(), zip_uint64_t(m.data.size()), 0);
-    const zip_int64_t i = zip_file_add(z, m.name, s, ZIP_FL_ENC_UTF_8);
-    if (i < 0) return false;
-    if (m.mode) zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0100000u | m.mode) << 16);
-    else zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_DOS, 0);
-  }
-  return zip_close(z) == 0;
-}
+using testing::MakePackage;
 
 QString Text(const char* hex) { return core::ResolveText(hex); }
 const char kSuccess[] = "0628064700200631064806320020063106330627064606CC00200645064806410642";
@@ -113,7 +95,7 @@ QString UpdateSequence::cert_;
 
 TEST_F(UpdateSequence, ReplacesAndAddsFilesKeepingPermissions) {
   Write(site_ + QStringLiteral("/version.html"), "<p>2024-05-01</p>\r\n<p>Release 1100</p>\r\n\r\n<p>1200</p>");
-  ASSERT_TRUE(MakeZip(site_ + QStringLiteral("/zvw1100irn.zip"),
+  ASSERT_TRUE(MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"),
                       {{"zvwirn", "new main program", 0644},
                        {"docs/readme.txt", "read me", 0640},
                        {"tools/helper", "helper", 04755},
@@ -152,7 +134,7 @@ TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   const QByteArray good = [&] {
     const QString p = root_.filePath(QStringLiteral("good.zip"));
-    MakeZip(p, {{"zvwirn", "new main program", 0755}, {"zvwdlx32.so", QByteArray(100000, 'x'), 0644}});
+    MakePackage(p, {{"zvwirn", "new main program", 0755}, {"zvwdlx32.so", QByteArray(100000, 'x'), 0644}});
     return testsupport::ReadWholeFile(p);
   }();
   struct Case {
@@ -168,12 +150,12 @@ TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
        kUnpackFailed},
       {"unsafe name",
        [&] {
-         MakeZip(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}, {"c:evil.txt", "x", 0644}});
+         MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}, {"c:evil.txt", "x", 0644}});
        },
        QString(), kUnpackFailed},
       {"target that cannot be replaced",
        [&] {
-         MakeZip(site_ + QStringLiteral("/zvw1100irn.zip"),
+         MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"),
                  {{"zvwirn", "new main program", 0755}, {"zvwdlx32.so", "new library", 0644}, {"zz", "x", 0644}});
          QDir().mkpath(program_ + QStringLiteral("/zz"));
        },
@@ -207,7 +189,7 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   QByteArray noise(40000, 0);  // incompressible: some forty pieces of the slow server
   uint32_t x = 12345;
   for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
-  MakeZip(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
+  MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
   bool packageArriving = false;
   UpdateHooks hooks;
   hooks.Progress = [&packageArriving](const QString& t) { packageArriving = t.startsWith(QLatin1String("zvw")); };

@@ -15,8 +15,11 @@
 
 #include "core/settings.h"
 #include "core/texts.h"
+#include "platform/internet.h"
+#include "platform/internet_testserver.h"
 #include "platform/starter.h"
 #include "testsupport/testsupport.h"
+#include "updater/testpackage.h"
 
 namespace updater {
 namespace {
@@ -111,6 +114,44 @@ TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   EXPECT_TRUE(started_.isEmpty());
   w.Command3->click();
   EXPECT_EQ(started_.size(), 1);
+}
+
+// The whole road against a loopback HTTPS server: the success text, the
+// main program replaced, End starting it.
+TEST_F(Wizard, AnUpdateThatSucceeds) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  platform::SetCertificateAuthorityFile(cert);
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "Zavrel 11.0.6\r\n");
+  ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"),
+                                   {{"zvwIRN", "new main program", 0755}, {"docs/readme.txt", "read me", 0644}}));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  Form1 w(QString(), program_);
+  w.show();
+  w.Command2->click();
+  if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
+    w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-step1.png")));
+  w.Option1[1]->click();
+  w.Command2->click();
+  platform::SetCertificateAuthorityFile(QString());
+  EXPECT_TRUE(w.Updated) << w.Label1->text().toStdString();
+  EXPECT_TRUE(w.Label1->text().startsWith(core::ResolveText("0628064700200631064806320020063106330627064606CC00200645064806410642")));
+  EXPECT_TRUE(w.Label1->text().endsWith(QStringLiteral("11.0.6")));
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("new main program"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/readme.txt")), QByteArray("read me"));
+  if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
+    w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-end.png")));
+  w.Command3->click();
+  ASSERT_EQ(started_.size(), 1);
+  EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));
 }
 
 TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
