@@ -725,6 +725,7 @@ void ComposeProgram(frmMain& main) {
   BindImagery(main);
   BindRoute(main);
   BindOverlayPorts(main);
+  BindView3D();
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -743,8 +744,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
       // 3-D views and animation
-      {"mnuViewFlight", "view3d"}, {"network.ResetView3DParams", "view3d"}, {"radiolink.LoadView3DParams", "view3d"},
-      {"pictures.LoadView3DParams", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
+      {"mnuViewFlight", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
       // live positions
       {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"}, {"pictures.AprsStations", "livepos"},
       {"core.StartGpsAndMulticast", "livepos"}, {"network.SendUnitPosition", "livepos"}, {"core.ConnectAprsServer", "livepos"},

@@ -37,6 +37,9 @@ void BindRoute(mainwindow::frmMain& main);
 // The overlays' ports over the picture windows (bind_overlays.cpp).
 void BindOverlayPorts(mainwindow::frmMain& main);
 
+// The 3-D views: marks on 3-D pictures, the view record's defaults.
+void BindView3D();
+
 // Each subsystem registers its rows of the program-wide settings table,
 // bound to its own state, in start-up's order. Runs before start-up, whose
 // first reads (the coordinate system) come before the main window exists.
