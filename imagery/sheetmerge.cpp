@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 
 #include "core/jobs.h"
 #include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
@@ -30,10 +30,7 @@ bool IsFile(const QString& path) { return QFileInfo(core::FindFileNoCase(path)).
 
 bool CopyWhole(const QString& from, const QString& to) {
   QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
-  QSaveFile out(to);
-  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+  return in.open(QIODevice::ReadOnly) && core::WriteFileAtomically(to, in.readAll());
 }
 
 // Easting and northing of a point in a UTM zone.

@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 
 #include "core/jobs.h"
 #include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/startup.h"
 #include "imagery/imagerysettings.h"
@@ -97,8 +97,7 @@ class InternetTileFetcher final : public TileFetcher {
     if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) return r;
     if (in.size() > kMaxTileBytes) return TooLarge();
     const QByteArray bytes = in.readAll();
-    QSaveFile out(localPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) return r;
+    if (!core::WriteFileAtomically(localPath, bytes)) return r;
     SignaturesOf(bytes.left(4), r);
     r.result = 1;
     return r;
@@ -121,10 +120,7 @@ QString SubFolder(const QString& parent, const QString& name) {
 // Writes a copy of a file whole under its new name (temporary file, rename).
 bool CopyWhole(const QString& from, const QString& to) {
   QFile in(from);
-  if (!in.open(QIODevice::ReadOnly)) return false;
-  const QByteArray bytes = in.readAll();
-  QSaveFile out(to);
-  return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
+  return in.open(QIODevice::ReadOnly) && core::WriteFileAtomically(to, in.readAll());
 }
 
 // One cell of the merge, as planned on the window thread and filled by a worker.
