@@ -34,7 +34,9 @@ void BM_MergePicture2000(benchmark::State& state) {
   target.frame.lat3 = 47.05f;
   target.keep = false;  // the committed image stays the same for every round
   for (auto _ : state) {
+    const int before = target.writes;
     imagery::MergePicture(source, target, 1, true, false);
+    if (target.writes != before + 1) state.SkipWithError("the merge wrote nothing back");
     benchmark::DoNotOptimize(target.box.data());
   }
 }
