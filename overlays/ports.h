@@ -4,6 +4,7 @@
 // result's default, so the overlays and their tests run on their own.
 #include <QString>
 
+#include "core/pixelarray.h"
 #include "core/port.h"
 
 namespace pictures {
@@ -23,6 +24,18 @@ struct Ports {
   // naming it `what`; true when the drawing was committed to the picture.
   // It asks only while a job runs.
   core::Port<bool(pictures::OverlayWindow* window, const QString& what)> AskKeepOverlay{"overlays.AskKeepOverlay"};
+
+  // ---- The picture effects ----
+  // The window's committed image (dib) into a pixel array, row 1 the top
+  // row; false when there is none or it cannot be copied.
+  core::Port<bool(pictures::OverlayWindow* window, core::PixelArray& pixels)> CommittedPixels{
+      "overlays.CommittedPixels"};
+  // Shows the array on the window's drawing surface (a plain copy from the
+  // top-left corner) and refreshes it.
+  core::Port<void(pictures::OverlayWindow* window, const core::PixelArray& pixels)> WritePixels{
+      "overlays.WritePixels"};
+  // Sets the window's map style (Mapmode).
+  core::Port<void(pictures::OverlayWindow* window, int16_t mapmode)> SetMapmode{"overlays.SetMapmode"};
 };
 
 Ports& OverlayPorts();

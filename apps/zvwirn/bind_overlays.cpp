@@ -1,10 +1,14 @@
 // The overlays' ports over the picture windows: the active and the current
 // picture window as the overlays draw on them, and the keep question.
 #include "apps/zvwirn/composition.h"
+#include "overlays/greyscale.h"
 #include "overlays/ports.h"
+#include "pictures/pixels.h"
+#include "terrain/ports.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
+#include "pictures/ui/picturebox.h"
 
 namespace zvwirn {
 
@@ -36,6 +40,21 @@ void BindOverlayPorts(mainwindow::frmMain&) {
     pictures::frmPic* f = PictureWindowOf(window);
     return f && pictures::AskKeepOverlay(f->Picture1, what);
   };
+  p.CommittedPixels = [](pictures::OverlayWindow* window, core::PixelArray& pixels) {
+    pictures::frmPic* f = PictureWindowOf(window);
+    return f && f->dib && pictures::CopyFreeImageToPixels(f->dib.get(), pixels, false);
+  };
+  p.WritePixels = [](pictures::OverlayWindow* window, const core::PixelArray& pixels) {
+    if (pictures::frmPic* f = PictureWindowOf(window)) {
+      pictures::WritePixelsToPictureBox(*f->Picture1, pixels);
+      f->Picture1->update();
+    }
+  };
+  p.SetMapmode = [](pictures::OverlayWindow* window, int16_t mapmode) {
+    if (pictures::frmPic* f = PictureWindowOf(window)) f->Mapmode = mapmode;
+  };
+  // The map builder greys its new picture when asked to.
+  terrain::TerrainPorts().GreyActivePicture = [] { overlays::GreyActivePicture(); };
 }
 
 }  // namespace zvwirn

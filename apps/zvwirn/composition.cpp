@@ -738,11 +738,11 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
-      {"mnuGrey", "overlays"}, {"mnuShadow", "overlays"}, 
+      {"mnuShadow", "overlays"},
       {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
-      {"pictures.SetObjectEditorList", "overlays"}, {"terrain.GreyActivePicture", "overlays"},
+      {"pictures.SetObjectEditorList", "overlays"},
       // 3-D views and animation
       {"mnuViewFlight", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
       // live positions

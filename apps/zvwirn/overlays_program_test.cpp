@@ -1,7 +1,7 @@
 // The map annotations in the whole program, on a copy of the demo project:
 // range rings of 10 km around the cursor, the 15-minute grid with labels,
 // the 10 km UTM grid and the scale bar, each through its dialog from the
-// Edit menu, each kept in the picture. With ZV_KEEP_OVERLAY_SHOTS set to a
+// Edit menu, each kept in the picture; then the whole picture turned grey. With ZV_KEEP_OVERLAY_SHOTS set to a
 // folder the picture is kept there as a PNG file after each.
 #include <QApplication>
 #include <QCheckBox>
@@ -142,6 +142,19 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
             QColor(Qt::white));
   EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 500);
   KeepShot(picture, "scale.png");
+
+  // Grey: the committed image (everything kept so far) turned grey, kept,
+  // and the picture takes the grey map style.
+  picture->Mapmode = 5;
+  m.w.Item(QStringLiteral("mnuGrey"))->trigger();
+  const QImage grey = picture->Picture1->Image();
+  for (int y = 0; y < grey.height(); y += 7)
+    for (int x = 0; x < grey.width(); x += 7) {
+      const QColor c = grey.pixelColor(x, y);
+      ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
+    }
+  EXPECT_EQ(picture->Mapmode, 0);
+  KeepShot(picture, "grey.png");
   pictures::SetKeepQuestionForTests({});
 }
 

@@ -1,6 +1,7 @@
 #include "overlays/ui/commands.h"
 
 #include "core/ui/shell.h"
+#include "overlays/greyscale.h"
 #include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmScale.h"
@@ -12,6 +13,7 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuCircle"), [s](int) { ShowRangeRings(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuGRll"), [s](int) { ShowGridLines(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuPicScale"), [s](int) { ShowScaleBar(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuGrey"), [](int) { GreyActivePicture(); });
 }
 
 }  // namespace overlays

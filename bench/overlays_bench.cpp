@@ -1,13 +1,15 @@
-// Range rings with labels and radials on an off-screen 2000 x 2000 picture
+// The overlays' drawing and effects. Range rings with labels and radials on an off-screen 2000 x 2000 picture
 // window: 1 km steps to 140 km around its centre, about 50,000 ring segments
 // and 17 radials of 280 samples, each point a destination on the sphere and
-// a pixel conversion, every stroke painted through one painter.
+// a pixel conversion, every stroke painted through one painter. The grey
+// scale of a 2000 x 2000 pixel array.
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
 #include "core/jobs.h"
 #include "overlays/annotation.h"
+#include "overlays/greyscale.h"
 #include "overlays/rangerings.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -16,7 +18,7 @@ namespace {
 
 QApplication& App() {
   static int argc = 1;
-  static char name[] = "rangerings_bench";
+  static char name[] = "overlays_bench";
   static char* argv[] = {name, nullptr};
   qputenv("QT_QPA_PLATFORM", "offscreen");
   static QApplication app(argc, argv);
@@ -44,5 +46,17 @@ void BM_DrawRangeRings140km(benchmark::State& state) {
   core::JobState() = 0;
 }
 BENCHMARK(BM_DrawRangeRings140km)->Unit(benchmark::kMillisecond);
+
+void BM_GreyPixelRows2000(benchmark::State& state) {
+  core::PixelArray pixels;
+  pixels.Allocate(2000, 2000);
+  for (int32_t y = 1; y <= 2000; ++y)
+    for (int32_t x = 1; x <= 2000; ++x) pixels.At(x, y) = uint32_t(x * 2654435761u + y) & 0xFFFFFFu;
+  for (auto _ : state) {
+    overlays::GreyPixelRows(pixels, 1, 2000);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_GreyPixelRows2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

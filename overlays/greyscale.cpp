@@ -1,0 +1,64 @@
+#include "overlays/greyscale.h"
+
+#include "core/jobs.h"
+#include "core/texts.h"
+#include "overlays/ports.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+
+namespace {
+const char kGreyPage[] = "06350641062D06470020062E062706A9063306CC062A063106CC";  // grey page
+}  // namespace
+
+void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) {
+  const int32_t w = pixels.width();
+  for (int32_t r = firstRow; r <= lastRow; ++r) {
+    uint32_t* row = pixels.Row(r);
+    for (int32_t c = 0; c < w; ++c) {
+      const uint32_t p = row[c];
+      const uint32_t g = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + 1) / 3;
+      row[c] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
+    }
+  }
+}
+
+void GreyScalePicture() {
+  Ports& ports = OverlayPorts();
+  pictures::OverlayWindow* window = ports.CurrentPicture();
+  core::BeginJob(15);
+  core::JobControl().ProgressMaximum = window ? float(window->BoxHeight()) : 0;
+  core::CurrentJobUi().PumpEvents();
+  core::PixelArray pixels;
+  int32_t reached = 0;
+  if (!window || !ports.CommittedPixels(window, pixels) || pixels.empty()) {
+    core::JobState() = 0;
+  } else {
+    for (int32_t r = 1; r <= pixels.height(); ++r) {
+      GreyPixelRows(pixels, r, r);
+      reached = r;
+      core::WaitIfPaused(false);
+      if (r % 32 == 0) {
+        core::CurrentJobUi().PumpEvents();
+        core::SetProgress(float(r));
+        if (core::JobState() == 0) break;
+      }
+    }
+    if (core::JobState() > 0) core::SetProgress(float(pixels.height() + 1));
+  }
+  if (core::JobState() > 0) {
+    ports.WritePixels(window, pixels);
+    core::ReportJobProgress(reached);
+    if (ports.AskKeepOverlay(window, core::ResolveText(kGreyPage))) ports.SetMapmode(window, 0);
+  }
+  core::EndJob();
+}
+
+void GreyActivePicture() {
+  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  if (!window) return;
+  OverlayPorts().SetCurrentPicture(window);
+  GreyScalePicture();
+}
+
+}  // namespace overlays
