@@ -1,0 +1,174 @@
+#pragma once
+// One ordered pipeline for the heavy engines (coverage radials, grid rows,
+// route points): worker threads compute numbered items a bounded distance
+// ahead of the caller, and the caller (the window thread) takes them strictly
+// in order 0, 1, 2, ... and does everything that must happen in order
+// (painting, sums, progress, Stop) itself. So any number of threads gives the
+// same results as one.
+//
+//   struct Row { ... };                     // reused: Compute overwrites it
+//   struct Scratch { ... };                 // one per worker (own arrays)
+//   core::OrderedPipeline<Row, Scratch> rows(count, core::ResolveStudyThreads(count),
+//       [&](Scratch& s, int64_t i, Row& out) { ComputeRow(plan, i, out, s); });
+//   for (int64_t i = 0; i < count; ++i) {
+//     const Row& r = rows.Take(i);         // waits for row i
+//     ...paint r...; if (stopped) break;
+//   }
+//   rows.Stop();                            // rows not started are dropped
+//
+// With one thread nothing is started: Take computes the item on the calling
+// thread. The compute function must touch nothing but its arguments and
+// what is read-only for the run. An item whose computation throws is handed
+// out all the same, marked failed (Take's `failed`), after `onFailure` had
+// the chance to put it into a neutral state.
+#include <algorithm>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace core {
+
+// Worker threads of the studies and other grid or radial engines: 0 (the
+// default) is one per processor. Tests and benchmarks set it.
+int& StudyThreads();
+// The threads a run of `items` items uses: StudyThreads() (or the number of
+// processors), at least 1 and at most `items`.
+int ResolveStudyThreads(int64_t items);
+
+struct NoScratch {};
+
+template <class Item, class Scratch = NoScratch>
+class OrderedPipeline {
+ public:
+  using Compute = std::function<void(Scratch&, int64_t, Item&)>;
+  using Failure = std::function<void(int64_t, Item&)>;
+
+  // Items 0 .. count - 1; `lookahead` (0: 4 a thread, at least 8) bounds how
+  // many items may be computed ahead of the one last taken.
+  OrderedPipeline(int64_t count, int threads, Compute compute, Failure onFailure = {}, int64_t lookahead = 0)
+      : count_(std::max<int64_t>(0, count)), compute_(std::move(compute)), onFailure_(std::move(onFailure)) {
+    threads = std::max(1, threads);
+    if (threads > 1 && count_ > 1) {
+      lookahead_ = lookahead > 0 ? lookahead : std::max<int64_t>(8, 4 * static_cast<int64_t>(threads));
+      lookahead_ = std::max<int64_t>(1, std::min(lookahead_, count_));
+    }
+    // One slot more than the look-ahead: the item taken last and the one
+    // before it stay untouched while workers fill the slots ahead.
+    slots_.resize(static_cast<size_t>(lookahead_ + 1));
+    for (auto& s : slots_) s.item = std::make_unique<Item>();
+    if (threads <= 1 || count_ <= 1) return;
+    for (int t = 0; t < threads; ++t) {
+      try {
+        pool_.emplace_back([this] { Work(); });
+      } catch (...) {
+        break;  // fewer threads than asked for; none at all: the caller computes
+      }
+    }
+  }
+  ~OrderedPipeline() { Stop(); }
+  OrderedPipeline(const OrderedPipeline&) = delete;
+  OrderedPipeline& operator=(const OrderedPipeline&) = delete;
+
+  // Item i, computed; i must be the item after the one taken last (0 first)
+  // and below the count. It stays valid until item i + 2 is taken.
+  Item& Take(int64_t i, bool* failed = nullptr) {
+    Slot& slot = slots_[SlotOf(i)];
+    if (pool_.empty()) {
+      const bool ok = Run(inlineScratch_, i, *slot.item);
+      if (failed) *failed = !ok;
+      return *slot.item;
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_ = i;
+    work_.notify_all();
+    done_.wait(lock, [&] { return slot.ready == i; });
+    slot.ready = -1;
+    if (failed) *failed = slot.failed;
+    return *slot.item;
+  }
+
+  // Items not started are dropped; the running ones are waited for. Take is
+  // not called after Stop.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      cancel_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& t : pool_) t.join();
+    pool_.clear();
+  }
+
+  // Items a worker began (tests: what Stop left undone).
+  int64_t Started() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return next_;
+  }
+  int Threads() const { return std::max<int>(1, static_cast<int>(pool_.size())); }
+  int64_t Lookahead() const { return lookahead_; }
+
+ private:
+  struct Slot {
+    std::unique_ptr<Item> item;
+    int64_t ready = -1;  // the item the slot holds once computed
+    bool failed = false;
+  };
+  size_t SlotOf(int64_t i) const { return static_cast<size_t>(i % static_cast<int64_t>(slots_.size())); }
+
+  bool Run(Scratch& scratch, int64_t i, Item& item) {
+    try {
+      compute_(scratch, i, item);
+      return true;
+    } catch (...) {
+      if (onFailure_) {
+        try {
+          onFailure_(i, item);
+        } catch (...) {
+        }
+      }
+      return false;
+    }
+  }
+
+  void Work() {
+    Scratch scratch{};
+    for (;;) {
+      int64_t i;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        // Item i may use its slot once the item `slots` before it has been
+        // taken and released (two Takes later).
+        work_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + lookahead_; });
+        if (cancel_ || next_ >= count_) return;
+        i = next_++;
+      }
+      Slot& slot = slots_[SlotOf(i)];
+      const bool ok = Run(scratch, i, *slot.item);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        slot.failed = !ok;
+        slot.ready = i;
+      }
+      done_.notify_all();
+    }
+  }
+
+  int64_t count_;
+  Compute compute_;
+  Failure onFailure_;
+  int64_t lookahead_ = 1;
+  std::vector<Slot> slots_;
+  Scratch inlineScratch_{};
+  mutable std::mutex mutex_;
+  std::condition_variable work_, done_;
+  int64_t next_ = 0;
+  int64_t taken_ = 0;
+  bool cancel_ = false;
+  std::vector<std::thread> pool_;
+};
+
+}  // namespace core

@@ -1,0 +1,121 @@
+#include "core/orderedpipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace core {
+namespace {
+
+struct Item {
+  int64_t value = -1;
+  std::thread::id computedOn;
+};
+// Owned by one worker: it must only ever be used on the thread that made it.
+struct Scratch {
+  std::thread::id owner = std::this_thread::get_id();
+  int64_t computed = 0;
+};
+
+int64_t Value(int64_t i) { return i * i + 7; }
+
+// Uneven work so that items finish out of order.
+void Spin(int64_t i) { std::this_thread::sleep_for(std::chrono::microseconds((i * 7919) % 300)); }
+
+TEST(OrderedPipelineTest, ItemsComeInOrderWithinTheLookaheadForAnyThreadCount) {
+  struct Case {
+    int threads;
+    int64_t count, lookahead;
+  };
+  for (const Case c : {Case{1, 50, 0}, Case{2, 200, 0}, Case{3, 200, 5}, Case{8, 300, 0}, Case{8, 3, 0}, Case{4, 1, 0}}) {
+    std::atomic<int64_t> taken{0}, worstAhead{0};
+    std::atomic<bool> wrongScratch{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    OrderedPipeline<Item, Scratch> pipeline(
+        c.count, c.threads,
+        [&](Scratch& s, int64_t i, Item& out) {
+          if (s.owner != std::this_thread::get_id()) wrongScratch = true;
+          ++s.computed;
+          const int64_t ahead = i - taken.load();
+          int64_t w = worstAhead.load();
+          while (ahead > w && !worstAhead.compare_exchange_weak(w, ahead)) {
+          }
+          Spin(i);
+          out.value = Value(i);
+          out.computedOn = std::this_thread::get_id();
+        },
+        {}, c.lookahead);
+    const Item* previous = nullptr;
+    for (int64_t i = 0; i < c.count; ++i) {
+      taken = i;
+      const Item& item = pipeline.Take(i);
+      ASSERT_EQ(item.value, Value(i)) << c.threads << " threads, item " << i;
+      // The item before stays whole while this one is used.
+      if (previous) ASSERT_EQ(previous->value, Value(i - 1)) << c.threads << " threads, item " << i;
+      previous = &item;
+      if (c.threads == 1) EXPECT_EQ(item.computedOn, caller);
+    }
+    pipeline.Stop();
+    EXPECT_FALSE(wrongScratch) << c.threads;
+    // Never further ahead of the item taken than the look-ahead allows.
+    EXPECT_LT(worstAhead.load(), pipeline.Lookahead() + 1) << c.threads;
+    if (c.lookahead > 0) EXPECT_EQ(pipeline.Lookahead(), c.lookahead);
+  }
+}
+
+TEST(OrderedPipelineTest, StopDropsTheItemsNotStartedAndWaitsForTheRunningOnes) {
+  std::atomic<int64_t> running{0}, computed{0};
+  OrderedPipeline<Item> pipeline(100000, 4, [&](NoScratch&, int64_t i, Item& out) {
+    ++running;
+    Spin(i);
+    out.value = Value(i);
+    ++computed;
+    --running;
+  });
+  for (int64_t i = 0; i < 5; ++i) ASSERT_EQ(pipeline.Take(i).value, Value(i));
+  pipeline.Stop();
+  EXPECT_EQ(running.load(), 0);
+  const int64_t afterStop = computed.load();
+  EXPECT_LE(pipeline.Started(), 5 + pipeline.Lookahead());
+  EXPECT_EQ(afterStop, pipeline.Started());
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(computed.load(), afterStop);  // nothing ran on after Stop
+}
+
+TEST(OrderedPipelineTest, AFailedItemIsHandedOutMarkedAndTheRestGoOn) {
+  for (int threads : {1, 4}) {
+    std::vector<int64_t> neutralised;
+    OrderedPipeline<Item> pipeline(
+        20, threads,
+        [&](NoScratch&, int64_t i, Item& out) {
+          out.value = 1000;  // half written when it fails
+          if (i == 3 || i == 11) throw std::runtime_error("no profile");
+          out.value = Value(i);
+        },
+        [&](int64_t, Item& out) { out.value = -1; });
+    for (int64_t i = 0; i < 20; ++i) {
+      bool failed = true;
+      const Item& item = pipeline.Take(i, &failed);
+      const bool bad = i == 3 || i == 11;
+      EXPECT_EQ(failed, bad) << threads << " threads, item " << i;
+      EXPECT_EQ(item.value, bad ? -1 : Value(i)) << threads << " threads, item " << i;
+    }
+  }
+}
+
+TEST(OrderedPipelineTest, ThreadsOfARunFollowTheSettingAndTheItems) {
+  const int saved = StudyThreads();
+  StudyThreads() = 6;
+  EXPECT_EQ(ResolveStudyThreads(1000), 6);
+  EXPECT_EQ(ResolveStudyThreads(4), 4);
+  EXPECT_EQ(ResolveStudyThreads(0), 1);
+  StudyThreads() = 0;
+  EXPECT_EQ(ResolveStudyThreads(100000), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+  StudyThreads() = saved;
+}
+
+}  // namespace
+}  // namespace core
