@@ -9,9 +9,12 @@
 
 #include <QApplication>
 #include <QString>
+#include <QTemporaryDir>
 
 #include "apps/zvwirn/composition.h"
 #include "core/makerlib.h"
+#include "core/paths.h"
+#include "core/orderedpipeline.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -27,6 +30,10 @@ pictures::frmPic* Prepare() {
     static char name[] = "polar_bench";
     static char* argv[] = {name, nullptr};
     static QApplication app(argc, argv);
+    // The coverage log goes into a temporary program folder, not beside the
+    // benchmark.
+    static QTemporaryDir programFolder;
+    core::SetProgramFolderForTests(programFolder.path());
     core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
                                                           QStringLiteral("/../program/libzvwdlx32.so"));
     if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, 47.284, 9.485,
@@ -55,7 +62,7 @@ void BM_ComputePolarCoverage(benchmark::State& state) {
     state.SkipWithError("no tile N47E009.hgt");
     return;
   }
-  studies::PolarCoverageThreads() = static_cast<int>(state.range(0));
+  core::StudyThreads() = static_cast<int>(state.range(0));
   int32_t radials = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -29,7 +29,7 @@ struct SignalLayerHeader {
 constexpr int16_t kSignalMagic = 23130;  // 0x5A5A
 constexpr int16_t kNoSignalValue = 19000; // this value and above carry no level
 constexpr int16_t kSignalNotComputed = 20000;
-constexpr int16_t kSignalBelowThreshold = 19999;
+constexpr int16_t kSignalNoProfile = 19999;    // no terrain profile to the unit
 
 // Int16 values indexed (column 0..upperColumn, row 0..upperRow), the column fastest.
 class SignalGrid {

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "core/paths.h"
+#include "core/rounding.h"
 #include "core/texts.h"
 
 namespace studies {
@@ -24,6 +25,19 @@ void AppendCoverageLogTo(const QString& path, const QString& text, const QDateTi
   file.write(bytes);
   file.close();
 }
+
+namespace {
+const char kAreaText[] = "064506460637064206470020062A062D062A0020067E0648063406340020";  // area under coverage
+const char kSquareKm[] = "002000A006A906CC064406480645062A063100200645063106280639";      // square kilometres
+const char kOn[] = "002000A0062806310020";                                               // on
+}  // namespace
+
+QString CoverageAreaText(double areaKm2) {
+  return core::ResolveText(kAreaText) + QString::number(core::RoundHalfEvenReal(areaKm2), 'f', 0) +
+         core::ResolveText(kSquareKm);
+}
+
+QString CoverageOnText() { return core::ResolveText(kOn); }
 
 QString CoverageLogPath() { return core::ProgramFolder() + QStringLiteral("/covlog.txt"); }
 

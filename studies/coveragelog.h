@@ -15,6 +15,13 @@ QString CoverageLogHeading(const QDateTime& when);
 // written for that entry).
 void AppendCoverageLogTo(const QString& path, const QString& text, const QDateTime& when);
 
+// The studies' covered-area text: "area under coverage ", the area in
+// whole km2, a space, a no-break space, "square kilometres".
+QString CoverageAreaText(double areaKm2);
+// What joins the area text to the picture's caption in a log entry: a
+// space, a no-break space, "on", a space.
+QString CoverageOnText();
+
 // program folder/covlog.txt, now.
 QString CoverageLogPath();
 void AppendCoverageLog(const QString& text);

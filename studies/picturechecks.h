@@ -7,9 +7,17 @@
 
 #include <cstdint>
 
+#include "geodesy/transforms.h"
 #include "pictures/picture.h"
 
+namespace pictures {
+class OverlayWindow;
+}
+
 namespace studies {
+
+// The geographic frame of a picture window: its corners and box size.
+geodesy::PictureFrame PictureFrameOf(const pictures::OverlayWindow& picture);
 
 // The map's frame as the acceptance rule compares it: corner 0 (north-west)
 // and corner 2 (south-east), and the last column and row index of the grid.

@@ -1,17 +1,13 @@
 #include "studies/polarcoverage.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "core/guard.h"
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/orderedpipeline.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/startup.h"
@@ -44,10 +40,7 @@ constexpr double kDegToRad = kPi / 180.0;
 
 // Stored texts.
 const char kCoverage[] = "067E064806340634";                                              // coverage
-const char kAreaText[] = "064506460637064206470020062A062D062A0020067E0648063406340020";  // area under coverage
-const char kSquareKm[] = "002000A006A906CC064406480645062A063100200645063106280639";      // square kilometres
 const char kPolarCentred[] = "067E064806340634002006420637062806CC00200645062A0645063106A906320020";  // polar coverage centred on
-const char kOn[] = "002000A0062806310020";                                               // on
 const char kSaveData[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
 const char kTooManyRadials[] =
     "062C062F064806440020067E0648063406340020064106420637002006280631062706CC0020062D062F062706A9062B063100200033"
@@ -138,6 +131,7 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
     count = j;
   }
   out.count = count;
+  out.spans.clear();
   out.elevation[1] = count;
   out.elevation[2] = plan.spacingM;
   out.elevation[3] = plan.centreElevation;
@@ -173,8 +167,7 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   uint8_t prev = 0;
   for (int32_t j = 1; j <= count; ++j) {
     PolarCell& cell = out.cells[static_cast<size_t>(j - 1)];
-    cell.flags = 0;
-    cell.color = 0;
+    cell = PolarCell{};
     const double e = network::ComputeProfileElevationAngle(out.elevation.data(), out.elevation.size(),
                                                            plan.record.AntennaHeightA, plan.record.AntennaHeightB, j, 0);
     const double g = plan.pattern ? network::ComputeAntennaGainOf(*plan.pattern, rotation, az, static_cast<float>(e),
@@ -201,6 +194,11 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
       cell.p[4] = at(j - 0.5, rx, ry);
       cell.p[5] = at(j - 0.5, dx, dy);
       if (plan.fill) CellColour(plan, M, cell);
+      if ((cell.flags & Paint) && plan.imageWidth > 0) {
+        cell.spanFirst = static_cast<uint32_t>(out.spans.size());
+        RasterisePolygon(cell.p, 6, plan.imageWidth, plan.imageHeight, out.spans);
+        cell.spanCount = static_cast<uint32_t>(out.spans.size()) - cell.spanFirst;
+      }
       if (prev != state) cell.flags |= Across;
     }
     prev = state;
@@ -212,102 +210,17 @@ PolarRunResult& LastPolarRun() {
   return result;
 }
 
-int& PolarCoverageThreads() {
-  static int threads = 0;
-  return threads;
-}
-
 namespace {
 
-// Feeds the radials to the window thread in order: computed on the window
-// thread itself with one thread, else by workers at most `lookahead`
-// radials ahead of the painting.
-class RadialSource {
- public:
-  RadialSource(const PolarPlan& plan, int threads) : plan_(plan), threads_(threads) {
-    const int32_t total = plan.N + 1;
-    lookahead_ = threads_ <= 1 ? 1 : std::min<int32_t>(total, std::max(8, 4 * threads_));
-    slots_.resize(static_cast<size_t>(lookahead_ + 1));
-    for (auto& s : slots_) s = std::make_unique<PolarRadial>();
-    ready_.assign(slots_.size(), 0);
-    if (threads_ <= 1) return;
-    for (int t = 0; t < threads_; ++t) pool_.emplace_back([this] { Work(); });
-  }
-  ~RadialSource() { Stop(); }
-
-  // Radial i, computed; valid until the radial after next is asked for.
-  PolarRadial& Get(int32_t i) {
-    PolarRadial& slot = *slots_[Slot(i)];
-    if (threads_ <= 1) {
-      ComputePolarRadial(plan_, i, slot, rotation_);
-      return slot;
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    // The slot of the radial before i stays untouched while i is painted.
-    painted_ = i;
-    work_.notify_all();
-    done_.wait(lock, [&] { return ready_[Slot(i)] != 0 && slots_[Slot(i)]->index == i; });
-    ready_[Slot(i)] = 0;
-    return slot;
-  }
-
-  // Cancels the radials not started and waits for the running ones.
-  void Stop() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      cancel_ = true;
-    }
-    work_.notify_all();
-    for (std::thread& t : pool_) t.join();
-    pool_.clear();
-  }
-
- private:
-  size_t Slot(int32_t i) const { return static_cast<size_t>(i) % slots_.size(); }
-  void Work() {
-    network::AntennaRotation rotation;
-    for (;;) {
-      int32_t i;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // Radial i may use its slot once radial i - slots has been painted
-        // and is no longer the one being painted.
-        work_.wait(lock, [&] { return cancel_ || next_ > plan_.N || next_ < painted_ + lookahead_; });
-        if (cancel_ || next_ > plan_.N) return;
-        i = next_++;
-      }
-      PolarRadial& slot = *slots_[Slot(i)];
-      try {
-        ComputePolarRadial(plan_, i, slot, rotation);
-      } catch (...) {
-        // A radial that failed draws nothing; the painting goes on.
-        slot.index = i;
-        slot.count = 0;
-        slot.modelCalled = false;
-        slot.cells.clear();
-        slot.rows.clear();
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        ready_[Slot(i)] = 1;
-      }
-      done_.notify_all();
-    }
-  }
-
-  const PolarPlan& plan_;
-  int threads_;
-  int32_t lookahead_ = 1;
-  std::vector<std::unique_ptr<PolarRadial>> slots_;
-  std::vector<uint8_t> ready_;
-  network::AntennaRotation rotation_;
-  std::mutex mutex_;
-  std::condition_variable work_, done_;
-  int32_t next_ = 0;
-  int32_t painted_ = 0;
-  bool cancel_ = false;
-  std::vector<std::thread> pool_;
-};
+// A radial whose computation failed draws nothing; the painting goes on.
+void ClearRadial(int64_t i, PolarRadial& r) {
+  r.index = static_cast<int32_t>(i);
+  r.count = 0;
+  r.modelCalled = false;
+  r.cells.clear();
+  r.spans.clear();
+  r.rows.clear();
+}
 
 }  // namespace
 
@@ -336,15 +249,7 @@ bool ComputePolarCoverage() {
     return false;
 
   // 2. The centre on the picture.
-  geodesy::PictureFrame frame;
-  {
-    const pictures::PictureRecord& r = picture->Record();
-    frame.Pictype = r.Pictype;
-    frame.lon1 = r.lon1, frame.lat1 = r.lat1, frame.lon2 = r.lon2, frame.lat2 = r.lat2;
-    frame.lon3 = r.lon3, frame.lat3 = r.lat3, frame.lon4 = r.lon4, frame.lat4 = r.lat4;
-    frame.width = picture->BoxWidth();
-    frame.height = picture->BoxHeight();
-  }
+  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
   const network::UnitRecord& centre = net.Units[static_cast<size_t>(tx)];
   float cxf = 0, cyf = 0;
   if (geodesy::ConvertGeoToPixel(frame, centre.Longitude, centre.Latitude, cxf, cyf) != -1) return false;
@@ -498,25 +403,38 @@ bool ComputePolarCoverage() {
 
     // The radials, painted in order on this thread.
     StudyCanvas canvas(ports.CurrentPictureImage());
+    plan.imageWidth = canvas.Image().empty() ? 0 : canvas.Image().width;
+    plan.imageHeight = canvas.Image().empty() ? 0 : canvas.Image().height;
     const RasterMode fillMode = plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen;
     const int lineWidth = std::max(1, std::min<int>(2, plan.contour));
     std::vector<uint8_t> ringState(static_cast<size_t>(plan.n) + 2, 0);
     rows.resize(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
-    int threads = PolarCoverageThreads() > 0 ? PolarCoverageThreads()
-                                             : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    threads = std::max(1, std::min(threads, plan.N + 1));
     ::ModelRecord lastRecord = plan.record;
     bool anyModelCall = false;
     {
-      RadialSource source(plan, threads);
+      const int64_t radials = static_cast<int64_t>(plan.N) + 1;
+      core::OrderedPipeline<PolarRadial, network::AntennaRotation> source(
+          radials, core::ResolveStudyThreads(radials),
+          [&plan](network::AntennaRotation& rotation, int64_t i, PolarRadial& out) {
+            ComputePolarRadial(plan, static_cast<int32_t>(i), out, rotation);
+          },
+          ClearRadial);
       for (int32_t i = 0; i <= plan.N; ++i) {
-        PolarRadial& r = source.Get(i);
+        PolarRadial& r = source.Take(i);
         using namespace PolarCellFlags;
+        // The workers' spans fit the surface unless it changed size meanwhile.
+        const bool spansFit = plan.imageWidth > 0 && canvas.Image().width == plan.imageWidth &&
+                              canvas.Image().height == plan.imageHeight;
         for (int32_t j = 1; j <= r.count; ++j) {
           const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
           const uint8_t state = (cell.flags & State) ? 1 : 0;
           if (cell.flags & Drawn) {
-            if (cell.flags & Paint) canvas.FillPolygon(cell.p, 6, cell.color, fillMode);
+            if (cell.flags & Paint) {
+              if (spansFit)
+                canvas.FillSpans(r.spans.data() + cell.spanFirst, cell.spanCount, cell.color, fillMode);
+              else
+                canvas.FillPolygon(cell.p, 6, cell.color, fillMode);
+            }
             if (cell.flags & Counted) area += j - 0.3;
             if (cell.flags & Across) {
               canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[5].x, cell.p[5].y, plan.contourColor, lineWidth);
@@ -604,16 +522,15 @@ bool ComputePolarCoverage() {
   result.areaKm2 = ok ? area : 0;
 
   if (area > 0 && ok) {
-    const QString areaText = core::ResolveText(kAreaText) + QString::number(core::RoundHalfEvenReal(area), 'f', 0) +
-                             core::ResolveText(kSquareKm);
+    const QString areaText = CoverageAreaText(area);
     QString unitName = centre.Name;
     unitName = unitName.leftJustified(network::kUnitNameWidth, QChar(' '), true);
     AppendCoverageLog(core::ResolveText(kPolarCentred) + unitName + QStringLiteral("\r\n") + areaText +
-                      core::ResolveText(kOn) + ports.CurrentPictureCaption());
+                      CoverageOnText() + ports.CurrentPictureCaption());
     ports.SetStatusLabel(areaText);
     if (plan.exportRows) {
       const QString initial =
-          study.CoverageDataPath.isEmpty() ? QStringLiteral("CoverageData.txt") : study.CoverageDataPath;
+          net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
       const QString path = ports.PickTextFileToSave(initial, core::ResolveText(kSaveData));
       if (!path.isEmpty()) {
         QByteArray bytes = PolarDataHeader();
@@ -621,7 +538,7 @@ bool ComputePolarCoverage() {
         // Through a temporary file: a failed write leaves any earlier table whole.
         QString error;
         if (core::WriteFileAtomically(path, bytes, &error)) {
-          study.CoverageDataPath = path;
+          net.StudyDataFileName = path;
           result.table = bytes;
         } else {
           // The error names the file and the system's reason.

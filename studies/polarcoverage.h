@@ -6,11 +6,12 @@
 // contours at the low threshold, the covered area, the coverage log and the
 // optional data table.
 //
-// The radials are computed on worker threads, a few batches ahead of the
-// window thread, each with its own profile arrays, model record and antenna
-// rotation; the window thread paints them strictly in radial order, so the
-// picture, area, log and table are the same bit for bit for any number of
-// threads.
+// The radials are computed on worker threads (core::OrderedPipeline), a
+// bounded distance ahead of the window thread, each with its own profile
+// arrays, model record and antenna rotation, and each painted cell already
+// rasterised into pixel spans; the window thread copies the spans and draws
+// the contour strictly in radial order, so the picture, area, log and table
+// are the same bit for bit for any number of threads (core::StudyThreads()).
 #include <QByteArray>
 #include <QString>
 
@@ -69,6 +70,9 @@ struct PolarPlan {
   int16_t colorCount = 12;
   float studyLow = 0, studyHigh = 0;  // S-values for the S-unit colour table
   radiolink::SMeterBand sBand;
+  // The size of the image the cells are painted on: workers rasterise each
+  // painted cell into spans of it (0: they leave that to the painter).
+  int32_t imageWidth = 0, imageHeight = 0;
   // Data table rows (the picture's frame gives each ring centre's position).
   bool exportRows = false;
   geodesy::PictureFrame frame;
@@ -79,6 +83,7 @@ struct PolarCell {
   CanvasPoint p[6];
   int32_t color = 0;
   uint8_t flags = 0;
+  uint32_t spanFirst = 0, spanCount = 0;  // its fill in the radial's spans
 };
 namespace PolarCellFlags {
 constexpr uint8_t Drawn = 1, Paint = 2, Counted = 4, State = 8, Across = 16;
@@ -94,6 +99,7 @@ struct PolarRadial {
   std::array<double, kProfileArraySize> loss{};
   ::ModelRecord record{};
   std::vector<PolarCell> cells;  // ring j at j - 1
+  std::vector<CanvasSpan> spans;  // the painted cells' fills, ring by ring
   QByteArray rows;
 };
 
@@ -113,9 +119,6 @@ struct PolarRunResult {
   QByteArray table;     // the data table's bytes when it was written
 };
 PolarRunResult& LastPolarRun();
-
-// Worker threads of the next runs: 0 = one per processor.
-int& PolarCoverageThreads();
 
 // The study over the program-wide state (filled by the polar dialog or a
 // batch job) on the current picture. True when it ran to its end.

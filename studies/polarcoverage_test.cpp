@@ -12,6 +12,7 @@
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
+#include "core/orderedpipeline.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -66,7 +67,7 @@ class PolarCoverageTest : public ::testing::Test {
     terrain::ResetProfileState();
     radiolink::ResetLinkState();
     ResetStudyState();
-    PolarCoverageThreads() = 0;
+    core::StudyThreads() = 0;
   }
   void TearDown() override {
     core::SetMessageSink(previousSink);
@@ -81,7 +82,7 @@ class PolarCoverageTest : public ::testing::Test {
     terrain::ResetProfileState();
     radiolink::ResetLinkState();
     ResetStudyState();
-    PolarCoverageThreads() = 0;
+    core::StudyThreads() = 0;
   }
   // The ridge map with a centre at its middle (pixel 200, 200), 10 m antenna,
   // single blue fill drawn opaque above -100 dBm, a red contour, 15 km.
@@ -223,7 +224,7 @@ TEST_F(PolarCoverageTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRemember
   RidgeStudy();
   network::NetworkState().CoverageSettings.MaxRange = 3;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
-  StudyState().CoverageDataPath = QStringLiteral("earlier.txt");
+  network::NetworkState().StudyDataFileName = QStringLiteral("earlier.txt");
   struct Case {
     const char* what;
     QString path;
@@ -241,7 +242,7 @@ TEST_F(PolarCoverageTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRemember
     EXPECT_TRUE(LastPolarRun().table.isEmpty()) << c.what;
     ASSERT_EQ(messages.size(), 1u) << c.what;
     EXPECT_TRUE(messages[0].contains(c.path)) << c.what << ": " << messages[0].toStdString();
-    EXPECT_EQ(StudyState().CoverageDataPath, QStringLiteral("earlier.txt")) << c.what;
+    EXPECT_EQ(network::NetworkState().StudyDataFileName, QStringLiteral("earlier.txt")) << c.what;
   }
 }
 
@@ -418,7 +419,7 @@ TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
   } ui;
   core::SetJobUi(&ui);
   RidgeStudy();
-  PolarCoverageThreads() = 8;
+  core::StudyThreads() = 8;
   MapPicture p;
   EXPECT_FALSE(ComputePolarCoverage());
   core::SetJobUi(nullptr);
@@ -446,7 +447,7 @@ TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
   double firstArea = 0;
   for (int threads : {1, 2, 8}) {
     QFile::remove(CoverageLogPath());
-    PolarCoverageThreads() = threads;
+    core::StudyThreads() = threads;
     MapPicture p;
     p.savePath = dir.filePath(QStringLiteral("table%1.txt").arg(threads));
     ASSERT_TRUE(ComputePolarCoverage()) << threads;

@@ -12,11 +12,18 @@
 
 namespace pictures {
 class OverlayWindow;
+class SignalGrid;
 }
 
 namespace studies {
 
 // What the keep question did with a study's drawing.
+// The selection rectangle of a picture, in pixels.
+struct SelectionBox {
+  bool Shown = false;
+  int32_t Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
 enum KeepResult : int16_t {
   kNotKept = 0,          // left as temporary data or thrown away
   kKeptInPicture = 1,    // committed to the picture drawn on
@@ -44,6 +51,23 @@ struct Ports {
   core::Port<int16_t(const QString& what)> AskKeepOverlay{"studies.AskKeepOverlay"};
   // Removes the signal layer of the current picture.
   core::Port<void()> RemoveCurrentPictureSignalLayer{"studies.RemoveCurrentPictureSignalLayer"};
+  // Gives the current picture a signal layer: pictures::CurrentSignalHeader()
+  // and a copy of the grid (SetSig).
+  core::Port<void(const pictures::SignalGrid& grid)> SetCurrentPictureSignalLayer{
+      "studies.SetCurrentPictureSignalLayer"};
+  // The current picture's selection rectangle (Shape2).
+  core::Port<SelectionBox()> CurrentPictureSelection{"studies.CurrentPictureSelection"};
+  // Commits the current picture's drawing when it has no committed image yet
+  // (PicSet when dib is 0), so each pass starts again from it.
+  core::Port<void()> CommitCurrentPicture{"studies.CommitCurrentPicture"};
+  // Marks the current picture as changed (PicIsNew).
+  core::Port<void()> MarkCurrentPictureChanged{"studies.MarkCurrentPictureChanged"};
+  // Saves the current picture as it shows now, without a question; the
+  // window keeps its own file name and caption. The picture files tell the
+  // user of a failure themselves.
+  core::Port<void(const QString& path)> SaveCurrentPictureUnattended{"studies.SaveCurrentPictureUnattended"};
+  // The image options dialog (PNG pictures of a study), modal.
+  core::Port<void()> ShowImageOptions{"studies.ShowImageOptions"};
 
   // ---- Finding the two-dimensional map picture ----
   // The main window's active child when it is a picture window.

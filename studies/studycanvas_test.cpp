@@ -100,5 +100,21 @@ TEST(StudyCanvasTest, LinesLeaveTheirLastPointAndHaveAWidth) {
   EXPECT_GT(s.Count(0xFF0000), 0);
 }
 
+// Spans rasterised ahead for a larger surface are clipped again when painted
+// on a smaller one: the same pixels as filling the polygon there.
+TEST(StudyCanvasTest, SpansMadeForALargerSurfaceClipToTheSmallerOne) {
+  const CanvasPoint hexagon[] = {{-3, 4}, {5, -2}, {14, 3}, {13, 12}, {4, 15}, {-2, 9}};
+  std::vector<CanvasSpan> spans;
+  RasterisePolygon(hexagon, 6, 20, 20, spans);
+  ASSERT_FALSE(spans.empty());
+  for (RasterMode mode : {RasterMode::CopyPen, RasterMode::MaskPen}) {
+    Surface direct(9, 7), copied(9, 7);
+    direct.canvas.FillPolygon(hexagon, 6, 0x3080C0, mode);
+    copied.canvas.FillSpans(spans.data(), spans.size(), 0x3080C0, mode);
+    EXPECT_EQ(direct.pixels, copied.pixels);
+    EXPECT_GT(direct.Count(0x3080C0), 40);
+  }
+}
+
 }  // namespace
 }  // namespace studies

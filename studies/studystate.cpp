@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "network/unitrenumber.h"
 #include "pictures/colorscales.h"
 
 namespace studies {
@@ -12,6 +13,21 @@ StudyStateRecord& StudyState() {
 }
 
 void ResetStudyState() { StudyState() = StudyStateRecord{}; }
+
+void ResetCombinedStudyValues(int32_t areaColor) {
+  StudyStateRecord& s = StudyState();
+  s.CombineThresholds = StudyStateRecord{}.CombineThresholds;
+  s.CombineColor = areaColor;
+}
+
+void JoinUnitRenumbering() {
+  network::AddUnitRenumberListener([](const std::vector<int16_t>& newIndex) {
+    StudyStateRecord& s = StudyState();
+    s.CombineMobileUnit = network::RenumberedUnit(s.CombineMobileUnit, newIndex);
+  });
+}
+
+int16_t StudyCellSize() { return static_cast<int16_t>(std::clamp<int>(core::ProgramSettings().CombSize, 1, 50)); }
 
 int32_t ToColorValue(const core::RgbColor& c) {
   return static_cast<int32_t>(c.red) | (static_cast<int32_t>(c.green) << 8) | (static_cast<int32_t>(c.blue) << 16);

@@ -53,11 +53,31 @@ struct StudyStateRecord {
   int16_t CoverageAutoSet = 1;      // setting CovAutoset
   int16_t CentreReceives = 0;       // the direction the last polar study drew
   int32_t CombineColor = 0xFF;      // single plot colour (0x00BBGGRR)
-  QString CoverageDataPath;         // the last polar data table written
+
+  // The combined cartesian study (and the cell grid the cartesian studies share).
+  int16_t CombineNet = 0;             // net of the study (0: none)
+  int16_t CombineMobileUnit = 0;      // the mobile unit (0: none); follows a renumbering of the units
+  int16_t CombineThresholdUnit = kDbm;  // ThresholdUnit of the two thresholds
+  // Lower (0) and upper (1) threshold for each threshold unit 0..3.
+  std::array<std::array<float, 2>, 4> CombineThresholds = {{{1, 40}, {-107, -67}, {1, 100}, {50, 200}}};
+  int16_t CombineLinkDirection = 0;   // 0 the mobile unit receives, 1 it transmits
+  int16_t CombineRainbow = 0;         // the dialog's remembered colour-scale choice
+  int16_t StudyInSelection = 0;       // only cells inside the picture's selection rectangle
+  float StudyMinSI = 10;              // dB, setting IntfSI
 };
 
 StudyStateRecord& StudyState();
 void ResetStudyState();  // tests
+
+// The combined study's values of a new network: the thresholds of every
+// unit kind, and the plot colour from the coverage area colour.
+void ResetCombinedStudyValues(int32_t areaColor);
+// Adds the listener that keeps CombineMobileUnit on its unit when the units
+// are renumbered (the composition root calls it once).
+void JoinUnitRenumbering();
+// The edge of a study grid cell in picture pixels (setting CombSize),
+// clamped into 1..50.
+int16_t StudyCellSize();
 
 // The signal colour table as 0x00BBGGRR values (entry 0: below the scale).
 std::array<int32_t, 12> SignalColorTable();

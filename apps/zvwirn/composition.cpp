@@ -719,6 +719,7 @@ void ComposeProgram(frmMain& main) {
   BindNetworkDrawing(main);
   BindUnitDialog(main);
   BindStudyPorts(&main);
+  BindCombinedCoverage();
   BindLinkWindow(main);
   BindPatternViewer();
   BindProjectDialogs(main);
@@ -734,7 +735,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // coverage and terrain studies
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
-      {"mnuHaat", "studies"}, {"network.ResetStudyValues", "studies"},
+      {"mnuHaat", "studies"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},

@@ -24,6 +24,9 @@ void ComposeProgram(mainwindow::frmMain& main);
 // The studies' ports over the picture windows (a null main window: dialogs
 // without owner and no status label, as the benchmark runs them).
 void BindStudyPorts(mainwindow::frmMain* main);
+// The combined coverage's picture services, new-network defaults and unit
+// renumbering (bind_combined.cpp).
+void BindCombinedCoverage();
 
 // The merges: picture windows as merge targets, the merge dialog and its command.
 void BindImagery(mainwindow::frmMain& main);

@@ -1,0 +1,47 @@
+// The combined coverage's bindings: the picture window services it asks of
+// through the studies' ports, the new-network defaults of the combined study
+// and its listener to a renumbering of the units.
+#include "apps/zvwirn/composition.h"
+#include "network/networkstate.h"
+#include "network/ports.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pointertools.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPng.h"
+#include "studies/ports.h"
+#include "studies/studystate.h"
+
+namespace zvwirn {
+
+void BindCombinedCoverage() {
+  using pictures::frmPic;
+  studies::Ports& p = studies::StudyPorts();
+  p.SetCurrentPictureSignalLayer = [](const pictures::SignalGrid& grid) {
+    if (frmPic* f = pictures::CurrentPicture()) f->SetSig(grid);
+  };
+  p.CurrentPictureSelection = [] {
+    studies::SelectionBox box;
+    if (frmPic* f = pictures::CurrentPicture()) {
+      const pictures::SelectionRect r = f->Selection();
+      box = studies::SelectionBox{r.Shown, r.Left, r.Top, r.Width, r.Height};
+    }
+    return box;
+  };
+  p.CommitCurrentPicture = [] {
+    frmPic* f = pictures::CurrentPicture();
+    if (f && !f->dib) f->PicSet();
+  };
+  p.MarkCurrentPictureChanged = [] {
+    if (frmPic* f = pictures::CurrentPicture()) f->PicIsNew = true;
+  };
+  p.SaveCurrentPictureUnattended = [](const QString& path) {
+    if (frmPic* f = pictures::CurrentPicture()) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);
+  };
+  p.ShowImageOptions = [] { pictures::ShowImageOptionsDialog(pictures::CurrentPicture()); };
+  network::NetworkPorts().ResetStudyValues = [] {
+    studies::ResetCombinedStudyValues(network::NetworkState().CoverageSettings.AreaColor);
+  };
+  studies::JoinUnitRenumbering();
+}
+
+}  // namespace zvwirn

@@ -1,0 +1,132 @@
+// Speed of ComputeCombinedCoverage, the whole call, off screen on a real
+// picture window with the keep choice preset and no sound: the polar
+// benchmark's 60 km map of 1001 x 1001 cells cut from N47E009.hgt, one
+// picture pixel per cell; 5 or 10 fixed units (30 m antennas, omni) on a ring
+// of 12 km around 47.284 N, 9.485 E and the mobile unit at 2 m, 448 to 452
+// MHz, the colour table; cells of 5 and 1 pixels; 1 to 8 threads.
+// Arguments: threads, units, cell size.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "apps/zvwirn/composition.h"
+#include "core/makerlib.h"
+#include "core/orderedpipeline.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "network/networkmodel.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "studies/combinedcoverage.h"
+#include "studies/polartestmap.h"
+
+namespace {
+
+constexpr double kLat = 47.284, kLon = 9.485;
+
+// Units 1..n fixed on the ring, unit n + 1 the mobile; all in net 1.
+void MakeNetwork(int n) {
+  studies::testing::MakePolarNetwork(kLat, kLon, 30);
+  network::NetworkStateRecord& m = network::NetworkState();
+  const network::NetworkModel two = m;
+  network::AllocateNetworkArrays(m, 1, static_cast<int16_t>(n + 1), 2);
+  m.Nets[1] = two.Nets[1];
+  m.Systems[1] = two.Systems[1];
+  m.Systems[2] = two.Systems[2];
+  for (int u = 1; u <= n + 1; ++u) {
+    network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
+    const bool mobile = u == n + 1;
+    const double a = 2 * 3.14159265358979 * u / n;
+    r.Latitude = static_cast<float>(kLat + (mobile ? 0.0 : 0.108 * std::cos(a)));
+    r.Longitude = static_cast<float>(kLon + (mobile ? 0.0 : 0.16 * std::sin(a)));
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
+    r.Elevation = e;
+    r.Flags = 1;
+    m.NetMembership(1, u) = 0x80;
+    m.UnitSystemIndex(1, u) = mobile ? 2 : 1;
+    m.StudyUnitFlags[static_cast<size_t>(u)] = mobile ? 0 : 1;
+  }
+  studies::StudyStateRecord& s = studies::StudyState();
+  s.CombineNet = 1;
+  s.CombineMobileUnit = static_cast<int16_t>(n + 1);
+  s.CombineThresholdUnit = studies::kDbm;
+  s.CombineThresholds[studies::kDbm] = {-107, -67};
+}
+
+pictures::frmPic* Prepare() {
+  static pictures::frmPic* picture = []() -> pictures::frmPic* {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "combined_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    // The coverage log goes into a temporary program folder.
+    static QTemporaryDir programFolder;
+    core::SetProgramFolderForTests(programFolder.path());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
+                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, kLat, kLon, 60.0f,
+                                       1001))
+      return nullptr;
+    studies::testing::SetPolarStudy();
+    zvwirn::BindStudyPorts(nullptr);
+    zvwirn::BindCombinedCoverage();
+    const terrain::TerrainStateRecord& s = terrain::TerrainState();
+    pictures::frmPic* f = pictures::CreatePictureWindow();
+    f->Pictype = 1;
+    f->lon1 = s.MapCorners.Lon[0], f->lat1 = s.MapCorners.Lat[0];
+    f->lon2 = s.MapCorners.Lon[1], f->lat2 = s.MapCorners.Lat[1];
+    f->lon3 = s.MapCorners.Lon[2], f->lat3 = s.MapCorners.Lat[2];
+    f->lon4 = s.MapCorners.Lon[3], f->lat4 = s.MapCorners.Lat[3];
+    f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
+    f->Picture1->Image().fill(Qt::white);
+    pictures::SetCurrentPicture(f);
+    return f;
+  }();
+  return picture;
+}
+
+void BM_ComputeCombinedCoverage(benchmark::State& state) {
+  pictures::frmPic* picture = Prepare();
+  if (!picture) {
+    state.SkipWithError("no tile N47E009.hgt");
+    return;
+  }
+  core::StudyThreads() = static_cast<int>(state.range(0));
+  const int units = static_cast<int>(state.range(1));
+  MakeNetwork(units);
+  core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(2));
+  int64_t unitCells = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    picture->Picture1->Image().fill(Qt::white);
+    picture->PicSet();
+    pictures::SetCurrentPicture(picture);
+    pictures::KeepWithoutAsking() = true;
+    state.ResumeTiming();
+    if (!studies::ComputeCombinedCoverage()) {
+      state.SkipWithError("the study did not run to its end");
+      return;
+    }
+    const studies::CombinedRunResult& run = studies::LastCombinedRun();
+    unitCells = static_cast<int64_t>(run.combined.Columns()) * run.combined.Rows() * run.unitsComputed;
+  }
+  state.counters["unit_cells"] = static_cast<double>(unitCells);
+  state.counters["us_per_unit_cell"] = benchmark::Counter(
+      static_cast<double>(unitCells) * static_cast<double>(state.iterations()) / 1e6,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["area_km2"] = studies::LastCombinedRun().areaKm2;
+}
+BENCHMARK(BM_ComputeCombinedCoverage)
+    ->ArgsProduct({{1, 2, 4, 8}, {5, 10}, {5, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,719 @@
+#include "studies/combinedcoverage.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <cmath>
+#include <limits>
+
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/orderedpipeline.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/system.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "network/unitvalues.h"
+#include "pictures/overlaywindow.h"
+#include "pictures/picturearea.h"
+#include "pictures/sigfile.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkstate.h"
+#include "studies/combineddata.h"
+#include "studies/coveragelog.h"
+#include "studies/framesfolder.h"
+#include "studies/legend.h"
+#include "studies/levels.h"
+#include "studies/picturechecks.h"
+#include "studies/ports.h"
+#include "studies/studystate.h"
+#include "terrain/landcover/landcoverclasses.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+
+namespace {
+
+constexpr int16_t kCoverageJobKind = 11;
+constexpr double kPi = 3.14159265358979323846;
+constexpr int32_t kLightGreen = 0x00FF00, kLightYellow = 0x00FFFF, kLightRed = 0x0000FF;
+constexpr int32_t kNoProfileOutline = 0x0000FF;  // red
+
+// Stored texts.
+const char kCombinedCoverage[] = "067E0648063406340020062A063106A906CC062806CC";  // combined coverage
+const char kCombinedCartesian[] =
+    "067E0648063406340020062A063106A906CC062806CC002006A906270631062A063206CC0646";  // combined cartesian coverage
+const char kWith[] = "06280627";                                                 // with
+const char kCombinedSuffix[] = "0020062A063106A906CC062806CC";                   // " combined"
+const char kDataSuffix[] =
+    "0020062A063106A906CC062806CC00280630062E06CC063106470020062F0627062F06470020062F063100200641062706CC06440029";  // " combined(saving data to a file)"
+const char kDataFileName[] = "062F0627062F06470020067E064806340634";           // coverage data
+const char kSaveData[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
+const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
+const char kRunError[] =
+    "062E063706270020062F063100200645062D06270633062806470020067E0648063406340020062A063106A906CC062806CC003A0020";  // error computing the combined coverage:
+
+using Clock = std::chrono::steady_clock;
+
+}  // namespace
+
+CombinedRequest CombinedRequestFromState() {
+  const StudyStateRecord& s = StudyState();
+  CombinedRequest r;
+  r.net = s.CombineNet;
+  r.mobileUnit = s.CombineMobileUnit;
+  r.thresholdUnit = s.CombineThresholdUnit;
+  const size_t kind = static_cast<size_t>(std::clamp<int>(s.CombineThresholdUnit, 0, 3));
+  r.lower = s.CombineThresholds[kind][0];
+  r.upper = s.CombineThresholds[kind][1];
+  r.linkDirection = s.CombineLinkDirection;
+  r.cellSize = StudyCellSize();
+  r.inSelection = s.StudyInSelection != 0;
+  r.minSI = s.StudyMinSI;
+  r.options = StudyOptions();
+  r.maxRangeKm = network::NetworkState().CoverageSettings.MaxRange;
+  r.colorMode = SignalColorMode();
+  r.combineColor = s.CombineColor;
+  return r;
+}
+
+int16_t PowerSumLevels(int16_t a, int16_t b) {
+  const double sum = std::pow(10.0, -a / 200.0) + std::pow(10.0, -b / 200.0);
+  const double r = -core::RoundHalfEvenReal(200.0 * std::log10(sum));
+  // Two strong levels may add up past the range: the strongest value stands.
+  if (!(r >= -32768.0)) return std::numeric_limits<int16_t>::min();
+  if (r > 32767.0) return std::numeric_limits<int16_t>::max();
+  return static_cast<int16_t>(r);
+}
+
+double CellCentre(int32_t i, int32_t c) { return c >= 2 ? i * c + c / 2.0 : static_cast<double>(i); }
+
+int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t i, int32_t j,
+                            CombinedScratch& scratch, int32_t& lossValue, double& azimuth) {
+  lossValue = 0;
+  azimuth = -1;
+  const double xc = CellCentre(i, plan.c), yc = CellCentre(j, plan.c);
+  float lon = 0, lat = 0;
+  if (geodesy::ConvertPixelToGeo(plan.frame, static_cast<float>(xc), static_cast<float>(yc), lon, lat) != -1)
+    return pictures::kSignalNotComputed;
+  if (plan.limitRange) {
+    const double dLat = static_cast<double>(lat) - unit.latitude;
+    const double dLon = (static_cast<double>(lon) - unit.longitude) * std::cos(unit.latitude * kPi / 180.0);
+    const double d = 6367.0 * (kPi / 180.0) * std::sqrt(dLat * dLat + dLon * dLon);
+    if (d > plan.maxRangeKm) return pictures::kSignalNotComputed;
+  }
+  // The mobile unit at the cell: its position as the unit record would hold it.
+  double back = -1;
+  network::ComputeBearings(unit.latitude, unit.longitude, lat, lon, azimuth, back);
+  terrain::ProfileStateRecord& p = scratch.profile;
+  const int16_t n =
+      terrain::BuildProfileBetweenInto(p, unit.longitude, unit.latitude, lon, lat, azimuth, back, &scratch.zeroFrom);
+  if (n <= 0) return pictures::kSignalNoProfile;
+  p.ElevationProfile[3] = unit.elevation;
+  const double el = network::ComputeProfileElevationAngle(
+      p.ElevationProfile.data(), p.ElevationProfile.size(), unit.record.AntennaHeightA, unit.record.AntennaHeightB,
+      core::RoundHalfEven(p.ElevationProfile[1]), 0);
+  scratch.record = unit.record;
+  radiolink::ModelArrays arrays = plan.clutter;
+  arrays.elevationProfile = p.ElevationProfile.data();
+  arrays.pointLoss = p.ProfileModelOutput.data();
+  arrays.landCover = p.ProfileLandCover.data();
+  radiolink::ModelCallInputs inputs;
+  inputs.endPointOnly = 1;
+  inputs.fixedElevationThreshold = plan.fixedElevationThreshold;
+  inputs.netExtraLossPercent = unit.netExtraLossPercent;
+  inputs.allowedLossAB = unit.allowedLossAB;
+  inputs.allowedLossBA = unit.allowedLossBA;
+  inputs.showFailureMessage = false;  // told once, before the rows
+  radiolink::CallPropagationModelOn(scratch.record, arrays, inputs, plan.entry);
+  const double g = unit.pattern ? network::ComputeAntennaGainOf(*unit.pattern, scratch.rotation,
+                                                                static_cast<float>(azimuth), static_cast<float>(el),
+                                                                unit.antennaAzimuth, unit.antennaTilt)
+                                : 0.0;
+  const double loss = (scratch.record.PathLoss - g) * 10.0;
+  lossValue = std::isfinite(loss) ? core::RoundHalfEven(std::clamp(loss, -1e9, 1e9)) : 1000000;
+  // Values from 19000 up carry no level: a weaker cell keeps 18999.
+  const int64_t v = static_cast<int64_t>(lossValue) - unit.fromValue;
+  return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, pictures::kNoSignalValue - 1));
+}
+
+int32_t ColorIndexOf(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t v) {
+  const int32_t n = plan.colorCount;
+  double x;
+  if (plan.thresholdUnit != kSUnit) {
+    const int32_t span = unit.toValue - unit.fromValue;
+    // Equal thresholds: at or above them the last colour in use, below entry 0.
+    if (span == 0) return v <= 0 ? n - 1 : 0;
+    x = std::floor(static_cast<double>(v) / span * (n - 2) + 1);
+  } else {
+    const float r = unit.base - (v + unit.fromValue) / 10.0f;
+    const int16_t s = radiolink::SUnitsForBand(r + unit.terms[3], r, plan.sBand);
+    if (s == 0) return 0;
+    if (plan.upperS == plan.lowerS) return s >= plan.lowerS ? n - 1 : 0;
+    x = (s - plan.lowerS) / (plan.upperS - plan.lowerS) * (n - 2) + 1;
+  }
+  return core::RoundHalfEven(std::max(0.0, std::min<double>(n - 1, x)));
+}
+
+bool UnitCellColor(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t v, int32_t p, int32_t& color) {
+  const bool thresholdRule = (plan.options & StudyOptionBits::ThresholdRule) != 0;
+  if (plan.options & StudyOptionBits::NetworkModelColors) {
+    if (p <= unit.toValue) {
+      color = kLightGreen;
+      return (plan.linkStyleBytes[3] & 0x80) != 0;
+    }
+    if (p < unit.fromValue) {
+      color = kLightYellow;
+      return (plan.linkStyleBytes[2] & 0x80) != 0;
+    }
+    color = kLightRed;
+    return (plan.linkStyleBytes[1] & 0x80) != 0;
+  }
+  if (plan.colorMode == kColorTable) {
+    const int32_t x = ColorIndexOf(plan, unit, v);
+    if (thresholdRule && unit.toValue - unit.fromValue >= v) return false;
+    if ((plan.options & StudyOptionBits::Uniform) && x < 1) return false;
+    color = plan.colorTable[static_cast<size_t>(x)];
+    return true;
+  }
+  if (p > unit.fromValue || (thresholdRule && p <= unit.toValue)) return false;
+  color = plan.combineColor;
+  return true;
+}
+
+void ComputeCombinedRow(const CombinedPlan& plan, int32_t k, int32_t j, CombinedRow& out, CombinedScratch& scratch) {
+  out.unitIndex = k;
+  out.j = j;
+  out.lastComputed = -1;
+  const double yc = CellCentre(j, plan.c);
+  out.skipped = plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom);
+  out.cells.assign(out.skipped ? 0 : static_cast<size_t>(plan.w) + 1, CombinedCell{});
+  if (out.skipped) return;
+  const CombinedUnitPlan& unit = plan.units[static_cast<size_t>(k)];
+  for (int32_t i = 0; i <= plan.w; ++i) {
+    CombinedCell& cell = out.cells[static_cast<size_t>(i)];
+    if (plan.inSelection) {
+      const double xc = CellCentre(i, plan.c);
+      if (xc < plan.selLeft || xc >= plan.selRight) continue;
+    }
+    int32_t p = 0;
+    double azimuth = -1;
+    cell.value = ComputeCombinedCell(plan, unit, i, j, scratch, p, azimuth);
+    if (cell.value == pictures::kSignalNotComputed) continue;
+    out.lastComputed = i;
+    if (cell.value == pictures::kSignalNoProfile) continue;
+    cell.paint = UnitCellColor(plan, unit, cell.value, p, cell.color);
+  }
+}
+
+void CombineCell(int16_t& combined, int16_t& bestValue, int16_t& bestUnit, int16_t unit, int16_t v, float m,
+                 bool powerSum) {
+  const int32_t b = bestValue;
+  if (v < b) {
+    bestUnit = (b - v >= m) ? unit : int16_t{0};
+    bestValue = v;
+  } else if (bestUnit != 0 && v - b < m) {
+    bestUnit = 0;
+  }
+  combined = powerSum ? PowerSumLevels(combined, v) : bestValue;
+}
+
+FinalCell FinalCellOf(const CombinedPlan& plan, const CombinedUnitPlan& last, int16_t v, int16_t bestUnit,
+                      const std::vector<int32_t>& unitColors) {
+  FinalCell f;
+  if (v >= pictures::kSignalNotComputed) return f;
+  if (v == pictures::kSignalNoProfile) {
+    f.outline = true;
+    f.color = kNoProfileOutline;
+    return f;
+  }
+  if (v >= pictures::kNoSignalValue) return f;
+  const bool thresholdRule = (plan.options & StudyOptionBits::ThresholdRule) != 0;
+  const int32_t p = v + last.fromValue;
+  if (plan.options & StudyOptionBits::BestUnit) {
+    if (p > last.fromValue || bestUnit < 1 || (thresholdRule && p <= last.toValue)) {
+      f.uncovered = true;
+      return f;
+    }
+    const int32_t u = std::clamp<int32_t>(bestUnit, 0, static_cast<int32_t>(unitColors.size()) - 1);
+    f.draw = true;
+    f.color = unitColors[static_cast<size_t>(u)];
+    return f;
+  }
+  if (plan.options & StudyOptionBits::NetworkModelColors) {
+    f.draw = UnitCellColor(plan, last, v, p, f.color);
+    f.uncovered = f.color == kLightRed;
+    return f;
+  }
+  if (plan.colorMode == kColorTable) {
+    const int32_t x = ColorIndexOf(plan, last, v);
+    if (thresholdRule && last.toValue - last.fromValue >= v) return f;
+    if (x < 1) f.uncovered = true;
+    if ((plan.options & StudyOptionBits::Uniform) && x < 1) return f;
+    f.draw = true;
+    f.color = plan.colorTable[static_cast<size_t>(x)];
+    return f;
+  }
+  if (p > last.fromValue || (thresholdRule && p <= last.toValue)) {
+    f.uncovered = true;
+    return f;
+  }
+  f.draw = true;
+  f.color = plan.combineColor;
+  return f;
+}
+
+CombinedRunResult& LastCombinedRun() {
+  static CombinedRunResult result;
+  return result;
+}
+
+namespace {
+
+// A row whose computation failed is left uncomputed: nothing drawn, the
+// grids keep what they held.
+void ClearRow(int64_t, CombinedRow& row) {
+  row.lastComputed = -1;
+  std::fill(row.cells.begin(), row.cells.end(), CombinedCell{});
+}
+
+// Unit taking part: a member of the net, selected, not the mobile unit, on
+// the elevation grid.
+bool TakesPart(const network::NetworkStateRecord& net, int16_t netIndex, int16_t mobile, int16_t u) {
+  if (!net.IsUnit(u) || u == mobile || !net.IsMember(netIndex, u)) return false;
+  if (static_cast<size_t>(u) >= net.StudyUnitFlags.size() || !(net.StudyUnitFlags[static_cast<size_t>(u)] & 1))
+    return false;
+  float x = 0, y = 0, e = 0;
+  uint8_t c = 0;
+  const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
+  return terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) == -1;
+}
+
+template <class T>
+T At(const std::vector<T>& v, int16_t u, T fallback) {
+  return u >= 0 && static_cast<size_t>(u) < v.size() ? v[static_cast<size_t>(u)] : fallback;
+}
+
+// The data file, after the user picked its path; written whole through a
+// temporary file, so a stop or a failure keeps an older file as it was.
+void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
+                   const pictures::SignalGrid& bestUnit, const QString& jobText) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  const QString initial = net.StudyDataFileName.isEmpty() ? core::ResolveText(kDataFileName) + QStringLiteral(".txt")
+                                                          : net.StudyDataFileName;
+  const QString path = StudyPorts().PickTextFileToSave(initial, core::ResolveText(kSaveData));
+  core::CurrentJobUi().PumpEvents();
+  if (path.isEmpty() || plan.units.empty()) return;
+  core::BeginJob(kCoverageJobKind);
+  core::JobControl().ProgressMaximum = static_cast<float>(plan.h);
+  core::SetStatusText(jobText + core::ResolveText(kDataSuffix));
+
+  CombinedDataInput in;
+  const CombinedUnitPlan& last = plan.units.back();
+  in.rangeDb = std::abs(last.toValue - last.fromValue) / 10.0;
+  in.lowerDbm = last.terms[0] + last.terms[1] - last.terms[2] - last.fromValue / 10.0;
+  for (int16_t u = 1; u <= net.UnitCount; ++u) {
+    if (!net.IsMember(request.net, u)) continue;
+    CombinedDataUnit d;
+    if (u == request.mobileUnit)
+      d.kind = CombinedDataUnit::Mobile;
+    else if (static_cast<size_t>(u) < net.StudyUnitFlags.size() && (net.StudyUnitFlags[static_cast<size_t>(u)] & 1))
+      d.kind = CombinedDataUnit::Fixed;
+    else if (request.options & StudyOptionBits::SaveUnselected)
+      d.kind = CombinedDataUnit::NotSelected;
+    else
+      continue;
+    const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
+    d.number = u;
+    d.name = r.Name;
+    d.latitude = r.Latitude;
+    d.longitude = r.Longitude;
+    d.elevation = r.Elevation;
+    in.units.push_back(d);
+  }
+  in.combined = &combined;
+  in.bestUnit = &bestUnit;
+  in.c = plan.c;
+  in.frame = plan.frame;
+  in.inSelection = plan.inSelection;
+  in.selLeft = plan.selLeft, in.selTop = plan.selTop, in.selRight = plan.selRight, in.selBottom = plan.selBottom;
+  QByteArray bytes = CombinedDataHead(in);
+  auto lastTick = Clock::now();
+  for (int32_t j = 0; j <= plan.h; ++j) {
+    if (!AppendCombinedDataRow(in, j, bytes)) continue;
+    if (Clock::now() - lastTick >= std::chrono::milliseconds(100) || j == plan.h) {
+      lastTick = Clock::now();
+      core::SetProgress(static_cast<float>(j));
+      core::CurrentJobUi().PumpEvents();
+      if (core::JobState() == 0) return;
+    }
+  }
+  QString error;
+  if (!core::WriteFileAtomically(path, bytes, &error))
+    core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
+}
+
+}  // namespace
+
+bool ComputeCombinedCoverage() {
+  CombinedRunResult& result = LastCombinedRun();
+  result = CombinedRunResult{};
+  Ports& ports = StudyPorts();
+  network::NetworkStateRecord& net = network::NetworkState();
+  const CombinedRequest request = CombinedRequestFromState();
+  const int16_t netIndex = request.net, mobile = request.mobileUnit;
+
+  // Preconditions: no job, no drawing, no message.
+  if (!net.IsUnit(mobile) || !net.IsNet(netIndex) || !net.IsMember(netIndex, mobile)) return false;
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  CombinedPlan plan;
+  plan.c = std::clamp<int32_t>(request.cellSize, 1, 50);
+  plan.frame = PictureFrameOf(*picture);
+  plan.w = core::RoundHalfEven(static_cast<double>(picture->BoxWidth()) / plan.c) - 1;
+  plan.h = core::RoundHalfEven(static_cast<double>(picture->BoxHeight()) / plan.c) - 1;
+  // A picture under one cell gives no grid.
+  if (plan.w < 0 || plan.h < 0) return false;
+
+  std::vector<int16_t> units;
+  const int16_t lastUnit =
+      static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, net.UnitCount)),
+                                            net.StudyUnitFlags.empty() ? 0 : net.StudyUnitFlags.size() - 1));
+  for (int16_t u = 1; u <= lastUnit; ++u)
+    if (TakesPart(net, netIndex, mobile, u)) units.push_back(u);
+  if (request.inSelection) {
+    const SelectionBox s = ports.CurrentPictureSelection();
+    plan.inSelection = true;
+    plan.selLeft = s.Left;
+    plan.selTop = s.Top;
+    plan.selRight = static_cast<double>(s.Left) + s.Width;
+    plan.selBottom = static_cast<double>(s.Top) + s.Height;
+  }
+
+  // Pictures of every unit: their extension, and the image options once.
+  const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
+  const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
+  QString extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+  if (savePictures && (request.options & StudyOptionBits::SavePng)) {
+    extension = QStringLiteral("png");
+    ports.ShowImageOptions();
+  }
+
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  core::BeginJob(kCoverageJobKind);
+  core::JobControl().ProgressMaximum = static_cast<float>(units.size());
+  const QString jobText = core::JobControl().StatusText;
+  QString folder;
+  if (savePictures) {
+    folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
+    if (folder.isEmpty()) {
+      core::EndJob();
+      return false;
+    }
+  }
+  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+  ports.BringCurrentPictureToFront();
+  core::CurrentJobUi().ClearPictureOverlays();
+
+  const size_t cells = (static_cast<size_t>(plan.w) + 1) * (static_cast<size_t>(plan.h) + 1);
+  pictures::SignalGrid combinedGrid, bestValueGrid, bestUnitGrid, unitGrid;
+  double area = 0;
+  bool finished = false;
+  // The last cell computed, recomputed at the end into the program-wide
+  // profile and record (as one thread leaves them).
+  int32_t lastK = -1, lastI = -1, lastJ = -1;
+  // A run-time error is told, and ends the job as a stop would.
+  auto guarded = [&](auto&& body) {
+    try {
+      body();
+    } catch (const std::exception& e) {
+      core::ShowMessage(core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what()), core::vbExclamation);
+    } catch (...) {
+      core::ShowMessage(core::ResolveText(kRunError), core::vbExclamation);
+    }
+  };
+  guarded([&] {
+    if (!combinedGrid.Redim(plan.w, plan.h) || !bestValueGrid.Redim(plan.w, plan.h) ||
+        !bestUnitGrid.Redim(plan.w, plan.h) || !unitGrid.Redim(plan.w, plan.h))
+      return;
+    std::fill(combinedGrid.Values().begin(), combinedGrid.Values().end(), pictures::kSignalNotComputed);
+    std::fill(bestValueGrid.Values().begin(), bestValueGrid.Values().end(), pictures::kSignalNotComputed);
+    const float m = request.minSI * 10.0f;  // grid units
+    ports.CommitCurrentPicture();
+
+    // Every unit's plan, before any row.
+    plan.options = request.options;
+    plan.limitRange = (request.options & StudyOptionBits::LimitRange) != 0;
+    plan.maxRangeKm = request.maxRangeKm;
+    plan.colorMode = request.colorMode;
+    plan.thresholdUnit = request.thresholdUnit;
+    plan.lowerS = StudyState().CombineThresholds[0][0];
+    plan.upperS = StudyState().CombineThresholds[0][1];
+    plan.colorTable = SignalColorTable();
+    plan.colorCount = SignalColorCount();
+    plan.combineColor = request.combineColor;
+    plan.linkStyleBytes = net.LinkStyleBytes;
+    plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
+    const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
+    plan.clutter.clutterHeights = table.ClutterHeights.data();
+    plan.clutter.clutterDensities = table.ClutterDensities.data();
+    plan.entry = radiolink::ResolveModelEntry();
+    if (!plan.entry && !units.empty()) core::ShowMessage(radiolink::ModelFailureMessage(), core::vbExclamation);
+    plan.patterns.reserve(units.size());
+    for (int16_t u : units) {
+      CombinedUnitPlan up;
+      up.unit = u;
+      const network::UnitRecord& r = net.Units[static_cast<size_t>(u)];
+      up.longitude = r.Longitude;
+      up.latitude = r.Latitude;
+      up.elevation = r.Elevation;
+      const int16_t slot = network::LoadAntennaPattern(At(net.StudyAntennaFile, u, QString()).trimmed());
+      if (slot > 0) {
+        plan.patterns.push_back(network::AntennaCache().Patterns[static_cast<size_t>(slot)]);
+        up.pattern = &plan.patterns.back();
+      }
+      up.antennaAzimuth = At(net.StudyAntennaAzimuth, u, 0.0f);
+      up.antennaTilt = At(net.StudyAntennaElevation, u, 0.0f);
+      int16_t a = u, b = mobile, n = netIndex;
+      radiolink::SetupLinkModel(a, b, n);
+      const radiolink::LinkStateRecord& link = radiolink::LinkState();
+      up.record = link.ModelRecord;
+      up.allowedLossAB = link.AllowedLossAB;
+      up.allowedLossBA = link.AllowedLossBA;
+      up.netExtraLossPercent = radiolink::NetExtraLossPercent(netIndex);
+      const float f = static_cast<float>(link.ModelRecord.FrequencyMHz);
+      float lower = request.lower, upper = request.upper;
+      if (request.thresholdUnit == kMicrovolt) {
+        lower = static_cast<float>(20.0 * std::log10(std::max(1e-12, static_cast<double>(lower))) - 107.0);
+        upper = static_cast<float>(20.0 * std::log10(std::max(1e-12, static_cast<double>(upper))) - 107.0);
+      }
+      radiolink::GetEndLevelTerms(up.terms, u, mobile, netIndex, request.thresholdUnit, 1, request.linkDirection,
+                                  lower, upper, f);
+      up.base = up.terms[0] + up.terms[1] - up.terms[2] - up.terms[3];
+      if (request.options & StudyOptionBits::NetworkModelColors) {
+        up.terms[4] = static_cast<float>((net.LinkStyleBytes[1] & 127) - 50);
+        up.terms[5] = static_cast<float>((net.LinkStyleBytes[2] & 127) - 50);
+      }
+      up.fromValue = core::RoundHalfEven((up.base - up.terms[4]) * 10.0);
+      up.toValue = core::RoundHalfEven((up.base - up.terms[5]) * 10.0);
+      pictures::SignalLayerHeader& hd = up.header;
+      hd.DisplayKind = request.thresholdUnit;
+      hd.BaseLevel = up.base;
+      hd.FieldStrengthOffset =
+          static_cast<float>(up.terms[3] + up.terms[2] - up.terms[1] + 77.21 + 20.0 * std::log10(std::max(1e-9f, f)));
+      hd.FrequencyMHz = f;
+      hd.LevelOffset = up.terms[3];
+      hd.ValueOffset = static_cast<float>(up.fromValue);
+      hd.w = static_cast<int16_t>(plan.w);
+      hd.h = static_cast<int16_t>(plan.h);
+      hd.pix = static_cast<int16_t>(plan.c);
+      plan.units.push_back(up);
+    }
+    // The S-meter step is settled once, here, on the window thread.
+    {
+      const float f = plan.units.empty() ? 0.0f : plan.units.back().header.FrequencyMHz;
+      radiolink::ConvertLevelToSUnits(0, 0, f);
+      const core::ProgramSettingsRecord& s = core::ProgramSettings();
+      const bool highBand = f >= 30.0f;
+      plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
+    }
+    std::vector<int32_t> unitColors(static_cast<size_t>(std::max<int16_t>(0, net.UnitCount)) + 1, 0);
+    for (size_t u = 1; u < unitColors.size(); ++u) unitColors[u] = net.Units[u].BackColor;
+
+    const RasterMode mode = (request.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
+    StudyCanvas canvas(ports.CurrentPictureImage());
+    auto lastTick = Clock::now();
+    auto due = [&] {
+      const auto now = Clock::now();
+      if (now - lastTick < std::chrono::milliseconds(100)) return false;
+      lastTick = now;
+      return true;
+    };
+    // Refresh, progress and pump; false when the user stopped.
+    auto tick = [&](float progress) {
+      ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+      core::SetProgress(progress);
+      core::CurrentJobUi().PumpEvents();
+      canvas.Retarget(ports.CurrentPictureImage());
+      return core::JobState() != 0;
+    };
+
+    const int64_t rows = static_cast<int64_t>(plan.h) + 1;
+    const int64_t items = rows * static_cast<int64_t>(plan.units.size());
+    bool stopped = false;
+    {
+      core::OrderedPipeline<CombinedRow, CombinedScratch> pipeline(
+          items, core::ResolveStudyThreads(items),
+          [&plan, rows](CombinedScratch& s, int64_t item, CombinedRow& out) {
+            ComputeCombinedRow(plan, static_cast<int32_t>(item / rows), static_cast<int32_t>(item % rows), out, s);
+          },
+          ClearRow);
+      int32_t unitsDone = 0;
+      for (int64_t item = 0; item < items && !stopped; ++item) {
+        const int32_t k = static_cast<int32_t>(item / rows), j = static_cast<int32_t>(item % rows);
+        const CombinedUnitPlan& unit = plan.units[static_cast<size_t>(k)];
+        if (j == 0) {
+          if (pictures::OverlayWindow* pic = ports.CurrentPicture()) pic->PicCls();
+          canvas.Retarget(ports.CurrentPictureImage());
+          QString name = net.Units[static_cast<size_t>(unit.unit)].Name;
+          name = name.leftJustified(network::kUnitNameWidth, QChar(' '), true);
+          core::SetStatusText(jobText + QStringLiteral(" \u00A0") + core::ResolveText(kWith) + QStringLiteral(" ") + name);
+          std::fill(unitGrid.Values().begin(), unitGrid.Values().end(), pictures::kSignalNotComputed);
+          pictures::CurrentSignalHeader() = unit.header;
+        }
+        const CombinedRow& row = pipeline.Take(item);
+        if (!row.skipped) {
+          const int32_t y0 = j * plan.c;
+          for (int32_t i = 0; i <= plan.w; ++i) {
+            const CombinedCell& cell = row.cells[static_cast<size_t>(i)];
+            if (cell.value == pictures::kSignalNoProfile) {
+              // Marks only a cell that no unit has given a value yet.
+              int16_t& c = combinedGrid.At(i, j);
+              if (c >= pictures::kSignalNoProfile) c = pictures::kSignalNoProfile;
+            } else if (cell.value < pictures::kNoSignalValue) {
+              unitGrid.At(i, j) = cell.value;
+              CombineCell(combinedGrid.At(i, j), bestValueGrid.At(i, j), bestUnitGrid.At(i, j), unit.unit,
+                          cell.value, m, (request.options & StudyOptionBits::PowerSum) != 0);
+              if (cell.paint) canvas.FillBox(i * plan.c, y0, i * plan.c + plan.c, y0 + plan.c, cell.color, mode);
+            }
+            core::WaitIfPaused(false);
+          }
+          if (row.lastComputed >= 0) lastK = k, lastI = row.lastComputed, lastJ = j;
+          const float fraction = plan.h > 0 ? static_cast<float>(j) / plan.h : 1.0f;
+          if (due() && !tick(std::max(core::JobControl().ProgressMaximum / 50.0f, unitsDone + fraction))) stopped = true;
+        }
+        if (j == plan.h && !stopped) {
+          ++unitsDone;
+          result.unitsComputed = unitsDone;
+          if (savePictures) {
+            core::CurrentJobUi().PumpEvents();
+            ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+            const QString stem = folder + QStringLiteral("cov%1_").arg(unitsDone, 4, 10, QLatin1Char('0')) +
+                                 FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
+            ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
+            // The unit's own grid, or no signal file at all (an old one goes).
+            const QString sig = stem + QStringLiteral(".sig");
+            if (keepGrid) {
+              pictures::SignalLayerHeader header = unit.header;
+              QString error;
+              if (!pictures::SaveSigFile(sig, header, unitGrid, &error) && !error.isEmpty())
+                core::ShowMessage(error, core::vbExclamation);
+            } else {
+              QFile::remove(sig);
+            }
+            canvas.Retarget(ports.CurrentPictureImage());
+          }
+          if (!tick(static_cast<float>(unitsDone))) stopped = true;
+        }
+      }
+      pipeline.Stop();
+    }
+    if (stopped) return;
+
+    // The final pass.
+    if (pictures::OverlayWindow* pic = ports.CurrentPicture()) pic->PicCls();
+    core::BeginJob(kCoverageJobKind);
+    core::JobControl().ProgressMaximum = static_cast<float>(plan.h);
+    core::SetStatusText(jobText + core::ResolveText(kCombinedSuffix));
+    core::CurrentJobUi().PumpEvents();
+    canvas.Retarget(ports.CurrentPictureImage());
+    int64_t k = 0, computed = 0;
+    if (!plan.units.empty()) {
+      const CombinedUnitPlan& last = plan.units.back();
+      for (int32_t j = 0; j <= plan.h && !stopped; ++j) {
+        const int32_t y0 = j * plan.c;
+        if (plan.inSelection && (y0 < plan.selTop || y0 >= plan.selBottom)) continue;
+        for (int32_t i = 0; i <= plan.w; ++i) {
+          const int32_t x0 = i * plan.c;
+          if (plan.inSelection && (x0 < plan.selLeft || x0 >= plan.selRight)) continue;
+          const int16_t v = combinedGrid.At(i, j);
+          const FinalCell f = FinalCellOf(plan, last, v, bestUnitGrid.At(i, j), unitColors);
+          if (v < pictures::kNoSignalValue) ++computed;
+          if (f.uncovered) ++k;
+          if (f.draw) canvas.FillBox(x0, y0, x0 + plan.c, y0 + plan.c, f.color, mode);
+          if (f.outline) canvas.OutlineBox(x0, y0, x0 + plan.c, y0 + plan.c, f.color, mode);
+          core::WaitIfPaused(false);
+        }
+        if ((due() || j == plan.h) && !tick(static_cast<float>(j))) stopped = true;
+      }
+    }
+    if (stopped) return;
+    result.uncounted = k;
+    // Only computed cells that meet the rule count as covered.
+    area = static_cast<double>(computed - k) / static_cast<double>(cells) * pictures::ComputePictureAreaKm2(plan.frame);
+    core::SetProgress(static_cast<float>(plan.h));
+    core::CurrentJobUi().PumpEvents();
+
+    picture = ports.CurrentPicture();
+    if (core::JobState() > 0 && picture) {
+      if (CoverageLegendPosition() > 0) {
+        if (request.options & StudyOptionBits::NetworkModelColors) {
+          const int16_t saved = SignalColorMode();
+          SignalColorMode() = kNetworkModel;
+          DrawLegend(*picture);
+          SignalColorMode() = saved;
+        } else if (!(request.options & StudyOptionBits::BestUnit) && SignalColorMode() == kColorTable) {
+          net.CoverageSettings.ThresholdMode = request.thresholdUnit;
+          DrawLegend(*picture);
+          SignalColorMode() = kColorTable;
+        }
+      }
+      network::DrawNetAntennaPatterns(*picture, netIndex, mobile);
+      core::CurrentJobUi().PumpEvents();
+      core::PlayCompletionSound();
+      const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCombinedCoverage));
+      if (!plan.units.empty()) pictures::CurrentSignalHeader() = plan.units.back().header;
+      if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
+        ports.RemoveCurrentPictureSignalLayer();
+        if (keepGrid) ports.SetCurrentPictureSignalLayer(combinedGrid);
+      }
+      if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+      if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
+    }
+    finished = true;
+  });
+
+  // End: the program-wide profile, record and bearing as the last cell left them.
+  if (lastK >= 0) {
+    core::RunGuarded("combined coverage end", [&] {
+      CombinedScratch s;
+      int32_t p = 0;
+      double azimuth = -1;
+      const CombinedUnitPlan& unit = plan.units[static_cast<size_t>(lastK)];
+      ComputeCombinedCell(plan, unit, lastI, lastJ, s, p, azimuth);
+      terrain::ProfileState() = s.profile;
+      radiolink::LinkState().ModelRecord = s.record;
+      radiolink::LinkState().LinkAzimuthAB = azimuth;
+    });
+  }
+  if (!finished) core::JobState() = 0;
+  const bool ok = finished && core::JobState() != 0;
+  if (!ok) area = 0;
+  result.ok = ok;
+  result.areaKm2 = area;
+  result.header = pictures::CurrentSignalHeader();
+  result.combined = combinedGrid;
+  result.bestUnit = bestUnitGrid;
+  if (area > 0) {
+    const QString areaText = CoverageAreaText(area);
+    AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText + CoverageOnText() +
+                      ports.CurrentPictureCaption());
+    ports.SetStatusLabel(areaText);
+    if (request.options & StudyOptionBits::SaveData) WriteDataFile(plan, request, combinedGrid, bestUnitGrid, jobText);
+  }
+  if (ok) ports.MarkCurrentPictureChanged();
+  else if (savePictures) RemoveEmptyFramesFolder(folder);
+  core::EndJob();
+  return ok;
+}
+
+}  // namespace studies

@@ -1,0 +1,173 @@
+#pragma once
+// The combined cartesian coverage with best server: a grid of square cells
+// over the map picture; for every fixed unit of a net taking part, the level
+// of the link between it and a mobile unit standing in the middle of each
+// cell; per cell the strongest level (or the power sum) over all units and the
+// unit that beats every other by the minimum S/I. Each unit's cells are drawn
+// while it is computed, then the combined result; the combined grid can become
+// the picture's signal layer.
+//
+// Grid values are tenths of a dB below the lower threshold (CellValue):
+// negative above it, 20000 not computed, 19999 no terrain profile.
+//
+// The work is spread as the polar study's: every unit's plan is made first
+// on the window thread; workers compute rows (all columns of one row for one
+// unit), across unit boundaries, each with its own profile arrays, model
+// record and antenna rotation; the window thread takes the rows strictly in
+// order and does everything that depends on order (best unit, combined
+// value, drawing, pause, progress, Stop). Any number of threads gives the
+// same pixels, grids, area and log. The mobile unit is never moved: each
+// cell's position is a parameter of the link.
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "geodesy/transforms.h"
+#include "network/antenna.h"
+#include "pictures/signallayer.h"
+#include "radiolink/modelcall.h"
+#include "radiolink/slevel.h"
+#include "studies/studycanvas.h"
+#include "terrain/profilestate.h"
+
+namespace studies {
+
+// What one run computes, as the study state gives it (the dialog and the
+// batch runner fill the state; tests may fill a request directly).
+struct CombinedRequest {
+  int16_t net = 0;
+  int16_t mobileUnit = 0;
+  int16_t thresholdUnit = 1;          // CombineThresholdUnit
+  float lower = 0, upper = 0;         // the thresholds of that unit
+  int16_t linkDirection = 0;          // 0 the mobile unit receives
+  int16_t cellSize = 5;               // clamped into 1..50
+  bool inSelection = false;
+  float minSI = 10;                   // dB
+  int16_t options = 0;                // StudyOptions
+  float maxRangeKm = 0;               // with LimitRange
+  int16_t colorMode = 0;              // SignalColorMode: 1 colour table
+  int32_t combineColor = 0xFF;
+};
+CombinedRequest CombinedRequestFromState();
+
+// Two grid values added as amplitudes: -R(200 log10(10^(-a/200) + 10^(-b/200))),
+// saturated at -32768 (two equal values give a - 60).
+int16_t PowerSumLevels(int16_t a, int16_t b);
+
+// The plan of one fixed unit, made on the window thread before any row.
+struct CombinedUnitPlan {
+  int16_t unit = 0;
+  float longitude = 0, latitude = 0, elevation = 0;
+  const network::AntennaPattern* pattern = nullptr;  // null: omnidirectional
+  float antennaAzimuth = 0, antennaTilt = 0;
+  ::ModelRecord record{};        // the link as SetupLinkModel leaves it
+  double netExtraLossPercent = 0;
+  double allowedLossAB = 0, allowedLossBA = 0;
+  float terms[6] = {0, 0, 0, 0, 0, 0};
+  float base = 0;
+  int32_t fromValue = 0, toValue = 0;
+  pictures::SignalLayerHeader header;
+};
+
+// Everything a row needs, fixed for the run and shared read-only.
+struct CombinedPlan {
+  int32_t c = 5;                 // cell edge, pixels
+  int32_t w = 0, h = 0;          // highest column and row index
+  geodesy::PictureFrame frame;
+  bool inSelection = false;
+  double selLeft = 0, selTop = 0, selRight = 0, selBottom = 0;  // right and bottom excluded
+  bool limitRange = false;
+  float maxRangeKm = 0;
+  std::vector<CombinedUnitPlan> units;
+  std::vector<network::AntennaPattern> patterns;  // the units' pattern copies
+  // Model.
+  radiolink::ModelArrays clutter;
+  float fixedElevationThreshold = 0;
+  LRnewFunction entry = nullptr;
+  // Colours of the per-unit drawing.
+  int16_t options = 0;
+  int16_t colorMode = 0;
+  int16_t thresholdUnit = 1;
+  float lowerS = 0, upperS = 0;  // the S-unit thresholds (unit 0)
+  std::array<int32_t, 12> colorTable{};
+  int16_t colorCount = 12;
+  int32_t combineColor = 0xFF;
+  std::array<uint8_t, 4> linkStyleBytes{};  // 1-based, as the network holds them
+  radiolink::SMeterBand sBand;
+  // The surface the workers rasterise the boxes for (0: none).
+  int32_t imageWidth = 0, imageHeight = 0;
+};
+
+// The centre of cell column i (or row j): i c + c / 2, and i itself for c = 1.
+double CellCentre(int32_t i, int32_t c);
+
+// One cell of one unit as the window thread takes it.
+struct CombinedCell {
+  int16_t value = pictures::kSignalNotComputed;  // CellValue, 19999 no profile, 20000 not computed
+  int32_t color = 0;
+  bool paint = false;
+};
+
+// The cells of row j for unit k (items k (h + 1) + j of the pipeline).
+struct CombinedRow {
+  int32_t unitIndex = 0, j = 0;
+  bool skipped = false;          // outside the selection: no cell, no pause
+  int32_t lastComputed = -1;     // column of the last cell with a profile (or the model called)
+  std::vector<CombinedCell> cells;
+};
+
+// A worker's own arrays.
+struct CombinedScratch {
+  terrain::ProfileStateRecord profile;
+  ::ModelRecord record{};
+  network::AntennaRotation rotation;
+  int32_t zeroFrom = 0;
+};
+
+// The link of one cell for one unit (the profile and record in scratch
+// afterwards, with the bearing in azimuth): the CellValue and the loss value
+// p = R((PathLoss - G) 10), or 19999 without a profile, or 20000 when the
+// cell is outside the picture or beyond the range.
+int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t i, int32_t j,
+                            CombinedScratch& scratch, int32_t& lossValue, double& azimuth);
+// Row j of unit k. Touches nothing but its arguments.
+void ComputeCombinedRow(const CombinedPlan& plan, int32_t k, int32_t j, CombinedRow& out, CombinedScratch& scratch);
+
+// The colour of a unit's cell while it is computed: false when the cell is
+// not drawn. v the CellValue, p the loss value.
+bool UnitCellColor(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t v, int32_t p, int32_t& color);
+// The colour table index of a CellValue (0..N - 1).
+int32_t ColorIndexOf(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t v);
+
+// The incremental rule of a computed cell: best value, best unit, combined value.
+void CombineCell(int16_t& combined, int16_t& bestValue, int16_t& bestUnit, int16_t unit, int16_t v, float m,
+                 bool powerSum);
+
+// The final pass's verdict on a combined value: drawn (with its colour) and
+// counted as not covered. `last` is the last unit computed.
+struct FinalCell {
+  bool draw = false, outline = false, uncovered = false;
+  int32_t color = 0;
+};
+FinalCell FinalCellOf(const CombinedPlan& plan, const CombinedUnitPlan& last, int16_t v, int16_t bestUnit,
+                      const std::vector<int32_t>& unitColors);
+
+// What a run leaves (tests, the benchmark and the batch runner).
+struct CombinedRunResult {
+  bool ok = false;
+  double areaKm2 = 0;
+  int32_t unitsComputed = 0;
+  pictures::SignalLayerHeader header;
+  pictures::SignalGrid combined, bestUnit;  // the grids at the end
+  int64_t uncounted = 0;                    // k of the final pass
+};
+CombinedRunResult& LastCombinedRun();
+
+// The study over the program-wide state on the current picture (the map
+// picture the dialog or batch runner made current). False when a
+// precondition failed or the job was stopped.
+bool ComputeCombinedCoverage();
+
+}  // namespace studies

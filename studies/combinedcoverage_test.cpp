@@ -1,0 +1,544 @@
+#include "studies/combinedcoverage.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/orderedpipeline.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "network/unitrenumber.h"
+#include "network/unitvalues.h"
+#include "pictures/colorscales.h"
+#include "pictures/sigfile.h"
+#include "radiolink/linkbudget.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
+#include "studies/coveragelog.h"
+#include "studies/polartestmap.h"
+#include "terrain/profilestate.h"
+#include "terrain/sampling.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+using testing::MapPicture;
+
+// ---- The cell rules ----
+
+TEST(CombinedRulesTest, PowerSumAddsAmplitudesAndSaturates) {
+  struct Case {
+    int16_t a, b, sum;
+  };
+  for (const Case c : {Case{-200, -200, -260}, Case{20000, -150, -150}, Case{-150, 20000, -150}, Case{0, 0, -60},
+                       Case{300, 900, 300}, Case{-32000, -32000, -32060}, Case{-32768, -32768, -32768}, Case{-32768, 18999, -32768}}) {
+    EXPECT_EQ(PowerSumLevels(c.a, c.b), c.sum) << c.a << " + " << c.b;
+  }
+}
+
+// Units 1, 2, 3 in turn reach one cell with the values given; the best unit
+// after each, at a minimum S/I of 10 dB (m = 100) and of 0.
+TEST(CombinedRulesTest, BestUnitFollowsTheMinimumSI) {
+  struct Case {
+    int32_t m;
+    std::vector<int16_t> values;
+    std::vector<int16_t> best;   // after each unit
+    int16_t bestValue;
+  };
+  const Case cases[] = {
+      {100, {-50}, {1}, -50},                   // alone: best
+      {100, {-50, -50}, {1, 0}, -50},           // a tie: none
+      {100, {-50, -149}, {1, 0}, -149},         // stronger by 9.9 dB: none
+      {100, {-50, -150}, {1, 2}, -150},         // stronger by 10 dB: the new one
+      {100, {-150, -50, -100}, {1, 1, 0}, -150},  // the third comes within 5 dB
+      {0, {-50, -50}, {1, 1}, -50},             // S/I 0: on a tie the best keeps the cell
+      {0, {-50, -51}, {1, 2}, -51},
+      {100, {19990}, {0}, 19990},               // 20000 - v below m: no best unit
+  };
+  for (const Case& c : cases) {
+    int16_t combined = 20000, bestValue = 20000, bestUnit = 0;
+    for (size_t k = 0; k < c.values.size(); ++k) {
+      CombineCell(combined, bestValue, bestUnit, static_cast<int16_t>(k + 1), c.values[k], c.m, false);
+      EXPECT_EQ(bestUnit, c.best[k]) << "m " << c.m << ", after unit " << k + 1;
+    }
+    EXPECT_EQ(bestValue, c.bestValue);
+    EXPECT_EQ(combined, c.bestValue);
+  }
+  // Power sum: two equal values give v - 60.
+  int16_t combined = 20000, bestValue = 20000, bestUnit = 0;
+  CombineCell(combined, bestValue, bestUnit, 1, -80, 100, true);
+  EXPECT_EQ(combined, -80);
+  CombineCell(combined, bestValue, bestUnit, 2, -80, 100, true);
+  EXPECT_EQ(combined, -140);
+  EXPECT_EQ(bestValue, -80);
+}
+
+// A plan with one unit of base 100 dB, thresholds 0 and 40 dB above the
+// receiver threshold (FromValue 1000, ToValue 600), 12 colours.
+struct RulePlan {
+  RulePlan() {
+    for (int k = 0; k < 12; ++k) plan.colorTable[size_t(k)] = 0x010101 * (k + 1);
+    plan.colorCount = 12;
+    plan.linkStyleBytes = {0, 175, 181, 129};
+    plan.combineColor = 0x00FF00FF;
+    unit.base = 100;
+    unit.fromValue = 1000;
+    unit.toValue = 600;
+  }
+  CombinedPlan plan;
+  CombinedUnitPlan unit;
+};
+
+TEST(CombinedRulesTest, NetworkModelColoursAtTheLinkMargins) {
+  RulePlan r;
+  r.plan.options = StudyOptionBits::NetworkModelColors;
+  // Default bytes: margins -3 and +3 dB, so FromValue = R((100 + 3) 10) and ToValue = R((100 - 3) 10).
+  r.unit.fromValue = 1030;
+  r.unit.toValue = 970;
+  struct Case {
+    double marginDb;
+    int32_t color;
+    bool drawn;
+  };
+  for (const Case c : {Case{3.0, 0x00FF00, true}, Case{2.9, 0x00FFFF, true}, Case{-2.9, 0x00FFFF, true},
+                       Case{-3.0, 0x0000FF, true}, Case{-20, 0x0000FF, true}}) {
+    const int32_t p = core::RoundHalfEven((r.unit.base - c.marginDb) * 10);
+    int32_t color = -1;
+    EXPECT_EQ(UnitCellColor(r.plan, r.unit, p - r.unit.fromValue, p, color), c.drawn) << c.marginDb;
+    EXPECT_EQ(color, c.color) << c.marginDb;
+    const FinalCell f = FinalCellOf(r.plan, r.unit, static_cast<int16_t>(p - r.unit.fromValue), 0, {});
+    EXPECT_EQ(f.uncovered, c.color == 0x0000FF) << c.marginDb;
+  }
+  // The red class switched off: not drawn, still counted as not covered.
+  r.plan.linkStyleBytes[1] = 175 & 127;
+  int32_t color = -1;
+  EXPECT_FALSE(UnitCellColor(r.plan, r.unit, 100, 1130, color));
+  const FinalCell f = FinalCellOf(r.plan, r.unit, 100, 0, {});
+  EXPECT_FALSE(f.draw);
+  EXPECT_TRUE(f.uncovered);
+}
+
+TEST(CombinedRulesTest, ColourTableIndexAndItsSkipRules) {
+  RulePlan r;
+  r.plan.colorMode = kColorTable;
+  r.plan.thresholdUnit = kDbm;
+  struct Case {
+    int32_t v;
+    int32_t index;
+  };
+  // span = ToValue - FromValue = -400; x = Int(v / span * 10 + 1), clamped, halves to even.
+  for (const Case c : {Case{0, 1}, Case{10, 0}, Case{-40, 2}, Case{-39, 1}, Case{-400, 11}, Case{-1000, 11},
+                       Case{300, 0}}) {
+    EXPECT_EQ(ColorIndexOf(r.plan, r.unit, c.v), c.index) << c.v;
+  }
+  // Equal thresholds divide nothing: at or above, the last colour; below, entry 0.
+  r.unit.toValue = r.unit.fromValue;
+  EXPECT_EQ(ColorIndexOf(r.plan, r.unit, 0), 11);
+  EXPECT_EQ(ColorIndexOf(r.plan, r.unit, -5), 11);
+  EXPECT_EQ(ColorIndexOf(r.plan, r.unit, 1), 0);
+  r.unit.toValue = 600;
+
+  int32_t color = 0;
+  // Below the lower threshold: entry 0, unless uniform.
+  EXPECT_TRUE(UnitCellColor(r.plan, r.unit, 50, 1050, color));
+  EXPECT_EQ(color, r.plan.colorTable[0]);
+  FinalCell f = FinalCellOf(r.plan, r.unit, 50, 0, {});
+  EXPECT_TRUE(f.draw && f.uncovered);
+  r.plan.options = StudyOptionBits::Uniform;
+  EXPECT_FALSE(UnitCellColor(r.plan, r.unit, 50, 1050, color));
+  f = FinalCellOf(r.plan, r.unit, 50, 0, {});
+  EXPECT_TRUE(!f.draw && f.uncovered);
+  // At or above the upper threshold with the threshold rule: neither drawn nor counted.
+  r.plan.options = StudyOptionBits::ThresholdRule;
+  EXPECT_FALSE(UnitCellColor(r.plan, r.unit, -400, 600, color));
+  f = FinalCellOf(r.plan, r.unit, -400, 0, {});
+  EXPECT_TRUE(!f.draw && !f.uncovered);
+  // Single colour: the same cell is counted.
+  r.plan.colorMode = kSingleColor;
+  f = FinalCellOf(r.plan, r.unit, -400, 0, {});
+  EXPECT_TRUE(!f.draw && f.uncovered);
+  // Best-unit map: the unit's colour; no best unit counts as not covered.
+  r.plan.options = StudyOptionBits::BestUnit;
+  const std::vector<int32_t> colors = {0, 0x111111, 0x222222};
+  f = FinalCellOf(r.plan, r.unit, -100, 2, colors);
+  EXPECT_TRUE(f.draw && !f.uncovered);
+  EXPECT_EQ(f.color, 0x222222);
+  f = FinalCellOf(r.plan, r.unit, -100, 0, colors);
+  EXPECT_TRUE(!f.draw && f.uncovered);
+  // No profile: a red outline, not counted; not computed: nothing.
+  f = FinalCellOf(r.plan, r.unit, pictures::kSignalNoProfile, 0, colors);
+  EXPECT_TRUE(f.outline && !f.draw && !f.uncovered);
+  f = FinalCellOf(r.plan, r.unit, pictures::kSignalNotComputed, 0, colors);
+  EXPECT_TRUE(!f.outline && !f.draw && !f.uncovered);
+}
+
+TEST(CombinedRulesTest, CellCentres) {
+  EXPECT_EQ(CellCentre(0, 1), 0.0);
+  EXPECT_EQ(CellCentre(7, 1), 7.0);
+  EXPECT_EQ(CellCentre(0, 5), 2.5);
+  EXPECT_EQ(CellCentre(3, 4), 14.0);
+}
+
+// ---- The engine ----
+
+class CombinedCoverageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
+    core::SetProgramFolderForTests(dir.path());
+    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      messages.push_back(prompt);
+      return core::vbOK;
+    });
+    Reset();
+  }
+  void TearDown() override {
+    core::SetMessageSink(previousSink);
+    core::SetProgramFolderForTests(QString());
+    StudyPorts() = Ports{};
+    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
+    Reset();
+  }
+  void Reset() {
+    core::ResetJobControl();
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    network::ResetAntennaCache();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    core::StudyThreads() = 0;
+  }
+  // The polar study's net with a third unit (a second fixed unit) at
+  // (lat3, lon3); units 1 and 3 take part, unit 2 is the mobile.
+  void MakeNet(double lat1, double lon1, double lat3, double lon3) {
+    testing::MakePolarNetwork(lat1, lon1, 30);
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::NetworkModel copy = m;
+    network::AllocateNetworkArrays(m, 1, 3, 3);
+    m.Nets[1] = copy.Nets[1];
+    for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
+    m.Systems[3] = copy.Systems[1];
+    m.Systems[3].AntennaHeight = 20;
+    for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
+    m.Units[3].Latitude = static_cast<float>(lat3);
+    m.Units[3].Longitude = static_cast<float>(lon3);
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
+    m.Units[3].Elevation = e;
+    m.Units[3].Flags = 1;
+    m.Units[1].BackColor = 0x0000FF;
+    m.Units[3].BackColor = 0xFF0000;
+    for (int u = 1; u <= 3; ++u) {
+      m.NetMembership(1, u) = 0x80;
+      m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
+    }
+    m.StudyUnitFlags[1] = 1;
+    m.StudyUnitFlags[3] = 1;
+    StudyStateRecord& s = StudyState();
+    s.CombineNet = 1;
+    s.CombineMobileUnit = 2;
+    s.CombineThresholdUnit = kDbm;
+    s.CombineThresholds[kDbm] = {-107, -67};
+    core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+    core::ProgramSettings().RainbowNbCol = 12;
+    core::ProgramSettings().CombSize = 4;
+    SignalColorMode() = kColorTable;
+  }
+  void RidgeNet() {
+    testing::LoadRidgeMap();
+    const auto& c = terrain::TerrainState().MapCorners;
+    const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
+    MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the second unit north-east, beyond the ridge
+  }
+  // The CellValue of cell (i, j) for a unit by the one-link path: the mobile
+  // unit moved to the cell, the profile between the two units, the fixed
+  // unit's elevation at its start, the link set up and the model called for
+  // the far end.
+  int32_t OneLinkValue(int16_t unit, int32_t i, int32_t j, const MapPicture& p) {
+    network::NetworkStateRecord& m = network::NetworkState();
+    const int32_t c = core::ProgramSettings().CombSize;
+    geodesy::PictureFrame frame;
+    const pictures::PictureRecord& r = p.picture->record;
+    frame.Pictype = 1;
+    frame.lon1 = r.lon1, frame.lat1 = r.lat1, frame.lon2 = r.lon2, frame.lat2 = r.lat2;
+    frame.lon3 = r.lon3, frame.lat3 = r.lat3, frame.lon4 = r.lon4, frame.lat4 = r.lat4;
+    frame.width = p.picture->BoxWidth();
+    frame.height = p.picture->BoxHeight();
+    float lon = 0, lat = 0;
+    geodesy::ConvertPixelToGeo(frame, static_cast<float>(CellCentre(i, c)), static_cast<float>(CellCentre(j, c)), lon,
+                               lat);
+    const network::UnitRecord saved = m.Units[2];
+    m.Units[2].Longitude = lon;
+    m.Units[2].Latitude = lat;
+    double ab = 0, ba = 0;
+    network::ComputeUnitBearings(unit, 2, ab, ba);
+    const int16_t n = terrain::BuildProfileBetween(m.Units[unit].Longitude, m.Units[unit].Latitude, lon, lat, ab, ba);
+    EXPECT_GT(n, 0);
+    terrain::ProfileState().ElevationProfile[3] = m.Units[unit].Elevation;
+    int16_t a = unit, b = 2, net = 1, one = 1;
+    radiolink::SetupLinkModel(a, b, net);
+    float terms[6];
+    radiolink::GetEndLevelTerms(terms, unit, 2, 1, kDbm, 1, 0, -107, -67,
+                                static_cast<float>(radiolink::LinkState().ModelRecord.FrequencyMHz));
+    const float base = terms[0] + terms[1] - terms[2] - terms[3];
+    const int32_t from = core::RoundHalfEven((base - terms[4]) * 10.0);
+    radiolink::CallPropagationModel(a, b, net, one);
+    m.Units[2] = saved;
+    return core::RoundHalfEven(radiolink::LinkState().ModelRecord.PathLoss * 10.0) - from;
+  }
+
+  QTemporaryDir dir;
+  core::MessageSink previousSink;
+  std::vector<QString> messages;
+};
+
+TEST_F(CombinedCoverageTest, OneUnitEqualsTheOneLinkPathAtSampledCells) {
+  RidgeNet();
+  network::NetworkState().StudyUnitFlags[3] = 0;
+  MapPicture p;
+  ASSERT_TRUE(ComputeCombinedCoverage());
+  const CombinedRunResult& run = LastCombinedRun();
+  EXPECT_EQ(run.unitsComputed, 1);
+  ASSERT_EQ(run.combined.UpperColumn(), 99);  // R(401 / 4) - 1
+  for (auto [i, j] : {std::pair{10, 10}, {30, 80}, {49, 50}, {70, 50}, {99, 0}, {62, 95}}) {
+    EXPECT_EQ(run.combined.At(i, j), OneLinkValue(1, i, j, p)) << i << "," << j;
+  }
+  EXPECT_GT(run.areaKm2, 100.0);
+  EXPECT_TRUE(LastCombinedRun().header.pix == 4);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The best value of two units is, cell by cell, the better of the one-unit
+// runs' values; the best unit and the power sum follow by their rules.
+TEST_F(CombinedCoverageTest, TwoUnitsCombineTheOneUnitRuns) {
+  RidgeNet();
+  StudyState().StudyMinSI = 6;
+  network::NetworkStateRecord& m = network::NetworkState();
+  pictures::SignalGrid one, three;
+  {
+    m.StudyUnitFlags[3] = 0;
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    one = LastCombinedRun().combined;
+    m.StudyUnitFlags[3] = 1;
+  }
+  {
+    m.StudyUnitFlags[1] = 0;
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    three = LastCombinedRun().combined;
+    m.StudyUnitFlags[1] = 1;
+  }
+  for (bool powerSum : {false, true}) {
+    core::ProgramSettings().StudyOptions = powerSum ? StudyOptionBits::PowerSum : 0;
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    const CombinedRunResult& run = LastCombinedRun();
+    int bestOne = 0, bestThree = 0, none = 0;
+    for (int32_t j = 0; j <= one.UpperRow(); ++j) {
+      for (int32_t i = 0; i <= one.UpperColumn(); ++i) {
+        const int16_t a = one.At(i, j), b = three.At(i, j);
+        const int16_t got = run.combined.At(i, j), best = run.bestUnit.At(i, j);
+        if (a >= 19000 || b >= 19000) continue;  // next to a unit
+        const int16_t expected = powerSum ? PowerSumLevels(PowerSumLevels(20000, a), b) : std::min(a, b);
+        ASSERT_EQ(got, expected) << i << "," << j;
+        const int16_t expectedBest = b <= a - 60 ? 3 : (a <= b - 60 ? 1 : 0);
+        ASSERT_EQ(best, expectedBest) << i << "," << j;
+        bestOne += best == 1;
+        bestThree += best == 3;
+        none += best == 0;
+      }
+    }
+    EXPECT_GT(bestOne, 100);
+    EXPECT_GT(bestThree, 100);
+    EXPECT_GT(none, 10);
+  }
+}
+
+TEST_F(CombinedCoverageTest, ThreadCountsGiveTheSameResultOnRealTerrain) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
+  MakeNet(47.284, 9.485, 47.249, 9.343);  // the second unit near the Säntis
+  core::ProgramSettings().CombSize = 3;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::KeepSignalGrid;
+  std::vector<uint32_t> firstPixels;
+  CombinedRunResult first;
+  ::ModelRecord firstRecord{};
+  terrain::ProfileStateRecord firstProfile;
+  double firstAzimuth = 0;
+  for (int threads : {1, 2, 8}) {
+    QFile::remove(CoverageLogPath());
+    core::StudyThreads() = threads;
+    radiolink::ResetLinkState();
+    terrain::ResetProfileState();
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage()) << threads;
+    const CombinedRunResult& run = LastCombinedRun();
+    if (threads == 1) {
+      firstPixels = p.picture->pixels;
+      first = run;
+      firstRecord = radiolink::LinkState().ModelRecord;
+      firstProfile = terrain::ProfileState();
+      firstAzimuth = radiolink::LinkState().LinkAzimuthAB;
+      EXPECT_GT(run.areaKm2, 10.0);
+      EXPECT_GT(firstProfile.ElevationProfile[1], 10);
+      continue;
+    }
+    EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
+    EXPECT_TRUE(run.combined == first.combined) << threads;
+    EXPECT_TRUE(run.bestUnit == first.bestUnit) << threads;
+    EXPECT_EQ(run.areaKm2, first.areaKm2) << threads;
+    EXPECT_EQ(run.header, first.header) << threads;
+    EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
+    EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
+    EXPECT_EQ(radiolink::LinkState().LinkAzimuthAB, firstAzimuth) << threads;
+  }
+}
+
+// Pictures saved: one per unit in the order of the units, their signal
+// files with the unit's own grid (only with the signal grid kept), then the
+// combined picture, in a new frames folder beside the set-up file.
+TEST_F(CombinedCoverageTest, SavedPicturesAndSignalFilesPerUnit) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[1].Name = QStringLiteral("Hoher Kasten");
+  m.Units[3].Name = QStringLiteral("Säntis - Ost");
+  m.CoverageSetupFileName = dir.filePath(QStringLiteral("net.cov"));
+  pictures::SignalGrid unitOne;
+  {
+    m.StudyUnitFlags[3] = 0;
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    unitOne = LastCombinedRun().combined;
+    // A unit's own grid keeps "not computed" where it had no profile.
+    for (int16_t& v : unitOne.Values())
+      if (v == pictures::kSignalNoProfile) v = pictures::kSignalNotComputed;
+    m.StudyUnitFlags[3] = 1;
+  }
+  for (bool keepGrid : {true, false}) {
+    core::ProgramSettings().StudyOptions =
+        static_cast<int16_t>(StudyOptionBits::SavePictures | (keepGrid ? StudyOptionBits::KeepSignalGrid : 0));
+    MapPicture p;
+    std::vector<QString> saved;
+    StudyPorts().SaveCurrentPictureUnattended = [&saved](const QString& path) {
+      saved.push_back(path);
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    const QString folder = dir.filePath(keepGrid ? QStringLiteral("frames001/") : QStringLiteral("frames002/"));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], folder + QStringLiteral("cov0001_Hoher_Kasten.bmp"));
+    EXPECT_EQ(saved[1], folder + QStringLiteral("cov0002_Säntis_Ost.bmp"));
+    EXPECT_EQ(saved[2], folder + QStringLiteral("Combined.bmp"));
+    const QString sig = folder + QStringLiteral("cov0001_Hoher_Kasten.sig");
+    EXPECT_EQ(QFile::exists(sig), keepGrid);
+    if (!keepGrid) continue;
+    EXPECT_EQ(QFileInfo(sig).size(), 30 + 2 * 100 * 100);
+    pictures::SignalLayerHeader header;
+    pictures::SignalGrid grid;
+    ASSERT_TRUE(pictures::LoadSigFile(sig, header, grid));
+    EXPECT_TRUE(grid == unitOne);  // the unit's own values, as its one-unit run gives them
+    EXPECT_EQ(header.pix, 4);
+  }
+}
+
+TEST_F(CombinedCoverageTest, PreconditionsRefuseWithoutAJob) {
+  RidgeNet();
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"mobile not a member", [] { network::NetworkState().NetMembership(1, 2) = 0; }},
+      {"no such mobile unit", [] { StudyState().CombineMobileUnit = 9; }},
+      {"no such net", [] { StudyState().CombineNet = 2; }},
+  };
+  for (const Case& c : cases) {
+    RidgeNet();
+    c.spoil();
+    MapPicture p;
+    EXPECT_FALSE(ComputeCombinedCoverage()) << c.what;
+    EXPECT_EQ(p.keepQuestions, 0) << c.what;
+    EXPECT_EQ(core::JobState(), 0) << c.what;
+  }
+  // A picture under one cell high.
+  RidgeNet();
+  core::ProgramSettings().CombSize = 50;
+  testing::PictureStandIn tiny(200, 20);
+  testing::BoundPicture bound(tiny);
+  EXPECT_FALSE(ComputeCombinedCoverage());
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(CombinedCoverageTest, StopEndsTheJobWithoutAreaOrLog) {
+  struct StopAtOnce : core::JobUi {
+    void PumpEvents() override { core::JobState() = 0; }
+  } ui;
+  core::SetJobUi(&ui);
+  RidgeNet();
+  core::StudyThreads() = 4;
+  MapPicture p;
+  EXPECT_FALSE(ComputeCombinedCoverage());
+  core::SetJobUi(nullptr);
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_TRUE(p.status.isEmpty());
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+  EXPECT_EQ(LastCombinedRun().areaKm2, 0.0);
+}
+
+TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {
+  RidgeNet();
+  network::NetworkState().StudyUnitFlags[1] = 0;
+  network::NetworkState().StudyUnitFlags[3] = 0;
+  MapPicture p;
+  const std::vector<uint32_t> before = p.picture->pixels;
+  ComputeCombinedCoverage();
+  for (int16_t v : LastCombinedRun().combined.Values()) ASSERT_EQ(v, pictures::kSignalNotComputed);
+  EXPECT_TRUE(p.picture->pixels == before);
+  EXPECT_EQ(LastCombinedRun().areaKm2, 0.0);
+}
+
+TEST_F(CombinedCoverageTest, TheSelectionLimitsTheCellsByTheirCentres) {
+  RidgeNet();
+  StudyState().StudyInSelection = 1;
+  MapPicture p;
+  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
+  ASSERT_TRUE(ComputeCombinedCoverage());
+  const pictures::SignalGrid& g = LastCombinedRun().combined;
+  // Columns whose centre 4 i + 2 lies in [40, 100): 10..24; rows in [100, 130): 25..31.
+  for (int32_t j = 0; j <= g.UpperRow(); ++j) {
+    for (int32_t i = 0; i <= g.UpperColumn(); ++i) {
+      const bool inside = i >= 10 && i <= 24 && j >= 25 && j <= 31;
+      ASSERT_EQ(g.At(i, j) != pictures::kSignalNotComputed, inside) << i << "," << j;
+    }
+  }
+}
+
+TEST_F(CombinedCoverageTest, TheMobileUnitFollowsARenumbering) {
+  network::ClearUnitRenumberListeners();
+  JoinUnitRenumbering();
+  StudyState().CombineMobileUnit = 2;
+  network::NotifyUnitsRenumbered({0, 3, 1, 2});
+  EXPECT_EQ(StudyState().CombineMobileUnit, 1);
+  network::ClearUnitRenumberListeners();
+}
+
+}  // namespace
+}  // namespace studies

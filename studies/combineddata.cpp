@@ -1,0 +1,76 @@
+#include "studies/combineddata.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/texts.h"
+
+namespace studies {
+
+namespace {
+
+const char kRange[] = "0645062D062F0648062F0647";                                // range
+const char kMobileUnit[] = "06480627062D062F0020063306CC06270631";               // mobile unit
+const char kFixedUnit[] = "06480627062D062F0020062B06270628062A";                // fixed unit
+const char kNotSelected[] = "06270646062A062E06270628002006460634062F0647";      // not selected
+const char kLatitude[] = "0639063106360020062C063A06310627064106CC062706CC06CC";  // latitude
+const char kLongitude[] = "0637064806440020062C063A06310627064106CC062706CC06CC"; // longitude
+const char kBestUnit[] = "06280647062A063106CC0646002006480627062D062F";         // best unit
+
+QByteArray Text(const char* hex) { return core::WideToCodePage(core::ResolveText(hex)); }
+
+QByteArray Fixed(double v, int decimals) {
+  char b[64];
+  std::snprintf(b, sizeof b, "%.*f", decimals, v);
+  return QByteArray(b);
+}
+
+}  // namespace
+
+QByteArray FormatSigned(double v, int intDigits, int decimals) {
+  char b[64];
+  const int width = intDigits + (decimals > 0 ? decimals + 1 : 0);
+  std::snprintf(b, sizeof b, "%c%0*.*f", v < 0 ? '-' : ' ', width, decimals, std::fabs(v));
+  return QByteArray(b);
+}
+
+QByteArray CombinedDataHead(const CombinedDataInput& in) {
+  QByteArray out;
+  out += Text(kRange) + '\t' + Fixed(in.rangeDb, 1) + "dB\t" + Fixed(in.lowerDbm, 1) + "dBm\r\n";
+  for (const CombinedDataUnit& u : in.units) {
+    const char* kind = u.kind == CombinedDataUnit::Mobile ? kMobileUnit
+                       : u.kind == CombinedDataUnit::Fixed ? kFixedUnit
+                                                           : kNotSelected;
+    out += Text(kind) + '\t' + QByteArray::number(u.number) + '\t' + core::WideToCodePage(u.name.trimmed()) + '\t' +
+           FormatSigned(u.latitude, 2, 5) + '\t' + FormatSigned(u.longitude, 3, 5) + '\t' + Fixed(u.elevation, 1) +
+           "\r\n";
+  }
+  out += Text(kLatitude) + '\t' + Text(kLongitude) + "\tRx(dB)\t" + Text(kBestUnit) + "\r\n";
+  return out;
+}
+
+bool AppendCombinedDataRow(const CombinedDataInput& in, int32_t j, QByteArray& out) {
+  const int32_t y0 = j * in.c;
+  if (in.inSelection && (y0 < in.selTop || y0 >= in.selBottom)) return false;
+  const pictures::SignalGrid& g = *in.combined;
+  const float y = static_cast<float>(y0 + in.c / 2);
+  for (int32_t i = 0; i < g.Columns(); ++i) {
+    const int16_t v = g.At(i, j);
+    if (v >= pictures::kSignalNoProfile) continue;
+    const int32_t x0 = i * in.c;
+    if (in.inSelection && (x0 < in.selLeft || x0 >= in.selRight)) continue;
+    float lon = 0, lat = 0;
+    if (geodesy::ConvertPixelToGeo(in.frame, static_cast<float>(x0 + in.c / 2), y, lon, lat) != -1) continue;
+    out += FormatSigned(lat, 2, 5);
+    out += '\t';
+    out += FormatSigned(lon, 3, 5);
+    out += '\t';
+    out += FormatSigned(-v / 10.0, 3, 1);
+    out += '\t';
+    out += QByteArray::number(in.bestUnit->At(i, j));
+    out += "\r\n";
+  }
+  return true;
+}
+
+}  // namespace studies

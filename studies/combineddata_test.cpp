@@ -1,0 +1,73 @@
+#include "studies/combineddata.h"
+
+#include <QList>
+#include <gtest/gtest.h>
+
+#include "core/texts.h"
+
+namespace studies {
+namespace {
+
+TEST(CombinedDataTest, SignedNumbersLineUp) {
+  struct Case {
+    double v;
+    int digits, decimals;
+    const char* text;
+  };
+  for (const Case c : {Case{5.5, 2, 5, " 05.50000"}, Case{-73.25, 3, 5, "-073.25000"}, Case{0.0, 3, 1, " 000.0"},
+                       Case{-0.0, 3, 1, " 000.0"}, Case{4.5, 3, 1, " 004.5"}, Case{-12.3, 3, 1, "-012.3"},
+                       Case{999.9, 3, 1, " 999.9"}, Case{47.123456, 2, 5, " 47.12346"}}) {
+    EXPECT_EQ(FormatSigned(c.v, c.digits, c.decimals), QByteArray(c.text)) << c.v;
+  }
+}
+
+// A 3 x 2 grid of cells of 4 pixels over a picture of 12 x 8 pixels from
+// 9.0 E to 9.12 E and 47.08 N to 47.0 N: a cell line for every cell with a
+// value, at the pixel (4 i + 2, 4 j + 2), the level -v / 10, the best unit.
+TEST(CombinedDataTest, CellLinesForCellsWithAValue) {
+  pictures::SignalGrid combined, best;
+  ASSERT_TRUE(combined.Redim(2, 1));
+  ASSERT_TRUE(best.Redim(2, 1));
+  combined.Values() = {0, -45, 123, pictures::kSignalNoProfile, pictures::kSignalNotComputed, -200};
+  best.Values() = {1, 0, 3, 0, 0, 2};
+  CombinedDataInput in;
+  in.rangeDb = 40;
+  in.lowerDbm = -107;
+  in.units = {{CombinedDataUnit::Fixed, 1, QStringLiteral(" Pfaender "), 47.5f, 9.75f, 1064},
+              {CombinedDataUnit::Mobile, 2, QStringLiteral("Car"), -5.5f, -73.25f, -3}};
+  in.combined = &combined;
+  in.bestUnit = &best;
+  in.c = 4;
+  in.frame.Pictype = 1;
+  in.frame.lon1 = 9.0f, in.frame.lat1 = 47.08f, in.frame.lon2 = 9.12f, in.frame.lat2 = 47.08f;
+  in.frame.lon3 = 9.12f, in.frame.lat3 = 47.0f, in.frame.lon4 = 9.0f, in.frame.lat4 = 47.0f;
+  in.frame.width = 12;
+  in.frame.height = 8;
+  QByteArray text = CombinedDataHead(in);
+  for (int j = 0; j <= 1; ++j) EXPECT_TRUE(AppendCombinedDataRow(in, j, text));
+  const QList<QByteArray> lines = text.split('\n');
+  ASSERT_EQ(lines.size(), 9);  // range, 2 units, heading, 4 cells, the empty end
+  EXPECT_TRUE(lines[0].endsWith("\t40.0dB\t-107.0dBm\r"));
+  EXPECT_TRUE(lines[1].endsWith("\t1\tPfaender\t 47.50000\t 009.75000\t1064.0\r"));
+  EXPECT_TRUE(lines[2].endsWith("\t2\tCar\t-05.50000\t-073.25000\t-3.0\r"));
+  EXPECT_TRUE(lines[3].contains("\tRx(dB)\t"));
+  const QList<QByteArray> first = lines[4].split('\t');
+  ASSERT_EQ(first.size(), 4);
+  EXPECT_EQ(first[2], " 000.0");
+  EXPECT_EQ(first[3], "1\r");
+  EXPECT_EQ(lines[5].split('\t')[2], " 004.5");
+  EXPECT_EQ(lines[6].split('\t')[2], "-012.3");
+  EXPECT_EQ(lines[7].split('\t')[2], " 020.0");
+  EXPECT_EQ(lines[7].split('\t')[3], "2\r");
+  // The selection tests the top-left corner: only column 1 of row 0.
+  in.inSelection = true;
+  in.selLeft = 4, in.selRight = 8, in.selTop = 0, in.selBottom = 4;
+  QByteArray part;
+  EXPECT_TRUE(AppendCombinedDataRow(in, 0, part));
+  EXPECT_FALSE(AppendCombinedDataRow(in, 1, part));
+  EXPECT_EQ(part.count('\n'), 1);
+  EXPECT_TRUE(part.contains("\t 004.5\t0\r\n"));
+}
+
+}  // namespace
+}  // namespace studies

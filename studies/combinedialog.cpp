@@ -1,0 +1,64 @@
+#include "studies/combinedialog.h"
+
+#include <cmath>
+
+#include "core/rounding.h"
+#include "network/unitvalues.h"
+#include "studies/studystate.h"
+
+namespace studies {
+
+std::pair<double, double> CombineThresholdRange(int16_t unit) {
+  switch (unit) {
+    case kSUnit: return {1, 60};
+    case kMicrovolt: return {1e-20, 1e20};
+    case kDbMicrovoltPerMetre: return {-9, 200};
+    default: return {-200, -10};
+  }
+}
+
+bool CombineDrawEnabled(const network::NetworkModel& model, int16_t mobile, int16_t net,
+                        const std::vector<bool>& selected) {
+  if (!model.IsUnit(mobile) || !model.IsNet(net) || !model.IsMember(net, mobile)) return false;
+  for (int16_t u = 1; u <= model.UnitCount && static_cast<size_t>(u) < selected.size(); ++u)
+    if (u != mobile && selected[static_cast<size_t>(u)] && model.IsMember(net, u)) return true;
+  return false;
+}
+
+void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
+  if (!model.IsNet(net)) return;
+  for (int16_t u = 1; u <= model.UnitCount; ++u) {
+    const size_t k = static_cast<size_t>(u);
+    if (k >= model.StudyAntennaFile.size() || k >= model.StudyAntennaAzimuth.size() ||
+        k >= model.StudyAntennaElevation.size())
+      break;
+    const int16_t system = model.UnitSystemIndex.Get(net, u);
+    model.StudyAntennaFile[k] = model.IsSystem(system) ? model.SystemAntennaType[static_cast<size_t>(system)] : QString();
+    const int16_t code = model.AntennaAzimuthCode.Get(net, u);
+    if (code >= 10000) {
+      const int other = code - 10000;
+      double ab = 0, ba = 0;
+      network::ComputeUnitBearings(model, u, other, ab, ba);
+      model.StudyAntennaAzimuth[k] = static_cast<float>(ab);
+      model.StudyAntennaElevation[k] = static_cast<float>(network::ComputeUnitElevationAngle(model, net, u, other));
+    } else {
+      model.StudyAntennaAzimuth[k] = code / 10.0f;
+      model.StudyAntennaElevation[k] = model.AntennaElevation.Get(net, u) / 10.0f;
+    }
+  }
+}
+
+std::array<float, 11> CombinedColourScale(int16_t unit, double a, double b) {
+  std::array<float, 11> v{};
+  for (int i = 0; i <= 10; ++i) {
+    if (unit == kMicrovolt) {
+      const double x = a * std::pow(10.0, i * std::log10(b / a) / 10.0);
+      v[static_cast<size_t>(i)] = static_cast<float>(core::RoundHalfEvenReal(x * 100.0) / 100.0);
+    } else {
+      v[static_cast<size_t>(i)] = static_cast<float>(a + i * (b - a) / 10.0);
+    }
+  }
+  return v;
+}
+
+}  // namespace studies

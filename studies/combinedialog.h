@@ -1,0 +1,34 @@
+#pragma once
+// The rules behind the combined coverage dialog that need no window: the
+// ranges of its threshold boxes, when Draw may run, the study antennas taken
+// from the network, and the colour scale of the legend.
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "network/networkstate.h"
+
+namespace studies {
+
+// The range of both threshold boxes for a threshold unit (0 S-unit, 1 dBm,
+// 2 microvolt, 3 dBuV/m; any other value the dBm range).
+std::pair<double, double> CombineThresholdRange(int16_t unit);
+
+// Draw is possible when a mobile unit and a net are chosen, the mobile unit
+// is a member of the net, and at least one other selected unit is.
+// selected[u] for units 1..U (element 0 unused).
+bool CombineDrawEnabled(const network::NetworkModel& model, int16_t mobile, int16_t net,
+                        const std::vector<bool>& selected);
+
+// Every unit's study antenna from its antenna in the net: the system's
+// pattern file; the bearing and elevation angle toward the unit it is aimed
+// at, or its stored azimuth and tilt (tenths of a degree). Nothing for a net
+// outside the model.
+void LoadNetworkAntennas(network::NetworkModel& model, int16_t net);
+
+// The eleven legend values from a to b: a geometric series for microvolts
+// (rounded to 2 decimals), else linear.
+std::array<float, 11> CombinedColourScale(int16_t unit, double a, double b);
+
+}  // namespace studies

@@ -1,0 +1,76 @@
+#include "studies/framesfolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/texts.h"
+
+namespace studies {
+
+namespace {
+
+const char kOverwrite[] = "063106480646064806CC063306CC0020";  // overwrite
+const char kPictureFilesOfFormat[] =
+    "00200641062706CC06440647062706CC0020062A0635064806CC06310020062806270020064106310645062A0020";  // picture files of format
+const char kQuestionMark[] = "061F";
+const char kFolderNotMade[] = "067E064806340647002006330627062E062A0647002006460634062F003A0020";  // folder not made:
+
+}  // namespace
+
+QString PrepareFramesFolder(const QString& setupPath, const QString& extension) {
+  QString base = core::GetFolderPart(setupPath);
+  base.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (setupPath.trimmed().isEmpty() || base.isEmpty()) base = core::ProgramFolder() + QLatin1Char('/');
+  if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+  QString folder;
+  for (int n = 1; n <= 999; ++n) {
+    const QString candidate = base + QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0'));
+    if (core::FileExists(candidate)) continue;
+    if (!QDir().mkpath(candidate)) {
+      core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(candidate), core::vbExclamation);
+      return QString();
+    }
+    return candidate + QLatin1Char('/');
+  }
+  // All taken: frames999 again (the existing one, in whatever case).
+  folder = core::FindFileNoCase(base + QStringLiteral("frames999"));
+  if (!QFileInfo(folder).isDir()) {
+    core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(folder), core::vbExclamation);
+    return QString();
+  }
+  folder += QLatin1Char('/');
+  QDir dir(folder);
+  const QStringList old = dir.entryList({QStringLiteral("cov*")}, QDir::Files | QDir::Hidden | QDir::System);
+  if (!old.isEmpty()) {
+    const QString question = core::ResolveText(kOverwrite) + QStringLiteral("cov") +
+                             core::ResolveText(kPictureFilesOfFormat) + extension.toUpper() +
+                             core::ResolveText(kQuestionMark) + QStringLiteral("\r\n") +
+                             QDir::toNativeSeparators(folder);
+    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return QString();
+    for (const QString& name : old) dir.remove(name);
+  }
+  return folder;
+}
+
+void RemoveEmptyFramesFolder(const QString& folder) {
+  if (folder.isEmpty()) return;
+  QDir dir(folder);
+  if (dir.exists() && dir.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+    dir.rmdir(dir.absolutePath());
+}
+
+QString FileNamePart(const QString& name) {
+  const QString trimmed = name.trimmed();
+  QString out;
+  out.reserve(trimmed.size());
+  for (QChar c : trimmed) {
+    const QChar k = c.unicode() < u'0' ? QLatin1Char('_') : c;
+    if (k == QLatin1Char('_') && out.endsWith(QLatin1Char('_'))) continue;
+    out += k;
+  }
+  return out;
+}
+
+}  // namespace studies

@@ -1,0 +1,124 @@
+#include "studies/ui/frmCombine.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkstate.h"
+#include "studies/studystate.h"
+
+namespace studies {
+namespace {
+
+class CombineDialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::AllocateNetworkArrays(m, 2, 3, 2);
+    const char* names[3] = {"Saentis", "Car", "Pfaender"};
+    for (int u = 1; u <= 3; ++u) {
+      m.Units[size_t(u)].Name = QString::fromLatin1(names[u - 1]).leftJustified(20);
+      m.NetMembership(1, u) = 0x80;
+      m.UnitSystemIndex(1, u) = 1;
+    }
+    m.NetMembership(2, 1) = 0x80;
+    m.Nets[1].Name = QStringLiteral("Cluster data").leftJustified(30);
+    m.Nets[2].Name = QStringLiteral("Other").leftJustified(30);
+    m.Systems[1].AntennaHeight = 25;
+    m.StudyUnitFlags[3] = 1;
+    StudyStateRecord& s = StudyState();
+    s.CombineNet = 1;
+    s.CombineMobileUnit = 2;
+    s.CombineThresholdUnit = kDbm;
+    core::ProgramSettings().StudyOptions = StudyOptionBits::PowerSum | StudyOptionBits::NoPatternBackground;
+    core::ProgramSettings().CombSize = 5;
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    ResetStudyState();
+    core::ResetProgramSettings();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(CombineDialogWindowTest, LoadShowsTheStateAndDrawCompletesIt) {
+  frmCombine f;
+  EXPECT_EQ(f.Combo1->currentIndex(), 1);
+  EXPECT_EQ(f.Combo2->currentIndex(), 0);
+  EXPECT_TRUE(f.Check14->isChecked());   // power sum
+  EXPECT_FALSE(f.Check6->isChecked());   // the background box is clear when its bit is set
+  EXPECT_TRUE(f.Option1[1]->isChecked());
+  EXPECT_EQ(f.Text1[0]->text(), QStringLiteral("-107"));
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("5"));
+  EXPECT_EQ(f.List1->item(2)->checkState(), Qt::Checked);
+  EXPECT_TRUE(f.Command2->isEnabled());
+  // Only the mobile unit selected: no Draw.
+  f.List1->item(2)->setCheckState(Qt::Unchecked);
+  EXPECT_FALSE(f.Command2->isEnabled());
+  f.List1->item(0)->setCheckState(Qt::Checked);
+  EXPECT_TRUE(f.Command2->isEnabled());
+
+  // Boxes write the state as the user edits.
+  f.Check12->click();
+  EXPECT_TRUE(HasOption(StudyOptionBits::BestUnit));
+  EXPECT_TRUE(f.Text7->isVisibleTo(&f));
+  f.Check6->click();
+  EXPECT_FALSE(HasOption(StudyOptionBits::NoPatternBackground));
+  f.Text1[0]->setText(QStringLiteral("-250"));  // outside -200..-10: clamped
+  EXPECT_EQ(StudyState().CombineThresholds[kDbm][0], -200.0f);
+  f.Text2->setText(QStringLiteral("2.5"));
+  EXPECT_EQ(core::ProgramSettings().CombSize, 2);
+  f.Option2[1]->click();
+  EXPECT_EQ(StudyState().CombineLinkDirection, 1);
+  f.Text7->setText(QStringLiteral("6"));
+  f.Check1->click();  // rainbow
+  f.Command2->click();
+  EXPECT_TRUE(f.DrawRequested());
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_EQ(m.StudyUnitFlags[1] & 1, 1);
+  EXPECT_EQ(m.StudyUnitFlags[3] & 1, 0);
+  EXPECT_EQ(SignalColorMode(), kColorTable);
+  EXPECT_EQ(StudyState().CombineRainbow, 1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("IntfSI"), QString()), QStringLiteral("6"));
+}
+
+TEST_F(CombineDialogWindowTest, CtrlASelectsAllThenNone) {
+  frmCombine f;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QApplication::sendEvent(&f, &press);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Checked) << k;
+  QApplication::sendEvent(&f, &press);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Unchecked) << k;
+}
+
+// The antenna height box edits the network itself: the project is changed.
+TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
+  frmCombine f;
+  f.List1->setCurrentRow(2);
+  EXPECT_EQ(network::NetworkState().NetworkChanged, 0);  // filling the box writes nothing
+  f.Text4->setText(QStringLiteral("40"));
+  EXPECT_EQ(network::NetworkState().AntennaHeightOverride(1, 3), 40.0f);
+  EXPECT_NE(network::NetworkState().NetworkChanged, 0);
+}
+
+}  // namespace
+}  // namespace studies
