@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -283,7 +284,7 @@ void Form1::LoadPathFile(const QString& path) {
   ProfileReadError error;
   const bool ok = ReadPathProfileFile(path, Profile, fresh, &landCover, &error);
   QApplication::restoreOverrideCursor();
-  LastProfilePath = path;
+  if (QFileInfo(path).isFile()) LastProfilePath = path;  // the open dialog starts there
   if (!ok) {
     core::ShowMessage(ProfileErrorMessage(path, error), core::vbExclamation);
     return;
