@@ -183,6 +183,7 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
         Utm(c[0], c[1], zone, e, n);
         eMin = std::min(eMin, e), eMax = std::max(eMax, e), nMin = std::min(nMin, n), nMax = std::max(nMax, n);
       }
+      if (!(eMax > eMin && nMax > nMin)) return true;  // no usable projection
       for (int i = 0; i < 4; ++i) {
         double e = 0, n = 0;
         Utm(lon[i], lat[i], zone, e, n);

@@ -11,6 +11,8 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "geodesy/geodesystate.h"
+#include "geodesy/utm.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tileimage.h"
 #include "imagery/tilefixtures.h"
@@ -154,6 +156,34 @@ TEST(SheetTiff, HeaderIsCheckedBeforeDecoding) {
   EXPECT_FALSE(TiffSizeIsSafe(path));
   ASSERT_TRUE(testing::WriteFileMakingFolders(path, "<html>not found</html>"));
   EXPECT_FALSE(TiffSizeIsSafe(path));
+}
+
+TEST_F(SheetMergeTest, SheetsArePlacedByTheirBoundsAndOrthoimagesByUtm) {
+  // 031g05 (45.25..45.5 N, 76..75.5 W) as a 1001 x 1001 picture, red in its
+  // five westmost columns, blue elsewhere, in the cache of both series; the
+  // target is exactly the sheet.
+  const QByteArray sheet = testing::MakePicture(1001, 1001, [](int x, int) { return x < 5 ? 0xFF0000u : 0x0000FFu; });
+  ASSERT_TRUE(testing::WriteFileMakingFolders(cache_ + QStringLiteral("/images/b50k/03/031g05.jpg"), sheet));
+  ASSERT_TRUE(testing::WriteFileMakingFolders(cache_ + QStringLiteral("/orthoimages/o50k/03/031g05.jpg"), sheet));
+  QString utm = QStringLiteral("UTM");
+  geodesy::SelectCoordinateSystem(utm);  // as start-up does
+  const auto merge = [this](int16_t kind) {
+    FakeMergeTarget target(100, 100, -76.0f, 45.5f, -75.5f, 45.25f, 0);
+    MergeToporamaSheets(Request(kind, 2), target);
+    return target;
+  };
+  // Geographic: the north-west corner is the sheet's pixel (0, 0).
+  const FakeMergeTarget topo = merge(1);
+  EXPECT_EQ(topo.box.At(1, 1), 0xFF0000u);
+  EXPECT_EQ(topo.box.At(1, 100), 0xFF0000u);
+  // UTM: the sheet's west edge leans (1 degree west of zone 18's meridian
+  // a point moves about 350 m east from 45.25 to 45.5 N, 9 of 1000 pixels):
+  // the south-west corner is the westmost point, the north-west one lies
+  // inside the blue.
+  const FakeMergeTarget ortho = merge(2);
+  EXPECT_EQ(ortho.box.At(1, 100), 0xFF0000u);
+  EXPECT_EQ(ortho.box.At(1, 1), 0x0000FFu);
+  geodesy::ResetGeodesyState();
 }
 
 TEST_F(SheetMergeTest, ArchivePaths) {
