@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/companions.h"
+#include "terrain/terrainstate.h"
+
 #include <cmath>
 #include <limits>
 
@@ -108,6 +111,33 @@ TEST(View3DParams, LoadFromTheStoredViewOfAPicture) {
     b.spoil(q);
     EXPECT_FALSE(LoadView3DParams(q, 9.5f, 47.5f, b.name[0] == 'b' ? 600.0f : 500.0f, x, y)) << b.name;
   }
+}
+
+// A 3-D picture saved with its description, reopened after another map of
+// another size was loaded, still projects with its own view.
+TEST(View3DParams, ASavedAndReopenedPictureKeepsItsView) {
+  pictures::PictureRecord drawn = Stored3D();
+  drawn.theta = 37, drawn.phi = 55, drawn.ofx = 321.5f, drawn.q3 = 0.037f;
+  float x0 = 0, y0 = 0;
+  ASSERT_TRUE(LoadView3DParams(drawn, 9.3f, 47.8f, 1200, x0, y0));
+
+  terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
+  const terrain::ElevationGrid before = grid;
+  grid.Resize(1201, 801);  // another map
+  SetView3DParams(false);
+
+  const pictures::PictureDescription d = pictures::DecodeDescriptionFile(pictures::EncodeDescriptionFile(drawn));
+  ASSERT_TRUE(d.hasType);
+  pictures::PictureRecord reopened;
+  reopened.Pictype = d.Pictype;
+  reopened.lon1 = d.corners[0], reopened.lat1 = d.corners[1], reopened.lon2 = d.corners[2], reopened.lat2 = d.corners[3];
+  reopened.lon3 = d.corners[4], reopened.lat3 = d.corners[5], reopened.lon4 = d.corners[6], reopened.lat4 = d.corners[7];
+  pictures::ApplyParameters(reopened, d.parameters, d.objectFolder);
+  float x = 0, y = 0;
+  ASSERT_TRUE(LoadView3DParams(reopened, 9.3f, 47.8f, 1200, x, y));
+  EXPECT_EQ(x, x0);
+  EXPECT_EQ(y, y0);
+  grid = before;
 }
 
 }  // namespace
