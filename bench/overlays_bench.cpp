@@ -9,6 +9,7 @@
 
 #include "core/jobs.h"
 #include "overlays/annotation.h"
+#include "overlays/elevationband.h"
 #include "overlays/greyscale.h"
 #include "overlays/rangerings.h"
 #include "pictures/ui/frmPic.h"
@@ -58,5 +59,20 @@ void BM_GreyPixelRows2000(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GreyPixelRows2000)->Unit(benchmark::kMillisecond);
+
+void BM_ColourBandRows2000(benchmark::State& state) {
+  terrain::Grid<int16_t> grid(2000, 2000);
+  for (int32_t y = 0; y < 2000; ++y)
+    for (int32_t x = 0; x < 2000; ++x) grid.At(x, y) = int16_t((x * 7 + y * 13) % 3000);
+  core::PixelArray pixels;
+  pixels.Allocate(2000, 2000);
+  overlays::BandRequest q;
+  q.lowest = 500, q.highest = 1500, q.color = 0x00FF00, q.row1 = 1999, q.col1 = 1999;
+  for (auto _ : state) {
+    overlays::ColourBandRows(grid, pixels, q, 0, 1999);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_ColourBandRows2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,6 +34,9 @@ struct Ports {
   // top-left corner) and refreshes it.
   core::Port<void(pictures::OverlayWindow* window, const core::PixelArray& pixels)> WritePixels{
       "overlays.WritePixels"};
+  // The window's selection rectangle in pixels; false while none is shown.
+  core::Port<bool(pictures::OverlayWindow* window, int32_t& left, int32_t& top, int32_t& width, int32_t& height)>
+      PictureSelection{"overlays.PictureSelection"};
   // Sets the window's map style (Mapmode).
   core::Port<void(pictures::OverlayWindow* window, int16_t mapmode)> SetMapmode{"overlays.SetMapmode"};
 };

@@ -4,6 +4,7 @@
 #include "overlays/greyscale.h"
 #include "overlays/ports.h"
 #include "pictures/pixels.h"
+#include "pictures/pointertools.h"
 #include "terrain/ports.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
@@ -49,6 +50,14 @@ void BindOverlayPorts(mainwindow::frmMain&) {
       pictures::WritePixelsToPictureBox(*f->Picture1, pixels);
       f->Picture1->update();
     }
+  };
+  p.PictureSelection = [](pictures::OverlayWindow* window, int32_t& left, int32_t& top, int32_t& width,
+                          int32_t& height) {
+    pictures::frmPic* f = PictureWindowOf(window);
+    if (!f) return false;
+    const pictures::SelectionRect s = f->Selection();
+    left = s.Left, top = s.Top, width = s.Width, height = s.Height;
+    return s.Shown;
   };
   p.SetMapmode = [](pictures::OverlayWindow* window, int16_t mapmode) {
     if (pictures::frmPic* f = PictureWindowOf(window)) f->Mapmode = mapmode;

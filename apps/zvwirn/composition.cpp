@@ -738,7 +738,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuHaat", "studies"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
-      {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuStrat", "overlays"}, {"mnuContour", "overlays"},
+      {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuContour", "overlays"},
       {"mnuShadow", "overlays"},
       {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},

@@ -22,6 +22,7 @@
 #include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmScale.h"
+#include "overlays/ui/frmStrat.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -142,6 +143,21 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
             QColor(Qt::white));
   EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 500);
   KeepShot(picture, "scale.png");
+
+  // The elevation band from 400 to 500 m, uniform, in the swatch colour.
+  before = picture->Picture1->Image().copy();
+  shown = false;
+  OnModalDialog<overlays::frmStrat>([&](overlays::frmStrat& d) {
+    shown = true;
+    d.Text1->setText(QStringLiteral("400"));
+    d.Text2->setText(QStringLiteral("500"));
+    if (!d.Check1->isChecked()) d.Check1->click();
+    d.Command2->click();
+  });
+  m.w.Item(QStringLiteral("mnuStrat"))->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 1000);
+  KeepShot(picture, "band.png");
 
   // Grey: the committed image (everything kept so far) turned grey, kept,
   // and the picture takes the grey map style.

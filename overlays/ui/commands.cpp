@@ -5,6 +5,7 @@
 #include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmScale.h"
+#include "overlays/ui/frmStrat.h"
 
 namespace overlays {
 
@@ -14,6 +15,7 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuGRll"), [s](int) { ShowGridLines(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuPicScale"), [s](int) { ShowScaleBar(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuGrey"), [](int) { GreyActivePicture(); });
+  shell.RegisterCommand(QStringLiteral("mnuStrat"), [s](int) { ShowElevationBand(s->Window()); });
 }
 
 }  // namespace overlays
