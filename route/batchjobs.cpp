@@ -26,6 +26,7 @@
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
 #include "route/ports.h"
+#include "studies/combinedcoverage.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "terrain/extract/extract.h"
@@ -321,6 +322,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     net.UnitSystemIndex(1, 1) = 1;
     net.UnitSystemIndex(1, 2) = 1;
     // 15. The combined coverage's choices and the option word.
+    study.CombineMobileUnit = 2;
+    study.CombineNet = 1;
     net.StudyUnitFlags[1] = 1;
     settings.CombSize = 1;
     studies::StudyOptions() = studies::StudyOptionBits::LimitRange;
@@ -339,8 +342,11 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
     // 19.
+    study.StudyInSelection = 0;
+    study.StudyMinSI = 0;
     radiolink::LinkState().ModelRecord.TwoRayMode = 0;
     terrainState.MaxPflPts = 2000;
+    study.CombineThresholdUnit = studies::kDbm;
     // 20. and 21. Thresholds and the colour scale.
     float low = net.Systems[1].RxThreshold;
     float high = low + 50;
@@ -357,6 +363,10 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       high = 0;
       studies::SignalColorMode() = studies::kSingleColor;
     }
+    study.CombineThresholds[studies::kDbm] = {low, high};
+    study.CombineRainbow = 0;
+    // No dialog has run: the mobile unit receives.
+    study.CombineLinkDirection = 0;
     // 22. and 23. The azimuth window; a last azimuth above 0 makes a polar job.
     network::CoverageSettingsRecord& cs = net.CoverageSettings;
     cs.AzimuthMin = 0;
@@ -439,8 +449,10 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
         outcome.reason = QStringLiteral("the polar coverage did not run to its end");
         return outcome;
       }
-    } else {
-      throw RecordError("the combined coverage is not part of this build");
+    } else if (!studies::ComputeCombinedCoverage()) {
+      outcome.end = RecordEnd::kBatchEnds;
+      outcome.reason = QStringLiteral("the combined coverage did not run to its end");
+      return outcome;
     }
     // 31. The picture this record opened, with its companions.
     Log(logPath, BatchEventLine(QStringLiteral("SAVE_PIC"), threadId_, Now()));

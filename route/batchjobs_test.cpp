@@ -205,8 +205,6 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
       {"missing SRTM folder", Record({{15, "no-such-folder"}}), kBatchFailed, 1, "no-such-folder", false},
       {"output in a missing folder before a good one",
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
-      {"combined record", Record({{1, "comb.png"}, {23, ""}}) + Record({{1, "good.png"}}), kBatchFailed, 1,
-       "not part of this build", true},
       {"a grid of one cell", Record({{12, "100"}, {13, "0.05"}}), kBatchFailed, 1, "fields 12 and 13", false},
       {"not finite", Record({{9, "1e999"}}), kBatchFailed, 1, "field 9", false},
       {"empty file", "", kBatchAllDone, 0, "01 - ", false},

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/orderedpipeline.h"
 #include "core/startup.h"
 #include "core/texts.h"
 #include "network/antenna.h"
@@ -26,6 +27,13 @@ namespace {
 
 constexpr double kEarthRadiusKm = 6367;
 constexpr double kDegree = 3.14159265358979323846 / 180;
+
+// What a worker keeps between points: its own profile, model record and rotation.
+struct PointScratch {
+  terrain::ProfileStateRecord profile;
+  ::ModelRecord record{};
+  network::AntennaRotation rotation;
+};
 
 double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, float h1) {
   const double dPhi = (double(lat1) - lat0) * kDegree * kEarthRadiusKm;
@@ -198,6 +206,15 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   t.PropagationMode.assign(count, 0);
   t.Linked.assign(count, 0);
   if (kml) routeKml.EndLines();
+  // The points on workers, taken here strictly in point order.
+  const RouteInputColumns& in = t.input;
+  core::OrderedPipeline<RoutePointResult, PointScratch> points(
+      int64_t(count), core::ResolveStudyThreads(int64_t(count)),
+      [&plan, &in](PointScratch& s, int64_t i, RoutePointResult& out) {
+        ComputeRoutePoint(plan, in.Latitude[size_t(i)], in.Longitude[size_t(i)], in.FileAltitude[size_t(i)], s.profile,
+                          s.record, s.rotation, out);
+      },
+      [](int64_t, RoutePointResult& out) { out = RoutePointResult{}; });
   QElapsedTimer clock;
   clock.start();
   for (size_t i = 0; i < count; ++i) {
@@ -205,26 +222,32 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
       clock.restart();
       if (hooks.progress) hooks.progress(float(i + 1), float(count));
       if (hooks.pump && !hooks.pump()) {
+        points.Stop();
         result.status = RouteJobStatus::kStopped;
         finishOutput();
         return result;
       }
     }
-    ComputeRoutePoint(plan, t.input.Latitude[i], t.input.Longitude[i], t.input.FileAltitude[i], profile, record,
-                      rotation, point);
-    t.Elevation[i] = point.elevation;
-    if (!point.linked) continue;
+    const RoutePointResult& p = points.Take(int64_t(i));
+    t.Elevation[i] = p.elevation;
+    if (!p.linked) continue;
     t.Linked[i] = 1;
-    t.RelativeLevel[i] = point.relativeLevel;
-    t.Distance[i] = point.distanceKm;
-    t.Azimuth[i] = point.azimuth;
-    t.ElevationAngle[i] = point.elevationAngle;
-    t.PropagationMode[i] = point.propagationMode;
+    t.RelativeLevel[i] = p.relativeLevel;
+    t.Distance[i] = p.distanceKm;
+    t.Azimuth[i] = p.azimuth;
+    t.ElevationAngle[i] = p.elevationAngle;
+    t.PropagationMode[i] = p.propagationMode;
     if (kml)
-      routeKml.AddPoint(point.relativeLevel + rxThreshold,
-                        ClassifyRouteLevel(point.relativeLevel, LevelThresholdsOf(net.LinkStyleBytes)),
-                        t.input.Latitude[i], t.input.Longitude[i], t.input.FileAltitude[i] + mobileHeight);
+      routeKml.AddPoint(p.relativeLevel + rxThreshold,
+                        ClassifyRouteLevel(p.relativeLevel, LevelThresholdsOf(net.LinkStyleBytes)),
+                        in.Latitude[i], in.Longitude[i], in.FileAltitude[i] + mobileHeight);
   }
+  points.Stop();
+  // The last point once more on this thread: its profile and model record
+  // become the program-wide ones.
+  if (count > 0)
+    ComputeRoutePoint(plan, in.Latitude[count - 1], in.Longitude[count - 1], in.FileAltitude[count - 1], profile,
+                      record, rotation, point);
   t.RouteDistance = ComputeRouteDistances(t.input);
 
   // The program-wide profile, model record and link values hold the last point's.

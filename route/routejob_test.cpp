@@ -3,9 +3,12 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "core/makerlib.h"
+#include "core/orderedpipeline.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
@@ -185,6 +188,38 @@ TEST_F(RouteJobTest, ADirectSourceWithoutDataGivesNoLinks) {
   EXPECT_EQ(r.table.Count(), 11);
   for (uint8_t linked : r.table.Linked) EXPECT_EQ(linked, 0);
   EXPECT_NEAR(r.table.RouteDistance.back(), 1.0f, 0.01);
+}
+
+}  // namespace
+}  // namespace route
+
+namespace route {
+namespace {
+
+TEST_F(RouteJobTest, OneTwoAndEightThreadsGiveTheSameTableFilesAndModelRecord) {
+  struct Run {
+    RoutePointTable table;
+    QByteArray kml;
+    ::ModelRecord record{};
+  };
+  std::vector<Run> runs;
+  for (int threads : {1, 2, 8}) {
+    core::StudyThreads() = threads;
+    choices.outputFile = dir.filePath(QStringLiteral("route%1.kml").arg(threads));
+    const RouteJobResult r = ProcessJob(choices, hooks);
+    ASSERT_EQ(r.status, RouteJobStatus::kDone) << threads;
+    runs.push_back({r.table, testsupport::ReadWholeFile(choices.outputFile), radiolink::LinkState().ModelRecord});
+  }
+  core::StudyThreads() = 0;
+  for (size_t k = 1; k < runs.size(); ++k) {
+    EXPECT_EQ(runs[k].table.RelativeLevel, runs[0].table.RelativeLevel);
+    EXPECT_EQ(runs[k].table.Distance, runs[0].table.Distance);
+    EXPECT_EQ(runs[k].table.ElevationAngle, runs[0].table.ElevationAngle);
+    EXPECT_EQ(runs[k].table.PropagationMode, runs[0].table.PropagationMode);
+    EXPECT_EQ(runs[k].table.RouteDistance, runs[0].table.RouteDistance);
+    EXPECT_EQ(runs[k].kml, runs[0].kml);
+    EXPECT_EQ(std::memcmp(&runs[k].record, &runs[0].record, sizeof(::ModelRecord)), 0);
+  }
 }
 
 }  // namespace

@@ -23,3 +23,7 @@ QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} build/tools/zvmakedemo "$PWD/build
 printf '%s\t' saentis.png 107 '' 0 0 20 2502 2 146 47.2494 9.3436 100 20 00C000 ../../shared/data \
   '' '' '' '' '' '' 0 360 > demo/jobs.txt
 printf '0\r\n' >> demo/jobs.txt
+# The Pfaender: combined coverage of the 450 MHz star net's master at 10 W, 10 km.
+printf '%s\t' pfaender.png 107 '' 0 0 30 1064 2 450 47.5083 9.7842 100 10 0080FF ../../shared/data \
+  '' 10 '' '' '' '' '' '' >> demo/jobs.txt
+printf '0\r\n' >> demo/jobs.txt

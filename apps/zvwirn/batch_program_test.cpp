@@ -103,7 +103,9 @@ TEST_F(BatchProgramTest, AJobFileMakesItsPicturesAndASecondRunChangesNothing) {
   EXPECT_TRUE(missing.errors.contains(QStringLiteral("none.txt"))) << missing.errors.toStdString();
   const std::map<QString, QByteArray> settings = Settings();
 
-  const QString file = WriteJobs(QStringLiteral("jobs.txt"), Record() + Record({{1, "tiny.png"}, {12, "0.4"}}));
+  // The polar record, one skipped for its 0.4 m cell, and a combined record at 10 W.
+  const QString file = WriteJobs(QStringLiteral("jobs.txt"), Record() + Record({{1, "tiny.png"}, {12, "0.4"}}) +
+                                                                 Record({{1, "comb.png"}, {17, "10"}, {22, ""}, {23, ""}}));
   const RunResult first = Run(file);
   ASSERT_EQ(first.exitCode, 0) << first.errors.toStdString();
 
@@ -120,6 +122,10 @@ TEST_F(BatchProgramTest, AJobFileMakesItsPicturesAndASecondRunChangesNothing) {
   for (const char* companion : {"cov1.dat", "cov1.kml"})
     EXPECT_TRUE(QFile::exists(Job(companion))) << companion;
   EXPECT_FALSE(QFile::exists(Job("tiny.png")));
+  // The combined picture, with its signal layer (a power was given).
+  EXPECT_EQ(QImage(Job("comb.png")).size(), QSize(100, 100));
+  EXPECT_TRUE(QFile::exists(Job("comb.sig")));
+  EXPECT_TRUE(testsupport::ReadWholeFile(Job("comb.log")).contains("END\t"));
   EXPECT_FALSE(QFile::exists(Job("tiny.log")));
 
   const QByteArray log = testsupport::ReadWholeFile(Job("cov1.log"));
