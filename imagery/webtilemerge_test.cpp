@@ -157,6 +157,20 @@ TEST_F(WebTileMergeTest, OpenStreetMapTilesArePastedInTheirCellsAndCached) {
   EXPECT_EQ(again.box, target.box);
 }
 
+TEST_F(WebTileMergeTest, GoogleRoadTilesComeFromTheMt0Host) {
+  // The road map's requests: "mt0." before the host, x, y and z in the path.
+  for (int32_t x = 1076; x <= 1079; ++x)
+    for (int32_t y = 714; y <= 718; ++y)
+      WriteFileMakingFolders(QStringLiteral("%1/vt/lyrs=r&x=%2&y=%3&z=11").arg(root_).arg(x).arg(y),
+                             MakeTilePicture(TileColour(x, y)));
+  const FakeMergeTarget target = Merge(Request(kGoogleRoads, 1));
+  EXPECT_TRUE(Requests().contains(QStringLiteral("/vt/lyrs=r&x=1077&y=716&z=11")));
+  EXPECT_EQ(Requests().size(), 20);
+  EXPECT_GE(CheckCellCentres(target), 6);
+  const WebTile t = ComputeWebTile(kGoogleRoads, kZoom, 716, 1077, TileServersConfig{});
+  EXPECT_TRUE(CacheFiles().contains(QStringLiteral("11/1077/") + t.FileName));
+}
+
 TEST_F(WebTileMergeTest, AQuadrilateralPictureTakesEachTileOverItsWholeArea) {
   const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 2), 2);  // empty cache: nothing
   EXPECT_EQ(target.box.At(250, 250), 0u);
