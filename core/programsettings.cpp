@@ -112,19 +112,6 @@ std::vector<SettingRow> CoreRows() {
       {"MergeFilter", "*.png", C::Text, 0, 0, &r.MergeFilter, G::General},
   };
   const std::vector<SettingRow> rest = {
-      {"GPSstatus", "0", C::Number, 0, 0, &r.GPSstatus, G::Gps},
-      {"GPSserial", "1", C::Number, 0, 0, &r.GPSserial, G::Gps},
-      {"GPSspeed", "4800", C::Number, 0, 0, &r.GPSspeed, G::Gps},
-      {"GPSunit", "0", C::Number, 0, 0, &r.GPSunit, G::Gps},
-      {"GPSlog", "GPS.TXT", C::Text, 0, 0, &r.GPSlog, G::Gps},
-      {"GPSudp", "231.31.31.31", C::Text, 0, 0, &r.GPSudp, G::Gps},
-      {"GPSport", "3500", C::Number, 0, 0, &r.GPSport, G::Gps},
-      {"GPSTTL", "1", C::Number, 0, 0, &r.GPSTTL, G::Gps},
-      {"GPStx", "60", C::Number, 0, 0, &r.GPStx, G::Gps},
-      {"GPSdraw", "10", C::Number, 0, 0, &r.GPSdraw, G::Gps},
-      {"GPSplay", "2", C::Number, 0, 0, &r.GPSplay, G::Gps},
-      {"LocalGPSHost", "127.0.0.1", C::Text, 0, 0, &r.LocalGPSHost, G::Gps},
-      {"LocalGPSport", "2222", C::Number, 0, 0, &r.LocalGPSport, G::Gps},
       {"AprsHost", "127.0.0.1", C::Text, 0, 0, &r.AprsHost, G::Aprs},
       {"AprsPort", "8000", C::Number, 0, 0, &r.AprsPort, G::Aprs},
       {"AprsMode", "2", C::Number, 0, 0, &r.AprsMode, G::Aprs},
@@ -161,8 +148,6 @@ std::vector<SettingRow> CoreRows() {
     r.MergeContrast = 1.0f;
     r.MergeBrightness = 1.0f;
   });
-  // A replay of the GPS log never resumes after a restart.
-  rule("GPSstatus", [&r] { r.GPSstatus &= ~int32_t(2); });
   // Defaults in the program folder.
   for (SettingRow& row : t) {
     if (row.key == QLatin1String("ColorFile") || row.key == QLatin1String("ColorFile2"))

@@ -39,7 +39,7 @@ enum class SettingGroup : uint8_t {
   LandCoverUse,    // UseLandCover, LandCoverIcon
   LandHeightFile,  // LandHeightFile
   General,         // LastProject to IGNMIS
-  Gps,             // GPSstatus to LocalGPSport
+  Gps,             // GPSstatus to LocalGPSport (live positions' rows)
   Aprs,            // AprsHost to AprsLog
   Study,           // StratLegend to CombSav
 };
@@ -94,13 +94,6 @@ struct ProgramSettingsRecord {
   int16_t SlaveAntennaRule = 0;          // setting SetSlave
   QString MergePath, MergeFilter;
   float MergeContrast = 0, MergeBrightness = 0;  // set to 1.0 with the merge settings
-  int32_t GPSstatus = 0;
-  int16_t GPSserial = 0, GPSspeed = 0, GPSunit = 0;
-  QString GPSlog, GPSudp;
-  int32_t GPSport = 0;
-  int16_t GPSTTL = 0;
-  float GPStx = 0, GPSdraw = 0, GPSplay = 0;
-  QString LocalGPSHost; int32_t LocalGPSport = 0;
   QString AprsHost; int32_t AprsPort = 0;
   int16_t AprsMode = 0, AprsMinUnit = 0;
   QString APRSserverFilter;

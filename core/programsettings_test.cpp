@@ -55,9 +55,7 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_EQ(r.UserAgent, "Mozilla/5.0 (compatible: Zavrel)");
   EXPECT_EQ(r.MergePath, dir_.path());
   EXPECT_FLOAT_EQ(r.MergeContrast, 1.0f);
-  EXPECT_EQ(r.GPSspeed, 4800);
-  EXPECT_EQ(r.GPSudp, "231.31.31.31");
-  EXPECT_FLOAT_EQ(r.GPStx, 60);
+  EXPECT_EQ(r.AprsPort, 8000);
   EXPECT_EQ(r.APRSserverFilter, "t/p");
   EXPECT_EQ(r.RainbowNbCol, 12);
   EXPECT_FLOAT_EQ(r.NetHeight, 2000);
@@ -74,13 +72,12 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       {"RainbowNbCol", "1", [] { return core::ProgramSettings().RainbowNbCol; }, 3},
       {"RainbowNbCol", "20", [] { return core::ProgramSettings().RainbowNbCol; }, 12},
       {"PngTransparency", "0", [] { return core::ProgramSettings().PngTransparency; }, 1},
-      {"GPSstatus", "3", [] { return core::ProgramSettings().GPSstatus; }, 1},
       // N: leading number, rounded half to even; text after it ignored.
       {"CombSize", "2.5 km", [] { return core::ProgramSettings().CombSize; }, 2},
       {"CombSize", "3.5", [] { return core::ProgramSettings().CombSize; }, 4},
-      {"GPSport", "-1e3x", [] { return core::ProgramSettings().GPSport; }, -1000},
+      {"AprsPort", "-1e3x", [] { return core::ProgramSettings().AprsPort; }, -1000},
       // A number too large for the type leaves the value as it was (0).
-      {"GPSserial", "70000", [] { return core::ProgramSettings().GPSserial; }, 0},
+      {"AprsMinUnit", "70000", [] { return core::ProgramSettings().AprsMinUnit; }, 0},
       // L: the whole text; text that does not convert leaves the value.
       {"HomeLat", "12.25", [] { return core::ProgramSettings().HomeLat; }, 12.25},
       {"HomeLat", "12.25abc", [] { return core::ProgramSettings().HomeLat; }, 0},
@@ -107,16 +104,15 @@ TEST_F(ProgramSettingsTest, EmptyUserAgentGetsTheDefaultText) {
 }
 
 TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
-  Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nAppId\tABC\r\nGPSport\t99\r\nAdrgDrive\tD");
+  Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nAppId\tABC\r\nAprsPort\t99\r\nAdrgDrive\tD");
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 36);  // core's rows from LastProject to MergeFilter
   EXPECT_EQ(core::ProgramSettings().LastProject, "net1.net");
   EXPECT_EQ(core::ProgramSettings().AdrgDrive, "D");
   EXPECT_EQ(core::ProgramSettings().MergeFilter, "*.bmp");
   EXPECT_TRUE(core::ProgramSettings().AppId.isEmpty());  // read on its own, not with a group
-  EXPECT_EQ(core::ProgramSettings().GPSport, 0);
-  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Gps), 13);
-  EXPECT_EQ(core::ProgramSettings().GPSport, 99);
+  EXPECT_EQ(core::ProgramSettings().AprsPort, 0);
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Aprs), 6);
+  EXPECT_EQ(core::ProgramSettings().AprsPort, 99);
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Study), 12);
   EXPECT_FALSE(core::ReadProgramSetting("NoSuchKey"));
 }

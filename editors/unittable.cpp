@@ -130,9 +130,6 @@ UnitArrangement ArrangeProgramUnits(int16_t mode) {
   UnitArrangement r = ArrangeUnits(s, mode);
   s.StudyTxUnit = network::RenumberedUnit(s.StudyTxUnit, r.UnitNewIndex);
   s.StudyRxUnit = network::RenumberedUnit(s.StudyRxUnit, r.UnitNewIndex);
-  // The GPS receiver moves its unit by number: it must keep moving the same one.
-  int16_t& gpsUnit = core::ProgramSettings().GPSunit;
-  gpsUnit = network::RenumberedUnit(gpsUnit, r.UnitNewIndex);
   network::NotifyUnitsRenumbered(r.UnitNewIndex);
   s.NetworkChanged = -1;
   return r;

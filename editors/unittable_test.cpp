@@ -165,13 +165,11 @@ TEST_F(ProgramUnits, TranslatesTheProgramsUnitNumbersAndMarksTheNetworkChanged) 
   network::NetworkStateRecord& s = network::NetworkState();
   s.StudyTxUnit = 0;  // none
   s.StudyRxUnit = 1;
-  core::ProgramSettings().GPSunit = 3;
   std::vector<int16_t> heard;
   network::AddUnitRenumberListener([&](const std::vector<int16_t>& newIndex) { heard = newIndex; });
   ArrangeProgramUnits(kArrangeSort);
   EXPECT_EQ(s.StudyTxUnit, 0);
   EXPECT_EQ(s.StudyRxUnit, 3);
-  EXPECT_EQ(core::ProgramSettings().GPSunit, 1);
   EXPECT_EQ(heard, (std::vector<int16_t>{0, 3, 2, 1}));
   EXPECT_EQ(s.NetworkChanged, -1);
 }

@@ -21,10 +21,6 @@ struct Ports {
   core::Port<void(const QImage& icon)> AddUnitIcon{"mainwindow.AddUnitIcon"};
   // A job's start hides the unit and link overlays of every picture window.
   core::Port<void()> ClearPictureOverlays{"mainwindow.ClearPictureOverlays"};
-  // The timer's network redraw: when a unit moved since the last redraw
-  // (RedrawPending), redraws the network (RedrawNetwork 0) and clears the
-  // flag; true when it redrew.
-  core::Port<bool()> RedrawPendingNetwork{"mainwindow.RedrawPendingNetwork"};
   // The clean-up's offer to save the project before the child windows close:
   // the save-files window when the map or the project changed or a picture
   // (not the world map) is new. It sets JobState to 0 when the user cancelled.

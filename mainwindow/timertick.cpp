@@ -1,5 +1,6 @@
 #include "mainwindow/timertick.h"
 
+#include <QElapsedTimer>
 #include <QTime>
 
 #include <cmath>
@@ -17,6 +18,17 @@ constexpr int16_t kAprsInputBit = 1;
 template <typename R, typename... A>
 R Call(const std::function<R(A...)>& f, R fallback, A... args) {
   return f ? f(args...) : fallback;
+}
+
+// Runs one item after the other, pumping events between, until none is
+// left or the tick's budget is spent.
+void Drain(const std::function<bool()>& next, const std::function<void()>& pump) {
+  QElapsedTimer clock;
+  clock.start();
+  for (int n = 0; n < kDrainBudgetItems && clock.elapsed() < kDrainBudgetMs; ++n) {
+    if (!next()) break;
+    if (pump) pump();
+  }
 }
 
 // Leaves the drain flag as it was, also when a service throws.
@@ -78,7 +90,10 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 7. GPS: replay or live input, datagrams and sending.
   if (flags & kReplayBit) {
     const float replay = Call(sv.ReplayInterval, 0.0f);
-    if (replay > 0 && now > s.NextReplayTime) {
+    // No log open for the replay (a missing file): nothing happens and the
+    // replay bit stays until the settings are confirmed again.
+    const bool open = sv.ReplayOpen ? sv.ReplayOpen() : true;
+    if (open && replay > 0 && now > s.NextReplayTime) {
       s.NextReplayTime = NextDueTime(s.NextReplayTime, replay, now);
       while (true) {
         const std::optional<QString> line = Call(sv.ReadReplayLine, std::optional<QString>());
@@ -92,16 +107,18 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
         if (line->size() < 4) throw std::runtime_error("replayed line shorter than four characters");
         if (sv.ParseNmeaSentence) sv.ParseNmeaSentence(line->left(line->size() - 4));
         drawOwnUnit();
-        if (line->startsWith(QLatin1String("$GPRMC")) || line->startsWith(QLatin1String("$GPGGA"))) break;
+        // Talkers GP and GN (multi-system receivers).
+        const QStringView kind = QStringView(*line).mid(3, 3);
+        if ((line->startsWith(QLatin1String("$GP")) || line->startsWith(QLatin1String("$GN"))) &&
+            (kind == QLatin1String("RMC") || kind == QLatin1String("GGA")))
+          break;
       }
     }
   } else {
     if (Call(sv.ProcessGpsInput, false)) drawOwnUnit();
     if (!Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
       DrainGuard drain(s.Draining);
-      while (sv.ProcessMulticastInput()) {
-        if (sv.PumpEvents) sv.PumpEvents();
-      }
+      Drain(sv.ProcessMulticastInput, sv.PumpEvents);
     }
     const float send = Call(sv.SendInterval, 0.0f);
     if (send > 0 && now > s.NextSendTime && (flags & kSendBit)) {
@@ -122,9 +139,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 9. APRS lines.
   if (!jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
     DrainGuard drain(s.Draining);
-    while (sv.ProcessAprsInput()) {
-      if (sv.PumpEvents) sv.PumpEvents();
-    }
+    Drain(sv.ProcessAprsInput, sv.PumpEvents);
   }
   // 10. Data files of the point readers idle for more than 5 s.
   if (sv.CloseIdleReaderFiles) sv.CloseIdleReaderFiles();

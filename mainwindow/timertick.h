@@ -53,8 +53,10 @@ struct TimerServices {
   std::function<float()> SendInterval, RedrawInterval, ReplayInterval;
   std::function<int16_t()> AprsMode;
   std::function<bool()> JobRunning;
-  // GPS replay: the next line of the log (none at its end), the sentence
-  // parser, closing the log.
+  // GPS replay: whether a log is open for it (none open: the replay step
+  // does nothing and the replay bit stays), the next line of the log (none
+  // at its end), the sentence parser, closing the log.
+  std::function<bool()> ReplayOpen;
   std::function<std::optional<QString>()> ReadReplayLine;
   std::function<void(const QString& sentence)> ParseNmeaSentence;
   std::function<void()> CloseReplay;
@@ -76,6 +78,12 @@ struct TimerServices {
   // Closes the point readers' data files idle for more than 5 s.
   std::function<void()> CloseIdleReaderFiles;
 };
+
+// Each drain loop of a tick (datagrams, APRS lines) stops after this many
+// items or this time; the rest waits in the system's socket buffer for the
+// next tick, so a flood leaves the window responsive.
+constexpr int kDrainBudgetItems = 100;
+constexpr int kDrainBudgetMs = 50;
 
 // One tick.
 void RunTimerTick(TimerTickState& state, const TimerServices& services);

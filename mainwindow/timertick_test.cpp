@@ -182,6 +182,37 @@ TEST(TimerTick, ReplayReadsUpToOnePositionAndEndsAtTheLogsEnd) {
   EXPECT_EQ(f.Count("idle files"), 0);
 }
 
+TEST(TimerTick, ReplayWithoutAnOpenLogDoesNothingAndKeepsItsBit) {
+  Fake f;
+  TimerTickState s;
+  f.flags = 2;
+  f.play = 1;
+  f.services.ReplayOpen = [] { return false; };
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.flags & 2, 2);
+  EXPECT_EQ(f.Count("close replay"), 0);
+  // Multi-system receivers: a GN position line ends the step as a GP one does.
+  f.services.ReplayOpen = [] { return true; };
+  f.replay = {QStringLiteral("$GNGSA,1*4A"), QStringLiteral("$GNRMC,2*4B"), QStringLiteral("$GNGGA,3*4C")};
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("parse $GNRMC,"), 1);
+  EXPECT_EQ(f.Count("parse $GNGGA,"), 0);
+}
+
+TEST(TimerTick, AFloodIsDrainedAHundredDatagramsATick) {
+  Fake f;
+  TimerTickState s;
+  f.datagrams = 250;
+  f.aprsMode = 1, f.aprsLines = 150;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("datagram"), kDrainBudgetItems);
+  EXPECT_EQ(f.Count("aprs"), kDrainBudgetItems);
+  RunTimerTick(s, f.services);
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(f.Count("datagram"), 250);
+  EXPECT_EQ(f.Count("aprs"), 150);
+}
+
 TEST(TimerTick, WholeNetworkModeRedrawsOnlyWhenAUnitMoved) {
   Fake f;
   TimerTickState s;

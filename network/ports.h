@@ -71,7 +71,7 @@ struct Ports {
   core::Port<void()> ResetView3DParams{"network.ResetView3DParams"};
   core::Port<void(int32_t colour)> SetStudyPlotColor{"network.SetStudyPlotColor"};
 
-  // Live positions: a moved unit's position sent once over the multicast channel.
+  // Live positions: a placed unit's position sent once over the channel (when it is on).
   core::Port<void(int16_t unit)> SendUnitPosition{"network.SendUnitPosition"};
 
   // The separator dialog of the CSV set: ",", ";" or empty when cancelled.

@@ -192,7 +192,7 @@ void SetUnitPosition(float longitude, float latitude) {
   u.Elevation = counted ? elevation : 0;
   DrawUnits(unit, kDrawUnitsClearFirst);
   m.NetRedrawPending = -1;
-  if (core::ProgramSettings().GPSstatus & 0x10) NetworkPorts().SendUnitPosition(unit);
+  NetworkPorts().SendUnitPosition(unit);
 }
 
 void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QString& antennaFile, float antennaAzimuth,

@@ -35,6 +35,8 @@
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
+#include "livepos/liveposstate.h"
+#include "livepos/ports.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "network/networkmodel.h"
@@ -476,13 +478,6 @@ void BindNetworkDrawing(frmMain& main) {
   pictures::PictureWindowServices().ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
   mainwindow::Ports& m = mainwindow::MainWindowPorts();
   m.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
-  m.RedrawPendingNetwork = [] {
-    network::NetworkStateRecord& s = network::NetworkState();
-    if (!s.NetRedrawPending) return false;
-    radiolink::RedrawNetwork(radiolink::kRedrawAll);
-    s.NetRedrawPending = 0;
-    return true;
-  };
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
     if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);
   };
@@ -692,6 +687,7 @@ void RegisterProgramSettings() {
   // Core's rows are the table's first; geodesy's keys are still core's.
   terrain::RegisterTerrainSettings();
   imagery::RegisterImagerySettings();
+  livepos::RegisterSettings();
 }
 
 void ComposeProgram(frmMain& main) {
@@ -727,6 +723,7 @@ void ComposeProgram(frmMain& main) {
   BindRoute(main);
   BindOverlayPorts(main);
   BindView3D();
+  BindLivePositions(main);
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the
@@ -747,9 +744,7 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       // 3-D views and animation
       {"mnuViewFlight", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
       // live positions
-      {"mnuGPS", "livepos"}, {"mnuAPRS", "livepos"}, {"mnuMonitor", "livepos"}, {"pictures.AprsStations", "livepos"},
-      {"core.StartGpsAndMulticast", "livepos"}, {"network.SendUnitPosition", "livepos"}, {"core.ConnectAprsServer", "livepos"},
-      {"mainwindow.CloseLivePositionConnections", "livepos"},
+      {"mnuAPRS", "livepos"}, {"pictures.AprsStations", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
   return list;
 }
@@ -766,6 +761,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   editors::UnitDialogPorts();
   imagery::ImageryPorts();
   overlays::OverlayPorts();
+  livepos::LivePosPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));
   std::vector<QString> gaps;

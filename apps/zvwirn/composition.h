@@ -21,6 +21,10 @@ namespace zvwirn {
 
 void ComposeProgram(mainwindow::frmMain& main);
 
+// Live positions: their commands, the lamps, the start and exit services
+// and their share of the main window's timer (bind_livepos.cpp).
+void BindLivePositions(mainwindow::frmMain& main);
+
 // The studies' ports over the picture windows (a null main window: dialogs
 // without owner and no status label, as the benchmark runs them).
 void BindStudyPorts(mainwindow::frmMain* main);

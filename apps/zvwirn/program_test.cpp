@@ -24,6 +24,8 @@
 #include <zip.h>
 
 #include "core/paths.h"
+#include "apps/zvwirn/programtest.h"
+#include "livepos/ui/frmGPS.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -156,7 +158,14 @@ TEST_F(MainWindowBindingTest, FileMenuAndToolbarOpenTheMapPropertiesAndAMenuClos
   main->Image1_Click(8);  // the map-properties button of the toolbar
   EXPECT_NE(ShownWindow("frmMapPro"), nullptr);
   CloseWindows("frmMapPro");
-  main->Image1_Click(59);  // GPS: a command whose subsystem is not in this build does nothing
+  // The GPS button opens the GPS dialog, modal, owned by the main window.
+  bool shown = false;
+  zvwirn::testing::OnModalDialog<livepos::frmGPS>([&](livepos::frmGPS& d) {
+    shown = d.parentWidget() == main.get();
+    d.Command3->click();
+  });
+  main->Image1_Click(59);
+  EXPECT_TRUE(shown);
   EXPECT_TRUE(messages.isEmpty());
 }
 

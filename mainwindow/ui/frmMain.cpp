@@ -229,7 +229,7 @@ const char kNotFound[] = "002000A006CC06270641062A002006460634062F";  // not fou
 const char* const kExitKeys[] = {
     "UnitFontSize", "DrawFontName", "DrawFontSize", "DrawFontBold", "DrawFontItalic", "DrawTransparent",
     "DrawObject", "AdrgDrive", "ObjectDrive", "Def_h1", "Def_h2", "GPSstatus", "GPSserial", "GPSspeed", "GPSunit",
-    "GPSlog", "GPSudp", "GPSport", "GPSTTL", "GPStx", "GPSdraw", "GPSplay", "LocalGPSHost", "LocalGPSport",
+    "GPSlog", "GPSudp", "GPSport", "GPSTTL", "GPStx", "GPSdraw", "GPSplay", "LocalGPSHost", "LocalGPSport", "GPSdevice",
     "AprsHost", "AprsPort", "AprsMode", "AprsMinUnit", "AprsServerFilter", "AprsLog", "ColorFile", "ColorFile2",
     "PngTransparency", "PngWhiteTrans", "PngOptPallette", "KeepChoice", "UnitShowIfMember", "NetHeight", "SU1",
     "SU2", "SU3", "SU4", "HomeLat", "HomeLon", "HomeSize", "CombSav", "UseLandCover", "WmapMode", "RadioSysIndex",
@@ -477,12 +477,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     if (lamp >= 0 && lamp < 3) Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(0, 96, 0);"));
   };
   t.JobRunning = [] { return core::JobState() != 0; };
-  t.GpsFlags = [] { return core::ProgramSettings().GPSstatus; };
-  t.SetGpsFlags = [](int32_t flags) { core::ProgramSettings().GPSstatus = flags; };
-  t.OwnUnit = [] { return core::ProgramSettings().GPSunit; };
-  t.SendInterval = [] { return core::ProgramSettings().GPStx; };
-  t.RedrawInterval = [] { return core::ProgramSettings().GPSdraw; };
-  t.ReplayInterval = [] { return core::ProgramSettings().GPSplay; };
   t.AprsMode = [] { return core::ProgramSettings().AprsMode; };
   t.PumpEvents = [] { QCoreApplication::processEvents(); };
   t.CloseIdleReaderFiles = [] { terrain::CloseIdleReaderFiles(); };

@@ -1,0 +1,142 @@
+// Live positions: the GPS sentence stream assembled and parsed (target at
+// least 50 MB/s, so no per-byte waste), one received datagram made into its
+// line, read and applied with deferred drawing (target at most 5 us), and a
+// tick of 100 datagrams each drawing its unit on a picture of the demo map's
+// size and frame (500 x 500), which sets the drain budget.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/ports.h"
+#include "core/programsettings.h"
+#include "core/texts.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
+#include "livepos/datagram.h"
+#include "livepos/nmea.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "pictures/imagelib.h"
+#include "pictures/ui/frmPic.h"
+
+namespace {
+
+std::string SentenceStream(size_t bytes) {
+  std::string s;
+  uint32_t seed = 7;
+  while (s.size() < bytes) {
+    seed = seed * 1664525u + 1013904223u;
+    char body[96];
+    std::snprintf(body, sizeof body, "GPRMC,%06u,A,47%02u.%03u,N,009%02u.%03u,E,022.4,084.4,230394,003.1,W",
+                  unsigned(seed % 235959), unsigned(seed % 60), unsigned(seed % 1000), unsigned((seed >> 8) % 60),
+                  unsigned((seed >> 4) % 1000));
+    int x = 0;
+    for (const char* p = body; *p; ++p) x ^= static_cast<unsigned char>(*p);
+    char line[128];
+    std::snprintf(line, sizeof line, "$%s*%02X\r\n", body, x);
+    s += line;
+  }
+  return s;
+}
+
+void BM_NmeaStream(benchmark::State& state) {
+  const std::string stream = SentenceStream(1 << 20);
+  const QString degree = QStringLiteral("d");
+  int64_t accepted = 0;
+  for (auto _ : state) {
+    livepos::NmeaAssembler a;
+    a.Feed(stream.data(), stream.size(), [&](std::string_view s, bool ok) {
+      if (ok && livepos::ParseNmeaSentence(QString::fromLatin1(s.data(), qsizetype(s.size())), false, degree).accepted)
+        ++accepted;
+    });
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(stream.size()));
+  if (accepted == 0) state.SkipWithError("no sentence accepted");
+}
+BENCHMARK(BM_NmeaStream)->Unit(benchmark::kMillisecond);
+
+// Lines of units 1..100 at two alternating places, as another copy sends them.
+std::vector<QByteArray> Datagrams(int units, int places) {
+  core::LoadLanguage();
+  core::ResolveProgramWords();
+  std::vector<QByteArray> out;
+  for (int k = 0; k < places; ++k)
+    for (int16_t u = 1; u <= units; ++u) {
+      geodesy::FormatLongitude(float(9.2 + 0.005 * u + 0.001 * k));
+      geodesy::FormatLatitude(float(47.3 + 0.003 * u + 0.001 * k));
+      const auto& g = geodesy::GeodesyState();
+      out.push_back(livepos::PositionDatagramBytes(livepos::PositionDatagramText(
+          u, g.LongitudeTenthsText, g.LatitudeTenthsText, QStringLiteral("Unit %1").arg(u), QString())));
+    }
+  return out;
+}
+
+void BM_DatagramApplied(benchmark::State& state) {
+  const std::vector<QByteArray> datagrams = Datagrams(100, 2);
+  const auto& w = core::TextState().CompassWords;
+  const livepos::CompassPair words{w[geodesy::kEast], w[geodesy::kNorth]};
+  network::NetworkModel m;
+  network::AllocateNetworkArrays(m, 1, 2000, 1);
+  size_t i = 0;
+  for (auto _ : state) {
+    const QString line = livepos::ReceivedLine(datagrams[i], QStringLiteral("12:00:00"), 0x7F000001,
+                                               QStringLiteral("12:00:01"));
+    benchmark::DoNotOptimize(livepos::ApplyReceivedLine(m, line, 0, words, [](float, float, float& e) {
+      e = 0;
+      return false;
+    }));
+    if (++i == datagrams.size()) i = 0;
+  }
+}
+BENCHMARK(BM_DatagramApplied)->Unit(benchmark::kMicrosecond);
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "livepos_bench";
+  static char* argv[] = {name, nullptr};
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QApplication app(argc, argv);
+  return app;
+}
+
+void BM_TickOf100DatagramsDrawn(benchmark::State& state) {
+  QApplication& app = App();
+  const std::vector<QByteArray> datagrams = Datagrams(100, 2);
+  const auto& w = core::TextState().CompassWords;
+  const livepos::CompassPair words{w[geodesy::kEast], w[geodesy::kNorth]};
+  core::ResetJobControl();
+  network::ResetNetworkState();
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::AllocateNetworkArrays(m, 1, 100, 1);
+  core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
+  auto* window = new pictures::frmPic;  // the demo picture's size and frame
+  window->dib = pictures::AllocDib(500, 500);
+  window->PicCls();
+  window->Pictype = 1;
+  window->lon1 = window->lon4 = 9.167316f;
+  window->lon2 = window->lon3 = 9.832684f;
+  window->lat1 = window->lat2 = 47.67497f;
+  window->lat3 = window->lat4 = 47.22503f;
+  size_t i = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 100; ++k, i = (i + 1) % datagrams.size()) {
+      const QString line = livepos::ReceivedLine(datagrams[i], QString(), 0x7F000001, QString());
+      const livepos::DatagramOutcome o = livepos::ApplyReceivedLine(m, line, 0, words, nullptr);
+      if (o.moved) network::DrawUnits(o.unit, network::kDrawUnitsClearFirst);
+    }
+    app.processEvents();
+  }
+  delete window;
+  core::CorePorts().UnitLastIndex = nullptr;
+  network::ResetNetworkState();
+}
+BENCHMARK(BM_TickOf100DatagramsDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The position channel: its UDP socket, sending my unit, receiving and
+// applying datagrams, the channel log and the monitor.
+#include <QDate>
+#include <QFile>
+#include <QTime>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
+#include "livepos/datagram.h"
+#include "livepos/liveinput.h"
+#include "livepos/liveposstate.h"
+#include "livepos/ports.h"
+#include "mainwindow/timertick.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "platform/sockets.h"
+#include "terrain/sampling.h"
+
+namespace livepos {
+namespace {
+
+const char kReadyToReceive[] = "062206450627062F06470020062F063106CC06270641062A0020002E002E002E";  // ready to receive ...
+const char kResolving[] = "0631064106390020";                                                    // resolving
+const char kError[] = "062E063706270021";                                                         // error!
+// the group cannot be confirmed, broadcasting the information
+const char kNoGroup[] =
+    "0639062F064500200627064506A9062706460020062A062706CC06CC062F002006AF0631064806470020060C0020062F06310020062D0627"
+    "06440020067E062E06340020062706370644062706390627062A";
+const char kUdpReceived[] = "0055004400500020062F063106CC06270641062A0020";  // UDP received
+
+std::array<double, 3>& Deadlines() { return mainwindow::TimerState().LampExpiry; }
+
+CompassPair Words() {
+  const auto& w = core::TextState().CompassWords;
+  return {w[geodesy::kEast], w[geodesy::kNorth]};
+}
+
+bool ElevationAt(float lon, float lat, float& elevation) {
+  float x = 0, y = 0;
+  uint8_t landCover = 0;
+  return terrain::ConvertGeoToGridCell(lon, lat, x, y, elevation, 0, landCover) != 0;
+}
+
+}  // namespace
+
+void CloseMulticastAndGpsSockets() {
+  LivePosStateRecord& st = LivePosState();
+  Ports& p = LivePosPorts();
+  p.SetLampColour(kLampTransmit, kLampClosed);
+  p.SetLampColour(kLampReceive, kLampClosed);
+  st.Channel.reset();
+  p.ShowLamp(kLampTransmit, false);
+  if (!st.AprsSocketOpen) p.ShowLamp(kLampReceive, false);
+  st.GpsTcp.reset();
+}
+
+void OpenMulticastSocket() {
+  CloseMulticastAndGpsSockets();
+  LivePosStateRecord& st = LivePosState();
+  if (st.GPSport < 0 || st.GPSport > 65535) return;
+  std::unique_ptr<platform::ChannelSocket> socket = platform::ChannelSocket::Open(uint16_t(st.GPSport));
+  if (!socket) return;
+  const QString address = st.GPSudp.trimmed();
+  uint32_t target = 0;
+  const bool dotted = platform::ParseIPv4(address, target);
+  core::SetStatusText(core::ResolveText(kReadyToReceive));
+  if (!address.endsWith(QLatin1String(".255"))) {
+    if (!dotted) {
+      core::SetStatusText(core::ResolveText(kResolving) + address + QStringLiteral("..."));
+      LivePosPorts().PumpEvents();
+      const QString resolved = platform::ResolveHostName(address);
+      if (resolved.isEmpty() || !platform::ParseIPv4(resolved, target)) {
+        core::SetStatusText(core::JobControl().StatusText + core::ResolveText(kError));
+        return;
+      }
+    }
+    if (!socket->JoinGroup(target)) core::SetStatusText(core::ResolveText(kNoGroup));
+    socket->SetMulticastTtl(st.GPSTTL);
+    socket->SetMulticastLoop(true);
+  }
+  // A broadcast address ending in ".255" needs no group; the socket may broadcast.
+  st.Channel = std::move(socket);
+  st.ChannelTargetAddress = target;
+  const double now = Now();
+  if (st.GPSstatus & (kChannelSend | kChannelReceive)) {
+    LivePosPorts().ShowLamp(kLampTransmit, true);
+    Deadlines()[kLampTransmit] = now + 1;
+  }
+  if ((st.GPSstatus & kChannelReceive) || st.AprsSocketOpen) {
+    LivePosPorts().ShowLamp(kLampReceive, true);
+    Deadlines()[kLampReceive] = now + 1;
+  }
+}
+
+void SendUnitPosition(int16_t unit) {
+  LivePosStateRecord& st = LivePosState();
+  if (!st.Channel) return;
+  const network::NetworkStateRecord& m = network::NetworkState();
+  if (!m.IsUnit(unit) || size_t(unit) >= m.Units.size()) return;
+  const network::UnitRecord& u = m.Units[size_t(unit)];
+  geodesy::FormatLongitude(u.Longitude);
+  geodesy::FormatLatitude(u.Latitude);
+  const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
+  const QString text =
+      PositionDatagramText(unit, g.LongitudeTenthsText, g.LatitudeTenthsText, u.Name, st.GpsTimeText);
+  st.Channel->SendTo(PositionDatagramBytes(text), st.ChannelTargetAddress, uint16_t(st.GPSport));
+  LivePosPorts().SetLampColour(kLampTransmit, kLampData);
+  Deadlines()[kLampTransmit] = Now() + 1;
+}
+
+QString ReceiveDatagram() {
+  LivePosStateRecord& st = LivePosState();
+  if (!st.Channel) return QString();
+  QByteArray data;
+  uint32_t sender = 0;
+  if (st.Channel->ReceiveOne(data, sender, kMaxReceivedBytes) != platform::ChannelSocket::Receive::Datagram)
+    return QString();
+  return ReceivedLine(data, st.GpsTimeText, sender, QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+}
+
+bool ProcessMulticastInput() {
+  LivePosStateRecord& st = LivePosState();
+  QString s = ReceiveDatagram();
+  if (s.isEmpty() || !(st.GPSstatus & kChannelReceive)) return false;
+  if (!s.startsWith(QLatin1Char('$'))) {
+    network::NetworkStateRecord& m = network::NetworkState();
+    const DatagramOutcome out = ApplyReceivedLine(m, s, st.GPSunit, Words(), ElevationAt);
+    if (!out.applied) {
+      s += QLatin1Char('*');
+    } else {
+      if (out.moved) {
+        SetPositionsChanged(true);
+        if (core::JobState() == 0 && !(st.GPSstatus & kDeferredDrawing))
+          network::DrawUnits(out.unit, network::kDrawUnitsClearFirst);
+      }
+      if (!st.MonitorOpen) {
+        // The bracketed sender after the name.
+        qsizetype t3 = -1;
+        for (int i = 0, from = 0; i < 3; ++i) {
+          t3 = s.indexOf(QLatin1Char('\t'), from);
+          if (t3 < 0) break;
+          from = int(t3) + 1;
+        }
+        const qsizetype bracket = t3 < 0 ? -1 : s.indexOf(QLatin1Char('['), t3 + 21);
+        if (bracket >= 0)
+          core::SetStatusText(core::ResolveText(kUdpReceived) + s.mid(bracket, 17) +
+                              QTime::currentTime().toString(QStringLiteral("HH:mm:ss")));
+      }
+      s += QLatin1Char(' ');
+    }
+  }
+  Deadlines()[kLampReceive] = Now() + 1;
+  LivePosPorts().SetLampColour(kLampReceive, kLampData);
+  LogDatagram(s);
+  return true;
+}
+
+QString ChannelLogPath() {
+  const LivePosStateRecord& st = LivePosState();
+  const network::NetworkStateRecord& m = network::NetworkState();
+  QString name;
+  if (st.GPSunit > 0 && m.IsUnit(st.GPSunit) && size_t(st.GPSunit) < m.Units.size()) name = m.Units[size_t(st.GPSunit)].Name;
+  const QDate d = QDate::currentDate();
+  return core::ProgramFolder() + QLatin1Char('/') + ChannelLogName(name, d.month(), d.day(), d.year());
+}
+
+void LogDatagram(const QString& text) {
+  const LivePosStateRecord& st = LivePosState();
+  if (st.MonitorOpen) LivePosPorts().MonitorChange(MonitorUnit(text), MonitorText(text));
+  if (st.GPSstatus & kChannelLog) {
+    // Opened and closed for every line, so the file can be read meanwhile.
+    QFile f(ChannelLogPath());
+    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(core::WideToCodePage(text) + "\r\n");
+  }
+}
+
+}  // namespace livepos

@@ -1,0 +1,68 @@
+#include "livepos/gpsdialog.h"
+
+#include <gtest/gtest.h>
+
+namespace livepos {
+namespace {
+
+struct DialogState : ::testing::Test {
+  void SetUp() override {
+    s.GPSstatus = kGpsReplay | kGpsInput | kGpsTcp | kChannelLog;
+    s.GPSserial = 3;
+    s.GPSspeed = 9600;
+    s.GPSunit = 9;
+    s.GPSport = 3500;
+    s.GPSTTL = 1;
+    s.GPStx = 60, s.GPSdraw = 10, s.GPSplay = 2;
+    s.GPSudp = QStringLiteral(" 231.31.31.31 ");
+    s.GPSlog = QStringLiteral("GPS.TXT");
+  }
+  LivePosStateRecord s;
+};
+
+TEST_F(DialogState, LoadShowsTheSettingsAndLimitsMyUnitToTheUnits) {
+  const GpsDialogValues v = LoadGpsDialog(s, 4);
+  EXPECT_TRUE(v.Check1 && v.Tcp && v.Check9 && v.Speed9600);
+  EXPECT_FALSE(v.Check2 || v.Gga || v.Check7);
+  EXPECT_EQ(v.Text1, "3");
+  EXPECT_EQ(v.Text3, "231.31.31.31");
+  EXPECT_EQ(v.Combo1, 4);  // the network shrank: the last unit
+  EXPECT_EQ(s.GPSunit, 4);
+  s.GPSdevice = QStringLiteral("/dev/pts/7");
+  EXPECT_EQ(LoadGpsDialog(s, 4).Text1, "/dev/pts/7");
+}
+
+TEST_F(DialogState, UpdateLimitsEveryNumberAndRebuildsTheFlags) {
+  GpsDialogValues v = LoadGpsDialog(s, 10);
+  v.Text4 = "";      // port: empty is 0, then 1
+  v.Text5 = "64";    // TTL 31
+  v.Text6 = "1";     // send 2
+  v.Text7 = "5000";  // redraw 3600
+  v.Text9 = "0.1";   // replay 0.2
+  v.Text10 = "99999";
+  v.Text1 = "abc";
+  v.Check7 = true;
+  v.Gga = true;
+  UpdateFromGpsDialog(v, s);
+  EXPECT_EQ(s.GPSport, 1);
+  EXPECT_EQ(s.GPSTTL, 31);
+  EXPECT_FLOAT_EQ(s.GPStx, 2);
+  EXPECT_FLOAT_EQ(s.GPSdraw, 3600);
+  EXPECT_FLOAT_EQ(s.GPSplay, 0.2f);
+  EXPECT_EQ(s.LocalGPSport, 65535);
+  EXPECT_EQ(s.GPSserial, 0);
+  EXPECT_EQ(s.GPSstatus, kGpsInput | kGpsTcp | kChannelLog | kGpsChecksum | kGpsUseGga);  // replay bit gone
+  // A path typed for the serial port names the device and keeps the number.
+  v.Text1 = " /dev/ttyUSB0 ";
+  s.GPSserial = 2;
+  UpdateFromGpsDialog(v, s);
+  EXPECT_EQ(s.GPSdevice, "/dev/ttyUSB0");
+  EXPECT_EQ(s.GPSserial, 2);
+  v.Text1 = "4";
+  UpdateFromGpsDialog(v, s);
+  EXPECT_TRUE(s.GPSdevice.isEmpty());
+  EXPECT_EQ(s.GPSserial, 4);
+}
+
+}  // namespace
+}  // namespace livepos

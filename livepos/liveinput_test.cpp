@@ -1,0 +1,310 @@
+// The GPS input and the channel over real components: a pseudo-terminal as
+// the serial line, a loopback TCP server of the test as the GPS relay, and
+// a socket of the test as a stranger on the channel (multicast on the
+// loopback interface, and loopback broadcast). The clock is the test's;
+// only events are pumped, nothing sleeps.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <map>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "geodesy/coordtext.h"
+#include "geodesy/geodesystate.h"
+#include "livepos/datagram.h"
+#include "livepos/liveinput.h"
+#include "livepos/liveposstate.h"
+#include "livepos/ports.h"
+#include "mainwindow/timertick.h"
+#include "network/networkstate.h"
+#include "platform/sockets.h"
+
+namespace livepos {
+namespace {
+
+const QByteArray kRmc = "$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n";
+const char kConnectionError[] = "0047005000530020062E0637062706CC00200627062A063506270644";
+
+template <typename F>
+bool PumpUntil(F done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(5);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+struct LiveInput : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::SetProgramFolderForTests(dir.path());
+    core::LoadLanguage();
+    core::ResolveProgramWords();
+    ResetLivePosState();
+    network::ResetNetworkState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    m.Units.resize(13);
+    m.UnitCount = 12;
+    for (int i = 1; i <= 12; ++i) m.Units[size_t(i)].Name = QStringLiteral("Unit %1").arg(i).leftJustified(20);
+    mainwindow::TimerState() = mainwindow::TimerTickState();
+    SetClockForTests([this] { return now; });
+    Ports& p = LivePosPorts();
+    p.SetLampColour = [this](int lamp, int32_t colour) { colours[lamp] = colour; };
+    p.ShowLamp = [this](int lamp, bool shown) { this->shown[lamp] = shown; };
+    p.MonitorChange = [this](int u, const QString& text) { monitor.emplace_back(u, text); };
+    p.PumpEvents = [] { QCoreApplication::processEvents(); };
+  }
+  void TearDown() override {
+    ResetLivePosState();
+    SetClockForTests(nullptr);
+    LivePosPorts() = Ports();
+    platform::PinMulticastInterfaceForTests(QString());
+    network::ResetNetworkState();
+  }
+  static QString Status() { return core::JobControl().StatusText; }
+  static QStringList FileLines(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return core::CodePageToWide(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+
+  QTemporaryDir dir;
+  double now = 1000;
+  std::map<int, int32_t> colours;
+  std::map<int, bool> shown;
+  std::vector<std::pair<int, QString>> monitor;
+};
+
+TEST_F(LiveInput, GpsOverTcpMovesMyUnitLogsAndReportsThePeerClosing) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kGpsInput | kGpsTcp | kGpsChecksum | kGpsLog;
+  st.LocalGPSHost = QStringLiteral("127.0.0.1");
+  st.LocalGPSport = server.serverPort();
+  st.GPSunit = 10;
+  st.GPSlog = QStringLiteral("GPS.TXT");
+  StartGpsAndMulticast();
+  EXPECT_TRUE(shown[kLampGps]);
+  ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+  QTcpSocket* peer = server.nextPendingConnection();
+  QByteArray bad = kRmc;
+  bad[bad.size() - 3] = 'B';
+  peer->write(bad + kRmc + "$GPGSV,1*4A\r\n");
+  bool handled = false;
+  ASSERT_TRUE(PumpUntil([&] { return handled = ProcessGpsInput(); }));
+  const network::UnitRecord& u = network::NetworkState().Units[10];
+  EXPECT_NEAR(u.Latitude, 48.1173, 1e-4);
+  EXPECT_NEAR(u.Longitude, 11.516667, 1e-4);
+  EXPECT_EQ(u.Flags & 1, 1);
+  EXPECT_TRUE(PositionsChanged());
+  EXPECT_EQ(st.GpsTimeText, "12:35:19");
+  EXPECT_TRUE(Status().startsWith(QStringLiteral("12:35:19UTC 041.5km/hr 084.4")));
+  EXPECT_EQ(colours[kLampGps], kLampData);
+  EXPECT_DOUBLE_EQ(mainwindow::TimerState().LampExpiry[kLampGps], now + 1);  // the GSV's rejection keeps it
+  // The peer closes: the connection error, lamp 0 dark red.
+  peer->close();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessGpsInput();
+    return Status() == core::ResolveText(kConnectionError);
+  }));
+  EXPECT_EQ(colours[kLampGps], kLampClosed);
+  EXPECT_EQ(st.GpsTcp, nullptr);
+  CloseLivePositionConnections();
+  const QStringList log = FileLines(QDir(dir.path()).filePath("GPS.TXT"));
+  ASSERT_EQ(log.size(), 2);  // the start line and the one accepted sentence
+  EXPECT_TRUE(log[1].endsWith(QStringLiteral(",W6A")));
+}
+
+TEST_F(LiveInput, ARefusedGpsConnectionIsReported) {
+  quint16 port = 0;
+  {
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    port = probe.serverPort();
+  }
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kGpsInput | kGpsTcp;
+  st.LocalGPSHost = QStringLiteral("127.0.0.1");
+  st.LocalGPSport = port;
+  StartGpsAndMulticast();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessGpsInput();
+    return Status() == core::ResolveText(kConnectionError);
+  }));
+  EXPECT_TRUE(shown[kLampGps]);
+  EXPECT_EQ(colours[kLampGps], kLampClosed);
+}
+
+TEST_F(LiveInput, GpsOverASerialLineAndTheDeviceGoingAway) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  LivePosStateRecord& st = LivePosState();
+  st.GPSdevice = QString::fromLatin1(ptsname(master));
+  st.GPSstatus = kGpsInput | kGpsChecksum;
+  st.GPSserial = 1;
+  st.GPSspeed = 4800;
+  st.GPSunit = 3;
+  StartGpsAndMulticast();
+  ASSERT_NE(st.GpsSerial, nullptr);
+  EXPECT_DOUBLE_EQ(mainwindow::TimerState().LampExpiry[kLampGps], now + 1);  // line settings accepted
+  ASSERT_EQ(write(master, kRmc.constData(), size_t(kRmc.size())), kRmc.size());
+  ASSERT_TRUE(PumpUntil([&] { return ProcessGpsInput(); }));
+  EXPECT_NEAR(network::NetworkState().Units[3].Latitude, 48.1173, 1e-4);
+  // A speed out of range opens nothing, and shows the dark red lamp.
+  CloseGpsSerial();
+  EXPECT_FALSE(shown[kLampGps]);
+  OpenGpsSerial(1, 2400);
+  EXPECT_EQ(st.GpsSerial, nullptr);
+  EXPECT_TRUE(shown[kLampGps]);
+  // The device goes away.
+  OpenGpsSerial(1, 9600);
+  ASSERT_NE(st.GpsSerial, nullptr);
+  close(master);
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessGpsInput();
+    return Status() == core::ResolveText(kConnectionError);
+  }));
+  EXPECT_EQ(colours[kLampGps], kLampClosed);
+}
+
+// The channel against a stranger on the same port: what it may and may not do.
+struct Channel : LiveInput {
+  void Open(const QString& address) {
+    std::unique_ptr<platform::ChannelSocket> probe = platform::ChannelSocket::Open(0);
+    ASSERT_NE(probe, nullptr);
+    port = probe->LocalPort();
+    probe.reset();
+    stranger = platform::ChannelSocket::Open(port);
+    ASSERT_NE(stranger, nullptr);
+    ASSERT_TRUE(platform::ParseIPv4(address, target));
+    if (address.startsWith(QLatin1String("231."))) {
+      ASSERT_TRUE(stranger->JoinGroup(target));
+      stranger->SetMulticastLoop(true);
+    }
+    LivePosStateRecord& st = LivePosState();
+    st.GPSstatus = kChannelSend | kChannelReceive | kChannelLog;
+    st.GPSudp = address;
+    st.GPSport = port;
+    st.GPSTTL = 0;
+    st.GPSunit = 1;
+    network::NetworkState().Units[2].Locked = 255;
+    StartGpsAndMulticast();
+    ASSERT_NE(st.Channel, nullptr);
+    EXPECT_TRUE(shown[kLampTransmit]);
+    EXPECT_TRUE(shown[kLampReceive]);
+  }
+  QByteArray Datagram(int16_t unit, float lon, float lat, const QString& name) {
+    geodesy::FormatLongitude(lon);
+    geodesy::FormatLatitude(lat);
+    const auto& g = geodesy::GeodesyState();
+    return PositionDatagramBytes(PositionDatagramText(unit, g.LongitudeTenthsText, g.LatitudeTenthsText, name, {}));
+  }
+  // Drains the program's channel until n datagrams were handled.
+  int Drain(int n) {
+    int handled = 0;
+    PumpUntil([&] {
+      while (ProcessMulticastInput()) ++handled;
+      return handled >= n;
+    });
+    return handled;
+  }
+  void Run(const QString& address) {
+    Open(address);
+    if (HasFatalFailure()) return;
+    const QByteArray sent[] = {
+        Datagram(5, 9.5f, 47.5f, QStringLiteral("Boat")),     // applied
+        Datagram(1, 9.6f, 47.6f, QStringLiteral("Mine")),     // my unit: ignored
+        Datagram(2, 9.7f, 47.7f, QStringLiteral("Locked")),   // locked: ignored
+        Datagram(13, 9.7f, 47.7f, QStringLiteral("Nobody")),  // beyond the units
+        core::WideToCodePage(QStringLiteral("0004\t999") + core::TextState().DegreeSign + "00'00.0\"x\t1\tn\t"),
+        QByteArray("0006\x01\x02garbage"),
+        QByteArray(2000, 'x'),  // over 1536 bytes: dropped, ends that drain
+    };
+    for (const QByteArray& d : sent) ASSERT_TRUE(stranger->SendTo(d, target, port));
+    EXPECT_EQ(Drain(6), 6);
+    const network::NetworkStateRecord& m = network::NetworkState();
+    EXPECT_NEAR(m.Units[5].Longitude, 9.5, 1e-4);
+    EXPECT_EQ(m.Units[5].Name.trimmed(), "Boat");
+    EXPECT_EQ(m.Units[1].Longitude, 0);
+    EXPECT_EQ(m.Units[2].Longitude, 0);
+    EXPECT_EQ(m.Units[4].Longitude, 0);
+    EXPECT_EQ(m.Units[6].Name.trimmed(), "Unit 6");
+    EXPECT_EQ(colours[kLampReceive], kLampData);
+    const QStringList log = FileLines(ChannelLogPath());
+    ASSERT_EQ(log.size(), 6);
+    EXPECT_TRUE(log[0].endsWith(u' ') && log[0].contains(QStringLiteral("[127.000.000.001]"))) << log[0].toStdString();
+    for (int i = 1; i < 6; ++i) EXPECT_TRUE(log[i].endsWith(u'*')) << log[i].toStdString();
+    // Sending my unit: the stranger hears it, and the copy's own datagram
+    // comes back and is logged with "*".
+    network::NetworkState().Units[1].Longitude = 9.25f;
+    network::NetworkState().Units[1].Latitude = 47.25f;
+    SendUnitPosition(1);
+    EXPECT_EQ(colours[kLampTransmit], kLampData);
+    QByteArray heard;
+    uint32_t from = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+      return stranger->ReceiveOne(heard, from, kMaxReceivedBytes) == platform::ChannelSocket::Receive::Datagram &&
+             heard.startsWith("0001\t");
+    }));
+    EXPECT_EQ(heard.size(), 73);
+    EXPECT_EQ(Drain(1), 1);
+    EXPECT_TRUE(FileLines(ChannelLogPath()).last().startsWith(QStringLiteral("0001\t")));
+    EXPECT_TRUE(FileLines(ChannelLogPath()).last().endsWith(u'*'));
+    EXPECT_EQ(m.Units[1].Longitude, 9.25f);
+  }
+  uint16_t port = 0;
+  uint32_t target = 0;
+  std::unique_ptr<platform::ChannelSocket> stranger;
+};
+
+TEST_F(Channel, MulticastGroupOnTheLoopbackInterface) {
+  platform::PinMulticastInterfaceForTests(QStringLiteral("lo"));
+  Run(QStringLiteral("231.31.31.31"));
+}
+
+TEST_F(Channel, LoopbackBroadcast) { Run(QStringLiteral("127.255.255.255")); }
+
+TEST_F(Channel, TheMonitorCountsAndReceivingOffDropsOneDatagramATick) {
+  Open(QStringLiteral("127.255.255.255"));
+  if (HasFatalFailure()) return;
+  LivePosState().MonitorOpen = true;
+  for (int i = 0; i < 2; ++i) stranger->SendTo(Datagram(7, 9.5f, 47.5f, QStringLiteral("Seven")), target, port);
+  EXPECT_EQ(Drain(2), 2);
+  ASSERT_EQ(monitor.size(), 2u);
+  EXPECT_EQ(monitor[1].first, 7);
+  EXPECT_TRUE(monitor[1].second.endsWith(QStringLiteral("  ")));  // the marker and the added blank
+  // Receiving off: each drain reads one datagram, drops it and answers false.
+  LivePosState().GPSstatus = kChannelSend;
+  stranger->SendTo(Datagram(8, 9.5f, 47.5f, QStringLiteral("Eight")), target, port);
+  PumpUntil([&] { return ProcessMulticastInput(); }, 300);
+  LivePosState().GPSstatus = kChannelSend | kChannelReceive;
+  stranger->SendTo(Datagram(9, 9.5f, 47.5f, QStringLiteral("Nine")), target, port);
+  EXPECT_EQ(Drain(1), 1);
+  EXPECT_EQ(network::NetworkState().Units[8].Longitude, 0);
+  EXPECT_NEAR(network::NetworkState().Units[9].Longitude, 9.5, 1e-4);
+}
+
+}  // namespace
+}  // namespace livepos

@@ -1,0 +1,151 @@
+#include "livepos/replay.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/csv.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
+#include "core/texts.h"
+#include "core/startup.h"
+#include "geodesy/coordtext.h"
+#include "livepos/liveinput.h"
+#include "livepos/ports.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "radiolink/networkdrawing.h"
+#include "terrain/sampling.h"
+
+namespace livepos {
+namespace {
+
+const char kLine[] = "062E06370020";  // line
+// : the coordinates are not numbers; the replay ended
+const char kNotNumbers[] =
+    "003A00200645062E062A06350627062A00200639062F062F0020064606CC0633062A061B002006460645062706CC063400200645062C062F"
+    "062F0020067E062706CC06270646002006CC06270641062A";
+constexpr int kFields = 10;
+constexpr qint64 kMaxLine = 4096;
+
+// A whole-text number; false for anything else (an empty text too).
+bool Number(const QString& text, double& value) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return false;
+  return core::ReadNumberText(t, value);
+}
+
+// Degrees (the first degreeDigits characters), minutes (two before "'"),
+// seconds (two after it), negative when the word after '"' in upper case is
+// not the positive word; false when a part is no number.
+bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWord, double& value) {
+  const qsizetype mark = text.indexOf(QLatin1Char('\''));
+  double d = 0, m = 0, s = 0;
+  if (!Number(text.left(degreeDigits), d)) return false;
+  if (!Number(mark < 2 ? QString() : text.mid(mark - 2, 2), m)) return false;
+  if (!Number(mark < 0 ? QString() : text.mid(mark + 1, 2), s)) return false;
+  const qsizetype quote = text.indexOf(QLatin1Char('"'));
+  const QString word = quote < 0 ? QString() : text.mid(quote + 1).toUpper();
+  value = d + (m + s / 60) / 60;
+  if (word != positiveWord.toUpper()) value = -value;
+  return true;
+}
+
+}  // namespace
+
+ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const CompassPair& words) {
+  ReplayRecord r;
+  auto field = [&](int i) { return i < f.size() ? f[i] : QString(); };
+  if (field(0).toLower() == QLatin1String("delay")) {
+    r.kind = ReplayRecord::Delay;
+    r.seconds = std::clamp(core::LeadingNumber(field(1)), 1.0, 10.0);
+    return r;
+  }
+  const double u = std::round(core::LeadingNumber(field(0)));
+  if (!(u >= 1 && u <= unitCount)) return r;
+  r.unit = int16_t(u);
+  double lon = 0, lat = 0;
+  if (!Coordinate(field(1), 3, words.East, lon) || !Coordinate(field(2), 2, words.North, lat)) {
+    r.kind = ReplayRecord::Bad;
+    return r;
+  }
+  if (lon == 0 && lat == 0) return r;
+  r.kind = ReplayRecord::Position;
+  r.longitude = float(lon);
+  r.latitude = float(lat);
+  return r;
+}
+
+void ReplayMulticastLog(const QString& path) {
+  core::BeginJob(1);
+  QFile file(path);
+  const qint64 length = QFileInfo(path).size();
+  const auto& cw = core::TextState().CompassWords;
+  const CompassPair words{cw[geodesy::kEast], cw[geodesy::kNorth]};
+  bool stopped = false;
+  if (file.open(QIODevice::ReadOnly)) {
+    bool paced = false;
+    int lineNumber = 0;
+    while (true) {
+      // The next line, within the length the file had at the start.
+      if (file.pos() >= length) {
+        radiolink::RedrawNetwork(radiolink::kRedrawAll);
+        break;
+      }
+      QByteArray bytes = file.readLine(std::min(kMaxLine + 1, length - file.pos() + 1));
+      ++lineNumber;
+      if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
+        while (file.pos() < length && !file.readLine(kMaxLine + 1).endsWith('\n')) {
+        }
+        continue;  // a line over 4 KiB is skipped
+      }
+      while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
+      QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
+      if (fields.size() > kFields) fields = fields.mid(0, kFields);
+      if (bytes.isEmpty() || fields.isEmpty()) {
+        radiolink::RedrawNetwork(radiolink::kRedrawAll);
+        break;
+      }
+      LivePosPorts().PumpEvents();
+      if (core::JobState() == 0) {
+        stopped = true;
+        break;
+      }
+      network::NetworkStateRecord& m = network::NetworkState();
+      const ReplayRecord r = ReadReplayRecord(fields, m.UnitCount, words);
+      if (r.kind == ReplayRecord::Delay) {
+        paced = true;
+        radiolink::RedrawNetwork(radiolink::kRedrawReplay);
+        core::JobControl().ProgressMaximum = 100;
+        core::SetProgress(length > 0 ? float(double(file.pos()) / double(length) * 100) : 0);
+        core::WaitSeconds(r.seconds, [] { LivePosPorts().PumpEvents(); });
+        continue;
+      }
+      if (r.kind == ReplayRecord::Bad) {
+        core::ShowMessage(path + QStringLiteral(", ") + core::ResolveText(kLine) + QString::number(lineNumber) +
+                              core::ResolveText(kNotNumbers),
+                          core::vbExclamation);
+        break;
+      }
+      if (r.kind != ReplayRecord::Position || size_t(r.unit) >= m.Units.size()) continue;
+      network::UnitRecord& u = m.Units[size_t(r.unit)];
+      if (u.Locked == 255) continue;  // never moved by live input
+      u.Longitude = r.longitude;
+      u.Latitude = r.latitude;
+      float x = 0, y = 0, e = 0;
+      uint8_t landCover = 0;
+      if (terrain::ConvertGeoToGridCell(r.longitude, r.latitude, x, y, e, 0, landCover) != 0) u.Elevation = e;
+      if (!paced) network::DrawUnits(r.unit, network::kDrawUnitsTrail);
+      SendUnitPosition(r.unit);
+    }
+    file.close();
+  }
+  // Completed, also after a bad record; a Stop stays reported as such.
+  if (!stopped) core::JobState() = 1;
+  core::EndJob();
+}
+
+}  // namespace livepos

@@ -1,0 +1,122 @@
+#include "livepos/replay.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "geodesy/coordtext.h"
+#include "livepos/liveinput.h"
+#include "livepos/liveposstate.h"
+#include "livepos/ports.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+
+namespace livepos {
+namespace {
+
+QStringList Fields(const QString& line) { return line.split(u'\t'); }
+
+struct Replay : ::testing::Test {
+  void SetUp() override {
+    core::LoadLanguage();
+    core::ResolveProgramWords();
+    const auto& w = core::TextState().CompassWords;
+    words = {w[geodesy::kEast], w[geodesy::kNorth]};
+    deg = core::TextState().DegreeSign;
+  }
+  QString Lon(const char* dms, bool east = true) const {
+    QString t = QString::fromLatin1(dms);
+    return t.left(3) + deg + t.mid(3) + (east ? words.East : QStringLiteral("W"));
+  }
+  QString Lat(const char* dms, bool north = true) const {
+    QString t = QString::fromLatin1(dms);
+    return t.left(2) + deg + t.mid(2) + (north ? words.North : QStringLiteral("S"));
+  }
+  CompassPair words;
+  QString deg;
+};
+
+TEST_F(Replay, DelayLines) {
+  for (const auto& [line, seconds] : {std::pair{"delay\t0.3", 1.0}, std::pair{"delay\t25", 10.0},
+                                      std::pair{"delay\tsoon", 1.0}, std::pair{"DELAY\t4.5", 4.5}}) {
+    const ReplayRecord r = ReadReplayRecord(Fields(QString::fromLatin1(line)), 5, words);
+    EXPECT_EQ(r.kind, ReplayRecord::Delay) << line;
+    EXPECT_DOUBLE_EQ(r.seconds, seconds) << line;
+  }
+}
+
+TEST_F(Replay, PositionsAreReadToWholeSecondsAndBadOnesEndTheReplay) {
+  ReplayRecord r = ReadReplayRecord({"0003", Lon("00930'36.9\""), Lat("4730'18.4\"")}, 5, words);
+  ASSERT_EQ(r.kind, ReplayRecord::Position);
+  EXPECT_EQ(r.unit, 3);
+  EXPECT_NEAR(r.longitude, 9 + 30 / 60.0 + 36 / 3600.0, 1e-5);  // tenths not read
+  EXPECT_NEAR(r.latitude, 47 + 30 / 60.0 + 18 / 3600.0, 1e-5);
+  r = ReadReplayRecord({"3", Lon("00930'36.9\"", false), Lat("4730'18.4\"", false)}, 5, words);
+  EXPECT_LT(r.longitude, 0);
+  EXPECT_LT(r.latitude, 0);
+  EXPECT_EQ(ReadReplayRecord({"6", Lon("00930'36.9\""), Lat("4730'18.4\"")}, 5, words).kind, ReplayRecord::Skip);
+  EXPECT_EQ(ReadReplayRecord({"2", Lon("00000'00.0\""), Lat("0000'00.0\"")}, 5, words).kind, ReplayRecord::Skip);
+  EXPECT_EQ(ReadReplayRecord({"2", Lon("0x930'36.9\""), Lat("4730'18.4\"")}, 5, words).kind, ReplayRecord::Bad);
+  EXPECT_EQ(ReadReplayRecord({"2", Lon("009"), Lat("4730'18.4\"")}, 5, words).kind, ReplayRecord::Bad);
+  EXPECT_EQ(ReadReplayRecord({"2"}, 5, words).kind, ReplayRecord::Bad);
+}
+
+// The whole replay over a small network, with messages recorded.
+struct ReplayJob : Replay {
+  void SetUp() override {
+    Replay::SetUp();
+    ASSERT_TRUE(dir.isValid());
+    network::ResetNetworkState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    m.Units.resize(4);
+    m.UnitCount = 3;
+    m.Units[2].Locked = 255;
+    previousSink = core::SetMessageSink([this](const QString& text, int32_t) {
+      messages << text;
+      return 1;
+    });
+  }
+  void TearDown() override {
+    core::SetMessageSink(previousSink);
+    network::ResetNetworkState();
+    core::ResetJobControl();
+  }
+  QString Write(const QString& name, const QStringList& lines) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const QString& l : lines) f.write(core::WideToCodePage(l) + "\r\n");
+    return path;
+  }
+  QTemporaryDir dir;
+  QStringList messages;
+  core::MessageSink previousSink;
+};
+
+TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
+  const QString path = Write("log.txt", {QStringLiteral("0001\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tA",
+                                         QStringLiteral("0002\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tL",
+                                         QStringLiteral("0003\t") + Lon("0x930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tB",
+                                         QStringLiteral("0003\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tC"});
+  ReplayMulticastLog(path);
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
+  EXPECT_EQ(m.Units[2].Longitude, 0);  // locked
+  EXPECT_EQ(m.Units[3].Longitude, 0);  // after the bad record
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(path + QStringLiteral(", ")));
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("3"))) << messages[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+  // A missing file: the job starts and ends at once.
+  ReplayMulticastLog(QDir(dir.path()).filePath("missing.txt"));
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(messages.size(), 1);
+}
+
+}  // namespace
+}  // namespace livepos

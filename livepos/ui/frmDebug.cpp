@@ -1,0 +1,89 @@
+#include "livepos/ui/frmDebug.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "core/settings.h"
+#include "core/ui/translate.h"
+#include "livepos/liveposstate.h"
+#include "network/networkstate.h"
+
+namespace livepos {
+namespace {
+
+const char kMonitorCaption[] = "$!06460645062706CC063406AF0631002006A9062706460627064400200647064506AF0627064606CC";  // shared channel monitor
+constexpr int kTwips = 15;
+frmDebug* g_loaded = nullptr;
+
+}  // namespace
+
+frmDebug::frmDebug(QWidget* owner) : QWidget(owner, Qt::Tool) {
+  setObjectName(QStringLiteral("frmDebug"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QString::fromLatin1(kMonitorCaption));
+  resize(8910 / kTwips, 4380 / kTwips);
+  List1 = new QListWidget(this);
+  List1->setObjectName(QStringLiteral("List1"));
+  List1->move(120 / kTwips, 120 / kTwips);
+  QFont font(QStringLiteral("Courier New"), 9);
+  font.setStyleHint(QFont::Monospace);
+  font.setBold(true);
+  List1->setFont(font);
+  Form_Load();
+}
+
+frmDebug::~frmDebug() {
+  Form_Unload();
+  if (g_loaded == this) g_loaded = nullptr;
+}
+
+frmDebug* frmDebug::Loaded() { return g_loaded; }
+
+void frmDebug::Form_Load() {
+  core::TranslateForm(this);
+  auto setting = [](const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("0")).toInt(); };
+  const int left = setting("DebugLeft"), top = setting("DebugTop"), width = setting("DebugWidth"),
+            height = setting("DebugHeight");
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const QSize screenTwips = screen ? screen->size() * kTwips : QSize(0, 0);
+  if (width > 0 && height > 0 && left >= 0 && top >= 0 && left < screenTwips.width() && height < screenTwips.height())
+    setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  const int lastUnit = network::NetworkState().UnitCount;
+  lines_ = std::make_unique<MonitorLines>(lastUnit);
+  for (int i = 0; i < lines_->Count(); ++i) List1->addItem(lines_->Line(i));
+  loaded_ = true;
+  g_loaded = this;
+}
+
+void frmDebug::change(int u, const QString& s) {
+  if (!loaded_ || !lines_->Change(u, s)) return;
+  if (QListWidgetItem* item = List1->item(u)) item->setText(lines_->Line(u));
+}
+
+void frmDebug::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  List1->resize(std::max(0, width() - 200 / kTwips), std::max(0, height() - 100 / kTwips));
+}
+
+void frmDebug::closeEvent(QCloseEvent* event) {
+  Form_Unload();
+  QWidget::closeEvent(event);
+}
+
+void frmDebug::Form_Unload() {
+  if (unloaded_) return;
+  unloaded_ = true;
+  LivePosState().MonitorOpen = false;
+  const QRect g = geometry();
+  core::SaveSettingValue(QStringLiteral("DebugLeft"), QString::number(g.x() * kTwips));
+  core::SaveSettingValue(QStringLiteral("DebugTop"), QString::number(g.y() * kTwips));
+  core::SaveSettingValue(QStringLiteral("DebugWidth"), QString::number(g.width() * kTwips));
+  core::SaveSettingValue(QStringLiteral("DebugHeight"), QString::number(g.height() * kTwips));
+}
+
+}  // namespace livepos
