@@ -144,7 +144,7 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request)
     const DistanceUnit unit = DistanceUnitOf(request.unit);
     const double s = double(request.step) * unit.metres;
     if (std::isnan(s) || s == 0) {
-      core::ShowMessage(core::ResolveText(kInvalidStep) + core::ResolveText(kInvalidValue), core::vbExclamation);
+      core::ShowMessage(InvalidRingStepMessage(), core::vbExclamation);
       core::EndJob();
       return;
     }
@@ -170,6 +170,8 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request)
   }
   core::EndJob();
 }
+
+QString InvalidRingStepMessage() { return core::ResolveText(kInvalidStep) + core::ResolveText(kInvalidValue); }
 
 void ApplyRingCentreTicks(const std::vector<bool>& ticked, bool cursorCentre) {
   network::NetworkStateRecord& net = network::NetworkState();

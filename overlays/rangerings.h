@@ -67,6 +67,10 @@ bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFram
 // and, unless stopped, the keep question follows. EndJob on every path.
 void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request);
 
+// The message that refuses a ring step of 0 or one that is not a number,
+// naming the range step box.
+QString InvalidRingStepMessage();
+
 // The dialog's draw button over the centre list: ticked rows set
 // StudyUnitFlags bit 0, the others have it cleared; CurrentUnit becomes the
 // one ticked unit, -1 for several, and is left alone for none; the cursor

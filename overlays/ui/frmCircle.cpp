@@ -46,8 +46,6 @@ const char kTransparent[] = "$!0634064106270641";  // transparent
 const char kColour[] = "$!0631064606AF";           // colour
 const char kDraw[] = "$!062A0631063306CC0645";     // draw
 const char kCancel[] = "$!0644063A0648";           // cancel
-const char kBadStep[] = "06AF0627064500200645062D062F0648062F0647003A0020";  // range step:
-const char kInvalidValue[] = "06450642062F0627063100200646062706450639062A06280631";  // invalid value
 
 constexpr int32_t kDefaultContourColour = 200 + 180 * 256 + 160 * 65536;
 
@@ -216,7 +214,7 @@ void frmCircle::Command1_Click() {
   double other = 0;
   // A custom step of 0 or one that is not a number would never end the rings.
   if (stepChoice == 4 && (!core::ReadNumberText(Text1->text().trimmed(), other) || float(other) == 0)) {
-    core::ShowMessage(core::ResolveText(kBadStep) + core::ResolveText(kInvalidValue), core::vbExclamation);
+    core::ShowMessage(InvalidRingStepMessage(), core::vbExclamation);
     Text1->setFocus();
     return;
   }
