@@ -209,7 +209,8 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   // The points on workers, taken here strictly in point order.
   const RouteInputColumns& in = t.input;
   core::OrderedPipeline<RoutePointResult, PointScratch> points(
-      int64_t(count), core::ResolveStudyThreads(int64_t(count)),
+      // Direct reading builds each profile through the program-wide one: one thread then.
+      int64_t(count), plan.directSource != 0 ? 1 : core::ResolveStudyThreads(int64_t(count)),
       [&plan, &in](PointScratch& s, int64_t i, RoutePointResult& out) {
         ComputeRoutePoint(plan, in.Latitude[size_t(i)], in.Longitude[size_t(i)], in.FileAltitude[size_t(i)], s.profile,
                           s.record, s.rotation, out);
