@@ -1,0 +1,36 @@
+#include "core/jobsink.h"
+
+#include "core/jobs.h"
+#include "core/messages.h"
+
+namespace core {
+
+void JobControlSink::Begin(int16_t kind) { BeginJob(kind); }
+void JobControlSink::End() { EndJob(); }
+void JobControlSink::SetMaximum(float maximum) { JobControl().ProgressMaximum = maximum; }
+bool JobControlSink::Progress(int32_t count) { return ReportJobProgress(count) != 0; }
+void JobControlSink::Pump() { CurrentJobUi().PumpEvents(); }
+void JobControlSink::WaitIfPaused() { core::WaitIfPaused(false); }
+bool JobControlSink::Stopped() const { return JobState() == 0; }
+void JobControlSink::Stop() { JobState() = 0; }
+void JobControlSink::Status(const QString& text) { SetStatusText(text); }
+int32_t JobControlSink::Message(const QString& prompt, int32_t style) { return ShowMessage(prompt, style); }
+
+void QuietJobSink::Begin(int16_t k) {
+  kind = k;
+  running = true;
+  stopped = false;
+}
+
+bool QuietJobSink::Progress(int32_t count) {
+  progress.push_back(count);
+  if (stopAt >= 0 && count >= stopAt) stopped = true;
+  return !stopped;
+}
+
+int32_t QuietJobSink::Message(const QString& prompt, int32_t style) {
+  messages.push_back(prompt);
+  return DefaultButtonOf(style);
+}
+
+}  // namespace core

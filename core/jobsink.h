@@ -1,0 +1,83 @@
+#pragma once
+// How a long computation (a study, a drawing, a picture effect) reports on
+// itself: the span of the job, its progress, letting window events run, the
+// user's Stop and pause, the status line and messages. An engine takes a sink
+// as a parameter and touches nothing else of the program's job control, so
+// the same engine runs from a dialog (JobControlSink), in a batch and in tests
+// (QuietJobSink).
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace core {
+
+class JobSink {
+ public:
+  virtual ~JobSink() = default;
+  // The job of this kind starts (locks the interface) and ends (unlocks it).
+  // Every Begin is matched by one End, on every path.
+  virtual void Begin(int16_t kind) = 0;
+  virtual void End() = 0;
+  // The count that shows as 100 %.
+  virtual void SetMaximum(float maximum) = 0;
+  // Work done so far: shows progress and lets events run; false once the job
+  // was stopped (then the engine leaves its loop).
+  virtual bool Progress(int32_t count) = 0;
+  // Lets pending window events run, without progress.
+  virtual void Pump() = 0;
+  // Blocks while the job is paused (slow motion included).
+  virtual void WaitIfPaused() = 0;
+  // True once the job was stopped, by Stop or by the user.
+  virtual bool Stopped() const = 0;
+  virtual void Stop() = 0;
+  // A text for the status line.
+  virtual void Status(const QString& text) = 0;
+  // A message (resolved text) with a message-box style; the pressed button.
+  virtual int32_t Message(const QString& prompt, int32_t style) = 0;
+};
+
+// The program's job control: BeginJob/EndJob, ReportJobProgress, JobState 0
+// as Stop, ShowMessage, the status line.
+class JobControlSink : public JobSink {
+ public:
+  void Begin(int16_t kind) override;
+  void End() override;
+  void SetMaximum(float maximum) override;
+  bool Progress(int32_t count) override;
+  void Pump() override;
+  void WaitIfPaused() override;
+  bool Stopped() const override;
+  void Stop() override;
+  void Status(const QString& text) override;
+  int32_t Message(const QString& prompt, int32_t style) override;
+};
+
+// No window and no job control: nothing pumps or waits, messages are kept
+// and answered with their style's default button, and the job stops on Stop
+// or at the first Progress call whose count reaches stopAt.
+class QuietJobSink : public JobSink {
+ public:
+  void Begin(int16_t kind) override;
+  void End() override { running = false; }
+  void SetMaximum(float m) override { maximum = m; }
+  bool Progress(int32_t count) override;
+  void Pump() override { ++pumps; }
+  void WaitIfPaused() override {}
+  bool Stopped() const override { return stopped; }
+  void Stop() override { stopped = true; }
+  void Status(const QString& text) override { statusTexts.push_back(text); }
+  int32_t Message(const QString& prompt, int32_t style) override;
+
+  int32_t stopAt = -1;  // negative: never
+  int16_t kind = 0;
+  bool running = false;
+  bool stopped = false;
+  float maximum = 0;
+  int pumps = 0;
+  std::vector<int32_t> progress;
+  std::vector<QString> statusTexts;
+  std::vector<QString> messages;
+};
+
+}  // namespace core
