@@ -160,4 +160,89 @@ std::optional<bool> ConvertImageTo24Bit(const QString& source, const QString& ta
   return true;
 }
 
+namespace {
+
+// Rows of RGB32 pixels into a 24-bit bitmap of the same size (bottom row first there).
+void ImageRowsToBitmap(const QImage& image, int32_t x0, int32_t y0, int32_t width, int32_t height, FIBITMAP* dib) {
+  for (int32_t r = 0; r < height; ++r) {
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y0 + r)) + x0;
+    BYTE* out = FreeImage_GetScanLine(dib, unsigned(height - 1 - r));
+    for (int32_t c = 0; c < width; ++c) {
+      const uint32_t p = in[c];
+      out[0] = BYTE(p);
+      out[1] = BYTE(p >> 8);
+      out[2] = BYTE(p >> 16);
+      out += 3;
+    }
+  }
+}
+
+}  // namespace
+
+bool ImageToBitmap(const QImage& source, Dib& bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
+  const QImage image =
+      source.format() == QImage::Format_RGB32 || source.isNull() ? source : source.convertToFormat(QImage::Format_RGB32);
+  if (height == 0) {
+    x = y = 0;
+    width = image.width();
+    height = image.height();
+  }
+  FIBITMAP* previous = bitmap.get();
+  const bool reuse = previous && FreeImage_GetBPP(previous) == 24 && FreeImage_GetImageType(previous) == FIT_BITMAP &&
+                     int32_t(FreeImage_GetWidth(previous)) == width && int32_t(FreeImage_GetHeight(previous)) == height &&
+                     FreeImage_HasPixels(previous);
+  const QRect whole(x, y, width, height);
+  if (reuse && whole == whole.intersected(image.rect())) {
+    ImageRowsToBitmap(image, x, y, width, height, previous);
+    return true;
+  }
+  Dib fresh = AllocDib(width, height);
+  if (!fresh) return false;
+  // The part of the region that lies on the image is copied; the rest stays white.
+  const QRect region = whole.intersected(image.rect());
+  if (!region.isEmpty()) {
+    if (region == whole) {
+      ImageRowsToBitmap(image, x, y, width, height, fresh.get());
+    } else {
+      QImage white(width, height, QImage::Format_RGB32);
+      white.fill(0xFFFFFFFFu);
+      for (int32_t r = region.top(); r <= region.bottom(); ++r)
+        std::memcpy(white.scanLine(r - y) + size_t(region.left() - x) * 4, image.constScanLine(r) + size_t(region.left()) * 4,
+                    size_t(region.width()) * 4);
+      ImageRowsToBitmap(white, 0, 0, width, height, fresh.get());
+    }
+  }
+  bitmap = std::move(fresh);
+  return true;
+}
+
+bool BitmapToImage(FIBITMAP* bitmap, QImage& image) {
+  const int32_t w = bitmap ? int32_t(FreeImage_GetWidth(bitmap)) : 0;
+  const int32_t h = bitmap ? int32_t(FreeImage_GetHeight(bitmap)) : 0;
+  if (w <= 0 || h <= 0 || !FreeImage_HasPixels(bitmap)) return false;
+  const bool inPlace = image.width() == w && image.height() == h && image.format() == QImage::Format_RGB32;
+  QImage target = inPlace ? std::move(image) : QImage(w, h, QImage::Format_RGB32);
+  bool ok = false;
+  if (!target.isNull()) {
+    if (FreeImage_GetBPP(bitmap) == 24 && FreeImage_GetImageType(bitmap) == FIT_BITMAP) {
+      for (int32_t r = 0; r < h; ++r) {
+        const BYTE* in = FreeImage_GetScanLine(bitmap, unsigned(h - 1 - r));
+        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));
+        for (int32_t c = 0; c < w; ++c, in += 3) out[c] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
+      }
+      ok = true;
+    } else if (Dib rgba{FreeImage_ConvertTo32Bits(bitmap)}) {
+      // Any other depth through the library's own reading of its header and palette.
+      for (int32_t r = 0; r < h; ++r) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgba.get(), unsigned(h - 1 - r)));
+        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));
+        for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
+      }
+      ok = true;
+    }
+  }
+  if (ok || inPlace) image = std::move(target);
+  return ok;
+}
+
 }  // namespace pictures

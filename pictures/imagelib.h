@@ -5,6 +5,7 @@
 // rules of GIF, PNG and, on request, TIFF), and the two file converters.
 // Paths go to the library in the file system's encoding.
 #include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -77,5 +78,17 @@ std::optional<bool> ConvertImageFile(const QString& source, const QString& targe
 // written does it replace the target (which may be the source itself), and
 // the source is removed only then.
 std::optional<bool> ConvertImageTo24Bit(const QString& source, const QString& target);
+
+// A region of an image (height 0: the whole image) into a 24-bit bitmap. A
+// bitmap of the same size and depth takes the copy in place (nothing can
+// fail then); otherwise a new bitmap is filled first, the part of the region
+// outside the image white, and only then replaces `bitmap`, so a failure
+// leaves the caller's bitmap as it was. False when no bitmap could be made.
+bool ImageToBitmap(const QImage& image, Dib& bitmap, int32_t x = 0, int32_t y = 0, int32_t width = 0,
+                   int32_t height = 0);
+// A bitmap of any depth (with its own palette) into an RGB32 image of its
+// size, in place when the image has that size and format already. False, the
+// image as it was, for no bitmap or one without pixels.
+bool BitmapToImage(FIBITMAP* bitmap, QImage& image);
 
 }  // namespace pictures

@@ -1,4 +1,4 @@
-#include "studies/studycanvas.h"
+#include "pictures/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +8,13 @@
 
 #include "core/rounding.h"
 
-namespace studies {
+namespace pictures {
 namespace {
 
-struct Surface {
-  Surface(int w, int h) : pixels(size_t(w) * size_t(h), 0xFFFFFFFFu), canvas(StudyImage{pixels.data(), w, h, w}) {}
+struct Pixels {
+  Pixels(int w, int h) : pixels(size_t(w) * size_t(h), 0xFFFFFFFFu), canvas(RasterImage{pixels.data(), w, h, w}) {}
   std::vector<uint32_t> pixels;
-  StudyCanvas canvas;
+  RasterCanvas canvas;
   int Count(int32_t color) const {
     int n = 0;
     for (uint32_t p : pixels) n += ColorOfPixel(p) == color;
@@ -22,8 +22,8 @@ struct Surface {
   }
 };
 
-TEST(StudyCanvasTest, LeftAndTopEdgesInRightAndBottomOut) {
-  Surface s(10, 10);
+TEST(RasterCanvasTest, LeftAndTopEdgesInRightAndBottomOut) {
+  Pixels s(10, 10);
   const CanvasPoint square[] = {{2, 3}, {6, 3}, {6, 8}, {2, 8}};
   s.canvas.FillPolygon(square, 4, 0x0000FF, RasterMode::CopyPen);
   EXPECT_EQ(s.Count(0x0000FF), 4 * 5);
@@ -39,8 +39,8 @@ TEST(StudyCanvasTest, LeftAndTopEdgesInRightAndBottomOut) {
   EXPECT_TRUE(s.canvas.TakeChangedRegion().empty());
 }
 
-TEST(StudyCanvasTest, MaskPenAndsAndKeepsTheImageOpaque) {
-  Surface s(4, 4);
+TEST(RasterCanvasTest, MaskPenAndsAndKeepsTheImageOpaque) {
+  Pixels s(4, 4);
   s.pixels[5] = 0xFF808080u;
   const CanvasPoint all[] = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
   s.canvas.FillPolygon(all, 4, 0x00FFFF, RasterMode::MaskPen);  // yellow
@@ -55,9 +55,9 @@ TEST(StudyCanvasTest, MaskPenAndsAndKeepsTheImageOpaque) {
 // Ring segments of a polar plot (the inner corner on the radial makes them
 // concave) tile the plane: under the mask pen each cell clears one bit of its
 // own, and no pixel loses two bits or stays untouched inside the rings.
-TEST(StudyCanvasTest, PolarCellsCoverEachPixelOnce) {
+TEST(RasterCanvasTest, PolarCellsCoverEachPixelOnce) {
   const int size = 161;
-  Surface s(size, size);
+  Pixels s(size, size);
   const double cx = 80.3, cy = 79.6, step = 2.5, h = step / 2, ringWidth = 2.7;
   const int radials = 144, rings = 26;
   auto u = [&](double azimuth, double r, bool xAxis) {
@@ -87,8 +87,8 @@ TEST(StudyCanvasTest, PolarCellsCoverEachPixelOnce) {
   }
 }
 
-TEST(StudyCanvasTest, LinesLeaveTheirLastPointAndHaveAWidth) {
-  Surface s(12, 8);
+TEST(RasterCanvasTest, LinesLeaveTheirLastPointAndHaveAWidth) {
+  Pixels s(12, 8);
   s.canvas.Line(1, 1, 6, 1, 0x0000FF, 1);
   EXPECT_EQ(s.Count(0x0000FF), 5);
   EXPECT_EQ(s.canvas.ColorAt(6, 1), 0xFFFFFF);
@@ -101,4 +101,4 @@ TEST(StudyCanvasTest, LinesLeaveTheirLastPointAndHaveAWidth) {
 }
 
 }  // namespace
-}  // namespace studies
+}  // namespace pictures

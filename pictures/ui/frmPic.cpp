@@ -26,6 +26,7 @@
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/linecontrol.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 
 namespace pictures {
@@ -129,6 +130,7 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
 
   overlays_ = std::make_unique<frmPicOverlays>(*this);
   static const bool listerSet = [] {
+    SetSurfaceIcons(&ImgIcons());
     SetOverlayWindowLister([] {
       std::vector<OverlayWindow*> list;
       for (frmPic* w : PictureWindows()) list.push_back(&w->Overlays());

@@ -34,8 +34,8 @@ bool Valid(const std::vector<QLabel*>& controls, int32_t unit) {
 
 }  // namespace
 
-frmPicOverlays::frmPicOverlays(frmPic& window) : w_(window) {
-  font_ = window.Label4.empty() ? window.font() : window.Label4[0]->font();
+frmPicOverlays::frmPicOverlays(frmPic& window)
+    : w_(window), surface_(window.Picture1->Image(), window.Label4.empty() ? window.font() : window.Label4[0]->font()) {
 }
 
 const PictureRecord& frmPicOverlays::Record() const { return w_; }
@@ -45,82 +45,59 @@ void frmPicOverlays::PicCls() { w_.PicCls(); }
 void frmPicOverlays::Refresh() { w_.Picture1->update(); }
 
 void frmPicOverlays::SetPaintFont(const QString& name, double size, bool bold) {
-  if (font_.family() != name) font_.setFamily(name);
-  if (size > 0 && font_.pointSizeF() != size) font_.setPointSizeF(size);
-  font_.setBold(bold);
-  font_.setItalic(false);
+  surface_.SetPaintFont(name, size, bold);
 }
 
 QString frmPicOverlays::WindowFontName() const { return w_.font().family(); }
 
-double frmPicOverlays::TextWidth(const QString& text) const { return QFontMetricsF(font_).horizontalAdvance(text); }
-double frmPicOverlays::TextHeight(const QString&) const { return QFontMetricsF(font_).height(); }
+double frmPicOverlays::TextWidth(const QString& text) const { return surface_.TextWidth(text); }
+double frmPicOverlays::TextHeight(const QString& text) const { return surface_.TextHeight(text); }
 
 void frmPicOverlays::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
-  DrawLineOnPictureBox(*w_.Picture1, float(x1), float(y1), float(x2), float(y2), uint32_t(color), width,
-                       dotted ? Qt::DotLine : Qt::SolidLine);
+  surface_.PaintLine(x1, y1, x2, y2, color, width, dotted);
+  w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
-  const int l = core::RoundHalfEven(std::min(x1, x2)), r = core::RoundHalfEven(std::max(x1, x2));
-  const int t = core::RoundHalfEven(std::min(y1, y2)), b = core::RoundHalfEven(std::max(y1, y2));
-  QPainter p(&w_.Picture1->Image());
-  p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), Colour(color));
-  p.end();
+  surface_.PaintBox(x1, y1, x2, y2, color);
   w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintText(double x, double y, const QString& text, int32_t color) {
-  QPainter p(&w_.Picture1->Image());
-  p.setFont(font_);
-  p.setPen(Colour(color));
-  p.drawText(QPointF(x, y + QFontMetricsF(font_).ascent()), PaintedText(text));
-  p.end();
+  surface_.PaintText(x, y, PaintedText(text), color);
   w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
-  QPainter p(&w_.Picture1->Image());
-  p.setPen(QPen(Colour(outline), 1));
-  p.setBrush(Colour(fill));
-  p.drawEllipse(QPointF(x, y), radius, radius);
-  p.end();
+  surface_.PaintCircle(x, y, radius, fill, outline);
   w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintMaskDisc(double x, double y, double radius, int32_t color) {
-  // The disc is ANDed with the image; the alpha byte stays 0xFF (opaque).
-  QPainter p(&w_.Picture1->Image());
-  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Colour(color));
-  p.drawEllipse(QPointF(x, y), radius, radius);
-  p.end();
+  surface_.PaintMaskDisc(x, y, radius, color);
   w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintPoint(double x, double y, int32_t color) {
-  QImage& image = w_.Picture1->Image();
-  const int px = core::RoundHalfEven(x), py = core::RoundHalfEven(y);
-  if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) return;
-  image.setPixelColor(px, py, Colour(color));
+  surface_.PaintPoint(x, y, color);
   w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintIcon(int icon, int32_t x, int32_t y) {
-  if (icon < 0 || icon >= IconCount()) return;
-  PaintImageOnPictureBox(*w_.Picture1, ImgIcons()[size_t(icon)], x, y);
+  surface_.PaintIcon(icon, x, y);
+  w_.Picture1->update();
 }
 
 void frmPicOverlays::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
-  DrawPolylineOnPictureBox(*w_.Picture1, x, y, count, uint32_t(color), width);
+  surface_.PaintPolyline(x, y, count, color, width);
+  w_.Picture1->update();
 }
 
 bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
                                         core::PixelArray& pixels) {
   PictureBox* box = w_.Picture3;
   if (!box) return false;
-  QFont font = font_;
+  QFont font = surface_.PaintFont();
   font.setStyleStrategy(QFont::NoAntialias);
   const QFontMetricsF metrics(font);
   const int w = core::RoundHalfEven(metrics.horizontalAdvance(text)), h = core::RoundHalfEven(metrics.height());
@@ -139,13 +116,9 @@ bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, i
 
 void frmPicOverlays::SetBri(float bri) { w_.bri = bri; }
 
-int frmPicOverlays::IconCount() const { return int(ImgIcons().size()); }
-int frmPicOverlays::IconWidth(int icon) const {
-  return icon >= 0 && icon < IconCount() ? ImgIcons()[size_t(icon)].width() : 0;
-}
-int frmPicOverlays::IconHeight(int icon) const {
-  return icon >= 0 && icon < IconCount() ? ImgIcons()[size_t(icon)].height() : 0;
-}
+int frmPicOverlays::IconCount() const { return surface_.IconCount(); }
+int frmPicOverlays::IconWidth(int icon) const { return surface_.IconWidth(icon); }
+int frmPicOverlays::IconHeight(int icon) const { return surface_.IconHeight(icon); }
 
 int32_t frmPicOverlays::UnitControlLastIndex() const {
   return int32_t(std::min(w_.Label4.size(), w_.Image1.size())) - 1;

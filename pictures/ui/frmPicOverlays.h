@@ -1,9 +1,8 @@
 #pragma once
 // The picture window's side of the network drawing: OverlayWindow over a
 // frmPic's Picture1, Label4, Image1 and Line4.
-#include <QFont>
-
 #include "pictures/overlaywindow.h"
+#include "pictures/surface.h"
 
 namespace pictures {
 
@@ -20,8 +19,8 @@ class frmPicOverlays : public OverlayWindow {
   void Refresh() override;
 
   void SetPaintFont(const QString& name, double size, bool bold) override;
-  QString PaintFontName() const override { return font_.family(); }
-  double PaintFontSize() const override { return font_.pointSizeF(); }
+  QString PaintFontName() const override { return surface_.PaintFontName(); }
+  double PaintFontSize() const override { return surface_.PaintFontSize(); }
   QString WindowFontName() const override;
   double TextWidth(const QString& text) const override;
   double TextHeight(const QString& text) const override;
@@ -53,7 +52,8 @@ class frmPicOverlays : public OverlayWindow {
 
  private:
   frmPic& w_;
-  QFont font_;
+  // Paints into Picture1's image.
+  ImageSurface surface_;
 };
 
 }  // namespace pictures

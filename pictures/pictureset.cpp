@@ -1,0 +1,253 @@
+#include "pictures/pictureset.h"
+
+#include <FreeImage.h>
+
+#include <algorithm>
+
+#include "pictures/picturefiles.h"
+
+namespace pictures {
+
+// ---- Picture ----
+
+geodesy::PictureFrame Picture::Frame() const {
+  geodesy::PictureFrame f;
+  f.Pictype = Pictype;
+  f.lon1 = lon1, f.lat1 = lat1, f.lon2 = lon2, f.lat2 = lat2;
+  f.lon3 = lon3, f.lat3 = lat3, f.lon4 = lon4, f.lat4 = lat4;
+  f.width = image.width();
+  f.height = image.height();
+  return f;
+}
+
+void Picture::SetFrame(const geodesy::PictureFrame& f) {
+  Pictype = f.Pictype;
+  lon1 = f.lon1, lat1 = f.lat1, lon2 = f.lon2, lat2 = f.lat2;
+  lon3 = f.lon3, lat3 = f.lat3, lon4 = f.lon4, lat4 = f.lat4;
+}
+
+bool Picture::Commit() { return ImageToBitmap(image, dib); }
+
+bool Picture::Revert() { return BitmapToImage(dib.get(), image); }
+
+bool Picture::Load(const QString& file) {
+  dib.reset();
+  if (!file.isEmpty()) dib = LoadImageBitmap(file);
+  return Revert();
+}
+
+bool Picture::MakeWhite(int32_t width, int32_t height) {
+  Dib white = AllocDib(width, height);
+  if (!white) return false;
+  dib = std::move(white);
+  return Revert();
+}
+
+// ---- PictureSet ----
+
+struct PictureSet::Listeners {
+  int next = 1;
+  std::vector<std::pair<int, std::function<void(Picture&)>>> added, removed;
+  std::vector<std::pair<int, std::function<void(Picture&, const CanvasRect&)>>> changed;
+  std::vector<std::pair<int, std::function<void(Picture*)>>> current;
+};
+
+PictureSet::Listeners& PictureSet::L() {
+  if (!listeners_) listeners_ = std::make_shared<Listeners>();
+  return *listeners_;
+}
+
+namespace {
+
+// Calls each listener of a list as it stands when the call starts (a
+// listener may add or remove listeners).
+template <typename List, typename... A>
+void CallEach(const List& list, A&&... args) {
+  const List copy = list;
+  for (const auto& [id, listener] : copy)
+    if (listener) listener(args...);
+}
+
+}  // namespace
+
+Picture& PictureSet::Adopt(std::shared_ptr<Picture> picture) {
+  pictures_.push_back(picture);
+  CallEach(L().added, *picture);
+  return *picture;
+}
+
+Picture& PictureSet::Add() { return Adopt(std::make_shared<Picture>()); }
+
+Picture& PictureSet::New(const geodesy::PictureFrame& frame, const QImage& image, const QString& source) {
+  auto picture = std::make_shared<Picture>();
+  picture->SetFrame(frame);
+  picture->Source = source;
+  picture->image = image.convertToFormat(QImage::Format_RGB32);
+  picture->Commit();
+  picture->PicIsNew = true;
+  Picture& p = Adopt(std::move(picture));
+  SetCurrent(&p);
+  return p;
+}
+
+void PictureSet::SetCurrent(Picture* picture) {
+  if (picture && !Contains(picture)) picture = nullptr;
+  if (picture == current_) return;
+  current_ = picture;
+  CallEach(L().current, current_);
+}
+
+void PictureSet::SetActive(Picture* picture) { active_ = picture && Contains(picture) ? picture : nullptr; }
+
+std::vector<Picture*> PictureSet::All() const {
+  std::vector<Picture*> out;
+  out.reserve(pictures_.size());
+  for (const auto& p : pictures_) out.push_back(p.get());
+  return out;
+}
+
+bool PictureSet::Contains(const Picture* picture) const {
+  return picture && std::any_of(pictures_.begin(), pictures_.end(),
+                                [picture](const std::shared_ptr<Picture>& p) { return p.get() == picture; });
+}
+
+void PictureSet::Close(Picture* picture) {
+  const auto it = std::find_if(pictures_.begin(), pictures_.end(),
+                               [picture](const std::shared_ptr<Picture>& p) { return p.get() == picture; });
+  if (it == pictures_.end()) return;
+  // Held by this call until the listeners are through.
+  std::shared_ptr<Picture> held = *it;
+  pictures_.erase(it);
+  held->closed_ = true;
+  if (active_ == picture) active_ = nullptr;
+  if (current_ == picture) SetCurrent(nullptr);
+  CallEach(L().removed, *held);
+}
+
+void PictureSet::CloseAll() {
+  while (!pictures_.empty()) Close(pictures_.back().get());
+}
+
+std::shared_ptr<Picture> PictureSet::Hold(Picture* picture) {
+  for (const auto& p : pictures_)
+    if (p.get() == picture) return p;
+  return {};
+}
+
+void PictureSet::NotifyChanged(Picture& picture, const CanvasRect& region) {
+  if (region.empty() || !Contains(&picture)) return;
+  CallEach(L().changed, picture, region);
+}
+
+void PictureSet::NotifyChanged(Picture& picture) {
+  NotifyChanged(picture, CanvasRect{0, 0, picture.Width() - 1, picture.Height() - 1});
+}
+
+int PictureSet::AddAddedListener(std::function<void(Picture&)> listener) {
+  L().added.emplace_back(L().next, std::move(listener));
+  return L().next++;
+}
+
+int PictureSet::AddRemovedListener(std::function<void(Picture&)> listener) {
+  L().removed.emplace_back(L().next, std::move(listener));
+  return L().next++;
+}
+
+int PictureSet::AddChangedListener(std::function<void(Picture&, const CanvasRect&)> listener) {
+  L().changed.emplace_back(L().next, std::move(listener));
+  return L().next++;
+}
+
+int PictureSet::AddCurrentListener(std::function<void(Picture*)> listener) {
+  L().current.emplace_back(L().next, std::move(listener));
+  return L().next++;
+}
+
+void PictureSet::RemoveListener(int id) {
+  Listeners& l = L();
+  auto drop = [id](auto& list) {
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& entry) { return entry.first == id; }),
+               list.end());
+  };
+  drop(l.added);
+  drop(l.removed);
+  drop(l.changed);
+  drop(l.current);
+}
+
+PictureSet& Pictures() {
+  static PictureSet set;
+  return set;
+}
+
+// ---- Opening a file into the set ----
+
+namespace {
+
+// A picture of the set as the picture files see a window: no window, so
+// laying out, centring and showing do nothing.
+class SetPictureWindow : public PictureWindow {
+ public:
+  explicit SetPictureWindow(pictures::Picture& picture) : picture_(picture) {}
+  PictureRecord& Picture() override { return picture_; }
+  void PicLoad(const QString& file) override { picture_.Load(file); }
+  void PicSet() override { picture_.Commit(); }
+  Dib CopyBoxImage() override {
+    Dib copy;
+    ImageToBitmap(picture_.image, copy);
+    return copy;
+  }
+  int32_t PictureWidth() const override { return picture_.Width(); }
+  int32_t PictureHeight() const override { return picture_.Height(); }
+  void SetCaption(const QString& caption) override { picture_.caption = caption; }
+  void Layout() override {}
+  void Centre() override {}
+  void ShowPicture(bool) override {}
+  pictures::Picture& Target() { return picture_; }
+
+ private:
+  pictures::Picture& picture_;
+};
+
+class SetDesk : public PictureDesk {
+ public:
+  SetDesk(PictureSet& set, const QString& projectFile) : set_(set), projectFile_(projectFile) {
+    for (Picture* p : set.All()) windows_.push_back(std::make_unique<SetPictureWindow>(*p));
+  }
+  std::vector<PictureWindow*> Windows() override {
+    std::vector<PictureWindow*> out;
+    for (const auto& w : windows_) out.push_back(w.get());
+    return out;
+  }
+  PictureWindow* CreatePictureWindow() override {
+    windows_.push_back(std::make_unique<SetPictureWindow>(set_.Add()));
+    return windows_.back().get();
+  }
+  QString NetworkFileName() override { return projectFile_; }
+  Picture* PictureOf(PictureWindow* window) {
+    for (const auto& w : windows_)
+      if (w.get() == window) return &w->Target();
+    return nullptr;
+  }
+
+ private:
+  PictureSet& set_;
+  QString projectFile_;
+  std::vector<std::unique_ptr<SetPictureWindow>> windows_;
+};
+
+}  // namespace
+
+Picture* PictureSet::Open(const QString& path, int16_t type, const QString& projectFile) {
+  SetDesk desk(*this, projectFile);
+  return desk.PictureOf(OpenPicture(desk, path, type, true));
+}
+
+// ---- PictureSurface ----
+
+PictureSurface::PictureSurface(Picture& picture, PictureSet& set)
+    : ImageSurface(picture.image), picture_(picture), set_(set) {}
+
+void PictureSurface::Show() { set_.NotifyChanged(picture_, TakeChangedRegion()); }
+
+}  // namespace pictures

@@ -1,0 +1,375 @@
+#include "pictures/surface.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/rounding.h"
+
+namespace pictures {
+namespace {
+
+QColor Colour(int32_t rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
+
+const std::vector<QImage>*& Icons() {
+  static const std::vector<QImage>* icons = nullptr;
+  return icons;
+}
+
+}  // namespace
+
+// ---- RasterCanvas ----
+
+RasterImage RasterImageOf(QImage& image) {
+  if (image.isNull()) return RasterImage{};
+  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+  return RasterImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+                     static_cast<int32_t>(image.bytesPerLine() / 4)};
+}
+
+void CanvasRect::Unite(const CanvasRect& other) {
+  if (other.empty()) return;
+  if (empty()) {
+    *this = other;
+    return;
+  }
+  x0 = std::min(x0, other.x0);
+  y0 = std::min(y0, other.y0);
+  x1 = std::max(x1, other.x1);
+  y1 = std::max(y1, other.y1);
+}
+
+void RasterCanvas::Touch(int32_t x0, int32_t y0, int32_t x1, int32_t y1) { changed_.Unite(CanvasRect{x0, y0, x1, y1}); }
+
+CanvasRect RasterCanvas::TakeChangedRegion() {
+  const CanvasRect r = changed_;
+  changed_ = CanvasRect{};
+  return r;
+}
+
+int32_t RasterCanvas::ColorAt(int32_t x, int32_t y) const {
+  if (image_.empty() || x < 0 || y < 0 || x >= image_.width || y >= image_.height) return -1;
+  return ColorOfPixel(image_.bits[static_cast<size_t>(y) * image_.stride + x]);
+}
+void RasterCanvas::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
+  if (image_.empty() || points == nullptr || count < 3 || count > 16) return;
+  int32_t top = points[0].y, bottom = points[0].y;
+  for (int i = 1; i < count; ++i) {
+    top = std::min(top, points[i].y);
+    bottom = std::max(bottom, points[i].y);
+  }
+  // Rows whose centre lies inside: top <= y + 0.5 < bottom.
+  const int32_t firstRow = std::max(top, 0);
+  const int32_t lastRow = std::min(bottom - 1, image_.height - 1);
+  if (firstRow > lastRow) return;
+  const uint32_t pen = PixelOf(color);
+  const uint32_t mask = pen | 0xFF000000u;
+  int32_t minX = INT32_MAX, maxX = INT32_MIN;
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const double yc = y + 0.5;
+    double xs[16];
+    int n = 0;
+    for (int i = 0; i < count; ++i) {
+      // Each edge taken from its upper end, so an edge shared by two
+      // polygons gives the same crossing in both.
+      CanvasPoint a = points[i], b = points[(i + 1) % count];
+      if (a.y == b.y) continue;
+      if (a.y > b.y) std::swap(a, b);
+      if (yc < a.y || yc >= b.y) continue;
+      xs[n++] = a.x + (yc - a.y) * static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
+    }
+    std::sort(xs, xs + n);
+    uint32_t* row = image_.bits + static_cast<size_t>(y) * image_.stride;
+    for (int k = 0; k + 1 < n; k += 2) {
+      // Pixels whose centre lies in [left, right).
+      const int32_t x0 = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(xs[k] - 0.5)));
+      const int32_t x1 = std::min<int32_t>(image_.width, static_cast<int32_t>(std::ceil(xs[k + 1] - 0.5)));
+      if (x0 >= x1) continue;
+      if (mode == RasterMode::CopyPen) {
+        std::fill(row + x0, row + x1, pen);
+      } else {
+        for (int32_t x = x0; x < x1; ++x) row[x] &= mask;
+      }
+      minX = std::min(minX, x0);
+      maxX = std::max(maxX, x1 - 1);
+    }
+  }
+  if (minX <= maxX) Touch(minX, firstRow, maxX, lastRow);
+}
+
+void RasterCanvas::Plot(int32_t x, int32_t y, uint32_t pixel, int width) {
+  const int lo = -(width - 1) / 2, hi = width / 2;
+  for (int dy = lo; dy <= hi; ++dy) {
+    const int32_t py = y + dy;
+    if (py < 0 || py >= image_.height) continue;
+    uint32_t* row = image_.bits + static_cast<size_t>(py) * image_.stride;
+    for (int dx = lo; dx <= hi; ++dx) {
+      const int32_t px = x + dx;
+      if (px >= 0 && px < image_.width) row[px] = pixel;
+    }
+  }
+}
+
+void RasterCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
+  if (image_.empty()) return;
+  width = std::max(1, width);
+  const uint32_t pen = PixelOf(color);
+  int32_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int32_t err = dx + dy;
+  int32_t x = x1, y = y1;
+  bool any = false;
+  while (x != x2 || y != y2) {
+    Plot(x, y, pen, width);
+    any = true;
+    const int32_t e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+  if (!any) return;
+  const int lo = -(width - 1) / 2, hi = width / 2;
+  const int32_t rx0 = std::max(0, std::min(x1, x2) + lo), ry0 = std::max(0, std::min(y1, y2) + lo);
+  const int32_t rx1 = std::min(image_.width - 1, std::max(x1, x2) + hi);
+  const int32_t ry1 = std::min(image_.height - 1, std::max(y1, y2) + hi);
+  if (rx0 <= rx1 && ry0 <= ry1) Touch(rx0, ry0, rx1, ry1);
+}
+
+
+// ---- ImageSurface ----
+
+const std::vector<QImage>* SurfaceIcons() { return Icons(); }
+void SetSurfaceIcons(const std::vector<QImage>* icons) { Icons() = icons; }
+
+ImageSurface::ImageSurface(QImage& image, const QFont& font) : image_(&image), font_(font) {
+  windowFont_ = font.family();
+}
+
+RasterCanvas& ImageSurface::Raster() {
+  raster_.Retarget(RasterImageOf(*image_));
+  return raster_;
+}
+
+void ImageSurface::Touch(double x0, double y0, double x1, double y1, double margin) {
+  const int32_t l = int32_t(std::floor(std::min(x0, x1) - margin)), t = int32_t(std::floor(std::min(y0, y1) - margin));
+  const int32_t r = int32_t(std::ceil(std::max(x0, x1) + margin)), b = int32_t(std::ceil(std::max(y0, y1) + margin));
+  const int32_t cl = std::max(0, l), ct = std::max(0, t);
+  const int32_t cr = std::min(image_->width() - 1, r), cb = std::min(image_->height() - 1, b);
+  if (cl <= cr && ct <= cb) raster_.Touch(cl, ct, cr, cb);
+}
+
+void ImageSurface::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
+  Raster().FillPolygon(points, count, color, mode);
+}
+
+void ImageSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
+  Raster().Line(x1, y1, x2, y2, color, width);
+}
+
+void ImageSurface::SetPaintFont(const QString& name, double size, bool bold) {
+  if (font_.family() != name) font_.setFamily(name);
+  if (size > 0 && font_.pointSizeF() != size) font_.setPointSizeF(size);
+  font_.setBold(bold);
+  font_.setItalic(false);
+}
+
+double ImageSurface::TextWidth(const QString& text) const { return QFontMetricsF(font_).horizontalAdvance(text); }
+double ImageSurface::TextHeight(const QString&) const { return QFontMetricsF(font_).height(); }
+
+namespace {
+
+QPen LinePen(uint32_t color, int width, Qt::PenStyle style) {
+  return QPen(Colour(int32_t(color)), std::max(width, 1), style, width > 1 ? Qt::RoundCap : Qt::SquareCap);
+}
+
+// One line from a up to, not including, b with the painter's pen.
+void DrawLineStep(QPainter& p, QPoint a, QPoint b) {
+  if (a == b) return;
+  // The end pixel itself is not set: the line stops one step short of it.
+  // Wide pens have round ends, so even a line of one step leaves a dot.
+  const int dx = b.x() - a.x(), dy = b.y() - a.y();
+  const int steps = std::max(std::abs(dx), std::abs(dy));
+  const QPointF last(a.x() + double(dx) * (steps - 1) / steps, a.y() + double(dy) * (steps - 1) / steps);
+  if (steps == 1) p.drawPoint(a);
+  else p.drawLine(QPointF(a), last);
+}
+
+QPoint Rounded(double x, double y) { return QPoint(core::RoundHalfEven(float(x)), core::RoundHalfEven(float(y))); }
+
+}  // namespace
+
+void PaintLineOnImage(QImage& image, float x1, float y1, float x2, float y2, uint32_t color, int width,
+                      Qt::PenStyle style) {
+  const QPoint a = Rounded(x1, y1), b = Rounded(x2, y2);
+  if (a == b) return;
+  QPainter p(&image);
+  p.setPen(LinePen(color, width, style));
+  DrawLineStep(p, a, b);
+}
+
+void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, int width) {
+  if (count < 2) return;
+  QPainter p(&image);
+  p.setPen(LinePen(color, width, Qt::SolidLine));
+  for (size_t i = 1; i < count; ++i) DrawLineStep(p, Rounded(x[i - 1], y[i - 1]), Rounded(x[i], y[i]));
+}
+
+void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
+  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width);
+  for (size_t i = 0; i < count; ++i) Touch(x[i], y[i], x[i], y[i], width + 1);
+}
+
+void ImageSurface::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
+  PaintLineOnImage(*image_, float(x1), float(y1), float(x2), float(y2), uint32_t(color), width,
+                   dotted ? Qt::DotLine : Qt::SolidLine);
+  Touch(x1, y1, x2, y2, width + 1);
+}
+
+void ImageSurface::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
+  const int l = core::RoundHalfEven(std::min(x1, x2)), r = core::RoundHalfEven(std::max(x1, x2));
+  const int t = core::RoundHalfEven(std::min(y1, y2)), b = core::RoundHalfEven(std::max(y1, y2));
+  QPainter p(image_);
+  p.fillRect(QRect(QPoint(l, t), QPoint(r, b)), Colour(color));
+  p.end();
+  Touch(l, t, r, b, 0);
+}
+
+void ImageSurface::PaintText(double x, double y, const QString& text, int32_t color) {
+  QPainter p(image_);
+  p.setFont(font_);
+  p.setPen(Colour(color));
+  const QFontMetricsF metrics(font_);
+  p.drawText(QPointF(x, y + metrics.ascent()), text);
+  p.end();
+  Touch(x, y, x + metrics.horizontalAdvance(text), y + metrics.height(), 2);
+}
+
+void ImageSurface::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
+  QPainter p(image_);
+  p.setPen(QPen(Colour(outline), 1));
+  p.setBrush(Colour(fill));
+  p.drawEllipse(QPointF(x, y), radius, radius);
+  p.end();
+  Touch(x - radius, y - radius, x + radius, y + radius, 1);
+}
+
+void ImageSurface::PaintMaskDisc(double x, double y, double radius, int32_t color) {
+  // The disc is ANDed with the image; the alpha byte stays 0xFF (opaque).
+  QPainter p(image_);
+  p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Colour(color));
+  p.drawEllipse(QPointF(x, y), radius, radius);
+  p.end();
+  Touch(x - radius, y - radius, x + radius, y + radius, 1);
+}
+
+void ImageSurface::PaintPoint(double x, double y, int32_t color) {
+  const int px = core::RoundHalfEven(x), py = core::RoundHalfEven(y);
+  if (px < 0 || py < 0 || px >= image_->width() || py >= image_->height()) return;
+  image_->setPixelColor(px, py, Colour(color));
+  Touch(px, py, px, py, 0);
+}
+
+void ImageSurface::PaintIcon(int icon, int32_t x, int32_t y) {
+  if (icon < 0 || icon >= IconCount()) return;
+  const QImage& picture = (*Icons())[size_t(icon)];
+  QPainter p(image_);
+  p.drawImage(x, y, picture);
+  p.end();
+  Touch(x, y, x + picture.width() - 1, y + picture.height() - 1, 0);
+}
+
+int ImageSurface::IconCount() const { return Icons() ? int(Icons()->size()) : 0; }
+int ImageSurface::IconWidth(int icon) const {
+  return icon >= 0 && icon < IconCount() ? (*Icons())[size_t(icon)].width() : 0;
+}
+int ImageSurface::IconHeight(int icon) const {
+  return icon >= 0 && icon < IconCount() ? (*Icons())[size_t(icon)].height() : 0;
+}
+
+CanvasRect ImageSurface::TakeChangedRegion() { return raster_.TakeChangedRegion(); }
+
+// ---- RecordingSurface ----
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+}  // namespace
+
+void RecordingSurface::Add(const std::string& call) {
+  calls.push_back(call);
+  changed_ = CanvasRect{0, 0, width_ - 1, height_ - 1};
+}
+
+void RecordingSurface::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
+  std::string call = Format("fill %d c%06x %s", count, unsigned(color), mode == RasterMode::MaskPen ? "mask" : "copy");
+  for (int i = 0; i < count && points; ++i) call += Format(" %d,%d", points[i].x, points[i].y);
+  Add(call);
+}
+
+void RecordingSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
+  Add(Format("raster %d,%d-%d,%d c%06x w%d", x1, y1, x2, y2, unsigned(color), width));
+}
+
+void RecordingSurface::SetPaintFont(const QString& name, double size, bool bold) {
+  fontName = name;
+  if (size > 0) fontSize = size;
+  calls.push_back(Format("font '%s' %g%s", name.toStdString().c_str(), size, bold ? " bold" : ""));
+}
+
+void RecordingSurface::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
+  Add(Format("line %g,%g-%g,%g c%06x w%d%s", x1, y1, x2, y2, unsigned(color), width, dotted ? " dotted" : ""));
+}
+
+void RecordingSurface::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
+  Add(Format("box %g,%g-%g,%g c%06x", x1, y1, x2, y2, unsigned(color)));
+}
+
+void RecordingSurface::PaintText(double x, double y, const QString& text, int32_t color) {
+  texts_.push_back(text);
+  Add(Format("text %g,%g '%s' c%06x", x, y, text.toStdString().c_str(), unsigned(color)));
+}
+
+void RecordingSurface::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
+  Add(Format("circle %g,%g r%g f%06x o%06x", x, y, radius, unsigned(fill), unsigned(outline)));
+}
+
+void RecordingSurface::PaintMaskDisc(double x, double y, double radius, int32_t color) {
+  Add(Format("disc %g,%g r%g c%06x", x, y, radius, unsigned(color)));
+}
+
+void RecordingSurface::PaintPoint(double x, double y, int32_t color) {
+  Add(Format("point %g,%g c%06x", x, y, unsigned(color)));
+}
+
+void RecordingSurface::PaintIcon(int icon, int32_t x, int32_t y) { Add(Format("icon %d %d,%d", icon, x, y)); }
+
+CanvasRect RecordingSurface::TakeChangedRegion() {
+  const CanvasRect r = changed_;
+  changed_ = CanvasRect{};
+  return r;
+}
+
+std::vector<QString> RecordingSurface::Texts() const { return texts_; }
+
+}  // namespace pictures
