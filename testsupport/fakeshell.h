@@ -34,7 +34,8 @@ class FakeShell : public core::Shell {
   void RegisterCommand(const QString& name, core::CommandHandler handler) override { commands[name] = handler; }
   bool HasCommand(const QString& name) const override { return commands.count(name) != 0; }
   bool RunCommand(const QString& name, int index = -1) override {
-    const auto it = commands.find(name);
+    auto it = index >= 0 ? commands.find(core::CommandElementName(name, index)) : commands.end();
+    if (it == commands.end()) it = commands.find(name);
     if (it == commands.end()) return false;
     it->second(index);
     return true;

@@ -731,8 +731,11 @@ void ComposeProgram(frmMain& main) {
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // coverage and terrain studies
+      {"mnuCov(2)", "studies"}, {"mnuCov(3)", "studies"}, {"mnuCov(5)", "studies"},
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"},
+      // route coverage
+      {"mnuCov(6)", "route"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuContour", "overlays"},
@@ -772,9 +775,13 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
     if (!provided && !isListed) gaps.push_back(what + name + QStringLiteral(" is not provided"));
     if (provided && isListed) gaps.push_back(what + name + QStringLiteral(" is provided but listed as not built"));
   };
-  for (const frmMain::Control& c : frmMain::MenuItems()) check(c.name, main.HasCommand(c.name), QStringLiteral("command "));
-  for (const frmMain::Control& c : frmMain::ToolbarCommands())
-    check(c.name, main.HasCommand(c.name), QStringLiteral("command "));
+  // A control array's element is provided by a handler of its own or of the whole array.
+  auto checkCommand = [&](const frmMain::Control& c) {
+    const QString element = core::CommandElementName(c.name, c.index);
+    check(element, main.HasCommand(element) || main.HasCommand(c.name), QStringLiteral("command "));
+  };
+  for (const frmMain::Control& c : frmMain::MenuItems()) checkCommand(c);
+  for (const frmMain::Control& c : frmMain::ToolbarCommands()) checkCommand(c);
   for (const core::PortBase* port : core::AllPorts())
     check(QString::fromLatin1(port->Name()), port->Bound(), QStringLiteral("port "));
   for (const QString& name : listed)

@@ -786,6 +786,18 @@ TEST_F(MainWindowTest, AnIncompleteCompositionIsCaught) {
   EXPECT_TRUE(mentions(gaps, "command mnuData is provided but listed as not built"));
   EXPECT_TRUE(mentions(gaps, "mnuNoSuchItem is neither a command nor a port"));
   EXPECT_EQ(gaps.size(), 2u);
+
+  // Control arrays are checked element by element: an element that only
+  // its siblings' handler could run is not provided; a handler of the whole
+  // array provides every element.
+  mainwindow::frmMain arrays;
+  arrays.RegisterCommand(QStringLiteral("mnuCov(0)"), [](int) {});
+  arrays.RegisterCommand(QStringLiteral("mnuShowNet"), [](int) {});
+  gaps = zvwirn::CompositionGaps(arrays, {});
+  EXPECT_FALSE(mentions(gaps, "command mnuCov(0) "));
+  EXPECT_TRUE(mentions(gaps, "command mnuCov(1) is not provided"));
+  EXPECT_FALSE(mentions(gaps, "command mnuShowNet(1) "));
+  EXPECT_FALSE(mentions(gaps, "command mnuCov(4)"));  // a separator
 }
 
 }  // namespace

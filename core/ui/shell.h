@@ -23,7 +23,11 @@ class Shell {
   virtual ~Shell() = default;
 
   // Commands, under their control names ("mnuFileOpenMap", "mnuCov"). A
-  // toolbar button gives the command of the menu item it stands for.
+  // toolbar button gives the command of the menu item it stands for. An
+  // element of a control array may be registered on its own under its
+  // element name ("mnuCov(0)"): it then runs for that element in place of a
+  // handler of the whole array, and the elements registered by neither do
+  // nothing (the program's gap test lists them).
   virtual void RegisterCommand(const QString& controlName, CommandHandler handler) = 0;
   virtual bool HasCommand(const QString& controlName) const = 0;
   // Runs a registered command as its menu item does; false when none is registered.
@@ -53,6 +57,10 @@ class Shell {
   virtual void SetCursorPosition(float longitude, float latitude, bool scroll) = 0;
   virtual void AddCursorListener(std::function<void(float longitude, float latitude, bool scroll)> listener) = 0;
 };
+
+// The name of a control array's element ("mnuCov(3)"); the plain name for
+// index -1.
+QString CommandElementName(const QString& controlName, int index);
 
 // The program's shell (the main window), or null before it exists and in
 // tests that run windows on their own.

@@ -335,9 +335,7 @@ constexpr int kNextMapButton = 10;
 
 QPointer<frmMain> g_instance;
 
-QString ArrayName(const char* name, int index) {
-  return index < 0 ? QString::fromLatin1(name) : QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+QString ArrayName(const char* name, int index) { return core::CommandElementName(QString::fromLatin1(name), index); }
 
 
 // Runs a whole event handler: an exception never leaves it (it would unwind
@@ -500,7 +498,8 @@ bool frmMain::HasCommand(const QString& controlName) const {
 }
 
 bool frmMain::RunCommand(const QString& controlName, int index) {
-  const auto it = commands_.find(controlName);
+  auto it = index >= 0 ? commands_.find(core::CommandElementName(controlName, index)) : commands_.end();
+  if (it == commands_.end() || !it->second) it = commands_.find(controlName);
   if (it == commands_.end() || !it->second) return false;
   // A copy: the handler may register commands again while it runs.
   const core::CommandHandler handler = it->second;

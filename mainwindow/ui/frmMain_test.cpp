@@ -20,6 +20,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/jobs.h"
@@ -218,6 +219,19 @@ TEST_F(MainWindowTest, MenuItemsDoNothingWhileAJobRuns) {
   core::EndJob();
   item->trigger();
   EXPECT_EQ(runs, 1);
+}
+
+// An array element registered on its own runs in place of the whole
+// array's handler; the other elements still reach the array's.
+TEST_F(MainWindowTest, AnArrayElementsOwnHandlerRunsFirst) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  std::vector<std::string> ran;
+  m.w.RegisterCommand(QStringLiteral("mnuCov"), [&](int i) { ran.push_back("array " + std::to_string(i)); });
+  m.w.RegisterCommand(QStringLiteral("mnuCov(2)"), [&](int i) { ran.push_back("element " + std::to_string(i)); });
+  m.w.Item(QStringLiteral("mnuCov(2)"))->trigger();
+  m.w.Item(QStringLiteral("mnuCov(1)"))->trigger();
+  EXPECT_EQ(ran, (std::vector<std::string>{"element 2", "array 1"}));
 }
 
 TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {

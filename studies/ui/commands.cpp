@@ -8,11 +8,8 @@ namespace studies {
 
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
-  shell.RegisterCommand(QStringLiteral("mnuCov"), [s](int index) {
-    // The other studies of this menu are not built yet.
-    if (index == 0) ShowPolarCoverage(s->Window());
-    if (index == 1) ShowCombinedCoverage(s->Window());
-  });
+  shell.RegisterCommand(QStringLiteral("mnuCov(0)"), [s](int) { ShowPolarCoverage(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuCov(1)"), [s](int) { ShowCombinedCoverage(s->Window()); });
 }
 
 }  // namespace studies
