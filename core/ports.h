@@ -31,7 +31,9 @@ struct Ports {
   Port<void()> LoadLandCoverHeights{"core.LoadLandCoverHeights"};  // GetLandCoverHeight(-2)
   Port<void()> CreateNewNetwork{"core.CreateNewNetwork"};          // CreateNewNetwork(0)
   Port<void()> CheckForUpdateSilently{"core.CheckForUpdateSilently"};  // CheckForUpdate(0)
-  Port<void(const QString& path)> OpenNetworkFile{"core.OpenNetworkFile"};
+  // closeOpenProject: the open project is offered for saving and closed after
+  // the new one has been read completely (a recent-file entry), not before.
+  Port<void(const QString& path, bool closeOpenProject)> OpenNetworkFile{"core.OpenNetworkFile"};
   Port<void(const QString& path)> OpenPicture{"core.OpenPicture"};
   Port<void()> PutCursorAtMapCentre{"core.PutCursorAtMapCentre"};  // SetCursorPosition at the map centre
   Port<void()> StartGpsAndMulticast{"core.StartGpsAndMulticast"};

@@ -228,7 +228,7 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Network:
         services.SetMainWindowEnabled(true);
-        RunGuarded("OpenNetworkFile", [&] { ports.OpenNetworkFile(path); });
+        RunGuarded("OpenNetworkFile", [&] { ports.OpenNetworkFile(path, false); });
         services.SetMainWindowEnabled(false);
         break;
       case CommandLineKind::BatchFile:

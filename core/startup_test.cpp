@@ -63,7 +63,7 @@ class RecordingServices : public core::StartupServices {
   RecordingServices() {
     core::Ports& ports = core::CorePorts();
     ports.CreateNewNetwork = [this] { Log("CreateNewNetwork"); };
-    ports.OpenNetworkFile = [this](const QString& p) {
+    ports.OpenNetworkFile = [this](const QString& p, bool) {
       openedNetwork = p;
       windowEnabledDuringOpen = windowEnabled;
       Log("OpenNetworkFile");

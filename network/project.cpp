@@ -28,6 +28,11 @@ namespace {
 // Stored texts of opening and saving.
 const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
 const char16_t* const kTextCannotSave = u"0639062F064500200627064506A90627064600200630062E06CC063106470020";  // "cannot save "
+const char16_t* const kTextFile = u"0641062706CC06440020";  // "the file "
+// " is not a network file of this program, or it is damaged."
+const char16_t* const kTextNotANetwork =
+    u"00200641062706CC064400200634062806A906470020062706CC064600200628063106460627064506470020064606CC0633"
+    u"062A002006CC062700200622063306CC06280020062F06CC062F0647002006270633062A002E";
 
 void Busy(bool on) {
   if (NetworkPorts().BusyPointer) NetworkPorts().BusyPointer(on);
@@ -86,6 +91,20 @@ void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
   SetProjectNames(path);
 }
 
+// The message of a file that could not be read as a project: the file named
+// in plain words, the reader's detail (without the repeated name) below.
+QString NotANetworkMessage(const QString& file, const QString& detail) {
+  QString why = detail;
+  if (why.startsWith(file)) {
+    why = why.mid(file.size());
+    while (!why.isEmpty() && (why.front() == QLatin1Char(':') || why.front() == QLatin1Char(',') || why.front().isSpace()))
+      why.remove(0, 1);
+  }
+  QString text = core::ResolveText(kTextFile) + file + core::ResolveText(kTextNotANetwork);
+  if (!why.isEmpty()) text += QLatin1Char('\n') + why;
+  return text;
+}
+
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;
   *h = 800;
@@ -117,7 +136,7 @@ bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth
   return true;
 }
 
-void OpenNetworkFile(const QString& path) {
+void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   NetworkStateRecord& s = NetworkState();
   const QString p = path.trimmed();
   if (!core::FileExists(p) || p.size() < 5 || p.at(p.size() - 4) != QLatin1Char('.')) {
@@ -141,6 +160,10 @@ void OpenNetworkFile(const QString& path) {
     status = ReadCsvSet(found, &c, &error);
   } else {
     // Neither a network file nor a CSV set: only the names change.
+    if (closeOpenProject && NetworkPorts().CleanNet()) {
+      Busy(false);
+      return;
+    }
     SetProjectNames(p);
     Pump();
     if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
@@ -149,10 +172,15 @@ void OpenNetworkFile(const QString& path) {
     return;
   }
   if (status != NetworkReadStatus::kOk) {
-    core::ShowMessage(error, core::vbCritical);
-    s.NetworkChanged = 0;
+    core::ShowMessage(NotANetworkMessage(found, error), core::vbCritical);
     Busy(false);
     return;
+  }
+  // Only now is the open project offered for saving and closed.
+  if (closeOpenProject) {
+    Busy(false);
+    if (NetworkPorts().CleanNet()) return;
+    Busy(true);
   }
 
   Commit(c, p, false);

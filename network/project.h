@@ -11,8 +11,11 @@ namespace network {
 // into a new model first; only a complete read replaces the project, its
 // names, the setting LastProject and the recent-file list, and then loads
 // its map and pictures. A failed or refused read leaves everything as it was
-// and says why, naming the file.
-void OpenNetworkFile(const QString& path);
+// and says why, naming the file. With closeOpenProject, the open project is
+// offered for saving and its windows closed (the main window's CleanNet)
+// only after the complete read, just before the new project replaces it; a
+// cancel there keeps the open project.
+void OpenNetworkFile(const QString& path, bool closeOpenProject = false);
 
 // Saves the project as a ".net" file or a ".csv" set (after asking for the
 // separator); every file goes through a temporary file and a rename.

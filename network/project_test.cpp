@@ -140,6 +140,34 @@ TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {
   EXPECT_EQ(NetworkState().ProjectFileName, QStringLiteral("before.net"));
 }
 
+TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
+  const QString path = Path(QStringLiteral("next.net"));
+  NetworkFileContents next;
+  AllocateNetworkArrays(next.model, 1, 4, 1);
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(next)));
+  const QByteArray before = Snapshot();
+  QStringList order;
+  NetworkPorts().OpenPicture = [&](const QString&) { order << QStringLiteral("picture"); };
+  // Cancelled at the save offer: the open project stays.
+  NetworkPorts().CleanNet = [&] {
+    order << QStringLiteral("clean") + QString::number(NetworkState().UnitCount);
+    return true;
+  };
+  OpenNetworkFile(path, true);
+  EXPECT_EQ(order, QStringList{QStringLiteral("clean5")});
+  EXPECT_EQ(Snapshot(), before);
+  order.clear();
+  NetworkPorts().CleanNet = [&] {
+    order << QStringLiteral("clean") + QString::number(NetworkState().UnitCount);
+    return false;
+  };
+  OpenNetworkFile(path, true);
+  EXPECT_EQ(order, QStringList{QStringLiteral("clean5")});
+  EXPECT_EQ(NetworkState().UnitCount, 4);
+  EXPECT_EQ(NetworkState().ProjectFileName, path);
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
 TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
   NetworkFileContents good;
   AllocateNetworkArrays(good.model, 1, 2, 1);
@@ -161,15 +189,25 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
       {"rows.csv", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,2,1\r\n$Unit\r\nh\r\n3,a,1,1,1,1,1,1,1,1,1,1\r\n"},
   };
   core::SaveSettingValue(QStringLiteral("LastProject"), QStringLiteral("before.net"));
+  // The open project and its windows are closed only after a complete read.
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  NetworkState().NetworkChanged = 1;
   const QByteArray before = Snapshot();
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
     messages_.clear();
     const QString path = Path(QString::fromLatin1(t.name));
     ASSERT_TRUE(testsupport::WriteWholeFile(path, t.bytes));
-    OpenNetworkFile(path);
+    OpenNetworkFile(path, true);
     ASSERT_EQ(messages_.size(), 1);
-    EXPECT_TRUE(messages_[0].contains(path)) << messages_[0].toStdString();
+    // Plain words naming the file first, the reader's detail on a line below.
+    const QString plain = QString::fromUtf8("فایل ") + path + QString::fromUtf8(" فایل شبکه این برنامه نیست");
+    EXPECT_TRUE(messages_[0].startsWith(plain)) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0].count(path), 1) << messages_[0].toStdString();
+    EXPECT_GT(messages_[0].indexOf(u'\n'), plain.size());
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
     EXPECT_EQ(styles_.last(), core::vbCritical);
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(core::GetSettingValue(QStringLiteral("LastProject"), QString()), QStringLiteral("before.net"));

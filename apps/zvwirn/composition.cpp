@@ -159,7 +159,9 @@ void BindCorePorts(frmMain& main) {
   p.InitLandCoverClasses = terrain::InitLandCoverClasses;
   p.LoadLandCoverHeights = [] { terrain::GetLandCoverHeight(-2); };
   p.CreateNewNetwork = [] { network::CreateNewNetwork(0); };
-  p.OpenNetworkFile = [](const QString& path) { network::OpenNetworkFile(path); };
+  p.OpenNetworkFile = [](const QString& path, bool closeOpenProject) {
+    network::OpenNetworkFile(path, closeOpenProject);
+  };
   p.UnitLastIndex = [] { return int32_t{network::NetworkState().UnitCount}; };
   p.CheckForUpdateSilently = [] { terrain::CheckForUpdate(false); };
   p.PutCursorAtMapCentre = [w] {

@@ -656,7 +656,7 @@ TEST_F(MainWindowTest, RecentFileOpensUnlessItIsTheOpenProject) {
   OpenMainWindow m;
   QStringList opened;
   const auto oldOpen = core::CorePorts().OpenNetworkFile;
-  core::CorePorts().OpenNetworkFile = [&](const QString& path) { opened << path; };
+  core::CorePorts().OpenNetworkFile = [&](const QString& path, bool) { opened << path; };
   core::RecentFiles() = {};
   core::RecentFiles()[0] = QStringLiteral("/p/old.net");
   core::RecentFiles()[1] = QStringLiteral("/p/new1.net");

@@ -1191,8 +1191,8 @@ void frmMain::mnuFileMRU_Click(int index) {
   const QString current = MainWindowPorts().NetworkFileName ? MainWindowPorts().NetworkFileName()
                                                             : core::ProgramSettings().LastProject;
   if (entry.isEmpty() || entry == current) return;
-  if (CleanNet()) return;
-  core::CorePorts().OpenNetworkFile(entry);
+  // The open project is closed only once the entry has been read.
+  core::CorePorts().OpenNetworkFile(entry, true);
 }
 
 void frmMain::mnuFileExit_Click() { close(); }

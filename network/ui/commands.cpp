@@ -34,8 +34,8 @@ void OpenProject(core::Shell& shell) {
   const QString path = core::PickOpenFile(shell.Window(), QString(), type, QStringLiteral("*.net;*.csv"),
                                           core::ResolveText(kOpenTitle), QStringLiteral("net"));
   if (path.isEmpty()) return;
-  if (NetworkPorts().CleanNet()) return;
-  OpenNetworkFile(path);
+  // The open project is offered for saving and closed only after a complete read.
+  OpenNetworkFile(path, true);
 }
 
 }  // namespace
