@@ -1,4 +1,5 @@
 #include "geodesy/angles.h"
+#include "geodesy/geodesystate.h"
 
 #include <gtest/gtest.h>
 
@@ -89,3 +90,16 @@ TEST(ComputeDestinationPoint, PoleLeavesOutputsUnchanged) {
 
 }  // namespace
 }  // namespace geodesy
+
+// A huge longitude once spun for ever, 360 degrees a step.
+TEST(CursorPosition, LongitudesOfAnySizeComeIntoRange) {
+  const struct {
+    float in, out;
+  } cases[] = {{190, -170}, {-190, 170}, {180, 180}, {725, 5}, {3e10f, std::remainder(3e10f, 360.0f)}, {3e38f, std::remainder(3e38f, 360.0f)}};
+  for (const auto& t : cases) {
+    geodesy::KeepCursorPosition(t.in, 12);
+    EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, t.out) << t.in;
+    EXPECT_LE(std::fabs(geodesy::GeodesyState().CursorLongitude), 180.0f);
+  }
+  geodesy::ResetGeodesyState();
+}

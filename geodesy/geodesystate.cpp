@@ -1,5 +1,7 @@
 #include "geodesy/geodesystate.h"
 
+#include <cmath>
+
 namespace geodesy {
 
 GeodesyStateRecord& GeodesyState() {
@@ -8,8 +10,8 @@ GeodesyStateRecord& GeodesyState() {
 }
 
 void KeepCursorPosition(float longitude, float latitude) {
-  while (longitude > 180) longitude -= 360;
-  while (longitude < -180) longitude += 360;
+  // One step whatever the size: a loop of 360 steps never ends on a huge float.
+  longitude = std::remainder(longitude, 360.0f);
   GeodesyState().CursorLongitude = longitude;
   GeodesyState().CursorLatitude = latitude;
 }

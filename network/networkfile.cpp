@@ -134,6 +134,13 @@ class Reader {
     if (repaired_) repaired_->append(what);
     return fallback;
   }
+  // The same, and also a number outside -limit..limit.
+  float F32Within(float fallback, float limit, const QString& what) {
+    const float f = F32(fallback, what);
+    if (std::fabs(f) <= limit) return f;
+    if (repaired_) repaired_->append(what);
+    return fallback;
+  }
   double F64(double fallback, const QString& what) {
     const uint64_t u = Take<uint64_t>();
     double d;
@@ -172,8 +179,8 @@ QString Field(const char* record, int index, const char* field) {
 
 void ReadUnit(Reader& r, int k, UnitRecord& u) {
   const UnitRecord d;
-  u.Longitude = r.F32(d.Longitude, Field("unit", k, "Longitude"));
-  u.Latitude = r.F32(d.Latitude, Field("unit", k, "Latitude"));
+  u.Longitude = r.F32Within(d.Longitude, kMaxUnitLongitude, Field("unit", k, "Longitude"));
+  u.Latitude = r.F32Within(d.Latitude, kMaxUnitLatitude, Field("unit", k, "Latitude"));
   u.Elevation = r.F32(d.Elevation, Field("unit", k, "Elevation"));
   u.Flags = r.I16();
   u.Style = r.U8();

@@ -20,6 +20,12 @@ constexpr float kMapFileMark = 5000.0f;
 // Largest network file the reader takes into memory.
 constexpr int64_t kMaxNetworkFileBytes = 512LL * 1024 * 1024;
 
+// A unit's latitude and longitude beyond these are no position: the readers
+// give the field its default and name it, as they do a field that holds no
+// number.
+constexpr float kMaxUnitLatitude = 90.0f;
+constexpr float kMaxUnitLongitude = 540.0f;
+
 // Sizes of the records on file.
 constexpr int kUnitRecordBytes = 44;
 constexpr int kSystemRecordBytes = 50;

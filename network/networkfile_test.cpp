@@ -214,6 +214,24 @@ TEST(NetworkFile, NonFiniteNumbersTakeTheirDefaultAndAreNamed) {
   EXPECT_EQ(read.Repaired, QStringList({QStringLiteral("unit 2 Latitude"), QStringLiteral("net 1 MinFrequency")}));
 }
 
+// A unit at a huge finite position once hung every start-up (a longitude
+// brought into range 360 degrees at a time).
+TEST(NetworkFile, PositionsBeyondTheGlobeTakeTheirDefaultAndAreNamed) {
+  NetworkFileContents c = Empty(1, 4, 1);
+  c.model.Units[1].Longitude = 3e38f;
+  c.model.Units[2].Latitude = -3e10f;
+  c.model.Units[3].Longitude = -540.0f;  // the widest longitude kept
+  c.model.Units[3].Latitude = 90.0f;
+  c.model.Units[4].Latitude = 90.5f;
+  const NetworkFileContents read = Decode(EncodeNetworkFile(c));
+  EXPECT_EQ(read.model.Units[1].Longitude, 0.0f);
+  EXPECT_EQ(read.model.Units[2].Latitude, 0.0f);
+  EXPECT_EQ(read.model.Units[3].Longitude, -540.0f);
+  EXPECT_EQ(read.model.Units[3].Latitude, 90.0f);
+  EXPECT_EQ(read.Repaired, QStringList({QStringLiteral("unit 1 Longitude"), QStringLiteral("unit 2 Latitude"),
+                                        QStringLiteral("unit 4 Latitude")}));
+}
+
 TEST(NetworkFile, BadFilesAreRefusedWithTheFileAndTheFault) {
   const QByteArray good = EncodeNetworkFile(Sample());
   auto withCounts = [&](int16_t n, int16_t u, int16_t s) {
