@@ -2,8 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
+
+#include <memory>
 
 #include <cerrno>
 #include <cstring>
@@ -30,6 +34,17 @@ bool CreateExclusively(const QString& path) {
   if (fd < 0) return false;
   ::close(fd);
   return true;
+}
+
+// The temporary files of a save ("name.XXXXXX", six letters or digits) that a
+// killed program left beside the target.
+void RemoveLeftoverTemporaries(const QString& path) {
+  const QFileInfo target(path);
+  const QDir folder = target.absoluteDir();
+  const QRegularExpression leftover(QRegularExpression::anchoredPattern(
+      QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+  for (const QFileInfo& f : folder.entryInfoList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+    if (leftover.match(f.fileName()).hasMatch() && !f.isSymLink()) QFile::remove(f.absoluteFilePath());
 }
 
 }  // namespace
@@ -69,26 +84,37 @@ QString MakeTempFileName(const QString& extension) {
 }
 
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
-  // Unbuffered, so that a write the system cuts short (a full disk) is seen
-  // here rather than lost in a flush that commit does not check; the reason
-  // is the system's own text.
-  QSaveFile f(Normalise(path));
-  const auto fail = [&](int savedErrno) {
+  return WriteFilesAtomically({{path, bytes}}, error);
+}
+
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error) {
+  std::vector<std::unique_ptr<QSaveFile>> pending;
+  const auto fail = [&](const QString& path, QSaveFile& f, int savedErrno) {
     if (error) {
       QString reason = f.errorString();
       if (savedErrno != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
         reason = QString::fromLocal8Bit(std::strerror(savedErrno));
       *error = path + QStringLiteral(": ") + reason;
     }
-    f.cancelWriting();
+    for (auto& p : pending) p->cancelWriting();
     return false;
   };
-  errno = 0;
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(errno);
-  errno = 0;
-  if (f.write(bytes) != bytes.size()) return fail(errno);
-  errno = 0;
-  if (!f.commit()) return fail(errno);
+  // Unbuffered, so that a write the system cuts short (a full disk) is seen
+  // here rather than lost in a flush that commit does not check; the reason
+  // is the system's own text.
+  for (const FileToWrite& file : files) {
+    RemoveLeftoverTemporaries(Normalise(file.path));
+    pending.push_back(std::make_unique<QSaveFile>(Normalise(file.path)));
+    QSaveFile& f = *pending.back();
+    errno = 0;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.path, f, errno);
+    errno = 0;
+    if (f.write(file.bytes) != file.bytes.size()) return fail(file.path, f, errno);
+  }
+  for (size_t i = 0; i < pending.size(); ++i) {
+    errno = 0;
+    if (!pending[i]->commit()) return fail(files[i].path, *pending[i], errno);
+  }
   return true;
 }
 

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 namespace core {
 
 // The system's temporary folder with a trailing separator; empty on failure.
@@ -23,5 +25,16 @@ QString MakeTempFileName(const QString& extension = QStringLiteral("tmp"));
 // Writes the bytes through a temporary file in the same folder and renames it
 // over the target. Returns false (and an error text naming the file) on failure.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes files that belong together (the files of a set): each to a temporary
+// file beside its target first; only when every one was written whole are
+// they renamed over their targets, in order. On a failed write no target is
+// touched and the error names the file. Temporary files that a killed save
+// of a target left beside it ("name.XXXXXX") are removed first.
+struct FileToWrite {
+  QString path;
+  QByteArray bytes;
+};
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error = nullptr);
 
 }  // namespace core
