@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <tuple>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
@@ -27,6 +28,8 @@ enum Key : int16_t {
 };
 
 constexpr qint64 kMaxCsvFileBytes = 256LL * 1024 * 1024;
+// A set is five files; includes beyond this many are a fault of the set.
+constexpr int kMaxCsvSetFiles = 64;
 
 const char* const kSuffixes[4] = {"_Network", "_Unit", "_System", "_NetData"};
 
@@ -257,21 +260,25 @@ bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar s
                  QString* error) {
   const CsvSetFiles files = EncodeCsvSet(c, indexPath, separator, title);
   const auto tables = CsvTablePaths(indexPath);
-  const std::pair<QString, const QByteArray*> order[] = {{indexPath, &files.index},  {tables[0], &files.network},
-                                                         {tables[1], &files.unit},   {tables[2], &files.system},
-                                                         {tables[3], &files.netData}};
-  for (const auto& [path, bytes] : order)
-    if (!core::WriteFileAtomically(path, *bytes, error)) return false;
-  return true;
+  // All five or none: a failed write leaves the old set whole.
+  return core::WriteFilesAtomically({{indexPath, files.index},
+                                     {tables[0], files.network},
+                                     {tables[1], files.unit},
+                                     {tables[2], files.system},
+                                     {tables[3], files.netData}},
+                                    error);
 }
 
 NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, QString* error) {
   NetworkModel& m = c->model;
   QStringList files{indexPath};
+  // The same file under any spelling ("./a.csv", "a//a.csv", absolute) is read once.
+  QStringList canonical{QFileInfo(indexPath).canonicalFilePath()};
   QStringList fields(1);
   int16_t mode = 2;  // ',' ; 5 is ';'
   bool versionSeen = false;
   std::vector<int> columns;  // units of the matrix columns
+  std::array<int, 3> counts{0, 0, 0};  // nets, units and systems once "$Net" gave them
   QString currentFile;
   int currentLine = 0;
   auto stop = [&](const QString& what) {
@@ -356,9 +363,12 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               // Only ordinary files of a sane size: a device or a pipe would never end.
               const QFileInfo info(path);
               if (!info.isFile() || info.size() > kMaxCsvFileBytes) break;
-              bool seen = false;
-              for (const QString& done : files) seen = seen || done.compare(path, Qt::CaseInsensitive) == 0;
-              if (!seen) files.append(path);
+              const QString same = info.canonicalFilePath();
+              if (canonical.contains(same)) break;
+              if (files.size() >= kMaxCsvSetFiles)
+                return stop(QStringLiteral("more than %1 files are included").arg(kMaxCsvSetFiles));
+              files.append(path);
+              canonical.append(same);
             }
             break;
           case kStyle:
@@ -396,7 +406,14 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               if (n < 3 || N < 1 || U < 1 || S < 1 || N > kMaxNets || U > kMaxUnits || S > kMaxSystems)
                 return stop(QStringLiteral("the counts %1, %2, %3 are outside 1..%4 nets and 1..%5 units and systems")
                                 .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
+              // One set has one size: tables already read were laid out for the first counts.
+              if (counts[0] != 0 && counts != std::array<int, 3>{N, U, S})
+                return stop(QStringLiteral("the counts %1, %2, %3 differ from the counts %4, %5, %6 given before")
+                                .arg(N).arg(U).arg(S).arg(counts[0]).arg(counts[1]).arg(counts[2]));
+              counts = {N, U, S};
               AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
+              // Matrix columns name units of the arrays just allocated only once a new header gives them.
+              columns.clear();
               resize(17);
             } else if (lineInSection > 2 && row >= 1 && n >= 17) {
               if (!m.IsNet(row)) return stop(QStringLiteral("net %1 is outside 1..%2").arg(row).arg(m.NetCount));
@@ -425,8 +442,18 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               UnitRecord& r = m.Units[row];
               r.Name = FixedText(field(2), kUnitNameWidth);
               r.Flags = ToInt16(core::LeadingNumber(field(3).trimmed()), "Enabled");
+              const UnitRecord defaults;
               r.Latitude = ToSingle(num(4), "Latitude");
               r.Longitude = ToSingle(num(5), "Longitude");
+              for (auto [value, limit, fallback, what] :
+                   {std::tuple{&r.Latitude, kMaxUnitLatitude, defaults.Latitude, "Latitude"},
+                    std::tuple{&r.Longitude, kMaxUnitLongitude, defaults.Longitude, "Longitude"}}) {
+                if (std::fabs(*value) <= limit) continue;
+                c->Repaired.append(QStringLiteral("%1, line %2: %3 %4 of unit %5 is outside -%6..%6")
+                                       .arg(currentFile).arg(currentLine).arg(QLatin1String(what)).arg(double(*value))
+                                       .arg(row).arg(double(limit)));
+                *value = fallback;
+              }
               r.Elevation = ToSingle(num(6), "Elevation");
               SetUnitIcon(m, row, ToInt16(core::LeadingNumber(field(7).trimmed()), "Icon"));
               r.ForeColor = HexColour(field(8));
@@ -474,6 +501,9 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               const QString cell = field(col + 1).trimmed();
               const int u = columns[col - 1];
               if (cell.isEmpty()) continue;
+              if (!m.IsUnit(u) || !m.IsNet(row))
+                return stop(QStringLiteral("unit %1 of net %2 is outside the %3 units and %4 nets")
+                                .arg(u).arg(row).arg(m.UnitCount).arg(m.NetCount));
               switch (key) {
                 case kNetRole: {
                   const int v = ToInt16(num(col + 1), "role");

@@ -36,8 +36,9 @@ struct CsvSetFiles {
 CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator,
                          const QString& title);
 
-// Writes the five files, each through a temporary file and a rename; false
-// with an error naming the file that failed (files already written stay).
+// Writes the five files, all to temporary files first and renamed only when
+// every write succeeded; false with an error naming the file that failed,
+// the old set then whole.
 bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator, const QString& title,
                  QString* error);
 

@@ -159,6 +159,43 @@ TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   EXPECT_EQ(r.model.AntennaAzimuthCode(4, 3), 455);
 }
 
+// A full disk in the middle of a save once left a set of two saves that no
+// longer opened.
+TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
+  const QString index = Path(QStringLiteral("Set.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+  auto setBytes = [&] {
+    QList<QByteArray> all{testsupport::ReadWholeFile(index)};
+    for (const QString& t : CsvTablePaths(index)) all.append(testsupport::ReadWholeFile(t));
+    return all;
+  };
+  const QList<QByteArray> before = setBytes();
+  // Leftovers of a killed save of these files go at the next save; other names stay.
+  const QStringList leftovers{QStringLiteral("Set.csv.a1B2c3"), QStringLiteral("Set_Unit.csv.Zz9Yx8")};
+  const QStringList others{QStringLiteral("Set.csv.bak"), QStringLiteral("Set.csv.1234567"), QStringLiteral("Other.csv.a1B2c3")};
+  for (const QString& name : leftovers + others) ASSERT_TRUE(testsupport::WriteWholeFile(Path(name), "x"));
+
+  NetworkFileContents bigger = Sample();
+  for (int u = 1; u <= bigger.model.UnitCount; ++u) bigger.model.UnitText[u] = QString(500, u'x');
+  const CsvSetFiles encoded = EncodeCsvSet(bigger, index, u',', QStringLiteral("Zavrel"));
+  const qsizetype limit = std::max(encoded.index.size(), encoded.network.size()) + 1;
+  ASSERT_GT(encoded.unit.size(), limit);
+  {
+    const testsupport::FileSizeLimit full(limit);
+    EXPECT_FALSE(WriteCsvSet(bigger, index, u',', QStringLiteral("Zavrel"), &error));
+  }
+  EXPECT_EQ(error, CsvTablePaths(index)[1] + QStringLiteral(": ") + testsupport::FileTooLargeText());
+  EXPECT_EQ(setBytes(), before);
+  QStringList expected{QStringLiteral("Set.csv"), QStringLiteral("Set_NetData.csv"), QStringLiteral("Set_Network.csv"),
+                       QStringLiteral("Set_System.csv"), QStringLiteral("Set_Unit.csv")};
+  expected += others;
+  expected.sort();
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), expected);
+  ASSERT_TRUE(WriteCsvSet(bigger, index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  EXPECT_EQ(Read(index).model.UnitText[2], QString(500, u'x'));
+}
+
 TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {
   const QString index = Path(QStringLiteral("old/Moved.csv"));
   QDir().mkpath(Path(QStringLiteral("old")));
@@ -188,6 +225,31 @@ TEST_F(CsvSetTest, IncludesAreReadOnceAndHeaderCellsBelowOneShiftColumns) {
   EXPECT_EQ(r.model.NetMembership(2, 4), 0x81);
 }
 
+// Names were compared, not files: a set including itself under many
+// spellings was read again for each of them.
+TEST_F(CsvSetTest, AFileIncludedUnderManySpellingsIsReadOnce) {
+  const QString index = Path(QStringLiteral("a.csv"));
+  const QString folder = dir_.path();
+  QByteArray text = "t\r\n$Version\r\n4000\r\n,\r\n$Picture\r\np.png\r\n$Include\r\n";
+  for (const QString& spelling : {index, folder + QStringLiteral("/./a.csv"), folder + QStringLiteral("//a.csv"),
+                                  folder + QStringLiteral("/../") + QDir(folder).dirName() + QStringLiteral("/a.csv"),
+                                  folder + QStringLiteral("/A.CSV")})
+    text += spelling.toUtf8() + "\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, text));
+  EXPECT_EQ(Read(index).Pictures, QStringList{QStringLiteral("p.png")});
+
+  // Distinct files beyond a sane number stop the read, naming the line.
+  text = "t\r\n$Version\r\n4000\r\n,\r\n$Include\r\n";
+  for (int i = 0; i < 80; ++i) {
+    const QString part = Path(QStringLiteral("part%1.csv").arg(i));
+    ASSERT_TRUE(testsupport::WriteWholeFile(part, "x\r\n"));
+    text += part.toUtf8() + "\r\n";
+  }
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, text));
+  Read(index, NetworkReadStatus::kFailed);
+  EXPECT_TRUE(lastError_.contains(QLatin1String("line 69: more than 64 files are included"))) << lastError_.toStdString();
+}
+
 TEST_F(CsvSetTest, SystemIndexOutsideTheSystemsIsRefusedAndNamed) {
   const QString index = Path(QStringLiteral("s.csv"));
   ASSERT_TRUE(testsupport::WriteWholeFile(index,
@@ -197,6 +259,38 @@ TEST_F(CsvSetTest, SystemIndexOutsideTheSystemsIsRefusedAndNamed) {
   EXPECT_EQ(r.model.UnitSystemIndex(1, 2), 1);
   ASSERT_EQ(r.Repaired.size(), 1);
   EXPECT_TRUE(r.Repaired[0].contains(QLatin1String("line 13"))) << r.Repaired[0].toStdString();
+}
+
+// A second "$Net" with smaller counts once left the matrix columns of the
+// first in place: the next table wrote past the new arrays.
+TEST_F(CsvSetTest, CountsGivenTwiceWithOtherValuesAreRefused) {
+  const QString index = Path(QStringLiteral("twice.csv"));
+  ASSERT_TRUE(QFile::copy(testsupport::TestDataPath(ZV_TESTDATA_DIR, QStringLiteral("fuzz/csvset_fuzz/counts_given_twice.csv")),
+                          index));
+  Read(index, NetworkReadStatus::kFailed);
+  EXPECT_TRUE(lastError_.startsWith(index + QStringLiteral(", line 12: the counts 1, 2, 1 differ")))
+      << lastError_.toStdString();
+  // The same counts again are no fault.
+  ASSERT_TRUE(testsupport::WriteWholeFile(index,
+      "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,2,1\r\n$Net\r\nh\r\n1,2,1\r\n$NetRole\r\nh,1,2\r\n1,1,2\r\n"));
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.NetMembership(1, 2), 0x81);
+}
+
+TEST_F(CsvSetTest, PositionsBeyondTheGlobeTakeTheirDefaultAndAreNamed) {
+  const QString index = Path(QStringLiteral("far.csv"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(index,
+      "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,3,1\r\n$Unit\r\n"
+      "1,a,1,3E10,10,1,1,1,1,1,a,0\r\n2,b,1,45,-3E38,1,1,1,1,1,b,0\r\n3,c,1,-90,540,1,1,1,1,1,c,0\r\n"));
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.Units[1].Latitude, 0.0f);
+  EXPECT_EQ(r.model.Units[1].Longitude, 10.0f);
+  EXPECT_EQ(r.model.Units[2].Longitude, 0.0f);
+  EXPECT_EQ(r.model.Units[3].Latitude, -90.0f);
+  EXPECT_EQ(r.model.Units[3].Longitude, 540.0f);
+  ASSERT_EQ(r.Repaired.size(), 2);
+  EXPECT_TRUE(r.Repaired[0].startsWith(index + QStringLiteral(", line 9: Latitude"))) << r.Repaired[0].toStdString();
+  EXPECT_TRUE(r.Repaired[1].contains(QLatin1String("line 10: Longitude"))) << r.Repaired[1].toStdString();
 }
 
 TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
