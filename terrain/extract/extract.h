@@ -5,6 +5,7 @@
 // one wherever it has data). Every reader is its own long job, writes only
 // the grid cells its data covers with valid samples, and returns false only
 // when the job was stopped (by the user or by an Abort answer).
+#include <QHash>
 #include <QString>
 
 #include <array>
@@ -70,7 +71,30 @@ bool ExtractGlobal30(const QString& folder);
 bool ExtractBil(const QString& folder);
 
 // SRTM pieces.
+// The files of a tile folder and of its sorted sub-folders, each folder
+// listed once and its names then looked up without regard to case: a missing
+// tile is 91 names in two folders, and listing a large folder for each made
+// every missing tile cost seconds. Forget() lists again (after the user was
+// asked to put a missing file in place).
+class TileFolderListing {
+ public:
+  explicit TileFolderListing(const QString& folder);
+  // folder + file, else folder + the tile's sorted sub-folder + "/" + file;
+  // empty when neither exists.
+  QString Find(const QString& tileName, const QString& file);
+  void Forget() { folders_.clear(); }
+  int ListingsMade() const { return listings_; }
+
+ private:
+  const QHash<QString, QString>& Listing(const QString& subFolder);
+  QString folder_;
+  QHash<QString, QHash<QString, QString>> folders_;  // sub-folder ("" the folder) -> lower-case name -> path
+  int listings_ = 0;
+};
+
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX,
+                     float stepY);
+bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX,
                      float stepY);
 void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
                  bool third);

@@ -54,6 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (std::isfinite(s.PendingMapRecord.SizeKm) && s.PendingMapRecord.SizeKm > 300 &&
       s.PendingMapRecord.SizeKm <= terrain::kMaxMapSizeKm)
     return 0;
+  // Nor maps a few hundred km wide near a pole, which span many degrees of
+  // longitude and so many tiles: the width is bounded in degrees too.
+  const double latitude = s.PendingMapRecord.CentreLatitude, sizeKm = s.PendingMapRecord.SizeKm;
+  if (std::isfinite(latitude) && std::isfinite(sizeKm) && std::fabs(latitude) < 90 && sizeKm > 0 &&
+      sizeKm / (111.0 * std::cos(latitude * 3.14159265358979 / 180)) > 8)
+    return 0;
   const int16_t types[] = {terrain::kLayerSrtm, terrain::kLayerGtopo30, terrain::kLayerGlobe30, terrain::kLayerBil};
   r.layerTypes[0] = types[layer & 3];
   r.layerFolders[0] = dir.path();

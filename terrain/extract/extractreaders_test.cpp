@@ -80,6 +80,20 @@ TEST_F(ReaderTest, SubTilesOverwriteTheWholeTileWhereTheyLie) {
   EXPECT_EQ(At(175, 5), 9);     // south-east: the ninth
   EXPECT_EQ(At(150, 5), 1);
   EXPECT_FALSE(ReadSrtmTileSet(f, "N10E010", 0, 0, 1, 1));
+
+  // One listing serves every tile of an extraction: each missing tile once
+  // listed the folder again for each of its 91 names. Names are found
+  // without regard to case; Forget() sees files put in place later.
+  TileFolderListing listing(f);
+  for (const char* missing : {"N10E010", "N11E010", "N12E010", "S01W001"})
+    EXPECT_FALSE(ReadSrtmTileSet(listing, missing, 0, 0, 1, 1));
+  EXPECT_TRUE(ReadSrtmTileSet(listing, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180));
+  EXPECT_EQ(listing.ListingsMade(), 2);  // the folder and N47/
+  EXPECT_EQ(listing.Find("N47E009", "n47e009p22.HGT"), f + "N47/N47E009P22.hgt");
+  ASSERT_TRUE(fx::WriteFile((f + "N10E010.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(1); })));
+  EXPECT_TRUE(listing.Find("N10E010", "N10E010.hgt").isEmpty());
+  listing.Forget();
+  EXPECT_EQ(listing.Find("N10E010", "N10E010.hgt"), f + "N10E010.hgt");
 }
 
 void WriteBil(const QString& base, const QByteArray& header, int cols, int rows, int bits,

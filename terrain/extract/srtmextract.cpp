@@ -60,14 +60,6 @@ platform::ArchiveMemberFilter TileMembers(const QString& name) {
   return [name](const QString& flat) { return hgt::IsFileOfTile(name, flat); };
 }
 
-// A file named `file` in folder F: F + file, then F + the tile's sorted
-// sub-folder + "/" + file. Empty when neither exists.
-QString FindTileFile(const QString& folder, const QString& name, const QString& file) {
-  for (const QString& p : {folder + file, folder + hgt::SortedFolder(name) + QLatin1Char('/') + file}) {
-    if (core::FileExists(p)) return core::FindFileNoCase(p);
-  }
-  return {};
-}
 
 bool Pump() {
   core::CurrentJobUi().PumpEvents();
@@ -79,6 +71,36 @@ QString TempFolderPath() { return QDir::tempPath() + QLatin1Char('/'); }
 }  // namespace
 
 void SetSrtmUnpackFolderForTests(const QString& folder) { g_unpackFolderForTests = folder; }
+
+TileFolderListing::TileFolderListing(const QString& folder) : folder_(folder) {}
+
+const QHash<QString, QString>& TileFolderListing::Listing(const QString& subFolder) {
+  auto it = folders_.find(subFolder);
+  if (it != folders_.end()) return *it;
+  QHash<QString, QString> names;
+  QString path = core::FindFileNoCase(folder_);
+  if (!subFolder.isEmpty()) {
+    const QHash<QString, QString>& top = Listing(QString());
+    const auto sub = top.find(subFolder.toLower());
+    path = sub == top.end() ? QString() : *sub;
+  }
+  const QDir dir(path);
+  if (!path.isEmpty() && dir.exists()) {
+    ++listings_;
+    for (const QString& e : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+      names.insert(e.toLower(), dir.filePath(e));
+  }
+  return *folders_.insert(subFolder, names);
+}
+
+QString TileFolderListing::Find(const QString& tileName, const QString& file) {
+  for (const QString& sub : {QString(), hgt::SortedFolder(tileName)}) {
+    const QHash<QString, QString>& names = Listing(sub);
+    const auto it = names.find(file.toLower());
+    if (it != names.end() && QFileInfo(*it).isFile()) return *it;
+  }
+  return {};
+}
 
 void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third) {
   const QFileInfo info(path);
@@ -138,8 +160,13 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
 }
 
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
+  TileFolderListing listing(folder);
+  return ReadSrtmTileSet(listing, name, x0, y0, stepX, stepY);
+}
+
+bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
   bool any = false;
-  const QString whole = FindTileFile(folder, name, hgt::WholeFileName(name));
+  const QString whole = folder.Find(name, hgt::WholeFileName(name));
   if (!whole.isEmpty()) {
     any = true;
     if (!Pump()) return false;
@@ -152,7 +179,7 @@ bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float
     for (int p = 1; p <= parts; ++p)
       for (int q = 1; q <= parts; ++q) {
         if (!Pump()) return false;
-        const QString f = FindTileFile(folder, name, hgt::SubTileFileName(name, parts, p, q));
+        const QString f = folder.Find(name, hgt::SubTileFileName(name, parts, p, q));
         if (f.isEmpty()) continue;
         any = true;
         ReadHgtFile(f, x0 + (q - 1) * hgt::kBaseIntervals / stepX / parts,
@@ -184,6 +211,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
   const QString tileFolder =
       core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
   const QString prefix = job.StatusText;
+  // The tile folder is listed once for the whole extraction.
+  TileFolderListing tiles(tileFolder);
   // Local zipped tiles are unpacked into a folder of this run only.
   std::unique_ptr<QTemporaryDir> unpackDir;
   auto unpackFolder = [&]() -> QString {
@@ -206,13 +235,17 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
 
       QString unpackError;
       bool noArchiveLayer = false;
+      bool retry = false;
       ReadOrAskWhileMissing(
           [&] {
             unpackError.clear();
-            bool found = ReadSrtmTileSet(tileFolder, name, x0, y0, stepX, stepY);
+            // After the missing-file question the user may have put the file in place.
+            if (retry) tiles.Forget();
+            retry = true;
+            bool found = ReadSrtmTileSet(tiles, name, x0, y0, stepX, stepY);
             if (found || core::JobState() == 0) return found;
             // A local archive of the tile.
-            const QString zip = FindTileFile(tileFolder, name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
+            const QString zip = tiles.Find(name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
             if (!zip.isEmpty()) {
               if (!platform::CheckUnzipDll()) {
                 noArchiveLayer = true;
