@@ -87,7 +87,9 @@ const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
 
 QByteArray EncodeSettingsText(const QString& text) {
   const QByteArray codePage = WideToCodePage(text);
-  if (CodePageToWide(codePage) == text) return codePage;
+  // Code page text that would begin with the mark's bytes ("ï»؟") would be
+  // read back as UTF-8: such a file is written as UTF-8 too.
+  if (CodePageToWide(codePage) == text && !codePage.startsWith(kUtf8Mark)) return codePage;
   return kUtf8Mark + text.toUtf8();
 }
 

@@ -158,6 +158,20 @@ TEST_F(SettingsStoreTest, OnlyAMarkedFileIsReadAsUtf8) {
   EXPECT_EQ(FileBytes(), dogCodePage + "\r\nMergePath\t/x");
 }
 
+// A first key whose code page bytes are the mark's (EF BB BF is "ï»؟" in code
+// page 1256) once made a file that read back as UTF-8, its Persian garbled.
+TEST_F(SettingsStoreTest, CodePageTextBeginningWithTheMarksBytesIsWrittenAsUtf8) {
+  const QString key = QString::fromUtf8("ï»؟Key");
+  const QString value = QString::fromUtf8("شبکه");
+  UseFixture("mark_bytes_in_code_page.ini");
+  EXPECT_EQ(core::GetSettingValue(key, ""), value);
+  core::SaveSettingValue("HomeLat", "45.5");
+  EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF" + (key + QStringLiteral("\t") + value + QStringLiteral("\r\nHomeLat\t45.5")).toUtf8());
+  core::SetSettingsFilePath(QString());
+  core::SetSettingsFilePath(dir_.filePath("zvw.ini"));
+  EXPECT_EQ(core::GetSettingValue(key, ""), value);
+}
+
 // A save that cannot be written (here the file size limit of the process,
 // as a full disk) is reported once a run, naming the file and the reason; the
 // file keeps what it held.
