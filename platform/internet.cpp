@@ -61,6 +61,7 @@ TransferLimits TransferLimitsFromSettings() {
   limits.MaxBytes = PositiveSetting("DownloadMaxSizeMB", limits.MaxBytes >> 20, int64_t(1) << 30) << 20;
   limits.MinBytesPerSecond = long(PositiveSetting("DownloadMinRate", limits.MinBytesPerSecond, 1 << 30));
   limits.SlowSeconds = long(PositiveSetting("DownloadSlowTime", limits.SlowSeconds, 86400));
+  limits.TotalSeconds = long(PositiveSetting("DownloadTimeLimit", limits.TotalSeconds, 7 * 86400));
   return limits;
 }
 
@@ -241,6 +242,9 @@ void ApplyCommonOptions(CURL* easy, const QString& url, const QString& agent, co
   // more than the bound (one that does not say is stopped by the write callback).
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, limits.MinBytesPerSecond);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, limits.SlowSeconds);
+  // ... and so does one that crawls just above the minimum rate: a whole
+  // request has a deadline.
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT, limits.TotalSeconds);
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(limits.MaxBytes));
   curl_easy_setopt(easy, CURLOPT_FTP_RESPONSE_TIMEOUT, kReplyTimeoutS);
   // HTTPS: the server's certificate and name are always checked.

@@ -12,8 +12,9 @@
 //
 // Every transfer is bounded: an answer larger than the session's size limit
 // (announced or as it arrives), and a transfer whose rate stays below the
-// minimum for the slow time (a server that crawls or falls silent), end as a
-// failure that says which bound was met.
+// minimum for the slow time (a server that crawls or falls silent), and one
+// still running at its deadline (one that crawls just above the minimum), end
+// as a failure that says which bound was met.
 #include <QString>
 
 #include <cstdint>
@@ -42,18 +43,19 @@ enum class ReadStatus {
 enum class TransferLimit {
   None,
   TooLarge,  // the answer is, or grew, larger than MaxBytes
-  TooSlow,   // below MinBytesPerSecond for SlowSeconds (or silent that long)
+  TooSlow,   // below MinBytesPerSecond for SlowSeconds (or silent that long), or past TotalSeconds
 };
 
 struct TransferLimits {
   int64_t MaxBytes = int64_t(512) << 20;  // generous for the largest tile archive
   long MinBytesPerSecond = 512;
   long SlowSeconds = 60;
+  long TotalSeconds = 1800;  // a request's whole time, connection included
 };
 
 // The bounds from the settings DownloadMaxSizeMB, DownloadMinRate (bytes a
-// second) and DownloadSlowTime (seconds); a missing, unreadable or
-// non-positive value gives the default.
+// second), DownloadSlowTime and DownloadTimeLimit (seconds); a missing,
+// unreadable or non-positive value gives the default.
 TransferLimits TransferLimitsFromSettings();
 
 class InternetRequest;

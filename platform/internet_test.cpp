@@ -170,6 +170,7 @@ TEST_F(InternetTest, TransfersBeyondTheBoundsFailSayingWhy) {
       {"/tile.bin", {10000, 1, 60}, TransferLimit::TooLarge},              // announced
       {"/endless/tile.bin", {1 << 20, 1, 60}, TransferLimit::TooLarge},    // growing without end
       {"/crawl/tile.bin", {1 << 20, 1000, 2}, TransferLimit::TooSlow},     // 2 bytes a second
+      {"/crawl/tile.bin", {1 << 20, 1, 60, 3}, TransferLimit::TooSlow},    // above the rate, past the deadline
       {"/tile.bin", {1 << 20, 1000, 2}, TransferLimit::None},              // within the bounds
   };
   for (const Case& c : cases) {
@@ -213,11 +214,13 @@ TEST_F(InternetTest, TransferLimitsComeFromTheSettings) {
   core::SaveSettingValue(QStringLiteral("DownloadMaxSizeMB"), QStringLiteral("7"));
   core::SaveSettingValue(QStringLiteral("DownloadMinRate"), QStringLiteral("x"));
   core::SaveSettingValue(QStringLiteral("DownloadSlowTime"), QStringLiteral("5"));
+  core::SaveSettingValue(QStringLiteral("DownloadTimeLimit"), QStringLiteral("600"));
   const TransferLimits limits = TransferLimitsFromSettings();
   core::SetSettingsFilePath(QString());
   EXPECT_EQ(limits.MaxBytes, int64_t(7) << 20);
   EXPECT_EQ(limits.MinBytesPerSecond, TransferLimits().MinBytesPerSecond);
   EXPECT_EQ(limits.SlowSeconds, 5);
+  EXPECT_EQ(limits.TotalSeconds, 600);
 }
 
 TEST_F(InternetTest, WaitHookStopsASlowTransfer) {
