@@ -274,6 +274,9 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
   PassInputs in{model, settings, ends, {}, {}, sources.ElevationAngle};
   for (int16_t u = 1; u <= model.UnitCount; ++u)
     if (Enabled(model.Units[u])) in.enabled.push_back(u);
+  // The clutter table is filled on first use: here, before any worker starts,
+  // so that the workers' profiles only read it.
+  terrain::GetLandCoverHeight(0);
   const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
   in.clutter.clutterHeights = table.ClutterHeights.data();
   in.clutter.clutterDensities = table.ClutterDensities.data();

@@ -317,6 +317,9 @@ TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
   auto run = [&](int threads) {
     ResetLinkState();
     terrain::ResetProfileState();
+    // As at start-up: the clutter table not filled yet (a race between the
+    // workers under the thread sanitizer when they filled it).
+    terrain::ResetLandCoverTable();
     LinkStatusCubeRecord cube;
     EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
     LinkRunSettings settings;
