@@ -57,7 +57,8 @@ QByteArray ReadRecordLine(QIODevice& file) {
   char c;
   while (file.getChar(&c)) {
     if (c == '\n') break;
-    if (c != '\r') line.append(c);
+    // Bytes past the bound are read over, not kept.
+    if (c != '\r' && line.size() < kMaxCsvLineBytes) line.append(c);
   }
   return line;
 }

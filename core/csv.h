@@ -16,7 +16,10 @@ namespace core {
 // group and are removed as the file's quoting asks. fields keeps its size
 // (the caller's array): every element is emptied first, fields beyond its
 // size are dropped. Returns the number of fields, 0 for an empty line or at
-// the end of the file. Bytes are code page 1256.
+// the end of the file. Bytes are code page 1256. A line is kept up to
+// kMaxCsvLineBytes; the rest of a longer one is read over (a line of hundreds
+// of megabytes would otherwise take gigabytes as fields and text).
+constexpr qsizetype kMaxCsvLineBytes = 1 << 20;
 int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode);
 // The same on raw bytes.
 int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode);

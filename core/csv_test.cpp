@@ -59,4 +59,15 @@ TEST(ReadCsvRecord, ReadsRecordAfterRecordAndDecodesCodePage1256) {
   EXPECT_EQ(core::ReadCsvRecord(QStringLiteral("a,\"b,c\",d"), 2), (QStringList{"a", "b,c", "d"}));
 }
 
+// A line of hundreds of megabytes once took gigabytes: a line is kept up to
+// the bound, the rest of it read over, and the next line reads as usual.
+TEST(ReadCsvRecord, AnOverlongLineIsKeptUpToTheBound) {
+  QByteArray bytes = "a," + QByteArray(core::kMaxCsvLineBytes + 5000, 'x') + ",c\r\nnext,2\r\n";
+  const auto records = ReadAll(bytes, 2, 3);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].first, 2);
+  EXPECT_EQ(records[0].second[1].size(), core::kMaxCsvLineBytes - 2);
+  EXPECT_EQ(records[1].second, (QStringList{"next", "2", ""}));
+}
+
 }  // namespace

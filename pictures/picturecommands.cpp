@@ -29,7 +29,8 @@ bool ReadClipboardNumber(QString field, double& value) {
   core::FixDecimalComma(field);
   bool ok = false;
   const double v = field.toDouble(&ok);
-  if (!ok || !std::isfinite(v)) return false;
+  // A corner is a single: a number beyond its range is no number either.
+  if (!ok || !std::isfinite(v) || std::fabs(v) > 3.4e38) return false;
   value = v;
   return true;
 }

@@ -34,6 +34,7 @@ TEST(PictureClipboardText, OutsideTextIsReadSafely) {
       {"1\t2\t3\t4\t5\t6\t7\t8\t-3\tx\t", 1, 0, "x"},    // and to 0
       {"47,5\t\t\t\t\t\t\t\t2.6\t\t", 47.5f, 3, ""},     // a comma reads as the decimal point; 2.6 rounds
       {"nan\t1e999\t\t\t\t\t\t\tabc\tname", 0, 0, "name"},  // not finite: 0; the last field to the end
+      {"1e39\t\t\t\t\t\t\t\t1\t", 0, 1, ""},          // beyond a single's range: 0, not infinity
       {"12.5\t3", 12.5f, 0, ""},                          // fewer fields: the rest empty
       {"", 0, 0, ""},
   };

@@ -54,7 +54,8 @@ if [ $# -gt 0 ]; then
   names=("$@")
 fi
 
-[ "$build_first" -eq 0 ] || cmake --build "$build" -j"$(nproc)" --target "${names[@]}"
+# The maker's library too: the fuzz programs of its readers load it at run time.
+[ "$build_first" -eq 0 ] || cmake --build "$build" -j"$(nproc)" --target "${names[@]}" zvwdlx32
 
 findings="$root/$build/findings"
 logs="$root/$build/logs"
