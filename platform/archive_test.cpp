@@ -113,7 +113,7 @@ TEST_F(ArchiveTest, FilterWritesOnlyTheExpectedMembers) {
 
 TEST_F(ArchiveTest, DamagedOrMissingArchivesFailWithTheirName) {
   const QString bad = tmp.filePath("damaged.zip");
-  ASSERT_TRUE(testsupport::WriteWholeFile(bad, QByteArray("PK\x03\x04 not really a zip", 24)));
+  ASSERT_TRUE(testsupport::WriteWholeFile(bad, QByteArray("PK\x03\x04 not really a zip")));
   QString error;
   EXPECT_FALSE(platform::UnzipToFolder(bad, out, {}, &error));
   EXPECT_TRUE(error.contains("damaged.zip")) << error.toStdString();

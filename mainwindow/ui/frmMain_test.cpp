@@ -127,9 +127,11 @@ TEST_F(MainWindowTest, ExceptionsStayInsideTheHandlers) {
   EXPECT_NO_THROW(QApplication::sendEvent(m.w.Image1[6], &release));
   EXPECT_EQ(runs, 3);
 
-  // A child window that fails while it unloads does not stop the exit.
+  // A child window that fails to unload (it refuses its close) does not stop
+  // the exit. (It may not throw: an exception that crosses Qt's own frames,
+  // here the close handling, skips their clean-up and leaks their state.)
   struct FailingChild : QWidget {
-    void closeEvent(QCloseEvent*) override { throw std::runtime_error("child"); }
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
   };
   m.w.mdiArea->addSubWindow(new FailingChild)->show();
   core::StartupState().StartupFinished = -1;
