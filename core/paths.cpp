@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 
 #include "core/jobs.h"
 
@@ -87,6 +88,26 @@ QString GetFileNamePart(const QString& path) {
   const QString p = path.trimmed();
   return p.mid(LastSeparator(p) + 1);
 }
+
+namespace {
+QString UserDataLocation() {
+  QString root = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+  if (root.isEmpty()) root = QDir::homePath() + QStringLiteral("/.local/share/Zavrel");
+  return root;
+}
+}  // namespace
+
+QString UserDataFolder(const QString& name) { return UserDataLocation() + QLatin1Char('/') + name; }
+
+void MakeUserDataFolder(const QString& folder) {
+  const QString f = Normalise(folder.trimmed());
+  // Stored folders are kept in lower case: the location compared without regard to case.
+  if (!f.startsWith(UserDataLocation() + QLatin1Char('/'), Qt::CaseInsensitive)) return;
+  if (QFileInfo(FindFileNoCase(f)).isDir()) return;
+  QDir().mkpath(UserDataLocation() + f.mid(UserDataLocation().size()));
+}
+
+QString ShortenedPath(const QString& path) { return QStringLiteral("../") + GetFileNamePart(path); }
 
 QString FindFileNoCase(const QString& path) {
   QString p = Normalise(path);

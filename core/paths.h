@@ -21,6 +21,15 @@ bool FileExists(const QString& path);
 // the last '\', '/' or ':') or the file-name part (after it).
 QString GetFolderPart(const QString& path);
 QString GetFileNamePart(const QString& path);
+// A folder of the program's own data under the user's data location
+// ("~/.local/share/Zavrel/terrain"): the default of the settings that name a
+// drive on other systems. It is made when first used (MakeUserDataFolder).
+QString UserDataFolder(const QString& name);
+// Makes the folder when it is one of UserDataFolder's and does not exist yet.
+void MakeUserDataFolder(const QString& folder);
+// A file as window titles show it, its name under the parent-folder mark of
+// this system: "../demo.net".
+QString ShortenedPath(const QString& path);
 
 // The path of an existing file whose name equals the given one without
 // regard to case (the exact name first); the given path when none is found.

@@ -1,6 +1,8 @@
 #include "core/paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,6 +27,21 @@ TEST(PathParts, FolderAndFileName) {
     EXPECT_EQ(core::GetFolderPart(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;
     EXPECT_EQ(core::GetFileNamePart(QString::fromLatin1(c.path)), QString::fromLatin1(c.name)) << c.path;
   }
+}
+
+// Defaults that name a drive on other systems ("C") are the program's own
+// data folders here, made when first used; no other folder is made.
+TEST(UserDataFolder, UnderTheUsersDataLocationAndMadeOnFirstUse) {
+  const QString terrain = core::UserDataFolder(QStringLiteral("terrain-%1").arg(QCoreApplication::applicationPid()));
+  EXPECT_TRUE(terrain.startsWith(qEnvironmentVariable("XDG_DATA_HOME"))) << terrain.toStdString();
+  EXPECT_FALSE(QFileInfo(terrain).isDir());
+  core::MakeUserDataFolder(terrain.toLower());  // as the extraction stores it
+  EXPECT_TRUE(QFileInfo(terrain).isDir());
+  QDir(terrain).removeRecursively();
+  QTemporaryDir other;
+  core::MakeUserDataFolder(other.filePath(QStringLiteral("x")));
+  EXPECT_FALSE(QFileInfo::exists(other.filePath(QStringLiteral("x"))));
+  EXPECT_EQ(core::ShortenedPath(QStringLiteral("/data/nets/demo.net")), QStringLiteral("../demo.net"));
 }
 
 TEST(FileExists, FilesFoldersPatternsAndCase) {

@@ -75,8 +75,9 @@ std::vector<SettingRow> CoreRows() {
       {"HomeSize", "50", C::Locale, 0, 0, &r.HomeSize, G::Home},
       {"CursLabel", "61", C::Locale, 0, 0, &r.CursorReadoutFlags, G::Home},
       {"LastProject", "Default.net", C::Text, 0, 0, &r.LastProject, G::General},
-      {"AdrgDrive", "C", C::Text, 0, 0, &r.AdrgDrive, G::General},
-      {"ObjectDrive", "C", C::Text, 0, 0, &r.ObjectDrive, G::General},
+      // Drive letters elsewhere: the program's own data folders here.
+      {"AdrgDrive", "", C::Text, 0, 0, &r.AdrgDrive, G::General, {}, [] { return UserDataFolder(QStringLiteral("adrg")); }},
+      {"ObjectDrive", "", C::Text, 0, 0, &r.ObjectDrive, G::General, {}, [] { return UserDataFolder(QStringLiteral("object")); }},
       {"OpenStreetMapPath", "", C::Text, 0, 0, &r.OpenStreetMapPath, G::General},
       {"OpenStreetMapSave", "0", C::Clamped, 0, 2, &r.OpenStreetMapSave, G::General},
       {"NationalMapPath", "", C::Text, 0, 0, &r.NationalMapPath, G::General},

@@ -34,7 +34,7 @@ QString RecentFileCaption(int index, const QString& entry) {
 }
 
 QString ProjectWindowTitle(const QString& projectPath, const QString& programTitle) {
-  return QStringLiteral("..\\") + GetFileNamePart(projectPath.trimmed()) + QStringLiteral(" - ") + programTitle;
+  return ShortenedPath(projectPath.trimmed()) + QStringLiteral(" - ") + programTitle;
 }
 
 void AddRecentFile(QString& path) {

@@ -71,9 +71,9 @@ TEST_F(RecentFilesTest, TitleNamesTheCurrentProject) {
   core::ProgramSettings().LastProject = QStringLiteral("/home/u/default.net");
   core::TextState().ProgramTitle = QStringLiteral("Zavrel");
   Add("/a/x.net");
-  EXPECT_EQ(ui.title, QStringLiteral("..\\default.net - Zavrel"));
+  EXPECT_EQ(ui.title, QStringLiteral("../default.net - Zavrel"));
   EXPECT_EQ(core::ProjectWindowTitle(QStringLiteral("C:\\nets\\b.net"), QStringLiteral("Zavrel")),
-            QStringLiteral("..\\b.net - Zavrel"));
+            QStringLiteral("../b.net - Zavrel"));
 }
 
 }  // namespace

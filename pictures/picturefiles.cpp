@@ -115,7 +115,7 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
   PictureRecord& p = window->Picture();
   p.Pictype = type;
   p.filename = path;
-  window->SetCaption(QStringLiteral("..\\") + core::GetFileNamePart(path));
+  window->SetCaption(core::ShortenedPath(path));
 
   const bool load = !path.isEmpty() && type >= 0 && !untitled;
   QString stem;
@@ -208,7 +208,7 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
     core::SetStatusText(status);
   }
   if (!datOnly && !unattended) {
-    window.SetCaption(QStringLiteral("..\\") + core::GetFileNamePart(path));
+    window.SetCaption(core::ShortenedPath(path));
     p.filename = path;
   }
   const QString base = PictureBaseName(path);

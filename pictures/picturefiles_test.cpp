@@ -139,7 +139,7 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
   EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
   for (const char* ext : {"tif", "dat", "inf", "geo", "kml", "tag", "sig"}) EXPECT_TRUE(Exists(QStringLiteral("area.") + ext)) << ext;
   EXPECT_FALSE(w.rec.PicIsNew);
-  EXPECT_EQ(w.caption, QStringLiteral("..\\area.tif"));
+  EXPECT_EQ(w.caption, QStringLiteral("../area.tif"));
   EXPECT_EQ(w.rec.filename, Path("area.tif"));
   EXPECT_EQ(desk.optionDialogs, 1);
 
@@ -236,7 +236,7 @@ TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   EXPECT_TRUE(messages[0].startsWith(Path("area.xyz")));
   EXPECT_TRUE(Exists("area.dat"));
   EXPECT_TRUE(w.rec.PicIsNew);
-  EXPECT_EQ(w.caption, QStringLiteral("..\\area.xyz"));
+  EXPECT_EQ(w.caption, QStringLiteral("../area.xyz"));
   QDir(dir.path()).entryList(QDir::Files);
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
 }

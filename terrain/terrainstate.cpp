@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/profilestate.h"
@@ -34,7 +35,8 @@ void RegisterTerrainSettings() {
     rows.push_back({QStringLiteral("DATASOURCE%1").arg(i), i == 0 ? QStringLiteral("1") : QString(), C::Number, 0, 0,
                     &s.ElevationLayerTypes[i], G::General});
   for (int i = 0; i < kElevationLayerCount; ++i)
-    rows.push_back({QStringLiteral("DRV%1").arg(i), QStringLiteral("C"), C::Text, 0, 0, &s.ElevationLayerFolders[i], G::General});
+    rows.push_back({QStringLiteral("DRV%1").arg(i), QString(), C::Text, 0, 0, &s.ElevationLayerFolders[i], G::General, {},
+                    [] { return core::UserDataFolder(QStringLiteral("terrain")); }});
   rows.push_back({"IGNMIS", "False", C::Truth, 0, 0, &s.IgnoreMissingFiles, G::General});
   core::RegisterProgramSettings(std::move(rows));
   RegisterInternetSettings();

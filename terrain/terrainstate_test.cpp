@@ -45,7 +45,8 @@ TEST_F(TerrainTest, StartUpGroupsReadTheModelsDefaults) {
   EXPECT_EQ(TerrainState().UseLandCover, -1);
   EXPECT_EQ(TerrainState().LandHeightFile, dir.path() + QStringLiteral("/landheight.dat"));
   EXPECT_EQ(TerrainState().ElevationLayerTypes, (std::array<int16_t, 5>{kLayerSrtm, 0, 0, 0, 0}));
-  for (const QString& f : TerrainState().ElevationLayerFolders) EXPECT_EQ(f, QStringLiteral("C"));
+  // No drive letter: the program's own terrain folder.
+  for (const QString& f : TerrainState().ElevationLayerFolders) EXPECT_EQ(f, core::UserDataFolder(QStringLiteral("terrain")));
   EXPECT_EQ(TerrainState().MaxPflPts, 2000);
 }
 

@@ -28,6 +28,9 @@ void SetTestEnvironment() {
   };
   for (const auto& v : vars)
     if (qEnvironmentVariableIsEmpty(v.name)) qputenv(v.name, v.value);
+  // The program's own data folders (under the user's data location) are made
+  // on first use: in tests under the temporary folder, never in the home folder.
+  qputenv("XDG_DATA_HOME", QFile::encodeName(QDir::tempPath() + QStringLiteral("/zvtest-data")));
 }
 
 QString ProgramDir() {

@@ -96,7 +96,7 @@ class ItemDisplayStyle : public QProxyStyle {
     }
     QProxyStyle::drawControl(element, option, painter, widget);
   }
-  // The title bars of child windows (a picture window's "..\\demo.jpg").
+  // The title bars of child windows (a picture window's "../demo.jpg").
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
                           const QWidget* widget) const override {
     if (control == CC_TitleBar && option && option->direction == Qt::RightToLeft) {

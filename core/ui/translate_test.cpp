@@ -109,10 +109,10 @@ TEST(ControlCaption, KindsAndStoredTexts) {
 TEST(ControlCaption, ChildWindowsOfTheWindowArea) {
   QMdiArea area;
   QMdiSubWindow* frame = area.addSubWindow(new QWidget);
-  QString caption = QStringLiteral("..\\demo.jpg");
+  QString caption = QStringLiteral("../demo.jpg");
   core::SetControlCaption(frame, caption);
-  EXPECT_EQ(frame->windowTitle(), QStringLiteral("..\\demo.jpg"));
-  EXPECT_EQ(core::GetControlCaption(frame), QStringLiteral("..\\demo.jpg"));
+  EXPECT_EQ(frame->windowTitle(), QStringLiteral("../demo.jpg"));
+  EXPECT_EQ(core::GetControlCaption(frame), QStringLiteral("../demo.jpg"));
 }
 
 TEST(ListHelpers, IndexesOutsideTheEntriesAreIgnored) {

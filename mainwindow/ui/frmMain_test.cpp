@@ -253,7 +253,7 @@ TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
   EXPECT_TRUE(m.w.mnuFileMRU[0]->isVisible());
   EXPECT_EQ(m.w.mnuFileMRU[0]->text(), QStringLiteral("&1 Alpha.net"));
   EXPECT_FALSE(m.w.mnuFileMRU[1]->isVisible());
-  EXPECT_EQ(m.w.windowTitle(), QStringLiteral("..\\default.net - Zavrel"));
+  EXPECT_EQ(m.w.windowTitle(), QStringLiteral("../default.net - Zavrel"));
 }
 
 // In a narrow window a long Persian status text keeps its start in view.

@@ -447,7 +447,7 @@ void LayoutPictureWindow(frmPic* window) {
       const PictureWindowServicesRecord& services = PictureWindowServices();
       if (services.SetMainCaption) {
         const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
-        QString caption = QStringLiteral("..\\") + core::GetFileNamePart(network) + QStringLiteral(" - ") +
+        QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
         services.SetMainCaption(caption);

@@ -244,7 +244,7 @@ void frmPicPro::updatefields() {
       PendingCorners.city = picture->city != 0 ? -1 : 0;
     }
   }
-  QString caption = QStringLiteral("..\\") + core::GetFileNamePart(fileName) + QStringLiteral(" \u00A0") +
+  QString caption = core::ShortenedPath(fileName) + QStringLiteral(" \u00A0") +
                     Text(kProperties);
   core::SetControlCaption(this, caption);
 

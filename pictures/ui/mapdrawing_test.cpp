@@ -174,7 +174,7 @@ TEST_F(MapPicture, TheExtractionReusesTheWindowNamedByThePictureFile) {
   DrawExtractedMapPicture(QStringLiteral("/maps/alps.bmp"));
   ASSERT_EQ(PictureWindows().size(), 1u);
   frmPic* first = PictureWindows()[0];
-  EXPECT_EQ(first->Caption(), QStringLiteral("..\\alps.bmp"));
+  EXPECT_EQ(first->Caption(), QStringLiteral("../alps.bmp"));
   EXPECT_TRUE(first->dib);
   DrawExtractedMapPicture(QStringLiteral("/other/ALPS.bmp"));
   EXPECT_EQ(PictureWindows().size(), 1u);

@@ -79,6 +79,7 @@ void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::functio
 
 QString ReaderFolder(const QString& folder, bool trailingSeparator) {
   QString f = folder;
+  core::MakeUserDataFolder(f);
   if (f.size() == 1) f += QLatin1Char(':');
   if (trailingSeparator && !f.isEmpty() && !f.endsWith(QLatin1Char('\\')) && !f.endsWith(QLatin1Char('/')))
     f += QLatin1Char('/');

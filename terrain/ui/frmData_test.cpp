@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -73,7 +74,7 @@ TEST_F(DataDialogTest, SourceChoiceAndLayers) {
   EXPECT_EQ(w.Combo1[4]->currentIndex(), 1);
   EXPECT_EQ(w.Combo1[4]->count(), 6);
   EXPECT_EQ(w.Text7[4]->text(), QStringLiteral("/data/SRTM"));
-  EXPECT_EQ(w.Text7[0]->text(), QStringLiteral("C"));
+  EXPECT_EQ(w.Text7[0]->text(), core::UserDataFolder(QStringLiteral("terrain")));
 
   w.Check1->setChecked(false);
   w.Text8->setText(QStringLiteral("-20"));
