@@ -5,6 +5,7 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/paths.h"
@@ -137,7 +138,17 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
       const unsigned count = std::min(256u, FreeImage_GetColorsUsed(image.get()));
       if (entries) std::memcpy(rgb, entries, count * sizeof(RGBQUAD));
       BuildTransparencyTable(rgb, o, table);
-      FreeImage_SetTransparencyTable(image.get(), table, 256);
+      if (format->format != FIF_TIFF) {
+        FreeImage_SetTransparencyTable(image.get(), table, 256);
+      } else if (std::any_of(table, table + 256, [](uint8_t a) { return a != 255; })) {
+        // A TIFF has no palette with transparency (a second sample without its
+        // ExtraSamples tag, which readers warn of): the colours of the palette
+        // with their transparency become RGBA, the alpha marked unassociated.
+        FreeImage_SetTransparencyTable(image.get(), table, 256);
+        Dib rgba(FreeImage_ConvertTo32Bits(image.get()));
+        if (!rgba) return ImageSaveStatus::kNoLibrary;
+        image = std::move(rgba);
+      }
     }
   }
   return WriteBitmap(image.get(), format->format, format->flags, path) ? ImageSaveStatus::kWritten

@@ -34,6 +34,30 @@ Dib SampleImage(int32_t w, int32_t h) {
   return d;
 }
 
+// The sample layout of a TIFF's first image, as a reader's field checks see
+// it: photometric interpretation, samples per pixel and the ExtraSamples
+// values (empty when the tag is absent). Little-endian files only.
+struct TiffLayout {
+  int photometric = -1, samples = -1;
+  std::vector<int> extra;
+};
+TiffLayout ReadTiffLayout(const QByteArray& d) {
+  TiffLayout t;
+  auto u16 = [&](qsizetype at) { return at + 2 <= d.size() ? int(uint8_t(d[at])) | int(uint8_t(d[at + 1])) << 8 : -1; };
+  auto u32 = [&](qsizetype at) { return at + 4 <= d.size() ? qsizetype(u16(at)) | qsizetype(u16(at + 2)) << 16 : -1; };
+  if (!d.startsWith("II")) return t;
+  const qsizetype ifd = u32(4);
+  for (int i = 0; i < u16(ifd); ++i) {
+    const qsizetype e = ifd + 2 + 12 * qsizetype(i);
+    const int tag = u16(e), count = int(u32(e + 4));
+    if (tag == 262) t.photometric = u16(e + 8);
+    if (tag == 277) t.samples = u16(e + 8);
+    if (tag == 338)
+      for (int k = 0; k < count; ++k) t.extra.push_back(u16(count <= 2 ? e + 8 + 2 * k : u32(e + 8) + 2 * k));
+  }
+  return t;
+}
+
 class FakeWindow : public PictureWindow {
  public:
   PictureRecord& Picture() override { return rec; }
@@ -218,6 +242,40 @@ TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
   core::ProgramSettings().PngOptPallette = -1;
   SavePicture(desk, w, Path("c.tif"), true);
   EXPECT_EQ(FreeImage_GetBPP(LoadImageBitmap(Path("c.tif")).get()), 8u);
+}
+
+// Every TIFF once carried a second sample per pixel beside its palette with
+// no ExtraSamples tag to say what it was: readers warned and showed an
+// undefined band. Colour channels and extra samples now add up.
+TEST_F(PictureFilesTest, TiffSamplesMatchTheirColourChannelsAndExtraSamples) {
+  FakeWindow& w = NewMapPicture(16, 16);
+  RGBQUAD white{255, 255, 255, 0};
+  FreeImage_SetPixelColor(w.box.get(), 1, 1, &white);
+  w.PicSet();
+  struct Case {
+    const char* name;
+    int16_t whiteTransparent, optimisedPalette, transparency;
+    int photometric, samples;
+    std::vector<int> extra;
+  };
+  const Case cases[] = {
+      {"white_clear.tif", -1, 0, 255, 2, 4, {2}},  // RGBA, unassociated alpha
+      {"half_clear.tif", 0, -1, 128, 2, 4, {2}},
+      {"opaque.tif", 0, 0, 255, 2, 3, {}},         // plain RGB
+      {"palette.tif", 0, -1, 255, 3, 1, {}},       // palette, one sample
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::ProgramSettings().PngWhiteTrans = c.whiteTransparent;
+    core::ProgramSettings().PngOptPallette = c.optimisedPalette;
+    core::ProgramSettings().PngTransparency = c.transparency;
+    SavePicture(desk, w, Path(c.name), true);
+    const TiffLayout t = ReadTiffLayout(testsupport::ReadWholeFile(Path(c.name)));
+    EXPECT_EQ(t.photometric, c.photometric);
+    EXPECT_EQ(t.samples, c.samples);
+    EXPECT_EQ(t.extra, c.extra);
+    EXPECT_EQ(t.samples, (t.photometric == 2 ? 3 : 1) + int(t.extra.size()));
+  }
 }
 
 TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
