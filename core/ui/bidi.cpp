@@ -42,12 +42,70 @@ QString LeftToRightIsolate(const QString& text) {
 
 QString RightToLeftLine(const QString& text) { return QChar(kRightToLeftMark) + text; }
 
+namespace {
+
+bool IsDirectionControl(char16_t c) { return c == kLeftToRightMark || c == kRightToLeftMark || (c >= 0x2066 && c <= 0x2069) || (c >= 0x202A && c <= 0x202E); }
+
+bool HoldsLatinOrDigit(QStringView run) {
+  for (const QChar c : run)
+    if (c.direction() == QChar::DirL || c.direction() == QChar::DirEN || c.direction() == QChar::DirAN) return true;
+  return false;
+}
+
+QString MixedDisplayLine(const QString& line) {
+  bool anyRightToLeft = false;
+  for (const QChar c : line) {
+    if (IsDirectionControl(c.unicode())) return line;  // composed for display already
+    anyRightToLeft = anyRightToLeft || IsRightToLeftLetter(c);
+  }
+  if (!anyRightToLeft) return line;
+  QString out = QString(QChar(kRightToLeftMark));
+  qsizetype i = 0;
+  while (i < line.size()) {
+    if (IsRightToLeftLetter(line[i])) {
+      // A right-to-left word with the marks that belong to it.
+      while (i < line.size() && (IsRightToLeftLetter(line[i]) || ContinuesWord(line[i]))) out += line[i++];
+      continue;
+    }
+    qsizetype end = i;
+    while (end < line.size() && !IsRightToLeftLetter(line[end])) ++end;
+    QStringView run = QStringView(line).mid(i, end - i);
+    if (!HoldsLatinOrDigit(run)) {
+      out += run;
+    } else {
+      qsizetype lead = 0, trail = run.size();
+      while (lead < trail && run[lead].isSpace()) ++lead;
+      while (trail > lead && run[trail - 1].isSpace()) --trail;
+      out += run.left(lead);
+      out += QChar(kLeftToRightIsolate);
+      out += run.mid(lead, trail - lead);
+      out += QChar(kPopDirectionalIsolate);
+      out += run.mid(trail);
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+QString MixedDisplayText(const QString& text) {
+  if (text.isEmpty()) return text;
+  QStringList lines = text.split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    const bool cr = line.endsWith(QLatin1Char('\r'));
+    if (cr) line.chop(1);
+    line = MixedDisplayLine(line);
+    if (cr) line += QLatin1Char('\r');
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
 QString ItemDisplayText(const QString& text) {
-  if (text.isEmpty() || text.isRightToLeft()) return text;
+  if (text.isEmpty()) return text;
   const char16_t first = text.front().unicode();
-  if (first == kLeftToRightIsolate || first == kLeftToRightMark || first == kRightToLeftMark || first == 0x2067 ||
-      first == 0x2068)
-    return text;
+  if (IsDirectionControl(first)) return text;
+  if (text.isRightToLeft()) return MixedDisplayText(text);
   return LeftToRightIsolate(text);
 }
 

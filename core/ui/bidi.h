@@ -32,9 +32,20 @@ namespace core {
 // The text an item of a right-to-left list, combo box or menu shows: one that
 // does not begin right to left (a Latin name such as "2 m voice", a file name)
 // is isolated left to right, or its runs would be shown reordered ("m voice
-// 2"). Texts that begin right to left, already carry a direction mark or
-// isolate, and empty texts stay as they are. Only for display.
+// 2"). One that begins right to left is shown as MixedDisplayText says. Texts
+// that already carry a direction mark or isolate at their start, and empty
+// texts, stay as they are. Only for display.
 QString ItemDisplayText(const QString& text);
+
+// A text the program composes from Persian words and Latin names, numbers or
+// paths, for display: on each line that holds a right-to-left word, every run
+// between right-to-left words that holds a Latin letter or a digit (a path,
+// "1.bmp", "19.6 km (12.2 miles)") is isolated left to right without its outer
+// blanks, and the line starts with a right-to-left mark, so that it reads
+// right to left with each Latin run in its own order ("مسیر1.bmp" no longer
+// shows as "bmp.1مسیر"). Lines without a right-to-left word, and runs already
+// isolated, stay as they are. Only for display: stored texts are not changed.
+QString MixedDisplayText(const QString& text);
 
 // Installs the program-wide style that shows texts through ItemDisplayText in
 // right-to-left item views, combo boxes, menus and child-window title bars;

@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QStyle>
 #include <QGlyphRun>
 #include <QTextLayout>
@@ -91,7 +92,6 @@ TEST(ItemDisplayText, IsolatesTextsThatDoNotBeginRightToLeft) {
       {QStringLiteral("2 m voice"), true},
       {QStringLiteral("Saentis"), true},
       {QStringLiteral("450"), true},
-      {persian, false},
       {QString(), false},
       {QString(kIsolate) + QStringLiteral("2 m") + QString(kPop), false},  // already isolated
       {QString(kMark) + QStringLiteral("2 m"), false},
@@ -101,6 +101,62 @@ TEST(ItemDisplayText, IsolatesTextsThatDoNotBeginRightToLeft) {
     EXPECT_EQ(shown != c.text, c.isolated) << c.text.toStdString();
     if (c.isolated) EXPECT_EQ(shown, core::LeftToRightIsolate(c.text));
   }
+  // A text that begins right to left: its Latin runs are isolated.
+  EXPECT_EQ(core::ItemDisplayText(persian), core::MixedDisplayText(persian));
+}
+
+// Persian words with Latin names, numbers and paths in one line (the Window
+// menu's "مسیر1.bmp", a question quoting a path, the link window's details):
+// each Latin run reads left to right in its place, the words right to left.
+TEST(MixedDisplayText, LatinRunsKeepTheirOrderInsideRightToLeftLines) {
+  const QString path = QString::fromUtf8("مسیر") + QStringLiteral("1.bmp");
+  const QString question = QString::fromUtf8("رونویسی ") + QStringLiteral("/tmp/a/demo.dat") + QString::fromUtf8("؟");
+  const QString details = QString::fromUtf8("فاصله ") + QStringLiteral("19.6 km (12.2 miles)") + QString::fromUtf8(" است");
+  const struct {
+    QString text;
+    QStringList runs;  // in reading order, left to right on screen
+  } cases[] = {
+      {path, {QStringLiteral("1"), QStringLiteral(".bmp")}},
+      {question, {QStringLiteral("/tmp"), QStringLiteral("/a/"), QStringLiteral("demo"), QStringLiteral(".dat")}},
+      {details, {QStringLiteral("19.6"), QStringLiteral("km"), QStringLiteral("(12.2"), QStringLiteral("miles)")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString shown = core::MixedDisplayText(c.text);
+    // The stored text is only wrapped, never changed.
+    QString bare = shown;
+    bare.remove(QChar(0x200F)).remove(kIsolate).remove(kPop);
+    EXPECT_EQ(bare, c.text);
+    const RightToLeftLine line(shown);
+    for (qsizetype k = 1; k < c.runs.size(); ++k)
+      EXPECT_LT(line.Left(int(shown.indexOf(c.runs[k - 1]))), line.Left(int(shown.indexOf(c.runs[k])))) << k;
+    // The first Persian letter stays at the right of every Latin run.
+    const int persianAt = int(shown.indexOf(c.text.front()));
+    EXPECT_GT(line.Left(persianAt), line.Left(int(shown.indexOf(c.runs.back()))));
+  }
+  // Lines without Persian words, and texts composed for display already, stay as they are.
+  for (const QString& same : {QStringLiteral("S9+25"), core::LeftToRightIsolate(path), QString()})
+    EXPECT_EQ(core::MixedDisplayText(same), same);
+  EXPECT_EQ(core::MixedDisplayText(path + QStringLiteral("\r\nS9")), core::MixedDisplayText(path) + QStringLiteral("\r\nS9"));
+}
+
+// A right-to-left menu drawn with the style shows a mixed entry as its
+// display text is shown, not as the bare text is.
+TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {
+  QStyle* style = core::NewItemDisplayStyle();
+  auto grab = [](const QString& text, QStyle* with) {
+    QMenu menu;
+    if (with) menu.setStyle(with);
+    menu.setLayoutDirection(Qt::RightToLeft);
+    menu.addAction(text);
+    menu.resize(menu.sizeHint());
+    return menu.grab().toImage();
+  };
+  const QString entry = QString::fromUtf8("مسیر") + QStringLiteral("1.bmp");
+  const QImage styled = grab(entry, style);
+  EXPECT_EQ(styled, grab(core::MixedDisplayText(entry), style));
+  EXPECT_NE(styled, grab(entry, nullptr).convertToFormat(styled.format()));
+  delete style;
 }
 
 // A right-to-left list drawn with the style shows "2 m voice" exactly as the

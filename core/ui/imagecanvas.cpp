@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygonF>
 
+#include "core/ui/bidi.h"
+
 namespace core {
 
 QColor CanvasColor(int32_t color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
@@ -69,10 +71,13 @@ void ImageCanvas::Text(double x, double y, const QString& text, int32_t color) {
   p.setPen(CanvasColor(color));
   p.setFont(font_);
   const QFontMetricsF m(font_);
-  p.drawText(QPointF(x, y + m.ascent()), text);
+  // Names, numbers and paths inside Persian text keep their own order on screen.
+  p.drawText(QPointF(x, y + m.ascent()), MixedDisplayText(text));
 }
 
-double ImageCanvas::TextWidth(const QString& text) const { return QFontMetricsF(font_).horizontalAdvance(text); }
+double ImageCanvas::TextWidth(const QString& text) const {
+  return QFontMetricsF(font_).horizontalAdvance(MixedDisplayText(text));
+}
 double ImageCanvas::TextHeight(const QString&) const { return QFontMetricsF(font_).height(); }
 
 }  // namespace core

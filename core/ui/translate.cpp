@@ -18,6 +18,7 @@
 
 #include "core/messages.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/frmSplash.h"
 #include "core/guard.h"
 
@@ -182,7 +183,8 @@ void BindMessageBox() {
     RunGuarded([] { UnloadSplashWindow(); });
     QMessageBox box;
     box.setWindowTitle(TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle);
-    box.setText(prompt);
+    // Paths, names and numbers inside the Persian text keep their own order.
+    box.setText(MixedDisplayText(prompt));
     box.setLayoutDirection(Qt::RightToLeft);
     struct Button {
       QMessageBox::StandardButton qt;
