@@ -29,6 +29,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
@@ -467,6 +468,7 @@ void frmLink::Combo1_Click(int index) {
   Picture1->update();
   smeter(0, 0);
   smeter(0, 1);
+  LinkSMeterKnown = false;
   if (TxUnit > 0 && RxUnit > 0 && TxUnit != RxUnit && model.IsUnit(TxUnit) && model.IsUnit(RxUnit)) {
     int position = 0;
     const bool enabled = (model.Units[size_t(TxUnit)].Flags & 1) && (model.Units[size_t(RxUnit)].Flags & 1);
@@ -639,15 +641,8 @@ void frmLink::smeter(float sg, int index) {
   label->setText(s < 10 ? QStringLiteral("S") + QString::number(s) : QStringLiteral("S9+") + QString::number(s));
 }
 
-void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
+CursorReadoutInputs frmLink::ReadoutInputs() {
   const terrain::ProfileStateRecord& p = terrain::ProfileState();
-  const int32_t n = core::RoundHalfEven(p.ElevationProfile[1]);
-  if (CursorBusy || !Picture1->Line1Visible || n < 1 || n + 3 >= kProfileArraySize) return;
-  CursorBusy = -1;
-  const int32_t point = CursorPoint(x, button, shift, n);
-  if (!KeepCursor) CursorX = float(point);
-  Picture1->Line1X = point;
-
   const network::NetworkStateRecord& model = network::NetworkState();
   const LinkStateRecord& link = LinkState();
   const LinkProfileStateRecord& s = LinkProfileState();
@@ -694,7 +689,19 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
   }
   in.mapWestLongitude = terrain::TerrainState().MapCorners.Lon[0];
   in.mapEastLongitude = terrain::TerrainState().MapCorners.Lon[1];
-  LastReadout = ComputeCursorReadout(in, point);
+  return in;
+}
+
+void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
+  const terrain::ProfileStateRecord& p = terrain::ProfileState();
+  const int32_t n = core::RoundHalfEven(p.ElevationProfile[1]);
+  if (CursorBusy || !Picture1->Line1Visible || n < 1 || n + 3 >= kProfileArraySize) return;
+  CursorBusy = -1;
+  const int32_t point = CursorPoint(x, button, shift, n);
+  if (!KeepCursor) CursorX = float(point);
+  Picture1->Line1X = point;
+
+  LastReadout = ComputeCursorReadout(ReadoutInputs(), point);
   const CursorReadout& r = LastReadout;
 
   // The read-out strip over the top of the profile.
@@ -703,15 +710,29 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
   QImage strip(std::max(1, Picture1->width()), std::max(1, height), QImage::Format_RGB32);
   QPainter painter(&strip);
   const double w = strip.width() / 5.0, h = double(strip.height()) / r.Rows;
+  for (int row = 0; row < r.Rows; ++row)
+    for (int c = 0; c < 5; ++c)
+      painter.fillRect(QRectF(c * w, row * h, w, h), (c + row) % 2 == 0 ? QColor(160, 255, 160) : QColor(220, 255, 160));
+  // The texts after every fill, each cell's in a font small enough for the
+  // cell: a long caption ran into the next cell, whose fill cut it.
   for (int row = 0; row < r.Rows; ++row) {
     for (int c = 0; c < 5; ++c) {
-      const QColor fill = (c + row) % 2 == 0 ? QColor(160, 255, 160) : QColor(220, 255, 160);
-      painter.fillRect(QRectF(c * w, row * h, w, h), fill);
+      const auto& pieces = r.Cells[size_t(row)][size_t(c)];
+      double wide = 0;
+      for (const ReadoutPiece& piece : pieces) wide += metrics.horizontalAdvance(piece.Text);
+      QFont font = Picture1->font();
+      if (wide > w - 6 && wide > 0) {
+        const double scale = (w - 6) / wide;
+        if (font.pointSizeF() > 0) font.setPointSizeF(std::max(5.0, font.pointSizeF() * scale));
+        else font.setPixelSize(std::max(7, int(font.pixelSize() * scale)));
+      }
+      painter.setFont(font);
+      const QFontMetricsF fitted(font);
       double x0 = c * w + 3;
-      for (const ReadoutPiece& piece : r.Cells[size_t(row)][size_t(c)]) {
+      for (const ReadoutPiece& piece : pieces) {
         painter.setPen(LinkColor(piece.Color));
         painter.drawText(QPointF(x0, row * h - 1 + metrics.ascent()), piece.Text);
-        x0 += metrics.horizontalAdvance(piece.Text);
+        x0 += fitted.horizontalAdvance(piece.Text);
       }
     }
   }
@@ -931,6 +952,11 @@ void frmLink::menu2_Click(int index) {
         default:
           break;
       }
+      // The views without a profile cursor show the link's own level.
+      if ((index == 3 || index == 5) && pair && LinkSMeterKnown) {
+        smeter(LinkSMeter[0], 0);
+        smeter(LinkSMeter[1], 1);
+      }
     });
   }
   Picture1->update();
@@ -973,6 +999,14 @@ void frmLink::Properties() {
     RequiredField = float(model.Systems[size_t(sR)].RxThreshold + network::GetUnitLineLoss(net, RxUnit) - link.LinkGainB +
                           77.21 + 20 * std::log10(link.ModelRecord.FrequencyMHz));
   Picture1_MouseDown(0, 0, KeepCursor ? CursorX : Picture1->ScaleWidth, 0);
+  // The link's own level, at its far end, wherever the cursor stands.
+  const int32_t last = core::RoundHalfEven(terrain::ProfileState().ElevationProfile[1]);
+  LinkSMeterKnown = false;
+  if (last >= 1 && last + 3 < kProfileArraySize) {
+    const CursorReadout end = ComputeCursorReadout(ReadoutInputs(), last);
+    LinkSMeterKnown = end.Levels;
+    LinkSMeter = {end.SMeterTx, end.SMeterRx};
+  }
   if (net <= 0) {
     if (!KeepCursor) {
       Text1[0]->setText(QString::number(double(core::ProgramSettings().DefaultHeightA)));
@@ -1112,14 +1146,29 @@ void frmLink::BigWindow() {
 }
 
 void frmLink::Details() {
-  const auto& lines = LinkProfileState().LinkReportLines;
-  ImageCanvas canvas(Picture1->Image, Picture1->BackColor);
+  const auto& report = LinkProfileState().LinkReportLines;
+  QStringList lines;
+  for (int k = 1; k <= 4; ++k) lines += report[size_t(k)].split(QStringLiteral("\r\n"));
+  // The whole report in the picture: the font is made smaller until every
+  // line fits its height and width (the last lines were cut off below).
+  QImage& image = Picture1->Image;
+  QFont font = Picture1->font();
+  for (int step = 0; step < 12; ++step) {
+    const QFontMetricsF m(font);
+    double widest = 0;
+    for (const QString& line : lines) widest = std::max(widest, m.horizontalAdvance(core::MixedDisplayText(line)));
+    if (m.height() * lines.size() <= image.height() && widest + 8 <= image.width()) break;
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.9);
+    else font.setPixelSize(std::max(6, int(font.pixelSize() * 0.9)));
+  }
+  QPainter p(&image);
+  p.setFont(font);
+  p.setPen(LinkColor(0));
+  const QFontMetricsF m(font);
   double y = 0;
-  for (int k = 1; k <= 4; ++k) {
-    for (const QString& physical : lines[size_t(k)].split(QStringLiteral("\r\n"))) {
-      canvas.Text(4, y, physical, 0);
-      y += canvas.TextHeight(physical);
-    }
+  for (const QString& line : lines) {
+    p.drawText(QPointF(4, y + m.ascent()), core::MixedDisplayText(line));
+    y += m.height();
   }
 }
 

@@ -96,6 +96,10 @@ class frmLink : public QDialog {
   int32_t BigWindowCount = 0;
   int16_t lastangle = 0;
   CursorReadout LastReadout;
+  // The S-meters at the link's far end, as the last Properties computed them
+  // for the chosen pair: what every view other than the profile shows.
+  bool LinkSMeterKnown = false;
+  std::array<int16_t, 2> LinkSMeter{0, 0};
 
   // ---- Handlers ----
   void Form_Load();
@@ -116,6 +120,8 @@ class frmLink : public QDialog {
   void menu2_Click(int index);
   void menu22_Click(int index);
   void smeter(float sg, int index);
+  // The read-out's inputs of the current pair and net (the cursor's and the link's level).
+  CursorReadoutInputs ReadoutInputs();
   void UpdateLinkControls(int16_t side);
   // Key handling as the window sees keys before its controls; virtual key
   // codes and the shift state (1 Shift, 2 Ctrl, 4 Alt).

@@ -395,6 +395,39 @@ TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   EXPECT_FALSE(w.menu2[1]->isChecked());
 }
 
+// The S-meters once fell to S0 in the details and distribution views while
+// the link closed with a wide margin.
+TEST_F(FrmLinkTest, EveryViewShowsTheLinksLevel) {
+  frmLink& w = Open();
+  w.menu2_Click(1);
+  const QStringList link{w.Label1[0]->text(), w.Label1[1]->text()};
+  ASSERT_NE(link[1], QStringLiteral("S0"));
+  for (int view : {3, 5, 1}) {
+    SCOPED_TRACE(view);
+    w.menu2_Click(view);
+    EXPECT_EQ(QStringList({w.Label1[0]->text(), w.Label1[1]->text()}), link);
+  }
+  // A cursor moved along the profile does not change what the other views show.
+  w.Picture1_MouseDown(1, 0, 3, 0);
+  w.menu2_Click(3);
+  EXPECT_EQ(QStringList({w.Label1[0]->text(), w.Label1[1]->text()}), link);
+}
+
+// The details view once cut off the lines below the picture's height.
+TEST_F(FrmLinkTest, DetailsShowTheirLastLine) {
+  frmLink& w = Open();
+  w.menu2_Click(1);
+  auto& report = LinkProfileState().LinkReportLines;
+  report = {};
+  report[1] = QString(QStringLiteral("\r\n")).repeated(39) + QStringLiteral("WWWWWWWW");
+  w.menu2_Click(3);
+  const QImage& image = w.Picture1->Image;
+  int dark = 0;
+  for (int y = image.height() * 3 / 4; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 64;
+  EXPECT_GT(dark, 10);
+}
+
 TEST_F(FrmLinkTest, PatternOptionsAndCoordinatesSwitch) {
   frmLink& w = Open();
   EXPECT_EQ(w.AntDrawFlags, 3);  // the default of LinkAntDraw
