@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QTime>
 
+#include <algorithm>
+
 #include "core/rounding.h"
 #include "core/ui/bidi.h"
 #include "core/ui/shell.h"
@@ -84,12 +86,14 @@ frmGrid::frmGrid(QWidget* owner)
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->setAlignment(Qt::AlignCenter);
   Label2->setStyleSheet(QStringLiteral("color: green"));
-  Label2->setGeometry(Px(120), Px(1800), Px(2952), Px(252));
+  // The coordinate lines end before the two buttons at their right, which
+  // covered their end.
+  Label2->setGeometry(Px(120), Px(1800), Px(2640) - 2, Px(252));
   Label4 = new QLabel(Frame1);
   Label4->setObjectName(QStringLiteral("Label4"));
   Label4->setAlignment(Qt::AlignCenter);
   Label4->setStyleSheet(QStringLiteral("color: blue"));
-  Label4->setGeometry(Px(120), Px(2040), Px(2955), Px(255));
+  Label4->setGeometry(Px(120), Px(2040), Px(2640) - 2, Px(255));
   Command2 = new QPushButton(QStringLiteral("+"), Frame1);
   Command2->setObjectName(QStringLiteral("Command2"));
   Command2->setGeometry(Px(2760), Px(1740), Px(375), Px(255));
@@ -128,7 +132,8 @@ void frmGrid::Form_Load() {
     move(s.Left, s.Top);
   } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
     const QRect r = screen->geometry();
-    move(int(0.97 * r.width()) - frameGeometry().width(), int(0.95 * r.height()) - frameGeometry().height());
+    // Low on the right, but above the main window's status line.
+    move(int(0.97 * r.width()) - frameGeometry().width(), int(0.88 * r.height()) - frameGeometry().height());
   }
 }
 
@@ -159,7 +164,16 @@ void frmGrid::Fill(float longitude, float latitude, int32_t gx, int32_t gy) {
   Label2->setText(core::RightToLeftLine(core::LeftToRightIsolate(geodesy::FormatLatitude(latitude)) +
                                         QStringLiteral("  ") +
                                         core::LeftToRightIsolate(geodesy::FormatLongitude(longitude))));
-  Label4->setText(geodesy::FormatMapReference(longitude, latitude));
+  Label4->setText(core::ItemDisplayText(geodesy::FormatMapReference(longitude, latitude)));
+  // Each line whole: in a smaller font where the default one is too wide.
+  for (QLabel* line : {Label2, Label4}) {
+    QFont font = Frame1->font();
+    for (int step = 0; step < 8 && QFontMetrics(font).horizontalAdvance(line->text()) > line->width() - 2; ++step) {
+      if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * 0.9);
+      else font.setPixelSize(std::max(6, int(font.pixelSize() * 0.9)));
+    }
+    line->setFont(font);
+  }
   GridWindowStateRecord& s = GridWindowState();
   const double now = Now();
   if (s.SidePicture != 0 && (now >= s.RedrawAfter || now + 0.25 < s.RedrawAfter)) {

@@ -3,6 +3,7 @@
 #include "terrain/ui/frmGrid.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -61,6 +62,17 @@ TEST_F(GridWindowTest, CellsAroundTheCursorAndDashesOutsideTheGrid) {
   EXPECT_EQ(w->Label1[2]->text(), "200");  // two rows north
   EXPECT_EQ(w->Label1[14]->text(), "2");
   EXPECT_FALSE(w->Label2->text().isEmpty());
+}
+
+// The coordinate lines were cut at both ends and the "+" button covered
+// them: each line now shows whole, clear of both buttons.
+TEST_F(GridWindowTest, CoordinateLinesShowWholeBesideTheButtons) {
+  frmGrid* w = frmGrid::ShowCursor(nullptr, -179.99f, -45.5f, 0, 0);
+  for (QLabel* line : {w->Label2, w->Label4}) {
+    SCOPED_TRACE(line->objectName().toStdString());
+    EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->width());
+    for (QPushButton* b : {w->Command1, w->Command2}) EXPECT_FALSE(line->geometry().intersects(b->geometry()));
+  }
 }
 
 TEST_F(GridWindowTest, KeysAndClicksMoveTheCursorCellByCellWithinTheGrid) {
