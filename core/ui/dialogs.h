@@ -16,6 +16,11 @@ class QWidget;
 
 namespace core {
 
+// The largest dialog the program shows: a screen of 1366 x 768 less a
+// taskbar leaves 1366 x 720, and a title bar 30 pixels of that.
+constexpr int kSmallScreenDialogWidth = 1366;
+constexpr int kSmallScreenDialogHeight = 690;
+
 // What a file or folder dialog is asked to show.
 struct FileDialogRequest {
   enum Kind { Open, Save, Folder } kind = Open;

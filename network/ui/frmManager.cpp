@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkmodel.h"
@@ -159,7 +160,9 @@ void frmManager::Form_Load() {
     if (!screen) return;
     const QRect area = screen->availableGeometry();
     const int w = std::min(area.width(), std::max(sizeHint().width(), 640));
-    resize(w, std::max(200, area.height() - 500 / kTwipsPerPixel));
+    // No taller than a screen of 768 pixels less a taskbar and the title bar,
+    // so that its buttons never fall under a taskbar.
+    resize(w, std::max(200, std::min(area.height() - 500 / kTwipsPerPixel, core::kSmallScreenDialogHeight)));
     move(area.x() + (area.width() - w) / 2, area.y());
   });
   Option1[0]->setChecked(true);

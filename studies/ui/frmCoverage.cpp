@@ -258,18 +258,20 @@ frmCoverage::frmCoverage(QWidget* owner)
   f4->addWidget(Check4, 4, 0);
   f4->addWidget(Check6, 4, 1);
   f4->addWidget(Check7, 4, 2);
-  top->addWidget(Frame4, 6, 0, 1, 2);
+  // Beside the ranges and styles, in a column of its own: below them the
+  // dialog was too tall for a screen 768 pixels high with a taskbar.
+  top->addWidget(Frame4, 3, 2, 3, 1, Qt::AlignTop);
 
   Check11 = Named(new QCheckBox(Stored(kSaveData), this), "Check11");
   Check11->setVisible(false);
-  top->addWidget(Check11, 7, 0, 1, 2);
+  top->addWidget(Check11, 7, 0, 1, 3);
   auto* buttons = new QHBoxLayout;
   Command1 = Named(new QPushButton(Stored(kDraw), this), "Command1");
   Command1->setDefault(true);
   Command3 = Named(new QPushButton(Stored(kCancel), this), "Command3");
   buttons->addWidget(Command1);
   buttons->addWidget(Command3);
-  top->addLayout(buttons, 8, 0, 1, 2);
+  top->addLayout(buttons, 8, 0, 1, 3);
 
   // Handlers: a value set from code runs them as a user's change does.
   for (int k = 0; k < 4; ++k)

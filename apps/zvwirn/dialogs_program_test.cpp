@@ -1,0 +1,103 @@
+// Every dialog of the program, on the demo project, fits a screen of
+// 1366 x 768 with a taskbar: shown at the size it takes, it is no wider than
+// the screen and no higher than what is left under a title bar.
+#include <QApplication>
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/makerlib.h"
+#include "core/ui/dialogs.h"
+#include "core/ui/frmAbout.h"
+#include "editors/ui/frmAntenna.h"
+#include "editors/ui/frmIcon.h"
+#include "editors/ui/frmNet.h"
+#include "editors/ui/frmSunit.h"
+#include "editors/ui/frmUnit.h"
+#include "editors/ui/frmUnitEx.h"
+#include "editors/ui/frmUnitTag.h"
+#include "geodesy/ui/frmConversion.h"
+#include "geodesy/ui/frmCoor.h"
+#include "geodesy/ui/frmDMS.h"
+#include "mainwindow/ui/frmMenu.h"
+#include "network/project.h"
+#include "network/ui/frmCSV.h"
+#include "network/ui/frmManager.h"
+#include "network/ui/frmNewNet.h"
+#include "network/ui/frmSaveNet.h"
+#include "pictures/ui/frmColors.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPicPro.h"
+#include "pictures/ui/frmPng.h"
+#include "radiolink/ui/frmExport.h"
+#include "radiolink/ui/frmLink.h"
+#include "radiolink/ui/frmReport.h"
+#include "studies/ui/frmCoverage.h"
+#include "terrain/ui/frmCity.h"
+#include "terrain/ui/frmData.h"
+#include "terrain/ui/frmMapPro.h"
+#include "terrain/ui/frmPreferences.h"
+#include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+
+TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  zvwirn::testing::OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  QWidget* owner = &m.w;
+  const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+      {"frmAbout", [&] { return new core::frmAbout(owner); }},
+      {"frmAntenna", [&] { return new editors::frmAntenna(owner, network::PatternViewRequest{}); }},
+      {"frmIcon", [&] { return new editors::frmIcon(owner); }},
+      {"frmNet", [&] { return new editors::frmNet(owner); }},
+      {"frmSunit", [&] { return new editors::frmSunit(owner); }},
+      {"frmUnit", [&] { return new editors::frmUnit(owner); }},
+      {"frmUnitEx", [&] { return new editors::frmUnitEx(owner); }},
+      {"frmUnitTag", [&] { return new editors::frmUnitTag(owner); }},
+      {"frmConversion", [&] { return new geodesy::frmConversion(owner); }},
+      {"frmCoor", [&] { return new geodesy::frmCoor(owner); }},
+      {"frmDMS", [&] { return new geodesy::frmDMS(owner); }},
+      {"frmMenu", [&] { return new mainwindow::frmMenu(&m.w); }},
+      {"frmCSV", [&] { return new network::frmCSV(owner); }},
+      {"frmManager", [&] { return new network::frmManager(owner); }},
+      {"frmNewNet", [&] { return new network::frmNewNet(owner); }},
+      {"frmSaveNet", [&] { return new network::frmSaveNet(owner, {}); }},
+      {"frmColors", [&] { return new pictures::frmColors(owner, 0, 3000); }},
+      {"frmKeep", [&] { return new pictures::frmKeep(owner); }},
+      {"frmPicPro", [&] { return new pictures::frmPicPro(owner); }},
+      {"frmPng", [&] { return new pictures::frmPng(owner); }},
+      {"frmExport", [&] { return new radiolink::frmExport(owner, 500); }},
+      {"frmLink", [&] { return new radiolink::frmLink(owner); }},
+      {"frmReport", [&] { return new radiolink::frmReport(owner); }},
+      {"frmCoverage", [&] { return new studies::frmCoverage(owner); }},
+      {"frmCity", [&] { return new terrain::frmCity(owner); }},
+      {"frmData", [&] { return new terrain::frmData(owner); }},
+      {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
+      {"frmPreferences", [&] { return new terrain::frmPreferences(owner); }},
+  };
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    std::unique_ptr<QDialog> d(make());
+    d->show();
+    QApplication::processEvents();
+    const QSize shown = d->size().expandedTo(d->minimumSizeHint());
+    EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
+    EXPECT_LE(shown.height(), core::kSmallScreenDialogHeight);
+    d->close();
+  }
+}
+
+}  // namespace
