@@ -18,6 +18,7 @@
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -62,6 +63,10 @@ const char kIgnoreMissing[] = "$!06460627062F06CC062F0647002006AF06310641062A064
 const char kAdjustHeights[] = "$!062A0646063806CC0645002006270631062A064106270639002006480627062D062F06470627";  // adjust unit heights
 const char kMerge[] = "$!0627062F063A062706450020062A06350627064806CC0631";  // merge pictures
 const char kGrey[] = "$!06350641062D06470020062E062706A90633062A063106CC";   // grey page
+// "The red box's value is outside its allowed range."
+const char kOutOfRange[] =
+    "06450642062F062706310020062E062706460647002006420631064506320020062E06270631062C00200627063200200645"
+    "062D062F0648062F064700200645062C06270632002006270633062A002E";
 const char kExtract[] = "$!06270633062A062E06310627062C";                     // extract
 const char kCancel[] = "$!0644063A0648";                                     // cancel
 const char kCentreLon[] = "$!06370648064400200645063106A90632";  // centre longitude
@@ -419,6 +424,22 @@ void frmMapPro::Unload(int result) {
 }
 
 void frmMapPro::Command5_Click() {
+  // A box shown red holds a value outside its range: nothing is extracted
+  // from the clamped value (a map 0 km high ran as one of 0.5 km).
+  const struct {
+    QLineEdit* box;
+    double lo, hi;
+  } ranges[] = {{Text1, -180, 179.99999}, {Text2, -89, 89},     {Text3, 10, 12000},
+                {Text4, 10, 9000},        {Text6, 0.5, 19900}, {Text8, -32768, 32767}};
+  for (const auto& r : ranges) {
+    double v = 0;
+    if (core::ReadNumberText(r.box->text(), v) && v >= r.lo && v <= r.hi) continue;
+    core::ReadTextBoxInRange(r.lo, r.hi, r.box);  // shown red
+    core::ShowMessage(core::ResolveText(kOutOfRange), core::vbExclamation);
+    r.box->setFocus();
+    r.box->selectAll();
+    return;
+  }
   ExtractionRequest request;
   request.nx = nx_;
   request.ny = ny_;

@@ -12,6 +12,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "core/makerlib.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -164,6 +168,27 @@ TEST_F(MapDialogTest, NoLayerChosenKeepsTheDialogOpenAndCancelChangesNothing) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 0.0f);
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 20);
+}
+
+// A box shown red once extracted from its clamped value (a map 0 km high
+// ran as one of 0.5 km): now nothing runs and the user is told.
+TEST_F(MapDialogTest, AValueOutsideItsRangeExtractsNothing) {
+  TerrainState().ElevationLayerTypes = {kLayerSrtm, kLayerNone, kLayerNone, kLayerNone, kLayerNone};
+  TerrainState().ElevationGrid.Resize(20, 20);
+  for (const auto& [box, text] : std::vector<std::pair<const char*, const char*>>{
+           {"Text6", "0"}, {"Text6", "abc"}, {"Text3", "5"}, {"Text2", "95"}}) {
+    SCOPED_TRACE(std::string(box) + " " + text);
+    frmMapPro dialog;
+    dialog.show();
+    messages.clear();
+    dialog.findChild<QLineEdit*>(QString::fromLatin1(box))->setText(QString::fromLatin1(text));
+    dialog.Command5->click();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8("خارج از محدوده")));
+    EXPECT_EQ(TerrainState().ElevationGrid.width(), 20);
+    EXPECT_EQ(core::JobState(), 0);
+  }
 }
 
 TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
