@@ -35,6 +35,11 @@ constexpr char kUpToDateText[] = "002006460633062E064700200628064700200631064806
 // "The version cannot be verified!"
 constexpr char kCannotVerifyText[] =
     "0639062F064500200627064506A9062706460020062A062706CC06CC062F002006460633062E06470021";
+// "The version check failed; check the internet connection and the internet options."
+constexpr char kCheckFailedText[] =
+    "062806310631063306CC002006460633062E0647002006270646062C06270645002006460634062F061B00200627062A0635062706440020"
+    "062806470020062706CC0646062A06310646062A00200648002006AF063206CC0646064700200647062706CC0020062706CC0646062A0631"
+    "0646062A0020063106270020062806310631063306CC002006A9064606CC062F002E";
 // "New version " ...
 constexpr char kNewVersionText[] = "06460633062E06470020062C062F06CC062F0020";
 // ... ": a new version of the software is available, do you want to download it?"
@@ -129,9 +134,11 @@ QString WorkingUpdaterPath() {
 void CheckForUpdate(bool interactive) {
   const InternetSettingsRecord& settings = InternetSettings();
   QByteArray reply;
+  bool asked = false;
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
     core::ShowMessage(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
+    asked = true;
     const QString running = RunningVersion();
     const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
@@ -149,7 +156,12 @@ void CheckForUpdate(bool interactive) {
     core::ShowMessage(core::ResolveText(kCannotVerifyText), core::vbOKOnly);
     return;
   }
-  if (published.isNull()) return;
+  if (published.isNull()) {
+    // The site could not be reached, or its answer held no version: a check
+    // the user asked for says so (the start-up check stays silent).
+    if (interactive && asked) core::ShowMessage(core::ResolveText(kCheckFailedText), core::vbExclamation);
+    return;
+  }
   const QString runningText = RunningVersion();
   const QVersionNumber running = QVersionNumber::fromString(runningText);
   if (QVersionNumber::compare(published, running) == 0) {

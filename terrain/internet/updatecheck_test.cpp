@@ -162,16 +162,25 @@ TEST_F(UpdateCheckTest, DifferentVersionIsOfferedByItsWholeNumber) {
   EXPECT_TRUE(started_.isEmpty());
 }
 
-TEST_F(UpdateCheckTest, ReplyWithoutVersionOrUnreachableSiteEndsSilently) {
+// A check the user asked for once said nothing when the site could not be
+// reached; the start-up check stays silent.
+TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
+  const QString failed = QString::fromUtf8("بررسی نسخه انجام نشد");
   Publish("<html>maintenance</html>");
-  CheckForUpdate(true);
+  CheckForUpdate(false);
   EXPECT_TRUE(messages_.empty());
+  CheckForUpdate(true);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
+  EXPECT_EQ(messages_[0].style, core::vbExclamation);
   QFile::remove(site_ + QStringLiteral("/download/version.aspx"));
-  CheckForUpdate(true);
+  messages_.clear();
+  CheckForUpdate(false);
   EXPECT_TRUE(messages_.empty());
-  terrain::InternetSettings().WWWsite2 = 0;  // no site: nothing is asked
   CheckForUpdate(true);
-  EXPECT_TRUE(messages_.empty());
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
