@@ -43,6 +43,11 @@ class MainWindowTest : public ::testing::Test {
     core::ResetProgramSettings();
     core::ResetTextState();
     core::StartupState() = {};
+    // As start-up sets them: the compass words, and the antenna folder beside
+    // the programs of this build (the shipped patterns), not the empty
+    // temporary program folder.
+    core::ResolveProgramWords();
+    core::StartupState().AntennaFolder = ProgramDir() + QStringLiteral("/antenna/");
     core::RecentFiles() = {};
     oldSink = core::SetMessageSink([this](const QString& p, int32_t) {
       messages.push_back(p);
@@ -50,6 +55,9 @@ class MainWindowTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    // A pattern the project names that cannot be found would make every gain 0 dB.
+    for (const QString& m : messages)
+      EXPECT_FALSE(m.contains(QLatin1String("antenna pattern file not found"))) << m.toStdString();
     core::SetMessageSink(oldSink);
     core::SetJobUi(nullptr);
     core::SetRecentFilesUi(nullptr);
