@@ -104,6 +104,8 @@ int main(int argc, char** argv) {
   QTemporaryDir settingsFolder;
   core::SetSettingsFilePath(settingsFolder.filePath(QStringLiteral("zvw.ini")));
   core::MakerLibrary::Instance().SetLibraryPathForTests(QDir(a[1]).filePath(QStringLiteral("libzvwdlx32.so")));
+  // The demo is a project of the planning program: its companions carry that program's title.
+  core::TextState().IsMainProgram = -1;
   core::LoadLanguage();
   core::ResolveProgramWords();
   terrain::InternetSettings().SRTMinternet = 2;  // local tiles only

@@ -801,3 +801,11 @@ TEST_F(MainWindowTest, AnIncompleteCompositionIsCaught) {
 }
 
 }  // namespace
+
+// The demo's picture companions once carried the path viewer's title.
+TEST(DemoProject, CompanionsCarryThePlanningProgramsTitle) {
+  const QByteArray inf = testsupport::ReadWholeFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.inf"));
+  const QList<QByteArray> lines = inf.split('\n');
+  ASSERT_GE(lines.size(), 3);
+  EXPECT_EQ(lines[2].trimmed(), QByteArray("Zavrel - demo"));
+}
