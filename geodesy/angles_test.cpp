@@ -95,7 +95,8 @@ TEST(ComputeDestinationPoint, PoleLeavesOutputsUnchanged) {
 TEST(CursorPosition, LongitudesOfAnySizeComeIntoRange) {
   const struct {
     float in, out;
-  } cases[] = {{190, -170}, {-190, 170}, {180, 180}, {725, 5}, {3e10f, std::remainder(3e10f, 360.0f)}, {3e38f, std::remainder(3e38f, 360.0f)}};
+  } cases[] = {{190, -170}, {-190, 170}, {180, 180}, {540, 180}, {-540, -180}, {725, 5},
+               {3e10f, std::remainder(3e10f, 360.0f)}, {3e38f, std::remainder(3e38f, 360.0f)}};
   for (const auto& t : cases) {
     geodesy::KeepCursorPosition(t.in, 12);
     EXPECT_FLOAT_EQ(geodesy::GeodesyState().CursorLongitude, t.out) << t.in;
