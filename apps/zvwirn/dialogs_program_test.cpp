@@ -1,6 +1,7 @@
 // Every dialog of the program, on the demo project, fits a screen of
-// 1366 x 768 with a taskbar: shown at the size it takes, it is no wider than
-// the screen and no higher than what is left under a title bar.
+// 1366 x 768 with a taskbar: shown at the size it takes (a window that can be
+// maximised: at its smallest), it is no wider than the screen and no higher
+// than what is left under a title bar.
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -93,7 +94,11 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
     std::unique_ptr<QDialog> d(make());
     d->show();
     QApplication::processEvents();
-    const QSize shown = d->size().expandedTo(d->minimumSizeHint());
+    // A window that can be maximised (the network report) need only fit at its
+    // smallest; a dialog at the size it takes.
+    const bool resizable = d->windowFlags().testFlag(Qt::WindowMaximizeButtonHint);
+    const QSize shown = resizable ? d->minimumSizeHint().expandedTo(d->minimumSize())
+                                  : d->size().expandedTo(d->minimumSizeHint());
     EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
     EXPECT_LE(shown.height(), core::kSmallScreenDialogHeight);
     d->close();

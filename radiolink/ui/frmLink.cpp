@@ -1165,10 +1165,12 @@ void frmLink::Details() {
   p.setFont(font);
   p.setPen(LinkColor(0));
   const QFontMetricsF m(font);
+  // Lines closer than the font's height where even the smallest font is too high.
+  const double step = std::min(m.height(), double(image.height()) / double(std::max<qsizetype>(1, lines.size())));
   double y = 0;
   for (const QString& line : lines) {
     p.drawText(QPointF(4, y + m.ascent()), core::MixedDisplayText(line));
-    y += m.height();
+    y += step;
   }
 }
 

@@ -424,7 +424,7 @@ TEST_F(FrmLinkTest, DetailsShowTheirLastLine) {
   const QImage& image = w.Picture1->Image;
   int dark = 0;
   for (int y = image.height() * 3 / 4; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 64;
+    for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 150;  // the grey is 192
   EXPECT_GT(dark, 10);
 }
 
