@@ -53,7 +53,7 @@ void BindView3D();
 void RegisterProgramSettings();
 
 // A command (control name) or port (subsystem.name) that no subsystem of this
-// build provides yet, and the subsystem whose Parts will.
+// build provides yet, and the subsystem that will provide it.
 struct NotBuilt {
   const char* name;
   const char* subsystem;
