@@ -173,7 +173,7 @@ TEST_F(PictureSetTest, OpenReadsTheImageAndItsDescription) {
   EXPECT_EQ(p->Pictype, kMapPicture);
   EXPECT_EQ(p->Source, QStringLiteral("map of the area"));
   EXPECT_FLOAT_EQ(p->Frame().lon3, 51.5f);
-  EXPECT_EQ(p->caption, QStringLiteral("..\\area.bmp"));
+  EXPECT_EQ(p->caption, QStringLiteral("../area.bmp"));
   EXPECT_EQ(set.Open(path), p);
   EXPECT_EQ(set.All().size(), 1u);
   EXPECT_EQ(set.Open(dir.filePath(QStringLiteral("missing.bmp"))), nullptr);
