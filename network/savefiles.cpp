@@ -1,12 +1,35 @@
 #include "network/savefiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cmath>
 
 #include "core/guard.h"
 #include "core/paths.h"
+#include "pictures/companions.h"
+#include "pictures/imagelib.h"
 
 namespace network {
+namespace {
+
+// Whether the picture's frame is the one its file describes (the corners of
+// the description beside it); true when nothing says otherwise. A map drawn
+// anew of another area into the window of a saved picture is a new picture:
+// its file is not the place to save it.
+bool FrameMatchesFile(const pictures::PictureRecord& p, const QString& path) {
+  QFile f(core::FindFileNoCase(pictures::PictureBaseName(path) + QStringLiteral("dat")));
+  if (!f.open(QIODevice::ReadOnly)) return true;
+  const pictures::PictureDescription d = pictures::DecodeDescriptionFile(f.read(1 << 16));
+  if (!d.hasSource) return true;
+  const float corners[8] = {p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4};
+  for (int i = 0; i < 8; ++i)
+    if (!(std::fabs(corners[i] - d.corners[size_t(i)]) <= 1e-4f)) return false;
+  return true;
+}
+
+}  // namespace
 
 bool SaveFileExists(const QString& path) {
   if (core::GetFileNamePart(path).isEmpty() || !core::FileExists(path)) return false;
@@ -62,7 +85,9 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
       if (!exists) core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
       if (!f.isEmpty() && a.SaveMap) core::RunGuarded([&] { a.SaveMap(f); });
     } else {
-      if (!exists) core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
+      const bool sameFrame = !rows[i].picture || FrameMatchesFile(rows[i].picture->Picture(), f);
+      if (!exists || !sameFrame)
+        core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
       if (!f.isEmpty() && a.SavePicGo) core::RunGuarded([&] { a.SavePicGo(rows[i].picture, f); });
     }
     if (f.isEmpty()) return false;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/companions.h"
 #include "testsupport/fakepicturewindow.h"
 
 namespace network {
@@ -90,6 +91,33 @@ TEST_F(SaveFilesTest, SavesTheTickedFilesThenTheNetworkLast) {
   EXPECT_EQ(log, (QStringList{QStringLiteral("save map ") + P("net1.map"), QStringLiteral("save picture ") + P("old.bmp"),
                               QStringLiteral("ask picture ") + P("new.bmp"),
                               QStringLiteral("save picture ") + P("named.bmp"),
+                              QStringLiteral("save net ") + P("net1.net")}));
+}
+
+// A map of another area drawn into the window of a saved picture was
+// written over that picture's file: a picture whose frame differs from the
+// one its file's description gives is named anew.
+TEST_F(SaveFilesTest, APictureOfAnotherFrameIsNamedAnewNotSavedOverItsFile) {
+  pictures::PictureRecord described;
+  described.Pictype = 1;
+  described.Source = QStringLiteral("demo.map");
+  described.lon1 = 9.1f, described.lat1 = 47.7f, described.lon2 = 9.9f, described.lat2 = 47.7f;
+  described.lon3 = 9.9f, described.lat3 = 47.2f, described.lon4 = 9.1f, described.lat4 = 47.2f;
+  QFile dat(P("old.dat"));
+  ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+  dat.write(pictures::EncodeDescriptionFile(described));
+  dat.close();
+  FakePicture same(P("old.bmp"), true), other(P("old.bmp"), true);
+  for (FakePicture* w : {&same, &other}) {
+    pictures::PictureRecord& r = w->Picture();
+    r.lon1 = described.lon1, r.lat1 = described.lat1, r.lon2 = described.lon2, r.lat2 = described.lat2;
+    r.lon3 = described.lon3, r.lat3 = described.lat3, r.lon4 = described.lon4, r.lat4 = described.lat4;
+  }
+  other.Picture().lon1 = other.Picture().lon4 = 11.0f;  // a newly extracted map elsewhere
+  answers[P("old.bmp")] = P("elsewhere.bmp");
+  EXPECT_TRUE(SaveProjectFiles(MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&same, &other}), Recorder()));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("save picture ") + P("old.bmp"), QStringLiteral("ask picture ") + P("old.bmp"),
+                              QStringLiteral("save picture ") + P("elsewhere.bmp"),
                               QStringLiteral("save net ") + P("net1.net")}));
 }
 
