@@ -36,17 +36,18 @@ const Format* FormatOf(const QString& path) {
 
 // Encodes the bitmap in memory and writes the bytes through a temporary file
 // and a rename, so a failed write never leaves half a file.
-bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QString& path) {
+bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QString& path, QString* error = nullptr) {
   FIMEMORY* memory = FreeImage_OpenMemory();
-  if (!memory) return false;
-  bool ok = FreeImage_SaveToMemory(format, bitmap, memory, flags) == TRUE;
-  if (ok) {
-    BYTE* data = nullptr;
-    DWORD size = 0;
-    ok = FreeImage_AcquireMemory(memory, &data, &size) == TRUE && size > 0 &&
-         core::WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  bool ok = memory && FreeImage_SaveToMemory(format, bitmap, memory, flags) == TRUE;
+  BYTE* data = nullptr;
+  DWORD size = 0;
+  ok = ok && FreeImage_AcquireMemory(memory, &data, &size) == TRUE && size > 0;
+  if (!ok) {
+    if (error) *error = path + QStringLiteral(": the image could not be encoded");
+  } else {
+    ok = core::WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), error);
   }
-  FreeImage_CloseMemory(memory);
+  if (memory) FreeImage_CloseMemory(memory);
   return ok;
 }
 
@@ -119,7 +120,7 @@ void BuildTransparencyTable(const uint8_t* palette, const ImageOptions& o, uint8
 }
 
 ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const ImageOptions& o,
-                                const std::function<void()>& onQuantise) {
+                                const std::function<void()>& onQuantise, QString* error) {
   const Format* format = FormatOf(path);
   if (!format) return ImageSaveStatus::kUnknownFormat;
   if (!bitmap) return ImageSaveStatus::kNoLibrary;
@@ -151,8 +152,8 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
       }
     }
   }
-  return WriteBitmap(image.get(), format->format, format->flags, path) ? ImageSaveStatus::kWritten
-                                                                       : ImageSaveStatus::kWriteFailed;
+  return WriteBitmap(image.get(), format->format, format->flags, path, error) ? ImageSaveStatus::kWritten
+                                                                              : ImageSaveStatus::kWriteFailed;
 }
 
 std::optional<bool> ConvertImageFile(const QString& source, const QString& target) {

@@ -64,9 +64,10 @@ enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed 
 // written as RGBA instead (unassociated alpha), one without as its palette.
 // The file appears only complete: it is written beside
 // the target under a temporary name and renamed. onQuantise runs before the
-// slower quantiser (the status text).
+// slower quantiser (the status text). A failed write (kWriteFailed) gives an
+// error naming the file and the system's reason.
 ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const ImageOptions& options,
-                                const std::function<void()>& onQuantise = {});
+                                const std::function<void()>& onQuantise = {}, QString* error = nullptr);
 
 // The transparency table of a 256-entry palette under the options.
 void BuildTransparencyTable(const uint8_t* paletteRgb /* 256 x (b, g, r, reserved) */, const ImageOptions& options,

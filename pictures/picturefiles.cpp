@@ -181,6 +181,7 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
                         ext == QLatin1String("tiff")))
       desk.ShowImageOptions();
     ImageSaveStatus result;
+    QString writeError;
     {
       BusyPointer busy(desk);
       Dib fromBox;
@@ -191,10 +192,17 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
         desk.PumpEvents();
         core::SetStatusText(core::ResolveText(kTextOptimisingPalette) + QStringLiteral("..."));
         desk.PumpEvents();
-      });
+      }, &writeError);
     }
     if (result == ImageSaveStatus::kNoLibrary) core::ShowMessage(NoImageLibraryText(), core::vbCritical);
     imageWritten = result == ImageSaveStatus::kWritten;
+    if (result == ImageSaveStatus::kWriteFailed) {
+      // The image was not written (a full disk, a folder that cannot be
+      // written): said with the system's reason, and no companions are
+      // written for it.
+      core::ShowMessage(writeError, core::vbCritical);
+      return;
+    }
     if (!imageWritten) {
       const QString question = path + QLatin1Char(' ') + kNoBreakSpace + core::ResolveText(kTextNotRecognised) +
                                QStringLiteral("\r\n") + core::ResolveText(kTextSaveDatAnyway);

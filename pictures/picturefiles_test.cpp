@@ -280,11 +280,26 @@ TEST_F(PictureFilesTest, TiffSamplesMatchTheirColourChannelsAndExtraSamples) {
 
 TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   FakeWindow& w = NewMapPicture();
-  answer = core::vbNo;
+  // A write that fails says why, naming the file, and asks nothing: no
+  // companions for an image that was not written (a full disk once got
+  // "picture not recognised" and the offer to write the DAT files).
+  answer = core::vbYes;
   SavePicture(desk, w, Path("missing-folder/area.png"), false);
-  EXPECT_EQ(messages.size(), 1);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(Path("missing-folder/area.png") + QStringLiteral(": "))) << messages[0].toStdString();
   EXPECT_TRUE(w.rec.PicIsNew);
   EXPECT_FALSE(QFile::exists(Path("missing-folder/area.png")));
+  EXPECT_FALSE(QFile::exists(Path("missing-folder/area.dat")));
+  messages.clear();
+  {
+    const testsupport::FileSizeLimit full(200);
+    SavePicture(desk, w, Path("full.bmp"), false);
+  }
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], Path("full.bmp") + QStringLiteral(": ") + testsupport::FileTooLargeText());
+  EXPECT_FALSE(Exists("full.bmp"));
+  EXPECT_FALSE(Exists("full.dat"));
+  EXPECT_TRUE(w.rec.PicIsNew);
 
   // "Save the DAT files anyway?" Yes: companions written, the picture still new.
   messages.clear();
