@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +42,18 @@ struct CanvasPoint {
   bool operator==(const CanvasPoint&) const = default;
 };
 
+// The pixels x0 .. x1 - 1 of row y.
+struct CanvasSpan {
+  int32_t y = 0, x0 = 0, x1 = 0;
+};
+
+// Appends the spans of the inside of a simple polygon of up to 16 vertices
+// (even-odd rule) clipped to width x height, row by row from the top: what
+// RasterCanvas::FillPolygon paints. Touches nothing but its arguments, so
+// workers rasterise ahead of the thread that paints.
+void RasterisePolygon(const CanvasPoint* points, int count, int32_t width, int32_t height,
+                      std::vector<CanvasSpan>& out);
+
 // A rectangle of pixels, x0..x1 and y0..y1 included; empty when x1 < x0.
 struct CanvasRect {
   int32_t x0 = 0, y0 = 0, x1 = -1, y1 = -1;
@@ -65,6 +78,15 @@ class RasterCanvas {
   // The inside of a simple polygon of up to 16 vertices (even-odd rule),
   // clipped to the image.
   void FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode);
+  // Spans from RasterisePolygon for an image of this size, painted as
+  // FillPolygon paints them (the same pixels, byte for byte); spans made for
+  // another size are clipped to this one.
+  void FillSpans(const CanvasSpan* spans, size_t count, int32_t color, RasterMode mode);
+  // A filled box from (x1, y1) to (x2, y2), both corners in (x1 <= x2,
+  // y1 <= y2), clipped to the image.
+  void FillBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, RasterMode mode);
+  // The one-pixel outline of that box.
+  void OutlineBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, RasterMode mode);
   // A line from (x1, y1) up to, not including, (x2, y2) in the copy pen; a
   // width above 1 draws a square pen of that many pixels.
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width);
@@ -81,6 +103,7 @@ class RasterCanvas {
   void Plot(int32_t x, int32_t y, uint32_t pixel, int width);
   RasterImage image_;
   CanvasRect changed_;
+  std::vector<CanvasSpan> spans_;  // FillPolygon's, kept to avoid allocating
 };
 
 // 0x00BBGGRR to the image's 0xFFRRGGBB and back.

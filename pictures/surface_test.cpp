@@ -82,7 +82,9 @@ TEST(RasterCanvasTest, PolarCellsCoverEachPixelOnce) {
       const int cleared = 24 - std::popcount(s.pixels[size_t(y) * size + x] & 0xFFFFFFu);
       ASSERT_LE(cleared, 1) << "pixel " << x << "," << y << " painted twice";
       const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy) / ringWidth;
-      if (r > 1.5 && r < rings - 0.5) EXPECT_EQ(cleared, 1) << "hole at " << x << "," << y;
+      if (r > 1.5 && r < rings - 0.5) {
+        EXPECT_EQ(cleared, 1) << "hole at " << x << "," << y;
+      }
     }
   }
 }
@@ -98,6 +100,44 @@ TEST(RasterCanvasTest, LinesLeaveTheirLastPointAndHaveAWidth) {
   EXPECT_EQ(s.Count(0xFF0000), 0);
   s.canvas.Line(-5, -5, 20, 20, 0xFF0000, 1);  // clipped, no fault
   EXPECT_GT(s.Count(0xFF0000), 0);
+}
+
+// Spans rasterised ahead for a larger surface are clipped again when painted
+// on a smaller one: the same pixels as filling the polygon there.
+TEST(RasterCanvasTest, SpansMadeForALargerSurfaceClipToTheSmallerOne) {
+  const CanvasPoint hexagon[] = {{-3, 4}, {5, -2}, {14, 3}, {13, 12}, {4, 15}, {-2, 9}};
+  std::vector<CanvasSpan> spans;
+  RasterisePolygon(hexagon, 6, 20, 20, spans);
+  ASSERT_FALSE(spans.empty());
+  for (RasterMode mode : {RasterMode::CopyPen, RasterMode::MaskPen}) {
+    Pixels direct(9, 7), copied(9, 7);
+    direct.canvas.FillPolygon(hexagon, 6, 0x3080C0, mode);
+    copied.canvas.FillSpans(spans.data(), spans.size(), 0x3080C0, mode);
+    EXPECT_EQ(direct.pixels, copied.pixels);
+    EXPECT_GT(direct.Count(0x3080C0), 40);
+  }
+}
+
+// Boxes include both corners and clip; an outline is the box's edge pixels,
+// also for boxes one pixel high or wide.
+TEST(RasterCanvasTest, BoxesAndOutlines) {
+  struct Case {
+    int32_t x1, y1, x2, y2;
+    int filled, outlined;
+  } cases[] = {
+      {2, 2, 6, 5, 5 * 4, 14},  // 5 x 4
+      {2, 3, 6, 3, 5, 5},        // one row
+      {4, 1, 4, 6, 6, 6},        // one column
+      {3, 3, 3, 3, 1, 1},        // one pixel
+      {-2, -2, 1, 1, 4, 3},      // clipped at the corner: the inner edges stay
+  };
+  for (const Case& c : cases) {
+    Pixels box(10, 8), outline(10, 8);
+    box.canvas.FillBox(c.x1, c.y1, c.x2, c.y2, 0x0000FF, RasterMode::CopyPen);
+    EXPECT_EQ(box.Count(0x0000FF), c.filled) << c.x1 << "," << c.y1;
+    outline.canvas.OutlineBox(c.x1, c.y1, c.x2, c.y2, 0x00FF00, RasterMode::CopyPen);
+    EXPECT_EQ(outline.Count(0x00FF00), c.outlined) << c.x1 << "," << c.y1;
+  }
 }
 
 }  // namespace
