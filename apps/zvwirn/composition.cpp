@@ -320,8 +320,13 @@ void BindPictureWindows(frmMain& main) {
   pictureServices.SetChildState = [w](int16_t state) {
     if (w) w->ChildState = state;
   };
+  // The picture the main window's size grip holds, never a grab of the grip:
+  // a grab of a hidden widget sends the main window's pending resize events,
+  // and one asked for from inside a picture window's resize began that resize
+  // again without end (Window > Cascade after a maximised picture).
   pictureServices.SizeGripPicture = [w] {
-    return w && w->Picture3[3] ? w->Picture3[3]->grab() : QPixmap();
+    const QLabel* picture = w && w->Picture3[3] ? w->Picture3[3]->findChild<QLabel*>() : nullptr;
+    return picture ? picture->pixmap() : QPixmap();
   };
   pictureServices.SetMainCaption = [w](const QString& caption) {
     if (w) w->SetMainTitle(caption);

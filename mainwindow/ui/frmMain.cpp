@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -1260,7 +1261,31 @@ void frmMain::mnuViewStatusBar_Click() {
 void frmMain::mnuViewAutoRedraw_Click() {}
 void frmMain::mnuMouseCoor_Click() {}
 
-void frmMain::mnuWindowCascade_Click() { mdiArea->cascadeSubWindows(); }
+void frmMain::mnuWindowCascade_Click() {
+  // Every window that is not minimised gets one size, the area less one
+  // title bar's step for each other window (at least half the area), and is
+  // placed a step lower and further in than the one before, from the right
+  // edge (the area lays out right to left); a maximised window is restored
+  // first. The area's own cascade sized windows to their size hints, which
+  // left every picture window a bare title bar.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (!w->isHidden() && !w->isMinimized()) windows.push_back(w);
+  if (windows.isEmpty()) return;
+  const QRect area = mdiArea->viewport()->rect();
+  const int step = std::max(1, style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  const int steps = int(windows.size()) - 1;
+  const QSize size(std::max(area.width() / 2, area.width() - steps * step),
+                   std::max(area.height() / 2, area.height() - steps * step));
+  int offset = 0;
+  for (QMdiSubWindow* w : windows) {
+    if (w->isMaximized()) w->showNormal();
+    if (offset + size.height() > area.height() || offset + size.width() > area.width()) offset = 0;
+    w->setGeometry(QStyle::visualRect(mdiArea->layoutDirection(), area, QRect(QPoint(offset, offset), size)));
+    w->raise();
+    offset += step;
+  }
+}
 void frmMain::mnuWindowTileHorizontal_Click() {
   // Tiles stacked one above the other, each as wide as the area.
   const auto windows = mdiArea->subWindowList();

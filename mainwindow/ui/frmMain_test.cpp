@@ -435,6 +435,40 @@ TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
   EXPECT_GE(frame->geometry().left(), 0);
 }
 
+TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOnes) {
+  // Children without layouts (as every picture window is): the area's own
+  // cascade sized them to their empty size hints, a bare title bar each.
+  OpenMainWindow m;
+  m.w.resize(900, 700);
+  QApplication::processEvents();
+  for (const QSize size : {QSize(300, 200), QSize(12, 8), QSize(2000, 2000), QSize(250, 150)}) {
+    auto* child = new QWidget;
+    child->resize(size);
+    m.w.AddChild(child);
+  }
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
+  ASSERT_EQ(frames.size(), 4);
+  frames[0]->showMaximized();
+  frames[3]->showMinimized();
+  QApplication::processEvents();
+  m.w.mnuWindowCascade_Click();
+  QApplication::processEvents();
+  const QRect area = m.w.mdiArea->viewport()->rect();
+  EXPECT_FALSE(frames[0]->isMaximized());
+  EXPECT_TRUE(frames[3]->isMinimized());
+  // One size, each window a step lower than the one before, all inside the
+  // area, the first at its right edge (right to left).
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(frames[i]->size(), frames[0]->size());
+    EXPECT_GE(frames[i]->height(), area.height() / 2);
+    EXPECT_TRUE(area.contains(frames[i]->geometry()));
+    if (i > 0) EXPECT_GT(frames[i]->y(), frames[i - 1]->y());
+  }
+  EXPECT_EQ(frames[0]->geometry().right(), area.right());
+}
+
 namespace {
 
 // A recorder of the commands the toolbar runs.

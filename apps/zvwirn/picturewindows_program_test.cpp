@@ -1,0 +1,80 @@
+// The picture windows in the whole program, on a copy of the demo project:
+// Window > Cascade and the two tilings with the map picture maximised (after
+// F2 and the link window's big window), minimised and tiny. A grab of the
+// status line's size grip from inside a picture window's resize once began
+// that resize again without end (the program ended on a stack overflow).
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/makerlib.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/project.h"
+#include "pictures/ui/frmPic.h"
+#include "radiolink/ui/frmLink.h"
+#include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+
+TEST_F(MainWindowTest, CascadeAndTileWithMaximisedMinimisedAndTinyPictures) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  zvwirn::testing::OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1600, 1000);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  // As a user met it: the map picture maximised, then F2 and the big window.
+  m.w.mdiArea->subWindowList().front()->showMaximized();
+  QApplication::processEvents();
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  QPointer<radiolink::frmLink> link = radiolink::LinkWindow();
+  ASSERT_NE(link, nullptr);
+  link->menu2_Click(7);  // View > big window: a second picture window
+  QApplication::processEvents();
+  const auto frames = m.w.mdiArea->subWindowList();
+  ASSERT_GE(frames.size(), 2);
+  for (const char* state : {"maximised", "minimised", "tiny"}) {
+    SCOPED_TRACE(state);
+    for (const char* command : {"mnuWindowCascade", "mnuWindowTileHorizontal", "mnuWindowTileVertical"}) {
+      SCOPED_TRACE(command);
+      QMdiSubWindow* first = frames.front();
+      if (QLatin1String(state) == QLatin1String("maximised")) first->showMaximized();
+      else if (QLatin1String(state) == QLatin1String("minimised")) first->showMinimized();
+      else {
+        first->showNormal();
+        first->resize(12, 8);
+      }
+      QApplication::processEvents();
+      m.w.Item(QString::fromLatin1(command))->trigger();
+      QApplication::processEvents();
+      EXPECT_EQ(m.w.mdiArea->subWindowList().size(), frames.size());
+      // Arranged windows still show their pictures, not bare title bars.
+      for (QMdiSubWindow* frame : frames)
+        if (!frame->isMinimized()) EXPECT_GT(frame->widget()->height(), 40);
+    }
+  }
+  // A normal window too small for its picture shows the main window's grip
+  // picture where its two scroll bars meet.
+  QMdiSubWindow* first = frames.front();
+  first->showNormal();
+  first->resize(120, 90);
+  QApplication::processEvents();
+  auto* picture = qobject_cast<pictures::frmPic*>(first->widget());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_FALSE(picture->Picture2->isHidden());
+  EXPECT_FALSE(picture->Picture2->pixmap().isNull());
+  if (link) link->close();
+}
+
+}  // namespace
