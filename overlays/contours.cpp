@@ -1,0 +1,109 @@
+#include "overlays/contours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
+#include "core/texts.h"
+#include "overlays/ports.h"
+
+namespace overlays {
+
+namespace {
+// contour intervals (m)
+const char kContourIntervals[] = "0020064106480627063506440020064506CC063206270646002006450646062D064606CC0028006D0029";
+// the contour interval does not suit the elevations of this map
+const char kIntervalUnfit[] =
+    "06410627063506440647002006450646062D064606CC002006470627002006280631062706CC002006270631062A0641062706390627062A00"
+    "20062706CC0646002006460642063406470020064506460627063306280020064606CC0633062A";
+
+int32_t AreaWidth(const ContourRequest& q) { return std::max(q.area.col1 - q.area.col0 + 1, 0); }
+int32_t AreaHeight(const ContourRequest& q) { return std::max(q.area.row1 - q.area.row0 + 1, 0); }
+}  // namespace
+
+bool ContourBandsFit(const terrain::Grid<int16_t>& grid, const ContourRequest& q) {
+  if (!(q.interval != 0) || grid.empty()) return false;
+  const int32_t Y = grid.LastY();
+  // The area's cells and the western column and southern row they compare with.
+  const int32_t x0 = std::max(q.area.col0 - 1, 0), x1 = std::min(q.area.col1, grid.LastX());
+  const int32_t y0 = std::max(Y - q.area.row1 - 1, 0), y1 = std::min(Y - q.area.row0, Y);
+  int16_t lo = std::numeric_limits<int16_t>::max(), hi = std::numeric_limits<int16_t>::min();
+  for (int32_t y = y0; y <= y1; ++y)
+    for (int32_t x = x0; x <= x1; ++x) lo = std::min(lo, grid.At(x, y)), hi = std::max(hi, grid.At(x, y));
+  if (lo > hi) return true;
+  for (const int16_t e : {lo, hi}) {
+    const float band = ContourBand(float(e), q.interval);
+    if (!(band >= -32768.0f && band <= 32767.0f)) return false;
+  }
+  return true;
+}
+
+void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourRequest& q, int32_t first, int32_t last,
+                     core::PixelArray& pixels, std::vector<uint8_t>& marks) {
+  const int32_t Y = grid.LastY(), w = AreaWidth(q);
+  const uint32_t k = PixelOfColor(q.color);
+  const int32_t c1 = std::min({q.area.col1, grid.LastX(), pixels.width() - 1});
+  for (int32_t r = std::max(first, q.area.row0); r <= std::min({last, q.area.row1, Y, pixels.height() - 1}); ++r) {
+    const int32_t y = Y - r, ys = std::max(y - 1, 0);
+    uint32_t* row = pixels.Row(r + 1);
+    uint8_t* m = marks.data() + size_t(r - q.area.row0) * size_t(w);
+    for (int32_t c = std::max(q.area.col0, 0); c <= c1; ++c) {
+      const float a = ContourBand(float(grid.At(c, y)), q.interval);
+      const float b = ContourBand(float(grid.At(std::max(c - 1, 0), y)), q.interval);
+      const float s = ContourBand(float(grid.At(c, ys)), q.interval);
+      if (a == b && a == s) continue;
+      row[c] = TintPixel(row[c], k, q.add);
+      m[c - q.area.col0] = 1;
+    }
+  }
+}
+
+void CopyBoldContours(const ContourRequest& q, const std::vector<uint8_t>& marks, core::PixelArray& pixels) {
+  const int32_t w = AreaWidth(q), h = AreaHeight(q);
+  for (int32_t i = 0; i < h; ++i)
+    for (int32_t j = 0; j < w; ++j) {
+      if (!marks[size_t(i) * size_t(w) + size_t(j)]) continue;
+      const int32_t r = q.area.row0 + i, c = q.area.col0 + j;  // from 0
+      pixels.At(std::max(c, 1), std::max(r, 1)) = pixels.At(c + 1, r + 1);
+    }
+}
+
+QString ContourName(float interval) {
+  return core::FormatSigned(interval, QStringLiteral("0.00")) + core::ResolveText(kContourIntervals);
+}
+
+void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, ContourRequest q) {
+  if (grid.empty() || !PictureCoversGrid(window, grid)) return;
+  if (!ContourBandsFit(grid, q)) {
+    core::ShowMessage(core::ResolveText(kIntervalUnfit) + QStringLiteral(": ") +
+                          core::FormatSigned(q.interval, QStringLiteral("0.00")),
+                      core::vbExclamation);
+    return;
+  }
+  FocusEffectPicture(window);
+  MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
+    std::vector<uint8_t> marks(size_t(AreaWidth(q)) * size_t(AreaHeight(q)), 0);
+    int32_t r = q.area.row0;
+    for (; r <= q.area.row1; ++r) {
+      TintContourRows(grid, q, r, r, pixels, marks);
+      if (core::ReportJobProgress(r) == 0) return false;
+    }
+    if (q.bold) CopyBoldContours(q, marks, pixels);
+    core::ReportJobProgress(r);
+    return true;
+  }, ContourName(q.interval));
+}
+
+void DrawContours(float interval, int32_t color, bool add, bool bold) {
+  pictures::OverlayWindow* window = OverlayPorts().CurrentPicture();
+  const terrain::Grid<int16_t>& grid = terrain::TerrainState().ElevationGrid;
+  ContourRequest q;
+  q.interval = interval, q.color = color, q.add = add, q.bold = bold;
+  q.area = GridEffectArea(window, grid, true);
+  RunContours(window, grid, q);
+}
+
+}  // namespace overlays

@@ -1,0 +1,74 @@
+#pragma once
+// What the grid effects on the two-dimensional map picture share (band,
+// flood, contours, shading): the pixel and colour arithmetic, the area of the
+// picture they work on, the refusal of a picture smaller than the grid, and
+// the frame of a run (job, committed image into pixels, write-back, keep
+// question, EndJob on every path).
+//
+// Pixel (c, r) of the picture (from 1, r from the top) shows grid cell
+// (c - 1, Y - (r - 1)). Colours are 0x00BBGGRR; a pixel holds blue in its low
+// byte, then green, red and a fourth byte.
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+#include "core/pixelarray.h"
+#include "terrain/terrainstate.h"
+
+namespace pictures {
+class OverlayWindow;
+}
+
+namespace overlays {
+
+// The pixel a colour paints (its fourth byte 0).
+inline uint32_t PixelOfColor(int32_t color) {
+  return uint32_t(((color & 0xFF) << 16) | (color & 0xFF00) | ((color >> 16) & 0xFF));
+}
+
+// (p + k) * 0.5 rounded to the nearest byte, a half to the even neighbour.
+inline uint32_t BlendAdd(uint32_t p, uint32_t k) {
+  const uint32_t s = p + k;
+  return (s >> 1) + (s & (s >> 1) & 1u);
+}
+// p * k / 255 rounded to the nearest byte (the quotient never ends in a half).
+inline uint32_t BlendMultiply(uint32_t p, uint32_t k) { return (2 * p * k + 255) / 510; }
+
+// Blue, green and red of a pixel blended with the colour pixel k; the fourth
+// byte stays.
+inline uint32_t TintPixel(uint32_t p, uint32_t k, bool add) {
+  uint32_t out = p & 0xFF000000u;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t a = (p >> shift) & 0xFF, b = (k >> shift) & 0xFF;
+    out |= (add ? BlendAdd(a, b) : BlendMultiply(a, b)) << shift;
+  }
+  return out;
+}
+
+// Picture rows and columns (from 0, inclusive) an effect works on.
+struct EffectArea {
+  int32_t row0 = 0, row1 = -1, col0 = 0, col1 = -1;
+};
+
+// The whole grid, or with `selection` the inside of the window's selection
+// rectangle when one is shown, clipped to the grid.
+EffectArea GridEffectArea(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, bool selection);
+
+// True when the window's picture has a pixel for every cell of the grid;
+// otherwise says so, naming both sizes, and answers false.
+bool PictureCoversGrid(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid);
+
+// One run of an effect on the window: BeginJob(kind) (then ProgressMaximum
+// := progressMaximum when it is not negative), the committed image into
+// pixels, work(pixels), and when work answers true the write-back and the
+// keep question named `name`; EndJob on every path, a failure inside the
+// work included (nothing written back then). Without an image nothing is
+// drawn. True when the result was written back.
+bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float progressMaximum,
+                           const std::function<bool(core::PixelArray&)>& work, const QString& name);
+
+// Gives the window the focus (the band, flood and contours do before their job).
+void FocusEffectPicture(pictures::OverlayWindow* window);
+
+}  // namespace overlays
