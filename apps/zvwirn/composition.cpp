@@ -79,6 +79,7 @@
 #include "studies/studystate.h"
 #include "radiolink/ui/frmLink.h"
 #include "studies/ui/commands.h"
+#include "overlays/effectports.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "terrain/internet/download.h"
@@ -729,6 +730,7 @@ void ComposeProgram(frmMain& main) {
   BindImagery(main);
   BindRoute(main);
   BindOverlayPorts(main);
+  BindPictureEffects(main);
   BindView3D();
   BindLivePositions(main);
 }
@@ -745,9 +747,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuCov(6)", "route"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
-      {"mnuRot", "overlays"}, {"pictures.RotatePicture", "overlays"}, {"mnuFlood", "overlays"}, {"mnuContour", "overlays"},
-      {"mnuShadow", "overlays"},
-      {"mnuOrtho", "overlays"}, {"mnuProject", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"},
@@ -771,6 +770,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   editors::UnitDialogPorts();
   imagery::ImageryPorts();
   overlays::OverlayPorts();
+  overlays::EffectPorts();
   livepos::LivePosPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));

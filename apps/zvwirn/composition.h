@@ -43,6 +43,8 @@ void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int
 void BindRoute(mainwindow::frmMain& main);
 // The overlays' ports over the picture windows (bind_overlays.cpp).
 void BindOverlayPorts(mainwindow::frmMain& main);
+// The picture effects' commands and ports (bind_effects.cpp).
+void BindPictureEffects(mainwindow::frmMain& main);
 
 // The 3-D views: marks on 3-D pictures, the view record's defaults.
 void BindView3D();

@@ -15,6 +15,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "overlays/elevationband.h"
+#include "overlays/ui/effectcontrols.h"
 #include "studies/picturechecks.h"
 
 namespace overlays {
@@ -27,10 +28,6 @@ const char kColour[] = "$!0631064606AF";          // colour
 const char kUniform[] = "$!06CC06A9067E0627063106860647";  // uniform
 const char kDraw[] = "$!062A0631063306CC0645";    // draw
 
-float BoxNumber(const QLineEdit* box) {
-  double v = 0;
-  return core::ReadNumberText(box->text().trimmed(), v) ? float(v) : float(core::LeadingNumber(box->text()));
-}
 }  // namespace
 
 frmStrat::frmStrat(QWidget* owner)
@@ -68,14 +65,14 @@ frmStrat::frmStrat(QWidget* owner)
   connect(Command1, &QPushButton::clicked, this, &frmStrat::Command1_Click);
   connect(Check1, &QCheckBox::clicked, this, &frmStrat::Check1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmStrat::Command2_Click);
+  OfferHeightConversion(Text1);
+  OfferHeightConversion(Text2);
   Form_Load();
 }
 
 void frmStrat::SetSwatchColor(int32_t color) {
   color_ = color;
-  QPalette p = Shape1->palette();
-  p.setColor(QPalette::Window, core::FromRgbValue(uint32_t(color)));
-  Shape1->setPalette(p);
+  PaintSwatch(Shape1, color);
 }
 
 void frmStrat::Form_Load() {
@@ -99,7 +96,9 @@ void frmStrat::Command2_Click() {
   core::SaveSettingValue(QStringLiteral("Strath2"), Text2->text());
   core::SaveSettingValue(QStringLiteral("Stratcol"), QString::number(color_));
   hide();
-  ColourElevationBand(BoxNumber(Text1), BoxNumber(Text2), color_);
+  // A height that is no number leaves the band undrawn.
+  double lowest = 0, highest = 0;
+  if (BoxNumber(Text1, lowest) && BoxNumber(Text2, highest)) ColourElevationBand(float(lowest), float(highest), color_);
   accept();
 }
 

@@ -1,0 +1,167 @@
+#include "overlays/reframe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/messages.h"
+#include "core/pixelarray.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "overlays/effectports.h"
+#include "overlays/ports.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+
+namespace {
+constexpr double kRadiansPerDegree = 0.017453292519943278;
+// the size of the new picture is out of range
+const char kSizeOutOfRange[] =
+    "06270646062F0627063206470020062A0635064806CC06310020062C062F06CC062F0020062E06270631062C002006270632002006450"
+    "62D062F0648062F0647002006270633062A";
+const char kCorrectedMark[] = "002000A00028062A0635062D06CC062D00200634062F0029";  // " (corrected)"
+
+struct Box {
+  float lonMin, lonMax, latMin, latMax;
+};
+
+Box BoundingBox(const geodesy::PictureFrame& f) {
+  return {std::min({f.lon1, f.lon2, f.lon3, f.lon4}), std::max({f.lon1, f.lon2, f.lon3, f.lon4}),
+          std::min({f.lat1, f.lat2, f.lat3, f.lat4}), std::max({f.lat1, f.lat2, f.lat3, f.lat4})};
+}
+
+bool HasGeography(const geodesy::PictureFrame& f) {
+  return f.lon1 != 0 || f.lon2 != 0 || f.lon3 != 0 || f.lon4 != 0;
+}
+
+geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& w) {
+  const pictures::PictureRecord& r = w.Record();
+  geodesy::PictureFrame f;
+  f.Pictype = r.Pictype;
+  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
+  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
+  f.width = w.BoxWidth(), f.height = w.BoxHeight();
+  return f;
+}
+
+// The rectangle's latitudes: the top edge at the northern, the bottom at the southern end.
+void SetLatitudes(geodesy::PictureFrame& out, const Box& b) {
+  out.lat1 = out.lat2 = b.latMax;
+  out.lat3 = out.lat4 = b.latMin;
+}
+
+void MakeMerged(pictures::OverlayWindow* source, const geodesy::PictureFrame& frame, const QString& description) {
+  if (NewPictureSizeFits(frame)) EffectPorts().OpenMergedPicture(source, frame, description);
+}
+}  // namespace
+
+bool RotationSourceFrame(geodesy::PictureFrame& f) {
+  if (f.Pictype == 0) f.Pictype = 2;
+  if (f.Pictype < 1 || f.Pictype > 2) return false;
+  if (!HasGeography(f)) {
+    f.lon2 = f.lon3 = f.lat1 = f.lat2 = 1;
+    f.Pictype = 2;
+  }
+  return true;
+}
+
+geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float angle, float factor) {
+  const double W = source.width, H = source.height;
+  const float c = float(std::cos(angle * kRadiansPerDegree)), s = float(std::sin(angle * kRadiansPerDegree));
+  const double Wb = std::fabs(s) * H + std::fabs(c) * W, Hb = std::fabs(c) * H + std::fabs(s) * W;
+  geodesy::PictureFrame out;
+  out.Pictype = 2;
+  out.width = core::RoundHalfEven(Wb * factor);
+  out.height = core::RoundHalfEven(Hb * factor);
+  // Each new corner's offset from the new centre, turned back into the source.
+  const double dx[4] = {-Wb / 2, Wb / 2, Wb / 2, -Wb / 2}, dy[4] = {-Hb / 2, -Hb / 2, Hb / 2, Hb / 2};
+  float* lon[4] = {&out.lon1, &out.lon2, &out.lon3, &out.lon4};
+  float* lat[4] = {&out.lat1, &out.lat2, &out.lat3, &out.lat4};
+  for (int k = 0; k < 4; ++k) {
+    const double x = W / 2 + dx[k] * c + dy[k] * s, y = H / 2 - dx[k] * s + dy[k] * c;
+    geodesy::ConvertPixelToGeo(source, float(x), float(y), *lon[k], *lat[k]);
+  }
+  return out;
+}
+
+bool RectifiedFrame(const geodesy::PictureFrame& source, geodesy::PictureFrame& out) {
+  if ((source.Pictype != 1 && source.Pictype != 2) || !HasGeography(source)) return false;
+  const Box b = BoundingBox(source);
+  const double dLon = double(b.lonMax) - b.lonMin;
+  if (dLon > 180 || !(dLon > 0)) return false;
+  out = geodesy::PictureFrame{};
+  out.Pictype = 2;
+  SetLatitudes(out, b);
+  const double d = std::fabs(dLon * 0.5 * (std::cos(b.latMax * kRadiansPerDegree) - std::cos(b.latMin * kRadiansPerDegree)));
+  if ((double(b.latMax) + b.latMin) / 2 > 0) {  // north: the top edge widens
+    out.lon1 = float(b.lonMin - d), out.lon2 = float(b.lonMax + d), out.lon3 = b.lonMax, out.lon4 = b.lonMin;
+  } else {
+    out.lon1 = b.lonMin, out.lon2 = b.lonMax, out.lon3 = float(b.lonMax + d), out.lon4 = float(b.lonMin - d);
+  }
+  out.width = core::RoundHalfEven(source.width / dLon * (dLon + d));
+  out.height = source.height;
+  return true;
+}
+
+bool CorrectedFrame(const geodesy::PictureFrame& source, geodesy::PictureFrame& out) {
+  if (source.Pictype != 2 || !HasGeography(source)) return false;
+  const Box b = BoundingBox(source);
+  const double dLon = double(b.lonMax) - b.lonMin, dLat = double(b.latMax) - b.latMin;
+  if (dLon > 180 || !(dLon > 0) || !(dLat > 0)) return false;
+  out = geodesy::PictureFrame{};
+  out.Pictype = 1;
+  SetLatitudes(out, b);
+  const double c = std::cos((double(b.latMax) + b.latMin) / 2 * kRadiansPerDegree);
+  const double W = source.width, H = source.height;
+  const double w = core::RoundHalfEvenReal(dLon / dLat * c * (H - 1)) + 1;
+  if (w >= W) {
+    out.width = int32_t(std::min(w, 1e9)), out.height = int32_t(H);
+  } else {
+    const double h = core::RoundHalfEvenReal(dLat / c / dLon * (W - 1)) + 1;
+    out.width = int32_t(W), out.height = int32_t(std::min(h, 1e9));
+  }
+  const double centre = (double(b.lonMax) + b.lonMin) / 2;
+  out.lon1 = out.lon4 = float(centre - dLon / 2);
+  out.lon2 = out.lon3 = float(centre + dLon / 2);
+  return true;
+}
+
+QString CorrectedDescription(const QString& source) { return source + core::ResolveText(kCorrectedMark); }
+
+bool NewPictureSizeFits(const geodesy::PictureFrame& f) {
+  if (f.width >= 1 && f.height >= 1 && f.width <= core::PixelArray::kMaxSide && f.height <= core::PixelArray::kMaxSide)
+    return true;
+  core::ShowMessage(core::ResolveText(kSizeOutOfRange) + QStringLiteral(": %1 x %2").arg(f.width).arg(f.height),
+                    core::vbExclamation);
+  return false;
+}
+
+void RotatePicture(float angle, double factor) {
+  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  if (!window) return;
+  const geodesy::PictureFrame before = FrameOf(*window);
+  geodesy::PictureFrame source = before;
+  if (!RotationSourceFrame(source)) return;
+  const geodesy::PictureFrame frame = RotatedFrame(source, angle, float(factor));
+  if (!NewPictureSizeFits(frame)) return;
+  // A plain image keeps the frame it was turned through.
+  if (source.Pictype != before.Pictype || source.lon2 != before.lon2 || source.lon3 != before.lon3 ||
+      source.lat1 != before.lat1 || source.lat2 != before.lat2)
+    EffectPorts().SetPictureFrame(window, source);
+  EffectPorts().OpenMergedPicture(window, frame, QString());
+}
+
+void RectifyPicture() {
+  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  geodesy::PictureFrame frame;
+  if (window && RectifiedFrame(FrameOf(*window), frame)) MakeMerged(window, frame, QString());
+}
+
+void CorrectPicture() {
+  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  geodesy::PictureFrame frame;
+  if (window && CorrectedFrame(FrameOf(*window), frame))
+    MakeMerged(window, frame, CorrectedDescription(window->Record().Source));
+}
+
+}  // namespace overlays
