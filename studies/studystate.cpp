@@ -24,6 +24,7 @@ void JoinUnitRenumbering() {
   network::AddUnitRenumberListener([](const std::vector<int16_t>& newIndex) {
     StudyStateRecord& s = StudyState();
     s.CombineMobileUnit = network::RenumberedUnit(s.CombineMobileUnit, newIndex);
+    s.InterferingUnit = network::RenumberedUnit(s.InterferingUnit, newIndex);
   });
 }
 

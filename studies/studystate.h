@@ -64,6 +64,14 @@ struct StudyStateRecord {
   int16_t CombineRainbow = 0;         // the dialog's remembered colour-scale choice
   int16_t StudyInSelection = 0;       // only cells inside the picture's selection rectangle
   float StudyMinSI = 10;              // dB, setting IntfSI
+
+  // The interference study (settings IntfUnit, IntfColor, IntfADcol, IntfAD,
+  // IntfTO1, IntfTO2, read and written by its dialog).
+  int16_t InterferingUnit = 3;          // follows a renumbering of the units
+  int32_t InterferenceColor = 0x0000FF;  // cells where the required S/I is missed (red)
+  int32_t DelayWindowColor = 0x00FFFF;   // S/I missed, delay acceptable (yellow)
+  float MaxDelay = 0;                    // seconds; delay mode when above 0
+  float TimeOffset1 = 0, TimeOffset2 = 0;  // seconds added to each transmitter's path
 };
 
 StudyStateRecord& StudyState();

@@ -1,0 +1,375 @@
+#include "studies/interference.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/orderedpipeline.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "network/unitrenumber.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
+#include "studies/combinedcoverage.h"
+#include "studies/picturechecks.h"
+#include "studies/polartestmap.h"
+#include "studies/studyfixture.h"
+#include "studies/studystate.h"
+#include "terrain/profilestate.h"
+#include "terrain/sampling.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+using testing::MapPicture;
+
+// ---- The class rule ----
+
+TEST(InterferenceRulesTest, ClassTable) {
+  InterferencePlan plan;
+  plan.T = -3;
+  plan.minSI = 10;
+  plan.maxD = 6000;
+  struct Case {
+    bool delay;
+    float l1, l2;
+    double d1, d2;
+    InterferenceClass expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, -3, -13, 0, 0, kCellReached, "a level at T, a difference at S/I: reached"},
+      {false, -3.01f, -50, 0, 0, kCellUnpainted, "wanted below T: untouched"},
+      {false, -10, 40, 0, 0, kCellUnpainted, "wanted below T, interferer far above: untouched"},
+      {false, 20, 10.5f, 0, 0, kCellInterfered, "S/I missed"},
+      {false, 0, -100, 0, 0, kCellReached, "the interferer below T plays its part"},
+      {true, -20, -20, 0, 0, kCellUnpainted, "delay: both below T"},
+      {true, -20, 0, 0, 0, kCellReached, "delay: only TX 2 above T, stronger by S/I"},
+      {true, 5, 0, 10000, 4000, kCellDelayWindow, "delay: |D1 - D2| = maxD is inside the window"},
+      {true, 5, 0, 10000, 3999.9, kCellInterfered, "delay: just beyond the window"},
+      {true, 5, 0, 0, 0, kCellDelayWindow, "delay: equal paths"},
+  };
+  for (const Case& c : cases) {
+    plan.delayMode = c.delay;
+    InterferenceLevels l;
+    l.has[0] = l.has[1] = true;
+    l.L[0] = c.l1, l.L[1] = c.l2, l.D[0] = c.d1, l.D[1] = c.d2;
+    EXPECT_EQ(ClassifyInterferenceCell(plan, l), c.expected) << c.what;
+  }
+  // A negative S/I: the wanted signal may be the weaker one and still be reached.
+  plan.delayMode = false;
+  plan.minSI = -6;
+  InterferenceLevels l;
+  l.has[0] = l.has[1] = true;
+  l.L[0] = 0, l.L[1] = 6;
+  EXPECT_EQ(ClassifyInterferenceCell(plan, l), kCellReached);
+  l.L[1] = 6.5f;
+  EXPECT_EQ(ClassifyInterferenceCell(plan, l), kCellInterfered);
+  // Either transmitter without a profile: the cell stays unpainted.
+  for (int k = 0; k < 2; ++k) {
+    InterferenceLevels m = l;
+    m.L[1] = -100;
+    m.has[k] = false;
+    EXPECT_EQ(ClassifyInterferenceCell(plan, m), kCellUnpainted) << k;
+  }
+}
+
+TEST(InterferenceRulesTest, EarthRadiusOnTheEllipsoid) {
+  EXPECT_NEAR(EarthRadiusAt(0, 6378137.0, 6356752.314245), 6378137.0, 1e-6);
+  EXPECT_NEAR(EarthRadiusAt(90, 6378137.0, 6356752.314245), 6356752.314245, 1e-6);
+  EXPECT_NEAR(EarthRadiusAt(47.3, 6378137.0, 6356752.314245), 6366560.39, 0.01);
+}
+
+// ---- The engine ----
+
+class InterferenceTest : public testing::StudyFixture {
+ protected:
+  // Units 1 (wanted, 30 m) and 3 (interferer, 20 m) at the two places, unit
+  // 2 the mobile; one net at 450 MHz.
+  void MakeNet(double lat1, double lon1, double lat3, double lon3) {
+    testing::MakePolarNetwork(lat1, lon1, 30);
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::NetworkModel copy = m;
+    network::AllocateNetworkArrays(m, 1, 3, 3);
+    m.Nets[1] = copy.Nets[1];
+    for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
+    m.Systems[3] = copy.Systems[1];
+    m.Systems[3].AntennaHeight = 20;
+    for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
+    m.Units[3].Latitude = static_cast<float>(lat3);
+    m.Units[3].Longitude = static_cast<float>(lon3);
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
+    m.Units[3].Elevation = e;
+    m.Units[3].Flags = 1;
+    for (int u = 1; u <= 3; ++u) {
+      m.NetMembership(1, u) = 0x80;
+      m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
+    }
+    m.StudyTxUnit = 1;
+    m.StudyRxUnit = 2;
+    m.StudyNet = 1;
+    m.CoverageSettings.ThresholdMode = kDbm;
+    m.CoverageSettings.AreaColor = 0x00FF00;
+    StudyStateRecord& s = StudyState();
+    s.InterferingUnit = 3;
+    s.StudyLowThreshold = -100;
+    s.StudyMinSI = 10;
+    s.InterferenceColor = 0x0000FF;
+    s.DelayWindowColor = 0x00FFFF;
+    core::ProgramSettings().CombSize = 4;
+  }
+  void RidgeNet() {
+    testing::LoadRidgeMap();
+    const auto& c = terrain::TerrainState().MapCorners;
+    const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
+    MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the interferer beyond the ridge
+  }
+  bool Run(core::JobSink& sink) { return RunInterferenceCoverage(InterferenceRequestFromState(), sink); }
+
+};
+
+// The combined study with each transmitter as its one fixed unit gives the
+// per-unit grid v = R(10 (loss - G)) - FromValue; the interference levels are
+// L - T = -v / 10, and the class table on those values gives the classes,
+// except within 0.1 dB of a boundary.
+TEST_F(InterferenceTest, CrossCheckAgainstTheCombinedStudy) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  StudyStateRecord& s = StudyState();
+  s.CombineNet = 1;
+  s.CombineMobileUnit = 2;
+  s.CombineThresholdUnit = kDbm;
+  s.CombineLinkDirection = 0;
+  // A weak minimum signal and a strong interferer: all three classes.
+  s.StudyLowThreshold = -125;
+  s.CombineThresholds[kDbm] = {-125, -67};
+  m.Systems[3].TxPower = 100;
+  pictures::SignalGrid grid[2];
+  for (int k = 0; k < 2; ++k) {
+    m.StudyUnitFlags[1] = k == 0 ? 1 : 0;
+    m.StudyUnitFlags[3] = k == 1 ? 1 : 0;
+    MapPicture p;
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    grid[k] = LastCombinedRun().combined;
+  }
+  m.StudyUnitFlags[1] = m.StudyUnitFlags[3] = 0;
+  MapPicture p;
+  core::QuietJobSink sink;
+  ASSERT_TRUE(Run(sink));
+  const InterferenceRunResult& run = LastInterferenceRun();
+  ASSERT_EQ(run.nx, grid[0].UpperColumn() + 1);
+  ASSERT_EQ(run.ny, grid[0].UpperRow() + 1);
+  InterferencePlan plan;
+  plan.T = run.T;
+  plan.minSI = 10;
+  int compared = 0, counts[5] = {0, 0, 0, 0, 0};
+  for (int32_t i = 0; i < run.ny; ++i) {
+    for (int32_t j = 0; j < run.nx; ++j) {
+      const size_t cell = static_cast<size_t>(i) * run.nx + j;
+      const int16_t v1 = grid[0].At(j, i), v2 = grid[1].At(j, i);
+      const InterferenceLevels& l = run.levels[cell];
+      ++counts[run.classes[cell]];
+      if (v1 >= 19000 || v2 >= 19000) continue;  // next to a transmitter
+      ASSERT_TRUE(l.has[0] && l.has[1]) << j << "," << i;
+      ASSERT_NEAR(l.L[0] - run.T, -v1 / 10.0, 0.051) << j << "," << i;
+      ASSERT_NEAR(l.L[1] - run.T, -v2 / 10.0, 0.051) << j << "," << i;
+      InterferenceLevels fromGrids;
+      fromGrids.has[0] = fromGrids.has[1] = true;
+      fromGrids.L[0] = static_cast<float>(run.T - v1 / 10.0);
+      fromGrids.L[1] = static_cast<float>(run.T - v2 / 10.0);
+      if (std::fabs(fromGrids.L[0] - run.T) < 0.1 || std::fabs(fromGrids.L[0] - fromGrids.L[1] - 10) < 0.1) continue;
+      ASSERT_EQ(run.classes[cell], ClassifyInterferenceCell(plan, fromGrids)) << j << "," << i;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 9000);
+  // All three classes appear over the map, and the picture shows them.
+  EXPECT_GT(counts[kCellUnpainted], 100);
+  EXPECT_GT(counts[kCellReached], 100);
+  EXPECT_GT(counts[kCellInterfered], 100);
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_FALSE(sink.running);
+  // Mask pen: a green cell over the white picture is green.
+  for (int32_t i = 0; i < run.ny; ++i)
+    for (int32_t j = 0; j < run.nx; ++j)
+      if (run.classes[static_cast<size_t>(i) * run.nx + j] == kCellReached) {
+        EXPECT_EQ(p.picture->pixels[static_cast<size_t>(i * 4 + 1) * 401 + j * 4 + 1], 0xFF00FF00u);
+        i = run.ny;
+        break;
+      }
+}
+
+// On flat ground, with two transmitters of one signal, the delay window lies
+// where the two straight paths differ by at most c MaxDelay.
+TEST_F(InterferenceTest, DelayWindowOnAFlatMap) {
+  testing::MakeGrid(401, 47.0, 9.0, 40.0f);
+  terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  for (int y = 0; y < g.height(); ++y)
+    for (int x = 0; x < g.width(); ++x) g.At(x, y) = 100;
+  MakeNet(47.0, 8.94, 47.0, 9.06);  // 9 km apart, east and west of the centre
+  StudyStateRecord& s = StudyState();
+  s.MaxDelay = 20e-6f;
+  s.TimeOffset1 = 0;
+  s.TimeOffset2 = 2e-6f;
+  MapPicture p;
+  core::QuietJobSink sink;
+  ASSERT_TRUE(Run(sink));
+  const InterferenceRunResult& run = LastInterferenceRun();
+  const double R = EarthRadiusAt(47.0, 6378137.0, 6356752.314245);
+  const double maxD = kSpeedOfLight * 20e-6;
+  const network::NetworkStateRecord& m = network::NetworkState();
+  const geodesy::PictureFrame frame = PictureFrameOf(*p.picture);
+  int window = 0, interfered = 0;
+  for (int32_t i = 0; i < run.ny; ++i) {
+    for (int32_t j = 0; j < run.nx; ++j) {
+      const size_t cell = static_cast<size_t>(i) * run.nx + j;
+      const InterferenceLevels& l = run.levels[cell];
+      if (!l.has[0] || !l.has[1] || std::fabs(l.L[0] - l.L[1]) >= 10) continue;
+      if (l.L[0] < run.T && l.L[1] < run.T) continue;
+      float lon = 0, lat = 0;
+      geodesy::ConvertPixelToGeo(frame, j * 4 + 2.0f, i * 4 + 2.0f, lon, lat);
+      double D[2];
+      const int16_t units[2] = {1, 3};
+      const double offsets[2] = {0, kSpeedOfLight * 2e-6};
+      for (int k = 0; k < 2; ++k) {
+        const network::UnitRecord& u = m.Units[units[k]];
+        const double p1 = u.Latitude * M_PI / 180, p2 = lat * M_PI / 180;
+        const double dl = (lon - u.Longitude) * M_PI / 180;
+        const double h = std::pow(std::sin((p2 - p1) / 2), 2) + std::cos(p1) * std::cos(p2) * std::pow(std::sin(dl / 2), 2);
+        const double theta = 2 * std::asin(std::sqrt(h));
+        const double rTx = R + 100 + m.Systems[units[k]].AntennaHeight, rCell = R + 100 + 2;
+        D[k] = std::sqrt(rTx * rTx + rCell * rCell - 2 * rTx * rCell * std::cos(theta)) + offsets[k];
+      }
+      const double dd = std::fabs(D[0] - D[1]);
+      if (std::fabs(dd - maxD) < 60) continue;  // the programs' distances differ by tens of metres
+      const uint8_t expected = dd <= maxD ? kCellDelayWindow : kCellInterfered;
+      ASSERT_EQ(run.classes[cell], expected) << j << "," << i << " |D1 - D2| " << dd;
+      (expected == kCellDelayWindow ? window : interfered)++;
+    }
+  }
+  EXPECT_GT(window, 50);
+  EXPECT_GT(interfered, 10);
+}
+
+TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
+  RidgeNet();
+  StudyState().MaxDelay = 10e-6f;
+  core::ProgramSettings().CombSize = 3;
+  std::vector<uint32_t> firstPixels;
+  std::vector<uint8_t> firstClasses;
+  ::ModelRecord firstRecord{};
+  terrain::ProfileStateRecord firstProfile;
+  for (int threads : {1, 2, 8}) {
+    core::StudyThreads() = threads;
+    radiolink::ResetLinkState();
+    terrain::ResetProfileState();
+    MapPicture p;
+    core::QuietJobSink sink;
+    ASSERT_TRUE(Run(sink)) << threads;
+    if (threads == 1) {
+      firstPixels = p.picture->pixels;
+      firstClasses = LastInterferenceRun().classes;
+      firstRecord = radiolink::LinkState().ModelRecord;
+      firstProfile = terrain::ProfileState();
+      EXPECT_GT(firstProfile.ElevationProfile[1], 10);
+      continue;
+    }
+    EXPECT_TRUE(p.picture->pixels == firstPixels) << threads;
+    EXPECT_TRUE(LastInterferenceRun().classes == firstClasses) << threads;
+    EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
+    EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
+  }
+}
+
+// Columns and rows: W / s rounded, halves to even; the selection keeps the
+// cells whose centre lies inside (left and top edges in).
+TEST_F(InterferenceTest, GridSizeAndSelection) {
+  RidgeNet();
+  core::ProgramSettings().CombSize = 2;
+  struct Case {
+    int32_t width;
+    int32_t nx;
+  };
+  for (const Case c : {Case{21, 10}, Case{23, 12}, Case{1, 0}}) {
+    testing::PictureStandIn picture(c.width, 40);
+    const auto& mc = terrain::TerrainState().MapCorners;
+    pictures::PictureRecord& r = picture.record;
+    r.lon1 = mc.Lon[0], r.lat1 = mc.Lat[0], r.lon2 = mc.Lon[1], r.lat2 = mc.Lat[1];
+    r.lon3 = mc.Lon[2], r.lat3 = mc.Lat[2], r.lon4 = mc.Lon[3], r.lat4 = mc.Lat[3];
+    testing::BoundPicture bound(picture);
+    StudyPorts().AskKeepOverlay = [](const QString&) { return int16_t{kKeptInPicture}; };
+    core::QuietJobSink sink;
+    EXPECT_TRUE(Run(sink)) << c.width;
+    EXPECT_EQ(LastInterferenceRun().nx, c.nx) << c.width;
+    EXPECT_EQ(LastInterferenceRun().ny, 20) << c.width;
+  }
+  core::ProgramSettings().CombSize = 4;
+  StudyState().StudyInSelection = 1;
+  MapPicture p;
+  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
+  core::QuietJobSink sink;
+  ASSERT_TRUE(Run(sink));
+  const InterferenceRunResult& run = LastInterferenceRun();
+  // Columns whose centre 4 j + 2 lies in [40, 100): 10..24; rows in [100, 130): 25..31.
+  for (int32_t i = 0; i < run.ny; ++i)
+    for (int32_t j = 0; j < run.nx; ++j) {
+      const bool inside = j >= 10 && j <= 24 && i >= 25 && i <= 31;
+      ASSERT_EQ(run.classes[static_cast<size_t>(i) * run.nx + j] != kCellNotComputed, inside) << j << "," << i;
+    }
+}
+
+// A transmitter off the grid: no job, nothing drawn. A stop: no question,
+// every unit where it was.
+TEST_F(InterferenceTest, OffTheGridAndStop) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  const network::NetworkModel before = m;
+  m.Units[3].Latitude += 1;
+  {
+    MapPicture p;
+    core::QuietJobSink sink;
+    EXPECT_FALSE(Run(sink));
+    EXPECT_EQ(sink.kind, 0);
+    EXPECT_EQ(p.keepQuestions, 0);
+    EXPECT_EQ(p.picture->refreshes, 0);
+  }
+  m.Units[3].Latitude -= 1;
+  MapPicture p;
+  core::QuietJobSink sink;
+  sink.stopAt = 5;
+  core::StudyThreads() = 4;
+  EXPECT_FALSE(Run(sink));
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_FALSE(sink.running);
+  for (int u = 1; u <= 3; ++u) {
+    EXPECT_EQ(m.Units[u].Latitude, before.Units[u].Latitude);
+    EXPECT_EQ(m.Units[u].Longitude, before.Units[u].Longitude);
+  }
+  EXPECT_EQ(m.StudyRxUnit, 2);
+  EXPECT_EQ(LastInterferenceRun().classes[static_cast<size_t>(50) * LastInterferenceRun().nx + 50], kCellNotComputed);
+}
+
+TEST_F(InterferenceTest, TheInterferingUnitFollowsARenumbering) {
+  network::ClearUnitRenumberListeners();
+  JoinUnitRenumbering();
+  StudyState().InterferingUnit = 3;
+  network::NotifyUnitsRenumbered({0, 3, 1, 2});
+  EXPECT_EQ(StudyState().InterferingUnit, 2);
+  network::ClearUnitRenumberListeners();
+}
+
+}  // namespace
+}  // namespace studies
