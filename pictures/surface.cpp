@@ -16,6 +16,11 @@ namespace {
 
 QColor Colour(int32_t rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
+std::function<QString(const QString&)>& Shaper() {
+  static std::function<QString(const QString&)> shaper;
+  return shaper;
+}
+
 const std::vector<QImage>*& Icons() {
   static const std::vector<QImage>* icons = nullptr;
   return icons;
@@ -289,7 +294,12 @@ void ImageSurface::PaintBox(double x1, double y1, double x2, double y2, int32_t 
   Touch(l, t, r, b, 0);
 }
 
-void ImageSurface::PaintText(double x, double y, const QString& text, int32_t color) {
+void SetPaintedTextShaper(std::function<QString(const QString&)> shaper) { Shaper() = std::move(shaper); }
+
+QString PaintedText(const QString& text) { return Shaper() ? Shaper()(text) : text; }
+
+void ImageSurface::PaintText(double x, double y, const QString& given, int32_t color) {
+  const QString text = PaintedText(given);
   QPainter p(image_);
   p.setFont(font_);
   p.setPen(Colour(color));

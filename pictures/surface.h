@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,11 @@ class Surface {
   // The region changed since the last call, and a fresh start.
   virtual CanvasRect TakeChangedRegion() = 0;
 };
+
+// How ImageSurface lays out a painted text for its reading order (the picture
+// windows set their rule at start-up; unset, a text is painted as given).
+void SetPaintedTextShaper(std::function<QString(const QString&)> shaper);
+QString PaintedText(const QString& text);
 
 // The unit icons that ImageSurface paints (the picture windows set the list;
 // empty until then).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -17,7 +18,9 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
+#include "core/jobsink.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/coveragelog.h"
@@ -205,9 +208,40 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   }
 }
 
-PolarRunResult& LastPolarRun() {
-  static PolarRunResult result;
+PolarResult& LastPolarRun() {
+  static PolarResult result;
   return result;
+}
+
+PolarRequest PolarRequestFromState() {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const StudyStateRecord& study = StudyState();
+  PolarRequest r;
+  r.centreUnit = net.StudyTxUnit;
+  r.mobileUnit = net.StudyRxUnit;
+  r.net = net.StudyNet;
+  r.coverage = net.CoverageSettings;
+  r.antennaTilt = net.CoverageAntennaTilt;
+  r.linkStyleBytes = net.LinkStyleBytes;
+  r.direction = study.CoverageDirection;
+  r.lowThreshold = study.StudyLowThreshold;
+  r.highThreshold = study.StudyHighThreshold;
+  r.drawPattern = study.CoverageDrawPattern != 0;
+  r.networkModelColors = HasOption(StudyOptionBits::NetworkModelColors);
+  r.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
+  r.saveData = HasOption(StudyOptionBits::SaveData);
+  r.patternBackground = !HasOption(StudyOptionBits::NoPatternBackground);
+  r.largePattern = !HasOption(StudyOptionBits::SmallPattern);
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.colorMode = SignalColorMode();
+  return r;
+}
+
+QByteArray PolarTable(const PolarResult& result) {
+  QByteArray bytes = PolarDataHeader();
+  for (const QByteArray& r : result.rows) bytes += r;
+  return bytes;
 }
 
 namespace {
@@ -222,64 +256,94 @@ void ClearRadial(int64_t i, PolarRadial& r) {
   r.rows.clear();
 }
 
-}  // namespace
+// Where the run draws: the pixels (asked for again after events ran, so a
+// picture closed meanwhile is not written to), showing a changed region, and
+// the picture as the legend and the pattern overlay paint on it (null once
+// it is gone).
+class PolarTarget {
+ public:
+  virtual ~PolarTarget() = default;
+  virtual StudyImage Pixels() = 0;
+  virtual void Show(const CanvasRect& region) = 0;
+  virtual pictures::OverlayWindow* Overlay() = 0;
+};
 
-bool ComputePolarCoverage() {
-  PolarRunResult& result = LastPolarRun();
-  result = PolarRunResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  StudyStateRecord& study = StudyState();
-  const network::CoverageSettingsRecord& cs = net.CoverageSettings;
-  int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit, netIndex = net.StudyNet;
+// A picture of the set.
+class PictureTarget : public PolarTarget {
+ public:
+  PictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
+      : picture_(picture), set_(set), overlay_(picture, set) {}
+  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
+  void Show(const CanvasRect& region) override { set_.NotifyChanged(picture_, region); }
+  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  pictures::PictureOverlay& Painter() { return overlay_; }
 
-  // 1. Preconditions; a step of 0 or less, a range that is not a number and
-  // a maximum range of 0 or less (nothing sampled, or radials cast backwards)
-  // are refused like them.
-  if (netIndex == 0 || tx == rx || tx == 0 || rx == 0) return false;
-  if (!net.IsUnit(tx) || !net.IsUnit(rx) || !net.IsNet(netIndex)) return false;
+ private:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+  pictures::PictureOverlay overlay_;
+};
+
+// The current picture window, through the studies' ports.
+class CurrentWindowTarget : public PolarTarget {
+ public:
+  StudyImage Pixels() override { return StudyPorts().CurrentPictureImage(); }
+  void Show(const CanvasRect& region) override { StudyPorts().RefreshCurrentPicture(region); }
+  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
+};
+
+// The request's own checks: units, net, azimuths and ranges (a step of 0 or
+// less, a range that is not a number and a maximum range of 0 or less would
+// sample nothing or cast radials backwards), and a map.
+bool RequestIsRunnable(const PolarRequest& rq) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const network::CoverageSettingsRecord& cs = rq.coverage;
+  if (rq.net == 0 || rq.centreUnit == rq.mobileUnit || rq.centreUnit == 0 || rq.mobileUnit == 0) return false;
+  if (!net.IsUnit(rq.centreUnit) || !net.IsUnit(rq.mobileUnit) || !net.IsNet(rq.net)) return false;
   if (!(cs.AzimuthStep > 0) || !std::isfinite(cs.AzimuthMin) || !std::isfinite(cs.AzimuthMax) ||
       !std::isfinite(cs.MaxRange) || !(cs.MaxRange > 0) || !std::isfinite(cs.MinRange))
     return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  if (terrainState.ElevationGrid.LastX() < 1 || terrainState.ElevationGrid.LastY() < 1 ||
-      !(terrainState.MapRecord.SizeKm > 0))
-    return false;
+  const terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  return terrainState.ElevationGrid.LastX() >= 1 && terrainState.ElevationGrid.LastY() >= 1 &&
+         terrainState.MapRecord.SizeKm > 0;
+}
 
-  // 2. The centre on the picture.
-  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
+// The centre unit's pixel on the picture; false when it does not convert.
+bool CentreOn(const PolarRequest& rq, const geodesy::PictureFrame& frame, float& cx, float& cy) {
+  const network::UnitRecord& centre = network::NetworkState().Units[static_cast<size_t>(rq.centreUnit)];
+  return geodesy::ConvertGeoToPixel(frame, centre.Longitude, centre.Latitude, cx, cy) == -1;
+}
+
+// The run itself, from the job's start to its end, into a fresh `result`
+// (it counts the radials as they are painted). `beforeEnd` runs while the
+// job is still on, after the drawing was finished (the keep question of a
+// run on screen).
+void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float cxf, float cyf, PolarTarget& target,
+              core::JobSink& sink, const std::function<void()>& beforeEnd, PolarResult& result) {
+  result = PolarResult{};
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const network::CoverageSettingsRecord& cs = rq.coverage;
+  // Copies: the link set-up takes its units and net by reference.
+  int16_t tx = rq.centreUnit, rx = rq.mobileUnit, netIndex = rq.net;
   const network::UnitRecord& centre = net.Units[static_cast<size_t>(tx)];
-  float cxf = 0, cyf = 0;
-  if (geodesy::ConvertGeoToPixel(frame, centre.Longitude, centre.Latitude, cxf, cyf) != -1) return false;
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  sink.Begin(kCoverageJobKind);
 
-  // 3. The job.
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
-  AskGreyBackground();
-  picture = ports.CurrentPicture();
-  if (!picture) return false;
-  core::BeginJob(kCoverageJobKind);
-
-  // From here every ending path goes through EndJob; a step that throws ends
-  // the run as a stop would, without area, log or table.
+  // From here every ending path goes through End; a step that throws ends
+  // the run as a stop would, without area or table.
   PolarPlan plan;
-  const bool saveData = HasOption(StudyOptionBits::SaveData);
-  std::vector<QByteArray> rows;
   double area = 0;
   bool finished = false;
   core::RunGuarded("polar coverage", [&] {
     plan.frame = frame;
     plan.cx = cxf;
     plan.cy = cyf;
-    // 4. Radials.
+    // Radials.
     const float span = cs.AzimuthMax >= cs.AzimuthMin ? cs.AzimuthMax - cs.AzimuthMin
                                                       : cs.AzimuthMax + 360.0f - cs.AzimuthMin;
     plan.N = std::max(0, core::RoundHalfEven(span / cs.AzimuthStep));
     plan.azimuthStep = cs.AzimuthStep;
-    core::JobControl().ProgressMaximum = static_cast<float>(plan.N);
+    sink.SetMaximum(static_cast<float>(plan.N));
     plan.azimuths.resize(static_cast<size_t>(plan.N) + 1);
     {
       float az = cs.AzimuthMin;
@@ -289,39 +353,39 @@ bool ComputePolarCoverage() {
       }
     }
 
-    // 5. to 8. Link budget, direction and thresholds.
+    // Link budget, direction and thresholds.
     radiolink::SetupLinkModel(tx, rx, netIndex);
     const radiolink::LinkStateRecord& link = radiolink::LinkState();
     float base;
-    switch (study.CoverageDirection) {
-      case 0: base = static_cast<float>(link.NominalAllowedLossAB); study.CentreReceives = 0; break;
-      case 1: base = static_cast<float>(link.NominalAllowedLossBA); study.CentreReceives = 1; break;
+    switch (rq.direction) {
+      case 0: base = static_cast<float>(link.NominalAllowedLossAB); result.centreReceives = 0; break;
+      case 1: base = static_cast<float>(link.NominalAllowedLossBA); result.centreReceives = 1; break;
       default:
         if (link.NominalAllowedLossBA < link.NominalAllowedLossAB) {
           base = static_cast<float>(link.NominalAllowedLossBA);
-          study.CentreReceives = 1;
+          result.centreReceives = 1;
         } else {
           base = static_cast<float>(link.NominalAllowedLossAB);
-          study.CentreReceives = 0;
+          result.centreReceives = 0;
         }
         break;
     }
     plan.base = base;
     plan.frequencyMHz = static_cast<float>(link.ModelRecord.FrequencyMHz);
     float terms[6] = {0, 0, 0, 0, 0, 0};
-    radiolink::GetEndLevelTerms(terms, tx, rx, netIndex, cs.ThresholdMode, cs.AreaColor, study.CentreReceives,
-                                study.StudyLowThreshold, study.StudyHighThreshold, plan.frequencyMHz);
+    radiolink::GetEndLevelTerms(terms, tx, rx, netIndex, cs.ThresholdMode, cs.AreaColor, result.centreReceives,
+                                rq.lowThreshold, rq.highThreshold, plan.frequencyMHz);
     plan.rxThr = terms[3];
     plan.low = terms[4];
     plan.high = terms[5];
-    plan.networkModel = HasOption(StudyOptionBits::NetworkModelColors);
-    plan.linkStyleBytes = net.LinkStyleBytes;
+    plan.networkModel = rq.networkModelColors;
+    plan.linkStyleBytes = rq.linkStyleBytes;
     if (plan.networkModel) {
-      plan.high = static_cast<float>((net.LinkStyleBytes[2] & 127) - 50);
-      plan.low = static_cast<float>((net.LinkStyleBytes[1] & 127) - 50);
+      plan.high = static_cast<float>((rq.linkStyleBytes[2] & 127) - 50);
+      plan.low = static_cast<float>((rq.linkStyleBytes[1] & 127) - 50);
     }
 
-    // 9. Geometry of the rings.
+    // Geometry of the rings.
     const terrain::ElevationGrid& grid = terrainState.ElevationGrid;
     plan.W = grid.LastX();
     plan.H = grid.LastY();
@@ -338,19 +402,19 @@ bool ComputePolarCoverage() {
     plan.spacingM = plan.s * pixelKm * 1000.0;
     plan.minRangeKm = cs.MinRange;
 
-    // 10. Style.
+    // Style.
     plan.fill = (cs.AreaStyle & kAreaFill) != 0;
     plan.uniform = (cs.AreaStyle & kAreaUniform) != 0;
     plan.graded = (cs.AreaStyle & kAreaGraded) != 0;
     plan.areaColor = cs.AreaColor;
     plan.contour = cs.Contour;
     plan.contourColor = cs.ContourColor;
-    plan.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
+    plan.thresholdRule = rq.thresholdRule;
     plan.thresholdUnit = cs.ThresholdMode;
-    plan.colorTable = SignalColorTable();
-    plan.colorCount = SignalColorCount();
-    plan.studyLow = study.StudyLowThreshold;
-    plan.studyHigh = study.StudyHighThreshold;
+    plan.colorTable = rq.colorTable;
+    plan.colorCount = rq.colorCount;
+    plan.studyLow = rq.lowThreshold;
+    plan.studyHigh = rq.highThreshold;
     // The S-meter step is settled (and stored) once here, on the window thread.
     radiolink::ConvertLevelToSUnits(0, 0, plan.frequencyMHz);
     {
@@ -359,9 +423,9 @@ bool ComputePolarCoverage() {
       plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
     }
 
-    // 11. Antenna: the pattern slot is loaded here, before the radials.
+    // Antenna: the pattern slot is loaded here, before the radials.
     plan.antennaAzimuth = cs.AntennaAzimuth;
-    plan.antennaTilt = net.CoverageAntennaTilt;
+    plan.antennaTilt = rq.antennaTilt;
     const int16_t slot = network::LoadAntennaPattern(cs.AntennaFile.trimmed());
     network::AntennaPattern pattern;
     if (slot > 0) {
@@ -369,8 +433,9 @@ bool ComputePolarCoverage() {
       plan.pattern = &pattern;
     }
 
-    // 12. Export and the rest of the plan.
-    plan.exportRows = saveData && plan.N <= 360;
+    // Export and the rest of the plan.
+    plan.exportRows = rq.saveData && plan.N <= 360;
+    result.exportRows = plan.exportRows;
     plan.grid = &grid;
     plan.landCover = &terrainState.LandCoverGrid;
     plan.useLandCover = terrainState.UseLandCover != 0 && terrainState.LandCoverGrid.SameSize(grid.width(), grid.height());
@@ -399,16 +464,16 @@ bool ComputePolarCoverage() {
     plan.inputs.allowedLossBA = link.AllowedLossBA;
     plan.inputs.showFailureMessage = false;
     plan.entry = radiolink::ResolveModelEntry();
-    if (!plan.entry) core::ShowMessage(radiolink::ModelFailureMessage(), core::vbExclamation);
+    if (!plan.entry) sink.Message(radiolink::ModelFailureMessage(), core::vbExclamation);
 
     // The radials, painted in order on this thread.
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(target.Pixels());
     plan.imageWidth = canvas.Image().empty() ? 0 : canvas.Image().width;
     plan.imageHeight = canvas.Image().empty() ? 0 : canvas.Image().height;
     const RasterMode fillMode = plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen;
     const int lineWidth = std::max(1, std::min<int>(2, plan.contour));
     std::vector<uint8_t> ringState(static_cast<size_t>(plan.n) + 2, 0);
-    rows.resize(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
+    result.rows.resize(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
     ::ModelRecord lastRecord = plan.record;
     bool anyModelCall = false;
     {
@@ -446,7 +511,7 @@ bool ComputePolarCoverage() {
           ringState[static_cast<size_t>(j)] = state;
         }
         for (int32_t j = r.count + 1; j <= plan.n; ++j) ringState[static_cast<size_t>(j)] = 0;
-        if (plan.exportRows) rows[static_cast<size_t>(i)] = r.rows;
+        if (plan.exportRows) result.rows[static_cast<size_t>(i)] = r.rows;
         if (r.modelCalled) {
           lastRecord = r.record;
           anyModelCall = true;
@@ -464,77 +529,130 @@ bool ComputePolarCoverage() {
         };
         if (i == plan.N) leaveArrays();
         if (i % 10 == 0) {
-          ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-          core::ReportJobProgress(i);
-
-          if (core::JobState() == 0) {
+          target.Show(canvas.TakeChangedRegion());
+          if (!sink.Progress(i)) {
             leaveArrays();
             break;
           }
         }
-        core::WaitIfPaused(false);
-        // Events may have run: the surface is asked for again, so a picture
+        sink.WaitIfPaused();
+        // Events may have run: the pixels are asked for again, so a picture
         // closed meanwhile is not written to and a copy taken of its image
         // keeps its pixels.
-        canvas.Retarget(ports.CurrentPictureImage());
+        canvas.Retarget(target.Pixels());
       }
       source.Stop();
     }
     if (anyModelCall) radiolink::LinkState().ModelRecord = lastRecord;
 
-    // Finishing.
-    ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-    core::CurrentJobUi().PumpEvents();
-    picture = ports.CurrentPicture();
-    if (core::JobState() > 0 && picture) {
+    // Finishing: the legend, the area and the centre's pattern.
+    target.Show(canvas.TakeChangedRegion());
+    sink.Pump();
+    pictures::OverlayWindow* picture = target.Overlay();
+    if (!sink.Stopped() && picture) {
       if (CoverageLegendPosition() > 0) {
         if (plan.networkModel) {
           const int16_t saved = SignalColorMode();
           SignalColorMode() = kNetworkModel;
           DrawLegend(*picture);
           SignalColorMode() = saved;
-        } else if (SignalColorMode() == kColorTable) {
+        } else if (rq.colorMode == kColorTable) {
+          // The legend reads its kind from the program's colour scales (and
+          // clears it once drawn).
+          SignalColorMode() = kColorTable;
           DrawLegend(*picture);
         }
       }
       area = plan.azimuthStep * area * kPi / 180.0 * std::pow(plan.spacingM / 1000.0, 2);
-      if (study.CoverageDrawPattern != 0)
-        network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth,
-                                           !HasOption(StudyOptionBits::NoPatternBackground),
-                                           !HasOption(StudyOptionBits::SmallPattern));
-      core::PlayCompletionSound();
-      const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
-      if (kept == kKeptInPicture) {
-        ports.RemoveCurrentPictureSignalLayer();
-      } else {
-        terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-        if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-      }
+      if (rq.drawPattern)
+        network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth, rq.patternBackground,
+                                           rq.largePattern);
+      result.drawn = true;
+      if (beforeEnd) beforeEnd();
     } else {
       area = 0;
     }
     finished = true;
   });
-  const bool ok = finished && core::JobState() != 0;
+  const bool ok = finished && !sink.Stopped();
   if (!finished) area = 0;
-  core::EndJob();
+  sink.End();
   result.ok = ok;
   result.areaKm2 = ok ? area : 0;
+  if (!ok) result.rows.clear();
+}
 
-  if (area > 0 && ok) {
+}  // namespace
+
+PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                             pictures::PictureSet& set) {
+  if (!RequestIsRunnable(request) || picture.image.isNull()) return PolarResult{};
+  PictureTarget target(picture, set);
+  const geodesy::PictureFrame frame = PictureFrameOf(target.Painter());
+  float cx = 0, cy = 0;
+  if (!CentreOn(request, frame, cx, cy)) return PolarResult{};
+  PolarResult result;
+  RunPolar(request, frame, cx, cy, target, sink, {}, result);
+  target.Painter().Show();
+  return result;
+}
+
+bool ComputePolarCoverage() { return ComputePolarCoverage(PolarRequestFromState()); }
+
+bool ComputePolarCoverage(const PolarRequest& request) {
+  PolarResult& result = LastPolarRun();
+  result = PolarResult{};
+  Ports& ports = StudyPorts();
+  network::NetworkStateRecord& net = network::NetworkState();
+  StudyStateRecord& study = StudyState();
+
+  // Preconditions: the request, a picture, the centre on it.
+  if (!RequestIsRunnable(request)) return false;
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
+  float cx = 0, cy = 0;
+  if (!CentreOn(request, frame, cx, cy)) return false;
+
+  // The picture comes to the front without the tool overlays, on a grey
+  // background when the user wants one.
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+  ports.BringCurrentPictureToFront();
+  core::CurrentJobUi().ClearPictureOverlays();
+  AskGreyBackground();
+  if (!ports.CurrentPicture()) return false;
+
+  // The run; the keep question while the job is still on.
+  CurrentWindowTarget target;
+  core::JobControlSink sink;
+  RunPolar(request, frame, cx, cy, target, sink, [&] {
+    core::PlayCompletionSound();
+    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
+    if (kept == kKeptInPicture) {
+      ports.RemoveCurrentPictureSignalLayer();
+    } else {
+      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+    }
+  }, result);
+  study.CentreReceives = result.centreReceives;
+
+  // The log, the status line and the table.
+  const double area = result.areaKm2;
+  if (area > 0 && result.ok) {
     const QString areaText = CoverageAreaText(area);
-    QString unitName = centre.Name;
+    QString unitName = net.Units[static_cast<size_t>(request.centreUnit)].Name;
     unitName = unitName.leftJustified(network::kUnitNameWidth, QChar(' '), true);
     AppendCoverageLog(core::ResolveText(kPolarCentred) + unitName + QStringLiteral("\r\n") + areaText +
                       CoverageOnText() + ports.CurrentPictureCaption());
     ports.SetStatusLabel(areaText);
-    if (plan.exportRows) {
+    if (result.exportRows) {
       const QString initial =
           net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
       const QString path = ports.PickTextFileToSave(initial, core::ResolveText(kSaveData));
       if (!path.isEmpty()) {
-        QByteArray bytes = PolarDataHeader();
-        for (const QByteArray& r : rows) bytes += r;
+        const QByteArray bytes = PolarTable(result);
         // Through a temporary file: a failed write leaves any earlier table whole.
         QString error;
         if (core::WriteFileAtomically(path, bytes, &error)) {
@@ -545,11 +663,11 @@ bool ComputePolarCoverage() {
           core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
         }
       }
-    } else if (saveData) {
+    } else if (request.saveData) {
       core::ShowMessage(core::ResolveText(kTooManyRadials), core::vbInformation);
     }
   }
-  return ok;
+  return result.ok;
 }
 
 }  // namespace studies

@@ -20,7 +20,10 @@
 #include <vector>
 
 #include "geodesy/transforms.h"
+#include "core/jobsink.h"
 #include "network/antenna.h"
+#include "network/networkstate.h"
+#include "pictures/pictureset.h"
 #include "radiolink/modelcall.h"
 #include "radiolink/slevel.h"
 #include "studies/studycanvas.h"
@@ -111,17 +114,59 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
 // The header line of the data table.
 QByteArray PolarDataHeader();
 
-// What a run leaves (for tests and the benchmark).
-struct PolarRunResult {
-  bool ok = false;
-  double areaKm2 = 0;
-  int32_t radials = 0;  // radials painted
-  QByteArray table;     // the data table's bytes when it was written
+// What a run is asked to do: the dialog's (or a batch job's) choices. The
+// project it runs on (units, nets, the map, the link model, the legend's
+// look) is the program's.
+struct PolarRequest {
+  int16_t centreUnit = 0, mobileUnit = 0, net = 0;
+  network::CoverageSettingsRecord coverage;  // azimuths, ranges, style, colours, antenna
+  float antennaTilt = 0;
+  std::array<uint8_t, 4> linkStyleBytes{0, 175, 181, 129};  // the network model's levels
+  uint8_t direction = 2;  // 0 centre transmits, 1 centre receives, 2 worst case
+  float lowThreshold = -107, highThreshold = -67;
+  bool drawPattern = false;      // the centre's pattern over the rings
+  bool patternBackground = true, largePattern = true;
+  bool networkModelColors = false, thresholdRule = false;
+  bool saveData = false;         // the data table (up to 361 radials)
+  std::array<int32_t, 12> colorTable{};
+  int16_t colorCount = 12;
+  int16_t colorMode = 0;  // the legend drawn: SignalColorMode's kinds (kColorTable draws one)
 };
-PolarRunResult& LastPolarRun();
+// The request the program-wide state describes (what the polar dialog and a
+// batch job write).
+PolarRequest PolarRequestFromState();
 
-// The study over the program-wide state (filled by the polar dialog or a
-// batch job) on the current picture. True when it ran to its end.
+// What a run leaves.
+struct PolarResult {
+  bool ok = false;        // ran to its end, not stopped
+  bool drawn = false;     // the finishing (legend, pattern) was drawn
+  double areaKm2 = 0;
+  int32_t radials = 0;    // radials painted
+  uint8_t centreReceives = 0;
+  bool exportRows = false;          // rows were made for the table
+  std::vector<QByteArray> rows;     // the table's rows, one a radial
+  QByteArray table;       // the data table's bytes when it was written
+};
+using PolarRunResult = PolarResult;
+// The table's bytes: the header and the rows.
+QByteArray PolarTable(const PolarResult& result);
+// The last run on the current picture (tests and the benchmark).
+PolarResult& LastPolarRun();
+
+// The study on a picture of the set, with no window: the rings, the contour,
+// the legend and the centre's pattern drawn into its image (the set's
+// changed listeners hear of it), the area and the table's rows returned.
+// Nothing is asked and nothing written to files: keeping the drawing, the
+// log, the status line and saving the table are the caller's.
+PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                             pictures::PictureSet& set = pictures::Pictures());
+
+// The study on the current picture window, as the dialog runs it: the picture
+// to the front, the grey background question, the job, the keep question,
+// the coverage log, the area on the status line and the table's save
+// dialog. True when it ran to its end.
+bool ComputePolarCoverage(const PolarRequest& request);
+// The same over the program-wide state (a batch job).
 bool ComputePolarCoverage();
 
 }  // namespace studies

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/messages.h"
@@ -20,6 +21,7 @@
 #include "network/antenna.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
+#include "pictures/pictureset.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
@@ -429,6 +431,69 @@ TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
   EXPECT_FALSE(QFile::exists(CoverageLogPath()));
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_EQ(terrain::ProfileState().ElevationProfile[1], 150.0);  // radial 20's samples
+}
+
+// On a picture of a set, with no window and no port bound: the same pixels,
+// area and table as the run on the current picture window, nothing asked,
+// nothing written; the set's listeners hear of the drawing. A stop ends the
+// run as on screen, and the job always ends.
+TEST_F(PolarCoverageTest, OnAPictureOfTheSetWithNoWindow) {
+  RidgeStudy();
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  std::vector<uint32_t> windowPixels;
+  double windowArea = 0;
+  {
+    MapPicture p;
+    p.savePath = dir.filePath(QStringLiteral("table.txt"));
+    ASSERT_TRUE(ComputePolarCoverage());
+    windowPixels = p.picture->pixels;
+    windowArea = LastPolarRun().areaKm2;
+  }
+  const QByteArray windowTable = testsupport::ReadWholeFile(dir.filePath(QStringLiteral("table.txt")));
+  ASSERT_FALSE(windowTable.isEmpty());
+  QFile::remove(CoverageLogPath());
+  messages.clear();
+  StudyPorts() = Ports{};
+
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
+  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
+  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
+  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
+  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.New(frame, white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  const PolarRequest request = PolarRequestFromState();
+  core::QuietJobSink sink;
+  const PolarResult result = RunPolarCoverage(request, picture, sink, set);
+  EXPECT_TRUE(result.ok);
+  EXPECT_FALSE(sink.running);
+  EXPECT_GT(changes, 0);
+  const QImage& image = picture.image;
+  std::vector<uint32_t> pixels(windowPixels.size());
+  for (int y = 0; y < image.height(); ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
+                pixels.begin() + ptrdiff_t(y) * image.width());
+  EXPECT_TRUE(pixels == windowPixels);
+  EXPECT_EQ(result.areaKm2, windowArea);
+  EXPECT_EQ(PolarTable(result), windowTable);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+
+  core::QuietJobSink stopping;
+  stopping.stopAt = 20;
+  const PolarResult stopped = RunPolarCoverage(request, picture, stopping, set);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.radials, 21);
+  EXPECT_EQ(stopped.areaKm2, 0);
+  EXPECT_FALSE(stopped.drawn);
+  EXPECT_FALSE(stopping.running);
 }
 
 // The real tile: the same pixels, area, log and table for 1, 2 and 8

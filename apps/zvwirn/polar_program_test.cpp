@@ -5,7 +5,8 @@
 // legend in its corner, the status label gives the area, covlog.txt holds
 // the entry and the table is written. With ZV_KEEP_POLAR_SHOTS set to a
 // folder the dialog, the main window and the picture are kept there as PNG
-// files.
+// files. Then the same study with no window, from the dialog's request onto
+// the map picture opened into the picture set: the same pixels.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -29,10 +32,14 @@
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "core/jobsink.h"
+#include "core/settings.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "studies/coveragelog.h"
+#include "studies/polarcoverage.h"
 #include "studies/ui/frmCoverage.h"
 #include "testsupport/mainwindowtest.h"
 
@@ -45,17 +52,31 @@ using zvwirn::testing::UnitNamed;
 
 using testsupport::MainWindowTest;
 
-TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  m.w.resize(1100, 800);
-  network::OpenNetworkFile(net);
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* picture = pictures::PictureWindows().front();
-  const QImage before = picture->Picture1->Image().copy();
+// "none", or how many pixels differ and where.
+std::string DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return "sizes differ";
+  const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
+  int count = 0, left = x.width(), top = x.height(), right = -1, bottom = -1;
+  for (int r = 0; r < x.height(); ++r)
+    for (int c = 0; c < x.width(); ++c)
+      if (x.pixel(c, r) != y.pixel(c, r)) {
+        ++count;
+        left = std::min(left, c);
+        right = std::max(right, c);
+        top = std::min(top, r);
+        bottom = std::max(bottom, r);
+      }
+  if (count == 0) return "none";
+  return std::to_string(count) + " in " + std::to_string(left) + "," + std::to_string(top) + " - " +
+         std::to_string(right) + "," + std::to_string(bottom);
+}
+
+// F3 on the demo's map picture: the Pfaender as centre and Bregenz as the
+// portable at 450 MHz, colour table and a contour, 0..360 degrees in 1 degree
+// steps out to 30 km, the table asked for and saved to `table`; the drawing
+// kept in the picture. The save dialog's title in saveTitle, the run the
+// dialog asked for in request.
+void RunPolarDialog(OpenMainWindow& m, const QString& table, QString& saveTitle, studies::PolarRequest& request) {
   const int pfaender = UnitNamed(QStringLiteral("Pfaender")), bregenz = UnitNamed(QStringLiteral("Bregenz"));
   ASSERT_GT(pfaender, 0);
   ASSERT_GT(bregenz, 0);
@@ -64,8 +85,6 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   core::ProgramSettings().SignalColors = core::DefaultSignalColors();
 
   pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });  // keep in the picture
-  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
-  QString saveTitle;
   core::DialogRunner runner;
   runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
     saveTitle = r.title;
@@ -97,11 +116,30 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
     if (qEnvironmentVariableIsSet("ZV_KEEP_POLAR_SHOTS"))
       d.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_POLAR_SHOTS")).filePath(QStringLiteral("polar-dialog.png")));
     d.Command1->click();
+    request = d.Request();
   });
   m.w.Item(QStringLiteral("mnuCov(0)"))->trigger();
   core::SetDialogRunner(oldRunner);
   pictures::SetKeepQuestionForTests({});
   ASSERT_TRUE(shown);
+}
+
+TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const QImage before = picture->Picture1->Image().copy();
+  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+  QString saveTitle;
+  studies::PolarRequest request;
+  RunPolarDialog(m, table, saveTitle, request);
+  if (HasFatalFailure()) return;
 
   if (qEnvironmentVariableIsSet("ZV_KEEP_POLAR_SHOTS")) {
     const QDir shots(qEnvironmentVariable("ZV_KEEP_POLAR_SHOTS"));
@@ -128,6 +166,58 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   const QByteArray rows = testsupport::ReadWholeFile(table);
   EXPECT_TRUE(rows.startsWith("Azimuth(deg)\tDistance(Km)"));
   EXPECT_GT(rows.count('\n'), 1000);
+}
+
+// The same study with no window: the dialog's request, run on the demo's map
+// picture opened into the picture set, gives the same pixels, area and table
+// as the dialog's run in the window, and asks nothing. (The map is kept in
+// its colours: the window's study starts from the map as its file holds it,
+// the network drawing cleared.)
+TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* window = pictures::PictureWindows().front();
+  const QImage before = window->Picture1->Image().copy();
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+  QString saveTitle;
+  studies::PolarRequest request;
+  RunPolarDialog(m, table, saveTitle, request);
+  if (HasFatalFailure()) return;
+  const QImage after = window->Picture1->Image().copy();
+  ASSERT_NE(DifferingPixels(before, after), "none");
+  const QByteArray rows = testsupport::ReadWholeFile(table);
+  ASSERT_FALSE(rows.isEmpty());
+  const double windowArea = studies::LastPolarRun().areaKm2;
+
+  const size_t pictureWindows = pictures::PictureWindows().size();
+  pictures::Picture* picture = pictures::Pictures().Open(QDir(project.path()).filePath(QStringLiteral("demo.jpg")),
+                                                         pictures::kMapPicture, net);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
+  EXPECT_EQ(picture->Frame().width, window->Picture1->ScaleWidth());
+  ASSERT_EQ(picture->image.size(), before.size());
+  int changes = 0;
+  const int listener =
+      pictures::Pictures().AddChangedListener([&](pictures::Picture&, const pictures::CanvasRect&) { ++changes; });
+  core::QuietJobSink sink;
+  const studies::PolarResult result = studies::RunPolarCoverage(request, *picture, sink);
+  pictures::Pictures().RemoveListener(listener);
+  EXPECT_TRUE(result.ok);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(sink.progress.size(), size_t(37));  // radials 0, 10 ... 360
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(DifferingPixels(picture->image, after), "none");
+  EXPECT_EQ(studies::PolarTable(result), rows);
+  EXPECT_EQ(result.areaKm2, windowArea);
+  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
+  pictures::Pictures().Close(picture);
 }
 
 }  // namespace

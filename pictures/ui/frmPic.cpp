@@ -131,6 +131,7 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   overlays_ = std::make_unique<frmPicOverlays>(*this);
   static const bool listerSet = [] {
     SetSurfaceIcons(&ImgIcons());
+    SetPictureTextRule();
     SetOverlayWindowLister([] {
       std::vector<OverlayWindow*> list;
       for (frmPic* w : PictureWindows()) list.push_back(&w->Overlays());

@@ -22,7 +22,7 @@ QColor Colour(int32_t rgb) { return PictureBox::ToQColor(uint32_t(rgb)); }
 // A text painted on a picture: one that begins with a number or a Latin
 // letter (a position such as 47, the degree word, 30') keeps its reading
 // order in the right-to-left program; one that begins right to left stays.
-QString PaintedText(const QString& text) {
+QString ReadingOrderText(const QString& text) {
   if (text.isEmpty()) return text;
   const QChar::Direction d = text.front().direction();
   return d == QChar::DirR || d == QChar::DirAL ? text : core::LeftToRightIsolate(text);
@@ -33,6 +33,8 @@ bool Valid(const std::vector<QLabel*>& controls, int32_t unit) {
 }
 
 }  // namespace
+
+void SetPictureTextRule() { SetPaintedTextShaper(ReadingOrderText); }
 
 frmPicOverlays::frmPicOverlays(frmPic& window)
     : w_(window), surface_(window.Picture1->Image(), window.Label4.empty() ? window.font() : window.Label4[0]->font()) {
@@ -64,7 +66,7 @@ void frmPicOverlays::PaintBox(double x1, double y1, double x2, double y2, int32_
 }
 
 void frmPicOverlays::PaintText(double x, double y, const QString& text, int32_t color) {
-  surface_.PaintText(x, y, PaintedText(text), color);
+  surface_.PaintText(x, y, text, color);
   w_.Picture1->update();
 }
 

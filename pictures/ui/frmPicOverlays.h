@@ -8,6 +8,12 @@ namespace pictures {
 
 class frmPic;
 
+// Makes every painted text (pictures::PaintedText, pictures without a window
+// too) keep the reading order of the right-to-left program: one that begins
+// with a number or a Latin letter (a position such as 47, the degree word,
+// 30') is isolated left to right, one that begins right to left stays.
+void SetPictureTextRule();
+
 class frmPicOverlays : public OverlayWindow {
  public:
   explicit frmPicOverlays(frmPic& window);

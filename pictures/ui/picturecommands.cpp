@@ -24,6 +24,7 @@
 #include "pictures/picturecommands.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPicOverlays.h"
 #include "pictures/ui/frmPicPro.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
@@ -368,6 +369,8 @@ void mnuFitpic_Click(QWidget* active) {
 }
 
 void RegisterPictureCommands(core::Shell& shell) {
+  // Pictures painted with no window follow the windows' text rule.
+  SetPictureTextRule();
   core::Shell* s = &shell;
   auto active = [s]() -> QWidget* { return s->ActiveChild(); };
   shell.RegisterCommand(QStringLiteral("mnuEditCopy"), [active](int) { mnuEditCopy_Click(active()); });

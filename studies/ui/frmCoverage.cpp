@@ -675,7 +675,8 @@ void frmCoverage::Command1_Click() {
     net.StudyAntennaAzimuth[size_t(CentreUnit)] = c.AntennaAzimuth;
     net.StudyAntennaElevation[size_t(CentreUnit)] = net.CoverageAntennaTilt;
   }
-  // 15.
+  // 15. The run's request: what the dialog wrote.
+  request_ = PolarRequestFromState();
   drawRequested_ = true;
   accept();
 }
@@ -764,12 +765,14 @@ void frmCoverage::done(int result) {
 void ShowPolarCoverage(QWidget* owner) {
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
+  PolarRequest request;
   {
     frmCoverage dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
+    request = dialog.Request();
   }
-  if (draw) ComputePolarCoverage();
+  if (draw) ComputePolarCoverage(request);
 }
 
 }  // namespace studies

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "studies/polarcoverage.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -85,6 +87,8 @@ class frmCoverage : public QDialog {
 
   // True once Draw has filled the study state and closed the dialog.
   bool DrawRequested() const { return drawRequested_; }
+  // The run it asked for (when DrawRequested).
+  const PolarRequest& Request() const { return request_; }
   // The preview as last drawn.
   const QImage& Preview() const { return preview_; }
   // Whether the contour caption is bold (Draw's bold contour).
@@ -134,6 +138,7 @@ class frmCoverage : public QDialog {
   bool loaded_ = false;
   bool saved_ = false;
   bool drawRequested_ = false;
+  PolarRequest request_;
   QImage preview_;
 };
 
