@@ -15,6 +15,9 @@ struct LinkStateRecord {
   double LinkGainA = 0, LinkGainB = 0;              // dBi toward the other end
   double AllowedLossAB = 0, AllowedLossBA = 0;      // largest loss each direction stands, dB
   double NominalAllowedLossAB = 0, NominalAllowedLossBA = 0;
+  // True while the route window is loaded: the link window then disables
+  // and ignores the items from 6 up of its View menu.
+  int16_t RouteWindowOpen = 0;
 };
 
 LinkStateRecord& LinkState();

@@ -6,7 +6,11 @@
 // result's default, so the logic and its tests run on their own.
 #include <QString>
 
+#include <cstdint>
+
 #include "core/port.h"
+
+class QWidget;
 
 namespace pictures {
 class OverlayWindow;
@@ -38,6 +42,16 @@ struct Ports {
   core::Port<void(pictures::OverlayWindow* picture, const QString& path)> SaveJobPicture{"route.SaveJobPicture"};
   // Unloads that window.
   core::Port<void(pictures::OverlayWindow* picture)> CloseJobPicture{"route.CloseJobPicture"};
+
+  // ---- The route window ----
+  // The radio link window on StudyTxUnit, StudyRxUnit and StudyNet, modal
+  // over owner; returns when it has closed.
+  core::Port<void(QWidget* owner)> ShowLinkWindow{"route.ShowLinkWindow"};
+  // Every picture window scrolled to the geographic cursor, then the text
+  // (when not empty) in the main window's status line.
+  core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"route.ScrollAllPicturesToCursor"};
+  // The picture windows' switching keys (virtual-key code, shift code).
+  core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"route.SwitchPictureByKey"};
 };
 
 Ports& RoutePorts();

@@ -2,12 +2,16 @@
 // asks of the main window and the picture windows.
 #include <QAction>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPointer>
 
 #include "apps/zvwirn/composition.h"
 #include "core/ports.h"
+#include "network/networkstate.h"
+#include "pictures/ui/geocursor.h"
+#include "radiolink/ui/frmLink.h"
 #include "mainwindow/ui/frmMain.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
@@ -67,6 +71,26 @@ void BindRoute(mainwindow::frmMain& main) {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(f->parentWidget())) frame->close();
     else f->close();
   };
+
+  // The route window's link window: the one radio link window, modal over
+  // the route window while it is open, modeless again afterwards.
+  p.ShowLinkWindow = [](QWidget* owner) {
+    if (radiolink::frmLink* open = radiolink::LinkWindow()) open->hide();
+    if (radiolink::frmLink* link = radiolink::LinkWindow()) link->setWindowModality(Qt::ApplicationModal);
+    const network::NetworkStateRecord& m = network::NetworkState();
+    radiolink::OpenLinkWindowOn(owner, m.StudyTxUnit, m.StudyRxUnit);
+    QPointer<radiolink::frmLink> link = radiolink::LinkWindow();
+    if (!link) return;
+    if (link->windowModality() != Qt::ApplicationModal) {
+      link->hide();
+      link->setWindowModality(Qt::ApplicationModal);
+      link->show();
+    }
+    while (link && link->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (link) link->setWindowModality(Qt::NonModal);
+  };
+  p.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
+  p.SwitchPictureByKey = [](int16_t key, int16_t shift) { pictures::SwitchPictureByKey(key, shift); };
 }
 
 }  // namespace zvwirn

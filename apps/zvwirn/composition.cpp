@@ -78,6 +78,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "radiolink/ui/frmLink.h"
+#include "route/ui/commands.h"
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
 #include "overlays/ports.h"
@@ -710,6 +711,7 @@ void ComposeProgram(frmMain& main) {
   radiolink::RegisterCommands(main);
   editors::RegisterCommands(main);
   studies::RegisterCommands(main);
+  route::RegisterCommands(main);
   overlays::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
@@ -743,8 +745,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuCov(2)", "studies"}, {"mnuCov(3)", "studies"}, {"mnuCov(5)", "studies"},
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"},
-      // route coverage
-      {"mnuCov(6)", "route"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},

@@ -39,6 +39,7 @@
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
+#include "route/ui/frmRoute.h"
 #include "studies/ui/frmCoverage.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmData.h"
@@ -83,6 +84,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmExport", [&] { return new radiolink::frmExport(owner, 500); }},
       {"frmLink", [&] { return new radiolink::frmLink(owner); }},
       {"frmReport", [&] { return new radiolink::frmReport(owner); }},
+      {"frmRoute", [&] { return new route::frmRoute(owner); }},
       {"frmCoverage", [&] { return new studies::frmCoverage(owner); }},
       {"frmCity", [&] { return new terrain::frmCity(owner); }},
       {"frmData", [&] { return new terrain::frmData(owner); }},

@@ -409,6 +409,10 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
 frmLink::~frmLink() = default;
 
 void frmLink::showEvent(QShowEvent* event) {
+  // Over the route window the items from 6 up of the View menu are out of reach.
+  const bool route = LinkState().RouteWindowOpen != 0;
+  for (size_t i = 6; i < menu2.size(); ++i)
+    if (menu2[i] && !menu2[i]->isSeparator()) menu2[i]->setEnabled(!route);
   QDialog::showEvent(event);
 }
 
@@ -908,6 +912,7 @@ void frmLink::ExportCommand() {
 }
 
 void frmLink::menu2_Click(int index) {
+  if (index >= 6 && LinkState().RouteWindowOpen != 0) return;
   // Preamble.
   Refreshing = -1;
   if (index == 12) {

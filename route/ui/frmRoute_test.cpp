@@ -1,0 +1,344 @@
+#include "route/ui/frmRoute.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "radiolink/linkstate.h"
+#include "route/ports.h"
+#include "studies/polartestmap.h"
+#include "studies/studystate.h"
+#include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
+
+namespace route {
+namespace {
+
+// The route window over the ridge map: the centre in the middle with a
+// 10 m antenna, a route west to east 1 km north of it across the ridge.
+class RouteWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    core::SetMessageSink([this](const QString& text, int32_t) {
+      messages.push_back(text);
+      return 1;
+    });
+    network::ResetNetworkState();
+    network::ResetAntennaCache();
+    terrain::ResetTerrainState();
+    terrain::ResetProfileState();
+    radiolink::ResetLinkState();
+    studies::ResetStudyState();
+    core::ResetJobControl();
+    studies::testing::LoadRidgeMap();
+    const auto& m = terrain::TerrainState().MapCorners;
+    centreLat = (m.Lat[0] + m.Lat[2]) / 2;
+    centreLon = (m.Lon[0] + m.Lon[1]) / 2;
+    studies::testing::MakePolarNetwork(centreLat, centreLon, 10);
+    network::NetworkStateRecord& net = network::NetworkState();
+    net.Units[1].Name = QStringLiteral("Centre").leftJustified(20);
+    net.Units[2].Name = QStringLiteral("Car").leftJustified(20);
+    net.Nets[1].Name = QStringLiteral("Voice").leftJustified(30);
+    net.ProjectFileName = dir.filePath(QStringLiteral("demo.net"));
+    net.CoverageSettings.AntennaFile = QStringLiteral("omni.ant");
+    picture = std::make_unique<studies::testing::PictureStandIn>(401, 401);
+    picture->record.Pictype = 1;
+    pictures::PictureRecord& r = picture->record;
+    r.lon1 = m.Lon[0], r.lat1 = m.Lat[0], r.lon2 = m.Lon[1], r.lat2 = m.Lat[1];
+    r.lon3 = m.Lon[2], r.lat3 = m.Lat[2], r.lon4 = m.Lon[3], r.lat4 = m.Lat[3];
+    bound = std::make_unique<studies::testing::BoundPicture>(*picture);
+    const double lat = centreLat + 0.009;
+    routeFile = dir.filePath(QStringLiteral("route.txt"));
+    testsupport::WriteWholeFile(routeFile, QStringLiteral("%1\t%2\t0\r\n%1\t%3\t0\r\n")
+                                               .arg(lat, 0, 'f', 6)
+                                               .arg(East(-100), 0, 'f', 6)
+                                               .arg(East(100), 0, 'f', 6)
+                                               .toLatin1());
+    core::SaveSettingValue(QStringLiteral("RouteFile"), routeFile);
+    core::SaveSettingValue(QStringLiteral("CovDir"), QStringLiteral("0"));
+  }
+  void TearDown() override {
+    RoutePorts() = Ports{};
+    bound.reset();
+    core::SetMessageSink(nullptr);
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    terrain::ResetTerrainState();
+    radiolink::ResetLinkState();
+    studies::ResetStudyState();
+    core::ResetJobControl();
+  }
+  double East(int cells) const { return centreLon + cells * 0.1 / (111.2 * std::cos(centreLat * 3.14159265 / 180)); }
+
+  QTemporaryDir dir;
+  double centreLat = 0, centreLon = 0;
+  QString routeFile;
+  std::vector<QString> messages;
+  std::unique_ptr<studies::testing::PictureStandIn> picture;
+  std::unique_ptr<studies::testing::BoundPicture> bound;
+};
+
+// The options state of the state table.
+void ExpectOptionsState(const frmRoute& f) {
+  EXPECT_TRUE(f.Frame1->isVisibleTo(&f));
+  EXPECT_TRUE(f.Frame1->isEnabled());
+  EXPECT_FALSE(f.Picture1->isVisibleTo(&f));
+  EXPECT_FALSE(f.Picture2->isVisibleTo(&f));
+  EXPECT_FALSE(f.Picture3->isVisibleTo(&f));
+  EXPECT_FALSE(f.HScroll1->isVisibleTo(&f));
+  EXPECT_TRUE(f.mnuEditAction->isEnabled());
+  EXPECT_FALSE(f.mnuSwap->isEnabled());
+  EXPECT_FALSE(f.mnuLink->isEnabled());
+  EXPECT_FALSE(f.mnuStop->isEnabled());
+}
+
+TEST_F(RouteWindowTest, LoadFillsTheChoicesAndTheSettings) {
+  core::SaveSettingValue(QStringLiteral("RouteStep"), QStringLiteral("20000"));
+  frmRoute f;
+  f.show();
+  EXPECT_NE(radiolink::LinkState().RouteWindowOpen, 0);
+  EXPECT_EQ(f.Combo2[0]->currentIndex(), 0);
+  EXPECT_EQ(f.Combo2[1]->currentIndex(), 1);
+  ASSERT_EQ(f.Combo3->count(), 1);
+  EXPECT_EQ(f.CommonNetIndex, std::vector<int16_t>{1});
+  EXPECT_TRUE(f.Option2[0]->isChecked());
+  EXPECT_EQ(f.Text1->text(), routeFile);
+  // A stored step of 20000: shown as stored, 10000 used.
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("20000"));
+  EXPECT_EQ(f.RouteStepMetres, 10000.0f);
+  EXPECT_TRUE(f.Check2->isChecked());  // black surroundings by default
+  // omni.ant: azimuth and tilt 0 and hidden.
+  EXPECT_EQ(f.Combo1->currentText().toLower(), QStringLiteral("omni.ant"));
+  EXPECT_EQ(f.Text4->text(), QStringLiteral("0"));
+  EXPECT_FALSE(f.Text4->isVisibleTo(&f));
+  ExpectOptionsState(f);
+  EXPECT_FALSE(f.mnuCopy->isEnabled());
+}
+
+TEST_F(RouteWindowTest, ChoicesThatGiveNoJob) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  net.CoverageSettings.AntennaFile = QStringLiteral("nosuch.ant");  // not in the folder: omni stays
+  frmRoute f;
+  f.show();
+  EXPECT_EQ(f.Combo1->currentIndex(), 0);
+  // The same unit twice: the net list stays empty and Draw does nothing.
+  f.Combo2[1]->setCurrentIndex(0);
+  EXPECT_EQ(f.Combo3->count(), 0);
+  f.Command1->click();
+  EXPECT_FALSE(f.HasResult());
+  ExpectOptionsState(f);
+  // A disabled unit: only "no common network", and Draw does nothing.
+  net.Units[2].Flags = 0;
+  f.Combo2[1]->setCurrentIndex(1);
+  ASSERT_EQ(f.Combo3->count(), 1);
+  EXPECT_EQ(f.Combo3->itemText(0), core::ResolveText("0639062F064500200648062C0648062F00200634062806A906470020063906450648064506CC"));
+  EXPECT_EQ(f.CommonNetIndex, std::vector<int16_t>{0});
+  f.Command1->click();
+  EXPECT_FALSE(f.HasResult());
+  ExpectOptionsState(f);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult()) << (messages.empty() ? std::string() : messages.front().toStdString());
+  const int32_t n = f.RoutePoints.Count();
+  EXPECT_GT(n, 150);
+  // The results state.
+  EXPECT_FALSE(f.Frame1->isVisibleTo(&f));
+  EXPECT_TRUE(f.Picture1->isVisibleTo(&f));
+  EXPECT_TRUE(f.Picture2->isVisibleTo(&f));
+  EXPECT_TRUE(f.Picture3->isVisibleTo(&f));
+  EXPECT_TRUE(f.mnuCopy->isEnabled());
+  EXPECT_TRUE(f.mnuSwap->isEnabled());
+  EXPECT_TRUE(f.mnuLink->isEnabled());
+  EXPECT_FALSE(f.mnuStop->isEnabled());
+  EXPECT_EQ(core::JobState(), 0);
+  // The strip: at least 1.1 pixels a point; scrolled only when wider than the window.
+  EXPECT_EQ(f.Picture1->StripWidth, std::max<int32_t>(f.InnerWidth(), int32_t(std::ceil(1.1 * n))));
+  EXPECT_EQ(f.HScroll1->isVisibleTo(&f), f.Picture1->StripWidth > f.InnerWidth());
+  // Point 1 inspected: the cursor, the status strip, the profile, the map.
+  EXPECT_EQ(f.Picture1->Line1X, 1);
+  const QStringList status = f.Picture2->property("statusTexts").toStringList();
+  ASSERT_EQ(status.size(), 8);
+  EXPECT_TRUE(status[0].endsWith(QStringLiteral("=1")));
+  EXPECT_FALSE(f.Picture3->Image.isNull());
+  EXPECT_FALSE(picture->painted.empty());
+  // The mobile unit is where it was.
+  EXPECT_FLOAT_EQ(network::NetworkState().Units[2].Latitude, float(centreLat + 0.01));
+}
+
+TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  const int32_t n = f.RoutePoints.Count();
+  struct Case {
+    int16_t button, shift;
+    double x;
+    double point;
+  } cases[] = {
+      {1, 0, 10.4, 10},       // the nearest point
+      {1, 0, -5, 1},          // left of the first point
+      {1, 0, n + 20.0, double(n)},  // right of the last
+      {2, 1, 5, double(n)},   // Shift and another button: the last point
+      {1, 1, 50, 1},          // Shift and the left button: the first point
+  };
+  for (const Case& c : cases) {
+    f.Picture1_MouseDown(c.button, c.shift, c.x, 0);
+    EXPECT_EQ(f.Picture1->Line1X, c.point) << c.x;
+    EXPECT_EQ(f.FormState, 0);
+  }
+  EXPECT_EQ(f.HScroll1->value(), f.HScroll1->minimum());
+  // Arrows move one point; at the first point Left stays.
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(f.Picture1, &right);
+  EXPECT_EQ(f.Picture1->Line1X, 2);
+  QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+  QApplication::sendEvent(f.Picture1, &left);
+  QApplication::sendEvent(f.Picture1, &left);
+  EXPECT_EQ(f.Picture1->Line1X, 1);
+  // While an inspection runs, clicks are ignored.
+  f.FormState = 1;
+  f.Picture1_MouseDown(1, 0, 30, 0);
+  EXPECT_EQ(f.Picture1->Line1X, 1);
+  f.FormState = 0;
+}
+
+TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  EXPECT_EQ(studies::StudyState().CentreReceives, 0);
+  f.Picture1_MouseDown(1, 0, 40, 0);
+  f.mnuSwap->trigger();
+  EXPECT_TRUE(f.Option2[1]->isChecked());
+  EXPECT_EQ(studies::StudyState().CentreReceives, 1);
+  EXPECT_EQ(f.Picture1->Line1X, 40);
+  EXPECT_TRUE(f.HasResult());
+  const QStringList status = f.Picture2->property("statusTexts").toStringList();
+  EXPECT_TRUE(status[4].startsWith(core::ResolveText("06AF06CC06310646062F0647")));  // the centre receives
+  // Options: back to the options, the table stays.
+  f.mnuOptions->trigger();
+  ExpectOptionsState(f);
+  EXPECT_FALSE(f.mnuCopy->isEnabled());
+  EXPECT_GT(f.RoutePoints.Count(), 1);
+}
+
+// The link window sees the point and the job's antenna; afterwards the
+// network is as before, also when both units share one system.
+TEST_F(RouteWindowTest, LinkWindowGivesBackTheNetworkWithASharedSystem) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  net.UnitSystemIndex(1, 2) = 1;  // one system for both
+  net.SystemAntennaType[1] = QStringLiteral("own.ant");
+  net.AntennaAzimuthCode(1, 1) = 1234;
+  net.AntennaElevation(1, 1) = -15;
+  frmRoute f;
+  f.show();
+  f.Option2[1]->setChecked(true);  // the centre receives: the mobile comes first
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  f.Picture1_MouseDown(1, 0, 30, 0);
+  const network::UnitRecord before = net.Units[2];
+  struct Seen {
+    int16_t tx = 0, rx = 0;
+    float lon = 0;
+    QString antenna;
+    int16_t code = 0;
+  } seen;
+  RoutePorts().ShowLinkWindow = [&](QWidget*) {
+    seen = {net.StudyTxUnit, net.StudyRxUnit, net.Units[2].Longitude, net.SystemAntennaType[1],
+            net.AntennaAzimuthCode(1, 1)};
+  };
+  f.mnuLink->trigger();
+  EXPECT_EQ(seen.tx, 2);
+  EXPECT_EQ(seen.rx, 1);
+  EXPECT_FLOAT_EQ(seen.lon, f.RoutePoints.input.Longitude[29]);
+  EXPECT_EQ(seen.antenna, QStringLiteral("omni.ant"));  // the job's antenna at both ends
+  EXPECT_EQ(seen.code, 0);
+  EXPECT_EQ(net.StudyTxUnit, 1);
+  EXPECT_EQ(net.StudyRxUnit, 2);
+  EXPECT_EQ(net.Units[2].Longitude, before.Longitude);
+  EXPECT_EQ(net.Units[2].Elevation, before.Elevation);
+  EXPECT_EQ(net.SystemAntennaType[1], QStringLiteral("own.ant"));
+  EXPECT_EQ(net.AntennaAzimuthCode(1, 1), 1234);
+  EXPECT_EQ(net.AntennaElevation(1, 1), -15);
+}
+
+TEST_F(RouteWindowTest, ClosingAsksAboutADrawnRouteOnly) {
+  {
+    frmRoute f;
+    f.show();
+    f.Command3->click();
+    EXPECT_EQ(core::JobState(), 0);  // no result: no question
+    EXPECT_EQ(radiolink::LinkState().RouteWindowOpen, 0);
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("Routeoutline"), QString()), QStringLiteral("1"));
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("RouteStep"), QString()), QStringLiteral("100"));
+  }
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(f.Picture1, &escape);
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(core::JobState(), 1);  // the main window asks about the drawing
+}
+
+TEST_F(RouteWindowTest, ClosingWhileAJobRunsStopsItAndASecondRequestCloses) {
+  frmRoute f;
+  f.show();
+  core::JobState() = 1;  // a job is running
+  f.Command3->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(f.FormState, 2);
+  EXPECT_NE(radiolink::LinkState().RouteWindowOpen, 0);
+  // Now inactive: the commands return at once.
+  f.Command1->click();
+  EXPECT_FALSE(f.HasResult());
+  f.close();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(radiolink::LinkState().RouteWindowOpen, 0);
+}
+
+TEST_F(RouteWindowTest, ANonNumericAzimuthKeepsTheJobFromStarting) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  net.CoverageSettings.AntennaFile = QString();
+  frmRoute f;
+  f.show();
+  f.Text4->setText(QStringLiteral("north"));
+  f.Command1->click();
+  EXPECT_FALSE(f.HasResult());
+  EXPECT_TRUE(f.Text4->styleSheet().contains(QStringLiteral("red")));
+  EXPECT_EQ(messages.size(), 1u);
+  ExpectOptionsState(f);
+}
+
+}  // namespace
+}  // namespace route
