@@ -409,11 +409,14 @@ int32_t frmRoute::InnerWidth() const { return client_->width(); }
 pictures::OverlayWindow* frmRoute::Picture() const { return studies::StudyPorts().CurrentPicture(); }
 
 void frmRoute::LayOutResultView() {
+  // From the top: status strip, result strip, profile box, scroll bar (as
+  // far from the bottom as the design has it).
   const int w = client_->width();
+  const int scrollTop = client_->height() - (kInnerHeight - kScrollTop);
   Picture2->setGeometry(0, 0, w, kStatusHeight);
-  HScroll1->setGeometry(0, kScrollTop, w, kScrollHeight);
-  Picture3->setGeometry(0, kScrollTop - kProfileHeight, w, kProfileHeight);
-  Picture1->setGeometry(0, kStatusHeight, w, kScrollTop - kProfileHeight - kStatusHeight);
+  HScroll1->setGeometry(0, scrollTop, w, kScrollHeight);
+  Picture3->setGeometry(0, scrollTop - kProfileHeight, w, kProfileHeight);
+  Picture1->setGeometry(0, kStatusHeight, w, scrollTop - kProfileHeight - kStatusHeight);
 }
 
 void frmRoute::ShowResultView(bool visible) {
@@ -512,6 +515,11 @@ void frmRoute::Form_Load() {
   // 10.
   if (studies::HasOption(studies::StudyOptionBits::UseNetworkAntennas)) Check8->setChecked(true);
   if (studies::HasOption(studies::StudyOptionBits::CompletionSound)) Check6->setChecked(true);
+  // At least the design's size; larger when the translated options need it.
+  const QSize inner = Frame1->sizeHint().expandedTo(QSize(kInnerWidth, kInnerHeight));
+  client_->setFixedSize(inner);
+  Frame1->setGeometry(0, 0, inner.width(), inner.height());
+  LayOutResultView();
   if (parentWidget()) {
     adjustSize();
     QRect r = rect();
