@@ -32,6 +32,11 @@
 #include "network/ui/frmManager.h"
 #include "network/ui/frmNewNet.h"
 #include "network/ui/frmSaveNet.h"
+#include "overlays/ui/frmContour.h"
+#include "overlays/ui/frmFlood.h"
+#include "overlays/ui/frmRotate.h"
+#include "overlays/ui/frmShadow.h"
+#include "overlays/ui/frmStrat.h"
 #include "pictures/ui/frmColors.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPicPro.h"
@@ -77,6 +82,11 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmManager", [&] { return new network::frmManager(owner); }},
       {"frmNewNet", [&] { return new network::frmNewNet(owner); }},
       {"frmSaveNet", [&] { return new network::frmSaveNet(owner, {}); }},
+      {"frmContour", [&] { return new overlays::frmContour(owner); }},
+      {"frmFlood", [&] { return new overlays::frmFlood(owner); }},
+      {"frmRotate", [&] { return new overlays::frmRotate(owner); }},
+      {"frmShadow", [&] { return new overlays::frmShadow(owner); }},
+      {"frmStrat", [&] { return new overlays::frmStrat(owner); }},
       {"frmColors", [&] { return new pictures::frmColors(owner, 0, 3000); }},
       {"frmKeep", [&] { return new pictures::frmKeep(owner); }},
       {"frmPicPro", [&] { return new pictures::frmPicPro(owner); }},

@@ -1,0 +1,182 @@
+// The picture effects in the whole program, on a copy of the demo project:
+// a flat flood from the lake, 100 m contours and the relief shading on the
+// map picture, each through its window and kept; then a 30 degree rotation
+// into a new picture, its correction, the map system and fit to window. With
+// ZV_KEEP_OVERLAY_SHOTS set to a folder the pictures are kept there as PNG
+// files.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/project.h"
+#include "overlays/ui/frmContour.h"
+#include "overlays/ui/frmFlood.h"
+#include "overlays/ui/frmRotate.h"
+#include "overlays/ui/frmShadow.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OnModalDialog;
+using zvwirn::testing::OpenMainWindow;
+
+int ChangedPixels(const QImage& before, const QImage& after) {
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  return changed;
+}
+
+void KeepShot(const pictures::frmPic* picture, const char* name) {
+  if (qEnvironmentVariableIsSet("ZV_KEEP_OVERLAY_SHOTS"))
+    picture->Picture1->Image().save(QDir(qEnvironmentVariable("ZV_KEEP_OVERLAY_SHOTS")).filePath(QString::fromLatin1(name)));
+}
+
+void Activate(mainwindow::frmMain& main, pictures::frmPic* picture) {
+  for (QMdiSubWindow* sub : main.mdiArea->subWindowList())
+    if (sub->widget() == picture) main.mdiArea->setActiveSubWindow(sub);
+}
+
+// The lowest cell whose eight neighbours lie at its height: the lake.
+std::pair<int32_t, int32_t> LakeCell() {
+  const terrain::Grid<int16_t>& g = terrain::TerrainState().ElevationGrid;
+  std::pair<int32_t, int32_t> best{-1, -1};
+  int16_t lowest = INT16_MAX;
+  for (int32_t y = 1; y < g.LastY(); ++y)
+    for (int32_t x = 1; x < g.LastX(); ++x) {
+      const int16_t e = g.At(x, y);
+      if (e >= lowest) continue;
+      bool flat = true;
+      for (int dy = -1; dy <= 1 && flat; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) flat &= g.At(x + dx, y + dy) == e;
+      if (flat) lowest = e, best = {x, y};
+    }
+  return best;
+}
+
+TEST_F(MainWindowTest, PictureEffectsOnTheDemoMap) {
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::SetCurrentPicture(picture);
+  Activate(m.w, picture);
+  std::vector<QString> asked;
+  pictures::SetKeepQuestionForTests([&](const QString& caption) {
+    asked.push_back(caption);
+    return int16_t(0);  // keep in the picture
+  });
+
+  // A flat flood from the lake, blue, copied.
+  const auto [lakeX, lakeY] = LakeCell();
+  ASSERT_GE(lakeX, 0);
+  terrain::TerrainState().CursorGridX = lakeX;
+  terrain::TerrainState().CursorGridY = lakeY;
+  QImage before = picture->Picture1->Image().copy();
+  bool shown = false;
+  OnModalDialog<overlays::frmFlood>([&](overlays::frmFlood& d) {
+    shown = true;
+    if (!d.Check1->isChecked()) d.Check1->click();
+    d.Mode[0]->click();
+    d.Command2->click();
+  });
+  m.w.Item(QStringLiteral("mnuFlood"))->trigger();
+  ASSERT_TRUE(shown);
+  const int32_t Y = terrain::TerrainState().ElevationGrid.LastY();
+  EXPECT_EQ(picture->Picture1->Image().pixelColor(lakeX, Y - lakeY), QColor(0, 0, 255));
+  EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 1000);
+  EXPECT_EQ(core::JobState(), 0);
+  KeepShot(picture, "flood.png");
+
+  // Contours every 100 m, multiplied, bold.
+  before = picture->Picture1->Image().copy();
+  shown = false;
+  OnModalDialog<overlays::frmContour>([&](overlays::frmContour& d) {
+    shown = true;
+    d.Text1->setText(QStringLiteral("100"));
+    d.Command4->click();
+    d.Command1->click();
+  });
+  m.w.Item(QStringLiteral("mnuContour"))->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 1000);
+  KeepShot(picture, "contours.png");
+
+  // The relief shading at 15 degrees, 50 per cent.
+  before = picture->Picture1->Image().copy();
+  shown = false;
+  OnModalDialog<overlays::frmShadow>([&](overlays::frmShadow& d) {
+    shown = true;
+    d.Text1->setText(QStringLiteral("15"));
+    d.Text2->setText(QStringLiteral("50"));
+    d.Command1->click();
+  });
+  m.w.Item(QStringLiteral("mnuShadow"))->trigger();
+  ASSERT_TRUE(shown);
+  EXPECT_GT(ChangedPixels(before, picture->Picture1->Image()), 1000);
+  EXPECT_EQ(asked.size(), 3u);
+  KeepShot(picture, "shadow.png");
+
+  // A 30 degree turn into a new picture of type 2 with white corners.
+  const size_t windows = pictures::PictureWindows().size();
+  const int32_t W = picture->Picture1->ScaleWidth(), H = picture->Picture1->ScaleHeight();
+  Activate(m.w, picture);
+  OnModalDialog<overlays::frmRotate>([&](overlays::frmRotate& d) {
+    d.Text1->setText(QStringLiteral("30"));
+    d.Command1->click();
+  });
+  m.w.Item(QStringLiteral("mnuRot"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
+  pictures::frmPic* turned = pictures::PictureWindows().back();
+  EXPECT_EQ(turned->Pictype, 2);
+  EXPECT_NEAR(turned->Picture1->ScaleWidth(), 0.5 * H + 0.8660254 * W, 1);
+  EXPECT_EQ(turned->Picture1->Image().pixelColor(1, 1), QColor(Qt::white));
+  EXPECT_NE(turned->Picture1->Image().pixelColor(turned->Picture1->ScaleWidth() / 2, turned->Picture1->ScaleHeight() / 2),
+            QColor(Qt::white));
+  EXPECT_TRUE(turned->PicIsNew);
+  KeepShot(turned, "rotated.png");
+
+  // Its correction: a north-up picture of type 1 over the turned corners' box.
+  Activate(m.w, turned);
+  m.w.Item(QStringLiteral("mnuOrtho"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 2);
+  pictures::frmPic* corrected = pictures::PictureWindows().back();
+  EXPECT_EQ(corrected->Pictype, 1);
+  EXPECT_TRUE(corrected->Source.startsWith(turned->Source));
+  KeepShot(corrected, "corrected.png");
+
+  // The map system widens the northern edge; fit to window makes a new picture too.
+  Activate(m.w, picture);
+  m.w.Item(QStringLiteral("mnuProject"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 3);
+  EXPECT_GT(pictures::PictureWindows().back()->Picture1->ScaleWidth(), W);
+  Activate(m.w, picture);
+  m.w.Item(QStringLiteral("mnuFitpic"))->trigger();
+  ASSERT_EQ(pictures::PictureWindows().size(), windows + 4);
+  KeepShot(pictures::PictureWindows().back(), "fit.png");
+  EXPECT_EQ(core::JobState(), 0);
+  pictures::SetKeepQuestionForTests({});
+}
+
+}  // namespace
