@@ -1,0 +1,99 @@
+// The effect windows' own rules: what they read from the settings, the
+// rotation's clamps and its refusal of a box that holds no number.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include "core/settings.h"
+#include "overlays/effectports.h"
+#include "overlays/testpicture.h"
+#include "overlays/ui/frmContour.h"
+#include "overlays/ui/frmFlood.h"
+#include "overlays/ui/frmRotate.h"
+#include "overlays/ui/frmShadow.h"
+
+namespace overlays {
+namespace {
+
+TEST(EffectWindowsTest, FloodReadsModeAndFlatBoxFromTheSettings) {
+  struct Case {
+    const char* height;
+    const char* mode;
+    bool flat;
+    int16_t index;
+  } cases[] = {
+      {"2", "7", false, 2},     // the mode clamped into 0..2
+      {"-3", "1.5", true, 2},   // a half to the even neighbour
+      {"abc", "0.5", true, 0},  // no number is flat
+      {" 1 ", "-4", false, 0},
+  };
+  for (const Case& c : cases) {
+    core::SaveSettingValue(QStringLiteral("FloodHeight"), QString::fromLatin1(c.height));
+    core::SaveSettingValue(QStringLiteral("FloodMod"), QString::fromLatin1(c.mode));
+    frmFlood d;
+    EXPECT_EQ(d.Check1->isChecked(), c.flat) << c.height;
+    EXPECT_EQ(d.Text1->isEnabled(), !c.flat) << c.height;
+    EXPECT_EQ(d.CurrentMode(), c.index) << c.mode;
+    EXPECT_TRUE(d.Mode[size_t(c.index)]->isChecked()) << c.mode;
+  }
+}
+
+TEST(EffectWindowsTest, ShadowClampsStoredValuesAndContourDefaultsKeepBold) {
+  core::SaveSettingValue(QStringLiteral("LightElevation"), QStringLiteral("95"));
+  core::SaveSettingValue(QStringLiteral("LightReduction"), QStringLiteral("no"));
+  frmShadow shadow;
+  EXPECT_EQ(shadow.Text1->text(), QStringLiteral("80"));
+  EXPECT_EQ(shadow.Text2->text(), QString());
+
+  core::SaveSettingValue(QStringLiteral("Contour"), QStringLiteral("20"));
+  core::SaveSettingValue(QStringLiteral("ContourMod"), QStringLiteral("1"));
+  frmContour contour;
+  EXPECT_TRUE(contour.Option1[0]->isChecked());
+  EXPECT_FALSE(contour.Label1->font().bold());
+  contour.Command4->click();
+  EXPECT_TRUE(contour.Label1->font().bold());
+  EXPECT_FALSE(contour.Command4->font().bold());
+  contour.Command3->click();
+  EXPECT_EQ(contour.Text1->text(), QStringLiteral("50"));
+  EXPECT_EQ(contour.SwatchColor(), kDefaultContourColor);
+  EXPECT_TRUE(contour.Option1[1]->isChecked());
+  EXPECT_TRUE(contour.Label1->font().bold());
+}
+
+TEST(EffectWindowsTest, RotationClampsAndRefusesBoxesThatHoldNoNumber) {
+  testing::AnnotationStandIn picture(400, 300, 9, 48, 10, 47);
+  testing::BoundOverlays ports(&picture);
+  std::vector<geodesy::PictureFrame> opened;
+  EffectPorts().OpenMergedPicture = [&](pictures::OverlayWindow*, const geodesy::PictureFrame& f, const QString&) {
+    opened.push_back(f);
+  };
+  testing::MessageRecorder messages;
+  {
+    frmRotate d;
+    d.Text2->setText(QStringLiteral("two"));
+    d.Command1->click();
+    EXPECT_EQ(messages.prompts.size(), 1u);
+    EXPECT_TRUE(messages.prompts[0].startsWith(d.Label2->text()));
+    EXPECT_TRUE(opened.empty());
+    d.Text2->setText(QStringLiteral("1"));
+    d.Command1->click();  // angle 0, factor 1: nothing
+    EXPECT_TRUE(opened.empty());
+  }
+  {
+    frmRotate d;
+    d.Text1->setText(QStringLiteral("720"));  // 360: an unturned copy
+    d.Text2->setText(QStringLiteral("0.01"));  // 0.05
+    d.Command1->click();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].width, 20);
+    EXPECT_EQ(opened[0].height, 15);
+  }
+  EffectPorts() = EffectPortSet{};
+}
+
+}  // namespace
+}  // namespace overlays
