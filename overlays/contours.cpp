@@ -86,13 +86,12 @@ void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& 
   FocusEffectPicture(window);
   MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
     std::vector<uint8_t> marks(size_t(AreaWidth(q)) * size_t(AreaHeight(q)), 0);
-    int32_t r = q.area.row0;
-    for (; r <= q.area.row1; ++r) {
-      TintContourRows(grid, q, r, r, pixels, marks);
-      if (core::ReportJobProgress(r) == 0) return false;
-    }
+    // Rows are tinted on the study threads; the bold copies follow in scan order.
+    if (!ForEachRow(q.area.row0, q.area.row1, 0, [&](int32_t r) { TintContourRows(grid, q, r, r, pixels, marks); },
+                    [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
+      return false;
     if (q.bold) CopyBoldContours(q, marks, pixels);
-    core::ReportJobProgress(r);
+    core::ReportJobProgress(std::max(q.area.row0, q.area.row1 + 1));
     return true;
   }, ContourName(q.interval));
 }

@@ -5,6 +5,7 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/orderedpipeline.h"
 #include "core/texts.h"
 #include "overlays/effectports.h"
 #include "overlays/ports.h"
@@ -65,6 +66,23 @@ bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float 
   }
   core::EndJob();
   return written;
+}
+
+bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<void(int32_t)>& rowWork,
+                const std::function<bool(int32_t)>& afterRow) {
+  const int64_t count = std::max<int64_t>(0, int64_t(last) - first + 1);
+  struct Done {};
+  core::OrderedPipeline<Done> rows(count, threads > 0 ? threads : core::ResolveStudyThreads(count),
+                                   [&](core::NoScratch&, int64_t i, Done&) { rowWork(first + int32_t(i)); });
+  for (int64_t i = 0; i < count; ++i) {
+    bool failed = false;
+    rows.Take(i, &failed);
+    if (failed || !afterRow(first + int32_t(i))) {
+      rows.Stop();
+      return false;
+    }
+  }
+  return true;
 }
 
 void FocusEffectPicture(pictures::OverlayWindow* window) {

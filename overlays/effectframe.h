@@ -68,6 +68,13 @@ bool PictureCoversGrid(pictures::OverlayWindow* window, const terrain::Grid<int1
 bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float progressMaximum,
                            const std::function<bool(core::PixelArray&)>& work, const QString& name);
 
+// Rows first..last: rowWork(r) on the study threads (each row touching only
+// its own pixels), and afterRow(r) on the calling thread after each row, in
+// order; when afterRow answers false (or a row failed) the remaining rows
+// are dropped and the answer is false. `threads` 0 is the study threads' count.
+bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<void(int32_t)>& rowWork,
+                const std::function<bool(int32_t)>& afterRow);
+
 // Gives the window the focus (the band, flood and contours do before their job).
 void FocusEffectPicture(pictures::OverlayWindow* window);
 

@@ -42,12 +42,10 @@ void ColourElevationBand(float lowest, float highest, int32_t color) {
   q.row0 = area.row0, q.row1 = area.row1, q.col0 = area.col0, q.col1 = area.col1;
   FocusEffectPicture(window);
   MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
-    int32_t r = q.row0;
-    for (; r <= q.row1; ++r) {
-      ColourBandRows(grid, pixels, q, r, r);
-      if (core::ReportJobProgress(r) == 0) return false;
-    }
-    core::ReportJobProgress(r);
+    if (!ForEachRow(q.row0, q.row1, 0, [&](int32_t r) { ColourBandRows(grid, pixels, q, r, r); },
+                    [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
+      return false;
+    core::ReportJobProgress(std::max(q.row0, q.row1 + 1));
     return true;
   }, core::ResolveText(kColour));
 }

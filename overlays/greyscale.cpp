@@ -2,6 +2,7 @@
 
 #include "core/jobs.h"
 #include "core/texts.h"
+#include "overlays/effectframe.h"
 #include "overlays/ports.h"
 #include "pictures/overlaywindow.h"
 
@@ -34,16 +35,18 @@ void GreyScalePicture() {
   if (!window || !ports.CommittedPixels(window, pixels) || pixels.empty()) {
     core::JobState() = 0;
   } else {
-    for (int32_t r = 1; r <= pixels.height(); ++r) {
-      GreyPixelRows(pixels, r, r);
+    // Rows are greyed on the study threads; pause, events and Stop on this one.
+    const bool done = ForEachRow(1, pixels.height(), 0, [&](int32_t r) { GreyPixelRows(pixels, r, r); }, [&](int32_t r) {
       reached = r;
       core::WaitIfPaused(false);
       if (r % 32 == 0) {
         core::CurrentJobUi().PumpEvents();
         core::SetProgress(float(r));
-        if (core::JobState() == 0) break;
+        if (core::JobState() == 0) return false;
       }
-    }
+      return true;
+    });
+    if (!done) core::JobState() = 0;  // stopped, or a row failed: nothing is written back
     if (core::JobState() > 0) core::SetProgress(float(pixels.height() + 1));
   }
   if (core::JobState() > 0) {
