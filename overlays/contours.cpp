@@ -41,8 +41,20 @@ bool ContourBandsFit(const terrain::Grid<int16_t>& grid, const ContourRequest& q
   return true;
 }
 
-void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourRequest& q, int32_t first, int32_t last,
-                     core::PixelArray& pixels, std::vector<uint8_t>& marks) {
+ContourBands MakeContourBands(const terrain::Grid<int16_t>& grid, float interval) {
+  ContourBands b;
+  if (grid.empty()) return b;
+  int16_t lo = std::numeric_limits<int16_t>::max(), hi = std::numeric_limits<int16_t>::min();
+  for (int32_t y = 0; y <= grid.LastY(); ++y)
+    for (int32_t x = 0; x <= grid.LastX(); ++x) lo = std::min(lo, grid.At(x, y)), hi = std::max(hi, grid.At(x, y));
+  b.lowest = lo;
+  b.band.resize(size_t(hi - lo + 1));
+  for (int32_t e = lo; e <= hi; ++e) b.band[size_t(e - lo)] = ContourBand(float(e), interval);
+  return b;
+}
+
+void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourBands& bands, const ContourRequest& q,
+                     int32_t first, int32_t last, core::PixelArray& pixels, std::vector<uint8_t>& marks) {
   const int32_t Y = grid.LastY(), w = AreaWidth(q);
   const uint32_t k = PixelOfColor(q.color);
   const int32_t c1 = std::min({q.area.col1, grid.LastX(), pixels.width() - 1});
@@ -51,9 +63,9 @@ void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourRequest& q
     uint32_t* row = pixels.Row(r + 1);
     uint8_t* m = marks.data() + size_t(r - q.area.row0) * size_t(w);
     for (int32_t c = std::max(q.area.col0, 0); c <= c1; ++c) {
-      const float a = ContourBand(float(grid.At(c, y)), q.interval);
-      const float b = ContourBand(float(grid.At(std::max(c - 1, 0), y)), q.interval);
-      const float s = ContourBand(float(grid.At(c, ys)), q.interval);
+      const float a = bands.Of(grid.At(c, y));
+      const float b = bands.Of(grid.At(std::max(c - 1, 0), y));
+      const float s = bands.Of(grid.At(c, ys));
       if (a == b && a == s) continue;
       row[c] = TintPixel(row[c], k, q.add);
       m[c - q.area.col0] = 1;
@@ -86,8 +98,9 @@ void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& 
   FocusEffectPicture(window);
   MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
     std::vector<uint8_t> marks(size_t(AreaWidth(q)) * size_t(AreaHeight(q)), 0);
+    const ContourBands bands = MakeContourBands(grid, q.interval);
     // Rows are tinted on the study threads; the bold copies follow in scan order.
-    if (!ForEachRow(q.area.row0, q.area.row1, 0, [&](int32_t r) { TintContourRows(grid, q, r, r, pixels, marks); },
+    if (!ForEachRow(q.area.row0, q.area.row1, 0, [&](int32_t r) { TintContourRows(grid, bands, q, r, r, pixels, marks); },
                     [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
       return false;
     if (q.bold) CopyBoldContours(q, marks, pixels);

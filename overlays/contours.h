@@ -31,11 +31,20 @@ inline float ContourBand(float elevation, float interval) { return std::floor(el
 // with) fits in 16 bits, the interval not 0.
 bool ContourBandsFit(const terrain::Grid<int16_t>& grid, const ContourRequest& request);
 
+// The band index of every elevation the grid holds, each computed once:
+// band[e - lowest] for lowest <= e <= highest.
+struct ContourBands {
+  int32_t lowest = 0;
+  std::vector<float> band;
+  float Of(int16_t e) const { return band[size_t(int32_t(e) - lowest)]; }
+};
+ContourBands MakeContourBands(const terrain::Grid<int16_t>& grid, float interval);
+
 // Rows first..last (from 0) of the area: each contour pixel tinted from its
 // own value, and marked in `marks` (one byte a pixel of the area's rows and
 // columns, row-major, from the area's top-left corner).
-void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourRequest& request, int32_t first, int32_t last,
-                     core::PixelArray& pixels, std::vector<uint8_t>& marks);
+void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourBands& bands, const ContourRequest& request,
+                     int32_t first, int32_t last, core::PixelArray& pixels, std::vector<uint8_t>& marks);
 // Bold: each marked pixel, in scan order, copied to the pixel up and to the
 // left (the same pixel at the top row or left column).
 void CopyBoldContours(const ContourRequest& request, const std::vector<uint8_t>& marks, core::PixelArray& pixels);

@@ -36,7 +36,7 @@ core::PixelArray Pixels(int32_t w, int32_t h, uint32_t value) {
 
 void Draw(const terrain::Grid<int16_t>& g, const ContourRequest& q, core::PixelArray& p) {
   std::vector<uint8_t> marks(size_t(q.area.col1 - q.area.col0 + 1) * size_t(q.area.row1 - q.area.row0 + 1), 0);
-  TintContourRows(g, q, q.area.row0, q.area.row1, p, marks);
+  TintContourRows(g, MakeContourBands(g, q.interval), q, q.area.row0, q.area.row1, p, marks);
   if (q.bold) CopyBoldContours(q, marks, p);
 }
 

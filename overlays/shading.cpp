@@ -52,8 +52,22 @@ void ShadeLine(const terrain::Grid<int16_t>& grid, const ShadePlan& p, size_t li
   const double v = p.vs[line];
   const int32_t X = p.X, Y = p.Y, width = X + 1;
   const double halfX = X / 2.0, halfY = Y / 2.0;
+  // Only samples near the grid can fall on it: the u range where 0 <= x < X
+  // and 0 <= y < Y, widened by two steps, is tested sample by sample.
+  double uLo = p.us.empty() ? 0 : p.us.front(), uHi = p.us.empty() ? 0 : p.us.back();
+  auto within = [&](double a, double b, double lo, double hi) {  // a u + b in [lo, hi)
+    if (a == 0) return;
+    const double u1 = (lo - b) / a, u2 = (hi - b) / a;
+    uLo = std::max(uLo, std::min(u1, u2)), uHi = std::min(uHi, std::max(u1, u2));
+  };
+  within(-p.S, -v * p.C, 0, X);
+  within(p.C, -v * p.S, 0, Y);
+  if (p.us.empty() || uLo > uHi + 2 * kLatticeStep) return;
+  const size_t first = size_t(std::max(0.0, std::floor((uLo - p.us.front()) / kLatticeStep) - 2));
+  const size_t last = size_t(std::min(double(p.us.size() - 1), std::ceil((uHi - p.us.front()) / kLatticeStep) + 2));
   double qMax = -100000000;
-  for (const double u : p.us) {
+  for (size_t k = first; k <= last; ++k) {
+    const double u = p.us[k];
     const double x = -u * p.S - v * p.C, y = u * p.C - v * p.S;
     if (x < 0 || x >= X || y < 0 || y >= Y) continue;
     const double g = Y - y;

@@ -57,6 +57,43 @@ TEST(ShadingTest, ShadowsFallAwayFromTheLightAndLengthenAsItSinks) {
   EXPECT_EQ(std::count(zenith.begin(), zenith.end(), 1), 0);
 }
 
+// The shading's first pass written plainly: every lattice point of every
+// line, samples off the grid skipped.
+std::vector<uint8_t> PlainMask(const terrain::Grid<int16_t>& g, const ShadePlan& p) {
+  std::vector<uint8_t> mask(size_t(p.X + 1) * size_t(p.Y + 1), 0);
+  for (const double v : p.vs) {
+    double qMax = -100000000;
+    for (const double u : p.us) {
+      const double x = -u * p.S - v * p.C, y = u * p.C - v * p.S;
+      if (x < 0 || x >= p.X || y < 0 || y >= p.Y) continue;
+      const double gy = p.Y - y;
+      const int i = int(std::floor(x)), j = int(std::floor(gy));
+      const float a = float(x - i), b = float(gy - j);
+      const int j1 = j + 1 > p.Y ? p.Y : j + 1;
+      double h = ((1 - a) * g.At(i, j) + a * g.At(i + 1, j)) * (1 - b) + ((1 - a) * g.At(i, j1) + a * g.At(i + 1, j1)) * b;
+      h -= ((x - p.X / 2.0) * (x - p.X / 2.0) + (y - p.Y / 2.0) * (y - p.Y / 2.0)) * p.K;
+      const double q = u * p.sinE * p.m + h * p.cosE;
+      if (q >= qMax) qMax = q;
+      else mask[size_t(std::nearbyint(y)) * size_t(p.X + 1) + size_t(std::nearbyint(x))] = 1;
+    }
+  }
+  return mask;
+}
+
+TEST(ShadingTest, TheSameMaskAsThePlainPassAtEveryLight) {
+  std::mt19937 random(11);
+  for (const float light : {0.0f, 30.0f, 90.0f, 135.0f, 180.0f, 215.0f, 270.0f, 359.0f}) {
+    terrain::Grid<int16_t> g;
+    g.Resize(20 + int(random() % 50), 20 + int(random() % 50));
+    for (int y = 0; y <= g.LastY(); ++y)
+      for (int x = 0; x <= g.LastX(); ++x) g.At(x, y) = int16_t(random() % 200);
+    ShadeRequest q;
+    q.elevation = 5 + random() % 40, q.light = light, q.sizeKm = 3;
+    const ShadePlan plan = PlanShading(g, q);
+    EXPECT_EQ(ShadowMask(g, plan, 1), PlainMask(g, plan)) << light;
+  }
+}
+
 TEST(ShadingTest, TheSameMaskOnOneTwoAndEightThreads) {
   std::mt19937 random(113);
   terrain::Grid<int16_t> g;
