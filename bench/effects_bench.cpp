@@ -85,7 +85,7 @@ void BM_FloodHalf2000(benchmark::State& state) {
   const terrain::Grid<int16_t>& grid = Terrain();
   core::PixelArray pixels = Picture();
   overlays::FloodRequest q;
-  q.seedX = int32_t(kSide * 0.3), q.seedY = int32_t(kSide * 0.6), q.height = 850, q.mode = 1;
+  q.seedX = int32_t(kSide * 0.3), q.seedY = int32_t(kSide * 0.6), q.height = 1000, q.mode = 1;
   size_t flooded = 0;
   for (auto _ : state) {
     const std::vector<uint8_t> marks = overlays::FloodMarks(grid, q);

@@ -62,13 +62,20 @@ void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourBands& ban
     const int32_t y = Y - r, ys = std::max(y - 1, 0);
     uint32_t* row = pixels.Row(r + 1);
     uint8_t* m = marks.data() + size_t(r - q.area.row0) * size_t(w);
-    for (int32_t c = std::max(q.area.col0, 0); c <= c1; ++c) {
-      const float a = bands.Of(grid.At(c, y));
-      const float b = bands.Of(grid.At(std::max(c - 1, 0), y));
-      const float s = bands.Of(grid.At(c, ys));
-      if (a == b && a == s) continue;
-      row[c] = TintPixel(row[c], k, q.add);
-      m[c - q.area.col0] = 1;
+    const int32_t c0 = std::max(q.area.col0, 0);
+    if (c0 > c1) continue;
+    const int16_t* here = &grid.At(0, y);
+    const int16_t* south = &grid.At(0, ys);
+    // The western neighbour's band is the band of the cell before (column 0 compares with itself).
+    float b = bands.Of(here[std::max(c0 - 1, 0)]);
+    for (int32_t c = c0; c <= c1; ++c) {
+      const float a = bands.Of(here[c]);
+      const float s = bands.Of(south[c]);
+      if (a != b || a != s) {
+        row[c] = TintPixel(row[c], k, q.add);
+        m[c - q.area.col0] = 1;
+      }
+      b = a;
     }
   }
 }
