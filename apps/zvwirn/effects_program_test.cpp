@@ -37,16 +37,10 @@ using zvwirn::testing::CopyDemoProject;
 using zvwirn::testing::OnModalDialog;
 using zvwirn::testing::OpenMainWindow;
 
-int ChangedPixels(const QImage& before, const QImage& after) {
-  int changed = 0;
-  for (int y = 0; y < after.height(); ++y)
-    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
-  return changed;
-}
+using zvwirn::testing::ChangedPixels;
 
 void KeepShot(const pictures::frmPic* picture, const char* name) {
-  if (qEnvironmentVariableIsSet("ZV_KEEP_OVERLAY_SHOTS"))
-    picture->Picture1->Image().save(QDir(qEnvironmentVariable("ZV_KEEP_OVERLAY_SHOTS")).filePath(QString::fromLatin1(name)));
+  zvwirn::testing::KeepShot(picture->Picture1->Image(), name);
 }
 
 void Activate(mainwindow::frmMain& main, pictures::frmPic* picture) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QString>
 #include <QTimer>
 
@@ -37,6 +38,20 @@ inline QString CopyDemoProject(const QString& folder) {
   const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
   for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
   return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+// Pixels that differ between two images of one size.
+inline int ChangedPixels(const QImage& before, const QImage& after) {
+  int changed = 0;
+  for (int y = 0; y < after.height(); ++y)
+    for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
+  return changed;
+}
+
+// With ZV_KEEP_OVERLAY_SHOTS set to a folder, keeps the image there as the named PNG file.
+inline void KeepShot(const QImage& image, const char* name) {
+  if (qEnvironmentVariableIsSet("ZV_KEEP_OVERLAY_SHOTS"))
+    image.save(QDir(qEnvironmentVariable("ZV_KEEP_OVERLAY_SHOTS")).filePath(QString::fromLatin1(name)));
 }
 
 // The unit named so, 0 when none.
