@@ -38,6 +38,7 @@
 #include "studies/combinedialog.h"
 #include "studies/coveragesetup.h"
 #include "studies/ports.h"
+#include "studies/signalplot.h"
 #include "studies/studystate.h"
 
 namespace studies {
@@ -84,6 +85,10 @@ const char kDraw[] = "$!062A0631063306CC0645";  // draw
 const char kCancel[] = "$!0644063A0648";  // cancel
 const char kLoadSettings[] = "$!06280627063106AF06300627063106CC0020062A0646063806CC06450627062A";  // load settings
 const char kSaveSettings[] = "$!0630062E06CC063106470020062A0646063806CC06450627062A";  // save settings
+const char kCoverageData[] = "062F0627062F06470020067E064806340634";  // coverage data
+const char kTextFile[] = "0641062706CC064400200645062A064606CC002000280054005800540029";  // text file (TXT)
+const char kLoadCoverageData[] =  // load coverage data
+    "06280627063106AF06300627063106CC0020062F0627062F064700200020067E064806340634";
 const char kLoadData[] = "$!06280627063106AF06300627063106CC0020062706370644062706390627062A";  // load data
 const char kCoverageFile[] = "0641062706CC06440020067E064806340634002000280043004F00560029";  // coverage file (COV)
 const char kSaveCoverageFile[] = "0630062E06CC06310647002006CC06A900200641062706CC064400200020067E064806340634";  // save a coverage file
@@ -284,8 +289,6 @@ frmCombine::frmCombine(QWidget* owner)
   Command7 = Named(new QPushButton(Stored(kLoadData), this), "Command7");
   Command2->setDefault(true);
   Command5->setEnabled(false);
-  // The plot of a data file is not built yet.
-  Command7->setEnabled(false);
   for (QPushButton* b : {Command2, Command3, Command4, Command5, Command7}) buttons->addWidget(b);
   top->addLayout(buttons, 3, 0, 1, 2);
 
@@ -336,6 +339,7 @@ frmCombine::frmCombine(QWidget* owner)
   connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
   connect(Command4, &QPushButton::clicked, this, &frmCombine::Command4_Click);
   connect(Command5, &QPushButton::clicked, this, &frmCombine::Command5_Click);
+  connect(Command7, &QPushButton::clicked, this, &frmCombine::Command7_Click);
   connect(Command6, &QPushButton::clicked, this, &frmCombine::Command6_Click);
   connect(Command8, &QPushButton::clicked, this, &frmCombine::Command8_Click);
   connect(Command9, &QPushButton::clicked, this, &frmCombine::Command9_Click);
@@ -655,6 +659,21 @@ void frmCombine::Command4_Click() {
   FillCombineLists();
 }
 
+// Load data: a coverage data file, plotted once the dialog has closed.
+void frmCombine::Command7_Click() {
+  network::NetworkStateRecord& net = network::NetworkState();
+  if (net.StudyDataFileName.isEmpty()) net.StudyDataFileName = core::ResolveText(kCoverageData);
+  const QString path = core::PickOpenFile(this, net.StudyDataFileName, core::ResolveText(kTextFile),
+                                          QStringLiteral("*.txt"), core::ResolveText(kLoadCoverageData),
+                                          QStringLiteral("txt"));
+  if (path.isEmpty()) return;
+  net.StudyDataFileName = path;
+  SignalColorMode() = Check1->isChecked() ? kColorTable : kSingleColor;
+  StudyState().CombineRainbow = SignalColorMode() == kColorTable ? 1 : 0;
+  plotPath_ = path;
+  accept();
+}
+
 void frmCombine::Command5_Click() {
   network::NetworkStateRecord& net = network::NetworkState();
   bool anySelected = false;
@@ -751,12 +770,15 @@ void ShowCombinedCoverage(QWidget* owner) {
   if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
   ports.SetCurrentPicture(active);
   bool draw = false;
+  QString plot;
   {
     frmCombine dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
+    plot = dialog.PlotRequested();
   }
   if (draw) ComputeCombinedCoverage();
+  else if (!plot.isEmpty()) PlotSignalFile(plot);
 }
 
 }  // namespace studies

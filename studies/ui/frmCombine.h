@@ -87,6 +87,8 @@ class frmCombine : public QDialog {
   QPushButton* Command7 = nullptr;  // load data
 
   bool DrawRequested() const { return drawRequested_; }
+  // The data file chosen by Load data (the dialog closed to plot it), or empty.
+  const QString& PlotRequested() const { return plotPath_; }
 
   void Form_Load();
   void FillCombineLists();
@@ -121,6 +123,7 @@ class frmCombine : public QDialog {
   void Command4_Click();
   void Command5_Click();
   void Command6_Click();
+  void Command7_Click();
   void Command8_Click();
   void Command9_Click();
 
@@ -132,6 +135,7 @@ class frmCombine : public QDialog {
   void StoreSelection();
   void BuildColourScale();
   bool drawRequested_ = false;
+  QString plotPath_;
   bool loading_ = false;
 };
 

@@ -13,6 +13,7 @@
 
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
@@ -118,6 +119,34 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   f.Text4->setText(QStringLiteral("40"));
   EXPECT_EQ(network::NetworkState().AntennaHeightOverride(1, 3), 40.0f);
   EXPECT_NE(network::NetworkState().NetworkChanged, 0);
+}
+
+// Load data: the chosen file is remembered, the colour choice taken, and the
+// dialog closes to plot it; cancelling the file dialog changes nothing.
+TEST_F(CombineDialogWindowTest, LoadDataClosesTheDialogToPlotTheChosenFile) {
+  QString answer;
+  core::FileDialogRequest asked;
+  core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest& r) {
+    asked = r;
+    return answer;
+  }});
+  frmCombine f;
+  f.show();
+  ASSERT_TRUE(f.Command7->isEnabled());
+  f.Command7->click();
+  EXPECT_TRUE(f.isVisible());
+  EXPECT_TRUE(f.PlotRequested().isEmpty());
+  EXPECT_EQ(asked.defaultExtension, QStringLiteral("txt"));
+  answer = dir.filePath(QStringLiteral("levels.txt"));
+  f.Check1->setChecked(true);
+  f.Command7->click();
+  EXPECT_FALSE(f.isVisible());
+  EXPECT_EQ(f.PlotRequested(), answer);
+  EXPECT_FALSE(f.DrawRequested());
+  EXPECT_EQ(network::NetworkState().StudyDataFileName, answer);
+  EXPECT_EQ(SignalColorMode(), kColorTable);
+  EXPECT_EQ(StudyState().CombineRainbow, 1);
+  core::SetDialogRunner({});
 }
 
 }  // namespace
