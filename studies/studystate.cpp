@@ -20,11 +20,24 @@ void ResetCombinedStudyValues(int32_t areaColor) {
   s.CombineColor = areaColor;
 }
 
+void ResetVisualStudyValues() {
+  StudyStateRecord& s = StudyState();
+  const StudyStateRecord defaults;
+  s.TargetAboveGround = defaults.TargetAboveGround;
+  s.VisualAngleMin = defaults.VisualAngleMin;
+  s.VisualAngleMax = defaults.VisualAngleMax;
+}
+
 void JoinUnitRenumbering() {
   network::AddUnitRenumberListener([](const std::vector<int16_t>& newIndex) {
     StudyStateRecord& s = StudyState();
     s.CombineMobileUnit = network::RenumberedUnit(s.CombineMobileUnit, newIndex);
     s.InterferingUnit = network::RenumberedUnit(s.InterferingUnit, newIndex);
+    // A bearing row keeps its unit, active or not.
+    for (int16_t& u : s.BearingUnit) {
+      const int16_t inactive = u >= 10000 ? 10000 : 0;
+      u = static_cast<int16_t>(network::RenumberedUnit(static_cast<int16_t>(u - inactive), newIndex) + inactive);
+    }
   });
 }
 

@@ -72,6 +72,21 @@ struct StudyStateRecord {
   int32_t DelayWindowColor = 0x00FFFF;   // S/I missed, delay acceptable (yellow)
   float MaxDelay = 0;                    // seconds; delay mode when above 0
   float TimeOffset1 = 0, TimeOffset2 = 0;  // seconds added to each transmitter's path
+
+  // The visual study (memory only; a new network resets them).
+  int16_t TargetAboveGround = -1;     // non-zero: the target height counts above ground and clutter
+  float VisualAngleMin = -89;         // elevation angle window of the target's top, degrees
+  float VisualAngleMax = 89;
+  // The Fresnel-zone study's clearance window in first-zone radii
+  // (settings FresnelMin, FresnelMax).
+  float FresnelMin = 0.55f;
+  float FresnelMax = 1.05f;
+  // The bearings' six rows (index 1..6; memory only). A unit index of an
+  // inactive row has 10000 added.
+  std::array<int16_t, 7> BearingUnit{};
+  std::array<float, 7> BearingAzimuth{};
+  std::array<float, 7> BearingWidth{};
+  std::array<float, 7> BearingMaxDistance{};
 };
 
 StudyStateRecord& StudyState();
@@ -80,8 +95,11 @@ void ResetStudyState();  // tests
 // The combined study's values of a new network: the thresholds of every
 // unit kind, and the plot colour from the coverage area colour.
 void ResetCombinedStudyValues(int32_t areaColor);
-// Adds the listener that keeps CombineMobileUnit on its unit when the units
-// are renumbered (the composition root calls it once).
+// The visual study's values of a new network (target above ground, the
+// elevation angle window -89 to 89 degrees).
+void ResetVisualStudyValues();
+// Adds the listener that keeps CombineMobileUnit and the bearings' units on
+// their units when the units are renumbered (the composition root calls it once).
 void JoinUnitRenumbering();
 // The edge of a study grid cell in picture pixels (setting CombSize),
 // clamped into 1..50.

@@ -40,6 +40,7 @@ void BindCombinedCoverage() {
   p.ShowImageOptions = [] { pictures::ShowImageOptionsDialog(pictures::CurrentPicture()); };
   network::NetworkPorts().ResetStudyValues = [] {
     studies::ResetCombinedStudyValues(network::NetworkState().CoverageSettings.AreaColor);
+    studies::ResetVisualStudyValues();
   };
   studies::JoinUnitRenumbering();
 }
