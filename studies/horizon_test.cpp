@@ -1,0 +1,222 @@
+#include "studies/horizon.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cmath>
+
+#include "core/texts.h"
+#include "radiolink/recordingcanvas.h"
+#include "studies/terrainstudytest.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+constexpr double kDeg = 180.0 / 3.14159265358979323846;
+
+class HorizonTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terrain::ResetTerrainState();
+    core::TextState().DegreeSign = QString(QChar(0xB0));
+  }
+  void TearDown() override {
+    terrain::ResetTerrainState();
+    core::ResetTextState();
+  }
+  HorizonObserver At(int32_t x, int32_t y, float sensor = 2, float target = 2) {
+    HorizonObserver o;
+    o.name = QStringLiteral("  Obs  ");
+    testing::CellPosition(x, y, o.longitude, o.latitude);
+    o.groundElevation = terrain::TerrainState().ElevationGrid.At(x, y);
+    o.sensorHeight = sensor;
+    o.targetHeight = target;
+    return o;
+  }
+  HorizonTables Scan(const HorizonObserver& o) {
+    HorizonTables t;
+    EXPECT_TRUE(ScanHorizon(o, terrain::TerrainState(), std::array<float, 256>{}, t));
+    return t;
+  }
+};
+
+// Flat ground, eye and target 2 m: the horizon at -atan(2 sqrt(2 c)) =
+// -0.0454 degrees and the target in sight to just short of 10,099.5 m, on
+// every azimuth (60 m grid steps, samples every 30 m).
+TEST_F(HorizonTest, FlatPlaneHorizonAndFarPoint) {
+  testing::LoadFlatMap(401, 24.0f);
+  const HorizonTables t = Scan(At(200, 200));
+  for (int a = 0; a <= 360; ++a) {
+    EXPECT_NEAR(t.HorizonAngle[a], -0.0454, 0.0001) << a;
+    EXPECT_LT(t.FarDistance[a], 10099.5) << a;
+    EXPECT_GT(t.FarDistance[a], 10099.5 - 30) << a;
+  }
+  EXPECT_NEAR(t.HorizonDip, -std::atan(std::sqrt(std::pow(1 + 2 / 6367e3, 2) - 1)) * kDeg, 1e-12);
+  // Azimuth 0 runs north: its far point lies 10.08 km north of the observer.
+  const auto& c = terrain::TerrainState().MapCorners;
+  EXPECT_NEAR(t.FarLongitude[0], (c.Lon[0] + c.Lon[1]) / 2, 1e-5);
+  EXPECT_GT(t.FarLatitude[0], t.observer.latitude + 0.09);
+  EXPECT_NEAR(t.FarLongitude[90] - t.observer.longitude, 168 * (c.Lon[1] - c.Lon[0]) / 400, 1e-5);
+}
+
+// A cone: the horizon toward its peak is atan((h - drop - H) / d) with the
+// peak's height h, its distance d, the fall d^2 / 12,750,000 and the eye H.
+TEST_F(HorizonTest, ConePeakGivesTheHorizonAngle) {
+  // 50 m cells, the peak 2.05 km east: only the sample at r = 41 steps
+  // lands on it (40.5 rounds to 140, 41.5 to 142).
+  testing::LoadConeMap(201, 10.0f, 141, 100, 300, 10);
+  const HorizonTables t = Scan(At(100, 100, 10));
+  const double d = 2050, drop = d * d / 12750000.0;
+  EXPECT_NEAR(t.HorizonAngle[90], std::atan((300 - drop - 10) / d) * kDeg, 1e-4);
+  EXPECT_NEAR(t.largest, t.HorizonAngle[90], 1e-6);
+  // Behind the cone the target stays hidden until the ground falls far
+  // enough: the far point toward it is on the cone's front slope or the peak.
+  EXPECT_LE(t.FarDistance[90], 2050);
+  EXPECT_GT(t.FarDistance[270], 2050);
+}
+
+// Each scan starts the far points at the observer; an observer off the grid
+// leaves the tables as they were; a radial leaving the grid at once gets -90.
+TEST_F(HorizonTest, FarPointsBelongToTheLastObserver) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  HorizonTables t;
+  ASSERT_TRUE(ScanHorizon(At(100, 100), terrain::TerrainState(), {}, t));
+  const float before = t.FarDistance[90];
+  ASSERT_GT(before, 0);
+  HorizonObserver outside = At(100, 100);
+  outside.longitude += 1;
+  EXPECT_FALSE(ScanHorizon(outside, terrain::TerrainState(), {}, t));
+  EXPECT_EQ(t.FarDistance[90], before);
+  // On the northern edge (last row 201) looking north: 201.5 rounds to 202,
+  // so no sample falls on the grid.
+  testing::LoadFlatMap(202, 10.0f);
+  const HorizonObserver edge = At(100, 201);
+  ASSERT_TRUE(ScanHorizon(edge, terrain::TerrainState(), {}, t));
+  EXPECT_EQ(t.HorizonAngle[0], -90.0f);
+  EXPECT_EQ(t.HorizonAngle[360], -90.0f);
+  EXPECT_EQ(t.FarDistance[0], 0.0f);
+  EXPECT_EQ(t.FarLongitude[0], edge.longitude);
+  EXPECT_EQ(t.FarLatitude[0], edge.latitude);
+  EXPECT_GT(t.HorizonAngle[180], -1.0f);
+}
+
+TEST_F(HorizonTest, Dip) {
+  testing::LoadFlatMap(201, 10.0f, 1000);
+  for (float sensor : {2.0f, 500.0f, 5000.0f}) {
+    const HorizonTables t = Scan(At(100, 100, sensor));
+    const double H = 1000 + sensor;
+    EXPECT_NEAR(t.HorizonDip, -std::acos(6367e3 / (6367e3 + H)) * kDeg, 1e-9) << sensor;
+  }
+}
+
+TEST_F(HorizonTest, AutomaticAndManualScales) {
+  HorizonTables t;
+  t.smallest = -1.3f, t.largest = 4.2f, t.HorizonDip = -0.6;
+  HorizonScale s = AutomaticHorizonScale(t);
+  EXPECT_DOUBLE_EQ(s.lo, -4);
+  EXPECT_DOUBLE_EQ(s.hi, 6);
+  // The dip above every angle raises the top.
+  t.smallest = -3.0f, t.largest = -2.5f, t.HorizonDip = -0.5;
+  s = AutomaticHorizonScale(t);
+  EXPECT_LE(s.lo, -3);
+  EXPECT_GE(s.hi, -0.5);
+  // A span of more than 90 degrees stays 90.
+  t.smallest = -89, t.largest = 80, t.HorizonDip = -1;
+  EXPECT_DOUBLE_EQ(AutomaticHorizonScale(t).span(), 90);
+
+  t.smallest = -2, t.largest = 3;
+  struct Case {
+    std::optional<double> low, high;
+    double lo, hi;
+  } cases[] = {
+      {-10, 10, -10, 10},
+      {5, 5, 5, 5.001},         // the top raised above the bottom
+      {5, 1, 5, 5.001},
+      {-100, 10, -90, 10},
+      {95, 100, 89, 90},
+      {std::nullopt, 10, -2, 10},  // no number: the scan's smallest angle
+      {-10, std::nullopt, -10, 3},
+  };
+  for (const Case& c : cases) {
+    s = ManualHorizonScale(t, c.low, c.high);
+    EXPECT_DOUBLE_EQ(s.lo, c.lo);
+    EXPECT_NEAR(s.hi, c.hi, 1e-9);
+  }
+}
+
+// The chart: the horizon as 360 blue segments, the grid labels twice, red
+// dip marks and their title only where the horizon lies below the dip.
+TEST_F(HorizonTest, ChartDrawsDipMarksOnlyBelowTheDip) {
+  using Shape = radiolink::testing::RecordingCanvas::Shape;
+  testing::LoadFlatMap(201, 10.0f, 0);
+  // A 2 m eye: the ground's horizon is the sea horizon, no mark.
+  HorizonTables t = Scan(At(100, 100, 2));
+  radiolink::testing::RecordingCanvas canvas(500, 260);
+  DrawHorizonChart(canvas, t, AutomaticHorizonScale(t));
+  EXPECT_EQ(canvas.Of(Shape::Line, 0xFF0000).size(), 360u);
+  EXPECT_EQ(canvas.Of(Shape::Line, 0x0000FF).size(), 0u);
+  const size_t texts = canvas.Of(Shape::Text, 0).size();
+  EXPECT_EQ(texts, 11 * 2 + 1 + 19u);  // grid labels on both sides, the axis title, 0..360 by 20
+
+  // A 500 m eye over a 10 km map: the map's edge is nearer than the sea
+  // horizon, every azimuth lies below the dip but one raised by hand.
+  t = Scan(At(100, 100, 500));
+  t.HorizonAngle[7] = 0;
+  const HorizonScale scale = AutomaticHorizonScale(t);
+  EXPECT_GE(scale.hi, t.HorizonDip);
+  radiolink::testing::RecordingCanvas marked(500, 260);
+  DrawHorizonChart(marked, t, scale);
+  const auto marks = marked.Of(Shape::Line, 0x0000FF);
+  EXPECT_EQ(marks.size(), 360u);
+  EXPECT_DOUBLE_EQ(marks.front().points[0].y(), HorizonChartY(scale, t.HorizonDip));
+  EXPECT_EQ(marked.Of(Shape::Text, 0).size(), texts + 1);  // the title over the chart
+}
+
+TEST_F(HorizonTest, ReadoutClampsTheAzimuth) {
+  HorizonTables t;
+  t.HorizonDip = -0.5;
+  t.HorizonAngle[0] = 1.25f;
+  t.HorizonAngle[360] = -2;
+  t.FarDistance[360] = 12345;
+  struct Case {
+    double x;
+    int32_t azimuth;
+    double angle;
+  } cases[] = {{0, 0, 1.25}, {84, 0, 1.25}, {1000, 360, -0.5}, {444.4, 360, -0.5}};
+  for (const Case& c : cases) {
+    const HorizonReadout r = ReadHorizonAt(t, c.x);
+    EXPECT_EQ(r.azimuth, c.azimuth) << c.x;
+    EXPECT_DOUBLE_EQ(r.angle, c.angle) << c.x;
+  }
+  const QString text = ReadHorizonAt(t, 1000).text;
+  EXPECT_TRUE(text.contains(QStringLiteral("0.00"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("12.35 km"))) << text.toStdString();
+}
+
+// The exported table, byte for byte: a cone map of 21 x 21 cells.
+TEST_F(HorizonTest, TableFileByteForByte) {
+  testing::LoadConeMap(21, 1.0f, 14, 10, 30, 4);
+  const HorizonTables t = Scan(At(10, 10, 3, 1.5f));
+  const QString text = HorizonTableText(t, terrain::TerrainState());
+  EXPECT_EQ(text.count(QStringLiteral("\r\n")), 363);
+  const QByteArray bytes = TextFileBytes(text);
+  const QString fixture = QStringLiteral(ZV_TESTDATA_DIR "/horizon_table.txt");
+  if (qEnvironmentVariableIsSet("ZV_WRITE_FIXTURES")) {
+    QFile f(fixture);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  }
+  EXPECT_EQ(bytes, testsupport::ReadWholeFile(fixture));
+}
+
+TEST(TextFileBytesTest, CodePageOrUtf8WithMark) {
+  EXPECT_EQ(TextFileBytes(QStringLiteral("az\t1.5\r\n")), QByteArray("az\t1.5\r\n"));
+  EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xD8\xA7")), QByteArray("\xC7"));  // alef in code page 1256
+  EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xDB\x8C?")), QByteArray("\xED?"));  // Persian yeh: Arabic yeh
+  EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xE4\xB8\xAD")), QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD"));
+}
+
+}  // namespace
+}  // namespace studies
