@@ -166,17 +166,15 @@ void RasterCanvas::Plot(int32_t x, int32_t y, uint32_t pixel, int width) {
   }
 }
 
-void RasterCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
-  if (image_.empty()) return;
-  width = std::max(1, width);
-  const uint32_t pen = PixelOf(color);
+template <class F>
+void RasterCanvas::Walk(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int width, F plot) {
   int32_t dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int32_t err = dx + dy;
   int32_t x = x1, y = y1;
   bool any = false;
   while (x != x2 || y != y2) {
-    Plot(x, y, pen, width);
+    plot(x, y);
     any = true;
     const int32_t e2 = 2 * err;
     if (e2 >= dy) {
@@ -194,6 +192,21 @@ void RasterCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t 
   const int32_t rx1 = std::min(image_.width - 1, std::max(x1, x2) + hi);
   const int32_t ry1 = std::min(image_.height - 1, std::max(y1, y2) + hi);
   if (rx0 <= rx1 && ry0 <= ry1) Touch(rx0, ry0, rx1, ry1);
+}
+
+void RasterCanvas::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
+  if (image_.empty()) return;
+  width = std::max(1, width);
+  const uint32_t pen = PixelOf(color);
+  Walk(x1, y1, x2, y2, width, [&](int32_t x, int32_t y) { Plot(x, y, pen, width); });
+}
+
+void RasterCanvas::InvertLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  if (image_.empty()) return;
+  Walk(x1, y1, x2, y2, 1, [&](int32_t x, int32_t y) {
+    if (x < 0 || y < 0 || x >= image_.width || y >= image_.height) return;
+    image_.bits[static_cast<size_t>(y) * static_cast<size_t>(image_.stride) + static_cast<size_t>(x)] ^= 0x00FFFFFFu;
+  });
 }
 
 // ---- ImageSurface ----

@@ -91,6 +91,9 @@ class RasterCanvas {
   // A line from (x1, y1) up to, not including, (x2, y2) in the copy pen; a
   // width above 1 draws a square pen of that many pixels.
   void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width);
+  // The same one-pixel line inverting each pixel's colour (a far edge that
+  // shows over any picture).
+  void InvertLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
   // The region changed since the last call, and a fresh start.
   CanvasRect TakeChangedRegion();
@@ -102,6 +105,10 @@ class RasterCanvas {
 
  private:
   void Plot(int32_t x, int32_t y, uint32_t pixel, int width);
+  // The pixels of a line from (x1, y1) up to, not including, (x2, y2), each
+  // given to plot; the changed region grows by the line with that pen width.
+  template <class F>
+  void Walk(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int width, F plot);
   RasterImage image_;
   CanvasRect changed_;
   std::vector<CanvasSpan> spans_;  // FillPolygon's, kept to avoid allocating

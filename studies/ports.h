@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/pixelarray.h"
 #include "core/port.h"
 #include "studies/studycanvas.h"
 
@@ -66,6 +67,12 @@ struct Ports {
   // window keeps its own file name and caption. The picture files tell the
   // user of a failure themselves.
   core::Port<void(const QString& path)> SaveCurrentPictureUnattended{"studies.SaveCurrentPictureUnattended"};
+  // The current picture's committed image as a pixel array, rows top-down
+  // (CopyFreeImageToPixels of its dib); false when it has none.
+  core::Port<bool(core::PixelArray& pixels)> CurrentPictureCommittedPixels{"studies.CurrentPictureCommittedPixels"};
+  // Puts a pixel array onto the current picture's drawing (a plain copy from
+  // the top-left corner) and refreshes it.
+  core::Port<void(const core::PixelArray& pixels)> WriteCurrentPicturePixels{"studies.WriteCurrentPicturePixels"};
   // The image options dialog (PNG pictures of a study), modal.
   core::Port<void()> ShowImageOptions{"studies.ShowImageOptions"};
 

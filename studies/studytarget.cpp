@@ -10,4 +10,10 @@ void CurrentPictureTarget::Show(const CanvasRect& region) {
   if (!region.empty()) StudyPorts().RefreshCurrentPicture(region);
 }
 
+bool CurrentPictureTarget::CommittedPixels(core::PixelArray& pixels) {
+  return StudyPorts().CurrentPictureCommittedPixels(pixels);
+}
+
+void CurrentPictureTarget::WritePixels(const core::PixelArray& pixels) { StudyPorts().WriteCurrentPicturePixels(pixels); }
+
 }  // namespace studies

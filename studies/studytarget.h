@@ -3,9 +3,11 @@
 // region it changed. The engine asks for the pixels again after window
 // events ran, so a picture resized or closed meanwhile is never written to
 // (its pixels are then empty and the engine draws nothing more).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "core/pixelarray.h"
 #include "studies/studycanvas.h"
 
 namespace studies {
@@ -15,6 +17,12 @@ class StudyTarget {
   virtual ~StudyTarget() = default;
   virtual StudyImage Pixels() = 0;
   virtual void Show(const CanvasRect& region) = 0;
+  // The picture's committed image as a pixel array (rows top-down); false
+  // when it has none.
+  virtual bool CommittedPixels(core::PixelArray& pixels) = 0;
+  // Puts a pixel array onto the drawing (a plain copy from the top-left
+  // corner) and shows it.
+  virtual void WritePixels(const core::PixelArray& pixels) = 0;
 };
 
 // The current picture, through the studies' ports.
@@ -22,15 +30,31 @@ class CurrentPictureTarget : public StudyTarget {
  public:
   StudyImage Pixels() override;
   void Show(const CanvasRect& region) override;
+  bool CommittedPixels(core::PixelArray& pixels) override;
+  void WritePixels(const core::PixelArray& pixels) override;
 };
 
-// Pixels of its own, white at first (tests and benchmarks).
+// Pixels of its own, white at first (tests and benchmarks); its committed
+// image is what its pixels hold when asked for, unless `noCommittedImage`.
 class PixelTarget : public StudyTarget {
  public:
   PixelTarget(int32_t width, int32_t height)
       : width_(width), height_(height), pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFFu) {}
   StudyImage Pixels() override { return StudyImage{pixels.data(), width_, height_, width_}; }
   void Show(const CanvasRect&) override { ++shows; }
+  bool CommittedPixels(core::PixelArray& out) override {
+    if (noCommittedImage || !out.Allocate(width_, height_)) return false;
+    for (int32_t y = 0; y < height_; ++y)
+      for (int32_t x = 0; x < width_; ++x)
+        out.At(x + 1, y + 1) = pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] & 0xFFFFFFu;
+    return true;
+  }
+  void WritePixels(const core::PixelArray& in) override {
+    ++writes;
+    for (int32_t y = 0; y < std::min(height_, in.height()); ++y)
+      for (int32_t x = 0; x < std::min(width_, in.width()); ++x)
+        pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = 0xFF000000u | in.At(x + 1, y + 1);
+  }
   int32_t ColorAt(int32_t x, int32_t y) const {
     return ColorOfPixel(pixels[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)]);
   }
@@ -41,6 +65,8 @@ class PixelTarget : public StudyTarget {
  public:
   std::vector<uint32_t> pixels;
   int shows = 0;
+  int writes = 0;
+  bool noCommittedImage = false;
 };
 
 }  // namespace studies

@@ -1,0 +1,297 @@
+#include "studies/fresnelcoverage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/orderedpipeline.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "geodesy/angles.h"
+#include "network/networkstate.h"
+#include "network/unitvalues.h"
+#include "pictures/overlaywindow.h"
+#include "studies/picturechecks.h"
+#include "studies/ports.h"
+#include "studies/studystate.h"
+#include "terrain/sampling.h"
+
+namespace studies {
+
+namespace {
+
+constexpr int16_t kCoverageJobKind = 11;
+constexpr double kNoIntermediate = 1e19;
+const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
+
+bool InAzimuthWindow(double az, float min, float max) {
+  if (min < max) return min <= az && az <= max;
+  if (min > max) return az >= min || az < max;
+  return false;
+}
+
+}  // namespace
+
+bool FresnelRequestFromState(FresnelRequest& r) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit, n = net.StudyNet;
+  if (n == 0 || tx == rx || tx == 0 || rx == 0) return false;
+  if (!net.IsUnit(tx) || !net.IsUnit(rx) || !net.IsNet(n)) return false;
+  const network::UnitRecord& centre = net.Units[static_cast<size_t>(tx)];
+  const network::NetRecord& record = net.Nets[static_cast<size_t>(n)];
+  const network::CoverageSettingsRecord& cs = net.CoverageSettings;
+  const StudyStateRecord& study = StudyState();
+  r.longitude = centre.Longitude;
+  r.latitude = centre.Latitude;
+  r.groundElevation = centre.Elevation;
+  r.centreAntennaHeight = network::GetUnitAntennaHeight(n, tx);
+  r.mobileAntennaHeight = network::GetUnitAntennaHeight(n, rx);
+  r.minFrequencyMHz = record.MinFrequency;
+  r.maxFrequencyMHz = record.MaxFrequency;
+  r.refractivity = record.SurfaceRefractivity;
+  r.fresnelMin = study.FresnelMin;
+  r.fresnelMax = study.FresnelMax;
+  r.azimuthMin = cs.AzimuthMin;
+  r.azimuthMax = cs.AzimuthMax;
+  r.minRangeKm = cs.MinRange;
+  r.maxRangeKm = cs.MaxRange;
+  r.color = cs.AreaColor;
+  r.uniform = HasOption(StudyOptionBits::Uniform);
+  return true;
+}
+
+bool IsDrawableFresnelRequest(const FresnelRequest& r) {
+  return std::isfinite(r.azimuthMin) && std::isfinite(r.azimuthMax) && std::isfinite(r.minRangeKm) &&
+         std::isfinite(r.maxRangeKm) && r.maxRangeKm > 0 && std::isfinite(r.fresnelMin) && std::isfinite(r.fresnelMax);
+}
+
+float EarthRadiusFactor(float refractivity) {
+  return static_cast<float>(1.0 / (1.0 - 0.04665 * std::exp(refractivity / 179.3)));
+}
+
+bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame, int32_t pictureWidth,
+                     int32_t pictureHeight, const terrain::TerrainStateRecord& terrain, FresnelPlan& plan) {
+  plan = FresnelPlan{};
+  const terrain::ElevationGrid& grid = terrain.ElevationGrid;
+  if (grid.LastX() < 2 || grid.LastY() < 2 || !(terrain.MapRecord.SizeKm > 0)) return false;
+  float cx = 0, cy = 0;
+  if (geodesy::ConvertGeoToPixel(frame, r.longitude, r.latitude, cx, cy) != -1) return false;
+  plan.cx = cx;
+  plan.cy = cy;
+  plan.U1 = grid.LastX();
+  plan.U2 = grid.LastY();
+  // Pixels are classified only where both the picture and the grid have them.
+  plan.width = std::min(pictureWidth, grid.width());
+  plan.height = std::min(pictureHeight, grid.height());
+  plan.q = terrain.MapRecord.SizeKm / static_cast<float>(plan.U2);
+  const float k = EarthRadiusFactor(r.refractivity);
+  plan.bulge = static_cast<float>(1.0 / (12.75 * k));
+  plan.f = (r.minFrequencyMHz + r.maxFrequencyMHz) / 2000.0f;
+  plan.Htx = r.centreAntennaHeight + r.groundElevation;
+  plan.hrx = r.mobileAntennaHeight;
+  plan.fresnelMin = r.fresnelMin;
+  plan.fresnelMax = r.fresnelMax;
+  const uint32_t red = static_cast<uint32_t>(r.color) & 0xFFu, green = (static_cast<uint32_t>(r.color) >> 8) & 0xFFu,
+                 blue = (static_cast<uint32_t>(r.color) >> 16) & 0xFFu;
+  plan.pixelColor = blue | (green << 8) | (red << 16);
+  plan.uniform = r.uniform;
+  plan.grid = &grid;
+  plan.noData = terrain.NoDataElevation;
+
+  const int32_t longest = core::RoundHalfEven(std::sqrt(double(plan.U1) * plan.U1 + double(plan.U2) * plan.U2)) + 2;
+  plan.distance.resize(static_cast<size_t>(longest) + 1);
+  float D = 0;
+  for (float& d : plan.distance) {
+    d = D;
+    D += plan.q;
+  }
+
+  // The ring, side by side, and each radial's claims in order.
+  std::vector<uint8_t> claimed(static_cast<size_t>(plan.width) * static_cast<size_t>(plan.height), 0);
+  const float maxSamples = r.maxRangeKm / plan.q;
+  auto cast = [&](int32_t side, int32_t x, int32_t y) {
+    const double az0 = geodesy::ArcTan2Deg(x - plan.cx, y - plan.cy) + 90;
+    const double az = az0 >= 360 ? az0 - 360 : az0;
+    if (!InAzimuthWindow(az, r.azimuthMin, r.azimuthMax)) return;
+    const int32_t n = core::RoundHalfEven(std::sqrt((x - plan.cx) * (x - plan.cx) + (y - plan.cy) * (y - plan.cy)));
+    if (n == 0) return;  // an edge pixel at the centre has no direction
+    FresnelRadial radial;
+    radial.side = side;
+    radial.sx = static_cast<float>((x - plan.cx) / n);
+    radial.sy = static_cast<float>((y - plan.cy) / n);
+    radial.last = std::min<int32_t>(core::RoundHalfEven(std::min<double>(n, maxSamples)), longest);
+    radial.claimFirst = static_cast<uint32_t>(plan.claims.size());
+    float px = static_cast<float>(plan.cx), py = static_cast<float>(plan.cy);
+    for (int32_t a = 0; a <= radial.last; ++a) {
+      const float d = plan.distance[static_cast<size_t>(a)];
+      if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0) {
+        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        if (i >= 0 && j >= 0 && i < plan.width && j < plan.height) {
+          uint8_t& c = claimed[static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i)];
+          if (!c) {
+            c = 1;
+            plan.claims.push_back(FresnelClaim{a, static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
+          }
+        }
+      }
+      px += radial.sx;
+      py += radial.sy;
+    }
+    radial.claimCount = static_cast<uint32_t>(plan.claims.size()) - radial.claimFirst;
+    plan.radials.push_back(radial);
+  };
+  for (int32_t x = 1; x <= plan.U1 - 1; ++x) cast(1, x, 1);
+  plan.sideEnd[1] = static_cast<int32_t>(plan.radials.size());
+  for (int32_t y = 1; y <= plan.U2 - 1; ++y) cast(2, plan.U1 - 1, y);
+  plan.sideEnd[2] = static_cast<int32_t>(plan.radials.size());
+  for (int32_t x = plan.U1 - 1; x >= 1; --x) cast(3, x, plan.U2 - 1);
+  plan.sideEnd[3] = static_cast<int32_t>(plan.radials.size());
+  for (int32_t y = plan.U2 - 1; y >= 1; --y) cast(4, 1, y);
+  plan.sideEnd[4] = static_cast<int32_t>(plan.radials.size());
+  return true;
+}
+
+double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t a, double stopBelow, int64_t* ratios) {
+  if (a <= 1) return kNoIntermediate;
+  const float* dist = plan.distance.data();
+  const float D = dist[a];
+  const float Hrx = plan.hrx + profile[a];
+  const double Htx = plan.Htx;
+  const double slope = (static_cast<double>(Hrx) - Htx) / a;
+  const double bulge = plan.bulge;
+  // ratio = clearance / sqrt(d1 d2) x sqrt(f D) / 17.3; the factor is the
+  // same for every intermediate sample and positive, so the smallest ratio is
+  // the smallest quotient times it.
+  const double factor = std::sqrt(static_cast<double>(plan.f) * D) / 17.3;
+  double worst = std::numeric_limits<double>::infinity();
+  for (int32_t b = 1; b < a; ++b) {
+    const float d1 = dist[b];
+    const float d2 = D - d1;
+    const double product = static_cast<double>(d1) * d2;
+    const double clearance = Htx + b * slope - profile[b] - product * bulge;
+    const double r = clearance / std::sqrt(product);
+    if (r < worst) {
+      worst = r;
+      if (worst * factor < stopBelow) {
+        if (ratios) *ratios += b;
+        return worst * factor;
+      }
+    }
+  }
+  if (ratios) *ratios += a - 1;
+  return worst * factor;
+}
+
+void ComputeFresnelRadial(const FresnelPlan& plan, int32_t index, FresnelRadialResult& out) {
+  const FresnelRadial& radial = plan.radials[static_cast<size_t>(index)];
+  out.verdict.resize(radial.claimCount);
+  out.ratios = 0;
+  if (radial.claimCount == 0) return;
+  const FresnelClaim* claims = plan.claims.data() + radial.claimFirst;
+  const int32_t lastSample = claims[radial.claimCount - 1].sample;
+  out.profile.resize(static_cast<size_t>(lastSample) + 1);
+  float px = static_cast<float>(plan.cx), py = static_cast<float>(plan.cy);
+  const terrain::LandCoverGrid none;
+  for (int32_t a = 0; a <= lastSample; ++a) {
+    float e = 0;
+    uint8_t c = 0;
+    terrain::SampleElevationIn(*plan.grid, none, false, plan.noData, px, static_cast<float>(plan.U2) - py, e, c);
+    out.profile[static_cast<size_t>(a)] = e;
+    px += radial.sx;
+    py += radial.sy;
+  }
+  for (uint32_t k = 0; k < radial.claimCount; ++k) {
+    const double worst = WorstFresnelRatio(plan, out.profile.data(), claims[k].sample, plan.fresnelMin, &out.ratios);
+    out.verdict[k] = (plan.fresnelMin <= worst && worst <= plan.fresnelMax) ? 1 : 2;
+  }
+}
+
+FresnelRunResult RunFresnelCoverage(const FresnelPlan& plan, StudyTarget& target, core::JobSink& sink) {
+  FresnelRunResult result;
+  core::PixelArray pixels;
+  if (!target.CommittedPixels(pixels)) {
+    result.noImage = true;
+    return result;
+  }
+  const uint32_t mask = 0xFF000000u | plan.pixelColor;
+  const int64_t count = static_cast<int64_t>(plan.radials.size());
+  core::OrderedPipeline<FresnelRadialResult> source(
+      count, core::ResolveStudyThreads(count),
+      [&plan](core::NoScratch&, int64_t r, FresnelRadialResult& out) { ComputeFresnelRadial(plan, static_cast<int32_t>(r), out); },
+      [](int64_t, FresnelRadialResult& out) { std::fill(out.verdict.begin(), out.verdict.end(), 2); });
+  sink.SetMaximum(4000);
+  bool stopped = false;
+  int32_t r = 0;
+  for (int32_t side = 1; side <= 4 && !stopped; ++side) {
+    const int32_t first = side == 1 ? 0 : plan.sideEnd[static_cast<size_t>(side) - 1];
+    const int32_t end = plan.sideEnd[static_cast<size_t>(side)];
+    for (; r < end; ++r) {
+      const FresnelRadialResult& out = source.Take(r);
+      const FresnelRadial& radial = plan.radials[static_cast<size_t>(r)];
+      const FresnelClaim* claims = plan.claims.data() + radial.claimFirst;
+      for (uint32_t k = 0; k < radial.claimCount; ++k) {
+        ++result.classified;
+        if (out.verdict[k] != 1) continue;
+        const FresnelClaim& c = claims[k];
+        if (c.x >= pixels.width() || c.y >= pixels.height()) continue;
+        uint32_t& p = pixels.At(c.x + 1, c.y + 1);
+        p = plan.uniform ? plan.pixelColor : (p & mask);
+        ++result.coloured;
+      }
+      result.ratios += out.ratios;
+      sink.WaitIfPaused();
+      const int32_t done = (side - 1) * 1000 + static_cast<int32_t>(1000.0 * (r - first + 1) / std::max(1, end - first));
+      if (!sink.Progress(done) || sink.Stopped()) {
+        stopped = true;  // the current side is not written
+        break;
+      }
+    }
+    if (stopped) break;
+    target.WritePixels(pixels);
+    ++result.sidesWritten;
+  }
+  source.Stop();
+  result.finished = !stopped;
+  return result;
+}
+
+bool DrawFresnelCoverage() {
+  Ports& ports = StudyPorts();
+  FresnelRequest request;
+  if (!FresnelRequestFromState(request) || !IsDrawableFresnelRequest(request)) return false;
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
+  FresnelPlan plan;
+  if (!MakeFresnelPlan(request, frame, frame.width, frame.height, terrainState, plan)) return false;
+
+  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+  ports.BringCurrentPictureToFront();
+  core::CurrentJobUi().ClearPictureOverlays();
+  AskGreyBackground();
+  core::JobControlSink sink;
+  sink.Begin(kCoverageJobKind);
+  bool finished = false;
+  core::RunGuarded("Fresnel coverage", [&] {
+    if (!ports.CurrentPicture()) return;
+    CurrentPictureTarget target;
+    const FresnelRunResult result = RunFresnelCoverage(plan, target, sink);
+    if (!result.finished) return;
+    sink.Progress(4000);
+    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kFresnelCoverage));
+    if (kept == kKeptInPicture) {
+      ports.RemoveCurrentPictureSignalLayer();
+    } else {
+      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+    }
+    finished = true;
+  });
+  sink.End();
+  return finished;
+}
+
+}  // namespace studies

@@ -1,0 +1,236 @@
+#include "studies/fresnelcoverage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/orderedpipeline.h"
+#include "studies/terrainstudytest.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+constexpr int32_t kYellow = 0x00FFFF;
+
+class FresnelCoverageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    terrain::ResetTerrainState();
+    core::StudyThreads() = 1;
+  }
+  void TearDown() override {
+    terrain::ResetTerrainState();
+    core::StudyThreads() = 0;
+  }
+  FresnelRequest At(int32_t x, int32_t y) {
+    FresnelRequest r;
+    testing::CellPosition(x, y, r.longitude, r.latitude);
+    r.groundElevation = terrain::TerrainState().ElevationGrid.At(x, y);
+    r.color = kYellow;
+    r.uniform = true;
+    return r;
+  }
+  FresnelPlan Plan(const FresnelRequest& r, int32_t w = 0, int32_t h = 0) {
+    const terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+    FresnelPlan plan;
+    EXPECT_TRUE(MakeFresnelPlan(r, testing::MapFrame(), w ? w : g.width(), h ? h : g.height(), terrain::TerrainState(), plan));
+    return plan;
+  }
+  FresnelRunResult Run(const FresnelPlan& plan, PixelTarget& t, int32_t stopAt = -1) {
+    core::QuietJobSink sink;
+    sink.stopAt = stopAt;
+    return RunFresnelCoverage(plan, t, sink);
+  }
+};
+
+TEST_F(FresnelCoverageTest, EarthRadiusFactorAndBulge) {
+  EXPECT_NEAR(EarthRadiusFactor(301), 1.33332, 1e-4);
+  EXPECT_NEAR(1.0 / (12.75 * EarthRadiusFactor(301)), 0.058824, 1e-5);
+}
+
+// The continuous worst clearance of the ray from 30 m over flat ground to a
+// 2 m mobile at distance D km: the smallest ratio over d1 in (0, D).
+double ContinuousWorst(const FresnelPlan& plan, double D) {
+  double worst = 1e300;
+  for (int i = 1; i < 20000; ++i) {
+    const double d1 = D * i / 20000.0, d2 = D - d1;
+    const double clearance = plan.Htx + (plan.hrx - plan.Htx) * d1 / D - d1 * d2 * plan.bulge;
+    worst = std::min(worst, clearance / std::sqrt(d1 * d2) * std::sqrt(plan.f * D) / 17.3);
+  }
+  return worst;
+}
+
+double Crossing(const FresnelPlan& plan, double ratio) {
+  double lo = 0.01, hi = 200;  // worst falls with D
+  for (int i = 0; i < 60; ++i) {
+    const double mid = (lo + hi) / 2;
+    (ContinuousWorst(plan, mid) > ratio ? lo : hi) = mid;
+  }
+  return lo;
+}
+
+// Flat ground: one ring, from where the continuous worst clearance falls to
+// 1.05 out to where it falls to 0.55, within a pixel.
+TEST_F(FresnelCoverageTest, FlatPlaneGivesOneRing) {
+  testing::LoadFlatMap(401, 4.0f, 0);  // 10 m pixels
+  FresnelRequest r = At(200, 200);
+  r.centreAntennaHeight = 30;
+  r.mobileAntennaHeight = 2;
+  r.minFrequencyMHz = r.maxFrequencyMHz = 450;
+  const FresnelPlan plan = Plan(r);
+  const double inner = Crossing(plan, 1.05), outer = Crossing(plan, 0.55);
+  ASSERT_GT(inner, 0.3);
+  ASSERT_LT(outer, 1.9);  // inside the picture
+  PixelTarget t(401, 401);
+  const FresnelRunResult result = Run(plan, t);
+  ASSERT_TRUE(result.finished);
+  EXPECT_EQ(result.sidesWritten, 4);
+  const double q = plan.q;
+  int checked = 0;
+  for (int32_t y = 1; y < 400; ++y)
+    for (int32_t x = 1; x < 400; ++x) {
+      const double d = std::hypot(x - 200.0, y - 200.0) * q;
+      if (d > 1.95) continue;
+      const bool coloured = t.ColorAt(x, y) == kYellow;
+      if (d < inner - q || d > outer + q) {
+        ASSERT_FALSE(coloured) << x << "," << y << " at " << d << " km";
+      } else if (d > inner + q && d < outer - q) {
+        ASSERT_TRUE(coloured) << x << "," << y << " at " << d << " km";
+        ++checked;
+      }
+    }
+  EXPECT_GT(checked, 10000);
+}
+
+// A cone shadows what lies behind it: with the window of the obstructed
+// (negative) clearances, the ground behind the cone is coloured and the
+// open side is not. The pixel next to the centre has no intermediate sample
+// and is never coloured, whatever the window.
+TEST_F(FresnelCoverageTest, ConeShadowAndTheCentresNeighbours) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  FresnelRequest r = At(100, 100);
+  r.fresnelMin = -1000;
+  r.fresnelMax = 0;
+  PixelTarget t(201, 201);
+  ASSERT_TRUE(Run(Plan(r), t).finished);
+  EXPECT_EQ(t.ColorAt(170, 100), kYellow);     // 3.5 km east, behind the peak
+  EXPECT_EQ(t.ColorAt(30, 100), 0xFFFFFF);     // 3.5 km west, open ground
+
+  r.fresnelMax = 1000;
+  PixelTarget all(201, 201);
+  ASSERT_TRUE(Run(Plan(r), all).finished);
+  EXPECT_EQ(all.ColorAt(101, 100), 0xFFFFFF);  // sample 1: 10^19
+  EXPECT_EQ(all.ColorAt(100, 99), 0xFFFFFF);
+  EXPECT_EQ(all.ColorAt(102, 100), kYellow);   // sample 2
+  EXPECT_EQ(all.ColorAt(100, 100), 0xFFFFFF);  // the centre itself (distance 0)
+}
+
+TEST_F(FresnelCoverageTest, AzimuthWindowsStopAndMissingImage) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  FresnelRequest r = At(100, 100);
+  r.fresnelMin = -1000, r.fresnelMax = 1000;
+  struct Case {
+    float min, max;
+    bool north, east, south;
+  } cases[] = {{0, 360, true, true, true}, {300, 60, true, false, false}, {90, 90, false, false, false},
+               {80, 100, false, true, false}};
+  for (const Case& c : cases) {
+    r.azimuthMin = c.min, r.azimuthMax = c.max;
+    PixelTarget t(201, 201);
+    ASSERT_TRUE(Run(Plan(r), t).finished);
+    EXPECT_EQ(t.ColorAt(100, 50) == kYellow, c.north) << c.min << "-" << c.max;
+    EXPECT_EQ(t.ColorAt(150, 100) == kYellow, c.east) << c.min << "-" << c.max;
+    EXPECT_EQ(t.ColorAt(100, 150) == kYellow, c.south) << c.min << "-" << c.max;
+    EXPECT_EQ(t.writes, 4);
+  }
+  // A stop in side 3 (progress 2000..3000) keeps sides 1 and 2 only.
+  r.azimuthMin = 0, r.azimuthMax = 360;
+  PixelTarget stopped(201, 201);
+  const FresnelRunResult s = Run(Plan(r), stopped, 2500);
+  EXPECT_FALSE(s.finished);
+  EXPECT_EQ(s.sidesWritten, 2);
+  EXPECT_EQ(stopped.writes, 2);
+  EXPECT_EQ(stopped.ColorAt(100, 50), kYellow);    // north: side 1
+  EXPECT_EQ(stopped.ColorAt(150, 100), kYellow);   // east: side 2
+  EXPECT_EQ(stopped.ColorAt(100, 150), 0xFFFFFF);  // south: side 3, dropped
+  // Without a committed image nothing changes.
+  PixelTarget bare(201, 201);
+  bare.noCommittedImage = true;
+  const FresnelRunResult none = Run(Plan(r), bare);
+  EXPECT_TRUE(none.noImage);
+  EXPECT_EQ(bare.writes, 0);
+  // A range window beyond the corners colours nothing.
+  r.minRangeKm = 20, r.maxRangeKm = 30;
+  EXPECT_TRUE(Plan(r).claims.empty());
+}
+
+// Every pixel is classified once, only where both picture and grid have it;
+// a tint ANDs the colour in.
+TEST_F(FresnelCoverageTest, ClaimsStayInsidePictureAndGrid) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  FresnelRequest r = At(100, 100);
+  const FresnelPlan small = Plan(r, 150, 120);
+  EXPECT_EQ(small.width, 150);
+  EXPECT_EQ(small.height, 120);
+  std::vector<uint8_t> seen(150 * 120, 0);
+  for (const FresnelClaim& c : small.claims) {
+    ASSERT_LT(c.x, 150);
+    ASSERT_LT(c.y, 120);
+    ASSERT_EQ(seen[c.y * 150 + c.x]++, 0) << "pixel claimed twice";
+  }
+  r.fresnelMin = -1000, r.fresnelMax = 1000;
+  r.uniform = false;
+  PixelTarget t(201, 201);
+  std::fill(t.pixels.begin(), t.pixels.end(), PixelOf(0x808080));
+  ASSERT_TRUE(Run(Plan(r), t).finished);
+  EXPECT_EQ(t.ColorAt(150, 100), 0x008080);
+}
+
+TEST_F(FresnelCoverageTest, RefusesWhatItCannotDraw) {
+  const float nan = std::nanf("");
+  struct Case {
+    const char* what;
+    float maxRange, minRange, azMin;
+  } cases[] = {{"range 0", 0, 0.001f, 0}, {"negative range", -1, 0.001f, 0}, {"range not a number", nan, 0.001f, 0},
+               {"minimum not a number", 10, nan, 0}, {"azimuth not a number", 10, 0.001f, nan}};
+  for (const Case& c : cases) {
+    FresnelRequest r;
+    r.maxRangeKm = c.maxRange, r.minRangeKm = c.minRange, r.azimuthMin = c.azMin;
+    EXPECT_FALSE(IsDrawableFresnelRequest(r)) << c.what;
+  }
+  testing::LoadFlatMap(201, 10.0f, 0);
+  const FresnelRequest r = At(100, 100);
+  FresnelPlan plan;
+  terrain::TerrainState().MapRecord.SizeKm = 0;
+  EXPECT_FALSE(MakeFresnelPlan(r, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan));
+  terrain::TerrainState().MapRecord.SizeKm = 10;
+  terrain::TerrainState().ElevationGrid.Resize(201, 1);
+  EXPECT_FALSE(MakeFresnelPlan(r, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan));
+}
+
+TEST_F(FresnelCoverageTest, ThreadCountsGiveTheSamePixelsOnRealTerrain) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
+  FresnelRequest r = At(150, 150);
+  r.groundElevation = terrain::TerrainState().ElevationGrid.At(150, 150);
+  r.uniform = false;
+  std::vector<uint32_t> first;
+  for (int threads : {1, 2, 8}) {
+    core::StudyThreads() = threads;
+    PixelTarget t(301, 301);
+    ASSERT_TRUE(Run(Plan(r), t).finished);
+    if (threads == 1) {
+      first = t.pixels;
+      int coloured = 0;
+      for (uint32_t p : t.pixels) coloured += ColorOfPixel(p) == kYellow;
+      EXPECT_GT(coloured, 500);
+      continue;
+    }
+    EXPECT_TRUE(t.pixels == first) << threads << " threads colour other pixels";
+  }
+}
+
+}  // namespace
+}  // namespace studies
