@@ -726,6 +726,7 @@ void ComposeProgram(frmMain& main) {
   BindUnitDialog(main);
   BindStudyPorts(&main);
   BindCombinedCoverage();
+  BindTerrainStudies();
   BindLinkWindow(main);
   BindPatternViewer();
   BindProjectDialogs(main);

@@ -31,6 +31,8 @@ void BindStudyPorts(mainwindow::frmMain* main);
 // The combined coverage's picture services, new-network defaults and unit
 // renumbering (bind_combined.cpp).
 void BindCombinedCoverage();
+// The terrain studies' picture services and commands (bind_terrainstudies.cpp).
+void BindTerrainStudies();
 
 // The merges: picture windows as merge targets, the merge dialog and its command.
 void BindImagery(mainwindow::frmMain& main);
