@@ -156,18 +156,18 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
   if (!(request.stepMetres > 0) || !std::isfinite(request.stepMetres)) return refuse(QStringLiteral("no step"));
 
   // The lines, LF-ended with CR dropped; the last one also without its LF.
-  QStringList lines;
+  // The bounds are checked on the bytes, then the file is converted at once.
+  qsizetype lineCount = 0;
   for (qsizetype start = 0; start < bytes.size();) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
-    if (end - start > kRouteLineLimit)
-      return refuse(QStringLiteral("line %1 is longer than 64 KiB").arg(lines.size() + 1));
-    QByteArray line = bytes.mid(start, end - start);
-    line.replace('\r', QByteArray());
-    lines << core::CodePageToWide(line);
-    if (lines.size() > kRouteFileLineLimit) return refuse(QStringLiteral("more than 99,999 lines"));
+    if (end - start > kRouteLineLimit) return refuse(QStringLiteral("line %1 is longer than 64 KiB").arg(lineCount + 1));
+    if (++lineCount > kRouteFileLineLimit) return refuse(QStringLiteral("more than 99,999 lines"));
     start = end + 1;
   }
+  QStringList lines = core::CodePageToWide(bytes).split(QLatin1Char('\n'));
+  if (bytes.endsWith('\n')) lines.removeLast();
+  for (QString& line : lines) line.remove(QLatin1Char('\r'));
 
   RouteReader reader(request, result);
   // Detection, in comma mode.
