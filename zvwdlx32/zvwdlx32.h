@@ -96,3 +96,67 @@ ZVWDLX32_API int32_t fastdraw(ZvMapRecord* map, const ZvGrid* grid, const char* 
                               int32_t unused5, int16_t nx, int16_t ny, const int16_t* thresholds,
                               const int16_t* red, const int16_t* green, const int16_t* blue, int16_t graded,
                               float contourInterval);
+
+// A picture as 32-bit pixels in the program's pixel-array layout: blue in
+// byte 0, green in byte 1, red in byte 2, byte 3 zero; width x height
+// elements, rows without gaps. Which row comes first is said per entry.
+struct ZvPixels {
+  uint32_t* pixels;
+  int32_t width;
+  int32_t height;
+};
+static_assert(offsetof(ZvPixels, pixels) == 0 && offsetof(ZvPixels, width) == sizeof(void*) &&
+                  offsetof(ZvPixels, height) == sizeof(void*) + 4,
+              "pixel array layout");
+
+// The largest picture side the 3-D entries accept, either way.
+constexpr int32_t kZvMaxPictureSide = 12000;
+
+// Renders the terrain as seen from an eye toward a target into destination
+// (first row at the top), coloured from source (the map picture of the same
+// area, first row at the bottom, like the grid). Positions are pixels of the
+// source picture (x from its left edge, y from its top edge); heights are
+// altitudes in m. The camera is a pinhole: its horizontal angle of view is
+// viewAngle radians across the destination's width, square pixels, the
+// target on the centre column and on the row targetRow x height (0.5: the
+// centre). Each destination column is one ray over the grid, marched from
+// the eye outward with a slowly growing step and a running horizon, so
+// nearer ground hides what lies behind it. The grid's cells are taken as
+// square, sizeKm * 1000 / lastY metres on a side.
+// Colours are 0x00BBGGRR values: colour1 is the sky above the eye's horizon,
+// colour2 the ground seen beyond the edge of the map; colour3 0 draws the
+// terrain in the source's colours, any other colour draws each source pixel's
+// brightness into colour3's channels (one eye of a red/cyan pair).
+// Progress: the count of columns done, after every column; a report answered
+// with 0 or less stops the drawing. drawpic3D reports to the registered
+// callback; drawpic3Dp to the callback it is given (null: none), so workers can
+// render side by side. Neither keeps any state between calls.
+// Returns the destination row on which the ground under the target is seen
+// (where the caller starts the target's mast line), or -1 when nothing was
+// drawn: a null or empty array, a side above kZvMaxPictureSide, a grid of
+// fewer than 2 x 2 cells, a value that is not finite, the eye on the target,
+// or a stop.
+ZVWDLX32_API int32_t drawpic3D(const ZvGrid* grid, const ZvPixels* source, ZvPixels* destination, float sizeKm,
+                               float viewAngle, float targetRow, float eyeX, float eyeY, float eyeHeight,
+                               float targetX, float targetY, float targetHeight, int32_t colour1,
+                               int32_t colour2, int32_t colour3);
+ZVWDLX32_API int32_t drawpic3Dp(const ZvGrid* grid, const ZvPixels* source, ZvPixels* destination, float sizeKm,
+                                float viewAngle, float targetRow, float eyeX, float eyeY, float eyeHeight,
+                                float targetX, float targetY, float targetHeight, int32_t colour1,
+                                int32_t colour2, int32_t colour3, ZvProgressCallback progress);
+
+// Draws a red/cyan stereo picture of the whole map into target, from source
+// (the map picture, first row at the top, of the target's size). Each source
+// pixel's brightness goes into the red channel shifted right and into the
+// green and blue channels shifted left; the two copies lie p = (h - base) x
+// ratio pixels apart (h the grid's height under the pixel, rounded to whole
+// pixels, halves to even; the red copy (p + 1) / 2 right, the cyan copy p / 2
+// left, both rounded down), so higher ground looks nearer through red/cyan
+// glasses and ground at base is not shifted. Where several pixels land on one
+// place the higher ground wins; a place no pixel reaches takes its left
+// neighbour's value. The two copies are ORed into target.
+// Progress: grid rows done, to the registered callback every row; a report
+// answered with 0 or less stops, leaving the rows drawn so far.
+// Returns 1 when drawn to the end, 0 otherwise (bad arguments as for
+// drawpic3D, unequal sizes, a stop).
+ZVWDLX32_API int32_t top3d(const ZvGrid* grid, const ZvPixels* source, ZvPixels* target, float ratio, float base);

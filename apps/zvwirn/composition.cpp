@@ -83,6 +83,7 @@
 #include "overlays/effectports.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
+#include "view3d/ui/commands.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/updatecheck.h"
 #include "terrain/landcover/landcover.h"
@@ -713,6 +714,7 @@ void ComposeProgram(frmMain& main) {
   studies::RegisterCommands(main);
   route::RegisterCommands(main);
   overlays::RegisterCommands(main);
+  view3d::RegisterCommands(main);
   // Ports.
   BindPlatformPorts(main);
   BindCorePorts(main);
@@ -751,8 +753,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"},
-      // 3-D views and animation
-      {"mnuViewFlight", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
       // live positions
       {"mnuAPRS", "livepos"}, {"pictures.AprsStations", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };

@@ -1,0 +1,129 @@
+#include "view3d/perspective.h"
+
+#include <QCoreApplication>
+
+#include "core/jobs.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "pictures/picture.h"
+#include "studies/studycanvas.h"
+#include "terrain/terrainstate.h"
+#include "view3d/ports.h"
+#include "view3d/renderer.h"
+#include "view3d/view3dparams.h"
+
+namespace view3d {
+
+namespace {
+const char k3DPicture[] = "062A0635064806CC0631002006330647002006280639062F06CC";  // 3-D picture
+const char kNoSource[] =  // no valid 2-D picture source
+    "064706CC068600200645064606280639002006450639062A062806310020062A0635064806CC06310020062F064806280639062F06CC";
+constexpr int16_t kPerspectiveJob = 7;
+constexpr int32_t kBackground = 0x808080;  // grey, where no terrain is drawn
+constexpr int32_t kRefreshEvery = 10;      // outer steps
+}  // namespace
+
+bool& New3DPicture() {
+  static bool value = true;
+  return value;
+}
+
+int32_t& New3DPictureCount() {
+  static int32_t count = 0;
+  return count;
+}
+
+QString New3DPictureName(int32_t n, const QString& extension) {
+  return core::ResolveText(k3DPicture) + QString::number(n) + QLatin1Char('.') + extension;
+}
+
+void Draw3DPicture() {
+  Ports& ports = View3DPorts();
+  View3DStateRecord& state = View3DState();
+  View3DRecord& view = state.View3DParams;
+  terrain::TerrainStateRecord& terrain = terrain::TerrainState();
+  pictures::PictureRecord* source = ports.CurrentPicture();
+
+  // 1. The target window.
+  pictures::PictureRecord* target = nullptr;
+  if (New3DPicture()) {
+    target = ports.NewPictureWindow(pictures::kPerspectivePicture, view.PictureWidth, view.PictureHeight);
+    if (!target) return;
+    ++New3DPictureCount();
+    target->Source = core::ResolveText(k3DPicture);
+    target->filename = New3DPictureName(New3DPictureCount(),
+                                        core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")));
+    ports.SetCaption(target, target->filename);
+  } else {
+    target = ports.ActivePicture();
+    if (!target) return;
+  }
+  // 2. Its type and size, laid out while no job runs.
+  core::JobState() = -1;
+  target->Pictype = pictures::kPerspectivePicture;
+  ports.SetPictureSize(target, view.PictureWidth, view.PictureHeight);
+  core::JobState() = 0;
+
+  // 3, 4. The job and the view over the current map.
+  const terrain::ElevationGrid& grid = terrain.ElevationGrid;
+  const int32_t ub1 = grid.LastX(), ub2 = grid.LastY();
+  core::BeginJob(kPerspectiveJob);
+  core::JobControl().ProgressMaximum = float(ub1) * float(ub2);
+  view.size = terrain.MapRecord.SizeKm;
+  view.hmoy = terrain.MapRecord.hmoy;
+  SetView3DParams(true);
+
+  // 5. A grey background.
+  ports.UnloadImage(target);
+  studies::StudyCanvas canvas(ports.DrawingImage(target));
+  canvas.FillBox(0, 0, canvas.Image().width - 1, canvas.Image().height - 1, kBackground,
+                 studies::RasterMode::CopyPen);
+  ports.RefreshPicture(target);
+  QCoreApplication::processEvents();
+
+  // 6. The view, stored before any cell is drawn.
+  const terrain::MapCorners& c = terrain.MapCorners;
+  auto storeCorners = [&] {
+    target->lon1 = c.Lon[0], target->lat1 = c.Lat[0], target->lon2 = c.Lon[1], target->lat2 = c.Lat[1];
+    target->lon3 = c.Lon[2], target->lat3 = c.Lat[2], target->lon4 = c.Lon[3], target->lat4 = c.Lat[3];
+  };
+  storeCorners();
+  target->amplx = view.amplx, target->phi = view.phi, target->theta = view.theta, target->disto = view.disto;
+  target->aper = view.aper, target->size = view.size, target->ofx = view.ofx, target->ofy = view.ofy;
+  target->w3 = float(ub1), target->h3 = float(ub2), target->q3 = state.Terms.q, target->hmoy = view.hmoy;
+
+  // 7. The source colours.
+  core::PixelArray colours;
+  if (!source || !ports.CommittedPixels(source, colours, false)) {
+    core::EndJob();
+    core::SetStatusText(core::ResolveText(kNoSource));
+    return;
+  }
+
+  // 8-10. The sweep, far side first.
+  const float theta = view.theta;
+  const CellOrder order = PainterOrder(theta);
+  const bool done = Draw3DCells(grid, colours, state.Terms, theta, canvas, [&](int32_t outer) {
+    if (outer % kRefreshEvery == 0) {
+      ports.RefreshPicture(target);
+      const int32_t X = order.RowsOuter ? 0 : outer, Y = order.RowsOuter ? outer : 0;
+      float progress;
+      if (theta < 45 || theta >= 315) progress = float(ub1) * float(ub2 - Y);
+      else if (theta < 135) progress = float(ub1 - X) * float(ub2);
+      else if (theta < 225) progress = float(ub1) * float(Y);
+      else progress = float(X) * float(ub2);
+      core::SetProgress(progress);
+    }
+    QCoreApplication::processEvents();
+    return core::JobState() != 0;
+  });
+  // 11. Commit a finished drawing.
+  ports.RefreshPicture(target);
+  if (done && core::JobState() > 0) {
+    ports.CommitPicture(target);
+    storeCorners();
+  }
+  core::EndJob();
+}
+
+}  // namespace view3d

@@ -1,0 +1,109 @@
+#include "view3d/stereo.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/texts.h"
+#include "studies/picturechecks.h"
+#include "terrain/libraryrecords.h"
+#include "zvwdlx32/zvwdlx32.h"
+
+namespace view3d {
+
+namespace {
+// The stereo picture's kind: "3-D display (red and blue)".
+const char kStereoKind[] = "06460645062706CC0634002006330647002006280639062F06CC0020002806420631064506320020064800200622062806CC0029";
+constexpr int16_t kStereoJob = 12;
+}  // namespace
+
+StereoCursorRecord& StereoCursor() {
+  static StereoCursorRecord cursor;
+  return cursor;
+}
+
+bool IsStereoPicture(const pictures::PictureRecord& picture) {
+  return picture.Source.left(6).toLower() == QLatin1String("stereo");
+}
+
+QString StereoPictureSource() { return QStringLiteral("Stereo - ") + core::ResolveText(kStereoKind); }
+
+StereoMarkPlaces MoveStereoCursor(StereoCursorRecord& cursor, float x, float y, float separationChange,
+                                  bool relative) {
+  if (relative) {
+    cursor.x += x;
+    cursor.y += y;
+    cursor.separation =
+        std::min(kMaxStereoSeparation, std::max(kMinStereoSeparation, cursor.separation + separationChange));
+  } else {
+    cursor.x = x;
+    cursor.y = y;
+  }
+  const float s = cursor.separation;
+  StereoMarkPlaces p;
+  // The red mark centred floor((s + 1) / 2) right of the cursor, the cyan
+  // one floor(s / 2) left of it; each framed one pixel wider in the other colour.
+  p.left[0] = cursor.x + std::floor((s + 1) / 2) - 4;
+  p.top[0] = cursor.y - 4;
+  p.left[1] = cursor.x - std::floor(s / 2) - 4;
+  p.top[1] = cursor.y - 4;
+  p.left[2] = p.left[0] - 1;
+  p.top[2] = cursor.y - 5;
+  p.left[3] = p.left[1] - 1;
+  p.top[3] = cursor.y - 5;
+  return p;
+}
+
+void PlaceStereoCursor(pictures::PictureRecord& picture, float x, float y, float separationChange, bool relative) {
+  Ports& ports = View3DPorts();
+  if (!IsStereoPicture(picture)) {
+    ports.ShowStereoMarks(picture, false, StereoMarkPlaces{});
+    return;
+  }
+  ports.ShowStereoMarks(picture, true, MoveStereoCursor(StereoCursor(), x, y, separationChange, relative));
+}
+
+float AnaglyphRatio(const terrain::MapRecord& map) {
+  return 10.0f / std::max(1.0f, std::fabs(map.maxx - map.minx));
+}
+
+void DrawAnaglyph() {
+  Ports& ports = View3DPorts();
+  [&] {
+    if (!studies::CheckSourcePicture2D()) return;
+    pictures::PictureRecord* source = ports.CurrentPicture();
+    int32_t width = 0, height = 0;
+    if (!source || !ports.PictureSize(source, width, height)) return;
+    core::PixelArray colours;
+    if (!ports.ShownPixels(source, colours) || colours.width() != width || colours.height() != height) return;
+    pictures::PictureRecord* target = ports.NewPictureWindow(pictures::kMapPicture, width, height);
+    if (!target) return;
+    QCoreApplication::processEvents();
+    core::BeginJob(kStereoJob);
+    target->lon1 = source->lon1, target->lon2 = source->lon2, target->lon3 = source->lon3;
+    target->lon4 = source->lon4, target->lat1 = source->lat1, target->lat2 = source->lat2;
+    target->lat3 = source->lat3, target->lat4 = source->lat4;
+    target->Source = StereoPictureSource();
+    const terrain::MapRecord& map = terrain::TerrainState().MapRecord;
+    const float base = map.minx, ratio = AnaglyphRatio(map);
+    ports.SetCurrentPicture(target);
+    terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
+    core::JobControl().ProgressMaximum = float(std::max(0, grid.LastY()));
+    core::PixelArray stereo;
+    if (!stereo.Allocate(width, height)) return;
+    if (const auto top3d = ZV_MAKER_ENTRY(top3d)) {
+      const ZvGrid view = terrain::LibraryGridView(grid);
+      const ZvPixels from{colours.data(), width, height};
+      ZvPixels to{stereo.data(), width, height};
+      top3d(&view, &from, &to, ratio, base);
+    }
+    ports.WritePixels(target, stereo);
+    if (core::JobState() > 0) ports.CommitPicture(target);
+  }();
+  core::EndJob();
+}
+
+}  // namespace view3d

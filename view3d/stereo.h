@@ -1,0 +1,49 @@
+#pragma once
+// Red/cyan stereo pictures of the whole map, and the stereo cursor: a red
+// and a cyan square set apart horizontally so that through red/cyan glasses
+// the cursor is seen at a depth.
+#include <QString>
+
+#include "pictures/picture.h"
+#include "terrain/terrainstate.h"
+#include "view3d/ports.h"
+
+namespace view3d {
+
+// The separation's range, pixels.
+constexpr float kMinStereoSeparation = -10;
+constexpr float kMaxStereoSeparation = 30;
+
+// The cursor, shared by every window for the program run.
+struct StereoCursorRecord {
+  float x = 0;
+  float y = 0;
+  float separation = 0;
+};
+StereoCursorRecord& StereoCursor();
+
+// A stereo picture: its Source begins with "stereo" in any case.
+bool IsStereoPicture(const pictures::PictureRecord& picture);
+// "Stereo - " and the picture kind's name.
+QString StereoPictureSource();
+
+// Moves the cursor (relative: by x, y and the separation change; absolute:
+// to x, y, separation unchanged), the separation kept in its range, and
+// gives the places of the four marks.
+StereoMarkPlaces MoveStereoCursor(StereoCursorRecord& cursor, float x, float y, float separationChange,
+                                  bool relative);
+
+// In a stereo picture, moves the cursor and shows its marks there; in any
+// other picture hides them.
+void PlaceStereoCursor(pictures::PictureRecord& picture, float x, float y, float separationChange, bool relative);
+
+// The parallax ratio of the stereo picture: 10 / max(1, |maxx - minx|).
+float AnaglyphRatio(const terrain::MapRecord& map);
+
+// Draws the stereo picture of the current map into a new picture window with
+// the map picture's corners and size (job 12). Without a 2-D map picture
+// (and when the user declines to draw one) nothing happens; a stop leaves
+// the new window uncommitted.
+void DrawAnaglyph();
+
+}  // namespace view3d

@@ -1,0 +1,89 @@
+#include "view3d/stereo.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using view3d::StereoCursorRecord;
+
+// The centre of a 9-pixel mark whose left edge is `left`.
+float Centre(float left) { return left + 4; }
+
+TEST(StereoCursor, MarksStandSApartAroundTheCursorEachFramedOnePixelWider) {
+  struct Case {
+    float s;
+    float redOffset, cyanOffset;  // mark centres relative to the cursor
+  };
+  const Case cases[] = {{0, 0, 0}, {5, 3, -2}, {-1, 0, 1}, {30, 15, -15}, {-10, -5, 5}};
+  for (const Case& c : cases) {
+    StereoCursorRecord cursor;
+    cursor.separation = c.s;
+    const view3d::StereoMarkPlaces p = view3d::MoveStereoCursor(cursor, 100.5f, 50, 0, false);
+    EXPECT_FLOAT_EQ(Centre(p.left[0]) - 100.5f, c.redOffset) << c.s;
+    EXPECT_FLOAT_EQ(Centre(p.left[1]) - 100.5f, c.cyanOffset) << c.s;
+    EXPECT_FLOAT_EQ(p.top[0], 46);
+    EXPECT_FLOAT_EQ(p.top[1], 46);
+    EXPECT_FLOAT_EQ(p.left[2], p.left[0] - 1);
+    EXPECT_FLOAT_EQ(p.left[3], p.left[1] - 1);
+    EXPECT_FLOAT_EQ(p.top[2], 45);
+    EXPECT_FLOAT_EQ(p.top[3], 45);
+  }
+}
+
+TEST(StereoCursor, KeypadPressesMoveTheSeparationWithinItsRange) {
+  StereoCursorRecord cursor;
+  view3d::MoveStereoCursor(cursor, 10, 20, 0, false);
+  for (int i = 0; i < 40; ++i) view3d::MoveStereoCursor(cursor, 0, 0, +1, true);
+  EXPECT_FLOAT_EQ(cursor.separation, 30);
+  for (int i = 0; i < 20; ++i) view3d::MoveStereoCursor(cursor, 0, 0, -1, true);
+  EXPECT_FLOAT_EQ(cursor.separation, 10);
+  for (int i = 0; i < 40; ++i) view3d::MoveStereoCursor(cursor, 0, 0, -1, true);
+  EXPECT_FLOAT_EQ(cursor.separation, -10);
+  // Relative calls keep the position; an absolute one keeps the separation.
+  EXPECT_FLOAT_EQ(cursor.x, 10);
+  EXPECT_FLOAT_EQ(cursor.y, 20);
+  view3d::MoveStereoCursor(cursor, 7, 8, 25, false);
+  EXPECT_FLOAT_EQ(cursor.separation, -10);
+  EXPECT_FLOAT_EQ(cursor.x, 7);
+}
+
+TEST(StereoCursor, OnlyStereoPicturesShowTheMarks) {
+  struct Shown {
+    bool shown;
+    float redLeft;
+  };
+  std::vector<Shown> calls;
+  view3d::View3DPorts().ShowStereoMarks = [&calls](pictures::PictureRecord&, bool shown,
+                                                   const view3d::StereoMarkPlaces& p) {
+    calls.push_back({shown, p.left[0]});
+  };
+  pictures::PictureRecord map, stereo;
+  stereo.Source = view3d::StereoPictureSource();
+  EXPECT_TRUE(view3d::IsStereoPicture(stereo));
+  pictures::PictureRecord upper;
+  upper.Source = QStringLiteral("STEREOscope");
+  EXPECT_TRUE(view3d::IsStereoPicture(upper));
+  view3d::StereoCursor() = {};
+  view3d::PlaceStereoCursor(stereo, 40, 30, 0, false);
+  view3d::PlaceStereoCursor(map, 90, 90, 0, false);
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].shown);
+  EXPECT_FLOAT_EQ(calls[0].redLeft, 36);
+  EXPECT_FALSE(calls[1].shown);
+  EXPECT_FLOAT_EQ(view3d::StereoCursor().x, 40) << "a click in a map picture leaves the cursor where it was";
+  view3d::View3DPorts().ShowStereoMarks = nullptr;
+}
+
+TEST(StereoPicture, RatioFromTheMapsColourScale) {
+  terrain::MapRecord map;
+  map.minx = 0, map.maxx = 2000;
+  EXPECT_FLOAT_EQ(view3d::AnaglyphRatio(map), 0.005f);
+  map.maxx = 0;
+  EXPECT_FLOAT_EQ(view3d::AnaglyphRatio(map), 10.0f);
+  map.minx = 300, map.maxx = 300.5f;
+  EXPECT_FLOAT_EQ(view3d::AnaglyphRatio(map), 10.0f);
+}
+
+}  // namespace

@@ -1,0 +1,118 @@
+#include "view3d/ui/frmAnimate.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QThread>
+
+#include "core/jobs.h"
+#include "core/texts.h"
+#include "core/ui/translate.h"
+#include "pictures/ui/picturebox.h"
+
+namespace view3d {
+
+namespace {
+constexpr int kBoxWidth = 320;   // 4800 twips at 15 twips a pixel
+constexpr int kBoxHeight = 200;  // 3000 twips
+constexpr int kScrollHeight = 17;
+constexpr int kButtonWidth = 73;
+}  // namespace
+
+frmAnimate::frmAnimate(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+  setObjectName(QStringLiteral("frmAnimate"));
+  setWindowTitle(core::StoredCaption("062A0635064806CC063100200645062A062D063106A9"));  // moving picture
+  Picture1 = new pictures::PictureBox(this);
+  Picture1->setObjectName(QStringLiteral("Picture1"));
+  Picture1->SetBackColor(palette().color(QPalette::Window));
+  Picture1->SetDrawingSize(kBoxWidth, kBoxHeight);
+  Picture1->move(0, 0);
+  HScroll1 = new QScrollBar(Qt::Horizontal, this);
+  HScroll1->setObjectName(QStringLiteral("HScroll1"));
+  Command1 = new QPushButton(this);
+  Command1->setObjectName(QStringLiteral("Command1"));
+  Command1->setText(core::StoredCaption("062A064806420641"));  // stop
+  core::TranslateForm(this);
+  // Fitted to the box: the scroll bar under it, the button at its right edge.
+  const int top = kBoxHeight + 1;
+  Command1->setGeometry(kBoxWidth - kButtonWidth, top, kButtonWidth, kScrollHeight);
+  HScroll1->setGeometry(0, top, Command1->x() - 1, kScrollHeight);
+  setFixedSize(kBoxWidth, top + kScrollHeight + 1);
+  connect(Command1, &QPushButton::clicked, this, [this] { PressStopShow(*this); });
+  // The window sees every key before its controls.
+  for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(HScroll1),
+                     static_cast<QWidget*>(Command1)})
+    w->installEventFilter(this);
+}
+
+int32_t frmAnimate::Value() const { return HScroll1->value(); }
+void frmAnimate::SetValue(int32_t value) { HScroll1->setValue(value); }
+int32_t frmAnimate::Maximum() const { return HScroll1->maximum(); }
+void frmAnimate::SetMaximum(int32_t maximum) { HScroll1->setMaximum(maximum); }
+
+void frmAnimate::ResetScroll(int32_t maximum, int32_t value, int32_t largeChange, int32_t smallChange) {
+  HScroll1->setRange(1, maximum);
+  HScroll1->setValue(value);
+  HScroll1->setPageStep(largeChange);
+  HScroll1->setSingleStep(smallChange);
+  Command1->setVisible(true);
+  HScroll1->setVisible(true);
+}
+
+void frmAnimate::SetButtonCaption(const QString& caption) { Command1->setText(caption); }
+
+bool frmAnimate::ShowFrame(int32_t number) {
+  // Read afresh each time: a flight may be rewriting the folder.
+  QImage frame(QDir(FlightFramesFolder()).filePath(FlightFrameName(number)));
+  if (frame.isNull()) return false;
+  Picture1->SetPicture(frame);
+  return true;
+}
+
+void frmAnimate::Pump() {
+  QApplication::processEvents();
+  QThread::msleep(1);
+}
+
+bool frmAnimate::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    KeyDown(static_cast<QKeyEvent*>(event)->key());
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void frmAnimate::keyPressEvent(QKeyEvent* event) { KeyDown(event->key()); }
+
+void frmAnimate::KeyDown(int key) {
+  core::JobState() = 0;
+  if (key == Qt::Key_Escape) close();
+}
+
+void frmAnimate::closeEvent(QCloseEvent* event) {
+  core::JobState() = 0;
+  event->accept();
+}
+
+frmAnimate* AnimateWindow() {
+  static QPointer<frmAnimate> window;
+  if (!window) window = new frmAnimate();
+  return window;
+}
+
+void PlayFlightFrames(double framesPerSecond) {
+  frmAnimate* window = AnimateWindow();
+  window->show();
+  window->raise();
+  QElapsedTimer clock;
+  clock.start();
+  PlayFrames(framesPerSecond, *window, [&clock] { return clock.nsecsElapsed() / 1e9; });
+}
+
+}  // namespace view3d
