@@ -3,6 +3,8 @@
 // composition root binds them (core/port.h).
 #include <QString>
 
+#include <functional>
+
 #include <cstdint>
 
 #include "core/port.h"
@@ -32,6 +34,19 @@ struct Ports {
   core::Port<void(const QImage& image, const QString& name, const QString& source, float lon1, float lat1, float lon2,
                   float lat2)>
       ShowLinkPicture{"radiolink.ShowLinkPicture"};
+  // 3-D views: the view from unit A toward unit B into the link window's
+  // profile image (null: into a new picture window), refreshing the box on
+  // `refresh`; frames above 0 makes a flight.
+  core::Port<void(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+                  float viewAngle, bool stereo, int16_t frames)>
+      DrawUnitView{"radiolink.DrawUnitView"};
+  // 3-D views: a flight drawn in the animation window.
+  core::Port<void(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo)> DrawUnitViewFromLink{
+      "radiolink.DrawUnitViewFromLink"};
+  // 3-D views: the animation window closed, the frame player, the options window.
+  core::Port<void()> CloseAnimationWindow{"radiolink.CloseAnimationWindow"};
+  core::Port<void(double framesPerSecond)> PlayFlightFrames{"radiolink.PlayFlightFrames"};
+  core::Port<void()> ShowViewOptions{"radiolink.ShowViewOptions"};
   // Main window: takes the tick off View > redraw network (a slow redraw).
   core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};
 };

@@ -75,8 +75,11 @@ TEST(Drawpic3D, OneEyeDrawsBrightnessIntoItsOwnChannels) {
   FlatScene s;
   TestPixels dst(201, 101);
   Render(s, dst, 300.0f, 0.0f, nullptr, 0x0000FF);  // RGB(255, 0, 0): the left eye
-  for (uint32_t px : dst.data) EXPECT_EQ(px & 0x00FFFFu, 0u);
+  // The ground (below the horizon row 33) in red only; the sky keeps the first colour.
+  for (int32_t y = 50; y < 101; ++y)
+    for (int32_t x = 0; x < 201; ++x) ASSERT_EQ(dst.At(x, y) & 0x00FFFFu, 0u) << x << "," << y;
   EXPECT_GT(dst.At(100, 90) >> 16, 0u);
+  EXPECT_EQ(dst.At(100, 0), 0x00A6CAF0u);
 }
 
 TEST(Drawpic3D, BadArgumentsDrawNothing) {

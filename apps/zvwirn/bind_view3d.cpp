@@ -15,7 +15,10 @@
 #include "view3d/ports.h"
 #include "view3d/stereo.h"
 #include "view3d/ui/frm3Dpic.h"
+#include "view3d/ui/frmAnimate.h"
+#include "view3d/ui/unitviews.h"
 #include "view3d/ui/stereomarks.h"
+#include "view3d/unitview.h"
 #include "view3d/view3dparams.h"
 
 namespace zvwirn {
@@ -111,6 +114,24 @@ void BindView3DPictures() {
   pictures::PictureWindowServices().Show3DPictureDialog = [](bool new3DPicture) {
     view3d::Show3DPictureDialog(QApplication::activeWindow(), new3DPicture);
   };
+  radiolink::Ports& link = radiolink::RadiolinkPorts();
+  link.DrawUnitView = [](QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+                         float viewAngle, bool stereo, int16_t frames) {
+    if (!image) {
+      view3d::DrawUnitView(nullptr, net, unitA, unitB, viewAngle, stereo, frames);
+      return;
+    }
+    view3d::ViewBox box;
+    box.image = image;
+    box.refresh = std::move(refresh);
+    view3d::DrawUnitView(&box, net, unitA, unitB, viewAngle, stereo, frames);
+  };
+  link.DrawUnitViewFromLink = [](float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo) {
+    view3d::DrawUnitViewFromLink(viewAngle, unitA, unitB, net, stereo);
+  };
+  link.CloseAnimationWindow = [] { view3d::AnimateWindow()->close(); };
+  link.PlayFlightFrames = [](double framesPerSecond) { view3d::PlayFlightFrames(framesPerSecond); };
+  link.ShowViewOptions = [] { view3d::ShowUnitViewOptions(QApplication::activeWindow()); };
   pictures::PicturePorts().PlaceStereoCursor = [](pictures::PictureRecord& picture, float x, float y, int16_t delta,
                                                   bool relative) {
     view3d::PlaceStereoCursor(picture, x, y, float(delta), relative);
@@ -134,7 +155,11 @@ void BindView3D() {
     *y = py;
     return true;
   };
-  network::NetworkPorts().ResetView3DParams = [] { view3d::SetView3DParams(false); };
+  // A new network starts the view record and the unit views' options afresh.
+  network::NetworkPorts().ResetView3DParams = [] {
+    view3d::SetView3DParams(false);
+    view3d::ResetUnitViewOptions();
+  };
 }
 
 }  // namespace zvwirn

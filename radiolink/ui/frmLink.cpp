@@ -49,6 +49,7 @@
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkreport.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/networkdrawing.h"
 #include "radiolink/ports.h"
 #include "radiolink/rangechart.h"
 #include "radiolink/signaldistribution.h"
@@ -101,6 +102,7 @@ const char kFlight[] = "$!06340628064A06470020063306270632064A0020067E0631064806
 const char kFlight3D[] = "$!06340628064A06470020063306270632064A0020067E0631064806270632002006330647002006280639062F064A";  // 3-D flight simulation
 const char kFlightView[] = "$!00200645063406270647062F06470020067E0631064806270632";  // flight view
 const char kOption[] = "$!002006AF063206CC06460647";  // option
+const char kSeenFrom[] = "00200645063406270647062F064700200634062F06470020062706320020";  // " seen from "
 const char kDrawPattern[] = "$!06310633064500200627064406AF064806CC";  // draw pattern
 const char kSmall[] = "$!06A90648068606A9";  // small
 const char kDrawBackground[] = "$!0631063306450020067E063300200632064506CC06460647";  // draw background
@@ -259,8 +261,6 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     menu2[size_t(i)]->setCheckable(i <= 6 || i == 12);
   }
   menu2[1]->setChecked(true);
-  // The perspective views and flights belong to the 3-D views, not built:
-  // their items are shown disabled.
   const char* viewNames[14] = {nullptr, "5", "10", "20", "40", "80", kBigWindow, kStereo, nullptr,
                                kFlight, kFlight3D, kFlightView, nullptr, kOption};
   for (int i = 1; i <= 13; ++i) {
@@ -269,8 +269,8 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
       continue;
     }
     const QString caption = QString::fromLatin1(viewNames[i]);
-    menu21[size_t(i)] = views->addAction(caption);
-    menu21[size_t(i)]->setEnabled(false);
+    menu21[size_t(i)] = views->addAction(caption, this, [this, i] { menu21_Click(i); });
+    menu21[size_t(i)]->setCheckable(i <= 5);
     if (i <= 6) menu21[size_t(i)]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_F1 + i - 1)));
   }
   const char* patternNames[3] = {kDrawPattern, kSmall, kDrawBackground};
@@ -1204,6 +1204,67 @@ void frmLink::Range(int i) {
     return m;
   });
   Picture1_MouseDown(0, 0, best, 0);
+}
+
+void frmLink::menu21_Click(int index) {
+  network::NetworkStateRecord& model = network::NetworkState();
+  Ports& ports = RadiolinkPorts();
+  for (int k = 1; k <= 6; ++k)
+    if (menu2[size_t(k)] && menu2[size_t(k)]->isCheckable()) menu2[size_t(k)]->setChecked(false);
+  for (int k = 1; k <= 5; ++k) menu21[size_t(k)]->setChecked(k == index);
+  if (lastangle == 0) lastangle = 40;
+  if (index >= 1 && index <= 5) {
+    Picture1->Line1Visible = false;
+    Picture1->Picture3Visible = false;
+    smeter(-100, 0);
+    smeter(-100, 1);
+    model.StudyTxUnit = std::max<int16_t>(1, model.StudyTxUnit);
+    model.StudyRxUnit = std::max<int16_t>(1, model.StudyRxUnit);
+    static const int16_t kAngles[6] = {0, 5, 10, 20, 40, 80};
+    lastangle = kAngles[index];
+    for (QComboBox* c : Combo1) c->setEnabled(false);
+    UpdateLinkControls(-2);
+    QImage& image = Picture1->Image;
+    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+    QPointer<LinkPicture> box = Picture1;
+    ports.DrawUnitView(&image, [box] { if (box) box->repaint(); }, model.StudyNet, model.StudyTxUnit,
+                       model.StudyRxUnit, float(lastangle), false, 0);
+    // The title over the view: "B seen from A".
+    const auto name = [&model](int16_t u) {
+      return u >= 1 && size_t(u) < model.Units.size() ? model.Units[size_t(u)].Name.trimmed() : QString();
+    };
+    const QString title = QLatin1Char(' ') + name(model.StudyRxUnit) + core::ResolveText(kSeenFrom) +
+                          name(model.StudyTxUnit) + QLatin1Char(' ');
+    const QFontMetrics metrics(Picture1->font());
+    QImage strip(metrics.horizontalAdvance(title) + 2, int(metrics.height() * 1.2), QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    painter.setFont(Picture1->font());
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(1, metrics.ascent()), title);
+    painter.end();
+    Picture1->Picture3 = strip;
+    for (QComboBox* c : Combo1) c->setEnabled(true);
+    UpdateLinkControls(-1);
+    Picture1->Picture3Visible = true;
+    Picture1->update();
+    DrawLinkOnAllPictures(model.StudyTxUnit, model.StudyRxUnit, Rgb(200, 200, 200));
+  } else if (index == 6 || index == 7) {
+    // Into a new picture window: this window goes first.
+    const int16_t net = model.StudyNet, a = model.StudyTxUnit, b = model.StudyRxUnit;
+    const float angle = float(lastangle);
+    close();
+    ports.DrawUnitView(nullptr, {}, net, a, b, angle, index == 7, 0);
+    return;
+  } else if (index == 9 || index == 10) {
+    ports.DrawUnitViewFromLink(float(lastangle), model.StudyTxUnit, model.StudyRxUnit, model.StudyNet, index == 10);
+    ports.CloseAnimationWindow();
+  } else if (index == 11) {
+    ports.PlayFlightFrames(3.0);
+  } else if (index == 13) {
+    ports.ShowViewOptions();
+  }
+  activateWindow();
 }
 
 void frmLink::menu22_Click(int index) {

@@ -77,7 +77,7 @@ class frmLink : public QDialog {
   std::array<QAction*, 5> menu{};     // 1 edit, 2 view, 3 swap, 4 stop
   std::array<QAction*, 4> menu1{};    // 1 copy, 3 export
   std::array<QAction*, 13> menu2{};   // 1..12
-  std::array<QAction*, 14> menu21{};  // 1..13 (views; not built)
+  std::array<QAction*, 14> menu21{};  // 1..13 (perspective views and flights)
   std::array<QAction*, 4> menu22{};   // 0..3 pattern overlay options
 
   // ---- State ----
@@ -118,6 +118,7 @@ class frmLink : public QDialog {
   void menu_Click(int index);
   void menu1_Click(int index);
   void menu2_Click(int index);
+  void menu21_Click(int index);
   void menu22_Click(int index);
   void smeter(float sg, int index);
   // The read-out's inputs of the current pair and net (the cursor's and the link's level).

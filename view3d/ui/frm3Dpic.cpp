@@ -16,7 +16,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
-#include "pictures/ui/picturebox.h"
+#include "view3d/ui/imagebox.h"
 #include "studies/picturechecks.h"
 #include "studies/studycanvas.h"
 #include "terrain/terrainstate.h"
@@ -56,7 +56,7 @@ QScrollBar* Bar(QWidget* parent, Qt::Orientation o, const char* name, int x, int
 frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frm3Dpic"));
   setFixedSize(Px(7305), Px(3645) - 30);
-  Picture3 = new pictures::PictureBox(this);
+  Picture3 = new ImageBox(this);
   Picture3->setObjectName(QStringLiteral("Picture3"));
   Picture3->setGeometry(Px(120), Px(120), Px(3135), Px(2175));
   Picture3->setEnabled(false);
@@ -170,7 +170,6 @@ void frm3Dpic::DrawPreview() {
   Picture3->setGeometry(int(box.left), int(box.top), std::max(1, int(box.width)), std::max(1, int(box.height)));
   Picture3->SetDrawingSize(std::max(1, int(box.width)), std::max(1, int(box.height)));
   QImage& image = Picture3->Image();
-  if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
   studies::StudyCanvas canvas(studies::StudyImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(),
                                                   image.height(), int32_t(image.bytesPerLine() / 4)});
   const terrain::TerrainStateRecord& t = terrain::TerrainState();

@@ -12,18 +12,16 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 
-namespace pictures {
-class PictureBox;
-}
-
 namespace view3d {
+
+class ImageBox;
 
 class frm3Dpic : public QDialog {
   Q_OBJECT
  public:
   explicit frm3Dpic(QWidget* owner);
 
-  pictures::PictureBox* Picture3 = nullptr;
+  ImageBox* Picture3 = nullptr;
   QScrollBar *HScroll1 = nullptr, *VScroll1 = nullptr;  // ofx, ofy
   QScrollBar *HScroll2 = nullptr, *VScroll2 = nullptr;  // theta, phi
   QScrollBar *HScroll3 = nullptr, *HScroll4 = nullptr, *HScroll5 = nullptr;  // disto, amplx, aper

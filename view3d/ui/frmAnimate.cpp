@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,7 +15,7 @@
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
-#include "pictures/ui/picturebox.h"
+#include "view3d/ui/imagebox.h"
 
 namespace view3d {
 
@@ -28,10 +29,9 @@ constexpr int kButtonWidth = 73;
 frmAnimate::frmAnimate(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frmAnimate"));
   setWindowTitle(core::StoredCaption("062A0635064806CC063100200645062A062D063106A9"));  // moving picture
-  Picture1 = new pictures::PictureBox(this);
+  Picture1 = new ImageBox(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
-  Picture1->SetBackColor(palette().color(QPalette::Window));
-  Picture1->SetDrawingSize(kBoxWidth, kBoxHeight);
+  Picture1->SetDrawingSize(kBoxWidth, kBoxHeight, palette().color(QPalette::Window));
   Picture1->move(0, 0);
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -71,7 +71,11 @@ bool frmAnimate::ShowFrame(int32_t number) {
   // Read afresh each time: a flight may be rewriting the folder.
   QImage frame(QDir(FlightFramesFolder()).filePath(FlightFrameName(number)));
   if (frame.isNull()) return false;
-  Picture1->SetPicture(frame);
+  // The box keeps its size; the frame is drawn from its top-left corner.
+  QPainter p(&Picture1->Image());
+  p.drawImage(0, 0, frame);
+  p.end();
+  Picture1->update();
   return true;
 }
 

@@ -9,18 +9,16 @@
 class QPushButton;
 class QScrollBar;
 
-namespace pictures {
-class PictureBox;
-}
-
 namespace view3d {
+
+class ImageBox;
 
 class frmAnimate : public QWidget, public PlayerWindow {
   Q_OBJECT
  public:
   explicit frmAnimate(QWidget* owner = nullptr);
 
-  pictures::PictureBox* Picture1 = nullptr;
+  ImageBox* Picture1 = nullptr;
   QScrollBar* HScroll1 = nullptr;
   QPushButton* Command1 = nullptr;
 

@@ -1,0 +1,366 @@
+#include "view3d/ui/unitviews.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/orderedpipeline.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "core/startup.h"
+#include "core/texts.h"
+#include "core/ui/inputs.h"
+#include "core/ui/translate.h"
+#include "geodesy/geodesystate.h"
+#include "geodesy/transforms.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "network/unitvalues.h"
+#include "studies/picturechecks.h"
+#include "terrain/libraryrecords.h"
+#include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
+#include "view3d/player.h"
+#include "view3d/ports.h"
+#include "view3d/ui/frmAnimate.h"
+#include "view3d/ui/imagebox.h"
+#include "view3d/unitview.h"
+
+namespace view3d {
+
+namespace {
+
+constexpr int16_t kUnitViewJob = 9;
+constexpr int32_t kMaxFrames = 9999;
+// "overwrite " + "flig" + " picture files in BMP format?"
+const char kOverwrite[] = "063106480646064806CC063306CC0020";
+const char kBmpFiles[] =
+    "00200641062706CC06440647062706CC0020062A0635064806CC06310020062806270020064106310645062A00200042004D0050061F";
+// "picture file not written: "
+const char kNotWritten[] =
+    "0641062706CC06440020062A0635064806CC06310020064606480634062A0647002006460634062F003A0020";
+
+// The second eye of a stereo view reports its progress after the first's.
+int32_t g_progressOffset = 0;
+int32_t SecondEyeProgress(int32_t count) { return core::ReportJobProgress(count + g_progressOffset); }
+
+void PumpEvents() { QApplication::processEvents(); }
+
+// The target mark: two circles round the centre and the mast from the foot row up.
+void MarkTarget(QImage& image, int32_t cx, int32_t cy, int32_t footRow) {
+  QPainter p(&image);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawEllipse(QPoint(cx, cy), 3, 3);
+  p.setPen(QPen(Qt::white, 1));
+  p.drawEllipse(QPoint(cx, cy), 5, 5);
+  p.setPen(QPen(Qt::black, 1));
+  p.drawLine(cx, footRow, cx, cy - 1);
+}
+
+void WriteIntoImage(QImage& image, const core::PixelArray& pixels) {
+  const int32_t w = std::min(image.width(), pixels.width()), h = std::min(image.height(), pixels.height());
+  for (int32_t y = 0; y < h; ++y) {
+    auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    const uint32_t* in = pixels.Row(y + 1);
+    for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | in[x];
+  }
+}
+
+float UnitHeight(int16_t net, int16_t unit, bool endA) {
+  const network::NetworkStateRecord& m = network::NetworkState();
+  float h = net >= 1 ? network::GetUnitAntennaHeight(net, unit)
+                     : (endA ? core::ProgramSettings().DefaultHeightA : core::ProgramSettings().DefaultHeightB);
+  const float threshold = core::StartupState().FixedElevationThreshold;
+  if (threshold == 0 || h < threshold) h += m.Units[size_t(unit)].Elevation;
+  return h;
+}
+
+// Clears the frames folder of old flight frames after the user agrees; false
+// when the user declines or the folder cannot be made.
+bool PrepareFramesFolder() {
+  QDir folder(FlightFramesFolder());
+  if (!folder.exists() && !QDir().mkpath(folder.path())) return false;
+  const QStringList old = folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
+  if (old.isEmpty()) return true;
+  const QString question =
+      core::ResolveText(kOverwrite) + QStringLiteral("flig") + core::ResolveText(kBmpFiles);
+  if (core::ShowMessage(question, core::vbQuestion | core::vbYesNo) != core::vbYes) return false;
+  for (const QString& name : old) folder.remove(name);
+  return true;
+}
+
+struct FrameItem {
+  core::PixelArray pixels;
+  int32_t footRow = -1;
+};
+struct FrameScratch {
+  core::PixelArray secondEye;
+};
+
+}  // namespace
+
+void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
+                  int16_t frames) {
+  Ports& ports = View3DPorts();
+  ViewBox newWindowBox;
+  QImage windowImage;
+  [&] {
+    const network::NetworkStateRecord& m = network::NetworkState();
+    const int16_t units = int16_t(m.Units.size()) - 1;
+    if (unitA == unitB || unitA < 1 || unitB < 1 || unitA > units || unitB > units) return;
+    if (!studies::CheckSourcePicture2D()) return;
+    pictures::PictureRecord* source = ports.CurrentPicture();
+    int32_t sw = 0, sh = 0;
+    if (!source || !ports.PictureSize(source, sw, sh)) return;
+    const geodesy::PictureFrame frame{source->Pictype, source->lon1, source->lat1, source->lon2, source->lat2,
+                                      source->lon3, source->lat3, source->lon4, source->lat4, sw, sh};
+    const network::UnitRecord& a = m.Units[size_t(unitA)];
+    const network::UnitRecord& b = m.Units[size_t(unitB)];
+    UnitViewGeometry g;
+    if (geodesy::ConvertGeoToPixel(frame, a.Longitude, a.Latitude, g.xA, g.yA) == 0) return;
+    if (geodesy::ConvertGeoToPixel(frame, b.Longitude, b.Latitude, g.xB, g.yB) == 0) return;
+
+    // The target: the caller's box or a new picture window.
+    if (!box) {
+      const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
+      pictures::PictureRecord* view =
+          ports.NewPictureWindow(pictures::kGeneratedView, int32_t(screen.width() * 0.95), int32_t(screen.height() * 0.75));
+      if (!view) return;
+      ++UnitViewCount();
+      view->filename = UnitViewName(UnitViewCount(), core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")));
+      ports.SetCaption(view, view->filename);
+      view->Pictype = pictures::kGeneratedView;
+      view->Source = UnitViewSource(a.Name, b.Name);
+      view->lon1 = a.Longitude, view->lat1 = a.Latitude, view->lon2 = b.Longitude, view->lat2 = b.Latitude;
+      const studies::StudyImage pixels = ports.DrawingImage(view);
+      if (!pixels.pixels) return;
+      // The window's drawing, drawn on in place.
+      windowImage = QImage(reinterpret_cast<uchar*>(pixels.pixels), pixels.width, pixels.height,
+                           pixels.stride * 4, QImage::Format_RGB32);
+      newWindowBox.image = &windowImage;
+      newWindowBox.refresh = [view, &ports] { ports.RefreshPicture(view); };
+      newWindowBox.commit = [view, &ports] { ports.CommitPicture(view); };
+      box = &newWindowBox;
+    }
+    if (!box->image || box->image->isNull()) return;
+
+    g.hA = UnitHeight(net, unitA, true);
+    g.hB = UnitHeight(net, unitB, false);
+    g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA);
+    terrain::TerrainStateRecord& terrain = terrain::TerrainState();
+    g.eyeOffset = StereoEyeOffset(UnitViewOptions().StereoEyeDistance, terrain.ElevationGrid.LastY(),
+                                  terrain.MapRecord.SizeKm);
+    g.viewAngle = float(viewAngle * M_PI / 180.0);
+    g.sizeKm = terrain.MapRecord.SizeKm;
+    g.stereo = stereo;
+
+    // A flight's frame count and its folder.
+    int32_t count = 0;
+    if (frames > 0) {
+      const auto& profile = terrain::ProfileState().ElevationProfile;
+      const double length = profile[1] * profile[2];
+      terrain::ProfileState().ProfileLengthKm = length / 1000.0;
+      const UnitViewOptionsRecord& o = UnitViewOptions();
+      if (!FlightFrameCount(length, o.FlightSpeed, o.FlightFramesPerSecond, count) || count <= 0) return;
+      if (!PrepareFramesFolder()) return;
+    }
+    core::BeginJob(kUnitViewJob);
+    PumpEvents();
+
+    QImage& image = *box->image;
+    image.fill(Qt::white);
+    core::PixelArray sourcePixels, picture, scratch;
+    if (!ports.CommittedPixels(source, sourcePixels, true)) return;
+    if (!picture.Allocate(image.width(), image.height())) return;
+    const ZvGrid grid = terrain::LibraryGridView(terrain.ElevationGrid);
+    const ZvPixels sourceView{sourcePixels.data(), sourcePixels.width(), sourcePixels.height()};
+    const Drawpic3DEntry entry = ZV_MAKER_ENTRY(drawpic3Dp);
+    const int32_t cx = int32_t(std::nearbyint(image.width() / 2.0)), cy = int32_t(std::nearbyint(image.height() / 2.0));
+    auto show = [&](const core::PixelArray& pixels, int32_t footRow) {
+      WriteIntoImage(image, pixels);
+      if (box->refresh) box->refresh();
+      if (footRow >= cy) MarkTarget(image, cx, cy, footRow);
+      if (box->refresh) box->refresh();
+      PumpEvents();
+    };
+
+    if (count == 0) {
+      // One picture, its progress in columns (both eyes of a stereo view).
+      core::JobControl().ProgressMaximum = float(stereo ? 2 * image.width() : image.width());
+      g_progressOffset = 0;
+      const EyePosition eye{g.xA, g.yA, g.hA};
+      int32_t r;
+      if (!stereo) {
+        r = RenderUnitView(entry, g, eye, grid, sourceView, picture, scratch, &core::ReportJobProgress);
+      } else {
+        // The left eye is shown first; the right one counts on from a box width.
+        UnitViewGeometry left = g;
+        r = RenderUnitView(entry, left, eye, grid, sourceView, picture, scratch, &SecondEyeProgress, [&] {
+          if (core::JobState() == 0) return false;
+          WriteIntoImage(image, picture);
+          if (box->refresh) box->refresh();
+          g_progressOffset = image.width();
+          return true;
+        });
+        g_progressOffset = 0;
+      }
+      if (core::JobState() == 0) return;
+      show(picture, r);
+      if (core::JobState() == 0) return;
+    } else {
+      // A flight: frames rendered on workers ahead of the one shown, each
+      // written as a numbered file on this thread, in order.
+      const int32_t pictures = std::min(kMaxFrames, count);
+      const std::vector<EyePosition> eyes = FlightEyes(g, count, pictures);
+      core::JobControl().ProgressMaximum = float(pictures);
+      const int32_t w = image.width(), h = image.height();
+      core::OrderedPipeline<FrameItem, FrameScratch> pipeline(
+          pictures, core::ResolveStudyThreads(pictures),
+          [&](FrameScratch& s, int64_t i, FrameItem& out) {
+            if (out.pixels.width() != w || out.pixels.height() != h) out.pixels.Allocate(w, h);
+            out.footRow = RenderUnitView(entry, g, eyes[size_t(i)], grid, sourceView, out.pixels, s.secondEye, nullptr);
+          },
+          [](int64_t, FrameItem& out) { out.footRow = -1; });
+      const QDir folder(FlightFramesFolder());
+      for (int32_t i = 0; i < pictures; ++i) {
+        FrameItem& item = pipeline.Take(i);
+        show(item.pixels, item.footRow);
+        core::SetProgress(float(i + 1));
+        if (core::JobState() == 0) break;
+        const QString name = FlightFrameName(i + 1);
+        if (box->caption) box->caption(QStringLiteral("%1 (%2/%3)").arg(name).arg(i + 1).arg(count));
+        // A frame that cannot be written ends the flight with one message.
+        const QString path = folder.filePath(name);
+        if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
+          core::ShowMessage(core::ResolveText(kNotWritten) + QDir::toNativeSeparators(path), core::vbExclamation);
+          break;
+        }
+      }
+      pipeline.Stop();
+      if (core::JobState() == 0) return;
+    }
+    if (box->commit && core::JobState() > 0) box->commit();
+  }();
+  core::EndJob();
+  network::DrawUnits(-1, network::kDrawUnitsClearFirst);
+}
+
+void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo) {
+  frmAnimate* window = AnimateWindow();
+  window->show();
+  window->raise();
+  window->Command1->setEnabled(false);
+  window->HScroll1->setEnabled(false);
+  const QString caption = window->windowTitle();
+  window->Command1->setText(QString());
+  ViewBox box;
+  box.image = &window->Picture1->Image();
+  box.refresh = [window] { window->Picture1->update(); };
+  box.caption = [window](const QString& text) { window->setWindowTitle(text); };
+  DrawUnitView(&box, net, unitA, unitB, viewAngle, stereo, 100);
+  if (!window->isVisible()) return;
+  window->Command1->setEnabled(true);
+  window->HScroll1->setEnabled(true);
+  window->setWindowTitle(caption);
+}
+
+namespace {
+
+// The options window: eye distance, frame rate and flight speed, each taken
+// at once as it is typed (clamped, red while out of range); Cancel puts the
+// three values back.
+class frmObs : public QDialog {
+ public:
+  explicit frmObs(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
+    setObjectName(QStringLiteral("frmObs"));
+    setWindowTitle(core::StoredCaption("06AF063206CC06460647002006470627"));  // options
+    setFixedSize(308, 153 - 30);
+    auto* frame1 = new QGroupBox(core::StoredCaption("06460645062706CC0634002006330647002006280639062F06CC"), this);
+    frame1->setGeometry(8, 8, 200, 56);
+    auto* frame2 = new QGroupBox(core::StoredCaption("067E0631064806270632"), this);  // flight
+    frame2->setGeometry(8, 66, 200, 78 - 30 + 24);
+    auto label = [](QWidget* parent, const char* hex, int y) {
+      auto* l = new QLabel(core::StoredCaption(hex), parent);
+      l->setGeometry(8, y, 120, 20);
+    };
+    label(frame1, "064106270635064406470020062806CC06460020062F0648002006860634064500200028004D0029", 22);
+    label(frame2, "0641063106CC06450020062F06310020062B0627064606CC0647", 18);
+    label(frame2, "063306310639062A00200028004D0020002F002000530029", 42);
+    Text1 = new QLineEdit(frame1);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(130, 20, 62, 21);
+    Text2 = new QLineEdit(frame2);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setGeometry(130, 16, 62, 21);
+    Text3 = new QLineEdit(frame2);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setGeometry(130, 40, 62, 21);
+    auto* ok = new QPushButton(core::StoredCaption("062A062706CC06CC062F"), this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setGeometry(222, 8, 78, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(core::StoredCaption("0644063A0648"), this);
+    cancel->setObjectName(QStringLiteral("Command2"));
+    cancel->setGeometry(222, 40, 78, 25);
+    core::TranslateForm(this);
+    UnitViewOptionsRecord& o = UnitViewOptions();
+    kept_ = o;
+    core::SetTextSelectAll(QString::number(double(o.StereoEyeDistance)), Text1);
+    core::SetTextSelectAll(QString::number(double(o.FlightFramesPerSecond)), Text2);
+    core::SetTextSelectAll(QString::number(double(o.FlightSpeed)), Text3);
+    connect(Text1, &QLineEdit::textChanged, this,
+            [this] { UnitViewOptions().StereoEyeDistance = float(core::ReadTextBoxInRange(0.01, 10000, Text1)); });
+    connect(Text2, &QLineEdit::textChanged, this,
+            [this] { UnitViewOptions().FlightFramesPerSecond = float(core::ReadTextBoxInRange(0.1, 10, Text2)); });
+    connect(Text3, &QLineEdit::textChanged, this,
+            [this] { UnitViewOptions().FlightSpeed = float(core::ReadTextBoxInRange(0.1, 100000, Text3)); });
+    // Shift and a mouse button released over the eye distance: the conversion tool for heights.
+    Text1->installEventFilter(this);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  }
+  void reject() override {
+    UnitViewOptions() = kept_;
+    QDialog::reject();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == Text1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+      geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
+      core::ShowConversionTool(Text1);
+    }
+    return QDialog::eventFilter(watched, event);
+  }
+
+ private:
+  QLineEdit *Text1 = nullptr, *Text2 = nullptr, *Text3 = nullptr;
+  UnitViewOptionsRecord kept_;
+};
+
+}  // namespace
+
+void ShowUnitViewOptions(QWidget* owner) {
+  frmObs dialog(owner);
+  dialog.exec();
+}
+
+}  // namespace view3d

@@ -1,0 +1,112 @@
+// Unit views and flights: the frame count, the stereo eye base, the eyes of
+// a flight, the window names, and one picture rendered through a stand-in
+// of the library's renderer (plain and stereo).
+#include "view3d/unitview.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace view3d {
+namespace {
+
+TEST(FlightFrames, CountFromPathSpeedAndRate) {
+  const struct {
+    double length;
+    float speed, rate;
+    bool fits;
+    int32_t frames;
+  } cases[] = {
+      {10000, 500, 3, true, 60},     // 10 km at the defaults
+      {83.3, 500, 3, true, 0},       // shorter than half a frame's flight
+      {83.4, 500, 3, true, 1},
+      {5000, 0.5f, 3, true, 15000},  // a speed below 1 m/s counts as 1
+      {10922, 1, 3, true, 32766},
+      {10923, 1, 3, false, 0},       // 32769 frames do not fit 16 bits
+      {250, 100, 1, true, 2},        // 2.5 frames: halves to even
+  };
+  for (const auto& c : cases) {
+    int32_t frames = -7;
+    EXPECT_EQ(FlightFrameCount(c.length, c.speed, c.rate, frames), c.fits) << c.length;
+    if (c.fits) EXPECT_EQ(frames, c.frames) << c.length;
+  }
+}
+
+TEST(FlightFrames, EyeBaseAndEyesAlongThePath) {
+  EXPECT_FLOAT_EQ(StereoEyeOffset(20, 1000, 10), 2.0f);
+  EXPECT_FLOAT_EQ(StereoEyeOffset(20, 1000, 0), 20000.0f) << "a map size under 1 m counts as 1 m";
+  UnitViewGeometry g;
+  g.xA = 10, g.yA = 20, g.hA = 500, g.xB = 70, g.yB = 80, g.hB = 1100;
+  const std::vector<EyePosition> eyes = FlightEyes(g, 60, 60);
+  ASSERT_EQ(eyes.size(), 60u);
+  EXPECT_FLOAT_EQ(eyes[0].x, 10);
+  EXPECT_NEAR(eyes[59].x, 10 + 59.0f, 1e-3f) << "the last frame is drawn from 59/60 of the way";
+  EXPECT_NEAR(eyes[59].h, 500 + 590.0f, 1e-2f);
+  // Above 9999 frames: the steps of the full count, only the first 9999 pictures.
+  const std::vector<EyePosition> many = FlightEyes(g, 20000, 9999);
+  ASSERT_EQ(many.size(), 9999u);
+  EXPECT_NEAR(many.back().x, 10 + 60.0f * 9998 / 20000, 1e-2f);
+}
+
+TEST(UnitViewNames, NameAndSource) {
+  EXPECT_TRUE(UnitViewName(3, QStringLiteral("bmp")).endsWith(QStringLiteral("3.bmp")));
+  const QString source = UnitViewSource(QStringLiteral("  Pfaender "), QStringLiteral("Saentis "));
+  EXPECT_TRUE(source.contains(QStringLiteral("Pfaender ") + QChar(0x00A0)));
+  EXPECT_TRUE(source.endsWith(QStringLiteral("Saentis")));
+}
+
+// A stand-in renderer: records each call and fills the picture with its
+// third colour's channels (or 0x0000FF for a plain view); returns 10 + call.
+struct Call {
+  float eyeX, eyeY;
+  int32_t colour3;
+};
+std::vector<Call> g_calls;
+int32_t FakeRenderer(const ZvGrid*, const ZvPixels*, ZvPixels* dst, float, float, float, float eyeX, float eyeY, float,
+                     float, float, float, int32_t, int32_t, int32_t colour3, ZvProgressCallback) {
+  g_calls.push_back({eyeX, eyeY, colour3});
+  const uint32_t c = colour3 == 0 ? 0x0000FFu : ((uint32_t(colour3) & 0xFF) << 16) | (uint32_t(colour3) & 0xFF00) |
+                                                   ((uint32_t(colour3) >> 16) & 0xFF);
+  for (int32_t i = 0; i < dst->width * dst->height; ++i) dst->pixels[i] = c;
+  return int32_t(10 + g_calls.size());
+}
+
+TEST(RenderUnitView, StereoEyesSitEitherSideAndTheirPicturesAreORed) {
+  UnitViewGeometry g;
+  g.xB = 100, g.yB = 0, g.azimuth = float(M_PI / 2), g.eyeOffset = 2, g.stereo = true;
+  const EyePosition eye{50, 40, 800};
+  core::PixelArray out, scratch;
+  ASSERT_TRUE(out.Allocate(8, 4));
+  std::vector<int16_t> cells(4, 0);
+  const ZvGrid grid{cells.data(), 1, 1};
+  uint32_t px = 0;
+  const ZvPixels source{&px, 1, 1};
+  g_calls.clear();
+  EXPECT_EQ(RenderUnitView(&FakeRenderer, g, eye, grid, source, out, scratch, nullptr), 11) << "the smaller row";
+  ASSERT_EQ(g_calls.size(), 2u);
+  // Left eye at A + (e sin az, -e cos az), right at A - (e sin az, -e cos az).
+  EXPECT_FLOAT_EQ(g_calls[0].eyeX, 52);
+  EXPECT_NEAR(g_calls[0].eyeY, 40, 1e-5);
+  EXPECT_FLOAT_EQ(g_calls[1].eyeX, 48);
+  EXPECT_EQ(g_calls[0].colour3, 0x0000FF);  // RGB(255, 0, 0)
+  EXPECT_EQ(g_calls[1].colour3, 0xFFFF00);  // RGB(0, 255, 255)
+  EXPECT_EQ(out.At(1, 1), 0xFFFFFFu) << "red ORed with cyan";
+
+  // A stop between the eyes draws the second eye not at all.
+  g_calls.clear();
+  EXPECT_EQ(RenderUnitView(&FakeRenderer, g, eye, grid, source, out, scratch, nullptr, [] { return false; }), -1);
+  EXPECT_EQ(g_calls.size(), 1u);
+
+  // A plain view: one call from the eye itself, in the map's colours.
+  g.stereo = false;
+  g_calls.clear();
+  EXPECT_EQ(RenderUnitView(&FakeRenderer, g, eye, grid, source, out, scratch, nullptr), 11);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_FLOAT_EQ(g_calls[0].eyeX, 50);
+  EXPECT_EQ(g_calls[0].colour3, 0);
+  EXPECT_EQ(RenderUnitView(nullptr, g, eye, grid, source, out, scratch, nullptr), -1) << "no library";
+}
+
+}  // namespace
+}  // namespace view3d
