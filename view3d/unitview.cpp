@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/orderedpipeline.h"
 #include "core/texts.h"
 
 namespace view3d {
@@ -95,6 +96,35 @@ int32_t RenderUnitView(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, cons
   const size_t count = size_t(out.width()) * size_t(out.height());
   for (size_t i = 0; i < count; ++i) a[i] |= b[i];
   return std::min(r1, r2);
+}
+
+namespace {
+struct FrameItem {
+  core::PixelArray pixels;
+  int32_t footRow = -1;
+};
+struct FrameScratch {
+  core::PixelArray secondEye;
+};
+}  // namespace
+
+void RenderFlight(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, const std::vector<EyePosition>& eyes,
+                  const ZvGrid& grid, const ZvPixels& sourceBottomUp, int32_t width, int32_t height, int threads,
+                  const std::function<bool(int32_t index, const core::PixelArray& picture, int32_t footRow)>& onFrame) {
+  const auto count = int64_t(eyes.size());
+  core::OrderedPipeline<FrameItem, FrameScratch> pipeline(
+      count, threads,
+      [&](FrameScratch& s, int64_t i, FrameItem& out) {
+        if (out.pixels.width() != width || out.pixels.height() != height) out.pixels.Allocate(width, height);
+        out.footRow = RenderUnitView(drawpic3D, g, eyes[size_t(i)], grid, sourceBottomUp, out.pixels, s.secondEye,
+                                     nullptr);
+      },
+      [](int64_t, FrameItem& out) { out.footRow = -1; });
+  for (int64_t i = 0; i < count; ++i) {
+    const FrameItem& item = pipeline.Take(i);
+    if (!onFrame(int32_t(i), item.pixels, item.footRow)) break;
+  }
+  pipeline.Stop();
 }
 
 }  // namespace view3d

@@ -69,4 +69,12 @@ int32_t RenderUnitView(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, cons
                        const ZvPixels& sourceBottomUp, core::PixelArray& out, core::PixelArray& scratch,
                        ZvProgressCallback progress, const std::function<bool()>& betweenEyes = {});
 
+// A flight's pictures, one per eye, rendered by `threads` workers ahead of
+// the one handed out (no progress reports) and handed to onFrame on the
+// calling thread in order, with their foot rows; onFrame answers false to
+// stop. The pictures are the same, byte for byte, for any thread count.
+void RenderFlight(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, const std::vector<EyePosition>& eyes,
+                  const ZvGrid& grid, const ZvPixels& sourceBottomUp, int32_t width, int32_t height, int threads,
+                  const std::function<bool(int32_t index, const core::PixelArray& picture, int32_t footRow)>& onFrame);
+
 }  // namespace view3d

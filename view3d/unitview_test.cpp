@@ -110,3 +110,43 @@ TEST(RenderUnitView, StereoEyesSitEitherSideAndTheirPicturesAreORed) {
 
 }  // namespace
 }  // namespace view3d
+
+namespace view3d {
+namespace {
+
+TEST(RenderFlight, FramesAreTheSameForAnyThreadCountAndAStopEndsThem) {
+  // A 60 x 60 grid over 6 km with a hill, the map picture in bands of colour.
+  std::vector<int16_t> cells(60 * 60);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 60; ++x)
+      cells[size_t(y) * 60 + x] = int16_t(400 + 600 * std::exp(-((x - 35) * (x - 35) + (y - 40) * (y - 40)) / 60.0));
+  const ZvGrid grid{cells.data(), 59, 59};
+  std::vector<uint32_t> colours(60 * 60);
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint32_t(0x102030u * (i % 7));
+  const ZvPixels source{colours.data(), 60, 60};
+  UnitViewGeometry g;
+  g.xA = 10, g.yA = 50, g.hA = 900, g.xB = 40, g.yB = 15, g.hB = 1100, g.sizeKm = 6, g.stereo = true;
+  g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA), g.eyeOffset = 1, g.viewAngle = 0.7f;
+  const std::vector<EyePosition> eyes = FlightEyes(g, 12, 12);
+  auto run = [&](int threads, int stopAfter) {
+    std::vector<core::PixelArray> frames;
+    std::vector<int32_t> feet;
+    RenderFlight(&drawpic3Dp, g, eyes, grid, source, 64, 40, threads,
+                 [&](int32_t i, const core::PixelArray& p, int32_t foot) {
+                   EXPECT_EQ(i, int32_t(frames.size()));
+                   frames.push_back(p);
+                   feet.push_back(foot);
+                   return int32_t(frames.size()) < stopAfter;
+                 });
+    return std::make_pair(frames, feet);
+  };
+  const auto one = run(1, 100), eight = run(8, 100);
+  ASSERT_EQ(one.first.size(), 12u);
+  EXPECT_TRUE(one.first == eight.first);
+  EXPECT_EQ(one.second, eight.second);
+  EXPECT_FALSE(one.first[0] == one.first[11]) << "the eye moves";
+  EXPECT_EQ(run(4, 3).first.size(), 3u);
+}
+
+}  // namespace
+}  // namespace view3d

@@ -106,14 +106,6 @@ bool PrepareFramesFolder() {
   return true;
 }
 
-struct FrameItem {
-  core::PixelArray pixels;
-  int32_t footRow = -1;
-};
-struct FrameScratch {
-  core::PixelArray secondEye;
-};
-
 }  // namespace
 
 void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
@@ -230,30 +222,23 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
       const int32_t pictures = std::min(kMaxFrames, count);
       const std::vector<EyePosition> eyes = FlightEyes(g, count, pictures);
       core::JobControl().ProgressMaximum = float(pictures);
-      const int32_t w = image.width(), h = image.height();
-      core::OrderedPipeline<FrameItem, FrameScratch> pipeline(
-          pictures, core::ResolveStudyThreads(pictures),
-          [&](FrameScratch& s, int64_t i, FrameItem& out) {
-            if (out.pixels.width() != w || out.pixels.height() != h) out.pixels.Allocate(w, h);
-            out.footRow = RenderUnitView(entry, g, eyes[size_t(i)], grid, sourceView, out.pixels, s.secondEye, nullptr);
-          },
-          [](int64_t, FrameItem& out) { out.footRow = -1; });
       const QDir folder(FlightFramesFolder());
-      for (int32_t i = 0; i < pictures; ++i) {
-        FrameItem& item = pipeline.Take(i);
-        show(item.pixels, item.footRow);
-        core::SetProgress(float(i + 1));
-        if (core::JobState() == 0) break;
-        const QString name = FlightFrameName(i + 1);
-        if (box->caption) box->caption(QStringLiteral("%1 (%2/%3)").arg(name).arg(i + 1).arg(count));
-        // A frame that cannot be written ends the flight with one message.
-        const QString path = folder.filePath(name);
-        if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
-          core::ShowMessage(core::ResolveText(kNotWritten) + QDir::toNativeSeparators(path), core::vbExclamation);
-          break;
-        }
-      }
-      pipeline.Stop();
+      RenderFlight(entry, g, eyes, grid, sourceView, image.width(), image.height(),
+                   core::ResolveStudyThreads(pictures), [&](int32_t i, const core::PixelArray& frame, int32_t footRow) {
+                     show(frame, footRow);
+                     core::SetProgress(float(i + 1));
+                     if (core::JobState() == 0) return false;
+                     const QString name = FlightFrameName(i + 1);
+                     if (box->caption) box->caption(QStringLiteral("%1 (%2/%3)").arg(name).arg(i + 1).arg(count));
+                     // A frame that cannot be written ends the flight with one message.
+                     const QString path = folder.filePath(name);
+                     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
+                       core::ShowMessage(core::ResolveText(kNotWritten) + QDir::toNativeSeparators(path),
+                                         core::vbExclamation);
+                       return false;
+                     }
+                     return true;
+                   });
       if (core::JobState() == 0) return;
     }
     if (box->commit && core::JobState() > 0) box->commit();
