@@ -142,9 +142,9 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
       view->Source = UnitViewSource(a.Name, b.Name);
       view->lon1 = a.Longitude, view->lat1 = a.Latitude, view->lon2 = b.Longitude, view->lat2 = b.Latitude;
       const studies::StudyImage pixels = ports.DrawingImage(view);
-      if (!pixels.pixels) return;
+      if (pixels.empty()) return;
       // The window's drawing, drawn on in place.
-      windowImage = QImage(reinterpret_cast<uchar*>(pixels.pixels), pixels.width, pixels.height,
+      windowImage = QImage(reinterpret_cast<uchar*>(pixels.bits), pixels.width, pixels.height,
                            pixels.stride * 4, QImage::Format_RGB32);
       newWindowBox.image = &windowImage;
       newWindowBox.refresh = [view, &ports] { ports.RefreshPicture(view); };
