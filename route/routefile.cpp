@@ -24,6 +24,17 @@ constexpr double kDegree = 3.14159265358979323846 / 180;
 QString Field(const QStringList& fields, int number) {
   return number - 1 < fields.size() ? fields[number - 1] : QString();
 }
+// Field 1 of a line in comma mode, as ReadCsvRecord gives it; without a
+// quote in the line it is the text before the first comma (the detection
+// reads every line of a log, so it skips the full split there).
+QString FirstCommaField(const QString& line) {
+  if (line.contains(QLatin1Char('"'))) return Field(core::ReadCsvRecord(line, 2), 1);
+  QString f = line.left(line.indexOf(QLatin1Char(',')));
+  f.remove(QLatin1Char('\r'));
+  f.remove(QLatin1Char('\n'));
+  return f;
+}
+
 float Number(const QStringList& fields, int number) {
   return static_cast<float>(core::LeadingNumber(Field(fields, number)));
 }
@@ -185,7 +196,7 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
     first = 6;
   } else {
     for (const QString& line : lines) {
-      const QString f1 = Field(core::ReadCsvRecord(line, 2), 1);
+      const QString f1 = FirstCommaField(line);
       if (f1.isEmpty()) break;
       if (result.kind == kCoordinateList) {
         const QString upper = f1.toUpper();
