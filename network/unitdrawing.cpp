@@ -100,13 +100,7 @@ struct UnitPainter {
 }  // namespace
 
 bool UnitPixelIn(const OverlayWindow& window, float longitude, float latitude, double& x, double& y) {
-  const pictures::PictureRecord& r = window.Record();
-  geodesy::PictureFrame f;
-  f.Pictype = r.Pictype;
-  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
-  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
-  f.width = window.BoxWidth();
-  f.height = window.BoxHeight();
+  const geodesy::PictureFrame f = pictures::FrameOf(window.Record(), window.BoxWidth(), window.BoxHeight());
   float px = 0, py = 0;
   const bool inside = geodesy::ConvertGeoToPixel(f, longitude, latitude, px, py) != 0;
   x = px;

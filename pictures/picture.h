@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "geodesy/transforms.h"
 #include "pictures/imagelib.h"
 #include "pictures/signallayer.h"
 
@@ -42,5 +43,11 @@ struct PictureRecord {
   Dib dib;                // the committed image; null = none
   SignalLayer signal;
 };
+
+// The record's georeference with the size of its image: the one conversion
+// from a picture to the geodesy's frame.
+geodesy::PictureFrame FrameOf(const PictureRecord& record, int32_t width, int32_t height);
+// The record takes a frame's type and corners (its size is its image's).
+void SetFrameOf(PictureRecord& record, const geodesy::PictureFrame& frame);
 
 }  // namespace pictures

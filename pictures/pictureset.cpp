@@ -10,21 +10,9 @@ namespace pictures {
 
 // ---- Picture ----
 
-geodesy::PictureFrame Picture::Frame() const {
-  geodesy::PictureFrame f;
-  f.Pictype = Pictype;
-  f.lon1 = lon1, f.lat1 = lat1, f.lon2 = lon2, f.lat2 = lat2;
-  f.lon3 = lon3, f.lat3 = lat3, f.lon4 = lon4, f.lat4 = lat4;
-  f.width = image.width();
-  f.height = image.height();
-  return f;
-}
+geodesy::PictureFrame Picture::Frame() const { return FrameOf(*this, image.width(), image.height()); }
 
-void Picture::SetFrame(const geodesy::PictureFrame& f) {
-  Pictype = f.Pictype;
-  lon1 = f.lon1, lat1 = f.lat1, lon2 = f.lon2, lat2 = f.lat2;
-  lon3 = f.lon3, lat3 = f.lat3, lon4 = f.lon4, lat4 = f.lat4;
-}
+void Picture::SetFrame(const geodesy::PictureFrame& f) { SetFrameOf(*this, f); }
 
 bool Picture::Commit() { return ImageToBitmap(image, dib); }
 

@@ -13,14 +13,7 @@
 namespace studies {
 
 geodesy::PictureFrame PictureFrameOf(const pictures::OverlayWindow& picture) {
-  geodesy::PictureFrame frame;
-  const pictures::PictureRecord& r = picture.Record();
-  frame.Pictype = r.Pictype;
-  frame.lon1 = r.lon1, frame.lat1 = r.lat1, frame.lon2 = r.lon2, frame.lat2 = r.lat2;
-  frame.lon3 = r.lon3, frame.lat3 = r.lat3, frame.lon4 = r.lon4, frame.lat4 = r.lat4;
-  frame.width = picture.BoxWidth();
-  frame.height = picture.BoxHeight();
-  return frame;
+  return pictures::FrameOf(picture.Record(), picture.BoxWidth(), picture.BoxHeight());
 }
 
 namespace {

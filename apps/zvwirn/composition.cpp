@@ -58,6 +58,7 @@
 #include "pictures/ui/frmColors.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/currentpicture.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
@@ -103,20 +104,10 @@ class PictureFrameAccess : public terrain::PictureGeoreference {
  public:
   explicit PictureFrameAccess(pictures::frmPic* picture) : picture_(picture) {}
   geodesy::PictureFrame Frame() const override {
-    geodesy::PictureFrame f;
-    if (!picture_) return f;
-    f.Pictype = picture_->Pictype;
-    f.lon1 = picture_->lon1, f.lat1 = picture_->lat1, f.lon2 = picture_->lon2, f.lat2 = picture_->lat2;
-    f.lon3 = picture_->lon3, f.lat3 = picture_->lat3, f.lon4 = picture_->lon4, f.lat4 = picture_->lat4;
-    f.width = picture_->Picture1->ScaleWidth();
-    f.height = picture_->Picture1->ScaleHeight();
-    return f;
+    return picture_ ? pictures::FrameOf(*picture_) : geodesy::PictureFrame{};
   }
   void SetFrame(const geodesy::PictureFrame& f) override {
-    if (!picture_) return;
-    picture_->Pictype = f.Pictype;
-    picture_->lon1 = f.lon1, picture_->lat1 = f.lat1, picture_->lon2 = f.lon2, picture_->lat2 = f.lat2;
-    picture_->lon3 = f.lon3, picture_->lat3 = f.lat3, picture_->lon4 = f.lon4, picture_->lat4 = f.lat4;
+    if (picture_) pictures::SetFrameOf(*picture_, f);
   }
   QString Source() const override { return picture_ ? picture_->Source : QString(); }
   void SetSource(const QString& source) override {
@@ -300,13 +291,9 @@ void BindPictureWindows(frmMain& main) {
   terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
   core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 0); };
-  mainwindow::MainWindowPorts().TargetPictureWidth = [] {
-    return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleWidth() : 0;
-  };
+  mainwindow::MainWindowPorts().TargetPictureWidth = pictures::CurrentPictureWidth;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
-  mainwindow::MainWindowPorts().TargetPictureHeight = [] {
-    return pictures::CurrentPicture() ? pictures::CurrentPicture()->Picture1->ScaleHeight() : 0;
-  };
+  mainwindow::MainWindowPorts().TargetPictureHeight = pictures::CurrentPictureHeight;
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The status label that the cursor read-out and the " S=" signal share.
   pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
@@ -398,10 +385,7 @@ void BindPicturePointer(frmMain& main) {
   };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
   main.Timer1Services.PictureLabelShownTime = [] { return pictures::PictureLabelShownTime(); };
-  main.Timer1Services.HidePictureLabels = [] {
-    for (pictures::frmPic* picture : pictures::PictureWindows()) picture->Label1->hide();
-    pictures::PictureLabelShownTime() = 0;
-  };
+  main.Timer1Services.HidePictureLabels = pictures::HidePictureLabels;
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     auto* dialog = new terrain::frmMapPro(w.data());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -526,17 +510,7 @@ void BindLinkWindow(frmMain& main) {
   };
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
-    pictures::frmPic* target = pictures::OpenEmptyPicture(QString(), false);
-    if (!target) return;
-    target->filename = name;
-    target->SetCaption(name);
-    target->Pictype = 4;
-    target->Source = source;
-    target->lon1 = lon1, target->lat1 = lat1, target->lon2 = lon2, target->lat2 = lat2;
-    target->Picture1->SetDrawingSize(image.width(), image.height());
-    target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
-    target->PicSet();
-    target->PicIsNew = true;
+    pictures::ShowGeneratedPicture(image, name, source, lon1, lat1, lon2, lat2);
   };
 }
 
@@ -609,66 +583,21 @@ void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::
 
 void BindStudyPorts(mainwindow::frmMain* main) {
   QPointer<frmMain> w = main;
-  using pictures::frmPic;
   studies::Ports& p = studies::StudyPorts();
-  p.CurrentPicture = []() -> pictures::OverlayWindow* {
-    frmPic* f = pictures::CurrentPicture();
-    return f ? &f->Overlays() : nullptr;
-  };
-  p.CurrentPictureImage = [] {
-    frmPic* f = pictures::CurrentPicture();
-    if (!f) return studies::StudyImage{};
-    QImage& image = f->Picture1->Image();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-    return studies::StudyImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
-                               static_cast<int32_t>(image.bytesPerLine() / 4)};
-  };
-  p.RefreshCurrentPicture = [](const studies::CanvasRect& r) {
-    frmPic* f = pictures::CurrentPicture();
-    if (f && !r.empty()) f->Picture1->update(QRect(r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1));
-  };
-  p.BringCurrentPictureToFront = [] {
-    frmPic* f = pictures::CurrentPicture();
-    if (!f || !f->Frame()) return;
-    f->Frame()->show();
-    f->Frame()->raise();
-  };
-  p.CurrentPictureCaption = [] {
-    frmPic* f = pictures::CurrentPicture();
-    return f ? f->Caption() : QString();
-  };
-  p.SetCurrentPictureMapmode = [](int16_t mode) {
-    if (frmPic* f = pictures::CurrentPicture()) f->Mapmode = mode;
-  };
-  p.RedrawCurrentPicture = [] {
-    frmPic* f = pictures::CurrentPicture();
-    return f && pictures::DrawMapPicture(f);
-  };
-  p.AskKeepOverlay = [](const QString& what) -> int16_t {
-    frmPic* before = pictures::CurrentPicture();
-    if (!before) return studies::kNotKept;
-    QPointer<frmPic> guard(before);
-    if (pictures::AskKeepOverlay(before->Picture1, what)) return studies::kKeptInPicture;
-    frmPic* after = pictures::CurrentPicture();
-    return after && after != guard.data() ? studies::kMovedToNewWindow : studies::kNotKept;
-  };
-  p.RemoveCurrentPictureSignalLayer = [] {
-    if (frmPic* f = pictures::CurrentPicture()) f->DimSig(0, 0, 0);
-  };
-  p.ActivePictureWindow = []() -> pictures::OverlayWindow* {
-    frmPic* f = pictures::ActivePictureWindow();
-    return f ? &f->Overlays() : nullptr;
-  };
-  p.SetCurrentPicture = [](pictures::OverlayWindow* window) {
-    frmPic* found = nullptr;
-    for (frmPic* f : pictures::PictureWindows())
-      if (window && &f->Overlays() == window) found = f;
-    pictures::SetCurrentPicture(found);
-  };
-  p.DrawNewMapPicture = [] {
-    frmPic* f = pictures::OpenEmptyPicture(QString(), false);
-    return f && pictures::DrawMapPicture(f);
-  };
+  p.CurrentPicture = pictures::CurrentPictureOverlay;
+  p.CurrentPictureImage = pictures::CurrentPictureRaster;
+  p.RefreshCurrentPicture = pictures::ShowCurrentPictureRegion;
+  p.BringCurrentPictureToFront = pictures::BringCurrentPictureToFront;
+  p.CurrentPictureCaption = pictures::CurrentPictureCaption;
+  p.SetCurrentPictureMapmode = pictures::SetCurrentPictureMapmode;
+  p.RedrawCurrentPicture = pictures::RedrawCurrentPicture;
+  static_assert(int(pictures::kKeepInPicture) == studies::kKeptInPicture &&
+                int(pictures::kKeepInNewWindow) == studies::kMovedToNewWindow);
+  p.AskKeepOverlay = [](const QString& what) { return int16_t(pictures::AskKeepCurrentPicture(what)); };
+  p.RemoveCurrentPictureSignalLayer = pictures::RemoveCurrentPictureSignalLayer;
+  p.ActivePictureWindow = pictures::ActivePictureOverlay;
+  p.SetCurrentPicture = pictures::SetCurrentPictureOverlay;
+  p.DrawNewMapPicture = pictures::DrawNewMapPicture;
   p.PickTextFileToSave = [w](const QString& initial, const QString& title) {
     return core::PickSaveFile(w.data(), initial, QStringLiteral("Text file (TXT)"), QStringLiteral("*.txt"), title,
                               QStringLiteral("txt"));
@@ -688,7 +617,7 @@ void BindStudyPorts(mainwindow::frmMain* main) {
   network::NetworkPorts().SetStudyPlotColor = [](int32_t colour) { studies::StudyState().CombineColor = colour; };
   pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
   services.DrawLegend = [] {
-    if (frmPic* f = pictures::CurrentPicture()) studies::DrawLegend(f->Overlays());
+    if (pictures::OverlayWindow* picture = pictures::CurrentPictureOverlay()) studies::DrawLegend(*picture);
   };
   services.CheckSourcePicture2D = [] { return studies::CheckSourcePicture2D(); };
 }

@@ -71,19 +71,7 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
 }  // namespace
 
 geodesy::PictureFrame FrameOf(const frmPic& w) {
-  geodesy::PictureFrame f;
-  f.Pictype = w.Pictype;
-  f.lon1 = w.lon1;
-  f.lat1 = w.lat1;
-  f.lon2 = w.lon2;
-  f.lat2 = w.lat2;
-  f.lon3 = w.lon3;
-  f.lat3 = w.lat3;
-  f.lon4 = w.lon4;
-  f.lat4 = w.lat4;
-  f.width = w.Picture1->ScaleWidth();
-  f.height = w.Picture1->ScaleHeight();
-  return f;
+  return FrameOf(w, w.Picture1->ScaleWidth(), w.Picture1->ScaleHeight());
 }
 
 frmPic* ActivePictureWindow() {

@@ -25,6 +25,7 @@
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPicOverlays.h"
+#include "pictures/ui/geocursor.h"
 #include "pictures/ui/frmPicPro.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
@@ -73,16 +74,6 @@ frmPic* AsPicture(QWidget* w) {
 }
 
 bool IsMapPicture(const frmPic* p) { return p && (p->Pictype == kMapPicture || p->Pictype == kQuadPicture); }
-
-geodesy::PictureFrame FrameOf(const frmPic& p) {
-  geodesy::PictureFrame f;
-  f.Pictype = p.Pictype;
-  f.lon1 = p.lon1, f.lat1 = p.lat1, f.lon2 = p.lon2, f.lat2 = p.lat2;
-  f.lon3 = p.lon3, f.lat3 = p.lat3, f.lon4 = p.lon4, f.lat4 = p.lat4;
-  f.width = p.Picture1->ScaleWidth();
-  f.height = p.Picture1->ScaleHeight();
-  return f;
-}
 
 void ClearOverlays() {
   const auto& clear = PictureWindowServices().ClearPictureOverlays;

@@ -1,0 +1,106 @@
+#include "pictures/ui/currentpicture.h"
+
+#include <QLabel>
+#include <QPointer>
+
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/mapdrawing.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/unitclicks.h"
+
+namespace pictures {
+
+OverlayWindow* CurrentPictureOverlay() {
+  frmPic* f = CurrentPicture();
+  return f ? &f->Overlays() : nullptr;
+}
+
+OverlayWindow* ActivePictureOverlay() {
+  frmPic* f = ActivePictureWindow();
+  return f ? &f->Overlays() : nullptr;
+}
+
+frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
+  if (!overlay) return nullptr;
+  for (frmPic* f : PictureWindows())
+    if (&f->Overlays() == overlay) return f;
+  return nullptr;
+}
+
+void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
+
+RasterImage CurrentPictureRaster() {
+  frmPic* f = CurrentPicture();
+  return f ? RasterImageOf(f->Picture1->Image()) : RasterImage{};
+}
+
+void ShowCurrentPictureRegion(const CanvasRect& r) {
+  frmPic* f = CurrentPicture();
+  if (f && !r.empty()) f->Picture1->update(QRect(r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1));
+}
+
+int32_t CurrentPictureWidth() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleWidth() : 0; }
+int32_t CurrentPictureHeight() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleHeight() : 0; }
+
+void BringCurrentPictureToFront() {
+  frmPic* f = CurrentPicture();
+  if (!f || !f->Frame()) return;
+  f->Frame()->show();
+  f->Frame()->raise();
+}
+
+QString CurrentPictureCaption() {
+  frmPic* f = CurrentPicture();
+  return f ? f->Caption() : QString();
+}
+
+void SetCurrentPictureMapmode(int16_t mode) {
+  if (frmPic* f = CurrentPicture()) f->Mapmode = mode;
+}
+
+bool RedrawCurrentPicture() {
+  frmPic* f = CurrentPicture();
+  return f && DrawMapPicture(f);
+}
+
+void RemoveCurrentPictureSignalLayer() {
+  if (frmPic* f = CurrentPicture()) f->DimSig(0, 0, 0);
+}
+
+KeepOutcome AskKeepCurrentPicture(const QString& what) {
+  frmPic* before = CurrentPicture();
+  if (!before) return kKeepNotKept;
+  QPointer<frmPic> guard(before);
+  if (AskKeepOverlay(before->Picture1, what)) return kKeepInPicture;
+  frmPic* after = CurrentPicture();
+  return after && after != guard.data() ? kKeepInNewWindow : kKeepNotKept;
+}
+
+void ShowGeneratedPicture(const QImage& image, const QString& name, const QString& source, float lon1, float lat1,
+                          float lon2, float lat2) {
+  frmPic* target = OpenEmptyPicture(QString(), false);
+  if (!target) return;
+  target->filename = name;
+  target->SetCaption(name);
+  target->Pictype = kGeneratedView;
+  target->Source = source;
+  target->lon1 = lon1, target->lat1 = lat1, target->lon2 = lon2, target->lat2 = lat2;
+  target->Picture1->SetDrawingSize(image.width(), image.height());
+  target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
+  target->PicSet();
+  target->PicIsNew = true;
+}
+
+void HidePictureLabels() {
+  for (frmPic* picture : PictureWindows()) picture->Label1->hide();
+  PictureLabelShownTime() = 0;
+}
+
+bool DrawNewMapPicture() {
+  frmPic* f = OpenEmptyPicture(QString(), false);
+  return f && DrawMapPicture(f);
+}
+
+}  // namespace pictures

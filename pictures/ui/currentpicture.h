@@ -1,0 +1,68 @@
+#pragma once
+// The current picture window (the one the running job draws on) and the
+// active one, as the logic above the pictures uses them: its network-drawing
+// side, its pixels, showing a changed region, its caption, map mode and
+// signal layer, the keep question and a new map picture. The composition root
+// binds the higher subsystems' ports to these, so no window member leaves the
+// picture windows' code.
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+
+#include "pictures/overlaywindow.h"
+#include "pictures/surface.h"
+
+namespace pictures {
+
+// The current picture window's network-drawing side; null without one.
+OverlayWindow* CurrentPictureOverlay();
+// The active picture window's; null when the active window is no picture.
+OverlayWindow* ActivePictureOverlay();
+// The window whose network-drawing side that is becomes the current picture
+// (none for another or null).
+void SetCurrentPictureOverlay(OverlayWindow* overlay);
+// The picture window whose network-drawing side that is; null for another.
+class frmPic;
+frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
+
+// The current picture's pixels (RGB32), valid until the window changes size
+// or closes; empty without a picture.
+RasterImage CurrentPictureRaster();
+// Shows a changed region of them.
+void ShowCurrentPictureRegion(const CanvasRect& region);
+// The size of the current picture's image; 0 without one.
+int32_t CurrentPictureWidth();
+int32_t CurrentPictureHeight();
+
+void BringCurrentPictureToFront();
+QString CurrentPictureCaption();
+void SetCurrentPictureMapmode(int16_t mode);
+// Redraws the map into the current picture (DrawMapPicture); true when drawn
+// to its end.
+bool RedrawCurrentPicture();
+void RemoveCurrentPictureSignalLayer();
+
+// The keep question over what was drawn on the current picture.
+enum KeepOutcome : int16_t {
+  kKeepNotKept = 0,       // left as temporary data or thrown away
+  kKeepInPicture = 1,     // committed to the picture drawn on
+  kKeepInNewWindow = 2,   // moved into a new picture window, now the current picture
+};
+KeepOutcome AskKeepCurrentPicture(const QString& what);
+
+// A new picture window showing a generated view (type 4: a link's picture)
+// of the image, named `name`, with the corners 1 and 2 given; changed, not
+// yet saved.
+void ShowGeneratedPicture(const QImage& image, const QString& name, const QString& source, float lon1, float lat1,
+                          float lon2, float lat2);
+
+// Hides every picture window's message label (Label1) and forgets when one
+// was shown.
+void HidePictureLabels();
+
+// A new empty picture window with the current map drawn into it (it becomes
+// the current picture); true when the drawing ran to its end.
+bool DrawNewMapPicture();
+
+}  // namespace pictures
