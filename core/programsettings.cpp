@@ -76,7 +76,6 @@ std::vector<SettingRow> CoreRows() {
       {"CursLabel", "61", C::Locale, 0, 0, &r.CursorReadoutFlags, G::Home},
       {"LastProject", "Default.net", C::Text, 0, 0, &r.LastProject, G::General},
       // Drive letters elsewhere: the program's own data folders here.
-      {"AdrgDrive", "", C::Text, 0, 0, &r.AdrgDrive, G::General, {}, [] { return UserDataFolder(QStringLiteral("adrg")); }},
       {"ObjectDrive", "", C::Text, 0, 0, &r.ObjectDrive, G::General, {}, [] { return UserDataFolder(QStringLiteral("object")); }},
       {"OpenStreetMapPath", "", C::Text, 0, 0, &r.OpenStreetMapPath, G::General},
       {"OpenStreetMapSave", "0", C::Clamped, 0, 2, &r.OpenStreetMapSave, G::General},
@@ -84,7 +83,6 @@ std::vector<SettingRow> CoreRows() {
       {"NationalMapSave", "0", C::Clamped, 0, 2, &r.NationalMapSave, G::General},
       {"ToporamaPath", "", C::Text, 0, 0, &r.ToporamaPath, G::General},
       {"ToporamaSave", "0", C::Clamped, 0, 2, &r.ToporamaSave, G::General},
-      {"ToporamaGrid", "0", C::Clamped, 0, 1, &r.ToporamaGrid, G::General},
       {"VirtualEarthPath", "", C::Text, 0, 0, &r.VirtualEarthPath, G::General},
       {"VirtualEarthSave", "0", C::Clamped, 0, 2, &r.VirtualEarthSave, G::General},
       {"GoogleMapPath", "", C::Text, 0, 0, &r.GoogleMapPath, G::General},
@@ -109,8 +107,6 @@ std::vector<SettingRow> CoreRows() {
       {"UserAgent", "", C::Text, 0, 0, &r.UserAgent, G::General},
       {"RadioSysIndex", "0", C::Number, 0, 0, &r.RadioSysIndex, G::General},
       {"SetSlave", "False", C::Truth, 0, 0, &r.SlaveAntennaRule, G::General},
-      {"MergePath", "", C::Text, 0, 0, &r.MergePath, G::General},
-      {"MergeFilter", "*.png", C::Text, 0, 0, &r.MergeFilter, G::General},
   };
   const std::vector<SettingRow> rest = {
       {"AprsHost", "127.0.0.1", C::Text, 0, 0, &r.AprsHost, G::Aprs},
@@ -145,16 +141,10 @@ std::vector<SettingRow> CoreRows() {
   rule("UserAgent", [&r] {
     if (r.UserAgent.isEmpty()) r.UserAgent = DefaultUserAgent();
   });
-  rule("MergeFilter", [&r] {
-    r.MergeContrast = 1.0f;
-    r.MergeBrightness = 1.0f;
-  });
   // Defaults in the program folder.
   for (SettingRow& row : t) {
     if (row.key == QLatin1String("ColorFile") || row.key == QLatin1String("ColorFile2"))
       row.defaultAtRead = [] { return InProgramFolder(QStringLiteral("colors.dat")); };
-    else if (row.key == QLatin1String("MergePath"))
-      row.defaultAtRead = [] { return ProgramFolder(); };
   }
   return t;
 }

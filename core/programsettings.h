@@ -72,10 +72,10 @@ struct ProgramSettingsRecord {
   float HomeLat = 0, HomeLon = 0, HomeSize = 0;  // centre (degrees) and size (km) of new maps
   int16_t CursorReadoutFlags = 0;        // setting CursLabel
   QString LastProject;
-  QString AdrgDrive, ObjectDrive;
+  QString ObjectDrive;
   QString OpenStreetMapPath; int16_t OpenStreetMapSave = 0;
   QString NationalMapPath; int16_t NationalMapSave = 0;
-  QString ToporamaPath; int16_t ToporamaSave = 0; int16_t ToporamaGrid = 0;
+  QString ToporamaPath; int16_t ToporamaSave = 0;
   QString VirtualEarthPath; int16_t VirtualEarthSave = 0;
   QString GoogleMapPath; int16_t GoogleMapSave = 0;
   int16_t UnitFontSize = 0;
@@ -92,8 +92,9 @@ struct ProgramSettingsRecord {
   QString UserAgent;
   int16_t RadioSysIndex = 0;
   int16_t SlaveAntennaRule = 0;          // setting SetSlave
-  QString MergePath, MergeFilter;
-  float MergeContrast = 0, MergeBrightness = 0;  // set to 1.0 with the merge settings
+  // Contrast and brightness of merged pictures: 1.0, set again when the
+  // merges' settings are read (imagery's MergeFilter row).
+  float MergeContrast = 1.0f, MergeBrightness = 1.0f;
   QString AprsHost; int32_t AprsPort = 0;
   int16_t AprsMode = 0, AprsMinUnit = 0;
   QString APRSserverFilter;

@@ -53,7 +53,6 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_EQ(r.PngTransparency, 255);
   EXPECT_EQ(r.ConnectionFlags, 3);
   EXPECT_EQ(r.UserAgent, "Mozilla/5.0 (compatible: Zavrel)");
-  EXPECT_EQ(r.MergePath, dir_.path());
   EXPECT_FLOAT_EQ(r.MergeContrast, 1.0f);
   EXPECT_EQ(r.AprsPort, 8000);
   EXPECT_EQ(r.APRSserverFilter, "t/p");
@@ -104,11 +103,11 @@ TEST_F(ProgramSettingsTest, EmptyUserAgentGetsTheDefaultText) {
 }
 
 TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
-  Use("LastProject\tnet1.net\r\nMergeFilter\t*.bmp\r\nAppId\tABC\r\nAprsPort\t99\r\nAdrgDrive\tD");
-  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 36);  // core's rows from LastProject to MergeFilter
+  Use("LastProject\tnet1.net\r\nToporamaPath\t/t\r\nAppId\tABC\r\nAprsPort\t99\r\nObjectDrive\tD");
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 32);  // core's rows from LastProject to SetSlave
   EXPECT_EQ(core::ProgramSettings().LastProject, "net1.net");
-  EXPECT_EQ(core::ProgramSettings().AdrgDrive, "D");
-  EXPECT_EQ(core::ProgramSettings().MergeFilter, "*.bmp");
+  EXPECT_EQ(core::ProgramSettings().ObjectDrive, "D");
+  EXPECT_EQ(core::ProgramSettings().ToporamaPath, "/t");
   EXPECT_TRUE(core::ProgramSettings().AppId.isEmpty());  // read on its own, not with a group
   EXPECT_EQ(core::ProgramSettings().AprsPort, 0);
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Aprs), 6);
@@ -123,7 +122,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   r.HomeLat = -12.125f;
   r.DrawFontbold = 0;
   r.DrawFontName = "Tahoma";
-  r.MergePath = "/data/merge";
+  r.ToporamaPath = "/data/sheets";
   r.StudyOptions = 0x120;
   EXPECT_EQ(core::SaveProgramSettings(), int(core::ProgramSettingsTable().size()));
   EXPECT_EQ(core::GetSettingValue("DrawFontbold", ""), "False");
@@ -135,7 +134,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   EXPECT_FLOAT_EQ(back.HomeLat, saved.HomeLat);
   EXPECT_EQ(back.DrawFontbold, 0);
   EXPECT_EQ(back.DrawFontName, "Tahoma");
-  EXPECT_EQ(back.MergePath, "/data/merge");
+  EXPECT_EQ(back.ToporamaPath, "/data/sheets");
   EXPECT_EQ(back.StudyOptions, 0x120);
 }
 

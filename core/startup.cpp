@@ -57,8 +57,9 @@ void ReadStartupSettings(StartupSettings group) {
     case StartupSettings::LandCoverFile: ReadProgramSettings(SettingGroup::LandCoverFile); break;
     case StartupSettings::LandCoverUse: ReadProgramSettings(SettingGroup::LandCoverUse); break;
     case StartupSettings::LandHeightFile: ReadProgramSettings(SettingGroup::LandHeightFile); break;
-    // LastProject to MergeFilter (the merge factors are set with MergeFilter),
-    // the five layers' DATASOURCE and DRV keys, IGNMIS.
+    // LastProject to SetSlave, the five layers' DATASOURCE and DRV keys,
+    // IGNMIS, and the subsystems' rows of the group (the merges' MergeFilter
+    // sets the merge factors).
     case StartupSettings::General: ReadProgramSettings(SettingGroup::General); break;
     case StartupSettings::Gps: ReadProgramSettings(SettingGroup::Gps); break;
     case StartupSettings::Aprs: ReadProgramSettings(SettingGroup::Aprs); break;

@@ -42,7 +42,7 @@ enum class StartupSettings {
   LandCoverFile,   // LandCoverFile
   LandCoverUse,    // UseLandCover, LandCoverIcon
   LandHeightFile,  // LandHeightFile
-  General,         // LastProject to MergeFilter, merge factors, DATASOURCE/DRV of layers 0-4, IGNMIS
+  General,         // LastProject to SetSlave, DATASOURCE/DRV of layers 0-4, IGNMIS, the subsystems' rows
   Gps,             // GPSstatus to GPSplay, LocalGPSHost, LocalGPSport
   Aprs,            // AprsHost to AprsLog
   SignalColors,    // the default signal colour table

@@ -1,5 +1,6 @@
 #include "imagery/imagerysettings.h"
 
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/startup.h"
 
@@ -28,6 +29,16 @@ void RegisterImagerySettings() {
       {"NationalMapHost", "nationalmap.zavrel.example", C::Text, 0, 0, &s.NationalMapHost, G::General, {}, {}},
       {"TopoSheetHost", "toposheets.zavrel.example", C::Text, 0, 0, &s.TopoSheetHost, G::General, {}, {}},
       {"TileFetchers", "6", C::Clamped, 1, 16, &s.TileFetchers, G::General, {}, {}},
+      {"AdrgDrive", "", C::Text, 0, 0, &s.AdrgDrive, G::General, {},
+       [] { return core::UserDataFolder(QStringLiteral("adrg")); }},
+      {"ToporamaGrid", "0", C::Clamped, 0, 1, &s.ToporamaGrid, G::General, {}, {}},
+      {"MergePath", "", C::Text, 0, 0, &s.MergePath, G::General, {}, [] { return core::ProgramFolder(); }},
+      {"MergeFilter", "*.png", C::Text, 0, 0, &s.MergeFilter, G::General,
+       [] {
+         core::ProgramSettings().MergeContrast = 1.0f;
+         core::ProgramSettings().MergeBrightness = 1.0f;
+       },
+       {}},
   });
 }
 

@@ -15,6 +15,11 @@ struct ImagerySettingsRecord {
   QString NationalMapHost;    // setting NationalMapHost: the National Map tile server
   QString TopoSheetHost;      // setting TopoSheetHost: the topographic sheet server
   int16_t TileFetchers = 6;   // setting TileFetchers: tiles fetched at once, 1 to 16
+  QString MergePath;          // setting MergePath: the folder merge's folder (the program folder by default)
+  QString MergeFilter;        // setting MergeFilter: the folder merge's name pattern; reading it sets core's
+                              // MergeContrast and MergeBrightness to 1.0
+  int16_t ToporamaGrid = 0;   // setting ToporamaGrid: 1 draws the sheet index over merged sheets
+  QString AdrgDrive;          // setting AdrgDrive: the chart folder (the user's adrg data folder by default)
 };
 
 ImagerySettingsRecord& ImagerySettings();

@@ -87,7 +87,7 @@ SheetMergeRequest ProgramSheetMergeRequest(int16_t mode, int16_t kind) {
   r.brightness = p.MergeBrightness;
   r.cacheFolder = p.ToporamaPath;
   r.cacheMode = std::clamp<int16_t>(p.ToporamaSave, 0, 2);
-  r.drawIndex = p.ToporamaGrid != 0;
+  r.drawIndex = ImagerySettings().ToporamaGrid != 0;
   r.host = ImagerySettings().TopoSheetHost;
   r.download = [](const QString& url, const QString& path, const QString& caption) {
     return terrain::DownloadFile(url, path, caption, false, false, false);

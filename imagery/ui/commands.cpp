@@ -5,6 +5,7 @@
 #include "core/ui/shell.h"
 #include "imagery/cadrg.h"
 #include "imagery/foldermerge.h"
+#include "imagery/imagerysettings.h"
 #include "imagery/pasteframe.h"
 #include "imagery/ports.h"
 #include "imagery/sheetmerge.h"
@@ -37,7 +38,7 @@ void ShowMergeDialog(QWidget* owner) {
       if (chosen) MergePicture(*chosen, *target, mode, true, p.PngWhiteTrans != 0);
       break;
     case MergeRoutine::Folder:
-      MergeFolderPictures(*target, ProgramMergeOptions(mode), p.MergePath, p.MergeFilter);
+      MergeFolderPictures(*target, ProgramMergeOptions(mode), ImagerySettings().MergePath, ImagerySettings().MergeFilter);
       break;
     case MergeRoutine::WebTiles: {
       const WebMergeRequest request = ProgramWebMergeRequest(mode, call.kind, call.zoom);
@@ -48,7 +49,7 @@ void ShowMergeDialog(QWidget* owner) {
     case MergeRoutine::LandCover: ImageryPorts().MergeLandCover(mode, legend); break;
     case MergeRoutine::ToporamaSheets: MergeToporamaSheets(ProgramSheetMergeRequest(mode, call.kind), *target); break;
     case MergeRoutine::Cadrg:
-      MergeCadrg(mode, *target, p.AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      MergeCadrg(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
       break;
     // ADRG charts are not merged yet.
     case MergeRoutine::Adrg:

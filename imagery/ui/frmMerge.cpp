@@ -27,6 +27,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "imagery/imagerysettings.h"
 #include "imagery/mergeoptions.h"
 #include "terrain/terrainstate.h"
 
@@ -404,7 +405,7 @@ void frmMerge::Form_Load() {
     }
     setWindowTitle(core::ResolveText(kCaption) + target_->Caption());
   }
-  core::SetTextSelectAll(core::ProgramSettings().AdrgDrive.toLower(), Text6);
+  core::SetTextSelectAll(ImagerySettings().AdrgDrive.toLower(), Text6);
   if (target_) {
     const double metres = MetresPerPixel(frame);
     const int resolution = ResolutionIndexFor(metres);
@@ -420,7 +421,8 @@ void frmMerge::Form_Load() {
   Source[8]->setVisible(serves(st.VirtualEarthHost));
   Source[10]->setVisible(serves(st.GoogleMapHost));
   const core::ProgramSettingsRecord& p = core::ProgramSettings();
-  Check3->setChecked(p.ToporamaGrid != 0);
+  const ImagerySettingsRecord& own = ImagerySettings();
+  Check3->setChecked(own.ToporamaGrid != 0);
   Check5->setText(Check4->text());
   Command4->setText(Command2->text());
   for (int pair : {8, 9, 10}) {
@@ -428,8 +430,8 @@ void frmMerge::Form_Load() {
     if (pair != 8) Source[pair * 100 + 2]->setText(Source[302]->text());
   }
   Source[803]->setText(Source[302]->text());
-  core::SetTextSelectAll(p.MergePath, Text2);
-  core::SetTextSelectAll(p.MergeFilter, Text3);
+  core::SetTextSelectAll(own.MergePath, Text2);
+  core::SetTextSelectAll(own.MergeFilter, Text3);
   Check4->setChecked(p.PngWhiteTrans != 0);
   Check5->setChecked(p.PngWhiteTrans != 0);
   if (Combo1->count() > 0) Combo1_Click();
@@ -528,14 +530,14 @@ std::shared_ptr<MergeTarget> frmMerge::ChosenPicture() const {
 
 void frmMerge::Apply_Click() {
   MergeDialogState& s = MergeDialog();
-  core::ProgramSettingsRecord& p = core::ProgramSettings();
+  ImagerySettingsRecord& own = ImagerySettings();
   const int16_t n = std::clamp<int16_t>(s.source, 0, 11);
-  p.AdrgDrive = Text6->text().trimmed().toLower();
+  own.AdrgDrive = Text6->text().trimmed().toLower();
   s.legendPosition = Check1->isChecked() ? legendChoice_ : int16_t(0);
-  p.ToporamaGrid = Check3->isChecked() ? 1 : 0;
+  own.ToporamaGrid = Check3->isChecked() ? 1 : 0;
   s.cadrg = Check2->isChecked() ? 1 : 0;
-  p.MergePath = Text2->text();
-  p.MergeFilter = Text3->text();
+  own.MergePath = Text2->text();
+  own.MergeFilter = Text3->text();
   MergeOptions o = ProgramMergeOptions(s.mode);
   o.Contrast = float(HScroll1->value()) / 10;
   o.Brightness = float(HScroll2->value()) / 20;
@@ -559,14 +561,13 @@ void frmMerge::done(int result) {
 void frmMerge::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
-  const core::ProgramSettingsRecord& p = core::ProgramSettings();
   core::SaveSettingValue(QStringLiteral("MergePath"), Text2->text());
   core::SaveSettingValue(QStringLiteral("MergeFilter"), Text3->text());
   MergeDialogState& s = MergeDialog();
   if (!drawn_) s.legendPosition = Check1->isChecked() ? legendChoice_ : int16_t(0);
   core::SaveSettingValue(QStringLiteral("LandCoverFile"), terrain::TerrainState().LandCoverFile);
   SaveMergeDialogSettings(s, Combo1->currentText());
-  core::SaveSettingValue(QStringLiteral("ToporamaGrid"), QString::number(p.ToporamaGrid));
+  core::SaveSettingValue(QStringLiteral("ToporamaGrid"), QString::number(ImagerySettings().ToporamaGrid));
 }
 
 }  // namespace imagery
