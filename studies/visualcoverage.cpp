@@ -249,12 +249,13 @@ bool DrawVisualCoverage() {
 
   terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
   ports.BringCurrentPictureToFront();
+  core::CurrentJobUi().ClearPictureOverlays();
+  // The grey redraw is a drawing job of its own: it runs before the study's.
+  AskGreyBackground();
   core::JobControlSink sink;
   sink.Begin(kCoverageJobKind);
   bool finished = false;
   core::RunGuarded("visual coverage", [&] {
-    core::CurrentJobUi().ClearPictureOverlays();
-    AskGreyBackground();
     if (!ports.CurrentPicture()) return;
     CurrentPictureTarget target;
     finished = RunVisualCoverage(plan, target, sink).finished;

@@ -674,9 +674,7 @@ void ComposeProgram(frmMain& main) {
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // coverage and terrain studies
-      {"mnuCov(2)", "studies"}, {"mnuCov(3)", "studies"}, {"mnuCov(5)", "studies"},
-      {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
-      {"mnuHaat", "studies"},
+      {"mnuCov(2)", "studies"}, {"mnuCov(5)", "studies"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},

@@ -46,6 +46,11 @@
 #include "radiolink/ui/frmReport.h"
 #include "route/ui/frmRoute.h"
 #include "studies/ui/frmCoverage.h"
+#include "studies/ui/frmFox.h"
+#include "studies/ui/frmFresnel.h"
+#include "studies/ui/frmHaat.h"
+#include "studies/ui/frmHorizon.h"
+#include "studies/ui/frmVisual.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmData.h"
 #include "terrain/ui/frmMapPro.h"
@@ -96,6 +101,11 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmReport", [&] { return new radiolink::frmReport(owner); }},
       {"frmRoute", [&] { return new route::frmRoute(owner); }},
       {"frmCoverage", [&] { return new studies::frmCoverage(owner); }},
+      {"frmFox", [&] { return new studies::frmFox(owner); }},
+      {"frmFresnel", [&] { return new studies::frmFresnel(owner); }},
+      {"frmHaat", [&] { return new studies::frmHaat(owner); }},
+      {"frmHorizon", [&] { return new studies::frmHorizon(&m.w, owner); }},
+      {"frmVisual", [&] { return new studies::frmVisual(owner); }},
       {"frmCity", [&] { return new terrain::frmCity(owner); }},
       {"frmData", [&] { return new terrain::frmData(owner); }},
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},

@@ -1,0 +1,187 @@
+#include "studies/ui/frmHaat.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+
+#include <cmath>
+
+#include "core/rounding.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "core/ui/inputs.h"
+#include "core/ui/translate.h"
+#include "geodesy/geodesystate.h"
+#include "network/networkstate.h"
+#include "studies/ui/dialogparts.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+
+namespace {
+
+using namespace dialogparts;
+
+// Stored texts of the window.
+const char kCaption[] =
+    "06270631062A06410627063900200628062706440627062A063100200627063200200632064506CC06460020062806470020063706480631"
+    "00200645062A064806330637";  // height above average terrain
+const char kCentre[] = "0645063106A90632";  // centre
+const char kAntennaHeight[] =
+    "06270631062A064106270639002006220646062A06460020002006270632002006330637062D00200632064506CC064600200028006D0029";  // antenna height above ground (m)
+const char kAzimuthStep[] = "06AF062706450020063106270633062A0627";                          // azimuth step
+const char kDistanceStep[] = "06AF0627064500200641062706350644064700200028006B006D0029";     // distance step (km)
+const char kPoints[] = "062A0639062F0627062F002006460642062706370020062F063100200647063100200634063906270639";  // points per radial
+const char kStart[] = "06340631064806390020062F063100200641062706350644064700200028006B006D0029";  // start at distance (km)
+const char kAmerican[] = "067E06CC06340020064106310636002006220645063106CC06A9062706CC06CC";  // American default
+const char kEuropean[] = "067E06CC063400200641063106360020062706310648067E062706CC06CC";      // European default
+const char kCompute[] = "0645062D0627063306280647";                                           // compute
+const char kCancel[] = "0644063A0648";                                                         // cancel
+
+// The boxes' ranges.
+struct Range {
+  double lo, hi;
+};
+constexpr Range kHeight{0, 100000}, kAzimuth{1, 90}, kDistance{0.1, 100}, kCount{1, 500}, kStartRange{0.1, 500};
+
+QString UserNumber(double v) { return QLocale().toString(v, 'g', 7); }
+
+}  // namespace
+
+frmHaat::frmHaat(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("frmHaat"));
+  setWindowTitle(Stored(kCaption));
+  auto* top = new QGridLayout(this);
+  top->setSizeConstraint(QLayout::SetFixedSize);
+  int row = 0;
+  auto add = [&](QLabel*& label, const char* hex, const char* labelName, QWidget* field) {
+    label = Named(new QLabel(Stored(hex), this), QString::fromLatin1(labelName));
+    top->addWidget(label, row, 0);
+    top->addWidget(field, row, 1);
+    ++row;
+  };
+  Combo1 = Named(new QComboBox(this), QStringLiteral("Combo1"));
+  add(Label1, kCentre, "Label1", Combo1);
+  Text1 = Named(new QLineEdit(this), QStringLiteral("Text1"));
+  add(Label3, kAntennaHeight, "Label3", Text1);
+  Text2 = Named(new QLineEdit(this), QStringLiteral("Text2"));
+  add(Label2, kAzimuthStep, "Label2", Text2);
+  Text3 = Named(new QLineEdit(this), QStringLiteral("Text3"));
+  add(Label4, kDistanceStep, "Label4", Text3);
+  Text4 = Named(new QLineEdit(this), QStringLiteral("Text4"));
+  add(Label5, kPoints, "Label5", Text4);
+  Text5 = Named(new QLineEdit(this), QStringLiteral("Text5"));
+  add(Label6, kStart, "Label6", Text5);
+  Command3 = Named(new QPushButton(Stored(kAmerican), this), QStringLiteral("Command3"));
+  Command4 = Named(new QPushButton(Stored(kEuropean), this), QStringLiteral("Command4"));
+  Command1 = Named(new QPushButton(Stored(kCompute), this), QStringLiteral("Command1"));
+  Command1->setDefault(true);
+  Command2 = Named(new QPushButton(Stored(kCancel), this), QStringLiteral("Command2"));
+  top->addWidget(Command3, row, 0);
+  top->addWidget(Command4, row, 1);
+  top->addWidget(Command1, row + 1, 0);
+  top->addWidget(Command2, row + 1, 1);
+
+  for (QLineEdit* b : {Text1, Text2, Text3, Text4, Text5}) connect(b, &QLineEdit::textChanged, this, &frmHaat::Text_Change);
+  connect(Command3, &QPushButton::clicked, this, &frmHaat::Command3_Click);
+  connect(Command4, &QPushButton::clicked, this, &frmHaat::Command4_Click);
+  connect(Command1, &QPushButton::clicked, this, &frmHaat::Command1_Click);
+  connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+  auto* conversion = new ConversionFilter(this, [this](QLineEdit* b) -> int16_t {
+    if (b == Text1) return 1;
+    if (b == Text2) return 2;
+    return 0;
+  });
+  for (QLineEdit* b : {Text1, Text2, Text3, Text5}) b->installEventFilter(conversion);
+}
+
+void frmHaat::showEvent(QShowEvent* event) {
+  if (!loaded_) Form_Load();
+  QDialog::showEvent(event);
+}
+
+void frmHaat::Form_Load() {
+  loaded_ = true;
+  network::NetworkStateRecord& net = network::NetworkState();
+  core::TranslateForm(this);
+  Label2->setText(Label2->text() + QStringLiteral(" (") + core::TextState().DegreeSign + QStringLiteral(")"));
+  Combo1->clear();
+  for (int u = 1; u <= net.UnitCount; ++u) Combo1->addItem(net.Units[static_cast<size_t>(u)].Name.trimmed());
+  Combo1->addItem(QStringLiteral("Cursor"));
+  if (!net.IsUnit(net.CurrentUnit)) net.CurrentUnit = static_cast<int16_t>(net.UnitCount + 1);
+  Combo1->setCurrentIndex(net.CurrentUnit - 1);
+  Text1->setText(UserNumber(net.CoverageSettings.SensorHeight));
+  Text2->setText(core::GetSettingValue(QStringLiteral("HaatAzt"), UserNumber(45)));
+  Text3->setText(core::GetSettingValue(QStringLiteral("HaatDis"), UserNumber(3.218688)));
+  Text4->setText(core::GetSettingValue(QStringLiteral("HaatNbr"), UserNumber(5)));
+  Text5->setText(core::GetSettingValue(QStringLiteral("HaatMin"), UserNumber(3.218688)));
+  tselect();
+}
+
+void frmHaat::Text_Change() {
+  antennaHeight_ = static_cast<float>(core::ReadTextBoxInRange(kHeight.lo, kHeight.hi, Text1));
+  request_.azimuthStep = static_cast<float>(core::ReadTextBoxInRange(kAzimuth.lo, kAzimuth.hi, Text2));
+  request_.distanceStep = static_cast<float>(core::ReadTextBoxInRange(kDistance.lo, kDistance.hi, Text3));
+  request_.points = static_cast<int16_t>(core::RoundHalfEven(core::ReadTextBoxInRange(kCount.lo, kCount.hi, Text4)));
+  request_.startDistance = static_cast<float>(core::ReadTextBoxInRange(kStartRange.lo, kStartRange.hi, Text5));
+}
+
+void frmHaat::tselect() {
+  for (QLineEdit* b : {Text2, Text3, Text4, Text5}) core::SetTextSelectAll(b->text(), b);
+}
+
+void frmHaat::Command3_Click() {
+  Text2->setText(UserNumber(45));
+  Text3->setText(UserNumber(0.26));
+  Text4->setText(UserNumber(51));
+  Text5->setText(UserNumber(3));
+  tselect();
+}
+
+void frmHaat::Command4_Click() {
+  Text2->setText(UserNumber(10));
+  Text3->setText(UserNumber(3));
+  Text4->setText(UserNumber(5));
+  Text5->setText(Text3->text());
+  tselect();
+}
+
+void frmHaat::Command1_Click() {
+  network::NetworkStateRecord& net = network::NetworkState();
+  net.CurrentUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
+  Text_Change();
+  if (net.IsUnit(net.CurrentUnit)) {
+    const network::UnitRecord& u = net.Units[static_cast<size_t>(net.CurrentUnit)];
+    request_.latitude = u.Latitude;
+    request_.longitude = u.Longitude;
+    request_.groundElevation = u.Elevation;
+  } else {
+    request_.latitude = geodesy::GeodesyState().CursorLatitude;
+    request_.longitude = geodesy::GeodesyState().CursorLongitude;
+    request_.groundElevation = terrain::TerrainState().CursorElevation;
+  }
+  request_.antennaHeight = antennaHeight_;
+  core::SaveSettingValue(QStringLiteral("HaatAzt"), UserNumber(request_.azimuthStep));
+  core::SaveSettingValue(QStringLiteral("HaatDis"), UserNumber(request_.distanceStep));
+  core::SaveSettingValue(QStringLiteral("HaatNbr"), UserNumber(request_.points));
+  core::SaveSettingValue(QStringLiteral("HaatMin"), UserNumber(request_.startDistance));
+  compute_ = true;
+  accept();
+}
+
+void ShowHaat(QWidget* owner) {
+  HaatRequest request;
+  {
+    frmHaat window(owner);
+    window.exec();
+    if (!window.ComputeRequested()) return;
+    request = window.Request();
+  }
+  WriteHaatReport(request);
+}
+
+}  // namespace studies

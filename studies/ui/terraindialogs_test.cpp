@@ -1,0 +1,229 @@
+// The terrain studies' dialogs: what Draw, Compute and the loads store, and
+// the clamps of their boxes.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "studies/studystate.h"
+#include "studies/ui/frmFox.h"
+#include "studies/ui/frmFresnel.h"
+#include "studies/ui/frmHaat.h"
+#include "studies/ui/frmHorizon.h"
+#include "studies/ui/frmVisual.h"
+
+namespace studies {
+namespace {
+
+class TerrainDialogTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    network::ResetNetworkState();
+    ResetStudyState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::AllocateNetworkArrays(m, 2, 3, 2);
+    const char* names[3] = {"Summit", "Portable", "Lonely"};
+    for (int u = 1; u <= 3; ++u) {
+      m.Units[size_t(u)].Name = QString::fromLatin1(names[u - 1]).leftJustified(20);
+      m.Units[size_t(u)].Flags = 1;
+      m.Units[size_t(u)].Latitude = 47.0f + 0.01f * u;
+      m.Units[size_t(u)].Longitude = 9.0f;
+      m.Units[size_t(u)].Elevation = 100.0f * u;
+    }
+    m.Nets[1].Name = QStringLiteral("VHF net").leftJustified(30);
+    m.Nets[2].Name = QStringLiteral("UHF net").leftJustified(30);
+    for (int n = 1; n <= 2; ++n)
+      for (int u = 1; u <= 2; ++u) m.NetMembership(n, u) = 0x80;
+    m.StudyTxUnit = 1;
+    m.StudyRxUnit = 2;
+    m.StudyNet = 2;
+    network::CoverageSettingsRecord& c = m.CoverageSettings;
+    c.SensorHeight = c.TargetHeight = 2;
+    c.AzimuthMin = 0, c.AzimuthMax = 360, c.AzimuthStep = 1;
+    c.MinRange = 0.01f, c.MaxRange = 50;
+    c.AreaStyle = 1;
+    c.VisualColor = 0x00FFFF;
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    ResetStudyState();
+    core::JobState() = 0;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(TerrainDialogTest, VisualDrawClampsItsBoxes) {
+  struct Case {
+    const char *minRange, *maxRange, *step, *sensor, *angleMin, *angleMax;
+    float MinRange, MaxRange, AzimuthStep, SensorHeight, VisualAngleMin, VisualAngleMax;
+  } cases[] = {
+      {"5", "2", "0", "0", "50", "10", 2, 2, 0.01f, 0.5f, 50, 50},
+      {"0", "2000", "100", "200000", "-120", "120", 0.001f, 1000, 45, 99999, -89, 89},
+      {"1", "30", "x", "x", "x", "x", 1, 30, 1, 2, -89, 89},  // no number: the value stays
+  };
+  for (const Case& c : cases) {
+    frmVisual d;
+    d.Form_Load();
+    d.Text6->setText(QString::fromLatin1(c.minRange));
+    d.Text7->setText(QString::fromLatin1(c.maxRange));
+    d.Text5->setText(QString::fromLatin1(c.step));
+    d.Text1->setText(QString::fromLatin1(c.sensor));
+    d.Text8->setText(QString::fromLatin1(c.angleMin));
+    d.Text9->setText(QString::fromLatin1(c.angleMax));
+    d.Apply_Click();
+    const network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+    EXPECT_FLOAT_EQ(s.MinRange, c.MinRange) << c.minRange;
+    EXPECT_FLOAT_EQ(s.MaxRange, c.MaxRange) << c.maxRange;
+    EXPECT_FLOAT_EQ(s.AzimuthStep, c.AzimuthStep) << c.step;
+    EXPECT_FLOAT_EQ(s.SensorHeight, c.SensorHeight) << c.sensor;
+    EXPECT_FLOAT_EQ(StudyState().VisualAngleMin, c.VisualAngleMin) << c.angleMin;
+    EXPECT_FLOAT_EQ(StudyState().VisualAngleMax, c.VisualAngleMax) << c.angleMax;
+    EXPECT_TRUE(d.DrawRequested());
+    network::NetworkState().CoverageSettings.AzimuthStep = 1;
+    network::NetworkState().CoverageSettings.SensorHeight = 2;
+    StudyState().VisualAngleMin = -89, StudyState().VisualAngleMax = 89;
+  }
+}
+
+// The observer list ends with the cursor; a unit outside the array selects
+// it; a bold contour survives a Draw untouched; the target option.
+TEST_F(TerrainDialogTest, VisualLoadObserverContourAndTarget) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.CurrentUnit = 9;
+  m.CoverageSettings.Contour = 2;
+  frmVisual d;
+  d.Form_Load();
+  EXPECT_EQ(d.Combo1->count(), 4);
+  EXPECT_EQ(d.Combo1->currentIndex(), 3);
+  EXPECT_EQ(m.CurrentUnit, 4);
+  EXPECT_TRUE(d.Check1[1]->isChecked());
+  EXPECT_TRUE(d.BoldContour());
+  EXPECT_FALSE(d.Command4->isHidden());
+  EXPECT_FALSE(d.Command4->font().bold());  // bold caption while the flag is off
+  d.Option2[1]->setChecked(true);
+  EXPECT_EQ(StudyState().TargetAboveGround, 0);
+  d.Check1[1]->setChecked(false);
+  EXPECT_TRUE(d.Command4->isHidden());
+  EXPECT_FALSE(d.Command2[1]->isEnabled());
+  d.Check1[1]->setChecked(true);
+  d.Apply_Click();
+  EXPECT_EQ(m.CoverageSettings.Contour, 2);
+  EXPECT_EQ(m.CurrentUnit, 4);
+}
+
+TEST_F(TerrainDialogTest, FresnelNetsAndClamps) {
+  frmFresnel d;
+  d.Form_Load();
+  EXPECT_EQ(d.Text1->text(), QStringLiteral("0.55"));  // no setting: the defaults
+  EXPECT_EQ(d.Text2->text(), QStringLiteral("1.05"));
+  ASSERT_EQ(d.Combo3->count(), 2);
+  EXPECT_EQ(d.Combo3->currentIndex(), 1);  // StudyNet 2 preselected
+  EXPECT_TRUE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(0);  // the same unit: its nets, no Draw
+  EXPECT_EQ(d.Combo3->count(), 2);
+  EXPECT_FALSE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(2);  // no common net
+  ASSERT_EQ(d.Combo3->count(), 1);
+  EXPECT_EQ(d.CommonNetList().size(), 0u);
+  EXPECT_FALSE(d.Command1->isEnabled());
+  d.Combo2[1]->setCurrentIndex(1);
+
+  struct Case {
+    const char *t1, *t2, *t3, *t4;
+    float fmin, fmax, rmin, rmax;
+  } cases[] = {{"2", "1", "0", "0", 1, 1, 0.001f, 0.001f}, {"-2000", "2000", "5", "2000", -1000, 1000, 5, 1000}};
+  for (const Case& c : cases) {
+    frmFresnel f;
+    f.Form_Load();
+    f.Text1->setText(QString::fromLatin1(c.t1));
+    f.Text2->setText(QString::fromLatin1(c.t2));
+    f.Text3->setText(QString::fromLatin1(c.t3));
+    f.Text4->setText(QString::fromLatin1(c.t4));
+    f.Command1_Click();
+    EXPECT_FLOAT_EQ(StudyState().FresnelMin, c.fmin);
+    EXPECT_FLOAT_EQ(StudyState().FresnelMax, c.fmax);
+    EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MinRange, c.rmin);
+    EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MaxRange, c.rmax);
+    EXPECT_TRUE(f.DrawRequested());
+  }
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("FresnelMax"), QString()), QStringLiteral("1000"));
+}
+
+TEST_F(TerrainDialogTest, HaatDefaultsAndCompute) {
+  network::NetworkState().CurrentUnit = 2;
+  frmHaat d;
+  d.Form_Load();
+  EXPECT_EQ(d.Combo1->count(), 4);
+  EXPECT_EQ(d.Combo1->itemText(3), QStringLiteral("Cursor"));
+  EXPECT_EQ(d.Text4->text(), QStringLiteral("5"));
+  d.Command4_Click();  // European
+  EXPECT_EQ(d.Text2->text(), QStringLiteral("10"));
+  EXPECT_EQ(d.Text5->text(), d.Text3->text());
+  d.Command3_Click();  // American
+  EXPECT_EQ(d.Text4->text(), QStringLiteral("51"));
+  d.Text2->setText(QStringLiteral("0"));  // clamped to 1
+  d.Command1_Click();
+  EXPECT_TRUE(d.ComputeRequested());
+  EXPECT_FLOAT_EQ(d.Request().azimuthStep, 1);
+  EXPECT_EQ(d.Request().points, 51);
+  EXPECT_FLOAT_EQ(d.Request().groundElevation, 200);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatNbr"), QString()), QStringLiteral("51"));
+}
+
+TEST_F(TerrainDialogTest, HorizonScaleBoxesAndSettings) {
+  frmHorizon w(nullptr);
+  w.Form_Load();
+  EXPECT_EQ(w.Text2->text(), QStringLiteral("-10"));
+  EXPECT_FALSE(w.Text2->isEnabled());
+  w.Check1->setChecked(false);
+  EXPECT_TRUE(w.Text3->isEnabled());
+  w.Text2->setText(QStringLiteral("-4,5x"));
+  w.reject();
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AngleMin"), QString()), QStringLiteral("-4,5x"));
+  EXPECT_EQ(w.PlotLeft(), 0);
+  w.Command3_Click();  // no chart: no export
+}
+
+// Rows come back as they were left; a stored unit beyond the units shows
+// "none" with 0, 5 and 100; closing hands BearingsDrawn to JobState.
+TEST_F(TerrainDialogTest, FoxRowsPersist) {
+  StudyStateRecord& s = StudyState();
+  s.BearingUnit[1] = 2;
+  s.BearingAzimuth[1] = 45, s.BearingWidth[1] = 10, s.BearingMaxDistance[1] = 30;
+  s.BearingUnit[2] = 10003;  // inactive
+  s.BearingAzimuth[2] = 90, s.BearingWidth[2] = 5, s.BearingMaxDistance[2] = 12;
+  s.BearingUnit[3] = 7;  // deleted unit
+  {
+    frmFox w;
+    w.Form_Load();
+    EXPECT_EQ(w.Combo1[1]->currentIndex(), 2);
+    EXPECT_TRUE(w.Check1[1]->isChecked());
+    EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("45"));
+    EXPECT_EQ(w.Combo1[2]->currentIndex(), 3);
+    EXPECT_FALSE(w.Check1[2]->isChecked());
+    EXPECT_EQ(w.Combo1[3]->currentIndex(), 0);
+    EXPECT_EQ(w.Text2[3]->text(), QStringLiteral("5"));
+    EXPECT_EQ(w.Text3[3]->text(), QStringLiteral("100"));
+    w.Text1[1]->setText(QStringLiteral("400"));  // clamped at Draw
+    w.Command1_Click();  // no picture: the tables are stored all the same
+    EXPECT_FLOAT_EQ(s.BearingAzimuth[1], 360);
+    EXPECT_EQ(s.BearingUnit[2], 10003);
+    EXPECT_EQ(w.BearingsDrawn(), 1);
+    w.reject();
+  }
+  EXPECT_EQ(core::JobState(), 1);
+}
+
+}  // namespace
+}  // namespace studies
