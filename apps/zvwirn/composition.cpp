@@ -658,6 +658,7 @@ void ComposeProgram(frmMain& main) {
   BindStudyPorts(&main);
   BindCombinedCoverage();
   BindTerrainStudies();
+  BindBestSites();
   BindLinkWindow(main);
   BindPatternViewer();
   BindProjectDialogs(main);
@@ -674,7 +675,7 @@ void ComposeProgram(frmMain& main) {
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
       // coverage and terrain studies
-      {"mnuCov(2)", "studies"}, {"mnuCov(3)", "studies"}, {"mnuCov(5)", "studies"},
+      {"mnuCov(3)", "studies"},
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"},
       // overlays and picture effects

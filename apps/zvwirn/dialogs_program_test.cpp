@@ -45,7 +45,9 @@
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
 #include "route/ui/frmRoute.h"
+#include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCoverage.h"
+#include "studies/ui/frmInterference.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmData.h"
 #include "terrain/ui/frmMapPro.h"
@@ -96,6 +98,8 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmReport", [&] { return new radiolink::frmReport(owner); }},
       {"frmRoute", [&] { return new route::frmRoute(owner); }},
       {"frmCoverage", [&] { return new studies::frmCoverage(owner); }},
+      {"frmInterference", [&] { return new studies::frmInterference(owner); }},
+      {"frmBestSites", [&] { return new studies::frmBestSites(owner); }},
       {"frmCity", [&] { return new terrain::frmCity(owner); }},
       {"frmData", [&] { return new terrain::frmData(owner); }},
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
