@@ -91,6 +91,11 @@ struct Ports {
       "studies.PickTextFileToSave"};
   // The main window's status label.
   core::Port<void(const QString& text)> SetStatusLabel{"studies.SetStatusLabel"};
+  // Whether vector objects can be drawn over the current picture, and drawing
+  // one file of them there (a track, a label file, a bare name from the
+  // program's object folder); the picture windows' object drawing.
+  core::Port<bool()> VectorObjectsDrawable{"studies.VectorObjectsDrawable"};
+  core::Port<void(const QString& file)> DrawVectorObjects{"studies.DrawVectorObjects"};
   // The colour window (signal colours), modal; its caption when not empty.
   core::Port<void(const QString& caption)> ShowSignalColorsWindow{"studies.ShowSignalColorsWindow"};
 };

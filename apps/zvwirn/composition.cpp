@@ -658,6 +658,7 @@ void ComposeProgram(frmMain& main) {
   BindStudyPorts(&main);
   BindCombinedCoverage();
   BindTerrainStudies();
+  BindBestSites();
   BindLinkWindow(main);
   BindPatternViewer();
   BindProjectDialogs(main);
@@ -673,8 +674,6 @@ void ComposeProgram(frmMain& main) {
 // system does not do" follows this list.
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
-      // coverage and terrain studies
-      {"mnuCov(2)", "studies"}, {"mnuCov(5)", "studies"},
       // overlays and picture effects
       {"mnuImpTxt", "overlays"},
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},

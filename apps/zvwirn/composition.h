@@ -33,6 +33,8 @@ void BindStudyPorts(mainwindow::frmMain* main);
 void BindCombinedCoverage();
 // The terrain studies' picture services and commands (bind_terrainstudies.cpp).
 void BindTerrainStudies();
+// The best-site dialog's route drawing (bind_bestsites.cpp).
+void BindBestSites();
 
 // The merges: picture windows as merge targets, the merge dialog and its command.
 void BindImagery(mainwindow::frmMain& main);

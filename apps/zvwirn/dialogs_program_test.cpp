@@ -45,11 +45,13 @@
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
 #include "route/ui/frmRoute.h"
+#include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
 #include "studies/ui/frmHaat.h"
 #include "studies/ui/frmHorizon.h"
+#include "studies/ui/frmInterference.h"
 #include "studies/ui/frmVisual.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmData.h"
@@ -106,6 +108,8 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmHaat", [&] { return new studies::frmHaat(owner); }},
       {"frmHorizon", [&] { return new studies::frmHorizon(&m.w, owner); }},
       {"frmVisual", [&] { return new studies::frmVisual(owner); }},
+      {"frmInterference", [&] { return new studies::frmInterference(owner); }},
+      {"frmBestSites", [&] { return new studies::frmBestSites(owner); }},
       {"frmCity", [&] { return new terrain::frmCity(owner); }},
       {"frmData", [&] { return new terrain::frmData(owner); }},
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},

@@ -2,12 +2,14 @@
 
 #include "core/ui/shell.h"
 #include "studies/ports.h"
+#include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
 #include "studies/ui/frmHaat.h"
 #include "studies/ui/frmHorizon.h"
+#include "studies/ui/frmInterference.h"
 #include "studies/ui/frmVisual.h"
 
 namespace studies {
@@ -26,6 +28,8 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuHorizon"), [s](int) { ShowHorizon(s, s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuHaat"), [s](int) { ShowHaat(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFox"), [s](int) { ShowBearings(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuCov(2)"), [s](int) { ShowInterferenceCoverage(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuCov(5)"), [s](int) { ShowBestSites(s->Window()); });
 }
 
 }  // namespace studies

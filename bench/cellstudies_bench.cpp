@@ -1,0 +1,200 @@
+// Speed of the interference coverage and the best-site search, the whole
+// call, off screen on a real picture window with the keep choice preset: the
+// polar benchmark's 60 km map of 1001 x 1001 cells cut from N47E009.hgt, one
+// picture pixel per cell, 448 to 452 MHz.
+// Interference: transmitters at 47.284 N 9.485 E and at the Saentis, a mobile
+// at 2 m; normal and delay mode; cells of 2 and 1 pixels.
+// Best site: cells of 5 pixels; network mode with 8 address units on a ring,
+// or a track of 200 points.
+// Arguments: threads, then (interference) cell size and delay mode, or
+// (best site) the number of points and whether they come from a track file.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+#include "apps/zvwirn/composition.h"
+#include "core/makerlib.h"
+#include "core/orderedpipeline.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "network/networkmodel.h"
+#include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+#include "studies/bestsites.h"
+#include "studies/interference.h"
+#include "studies/polartestmap.h"
+
+namespace {
+
+constexpr double kLat = 47.284, kLon = 9.485;
+
+QTemporaryDir& Folder() {
+  static QTemporaryDir folder;
+  return folder;
+}
+
+// Unit 1 at the centre, units 2..n + 1 on a ring of 12 km, unit n + 2 at the
+// Saentis; all in net 1 (unit 1's system 30 m, the others 2 m).
+void MakeNetwork(int n) {
+  studies::testing::MakePolarNetwork(kLat, kLon, 30);
+  network::NetworkStateRecord& m = network::NetworkState();
+  const network::NetworkModel two = m;
+  network::AllocateNetworkArrays(m, 1, static_cast<int16_t>(n + 2), 2);
+  m.Nets[1] = two.Nets[1];
+  m.Systems[1] = two.Systems[1];
+  m.Systems[2] = two.Systems[2];
+  for (int u = 1; u <= n + 2; ++u) {
+    network::UnitRecord& r = m.Units[static_cast<size_t>(u)];
+    const double a = 2 * 3.14159265358979 * u / n;
+    double lat = kLat + 0.108 * std::cos(a), lon = kLon + 0.16 * std::sin(a);
+    if (u == 1) lat = kLat, lon = kLon;
+    if (u == n + 2) lat = 47.249, lon = 9.343;
+    r.Latitude = static_cast<float>(lat);
+    r.Longitude = static_cast<float>(lon);
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 0, c);
+    r.Elevation = e;
+    r.Flags = 1;
+    m.NetMembership(1, u) = 0x80;
+    m.UnitSystemIndex(1, u) = (u == 1 || u == n + 2) ? 1 : 2;
+  }
+  m.StudyNet = 1;
+}
+
+pictures::frmPic* Prepare() {
+  static pictures::frmPic* picture = []() -> pictures::frmPic* {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "cellstudies_bench";
+    static char* argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    core::SetProgramFolderForTests(Folder().path());
+    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
+                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, kLat, kLon, 60.0f,
+                                       1001))
+      return nullptr;
+    studies::testing::SetPolarStudy();
+    zvwirn::BindStudyPorts(nullptr);
+    zvwirn::BindCombinedCoverage();
+    const terrain::TerrainStateRecord& s = terrain::TerrainState();
+    pictures::frmPic* f = pictures::CreatePictureWindow();
+    f->Pictype = 1;
+    f->lon1 = s.MapCorners.Lon[0], f->lat1 = s.MapCorners.Lat[0];
+    f->lon2 = s.MapCorners.Lon[1], f->lat2 = s.MapCorners.Lat[1];
+    f->lon3 = s.MapCorners.Lon[2], f->lat3 = s.MapCorners.Lat[2];
+    f->lon4 = s.MapCorners.Lon[3], f->lat4 = s.MapCorners.Lat[3];
+    f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
+    f->Picture1->Image().fill(Qt::white);
+    pictures::SetCurrentPicture(f);
+    return f;
+  }();
+  return picture;
+}
+
+void Fresh(pictures::frmPic* picture) {
+  picture->Picture1->Image().fill(Qt::white);
+  picture->PicSet();
+  pictures::SetCurrentPicture(picture);
+  pictures::KeepWithoutAsking() = true;
+}
+
+void BM_Interference(benchmark::State& state) {
+  pictures::frmPic* picture = Prepare();
+  if (!picture) {
+    state.SkipWithError("no tile N47E009.hgt");
+    return;
+  }
+  core::StudyThreads() = static_cast<int>(state.range(0));
+  MakeNetwork(1);  // units 1 (47.284 N 9.485 E), 2 (the mobile), 3 (the Saentis)
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.StudyTxUnit = 1;
+  m.StudyRxUnit = 2;
+  studies::StudyStateRecord& s = studies::StudyState();
+  s.InterferingUnit = 3;
+  s.StudyLowThreshold = -100;
+  s.StudyMinSI = 10;
+  s.MaxDelay = state.range(2) ? 20e-6f : 0;
+  core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(1));
+  int64_t links = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh(picture);
+    core::JobControlSink sink;
+    state.ResumeTiming();
+    if (!studies::RunInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
+      state.SkipWithError("the study did not run to its end");
+      return;
+    }
+    const studies::InterferenceRunResult& run = studies::LastInterferenceRun();
+    links = 2LL * run.nx * run.ny;
+  }
+  state.counters["links"] = static_cast<double>(links);
+  state.counters["us_per_link"] =
+      benchmark::Counter(static_cast<double>(links) * static_cast<double>(state.iterations()) / 1e6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_Interference)
+    ->ArgsProduct({{1, 2, 4, 8}, {2, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_BestSites(benchmark::State& state) {
+  pictures::frmPic* picture = Prepare();
+  if (!picture) {
+    state.SkipWithError("no tile N47E009.hgt");
+    return;
+  }
+  core::StudyThreads() = static_cast<int>(state.range(0));
+  const int points = static_cast<int>(state.range(1));
+  const bool track = state.range(2) != 0;
+  MakeNetwork(track ? 1 : points);
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.StudyTxUnit = 1;
+  m.StudyRxUnit = 2;
+  m.Units[static_cast<size_t>(m.UnitCount)].Flags = 0;  // the Saentis takes no part
+  QString source = QStringLiteral("net");
+  if (track) {
+    source = Folder().filePath(QStringLiteral("points%1.plt").arg(points));
+    QFile f(source);
+    f.open(QIODevice::WriteOnly);
+    f.write("OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\nReserved 3\r\n0,2,255,,0,0\r\n0\r\n");
+    for (int k = 0; k < points; ++k) {
+      const double a = 2 * 3.14159265358979 * k / points, r = 0.05 + 0.15 * (k % 7) / 7.0;
+      f.write(QStringLiteral("%1,%2,0,-777,0,,\r\n").arg(kLat + 0.7 * r * std::cos(a), 0, 'f', 6).arg(kLon + r * std::sin(a), 0, 'f', 6).toLatin1());
+    }
+  }
+  studies::StudyState().CoverageDirection = 2;
+  core::ProgramSettings().CombSize = 5;
+  int64_t links = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fresh(picture);
+    core::JobControlSink sink;
+    state.ResumeTiming();
+    if (!studies::RunBestSites(studies::BestSiteRequestFromState(source, 50, 100, false, false), sink)) {
+      state.SkipWithError("the search did not run to its end");
+      return;
+    }
+    const studies::BestSiteRunResult& run = studies::LastBestSiteRun();
+    links = static_cast<int64_t>(run.k) * (run.nx + 1) * (run.ny + 1);
+  }
+  state.counters["links"] = static_cast<double>(links);
+  state.counters["us_per_link"] =
+      benchmark::Counter(static_cast<double>(links) * static_cast<double>(state.iterations()) / 1e6,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BestSites)
+    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}})
+    ->ArgsProduct({{1, 8}, {200}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,102 @@
+#include "studies/ui/frmBestSites.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "pictures/colorscales.h"
+#include "studies/ports.h"
+#include "studies/studystate.h"
+
+namespace studies {
+namespace {
+
+class BestSitesDialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    ResetStudyState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::AllocateNetworkArrays(m, 2, 3, 1);
+    for (int u = 1; u <= 3; ++u) {
+      m.Units[size_t(u)].Name = QStringLiteral("U%1").arg(u);
+      m.Units[size_t(u)].Flags = 1;
+      m.NetMembership(2, u) = 0x80;
+    }
+    m.NetMembership(1, 1) = 0x80;
+    m.Nets[1].Name = QStringLiteral("A");
+    m.Nets[2].Name = QStringLiteral("Star");
+    m.StudyTxUnit = 1;
+    m.StudyRxUnit = 2;
+    m.StudyNet = 2;
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    ResetStudyState();
+    core::ResetProgramSettings();
+    StudyPorts() = Ports{};
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
+  frmBestSites f;
+  EXPECT_EQ(f.Text1->text(), QStringLiteral("L1.plt"));
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("90"));
+  EXPECT_EQ(f.Text4->text(), QStringLiteral("100"));
+  EXPECT_TRUE(f.Option2[2]->isChecked());  // worst case
+  EXPECT_TRUE(f.Option1[0]->isChecked());  // network mode
+  EXPECT_FALSE(f.Check1->isChecked());
+  EXPECT_EQ(f.Combo3->count(), 2);          // both nets of the centre
+  EXPECT_EQ(f.Combo3->currentIndex(), 1);   // the study's net
+  EXPECT_FALSE(f.Command6->isEnabled());    // no vector-object drawing bound
+  // Clamps as typed.
+  f.Text4->setText(QStringLiteral("120"));
+  EXPECT_EQ(f.MaxPercent, 100.0f);
+  f.Text4->setText(QStringLiteral("90"));
+  f.Text2->setText(QStringLiteral("95"));
+  EXPECT_EQ(f.MinPercent, 90.0f);
+  f.Text3->setText(QStringLiteral("0"));
+  EXPECT_EQ(StudyCellSize(), 1);
+  f.Command3->click();
+  EXPECT_TRUE(f.DrawRequested());
+  EXPECT_EQ(f.PointSource(), QStringLiteral("net"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxCovPer"), QString()), QStringLiteral("90"));
+  EXPECT_EQ(network::NetworkState().StudyNet, 2);
+}
+
+// Waypoint mode with the same unit twice: the no-network entry only, and
+// Draw leaves the dialog loaded without a search.
+TEST_F(BestSitesDialogWindowTest, WaypointsWithTheSameUnitTwice) {
+  StudyPorts().VectorObjectsDrawable = [] { return true; };
+  frmBestSites f;
+  f.Option1[1]->click();
+  f.Combo2[1]->setCurrentIndex(0);
+  ASSERT_EQ(f.Combo3->count(), 1);
+  EXPECT_EQ(f.BestSiteNetList, (std::vector<int16_t>{0}));
+  f.Text1->setText(QStringLiteral("labels.DAT"));
+  EXPECT_TRUE(f.Command6->isEnabled());
+  EXPECT_FALSE(f.Check2->isEnabled());
+  f.Text1->setText(QStringLiteral("route.csv"));  // keeps both
+  EXPECT_TRUE(f.Command6->isEnabled());
+  EXPECT_FALSE(f.Check2->isEnabled());
+  f.Command3->click();
+  EXPECT_FALSE(f.DrawRequested());
+  EXPECT_TRUE(f.KeptLoaded());
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("WayUseNet"), QString()), QStringLiteral("1"));
+}
+
+}  // namespace
+}  // namespace studies

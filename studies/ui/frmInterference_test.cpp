@@ -1,0 +1,117 @@
+#include "studies/ui/frmInterference.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/programsettings.h"
+#include "core/settings.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkstate.h"
+#include "studies/studystate.h"
+
+namespace studies {
+namespace {
+
+class InterferenceDialogWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::ResetProgramSettings();
+    pictures::ResetColorScales();
+    network::ResetNetworkState();
+    radiolink::ResetLinkState();
+    ResetStudyState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    network::AllocateNetworkArrays(m, 2, 3, 1);
+    const char* names[3] = {"Saentis", "St. Gallen", "Pfaender"};
+    for (int u = 1; u <= 3; ++u) {
+      m.Units[size_t(u)].Name = QString::fromLatin1(names[u - 1]).leftJustified(20);
+      m.Units[size_t(u)].Flags = 1;
+      m.NetMembership(2, u) = 0x80;
+      m.UnitSystemIndex(2, u) = 1;
+    }
+    m.NetMembership(1, 1) = 0x80;
+    m.Nets[1].Name = QStringLiteral("Other").leftJustified(30);
+    m.Nets[2].Name = QStringLiteral("Cluster data").leftJustified(30);
+    m.StudyTxUnit = 1;
+    m.StudyRxUnit = 2;
+    m.StudyNet = 2;
+    m.CoverageSettings.ThresholdMode = kDbm;
+    m.StudyAntennaFile[1] = QStringLiteral("omni.ant");
+    core::SaveSettingValue(QStringLiteral("IntfSI"), QStringLiteral("100"));
+    core::SaveSettingValue(QStringLiteral("IntfUnit"), QStringLiteral("3"));
+  }
+  void TearDown() override {
+    core::SetSettingsFilePath(QString());
+    network::ResetNetworkState();
+    ResetStudyState();
+    core::ResetProgramSettings();
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(InterferenceDialogWindowTest, LoadAndDraw) {
+  frmInterference f;
+  EXPECT_EQ(f.Combo1[0]->currentIndex(), 0);
+  EXPECT_EQ(f.Combo1[1]->currentIndex(), 2);
+  EXPECT_EQ(f.Combo1[2]->currentIndex(), 1);
+  ASSERT_EQ(f.Combo6->count(), 1);  // the one net all three share
+  EXPECT_TRUE(f.Command2->isEnabled());
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("50"));  // a stored S/I of 100 opens as 50
+  EXPECT_EQ(StudyState().StudyMinSI, 50.0f);
+  EXPECT_EQ(f.Text1->text(), QStringLiteral("-107.0"));
+  // Switching units shows the stored minimum signal, not the typed one.
+  f.Text1->setText(QStringLiteral("-90"));
+  f.Option1[2]->click();
+  EXPECT_EQ(f.Text1->text(), QStringLiteral("1.0000"));
+  f.Option1[0]->click();
+  EXPECT_EQ(f.Text1->text(), QStringLiteral("1"));
+  // The same unit as wanted and mobile: no net, no Draw.
+  f.Combo1[2]->setCurrentIndex(0);
+  EXPECT_EQ(f.Combo6->count(), 0);
+  EXPECT_FALSE(f.Command2->isEnabled());
+  f.Combo1[2]->setCurrentIndex(1);
+  EXPECT_TRUE(f.Command2->isEnabled());
+  // Delay mode renames the frames and hides the swap button.
+  f.Check3->setChecked(true);
+  EXPECT_EQ(f.Frame2->title(), QStringLiteral("TX # 1"));
+  EXPECT_TRUE(f.Command6->isHidden());
+  f.Text6->setText(QStringLiteral("-5"));
+  f.Text7->setText(QStringLiteral("1e-6"));
+  // Draw with 5 microvolts.
+  f.Option1[2]->click();
+  f.Text1->setText(QStringLiteral("5"));
+  f.Command2->click();
+  EXPECT_TRUE(f.DrawRequested());
+  const StudyStateRecord& s = StudyState();
+  EXPECT_NEAR(s.StudyLowThreshold, -93.0206, 1e-3);
+  EXPECT_EQ(s.MaxDelay, 0.0f);  // -5 stored as 0
+  EXPECT_FLOAT_EQ(s.TimeOffset1, 1e-6f);
+  EXPECT_EQ(s.InterferingUnit, 3);
+  EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  EXPECT_EQ(network::NetworkState().CoverageSettings.ThresholdMode, kMicrovolt);
+  EXPECT_TRUE(core::GetSettingValue(QStringLiteral("CovLow"), QString()).startsWith(QStringLiteral("-93.02")));
+}
+
+// "OMNI.ANT" as written keeps the direction boxes; "omni.ant" hides them.
+TEST_F(InterferenceDialogWindowTest, OmniHidesTheDirectionBoxesAsWritten) {
+  frmInterference f;
+  f.Combo4->addItem(QStringLiteral("OMNI.ANT"));
+  f.Combo4->setCurrentIndex(f.Combo4->count() - 1);
+  EXPECT_FALSE(f.Text4->isHidden());
+  EXPECT_EQ(network::NetworkState().StudyAntennaFile[1], QStringLiteral("OMNI.ANT"));
+  f.Combo4->setCurrentIndex(0);
+  EXPECT_TRUE(f.Text4->isHidden());
+}
+
+}  // namespace
+}  // namespace studies
