@@ -384,7 +384,6 @@ void BindPicturePointer(frmMain& main) {
   };
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
-  p.AprsReceptionOn = [] { return (core::ProgramSettings().AprsMode & 1) != 0; };
   // The grid window closed so leaves View > elevation and grid as it was.
   p.CloseGridAndLinkWindows = [w] {
     QAction* grid = w ? w->Item(QStringLiteral("mnuViewGrid")) : nullptr;
@@ -753,8 +752,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"pictures.SetObjectEditorList", "overlays"},
       // 3-D views and animation
       {"mnuViewFlight", "view3d"}, {"pictures.PlaceStereoCursor", "view3d"},
-      // live positions
-      {"mnuAPRS", "livepos"}, {"pictures.AprsStations", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
   return list;
 }
