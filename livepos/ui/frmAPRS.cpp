@@ -150,9 +150,8 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
   connect(List1, &QListWidget::itemClicked, this, [this] { List1_Click(); });
   connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
-  connect(List2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-    if (item->checkState() == Qt::Checked) List2_ItemCheck(List2->row(item));
-  });
+  // A click on an item's box, ticking or clearing it, chooses that item.
+  connect(List2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { List2_ItemCheck(List2->row(item)); });
 
   ConnectAprsServer = [] { livepos::ConnectAprsServer(); };
   ReplayAprsLog = [](const QString& path) { livepos::ReplayAprsLog(path); };
@@ -243,9 +242,9 @@ void frmAPRS::List2_ItemCheck(int item) {
 }
 
 void frmAPRS::List1_Click() {
-  network::NetworkState().CurrentUnit = int16_t(List2->currentRow() + 1);
   const QListWidgetItem* selected = List1->currentItem();
-  if (!selected) return;
+  if (!selected || List2->currentRow() < 0) return;
+  network::NetworkState().CurrentUnit = int16_t(List2->currentRow() + 1);
   const AprsStationList& list = AprsState().Stations;
   const int index = list.Find(selected->text());
   if (index >= 0) Label5->setText(list[index].details);
