@@ -1,8 +1,10 @@
 // Live positions: the GPS sentence stream assembled and parsed (target at
 // least 50 MB/s, so no per-byte waste), one received datagram made into its
-// line, read and applied with deferred drawing (target at most 5 us), and a
+// line, read and applied with deferred drawing (target at most 5 us), a
 // tick of 100 datagrams each drawing its unit on a picture of the demo map's
-// size and frame (500 x 500), which sets the drain budget.
+// size and frame (500 x 500), which sets the drain budget, one APRS line of
+// each form parsed (at most 5 us) and one APRS report applied with 20,000
+// stations in the list (at most 20 us).
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -18,6 +20,8 @@
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
+#include "livepos/aprs.h"
+#include "livepos/aprsclient.h"
 #include "livepos/datagram.h"
 #include "livepos/nmea.h"
 #include "network/networkmodel.h"
@@ -138,5 +142,65 @@ void BM_TickOf100DatagramsDrawn(benchmark::State& state) {
   network::ResetNetworkState();
 }
 BENCHMARK(BM_TickOf100DatagramsDrawn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One APRS line of each form parsed (target at most 5 us a line).
+void BM_AprsLineParsed(benchmark::State& state) {
+  const std::vector<std::string> packets = {
+      "N0CALL-9>APRS,WIDE1-1,qAR,IGATE:!4903.50N/07201.75W>Test",
+      "SRC>APRS,WIDE:=/5L!!<*e7>7P[",
+      "SRC>S32U6T,WIDE:`(#f!!!>/",
+      "SRC>APRS,WIDE:}THIRD>APRS,TCPIP*:!4730.00N/00930.00E-",
+      "GPS-9>GPS,WIDE:$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A",
+  };
+  std::vector<std::vector<uint8_t>> lines;
+  for (const std::string& p : packets) {
+    std::vector<uint8_t> l{10};
+    l.insert(l.end(), p.begin(), p.end());
+    l.push_back(13);
+    lines.push_back(std::move(l));
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    const auto r = livepos::ParseAprsPacket(lines[i]);
+    if (!r || !r->hasPosition) state.SkipWithError("no position");
+    benchmark::DoNotOptimize(r);
+    if (++i == lines.size()) i = 0;
+  }
+}
+BENCHMARK(BM_AprsLineParsed)->Unit(benchmark::kMicrosecond);
+
+// A report of a known station applied with 20,000 stations in the list and
+// 100 units (target at most 20 us): the name by its hash, the unit by its name.
+void BM_AprsStationUpdate(benchmark::State& state) {
+  core::ResetJobControl();
+  network::ResetNetworkState();
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::AllocateNetworkArrays(m, 1, 100, 1);
+  livepos::ResetAprsState();
+  livepos::AprsStateRecord& a = livepos::AprsState();
+  a.AprsMode = livepos::kAprsOn;
+  a.AprsMinUnit = 10;
+  a.APRSserverFilter = QStringLiteral("t/p");
+  for (int k = 0; k < livepos::AprsStationList::kMaxStations; ++k) a.Stations.Take(QStringLiteral("ST%1").arg(k));
+  for (int u = 10; u <= 100; ++u) m.Units[size_t(u)].Name = QStringLiteral("ST%1").arg(u * 200).leftJustified(20);
+  std::vector<livepos::AprsReport> reports;
+  for (int u = 10; u <= 100; ++u) {
+    livepos::AprsReport r;
+    r.source = QStringLiteral("ST%1").arg(u * 200);
+    r.hasPosition = true;
+    r.latitude = 47.4f + 0.001f * float(u);
+    r.longitude = 9.5f;
+    r.icon = 1;
+    reports.push_back(r);
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    livepos::UpdateAprsStation(reports[i]);
+    if (++i == reports.size()) i = 0;
+  }
+  livepos::ResetAprsState();
+  network::ResetNetworkState();
+}
+BENCHMARK(BM_AprsStationUpdate)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -109,12 +109,6 @@ std::vector<SettingRow> CoreRows() {
       {"SetSlave", "False", C::Truth, 0, 0, &r.SlaveAntennaRule, G::General},
   };
   const std::vector<SettingRow> rest = {
-      {"AprsHost", "127.0.0.1", C::Text, 0, 0, &r.AprsHost, G::Aprs},
-      {"AprsPort", "8000", C::Number, 0, 0, &r.AprsPort, G::Aprs},
-      {"AprsMode", "2", C::Number, 0, 0, &r.AprsMode, G::Aprs},
-      {"AprsMinUnit", "10", C::Number, 0, 0, &r.AprsMinUnit, G::Aprs},
-      {"APRSserverFilter", "t/p", C::Text, 0, 0, &r.APRSserverFilter, G::Aprs},
-      {"AprsLog", "0", C::Number, 0, 0, &r.AprsLog, G::Aprs},
       {"StratLegend", "1", C::Number, 0, 0, &r.StratLegend, G::Study},
       {"StratLegendCov", "2", C::Number, 0, 0, &r.StratLegendCov, G::Study},
       {"RainbowNbCol", "12", C::Clamped, 3, 12, &r.RainbowNbCol, G::Study},

@@ -40,7 +40,7 @@ enum class SettingGroup : uint8_t {
   LandHeightFile,  // LandHeightFile
   General,         // LastProject to IGNMIS
   Gps,             // GPSstatus to LocalGPSport (live positions' rows)
-  Aprs,            // AprsHost to AprsLog
+  Aprs,            // AprsHost to AprsLog (live positions' rows)
   Study,           // StratLegend to CombSav
 };
 
@@ -95,10 +95,6 @@ struct ProgramSettingsRecord {
   // Contrast and brightness of merged pictures: 1.0, set again when the
   // merges' settings are read (imagery's MergeFilter row).
   float MergeContrast = 1.0f, MergeBrightness = 1.0f;
-  QString AprsHost; int32_t AprsPort = 0;
-  int16_t AprsMode = 0, AprsMinUnit = 0;
-  QString APRSserverFilter;
-  int16_t AprsLog = 0;
   int16_t StratLegend = 0, StratLegendCov = 0, RainbowNbCol = 0, CombSize = 0, KeepChoice = 0;
   int16_t ShowOnlyMemberUnits = 0;       // setting UnitShowIfMember
   float NetHeight = 0, SU1 = 0, SU2 = 0, SU3 = 0, SU4 = 0;

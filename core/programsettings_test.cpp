@@ -54,8 +54,6 @@ TEST_F(ProgramSettingsTest, DefaultsWhenNoKeyIsStored) {
   EXPECT_EQ(r.ConnectionFlags, 3);
   EXPECT_EQ(r.UserAgent, "Mozilla/5.0 (compatible: Zavrel)");
   EXPECT_FLOAT_EQ(r.MergeContrast, 1.0f);
-  EXPECT_EQ(r.AprsPort, 8000);
-  EXPECT_EQ(r.APRSserverFilter, "t/p");
   EXPECT_EQ(r.RainbowNbCol, 12);
   EXPECT_FLOAT_EQ(r.NetHeight, 2000);
   EXPECT_FLOAT_EQ(r.SU2, 6);
@@ -74,9 +72,9 @@ TEST_F(ProgramSettingsTest, ConversionsChecksAndRules) {
       // N: leading number, rounded half to even; text after it ignored.
       {"CombSize", "2.5 km", [] { return core::ProgramSettings().CombSize; }, 2},
       {"CombSize", "3.5", [] { return core::ProgramSettings().CombSize; }, 4},
-      {"AprsPort", "-1e3x", [] { return core::ProgramSettings().AprsPort; }, -1000},
+      {"CombSize", "-1e3x", [] { return core::ProgramSettings().CombSize; }, -1000},
       // A number too large for the type leaves the value as it was (0).
-      {"AprsMinUnit", "70000", [] { return core::ProgramSettings().AprsMinUnit; }, 0},
+      {"CombSize", "70000", [] { return core::ProgramSettings().CombSize; }, 0},
       // L: the whole text; text that does not convert leaves the value.
       {"HomeLat", "12.25", [] { return core::ProgramSettings().HomeLat; }, 12.25},
       {"HomeLat", "12.25abc", [] { return core::ProgramSettings().HomeLat; }, 0},
@@ -109,10 +107,9 @@ TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
   EXPECT_EQ(core::ProgramSettings().ObjectDrive, "D");
   EXPECT_EQ(core::ProgramSettings().ToporamaPath, "/t");
   EXPECT_TRUE(core::ProgramSettings().AppId.isEmpty());  // read on its own, not with a group
-  EXPECT_EQ(core::ProgramSettings().AprsPort, 0);
-  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Aprs), 6);
-  EXPECT_EQ(core::ProgramSettings().AprsPort, 99);
+  EXPECT_EQ(core::ProgramSettings().CombSize, 0);
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Study), 12);
+  EXPECT_EQ(core::ProgramSettings().CombSize, 9);
   EXPECT_FALSE(core::ReadProgramSetting("NoSuchKey"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/jobs.h"
 #include "core/paths.h"
 #include "core/texts.h"
+#include "livepos/aprsclient.h"
 #include "livepos/liveinput.h"
 #include "livepos/liveposstate.h"
 #include "livepos/nmea.h"
@@ -225,6 +226,7 @@ void CloseLivePositionConnections() {
   CloseGpsSerial();
   CloseMulticastAndGpsSockets();
   CloseGpsLog();
+  CloseAprsConnection();
 }
 
 }  // namespace livepos

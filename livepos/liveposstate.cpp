@@ -1,6 +1,7 @@
 #include "livepos/liveposstate.h"
 
 #include "core/programsettings.h"
+#include "livepos/aprsclient.h"
 #include "livepos/ports.h"
 #include "network/networkstate.h"
 #include "network/unitrenumber.h"
@@ -75,6 +76,7 @@ void RegisterSettings() {
   // A replay of the GPS log never resumes after a restart.
   rows[0].afterRead = [&r] { r.GPSstatus &= ~int32_t(kGpsReplay); };
   core::RegisterProgramSettings(std::move(rows));
+  RegisterAprsSettings();
 }
 
 void RenumberOwnUnit(const std::vector<int16_t>& newIndex) {

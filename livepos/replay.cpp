@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,18 @@ bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWo
   value = d + (m + s / 60) / 60;
   if (word != positiveWord.toUpper()) value = -value;
   return true;
+}
+
+// Waits the seconds on the live-position clock (the timer's; tests set their
+// own), pumping events; a Stop or midnight ends the wait early.
+void WaitOnClock(double seconds) {
+  const double start = Now();
+  while (core::JobState() != 0) {
+    LivePosPorts().PumpEvents();
+    const double passed = Now() - start;
+    if (passed >= seconds || passed < 0) return;
+    QThread::msleep(5);
+  }
 }
 
 }  // namespace
@@ -121,7 +134,7 @@ void ReplayMulticastLog(const QString& path) {
         radiolink::RedrawNetwork(radiolink::kRedrawReplay);
         core::JobControl().ProgressMaximum = 100;
         core::SetProgress(length > 0 ? float(double(file.pos()) / double(length) * 100) : 0);
-        core::WaitSeconds(r.seconds, [] { LivePosPorts().PumpEvents(); });
+        WaitOnClock(r.seconds);
         continue;
       }
       if (r.kind == ReplayRecord::Bad) {

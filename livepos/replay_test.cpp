@@ -118,5 +118,35 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
   EXPECT_EQ(messages.size(), 1);
 }
 
+TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
+  const QString path = Write("paced.txt", {QStringLiteral("0001\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\""),
+                                           QStringLiteral("delay\t3"),
+                                           QStringLiteral("0003\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"")});
+  double now = 100;
+  int pumps = 0;
+  SetClockForTests([&] { return now; });
+  LivePosPorts().PumpEvents = [&] {
+    ++pumps;
+    now += 0.5;
+  };
+  ReplayMulticastLog(path);
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[3].Longitude, 9.5, 1e-5);
+  // Three seconds at half a second a pump, besides the one pump a record.
+  EXPECT_GE(pumps, 6);
+  EXPECT_LE(pumps, 10);
+  // A Stop during the wait: the record after it is not replayed.
+  network::NetworkState().Units[3].Longitude = 0;
+  LivePosPorts().PumpEvents = [&] {
+    now += 0.5;
+    if (++pumps > 12) core::JobState() = 0;
+  };
+  ReplayMulticastLog(path);
+  EXPECT_EQ(m.Units[3].Longitude, 0);
+  EXPECT_LT(now, 110);
+  SetClockForTests(nullptr);
+  LivePosPorts() = Ports();
+}
+
 }  // namespace
 }  // namespace livepos

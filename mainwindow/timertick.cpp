@@ -22,10 +22,10 @@ R Call(const std::function<R(A...)>& f, R fallback, A... args) {
 
 // Runs one item after the other, pumping events between, until none is
 // left or the tick's budget is spent.
-void Drain(const std::function<bool()>& next, const std::function<void()>& pump) {
+void Drain(const std::function<bool()>& next, const std::function<void()>& pump, int maxItems = kDrainBudgetItems) {
   QElapsedTimer clock;
   clock.start();
-  for (int n = 0; n < kDrainBudgetItems && clock.elapsed() < kDrainBudgetMs; ++n) {
+  for (int n = 0; n < maxItems && clock.elapsed() < kDrainBudgetMs; ++n) {
     if (!next()) break;
     if (pump) pump();
   }
@@ -139,7 +139,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 9. APRS lines.
   if (!jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
     DrainGuard drain(s.Draining);
-    Drain(sv.ProcessAprsInput, sv.PumpEvents);
+    Drain(sv.ProcessAprsInput, sv.PumpEvents, kAprsDrainBudgetReads);
   }
   // 10. Data files of the point readers idle for more than 5 s.
   if (sv.CloseIdleReaderFiles) sv.CloseIdleReaderFiles();

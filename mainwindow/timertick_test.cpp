@@ -199,18 +199,18 @@ TEST(TimerTick, ReplayWithoutAnOpenLogDoesNothingAndKeepsItsBit) {
   EXPECT_EQ(f.Count("parse $GNGGA,"), 0);
 }
 
-TEST(TimerTick, AFloodIsDrainedAHundredDatagramsATick) {
+TEST(TimerTick, AFloodIsDrainedAHundredDatagramsAnd32AprsReadsATick) {
   Fake f;
   TimerTickState s;
   f.datagrams = 250;
-  f.aprsMode = 1, f.aprsLines = 150;
+  f.aprsMode = 1, f.aprsLines = 70;
   RunTimerTick(s, f.services);
   EXPECT_EQ(f.Count("datagram"), kDrainBudgetItems);
-  EXPECT_EQ(f.Count("aprs"), kDrainBudgetItems);
+  EXPECT_EQ(f.Count("aprs"), kAprsDrainBudgetReads);
   RunTimerTick(s, f.services);
   RunTimerTick(s, f.services);
   EXPECT_EQ(f.Count("datagram"), 250);
-  EXPECT_EQ(f.Count("aprs"), 150);
+  EXPECT_EQ(f.Count("aprs"), 70);
 }
 
 TEST(TimerTick, WholeNetworkModeRedrawsOnlyWhenAUnitMoved) {

@@ -73,6 +73,9 @@ struct Ports {
 
   // Live positions: a placed unit's position sent once over the channel (when it is on).
   core::Port<void(int16_t unit)> SendUnitPosition{"network.SendUnitPosition"};
+  // Live positions: APRS is on and records every received position (AprsMode
+  // bit 1 with AprsLog): units are drawn without their cross, box and name text.
+  core::Port<bool()> RecordingAprsPositions{"network.RecordingAprsPositions"};
 
   // The separator dialog of the CSV set: ",", ";" or empty when cancelled.
   core::Port<QString()> AskCsvSeparator{"network.AskCsvSeparator"};

@@ -130,7 +130,7 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
   const bool onlyMembers = s.ShowOnlyMemberUnits != 0 && last > first;
   std::vector<uint8_t> drawable(size_t(std::max(last, 0) + 1), 0);
   for (int32_t i = first; i <= last; ++i) drawable[size_t(i)] = IsUnitDrawable(model, i, onlyMembers);
-  const bool recordingAprs = (s.AprsMode & 1) && s.AprsLog != 0;
+  const bool recordingAprs = ports.RecordingAprsPositions();
 
   for (OverlayWindow* w : windows) {
     core::RunGuarded("DrawUnits", [&] {

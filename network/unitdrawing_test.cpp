@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/unitvalues.h"
 
 namespace network {
@@ -270,9 +271,9 @@ TEST_F(UnitDrawingTest, TrailModePaintsOnlyADotAndControlModeNothing) {
 }
 
 TEST_F(UnitDrawingTest, RecordingEveryAprsPositionPaintsIconsButNoCrossBoxOrText) {
-  core::ProgramSettings().AprsMode = 1;
-  core::ProgramSettings().AprsLog = 1;
+  NetworkPorts().RecordingAprsPositions = [] { return true; };
   Draw(0, kDrawUnitsPaint);
+  NetworkPorts().RecordingAprsPositions = nullptr;
   EXPECT_EQ(w.painted, (std::vector<std::string>{"icon 1 at 42,42", "icon 0 at 92,72"}));
   EXPECT_TRUE(w.labels[1].visible);
 }

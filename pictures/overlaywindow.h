@@ -86,6 +86,12 @@ class OverlayWindow {
   }
   // Writes the window's map brightness (bri, percent).
   virtual void SetBri(float /*bri*/) {}
+  // An unfilled circle, its outline of the width, solid or dotted (the
+  // digipeater paths of APRS packets).
+  virtual void PaintCircleStroke(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
+                         bool /*dotted*/) {}
+  // Brings the message label (Label1) to the front when it is shown.
+  virtual void RaiseMessageLabel() {}
 
   // ---- The unit icon list ----
   virtual int IconCount() const = 0;

@@ -8,6 +8,7 @@
 
 #include "apps/zvwirn/composition.h"
 #include "core/ports.h"
+#include "livepos/aprsclient.h"
 #include "livepos/liveinput.h"
 #include "livepos/liveposstate.h"
 #include "livepos/ports.h"
@@ -18,6 +19,7 @@
 #include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "network/unitrenumber.h"
+#include "pictures/ports.h"
 #include "radiolink/networkdrawing.h"
 
 namespace zvwirn {
@@ -48,8 +50,22 @@ void BindLivePositions(mainwindow::frmMain& main) {
   network::NetworkPorts().SendUnitPosition = [](int16_t unit) {
     if (livepos::LivePosState().GPSstatus & livepos::kChannelReceive) livepos::SendUnitPosition(unit);
   };
-  // My unit keeps being my unit when the units are renumbered.
+  // My unit keeps being my unit when the units are renumbered; so do the
+  // units APRS stations took over and the next one they take.
   network::AddUnitRenumberListener(livepos::RenumberOwnUnit);
+  network::AddUnitRenumberListener(livepos::RenumberAprsUnits);
+
+  // APRS: the connection at start-up (and from its dialog), the stations for
+  // the unit click, the recording mode of the unit drawing.
+  core::CorePorts().ConnectAprsServer = [] { livepos::ConnectAprsServer(); };
+  pictures::PicturePorts().AprsReceptionOn = [] { return (livepos::AprsState().AprsMode & livepos::kAprsOn) != 0; };
+  pictures::PicturePorts().AprsStations = [](QStringList& names, QStringList& details) {
+    livepos::AprsStationTexts(names, details);
+  };
+  network::NetworkPorts().RecordingAprsPositions = [] {
+    const livepos::AprsStateRecord& a = livepos::AprsState();
+    return (a.AprsMode & livepos::kAprsOn) && a.AprsLog != 0;
+  };
 
   mainwindow::TimerServices& t = main.Timer1Services;
   t.GpsFlags = [] { return livepos::LivePosState().GPSstatus; };
@@ -65,6 +81,8 @@ void BindLivePositions(mainwindow::frmMain& main) {
   t.DrawUnits = [](int16_t unit, int16_t mode) { network::DrawUnits(unit, mode); };
   t.ProcessGpsInput = [] { return livepos::ProcessGpsInput(); };
   t.ProcessMulticastInput = [] { return livepos::ProcessMulticastInput(); };
+  t.AprsMode = [] { return livepos::AprsState().AprsMode; };
+  t.ProcessAprsInput = [] { return livepos::ProcessAprsInput(); };
   t.SendUnitPosition = [](int16_t unit) { livepos::SendUnitPosition(unit); };
   t.RedrawPending = [] { return livepos::PositionsChanged(); };
   t.ClearRedrawPending = [] { livepos::SetPositionsChanged(false); };

@@ -372,7 +372,6 @@ void BindPicturePointer(frmMain& main) {
   };
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
-  p.AprsReceptionOn = [] { return (core::ProgramSettings().AprsMode & 1) != 0; };
   // The grid window closed so leaves View > elevation and grid as it was.
   p.CloseGridAndLinkWindows = [w] {
     QAction* grid = w ? w->Item(QStringLiteral("mnuViewGrid")) : nullptr;
@@ -679,8 +678,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
       {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
       {"pictures.SetObjectEditorList", "overlays"},
-      // live positions
-      {"mnuAPRS", "livepos"}, {"pictures.AprsStations", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
   return list;
 }

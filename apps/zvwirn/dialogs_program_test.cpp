@@ -26,6 +26,7 @@
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmCoor.h"
 #include "geodesy/ui/frmDMS.h"
+#include "livepos/ui/frmAPRS.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "network/project.h"
 #include "network/ui/frmCSV.h"
@@ -84,6 +85,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmConversion", [&] { return new geodesy::frmConversion(owner); }},
       {"frmCoor", [&] { return new geodesy::frmCoor(owner); }},
       {"frmDMS", [&] { return new geodesy::frmDMS(owner); }},
+      {"frmAPRS", [&] { return new livepos::frmAPRS(owner); }},
       {"frmMenu", [&] { return new mainwindow::frmMenu(&m.w); }},
       {"frmCSV", [&] { return new network::frmCSV(owner); }},
       {"frmManager", [&] { return new network::frmManager(owner); }},

@@ -476,7 +476,6 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
     if (lamp >= 0 && lamp < 3) Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(0, 96, 0);"));
   };
   t.JobRunning = [] { return core::JobState() != 0; };
-  t.AprsMode = [] { return core::ProgramSettings().AprsMode; };
   t.PumpEvents = [] { QCoreApplication::processEvents(); };
   t.CloseIdleReaderFiles = [] { terrain::CloseIdleReaderFiles(); };
   // Designed disabled: start-up enables it when it has finished.

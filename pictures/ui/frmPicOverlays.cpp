@@ -118,6 +118,19 @@ bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, i
 
 void frmPicOverlays::SetBri(float bri) { w_.bri = bri; }
 
+void frmPicOverlays::PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) {
+  QPainter p(&surface_.Image());
+  p.setPen(QPen(Colour(color), std::max(width, 1), dotted ? Qt::DotLine : Qt::SolidLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(x, y), radius, radius);
+  p.end();
+  w_.Picture1->update();
+}
+
+void frmPicOverlays::RaiseMessageLabel() {
+  if (w_.Label1->isVisible()) w_.Label1->raise();
+}
+
 int frmPicOverlays::IconCount() const { return surface_.IconCount(); }
 int frmPicOverlays::IconWidth(int icon) const { return surface_.IconWidth(icon); }
 int frmPicOverlays::IconHeight(int icon) const { return surface_.IconHeight(icon); }

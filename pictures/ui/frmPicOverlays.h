@@ -41,6 +41,8 @@ class frmPicOverlays : public OverlayWindow {
   bool ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
                           core::PixelArray& pixels) override;
   void SetBri(float bri) override;
+  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) override;
+  void RaiseMessageLabel() override;
 
   int IconCount() const override;
   int IconWidth(int icon) const override;

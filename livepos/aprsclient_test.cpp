@@ -1,0 +1,397 @@
+// The APRS client over real components: a loopback APRS-IS server and a
+// loopback AGW packet engine of the test, the station list, the units, the
+// APRS log and its replay, and a recording picture for the digipeater paths.
+// The clock is the test's; only events are pumped, nothing sleeps.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/texts.h"
+#include "livepos/aprsclient.h"
+#include "livepos/liveinput.h"
+#include "livepos/liveposstate.h"
+#include "livepos/ports.h"
+#include "mainwindow/timertick.h"
+#include "network/networkstate.h"
+#include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
+
+namespace livepos {
+namespace {
+
+const char kCannotConnect[] =
+    "0639062F064500200627064506A90627064600200627062A063506270644002006280647002006460642063706470020067E0634062A06CC"
+    "06280627064606CC0020062F0627062F0647002006280633062A06470020062706CC";
+const char kLinkError[] = "062E063706270020062F06310020067E06CC06480646062F0020062F0627062F0647002006280633062A06470020062706CC";
+const char kWaiting[] =
+    "062F0631002006270646062A0638062706310020062F063106CC06270641062A002006270632002006460642063706470020067E0634062A"
+    "06CC06280627064606CC0020062F0627062F0647002006280633062A06470020062706CC";
+
+template <typename F>
+bool PumpUntil(F done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(5);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+// A map picture from 9 E to 10 E and 47 N to 48 N, 100 x 100 pixels, that
+// records what is painted on it.
+class RecordingPicture : public pictures::OverlayWindow {
+ public:
+  RecordingPicture() {
+    record.Pictype = 1;
+    record.lon1 = record.lon4 = 9;
+    record.lon2 = record.lon3 = 10;
+    record.lat1 = record.lat2 = 48;
+    record.lat3 = record.lat4 = 47;
+  }
+  pictures::PictureRecord record;
+  std::vector<std::string> painted;
+  int cleared = 0, labelRaised = 0;
+
+  const pictures::PictureRecord& Record() const override { return record; }
+  int32_t BoxWidth() const override { return 101; }
+  int32_t BoxHeight() const override { return 101; }
+  void PicCls() override {
+    ++cleared;
+    painted.clear();
+  }
+  void Refresh() override {}
+  void SetPaintFont(const QString&, double, bool) override {}
+  QString PaintFontName() const override { return {}; }
+  double PaintFontSize() const override { return 8; }
+  QString WindowFontName() const override { return {}; }
+  double TextWidth(const QString& text) const override { return 6.0 * double(text.size()); }
+  double TextHeight(const QString&) const override { return 10; }
+  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override {
+    Add("line %g,%g-%g,%g c%x w%d%s", x1, y1, x2, y2, color, width, dotted ? " dotted" : "");
+  }
+  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
+    Add("box %g,%g-%g,%g c%x", x1, y1, x2, y2, color);
+  }
+  void PaintText(double x, double y, const QString& text, int32_t) override { Add("text %g,%g '%s'", x, y, qPrintable(text)); }
+  void PaintCircle(double, double, double, int32_t, int32_t) override {}
+  void PaintCircleStroke(double x, double y, double r, int32_t color, int width, bool dotted) override {
+    Add("ring %g,%g r%g c%x w%d%s", x, y, r, color, width, dotted ? " dotted" : "");
+  }
+  void RaiseMessageLabel() override { ++labelRaised; }
+  void PaintMaskDisc(double, double, double, int32_t) override {}
+  void PaintPoint(double x, double y, int32_t) override { Add("point %g,%g", x, y); }
+  void PaintIcon(int icon, int32_t x, int32_t y) override { Add("icon %d at %d,%d", icon, x, y); }
+  int IconCount() const override { return 100; }
+  int IconWidth(int) const override { return 16; }
+  int IconHeight(int) const override { return 16; }
+  int32_t UnitControlLastIndex() const override { return 20; }
+  void HideUnit(int32_t) override {}
+  double SetUnitLabel(int32_t, const pictures::UnitLabelLook&) override { return 40; }
+  void PlaceUnitLabel(int32_t, double, double, bool) override {}
+  void PlaceUnitIcon(int32_t, int, double, double) override {}
+  void SetLinkLine(int, double, double, double, double) override {}
+  void ShowLinkLine(int, bool, int32_t) override {}
+  void HideToolOverlays() override {}
+
+  int Count(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& p : painted) n += p.rfind(prefix, 0) == 0;
+    return n;
+  }
+
+ private:
+  template <typename... A>
+  void Add(const char* format, A... args) {
+    char text[200];
+    std::snprintf(text, sizeof text, format, args...);
+    painted.emplace_back(text);
+  }
+};
+
+struct AprsClient : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::SetProgramFolderForTests(dir.path());
+    core::LoadLanguage();
+    core::ResolveProgramWords();
+    ResetLivePosState();
+    ResetAprsState();
+    network::ResetNetworkState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    // Units 1 to 9 placed, 10 to 15 free; unit 5 locked, named after a station.
+    m.UnitCount = 15;
+    m.Units.resize(16);
+    m.UnitIconByte.resize(16);
+    for (int i = 1; i <= 15; ++i) {
+      m.Units[size_t(i)].Name = QStringLiteral("Unit %1").arg(i).leftJustified(20);
+      if (i <= 9) {
+        m.Units[size_t(i)].Longitude = 9.1f;
+        m.Units[size_t(i)].Latitude = 47.1f;
+      }
+    }
+    m.Units[5].Name = QStringLiteral("LOCKED").leftJustified(20);
+    m.Units[5].Locked = 255;
+    mainwindow::TimerState() = mainwindow::TimerTickState();
+    SetClockForTests([this] { return now; });
+    Ports& p = LivePosPorts();
+    p.SetLampColour = [this](int lamp, int32_t colour) { colours[lamp] = colour; };
+    p.ShowLamp = [this](int lamp, bool shown) { this->shown[lamp] = shown; };
+    p.PumpEvents = [] { QCoreApplication::processEvents(); };
+    pictures::SetOverlayWindowLister([this] { return std::vector<pictures::OverlayWindow*>{&picture}; });
+    AprsStateRecord& a = AprsState();
+    a.AprsHost = QStringLiteral("127.0.0.1");
+    a.AprsMode = kAprsOn;
+    a.AprsMinUnit = 10;
+    a.APRSserverFilter = QStringLiteral("r/47.45/9.5/51");
+  }
+  void TearDown() override {
+    ResetAprsState();
+    ResetLivePosState();
+    SetClockForTests(nullptr);
+    LivePosPorts() = Ports();
+    pictures::SetOverlayWindowLister(nullptr);
+    network::ResetNetworkState();
+    core::ResetJobControl();
+  }
+  static QString Status() { return core::JobControl().StatusText; }
+  // Connects to the server and returns the peer once the whole login arrived.
+  QTcpSocket* ConnectAndLogin(QTcpServer& server, QByteArray& login) {
+    AprsState().AprsPort = server.serverPort();
+    ConnectAprsServer();
+    if (!PumpUntil([&] { return server.hasPendingConnections(); })) return nullptr;
+    QTcpSocket* peer = server.nextPendingConnection();
+    PumpUntil([&] {
+      ProcessAprsInput();
+      login += peer->readAll();
+      return login.endsWith("\r\n");
+    });
+    return peer;
+  }
+  void DrainUntilClosed() {
+    ASSERT_TRUE(PumpUntil([&] {
+      ProcessAprsInput();
+      return !AprsConnectionOpen();
+    }));
+  }
+  QStringList LogLines() const {
+    QFile f(AprsLogPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  }
+  static const network::UnitRecord& Unit(int u) { return network::NetworkState().Units[size_t(u)]; }
+
+  QTemporaryDir dir;
+  double now = 1000;
+  std::map<int, int32_t> colours;
+  std::map<int, bool> shown;
+  RecordingPicture picture;
+};
+
+TEST_F(AprsClient, AnAprsIsFeedTakesOverUnitsLogsAndReportsThePeerClosing) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  AprsState().AprsLog = 1;
+  QByteArray login;
+  QTcpSocket* peer = ConnectAndLogin(server, login);
+  ASSERT_TRUE(peer);
+  EXPECT_TRUE(shown[kLampReceive]);
+  EXPECT_EQ(Status(), core::ResolveText(kWaiting));
+  // 36 zero bytes but "m" at offset 4, then the login line with the filter.
+  ASSERT_GT(login.size(), 36);
+  EXPECT_EQ(login.left(36), QByteArray(4, '\0') + 'm' + QByteArray(31, '\0'));
+  EXPECT_EQ(login.mid(36), "\r\nuser nocall pass -1 vers zvw 1.0.0 filter r/47.45/9.5/51\r\n");
+
+  peer->write("# aprsc 2.1.4 13 Dec 2026 08:00:00 GMT\r\n"
+              "N0CALL-9>APRS,WIDE1-1,qAR,IGATE:!4903.50N/07201.75W>Test\r\n"
+              "CMP>APRS,WIDE:=/5L!!<*e7>7P[\r\n"
+              "MIC>S32U6T,WIDE:`(#f!!!>/\r\n"
+              "SRC>APRS,WIDE:}THIRD>APRS,TCPIP*:!4730.00N/00930.00E-\r\n"
+              "GPS-9>GPS,WIDE:$GPRMC,123519,A,4807.038,N,01131.000,E,022.4,084.4,230394,003.1,W*6A\r\n"
+              "LOCKED>APRS,WIDE:!4700.00N/00900.00E>\r\n");
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return AprsState().Stations.Size() == 6;
+  }));
+  peer->disconnectFromHost();
+  DrainUntilClosed();
+  EXPECT_EQ(Status(), core::ResolveText(kLinkError));
+  EXPECT_FALSE(shown[kLampReceive]);
+
+  // Units 10.. taken over in the order the stations came; the locked unit untouched.
+  const char* const names[] = {"N0CALL-9", "CMP", "MIC", "SRC", "GPS-9"};
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(Unit(10 + k).Name.trimmed(), names[k]) << k;
+  EXPECT_NEAR(Unit(10).Latitude, 49.058333, 1e-5);
+  EXPECT_NEAR(Unit(11).Longitude, -72.75, 1e-4);
+  EXPECT_NEAR(Unit(12).Latitude, 33.427333, 1e-5);
+  EXPECT_NEAR(Unit(13).Latitude, 47.5, 1e-5);
+  EXPECT_NEAR(Unit(14).Longitude, 11.516667, 1e-5);
+  EXPECT_EQ(network::NetworkState().UnitIconByte[10], 1);
+  EXPECT_EQ(network::NetworkState().UnitIconByte[14], 1);  // SSID 9
+  EXPECT_EQ(Unit(15).Name.trimmed(), "Unit 15");
+  EXPECT_FLOAT_EQ(Unit(5).Latitude, 47.1f);
+  EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11, 12, 13, 14}));
+  // The log: one line a report, points for decimals.
+  const QStringList log = LogLines();
+  ASSERT_EQ(log.size(), 6);
+  EXPECT_TRUE(log[0].startsWith(QStringLiteral("N0CALL-9\t")));
+  EXPECT_TRUE(log[0].endsWith(QStringLiteral("\t49.05833\t-72.02917\t1"))) << log[0].toStdString();
+  // No path is drawn while every report is logged.
+  EXPECT_EQ(picture.Count("ring"), 0);
+}
+
+TEST_F(AprsClient, AReportOffTheMapIsDroppedWithoutAFilter) {
+  AprsState().APRSserverFilter.clear();
+  AprsReport r;
+  r.source = QStringLiteral("FAR");
+  r.hasPosition = true;
+  r.latitude = 10;
+  r.longitude = 10;
+  UpdateAprsStation(r);
+  EXPECT_EQ(AprsState().Stations.Size(), 0);
+}
+
+TEST_F(AprsClient, ARefusedConnectionIsReportedAndTheLampFollowsTheChannel) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  AprsState().AprsPort = server.serverPort();
+  server.close();  // nobody listens there now
+  LivePosState().GPSstatus = kChannelReceive;
+  ConnectAprsServer();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return !AprsConnectionOpen();
+  }));
+  EXPECT_EQ(Status(), core::ResolveText(kCannotConnect));
+  EXPECT_TRUE(shown[kLampReceive]);  // the channel receives
+  // APRS off: only closes and updates the lamp; no status text.
+  LivePosState().GPSstatus = 0;
+  core::SetStatusText(QStringLiteral("before"));
+  AprsState().AprsMode = 0;
+  ConnectAprsServer();
+  EXPECT_FALSE(AprsConnectionOpen());
+  EXPECT_FALSE(shown[kLampReceive]);
+  EXPECT_EQ(Status(), "before");
+}
+
+// An AGW frame of the engine's monitor data: kind "U", the from call, the
+// monitor header and the data, ending CR NUL.
+QByteArray AgwFrame(const QByteArray& from, const QByteArray& text) {
+  QByteArray f(36, '\0');
+  f[4] = 'U';
+  for (int i = 0; i < from.size() && i < 10; ++i) f[8 + i] = from[i];
+  const int length = int(text.size()) + 2;
+  f[28] = char(length & 255);
+  f[29] = char(length >> 8);
+  return f + text + QByteArray("\r\0", 2);
+}
+
+TEST_F(AprsClient, AnAgwEngineFeedDrawsHopCirclesAndLinks) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  AprsStateRecord& a = AprsState();
+  a.AprsMode = kAprsOn | kAprsDrawPaths;
+  // RELAY is a unit at pixel (50, 50); WIDE2 a station heard before at (80, 20).
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[3].Name = QStringLiteral("RELAY").leftJustified(20);
+  m.Units[3].Longitude = 9.5f;
+  m.Units[3].Latitude = 47.5f;
+  QByteArray login;
+  QTcpSocket* peer = ConnectAndLogin(server, login);
+  ASSERT_TRUE(peer);
+  peer->write(AgwFrame("WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#"));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return a.Stations.Size() == 1;
+  }));
+  // The unit WIDE2 took over is given another name: WIDE2 is a station only.
+  m.Units[10].Name = QStringLiteral("Unit 10").leftJustified(20);
+  peer->write(AgwFrame("N0CALL-9", " 1:Fm N0CALL-9 To APRS Via RELAY,WIDE2* <UI pid=F0 Len=20 >\r"
+                                   "!4718.00N/00912.00E>Test"));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return a.Stations.Size() == 2;
+  }));
+  // The station (unit 11) at (20, 70), RELAY, WIDE2: three rings of two
+  // strokes each, RELAY and WIDE2 joined to the one before, WIDE2 heard.
+  EXPECT_EQ(Unit(11).Name.trimmed(), "N0CALL-9");
+  const std::vector<std::string> want = {
+      "ring 20,70 r25 c0 w4",          "ring 20,70 r25 c80ffff w2 dotted",
+      "ring 50,50 r25 c0 w3",          "ring 50,50 r25 c80ffff w1 dotted",
+      "line 20,70-50,50 c0 w3 dotted", "line 20,70-50,50 c80ffff w1 dotted",
+      "ring 80,20 r25 c0 w3",          "ring 80,20 r25 c80ff80 w1 dotted",
+      "box 80,20-110,30 c0",           "text 80,20 'WIDE2'",
+      "line 50,50-80,20 c0 w3 dotted", "line 50,50-80,20 c80ffff w1 dotted",
+  };
+  std::vector<std::string> rings;
+  for (const std::string& p : picture.painted)
+    if (p.rfind("ring", 0) == 0 || p.rfind("line", 0) == 0 || p.rfind("box", 0) == 0 || p.rfind("text", 0) == 0)
+      rings.push_back(p);
+  // What DrawUnits paints for RELAY afterwards follows the path.
+  ASSERT_GE(rings.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(rings.begin(), rings.begin() + long(want.size())), want);
+  EXPECT_GE(picture.labelRaised, 1);
+}
+
+TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
+  const QString path = QDir(dir.path()).filePath("APRS_log.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("N0CALL-9\t12:00:00\t47.5\t9.5\t1\r\n"
+          "LOCKED\t12:00:01\t47.6\t9.6\t1\r\n"
+          "SHORT\t12:00:02\t47.7\r\n"
+          "COMMA\t12:00:03\t47,25\t9,75\t26\r\n");
+  f.close();
+  ReplayAprsLog(path);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
+  EXPECT_FLOAT_EQ(Unit(10).Latitude, 47.5f);
+  EXPECT_EQ(Unit(11).Name.trimmed(), "COMMA");
+  EXPECT_FLOAT_EQ(Unit(11).Longitude, 9.75f);
+  EXPECT_EQ(network::NetworkState().UnitIconByte[11], 26);
+  EXPECT_FLOAT_EQ(Unit(5).Latitude, 47.1f);  // locked
+  EXPECT_EQ(core::JobState(), 0);
+  // Replayed again: the same units move, no new ones are taken.
+  ReplayAprsLog(path);
+  EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
+}
+
+TEST_F(AprsClient, ClearBlanksOnlyUnlockedUnitsTakenOverThisRun) {
+  AprsReport r;
+  r.hasPosition = true;
+  r.latitude = 47.5f;
+  r.longitude = 9.5f;
+  for (const char* source : {"A1", "A2", "LOCKED"}) {
+    r.source = QString::fromLatin1(source);
+    UpdateAprsStation(r);
+  }
+  ASSERT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
+  network::NetworkState().Units[11].Locked = 255;  // locked since
+  ClearAprsStations();
+  EXPECT_EQ(AprsState().Stations.Size(), 0);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "");
+  EXPECT_EQ(Unit(10).Latitude, 0);
+  EXPECT_EQ(Unit(11).Name.trimmed(), "A2");
+  EXPECT_EQ(Unit(5).Name.trimmed(), "LOCKED");
+  EXPECT_EQ(Unit(12).Name.trimmed(), "Unit 12");  // never taken: kept
+  EXPECT_EQ(AprsState().NextAprsSlot, 10);
+}
+
+}  // namespace
+}  // namespace livepos

@@ -1,0 +1,148 @@
+#include "livepos/ui/frmAPRS.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "core/paths.h"
+#include "core/settings.h"
+#include "core/texts.h"
+#include "livepos/aprsclient.h"
+#include "network/networkstate.h"
+#include "terrain/terrainstate.h"
+
+namespace livepos {
+namespace {
+
+class AprsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    core::SetProgramFolderForTests(dir.path());
+    core::LoadLanguage();
+    ResetAprsState();
+    network::ResetNetworkState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    m.UnitCount = 15;
+    m.Units.resize(16);
+    m.UnitIconByte.resize(16);
+    for (int i = 1; i <= 15; ++i) m.Units[size_t(i)].Name = QStringLiteral("Unit %1").arg(i).leftJustified(20);
+    AprsStateRecord& a = AprsState();
+    a.AprsHost = QStringLiteral(" aprs.zavrel.example ");
+    a.AprsPort = 14580;
+    a.AprsMode = kAprsOn | kAprsDrawPaths;
+    a.AprsMinUnit = 10;
+    a.APRSserverFilter = QStringLiteral("t/p");
+    for (const char* name : {"HB9ZZ", "DL1AA"}) {
+      const int k = a.Stations.Take(QString::fromLatin1(name));
+      a.Stations[k].details = QStringLiteral("details of ") + QString::fromLatin1(name);
+      a.Stations[k].latitude = 47.5f;
+      a.Stations[k].longitude = 9.5f;
+      a.Stations[k].icon = 26;
+    }
+  }
+  void TearDown() override {
+    ResetAprsState();
+    network::ResetNetworkState();
+  }
+  void Quiet(frmAPRS& w) {
+    w.ConnectAprsServer = [this] { ++connects; };
+    w.ReplayAprsLog = [this](const QString& path) { replayed = path; };
+  }
+  QTemporaryDir dir;
+  int connects = 0;
+  QString replayed;
+};
+
+TEST_F(AprsDialog, LoadsTheSettingsListsAndTicksFromTheFirstUnit) {
+  frmAPRS w;
+  EXPECT_EQ(w.combo1->currentText(), "aprs.zavrel.example");
+  EXPECT_EQ(w.Text2->text(), "14580");
+  EXPECT_TRUE(w.Check1->isChecked());
+  EXPECT_TRUE(w.Check4->isChecked());
+  EXPECT_FALSE(w.Check3->isChecked());
+  EXPECT_TRUE(w.List1->isEnabled());
+  ASSERT_EQ(w.List1->count(), 2);
+  EXPECT_EQ(w.List1->item(0)->text(), "DL1AA");  // sorted
+  EXPECT_EQ(w.Label5->text(), QStringLiteral("2") + core::ResolveText("0020064806310648062F06CC002006470627"));
+  ASSERT_EQ(w.List2->count(), 15);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(w.List2->item(i)->checkState() == Qt::Checked, i >= 9) << i;
+  EXPECT_EQ(w.FirstUnitChoice(), 10);
+  // A click on item 3's box ticks 3 to the last.
+  w.List2->item(3)->setCheckState(Qt::Checked);
+  EXPECT_EQ(w.FirstUnitChoice(), 4);
+  EXPECT_EQ(w.List2->item(3)->checkState(), Qt::Checked);
+  // A click on item 11 (ticked, so the click clears it) ticks 11 to the last; the first unit is 12.
+  w.List2->item(11)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(w.FirstUnitChoice(), 12);
+  EXPECT_EQ(w.List2->item(11)->checkState(), Qt::Checked);
+  EXPECT_EQ(w.List2->item(10)->checkState(), Qt::Unchecked);
+  EXPECT_EQ(w.List2->item(14)->checkState(), Qt::Checked);
+  // Unticking APRS disables the connection's controls and the lists' buttons.
+  w.Check1->setChecked(false);
+  EXPECT_FALSE(w.combo1->isEnabled());
+  EXPECT_FALSE(w.Command3->isEnabled());
+}
+
+TEST_F(AprsDialog, OkStoresTheSettingsAndTheHistoryAndReconnects) {
+  frmAPRS w;
+  Quiet(w);
+  w.combo1->setEditText(QStringLiteral(" 127.0.0.1 "));
+  w.Text2->setText(QStringLiteral("8000x"));
+  w.List2->item(11)->setCheckState(Qt::Unchecked);  // a click on ticked item 11
+  w.Text1->setText(QStringLiteral(" r/47.45/9.5/51 "));
+  w.Check3->setChecked(true);
+  w.Command1->click();
+  const AprsStateRecord& a = AprsState();
+  EXPECT_EQ(a.AprsHost, "127.0.0.1");
+  EXPECT_EQ(a.AprsPort, 8000);
+  EXPECT_EQ(a.AprsMinUnit, 12);
+  EXPECT_EQ(a.AprsLog, 1);
+  EXPECT_EQ(a.AprsMode, 3);
+  EXPECT_EQ(a.APRSserverFilter, "r/47.45/9.5/51");
+  EXPECT_EQ(connects, 1);
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsHost1"), QString()), "127.0.0.1");
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsPort1"), QString()), "8000");
+  EXPECT_EQ(w.History()[0], (AprsServerEntry{"127.0.0.1", 8000}));
+  // APRS off: only the switches and the filter are stored.
+  w.Check1->setChecked(false);
+  w.combo1->setEditText(QStringLiteral("other.example"));
+  w.Command1->click();
+  EXPECT_EQ(a.AprsMode, 2);
+  EXPECT_EQ(a.AprsHost, "127.0.0.1");
+  EXPECT_EQ(connects, 2);
+}
+
+TEST_F(AprsDialog, AStationsDetailsTheAssignmentTheFiltersAndTheReplay) {
+  terrain::TerrainState().MapRecord.CentreLatitude = 32.5f;
+  terrain::TerrainState().MapRecord.CentreLongitude = 51.7f;
+  terrain::TerrainState().MapRecord.SizeKm = 50;
+  frmAPRS w;
+  Quiet(w);
+  w.List2->setCurrentRow(2);
+  w.List1->setCurrentRow(1);  // HB9ZZ
+  EXPECT_EQ(w.Label5->text(), "details of HB9ZZ");
+  w.Command2->click();
+  const network::UnitRecord& u = network::NetworkState().Units[3];
+  EXPECT_EQ(u.Name.trimmed(), "HB9ZZ");
+  EXPECT_FLOAT_EQ(u.Latitude, 47.5f);
+  EXPECT_EQ(network::NetworkState().UnitIconByte[3], 26);
+  EXPECT_EQ(w.List2->item(2)->text(), "HB9ZZ");
+  w.Command8->click();
+  EXPECT_EQ(w.Text1->text(), "r/32.5/51.7/51");
+  w.Command7->click();
+  EXPECT_EQ(w.Text1->text(), "t/p");
+  w.PickTextFile = [](QWidget*, const QString& initial) { return initial; };
+  w.Command6->click();
+  EXPECT_EQ(replayed, dir.path() + "/APRS_log.txt");
+  terrain::ResetTerrainState();
+}
+
+}  // namespace
+}  // namespace livepos

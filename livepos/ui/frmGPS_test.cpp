@@ -1,0 +1,109 @@
+#include "livepos/ui/frmGPS.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/texts.h"
+#include "livepos/liveposstate.h"
+#include "network/networkstate.h"
+
+namespace livepos {
+namespace {
+
+class GpsDialog : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::LoadLanguage();
+    ResetLivePosState();
+    network::ResetNetworkState();
+    network::NetworkStateRecord& m = network::NetworkState();
+    m.UnitCount = 3;
+    m.Units.resize(4);
+    for (int i = 1; i <= 3; ++i) m.Units[size_t(i)].Name = QStringLiteral("Unit %1").arg(i).leftJustified(20);
+    LivePosStateRecord& s = LivePosState();
+    s.GPSstatus = kGpsInput | kGpsChecksum | kGpsTrack;
+    s.GPSserial = 2;
+    s.GPSspeed = 4800;
+    s.GPSunit = 2;
+    s.GPSudp = QStringLiteral("231.31.31.31");
+    s.GPSport = 3500;
+    s.GPSTTL = 1;
+    s.GPStx = 60, s.GPSdraw = 10, s.GPSplay = 2;
+    s.GPSlog = QStringLiteral("GPS.TXT");
+    s.LocalGPSHost = QStringLiteral("127.0.0.1");
+    s.LocalGPSport = 2222;
+  }
+  void TearDown() override {
+    ResetLivePosState();
+    network::ResetNetworkState();
+  }
+  void Quiet(frmGPS& w) {
+    w.StartGpsAndMulticast = [this] { ++starts; };
+    w.ClearPictureOverlays = [this] { ++clears; };
+  }
+  int starts = 0, clears = 0;
+};
+
+TEST_F(GpsDialog, TheReceiverKindSwapsTheSerialAndTcpFrames) {
+  frmGPS w;
+  w.show();
+  EXPECT_TRUE(w.Option3[0]->isChecked());
+  EXPECT_TRUE(w.Frame5->isVisible());
+  EXPECT_FALSE(w.Frame8->isVisible());
+  w.Option3[1]->setChecked(true);
+  EXPECT_FALSE(w.Frame5->isVisible());
+  EXPECT_TRUE(w.Frame8->isVisible());
+  EXPECT_EQ(w.Combo1->currentIndex(), 2);
+  EXPECT_EQ(w.Combo1->itemText(2), "Unit 2");
+}
+
+TEST_F(GpsDialog, OkStoresTheBoxesRestartsAndClearsTheTrack) {
+  frmGPS w;
+  Quiet(w);
+  w.Check3->setChecked(true);
+  w.Option3[1]->setChecked(true);
+  w.Text2->setText(QStringLiteral(" relay.zavrel.example "));
+  w.Text10->setText(QStringLiteral("70000"));  // limited to 65535
+  w.Text6->setText(QStringLiteral("1"));       // limited to 2
+  w.Combo1->setCurrentIndex(3);
+  w.Command1->click();
+  const LivePosStateRecord& s = LivePosState();
+  EXPECT_EQ(s.GPSstatus, kGpsInput | kGpsChecksum | kGpsTrack | kChannelReceive | kGpsTcp);
+  EXPECT_EQ(s.LocalGPSHost, "relay.zavrel.example");
+  EXPECT_EQ(s.LocalGPSport, 65535);
+  EXPECT_FLOAT_EQ(s.GPStx, 2);
+  EXPECT_EQ(s.GPSunit, 3);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(clears, 1);  // the track is on
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+}
+
+TEST_F(GpsDialog, ReplaySetsItsBitAndEscapeChangesNothing) {
+  {
+    frmGPS w;
+    Quiet(w);
+    w.Command2->click();
+    EXPECT_EQ(LivePosState().GPSstatus & kGpsReplay, kGpsReplay);
+    EXPECT_EQ(starts, 1);
+  }
+  LivePosState().GPSstatus = kGpsInput;
+  frmGPS w;
+  Quiet(w);
+  w.Check5->setChecked(true);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&w, &escape);
+  EXPECT_EQ(w.result(), QDialog::Rejected);
+  EXPECT_EQ(LivePosState().GPSstatus, kGpsInput);
+  EXPECT_EQ(starts, 1);
+}
+
+}  // namespace
+}  // namespace livepos
