@@ -190,7 +190,9 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   const int32_t W = buffer.width(), H = buffer.height();
   std::fill(buffer.data(), buffer.data() + size_t(W) * size_t(H), 0xFFFFFFu);
   ZvPixels view{buffer.data(), W, H};
-  const auto fitsInt16 = [](double v) { return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max(); };
+  const auto fitsInt16 = [](double v) {
+    return v >= std::numeric_limits<int16_t>::min() && v <= std::numeric_limits<int16_t>::max();
+  };
   bool drawn = false;
   for (const QString& set : sets) {
     const QString path = ReadAdrgHeader(set);
@@ -237,7 +239,8 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   o.Mode = mode;
   o.Contrast = contrast;
   o.Brightness = brightness;
-  paste.Paste(buffer, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, MergeWarpOptions(o, false, false, false));
+  paste.Paste(buffer, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]},
+              MergeWarpOptions(o, false, false, false));
   if (paste.Running()) paste.WriteBack();
   paste.Finish(QStringLiteral("ADRG"));
 }

@@ -54,7 +54,8 @@ bool FindImageField(std::FILE* f, long fileSize, long* start, long* length) {
   if (ddrLength < 24 || ddrLength > fileSize - 24) return false;
   if (!ReadAt(f, ddrLength, leader, 24)) return false;
   const long base = Digits(leader + 12, 5);
-  const long lengthSize = Digits(leader + 20, 1), positionSize = Digits(leader + 21, 1), tagSize = Digits(leader + 23, 1);
+  const long lengthSize = Digits(leader + 20, 1), positionSize = Digits(leader + 21, 1);
+  const long tagSize = Digits(leader + 23, 1);
   if (base <= 24 || lengthSize <= 0 || positionSize <= 0 || tagSize <= 0) return false;
   const long directoryBytes = base - 24;
   if (directoryBytes > kMaxDirectoryBytes || ddrLength + base > fileSize) return false;
