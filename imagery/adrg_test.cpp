@@ -120,7 +120,7 @@ TEST_F(AdrgTest, TilesInOrderWithoutAMapAndSkippedEntries) {
   EXPECT_EQ(AdrgSetHeader().Tile(3, 0), 0);  // beyond the rows
   // An entry 00000 holds no tile; the angles of the other hemispheres.
   ASSERT_FALSE(ReadAdrgHeader(PatchedSet("zero", [](QByteArray& g, qsizetype r) {
-                 g.replace(g.indexOf("0000100002"), 10, "0000000002");
+                 g.replace(g.indexOf("0000100002", r), 10, "0000000002");
                  g.replace(r + 152, 21, "-0753000.00+453036.00");
                })).isEmpty());
   EXPECT_EQ(AdrgSetHeader().AdrgTileMap, (std::vector<int16_t>{0, 2}));
@@ -144,8 +144,8 @@ TEST_F(AdrgTest, HeadersThatCannotBeReadGiveNoSet) {
     EXPECT_TRUE(ReadAdrgHeader(PatchedSet(c.what, c.patch)).isEmpty());
   }
   // Cut inside the tile map: the image is named, the entries not read hold no tile.
-  ASSERT_FALSE(ReadAdrgHeader(PatchedSet("cut map", [](QByteArray& g, qsizetype) {
-                 g.truncate(g.indexOf("0000100002") + 7);
+  ASSERT_FALSE(ReadAdrgHeader(PatchedSet("cut map", [](QByteArray& g, qsizetype r) {
+                 g.truncate(g.indexOf("0000100002", r) + 7);
                })).isEmpty());
   EXPECT_EQ(AdrgSetHeader().AdrgTileMap, (std::vector<int16_t>{1, 0}));
 }

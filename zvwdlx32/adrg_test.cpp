@@ -74,7 +74,7 @@ TEST(Getadrg, UnreadableTilesAndFilesLeaveTheBufferUntouched) {
     return QFile::encodeName(path);
   };
   QByteArray noScn = whole;
-  noScn.replace(noScn.indexOf("SCN"), 3, "XYZ");
+  noScn.replace(noScn.indexOf("SCN000"), 3, "XYZ");  // the data record's directory entry
   const QByteArray cut = write("cut.img", whole.left(whole.size() - 1000));  // the second tile cut short
   const QByteArray renamed = write("noscn.img", noScn);
   const QByteArray header = write("header.img", whole.left(100));
