@@ -90,6 +90,7 @@ TEST_F(MakerLibraryTest, LibraryExportsTheEntryPointsTheProgramsCallAndNoInnerSt
   EXPECT_NE(ZV_MAKER_ENTRY(drawpic3D), nullptr);
   EXPECT_NE(ZV_MAKER_ENTRY(drawpic3Dp), nullptr);
   EXPECT_NE(ZV_MAKER_ENTRY(top3d), nullptr);
+  EXPECT_NE(ZV_MAKER_ENTRY(getadrg), nullptr);
   // The model's C++ steps stay inside the library.
   EXPECT_EQ(core::MakerLibrary::Instance().Resolve("_ZN5zvitm26InverseComplementaryNormalEd"), nullptr);
 }

@@ -138,7 +138,11 @@ bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth
 
 void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   NetworkStateRecord& s = NetworkState();
-  const QString p = path.trimmed();
+  // A relative path (from the command line) is made whole against today's
+  // current folder: the opening moves the current folder to the project's,
+  // after which the same relative path would name another file.
+  QString p = path.trimmed();
+  if (!p.isEmpty() && QFileInfo(p).isRelative() && core::FileExists(p)) p = QFileInfo(p).absoluteFilePath();
   if (!core::FileExists(p) || p.size() < 5 || p.at(p.size() - 4) != QLatin1Char('.')) {
     s.NetworkChanged = 0;
     return;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
@@ -166,6 +167,23 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   EXPECT_EQ(NetworkState().UnitCount, 4);
   EXPECT_EQ(NetworkState().ProjectFileName, path);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
+  // "zvwirn demo/demo.net": the opening moves the current folder into demo/,
+  // where "demo/demo.net" would name demo/demo/demo.net.
+  QDir(dir_.path()).mkdir(QStringLiteral("demo"));
+  const QString path = Path(QStringLiteral("demo/next.net"));
+  NetworkFileContents next;
+  AllocateNetworkArrays(next.model, 1, 4, 1);
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(next)));
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir_.path());
+  OpenNetworkFile(QStringLiteral("demo/next.net"), false);
+  const QString stored = NetworkState().ProjectFileName;
+  QDir::setCurrent(before);
+  EXPECT_EQ(NetworkState().UnitCount, 4);
+  EXPECT_EQ(QFileInfo(stored).canonicalFilePath(), QFileInfo(path).canonicalFilePath()) << stored.toStdString();
 }
 
 TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {

@@ -80,12 +80,26 @@ Dib AllocDib(int32_t width, int32_t height) {
 
 QByteArray PathForImageLibrary(const QString& path) { return QFile::encodeName(path); }
 
+bool ImageSizeWithinBound(int64_t width, int64_t height) {
+  return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         width * height <= kMaxImagePixels;
+}
+
 Dib LoadImageBitmap(const QString& path) {
   const QString found = core::FindFileNoCase(path);
   const QByteArray name = PathForImageLibrary(found);
   const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(name.constData(), 16);
   if (type == FIF_UNKNOWN) return Dib();
-  return Dib(FreeImage_Load(type, name.constData(), 0));
+  // The size the header declares is checked before any pixel is read: a few
+  // bytes could otherwise make the library allocate gigabytes.
+  if (FreeImage_FIFSupportsNoPixels(type)) {
+    const Dib header(FreeImage_Load(type, name.constData(), FIF_LOAD_NOPIXELS));
+    if (!header || !ImageSizeWithinBound(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())))
+      return Dib();
+  }
+  Dib dib(FreeImage_Load(type, name.constData(), 0));
+  if (dib && !ImageSizeWithinBound(FreeImage_GetWidth(dib.get()), FreeImage_GetHeight(dib.get()))) return Dib();
+  return dib;
 }
 
 QString PictureExtension(const QString& path) {

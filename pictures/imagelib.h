@@ -35,8 +35,15 @@ Dib AllocDib(int32_t width, int32_t height);
 // The path as the library takes it.
 QByteArray PathForImageLibrary(const QString& path);
 
+// The largest image read: each side at most 65535 pixels and 2^28 pixels in
+// all (a 16384 x 16384 map, 1 GiB as 32-bit pixels).
+constexpr int64_t kMaxImageSide = 65535;
+constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
+bool ImageSizeWithinBound(int64_t width, int64_t height);
+
 // Reads any image file the library recognises by its content; null when it
-// is not recognised or cannot be read (the bitmap keeps its own depth).
+// is not recognised, cannot be read or is larger than the bound above (the
+// bitmap keeps its own depth).
 Dib LoadImageBitmap(const QString& path);
 
 // The extension of a picture path as the picture files take it: the last

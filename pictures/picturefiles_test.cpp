@@ -413,6 +413,16 @@ TEST_F(PictureFilesTest, UnreadableImageOpensAWindowWithoutImageAndSaysSo) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.png")));
 }
 
+TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {
+  // A valid PNG of 70000 x 1 pixels: its header's width is over the bound,
+  // so it is refused before its pixels are read.
+  const QString oversized = QStringLiteral(ZV_TESTDATA_DIR "/images/side_beyond_bound.png");
+  EXPECT_FALSE(LoadImageBitmap(oversized));
+  EXPECT_TRUE(ImageSizeWithinBound(65535, 4096));
+  EXPECT_FALSE(ImageSizeWithinBound(16385, 16384));
+  EXPECT_FALSE(ImageSizeWithinBound(0, 10));
+}
+
 TEST_F(PictureFilesTest, ExportPngNames) {
   EXPECT_EQ(ExportPngName(QString()), QStringLiteral("W_.png"));
   EXPECT_EQ(ExportPngName(QStringLiteral("D:\\maps\\area.bmp")), QStringLiteral("W_area.png"));

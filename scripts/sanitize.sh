@@ -16,8 +16,9 @@ root=$(pwd)
 mode=${1:-all}
 [ $# -gt 0 ] && shift
 jobs=${ZV_JOBS:-$(nproc)}
-# The subsystems with worker threads (a new threaded engine adds its folder's label here).
-threaded='^(network|radiolink|studies)$'
+# The subsystems whose code runs on worker threads (the engines, the ordered pipeline,
+# the profiles the workers build; a new threaded engine adds its folder's label here).
+threaded='^(core|imagery|network|radiolink|route|studies|terrain)$'
 
 bash scripts/setup.sh
 launcher=()

@@ -160,3 +160,15 @@ ZVWDLX32_API int32_t drawpic3Dp(const ZvGrid* grid, const ZvPixels* source, ZvPi
 // Returns 1 when drawn to the end, 0 otherwise (bad arguments as for
 // drawpic3D, unequal sizes, a stop).
 ZVWDLX32_API int32_t top3d(const ZvGrid* grid, const ZvPixels* source, ZvPixels* target, float ratio, float base);
+
+// Draws tile `tile` (0-based) of the ADRG image file imagePath (8-bit path
+// text of the file system) into the buffer (first row at the top) with its
+// top-left corner at buffer pixel (x0, y0), 0-based, negative allowed:
+// buffer pixel (x0 + i, y0 + j)
+// takes tile pixel (floor(i * sx), floor(j * sy)) while both are below 128;
+// sx and sy are image pixels per buffer pixel. No other buffer pixel is
+// touched. Returns 0 when drawn; 1 when the file, its image field or the tile
+// cannot be read (a tile beyond the image, bad arguments), the buffer then
+// untouched.
+ZVWDLX32_API int32_t getadrg(const char* imagePath, ZvPixels* buffer, int16_t tile, int16_t x0, int16_t y0, float sy,
+                             float sx);

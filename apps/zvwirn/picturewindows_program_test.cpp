@@ -60,8 +60,9 @@ TEST_F(MainWindowTest, CascadeAndTileWithMaximisedMinimisedAndTinyPictures) {
       QApplication::processEvents();
       EXPECT_EQ(m.w.mdiArea->subWindowList().size(), frames.size());
       // Arranged windows still show their pictures, not bare title bars.
-      for (QMdiSubWindow* frame : frames)
+      for (QMdiSubWindow* frame : frames) {
         if (!frame->isMinimized()) EXPECT_GT(frame->widget()->height(), 40);
+      }
     }
   }
   // A normal window too small for its picture shows the main window's grip

@@ -3,6 +3,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/ui/shell.h"
+#include "imagery/adrg.h"
 #include "imagery/cadrg.h"
 #include "imagery/foldermerge.h"
 #include "imagery/imagerysettings.h"
@@ -51,8 +52,9 @@ void ShowMergeDialog(QWidget* owner) {
     case MergeRoutine::Cadrg:
       MergeCadrg(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
       break;
-    // ADRG charts are not merged yet.
     case MergeRoutine::Adrg:
+      LoadAdrgMap(mode, *target, p.AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      break;
     case MergeRoutine::None: return;
   }
   ImageryPorts().RedrawNetwork();

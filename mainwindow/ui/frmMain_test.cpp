@@ -464,7 +464,9 @@ TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOne
     EXPECT_EQ(frames[i]->size(), frames[0]->size());
     EXPECT_GE(frames[i]->height(), area.height() / 2);
     EXPECT_TRUE(area.contains(frames[i]->geometry()));
-    if (i > 0) EXPECT_GT(frames[i]->y(), frames[i - 1]->y());
+    if (i > 0) {
+      EXPECT_GT(frames[i]->y(), frames[i - 1]->y());
+    }
   }
   EXPECT_EQ(frames[0]->geometry().right(), area.right());
 }

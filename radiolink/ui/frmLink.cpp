@@ -594,7 +594,11 @@ void frmLink::UpdateLinkControls(int16_t side) {
   if (side >= 0 && side <= 1) {
     SelectedSide = side;
     SetBackground(Text1[size_t(side)], kSelectedBox);
-    Text1[size_t(1 - side)]->setPalette(Text2[0]->palette());
+    // Only the back colour: the other box keeps its text colour, so a height
+    // out of range stays red after the other box is chosen.
+    QPalette other = Text1[size_t(1 - side)]->palette();
+    other.setColor(QPalette::Base, Text2[0]->palette().color(QPalette::Base));
+    Text1[size_t(1 - side)]->setPalette(other);
   }
   const bool valid = model.StudyNet > 0 && TxUnit > 0 && RxUnit > 0 && TxUnit != RxUnit;
   const bool e = side > -2 && valid;

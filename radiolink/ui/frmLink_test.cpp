@@ -254,9 +254,17 @@ TEST_F(FrmLinkTest, HeightButtonsBackAndPageKeys) {
   w.Text1[1]->setText(QStringLiteral("0.5"));
   w.Command3_Click(1);
   EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("0.5"));
-  // Typed out of range: red, stored clamped.
+  // Typed out of range or no number: red, stored clamped; a box stays red
+  // when the other box is chosen.
   w.Text1[1]->setText(QStringLiteral("0.2"));
   EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 2), 0.5f);
+  w.Text1[1]->setText(QStringLiteral("-500"));
+  EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 2), 0.5f);
+  w.Text1[0]->setText(QStringLiteral("abc"));
+  EXPECT_FLOAT_EQ(p.AntennaHeightOverride(1, 1), 0.5f);
+  for (int side = 0; side < 2; ++side)
+    EXPECT_EQ(w.Text1[size_t(side)]->palette().color(QPalette::Text), QColor(255, 0, 0)) << side;
+  EXPECT_EQ(w.Text1[1]->palette().color(QPalette::Base), w.Text2[0]->palette().color(QPalette::Base));
 
   // PageUp / PageDown on the selected side: 1 m, 0.1 m with Shift, 10 m with Ctrl.
   w.UpdateLinkControls(0);

@@ -113,29 +113,6 @@ bool IsNetworkAddress(const QString& url) {
          url.left(6).toLower() == QLatin1String("https:");
 }
 
-// The content check of the first block: whether its first bytes fit the file
-// type that the local name's extension announces. *pngAsJpeg is set when a
-// PNG arrives under a .jpg name (accepted, converted afterwards).
-bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg) {
-  *pngAsJpeg = false;
-  QString ext = localPath.right(4);
-  if (ext.startsWith(QLatin1Char('.'))) ext = ext.mid(1);
-  ext = ext.toUpper();
-  const auto byte = [&](int i) { return i < block.size() ? uint8_t(block[i]) : uint8_t(0); };
-  const bool isPng = byte(0) == 0x89 && byte(1) == 'P' && byte(2) == 'N';
-  const bool isJpeg = byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF;
-  if (ext == QLatin1String("GIF")) return byte(0) == 'G' && byte(1) == 'I' && byte(2) == 'F';
-  if (ext == QLatin1String("JPG")) {
-    if (isJpeg) return true;
-    *pngAsJpeg = isPng;
-    return isPng;
-  }
-  if (ext == QLatin1String("JPEG")) return isJpeg;
-  if (ext == QLatin1String("PNG")) return isPng;
-  if (ext == QLatin1String("ZIP")) return byte(0) == 'P' && byte(1) == 'K';
-  return true;
-}
-
 int MillisecondsSinceMidnight() { return QTime::currentTime().msecsSinceStartOfDay(); }
 
 void EnsureEndJobListener() {
@@ -204,6 +181,26 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath) {
 }
 
 }  // namespace
+
+bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg) {
+  *pngAsJpeg = false;
+  QString ext = localPath.right(4);
+  if (ext.startsWith(QLatin1Char('.'))) ext = ext.mid(1);
+  ext = ext.toUpper();
+  const auto byte = [&](int i) { return i < block.size() ? uint8_t(block[i]) : uint8_t(0); };
+  const bool isPng = byte(0) == 0x89 && byte(1) == 'P' && byte(2) == 'N';
+  const bool isJpeg = byte(0) == 0xFF && byte(1) == 0xD8 && byte(2) == 0xFF;
+  if (ext == QLatin1String("GIF")) return byte(0) == 'G' && byte(1) == 'I' && byte(2) == 'F';
+  if (ext == QLatin1String("JPG")) {
+    if (isJpeg) return true;
+    *pngAsJpeg = isPng;
+    return isPng;
+  }
+  if (ext == QLatin1String("JPEG")) return isJpeg;
+  if (ext == QLatin1String("PNG")) return isPng;
+  if (ext == QLatin1String("ZIP")) return byte(0) == 'P' && byte(1) == 'K';
+  return true;
+}
 
 QString DownloadFailureText() { return FailureText(); }
 

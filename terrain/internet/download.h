@@ -5,6 +5,7 @@
 // running job is stopped, and refuses an answer that is an error page or
 // whose first bytes do not fit the file type its local name announces. A
 // failed, refused or stopped download never leaves a file behind.
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +56,12 @@ struct Transfer {
 };
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
                        const std::function<bool(int64_t received)>& afterBlock = {});
+
+// The content check of a download's first block: whether its first bytes
+// fit the file type that the local name's extension announces (GIF, JPG,
+// JPEG, PNG, ZIP; any other name takes any bytes). *pngAsJpeg is set when a
+// PNG arrives under a .jpg name (accepted, converted afterwards).
+bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg);
 
 // "Receiving from the Internet ... " (with its trailing blank), put by callers
 // in front of the name of what they fetch.

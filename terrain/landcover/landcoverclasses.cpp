@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -49,7 +51,6 @@ void RestoreDefaults(LandCoverTableRecord& t) {
     t.ClutterDensities[i] = kDefaultDensities[i];
   }
   t.LandHeightExtras = LandHeightExtrasRecord{};
-  t.LandHeightTableReady = true;
 }
 
 // Reads the land-height file over the table; classes not reached keep their
@@ -114,11 +115,22 @@ uint32_t GetLandCoverColor(uint8_t landCoverClass) {
 
 float GetLandCoverHeight(int16_t landCoverClass) {
   LandCoverTableRecord& t = LandCoverTable();
-  if (!t.LandHeightTableReady || landCoverClass < 0) {
-    RestoreDefaults(t);
-    const QString& file = TerrainState().LandHeightFile;
-    if (landCoverClass != -1 && file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file))
-      ReadLandHeightFile(t, file);
+  // The study engines' worker threads build profiles through here, and the
+  // first of them may find the table not yet filled: the fill runs once,
+  // under a lock, and the ready flag is published after the table, so the
+  // others wait for it and then only read.
+  std::atomic_ref<bool> ready(t.LandHeightTableReady);
+  if (!ready.load(std::memory_order_acquire) || landCoverClass < 0) {
+    static std::mutex fill;
+    const std::lock_guard<std::mutex> lock(fill);
+    if (!ready.load(std::memory_order_relaxed) || landCoverClass < 0) {
+      ready.store(false, std::memory_order_relaxed);
+      RestoreDefaults(t);
+      const QString& file = TerrainState().LandHeightFile;
+      if (landCoverClass != -1 && file.right(3).toLower() == QLatin1String("dat") && core::FileExists(file))
+        ReadLandHeightFile(t, file);
+      ready.store(true, std::memory_order_release);
+    }
   }
   const int c = std::clamp<int>(landCoverClass, 0, 15);
   return static_cast<float>(t.ClutterHeights[c]);

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <thread>
+#include <vector>
+
 #include "core/texts.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
@@ -36,6 +39,19 @@ TEST_F(TerrainTest, LandCoverHeightDefaultsAndClamp) {
   EXPECT_FLOAT_EQ(GetLandCoverHeight(-1), 0);  // restores defaults, returns water
   EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[3], 15);
   EXPECT_EQ(LandCoverTable().LandHeightExtras.M, 0);
+}
+
+TEST_F(TerrainTest, AnUnfilledTableIsFilledOnceWhenWorkersAskFirst) {
+  // Study workers build profiles through GetLandCoverHeight; the first of
+  // them may find the table unfilled (scripts/sanitize.sh tsan reported the
+  // fill racing with the other workers' reads).
+  ResetLandCoverTable();
+  std::vector<float> heights(8);
+  std::vector<std::thread> workers;
+  for (size_t i = 0; i < heights.size(); ++i)
+    workers.emplace_back([&heights, i] { heights[i] = GetLandCoverHeight(int16_t(1 + i % 2)); });
+  for (std::thread& w : workers) w.join();
+  for (size_t i = 0; i < heights.size(); ++i) EXPECT_FLOAT_EQ(heights[i], i % 2 ? 25 : 15) << i;
 }
 
 TEST_F(TerrainTest, LandHeightFileReading) {
