@@ -53,7 +53,7 @@ void ShowMergeDialog(QWidget* owner) {
       MergeCadrg(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
       break;
     case MergeRoutine::Adrg:
-      LoadAdrgMap(mode, *target, p.AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      LoadAdrgMap(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
       break;
     case MergeRoutine::None: return;
   }
