@@ -665,6 +665,8 @@ void ComposeProgram(frmMain& main) {
   BindRoute(main);
   BindOverlayPorts(main);
   BindPictureEffects(main);
+  BindObjects();
+  BindObjectEditor();
   BindView3D();
   BindLivePositions(main);
 }
@@ -677,11 +679,6 @@ const std::vector<NotBuilt>& NotBuiltYet() {
       {"mnuCov(2)", "studies"}, {"mnuCov(3)", "studies"}, {"mnuCov(5)", "studies"},
       {"mnuVisualCoverage", "studies"}, {"mnuHorizon", "studies"}, {"mnuFox", "studies"},
       {"mnuHaat", "studies"},
-      // overlays and picture effects
-      {"mnuImpTxt", "overlays"},
-      {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
-      {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
-      {"pictures.SetObjectEditorList", "overlays"},
       // live positions
       {"mnuAPRS", "livepos"}, {"pictures.AprsStations", "livepos"}, {"core.ConnectAprsServer", "livepos"},
   };
