@@ -1,12 +1,71 @@
 #include "editors/labelsfile.h"
 
+#include <QDir>
 #include <QStringList>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
+#include "core/texts.h"
 #include "editors/numberforms.h"
 
 namespace editors {
+
+bool DeclaresEastPositive(const QString& firstField) {
+  return firstField.trimmed().startsWith(QLatin1String("zavrel"), Qt::CaseInsensitive);
+}
+
+bool IsCitiesFileName(const QString& name) {
+  return name.trimmed().left(6).compare(QLatin1String("cities"), Qt::CaseInsensitive) == 0;
+}
+
+bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool citiesFile, LabelRecord& r) {
+  if (fields.size() < 3) return false;
+  auto field = [&](int i) { return i < fields.size() ? fields[i] : QString(); };
+  r.textColor = core::ParseHex(fields[0].trimmed());
+  r.latitude = float(core::LeadingNumber(fields[1]));
+  r.longitude = longitudeSign * float(core::LeadingNumber(fields[2]));
+  r.text = field(3).trimmed();
+  const double code = core::LeadingNumber(field(4));
+  r.placement = (code == 1 || code == 2 || code == 3 || code == 4) ? int16_t(code) : int16_t(0);
+  const QString box = field(5).trimmed();
+  r.boxColor = 0;
+  if (citiesFile || fields.size() < 6 || field(5).isEmpty()) {
+    r.box = LabelBox::Default;
+  } else if (box == QLatin1String("-1")) {
+    r.box = LabelBox::None;
+  } else {
+    r.box = LabelBox::Colour;
+    r.boxColor = core::ParseHex(box) & 0xFFFFFF;
+  }
+  return true;
+}
+
+bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFile, std::vector<LabelRecord>& records,
+                     QString* error) {
+  auto fail = [&](const QString& what) {
+    if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
+    return false;
+  };
+  if (bytes.size() > kLabelFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
+  std::vector<LabelRecord> out;
+  float sign = 1;
+  qsizetype start = 0;
+  for (int lineNumber = 1; start < bytes.size(); ++lineNumber) {
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0) end = bytes.size();
+    if (end - start > kLabelLineByteLimit) return fail(QStringLiteral("line %1 is longer than 64 KiB").arg(lineNumber));
+    QByteArray raw = bytes.mid(start, end - start);
+    start = end + 1;
+    if (raw.endsWith('\r')) raw.chop(1);
+    QStringList fields = core::ReadCsvRecord(core::CodePageToWide(raw), 2);
+    if (fields.size() > 6) fields.resize(6);
+    if (lineNumber == 1 && !DeclaresEastPositive(fields.value(0))) sign = -1;
+    LabelRecord r;
+    if (LabelRecordFromFields(fields, sign, citiesFile, r)) out.push_back(std::move(r));
+  }
+  records = std::move(out);
+  return true;
+}
 
 QString LabelsLine(const network::NetworkModel& m, int unit) {
   const network::UnitRecord& u = m.Units[size_t(unit)];

@@ -107,7 +107,7 @@ void SetProjectDerivedNames(NetworkStateRecord& s) {
   const QString stem = s.ProjectFileName.left(std::max<qsizetype>(0, s.ProjectFileName.size() - 3));
   s.StudyDataFileName = stem + QStringLiteral("txt");
   s.CoverageSetupFileName = stem + QStringLiteral("cov");
-  s.ObjectFolder = core::GetFolderPart(s.CoverageSetupFileName);
+  core::ProgramSettings().ObjectDrive = core::GetFolderPart(s.CoverageSetupFileName);
 }
 
 void CreateNewNetwork(int16_t mode) {
@@ -182,9 +182,10 @@ void CreateNewNetwork(int16_t mode) {
   SetProjectDerivedNames(s);
   core::RunGuarded([&] {
     const QString program = core::ProgramFolder();
-    if (!program.isEmpty() && s.ObjectFolder.trimmed().startsWith(program, Qt::CaseInsensitive) &&
+    QString& objectDrive = core::ProgramSettings().ObjectDrive;
+    if (!program.isEmpty() && objectDrive.trimmed().startsWith(program, Qt::CaseInsensitive) &&
         QDir(program).exists(QStringLiteral("object")))
-      s.ObjectFolder += QStringLiteral("object/");
+      objectDrive += QStringLiteral("object/");
   });
   core::RunGuarded([&] {
     if (t.UseLandCover != 0)

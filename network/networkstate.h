@@ -162,7 +162,6 @@ struct NetworkStateRecord : NetworkModel {
   QString MapFileName;
   QString CoverageSetupFileName;
   QString StudyDataFileName;
-  QString ObjectFolder;
 
   QString NewNetworkFolder;       // kept for the whole run
   int32_t NewNetworkCounter = 0;

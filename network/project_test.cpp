@@ -101,7 +101,7 @@ TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
   EXPECT_EQ(s.ProjectFileName, path);  // case kept
   EXPECT_EQ(s.CoverageSetupFileName, Path(QStringLiteral("Net1.cov")));
   EXPECT_EQ(s.StudyDataFileName, Path(QStringLiteral("Net1.txt")));
-  EXPECT_EQ(s.ObjectFolder, dir_.path() + QLatin1Char('/'));
+  EXPECT_EQ(core::ProgramSettings().ObjectDrive, dir_.path() + QLatin1Char('/'));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LastProject"), QString()), path);
   EXPECT_EQ(Snapshot(), saved);
   EXPECT_EQ(opened_, QStringList({QStringLiteral("Pics/Map One.PNG")}));

@@ -39,6 +39,13 @@ struct Ports {
       PictureSelection{"overlays.PictureSelection"};
   // Sets the window's map style (Mapmode).
   core::Port<void(pictures::OverlayWindow* window, int16_t mapmode)> SetMapmode{"overlays.SetMapmode"};
+
+  // ---- The object editor ----
+  // Moves the geographic cursor to the position and centres every picture
+  // window on it with a small circle mark.
+  core::Port<void(float longitude, float latitude)> ShowCursorAt{"overlays.ShowCursorAt"};
+  // Hides the unit and link overlays of every picture window.
+  core::Port<void()> ClearPictureOverlays{"overlays.ClearPictureOverlays"};
 };
 
 Ports& OverlayPorts();

@@ -11,9 +11,12 @@
 #include <utility>
 #include <vector>
 
+#include <QImage>
+
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "overlays/ports.h"
+#include "pictures/surface.h"
 #include "studies/testwindow.h"
 
 namespace overlays::testing {
@@ -70,6 +73,55 @@ class AnnotationStandIn : public studies::testing::PictureStandIn {
   }
   int cleared = 0;
   bool scratchWorks = true;
+};
+
+// A stand-in with real pixels (white at first) for the map objects: strokes,
+// rings, circle outlines, lines and boxes are painted into them as the
+// picture window paints them; each call is also recorded ("stroke", "ring",
+// "circle"), texts with the stand-in's fixed metrics.
+class PixelStandIn : public AnnotationStandIn {
+ public:
+  PixelStandIn(int32_t width, int32_t height, float west, float north, float east, float south)
+      : AnnotationStandIn(width, height, west, north, east, south),
+        image_(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32),
+        surface_(image_) {}
+
+  // The colour of a pixel (0x00BBGGRR).
+  int32_t ColorAt(int x, int y) const { return pictures::ColorOfPixel(pixels[size_t(y) * size_t(BoxWidth()) + size_t(x)]); }
+
+  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override {
+    StrokeRecord s{color, {}};
+    for (size_t i = 0; i < count; ++i) s.points.emplace_back(x[i], y[i]);
+    strokes.push_back(std::move(s));
+    Record("stroke", count, color, mask);
+    pictures::PaintPolylineOnImage(image_, x, y, count, uint32_t(color), width, mask);
+  }
+  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override {
+    Record("ring", count, color, mask);
+    pictures::PaintRingOnImage(image_, x, y, count, uint32_t(color), mask);
+  }
+  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override {
+    painted.push_back("circle " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " r" +
+                      std::to_string(int(radius)));
+    pictures::PaintCircleOutlineOnImage(image_, x, y, radius, uint32_t(color), width, mask);
+  }
+  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override {
+    AnnotationStandIn::PaintLine(x1, y1, x2, y2, color, width, dotted);
+    surface_.PaintLine(x1, y1, x2, y2, color, width, dotted);
+  }
+  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
+    AnnotationStandIn::PaintBox(x1, y1, x2, y2, color);
+    surface_.PaintBox(x1, y1, x2, y2, color);
+  }
+
+ private:
+  void Record(const char* what, size_t count, int32_t color, bool mask) {
+    char b[80];
+    std::snprintf(b, sizeof b, "%s %zu c%06x %s", what, count, unsigned(color), mask ? "mask" : "copy");
+    painted.emplace_back(b);
+  }
+  QImage image_;
+  pictures::ImageSurface surface_;
 };
 
 // Binds the overlays' ports to the stand-in (active and current picture,

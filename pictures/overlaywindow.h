@@ -93,6 +93,20 @@ class OverlayWindow {
   // Brings the message label (Label1) to the front when it is shown.
   virtual void RaiseMessageLabel() {}
 
+  // ---- Painting for the map objects (the defaults serve stand-ins) ----
+  // The mask pen ANDs its colour with the picture (white leaves it as it
+  // was, the alpha stays opaque); the copy pen replaces the pixels.
+  // A stroke as PaintPolyline draws it, in either pen.
+  virtual void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
+    if (!mask) PaintPolyline(x, y, count, color, width);
+  }
+  // The inside of a ring of count vertices (even-odd rule), no outline.
+  virtual void PaintRing(const double* /*x*/, const double* /*y*/, size_t /*count*/, int32_t /*color*/,
+                         bool /*mask*/) {}
+  // The outline of a circle, with a pen of that width.
+  virtual void PaintCircleOutline(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
+                                  bool /*mask*/) {}
+
   // ---- The unit icon list ----
   virtual int IconCount() const = 0;
   virtual int IconWidth(int icon) const = 0;

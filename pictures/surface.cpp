@@ -280,11 +280,36 @@ void PaintLineOnImage(QImage& image, float x1, float y1, float x2, float y2, uin
   DrawLineStep(p, a, b);
 }
 
-void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, int width) {
+void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, int width,
+                          bool mask) {
   if (count < 2) return;
   QPainter p(&image);
+  // AND is idempotent, so pixels where segments meet are not darkened twice.
+  if (mask) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
   p.setPen(LinePen(color, width, Qt::SolidLine));
   for (size_t i = 1; i < count; ++i) DrawLineStep(p, Rounded(x[i - 1], y[i - 1]), Rounded(x[i], y[i]));
+}
+
+void PaintRingOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, bool mask) {
+  if (count < 3) return;
+  QPolygon ring;
+  ring.resize(qsizetype(count));
+  for (size_t i = 0; i < count; ++i) ring[int(i)] = Rounded(x[i], y[i]);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (mask) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Colour(int32_t(color)));
+  p.drawPolygon(ring, Qt::OddEvenFill);
+}
+
+void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius, uint32_t color, int width, bool mask) {
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  if (mask) p.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+  p.setPen(QPen(Colour(int32_t(color)), std::max(width, 1)));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(x, y), radius, radius);
 }
 
 void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {

@@ -235,8 +235,14 @@ class ImageSurface : public Surface {
 void PaintLineOnImage(QImage& image, float x1, float y1, float x2, float y2, uint32_t color, int width,
                       Qt::PenStyle style);
 // The segments of a stroke, each as PaintLineOnImage draws it solid, through
-// one painter.
-void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, int width);
+// one painter; with mask the colour is ANDed with the image (alpha kept).
+void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, int width,
+                          bool mask = false);
+// The inside of a ring (vertices rounded to whole pixels, even-odd rule), no
+// outline, copied or ANDed.
+void PaintRingOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, bool mask);
+// A circle's outline with a pen of that width, copied or ANDed.
+void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius, uint32_t color, int width, bool mask);
 
 // Writes every call as one line of text ("fill 4 c0000ff mask 2,3 6,3 ...",
 // "line 0,0-5,5 c000000 w1"), in order; texts are 6 pixels a character and

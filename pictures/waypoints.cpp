@@ -41,12 +41,14 @@ QString WaypointLine(const QStringList& lines, WaypointEditorState& editor, floa
   return colour + position + rest;
 }
 
-int32_t InsertWaypoint(QStringList& lines, std::vector<bool>& selected, const QString& line) {
+int32_t InsertWaypoint(QStringList& lines, std::vector<bool>& selected, const QString& line, int32_t headerLines) {
   selected.resize(size_t(lines.size()), false);
   const auto count = std::count(selected.begin(), selected.end(), true);
   if (count >= 2) return -1;
   const auto it = std::find(selected.begin(), selected.end(), true);
-  const int32_t c = it == selected.end() ? -1 : int32_t(it - selected.begin());
+  int32_t c = it == selected.end() ? -1 : int32_t(it - selected.begin());
+  // A selected header line: the point goes after the header.
+  if (c >= 0 && c < headerLines - 1) c = std::min<int32_t>(headerLines, int32_t(lines.size())) - 1;
   std::fill(selected.begin(), selected.end(), false);
   int32_t at = 0;
   if (c < 0 || c == lines.size() - 1) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <vector>
 
 namespace pictures {
@@ -14,6 +15,7 @@ struct WaypointEditorState {
   bool LabelMode = false;  // a label file, not a track
   bool NewSegment = false;  // wsns: the point starts a new segment (cleared when read)
   bool Metric = true;       // altitudes in metres, else feet
+  int32_t HeaderLines = 0;  // the file's header lines at the top of the list (never split by a point)
 };
 
 // The list line of a point: a track point "lat,lon,break,altitude", a first
@@ -24,8 +26,9 @@ QString WaypointLine(const QStringList& lines, WaypointEditorState& editor, floa
                      float elevation);
 
 // Puts the line after the one selected line (at the end with none selected
-// or the last one), deselects the others and selects the new one. Nothing
-// with two or more lines selected: returns -1; else the new line's index.
-int32_t InsertWaypoint(QStringList& lines, std::vector<bool>& selected, const QString& line);
+// or the last one; after the last header line when a header line is
+// selected), deselects the others and selects the new one. Nothing with two
+// or more lines selected: returns -1; else the new line's index.
+int32_t InsertWaypoint(QStringList& lines, std::vector<bool>& selected, const QString& line, int32_t headerLines = 0);
 
 }  // namespace pictures

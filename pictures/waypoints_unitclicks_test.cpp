@@ -31,16 +31,20 @@ TEST(WaypointTest, InsertionAfterTheSelectedLine) {
     std::vector<bool> selected;
     int32_t at;
     QStringList lines;
+    int32_t header = 0;
   } cases[] = {
       {{false, false, false, false}, 4, {"h", "a", "b", "c", "n"}},  // none: at the end
       {{false, false, false, true}, 4, {"h", "a", "b", "c", "n"}},   // the last: at the end
       {{false, true, false, false}, 2, {"h", "a", "n", "b", "c"}},   // a middle line: after it
       {{false, true, true, false}, -1, {"h", "a", "b", "c"}},        // two selected: nothing
+      // A selected header line: after the header, never among its lines.
+      {{true, false, false, false}, 2, {"h", "a", "n", "b", "c"}, 2},
+      {{true, false, false, false}, 4, {"h", "a", "b", "c", "n"}, 6},
   };
   for (Case& c : cases) {
     QStringList lines = start;
     std::vector<bool> selected = c.selected;
-    EXPECT_EQ(InsertWaypoint(lines, selected, QStringLiteral("n")), c.at);
+    EXPECT_EQ(InsertWaypoint(lines, selected, QStringLiteral("n"), c.header), c.at);
     EXPECT_EQ(lines, c.lines);
     if (c.at >= 0) {
       EXPECT_EQ(std::count(selected.begin(), selected.end(), true), 1);

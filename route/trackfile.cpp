@@ -60,7 +60,6 @@ bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileCont
   if (bytes.size() > kTrackFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
   const QStringList lines = Lines(bytes);
   if (lines.size() < 6) return fail(QStringLiteral("%1 lines, a track file has at least six").arg(lines.size()));
-  if (lines.size() > kTrackFileLineLimit) return fail(QStringLiteral("more than 99,999 points"));
 
   TrackFileContents c;
   for (int i = 0; i < 6; ++i) c.header[size_t(i)] = lines[i];

@@ -17,7 +17,6 @@
 namespace route {
 
 constexpr qint64 kTrackFileByteLimit = 64LL * 1024 * 1024;
-constexpr int32_t kTrackFileLineLimit = 99999 + 6;
 constexpr double kFeetToMetres = 0.3048;
 
 // Quick check on the first line: its first field begins with "OZI" in any case.
@@ -53,8 +52,9 @@ struct TrackFileContents {
 };
 
 // Reads a whole track file into fresh contents. False with an error naming
-// the file when it is missing, larger than 64 MiB, holds more than 99,999
-// points or has fewer than six lines; `out` is then left untouched.
+// the file when it is missing, larger than 64 MiB or has fewer than six
+// lines; `out` is then left untouched. A file within the size limit is read
+// whole, so the object editor never saves a cut track.
 bool ReadTrackFile(const QString& path, TrackFileContents* out, QString* error);
 bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileContents* out, QString* error);
 

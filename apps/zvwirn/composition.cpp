@@ -665,6 +665,8 @@ void ComposeProgram(frmMain& main) {
   BindRoute(main);
   BindOverlayPorts(main);
   BindPictureEffects(main);
+  BindObjects();
+  BindObjectEditor();
   BindView3D();
   BindLivePositions(main);
 }
@@ -673,11 +675,6 @@ void ComposeProgram(frmMain& main) {
 // system does not do" follows this list.
 const std::vector<NotBuilt>& NotBuiltYet() {
   static const std::vector<NotBuilt> list = {
-      // overlays and picture effects
-      {"mnuImpTxt", "overlays"},
-      {"mnuObject", "overlays"}, {"pictures.ObjectEntryMode", "overlays"},
-      {"pictures.ObjectEditorMinimised", "overlays"}, {"pictures.ObjectEditorList", "overlays"},
-      {"pictures.SetObjectEditorList", "overlays"},
   };
   return list;
 }

@@ -49,6 +49,9 @@ void BindRoute(mainwindow::frmMain& main);
 void BindOverlayPorts(mainwindow::frmMain& main);
 // The picture effects' commands and ports (bind_effects.cpp).
 void BindPictureEffects(mainwindow::frmMain& main);
+// The map objects drawn on picture windows and the object editor's ports (bind_objects.cpp).
+void BindObjects();
+void BindObjectEditor();
 
 // The 3-D views: marks on 3-D pictures, the view record's defaults.
 void BindView3D();

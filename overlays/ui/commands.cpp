@@ -4,6 +4,7 @@
 #include "overlays/greyscale.h"
 #include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmDrawGrid.h"
+#include "overlays/ui/frmObject.h"
 #include "overlays/ui/frmScale.h"
 #include "overlays/ui/frmStrat.h"
 
@@ -16,6 +17,8 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuPicScale"), [s](int) { ShowScaleBar(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuGrey"), [](int) { GreyActivePicture(); });
   shell.RegisterCommand(QStringLiteral("mnuStrat"), [s](int) { ShowElevationBand(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuImpTxt"), [s](int) { ImportObjectsFile(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuObject"), [s](int) { ShowObjectEditor(s->Window()); });
 }
 
 }  // namespace overlays

@@ -95,6 +95,22 @@ void frmPicOverlays::PaintPolyline(const double* x, const double* y, size_t coun
   w_.Picture1->update();
 }
 
+void frmPicOverlays::PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width,
+                                 bool mask) {
+  PaintPolylineOnImage(w_.Picture1->Image(), x, y, count, uint32_t(color), width, mask);
+  w_.Picture1->update();
+}
+
+void frmPicOverlays::PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) {
+  PaintRingOnImage(w_.Picture1->Image(), x, y, count, uint32_t(color), mask);
+  w_.Picture1->update();
+}
+
+void frmPicOverlays::PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) {
+  PaintCircleOutlineOnImage(w_.Picture1->Image(), x, y, radius, uint32_t(color), width, mask);
+  w_.Picture1->update();
+}
+
 bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
                                         core::PixelArray& pixels) {
   PictureBox* box = w_.Picture3;

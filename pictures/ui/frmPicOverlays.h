@@ -38,6 +38,9 @@ class frmPicOverlays : public OverlayWindow {
   void PaintPoint(double x, double y, int32_t color) override;
   void PaintIcon(int icon, int32_t x, int32_t y) override;
   void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) override;
+  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override;
+  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override;
+  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override;
   bool ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
                           core::PixelArray& pixels) override;
   void SetBri(float bri) override;

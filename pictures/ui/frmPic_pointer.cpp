@@ -316,7 +316,7 @@ void frmPic::putWaypoint() {
     const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
     const QString line =
         WaypointLine(lines, editor, g.CursorLatitude, g.CursorLongitude, terrain::TerrainState().CursorElevation);
-    if (InsertWaypoint(lines, selected, line) < 0) return;
+    if (InsertWaypoint(lines, selected, line, editor.HeaderLines) < 0) return;
     ports.SetObjectEditorList(editor, lines, selected);
   });
 }

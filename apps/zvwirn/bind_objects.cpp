@@ -1,0 +1,79 @@
+// The map objects over the picture windows: the vector objects and label
+// files that the map drawing, Edit > drawing and objects and the best-site
+// route drawing ask for, drawn on CurrentPicture; and the object editor as
+// the picture windows take points for it.
+#include <QCoreApplication>
+
+#include "apps/zvwirn/composition.h"
+#include "overlays/labelfile.h"
+#include "overlays/ports.h"
+#include "overlays/ui/frmObject.h"
+#include "overlays/vectorobjects.h"
+#include "network/unitdrawing.h"
+#include "pictures/ports.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/windowservices.h"
+#include "pictures/waypoints.h"
+
+namespace zvwirn {
+
+void BindObjects() {
+  pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
+  services.DrawVectorObjects = [](const QString& pattern, bool fill, int16_t markers) {
+    if (pictures::frmPic* f = pictures::CurrentPicture())
+      overlays::DrawVectorObjects(&f->Overlays(), pattern, fill ? int16_t(-1) : int16_t(0), markers);
+  };
+  services.DrawLabelFile = [](const QString& file, int16_t) {
+    if (pictures::frmPic* f = pictures::CurrentPicture()) overlays::DrawLabelFile(&f->Overlays(), file);
+  };
+}
+
+void BindObjectEditor() {
+  overlays::Ports& o = overlays::OverlayPorts();
+  o.ShowCursorAt = [](float longitude, float latitude) {
+    const auto& move = pictures::PictureWindowServices().SetCursorPosition;
+    if (move) move(longitude, latitude, false);
+    for (pictures::frmPic* f : pictures::PictureWindows()) {
+      pictures::ScrollPictureToPoint(f, latitude, longitude, true);
+      QCoreApplication::processEvents();
+    }
+  };
+  o.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+
+  pictures::Ports& p = pictures::PicturePorts();
+  p.ObjectEntryMode = [] { return overlays::ObjectEditorState().ObjectEditorAdding; };
+  p.ObjectEditorMinimised = [] {
+    overlays::frmObject* editor = overlays::frmObject::Instance();
+    return editor && editor->isMinimized();
+  };
+  p.ObjectEditorList = [](pictures::WaypointEditorState& state, QStringList& lines, std::vector<bool>& selected) {
+    overlays::frmObject* editor = overlays::frmObject::Instance();
+    if (!editor) return false;
+    editor->SyncSelection();
+    const overlays::ObjectEditor& m = editor->Model();
+    state.LabelMode = m.Mode() == 1;
+    state.NewSegment = m.wsns;
+    state.Metric = m.Metric;
+    state.HeaderLines = m.HeaderLines();
+    lines = m.lines;
+    selected = m.selected;
+    return true;
+  };
+  p.SetObjectEditorList = [](const pictures::WaypointEditorState& state, const QStringList& lines,
+                             const std::vector<bool>& selected) {
+    overlays::frmObject* editor = overlays::frmObject::Instance();
+    if (!editor) return;
+    overlays::ObjectEditor& m = editor->Model();
+    m.lines = lines;
+    m.selected = selected;
+    m.selected.resize(size_t(lines.size()), false);
+    m.focus = -1;
+    for (size_t i = 0; i < m.selected.size(); ++i)
+      if (m.selected[i]) m.focus = int32_t(i);
+    m.wsns = state.NewSegment;
+    editor->ShowList();
+  };
+}
+
+}  // namespace zvwirn

@@ -1,0 +1,62 @@
+#include "overlays/labelfile.h"
+
+#include <QFile>
+
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "geodesy/transforms.h"
+#include "overlays/annotation.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+
+LabelStyle LabelStyleFromSettings() {
+  const core::ProgramSettingsRecord& s = core::ProgramSettings();
+  LabelStyle style;
+  style.fontName = s.DrawFontName;
+  style.fontSize = s.DrawFontSize > 0 ? s.DrawFontSize : 8;
+  style.bold = s.DrawFontbold != 0;
+  style.transparent = s.DrawTransparent != 0;
+  return style;
+}
+
+void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors::LabelRecord>& records,
+                      const LabelStyle& style) {
+  window.SetPaintFont(style.fontName, style.fontSize, style.bold);
+  const geodesy::PictureFrame frame = FrameOf(window);
+  for (const editors::LabelRecord& r : records) {
+    float fx = 0, fy = 0;
+    if (geodesy::ConvertGeoToPixel(frame, r.longitude, r.latitude, fx, fy) == 0) continue;
+    double x = fx, y = fy;
+    if (r.placement != 4) {
+      // Both arms cover five pixels centred on the point.
+      window.PaintLine(x - 2, y, x + 3, y, r.textColor, 1, false);
+      window.PaintLine(x, y - 2, x, y + 3, r.textColor, 1, false);
+    }
+    const double w = window.TextWidth(r.text), h = window.TextHeight(r.text);
+    switch (r.placement) {
+      case 1: y -= h; break;
+      case 2: x -= w, y -= h; break;
+      case 3: x -= w; break;
+      case 4: x -= w / 2, y -= h / 2; break;
+      default: break;
+    }
+    if (r.box == editors::LabelBox::Colour) window.PaintBox(x, y, x + w, y + h, r.boxColor);
+    else if (r.box == editors::LabelBox::Default && !style.transparent)
+      window.PaintBox(x, y, x + w, y + h, ~r.textColor & 0xFFFFFF);
+    window.PaintText(x, y, r.text, r.textColor);
+  }
+}
+
+void DrawLabelFile(pictures::OverlayWindow* window, const QString& name) {
+  if (!window) return;
+  const bool cities = editors::IsCitiesFileName(core::GetFileNamePart(name));
+  const QString path = cities ? core::ProgramFolder() + QLatin1Char('/') + core::GetFileNamePart(name) : name;
+  QFile file;
+  if (!core::OpenFileIfExists(file, path) || file.size() > editors::kLabelFileByteLimit) return;
+  std::vector<editors::LabelRecord> records;
+  if (!editors::DecodeLabelFile(file.readAll(), path, cities, records, nullptr)) return;
+  DrawLabelRecords(*window, records, LabelStyleFromSettings());
+}
+
+}  // namespace overlays

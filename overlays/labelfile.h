@@ -1,0 +1,33 @@
+#pragma once
+// Drawing a label file over a picture: each record's plus mark, box and text
+// at its point, placed by its placement code, in the program's drawing font.
+#include <QString>
+
+#include "editors/labelsfile.h"
+
+namespace pictures {
+class OverlayWindow;
+}
+
+namespace overlays {
+
+// The label drawing settings (the drawing font and transparency).
+struct LabelStyle {
+  QString fontName;
+  double fontSize = 8;
+  bool bold = true;
+  bool transparent = true;  // the default box is left out
+};
+// The settings DrawFontName, DrawFontSize, DrawFontbold and DrawTransparent.
+LabelStyle LabelStyleFromSettings();
+
+// Draws the records on the window; no event pump, no Stop test.
+void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors::LabelRecord>& records,
+                      const LabelStyle& style);
+
+// Draws a label file (a name beginning "cities" is read from the program
+// folder). A missing file, or one refused by its size or a line's length,
+// draws nothing and says nothing: a map drawing never stops on it.
+void DrawLabelFile(pictures::OverlayWindow* window, const QString& name);
+
+}  // namespace overlays

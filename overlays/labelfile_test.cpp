@@ -1,0 +1,107 @@
+#include "overlays/labelfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "overlays/testpicture.h"
+
+namespace overlays {
+namespace {
+
+using testing::AnnotationStandIn;
+
+// 50 E to 52 E, 36 N to 35 N on 201 x 101 pixels: 100 pixels a degree.
+class LabelFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings_ = core::ProgramSettings();
+    core::ProgramSettings().DrawTransparent = -1;
+    core::SetProgramFolderForTests(dir_.path());
+  }
+  void TearDown() override {
+    core::ProgramSettings() = settings_;
+    core::SetProgramFolderForTests(QString());
+  }
+  std::vector<std::string> Draw(const char* name, const QByteArray& bytes) {
+    QFile f(dir_.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+    DrawLabelFile(&picture, f.fileName());
+    return picture.painted;
+  }
+  QTemporaryDir dir_;
+  core::ProgramSettingsRecord settings_;
+};
+
+struct LabelCase {
+  const char* what;
+  QByteArray file;
+  std::vector<std::string> painted;
+};
+
+TEST_F(LabelFileTest, RecordsAsDrawn) {
+  const std::vector<std::string> mark = {"line 98,50-103,50 c0000ff w1", "line 100,48-100,53 c0000ff w1"};
+  auto with = [&](std::vector<std::string> rest) {
+    std::vector<std::string> all = mark;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const LabelCase cases[] = {
+      // Without the header every longitude is negated: -51 lies outside.
+      {"no header", "FF,35.5,51,A,0\r\n", {}},
+      {"no header, west positive", "FF,35.5,-51,A,0\r\nFF,35.5,51,B,0\r\n", with({"text 100,50 'A' c0000ff"})},
+      {"header", "Zavrel Labels\r\nFF,35.5,51,A,0\r\n", with({"text 100,50 'A' c0000ff"})},
+      {"header only", "Zavrel Labels\r\n", {}},
+      // Three fields: the mark and an empty text, no box while drawing is transparent.
+      {"three fields", "zavrel\nFF,35.5,51\n", with({"text 100,50 '' c0000ff"})},
+      {"above right", "zavrel\nFF,35.5,51,AB,1\n", with({"text 100,40 'AB' c0000ff"})},
+      {"above left", "zavrel\nFF,35.5,51,AB,2\n", with({"text 88,40 'AB' c0000ff"})},
+      {"below left", "zavrel\nFF,35.5,51,AB,3\n", with({"text 88,50 'AB' c0000ff"})},
+      {"centred, no mark", "zavrel\nFF,35.5,51,AB,4\n", {"text 94,45 'AB' c0000ff"}},
+      {"code 5 as 0", "zavrel\nFF,35.5,51,AB,5\n", with({"text 100,50 'AB' c0000ff"})},
+      {"code 1.0 is 1", "zavrel\nFF,35.5,51,AB,1.0\n", with({"text 100,40 'AB' c0000ff"})},
+      {"code 1.5 is 0", "zavrel\nFF,35.5,51,AB,1.5\n", with({"text 100,50 'AB' c0000ff"})},
+      {"no box", "zavrel\nFF,35.5,51,AB,0, -1 \n", with({"text 100,50 'AB' c0000ff"})},
+      {"white box as large as the text", "zavrel\nFF,35.5,51,AB,0,FFFFFF\n",
+       with({"box 100,50-112,60 cffffff", "text 100,50 'AB' c0000ff"})},
+      {"quoted comma", "zavrel\nFF,35.5,51,\"A,B\",0\n", with({"text 100,50 'A,B' c0000ff"})},
+      {"outside", "zavrel\nFF,37,51,AB,0,FFFFFF\n", {}},
+  };
+  for (const LabelCase& c : cases) EXPECT_EQ(Draw("labels.dat", c.file), c.painted) << c.what;
+}
+
+TEST_F(LabelFileTest, DefaultBoxAndCitiesFiles) {
+  core::ProgramSettings().DrawTransparent = 0;
+  // An empty sixth field gives the default box: the text colour's complement.
+  EXPECT_EQ(Draw("labels.dat", "zavrel\nFF,35.5,51,AB,4,\n"),
+            (std::vector<std::string>{"box 94,45-106,55 cffff00", "text 94,45 'AB' c0000ff"}));
+  // In a cities file (from the program folder) the sixth field is ignored.
+  EXPECT_EQ(Draw("Cities.dat", "zavrel\nFF,35.5,51,AB,4,-1\n"),
+            (std::vector<std::string>{"box 94,45-106,55 cffff00", "text 94,45 'AB' c0000ff"}));
+  AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+  DrawLabelFile(&picture, QStringLiteral("/elsewhere/cities.dat"));
+  EXPECT_EQ(picture.Texts(), std::vector<std::string>{"AB"});
+}
+
+TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
+  AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+  DrawLabelFile(&picture, dir_.filePath(QStringLiteral("none.dat")));
+  EXPECT_TRUE(picture.painted.empty());
+  QByteArray longLine = "zavrel\nFF,35.5,51,AB,0\nFF,35.5,51,";
+  longLine += QByteArray(70 * 1024, 'x');
+  EXPECT_TRUE(Draw("long.dat", longLine).empty());
+  std::vector<editors::LabelRecord> records(1);
+  QString error;
+  EXPECT_FALSE(editors::DecodeLabelFile(longLine, QStringLiteral("long.dat"), false, records, &error));
+  EXPECT_EQ(records.size(), 1u);
+  EXPECT_EQ(error, QStringLiteral("long.dat: line 3 is longer than 64 KiB"));
+}
+
+}  // namespace
+}  // namespace overlays

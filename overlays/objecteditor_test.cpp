@@ -1,0 +1,173 @@
+#include "overlays/objecteditor.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/programsettings.h"
+
+namespace overlays {
+namespace {
+
+class ObjectEditorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    drive_ = core::ProgramSettings().ObjectDrive;
+    ObjectEditorState() = ObjectEditorStateRecord{};
+  }
+  void TearDown() override {
+    core::ProgramSettings().ObjectDrive = drive_;
+    ObjectEditorState() = ObjectEditorStateRecord{};
+  }
+  QString Write(const char* name, const QByteArray& bytes) {
+    QFile f(dir_.filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  static QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  QTemporaryDir dir_;
+  QString drive_;
+  ObjectEditor editor_;
+};
+
+TEST_F(ObjectEditorTest, NewTrackSavedAtOnceHasSixLinesEndingInZero) {
+  editor_.NewTrack(dir_.path(), QDateTime(QDate(2026, 12, 13), QTime(9, 5)));
+  EXPECT_EQ(editor_.EditedFile, dir_.path() + QStringLiteral("/L1X-line00.plt"));
+  EXPECT_TRUE(ObjectEditorState().ObjectEditorAdding);
+  EXPECT_TRUE(editor_.saveEnabled);
+  ASSERT_TRUE(editor_.Save(editor_.EditedFile, nullptr));
+  const QList<QByteArray> lines = Read(editor_.EditedFile).split('\n');
+  ASSERT_EQ(lines.size(), 7);  // six lines and the empty rest after the last CR LF
+  EXPECT_EQ(lines[0], "OziExplorer Track Point File Version 2.1\r");
+  EXPECT_TRUE(lines[4].startsWith("0,1,0,"));
+  EXPECT_EQ(lines[5], "0\r");
+  EXPECT_EQ(core::ProgramSettings().ObjectDrive, dir_.path() + QLatin1Char('/'));
+}
+
+TEST_F(ObjectEditorTest, ForeignTrackLoadsFourFieldsAndSavesTheTrueCount) {
+  const QString path = Write("walk.plt",
+                             "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in FEET  \r\n"
+                             "Reserved 3\r\n0,2,255,walk,1,0,2,8421504\r\n7\r\n"
+                             "47.5, 9.5,1,1200,45000.1,13-Dec-26,09:00\r\n\r\n47.6,9.6,0,1250,45000.2,13-Dec-26,09:01\r\n");
+  ASSERT_TRUE(editor_.Load(path, {}, nullptr));
+  EXPECT_FALSE(editor_.Metric);
+  EXPECT_FALSE(ObjectEditorState().ObjectEditorAdding);
+  EXPECT_EQ(editor_.lines, QStringList({"OziExplorer Track Point File Version 2.1", "WGS 84", "Altitude is in FEET",
+                                        "Reserved 3", "0,2,255,walk", "7", "47.5,9.5,1,1200", "47.6,9.6,0,1250"}));
+  EXPECT_EQ(editor_.focus, 6);  // the first point is selected
+  EXPECT_TRUE(editor_.selected[6]);
+  EXPECT_EQ(editor_.SelectionDisplay().entryNumber, 1);
+  EXPECT_EQ(editor_.SelectionDisplay().altitude, QStringLiteral("1200"));
+  const ObjectFileDisplay file = editor_.FileDisplay();
+  EXPECT_EQ(file.entryCount, 2);
+  EXPECT_EQ(file.lineColor, 255);
+  EXPECT_EQ(file.lineWidth, QStringLiteral("2"));
+  EXPECT_EQ(editor_.Encoded(),
+            "OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in FEET\r\nReserved 3\r\n0,2,255,walk\r\n"
+            "2\r\n47.5,9.5,1,1200\r\n47.6,9.6,0,1250\r\n");
+}
+
+TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
+  const QString good = Write("a.dat", "zavrel labels\r\nFF,35.5,51\r\n\"FF\",35.5,51,\"Port, east\",2,FFFFFF\r\n");
+  ASSERT_TRUE(editor_.Load(good, {}, nullptr));
+  EXPECT_EQ(editor_.Mode(), 1);
+  EXPECT_EQ(editor_.lines,
+            QStringList({"zavrel labels", "FF,35.5,51 ,0 ,0 ,-1", "FF,35.5,51,Port. east,2,FFFFFF"}));
+  EXPECT_EQ(editor_.focus, 1);
+  const ObjectSelectionDisplay d = editor_.SelectionDisplay();
+  EXPECT_TRUE(d.labelMode && d.editing && d.transparent);
+  EXPECT_EQ(d.text, QStringLiteral("0 "));  // the filled field keeps the blank before the next
+
+  // A wrong header, or a missing file, names the file and keeps the list.
+  const QStringList before = editor_.lines;
+  QString error;
+  EXPECT_FALSE(editor_.Load(Write("b.dat", "Zavrel Labels,more\r\nFF,35.5,51,A\r\n"), {}, &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("b.dat: line 1 is not \"Zavrel Labels\""))) << error.toStdString();
+  EXPECT_FALSE(editor_.Load(dir_.filePath(QStringLiteral("none.dat")), {}, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("none.dat"))) << error.toStdString();
+  EXPECT_FALSE(editor_.Load(Write("c.dat", "Zavrel Labels\r\n" + QByteArray(70000, 'x') + "\r\n"), {}, &error));
+  EXPECT_TRUE(error.endsWith(QStringLiteral("c.dat: line 2 is longer than 64 KiB"))) << error.toStdString();
+  EXPECT_EQ(editor_.lines, before);
+  EXPECT_EQ(editor_.EditedFile, good);
+}
+
+TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
+  editor_.NewLabels(dir_.path());
+  editor_.lines << "FF,35.5,51,A,0,-1";
+  editor_.SelectOnly(1);
+  ASSERT_TRUE(editor_.SetLabel(0xFF, 90.0f, -51.25f, QStringLiteral(" Station, A "), 1, false, 0xFFFFFF));
+  EXPECT_EQ(editor_.lines[1], QStringLiteral("FF,90.00000,-51.25000,Station. A,1,FFFFFF"));
+
+  editor_.NewTrack(dir_.path(), QDateTime::currentDateTime());
+  editor_.lines << "47.5,9.5,1,100" << "47.6,9.6,0,110" << "47.7,9.7,1,120";
+  editor_.SelectOnly(6);
+  ASSERT_TRUE(editor_.SetLine(47.25f, 9.0f, 1, 12.5));
+  EXPECT_EQ(editor_.lines[6], QStringLiteral("47.25000,9.00000,1,12.5"));
+  EXPECT_FALSE(editor_.SetLabel(0, 0, 0, QString(), 0, true, 0));  // not in label mode
+  editor_.SetWidth(3);
+  editor_.SetLineColor(65280);
+  EXPECT_TRUE(editor_.lines[4].startsWith(QStringLiteral("0,3,65280,")));
+
+  // Find next segment: from the first point to the third, then nothing.
+  editor_.FindNextSegment();
+  EXPECT_EQ(editor_.focus, 8);
+  editor_.FindNextSegment();
+  EXPECT_EQ(editor_.SelectedCount(), 0);
+
+  // Deleting the header and a point removes the point only.
+  editor_.selected.assign(size_t(editor_.lines.size()), false);
+  editor_.selected[0] = editor_.selected[7] = true;
+  editor_.DeleteSelected();
+  EXPECT_EQ(editor_.lines.size(), 8);
+  EXPECT_EQ(editor_.lines[7], QStringLiteral("47.7,9.7,1,120"));
+}
+
+TEST_F(ObjectEditorTest, AFailedSaveKeepsTheFileName) {
+  editor_.NewTrack(dir_.path(), QDateTime::currentDateTime());
+  QString error;
+  EXPECT_FALSE(editor_.Save(dir_.filePath(QStringLiteral("no/such/folder/x.plt")), &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("x.plt"))) << error.toStdString();
+  EXPECT_EQ(editor_.EditedFile, dir_.path() + QStringLiteral("/L1X-line00.plt"));
+}
+
+struct KmlCase {
+  const char* what;
+  QByteArray kml;
+  QStringList points;
+};
+
+TEST_F(ObjectEditorTest, KmlCoordinates) {
+  // Terrain covers the area east of 9 E at 412.25 m.
+  const ObjectEditor::ElevationSource terrain = [](double, double lon, float& h) {
+    h = 412.25f;
+    return lon > 9;
+  };
+  const KmlCase cases[] = {
+      {"two elements of three points",
+       "<kml><Placemark><LineString><coordinates>9.1,47.1,10 9.2,47.2,20 9.3,47.3,30</coordinates></LineString>"
+       "<LineString><Coordinates>\n 9.4,47.4,40\n9.5,47.5,50\t9.6,47.6,60 </Coordinates></LineString></Placemark></kml>",
+       {"47.1,9.1,1,10", "47.2,9.2,0,20", "47.3,9.3,0,30", "47.4,9.4,1,40", "47.5,9.5,0,50", "47.6,9.6,0,60"}},
+      {"a tuple at 0,0 left out",
+       "<coordinates>0,0,0 9.1,47.1,10 9.2,47.2,20</coordinates>", {"47.1,9.1,1,10", "47.2,9.2,0,20"}},
+      {"altitude 0 from the terrain, else kept",
+       "<coordinates>9.1,47.1,0 8.9,47.2,0</coordinates>", {"47.1,9.1,1,412.25", "47.2,8.9,0,0"}},
+      {"two numbers get altitude 0", "<coordinates>9.1,47.1 8.9,47.2</coordinates>",
+       {"47.1,9.1,1,412.25", "47.2,8.9,0,0"}},
+      {"words of other elements", "<name>a b, c</name><coordinates>9.1,47.1,5</coordinates>", {"47.1,9.1,1,5"}},
+  };
+  for (const KmlCase& c : cases) EXPECT_EQ(KmlPointLines(c.kml, terrain), c.points) << c.what;
+
+  ASSERT_TRUE(editor_.Load(Write("trip.KML", cases[0].kml), terrain, nullptr));
+  EXPECT_EQ(editor_.lines.size(), 12);
+  EXPECT_EQ(editor_.lines[5], QStringLiteral("6"));
+  EXPECT_EQ(editor_.EditedFile, dir_.filePath(QStringLiteral("trip.plt")));
+  EXPECT_EQ(editor_.Mode(), 0);
+}
+
+}  // namespace
+}  // namespace overlays

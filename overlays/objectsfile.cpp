@@ -1,0 +1,147 @@
+#include "overlays/objectsfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+
+#include "core/csv.h"
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "geodesy/transforms.h"
+#include "overlays/annotation.h"
+#include "overlays/ports.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+namespace {
+
+enum class Block { None, Style, Line, Text };
+
+int32_t Rounded(const QString& field) { return core::RoundHalfEven(core::LeadingNumber(field)); }
+
+}  // namespace
+
+ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path) {
+  ObjectsFileContents c;
+  Block block = Block::None;
+  qsizetype start = 0;
+  for (int number = 1; start < bytes.size(); ++number) {
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0) end = bytes.size();
+    if (end - start > kObjectsLineByteLimit) {
+      c.error = QStringLiteral("%1: line %2 is longer than 64 KiB").arg(QDir::toNativeSeparators(path)).arg(number);
+      return c;
+    }
+    QByteArray raw = bytes.mid(start, end - start);
+    start = end + 1;
+    if (raw.endsWith('\r')) raw.chop(1);
+    // An empty line ends the file.
+    if (raw.isEmpty()) return c;
+    QStringList f = core::ReadCsvRecord(core::CodePageToWide(raw), 2);
+    if (f.isEmpty()) return c;
+    if (f.size() > 5) f.resize(5);
+    while (f.size() < 5) f << QString();
+    const QString keyword = f[0].trimmed().toUpper();
+    if (keyword == QLatin1String("BEGIN STYLE")) {
+      block = Block::Style;
+    } else if (keyword == QLatin1String("BEGIN LINE")) {
+      block = Block::Line;
+      c.records.push_back({ObjectsRecord::LiftPen});
+    } else if (keyword == QLatin1String("BEGIN SYMBOL") || keyword == QLatin1String("BEGIN NOTE")) {
+      block = Block::Text;
+    } else if (keyword == QLatin1String("END")) {
+      block = Block::None;
+    } else if (block == Block::Style) {
+      ObjectsRecord r{ObjectsRecord::Style};
+      r.color = Rounded(f[0]);
+      r.width = Rounded(f[1]);
+      r.box = core::LeadingNumber(f[2]) != 0;
+      r.boxColor = Rounded(f[3]);
+      if (r.width < 1) {
+        c.error = QStringLiteral("%1: line %2: a line width below 1").arg(QDir::toNativeSeparators(path)).arg(number);
+        return c;
+      }
+      c.records.push_back(r);
+    } else if (block == Block::Line || block == Block::Text) {
+      ObjectsRecord r{block == Block::Line ? ObjectsRecord::LinePoint : ObjectsRecord::Text};
+      r.latitude = core::LeadingNumber(f[0]);
+      r.longitude = core::LeadingNumber(f[1]);
+      if (block == Block::Text) r.text = f[2];
+      c.records.push_back(r);
+    }
+  }
+  return c;
+}
+
+bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& records) {
+  UseLabelFont(w);
+  const geodesy::PictureFrame frame = FrameOf(w);
+  int32_t color = 0, width = 1, boxColor = 0;
+  bool box = false;
+  // The polyline being drawn, painted as one stroke.
+  std::vector<double> xs, ys;
+  auto flush = [&] {
+    if (xs.size() >= 2) w.PaintStroke(xs.data(), ys.data(), xs.size(), color, width, false);
+    xs.clear();
+    ys.clear();
+  };
+  for (const ObjectsRecord& r : records) {
+    if (!PumpAndGoOn()) {
+      flush();
+      return false;
+    }
+    float fx = 0, fy = 0;
+    switch (r.kind) {
+      case ObjectsRecord::Style:
+        flush();
+        color = r.color, width = r.width, box = r.box, boxColor = r.boxColor;
+        break;
+      case ObjectsRecord::LiftPen:
+        flush();
+        break;
+      case ObjectsRecord::LinePoint:
+        // Every point counts, inside the picture or not: the painting clips.
+        geodesy::ConvertGeoToPixel(frame, float(r.longitude), float(r.latitude), fx, fy);
+        xs.push_back(fx);
+        ys.push_back(fy);
+        break;
+      case ObjectsRecord::Text: {
+        if (geodesy::ConvertGeoToPixel(frame, float(r.longitude), float(r.latitude), fx, fy) == 0) break;
+        flush();
+        const double tw = w.TextWidth(r.text), th = w.TextHeight(r.text);
+        const double x = fx - tw / 2, y = fy - th / 2;
+        if (box) w.PaintBox(x, y, x + tw - 1, y + th - 1, boxColor);
+        w.PaintText(x, y, r.text, color);
+        break;
+      }
+    }
+  }
+  flush();
+  return true;
+}
+
+void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path) {
+  Ports& ports = OverlayPorts();
+  if (window) ports.SetCurrentPicture(window);
+  core::BeginJob(1);
+  core::RunGuarded([&] {
+    QFile file;
+    if (!window || !core::OpenFileIfExists(file, path) || file.size() > kObjectsFileByteLimit) return;
+    const ObjectsFileContents c = ReadObjectsFile(file.readAll(), path);
+    const bool going = PaintObjects(*window, c.records);
+    window->Refresh();
+    if (!c.error.isEmpty()) {
+      core::ShowMessage(c.error, core::vbExclamation);
+      return;
+    }
+    if (going) ports.AskKeepOverlay(window, QStringLiteral("objects"));
+  });
+  core::EndJob();
+}
+
+}  // namespace overlays

@@ -1,0 +1,99 @@
+#include "overlays/objectsfile.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/jobs.h"
+#include "overlays/testpicture.h"
+
+namespace overlays {
+namespace {
+
+using testing::BoundOverlays;
+using testing::MessageRecorder;
+using testing::PixelStandIn;
+
+// 9 E to 10 E, 48 N to 47 N on 500 x 500 pixels.
+class ObjectsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { core::ResetJobControl(); }
+  void TearDown() override { core::ResetJobControl(); }
+  QString Write(const QByteArray& bytes) {
+    QFile f(dir_.filePath(QStringLiteral("objects.txt")));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  // The calls painted for a file, read and painted inside a job.
+  std::vector<std::string> Painted(const QByteArray& bytes) {
+    PixelStandIn p(500, 500, 9, 48, 10, 47);
+    core::JobState() = 1;
+    PaintObjects(p, ReadObjectsFile(bytes, QStringLiteral("o.txt")).records);
+    core::JobState() = 0;
+    return p.painted;
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ObjectsFileTest, WorkedExampleDrawsARedLineAndANoteOnWhite) {
+  PixelStandIn p(500, 500, 9, 48, 10, 47);
+  BoundOverlays bound(&p);
+  DrawObjectsFile(&p, Write("BEGIN STYLE\r\n255,2,1,16777215\r\nEND\r\nBEGIN LINE\r\n47.5,9.2\r\n47.5,9.8\r\nEND\r\n"
+                            "BEGIN NOTE\r\n47.5,9.2,Start\r\nEND\r\n"));
+  // The line from (100, 250) to (399, 250), two pixels wide.
+  EXPECT_EQ(p.ColorAt(250, 250), 0x0000FF);
+  EXPECT_EQ(p.ColorAt(250, 251) == 0x0000FF || p.ColorAt(250, 249) == 0x0000FF, true);
+  EXPECT_EQ(p.ColorAt(250, 253), 0xFFFFFF);
+  // "Start" (30 x 10 in the stand-in's metrics) centred on (100, 250), on a white box.
+  const std::vector<std::string> tail(p.painted.end() - 2, p.painted.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"box 85,245-114,254 cffffff", "text 85,245 'Start' c0000ff"}));
+  EXPECT_EQ(bound.asked, std::vector<QString>{QStringLiteral("objects")});
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+struct ObjectsCase {
+  const char* what;
+  QByteArray file;
+  std::vector<std::string> painted;
+};
+
+TEST_F(ObjectsFileTest, BlocksAndRecords) {
+  const ObjectsCase cases[] = {
+      {"an empty line ends the file",
+       "BEGIN NOTE\n47.5,9.5,A\n\n47.5,9.5,B\n", {"text 247,245 'A' c000000"}},
+      {"a second BEGIN LINE lifts the pen",
+       "BEGIN LINE\n47.5,9.2\n47.5,9.4\nBEGIN LINE\n47.4,9.2\n47.4,9.4\n",
+       {"stroke 2 c000000 copy", "stroke 2 c000000 copy"}},
+      {"lines outside are drawn, clipped by the surface", "BEGIN LINE\n49,9.2\n49,9.4\n", {"stroke 2 c000000 copy"}},
+      {"notes outside are not", "BEGIN SYMBOL\n49,9.5,A\nEND\n", {}},
+      {"keywords in any case, blanks around them", "  begin symbol  ,x\n47.5,9.5,A\n", {"text 247,245 'A' c000000"}},
+      {"two blanks inside a keyword make a record", "BEGIN NOTE\nBEGIN  NOTE,9.5,B\n47.5,9.5,A\n",
+       {"text 247,245 'A' c000000"}},
+      {"records after END and before BEGIN", "BEGIN NOTE\nEND\n47.5,9.5,A\n", {}},
+      {"a style changes what follows", "BEGIN STYLE\n16711680,1,1,65280\nEND\nBEGIN SYMBOL\n47.5,9.5,AB\n",
+       {"box 244,245-255,254 c00ff00", "text 244,245 'AB' cff0000"}},
+  };
+  for (const ObjectsCase& c : cases) EXPECT_EQ(Painted(c.file), c.painted) << c.what;
+}
+
+TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
+  PixelStandIn p(500, 500, 9, 48, 10, 47);
+  BoundOverlays bound(&p);
+  MessageRecorder messages;
+  DrawObjectsFile(&p, Write("BEGIN NOTE\n47.5,9.5,A\nBEGIN STYLE\n255\n47.5,9.5,B\n"));
+  EXPECT_EQ(p.Texts(), std::vector<std::string>{"A"});
+  EXPECT_TRUE(bound.asked.empty());
+  ASSERT_EQ(messages.prompts.size(), 1u);
+  EXPECT_TRUE(messages.prompts[0].endsWith(QStringLiteral("objects.txt: line 4: a line width below 1")))
+      << messages.prompts[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+
+  // A file that cannot be opened draws and asks nothing.
+  DrawObjectsFile(&p, dir_.filePath(QStringLiteral("none.txt")));
+  EXPECT_TRUE(bound.asked.empty());
+}
+
+}  // namespace
+}  // namespace overlays

@@ -1,0 +1,342 @@
+#include "overlays/vectorobjects.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/csv.h"
+#include "core/jobs.h"
+#include "core/numbertext.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "geodesy/transforms.h"
+#include "overlays/labelfile.h"
+#include "pictures/overlaywindow.h"
+
+namespace overlays {
+namespace {
+
+// "C", "C:", "C:\maps": a value naming a drive of another system.
+bool IsDriveLetterValue(const QString& value) {
+  if (value.isEmpty() || !value[0].isLetter()) return false;
+  return value.size() == 1 || value[1] == QLatin1Char(':');
+}
+
+QString WithoutTrailingSeparators(QString path) {
+  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+  return path;
+}
+
+QString AsFolder(const QString& path) {
+  return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
+}
+
+// The leading decimal number of a field, as core::LeadingNumber reads it
+// (blanks skipped, optional sign, digits with a dot, an exponent), on bytes.
+double LeadingNumberOf(const char* b, const char* e) {
+  while (b < e && (*b == ' ' || *b == '\t' || *b == '\r' || *b == '\v' || *b == '\f')) ++b;
+  const char* p = b;
+  auto digits = [&] {
+    const char* s = p;
+    while (p < e && *p >= '0' && *p <= '9') ++p;
+    return p - s;
+  };
+  if (p < e && (*p == '+' || *p == '-')) ++p;
+  ptrdiff_t mantissa = digits();
+  if (p < e && *p == '.') {
+    ++p;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  const char* end = p;
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    ++p;
+    if (p < e && (*p == '+' || *p == '-')) ++p;
+    if (digits() > 0) end = p;
+  }
+  char small[64];
+  const size_t n = size_t(end - b);
+  if (n < sizeof small) {
+    std::memcpy(small, b, n);
+    small[n] = 0;
+    return std::strtod(small, nullptr);
+  }
+  return std::strtod(std::string(b, n).c_str(), nullptr);
+}
+
+// The fields of a line as ranges; quoted lines go through the CSV reader.
+struct LineFields {
+  int count = 0;
+  std::vector<QByteArray> quoted;  // the fields of a line with quotes
+  const char* begin[3] = {};
+  const char* end[3] = {};
+};
+
+void SplitLine(const char* b, const char* e, LineFields& f) {
+  f.count = 0;
+  if (b == e) return;
+  if (std::memchr(b, '"', size_t(e - b))) {
+    const QStringList fields = core::ReadCsvRecord(core::CodePageToWide(QByteArray(b, e - b)), 2);
+    f.quoted.clear();
+    for (int i = 0; i < std::min<qsizetype>(3, fields.size()); ++i) f.quoted.push_back(fields[i].toLatin1());
+    for (size_t i = 0; i < f.quoted.size(); ++i) {
+      f.begin[i] = f.quoted[i].constData();
+      f.end[i] = f.begin[i] + f.quoted[i].size();
+    }
+    f.count = int(fields.size());
+    return;
+  }
+  const char* s = b;
+  for (const char* p = b;; ++p) {
+    if (p == e || *p == ',') {
+      if (f.count < 3) {
+        f.begin[f.count] = s;
+        f.end[f.count] = p;
+      }
+      ++f.count;
+      s = p + 1;
+      if (p == e) break;
+    }
+  }
+}
+
+// A header field that must be a number (the width and colour).
+bool WholeFieldNumber(const char* b, const char* e, int32_t& value) {
+  double v = 0;
+  if (!core::ReadNumberText(QString::fromLatin1(b, e - b), v)) return false;
+  if (!(std::fabs(v) < 2147483647.0)) return false;
+  value = core::RoundHalfEven(v);
+  return true;
+}
+
+// The vertex marker: a white circle of radius 1, then a black one of radius 3.
+void Marker(pictures::OverlayWindow& w, double x, double y, int width, bool mask) {
+  w.PaintCircleOutline(x, y, 1, 0xFFFFFF, width, mask);
+  w.PaintCircleOutline(x, y, 3, 0x000000, width, mask);
+}
+
+}  // namespace
+
+QString ObjectFolderOf(const QString& objectDrive, const QString& programFolder) {
+  const QString value = core::Normalise(objectDrive.trimmed());
+  if (IsDriveLetterValue(value)) return WithoutTrailingSeparators(programFolder) + QStringLiteral("/object");
+  return WithoutTrailingSeparators(value);
+}
+
+QString ObjectTreeRoot(const QString& objectDrive, const QString& programFolder) {
+  const QString value = core::Normalise(objectDrive.trimmed());
+  if (IsDriveLetterValue(value)) return WithoutTrailingSeparators(programFolder);
+  QString base = value;
+  if (base.size() > 1 && base.endsWith(QLatin1Char('/'))) base.chop(1);
+  if (base.size() > 7 && base.right(7).compare(QLatin1String("/object"), Qt::CaseInsensitive) == 0) base.chop(7);
+  return base;
+}
+
+QString TileFolderName(int longitude, int latitude) {
+  if (longitude > 179) longitude -= 360;
+  if (longitude < -180) longitude += 360;
+  return QStringLiteral("%1%2/%3%4/")
+      .arg(longitude >= 0 ? QLatin1Char('E') : QLatin1Char('W'))
+      .arg(std::abs(longitude), 3, 10, QLatin1Char('0'))
+      .arg(latitude >= 0 ? QLatin1Char('N') : QLatin1Char('S'))
+      .arg(std::abs(latitude), 2, 10, QLatin1Char('0'));
+}
+
+QStringList VectorObjectFolders(const QString& objectDrive, const QString& programFolder, const GeoBox* box) {
+  QStringList folders;
+  auto add = [&](const QString& folder) {
+    if (!folders.contains(folder)) folders << folder;
+  };
+  add(AsFolder(WithoutTrailingSeparators(programFolder) + QStringLiteral("/object")));
+  add(AsFolder(ObjectFolderOf(objectDrive, programFolder)));
+  if (!box) return folders;
+  const QString tiles = AsFolder(ObjectTreeRoot(objectDrive, programFolder)) + QStringLiteral("object/");
+  const int west = int(std::floor(box->minLon)), east = int(std::floor(box->maxLon));
+  const int south = int(std::floor(box->minLat)), north = int(std::floor(box->maxLat));
+  // A box of nonsense corners would list millions of folders: a picture
+  // covers at most the whole earth.
+  if (east - west > 360 || north - south > 180) return folders;
+  for (int lon = west; lon <= east; ++lon)
+    for (int lat = south; lat <= north; ++lat) add(tiles + TileFolderName(lon, lat));
+  return folders;
+}
+
+bool VectorTrackReader::NextLine(const char*& begin, const char*& end) {
+  if (at_ >= bytes_.size()) return false;
+  const char* data = bytes_.constData();
+  const char* b = data + at_;
+  const char* stop = data + bytes_.size();
+  const char* lf = static_cast<const char*>(std::memchr(b, '\n', size_t(stop - b)));
+  const char* e = lf ? lf : stop;
+  at_ = (e - data) + 1;
+  if (e - b > kVectorLineByteLimit) {
+    at_ = bytes_.size();
+    return false;
+  }
+  if (e > b && e[-1] == '\r') --e;
+  begin = b;
+  end = e;
+  return true;
+}
+
+bool VectorTrackReader::ReadHeader(VectorTrackStyle& style) {
+  const char *b = nullptr, *e = nullptr;
+  LineFields f;
+  if (!NextLine(b, e)) return false;
+  SplitLine(b, e, f);
+  if (f.count != 1) return false;
+  for (int i = 2; i <= 4; ++i)
+    if (!NextLine(b, e)) return false;
+  if (!NextLine(b, e)) return false;
+  SplitLine(b, e, f);
+  if (f.count <= 2) return false;
+  VectorTrackStyle s;
+  if (!WholeFieldNumber(f.begin[1], f.end[1], s.width) || !WholeFieldNumber(f.begin[2], f.end[2], s.color))
+    return false;
+  if (!NextLine(b, e)) return false;
+  SplitLine(b, e, f);
+  if (f.count != 1) return false;
+  s.count = core::RoundHalfEven(LeadingNumberOf(f.begin[0], f.end[0]));
+  style = s;
+  return true;
+}
+
+bool VectorTrackReader::NextPoint(double& latitude, double& longitude, bool& segmentStart) {
+  const char *b = nullptr, *e = nullptr;
+  if (!NextLine(b, e)) return false;
+  LineFields f;
+  SplitLine(b, e, f);
+  if (f.count < 3) return false;
+  latitude = LeadingNumberOf(f.begin[0], f.end[0]);
+  longitude = LeadingNumberOf(f.begin[1], f.end[1]);
+  segmentStart = LeadingNumberOf(f.begin[2], f.end[2]) == 1;
+  return true;
+}
+
+void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool areas, bool mask, bool markers) {
+  VectorTrackReader reader(bytes);
+  VectorTrackStyle style;
+  if (!reader.ReadHeader(style)) return;
+  // An area file without a count has no room for its vertices.
+  if (areas && style.count == 0) return;
+  const int32_t total = style.count == 0 ? 9999 : style.count;
+  core::JobControl().ProgressMaximum = float(total);
+  const geodesy::PictureFrame frame = FrameOf(w);
+  const double maxX = w.BoxWidth() + 99, maxY = w.BoxHeight() + 99;
+  const int width = std::max(1, style.width);
+
+  std::vector<double> xs, ys;  // the stroke being gathered, or the ring
+  bool ringInside = false;
+  auto flushStroke = [&] {
+    if (xs.size() >= 2) w.PaintStroke(xs.data(), ys.data(), xs.size(), style.color, width, mask);
+    xs.clear();
+    ys.clear();
+  };
+  auto fillRing = [&] {
+    if (xs.size() > 2 && ringInside) w.PaintRing(xs.data(), ys.data(), xs.size(), style.color, mask);
+    xs.clear();
+    ys.clear();
+    ringInside = false;
+  };
+
+  double prevX = 0, prevY = 0, endX = -200, endY = 0;
+  bool prevInside = false;
+  double nextMark = 0;
+  for (int32_t k = 1; k <= total; ++k) {
+    if (double(k) / total > nextMark) {
+      core::SetProgress(float(k));
+      nextMark = double(k) / total + 0.1;
+      w.Refresh();
+      core::CurrentJobUi().PumpEvents();
+    }
+    if (core::JobState() == 0) break;
+    double lat = 0, lon = 0;
+    bool segmentStart = false;
+    if (!reader.NextPoint(lat, lon, segmentStart)) break;
+    float fx = 0, fy = 0;
+    const bool inside = geodesy::ConvertGeoToPixel(frame, float(lon), float(lat), fx, fy) != 0;
+    const double x = std::clamp(double(fx), -100.0, maxX), y = std::clamp(double(fy), -100.0, maxY);
+    const bool starts = segmentStart || k == 1;
+    if (areas) {
+      if (starts) fillRing();
+      xs.push_back(x);
+      ys.push_back(y);
+      ringInside = ringInside || inside;
+      continue;
+    }
+    if (starts) {
+      flushStroke();
+      if (markers) Marker(w, x, y, width, mask);
+      endX = -200;
+    } else if (inside || prevInside) {
+      // A point on the end of the last drawn line draws no line to itself.
+      if (x != endX || y != endY) {
+        if (xs.empty() || xs.back() != prevX || ys.back() != prevY) {
+          flushStroke();
+          xs.push_back(prevX);
+          ys.push_back(prevY);
+        }
+        xs.push_back(x);
+        ys.push_back(y);
+        endX = x, endY = y;
+      }
+      if (markers) {
+        flushStroke();
+        Marker(w, x, y, width, mask);
+        xs.push_back(x);
+        ys.push_back(y);
+      }
+    }
+    prevX = x, prevY = y;
+    prevInside = inside;
+  }
+  if (areas) {
+    if (core::JobState() > 0) fillRing();
+  } else {
+    flushStroke();
+  }
+}
+
+void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers) {
+  if (!window || core::JobState() <= 0) return;
+  QString namePattern = core::GetFileNamePart(pattern);
+  const QString folderPart = core::GetFolderPart(pattern);
+  QStringList folders;
+  const bool single = !folderPart.isEmpty();
+  if (single) {
+    folders << core::Normalise(folderPart);
+  } else {
+    const GeoBox box = BoundingBox(FrameOf(*window));
+    const bool corners = IsGeoreferenced(window);
+    folders = VectorObjectFolders(core::ProgramSettings().ObjectDrive, core::ProgramFolder(), corners ? &box : nullptr);
+  }
+  for (const QString& folder : folders) {
+    QStringList names;
+    if (core::ListFilesSorted(folder, namePattern, names, false) == 0) continue;
+    for (const QString& name : names) {
+      if (core::JobState() <= 0) return;
+      const QString path = AsFolder(folder) + name;
+      if (name.endsWith(QLatin1String("dat"), Qt::CaseInsensitive)) {
+        DrawLabelFile(window, path);
+      } else {
+        QFile file(core::FindFileNoCase(path));
+        if (file.size() <= kVectorFileByteLimit && file.open(QIODevice::ReadOnly)) {
+          const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
+          DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0);
+        }
+      }
+      window->Refresh();
+      if (single) return;
+    }
+  }
+}
+
+}  // namespace overlays

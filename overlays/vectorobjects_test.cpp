@@ -1,0 +1,208 @@
+#include "overlays/vectorobjects.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/jobs.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "geodesy/transforms.h"
+#include "overlays/testpicture.h"
+
+namespace overlays {
+namespace {
+
+using testing::PixelStandIn;
+
+constexpr int32_t kWhite = 0xFFFFFF, kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+TEST(VectorObjectFolders, TileFoldersRunLongitudeOuterLatitudeInner) {
+  const GeoBox box{44.5f, 45.5f, 31.5f, 32.5f};
+  const QStringList folders = VectorObjectFolders(QStringLiteral("/data/maps"), QStringLiteral("/opt/zv"), &box);
+  EXPECT_EQ(folders, QStringList({"/opt/zv/object/", "/data/maps/", "/data/maps/object/E044/N31/",
+                                  "/data/maps/object/E044/N32/", "/data/maps/object/E045/N31/",
+                                  "/data/maps/object/E045/N32/"}));
+  // Without corners only the two object folders are searched.
+  EXPECT_EQ(VectorObjectFolders(QStringLiteral("/data/maps"), QStringLiteral("/opt/zv"), nullptr).size(), 2);
+}
+
+TEST(VectorObjectFolders, TileNamesAndRoots) {
+  struct Case {
+    int lon, lat;
+    const char* name;
+  } names[] = {{9, 47, "E009/N47/"}, {-1, -1, "W001/S01/"}, {180, 10, "W180/N10/"}, {-181, 0, "E179/N00/"},
+               {0, -90, "E000/S90/"}};
+  for (const Case& c : names) EXPECT_EQ(TileFolderName(c.lon, c.lat), QString::fromLatin1(c.name)) << c.lon;
+
+  // "/data/maps" and "/data/maps/object/" share a root; a drive letter
+  // stands for the program folder.
+  struct Root {
+    const char* drive;
+    const char* root;
+  } roots[] = {{"/data/maps", "/data/maps"}, {"/data/maps/object/", "/data/maps"}, {"/data/maps/OBJECT", "/data/maps"},
+               {"\\data\\maps\\object\\", "/data/maps"}, {"C", "/opt/zv"}, {"C:\\", "/opt/zv"},
+               {"D:\\maps\\object", "/opt/zv"}, {"/object", "/object"}};
+  for (const Root& r : roots)
+    EXPECT_EQ(ObjectTreeRoot(QString::fromLatin1(r.drive), QStringLiteral("/opt/zv")), QString::fromLatin1(r.root))
+        << r.drive;
+  // The default drive searches the program's object folder once.
+  const GeoBox box{9.2f, 9.8f, 47.2f, 47.8f};
+  EXPECT_EQ(VectorObjectFolders(QStringLiteral("C"), QStringLiteral("/opt/zv"), &box),
+            QStringList({"/opt/zv/object/", "/opt/zv/object/E009/N47/"}));
+}
+
+// A track file's bytes: the six header lines, then the points.
+QByteArray Track(const char* style, const char* count, const char* points) {
+  return QByteArray("OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in metre\r\nReserved 3\r\n") +
+         style + "\r\n" + count + "\r\n" + points;
+}
+
+class VectorObjectsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    core::JobState() = 1;
+    core::SetProgramFolderForTests(program_.path());
+    drive_ = core::ProgramSettings().ObjectDrive;
+    core::ProgramSettings().ObjectDrive = QStringLiteral(ZV_TESTDATA_DIR "/objecttree");
+  }
+  void TearDown() override {
+    core::ProgramSettings().ObjectDrive = drive_;
+    core::SetProgramFolderForTests(QString());
+    core::ResetJobControl();
+  }
+  // Edit > drawing and objects > all, without the labels of the cities.
+  static void DrawAll(pictures::OverlayWindow* w, int16_t markers = 0) {
+    for (int d = 0; d <= 9; ++d) {
+      DrawVectorObjects(w, QStringLiteral("F%1*.plt").arg(d), -1, markers);
+      DrawVectorObjects(w, QStringLiteral("L%1*.plt").arg(d), 0, markers);
+    }
+    DrawVectorObjects(w, QStringLiteral("*.dat"), 0, markers);
+  }
+  static QPoint Pixel(const pictures::OverlayWindow& w, float lon, float lat) {
+    float x = 0, y = 0;
+    geodesy::ConvertGeoToPixel(FrameOf(w), lon, lat, x, y);
+    return QPoint(int(x), int(y));
+  }
+
+  QTemporaryDir program_;
+  QString drive_;
+  // 9 E to 10 E, 48 N to 47 N: a degree is 499 pixels.
+  PixelStandIn picture_{500, 500, 9.0f, 48.0f, 10.0f, 47.0f};
+};
+
+TEST_F(VectorObjectsTest, TileTreeDrawsInLayerOrderWithMaskAsAnd) {
+  DrawAll(&picture_);
+  PixelStandIn& p = picture_;
+  EXPECT_EQ(p.ColorAt(120, 120), kBlue);   // F0-lake, copy pen
+  EXPECT_EQ(p.ColorAt(230, 230), kGreen);  // F1m-woods over white: its colour
+  EXPECT_EQ(p.ColorAt(175, 175), 0);       // woods ANDed over the lake drawn before it
+  EXPECT_EQ(p.ColorAt(374, 110), kRed);    // f1M-X.PLT, found by F1*.plt, mask over white
+  EXPECT_EQ(p.ColorAt(250, 299), kRed);    // the road's first line
+  EXPECT_EQ(p.ColorAt(250, 349), kRed);    // its second line after the break
+  EXPECT_EQ(p.ColorAt(250, 324), kWhite);  // no line joins the two across the break
+  EXPECT_EQ(p.ColorAt(250, 399), kWhite);  // L1-bad.plt: a header of two fields is skipped
+  // The harbour label: its mark's left arm in the text colour, its text.
+  const QPoint harbour = Pixel(p, 9.5f, 47.9f);
+  EXPECT_EQ(p.ColorAt(harbour.x() - 2, harbour.y()), kRed);
+  EXPECT_EQ(p.Texts(), std::vector<std::string>{"Harbour"});
+  // One painter call a ring and a stroke, not one a point.
+  int rings = 0, strokes = 0;
+  for (const std::string& call : p.painted) {
+    rings += call.rfind("ring", 0) == 0;
+    strokes += call.rfind("stroke", 0) == 0;
+  }
+  EXPECT_EQ(rings, 3);
+  EXPECT_EQ(strokes, 2);
+}
+
+TEST_F(VectorObjectsTest, NothingIsDrawnWithoutAJob) {
+  core::JobState() = 0;
+  DrawAll(&picture_);
+  EXPECT_TRUE(picture_.painted.empty());
+}
+
+TEST_F(VectorObjectsTest, AFolderInThePatternDrawsItsFirstMatchOnly) {
+  DrawVectorObjects(&picture_, QStringLiteral(ZV_TESTDATA_DIR "/objecttree/object/E009/N47/F*.plt"), -1, 0);
+  ASSERT_EQ(picture_.painted.size(), 1u);
+  EXPECT_EQ(picture_.painted[0], "ring 5 cff0000 copy");  // F0-lake.plt, first by name
+}
+
+TEST_F(VectorObjectsTest, MarkersOnLineVertices) {
+  QTemporaryDir dir;
+  QFile f(dir.filePath(QStringLiteral("L1X-line00.plt")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(Track("0,1,0,x", "3", "47.5,9.2,1,0\r\n47.5,9.4,0,0\r\n47.5,9.6,0,0\r\n"));
+  f.close();
+  DrawVectorObjects(&picture_, f.fileName(), 0, -1);
+  int circles = 0;
+  for (const std::string& call : picture_.painted) circles += call.rfind("circle", 0) == 0;
+  EXPECT_EQ(circles, 6);  // two circles at each of the three vertices
+  const QPoint v = Pixel(picture_, 9.4f, 47.5f);
+  EXPECT_EQ(picture_.ColorAt(v.x(), v.y() - 3), 0);  // the black circle of radius 3, off the line
+}
+
+struct TrackCase {
+  const char* name;
+  bool areas;
+  QByteArray bytes;
+  std::vector<std::string> painted;
+};
+
+TEST_F(VectorObjectsTest, TrackFileRules) {
+  const TrackCase cases[] = {
+      // A segment both of whose ends lie outside is not drawn, though it crosses.
+      {"crossing segment", false, Track("0,1,255,x", "4", "47.5,8,1,0\n47.5,11,0,0\n47.5,9.5,0,0\n47.6,9.5,0,0\n"),
+       {"stroke 3 c0000ff copy"}},
+      // A ring none of whose vertices lies inside is not filled, though it covers the picture.
+      {"covering ring", true, Track("0,1,255,x", "4", "49,8,1,0\n49,11,0,0\n46,11,0,0\n46,8,0,0\n"), {}},
+      // Count 0: lines up to 9999 points, areas nothing.
+      {"count 0 lines", false, Track("0,1,255,x", "0", "47.5,9.2,1,0\n47.5,9.4,0,0\n"), {"stroke 2 c0000ff copy"}},
+      {"count 0 areas", true, Track("0,1,255,x", "0", "47.8,9.2,1,0\n47.8,9.4,0,0\n47.6,9.4,0,0\n"), {}},
+      // Points beyond the count are not read.
+      {"count 2", false, Track("0,1,255,x", "2", "47.5,9.2,1,0\n47.5,9.4,0,0\n47.5,9.6,0,0\n"),
+       {"stroke 2 c0000ff copy"}},
+      // A point line of two fields ends the points.
+      {"short line", false, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.5,9.4\n47.5,9.6,0,0\n"), {}},
+      // Line 5 needs three fields and numbers; line 6 one field.
+      {"style of two fields", false, Track("0,1", "2", "47.5,9.2,1,0\n47.5,9.4,0,0\n"), {}},
+      {"width not a number", false, Track("0,wide,255,x", "2", "47.5,9.2,1,0\n47.5,9.4,0,0\n"), {}},
+      {"count of two fields", false, Track("0,1,255,x", "2,3", "47.5,9.2,1,0\n47.5,9.4,0,0\n"), {}},
+      // Quoted fields are read as the CSV reader reads them.
+      {"quoted", false, Track("0,\"2\",255,\"a, b\"", "2", "\"47.5\",9.2,1,0\n47.5,\"9.4\",0,0\n"),
+       {"stroke 2 c0000ff copy"}},
+      // Two rings in one area file: segment code 1 starts the second.
+      {"two rings", true,
+       Track("0,1,255,x", "6", "47.8,9.2,1,0\n47.8,9.4,0,0\n47.6,9.4,0,0\n47.5,9.2,1,0\n47.5,9.4,0,0\n47.3,9.4,0,0\n"),
+       {"ring 3 c0000ff copy", "ring 3 c0000ff copy"}},
+  };
+  for (const TrackCase& c : cases) {
+    picture_.painted.clear();
+    DrawTrackObject(picture_, c.bytes, c.areas, false, false);
+    EXPECT_EQ(picture_.painted, c.painted) << c.name;
+  }
+}
+
+TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
+  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n47.5,20,0,0\n"), false, false, false);
+  ASSERT_EQ(picture_.strokes.size(), 1u);
+  EXPECT_EQ(picture_.strokes[0].points.back().first, 599);  // W + 99
+  picture_.strokes.clear();
+  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n60,9.5,0,0\n"), false, false, false);
+  ASSERT_EQ(picture_.strokes.size(), 1u);
+  EXPECT_EQ(picture_.strokes[0].points.back().second, -100);
+}
+
+TEST_F(VectorObjectsTest, StopEndsTheFile) {
+  testing::StoppingJobUi stop(1);
+  core::BeginJob(1);
+  DrawTrackObject(picture_, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.5,9.4,0,0\n47.5,9.6,0,0\n"), false, false, false);
+  EXPECT_TRUE(picture_.painted.empty());
+  core::EndJob();
+}
+
+}  // namespace
+}  // namespace overlays
