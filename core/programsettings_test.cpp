@@ -101,7 +101,7 @@ TEST_F(ProgramSettingsTest, EmptyUserAgentGetsTheDefaultText) {
 }
 
 TEST_F(ProgramSettingsTest, AGroupReadsItsRowsOnly) {
-  Use("LastProject\tnet1.net\r\nToporamaPath\t/t\r\nAppId\tABC\r\nAprsPort\t99\r\nObjectDrive\tD");
+  Use("LastProject\tnet1.net\r\nToporamaPath\t/t\r\nAppId\tABC\r\nCombSize\t9\r\nObjectDrive\tD");
   EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::General), 32);  // core's rows from LastProject to SetSlave
   EXPECT_EQ(core::ProgramSettings().LastProject, "net1.net");
   EXPECT_EQ(core::ProgramSettings().ObjectDrive, "D");
