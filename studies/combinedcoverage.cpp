@@ -347,6 +347,8 @@ void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, con
   in.inSelection = plan.inSelection;
   in.selLeft = plan.selLeft, in.selTop = plan.selTop, in.selRight = plan.selRight, in.selBottom = plan.selBottom;
   QByteArray bytes = CombinedDataHead(in);
+  // About 31 bytes a cell: the text grows once instead of copying itself.
+  bytes.reserve(bytes.size() + static_cast<qsizetype>(32 * (static_cast<int64_t>(plan.w) + 1) * (plan.h + 1)));
   auto lastTick = Clock::now();
   for (int32_t j = 0; j <= plan.h; ++j) {
     if (!AppendCombinedDataRow(in, j, bytes)) continue;
