@@ -144,8 +144,14 @@ CadrgFrameResult DecodeCadrgFrameAlone(const QString& path, float minLatitude, f
   if (k + kCodebookBytes > li) return result;
   const uint8_t* codebook = reinterpret_cast<const uint8_t*>(data.constData()) + k;
 
-  core::PixelArray out;
-  if (!out.Allocate(kCadrgFrameSide, kCadrgFrameSide)) return result;
+  // Every check is behind us: the frame's own storage is reused when it has
+  // the size already (a merge decodes frame after frame into it).
+  if (frame.width() != kCadrgFrameSide || frame.height() != kCadrgFrameSide) {
+    core::PixelArray fresh;
+    if (!fresh.Allocate(kCadrgFrameSide, kCadrgFrameSide)) return result;
+    frame = std::move(fresh);
+  }
+  core::PixelArray& out = frame;
   std::fill(out.data(), out.data() + size_t(kCadrgFrameSide) * kCadrgFrameSide, 0xFFFFFFu);
   std::vector<uint32_t> colours(static_cast<size_t>(n), 0u);
   for (qint64 i = 0; i < n; ++i)
@@ -170,12 +176,8 @@ CadrgFrameResult DecodeCadrgFrameAlone(const QString& path, float minLatitude, f
                   out.At(256 * j + 8 * m + 4 * half + c + 1, 256 * i + 4 * row + r + 1) = colours[index];
               }
         }
-      if (!running()) {
-        frame = std::move(out);
-        return result;
-      }
+      if (!running()) return result;
     }
-  frame = std::move(out);
   result.decoded = true;
   return result;
 }
@@ -218,7 +220,8 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   // Frames are decoded ahead on workers, each into its own array, with a
   // stop flag as their test; the window thread takes them in candidate
   // order, sets the bounds and pastes. At most one frame a thread (and one
-  // more) waits decoded, as each holds 1536 x 1536 pixels.
+  // more) waits decoded, as each holds 1536 x 1536 pixels; their arrays are
+  // reused from frame to frame.
   struct Decoded {
     CadrgFrameResult result;
     core::PixelArray pixels;
@@ -262,7 +265,6 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
         paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
         if (paste.Running()) paste.WriteBack();
       }
-      d.pixels.Clear();
     }
     if (!paste.Running()) stopDecoding();
     core::SetProgress(float(i + 1));
