@@ -184,7 +184,27 @@ QString EncodeHexText(const QString& text) {
   return out;
 }
 
+namespace {
+
+// The code pages that read bytes below 0x80 as ASCII: the program's own, UTF-8,
+// the Windows single-byte pages and the East Asian double-byte ones.
+bool AsciiCompatibleCodePage(int32_t cp) {
+  return cp == 0 || cp == 65001 || (cp >= 1250 && cp <= 1258) || cp == 874 || cp == 936 || cp == 949 ||
+         cp == 950;
+}
+
+bool AllAscii(const QByteArray& bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 QString CodePageToWide(const QByteArray& bytes) {
+  // Plain ASCII (numbers, most names) needs no conversion: opening the
+  // converter costs far more than the text itself.
+  if (AsciiCompatibleCodePage(TextState().CodePage) && AllAscii(bytes)) return QString::fromLatin1(bytes);
   const QByteArray utf16 = Iconv("UTF-16LE", CodePageName().constData(), bytes, 1);
   return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }

@@ -57,6 +57,17 @@ TEST_F(TextsTest, CodePageConversionsRoundTripAndUtf8) {
   EXPECT_EQ(core::WideToCodePage(QString::fromUtf8("۱۲")), "12");
 }
 
+// ASCII text takes a short path past the converter: every byte below 0x80
+// must read as the converter reads it (the same bytes before a letter that
+// only the converter reads).
+TEST_F(TextsTest, AsciiReadsAsTheConverterReadsIt) {
+  QByteArray ascii;
+  for (int b = 0; b < 0x80; ++b) ascii.append(char(b));
+  const QString converted = core::CodePageToWide(ascii + char(0xC7));
+  ASSERT_EQ(converted.size(), 0x81);
+  EXPECT_EQ(core::CodePageToWide(ascii), converted.left(0x80));
+}
+
 TEST_F(TextsTest, WideBytes) {
   EXPECT_EQ(core::AnsiToWideBytes("Ab"), QByteArray("A\0b\0", 4));
   const QString s = core::WideBytesToAnsi(Bytes({0x27, 0x06, 0x33, 0x06, 0x00, 0x00, 0x41, 0x00}));
