@@ -20,7 +20,8 @@ def serve(conn, lines):
         conn.sendall(b"# zv APRS-IS stand-in\r\n")
         login = b""
         conn.settimeout(10)
-        while not login.endswith(b"\n") and len(login) < 1024:
+        # The AGW request frame (36 bytes), CR LF, then the login line.
+        while login.count(b"\n") < 2 and len(login) < 1024:
             chunk = conn.recv(1)
             if not chunk:
                 return
