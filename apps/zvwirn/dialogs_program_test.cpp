@@ -59,6 +59,7 @@
 #include "terrain/ui/frmData.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
+#include "view3d/ui/frm3Dpic.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -118,6 +119,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmData", [&] { return new terrain::frmData(owner); }},
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
       {"frmPreferences", [&] { return new terrain::frmPreferences(owner); }},
+      {"frm3Dpic", [&] { return new view3d::frm3Dpic(owner); }},
   };
   for (const auto& [name, make] : dialogs) {
     SCOPED_TRACE(name);
@@ -131,6 +133,20 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
                                   : d->size().expandedTo(d->minimumSizeHint());
     EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
     EXPECT_LE(shown.height(), core::kSmallScreenDialogHeight);
+    // A dialog of fixed size places its controls itself: each shown control
+    // lies wholly inside it (none cut off by the dialog's edge: the 3-D view
+    // dialog once lost its size boxes and show-network button so).
+    if (!resizable && d->minimumSize() == d->maximumSize()) {
+      for (QWidget* child : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        // A tab's page parked far to the left while another tab is shown.
+        if (child->x() <= -10000) continue;
+        EXPECT_TRUE(d->rect().contains(child->geometry()))
+            << child->metaObject()->className() << " " << child->objectName().toStdString() << " at "
+            << child->geometry().x() << "," << child->geometry().y() << " " << child->width() << "x"
+            << child->height() << " in " << d->width() << "x" << d->height();
+      }
+    }
     d->close();
   }
 }
