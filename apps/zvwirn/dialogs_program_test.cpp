@@ -27,6 +27,7 @@
 #include "geodesy/ui/frmCoor.h"
 #include "geodesy/ui/frmDMS.h"
 #include "livepos/ui/frmAPRS.h"
+#include "livepos/ui/frmGPS.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "network/project.h"
 #include "network/ui/frmCSV.h"
@@ -87,6 +88,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmCoor", [&] { return new geodesy::frmCoor(owner); }},
       {"frmDMS", [&] { return new geodesy::frmDMS(owner); }},
       {"frmAPRS", [&] { return new livepos::frmAPRS(owner); }},
+      {"frmGPS", [&] { return new livepos::frmGPS(owner); }},
       {"frmMenu", [&] { return new mainwindow::frmMenu(&m.w); }},
       {"frmCSV", [&] { return new network::frmCSV(owner); }},
       {"frmManager", [&] { return new network::frmManager(owner); }},
