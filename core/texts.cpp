@@ -46,9 +46,38 @@ int32_t LeadingInt(const char* text) {
   return v;
 }
 
+// The conversion descriptors of this thread, opened once for each pair of
+// encodings: opening one costs more than converting a short field, and the
+// parsers of live input convert several fields a line. A descriptor is used
+// by its own thread only and put back into its initial state before use.
+class IconvCache {
+ public:
+  ~IconvCache() {
+    for (const Entry& e : entries_) iconv_close(e.cd);
+  }
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& e : entries_)
+      if (e.to == to && e.from == from) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    iconv_t cd = iconv_open(to, from);
+    if (cd != iconv_t(-1)) entries_.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct Entry {
+    QByteArray to, from;
+    iconv_t cd;
+  };
+  std::vector<Entry> entries_;
+};
+
 QByteArray Iconv(const char* to, const char* from, const QByteArray& in, size_t unit) {
   if (in.isEmpty()) return {};
-  iconv_t cd = iconv_open(to, from);
+  thread_local IconvCache cache;
+  iconv_t cd = cache.Get(to, from);
   if (cd == iconv_t(-1)) return {};
   QByteArray out;
   std::vector<char> buf(size_t(in.size()) * 4 + 16);
@@ -72,7 +101,6 @@ QByteArray Iconv(const char* to, const char* from, const QByteArray& in, size_t 
       inleft -= unit;
     }
   }
-  iconv_close(cd);
   return out;
 }
 
