@@ -171,7 +171,7 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
 
   // Grey: the committed image (everything kept so far) turned grey, kept,
   // and the picture takes the grey map style.
-  picture->Mapmode = 5;
+  picture->Pic().Mapmode = 5;
   m.w.Item(QStringLiteral("mnuGrey"))->trigger();
   const QImage grey = picture->Picture1->Image();
   for (int y = 0; y < grey.height(); y += 7)
@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
       const QColor c = grey.pixelColor(x, y);
       ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
     }
-  EXPECT_EQ(picture->Mapmode, 0);
+  EXPECT_EQ(picture->Pic().Mapmode, 0);
   KeepShot(picture, "grey.png");
   pictures::SetKeepQuestionForTests({});
 }
