@@ -166,11 +166,27 @@ double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t 
   // the smallest quotient times it.
   const double factor = std::sqrt(static_cast<double>(plan.f) * D) / 17.3;
   double worst = std::numeric_limits<double>::infinity();
+  // Most samples do not lower the worst quotient, and for those the square
+  // root and the division can be spared: with w the worst so far and c the
+  // clearance, c / sqrt(d1 d2) < w needs c < 0 when w <= 0 and c^2 > w^2 d1 d2
+  // beyond it, or c < 0 or c^2 < w^2 d1 d2 when w > 0. A sample is passed over
+  // only when its squares miss that by a relative 1e-9, far more than the
+  // rounding of a few products, so every sample that could lower the worst
+  // is divided out exactly as before and the result is the same double.
+  constexpr double kUp = 1 + 1e-9, kDown = 1 - 1e-9;
+  bool filter = false;   // worst is finite and of a size whose square is exact enough
+  double worst2 = 0;     // worst^2
   for (int32_t b = 1; b < a; ++b) {
     const float d1 = dist[b];
     const float d2 = D - d1;
     const double product = static_cast<double>(d1) * d2;
     const double clearance = Htx + b * slope - profile[b] - product * bulge;
+    if (filter && std::fabs(clearance) < 1e100) {
+      const double c2 = clearance * clearance, w2p = worst2 * product;
+      if (w2p > 1e-250 && w2p < 1e250 &&
+          (clearance >= 0 ? (worst <= 0 || c2 > w2p * kUp) : (worst < 0 && c2 < w2p * kDown)))
+        continue;
+    }
     const double r = clearance / std::sqrt(product);
     if (r < worst) {
       worst = r;
@@ -178,6 +194,9 @@ double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t 
         if (ratios) *ratios += b;
         return worst * factor;
       }
+      const double magnitude = std::fabs(worst);
+      filter = magnitude > 1e-100 && magnitude < 1e100;
+      worst2 = worst * worst;
     }
   }
   if (ratios) *ratios += a - 1;
