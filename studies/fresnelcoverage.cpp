@@ -26,6 +26,17 @@ constexpr int16_t kCoverageJobKind = 11;
 constexpr double kNoIntermediate = 1e19;
 const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
 
+// core::RoundHalfEven of a pixel coordinate without the library's floor:
+// adding and taking away 1.5 x 2^52 leaves the nearest whole number, halves
+// to even (the processor's rounding), for any magnitude below 2^51. Others
+// (never a pixel of a picture) take the general rounding.
+inline int32_t NearestPixel(float v) {
+  const double x = v;
+  if (!(std::fabs(x) < 1e9)) return core::RoundHalfEven(x);
+  constexpr double kShift = 6755399441055744.0;
+  return static_cast<int32_t>((x + kShift) - kShift);
+}
+
 bool InAzimuthWindow(double az, float min, float max) {
   if (min < max) return min <= az && az <= max;
   if (min > max) return az >= min || az < max;
@@ -108,8 +119,11 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
     D += plan.q;
   }
 
-  // The ring, side by side, and each radial's claims in order.
-  std::vector<uint8_t> claimed(static_cast<size_t>(plan.width) * static_cast<size_t>(plan.height), 0);
+  // The ring, side by side, and each radial's claims in order; a bit a pixel
+  // for the claimed ones.
+  const size_t pixels = static_cast<size_t>(plan.width) * static_cast<size_t>(plan.height);
+  std::vector<uint64_t> claimed((pixels + 63) / 64, 0);
+  plan.claims.reserve(pixels);
   const float maxSamples = r.maxRangeKm / plan.q;
   auto cast = [&](int32_t side, int32_t x, int32_t y) {
     const double az0 = geodesy::ArcTan2Deg(x - plan.cx, y - plan.cy) + 90;
@@ -127,11 +141,13 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
     for (int32_t a = 0; a <= radial.last; ++a) {
       const float d = plan.distance[static_cast<size_t>(a)];
       if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0) {
-        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        const int32_t i = NearestPixel(px), j = NearestPixel(py);
         if (i >= 0 && j >= 0 && i < plan.width && j < plan.height) {
-          uint8_t& c = claimed[static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i)];
-          if (!c) {
-            c = 1;
+          const size_t k = static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i);
+          uint64_t& word = claimed[k >> 6];
+          const uint64_t bit = uint64_t{1} << (k & 63);
+          if (!(word & bit)) {
+            word |= bit;
             plan.claims.push_back(FresnelClaim{a, static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
           }
         }

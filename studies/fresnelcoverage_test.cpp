@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
 
 #include "core/orderedpipeline.h"
+#include "core/rounding.h"
 #include "studies/terrainstudytest.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
@@ -309,6 +311,45 @@ TEST_F(FresnelCoverageTest, WorstRatioIsThePlainRulesBitForBit) {
     }
   }
   EXPECT_GT(compared, 100000);
+}
+
+// The claims as the rule reads: every radial's samples rounded with the
+// program's rounding, the first radial to reach a pixel inside the range
+// window claims it. The plan's pass (its own rounding, a bit a pixel) must
+// give the same claims in the same order, on the real tile and at an
+// off-centre observer whose radials leave the picture.
+TEST_F(FresnelCoverageTest, ClaimsAreThePlainRulesInOrder) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
+  for (auto [x, y, w, h] : {std::array<int32_t, 4>{150, 150, 0, 0}, {17, 260, 250, 301}}) {
+    FresnelRequest r = At(x, y);
+    r.minRangeKm = 0.5f;
+    r.maxRangeKm = 12;
+    const FresnelPlan plan = Plan(r, w, h);
+    std::vector<uint8_t> taken(size_t(plan.width) * size_t(plan.height), 0);
+    std::vector<FresnelClaim> want;
+    for (const FresnelRadial& radial : plan.radials) {
+      float px = float(plan.cx), py = float(plan.cy);
+      for (int32_t a = 0; a <= radial.last; ++a) {
+        const float d = plan.distance[size_t(a)];
+        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0 && i >= 0 && j >= 0 && i < plan.width && j < plan.height &&
+            !taken[size_t(j) * size_t(plan.width) + size_t(i)]) {
+          taken[size_t(j) * size_t(plan.width) + size_t(i)] = 1;
+          want.push_back(FresnelClaim{a, uint16_t(i), uint16_t(j)});
+        }
+        px += radial.sx;
+        py += radial.sy;
+      }
+    }
+    ASSERT_EQ(plan.claims.size(), want.size());
+    EXPECT_GT(want.size(), 10000u);
+    for (size_t k = 0; k < want.size(); ++k) {
+      ASSERT_EQ(plan.claims[k].sample, want[k].sample) << k;
+      ASSERT_EQ(plan.claims[k].x, want[k].x) << k;
+      ASSERT_EQ(plan.claims[k].y, want[k].y) << k;
+    }
+  }
 }
 
 TEST_F(FresnelCoverageTest, ThreadCountsGiveTheSamePixelsOnRealTerrain) {
