@@ -40,6 +40,50 @@ struct PointScratch {
   network::AntennaRotation rotation;
 };
 
+// The points go to the workers in batches: a point is a few microseconds of
+// work, too little to hand over one at a time.
+constexpr int64_t kPointsABatch = 64;
+struct PointBatch {
+  std::vector<RoutePointResult> points;
+};
+
+// Positions 0 .. n - 1 (position(k, lat, lon, alt) tells point k's) computed
+// on the workers in batches and taken here strictly in order, 0, 1, 2, ...
+template <class Position>
+class PointsInOrder {
+ public:
+  PointsInOrder(int64_t n, int threads, const RoutePlan& plan, Position position)
+      : n_(n),
+        plan_(&plan),
+        position_(std::move(position)),
+        pipeline_((n + kPointsABatch - 1) / kPointsABatch, threads,
+                  [this](PointScratch& s, int64_t b, PointBatch& out) { Fill(s, b, out); },
+                  [this](int64_t b, PointBatch& out) { out.points.assign(size_t(Size(b)), RoutePointResult{}); }) {}
+
+  const RoutePointResult& Take(int64_t k) {
+    if (k % kPointsABatch == 0) batch_ = &pipeline_.Take(k / kPointsABatch);
+    return batch_->points[size_t(k % kPointsABatch)];
+  }
+  void Stop() { pipeline_.Stop(); }
+
+ private:
+  int64_t Size(int64_t b) const { return std::min(kPointsABatch, n_ - b * kPointsABatch); }
+  void Fill(PointScratch& s, int64_t b, PointBatch& out) {
+    out.points.resize(size_t(Size(b)));
+    for (int64_t j = 0; j < Size(b); ++j) {
+      float lat = 0, lon = 0, alt = 0;
+      position_(b * kPointsABatch + j, lat, lon, alt);
+      ComputeRoutePoint(*plan_, lat, lon, alt, s.profile, s.record, s.rotation, out.points[size_t(j)]);
+    }
+  }
+
+  int64_t n_;
+  const RoutePlan* plan_;
+  Position position_;  // before the pipeline: its workers start at once
+  core::OrderedPipeline<PointBatch, PointScratch> pipeline_;
+  const PointBatch* batch_ = nullptr;
+};
+
 double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, float h1) {
   const double dPhi = (double(lat1) - lat0) * kDegree * kEarthRadiusKm;
   const double dLambda = (double(lon1) - lon0) * std::cos((double(lat1) + lat0) * 0.5 * kDegree) * kDegree * kEarthRadiusKm;
@@ -154,9 +198,8 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   network::AntennaRotation rotation;
   RoutePointResult point;
   // Direct reading builds each profile through the program-wide one: one thread then.
-  auto threadsFor = [&plan](int64_t items) { return plan.directSource != 0 ? 1 : core::ResolveStudyThreads(items); };
-  auto computeOn = [&plan](PointScratch& s, float lat, float lon, float alt, RoutePointResult& out) {
-    ComputeRoutePoint(plan, lat, lon, alt, s.profile, s.record, s.rotation, out);
+  auto threadsFor = [&plan](int64_t points) {
+    return plan.directSource != 0 ? 1 : core::ResolveStudyThreads((points + kPointsABatch - 1) / kPointsABatch);
   };
 
   // Output mode: every line of the route file with the reader's run flag,
@@ -195,13 +238,12 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
       const RouteLine* p = i > 0 ? &readLines[i - 1].line : nullptr;
       if (!p || l.latitude != p->latitude || l.longitude != p->longitude || l.altitude != p->altitude) moved.push_back(i);
     }
-    core::OrderedPipeline<RoutePointResult, PointScratch> lines(
-        int64_t(moved.size()), threadsFor(int64_t(moved.size())),
-        [&](PointScratch& s, int64_t k, RoutePointResult& out) {
-          const RouteLine& l = readLines[moved[size_t(k)]].line;
-          computeOn(s, l.latitude, l.longitude, l.altitude, out);
-        },
-        [](int64_t, RoutePointResult& out) { out = RoutePointResult{}; });
+    auto linePosition = [&readLines, &moved](int64_t k, float& lat, float& lon, float& alt) {
+      const RouteLine& l = readLines[moved[size_t(k)]].line;
+      lat = l.latitude, lon = l.longitude, alt = l.altitude;
+    };
+    PointsInOrder<decltype(linePosition)> lines(int64_t(moved.size()), threadsFor(int64_t(moved.size())), plan,
+                                                linePosition);
     QElapsedTimer clock;
     double odometer = 0;
     size_t next = 0;  // the next of the moved lines
@@ -261,12 +303,10 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   if (kml) routeKml.EndLines();
   // The points on workers, taken here strictly in point order.
   const RouteInputColumns& in = t.input;
-  core::OrderedPipeline<RoutePointResult, PointScratch> points(
-      int64_t(count), threadsFor(int64_t(count)),
-      [&computeOn, &in](PointScratch& s, int64_t i, RoutePointResult& out) {
-        computeOn(s, in.Latitude[size_t(i)], in.Longitude[size_t(i)], in.FileAltitude[size_t(i)], out);
-      },
-      [](int64_t, RoutePointResult& out) { out = RoutePointResult{}; });
+  auto pointPosition = [&in](int64_t i, float& lat, float& lon, float& alt) {
+    lat = in.Latitude[size_t(i)], lon = in.Longitude[size_t(i)], alt = in.FileAltitude[size_t(i)];
+  };
+  PointsInOrder<decltype(pointPosition)> points(int64_t(count), threadsFor(int64_t(count)), plan, pointPosition);
   QElapsedTimer clock;
   clock.start();
   for (size_t i = 0; i < count; ++i) {
