@@ -4,6 +4,7 @@
 // and the picture window a job draws, computes on and saves. Bound in the
 // program's composition root; unbound, a port does nothing and answers its
 // result's default, so the logic and its tests run on their own.
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -52,6 +53,9 @@ struct Ports {
   core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"route.ScrollAllPicturesToCursor"};
   // The picture windows' switching keys (virtual-key code, shift code).
   core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"route.SwitchPictureByKey"};
+  // The main window's land-cover icon LandIcon(index): 0 with land cover,
+  // 1 without (the route window's background picture).
+  core::Port<QImage(int index)> LandIcon{"route.LandIcon"};
 };
 
 Ports& RoutePorts();

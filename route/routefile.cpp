@@ -6,7 +6,11 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
@@ -20,36 +24,202 @@ namespace {
 
 constexpr double kEarthRadiusKm = 6367;
 constexpr double kDegree = 3.14159265358979323846 / 180;
+constexpr int kFieldCount = 10;  // fields kept of a line; later ones are dropped
 
-QString Field(const QStringList& fields, int number) {
-  return number - 1 < fields.size() ? fields[number - 1] : QString();
-}
-// Field 1 of a line in comma mode, as ReadCsvRecord gives it; without a
-// quote in the line it is the text before the first comma (the detection
-// reads every line of a log, so it skips the full split there).
-QString FirstCommaField(const QString& line) {
-  if (line.contains(QLatin1Char('"'))) return Field(core::ReadCsvRecord(line, 2), 1);
-  QString f = line.left(line.indexOf(QLatin1Char(',')));
-  f.remove(QLatin1Char('\r'));
-  f.remove(QLatin1Char('\n'));
-  return f;
+// Stored texts.
+const char kCannotOpen[] =  // the route file could not be opened:
+    "0641062706CC064400200645063306CC06310020062806270632002006460634062F003A0020";
+const char kTooLarge[] =  // the route file is larger than 64 MiB:
+    "0641062706CC064400200645063306CC0631002006280632063106AF062A06310020062706320020003600340020064506AF06270628062706CC"
+    "062A002006270633062A003A0020";
+const char kLongLine[] =  // a line longer than 64 KiB in the route file:
+    "06330637063106CC0020062806CC0634002006270632002000360034002006A906CC064406480628062706CC062A0020062F0631002006410627"
+    "06CC064400200645063306CC0631003A0020";
+const char kTooManyLines[] =  // the route file has more than 99999 lines:
+    "0641062706CC064400200645063306CC06310020062806CC063400200627063200200039003900390039003900200633063706310020062F0627"
+    "0631062F003A0020";
+const char kNoStep[] =  // the route step is not valid:
+    "06AF0627064500200645063306CC0631002006450639062A062806310020064606CC0633062A003A0020";
+const char kNoLines[] =  // the route file has no line to read:
+    "0641062706CC064400200645063306CC0631002006330637063106CC002006280631062706CC0020062E064806270646062F064600200646062F"
+    "06270631062F003A0020";
+const char kFewPoints[] =  // fewer than two route points lie in the picture:
+    "06A90645062A06310020062706320020062F06480020064606420637064700200645063306CC06310020062F06310020062A0635064806CC0631"
+    "002006270633062A003A0020";
+const char kCut[] =  // the route is cut at 1000000 points:
+    "0645063306CC06310020062F0631002000310030003000300030003000300020064606420637064700200628063106CC062F064700200634062F"
+    "003A0020";
+const char kOffTheEarth[] =  // invalid coordinates in the route file:
+    "0645062E062A06350627062A00200646062706450639062A062806310020062F063100200641062706CC064400200645063306CC0631003A0020";
+const char kLine[] = "0633063706310020";  // line
+
+// What the reader tells: the stored text, the file and, where one is to
+// blame, the line.
+QString Told(const char* what, const QString& path, int64_t line = 0) {
+  QString text = core::ResolveText(what) + QDir::toNativeSeparators(path);
+  if (line > 0) text += QStringLiteral(" (") + core::ResolveText(kLine) + QString::number(line) + QLatin1Char(')');
+  return text;
 }
 
-float Number(const QStringList& fields, int number) {
-  return static_cast<float>(core::LeadingNumber(Field(fields, number)));
+bool IsAscii(const QByteArray& bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] & 0x80) return false;
+  return true;
 }
+bool IsAscii(QByteArrayView text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) & 0x80) return false;
+  return true;
+}
+// The blanks QString::trimmed takes away that ASCII holds.
+bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+QByteArrayView TrimmedAscii(QByteArrayView t) {
+  qsizetype a = 0, b = t.size();
+  while (a < b && IsAsciiBlank(t[a])) ++a;
+  while (b > a && IsAsciiBlank(t[b - 1])) --b;
+  return t.sliced(a, b - a);
+}
+
+// The file is read as UTF-8 bytes: the bytes themselves when they are all
+// ASCII (then the code page changes nothing), else the code page's text
+// written as UTF-8. Separators, quotes, digits and the sentence names are
+// ASCII in both, so lines and fields split where the text's do; where a
+// field holds other characters, it is read as text (the *Text fallbacks
+// below), so every line decodes exactly as its text does.
+
+// The longest leading number of a field, as core::LeadingNumber reads the
+// field's text: blanks first skipped, then sign, digits, point, digits and
+// an exponent; none gives 0.
+double FieldNumber(QByteArrayView f) {
+  qsizetype i = 0;
+  const qsizetype n = f.size();
+  while (i < n && IsAsciiBlank(f[i])) ++i;
+  if (i < n && (static_cast<unsigned char>(f[i]) & 0x80)) return core::LeadingNumber(QString::fromUtf8(f));
+  const qsizetype start = i;
+  auto digits = [&] {
+    const qsizetype from = i;
+    while (i < n && f[i] >= '0' && f[i] <= '9') ++i;
+    return i - from;
+  };
+  bool plus = false;
+  if (i < n && (f[i] == '+' || f[i] == '-')) plus = f[i++] == '+';
+  qsizetype mantissa = digits();
+  if (i < n && f[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  qsizetype end = i;
+  if (i < n && (f[i] == 'e' || f[i] == 'E')) {
+    ++i;
+    if (i < n && (f[i] == '+' || f[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  // from_chars takes no '+'; what it does not read whole (a value out of
+  // range) goes to strtod, as LeadingNumber does it.
+  const char* first = f.data() + start + (plus ? 1 : 0);
+  const char* last = f.data() + end;
+  double value = 0;
+  const std::from_chars_result r = std::from_chars(first, last, value);
+  if (r.ec == std::errc() && r.ptr == last) return value;
+  char buffer[96];
+  const qsizetype length = end - start;
+  if (length >= qsizetype(sizeof buffer)) return core::LeadingNumber(QString::fromLatin1(f.sliced(start, length)));
+  std::memcpy(buffer, f.data() + start, size_t(length));
+  buffer[length] = 0;
+  return std::strtod(buffer, nullptr);
+}
+
+// toUpper().startsWith(prefix) of the field's text; the prefix is ASCII capitals.
+bool StartsWithUpper(QByteArrayView f, QLatin1StringView prefix) {
+  const qsizetype n = std::min(f.size(), prefix.size());
+  if (!IsAscii(f.first(n))) return QString::fromUtf8(f).toUpper().startsWith(prefix);
+  if (f.size() < prefix.size()) return false;
+  for (qsizetype i = 0; i < prefix.size(); ++i) {
+    char c = f[i];
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// DecodeNmeaAngle on the fields' bytes.
+bool FieldNmeaAngle(QByteArrayView text, int degreeDigits, QByteArrayView hemisphere, float& value) {
+  if (!IsAscii(text) || !IsAscii(hemisphere))
+    return DecodeNmeaAngle(QString::fromUtf8(text), degreeDigits, QString::fromUtf8(hemisphere), value);
+  const QByteArrayView t = TrimmedAscii(text);
+  if (t.size() < degreeDigits) return false;
+  const double degrees = FieldNumber(t.first(degreeDigits)) + FieldNumber(t.sliced(degreeDigits)) / 60.0;
+  const bool positive = hemisphere.size() == 1 && (hemisphere[0] == 'N' || hemisphere[0] == 'n' ||
+                                                   hemisphere[0] == 'E' || hemisphere[0] == 'e');
+  value = static_cast<float>(positive ? degrees : -degrees);
+  return true;
+}
+
+// One line's fields 1 to 10 (empty where the line has fewer), split as
+// core::ReadCsvRecord splits the line's text: at TABs in mode 1, else at
+// commas outside double quotes, which group and are removed. The views stay
+// valid until the next Split.
+class FieldSplitter {
+ public:
+  QByteArrayView operator()(int number) const {
+    return number >= 1 && number <= kFieldCount ? fields_[size_t(number - 1)] : QByteArrayView();
+  }
+
+  void Split(QByteArrayView line, int16_t mode, int wanted = kFieldCount) {
+    fields_.fill(QByteArrayView());
+    // A line ends at its LF; every CR in it is dropped.
+    if (line.endsWith('\r')) line.chop(1);
+    if (line.contains('\r')) {
+      clean_ = line.toByteArray();
+      clean_.replace('\r', QByteArray());
+      line = clean_;
+    }
+    const bool tabMode = mode == 1;
+    if (!tabMode && line.contains('"')) {
+      // Quotes: the CSV reader's own rules on the line's text.
+      const QStringList f = core::ReadCsvRecord(QString::fromUtf8(line), mode);
+      for (int i = 0; i < kFieldCount && i < f.size(); ++i) {
+        quoted_[size_t(i)] = f[i].toUtf8();
+        fields_[size_t(i)] = quoted_[size_t(i)];
+      }
+      return;
+    }
+    const char sep = tabMode ? '\t' : ',';
+    qsizetype from = 0;
+    for (int i = 0; i < wanted; ++i) {
+      const qsizetype at = line.indexOf(sep, from);
+      const qsizetype end = at < 0 ? line.size() : at;
+      fields_[size_t(i)] = line.sliced(from, end - from);
+      if (at < 0) break;
+      from = at + 1;
+    }
+  }
+
+ private:
+  std::array<QByteArrayView, kFieldCount> fields_{};
+  std::array<QByteArray, kFieldCount> quoted_;
+  QByteArray clean_;
+};
 
 // Splits and reads the route one piece at a time.
 class RouteReader {
  public:
-  RouteReader(const RouteReadRequest& request, RouteReadResult& result) : request_(request), result_(result) {
-    clock_.start();
-  }
+  RouteReader(const RouteReadRequest& request, RouteReadResult& result) : request_(request), result_(result) {}
 
-  // False when the job was stopped.
-  bool Pump(bool always) {
-    if (!always && clock_.elapsed() < 1000) return true;
-    clock_.restart();
+  // The pump at the first call and then at most once a second; false when
+  // the job was stopped.
+  bool Pump() {
+    if (clock_.isValid() && clock_.elapsed() < 1000) return true;
+    clock_.start();
     return !request_.pump || request_.pump();
   }
 
@@ -98,9 +268,7 @@ class RouteReader {
   }
   bool Store(float lat, float lon, float alt) {
     if (columns_.Count() >= kRoutePointLimit) {
-      result_.message = QStringLiteral("%1: the route is cut at %2 points")
-                            .arg(QDir::toNativeSeparators(request_.path))
-                            .arg(kRoutePointLimit);
+      result_.message = Told(kCut, request_.path);
       return false;
     }
     columns_.Latitude.push_back(lat);
@@ -146,6 +314,11 @@ class RouteReader {
 
 }  // namespace
 
+bool IsOnTheEarth(float latitude, float longitude) {
+  return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
+         std::fabs(longitude) <= 360;
+}
+
 bool DecodeNmeaAngle(const QString& text, int degreeDigits, const QString& hemisphere, float& value) {
   const QString t = text.trimmed();
   if (t.size() < degreeDigits) return false;
@@ -157,54 +330,69 @@ bool DecodeNmeaAngle(const QString& text, int degreeDigits, const QString& hemis
 
 RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& request) {
   RouteReadResult result;
-  const QString name = QDir::toNativeSeparators(request.path);
-  auto refuse = [&](const QString& what) {
+  auto refuse = [&](const char* what, int64_t line = 0) {
     result.status = RouteReadStatus::kRefused;
-    result.message = name + QStringLiteral(": ") + what;
+    result.message = Told(what, request.path, line);
     return result;
   };
-  if (bytes.size() > kRouteFileByteLimit) return refuse(QStringLiteral("larger than 64 MiB"));
-  if (!(request.stepMetres > 0) || !std::isfinite(request.stepMetres)) return refuse(QStringLiteral("no step"));
+  if (bytes.size() > kRouteFileByteLimit) return refuse(kTooLarge);
+  if (!(request.stepMetres > 0) || !std::isfinite(request.stepMetres)) return refuse(kNoStep);
 
-  // The lines, LF-ended with CR dropped; the last one also without its LF.
-  // The bounds are checked on the bytes, then the file is converted at once.
+  // The bounds are checked on the bytes, then the file becomes UTF-8 at once
+  // (see FieldNumber's note) and is cut into lines at LF; a last line
+  // without its LF is a line too.
   qsizetype lineCount = 0;
   for (qsizetype start = 0; start < bytes.size();) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
-    if (end - start > kRouteLineLimit) return refuse(QStringLiteral("line %1 is longer than 64 KiB").arg(lineCount + 1));
-    if (++lineCount > kRouteFileLineLimit) return refuse(QStringLiteral("more than 99,999 lines"));
+    if (end - start > kRouteLineLimit) return refuse(kLongLine, lineCount + 1);
+    if (++lineCount > kRouteFileLineLimit) return refuse(kTooManyLines);
     start = end + 1;
   }
-  QStringList lines = core::CodePageToWide(bytes).split(QLatin1Char('\n'));
-  if (bytes.endsWith('\n')) lines.removeLast();
-  for (QString& line : lines) line.remove(QLatin1Char('\r'));
+  const QByteArray text = IsAscii(bytes) ? bytes : core::CodePageToWide(bytes).toUtf8();
+  std::vector<QByteArrayView> lines;
+  lines.reserve(size_t(lineCount) + 1);
+  for (qsizetype start = 0;;) {
+    const qsizetype end = text.indexOf('\n', start);
+    if (end < 0) {
+      if (start < text.size() || lines.empty()) lines.push_back(QByteArrayView(text).sliced(start));
+      break;
+    }
+    lines.push_back(QByteArrayView(text).sliced(start, end - start));
+    start = end + 1;
+  }
+  auto lineText = [&](size_t i) {
+    QByteArrayView l = i < lines.size() ? lines[i] : QByteArrayView();
+    QString t = QString::fromUtf8(l);
+    t.remove(QLatin1Char('\r'));
+    return t;
+  };
 
   RouteReader reader(request, result);
+  FieldSplitter field;
   // Detection, in comma mode.
   int32_t first = 0;  // index of the first data line
   int32_t count = 0;
-  const QStringList head = core::ReadCsvRecord(lines.value(0), 2);
-  if (Field(head, 1).toUpper().startsWith(QLatin1String("OZI"))) {
+  if (core::ReadCsvRecord(lineText(0), 2).value(0).toUpper().startsWith(QLatin1String("OZI"))) {
     result.kind = kTrackRoute;
-    for (int i = 1; i <= 5 && i < lines.size(); ++i) {
-      const QString f1 = Field(core::ReadCsvRecord(lines[i], 2), 1);
+    for (size_t i = 1; i <= 5 && i < lines.size(); ++i) {
+      const QString f1 = core::ReadCsvRecord(lineText(i), 2).value(0);
       if (f1.size() > 6 && DeclaresFeet(f1)) result.altitudeFactor = kFeetToMetres;
       if (i == 5) count = core::RoundHalfEven(core::LeadingNumber(f1));
     }
     if (count == 0) count = kRouteFileLineLimit;
     first = 6;
   } else {
-    for (const QString& line : lines) {
-      const QString f1 = FirstCommaField(line);
+    for (const QByteArrayView line : lines) {
+      field.Split(line, 2, 1);
+      const QByteArrayView f1 = field(1);
       if (f1.isEmpty()) break;
       if (result.kind == kCoordinateList) {
-        const QString upper = f1.toUpper();
-        if (upper.startsWith(QLatin1String("$GPRMC"))) result.kind = kRmcLog;
-        if (upper.startsWith(QLatin1String("$GPGGA"))) result.kind = kGgaLog;
+        if (StartsWithUpper(f1, QLatin1StringView("$GPRMC"))) result.kind = kRmcLog;
+        if (StartsWithUpper(f1, QLatin1StringView("$GPGGA"))) result.kind = kGgaLog;
       }
       ++count;
-      if (!reader.Pump(false)) {
+      if (!reader.Pump()) {
         result.status = RouteReadStatus::kStopped;
         return result;
       }
@@ -212,73 +400,68 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
   }
   result.nmea = result.kind == kRmcLog || result.kind == kGgaLog;
   result.lines = count;
-  if (count < 1 || count > kRouteFileLineLimit) return refuse(QStringLiteral("no route lines"));
+  if (count < 1 || count > kRouteFileLineLimit) return refuse(kNoLines);
   if (request.lineCount) request.lineCount(count);
 
   // The data lines.
   const int16_t mode = result.kind == kCoordinateList ? 1 : 2;
+  const bool rmc = result.kind == kRmcLog;
+  const QLatin1StringView sentence(rmc ? "$GPRMC" : "$GPGGA");
+  const int la = rmc ? 4 : 3;  // the latitude's field; hemisphere, longitude and its hemisphere follow
   float lat = 0, lon = 0, alt = 0;
   bool ok = true;
   for (int32_t i = 1; i <= count && ok; ++i) {
-    if (!reader.Pump(false)) {
+    if (!reader.Pump()) {
       result.status = RouteReadStatus::kStopped;
       return result;
     }
-    const qsizetype at = first + i - 1;
+    const size_t at = size_t(first) + size_t(i) - 1;
     if (at >= lines.size()) break;
-    const QStringList f = core::ReadCsvRecord(lines[at], mode);
-    if (Field(f, 1).isEmpty()) break;
+    field.Split(lines[at], mode);
+    if (field(1).isEmpty()) break;
     bool segmentBreak = false;
     switch (result.kind) {
       case kCoordinateList:
-        lat = Number(f, 1), lon = Number(f, 2), alt = Number(f, 3);
+        lat = float(FieldNumber(field(1))), lon = float(FieldNumber(field(2))), alt = float(FieldNumber(field(3)));
         break;
       case kTrackRoute:
-        lat = Number(f, 1), lon = Number(f, 2);
-        alt = static_cast<float>(Number(f, 4) * result.altitudeFactor);
-        segmentBreak = Number(f, 3) > 0;
+        lat = float(FieldNumber(field(1))), lon = float(FieldNumber(field(2)));
+        alt = static_cast<float>(float(FieldNumber(field(4))) * result.altitudeFactor);
+        segmentBreak = float(FieldNumber(field(3))) > 0;
         break;
       case kRmcLog:
       case kGgaLog: {
         // A sentence of the other kind, or one without a fix whose
         // coordinates cannot be split, repeats the previous point.
-        const bool rmc = result.kind == kRmcLog;
-        if (!Field(f, 1).toUpper().startsWith(rmc ? QLatin1String("$GPRMC") : QLatin1String("$GPGGA"))) break;
-        const int la = rmc ? 4 : 3;
+        if (!StartsWithUpper(field(1), sentence)) break;
         float newLat = 0, newLon = 0;
-        if (DecodeNmeaAngle(Field(f, la), 2, Field(f, la + 1), newLat) &&
-            DecodeNmeaAngle(Field(f, la + 2), 3, Field(f, la + 3), newLon))
+        if (FieldNmeaAngle(field(la), 2, field(la + 1), newLat) && FieldNmeaAngle(field(la + 2), 3, field(la + 3), newLon))
           lat = newLat, lon = newLon;
         break;
       }
     }
+    // A coordinate that is no number or lies off the earth would make a
+    // piece of endless steps: the file is refused at that line.
+    if (!IsOnTheEarth(lat, lon)) return refuse(kOffTheEarth, int64_t(at) + 1);
     ok = reader.Step(lat, lon, alt, segmentBreak);
-    if (request.outputMode) {
-      if (request.perLine) request.perLine(RouteLine{i, lat, lon, alt, segmentBreak}, reader.RunFlag());
-      if (!reader.Pump(true)) {
-        result.status = RouteReadStatus::kStopped;
-        return result;
-      }
-    }
+    if (request.outputMode && request.perLine) request.perLine(RouteLine{i, lat, lon, alt, segmentBreak}, reader.RunFlag());
   }
   if (ok) reader.Finish();
   result.columns = std::move(reader.Columns());
   result.status = RouteReadStatus::kRead;
-  if (result.columns.Count() < 2 && result.message.isEmpty())
-    return refuse(QStringLiteral("fewer than two route points lie in the picture"));
+  if (result.columns.Count() < 2 && result.message.isEmpty()) return refuse(kFewPoints);
   return result;
 }
 
 RouteReadResult ReadRouteFile(const RouteReadRequest& request) {
   QFile f(core::FindFileNoCase(request.path));
+  RouteReadResult result;
   if (!f.open(QIODevice::ReadOnly)) {
-    RouteReadResult result;
-    result.message = QDir::toNativeSeparators(request.path) + QStringLiteral(": ") + f.errorString();
+    result.message = Told(kCannotOpen, request.path);
     return result;
   }
   if (f.size() > kRouteFileByteLimit) {
-    RouteReadResult result;
-    result.message = QDir::toNativeSeparators(request.path) + QStringLiteral(": larger than 64 MiB");
+    result.message = Told(kTooLarge, request.path);
     return result;
   }
   return ReadRouteBytes(f.readAll(), request);

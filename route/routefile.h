@@ -43,10 +43,12 @@ struct RouteReadRequest {
   double stepMetres = 100;
   geodesy::PictureFrame frame;
   bool outputMode = false;
-  // Called at most once a second while counting and reading (and after
-  // every line in output mode); false stops the job.
+  // Called at the start and then at most once a second while counting and
+  // reading; false stops the job.
   std::function<bool()> pump;
   std::function<void(int32_t lineCount)> lineCount;  // the number of lines to read (ProgressMaximum)
+  // Output mode: every line as decoded, as soon as it is read, with the
+  // run flag (the last resampled point lay inside the picture).
   std::function<void(const RouteLine& line, bool insidePicture)> perLine;
 };
 
@@ -71,6 +73,11 @@ struct RouteReadResult {
 RouteReadResult ReadRouteFile(const RouteReadRequest& request);
 // The same over bytes already read (tests and the fuzz program).
 RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& request);
+
+// A decoded point the reader takes: finite, latitude within 90 degrees and
+// longitude within 360 (tracks that count east from 0 to 360 included).
+// Another makes the reader refuse the file at its line.
+bool IsOnTheEarth(float latitude, float longitude);
 
 // Degrees and minutes (ddmm.mmmm for latitudes with 2 degree digits,
 // dddmm.mmmm for longitudes with 3) with a hemisphere; negated unless the

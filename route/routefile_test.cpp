@@ -3,9 +3,16 @@
 #include <QTemporaryDir>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 
 #include <gtest/gtest.h>
 
+#include "core/csv.h"
+#include "core/numbertext.h"
+#include "core/rounding.h"
+#include "core/texts.h"
+#include "route/trackfile.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -160,22 +167,37 @@ TEST(RouteFileTest, RunsInsideThePictureAndTrackBreaks) {
 }
 
 TEST(RouteFileTest, WhatTheReaderRefusesNamesTheFile) {
+  // The program's stored texts, each naming the file (and the line where
+  // one is to blame).
+  const QString line2 = QStringLiteral(" (") + core::ResolveText("0633063706310020") + QStringLiteral("2)");
   struct Case {
     const char* what;
     QByteArray bytes;
-    const char* named;
+    bool namesLine2;
   } cases[] = {
-      {"empty", "", "no route lines"},
-      {"outside the picture", "46.5\t9.5\t0\r\n46.6\t9.5\t0\r\n", "fewer than two"},
-      {"a long line", "47.5\t9.5\t0\r\n" + QByteArray(kRouteLineLimit + 1, '7') + "\r\n", "line 2"},
-      {"a track counting too many", Track("m", "100000", "47.5,9.5,0,0\r\n"), "no route lines"},
+      {"empty", "", false},
+      {"outside the picture", "46.5\t9.5\t0\r\n46.6\t9.5\t0\r\n", false},
+      {"a long line", "47.5\t9.5\t0\r\n" + QByteArray(kRouteLineLimit + 1, '7') + "\r\n", true},
+      {"a track counting too many", Track("m", "100000", "47.5,9.5,0,0\r\n"), false},
+      // A piece toward such a point would never end.
+      {"a latitude that is no finite number", "47.5\t9.5\t0\r\n1e999\t9.5\t0\r\n47.6\t9.5\t0\r\n", true},
+      {"a latitude off the earth", "47.5\t9.5\t0\r\n95\t9.5\t0\r\n", true},
   };
+  QStringList texts;
   for (const Case& c : cases) {
     const RouteReadResult r = Read(c.bytes);
     EXPECT_EQ(r.status, RouteReadStatus::kRefused) << c.what;
-    EXPECT_TRUE(r.message.startsWith(QStringLiteral("route.txt: "))) << c.what << ": " << r.message.toStdString();
-    EXPECT_TRUE(r.message.contains(QString::fromLatin1(c.named))) << c.what << ": " << r.message.toStdString();
+    const qsizetype at = r.message.indexOf(QStringLiteral("route.txt"));
+    ASSERT_GT(at, 0) << c.what << ": " << r.message.toStdString();
+    EXPECT_GE(r.message.front().unicode(), 0x600u) << c.what << ": the stored text comes first";
+    EXPECT_EQ(r.message.endsWith(line2), c.namesLine2) << c.what << ": " << r.message.toStdString();
+    texts << r.message.left(at);
   }
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_NE(texts[1], texts[2]);
+  EXPECT_EQ(texts[0], texts[3]) << "no line to read, both";
+  EXPECT_EQ(texts[4], texts[5]);
+  for (int k = 0; k < 4; ++k) EXPECT_NE(texts[4], texts[k]);
   RouteReadRequest missing;
   missing.path = QStringLiteral("/no/such/route.plt");
   missing.frame = Frame();
@@ -222,6 +244,176 @@ TEST(RouteFileTest, TheDemoRouteLiesOnTheDemoMap) {
   for (uint8_t s : result.columns.SegmentStart) runs += s;
   EXPECT_EQ(runs, 1);
   for (float a : result.columns.FileAltitude) EXPECT_NEAR(a, 396, 10);
+}
+
+}  // namespace
+}  // namespace route
+
+namespace route {
+namespace {
+
+// The reader decodes lines from the file's bytes; a plain reference reads
+// them as text, line by line, through the CSV reader and LeadingNumber, the
+// way the format's rules are written. Both must give every line the same
+// kind, factor, count and values, bit for bit, on random files mixing
+// sentences, lists and tracks with blanks, quotes, stray CRs, signs,
+// exponents, out-of-range numbers and code-page characters.
+struct ReferenceLine {
+  float lat = 0, lon = 0, alt = 0;
+  bool segmentBreak = false;
+};
+struct ReferenceRead {
+  RouteFileKind kind = kCoordinateList;
+  double factor = 1;
+  int32_t count = 0;
+  std::vector<ReferenceLine> lines;
+  bool offTheEarth = false;  // the reading ended at a line off the earth
+};
+
+ReferenceRead ReadAsText(const QByteArray& bytes) {
+  ReferenceRead out;
+  QStringList lines = core::CodePageToWide(bytes).split(QLatin1Char('\n'));
+  if (bytes.endsWith('\n')) lines.removeLast();
+  for (QString& line : lines) line.remove(QLatin1Char('\r'));
+  auto field = [](const QStringList& f, int n) { return n - 1 < f.size() ? f[n - 1] : QString(); };
+  auto number = [&](const QStringList& f, int n) { return static_cast<float>(core::LeadingNumber(field(f, n))); };
+  int32_t first = 0;
+  if (field(core::ReadCsvRecord(lines.value(0), 2), 1).toUpper().startsWith(QLatin1String("OZI"))) {
+    out.kind = kTrackRoute;
+    for (int i = 1; i <= 5 && i < lines.size(); ++i) {
+      const QString f1 = field(core::ReadCsvRecord(lines[i], 2), 1);
+      if (f1.size() > 6 && DeclaresFeet(f1)) out.factor = kFeetToMetres;
+      if (i == 5) out.count = core::RoundHalfEven(core::LeadingNumber(f1));
+    }
+    if (out.count == 0) out.count = kRouteFileLineLimit;
+    first = 6;
+  } else {
+    for (const QString& line : lines) {
+      const QString f1 = field(core::ReadCsvRecord(line, 2), 1);
+      if (f1.isEmpty()) break;
+      if (out.kind == kCoordinateList) {
+        if (f1.toUpper().startsWith(QLatin1String("$GPRMC"))) out.kind = kRmcLog;
+        if (f1.toUpper().startsWith(QLatin1String("$GPGGA"))) out.kind = kGgaLog;
+      }
+      ++out.count;
+    }
+  }
+  if (out.count < 1 || out.count > kRouteFileLineLimit) return out;
+  float lat = 0, lon = 0, alt = 0;
+  for (int32_t i = 1; i <= out.count && first + i - 1 < lines.size(); ++i) {
+    const QStringList f = core::ReadCsvRecord(lines[first + i - 1], out.kind == kCoordinateList ? 1 : 2);
+    if (field(f, 1).isEmpty()) break;
+    bool segmentBreak = false;
+    if (out.kind == kCoordinateList) {
+      lat = number(f, 1), lon = number(f, 2), alt = number(f, 3);
+    } else if (out.kind == kTrackRoute) {
+      lat = number(f, 1), lon = number(f, 2);
+      alt = static_cast<float>(number(f, 4) * out.factor);
+      segmentBreak = number(f, 3) > 0;
+    } else {
+      const bool rmc = out.kind == kRmcLog;
+      if (field(f, 1).toUpper().startsWith(rmc ? QLatin1String("$GPRMC") : QLatin1String("$GPGGA"))) {
+        const int la = rmc ? 4 : 3;
+        float newLat = 0, newLon = 0;
+        if (DecodeNmeaAngle(field(f, la), 2, field(f, la + 1), newLat) &&
+            DecodeNmeaAngle(field(f, la + 2), 3, field(f, la + 3), newLon))
+          lat = newLat, lon = newLon;
+      }
+    }
+    if (!IsOnTheEarth(lat, lon)) {
+      out.offTheEarth = true;
+      break;
+    }
+    out.lines.push_back(ReferenceLine{lat, lon, alt, segmentBreak});
+  }
+  return out;
+}
+
+QByteArray RandomFile(std::mt19937& random) {
+  auto pick = [&](std::initializer_list<const char*> items) {
+    return QByteArray(*(items.begin() + std::uniform_int_distribution<size_t>(0, items.size() - 1)(random)));
+  };
+  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(random) < percent; };
+  // Numbers in the forms a reader meets, and some it should not.
+  auto number = [&] {
+    return pick({"4730.125", "00930.5", "47.5", "9.25", "-12.5", "+.5e3", ".5", "5.", "1e999", "-1e-400", "  47.1",
+                 "\xA0" "47.2", "4\xC7" "7", "1E+2", "1e", "1e+", "-", "+", "", "N", "0", "0047.5000",
+                 "123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456789.5",
+                 "47.50000000000000000001", "\t48", "\"47.5\"", "4730.1 ", "35"});
+  };
+  auto hemisphere = [&] { return pick({"N", "S", "E", "W", "n", "e", "", " N", "NN", "\xCE"}); };
+  auto nmea = [&] {
+    QByteArray line = pick({"$GPRMC", "$GPGGA", "$gprmc", "$GpGga", "$GPGSV", "\xA0$GPRMC", "\"$GPRMC\"", "$GPRM"});
+    const bool rmc = line.toUpper().contains("RMC");
+    line += ",120000";
+    if (rmc) line += ",A";
+    line += "," + number() + "," + hemisphere() + "," + number() + "," + hemisphere();
+    if (chance(50)) line += ",1,08,1.0,400,M";
+    return line;
+  };
+  auto listLine = [&] { return number() + "\t" + number() + (chance(70) ? "\t" + number() : QByteArray()); };
+  auto trackLine = [&] { return number() + "," + number() + "," + pick({"0", "1", "", "2.5", "-1"}) + "," + number(); };
+  auto ending = [&] { return pick({"\r\n", "\n", "\r\r\n", "\r\n"}); };
+
+  QByteArray file;
+  const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+  if (kind == 2) {
+    file += pick({"OziExplorer Track Point File Version 2.1", "ozi", "\"OZI\",x"}) + ending();
+    file += "WGS 84" + ending();
+    file += pick({"Altitude is in Feet", "Altitude is in metre", "feet", "Altitude in FEET  "}) + ending();
+    file += "Reserved 3" + ending();
+    file += "0,2,255,shore" + ending();
+    file += pick({"0", "3", "12", "2.5", "-1"}) + ending();
+  }
+  const int lines = std::uniform_int_distribution<int>(0, 14)(random);
+  for (int i = 0; i < lines; ++i) {
+    QByteArray line = kind == 0 ? nmea() : kind == 1 ? listLine() : trackLine();
+    if (chance(10)) line = kind == 0 ? listLine() : nmea();  // a stranger
+    if (chance(5)) line.insert(std::uniform_int_distribution<qsizetype>(0, line.size())(random), '\r');
+    if (chance(4)) line.clear();
+    file += line;
+    if (i + 1 < lines || chance(70)) file += ending();
+  }
+  return file;
+}
+
+TEST(RouteFileTest, BytesDecodeAsTheTextDoes) {
+  std::mt19937 random(20261213);
+  int nmea = 0, tracks = 0, lists = 0, refused = 0;
+  for (int round = 0; round < 3000; ++round) {
+    const QByteArray bytes = RandomFile(random);
+    const ReferenceRead want = ReadAsText(bytes);
+    std::vector<RouteLine> got;
+    const RouteReadResult r = Read(bytes, 100, &got);
+    const std::string where = "file " + std::to_string(round) + ": " + bytes.toPercentEncoding().toStdString();
+    ASSERT_EQ(r.kind, want.kind) << where;
+    if (want.count < 1 || want.count > kRouteFileLineLimit) {
+      EXPECT_TRUE(got.empty()) << where;
+      continue;
+    }
+    ASSERT_EQ(r.lines, want.count) << where;
+    ASSERT_EQ(r.altitudeFactor, want.factor) << where;
+    ASSERT_EQ(got.size(), want.lines.size()) << where;
+    if (want.offTheEarth) {
+      EXPECT_EQ(r.status, RouteReadStatus::kRefused) << where;
+      ++refused;
+    }
+    for (size_t i = 0; i < got.size(); ++i) {
+      // Bit for bit: the same float (NaN and infinities alike).
+      auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+      ASSERT_TRUE(same(got[i].latitude, want.lines[i].lat)) << where << " line " << i << ": " << got[i].latitude
+                                                              << " against " << want.lines[i].lat;
+      ASSERT_TRUE(same(got[i].longitude, want.lines[i].lon)) << where << " line " << i;
+      ASSERT_TRUE(same(got[i].altitude, want.lines[i].alt)) << where << " line " << i;
+      ASSERT_EQ(got[i].segmentBreak, want.lines[i].segmentBreak) << where << " line " << i;
+    }
+    nmea += r.nmea, tracks += r.kind == kTrackRoute, lists += r.kind == kCoordinateList;
+  }
+  // The random files reached every kind.
+  EXPECT_GT(nmea, 100);
+  EXPECT_GT(tracks, 100);
+  EXPECT_GT(lists, 100);
+  EXPECT_GT(refused, 100);
 }
 
 }  // namespace

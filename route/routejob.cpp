@@ -28,11 +28,60 @@ namespace {
 constexpr double kEarthRadiusKm = 6367;
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
+// Stored text: the antenna's azimuth and elevation angle must be numbers.
+const char kNotNumbers[] =
+    "063106270633062A062700200648002006320627064806CC0647002006270631062A064106270639002006220646062A064600200628062706CC"
+    "062F00200639062F062F00200628062706340646062F";
+
 // What a worker keeps between points: its own profile, model record and rotation.
 struct PointScratch {
   terrain::ProfileStateRecord profile;
   ::ModelRecord record{};
   network::AntennaRotation rotation;
+};
+
+// The points go to the workers in batches: a point is a few microseconds of
+// work, too little to hand over one at a time.
+constexpr int64_t kPointsABatch = 64;
+struct PointBatch {
+  std::vector<RoutePointResult> points;
+};
+
+// Positions 0 .. n - 1 (position(k, lat, lon, alt) tells point k's) computed
+// on the workers in batches and taken here strictly in order, 0, 1, 2, ...
+template <class Position>
+class PointsInOrder {
+ public:
+  PointsInOrder(int64_t n, int threads, const RoutePlan& plan, Position position)
+      : n_(n),
+        plan_(&plan),
+        position_(std::move(position)),
+        pipeline_((n + kPointsABatch - 1) / kPointsABatch, threads,
+                  [this](PointScratch& s, int64_t b, PointBatch& out) { Fill(s, b, out); },
+                  [this](int64_t b, PointBatch& out) { out.points.assign(size_t(Size(b)), RoutePointResult{}); }) {}
+
+  const RoutePointResult& Take(int64_t k) {
+    if (k % kPointsABatch == 0) batch_ = &pipeline_.Take(k / kPointsABatch);
+    return batch_->points[size_t(k % kPointsABatch)];
+  }
+  void Stop() { pipeline_.Stop(); }
+
+ private:
+  int64_t Size(int64_t b) const { return std::min(kPointsABatch, n_ - b * kPointsABatch); }
+  void Fill(PointScratch& s, int64_t b, PointBatch& out) {
+    out.points.resize(size_t(Size(b)));
+    for (int64_t j = 0; j < Size(b); ++j) {
+      float lat = 0, lon = 0, alt = 0;
+      position_(b * kPointsABatch + j, lat, lon, alt);
+      ComputeRoutePoint(*plan_, lat, lon, alt, s.profile, s.record, s.rotation, out.points[size_t(j)]);
+    }
+  }
+
+  int64_t n_;
+  const RoutePlan* plan_;
+  Position position_;  // before the pipeline: its workers start at once
+  core::OrderedPipeline<PointBatch, PointScratch> pipeline_;
+  const PointBatch* batch_ = nullptr;
 };
 
 double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, float h1) {
@@ -59,7 +108,7 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   double azimuth = 0, tilt = 0;
   if (!core::ReadNumberText(c.azimuthText.trimmed(), azimuth) || !core::ReadNumberText(c.tiltText.trimmed(), tilt)) {
     result.status = RouteJobStatus::kRefused;
-    tell(QStringLiteral("the antenna's azimuth and tilt must be numbers"));
+    tell(core::ResolveText(kNotNumbers));
     return result;
   }
   azimuth = std::clamp(azimuth, 0.0, 360.0);
@@ -148,11 +197,18 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   ::ModelRecord record{};
   network::AntennaRotation rotation;
   RoutePointResult point;
+  // Direct reading builds each profile through the program-wide one: one thread then.
+  auto threadsFor = [&plan](int64_t points) {
+    return plan.directSource != 0 ? 1 : core::ResolveStudyThreads((points + kPointsABatch - 1) / kPointsABatch);
+  };
 
-  // Output mode: every line of the route file, computed when it moved.
-  bool havePrevious = false;
-  float prevLat = 0, prevLon = 0, prevAlt = 0;
-  double odometer = 0;
+  // Output mode: every line of the route file with the reader's run flag,
+  // gathered while reading; the lines are computed and written after it.
+  struct ReadLine {
+    RouteLine line;
+    bool runFlag = false;
+  };
+  std::vector<ReadLine> readLines;
   RouteReadRequest read;
   read.path = c.routeFile;
   read.stepMetres = c.stepMetres;
@@ -163,24 +219,58 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
     if (hooks.progress) hooks.progress(0, float(lines));
   };
   read.perLine = [&](const RouteLine& line, bool runFlag) {
-    if (line.latitude == 0 && line.longitude == 0) return;
-    const bool moved = !havePrevious || line.latitude != prevLat || line.longitude != prevLon || line.altitude != prevAlt;
-    if (havePrevious && runFlag) odometer += OdometerStep(prevLat, prevLon, prevAlt, line.latitude, line.longitude, line.altitude);
-    if (moved) ComputeRoutePoint(plan, line.latitude, line.longitude, line.altitude, profile, record, rotation, point);
-    if (kml) {
-      routeKml.AddLine(line.latitude, line.longitude, line.altitude + mobileHeight, line.segmentBreak);
-    } else {
-      RouteTableRow row{line.latitude, line.longitude, line.altitude, odometer, point.linked, point.distanceKm,
-                        point.azimuth, point.relativeLevel, point.relativeLevel + rxThreshold, point.urbanLoss,
-                        point.forestLoss};
-      table.AddRow(row);
-    }
-    havePrevious = true;
-    prevLat = line.latitude, prevLon = line.longitude, prevAlt = line.altitude;
-    if (hooks.progress) hooks.progress(float(line.number), 0);
+    if (line.latitude == 0 && line.longitude == 0) return;  // no row, no coordinate
+    readLines.push_back(ReadLine{line, runFlag});
   };
   RouteReadResult route = ReadRouteFile(read);
   if (route.nmea) plan.useFileElevation = false;  // the mobile end stands on the terrain
+
+  // The table's rows, one a line: a line is computed only where its point
+  // moved from the line before (else that line's results serve again). The
+  // distinct points go to the workers; the rows are written here in line
+  // order, with the odometer, the progress and the pump. A stop leaves the
+  // rows written so far.
+  bool stopped = route.status == RouteReadStatus::kStopped;
+  if (output && !kml && !stopped) {
+    std::vector<size_t> moved;  // the lines whose point is computed
+    for (size_t i = 0; i < readLines.size(); ++i) {
+      const RouteLine& l = readLines[i].line;
+      const RouteLine* p = i > 0 ? &readLines[i - 1].line : nullptr;
+      if (!p || l.latitude != p->latitude || l.longitude != p->longitude || l.altitude != p->altitude) moved.push_back(i);
+    }
+    auto linePosition = [&readLines, &moved](int64_t k, float& lat, float& lon, float& alt) {
+      const RouteLine& l = readLines[moved[size_t(k)]].line;
+      lat = l.latitude, lon = l.longitude, alt = l.altitude;
+    };
+    PointsInOrder<decltype(linePosition)> lines(int64_t(moved.size()), threadsFor(int64_t(moved.size())), plan,
+                                                linePosition);
+    QElapsedTimer clock;
+    double odometer = 0;
+    size_t next = 0;  // the next of the moved lines
+    for (size_t i = 0; i < readLines.size(); ++i) {
+      if (!clock.isValid() || clock.elapsed() >= 1000) {
+        clock.start();
+        if (hooks.progress) hooks.progress(float(readLines[i].line.number), 0);
+        if (hooks.pump && !hooks.pump()) {
+          stopped = true;
+          break;
+        }
+      }
+      const RouteLine& l = readLines[i].line;
+      if (next < moved.size() && moved[next] == i) point = lines.Take(int64_t(next++));
+      if (i > 0 && readLines[i].runFlag) {
+        const RouteLine& p = readLines[i - 1].line;
+        odometer += OdometerStep(p.latitude, p.longitude, p.altitude, l.latitude, l.longitude, l.altitude);
+      }
+      table.AddRow(RouteTableRow{l.latitude, l.longitude, l.altitude, odometer, point.linked, point.distanceKm,
+                                 point.azimuth, point.relativeLevel, point.relativeLevel + rxThreshold,
+                                 point.urbanLoss, point.forestLoss});
+    }
+    lines.Stop();
+  }
+  if (kml && !stopped)
+    for (const ReadLine& l : readLines)
+      routeKml.AddLine(l.line.latitude, l.line.longitude, l.line.altitude + mobileHeight, l.line.segmentBreak);
 
   auto finishOutput = [&] {
     if (!output) return;
@@ -189,8 +279,13 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
     if (!WriteRouteOutput(c.outputFile, c.routeFile, bytes, &error)) tell(error);
     result.outputRows = table.Rows();
   };
+  if (stopped) {
+    result.status = RouteJobStatus::kStopped;
+    finishOutput();
+    return result;
+  }
   if (route.status != RouteReadStatus::kRead) {
-    result.status = route.status == RouteReadStatus::kStopped ? RouteJobStatus::kStopped : RouteJobStatus::kRefused;
+    result.status = RouteJobStatus::kRefused;
     if (!route.message.isEmpty()) tell(route.message);
     finishOutput();
     return result;
@@ -208,14 +303,10 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   if (kml) routeKml.EndLines();
   // The points on workers, taken here strictly in point order.
   const RouteInputColumns& in = t.input;
-  core::OrderedPipeline<RoutePointResult, PointScratch> points(
-      // Direct reading builds each profile through the program-wide one: one thread then.
-      int64_t(count), plan.directSource != 0 ? 1 : core::ResolveStudyThreads(int64_t(count)),
-      [&plan, &in](PointScratch& s, int64_t i, RoutePointResult& out) {
-        ComputeRoutePoint(plan, in.Latitude[size_t(i)], in.Longitude[size_t(i)], in.FileAltitude[size_t(i)], s.profile,
-                          s.record, s.rotation, out);
-      },
-      [](int64_t, RoutePointResult& out) { out = RoutePointResult{}; });
+  auto pointPosition = [&in](int64_t i, float& lat, float& lon, float& alt) {
+    lat = in.Latitude[size_t(i)], lon = in.Longitude[size_t(i)], alt = in.FileAltitude[size_t(i)];
+  };
+  PointsInOrder<decltype(pointPosition)> points(int64_t(count), threadsFor(int64_t(count)), plan, pointPosition);
   QElapsedTimer clock;
   clock.start();
   for (size_t i = 0; i < count; ++i) {

@@ -161,9 +161,18 @@ TEST_F(RouteJobTest, ChoicesThatDoNotStartAndAStop) {
   RouteJobChoices stopped = choices;
   stopped.outputFile = dir.filePath(QStringLiteral("stopped.txt"));
   RouteJobHooks stop;
-  stop.pump = [] { return false; };
-  EXPECT_EQ(ProcessJob(stopped, stop).status, RouteJobStatus::kStopped);
-  EXPECT_TRUE(testsupport::ReadWholeFile(stopped.outputFile).contains("\t1\r\n")) << "a complete table of what was read";
+  // The first pump comes with the reading, the next as the rows are written:
+  // either way the file is a complete table of the rows written (none).
+  for (int stopAt : {1, 2}) {
+    int calls = 0;
+    stop.pump = [&calls, stopAt] { return ++calls < stopAt; };
+    QFile::remove(stopped.outputFile);
+    EXPECT_EQ(ProcessJob(stopped, stop).status, RouteJobStatus::kStopped) << stopAt;
+    EXPECT_EQ(calls, stopAt);
+    const QByteArray table = testsupport::ReadWholeFile(stopped.outputFile);
+    EXPECT_EQ(table.count("\r\n"), 10) << stopAt;
+    EXPECT_TRUE(table.endsWith("\t0\r\n")) << stopAt;
+  }
 }
 
 }  // namespace
@@ -202,15 +211,43 @@ TEST_F(RouteJobTest, OneTwoAndEightThreadsGiveTheSameTableFilesAndModelRecord) {
     QByteArray kml;
     ::ModelRecord record{};
   };
+  // The table's route: 60 lines across the ridge, some repeating the line
+  // before (computed once, written twice), one at 0, 0 (no row).
+  QByteArray lines;
+  for (int i = 0; i < 60; ++i) {
+    const int k = i % 7 == 3 ? i - 1 : i;
+    lines += i == 20 ? QByteArray("0\t0\t0\r\n")
+                     : QStringLiteral("%1\t%2\t%3\r\n")
+                           .arg(centreLat + 0.009 + k * 0.0003, 0, 'f', 6)
+                           .arg(East(-100 + 3 * k), 0, 'f', 6)
+                           .arg(k * 2)
+                           .toLatin1();
+  }
+  RouteJobChoices tableChoices = choices;
+  tableChoices.routeFile = dir.filePath(QStringLiteral("lines.txt"));
+  testsupport::WriteWholeFile(tableChoices.routeFile, lines);
   std::vector<Run> runs;
+  std::vector<QByteArray> tables;
   for (int threads : {1, 2, 8}) {
     core::StudyThreads() = threads;
     choices.outputFile = dir.filePath(QStringLiteral("route%1.kml").arg(threads));
     const RouteJobResult r = ProcessJob(choices, hooks);
     ASSERT_EQ(r.status, RouteJobStatus::kDone) << threads;
     runs.push_back({r.table, testsupport::ReadWholeFile(choices.outputFile), radiolink::LinkState().ModelRecord});
+    tableChoices.outputFile = dir.filePath(QStringLiteral("route%1.txt").arg(threads));
+    const RouteJobResult t = ProcessJob(tableChoices, hooks);
+    ASSERT_EQ(t.status, RouteJobStatus::kDone) << threads;
+    EXPECT_EQ(t.outputRows, 59);
+    tables.push_back(testsupport::ReadWholeFile(tableChoices.outputFile));
+    EXPECT_EQ(tables.back().count("\r\n"), 9 + 59 + 1);
   }
   core::StudyThreads() = 0;
+  EXPECT_EQ(tables[1], tables[0]);
+  EXPECT_EQ(tables[2], tables[0]);
+  // A repeated line gives the row before it again, odometer and all.
+  const QList<QByteArray> rows = tables[0].split('\n');
+  EXPECT_EQ(rows[9 + 3], rows[9 + 2]);
+  EXPECT_NE(rows[9 + 4], rows[9 + 3]);
   for (size_t k = 1; k < runs.size(); ++k) {
     EXPECT_EQ(runs[k].table.RelativeLevel, runs[0].table.RelativeLevel);
     EXPECT_EQ(runs[k].table.Distance, runs[0].table.Distance);

@@ -25,6 +25,10 @@ constexpr char kDistance[] = "0641062706350644064700200028006B006D0029";        
 constexpr char kAzimuth[] = "063106270633062A0627";                                    // azimuth
 constexpr char kRelative[] = "0020063306CC06AF064606270644002006460633062806CC00200028006400420029";  // relative signal (dB)
 constexpr char kRecords[] = "062A0639062F0627062F0020067E063106480646062F064706470627";  // number of records
+// The output file is the route file itself:
+constexpr char kOutputIsRoute[] =
+    "0641062706CC06440020062E06310648062C06CC0020064706450627064600200641062706CC064400200645063306CC0631002006270633062A"
+    "003A0020";
 
 QString T(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
@@ -145,7 +149,7 @@ QByteArray RouteKml::Finish() const {
 bool WriteRouteOutput(const QString& path, const QString& routeFile, const QByteArray& bytes, QString* error) {
   const QFileInfo out(core::FindFileNoCase(path)), in(core::FindFileNoCase(routeFile));
   if (out.exists() && in.exists() && out.canonicalFilePath() == in.canonicalFilePath()) {
-    if (error) *error = QDir::toNativeSeparators(path) + QStringLiteral(": this is the route file being read");
+    if (error) *error = T(kOutputIsRoute) + QDir::toNativeSeparators(path);
     return false;
   }
   return core::WriteFileAtomically(path, bytes, error);

@@ -26,6 +26,17 @@ constexpr int16_t kCoverageJobKind = 11;
 constexpr double kNoIntermediate = 1e19;
 const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
 
+// core::RoundHalfEven of a pixel coordinate without the library's floor:
+// adding and taking away 1.5 x 2^52 leaves the nearest whole number, halves
+// to even (the processor's rounding), for any magnitude below 2^51. Others
+// (never a pixel of a picture) take the general rounding.
+inline int32_t NearestPixel(float v) {
+  const double x = v;
+  if (!(std::fabs(x) < 1e9)) return core::RoundHalfEven(x);
+  constexpr double kShift = 6755399441055744.0;
+  return static_cast<int32_t>((x + kShift) - kShift);
+}
+
 bool InAzimuthWindow(double az, float min, float max) {
   if (min < max) return min <= az && az <= max;
   if (min > max) return az >= min || az < max;
@@ -108,8 +119,11 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
     D += plan.q;
   }
 
-  // The ring, side by side, and each radial's claims in order.
-  std::vector<uint8_t> claimed(static_cast<size_t>(plan.width) * static_cast<size_t>(plan.height), 0);
+  // The ring, side by side, and each radial's claims in order; a bit a pixel
+  // for the claimed ones.
+  const size_t pixels = static_cast<size_t>(plan.width) * static_cast<size_t>(plan.height);
+  std::vector<uint64_t> claimed((pixels + 63) / 64, 0);
+  plan.claims.reserve(pixels);
   const float maxSamples = r.maxRangeKm / plan.q;
   auto cast = [&](int32_t side, int32_t x, int32_t y) {
     const double az0 = geodesy::ArcTan2Deg(x - plan.cx, y - plan.cy) + 90;
@@ -127,11 +141,13 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
     for (int32_t a = 0; a <= radial.last; ++a) {
       const float d = plan.distance[static_cast<size_t>(a)];
       if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0) {
-        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        const int32_t i = NearestPixel(px), j = NearestPixel(py);
         if (i >= 0 && j >= 0 && i < plan.width && j < plan.height) {
-          uint8_t& c = claimed[static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i)];
-          if (!c) {
-            c = 1;
+          const size_t k = static_cast<size_t>(j) * static_cast<size_t>(plan.width) + static_cast<size_t>(i);
+          uint64_t& word = claimed[k >> 6];
+          const uint64_t bit = uint64_t{1} << (k & 63);
+          if (!(word & bit)) {
+            word |= bit;
             plan.claims.push_back(FresnelClaim{a, static_cast<uint16_t>(i), static_cast<uint16_t>(j)});
           }
         }
@@ -166,11 +182,27 @@ double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t 
   // the smallest quotient times it.
   const double factor = std::sqrt(static_cast<double>(plan.f) * D) / 17.3;
   double worst = std::numeric_limits<double>::infinity();
+  // Most samples do not lower the worst quotient, and for those the square
+  // root and the division can be spared: with w the worst so far and c the
+  // clearance, c / sqrt(d1 d2) < w needs c < 0 when w <= 0 and c^2 > w^2 d1 d2
+  // beyond it, or c < 0 or c^2 < w^2 d1 d2 when w > 0. A sample is passed over
+  // only when its squares miss that by a relative 1e-9, far more than the
+  // rounding of a few products, so every sample that could lower the worst
+  // is divided out exactly as before and the result is the same double.
+  constexpr double kUp = 1 + 1e-9, kDown = 1 - 1e-9;
+  bool filter = false;   // worst is finite and of a size whose square is exact enough
+  double worst2 = 0;     // worst^2
   for (int32_t b = 1; b < a; ++b) {
     const float d1 = dist[b];
     const float d2 = D - d1;
     const double product = static_cast<double>(d1) * d2;
     const double clearance = Htx + b * slope - profile[b] - product * bulge;
+    if (filter && std::fabs(clearance) < 1e100) {
+      const double c2 = clearance * clearance, w2p = worst2 * product;
+      if (w2p > 1e-250 && w2p < 1e250 &&
+          (clearance >= 0 ? (worst <= 0 || c2 > w2p * kUp) : (worst < 0 && c2 < w2p * kDown)))
+        continue;
+    }
     const double r = clearance / std::sqrt(product);
     if (r < worst) {
       worst = r;
@@ -178,6 +210,9 @@ double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t 
         if (ratios) *ratios += b;
         return worst * factor;
       }
+      const double magnitude = std::fabs(worst);
+      filter = magnitude > 1e-100 && magnitude < 1e100;
+      worst2 = worst * worst;
     }
   }
   if (ratios) *ratios += a - 1;

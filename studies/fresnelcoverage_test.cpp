@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "core/orderedpipeline.h"
+#include "core/rounding.h"
 #include "studies/terrainstudytest.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
@@ -208,6 +213,143 @@ TEST_F(FresnelCoverageTest, RefusesWhatItCannotDraw) {
   terrain::TerrainState().MapRecord.SizeKm = 10;
   terrain::TerrainState().ElevationGrid.Resize(201, 1);
   EXPECT_FALSE(MakeFresnelPlan(r, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan));
+}
+
+// The worst ratio as the rule reads: every intermediate sample divided out,
+// the running minimum, the early end below the window.
+double PlainWorstRatio(const FresnelPlan& plan, const float* profile, int32_t a, double stopBelow, int64_t* ratios) {
+  if (a <= 1) return 1e19;
+  const float* dist = plan.distance.data();
+  const float D = dist[a];
+  const float Hrx = plan.hrx + profile[a];
+  const double Htx = plan.Htx;
+  const double slope = (static_cast<double>(Hrx) - Htx) / a;
+  const double factor = std::sqrt(static_cast<double>(plan.f) * D) / 17.3;
+  double worst = std::numeric_limits<double>::infinity();
+  for (int32_t b = 1; b < a; ++b) {
+    const float d1 = dist[b];
+    const float d2 = D - d1;
+    const double product = static_cast<double>(d1) * d2;
+    const double r = (Htx + b * slope - profile[b] - product * double(plan.bulge)) / std::sqrt(product);
+    if (r < worst) {
+      worst = r;
+      if (worst * factor < stopBelow) {
+        *ratios += b;
+        return worst * factor;
+      }
+    }
+  }
+  *ratios += a - 1;
+  return worst * factor;
+}
+
+bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The worst ratio skips the division where a sample cannot lower it; the
+// result must be the plain rule's, bit for bit, with the same count of
+// samples walked: random profiles (rough, smooth, flat, deep below the ray,
+// high above it, with ties and zero clearances) and every claim of the real
+// tile's ring.
+TEST_F(FresnelCoverageTest, WorstRatioIsThePlainRulesBitForBit) {
+  std::mt19937 random(1213);
+  std::uniform_real_distribution<double> unit(0, 1);
+  FresnelPlan plan;
+  for (int round = 0; round < 4000; ++round) {
+    const int32_t n = 2 + int32_t(unit(random) * 700);
+    plan.q = float(0.01 + unit(random) * 0.2);
+    plan.distance.assign(size_t(n) + 1, 0);
+    float D = 0;
+    for (float& d : plan.distance) d = D, D += plan.q;
+    plan.bulge = float(unit(random) < 0.2 ? 0 : 1.0 / (12.75 * (1 + unit(random))));
+    plan.f = float(0.03 + unit(random) * 3);
+    plan.Htx = float(unit(random) * 3000 - 200);
+    plan.hrx = float(unit(random) * 50);
+    const int shape = round % 5;
+    std::vector<float> profile(size_t(n) + 1);
+    double h = plan.Htx - 30;
+    for (float& e : profile) {
+      switch (shape) {
+        case 0: e = float(unit(random) * 3000); break;                      // rough
+        case 1: h += (unit(random) - 0.5) * 40; e = float(h); break;        // smooth walk
+        case 2: e = 500; break;                                             // flat: ties
+        case 3: e = float(plan.Htx - 2000 + unit(random) * 10); break;      // deep below the ray
+        default: e = float(plan.Htx + unit(random) * 100); break;           // above it
+      }
+      e = float(std::round(e * 10) / 10);
+    }
+    const double stops[] = {-std::numeric_limits<double>::infinity(), 0.55, 0, 1.05, -5};
+    const double stopBelow = stops[round % 5 == 0 ? 0 : size_t(unit(random) * 5)];
+    for (int32_t a = 0; a <= n; a += 1 + a / 50) {
+      int64_t want = 0, got = 0;
+      const double expected = PlainWorstRatio(plan, profile.data(), a, stopBelow, &want);
+      const double value = WorstFresnelRatio(plan, profile.data(), a, stopBelow, &got);
+      ASSERT_TRUE(SameDouble(value, expected)) << "round " << round << " a " << a << ": " << value << " against " << expected;
+      ASSERT_EQ(got, want) << "round " << round << " a " << a;
+    }
+  }
+
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
+  FresnelRequest r = At(150, 150);
+  r.groundElevation = terrain::TerrainState().ElevationGrid.At(150, 150);
+  const FresnelPlan real = Plan(r);
+  int64_t compared = 0;
+  for (int32_t k = 0; k < int32_t(real.radials.size()); ++k) {
+    FresnelRadialResult out;
+    ComputeFresnelRadial(real, k, out);
+    const FresnelRadial& radial = real.radials[size_t(k)];
+    for (uint32_t c = 0; c < radial.claimCount; ++c) {
+      const int32_t a = real.claims[radial.claimFirst + c].sample;
+      for (double stopBelow : {-std::numeric_limits<double>::infinity(), double(real.fresnelMin)}) {
+        int64_t want = 0, got = 0;
+        const double expected = PlainWorstRatio(real, out.profile.data(), a, stopBelow, &want);
+        const double value = WorstFresnelRatio(real, out.profile.data(), a, stopBelow, &got);
+        ASSERT_TRUE(SameDouble(value, expected)) << "radial " << k << " sample " << a;
+        ASSERT_EQ(got, want);
+        ++compared;
+      }
+    }
+  }
+  EXPECT_GT(compared, 100000);
+}
+
+// The claims as the rule reads: every radial's samples rounded with the
+// program's rounding, the first radial to reach a pixel inside the range
+// window claims it. The plan's pass (its own rounding, a bit a pixel) must
+// give the same claims in the same order, on the real tile and at an
+// off-centre observer whose radials leave the picture.
+TEST_F(FresnelCoverageTest, ClaimsAreThePlainRulesInOrder) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
+  for (auto [x, y, w, h] : {std::array<int32_t, 4>{150, 150, 0, 0}, {17, 260, 250, 301}}) {
+    FresnelRequest r = At(x, y);
+    r.minRangeKm = 0.5f;
+    r.maxRangeKm = 12;
+    const FresnelPlan plan = Plan(r, w, h);
+    std::vector<uint8_t> taken(size_t(plan.width) * size_t(plan.height), 0);
+    std::vector<FresnelClaim> want;
+    for (const FresnelRadial& radial : plan.radials) {
+      float px = float(plan.cx), py = float(plan.cy);
+      for (int32_t a = 0; a <= radial.last; ++a) {
+        const float d = plan.distance[size_t(a)];
+        const int32_t i = core::RoundHalfEven(px), j = core::RoundHalfEven(py);
+        if (r.minRangeKm <= d && d <= r.maxRangeKm && d > 0 && i >= 0 && j >= 0 && i < plan.width && j < plan.height &&
+            !taken[size_t(j) * size_t(plan.width) + size_t(i)]) {
+          taken[size_t(j) * size_t(plan.width) + size_t(i)] = 1;
+          want.push_back(FresnelClaim{a, uint16_t(i), uint16_t(j)});
+        }
+        px += radial.sx;
+        py += radial.sy;
+      }
+    }
+    ASSERT_EQ(plan.claims.size(), want.size());
+    EXPECT_GT(want.size(), 10000u);
+    for (size_t k = 0; k < want.size(); ++k) {
+      ASSERT_EQ(plan.claims[k].sample, want[k].sample) << k;
+      ASSERT_EQ(plan.claims[k].x, want[k].x) << k;
+      ASSERT_EQ(plan.claims[k].y, want[k].y) << k;
+    }
+  }
 }
 
 TEST_F(FresnelCoverageTest, ThreadCountsGiveTheSamePixelsOnRealTerrain) {

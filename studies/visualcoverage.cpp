@@ -8,9 +8,9 @@
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
 #include "core/texts.h"
-#include "geodesy/geodesystate.h"
 #include "network/networkstate.h"
 #include "pictures/overlaywindow.h"
+#include "studies/observer.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -35,16 +35,10 @@ VisualRequest VisualRequestFromState() {
   const network::CoverageSettingsRecord& cs = net.CoverageSettings;
   const StudyStateRecord& study = StudyState();
   VisualRequest r;
-  if (net.IsUnit(net.CurrentUnit)) {
-    const network::UnitRecord& u = net.Units[static_cast<size_t>(net.CurrentUnit)];
-    r.longitude = u.Longitude;
-    r.latitude = u.Latitude;
-    r.groundElevation = u.Elevation;
-  } else {
-    r.longitude = geodesy::GeodesyState().CursorLongitude;
-    r.latitude = geodesy::GeodesyState().CursorLatitude;
-    r.groundElevation = terrain::TerrainState().CursorElevation;
-  }
+  const StudyObserver observer = StudyObserverOf(net.CurrentUnit);
+  r.longitude = observer.longitude;
+  r.latitude = observer.latitude;
+  r.groundElevation = observer.groundElevation;
   r.sensorHeight = cs.SensorHeight;
   r.targetHeight = cs.TargetHeight;
   r.targetAboveGround = study.TargetAboveGround != 0;

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <FreeImage.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -51,25 +52,36 @@ struct Place {
   bool summit = false;  // a mountain-top station: on the highest point of the map near its place
 };
 
-// The unit's ground elevation from the map; a summit station first moves to
-// the highest map point within about 500 m, so that the mountain it stands
-// on does not hide it behind its own top.
+// The unit's ground elevation from the map. A summit station stands on the
+// highest grid node within about 500 m of its place, with that node's
+// elevation: the terrain studies (horizon, visual coverage) take the unit's
+// stored elevation as the observer's ground and sample the grid nodes around
+// it, so no node beside the station may rise above its stored ground (a
+// station placed between nodes, at their interpolated height, stood a few
+// metres below the summit node next to it, which then hid every direction
+// from a low eye).
 void PlaceOnMap(network::UnitRecord& r, bool summit) {
-  auto height = [](float lon, float lat) {
-    float x = 0, y = 0, h = 0;
-    uint8_t landCover = 0;
-    terrain::ConvertGeoToGridCell(lon, lat, x, y, h, 0, landCover);
-    return h;
-  };
-  if (summit) {
-    const float lon0 = r.Longitude, lat0 = r.Latitude;
-    for (int i = -10; i <= 10; ++i)
-      for (int j = -10; j <= 10; ++j) {
-        const float lon = lon0 + i * 0.0006f, lat = lat0 + j * 0.0004f;
-        if (height(lon, lat) > height(r.Longitude, r.Latitude)) r.Longitude = lon, r.Latitude = lat;
-      }
+  float x = 0, y = 0, h = 0;
+  uint8_t landCover = 0;
+  if (!summit) {
+    terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, h, 0, landCover);
+    r.Elevation = std::round(h);
+    return;
   }
-  r.Elevation = std::round(height(r.Longitude, r.Latitude));
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  const terrain::ElevationGrid& g = t.ElevationGrid;
+  terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, h, 1, landCover);  // the nearest node
+  const int x0 = int(std::lround(x)), y0 = int(std::lround(y));
+  int bx = std::clamp(x0, 0, g.LastX()), by = std::clamp(y0, 0, g.LastY());
+  for (int dy = -5; dy <= 5; ++dy)
+    for (int dx = -5; dx <= 5; ++dx) {
+      const int nx = x0 + dx, ny = y0 + dy;
+      if (nx >= 0 && ny >= 0 && nx <= g.LastX() && ny <= g.LastY() && g.At(nx, ny) > g.At(bx, by)) bx = nx, by = ny;
+    }
+  const auto& c = t.MapCorners;
+  r.Longitude = static_cast<float>(c.Lon[0] + (c.Lon[1] - c.Lon[0]) * bx / g.LastX());
+  r.Latitude = static_cast<float>(c.Lat[3] + (c.Lat[0] - c.Lat[3]) * by / g.LastY());
+  r.Elevation = g.At(bx, by);
 }
 
 // Real places; names in letters the code page holds.

@@ -16,6 +16,7 @@
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
+#include "pictures/ui/uniticons.h"
 #include "pictures/picturefiles.h"
 #include "route/batchjobs.h"
 #include "route/ports.h"
@@ -91,6 +92,7 @@ void BindRoute(mainwindow::frmMain& main) {
   };
   p.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
   p.SwitchPictureByKey = [](int16_t key, int16_t shift) { pictures::SwitchPictureByKey(key, shift); };
+  p.LandIcon = [](int index) { return pictures::LandIcon(index); };
 }
 
 }  // namespace zvwirn

@@ -54,6 +54,7 @@
 #include "studies/polardialog.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "terrain/terrainstate.h"
 
 namespace route {
 
@@ -254,6 +255,27 @@ void RouteStripBox::mousePressEvent(QMouseEvent* event) {
 
 // ---- The window ----
 
+namespace {
+
+// The client area under the menu bar: it shows the window's background
+// picture at its top left, under the (transparent) frames.
+class RouteClient : public QWidget {
+ public:
+  RouteClient(QWidget* parent, const QImage* picture) : QWidget(parent), picture_(picture) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (picture_->isNull()) return;
+    QPainter p(this);
+    p.drawImage(0, 0, *picture_);
+  }
+
+ private:
+  const QImage* picture_;
+};
+
+}  // namespace
+
 frmRoute::frmRoute(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmRoute"));
@@ -284,7 +306,7 @@ frmRoute::frmRoute(QWidget* owner)
   for (QAction* a : {mnuSwap, mnuLink, mnuStop}) a->setEnabled(false);
   outer->setMenuBar(bar);
 
-  client_ = new QWidget(this);
+  client_ = new RouteClient(this, &BackgroundPicture);
   client_->setFixedSize(kInnerWidth, kInnerHeight);
   outer->addWidget(client_);
 
@@ -515,6 +537,11 @@ void frmRoute::Form_Load() {
   // 10.
   if (studies::HasOption(studies::StudyOptionBits::UseNetworkAntennas)) Check8->setChecked(true);
   if (studies::HasOption(studies::StudyOptionBits::CompletionSound)) Check6->setChecked(true);
+  // 11. The land-cover icon as the background picture.
+  const terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  BackgroundPicture =
+      terrainState.LandCoverIcon != 0 ? RoutePorts().LandIcon(terrainState.UseLandCover != 0 ? 0 : 1) : QImage();
+  client_->update();
   // At least the design's size; larger when the translated options need it.
   const QSize inner = Frame1->sizeHint().expandedTo(QSize(kInnerWidth, kInnerHeight));
   client_->setFixedSize(inner);

@@ -136,6 +136,9 @@ class frmRoute : public QDialog {
   int16_t FormState = 0;  // 0 ready, 1 inspecting, 2 closing
   int16_t ScrollFocused = 0;
   RoutePointTable RoutePoints;  // the last job's table
+  // The window's background picture, drawn at the top left of its client
+  // area: the land-cover icon when the LandCoverIcon switch is on (null off).
+  QImage BackgroundPicture;
   bool HasResult() const { return hasResult_; }
   // The inner size of the window (below the menu bar), in pixels.
   int32_t InnerWidth() const;

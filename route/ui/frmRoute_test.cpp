@@ -28,6 +28,7 @@
 #include "studies/polartestmap.h"
 #include "studies/studystate.h"
 #include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -134,6 +135,33 @@ TEST_F(RouteWindowTest, LoadFillsTheChoicesAndTheSettings) {
   EXPECT_FALSE(f.Text4->isVisibleTo(&f));
   ExpectOptionsState(f);
   EXPECT_FALSE(f.mnuCopy->isEnabled());
+}
+
+// The background picture: the land-cover icon with or without land cover
+// while the icon switch is on; none when it is off.
+TEST_F(RouteWindowTest, TheLandCoverIconIsTheBackgroundPicture) {
+  struct Case {
+    int16_t iconSwitch, useLandCover;
+    int icon;  // -1: none
+  } cases[] = {{-1, -1, 0}, {-1, 0, 1}, {0, -1, -1}, {0, 0, -1}};
+  // The main window's two icons, told apart by their colour.
+  RoutePorts().LandIcon = [](int index) {
+    QImage icon(32, 32, QImage::Format_ARGB32);
+    icon.fill(index == 0 ? Qt::green : Qt::gray);
+    return icon;
+  };
+  for (const Case& c : cases) {
+    terrain::TerrainState().LandCoverIcon = c.iconSwitch;
+    terrain::TerrainState().UseLandCover = c.useLandCover;
+    frmRoute f;
+    f.show();
+    if (c.icon < 0) {
+      EXPECT_TRUE(f.BackgroundPicture.isNull()) << c.iconSwitch << " " << c.useLandCover;
+    } else {
+      EXPECT_FALSE(f.BackgroundPicture.isNull());
+      EXPECT_EQ(f.BackgroundPicture, RoutePorts().LandIcon(c.icon)) << c.iconSwitch << " " << c.useLandCover;
+    }
+  }
 }
 
 TEST_F(RouteWindowTest, ChoicesThatGiveNoJob) {

@@ -14,10 +14,9 @@
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
-#include "geodesy/geodesystate.h"
 #include "network/networkstate.h"
+#include "studies/observer.h"
 #include "studies/ui/dialogparts.h"
-#include "terrain/terrainstate.h"
 
 namespace studies {
 
@@ -154,16 +153,10 @@ void frmHaat::Command1_Click() {
   network::NetworkStateRecord& net = network::NetworkState();
   net.CurrentUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
   Text_Change();
-  if (net.IsUnit(net.CurrentUnit)) {
-    const network::UnitRecord& u = net.Units[static_cast<size_t>(net.CurrentUnit)];
-    request_.latitude = u.Latitude;
-    request_.longitude = u.Longitude;
-    request_.groundElevation = u.Elevation;
-  } else {
-    request_.latitude = geodesy::GeodesyState().CursorLatitude;
-    request_.longitude = geodesy::GeodesyState().CursorLongitude;
-    request_.groundElevation = terrain::TerrainState().CursorElevation;
-  }
+  const StudyObserver centre = StudyObserverOf(net.CurrentUnit);
+  request_.latitude = centre.latitude;
+  request_.longitude = centre.longitude;
+  request_.groundElevation = centre.groundElevation;
   request_.antennaHeight = antennaHeight_;
   core::SaveSettingValue(QStringLiteral("HaatAzt"), UserNumber(request_.azimuthStep));
   core::SaveSettingValue(QStringLiteral("HaatDis"), UserNumber(request_.distanceStep));

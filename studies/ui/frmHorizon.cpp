@@ -27,11 +27,11 @@
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
-#include "geodesy/geodesystate.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "platform/starter.h"
 #include "platform/ui/clipboard.h"
+#include "studies/observer.h"
 #include "studies/ui/dialogparts.h"
 #include "terrain/terrainstate.h"
 
@@ -202,10 +202,7 @@ void frmHorizon::Form_Load() {
 }
 
 void frmHorizon::Combo1_Click() {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  const int u = Combo1->currentIndex() + 1;
-  const float e = net.IsUnit(u) ? net.Units[static_cast<size_t>(u)].Elevation : terrain::TerrainState().CursorElevation;
-  Label3->setText(QString::number(e, 'g', 7));
+  Label3->setText(QString::number(StudyObserverOf(Combo1->currentIndex() + 1).groundElevation, 'g', 7));
 }
 
 void frmHorizon::Check1_Click() {
@@ -224,17 +221,11 @@ void frmHorizon::Command1_Click() {
   net.CurrentUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
   HorizonObserver observer;
   observer.name = Combo1->currentText();
-  unitObserver_ = net.IsUnit(net.CurrentUnit);
-  if (unitObserver_) {
-    const network::UnitRecord& u = net.Units[static_cast<size_t>(net.CurrentUnit)];
-    observer.longitude = u.Longitude;
-    observer.latitude = u.Latitude;
-    observer.groundElevation = u.Elevation;
-  } else {
-    observer.longitude = geodesy::GeodesyState().CursorLongitude;
-    observer.latitude = geodesy::GeodesyState().CursorLatitude;
-    observer.groundElevation = terrain::TerrainState().CursorElevation;
-  }
+  const StudyObserver place = StudyObserverOf(net.CurrentUnit);
+  unitObserver_ = place.isUnit;
+  observer.longitude = place.longitude;
+  observer.latitude = place.latitude;
+  observer.groundElevation = place.groundElevation;
   // 2. Heights, clamped; the boxes keep what was typed.
   network::CoverageSettingsRecord& cs = net.CoverageSettings;
   if (auto v = Number(Text1)) cs.SensorHeight = static_cast<float>(std::max(0.5, std::min(99999.0, *v)));
