@@ -66,7 +66,9 @@ pictures::frmPic* Prepare() {
     static int argc = 1;
     static char name[] = "combined_bench";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    // Never destroyed: torn down at exit after the window library's
+    // per-thread storage it would end in a crash.
+    new QApplication(argc, argv);
     // The coverage log goes into a temporary program folder.
     static QTemporaryDir programFolder;
     core::SetProgramFolderForTests(programFolder.path());
