@@ -2,6 +2,8 @@
 
 #include <FreeImage.h>
 
+#include <algorithm>
+
 #include "pictures/imagelib.h"
 
 namespace pictures {
@@ -29,6 +31,18 @@ bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp) 
 bool LoadImageFileToPixels(const QString& path, PixelArray& pixels) {
   Dib bitmap = LoadImageBitmap(path);
   return bitmap && CopyFreeImageToPixels(bitmap.get(), pixels, false);
+}
+
+bool WritePixelsToImage(QImage& image, const PixelArray& pixels) {
+  if (pixels.empty()) return false;
+  const int32_t w = std::min(pixels.width(), int32_t(image.width()));
+  const int32_t h = std::min(pixels.height(), int32_t(image.height()));
+  for (int32_t r = 0; r < h; ++r) {
+    const uint32_t* in = pixels.Row(r + 1);
+    uint32_t* out = reinterpret_cast<uint32_t*>(image.scanLine(r));
+    for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
+  }
+  return true;
 }
 
 }  // namespace pictures

@@ -2,6 +2,7 @@
 // Pixel arrays (core::PixelArray) made and filled from image files and image
 // bitmaps, and the colour byte order between the window library's colour
 // values (red in the low byte) and pixel elements (blue in the low byte).
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -35,5 +36,9 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels);
 // Reads a bitmap the caller keeps into the array: top row first, or bottom
 // row first with bottomUp. False for no bitmap or one without pixels.
 bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp);
+
+// Puts the array into an RGB32 image from (0, 0), row 1 at the top, cut at
+// the image's edges, the rest left as it was. False for an empty array.
+bool WritePixelsToImage(QImage& image, const PixelArray& pixels);
 
 }  // namespace pictures

@@ -24,6 +24,7 @@
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/picturearea.h"
+#include "pictures/pictureset.h"
 #include "pictures/sigfile.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -674,7 +675,8 @@ bool ComputeCombinedCoverage() {
       if (!plan.units.empty()) pictures::CurrentSignalHeader() = plan.units.back().header;
       if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
         ports.RemoveCurrentPictureSignalLayer();
-        if (keepGrid) ports.SetCurrentPictureSignalLayer(combinedGrid);
+        pictures::Picture* picture = pictures::Pictures().Current();
+        if (keepGrid && picture) picture->signal.SetSig(combinedGrid);
       }
       if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
       if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
@@ -710,7 +712,9 @@ bool ComputeCombinedCoverage() {
     ports.SetStatusLabel(areaText);
     if (request.options & StudyOptionBits::SaveData) WriteDataFile(plan, request, combinedGrid, bestUnitGrid, jobText);
   }
-  if (ok) ports.MarkCurrentPictureChanged();
+  if (ok) {
+    if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+  }
   else if (savePictures) RemoveEmptyFramesFolder(folder);
   core::EndJob();
   return ok;

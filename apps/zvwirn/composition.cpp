@@ -656,7 +656,6 @@ void ComposeProgram(frmMain& main) {
   BindUnitDialog(main);
   BindStudyPorts(&main);
   BindCombinedCoverage();
-  BindTerrainStudies();
   BindBestSites();
   BindLinkWindow(main);
   BindPatternViewer();
@@ -685,6 +684,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   network::NetworkPorts();
   mainwindow::MainWindowPorts();
   pictures::PicturePorts();
+  pictures::PictureWindowServices();
   platform::PlatformPorts();
   radiolink::RadiolinkPorts();
   terrain::TerrainPorts();

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/rounding.h"
+#include "pictures/pixels.h"
 #include "pictures/surface.h"
 
 namespace pictures {
@@ -173,14 +174,7 @@ bool ReadPictureBoxPixels(const PictureBox& box, core::PixelArray& pixels, bool 
 }
 
 bool WritePixelsToPictureBox(PictureBox& box, const core::PixelArray& pixels) {
-  if (pixels.empty()) return false;
-  const int32_t w = std::min(pixels.width(), box.ScaleWidth());
-  const int32_t h = std::min(pixels.height(), box.ScaleHeight());
-  for (int32_t r = 0; r < h; ++r) {
-    const uint32_t* in = pixels.Row(r + 1);
-    uint32_t* out = reinterpret_cast<uint32_t*>(box.Image().scanLine(r));
-    for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
-  }
+  if (!WritePixelsToImage(box.Image(), pixels)) return false;
   box.update();
   return true;
 }
