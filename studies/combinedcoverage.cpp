@@ -27,6 +27,7 @@
 #include "pictures/picturearea.h"
 #include "pictures/pictureoverlay.h"
 #include "pictures/surface.h"
+#include "pictures/pictureset.h"
 #include "pictures/sigfile.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -804,7 +805,8 @@ bool ComputeCombinedCoverage() {
     const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCombinedCoverage));
     if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
       ports.RemoveCurrentPictureSignalLayer();
-      if (keepGrid) ports.SetCurrentPictureSignalLayer(combined);
+      pictures::Picture* picture = pictures::Pictures().Current();
+      if (keepGrid && picture) picture->signal.SetSig(combined);
     }
     if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
     if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
@@ -819,7 +821,9 @@ bool ComputeCombinedCoverage() {
       if (request.options & StudyOptionBits::SaveData)
         WriteDataFile(ran, request, r.combined, r.bestUnit, core::JobStatusText(kCoverageJobKind));
     }
-    if (r.ok) ports.MarkCurrentPictureChanged();
+    if (r.ok) {
+      if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+    }
     else if (savePictures) RemoveEmptyFramesFolder(folder);
   };
   CombinedWindowTarget target;

@@ -52,27 +52,15 @@ struct Ports {
   core::Port<int16_t(const QString& what)> AskKeepOverlay{"studies.AskKeepOverlay"};
   // Removes the signal layer of the current picture.
   core::Port<void()> RemoveCurrentPictureSignalLayer{"studies.RemoveCurrentPictureSignalLayer"};
-  // Gives the current picture a signal layer: pictures::CurrentSignalHeader()
-  // and a copy of the grid (SetSig).
-  core::Port<void(const pictures::SignalGrid& grid)> SetCurrentPictureSignalLayer{
-      "studies.SetCurrentPictureSignalLayer"};
   // The current picture's selection rectangle (Shape2).
   core::Port<SelectionBox()> CurrentPictureSelection{"studies.CurrentPictureSelection"};
   // Commits the current picture's drawing when it has no committed image yet
   // (PicSet when dib is 0), so each pass starts again from it.
   core::Port<void()> CommitCurrentPicture{"studies.CommitCurrentPicture"};
-  // Marks the current picture as changed (PicIsNew).
-  core::Port<void()> MarkCurrentPictureChanged{"studies.MarkCurrentPictureChanged"};
   // Saves the current picture as it shows now, without a question; the
   // window keeps its own file name and caption. The picture files tell the
   // user of a failure themselves.
   core::Port<void(const QString& path)> SaveCurrentPictureUnattended{"studies.SaveCurrentPictureUnattended"};
-  // The current picture's committed image as a pixel array, rows top-down
-  // (CopyFreeImageToPixels of its dib); false when it has none.
-  core::Port<bool(core::PixelArray& pixels)> CurrentPictureCommittedPixels{"studies.CurrentPictureCommittedPixels"};
-  // Puts a pixel array onto the current picture's drawing (a plain copy from
-  // the top-left corner) and refreshes it.
-  core::Port<void(const core::PixelArray& pixels)> WriteCurrentPicturePixels{"studies.WriteCurrentPicturePixels"};
   // The image options dialog (PNG pictures of a study), modal.
   core::Port<void()> ShowImageOptions{"studies.ShowImageOptions"};
 

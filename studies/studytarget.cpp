@@ -1,5 +1,7 @@
 #include "studies/studytarget.h"
 
+#include "pictures/pictureset.h"
+#include "pictures/pixels.h"
 #include "studies/ports.h"
 
 namespace studies {
@@ -11,9 +13,13 @@ void CurrentPictureTarget::Show(const CanvasRect& region) {
 }
 
 bool CurrentPictureTarget::CommittedPixels(core::PixelArray& pixels) {
-  return StudyPorts().CurrentPictureCommittedPixels(pixels);
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture && picture->dib && pictures::CopyFreeImageToPixels(picture->dib.get(), pixels, false);
 }
 
-void CurrentPictureTarget::WritePixels(const core::PixelArray& pixels) { StudyPorts().WriteCurrentPicturePixels(pixels); }
+void CurrentPictureTarget::WritePixels(const core::PixelArray& pixels) {
+  pictures::Picture* picture = pictures::Pictures().Current();
+  if (picture && pictures::CopyPixelsToImage(pixels, picture->image)) pictures::Pictures().NotifyChanged(*picture);
+}
 
 }  // namespace studies

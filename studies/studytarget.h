@@ -25,7 +25,8 @@ class StudyTarget {
   virtual void WritePixels(const core::PixelArray& pixels) = 0;
 };
 
-// The current picture, through the studies' ports.
+// The current picture of the picture set: its pixels and the regions shown
+// through the studies' ports, its committed image and pixel writes directly.
 class CurrentPictureTarget : public StudyTarget {
  public:
   StudyImage Pixels() override;

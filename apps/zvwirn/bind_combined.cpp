@@ -16,9 +16,6 @@ namespace zvwirn {
 void BindCombinedCoverage() {
   using pictures::frmPic;
   studies::Ports& p = studies::StudyPorts();
-  p.SetCurrentPictureSignalLayer = [](const pictures::SignalGrid& grid) {
-    if (frmPic* f = pictures::CurrentPicture()) f->SetSig(grid);
-  };
   p.CurrentPictureSelection = [] {
     studies::SelectionBox box;
     if (frmPic* f = pictures::CurrentPicture()) {
@@ -30,9 +27,6 @@ void BindCombinedCoverage() {
   p.CommitCurrentPicture = [] {
     frmPic* f = pictures::CurrentPicture();
     if (f && !f->Pic().dib) f->PicSet();
-  };
-  p.MarkCurrentPictureChanged = [] {
-    if (frmPic* f = pictures::CurrentPicture()) f->Pic().PicIsNew = true;
   };
   p.SaveCurrentPictureUnattended = [](const QString& path) {
     if (frmPic* f = pictures::CurrentPicture()) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);

@@ -7,7 +7,6 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 
@@ -98,34 +97,35 @@
 namespace zvwirn {
 namespace {
 
-// A picture window's frame, source and file as the custom georeference
-// window edits them; it lives as long as that window.
+// A picture's frame, source and file as the custom georeference window
+// edits them; it lives as long as that window, and a picture closed
+// meanwhile reads as none.
 class PictureFrameAccess : public terrain::PictureGeoreference {
  public:
-  explicit PictureFrameAccess(pictures::frmPic* picture) : picture_(picture) {}
-  geodesy::PictureFrame Frame() const override {
-    return picture_ ? pictures::FrameOf(*picture_) : geodesy::PictureFrame{};
-  }
+  PictureFrameAccess(QWidget* window, pictures::Picture& picture)
+      : window_(window), picture_(pictures::Pictures().Hold(&picture)) {}
+  geodesy::PictureFrame Frame() const override { return Live() ? picture_->Frame() : geodesy::PictureFrame{}; }
   void SetFrame(const geodesy::PictureFrame& f) override {
-    if (picture_) pictures::SetFrameOf(picture_->Pic(), f);
+    if (Live()) picture_->SetFrame(f);
   }
-  QString Source() const override { return picture_ ? picture_->Pic().Source : QString(); }
+  QString Source() const override { return Live() ? picture_->Source : QString(); }
   void SetSource(const QString& source) override {
-    if (picture_) picture_->Pic().Source = source;
+    if (Live()) picture_->Source = source;
   }
-  QString FileName() const override { return picture_ ? picture_->Pic().filename : QString(); }
+  QString FileName() const override { return Live() ? picture_->filename : QString(); }
   void SavePicture(const QString& name, int16_t option) override {
-    const auto& save = pictures::PictureWindowServices().SavePicture;
-    if (picture_ && save) save(picture_, name, option);
+    if (Live() && window_) pictures::PictureWindowServices().SavePicture(window_, name, option);
   }
 
  private:
-  QPointer<pictures::frmPic> picture_;
+  bool Live() const { return picture_ && !picture_->Closed(); }
+  QPointer<QWidget> window_;
+  std::shared_ptr<pictures::Picture> picture_;
 };
 
-void ShowPictureGeoreference(QWidget* owner, pictures::frmPic* picture) {
-  auto* access = new PictureFrameAccess(picture);
-  auto* window = new terrain::frmCustom(owner, picture, access);
+void ShowPictureGeoreference(QWidget* owner, QWidget* pictureWindow, pictures::Picture& picture) {
+  auto* access = new PictureFrameAccess(pictureWindow, picture);
+  auto* window = new terrain::frmCustom(owner, pictureWindow, access);
   window->setAttribute(Qt::WA_DeleteOnClose);
   QObject::connect(window, &QObject::destroyed, [access] { delete access; });
   window->show();
@@ -327,7 +327,7 @@ void BindPictureWindows(frmMain& main) {
     if (w) w->SetMainTitle(caption);
   };
   pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
-    if (auto* p = qobject_cast<pictures::frmPic*>(picture)) ShowPictureGeoreference(w.data(), p);
+    if (pictures::Picture* p = pictures::PictureOfWindow(picture)) ShowPictureGeoreference(w.data(), picture, *p);
   };
 }
 
@@ -456,17 +456,9 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  n.PictureFileNames = [] {
-    QStringList names;
-    for (pictures::frmPic* p : pictures::PictureWindows())
-      if (!p->IsWorldMap()) names << p->Pic().filename;
-    return names;
-  };
+  n.PictureFileNames = [] { return pictures::PictureWindowFileNames(); };
   n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 2); };
-  n.FocusFirstPicture = [] {
-    const std::vector<pictures::frmPic*> windows = pictures::PictureWindows();
-    if (!windows.empty()) windows.front()->setFocus();
-  };
+  n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();
   t.RedrawNetworkIfSmall = [autoRedraw] {
@@ -524,11 +516,7 @@ void BindLinkWindow(frmMain& main) {
 void BindProjectDialogs(frmMain& main) {
   QPointer<frmMain> w = &main;
   network::Ports& n = network::NetworkPorts();
-  n.PictureWindows = [] {
-    std::vector<pictures::PictureWindow*> windows;
-    for (pictures::frmPic* p : pictures::PictureWindows()) windows.push_back(p);
-    return windows;
-  };
+  n.PictureWindows = [] { return pictures::PictureWindowDesk().Windows(); };
   n.SavePicMain = [](pictures::PictureWindow* picture, const QString& proposed) {
     auto* window = dynamic_cast<pictures::frmPic*>(picture);
     return window ? pictures::SavePicMain(window, proposed) : QString();
@@ -570,11 +558,7 @@ void BindProjectDialogs(frmMain& main) {
         for (QWidget* top : QApplication::topLevelWidgets())
           if (top->objectName() == QLatin1String(name) && top->isVisible()) top->close();
       });
-    for (pictures::frmPic* p : pictures::PictureWindows())
-      core::RunGuarded([p] {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget())) frame->close();
-        else p->close();
-      });
+    pictures::ClosePictureWindows();
   };
 }
 
@@ -661,7 +645,6 @@ void ComposeProgram(frmMain& main) {
   BindUnitDialog(main);
   BindStudyPorts(&main);
   BindCombinedCoverage();
-  BindTerrainStudies();
   BindBestSites();
   BindLinkWindow(main);
   BindPatternViewer();
@@ -690,6 +673,7 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   network::NetworkPorts();
   mainwindow::MainWindowPorts();
   pictures::PicturePorts();
+  pictures::PictureWindowServices();
   platform::PlatformPorts();
   radiolink::RadiolinkPorts();
   terrain::TerrainPorts();

@@ -31,8 +31,6 @@ void BindStudyPorts(mainwindow::frmMain* main);
 // The combined coverage's picture services, new-network defaults and unit
 // renumbering (bind_combined.cpp).
 void BindCombinedCoverage();
-// The terrain studies' picture services and commands (bind_terrainstudies.cpp).
-void BindTerrainStudies();
 // The best-site dialog's route drawing (bind_bestsites.cpp).
 void BindBestSites();
 

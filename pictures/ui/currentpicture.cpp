@@ -1,8 +1,10 @@
 #include "pictures/ui/currentpicture.h"
 
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPointer>
 
+#include "core/guard.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
@@ -101,6 +103,33 @@ void HidePictureLabels() {
 bool DrawNewMapPicture() {
   frmPic* f = OpenEmptyPicture(QString(), false);
   return f && DrawMapPicture(f);
+}
+
+Picture* PictureOfWindow(QWidget* window) {
+  auto* picture = qobject_cast<frmPic*>(window);
+  return picture ? &picture->Pic() : nullptr;
+}
+
+QStringList PictureWindowFileNames() {
+  QStringList names;
+  for (frmPic* p : PictureWindows())
+    if (!p->IsWorldMap()) names << p->Pic().filename;
+  return names;
+}
+
+void FocusFirstPictureWindow() {
+  const std::vector<frmPic*> windows = PictureWindows();
+  if (!windows.empty()) windows.front()->setFocus();
+}
+
+void ClosePictureWindows() {
+  for (frmPic* p : PictureWindows())
+    core::RunGuarded([p] {
+      if (auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget()))
+        frame->close();
+      else
+        p->close();
+    });
 }
 
 }  // namespace pictures

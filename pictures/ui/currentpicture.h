@@ -7,8 +7,11 @@
 // picture windows' code.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
+
+class QWidget;
 
 #include "pictures/overlaywindow.h"
 #include "pictures/surface.h"
@@ -64,5 +67,16 @@ void HidePictureLabels();
 // A new empty picture window with the current map drawn into it (it becomes
 // the current picture); true when the drawing ran to its end.
 bool DrawNewMapPicture();
+
+// The picture a picture window shows; null for any other widget.
+class Picture;
+Picture* PictureOfWindow(QWidget* window);
+// The file names of the open picture windows, the world map's left out.
+QStringList PictureWindowFileNames();
+// The first open picture window takes the focus.
+void FocusFirstPictureWindow();
+// Closes every picture window (its child frame when it has one); each close
+// is guarded on its own.
+void ClosePictureWindows();
 
 }  // namespace pictures

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
@@ -83,11 +84,9 @@ void ShowWorldMap(bool swap) {
     window = OpenPictureFile(file, 0);
     if (window) window->SetCaption(title);
   }
-  if (services.SetCursorPosition && services.CursorPosition) {
-    float longitude = 0, latitude = 0;
-    services.CursorPosition(longitude, latitude);
-    services.SetCursorPosition(longitude, latitude, false);
-  }
+  // The cursor cross drawn in the new window, the read-out refreshed.
+  const geodesy::GeodesyStateRecord& cursor = geodesy::GeodesyState();
+  services.SetCursorPosition(cursor.CursorLongitude, cursor.CursorLatitude, false);
 }
 
 }  // namespace pictures

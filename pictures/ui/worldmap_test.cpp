@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
 
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "geodesy/geodesystate.h"
 #include "geodesy/transforms.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/ui/windowservices.h"
 
 namespace pictures {
@@ -60,6 +65,22 @@ TEST_F(WorldMap, TwiceGivesOneWindowWhoseCentreIsZeroZero) {
   const QImage& image = w->Picture1->Image();
   EXPECT_EQ(image.pixel(2 * (-150 + 180) + 1, 2 * 90 + 1), image.pixel(2 * (-140 + 180) + 1, 2 * 100 + 1));
   EXPECT_NE(image.pixel(2 * (-150 + 180) + 1, 2 * 90 + 1), image.pixel(2 * (22 + 180) + 1, 2 * (90 - 5) + 1));
+}
+
+TEST_F(WorldMap, TheNewWindowGetsTheCursorWhereItIs) {
+  geodesy::GeodesyState().CursorLongitude = 12.5f;
+  geodesy::GeodesyState().CursorLatitude = -33.25f;
+  std::vector<std::array<float, 3>> moves;
+  PictureWindowServices().SetCursorPosition = [&](float longitude, float latitude, bool scroll) {
+    moves.push_back({longitude, latitude, scroll ? 1.0f : 0.0f});
+  };
+  ShowWorldMap(false);
+  ASSERT_EQ(moves.size(), 1u);
+  EXPECT_EQ(moves[0], (std::array<float, 3>{12.5f, -33.25f, 0.0f}));
+  // Only brought forward: the cursor is not moved again.
+  ShowWorldMap(false);
+  EXPECT_EQ(moves.size(), 1u);
+  geodesy::ResetGeodesyState();
 }
 
 TEST_F(WorldMap, SwapWithoutAFileOpensTheBuiltInMapAgain) {
