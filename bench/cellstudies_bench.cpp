@@ -4,10 +4,11 @@
 // picture pixel per cell, 448 to 452 MHz.
 // Interference: transmitters at 47.284 N 9.485 E and at the Saentis, a mobile
 // at 2 m; normal and delay mode; cells of 2 and 1 pixels.
-// Best site: cells of 5 pixels; network mode with 8 address units on a ring,
-// or a track of 200 points.
+// Best site: network mode with 8 address units on a ring, or a track of 200
+// points; cells of 5 pixels (and of 2 for the growth with the cell count).
 // Arguments: threads, then (interference) cell size and delay mode, or
-// (best site) the number of points and whether they come from a track file.
+// (best site) the number of points, whether they come from a track file and
+// the cell size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -86,11 +87,11 @@ pictures::frmPic* Prepare() {
     zvwirn::BindCombinedCoverage();
     const terrain::TerrainStateRecord& s = terrain::TerrainState();
     pictures::frmPic* f = pictures::CreatePictureWindow();
-    f->Pictype = 1;
-    f->lon1 = s.MapCorners.Lon[0], f->lat1 = s.MapCorners.Lat[0];
-    f->lon2 = s.MapCorners.Lon[1], f->lat2 = s.MapCorners.Lat[1];
-    f->lon3 = s.MapCorners.Lon[2], f->lat3 = s.MapCorners.Lat[2];
-    f->lon4 = s.MapCorners.Lon[3], f->lat4 = s.MapCorners.Lat[3];
+    f->Pic().Pictype = 1;
+    f->Pic().lon1 = s.MapCorners.Lon[0], f->Pic().lat1 = s.MapCorners.Lat[0];
+    f->Pic().lon2 = s.MapCorners.Lon[1], f->Pic().lat2 = s.MapCorners.Lat[1];
+    f->Pic().lon3 = s.MapCorners.Lon[2], f->Pic().lat3 = s.MapCorners.Lat[2];
+    f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
     f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     f->Picture1->Image().fill(Qt::white);
     pictures::SetCurrentPicture(f);
@@ -172,7 +173,7 @@ void BM_BestSites(benchmark::State& state) {
     }
   }
   studies::StudyState().CoverageDirection = 2;
-  core::ProgramSettings().CombSize = 5;
+  core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(3));
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -192,8 +193,9 @@ void BM_BestSites(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BestSites)
-    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}})
-    ->ArgsProduct({{1, 8}, {200}, {1}})
+    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}, {5}})
+    ->ArgsProduct({{1, 8}, {8}, {0}, {2}})
+    ->ArgsProduct({{1, 8}, {200}, {1}, {5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

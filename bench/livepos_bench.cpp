@@ -121,13 +121,13 @@ void BM_TickOf100DatagramsDrawn(benchmark::State& state) {
   network::AllocateNetworkArrays(m, 1, 100, 1);
   core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
   auto* window = new pictures::frmPic;  // the demo picture's size and frame
-  window->dib = pictures::AllocDib(500, 500);
+  window->Pic().dib = pictures::AllocDib(500, 500);
   window->PicCls();
-  window->Pictype = 1;
-  window->lon1 = window->lon4 = 9.167316f;
-  window->lon2 = window->lon3 = 9.832684f;
-  window->lat1 = window->lat2 = 47.67497f;
-  window->lat3 = window->lat4 = 47.22503f;
+  window->Pic().Pictype = 1;
+  window->Pic().lon1 = window->Pic().lon4 = 9.167316f;
+  window->Pic().lon2 = window->Pic().lon3 = 9.832684f;
+  window->Pic().lat1 = window->Pic().lat2 = 47.67497f;
+  window->Pic().lat3 = window->Pic().lat4 = 47.22503f;
   size_t i = 0;
   for (auto _ : state) {
     for (int k = 0; k < 100; ++k, i = (i + 1) % datagrams.size()) {

@@ -46,13 +46,13 @@ void BM_RedrawNetwork100(benchmark::State& state) {
 
   // The window after the network: it makes one label and icon per unit.
   auto* window = new pictures::frmPic;
-  window->dib = pictures::AllocDib(1000, 1000);
+  window->Pic().dib = pictures::AllocDib(1000, 1000);
   window->PicCls();
-  window->Pictype = 1;
-  window->lon1 = window->lon4 = 9.2f;
-  window->lon2 = window->lon3 = 9.7f;
-  window->lat1 = window->lat2 = 47.6f;
-  window->lat3 = window->lat4 = 47.25f;
+  window->Pic().Pictype = 1;
+  window->Pic().lon1 = window->Pic().lon4 = 9.2f;
+  window->Pic().lon2 = window->Pic().lon3 = 9.7f;
+  window->Pic().lat1 = window->Pic().lat2 = 47.6f;
+  window->Pic().lat3 = window->Pic().lat4 = 47.25f;
 
   uint32_t seed = 12345;
   auto next = [&seed] {

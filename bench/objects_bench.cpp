@@ -74,9 +74,9 @@ void BM_DrawVectorObjectsTileTree(benchmark::State& state) {
   core::ProgramSettings().ObjectDrive = root.path();
   pictures::frmPic picture;
   picture.Picture1->SetDrawingSize(500, 500);
-  picture.Pictype = 1;
-  picture.lon1 = picture.lon4 = 9.5f, picture.lon2 = picture.lon3 = 10.5f;
-  picture.lat1 = picture.lat2 = 48.5f, picture.lat3 = picture.lat4 = 47.5f;
+  picture.Pic().Pictype = 1;
+  picture.Pic().lon1 = picture.Pic().lon4 = 9.5f, picture.Pic().lon2 = picture.Pic().lon3 = 10.5f;
+  picture.Pic().lat1 = picture.Pic().lat2 = 48.5f, picture.Pic().lat3 = picture.Pic().lat4 = 47.5f;
   core::JobState() = 1;
   for (auto _ : state) {
     for (int d = 0; d <= 9; ++d) {
@@ -102,9 +102,9 @@ void BM_DrawLabels5000(benchmark::State& state) {
   Write(path, labels);
   pictures::frmPic picture;
   picture.Picture1->SetDrawingSize(500, 500);
-  picture.Pictype = 1;
-  picture.lon1 = picture.lon4 = 9.5f, picture.lon2 = picture.lon3 = 10.5f;
-  picture.lat1 = picture.lat2 = 48.5f, picture.lat3 = picture.lat4 = 47.5f;
+  picture.Pic().Pictype = 1;
+  picture.Pic().lon1 = picture.Pic().lon4 = 9.5f, picture.Pic().lon2 = picture.Pic().lon3 = 10.5f;
+  picture.Pic().lat1 = picture.Pic().lat2 = 48.5f, picture.Pic().lat3 = picture.Pic().lat4 = 47.5f;
   for (auto _ : state) {
     overlays::DrawLabelFile(&picture.Overlays(), path);
     benchmark::DoNotOptimize(picture.Picture1->Image().constBits());

@@ -30,10 +30,10 @@ void BM_DrawRangeRings140km(benchmark::State& state) {
   App();
   pictures::frmPic picture;
   picture.Picture1->SetDrawingSize(2000, 2000);
-  picture.Pictype = 1;
+  picture.Pic().Pictype = 1;
   // About 300 km each way around 47.4 N, 9.5 E.
-  picture.lon1 = picture.lon4 = 7.5f, picture.lon2 = picture.lon3 = 11.5f;
-  picture.lat1 = picture.lat2 = 48.75f, picture.lat3 = picture.lat4 = 46.05f;
+  picture.Pic().lon1 = picture.Pic().lon4 = 7.5f, picture.Pic().lon2 = picture.Pic().lon3 = 11.5f;
+  picture.Pic().lat1 = picture.Pic().lat2 = 48.75f, picture.Pic().lat3 = picture.Pic().lat4 = 46.05f;
   pictures::OverlayWindow& window = picture.Overlays();
   const geodesy::PictureFrame frame = overlays::FrameOf(window);
   overlays::RingCentre centre{9.5f, 47.4f, 0x0000FF, 0xFFFFFF};

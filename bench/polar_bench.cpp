@@ -43,11 +43,11 @@ pictures::frmPic* Prepare() {
     zvwirn::BindStudyPorts(nullptr);
     const terrain::TerrainStateRecord& s = terrain::TerrainState();
     pictures::frmPic* f = pictures::CreatePictureWindow();
-    f->Pictype = 1;
-    f->lon1 = s.MapCorners.Lon[0], f->lat1 = s.MapCorners.Lat[0];
-    f->lon2 = s.MapCorners.Lon[1], f->lat2 = s.MapCorners.Lat[1];
-    f->lon3 = s.MapCorners.Lon[2], f->lat3 = s.MapCorners.Lat[2];
-    f->lon4 = s.MapCorners.Lon[3], f->lat4 = s.MapCorners.Lat[3];
+    f->Pic().Pictype = 1;
+    f->Pic().lon1 = s.MapCorners.Lon[0], f->Pic().lat1 = s.MapCorners.Lat[0];
+    f->Pic().lon2 = s.MapCorners.Lon[1], f->Pic().lat2 = s.MapCorners.Lat[1];
+    f->Pic().lon3 = s.MapCorners.Lon[2], f->Pic().lat3 = s.MapCorners.Lat[2];
+    f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
     f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     f->Picture1->Image().fill(Qt::white);
     pictures::SetCurrentPicture(f);

@@ -81,11 +81,11 @@ Fixture* Prepare() {
     const terrain::TerrainStateRecord& s = terrain::TerrainState();
     f.picture = pictures::CreatePictureWindow();
     pictures::frmPic* p = f.picture;
-    p->Pictype = 1;
-    p->lon1 = s.MapCorners.Lon[0], p->lat1 = s.MapCorners.Lat[0];
-    p->lon2 = s.MapCorners.Lon[1], p->lat2 = s.MapCorners.Lat[1];
-    p->lon3 = s.MapCorners.Lon[2], p->lat3 = s.MapCorners.Lat[2];
-    p->lon4 = s.MapCorners.Lon[3], p->lat4 = s.MapCorners.Lat[3];
+    p->Pic().Pictype = 1;
+    p->Pic().lon1 = s.MapCorners.Lon[0], p->Pic().lat1 = s.MapCorners.Lat[0];
+    p->Pic().lon2 = s.MapCorners.Lon[1], p->Pic().lat2 = s.MapCorners.Lat[1];
+    p->Pic().lon3 = s.MapCorners.Lon[2], p->Pic().lat3 = s.MapCorners.Lat[2];
+    p->Pic().lon4 = s.MapCorners.Lon[3], p->Pic().lat4 = s.MapCorners.Lat[3];
     p->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     p->Picture1->Image().fill(Qt::white);
     p->PicSet();

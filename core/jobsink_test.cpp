@@ -27,6 +27,25 @@ TEST(JobControlSinkTest, SpanStopAndProgressAreTheJobControls) {
   ResetJobControl();
 }
 
+// A value with a fraction shows as it is: a count shows only every eighth
+// (the maker library's callback), so a bar driven by counts 25, 50, 75 and
+// 100 of 100 never moved.
+TEST(JobControlSinkTest, ShowProgressShowsFractionsAndEveryValue) {
+  ResetJobControl();
+  JobControlSink sink;
+  sink.Begin(11);
+  sink.SetMaximum(4);
+  EXPECT_TRUE(sink.ShowProgress(1.5f));
+  EXPECT_EQ(JobControl().LastPercentage, 38);  // 37.5 %, halves to even
+  sink.SetMaximum(100);
+  EXPECT_TRUE(sink.ShowProgress(25));
+  EXPECT_EQ(JobControl().LastPercentage, 25);
+  JobState() = 0;
+  EXPECT_FALSE(sink.ShowProgress(50));
+  sink.End();
+  ResetJobControl();
+}
+
 TEST(QuietJobSinkTest, StopsAtItsCountAndKeepsMessages) {
   QuietJobSink sink;
   sink.stopAt = 20;
@@ -39,6 +58,10 @@ TEST(QuietJobSinkTest, StopsAtItsCountAndKeepsMessages) {
   sink.End();
   EXPECT_FALSE(sink.running);
   EXPECT_EQ(sink.progress, (std::vector<int32_t>{10, 20}));
+  // Fractions reach a sink that counts as their whole part.
+  QuietJobSink counting;
+  EXPECT_TRUE(counting.ShowProgress(2.75f));
+  EXPECT_EQ(counting.progress, std::vector<int32_t>{2});
 }
 
 }  // namespace

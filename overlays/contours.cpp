@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -44,39 +47,74 @@ bool ContourBandsFit(const terrain::Grid<int16_t>& grid, const ContourRequest& q
 ContourBands MakeContourBands(const terrain::Grid<int16_t>& grid, float interval) {
   ContourBands b;
   if (grid.empty()) return b;
-  int16_t lo = std::numeric_limits<int16_t>::max(), hi = std::numeric_limits<int16_t>::min();
-  for (int32_t y = 0; y <= grid.LastY(); ++y)
-    for (int32_t x = 0; x <= grid.LastX(); ++x) lo = std::min(lo, grid.At(x, y)), hi = std::max(hi, grid.At(x, y));
+  // Lowest and highest over the cells as one flat run, eight at a time.
+  const int16_t* cells = grid.data();
+  const size_t n = grid.size();
+  int16_t lo = cells[0], hi = cells[0];
+  size_t i = 0;
+#if defined(__SSE2__)
+  if (n >= 8) {
+    __m128i vlo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells));
+    __m128i vhi = vlo;
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+      vlo = _mm_min_epi16(vlo, v);
+      vhi = _mm_max_epi16(vhi, v);
+    }
+    alignas(16) int16_t l[8], h[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(l), vlo);
+    _mm_store_si128(reinterpret_cast<__m128i*>(h), vhi);
+    for (int j = 0; j < 8; ++j) lo = std::min(lo, l[j]), hi = std::max(hi, h[j]);
+  }
+#endif
+  for (; i < n; ++i) lo = std::min(lo, cells[i]), hi = std::max(hi, cells[i]);
   b.lowest = lo;
   b.band.resize(size_t(hi - lo + 1));
-  for (int32_t e = lo; e <= hi; ++e) b.band[size_t(e - lo)] = ContourBand(float(e), interval);
+  for (int32_t e = lo; e <= hi; ++e) {
+    const float band = ContourBand(float(e), interval);
+    b.band[size_t(e - lo)] = band >= -65536.0f && band <= 65536.0f ? int32_t(band) : (band < 0 ? -65537 : 65537);
+  }
   return b;
 }
 
+namespace {
+
+// One row of the area: each pixel whose cell's band differs from its
+// western or southern neighbour's is tinted and marked. `band` is indexed by
+// elevation.
+template <bool kAdd>
+void TintContourRow(const int16_t* here, const int16_t* south, const int32_t* band, int32_t c0, int32_t c1,
+                    int32_t markFrom, uint32_t k, uint32_t* row, uint8_t* marks) {
+  // The western neighbour's band is the band of the cell before (column 0 compares with itself).
+  int32_t b = band[here[std::max(c0 - 1, 0)]];
+  for (int32_t c = c0; c <= c1; ++c) {
+    const int32_t a = band[here[c]];
+    const int32_t s = band[south[c]];
+    if ((a != b) | (a != s)) {
+      row[c] = TintPixel(row[c], k, kAdd);
+      marks[c - markFrom] = 1;
+    }
+    b = a;
+  }
+}
+
+}  // namespace
+
 void TintContourRows(const terrain::Grid<int16_t>& grid, const ContourBands& bands, const ContourRequest& q,
                      int32_t first, int32_t last, core::PixelArray& pixels, std::vector<uint8_t>& marks) {
+  if (bands.band.empty()) return;
   const int32_t Y = grid.LastY(), w = AreaWidth(q);
   const uint32_t k = PixelOfColor(q.color);
+  const int32_t c0 = std::max(q.area.col0, 0);
   const int32_t c1 = std::min({q.area.col1, grid.LastX(), pixels.width() - 1});
+  if (c0 > c1) return;
+  const int32_t* band = bands.band.data() - bands.lowest;
   for (int32_t r = std::max(first, q.area.row0); r <= std::min({last, q.area.row1, Y, pixels.height() - 1}); ++r) {
     const int32_t y = Y - r, ys = std::max(y - 1, 0);
     uint32_t* row = pixels.Row(r + 1);
     uint8_t* m = marks.data() + size_t(r - q.area.row0) * size_t(w);
-    const int32_t c0 = std::max(q.area.col0, 0);
-    if (c0 > c1) continue;
-    const int16_t* here = &grid.At(0, y);
-    const int16_t* south = &grid.At(0, ys);
-    // The western neighbour's band is the band of the cell before (column 0 compares with itself).
-    float b = bands.Of(here[std::max(c0 - 1, 0)]);
-    for (int32_t c = c0; c <= c1; ++c) {
-      const float a = bands.Of(here[c]);
-      const float s = bands.Of(south[c]);
-      if (a != b || a != s) {
-        row[c] = TintPixel(row[c], k, q.add);
-        m[c - q.area.col0] = 1;
-      }
-      b = a;
-    }
+    if (q.add) TintContourRow<true>(&grid.At(0, y), &grid.At(0, ys), band, c0, c1, q.area.col0, k, row, m);
+    else TintContourRow<false>(&grid.At(0, y), &grid.At(0, ys), band, c0, c1, q.area.col0, k, row, m);
   }
 }
 

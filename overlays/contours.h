@@ -32,11 +32,13 @@ inline float ContourBand(float elevation, float interval) { return std::floor(el
 bool ContourBandsFit(const terrain::Grid<int16_t>& grid, const ContourRequest& request);
 
 // The band index of every elevation the grid holds, each computed once:
-// band[e - lowest] for lowest <= e <= highest.
+// band[e - lowest] for lowest <= e <= highest, as a whole number (equal
+// exactly when the single-precision indexes are; an index outside 16 bits,
+// which only cells the contours never compare can have, is held clamped).
 struct ContourBands {
   int32_t lowest = 0;
-  std::vector<float> band;
-  float Of(int16_t e) const { return band[size_t(int32_t(e) - lowest)]; }
+  std::vector<int32_t> band;
+  int32_t Of(int16_t e) const { return band[size_t(int32_t(e) - lowest)]; }
 };
 ContourBands MakeContourBands(const terrain::Grid<int16_t>& grid, float interval);
 

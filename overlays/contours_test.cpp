@@ -90,7 +90,8 @@ TEST(ContoursTest, TintThenCopyEqualsOnePassOnRandomGridsAndSelections) {
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) g.At(x, y) = int16_t(int(random() % 400) - 100);
     ContourRequest q;
-    q.interval = float(1 + random() % 80), q.color = int32_t(random() & 0xFFFFFF);
+    // Whole, fractional and negative intervals.
+    q.interval = float(1 + random() % 80) * (run % 3 == 0 ? -0.37f : 1.0f), q.color = int32_t(random() & 0xFFFFFF);
     q.add = random() % 2, q.bold = run % 4 != 0;
     q.area.row0 = int32_t(random() % uint32_t(h)), q.area.row1 = q.area.row0 + int32_t(random() % uint32_t(h - q.area.row0));
     q.area.col0 = int32_t(random() % uint32_t(w)), q.area.col1 = q.area.col0 + int32_t(random() % uint32_t(w - q.area.col0));

@@ -38,12 +38,10 @@ inline uint32_t BlendMultiply(uint32_t p, uint32_t k) { return (2 * p * k + 255)
 // Blue, green and red of a pixel blended with the colour pixel k; the fourth
 // byte stays.
 inline uint32_t TintPixel(uint32_t p, uint32_t k, bool add) {
-  uint32_t out = p & 0xFF000000u;
-  for (int shift = 0; shift < 24; shift += 8) {
-    const uint32_t a = (p >> shift) & 0xFF, b = (k >> shift) & 0xFF;
-    out |= (add ? BlendAdd(a, b) : BlendMultiply(a, b)) << shift;
-  }
-  return out;
+  // The three channels written out (a loop over shifts stays a loop).
+  auto blend = [add](uint32_t a, uint32_t b) { return add ? BlendAdd(a, b) : BlendMultiply(a, b); };
+  return (p & 0xFF000000u) | blend(p & 0xFF, k & 0xFF) | (blend((p >> 8) & 0xFF, (k >> 8) & 0xFF) << 8) |
+         (blend((p >> 16) & 0xFF, (k >> 16) & 0xFF) << 16);
 }
 
 // Picture rows and columns (from 0, inclusive) an effect works on.

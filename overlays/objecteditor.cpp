@@ -1,5 +1,8 @@
 #include "overlays/objecteditor.h"
 
+#include <cstdlib>
+#include <string>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -111,15 +114,51 @@ bool LabelEditorLines(const QByteArray& bytes, const QString& path, QStringList&
   return true;
 }
 
+namespace {
+
+// core::LeadingNumber of a token without blanks (the same grammar: optional
+// sign, digits with an optional dot, an exponent only when digits follow),
+// read without making a text of it when it is ASCII; other bytes (a
+// no-break space the text form would trim) go the text's way.
+double TokenNumber(const std::string& s) {
+  for (const char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return core::LeadingNumber(core::CodePageToWide(QByteArray::fromStdString(s)));
+  size_t i = 0;
+  const size_t n = s.size();
+  auto digits = [&] {
+    const size_t start = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
+    return i - start;
+  };
+  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  size_t mantissa = digits();
+  if (i < n && s[i] == '.') {
+    ++i;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return 0;
+  size_t end = i;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (digits() > 0) end = i;
+  }
+  return std::strtod(s.substr(0, end).c_str(), nullptr);
+}
+
+}  // namespace
+
 QStringList KmlPointLines(const QByteArray& bytes, const ObjectEditor::ElevationSource& elevation) {
   QStringList points;
-  QByteArray buffer;
+  // Short texts, kept without allocating (numbers fit the small-string room).
+  std::string buffer;
   bool inTag = false, inCoordinates = false;
-  QByteArray numbers[3];
+  std::string numbers[3];
   int position = 0;  // numbers of the tuple so far
-  QString segment = QStringLiteral("0");
+  char segment = '0';
+  std::string line;
   auto endNumber = [&] {
-    if (!buffer.isEmpty() && !inTag && inCoordinates) {
+    if (!buffer.empty() && !inTag && inCoordinates) {
       if (position < 3) numbers[position] = buffer;
       ++position;
       buffer.clear();
@@ -127,15 +166,21 @@ QStringList KmlPointLines(const QByteArray& bytes, const ObjectEditor::Elevation
   };
   auto endTuple = [&] {
     if (position == 2 || position == 3) {
-      const QString lon = core::CodePageToWide(numbers[0]), lat = core::CodePageToWide(numbers[1]);
-      QString alt = position == 3 ? core::CodePageToWide(numbers[2]) : QStringLiteral("0");
-      const double latitude = core::LeadingNumber(lat), longitude = core::LeadingNumber(lon);
+      const double latitude = TokenNumber(numbers[1]), longitude = TokenNumber(numbers[0]);
       if (latitude != 0 || longitude != 0) {
+        line.assign(numbers[1]).append(1, ',').append(numbers[0]).append(1, ',').append(1, segment).append(1, ',');
+        QString text;
         float height = 0;
-        if (core::LeadingNumber(alt) == 0 && elevation && elevation(latitude, longitude, height))
-          alt = core::ShortestDecimalText(height, 2).replace(QLatin1Char(','), QLatin1Char('.'));
-        points << lat + QLatin1Char(',') + lon + QLatin1Char(',') + segment + QLatin1Char(',') + alt;
-        segment = QStringLiteral("0");
+        const bool noAltitude = position == 2 || TokenNumber(numbers[2]) == 0;
+        if (noAltitude && elevation && elevation(latitude, longitude, height)) {
+          text = core::CodePageToWide(QByteArray::fromStdString(line)) +
+                 core::ShortestDecimalText(height, 2).replace(QLatin1Char(','), QLatin1Char('.'));
+        } else {
+          line.append(position == 3 ? numbers[2] : std::string("0"));
+          text = core::CodePageToWide(QByteArray::fromStdString(line));
+        }
+        points << text;
+        segment = '0';
       }
     }
     position = 0;
@@ -150,17 +195,17 @@ QStringList KmlPointLines(const QByteArray& bytes, const ObjectEditor::Elevation
     } else if (c == '>') {
       inTag = false;
       if (buffer == "coordinates") {
-        segment = QStringLiteral("1");
+        segment = '1';
         inCoordinates = true;
       } else {
-        segment = QStringLiteral("0");
+        segment = '0';
       }
       if (buffer == "/coordinates") inCoordinates = false;
       buffer.clear();
       position = 0;
     } else if (static_cast<unsigned char>(c) > ' ' && c != ',') {
       buffer += c;
-    } else if (!buffer.isEmpty() && !inTag && inCoordinates) {
+    } else if (!buffer.empty() && !inTag && inCoordinates) {
       endNumber();
       // White space ends a tuple; a comma only its number.
       if (c != ',') endTuple();
@@ -309,7 +354,9 @@ void ObjectEditor::FindNextSegment() {
 ObjectFileDisplay ObjectEditor::FileDisplay() const {
   ObjectFileDisplay d;
   d.labelMode = Mode() == 1;
-  d.entryCount = EntryCount();
+  // An empty list (no file yet) has no header lines to take away: it shows
+  // 0 entries, not -6.
+  d.entryCount = std::max(0, EntryCount());
   d.fileName = core::GetFileNamePart(EditedFile);
   if (!d.labelMode) {
     d.lineColor = int32_t(core::RoundHalfEven(core::LeadingNumber(Field(4, 3))));

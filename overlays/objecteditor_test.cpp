@@ -72,6 +72,11 @@ TEST_F(ObjectEditorTest, ForeignTrackLoadsFourFieldsAndSavesTheTrueCount) {
             "2\r\n47.5,9.5,1,1200\r\n47.6,9.6,0,1250\r\n");
 }
 
+TEST_F(ObjectEditorTest, AnEmptyEditorShowsNoEntries) {
+  EXPECT_EQ(editor_.FileDisplay().entryCount, 0);  // not "-6": no header lines yet
+  EXPECT_TRUE(editor_.SelectionDisplay().showStartAdding);
+}
+
 TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   const QString good = Write("a.dat", "zavrel labels\r\nFF,35.5,51\r\n\"FF\",35.5,51,\"Port, east\",2,FFFFFF\r\n");
   ASSERT_TRUE(editor_.Load(good, {}, nullptr));
@@ -159,6 +164,13 @@ TEST_F(ObjectEditorTest, KmlCoordinates) {
       {"two numbers get altitude 0", "<coordinates>9.1,47.1 8.9,47.2</coordinates>",
        {"47.1,9.1,1,412.25", "47.2,8.9,0,0"}},
       {"words of other elements", "<name>a b, c</name><coordinates>9.1,47.1,5</coordinates>", {"47.1,9.1,1,5"}},
+      // Numbers keep their text (letters lower-cased) and read as their
+      // leading number; a tuple of four numbers is no point.
+      {"signs, exponents and trailing letters",
+       "<coordinates>+9.1E0,4.71E1,1E1 9.2x,47.2,-5 9.3,47.3,7,99 9.4,47.4,.</coordinates>",
+       {"4.71e1,+9.1e0,1,1e1", "47.2,9.2x,0,-5", "47.4,9.4,0,412.25"}},
+      {"a no-break space before a number is trimmed when it is read", "<coordinates>\xA0" "9.5,47.5,3</coordinates>",
+       {"47.5,\u00A09.5,1,3"}},
   };
   for (const KmlCase& c : cases) EXPECT_EQ(KmlPointLines(c.kml, terrain), c.points) << c.what;
 

@@ -2,6 +2,7 @@
 // Pixel arrays (core::PixelArray) made and filled from image files and image
 // bitmaps, and the colour byte order between the window library's colour
 // values (red in the low byte) and pixel elements (blue in the low byte).
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -35,5 +36,15 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels);
 // Reads a bitmap the caller keeps into the array: top row first, or bottom
 // row first with bottomUp. False for no bitmap or one without pixels.
 bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp);
+
+// What an image shows into the array, top row first, colour bytes only (an
+// element holds blue, green and red as a 32-bit image's pixel does). False,
+// the array untouched, for an empty image or one beyond the array's limits.
+bool CopyImageToPixels(const QImage& image, PixelArray& pixels);
+
+// The array into the image from its top-left corner, as far as both reach,
+// every pixel written opaque; the image becomes a 32-bit one first when it is
+// of another format. False for an empty array or image.
+bool CopyPixelsToImage(const PixelArray& pixels, QImage& image);
 
 }  // namespace pictures

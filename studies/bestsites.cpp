@@ -192,7 +192,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
   ports.BringCurrentPictureToFront();
   sink.Begin(kCoverageJobKind);
   sink.SetMaximum(100);
-  sink.Progress(1);
+  sink.ShowProgress(1);
 
   bool finished = false;
   int32_t lastPoint = -1, lastX = -1, lastY = -1;
@@ -266,7 +266,8 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
         const int32_t k = static_cast<int32_t>(item / rows), y = static_cast<int32_t>(item % rows);
         const BestSitePoint& point = plan.points[static_cast<size_t>(k)];
         if (y == 0) {
-          if (!sink.Progress(std::max<int32_t>(1, static_cast<int32_t>((k + 1) * 100 / pointCount)))) {
+          // The share of points begun, shown as it is (a count shows only every eighth).
+          if (!sink.ShowProgress(static_cast<float>(std::max<int64_t>(1, (k + 1) * 100 / pointCount)))) {
             stopped = true;
             break;
           }

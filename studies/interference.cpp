@@ -312,7 +312,7 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
     if (stopped || sink.Stopped()) return;
 
     // Completion: patterns, the keep question, the signal layer, the map mode.
-    sink.Progress(std::max(0, plan.ny - 1));
+    sink.ShowProgress(static_cast<float>(std::max(0, plan.ny - 1)));  // the full bar, whatever the row count
     sink.Pump();
     for (int k = 0; k < 2; ++k) {
       if (!drawPattern[k]) continue;

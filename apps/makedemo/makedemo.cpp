@@ -138,15 +138,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   pictures::frmPic* picture = pictures::CurrentPicture();
-  if (!picture || !picture->dib) {
+  if (!picture || !picture->Pic().dib) {
     std::fprintf(stderr, "zvmakedemo: no map picture was drawn\n");
     return 1;
   }
-  picture->Source = QStringLiteral("demo.map");  // no folder of this machine in the companions
+  picture->Pic().Source = QStringLiteral("demo.map");  // no folder of this machine in the companions
   const QString image = out.filePath(QStringLiteral("demo.jpg"));
   // The picture with its companions, as File > Save picture writes it.
   pictures::SavePicture(pictures::PictureWindowDesk(), *picture, image, true);
-  if (picture->PicIsNew) {
+  if (picture->Pic().PicIsNew) {
     std::fprintf(stderr, "zvmakedemo: the picture was not written\n");
     return 1;
   }

@@ -29,10 +29,10 @@ void BindCombinedCoverage() {
   };
   p.CommitCurrentPicture = [] {
     frmPic* f = pictures::CurrentPicture();
-    if (f && !f->dib) f->PicSet();
+    if (f && !f->Pic().dib) f->PicSet();
   };
   p.MarkCurrentPictureChanged = [] {
-    if (frmPic* f = pictures::CurrentPicture()) f->PicIsNew = true;
+    if (frmPic* f = pictures::CurrentPicture()) f->Pic().PicIsNew = true;
   };
   p.SaveCurrentPictureUnattended = [](const QString& path) {
     if (frmPic* f = pictures::CurrentPicture()) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);

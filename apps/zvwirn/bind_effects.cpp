@@ -42,7 +42,7 @@ void BindPictureEffects(mainwindow::frmMain& main) {
     }
   };
   p.SetPictureFrame = [](pictures::OverlayWindow* window, const geodesy::PictureFrame& frame) {
-    if (pictures::frmPic* f = WindowOf(window)) SetFrame(*f, frame);
+    if (pictures::frmPic* f = WindowOf(window)) SetFrame(f->Pic(), frame);
   };
   p.OpenMergedPicture = [](pictures::OverlayWindow* window, const geodesy::PictureFrame& frame,
                            const QString& description) {
@@ -50,18 +50,18 @@ void BindPictureEffects(mainwindow::frmMain& main) {
     if (!source) return;
     QPointer<pictures::frmPic> target = pictures::OpenPictureFile(QString(), pictures::kQuadPicture);
     if (!target || !source) return;
-    SetFrame(*target, frame);
-    if (!description.isNull()) target->Source = description;
-    target->dib.reset();
+    SetFrame(target->Pic(), frame);
+    if (!description.isNull()) target->Pic().Source = description;
+    target->Pic().dib.reset();
     target->Picture1->SetDrawingSize(frame.width, frame.height);
-    target->dib = pictures::AllocDib(frame.width, frame.height);  // white
+    target->Pic().dib = pictures::AllocDib(frame.width, frame.height);  // white
     target->PicCls();
     pictures::LayoutPictureWindow(target);
     pictures::KeepWithoutAsking() = true;
     MergePictureWindows(source, target, 0, false, false);
     // A stopped merge asks nothing: the preset must not answer a later question.
     pictures::KeepWithoutAsking() = false;
-    if (target) target->PicIsNew = true;
+    if (target) target->Pic().PicIsNew = true;
   };
   // Fit to window makes its picture by the rotation.
   pictures::PicturePorts().RotatePicture = [](float angle, double scale) { overlays::RotatePicture(angle, scale); };

@@ -47,20 +47,23 @@ class PictureWindowTarget final : public imagery::MergeTarget {
   geodesy::PictureFrame Frame() const override {
     geodesy::PictureFrame f;
     if (!w_) return f;
-    f.Pictype = w_->Pictype;
-    f.lon1 = w_->lon1, f.lat1 = w_->lat1, f.lon2 = w_->lon2, f.lat2 = w_->lat2;
-    f.lon3 = w_->lon3, f.lat3 = w_->lat3, f.lon4 = w_->lon4, f.lat4 = w_->lat4;
+    f.Pictype = w_->Pic().Pictype;
+    f.lon1 = w_->Pic().lon1, f.lat1 = w_->Pic().lat1, f.lon2 = w_->Pic().lon2, f.lat2 = w_->Pic().lat2;
+    f.lon3 = w_->Pic().lon3, f.lat3 = w_->Pic().lat3, f.lon4 = w_->Pic().lon4, f.lat4 = w_->Pic().lat4;
     f.width = w_->Picture1->ScaleWidth();
     f.height = w_->Picture1->ScaleHeight();
     return f;
   }
   QString Caption() const override { return w_ ? w_->Caption() : QString(); }
-  bool HasCommittedImage() const override { return w_ && w_->dib; }
+  bool HasCommittedImage() const override { return w_ && w_->Pic().dib; }
   void CommitDrawing() override {
     if (w_) w_->PicSet();
   }
   bool CommittedPixels(imagery::PixelArray& pixels) const override {
-    return w_ && w_->dib && pictures::CopyFreeImageToPixels(w_->dib.get(), pixels, false);
+    return w_ && w_->Pic().dib && pictures::CopyFreeImageToPixels(w_->Pic().dib.get(), pixels, false);
+  }
+  bool ShownPixels(imagery::PixelArray& pixels) const override {
+    return w_ && pictures::ReadPictureBoxPixels(*w_->Picture1, pixels, false);
   }
   void BecomeJobTarget() override {
     if (!w_) return;
@@ -122,8 +125,8 @@ void BindImagery(mainwindow::frmMain& main) {
     const auto* own = dynamic_cast<const PictureWindowTarget*>(&target);
     std::vector<imagery::MergePictureEntry> list;
     for (frmPic* f : pictures::PictureWindows())
-      if ((f->Pictype == 1 || f->Pictype == 2) && (!own || own->Window() != f))
-        list.push_back({core::GetFileNamePart(f->filename), std::make_shared<PictureWindowTarget>(f)});
+      if ((f->Pic().Pictype == 1 || f->Pic().Pictype == 2) && (!own || own->Window() != f))
+        list.push_back({core::GetFileNamePart(f->Pic().filename), std::make_shared<PictureWindowTarget>(f)});
     return list;
   };
   p.MergeLandCover = [](int16_t mode, int16_t legend) {

@@ -43,7 +43,7 @@ void BindOverlayPorts(mainwindow::frmMain&) {
   };
   p.CommittedPixels = [](pictures::OverlayWindow* window, core::PixelArray& pixels) {
     pictures::frmPic* f = PictureWindowOf(window);
-    return f && f->dib && pictures::CopyFreeImageToPixels(f->dib.get(), pixels, false);
+    return f && f->Pic().dib && pictures::CopyFreeImageToPixels(f->Pic().dib.get(), pixels, false);
   };
   p.WritePixels = [](pictures::OverlayWindow* window, const core::PixelArray& pixels) {
     if (pictures::frmPic* f = PictureWindowOf(window)) {
@@ -60,7 +60,7 @@ void BindOverlayPorts(mainwindow::frmMain&) {
     return s.Shown;
   };
   p.SetMapmode = [](pictures::OverlayWindow* window, int16_t mapmode) {
-    if (pictures::frmPic* f = PictureWindowOf(window)) f->Mapmode = mapmode;
+    if (pictures::frmPic* f = PictureWindowOf(window)) f->Pic().Mapmode = mapmode;
   };
   // The map builder greys its new picture when asked to.
   terrain::TerrainPorts().GreyActivePicture = [] { overlays::GreyActivePicture(); };

@@ -15,7 +15,7 @@ void BindTerrainStudies() {
   studies::Ports& p = studies::StudyPorts();
   p.CurrentPictureCommittedPixels = [](core::PixelArray& pixels) {
     frmPic* f = pictures::CurrentPicture();
-    return f && f->dib && pictures::CopyFreeImageToPixels(f->dib.get(), pixels, false);
+    return f && f->Pic().dib && pictures::CopyFreeImageToPixels(f->Pic().dib.get(), pixels, false);
   };
   p.WriteCurrentPicturePixels = [](const core::PixelArray& pixels) {
     if (frmPic* f = pictures::CurrentPicture()) {

@@ -28,22 +28,25 @@ namespace {
 pictures::frmPic* WindowOf(const pictures::PictureRecord* picture) {
   if (!picture) return nullptr;
   for (pictures::frmPic* f : pictures::PictureWindows())
-    if (static_cast<const pictures::PictureRecord*>(f) == picture) return f;
+    if (&f->Pic() == picture) return f;
   return nullptr;
 }
 
 // The picture windows as the 3-D views use them.
 void BindView3DPictures() {
   view3d::Ports& p = view3d::View3DPorts();
-  p.CurrentPicture = []() -> pictures::PictureRecord* { return pictures::CurrentPicture(); };
+  p.CurrentPicture = []() -> pictures::PictureRecord* {
+    pictures::frmPic* f = pictures::CurrentPicture();
+    return f ? &f->Pic() : nullptr;
+  };
   p.SetCurrentPicture = [](pictures::PictureRecord* picture) { pictures::SetCurrentPicture(WindowOf(picture)); };
   p.NewPictureWindow = [](int16_t pictype, int32_t width, int32_t height) -> pictures::PictureRecord* {
     pictures::frmPic* f = pictures::OpenEmptyPicture(QString(), false);
     if (!f) return nullptr;
-    f->Pictype = pictype;
+    f->Pic().Pictype = pictype;
     f->Picture1->SetDrawingSize(width, height);
     pictures::LayoutPictureWindow(f);
-    return f;
+    return &f->Pic();
   };
   p.PictureSize = [](pictures::PictureRecord* picture, int32_t& width, int32_t& height) {
     pictures::frmPic* f = WindowOf(picture);
@@ -54,19 +57,12 @@ void BindView3DPictures() {
   };
   p.CommittedPixels = [](pictures::PictureRecord* picture, core::PixelArray& pixels, bool bottomUp) {
     pictures::frmPic* f = WindowOf(picture);
-    return f && f->dib && pictures::CopyFreeImageToPixels(f->dib.get(), pixels, bottomUp);
+    return f && f->Pic().dib && pictures::CopyFreeImageToPixels(f->Pic().dib.get(), pixels, bottomUp);
   };
   p.ShownPixels = [](pictures::PictureRecord* picture, core::PixelArray& pixels) {
     pictures::frmPic* f = WindowOf(picture);
     if (!f) return false;
-    const QImage& image = f->Picture1->Image();
-    if (!pixels.Allocate(image.width(), image.height())) return false;
-    for (int32_t y = 0; y < image.height(); ++y) {
-      const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      uint32_t* out = pixels.Row(y + 1);
-      for (int32_t x = 0; x < image.width(); ++x) out[x] = in[x] & 0x00FFFFFFu;
-    }
-    return true;
+    return pictures::CopyImageToPixels(f->Picture1->Image(), pixels);
   };
   p.WritePixels = [](pictures::PictureRecord* picture, const core::PixelArray& pixels) {
     if (pictures::frmPic* f = WindowOf(picture)) pictures::WritePixelsToPictureBox(*f->Picture1, pixels);
@@ -82,7 +78,10 @@ void BindView3DPictures() {
     marks->setVisible(shown);
     if (shown) marks->raise();
   };
-  p.ActivePicture = []() -> pictures::PictureRecord* { return pictures::ActivePictureWindow(); };
+  p.ActivePicture = []() -> pictures::PictureRecord* {
+    pictures::frmPic* f = pictures::ActivePictureWindow();
+    return f ? &f->Pic() : nullptr;
+  };
   p.SetCaption = [](pictures::PictureRecord* picture, const QString& caption) {
     if (pictures::frmPic* f = WindowOf(picture)) f->SetCaption(caption);
   };

@@ -107,13 +107,13 @@ class PictureFrameAccess : public terrain::PictureGeoreference {
     return picture_ ? pictures::FrameOf(*picture_) : geodesy::PictureFrame{};
   }
   void SetFrame(const geodesy::PictureFrame& f) override {
-    if (picture_) pictures::SetFrameOf(*picture_, f);
+    if (picture_) pictures::SetFrameOf(picture_->Pic(), f);
   }
-  QString Source() const override { return picture_ ? picture_->Source : QString(); }
+  QString Source() const override { return picture_ ? picture_->Pic().Source : QString(); }
   void SetSource(const QString& source) override {
-    if (picture_) picture_->Source = source;
+    if (picture_) picture_->Pic().Source = source;
   }
-  QString FileName() const override { return picture_ ? picture_->filename : QString(); }
+  QString FileName() const override { return picture_ ? picture_->Pic().filename : QString(); }
   void SavePicture(const QString& name, int16_t option) override {
     const auto& save = pictures::PictureWindowServices().SavePicture;
     if (picture_ && save) save(picture_, name, option);
@@ -149,6 +149,11 @@ void BindCorePorts(frmMain& main) {
     QString n = name;
     geodesy::SelectCoordinateSystem(n);
   };
+  // Start-up selects the coordinate system (its step 8) before the main
+  // window exists and this port is bound, which left the ellipsoid's axes at
+  // 0 (every UTM position the zone's false origin): select it here from the
+  // setting already read.
+  p.SelectCoordinateSystem(core::ProgramSettings().Coor);
   p.SetupLandCoverGrid = [] { terrain::SetupLandCoverGrid(); };
   p.InitLandCoverClasses = terrain::InitLandCoverClasses;
   p.LoadLandCoverHeights = [] { terrain::GetLandCoverHeight(-2); };
@@ -454,7 +459,7 @@ void BindNetworkDrawing(frmMain& main) {
   n.PictureFileNames = [] {
     QStringList names;
     for (pictures::frmPic* p : pictures::PictureWindows())
-      if (!p->IsWorldMap()) names << p->filename;
+      if (!p->IsWorldMap()) names << p->Pic().filename;
     return names;
   };
   n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 2); };

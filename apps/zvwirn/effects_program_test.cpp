@@ -143,12 +143,12 @@ TEST_F(MainWindowTest, PictureEffectsOnTheDemoMap) {
   m.w.Item(QStringLiteral("mnuRot"))->trigger();
   ASSERT_EQ(pictures::PictureWindows().size(), windows + 1);
   pictures::frmPic* turned = pictures::PictureWindows().back();
-  EXPECT_EQ(turned->Pictype, 2);
+  EXPECT_EQ(turned->Pic().Pictype, 2);
   EXPECT_NEAR(turned->Picture1->ScaleWidth(), 0.5 * H + 0.8660254 * W, 1);
   EXPECT_EQ(turned->Picture1->Image().pixelColor(1, 1), QColor(Qt::white));
   EXPECT_NE(turned->Picture1->Image().pixelColor(turned->Picture1->ScaleWidth() / 2, turned->Picture1->ScaleHeight() / 2),
             QColor(Qt::white));
-  EXPECT_TRUE(turned->PicIsNew);
+  EXPECT_TRUE(turned->Pic().PicIsNew);
   KeepShot(turned, "rotated.png");
 
   // Its correction: a north-up picture of type 1 over the turned corners' box.
@@ -156,8 +156,8 @@ TEST_F(MainWindowTest, PictureEffectsOnTheDemoMap) {
   m.w.Item(QStringLiteral("mnuOrtho"))->trigger();
   ASSERT_EQ(pictures::PictureWindows().size(), windows + 2);
   pictures::frmPic* corrected = pictures::PictureWindows().back();
-  EXPECT_EQ(corrected->Pictype, 1);
-  EXPECT_TRUE(corrected->Source.startsWith(turned->Source));
+  EXPECT_EQ(corrected->Pic().Pictype, 1);
+  EXPECT_TRUE(corrected->Pic().Source.startsWith(turned->Pic().Source));
   KeepShot(corrected, "corrected.png");
 
   // The map system widens the northern edge; fit to window makes a new picture too.

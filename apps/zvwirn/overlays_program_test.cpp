@@ -47,6 +47,16 @@ void KeepShot(const pictures::frmPic* picture, const char* name) {
     picture->Picture1->Image().save(QDir(qEnvironmentVariable("ZV_KEEP_OVERLAY_SHOTS")).filePath(QString::fromLatin1(name)));
 }
 
+// The composed program has a coordinate system (the start-up's selection
+// runs before its port is bound): UTM positions are real ones.
+TEST_F(MainWindowTest, TheComposedProgramHasACoordinateSystem) {
+  geodesy::GeodesyState().CoordinateSystem = {};
+  OpenMainWindow m;
+  EXPECT_EQ(geodesy::GeodesyState().CoordinateSystem.SemiMajorAxis, 6378137.0);
+  geodesy::ConvertGeoToUtm(9.5, 47.45, -1);
+  EXPECT_NEAR(geodesy::GeodesyState().UtmResult.Northing, 5256000, 2000);
+}
+
 TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
   QTemporaryDir project;
   const QString net = CopyDemoProject(project.path());
@@ -161,7 +171,7 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
 
   // Grey: the committed image (everything kept so far) turned grey, kept,
   // and the picture takes the grey map style.
-  picture->Mapmode = 5;
+  picture->Pic().Mapmode = 5;
   m.w.Item(QStringLiteral("mnuGrey"))->trigger();
   const QImage grey = picture->Picture1->Image();
   for (int y = 0; y < grey.height(); y += 7)
@@ -169,7 +179,7 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
       const QColor c = grey.pixelColor(x, y);
       ASSERT_TRUE(c.red() == c.green() && c.green() == c.blue()) << x << "," << y;
     }
-  EXPECT_EQ(picture->Mapmode, 0);
+  EXPECT_EQ(picture->Pic().Mapmode, 0);
   KeepShot(picture, "grey.png");
   pictures::SetKeepQuestionForTests({});
 }

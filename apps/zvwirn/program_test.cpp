@@ -395,11 +395,11 @@ TEST_F(MainWindowBindingTest, HighestAndLowestPointOfTheActivePicture) {
   const terrain::MapCorners& m = terrain::TerrainState().MapCorners;
   picture->Picture1->SetDrawingSize(5, 5);
   picture->PicSet();
-  picture->Pictype = pictures::kMapPicture;
-  picture->lon1 = picture->lon4 = m.Lon[0];
-  picture->lon2 = picture->lon3 = m.Lon[1];
-  picture->lat1 = picture->lat2 = m.Lat[1];
-  picture->lat3 = picture->lat4 = m.Lat[2];
+  picture->Pic().Pictype = pictures::kMapPicture;
+  picture->Pic().lon1 = picture->Pic().lon4 = m.Lon[0];
+  picture->Pic().lon2 = picture->Pic().lon3 = m.Lon[1];
+  picture->Pic().lat1 = picture->Pic().lat2 = m.Lat[1];
+  picture->Pic().lat3 = picture->Pic().lat4 = m.Lat[2];
   pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
   ASSERT_EQ(main->ActiveChild(), picture);
   struct Case {

@@ -515,12 +515,18 @@ void frmMain::AddChild(QWidget* child) {
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
   if (!child->sizeHint().isValid() && !wanted.isEmpty()) {
+    // Shown maximised (another window is): the size to restore to is the one
+    // it had when it was shown, the shrunk title bar; give it its own size
+    // first, then maximise it again.
+    const bool maximised = w->isMaximized();
+    if (maximised) w->showNormal();
     // The window area placed the shrunk window; a right-to-left area placed
     // it by its right edge, which must stay where it is when it grows, or the
     // window reaches past the area's right side.
     const QRect placed = w->geometry();
     w->resize(wanted + (w->size() - child->size()));
     if (mdiArea->isRightToLeft()) w->move(placed.right() + 1 - w->width(), placed.top());
+    if (maximised) w->showMaximized();
   }
 }
 

@@ -57,7 +57,7 @@ QString CurrentPictureCaption() {
 }
 
 void SetCurrentPictureMapmode(int16_t mode) {
-  if (frmPic* f = CurrentPicture()) f->Mapmode = mode;
+  if (frmPic* f = CurrentPicture()) f->Pic().Mapmode = mode;
 }
 
 bool RedrawCurrentPicture() {
@@ -82,15 +82,15 @@ void ShowGeneratedPicture(const QImage& image, const QString& name, const QStrin
                           float lon2, float lat2) {
   frmPic* target = OpenEmptyPicture(QString(), false);
   if (!target) return;
-  target->filename = name;
+  target->Pic().filename = name;
   target->SetCaption(name);
-  target->Pictype = kGeneratedView;
-  target->Source = source;
-  target->lon1 = lon1, target->lat1 = lat1, target->lon2 = lon2, target->lat2 = lat2;
+  target->Pic().Pictype = kGeneratedView;
+  target->Pic().Source = source;
+  target->Pic().lon1 = lon1, target->Pic().lat1 = lat1, target->Pic().lon2 = lon2, target->Pic().lat2 = lat2;
   target->Picture1->SetDrawingSize(image.width(), image.height());
   target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
   target->PicSet();
-  target->PicIsNew = true;
+  target->Pic().PicIsNew = true;
 }
 
 void HidePictureLabels() {

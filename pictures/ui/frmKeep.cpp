@@ -100,12 +100,12 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
           case 0:
             window->PicSet();
             kept = true;
-            window->PicIsNew = true;
+            window->Pic().PicIsNew = true;
             break;
           case 1: {
             frmPic* copy = DuplicatePictureWindow(window);
             if (copy) {
-              CopyPictureBoxToFreeImage(*box, copy->dib);
+              CopyPictureBoxToFreeImage(*box, copy->Pic().dib);
               window->PicCls();
               copy->PicCls();
               LayoutPictureWindow(copy);

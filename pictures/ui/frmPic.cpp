@@ -68,6 +68,8 @@ PictureWindowServicesRecord& PictureWindowServices() {
 }
 
 frmPic::frmPic(QWidget* parent) : QWidget(parent) {
+  PictureSet& set = Pictures();
+  picture_ = set.Hold(&set.Add());
   setObjectName(QStringLiteral("frmPic"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
@@ -77,6 +79,7 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   Picture1 = new PictureBox(this);
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setFocusPolicy(Qt::StrongFocus);
+  Picture1->BindImage(&picture_->image);
   Picture1->hide();
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -128,6 +131,12 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   connect(HScroll1, &QScrollBar::valueChanged, this, &frmPic::HScroll1_Change);
   connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
 
+  // Drawing on the picture from outside the window (an engine on the set's
+  // picture) shows once the set hears of it.
+  changedListener_ = set.AddChangedListener([this](pictures::Picture& picture, const CanvasRect& region) {
+    if (&picture != picture_.get()) return;
+    Picture1->update(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
+  });
   overlays_ = std::make_unique<frmPicOverlays>(*this);
   static const bool listerSet = [] {
     SetSurfaceIcons(&ImgIcons());
@@ -145,9 +154,14 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
 }
 
 frmPic::~frmPic() {
-  // Unload: the committed image goes with the window.
-  dib.reset();
+  // Unload: the committed image goes with the window, and the picture leaves
+  // the set (anyone still holding it sees it closed).
+  picture_->dib.reset();
   if (CurrentPicture() == this) SetCurrentPicture(nullptr);
+  PictureSet& set = Pictures();
+  set.RemoveListener(changedListener_);
+  Picture1->BindImage(nullptr);
+  set.Close(picture_.get());
   auto& windows = OpenWindows();
   windows.erase(std::remove_if(windows.begin(), windows.end(),
                                [this](const QPointer<frmPic>& w) { return w.isNull() || w.data() == this; }),
@@ -159,7 +173,7 @@ void frmPic::Form_Load() {
     core::TranslateForm(this);
   } catch (...) {
   }
-  signal.DimSig(0, 0, 0);
+  picture_->signal.DimSig(0, 0, 0);
   // One unit icon and label per unit of the project; element 0 always.
   if (Image1.empty()) {
     auto* icon = new QLabel(Picture1);
@@ -192,7 +206,7 @@ void frmPic::Form_Load() {
     label->hide();
     Label4.push_back(label);
   }
-  WithFreeImage = FreeImageVersion();
+  picture_->WithFreeImage = FreeImageVersion();
   LayoutPictureWindow(this);
 }
 
@@ -223,6 +237,7 @@ void frmPic::SetCaption(const QString& caption) {
   QString text = caption;
   core::SetControlCaption(Frame(), text);
   if (Frame() != this) setWindowTitle(Frame()->windowTitle());
+  picture_->caption = Caption();
 }
 
 void frmPic::PicCentre() {
@@ -232,7 +247,8 @@ void frmPic::PicCentre() {
 }
 
 void frmPic::PicSet() {
-  if (!WithFreeImage) return;
+  Dib& dib = picture_->dib;
+  if (!picture_->WithFreeImage) return;
   const int32_t oldWidth = dib ? int32_t(FreeImage_GetWidth(dib.get())) : 0;
   const int32_t oldHeight = dib ? int32_t(FreeImage_GetHeight(dib.get())) : 0;
   CopyPictureBoxToFreeImage(*Picture1, dib);
@@ -244,13 +260,15 @@ void frmPic::PicSet() {
 }
 
 void frmPic::PicCls() {
-  if (!WithFreeImage) return;
+  const Dib& dib = picture_->dib;
+  if (!picture_->WithFreeImage) return;
   CopyFreeImageToPictureBox(*Picture1, dib.get());
   Picture1->setVisible(dib != nullptr);
 }
 
 void frmPic::PicLoad(const QString& file) {
-  if (WithFreeImage) {
+  Dib& dib = picture_->dib;
+  if (picture_->WithFreeImage) {
     dib.reset();
     if (!file.isEmpty()) dib = LoadImageBitmap(file);
     PicCls();
@@ -290,6 +308,7 @@ void frmPic::ShowPicture(bool hidden) {
 }
 
 void frmPic::Form_Activate() {
+  Pictures().SetActive(picture_.get());
   if (core::JobState() != 0) return;
   try {
     // The status label keeps the part before " S=" and, with the cursor
@@ -303,7 +322,7 @@ void frmPic::Form_Activate() {
       if (!s.isEmpty()) caption += QStringLiteral(" S=") + s;
     }
     if (services.SetStatusLabelText) services.SetStatusLabelText(caption);
-    core::SetStatusText(Source);
+    core::SetStatusText(picture_->Source);
   } catch (...) {
   }
 }
@@ -339,7 +358,7 @@ void frmPic::closeEvent(QCloseEvent* event) {
 }
 
 void frmPic::focusOutEvent(QFocusEvent* event) {
-  inFocus = false;
+  picture_->inFocus = false;
   QWidget::focusOutEvent(event);
 }
 
@@ -399,7 +418,7 @@ void LayoutPictureWindow(frmPic* window) {
     } else {
       window->SetPictureTop((H - h) / 2.0);
     }
-    const bool hasImage = window->dib != nullptr;
+    const bool hasImage = window->Pic().dib != nullptr;
     QScrollBar* v = window->VScroll1;
     if (needV) {
       v->setGeometry(window->width() - barWidth, 0, barWidth, h);
@@ -470,7 +489,11 @@ void RestoreMainWindow() {
 
 frmPic* CurrentPicture() { return qobject_cast<frmPic*>(core::JobControl().TargetPictureWindow); }
 
-void SetCurrentPicture(frmPic* window) { core::JobControl().TargetPictureWindow = window; }
+void SetCurrentPicture(frmPic* window) {
+  core::JobControl().TargetPictureWindow = window;
+  // The set's current picture is the target window's picture.
+  Pictures().SetCurrent(window ? &window->Pic() : nullptr);
+}
 
 std::vector<frmPic*> PictureWindows() {
   std::vector<frmPic*> out;
@@ -500,24 +523,24 @@ frmPic* DuplicatePictureWindow(frmPic* source) {
   SetCurrentPicture(target);
   pause(false);
   if (!target) return nullptr;
-  target->Source = source->Source;
-  target->Pictype = source->Pictype;
-  target->lon1 = source->lon1;
-  target->lon2 = source->lon2;
-  target->lon3 = source->lon3;
-  target->lon4 = source->lon4;
-  target->lat1 = source->lat1;
-  target->lat2 = source->lat2;
-  target->lat3 = source->lat3;
-  target->lat4 = source->lat4;
-  target->dib.reset();
+  target->Pic().Source = source->Pic().Source;
+  target->Pic().Pictype = source->Pic().Pictype;
+  target->Pic().lon1 = source->Pic().lon1;
+  target->Pic().lon2 = source->Pic().lon2;
+  target->Pic().lon3 = source->Pic().lon3;
+  target->Pic().lon4 = source->Pic().lon4;
+  target->Pic().lat1 = source->Pic().lat1;
+  target->Pic().lat2 = source->Pic().lat2;
+  target->Pic().lat3 = source->Pic().lat3;
+  target->Pic().lat4 = source->Pic().lat4;
+  target->Pic().dib.reset();
   const int32_t width = source->Picture1->ScaleWidth(), height = source->Picture1->ScaleHeight();
   target->Picture1->SetDrawingSize(width, height);
-  target->dib = AllocDib(width, height);
+  target->Pic().dib = AllocDib(width, height);
   target->PicCls();
   LayoutPictureWindow(target);
   target->PicCentre();
-  target->PicIsNew = true;
+  target->Pic().PicIsNew = true;
   return target;
 }
 

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -18,6 +17,7 @@
 
 #include "pictures/picture.h"
 #include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 
 class QFrame;
 class QLabel;
@@ -30,15 +30,18 @@ class LineControl;
 class OverlayWindow;
 struct SelectionRect;
 
-class frmPic : public QWidget, public PictureRecord, public PictureWindow {
+class frmPic : public QWidget, public PictureWindow {
   Q_OBJECT
  public:
   explicit frmPic(QWidget* parent = nullptr);
   ~frmPic() override;
 
-  // The picture members (PictureRecord: Source, filename, Pictype, the
-  // corners, the 3-D and map parameters, PicIsNew, ObjDrive, dib, the
-  // signal layer) are the window's own public members.
+  // The picture this window shows: a picture of the program's picture set,
+  // added when the window is made and closed in the set when it goes. Its
+  // image is what Picture1 shows; drawing on it from outside the window is
+  // shown when the set hears of the change.
+  pictures::Picture& Pic() { return *picture_; }
+  const pictures::Picture& Pic() const { return *picture_; }
 
   // ---- Controls ----
   PictureBox* Picture1 = nullptr;  // the drawing surface
@@ -65,12 +68,12 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   void PicLoad(const QString& file) override;
 
   // The signal layer.
-  void DimSig(int16_t w, int16_t h, int16_t pix) { signal.DimSig(w, h, pix); }
-  QString CurSig(int32_t x, int32_t y) const { return signal.CurSig(x, y); }
-  void SetSig(const SignalGrid& grid) { signal.SetSig(grid); }
-  bool GetSig(SignalGrid& grid) const { return signal.GetSig(grid); }
-  bool SigSavePic(const QString& file, QString* error = nullptr) { return signal.SigSavePic(file, error); }
-  bool SigLoadPic(const QString& file, QString* error = nullptr) { return signal.SigLoadPic(file, error); }
+  void DimSig(int16_t w, int16_t h, int16_t pix) { picture_->signal.DimSig(w, h, pix); }
+  QString CurSig(int32_t x, int32_t y) const { return picture_->signal.CurSig(x, y); }
+  void SetSig(const SignalGrid& grid) { picture_->signal.SetSig(grid); }
+  bool GetSig(SignalGrid& grid) const { return picture_->signal.GetSig(grid); }
+  bool SigSavePic(const QString& file, QString* error = nullptr) { return picture_->signal.SigSavePic(file, error); }
+  bool SigLoadPic(const QString& file, QString* error = nullptr) { return picture_->signal.SigLoadPic(file, error); }
 
   // Where Picture1 lies in the window, in pixels; may end in .5 (a centred
   // picture). The scroll bars move it.
@@ -80,7 +83,7 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   void SetPictureTop(double top);
 
   // PictureWindow
-  PictureRecord& Picture() override { return *this; }
+  PictureRecord& Picture() override { return *picture_; }
   bool IsWorldMap() const override;
   Dib CopyBoxImage() override;
   int32_t PictureWidth() const override;
@@ -150,6 +153,8 @@ class frmPic : public QWidget, public PictureRecord, public PictureWindow {
   // scroll bars, turned into the handlers above; true when handled.
   bool PointerEvent(QObject* watched, QEvent* event);
   QPoint gripPress_;
+  std::shared_ptr<pictures::Picture> picture_;
+  int changedListener_ = 0;
   std::unique_ptr<OverlayWindow> overlays_;
   double pictureLeft_ = 0, pictureTop_ = 0;
 };

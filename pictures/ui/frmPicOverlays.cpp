@@ -40,7 +40,7 @@ frmPicOverlays::frmPicOverlays(frmPic& window)
     : w_(window), surface_(window.Picture1->Image(), window.Label4.empty() ? window.font() : window.Label4[0]->font()) {
 }
 
-const PictureRecord& frmPicOverlays::Record() const { return w_; }
+const PictureRecord& frmPicOverlays::Record() const { return w_.Pic(); }
 int32_t frmPicOverlays::BoxWidth() const { return w_.Picture1->ScaleWidth(); }
 int32_t frmPicOverlays::BoxHeight() const { return w_.Picture1->ScaleHeight(); }
 void frmPicOverlays::PicCls() { w_.PicCls(); }
@@ -132,7 +132,7 @@ bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, i
   return ReadPictureBoxPixels(*box, pixels, false);
 }
 
-void frmPicOverlays::SetBri(float bri) { w_.bri = bri; }
+void frmPicOverlays::SetBri(float bri) { w_.Pic().bri = bri; }
 
 void frmPicOverlays::PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) {
   QPainter p(&surface_.Image());

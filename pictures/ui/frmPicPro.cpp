@@ -98,11 +98,11 @@ constexpr Range kRanges[5] = {{-999, 9999}, {-999, 99999}, {0, 100}, {0, 100}, {
 
 bool PictureMatchesMap(const frmPic& p, const terrain::MapCorners& c, const terrain::ElevationGrid& grid,
                        const QString& worldMapTitle) {
-  if (p.Pictype != 1) return false;
-  if (!(std::fabs(p.lon1 - c.Lon[0]) < 0.0001f && std::fabs(p.lon3 - c.Lon[2]) < 0.0001f &&
-        std::fabs(p.lat1 - c.Lat[0]) < 0.0001f && std::fabs(p.lat3 - c.Lat[2]) < 0.0001f))
+  if (p.Pic().Pictype != 1) return false;
+  if (!(std::fabs(p.Pic().lon1 - c.Lon[0]) < 0.0001f && std::fabs(p.Pic().lon3 - c.Lon[2]) < 0.0001f &&
+        std::fabs(p.Pic().lat1 - c.Lat[0]) < 0.0001f && std::fabs(p.Pic().lat3 - c.Lat[2]) < 0.0001f))
     return false;
-  if (p.Source.toLower().startsWith(QLatin1String("stereo")) || p.Source == worldMapTitle) return false;
+  if (p.Pic().Source.toLower().startsWith(QLatin1String("stereo")) || p.Pic().Source == worldMapTitle) return false;
   const int32_t w = p.Picture1->ScaleWidth(), h = p.Picture1->ScaleHeight();
   return std::abs(w - grid.LastX()) < 2 && std::abs(h - grid.LastY()) < 2;
 }
@@ -227,21 +227,21 @@ void frmPicPro::updatefields() {
   QString fileName = Text(kNewPictures);
   QString source = t.MapFilePath;
   if (!MapDrawingState().NewPictureMode && picture) {
-    fileName = picture->filename;
-    source = picture->Source;
-    if (picture->hmin != picture->hmax) {
-      Pending.Mapmode = picture->Mapmode;
-      Pending.minx = picture->minx;
-      Pending.maxx = picture->maxx;
-      Pending.light = picture->light;
-      Pending.con = picture->con;
-      Pending.bri = picture->bri;
-      Pending.c1 = picture->c1;
-      Pending.adjust = picture->adjust;
-      Pending.hmin = picture->hmin;
-      Pending.hmax = picture->hmax;
-      Pending.hmoy = picture->hmoy;
-      PendingCorners.city = picture->city != 0 ? -1 : 0;
+    fileName = picture->Pic().filename;
+    source = picture->Pic().Source;
+    if (picture->Pic().hmin != picture->Pic().hmax) {
+      Pending.Mapmode = picture->Pic().Mapmode;
+      Pending.minx = picture->Pic().minx;
+      Pending.maxx = picture->Pic().maxx;
+      Pending.light = picture->Pic().light;
+      Pending.con = picture->Pic().con;
+      Pending.bri = picture->Pic().bri;
+      Pending.c1 = picture->Pic().c1;
+      Pending.adjust = picture->Pic().adjust;
+      Pending.hmin = picture->Pic().hmin;
+      Pending.hmax = picture->Pic().hmax;
+      Pending.hmoy = picture->Pic().hmoy;
+      PendingCorners.city = picture->Pic().city != 0 ? -1 : 0;
     }
   }
   QString caption = core::ShortenedPath(fileName) + QStringLiteral(" \u00A0") +
@@ -351,7 +351,8 @@ void frmPicPro::Command2_Click() {
   ColorScaleRecord& scales = ColorScales();
   if (scales.ColorScaleMode == 0 && Pending.Mapmode == 5) RelativeThresholds(Pending.minx, Pending.maxx, scales.ElevationThresholds);
   core::ProgramSettings().ObjectDrive = Text7->text().trimmed().toLower();
-  if (frmPic* picture = qobject_cast<frmPic*>(target_.data())) picture->ObjDrive = core::ProgramSettings().ObjectDrive;
+  if (frmPic* picture = qobject_cast<frmPic*>(target_.data()))
+    picture->Pic().ObjDrive = core::ProgramSettings().ObjectDrive;
   core::JobState() = 1;
   terrain::TerrainStateRecord& t = terrain::TerrainState();
   t.MapRecord = Pending;
@@ -380,7 +381,7 @@ void frmPicPro::Command5_Click() { reject(); }
 
 void mnuFilePic_Click(QWidget* activeWindow) {
   frmPic* picture = qobject_cast<frmPic*>(activeWindow);
-  const int16_t kind = picture ? picture->Pictype : 1;
+  const int16_t kind = picture ? picture->Pic().Pictype : 1;
   MapDrawingState().NewPictureMode =
       !picture || picture->Caption() == core::TextState().WorldMapName;
   const PictureWindowServicesRecord& services = PictureWindowServices();
@@ -392,10 +393,10 @@ void mnuFilePic_Click(QWidget* activeWindow) {
         dialog.exec();
       }
       if (core::JobState() <= 0) return;
-      const int16_t previous = picture ? picture->Mapmode : 0;
+      const int16_t previous = picture ? picture->Pic().Mapmode : 0;
       QPointer<frmPic> guard(picture);
       DrawMapPicture(activeWindow);
-      if (guard && guard->Mapmode == 6) guard->Mapmode = previous;
+      if (guard && guard->Pic().Mapmode == 6) guard->Pic().Mapmode = previous;
       break;
     }
     case 3:

@@ -80,10 +80,10 @@ TEST_F(PictureProperties, ModesEnableTheirControls) {
 
 TEST_F(PictureProperties, APictureWithItsOwnParametersShowsThemUnlessANewPictureIsAsked) {
   frmPic* picture = OpenEmptyPicture(QStringLiteral("alps.bmp"), true);
-  picture->Mapmode = 2;
-  picture->hmin = 100;
-  picture->hmax = 500;
-  picture->minx = 111;
+  picture->Pic().Mapmode = 2;
+  picture->Pic().hmin = 100;
+  picture->Pic().hmax = 500;
+  picture->Pic().minx = 111;
   {
     frmPicPro dialog(nullptr, picture);
     EXPECT_TRUE(dialog.Option1[2]->isChecked());
@@ -98,15 +98,15 @@ TEST_F(PictureProperties, APictureWithItsOwnParametersShowsThemUnlessANewPicture
 
 TEST_F(PictureProperties, SuitabilityNeedsTheMapCornersAndSize) {
   frmPic* picture = OpenEmptyPicture(QStringLiteral("alps.bmp"), true);
-  picture->Pictype = 1;
-  picture->lon1 = 9.0f, picture->lat1 = 47.6f, picture->lon3 = 9.5f, picture->lat3 = 47.3f;
+  picture->Pic().Pictype = 1;
+  picture->Pic().lon1 = 9.0f, picture->Pic().lat1 = 47.6f, picture->Pic().lon3 = 9.5f, picture->Pic().lat3 = 47.3f;
   picture->Picture1->SetDrawingSize(41, 31);
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   EXPECT_TRUE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
-  picture->lon1 += 0.001f;
+  picture->Pic().lon1 += 0.001f;
   EXPECT_FALSE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
-  picture->lon1 -= 0.001f;
-  picture->Source = QStringLiteral("Stereo 1");
+  picture->Pic().lon1 -= 0.001f;
+  picture->Pic().Source = QStringLiteral("Stereo 1");
   EXPECT_FALSE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
 }
 

@@ -102,7 +102,7 @@ SelectionRect frmPic::Selection() const {
 // ---- Mouse on the image ----
 
 void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y) {
-  inFocus = true;
+  Pic().inFocus = true;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
     return;
@@ -143,12 +143,13 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
         StretchPictureBox(*Picture1, *zoom->Picture1, z.L, z.T, z.W, z.H, 0, 0, Wn, Hn);
         zoom->PicSet();
         LayoutPictureWindow(zoom);
-        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T), zoom->lon1, zoom->lat1);
-        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T), zoom->lon2, zoom->lat2);
-        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T + z.H - 1), zoom->lon3, zoom->lat3);
-        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T + z.H - 1), zoom->lon4, zoom->lat4);
-        zoom->Pictype = kQuadPicture;
-        zoom->Source = core::ResolveText(kZoomSource) + core::GetFileNamePart(filename);
+        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T), zoom->Pic().lon1, zoom->Pic().lat1);
+        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T), zoom->Pic().lon2, zoom->Pic().lat2);
+        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T + z.H - 1), zoom->Pic().lon3,
+                                   zoom->Pic().lat3);
+        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T + z.H - 1), zoom->Pic().lon4, zoom->Pic().lat4);
+        zoom->Pic().Pictype = kQuadPicture;
+        zoom->Pic().Source = core::ResolveText(kZoomSource) + core::GetFileNamePart(Pic().filename);
       });
     }
     Shape2->hide();
@@ -160,7 +161,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
   }
-  if (core::JobState() == 0) PicturePorts().PlaceStereoCursor(*this, x, y, 0, false);
+  if (core::JobState() == 0) PicturePorts().PlaceStereoCursor(Pic(), x, y, 0, false);
   LastMouseCode = int16_t(button * 10 + shift);
 }
 
@@ -187,7 +188,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
   PanActive = false;
   DragEnabled = !PicturePorts().ObjectEntryMode() || PicturePorts().ObjectEditorMinimised();
   const geodesy::PictureFrame frame = FrameOf(*this);
-  if (button != 0 && inFocus && Pictype < 3 && core::JobState() == 0 && DragEnabled) {
+  if (button != 0 && Pic().inFocus && Pic().Pictype < 3 && core::JobState() == 0 && DragEnabled) {
     const SelectionRect r = DragSelection(DragStartX, DragStartY, x, y, Picture1->ScaleWidth(),
                                           Picture1->ScaleHeight(), DragEndX, DragEndY);
     if (!r.Shown) {
@@ -263,7 +264,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
     case 39:
     case 40:
       core::RunGuarded("ArrowKey", [&] {
-        if (Pictype == kPerspectivePicture) {
+        if (Pic().Pictype == kPerspectivePicture) {
           const terrain::TerrainStateRecord& t = terrain::TerrainState();
           const int32_t cmax = t.ElevationGrid.LastX(), rmax = t.ElevationGrid.LastY();
           if (cmax <= 0 || rmax <= 0) return;
@@ -291,7 +292,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
     default: break;
   }
   if (key == 107 || key == 109) {
-    PicturePorts().PlaceStereoCursor(*this, 0, 0, int16_t(key == 107 ? 1 : -1), true);
+    PicturePorts().PlaceStereoCursor(Pic(), 0, 0, int16_t(key == 107 ? 1 : -1), true);
   } else if (core::JobState() != 0) {
     core::JobStateRecord& job = core::JobControl();
     if (key == 32 || key == 83) {
@@ -300,7 +301,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
       core::WaitIfPaused(true);
     }
   } else {
-    PicturePorts().PlaceStereoCursor(*this, float(Line1X1), float(Line2Y1), 0, false);
+    PicturePorts().PlaceStereoCursor(Pic(), float(Line1X1), float(Line2Y1), 0, false);
   }
 }
 

@@ -89,12 +89,12 @@ class PointerTest : public ::testing::Test {
     p->Picture1->SetDrawingSize(size, size);
     p->Picture1->Cls();
     p->PicSet();
-    p->Pictype = kMapPicture;
-    p->lon1 = p->lon4 = 9;
-    p->lon2 = p->lon3 = 10;
-    p->lat1 = p->lat2 = 48;
-    p->lat3 = p->lat4 = 47;
-    p->filename = QStringLiteral("/maps/alps.bmp");
+    p->Pic().Pictype = kMapPicture;
+    p->Pic().lon1 = p->Pic().lon4 = 9;
+    p->Pic().lon2 = p->Pic().lon3 = 10;
+    p->Pic().lat1 = p->Pic().lat2 = 48;
+    p->Pic().lat3 = p->Pic().lat4 = 47;
+    p->Pic().filename = QStringLiteral("/maps/alps.bmp");
     return p;
   }
 
@@ -175,14 +175,14 @@ TEST_F(PointerTest, RightClickInTheSelectionMakesAZoomPicture) {
   w->Picture1_MouseDown(2, 0, 150, 150);
   ASSERT_EQ(PictureWindows().size(), 2u);
   frmPic* zoom = PictureWindows()[1];
-  EXPECT_EQ(zoom->Pictype, kQuadPicture);
-  EXPECT_EQ(zoom->Source, QString::fromUtf8("بزرگنمایی alps.bmp"));
+  EXPECT_EQ(zoom->Pic().Pictype, kQuadPicture);
+  EXPECT_EQ(zoom->Pic().Source, QString::fromUtf8("بزرگنمایی alps.bmp"));
   // Without a main window the new box is the picture's own size: square,
   // so the selection becomes 200 x 200 about its centre (100, 50 ... 299, 249).
-  EXPECT_NEAR(zoom->lon1, 9.1f, 1e-4);
-  EXPECT_NEAR(zoom->lat1, 47.95f, 1e-4);
-  EXPECT_NEAR(zoom->lon3, 9.299f, 1e-4);
-  EXPECT_NEAR(zoom->lat3, 47.751f, 1e-4);
+  EXPECT_NEAR(zoom->Pic().lon1, 9.1f, 1e-4);
+  EXPECT_NEAR(zoom->Pic().lat1, 47.95f, 1e-4);
+  EXPECT_NEAR(zoom->Pic().lon3, 9.299f, 1e-4);
+  EXPECT_NEAR(zoom->Pic().lat3, 47.751f, 1e-4);
   EXPECT_TRUE(w->Shape2->isHidden());  // then as any click
 }
 

@@ -26,7 +26,7 @@ class PictureWindow : public ::testing::Test {
   void SetUp() override {
     core::ResetJobControl();
     window = new frmPic;
-    ASSERT_TRUE(window->WithFreeImage);
+    ASSERT_TRUE(window->Pic().WithFreeImage);
   }
   void TearDown() override {
     core::JobState() = 0;
@@ -41,7 +41,7 @@ class PictureWindow : public ::testing::Test {
     window->Picture1->SetDrawingSize(w, h);
     window->Picture1->Cls();
     window->PicSet();
-    ASSERT_TRUE(window->dib);
+    ASSERT_TRUE(window->Pic().dib);
   }
   int BarHeight() const { return window->HScroll1->sizeHint().height(); }
   int BarWidth() const { return window->VScroll1->sizeHint().width(); }
@@ -105,7 +105,7 @@ TEST_F(PictureWindow, CentringAndScrollingMoveThePicture) {
 TEST_F(PictureWindow, LoadingNothingDropsTheImageAndShowsNoBar) {
   Setup(500, 500, 400, 300);
   window->PicLoad(QString());
-  EXPECT_FALSE(window->dib);
+  EXPECT_FALSE(window->Pic().dib);
   EXPECT_TRUE(window->Picture1->isHidden());
   // A layout without image makes no scroll bar or grip visible.
   window->resize(100, 100);
@@ -146,27 +146,61 @@ TEST_F(PictureWindow, ClosingDuringAJobStopsTheJobAndKeepsTheWindow) {
   window = nullptr;
 }
 
+TEST_F(PictureWindow, ShowsAPictureOfTheSetThatLeavesTheSetWithTheWindow) {
+  PictureSet& set = Pictures();
+  ASSERT_TRUE(set.Contains(&window->Pic()));
+  Setup(200, 100, 40, 30);
+  // What the box shows is the picture's image: drawing on the picture from
+  // outside the window is what the window shows, and the reverse.
+  EXPECT_EQ(&window->Picture1->Image(), &window->Pic().image);
+  window->Pic().image.setPixel(3, 4, qRgb(1, 2, 3));
+  set.NotifyChanged(window->Pic(), CanvasRect{3, 4, 3, 4});
+  EXPECT_EQ(window->Picture1->Image().pixel(3, 4), qRgb(1, 2, 3));
+  EXPECT_EQ(window->Pic().Width(), 40);
+
+  // The window's record, as the picture files see it, is the picture.
+  EXPECT_EQ(&window->Picture(), static_cast<PictureRecord*>(&window->Pic()));
+  window->SetCaption(QStringLiteral("area.jpg"));
+  EXPECT_EQ(window->Pic().caption, window->Caption());
+
+  SetCurrentPicture(window);
+  EXPECT_EQ(set.Current(), &window->Pic());
+  SetCurrentPicture(nullptr);
+  EXPECT_EQ(set.Current(), nullptr);
+
+  // A job holding the picture across the window's close sees it closed,
+  // with the pixels it had.
+  std::shared_ptr<Picture> held = set.Hold(&window->Pic());
+  SetCurrentPicture(window);
+  delete window;
+  window = nullptr;
+  EXPECT_FALSE(set.Contains(held.get()));
+  EXPECT_TRUE(held->Closed());
+  EXPECT_EQ(set.Current(), nullptr);
+  EXPECT_EQ(held->image.pixel(3, 4), qRgb(1, 2, 3));
+}
+
 TEST_F(PictureWindow, DuplicateHasTheFrameAndAWhiteImageOfTheSameSize) {
   Setup(200, 200, 40, 30);
   Paint(1, 1, qRgb(255, 0, 0));
   window->PicSet();
-  window->Source = QStringLiteral("alps.map");
-  window->Pictype = 2;
-  window->lon1 = 7.5f;
-  window->lat3 = 45.25f;
-  window->Mapmode = 5;
+  window->Pic().Source = QStringLiteral("alps.map");
+  window->Pic().Pictype = 2;
+  window->Pic().lon1 = 7.5f;
+  window->Pic().lat3 = 45.25f;
+  window->Pic().Mapmode = 5;
   frmPic* copy = DuplicatePictureWindow(window);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(CurrentPicture(), copy);
-  EXPECT_EQ(copy->Source, window->Source);
-  EXPECT_EQ(copy->Pictype, 2);
-  EXPECT_EQ(copy->lon1, 7.5f);
-  EXPECT_EQ(copy->lat3, 45.25f);
-  EXPECT_EQ(copy->Mapmode, 0);  // map members are not copied
-  EXPECT_TRUE(copy->PicIsNew);
-  ASSERT_TRUE(copy->dib);
-  EXPECT_EQ(FreeImage_GetWidth(copy->dib.get()), 40u);
-  EXPECT_EQ(FreeImage_GetHeight(copy->dib.get()), 30u);
+  EXPECT_EQ(copy->Pic().Source, window->Pic().Source);
+  EXPECT_EQ(copy->Pic().Pictype, 2);
+  EXPECT_EQ(copy->Pic().lon1, 7.5f);
+  EXPECT_EQ(copy->Pic().lat3, 45.25f);
+  EXPECT_EQ(copy->Pic().Mapmode, 0);  // map members are not copied
+  EXPECT_TRUE(copy->Pic().PicIsNew);
+  ASSERT_TRUE(copy->Pic().dib);
+  EXPECT_EQ(FreeImage_GetWidth(copy->Pic().dib.get()), 40u);
+  EXPECT_EQ(FreeImage_GetHeight(copy->Pic().dib.get()), 30u);
   EXPECT_EQ(copy->Picture1->Image().pixel(1, 1), qRgb(255, 255, 255));
 }
 
@@ -182,7 +216,8 @@ class KeepQuestion : public PictureWindow {
   }
   QRgb Committed(frmPic* w, int x, int y) {
     RGBQUAD q{};
-    FreeImage_GetPixelColor(w->dib.get(), unsigned(x), unsigned(FreeImage_GetHeight(w->dib.get()) - 1 - y), &q);
+    FreeImage_GetPixelColor(w->Pic().dib.get(), unsigned(x), unsigned(FreeImage_GetHeight(w->Pic().dib.get()) - 1 - y),
+                            &q);
     return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
   }
 };
@@ -196,7 +231,7 @@ TEST_F(KeepQuestion, EachAnswerDoesWhatItSays) {
   } cases[] = {{0, true, red, red}, {2, false, white, red}, {3, false, white, white}, {7, false, white, white}};
   for (const Case& c : cases) {
     window->PicCls();
-    window->PicIsNew = false;
+    window->Pic().PicIsNew = false;
     Paint(5, 5, red);
     QString asked;
     SetKeepQuestionForTests([&](const QString& caption) {
@@ -207,7 +242,7 @@ TEST_F(KeepQuestion, EachAnswerDoesWhatItSays) {
     EXPECT_TRUE(asked.contains(QStringLiteral("rings")));
     EXPECT_EQ(Committed(window, 5, 5), c.committed) << c.answer;
     EXPECT_EQ(window->Picture1->Image().pixel(5, 5), c.shown) << c.answer;
-    EXPECT_EQ(window->PicIsNew, c.answer == 0);
+    EXPECT_EQ(window->Pic().PicIsNew, c.answer == 0);
     EXPECT_EQ(core::JobState(), 11);
     if (c.answer == 0) {  // undo the commit for the next case
       window->Picture1->Cls();
@@ -230,8 +265,8 @@ TEST_F(KeepQuestion, ANewPictureGetsTheDrawingAndACopyOfTheSignalLayer) {
   EXPECT_EQ(Committed(copy, 5, 5), qRgb(255, 0, 0));
   EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 255, 255));  // the source as committed
   EXPECT_EQ(window->Picture1->Image().pixel(5, 5), qRgb(255, 255, 255));
-  EXPECT_FALSE(window->PicIsNew);
-  EXPECT_TRUE(copy->PicIsNew);
+  EXPECT_FALSE(window->Pic().PicIsNew);
+  EXPECT_TRUE(copy->Pic().PicIsNew);
   SignalGrid copied;
   ASSERT_TRUE(copy->GetSig(copied));
   EXPECT_EQ(copied.At(2, 1), 1234);

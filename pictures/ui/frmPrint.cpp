@@ -84,8 +84,8 @@ bool frmPrint::Form_Load() {
   for (int i = 0; i < Combo1->count(); ++i)
     if (Combo1->itemText(i) == preferred) Combo1->setCurrentIndex(i);  // the last equal entry
   if (source_) {
-    Text1->setText(core::GetFileNamePart(source_->filename));
-    Text2->setText(core::GetFileNamePart(source_->Source));
+    Text1->setText(core::GetFileNamePart(source_->Pic().filename));
+    Text2->setText(core::GetFileNamePart(source_->Pic().Source));
   }
   Check1->setChecked(core::GetSettingValue(QStringLiteral("PrintL1"), QStringLiteral("1")) == QLatin1String("1"));
   Check2->setChecked(core::GetSettingValue(QStringLiteral("PrintL2"), QStringLiteral("1")) == QLatin1String("1"));

@@ -33,8 +33,8 @@ class PrintTest : public ::testing::Test {
       return int32_t(core::vbOK);
     });
     picture = new frmPic;
-    picture->filename = QStringLiteral("/maps/alps.bmp");
-    picture->Source = QStringLiteral("C:\\maps\\source.map");
+    picture->Pic().filename = QStringLiteral("/maps/alps.bmp");
+    picture->Pic().Source = QStringLiteral("C:\\maps\\source.map");
   }
   void TearDown() override {
     delete picture;

@@ -32,9 +32,9 @@ void HideCursorMarks(frmPic& w) {
 // and py are its pixel).
 bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py) {
   const int32_t width = w.Picture1->ScaleWidth(), height = w.Picture1->ScaleHeight();
-  if (w.Pictype == kPerspectivePicture) {
+  if (w.Pic().Pictype == kPerspectivePicture) {
     const float elevation = terrain::TerrainState().CursorElevation;
-    if (!PicturePorts().LoadView3DParams(w, longitude, latitude, elevation, px, py)) {
+    if (!PicturePorts().LoadView3DParams(w.Pic(), longitude, latitude, elevation, px, py)) {
       HideCursorMarks(w);
       return false;
     }
@@ -56,7 +56,7 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
   w.Line2->setGeometry(0, y, width, 1);
   w.Line1X1 = px;
   w.Line2Y1 = py;
-  if (w.Source.left(6).toLower() == QLatin1String("stereo")) {
+  if (w.Pic().Source.left(6).toLower() == QLatin1String("stereo")) {
     w.Line1->hide();
     w.Line2->hide();
     return false;
@@ -71,7 +71,7 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
 }  // namespace
 
 geodesy::PictureFrame FrameOf(const frmPic& w) {
-  return FrameOf(w, w.Picture1->ScaleWidth(), w.Picture1->ScaleHeight());
+  return FrameOf(w.Pic(), w.Picture1->ScaleWidth(), w.Picture1->ScaleHeight());
 }
 
 frmPic* ActivePictureWindow() {

@@ -37,11 +37,11 @@ class GeoCursorInPictures : public ::testing::Test {
     p->Picture1->SetDrawingSize(w, h);
     p->Picture1->Cls();
     p->PicSet();
-    p->Pictype = kMapPicture;
-    p->lon1 = p->lon4 = 9;
-    p->lon2 = p->lon3 = 10;
-    p->lat1 = p->lat2 = 48;
-    p->lat3 = p->lat4 = 47;
+    p->Pic().Pictype = kMapPicture;
+    p->Pic().lon1 = p->Pic().lon4 = 9;
+    p->Pic().lon2 = p->Pic().lon3 = 10;
+    p->Pic().lat1 = p->Pic().lat2 = 48;
+    p->Pic().lat3 = p->Pic().lat4 = 47;
     return p;
   }
 
@@ -51,11 +51,11 @@ class GeoCursorInPictures : public ::testing::Test {
 TEST_F(GeoCursorInPictures, CrossInEveryPictureThatShowsTheCursor) {
   frmPic* map = MapPicture(201, 101);
   frmPic* stereo = MapPicture(201, 101);
-  stereo->Source = QStringLiteral("Stereo view");
+  stereo->Pic().Source = QStringLiteral("Stereo view");
   frmPic* view3d = MapPicture(201, 101);
-  view3d->Pictype = kPerspectivePicture;
+  view3d->Pic().Pictype = kPerspectivePicture;
   frmPic* plain = MapPicture(50, 50);
-  plain->Pictype = kPlainPicture;
+  plain->Pic().Pictype = kPlainPicture;
   plain->Shape2->show();
 
   ShowCursorInPictures(9.5f, 47.25f, false);

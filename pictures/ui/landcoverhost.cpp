@@ -29,10 +29,10 @@ class Host final : public terrain::LandCoverPictureHost {
   explicit Host(frmPic& window) : w_(window) {}
 
   QString FormName() const override { return QStringLiteral("frmPic"); }
-  int16_t Pictype() const override { return w_.Pictype; }
-  std::array<float, 4> Lon() const override { return {w_.lon1, w_.lon2, w_.lon3, w_.lon4}; }
-  std::array<float, 4> Lat() const override { return {w_.lat1, w_.lat2, w_.lat3, w_.lat4}; }
-  QString Source() const override { return w_.Source; }
+  int16_t Pictype() const override { return w_.Pic().Pictype; }
+  std::array<float, 4> Lon() const override { return {w_.Pic().lon1, w_.Pic().lon2, w_.Pic().lon3, w_.Pic().lon4}; }
+  std::array<float, 4> Lat() const override { return {w_.Pic().lat1, w_.Pic().lat2, w_.Pic().lat3, w_.Pic().lat4}; }
+  QString Source() const override { return w_.Pic().Source; }
   int32_t PictureWidth() const override { return w_.Picture1->ScaleWidth(); }
   int32_t PictureHeight() const override { return w_.Picture1->ScaleHeight(); }
 

@@ -44,12 +44,12 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
   s.LandCoverGrid.At(W - 1, 0) = 14;  // south-east corner
 
   frmPic* window = new frmPic;
-  window->Pictype = 1;
-  window->Source = QStringLiteral("map");
-  window->lon1 = s.MapCorners.Lon[0], window->lon2 = s.MapCorners.Lon[1];
-  window->lon3 = s.MapCorners.Lon[2], window->lon4 = s.MapCorners.Lon[3];
-  window->lat1 = s.MapCorners.Lat[0], window->lat2 = s.MapCorners.Lat[1];
-  window->lat3 = s.MapCorners.Lat[2], window->lat4 = s.MapCorners.Lat[3];
+  window->Pic().Pictype = 1;
+  window->Pic().Source = QStringLiteral("map");
+  window->Pic().lon1 = s.MapCorners.Lon[0], window->Pic().lon2 = s.MapCorners.Lon[1];
+  window->Pic().lon3 = s.MapCorners.Lon[2], window->Pic().lon4 = s.MapCorners.Lon[3];
+  window->Pic().lat1 = s.MapCorners.Lat[0], window->Pic().lat2 = s.MapCorners.Lat[1];
+  window->Pic().lat3 = s.MapCorners.Lat[2], window->Pic().lat4 = s.MapCorners.Lat[3];
   window->Picture1->SetDrawingSize(W, H);
   window->Picture1->Cls();
   window->PicSet();
@@ -70,7 +70,7 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
   EXPECT_EQ(shown.pixel(W - 5, H - 5), qRgb(255, 255, 255));
   EXPECT_EQ(shown.pixel(W - 6, H - 6), ClassColour(14));  // the last row: the last class with a name
   EXPECT_FALSE(asked.isEmpty());
-  EXPECT_TRUE(window->PicIsNew);  // kept: committed
+  EXPECT_TRUE(window->Pic().PicIsNew);  // kept: committed
   EXPECT_EQ(CurrentPicture(), window);
   EXPECT_EQ(core::JobState(), 0);
 }

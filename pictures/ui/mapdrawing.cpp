@@ -71,7 +71,7 @@ bool DrawMapPicture(QWidget* given) {
       const terrain::ElevationGrid& grid = terrainState.ElevationGrid;
       if (map.Mapmode == 6) {
         // White: no library call, no contour lines.
-        window->dib = AllocDib(grid.width(), grid.height());
+        window->Pic().dib = AllocDib(grid.width(), grid.height());
         window->PicCls();
       } else {
         // The library writes into a private folder of this drawing.
@@ -99,29 +99,29 @@ bool DrawMapPicture(QWidget* given) {
       if (state.NewPictureMode) window->PicCentre();
 
       const terrain::MapCorners& corners = terrainState.MapCorners;
-      window->lon1 = corners.Lon[0];
-      window->lon2 = corners.Lon[1];
-      window->lon3 = corners.Lon[2];
-      window->lon4 = corners.Lon[3];
-      window->lat1 = corners.Lat[0];
-      window->lat2 = corners.Lat[1];
-      window->lat3 = corners.Lat[2];
-      window->lat4 = corners.Lat[3];
-      window->Pictype = 1;
-      window->Source = terrainState.MapFilePath;
-      window->Mapmode = map.Mapmode;
-      window->minx = map.minx;
-      window->maxx = map.maxx;
-      window->light = map.light;
-      window->con = map.con;
-      window->bri = map.bri;
-      window->c1 = map.c1;
-      window->adjust = map.adjust;
-      window->city = corners.city != 0 ? 1 : 0;
-      window->hmin = map.hmin;
-      window->hmax = map.hmax;
-      window->hmoy = map.hmoy;
-      window->PicIsNew = true;
+      window->Pic().lon1 = corners.Lon[0];
+      window->Pic().lon2 = corners.Lon[1];
+      window->Pic().lon3 = corners.Lon[2];
+      window->Pic().lon4 = corners.Lon[3];
+      window->Pic().lat1 = corners.Lat[0];
+      window->Pic().lat2 = corners.Lat[1];
+      window->Pic().lat3 = corners.Lat[2];
+      window->Pic().lat4 = corners.Lat[3];
+      window->Pic().Pictype = 1;
+      window->Pic().Source = terrainState.MapFilePath;
+      window->Pic().Mapmode = map.Mapmode;
+      window->Pic().minx = map.minx;
+      window->Pic().maxx = map.maxx;
+      window->Pic().light = map.light;
+      window->Pic().con = map.con;
+      window->Pic().bri = map.bri;
+      window->Pic().c1 = map.c1;
+      window->Pic().adjust = map.adjust;
+      window->Pic().city = corners.city != 0 ? 1 : 0;
+      window->Pic().hmin = map.hmin;
+      window->Pic().hmax = map.hmax;
+      window->Pic().hmoy = map.hmoy;
+      window->Pic().PicIsNew = true;
 
       const core::ProgramSettingsRecord& settings = core::ProgramSettings();
       const bool legend = map.Mapmode == 5 && settings.StratLegend > 0;
@@ -143,7 +143,7 @@ bool DrawMapPicture(QWidget* given) {
         if (Running()) {
           if (legend && services.DrawLegend) services.DrawLegend();
           // What was drawn becomes part of the window's image.
-          if (Running()) CopyPictureBoxToFreeImage(*window->Picture1, window->dib);
+          if (Running()) CopyPictureBoxToFreeImage(*window->Picture1, window->Pic().dib);
         }
       }
     }

@@ -73,8 +73,8 @@ class MapPicture : public ::testing::Test {
   }
   static QRgb Committed(frmPic* w, int x, int yFromTop) {
     RGBQUAD q{};
-    FreeImage_GetPixelColor(w->dib.get(), unsigned(x), unsigned(FreeImage_GetHeight(w->dib.get()) - 1 - yFromTop),
-                            &q);
+    FreeImage_GetPixelColor(w->Pic().dib.get(), unsigned(x),
+                            unsigned(FreeImage_GetHeight(w->Pic().dib.get()) - 1 - yFromTop), &q);
     return qRgb(q.rgbRed, q.rgbGreen, q.rgbBlue);
   }
 
@@ -87,17 +87,17 @@ TEST_F(MapPicture, OnePixelPerCellWithTheMapFrameAndTheNorthWestOnTopLeft) {
   EXPECT_TRUE(DrawMapPicture(nullptr));
   frmPic* w = CurrentPicture();
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(w->dib);
-  EXPECT_EQ(FreeImage_GetWidth(w->dib.get()), 400u);
-  EXPECT_EQ(FreeImage_GetHeight(w->dib.get()), 300u);
-  EXPECT_EQ(w->Pictype, 1);
-  EXPECT_EQ(w->lon1, 9.0f);
-  EXPECT_EQ(w->lon4, 9.0f);
-  EXPECT_EQ(w->lat1, 47.6f);
-  EXPECT_EQ(w->lat2, 47.6f);
-  EXPECT_EQ(w->Source, QStringLiteral("/maps/alps.map"));
-  EXPECT_EQ(w->Mapmode, 3);
-  EXPECT_TRUE(w->PicIsNew);
+  ASSERT_TRUE(w->Pic().dib);
+  EXPECT_EQ(FreeImage_GetWidth(w->Pic().dib.get()), 400u);
+  EXPECT_EQ(FreeImage_GetHeight(w->Pic().dib.get()), 300u);
+  EXPECT_EQ(w->Pic().Pictype, 1);
+  EXPECT_EQ(w->Pic().lon1, 9.0f);
+  EXPECT_EQ(w->Pic().lon4, 9.0f);
+  EXPECT_EQ(w->Pic().lat1, 47.6f);
+  EXPECT_EQ(w->Pic().lat2, 47.6f);
+  EXPECT_EQ(w->Pic().Source, QStringLiteral("/maps/alps.map"));
+  EXPECT_EQ(w->Pic().Mapmode, 3);
+  EXPECT_TRUE(w->Pic().PicIsNew);
   EXPECT_EQ(Committed(w, 0, 0), qRgb(255, 255, 255));  // raised north-west corner
   EXPECT_EQ(Committed(w, 399, 299), qRgb(0, 0, 0));
   EXPECT_EQ(w->Picture1->Image().pixel(0, 0), qRgb(255, 255, 255));
@@ -125,8 +125,8 @@ TEST_F(MapPicture, WhiteModeNeedsNoLibrary) {
   terrain::TerrainState().MapRecord.c1 = kZvContour100m;
   EXPECT_TRUE(DrawMapPicture(nullptr));
   frmPic* w = CurrentPicture();
-  ASSERT_TRUE(w && w->dib);
-  EXPECT_EQ(FreeImage_GetWidth(w->dib.get()), 400u);
+  ASSERT_TRUE(w && w->Pic().dib);
+  EXPECT_EQ(FreeImage_GetWidth(w->Pic().dib.get()), 400u);
   EXPECT_EQ(Committed(w, 10, 10), qRgb(255, 255, 255));
   EXPECT_EQ(Committed(w, 399, 0), qRgb(255, 255, 255));
   EXPECT_TRUE(messages.empty());
@@ -139,9 +139,9 @@ TEST_F(MapPicture, ALibraryThatWritesNothingIsNamedInAMessage) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
   frmPic* w = CurrentPicture();
   ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(w->dib);
-  EXPECT_EQ(w->Pictype, 1);
-  EXPECT_EQ(w->lat1, 47.6f);
+  EXPECT_FALSE(w->Pic().dib);
+  EXPECT_EQ(w->Pic().Pictype, 1);
+  EXPECT_EQ(w->Pic().lat1, 47.6f);
 }
 
 TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
@@ -152,11 +152,11 @@ TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
   EXPECT_FALSE(DrawMapPicture(nullptr));
   frmPic* w = CurrentPicture();
   ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(w->dib);  // no bitmap was written
+  EXPECT_FALSE(w->Pic().dib);  // no bitmap was written
   EXPECT_EQ(legends, 0);
-  EXPECT_EQ(w->Pictype, 1);
-  EXPECT_EQ(w->lon1, 9.0f);
-  EXPECT_EQ(w->lat3, 47.3f);
+  EXPECT_EQ(w->Pic().Pictype, 1);
+  EXPECT_EQ(w->Pic().lon1, 9.0f);
+  EXPECT_EQ(w->Pic().lat3, 47.3f);
   EXPECT_TRUE(messages.empty());  // a stop is no failure
   EXPECT_TRUE(w->Picture1->isEnabled());
 }
@@ -175,7 +175,7 @@ TEST_F(MapPicture, TheExtractionReusesTheWindowNamedByThePictureFile) {
   ASSERT_EQ(PictureWindows().size(), 1u);
   frmPic* first = PictureWindows()[0];
   EXPECT_EQ(first->Caption(), QStringLiteral("../alps.bmp"));
-  EXPECT_TRUE(first->dib);
+  EXPECT_TRUE(first->Pic().dib);
   DrawExtractedMapPicture(QStringLiteral("/other/ALPS.bmp"));
   EXPECT_EQ(PictureWindows().size(), 1u);
   DrawExtractedMapPicture(QStringLiteral("/maps/lake.bmp"));

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/rounding.h"
+#include "pictures/pixels.h"
 #include "pictures/surface.h"
 
 namespace pictures {
@@ -23,20 +24,29 @@ std::function<bool(PictureBox&)>& CommitHook() {
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  image_ = QImage(1, 1, QImage::Format_RGB32);
-  image_.fill(backColor_);
+  own_ = QImage(1, 1, QImage::Format_RGB32);
+  own_.fill(backColor_);
+}
+
+void PictureBox::BindImage(QImage* image) {
+  QImage* next = image ? image : &own_;
+  if (next == image_) return;
+  QImage shown = *image_;
+  image_ = next;
+  *image_ = std::move(shown);
+  update();
 }
 
 void PictureBox::SetDrawingSize(int32_t width, int32_t height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width != image_.width() || height != image_.height()) {
+  if (width != image_->width() || height != image_->height()) {
     QImage fresh(width, height, QImage::Format_RGB32);
     fresh.fill(backColor_);
     QPainter p(&fresh);
-    p.drawImage(0, 0, image_);
+    p.drawImage(0, 0, *image_);
     p.end();
-    image_ = std::move(fresh);
+    *image_ = std::move(fresh);
   }
   if (size() != QSize(width, height)) resize(width, height);
   update();
@@ -50,9 +60,9 @@ void PictureBox::SetPicture(const QImage& picture) {
 }
 
 void PictureBox::Cls() {
-  image_.fill(backColor_);
+  image_->fill(backColor_);
   if (!picture_.isNull()) {
-    QPainter p(&image_);
+    QPainter p(image_);
     p.drawImage(0, 0, picture_);
   }
   update();
@@ -61,7 +71,7 @@ void PictureBox::Cls() {
 QColor PictureBox::ToQColor(uint32_t rgb) { return QColor(int(rgb & 0xFF), int((rgb >> 8) & 0xFF), int((rgb >> 16) & 0xFF)); }
 
 std::unique_ptr<QPainter, std::function<void(QPainter*)>> PictureBox::Painter() {
-  auto* painter = new QPainter(&image_);
+  auto* painter = new QPainter(image_);
   painter->setPen(ToQColor(foreColor_));
   return {painter, [this](QPainter* p) {
             p->end();
@@ -72,7 +82,7 @@ std::unique_ptr<QPainter, std::function<void(QPainter*)>> PictureBox::Painter() 
 
 void PictureBox::paintEvent(QPaintEvent* event) {
   QPainter p(this);
-  p.drawImage(event->rect().topLeft(), image_, event->rect());
+  p.drawImage(event->rect().topLeft(), *image_, event->rect());
 }
 
 bool CopyPictureBoxToFreeImage(PictureBox& box, Dib& bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -164,14 +174,7 @@ bool ReadPictureBoxPixels(const PictureBox& box, core::PixelArray& pixels, bool 
 }
 
 bool WritePixelsToPictureBox(PictureBox& box, const core::PixelArray& pixels) {
-  if (pixels.empty()) return false;
-  const int32_t w = std::min(pixels.width(), box.ScaleWidth());
-  const int32_t h = std::min(pixels.height(), box.ScaleHeight());
-  for (int32_t r = 0; r < h; ++r) {
-    const uint32_t* in = pixels.Row(r + 1);
-    uint32_t* out = reinterpret_cast<uint32_t*>(box.Image().scanLine(r));
-    for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
-  }
+  if (!CopyPixelsToImage(pixels, box.Image())) return false;
   box.update();
   return true;
 }

@@ -26,8 +26,8 @@ class PictureBox : public QWidget {
   explicit PictureBox(QWidget* parent = nullptr);
 
   // The drawing area in pixels (the whole widget: the box has no border).
-  int32_t ScaleWidth() const { return image_.width(); }
-  int32_t ScaleHeight() const { return image_.height(); }
+  int32_t ScaleWidth() const { return image_->width(); }
+  int32_t ScaleHeight() const { return image_->height(); }
   // Gives the drawing area a new size: the persistent image is cut or
   // extended with the back colour, the widget resized.
   void SetDrawingSize(int32_t width, int32_t height);
@@ -41,8 +41,12 @@ class PictureBox : public QWidget {
 
   // The persistent image: what the box shows, drawings included. RGB32
   // (0xFFRRGGBB per pixel).
-  QImage& Image() { return image_; }
-  const QImage& Image() const { return image_; }
+  QImage& Image() { return *image_; }
+  const QImage& Image() const { return *image_; }
+  // Keeps the persistent image in an image held elsewhere (a picture
+  // window's picture) instead of the box's own; null goes back to its own.
+  // The image bound to takes what the box shows, so nothing shown changes.
+  void BindImage(QImage* image);
   // The background picture; Cls clears the drawing back to it.
   const QImage& Picture() const { return picture_; }
   void SetPicture(const QImage& picture);
@@ -68,7 +72,8 @@ class PictureBox : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  QImage image_;
+  QImage own_;
+  QImage* image_ = &own_;
   QImage picture_;
   bool autoRedraw_ = true;
   bool autoSize_ = false;

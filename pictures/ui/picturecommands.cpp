@@ -73,7 +73,9 @@ frmPic* AsPicture(QWidget* w) {
   return qobject_cast<frmPic*>(w);
 }
 
-bool IsMapPicture(const frmPic* p) { return p && (p->Pictype == kMapPicture || p->Pictype == kQuadPicture); }
+bool IsMapPicture(const frmPic* p) {
+  return p && (p->Pic().Pictype == kMapPicture || p->Pic().Pictype == kQuadPicture);
+}
 
 void ClearOverlays() {
   const auto& clear = PictureWindowServices().ClearPictureOverlays;
@@ -113,16 +115,18 @@ void coor(frmPic* window) {
   if (!window) return;
   RunGuarded([&] { PasteIntoPictureBox(*window, platform::ClipboardPicture()); });
   RunGuarded([&] { window->PicSet(); });
-  window->Pictype = kQuadPicture;
-  window->Source = core::ResolveText(kPastedPicture);
-  window->lon1 = window->lat1 = window->lon2 = window->lat2 = 0;
-  window->lon3 = window->lat3 = window->lon4 = window->lat4 = 0;
+  window->Pic().Pictype = kQuadPicture;
+  window->Pic().Source = core::ResolveText(kPastedPicture);
+  window->Pic().lon1 = window->Pic().lat1 = window->Pic().lon2 = window->Pic().lat2 = 0;
+  window->Pic().lon3 = window->Pic().lat3 = window->Pic().lon4 = window->Pic().lat4 = 0;
   if (!platform::ClipboardHasText()) return;
   const ClipboardFrame f = ParsePictureClipboardText(platform::ClipboardText());
-  window->lon1 = f.corners[0], window->lat1 = f.corners[1], window->lon2 = f.corners[2], window->lat2 = f.corners[3];
-  window->lon3 = f.corners[4], window->lat3 = f.corners[5], window->lon4 = f.corners[6], window->lat4 = f.corners[7];
-  window->Pictype = f.Pictype;
-  window->Source = f.Source;
+  window->Pic().lon1 = f.corners[0], window->Pic().lat1 = f.corners[1], window->Pic().lon2 = f.corners[2],
+  window->Pic().lat2 = f.corners[3];
+  window->Pic().lon3 = f.corners[4], window->Pic().lat3 = f.corners[5], window->Pic().lon4 = f.corners[6],
+  window->Pic().lat4 = f.corners[7];
+  window->Pic().Pictype = f.Pictype;
+  window->Pic().Source = f.Source;
 }
 
 void mnuEditCopy_Click(QWidget* active) {
@@ -141,15 +145,16 @@ void mnuEditCopy_Click(QWidget* active) {
         const geodesy::PictureFrame frame = FrameOf(*p);
         const float px[4] = {float(x), float(x + w - 1), float(x + w - 1), float(x)};
         const float py[4] = {float(y), float(y), float(y + h - 1), float(y + h - 1)};
-        if (p->Pictype != kPlainPicture)
+        if (p->Pic().Pictype != kPlainPicture)
           for (int i = 0; i < 4; ++i)
             geodesy::ConvertPixelToGeo(frame, px[i], py[i], f.corners[size_t(2 * i)], f.corners[size_t(2 * i + 1)]);
         f.Pictype = kQuadPicture;
         f.Source = core::ResolveText(kSelection);
       } else {
-        f.corners = {p->lon1, p->lat1, p->lon2, p->lat2, p->lon3, p->lat3, p->lon4, p->lat4};
-        f.Pictype = p->Pictype;
-        f.Source = p->Source;
+        f.corners = {p->Pic().lon1, p->Pic().lat1, p->Pic().lon2, p->Pic().lat2,
+                     p->Pic().lon3, p->Pic().lat3, p->Pic().lon4, p->Pic().lat4};
+        f.Pictype = p->Pic().Pictype;
+        f.Source = p->Pic().Source;
       }
       const QImage& all = p->Picture1->Image();
       const QImage region = w > 0 && h > 0 ? all.copy(x, y, w, h) : all;
@@ -206,8 +211,8 @@ void mnuCorners_Click(QWidget* active) {
     font.setBold(false);
     font.setItalic(false);
     const QFontMetrics metrics(font);
-    const float lats[4] = {p->lat1, p->lat2, p->lat3, p->lat4};
-    const float lons[4] = {p->lon1, p->lon2, p->lon3, p->lon4};
+    const float lats[4] = {p->Pic().lat1, p->Pic().lat2, p->Pic().lat3, p->Pic().lat4};
+    const float lons[4] = {p->Pic().lon1, p->Pic().lon2, p->Pic().lon3, p->Pic().lon4};
     const QString degree = core::TextState().DegreeSign;
     for (int c = 0; c < 4; ++c) {
       const auto lines = CornerLabelLines(lats[c], lons[c], degree);
@@ -277,7 +282,7 @@ void mnuFileSavePic_Click(QWidget* active) {
   frmPic* p = AsPicture(active);
   if (!p) return;
   RunGuarded([&] {
-    const QString path = SavePicMain(p, p->filename);
+    const QString path = SavePicMain(p, p->Pic().filename);
     if (path.isEmpty()) return;
     SavePicGo(p, path);
     LayoutPictureWindow(p);

@@ -66,9 +66,10 @@ class PictureCommands : public ::testing::Test {
     p->Picture1->Cls();
     p->Picture1->Image().setPixel(0, 0, qRgb(255, 0, 0));
     p->PicSet();
-    p->Pictype = kMapPicture;
-    p->lon1 = 10, p->lat1 = 47, p->lon2 = 12, p->lat2 = 47, p->lon3 = 12, p->lat3 = 46, p->lon4 = 10, p->lat4 = 46;
-    p->Source = QStringLiteral("lake map");
+    p->Pic().Pictype = kMapPicture;
+    p->Pic().lon1 = 10, p->Pic().lat1 = 47, p->Pic().lon2 = 12, p->Pic().lat2 = 47, p->Pic().lon3 = 12,
+    p->Pic().lat3 = 46, p->Pic().lon4 = 10, p->Pic().lat4 = 46;
+    p->Pic().Source = QStringLiteral("lake map");
     return p;
   }
 };
@@ -83,13 +84,13 @@ TEST_F(PictureCommands, CopyAndPasteAsNewKeepsFrameAndSource) {
   mnuEditPasteNew_Click();
   ASSERT_EQ(PictureWindows().size(), before + 1);
   frmPic* copy = PictureWindows().back();
-  EXPECT_EQ(copy->Pictype, kMapPicture);
-  EXPECT_EQ(copy->Source, QStringLiteral("lake map"));
-  EXPECT_FLOAT_EQ(copy->lon2, 12);
-  EXPECT_FLOAT_EQ(copy->lat3, 46);
+  EXPECT_EQ(copy->Pic().Pictype, kMapPicture);
+  EXPECT_EQ(copy->Pic().Source, QStringLiteral("lake map"));
+  EXPECT_FLOAT_EQ(copy->Pic().lon2, 12);
+  EXPECT_FLOAT_EQ(copy->Pic().lat3, 46);
   EXPECT_EQ(copy->Picture1->ScaleWidth(), 200);
   EXPECT_EQ(QColor(copy->Picture1->Image().pixel(0, 0)), QColor(255, 0, 0));
-  ASSERT_TRUE(copy->dib);  // committed
+  ASSERT_TRUE(copy->Pic().dib);  // committed
 }
 
 TEST_F(PictureCommands, CopyOfASelectionIsAQuadrilateralOfItsCornerPixels) {
@@ -125,9 +126,10 @@ TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePicture
   frmPic* target = MapPicture(50, 50);
   target->DimSig(50, 50, 1);
   mnuEditPaste_Click(target);
-  EXPECT_EQ(target->Pictype, kQuadPicture);
-  EXPECT_FLOAT_EQ(target->lon1, 0);
-  EXPECT_EQ(target->Source, core::ResolveText("062A0635064806CC0631002006860633062806CC062F064700200634062F0647"));
+  EXPECT_EQ(target->Pic().Pictype, kQuadPicture);
+  EXPECT_FLOAT_EQ(target->Pic().lon1, 0);
+  EXPECT_EQ(target->Pic().Source,
+            core::ResolveText("062A0635064806CC0631002006860633062806CC062F064700200634062F0647"));
   EXPECT_EQ(target->Picture1->ScaleWidth(), 30);
   EXPECT_FALSE(target->Picture1->AutoSize());
   // Over 12000 pixels either way: a message, nothing changes.
@@ -142,12 +144,12 @@ TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePicture
 TEST_F(PictureCommands, CornerLabelsDrawFourBoxesOnMapPicturesOnly) {
   frmPic* p = MapPicture(400, 300);
   for (int16_t type : {kPlainPicture, kPerspectivePicture, kGeneratedView}) {
-    p->Pictype = type;
+    p->Pic().Pictype = type;
     mnuCorners_Click(p);
     EXPECT_TRUE(keepAsked.empty()) << type;
   }
   EXPECT_EQ(QColor(p->Picture1->Image().pixel(399 - 2, 2)), QColor(Qt::white));
-  p->Pictype = kMapPicture;
+  p->Pic().Pictype = kMapPicture;
   mnuCorners_Click(p);
   ASSERT_EQ(keepAsked.size(), 1u);
   EXPECT_EQ(core::JobState(), 0);
@@ -161,7 +163,7 @@ TEST_F(PictureCommands, CornerLabelsDrawFourBoxesOnMapPicturesOnly) {
 
 TEST_F(PictureCommands, SaveProposesTheNameAndAsksAboutTheDefaultType) {
   frmPic* p = MapPicture(20, 10);
-  p->filename = dir.filePath(QStringLiteral("area.png"));
+  p->Pic().filename = dir.filePath(QStringLiteral("area.png"));
   core::FileDialogRequest seen;
   QString answer = dir.filePath(QStringLiteral("area.jpg"));
   core::DialogRunner runner;
@@ -180,12 +182,12 @@ TEST_F(PictureCommands, SaveProposesTheNameAndAsksAboutTheDefaultType) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
   // Saving with the proposed extension never asks; a cancel writes nothing.
   messages.clear();
-  p->filename = dir.filePath(QStringLiteral("second.bmp"));
+  p->Pic().filename = dir.filePath(QStringLiteral("second.bmp"));
   answer = dir.filePath(QStringLiteral("second.bmp"));
   mnuFileSavePic_Click(p);
   EXPECT_TRUE(messages.empty());
   answer.clear();
-  p->filename = dir.filePath(QStringLiteral("third.gif"));
+  p->Pic().filename = dir.filePath(QStringLiteral("third.gif"));
   mnuFileSavePic_Click(p);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));

@@ -59,18 +59,18 @@ void ShowWorldMap(bool swap) {
   if (mode == 1) {
     window = OpenEmptyPicture(QString(), false);
     if (window) {
-      window->filename = title;
+      window->Pic().filename = title;
       window->SetCaption(title);
-      window->Source = title;
-      window->lon1 = -180;
-      window->lat1 = 90;
-      window->lon2 = 180;
-      window->lat2 = 90;
-      window->lon3 = 180;
-      window->lat3 = -90;
-      window->lon4 = -180;
-      window->lat4 = -90;
-      window->Pictype = 1;
+      window->Pic().Source = title;
+      window->Pic().lon1 = -180;
+      window->Pic().lat1 = 90;
+      window->Pic().lon2 = 180;
+      window->Pic().lat2 = 90;
+      window->Pic().lon3 = 180;
+      window->Pic().lat3 = -90;
+      window->Pic().lon4 = -180;
+      window->Pic().lat4 = -90;
+      window->Pic().Pictype = 1;
       window->Picture1->SetAutoSize(true);
       window->Picture1->SetPicture(BuiltInWorldMap());
       window->Picture1->SetAutoSize(false);

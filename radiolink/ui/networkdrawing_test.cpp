@@ -53,13 +53,13 @@ class NetworkDrawing : public ::testing::Test {
     network::NetworkState().Nets[1].TopologyFlags = 256;  // a visible voice net
     core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
     window = new frmPic;
-    window->dib = pictures::AllocDib(201, 101);
+    window->Pic().dib = pictures::AllocDib(201, 101);
     window->PicCls();
-    window->Pictype = 1;
-    window->lon1 = window->lon4 = 10;
-    window->lon2 = window->lon3 = 12;
-    window->lat1 = window->lat2 = 47;
-    window->lat3 = window->lat4 = 46;
+    window->Pic().Pictype = 1;
+    window->Pic().lon1 = window->Pic().lon4 = 10;
+    window->Pic().lon2 = window->Pic().lon3 = 12;
+    window->Pic().lat1 = window->Pic().lat2 = 47;
+    window->Pic().lat3 = window->Pic().lat4 = 46;
   }
   // Unit u at pixel (x, y), with no icon and no label.
   void Put(int u, double x, double y) {

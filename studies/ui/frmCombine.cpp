@@ -221,7 +221,6 @@ frmCombine::frmCombine(QWidget* owner)
   Option2[1] = Named(new QRadioButton(Stored(kMobileTransmitter), Frame6), "Option2_1");
   direction->addWidget(Option2[0]);
   direction->addWidget(Option2[1]);
-  options->addWidget(Frame6);
   Frame3 = Named(new QGroupBox(Stored(kMethod), this), "Frame3");
   auto* method = new QVBoxLayout(Frame3);
   Option3[0] = Named(new QRadioButton(Stored(kWholePicture), Frame3), "Option3_0");
@@ -230,7 +229,12 @@ frmCombine::frmCombine(QWidget* owner)
   Option3[1]->setEnabled(false);
   method->addWidget(Option3[0]);
   method->addWidget(Option3[1]);
-  options->addWidget(Frame3);
+  // Direction and method side by side: the dialog fits a small screen with
+  // a unit's antenna shown.
+  auto* choices = new QHBoxLayout;
+  choices->addWidget(Frame6);
+  choices->addWidget(Frame3);
+  options->addLayout(choices);
   options->addStretch(1);
   top->addLayout(options, 2, 0);
 

@@ -111,6 +111,21 @@ TEST_F(CombineDialogWindowTest, CtrlASelectsAllThenNone) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Unchecked) << k;
 }
 
+// With a unit's antenna shown and the best-unit boxes, the dialog still fits
+// a small screen (its Draw button was once below a 768-pixel screen's edge).
+TEST_F(CombineDialogWindowTest, FitsASmallScreenWithAUnitsAntennaShown) {
+  frmCombine f;
+  f.show();
+  f.List1->setCurrentRow(2);
+  f.Check12->click();
+  QApplication::processEvents();
+  const QSize shown = f.size().expandedTo(f.minimumSizeHint());
+  EXPECT_LE(shown.height(), core::kSmallScreenDialogHeight);
+  EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
+  EXPECT_TRUE(f.rect().contains(f.Command2->geometry().translated(f.Command2->parentWidget()->mapTo(&f, QPoint())) ))
+      << f.height();
+}
+
 // The antenna height box edits the network itself: the project is changed.
 TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   frmCombine f;
