@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "core/texts.h"
 
 namespace {
@@ -145,16 +147,19 @@ TEST_F(JobsTest, EndJobTextsAndReset) {
 
 TEST_F(JobsTest, EndJobClosesTheFtpConnectionAndCallsListenersAfterTheEnd) {
   int closed = 0;
-  int16_t stateSeenByListener = 99;
+  // Listeners stay for the life of the program: this one must not write into
+  // this test's stack after it ended (the later jobs of other tests call it;
+  // it once overwrote their frames).
+  const auto stateSeenByListener = std::make_shared<int16_t>(99);
   core::CorePorts().CloseFtpConnection = [&] {
     ++closed;
     return true;
   };
-  core::AddEndJobListener([&] { stateSeenByListener = core::JobState(); });
+  core::AddEndJobListener([stateSeenByListener] { *stateSeenByListener = core::JobState(); });
   core::BeginJob(19);
   core::EndJob();
   EXPECT_EQ(closed, 1);
-  EXPECT_EQ(stateSeenByListener, 0);
+  EXPECT_EQ(*stateSeenByListener, 0);
   core::CorePorts().CloseFtpConnection = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -154,6 +155,26 @@ class PictureFilesTest : public ::testing::Test {
   core::MessageSink previous;
 };
 
+// gdalinfo's report of a file (its standard output and error together), when
+// the tool is installed (a test tool only, not a dependency); empty when not.
+// With ZV_KEEP_TIFS naming a folder, the file is also kept there.
+QString GdalInfo(const QString& path) {
+  if (qEnvironmentVariableIsSet("ZV_KEEP_TIFS"))
+    QFile::copy(path, QDir(qEnvironmentVariable("ZV_KEEP_TIFS")).filePath(QFileInfo(path).fileName()));
+  const QString tool = QStandardPaths::findExecutable(QStringLiteral("gdalinfo"));
+  if (tool.isEmpty()) return {};
+  QProcess p;
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(tool, {path});
+  if (!p.waitForFinished(20000)) return QStringLiteral("gdalinfo did not finish");
+  return QString::fromUtf8(p.readAll());
+}
+
+// The number of bands gdalinfo lists.
+int GdalBands(const QString& report) {
+  return int(report.count(QRegularExpression(QStringLiteral("^Band \\d+ "), QRegularExpression::MultilineOption)));
+}
+
 TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSame) {
   FakeWindow& w = NewMapPicture();
   w.rec.signal.DimSig(9, 7, 4);
@@ -184,6 +205,19 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
         << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("ModelPixelScaleTag.*\\n +0\\.0125 +0\\.00833333"))))
         << out.toStdString();
+  }
+  // Outside readers take the picture and its GeoTIFF copy without a warning:
+  // three colour bands and, as the transparency options of this picture ask,
+  // an alpha band; no undefined extra band.
+  for (const char* name : {"area.tif", "area_geo.tif"}) {
+    if (!Exists(name)) continue;
+    const QString report = GdalInfo(Path(name));
+    if (report.isEmpty()) break;
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(report.contains(QStringLiteral("Warning"), Qt::CaseInsensitive)) << report.toStdString();
+    EXPECT_EQ(GdalBands(report), 4) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Band 4 Block=40x30 Type=Byte, ColorInterp=Alpha"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("Undefined"))) << report.toStdString();
   }
 
   desk.windows.clear();
@@ -275,6 +309,12 @@ TEST_F(PictureFilesTest, TiffSamplesMatchTheirColourChannelsAndExtraSamples) {
     EXPECT_EQ(t.samples, c.samples);
     EXPECT_EQ(t.extra, c.extra);
     EXPECT_EQ(t.samples, (t.photometric == 2 ? 3 : 1) + int(t.extra.size()));
+    const QString report = GdalInfo(Path(c.name));
+    if (!report.isEmpty()) {
+      EXPECT_FALSE(report.contains(QStringLiteral("Warning"), Qt::CaseInsensitive)) << report.toStdString();
+      EXPECT_EQ(GdalBands(report), c.samples) << report.toStdString();
+      EXPECT_FALSE(report.contains(QStringLiteral("Undefined"))) << report.toStdString();
+    }
   }
 }
 

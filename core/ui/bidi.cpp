@@ -4,6 +4,8 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <vector>
+
 namespace core {
 namespace {
 
@@ -52,6 +54,41 @@ bool HoldsLatinOrDigit(QStringView run) {
   return false;
 }
 
+// A piece of a line between right-to-left words: isolated left to right,
+// without its outer blanks, when it holds a Latin letter or a digit.
+void IsolatePiece(QStringView piece, QString& out) {
+  if (!HoldsLatinOrDigit(piece)) {
+    out += piece;
+    return;
+  }
+  qsizetype lead = 0, trail = piece.size();
+  while (lead < trail && piece[lead].isSpace()) ++lead;
+  while (trail > lead && piece[trail - 1].isSpace()) --trail;
+  out += piece.left(lead);
+  out += QChar(kLeftToRightIsolate);
+  out += piece.mid(lead, trail - lead);
+  out += QChar(kPopDirectionalIsolate);
+  out += piece.mid(trail);
+}
+
+// Marks the brackets of a piece that have no partner inside it.
+std::vector<bool> UnmatchedBrackets(QStringView run) {
+  std::vector<bool> unmatched(size_t(run.size()), false);
+  std::vector<qsizetype> open;
+  for (qsizetype k = 0; k < run.size(); ++k) {
+    const char16_t c = run[k].unicode();
+    if (c == u'(' || c == u'[' || c == u'{') {
+      open.push_back(k);
+    } else if (c == u')' || c == u']' || c == u'}') {
+      const char16_t opener = c == u')' ? u'(' : c == u']' ? u'[' : u'{';
+      if (!open.empty() && run[open.back()].unicode() == opener) open.pop_back();
+      else unmatched[size_t(k)] = true;
+    }
+  }
+  for (qsizetype k : open) unmatched[size_t(k)] = true;
+  return unmatched;
+}
+
 QString MixedDisplayLine(const QString& line) {
   bool anyRightToLeft = false;
   for (const QChar c : line) {
@@ -70,17 +107,16 @@ QString MixedDisplayLine(const QString& line) {
     qsizetype end = i;
     while (end < line.size() && !IsRightToLeftLetter(line[end])) ++end;
     QStringView run = QStringView(line).mid(i, end - i);
-    if (!HoldsLatinOrDigit(run)) {
-      out += run;
-    } else {
-      qsizetype lead = 0, trail = run.size();
-      while (lead < trail && run[lead].isSpace()) ++lead;
-      while (trail > lead && run[trail - 1].isSpace()) --trail;
-      out += run.left(lead);
-      out += QChar(kLeftToRightIsolate);
-      out += run.mid(lead, trail - lead);
-      out += QChar(kPopDirectionalIsolate);
-      out += run.mid(trail);
+    // A bracket whose partner lies across a right-to-left word stays outside
+    // the isolates, so that the pair encloses the words in the line's own
+    // direction; the pieces between such brackets are isolated one by one.
+    const std::vector<bool> unmatched = UnmatchedBrackets(run);
+    qsizetype from = 0;
+    for (qsizetype k = 0; k <= run.size(); ++k) {
+      if (k < run.size() && !unmatched[size_t(k)]) continue;
+      IsolatePiece(run.mid(from, k - from), out);
+      if (k < run.size()) out += run[k];
+      from = k + 1;
     }
     i = end;
   }

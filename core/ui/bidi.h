@@ -41,7 +41,9 @@ QString ItemDisplayText(const QString& text);
 // paths, for display: on each line that holds a right-to-left word, every run
 // between right-to-left words that holds a Latin letter or a digit (a path,
 // "1.bmp", "19.6 km (12.2 miles)") is isolated left to right without its outer
-// blanks, and the line starts with a right-to-left mark, so that it reads
+// blanks (a bracket whose partner lies beyond a right-to-left word stays
+// outside, so the pair encloses the words in the line's direction: "موفقیت
+// (حاشیه = 23.78 dB)"), and the line starts with a right-to-left mark, so that it reads
 // right to left with each Latin run in its own order ("مسیر1.bmp" no longer
 // shows as "bmp.1مسیر"). Lines without a right-to-left word, and runs already
 // isolated, stay as they are. Only for display: stored texts are not changed.

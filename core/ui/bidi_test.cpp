@@ -140,6 +140,39 @@ TEST(MixedDisplayText, LatinRunsKeepTheirOrderInsideRightToLeftLines) {
   EXPECT_EQ(core::MixedDisplayText(path + QStringLiteral("\r\nS9")), core::MixedDisplayText(path) + QStringLiteral("\r\nS9"));
 }
 
+// Brackets whose partner lies beyond a Persian word (the distribution chart's
+// "موفقیت (حاشیه = 23.78 dB)", the details' antenna line) enclose the words in
+// reading order: the opening bracket on the right of what it encloses, the
+// closing one on its left; an isolate once took the closing bracket along.
+TEST(MixedDisplayText, BracketsAcrossPersianWordsEncloseThemInReadingOrder) {
+  const QString margin = QString::fromUtf8("حاشیه");
+  const QString success = QString::fromUtf8("موفقیت (") + margin + QStringLiteral(" = 23.78 dB)");
+  const QString at = QString::fromUtf8("در");
+  const QString antenna = QStringLiteral("( collinear4.ant ") + at + QStringLiteral(" 7.5 dBi )");
+  const struct {
+    QString text;
+    QString inside;  // text just inside the brackets, at the right end (first in reading order)
+    QString last;    // text just inside the brackets, at the left end
+  } cases[] = {{success, margin, QStringLiteral("23.78 dB")}, {antenna, QStringLiteral("collinear4.ant"), QStringLiteral("7.5 dBi")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString shown = core::MixedDisplayText(c.text);
+    const RightToLeftLine line(shown);
+    const int open = int(shown.indexOf(QLatin1Char('('))), close = int(shown.lastIndexOf(QLatin1Char(')')));
+    EXPECT_GT(line.Left(open), line.Left(int(shown.indexOf(c.inside))));
+    EXPECT_LT(line.Left(close), line.Left(int(shown.indexOf(c.last))));
+    // Both brackets stay outside every isolate.
+    EXPECT_EQ(shown.count(kIsolate), shown.count(kPop));
+    for (const int b : {open, close}) {
+      const qsizetype opened = shown.left(b).count(kIsolate), closed = shown.left(b).count(kPop);
+      EXPECT_EQ(opened, closed) << b;
+    }
+  }
+  // A pair inside one Latin run stays in it.
+  const QString distance = QString::fromUtf8("فاصله ") + QStringLiteral("19.6 km (12.2 miles)");
+  EXPECT_TRUE(core::MixedDisplayText(distance).contains(QString(kIsolate) + QStringLiteral("19.6 km (12.2 miles)") + kPop));
+}
+
 // A right-to-left menu drawn with the style shows a mixed entry as its
 // display text is shown, not as the bare text is.
 TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {
