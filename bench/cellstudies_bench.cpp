@@ -4,10 +4,11 @@
 // picture pixel per cell, 448 to 452 MHz.
 // Interference: transmitters at 47.284 N 9.485 E and at the Saentis, a mobile
 // at 2 m; normal and delay mode; cells of 2 and 1 pixels.
-// Best site: cells of 5 pixels; network mode with 8 address units on a ring,
-// or a track of 200 points.
+// Best site: network mode with 8 address units on a ring, or a track of 200
+// points; cells of 5 pixels (and of 2 for the growth with the cell count).
 // Arguments: threads, then (interference) cell size and delay mode, or
-// (best site) the number of points and whether they come from a track file.
+// (best site) the number of points, whether they come from a track file and
+// the cell size.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -172,7 +173,7 @@ void BM_BestSites(benchmark::State& state) {
     }
   }
   studies::StudyState().CoverageDirection = 2;
-  core::ProgramSettings().CombSize = 5;
+  core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(3));
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -192,8 +193,9 @@ void BM_BestSites(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BestSites)
-    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}})
-    ->ArgsProduct({{1, 8}, {200}, {1}})
+    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}, {5}})
+    ->ArgsProduct({{1, 8}, {8}, {0}, {2}})
+    ->ArgsProduct({{1, 8}, {200}, {1}, {5}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -1,21 +1,30 @@
 // The merges: one picture pasted over another (the warp behind every
-// merge), and a mosaic of web tiles fetched from a loopback server by the
-// pool of fetchers or read from a warm cache.
+// merge), a mosaic of web tiles fetched from a loopback server by the pool
+// of fetchers or read from a warm cache, CADRG frames decoded and merged,
+// and an ADRG chart set drawn by the maker's library and pasted.
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "core/jobs.h"
+#include "core/orderedpipeline.h"
 #include "core/programsettings.h"
+#include "imagery/adrg.h"
+#include "imagery/cadrg.h"
+#include "imagery/cadrgframes.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/pasteframe.h"
 #include "imagery/tilefixtures.h"
 #include "imagery/warpbands.h"
 #include "imagery/webtilemerge.h"
 #include "platform/internet_testserver.h"
+#include "zvwdlx32/zvwdlx32.h"
 
 namespace {
 
@@ -156,5 +165,108 @@ void BM_WebMosaicWarmCache(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WebMosaicWarmCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- CADRG ----
+
+QByteArray FrameFile(double north, double west, double side) {
+  const auto corner = [](double lat, double lon) {
+    const auto dms = [](double v, int degreeDigits) {
+      const int seconds = int(std::lround(std::fabs(v) * 3600));
+      return QByteArray::number(seconds / 3600).rightJustified(degreeDigits, '0') +
+             QByteArray::number(seconds / 60 % 60).rightJustified(2, '0') +
+             QByteArray::number(seconds % 60).rightJustified(2, '0');
+    };
+    return dms(lat, 2) + (lat < 0 ? "S" : "N") + dms(lon, 3) + (lon < 0 ? "W" : "E");
+  };
+  imagery::testing::FrameSpec spec;
+  spec.corners = corner(north, west) + corner(north, west + side) + corner(north - side, west + side) +
+                 corner(north - side, west);
+  spec.codeOf = [](int i, int j) { return (3 * i + j) % 5; };
+  return imagery::testing::WriteFrame(spec);
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+void BM_DecodeCadrgFrame(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("frame.ntf"));
+  if (!WriteBytes(path, FrameFile(46, -74, 1))) return state.SkipWithError("frame not written");
+  core::PixelArray frame;
+  const auto running = [] { return true; };
+  for (auto _ : state) {
+    if (!imagery::DecodeCadrgFrameAlone(path, 45.2f, -73.8f, 45.8f, -73.2f, frame, running).decoded)
+      return state.SkipWithError("not decoded");
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_DecodeCadrgFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Four frames of half a degree in a square onto a 2000 x 2000 picture of
+// that square, decoded ahead on 1 and 8 threads.
+void BM_MergeCadrgFourFrames(benchmark::State& state) {
+  QTemporaryDir dir;
+  for (int f = 0; f < 4; ++f)
+    if (!WriteBytes(dir.filePath(QStringLiteral("charts/f%1.ntf").arg(f)),
+                    FrameFile(46 - 0.5 * (f / 2), -74 + 0.5 * (f % 2), 0.5)))
+      return state.SkipWithError("frames not written");
+  core::StudyThreads() = int(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    core::ResetJobControl();
+    FakeMergeTarget target(2000, 2000, -74.0f, 46.0f, -73.0f, 45.0f, 0x808080);
+    state.ResumeTiming();
+    imagery::MergeCadrg(0, target, dir.filePath(QStringLiteral("charts")), 1, 1);
+    if (target.asked.size() != 1 || target.writes != 4) state.SkipWithError("the merge did not paste four frames");
+  }
+  core::StudyThreads() = 0;
+}
+BENCHMARK(BM_MergeCadrgFourFrames)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// ---- ADRG ----
+
+// The two-tile set of imagery's test data made a 4 x 8-tile set: the tile
+// map names its two tiles in turn (the image file is the same).
+QString AdrgSet(const QString& folder) {
+  const QString source = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../imagery/testdata/adrg");
+  QFile thf(source + QStringLiteral("/TRANSH01.THF")), gen(source + QStringLiteral("/PATTRN01/PATTRN01.GEN")),
+      img(source + QStringLiteral("/PATTRN01/PATTRN01.IMG"));
+  if (!thf.open(QIODevice::ReadOnly) || !gen.open(QIODevice::ReadOnly) || !img.open(QIODevice::ReadOnly))
+    return QString();
+  QByteArray general = gen.readAll();
+  const qsizetype record = general.indexOf("\x1eGIN01") + 1;
+  const qsizetype map = general.indexOf("0000100002", record);
+  if (record <= 0 || map < 0) return QString();
+  general.replace(record + 262, 6, "004008");
+  QByteArray entries;
+  for (int k = 0; k < 32; ++k) entries += (k + k / 8) % 2 ? "00002" : "00001";
+  general.replace(map, 10, entries);
+  if (!WriteBytes(folder + QStringLiteral("/TRANSH01.THF"), thf.readAll()) ||
+      !WriteBytes(folder + QStringLiteral("/PATTRN01/PATTRN01.GEN"), general) ||
+      !WriteBytes(folder + QStringLiteral("/PATTRN01/PATTRN01.IMG"), img.readAll()))
+    return QString();
+  return folder;
+}
+
+void BM_LoadAdrgMap(benchmark::State& state) {
+  QTemporaryDir dir;
+  const QString set = AdrgSet(dir.filePath(QStringLiteral("adrg")));
+  if (set.isEmpty() || imagery::ReadAdrgHeader(set).isEmpty()) return state.SkipWithError("no chart set");
+  if (imagery::AdrgSetHeader().TileRows != 4 || imagery::AdrgSetHeader().TileColumns != 8)
+    return state.SkipWithError("not a 4 x 8-tile set");
+  for (auto _ : state) {
+    state.PauseTiming();
+    core::ResetJobControl();
+    // The set: 1024 x 512 pixels of 0.001 degrees from 9 E, 47.6 N.
+    FakeMergeTarget target(2000, 2000, 9.0f, 47.6f, 10.024f, 47.088f, 0x808080);
+    state.ResumeTiming();
+    imagery::LoadAdrgMap(0, target, set, 1, 1, pictures::ProgramWarpJob(), &getadrg);
+    if (target.asked.size() != 1) state.SkipWithError("the merge did not finish");
+  }
+}
+BENCHMARK(BM_LoadAdrgMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,6 +9,11 @@ void JobControlSink::Begin(int16_t kind) { BeginJob(kind); }
 void JobControlSink::End() { EndJob(); }
 void JobControlSink::SetMaximum(float maximum) { JobControl().ProgressMaximum = maximum; }
 bool JobControlSink::Progress(int32_t count) { return ReportJobProgress(count) != 0; }
+bool JobControlSink::ShowProgress(float value) {
+  SetProgress(value);
+  CurrentJobUi().PumpEvents();
+  return JobState() != 0;
+}
 void JobControlSink::Pump() { CurrentJobUi().PumpEvents(); }
 void JobControlSink::WaitIfPaused() { core::WaitIfPaused(false); }
 bool JobControlSink::Stopped() const { return JobState() == 0; }

@@ -24,6 +24,10 @@ class JobSink {
   // Work done so far: shows progress and lets events run; false once the job
   // was stopped (then the engine leaves its loop).
   virtual bool Progress(int32_t count) = 0;
+  // Work done so far as a value against the maximum, fractions allowed (a
+  // row within one of several parts): shows it and lets events run; false
+  // once the job was stopped. Unless a sink shows fractions, the count.
+  virtual bool ShowProgress(float value) { return Progress(static_cast<int32_t>(value)); }
   // Lets pending window events run, without progress.
   virtual void Pump() = 0;
   // Blocks while the job is paused (slow motion included).
@@ -45,6 +49,7 @@ class JobControlSink : public JobSink {
   void End() override;
   void SetMaximum(float maximum) override;
   bool Progress(int32_t count) override;
+  bool ShowProgress(float value) override;
   void Pump() override;
   void WaitIfPaused() override;
   bool Stopped() const override;

@@ -46,9 +46,38 @@ int32_t LeadingInt(const char* text) {
   return v;
 }
 
+// The conversion descriptors of this thread, opened once for each pair of
+// encodings: opening one costs more than converting a short field, and the
+// parsers of live input convert several fields a line. A descriptor is used
+// by its own thread only and put back into its initial state before use.
+class IconvCache {
+ public:
+  ~IconvCache() {
+    for (const Entry& e : entries_) iconv_close(e.cd);
+  }
+  iconv_t Get(const char* to, const char* from) {
+    for (const Entry& e : entries_)
+      if (e.to == to && e.from == from) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);
+        return e.cd;
+      }
+    iconv_t cd = iconv_open(to, from);
+    if (cd != iconv_t(-1)) entries_.push_back({to, from, cd});
+    return cd;
+  }
+
+ private:
+  struct Entry {
+    QByteArray to, from;
+    iconv_t cd;
+  };
+  std::vector<Entry> entries_;
+};
+
 QByteArray Iconv(const char* to, const char* from, const QByteArray& in, size_t unit) {
   if (in.isEmpty()) return {};
-  iconv_t cd = iconv_open(to, from);
+  thread_local IconvCache cache;
+  iconv_t cd = cache.Get(to, from);
   if (cd == iconv_t(-1)) return {};
   QByteArray out;
   std::vector<char> buf(size_t(in.size()) * 4 + 16);
@@ -72,7 +101,6 @@ QByteArray Iconv(const char* to, const char* from, const QByteArray& in, size_t 
       inleft -= unit;
     }
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -184,7 +212,27 @@ QString EncodeHexText(const QString& text) {
   return out;
 }
 
+namespace {
+
+// The code pages that read bytes below 0x80 as ASCII: the program's own, UTF-8,
+// the Windows single-byte pages and the East Asian double-byte ones.
+bool AsciiCompatibleCodePage(int32_t cp) {
+  return cp == 0 || cp == 65001 || (cp >= 1250 && cp <= 1258) || cp == 874 || cp == 936 || cp == 949 ||
+         cp == 950;
+}
+
+bool AllAscii(const QByteArray& bytes) {
+  for (const char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 QString CodePageToWide(const QByteArray& bytes) {
+  // Plain ASCII (numbers, most names) needs no conversion: opening the
+  // converter costs far more than the text itself.
+  if (AsciiCompatibleCodePage(TextState().CodePage) && AllAscii(bytes)) return QString::fromLatin1(bytes);
   const QByteArray utf16 = Iconv("UTF-16LE", CodePageName().constData(), bytes, 1);
   return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "core/programsettings.h"
 #include "core/system.h"
 
@@ -55,6 +59,36 @@ TEST_F(TextsTest, CodePageConversionsRoundTripAndUtf8) {
   EXPECT_EQ(core::TextState().CodePage, 0);  // the short switch to UTF-8 is undone
   EXPECT_EQ(core::CodePageToWide(QByteArray()), QString());
   EXPECT_EQ(core::WideToCodePage(QString::fromUtf8("۱۲")), "12");
+}
+
+// ASCII text takes a short path past the converter: every byte below 0x80
+// must read as the converter reads it (the same bytes before a letter that
+// only the converter reads).
+TEST_F(TextsTest, AsciiReadsAsTheConverterReadsIt) {
+  QByteArray ascii;
+  for (int b = 0; b < 0x80; ++b) ascii.append(char(b));
+  const QString converted = core::CodePageToWide(ascii + char(0xC7));
+  ASSERT_EQ(converted.size(), 0x81);
+  EXPECT_EQ(core::CodePageToWide(ascii), converted.left(0x80));
+}
+
+// Each thread keeps its own conversion descriptors: conversions on several
+// threads at once give what one thread gives, and a broken sequence leaves
+// no state behind for the next conversion.
+TEST_F(TextsTest, ConversionsOnSeveralThreadsAndAfterABrokenSequence) {
+  const QByteArray cp = Bytes({0xC7, 0xD3, 0x20, 0x31, 0x98, 0xED});
+  const QString wide = core::CodePageToWide(cp);
+  EXPECT_EQ(core::ConvertUtf8ToCodePage(Bytes({0xD8, 0xA7, 0xE2, 0x82})), Bytes({0xC7, '?', '?'}));
+  EXPECT_EQ(core::ConvertUtf8ToCodePage(QString::fromUtf8("اس 1").toUtf8()), Bytes({0xC7, 0xD3, 0x20, 0x31}));
+  std::atomic<int> wrong{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i)
+        if (core::CodePageToWide(cp) != wide || core::WideToCodePage(wide) != cp) ++wrong;
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST_F(TextsTest, WideBytes) {

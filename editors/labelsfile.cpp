@@ -26,6 +26,7 @@ bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool 
   r.longitude = longitudeSign * float(core::LeadingNumber(fields[2]));
   r.text = field(3).trimmed();
   const double code = core::LeadingNumber(field(4));
+  r.placementValue = code;
   r.placement = (code == 1 || code == 2 || code == 3 || code == 4) ? int16_t(code) : int16_t(0);
   const QString box = field(5).trimmed();
   r.boxColor = 0;
@@ -91,27 +92,24 @@ LoadedUnitList ReadLabels(QIODevice& file) {
       continue;
     }
     if (n < 4) continue;
-    const double lat = ReadFieldNumber(f[1]), lon = ReadFieldNumber(f[2]);
-    if (f[1].isEmpty() || (lat == 0 && lon == 0)) continue;
+    LabelRecord r;
+    if (!LabelRecordFromFields(f.mid(0, n), 1, false, r)) continue;
+    if (f[1].isEmpty() || (r.latitude == 0 && r.longitude == 0)) continue;
 
     ++count;
     LoadedUnit e;
-    e.Display = f[3];
+    e.Display = r.text;
     network::UnitRecord& u = e.Unit;
-    u.Name = UnitName20(BlankControlCharacters(f[3]));
+    u.Name = UnitName20(BlankControlCharacters(r.text));
     u.Flags = 1;
-    u.ForeColor = core::ParseHex(f[0]);
-    u.Latitude = float(lat);
-    u.Longitude = float(lon);
-    const bool placed = ReadFieldNumber(f[4]) != 0;
+    u.ForeColor = r.textColor;
+    u.Latitude = r.latitude;
+    u.Longitude = r.longitude;
+    const bool placed = r.placementValue != 0;
     u.Style = placed ? 1 : 0;
-    if (!placed && !f[5].isEmpty()) {
-      QString back = f[5];
-      back.replace(QStringLiteral("-1"), QStringLiteral("FFFFFF"));
-      u.BackColor = core::ParseHex(back);
-    } else {
-      u.BackColor = ~u.ForeColor & 0xFFFFFF;
-    }
+    if (!placed && r.box == LabelBox::None) u.BackColor = 0xFFFFFF;
+    else if (!placed && r.box == LabelBox::Colour) u.BackColor = r.boxColor;
+    else u.BackColor = ~u.ForeColor & 0xFFFFFF;
     // Icon code 1: icon style 0, icon byte 0.
     e.Icon = 0;
     list.Entries.push_back(std::move(e));

@@ -33,6 +33,7 @@ struct LabelRecord {
   float longitude = 0;    // field 3, east positive once the file's sign is applied
   QString text;           // field 4 without surrounding blanks
   int16_t placement = 0;  // field 5: 1 to 4 when it reads exactly so, else 0
+  double placementValue = 0;  // field 5 as read (0 when missing or not a number)
   LabelBox box = LabelBox::Default;
   int32_t boxColor = 0;   // field 6, low 24 bits, with LabelBox::Colour
 };
@@ -59,8 +60,12 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
 QString LabelsLine(const network::NetworkModel& model, int unit);
 
 // Reads a labels file from its header line ("Zavrel Labels", any case, blanks
-// around it ignored); a wrong header ends the reading with nothing read. Every
-// entry is enabled, at elevation 0, with icon code 1 and no description.
+// around it ignored); a wrong header ends the reading with nothing read. Each
+// line of four fields or more is a LabelRecord (longitudes as written); one
+// without a latitude, or at (0, 0), is passed over. Every entry is enabled, at
+// elevation 0, with icon code 1 and no description; a placement other than 0
+// gives style 1 and the default box, else the box ("-1" white) or the
+// complement of the label colour.
 LoadedUnitList ReadLabels(QIODevice& file);
 
 }  // namespace editors

@@ -226,6 +226,26 @@ TEST(UnitListReaders, LabelsPlacementAndBoxColour) {
   EXPECT_EQ(list.Entries[2].Unit.BackColor, 0xFFFFFF);
 }
 
+// The labels form read as the label files' records: the text without
+// surrounding blanks, any placement other than 0 placed, "-1" with blanks a
+// white box, a box colour's low 24 bits.
+TEST(UnitListReaders, LabelsImportReadsLabelRecords) {
+  QByteArray bytes = "Zavrel Labels\r\nff,47.5,9.25,  Hill  ,5\r\nFF,1,2,B,0, -1 \r\nFF,1,2,C,0,12345678\r\n";
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  const LoadedUnitList list = ReadLabels(buffer);
+  ASSERT_EQ(list.Count, 3);
+  EXPECT_EQ(list.Entries[0].Display, QStringLiteral("Hill"));
+  EXPECT_EQ(list.Entries[0].Unit.Latitude, 47.5f);
+  EXPECT_EQ(list.Entries[0].Unit.Longitude, 9.25f);
+  EXPECT_EQ(list.Entries[0].Unit.ForeColor, 0xFF);
+  EXPECT_EQ(list.Entries[0].Unit.Style, 1);
+  EXPECT_EQ(list.Entries[0].Unit.BackColor, 0xFFFF00);
+  EXPECT_EQ(list.Entries[1].Unit.BackColor, 0xFFFFFF);
+  EXPECT_EQ(list.Entries[2].Unit.Style, 0);
+  EXPECT_EQ(list.Entries[2].Unit.BackColor, 0x345678);
+}
+
 TEST(UnitListReaders, KmlScannerCases) {
   const QByteArray utf8Name = QString::fromUtf8("کوه").toUtf8();
   struct Case {

@@ -23,9 +23,6 @@ using testing::FakeMergeTarget;
 // The chart set of testdata/adrg, written by a common GIS tool from a
 // 256 x 128 pattern (two tiles, 0.001 degrees a pixel, top-left corner at
 // 9 E, 47.6 N); the tool's own reading of the set gives the pattern back.
-uint32_t Pattern(int x, int y) {
-  return uint32_t((x * 7) & 255) << 16 | uint32_t((y * 5 + x) & 255) << 8 | uint32_t((x ^ y) & 255);
-}
 const QString kSet = QStringLiteral(ZV_TESTDATA_DIR "/adrg");
 
 QByteArray ReadAll(const QString& path) {

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "imagery/pasteframe.h"
 
@@ -72,51 +74,63 @@ bool ParseCadrgCorner(const QByteArray& t, double& latitude, double& longitude) 
 
 bool DecodeCadrgFrame(const QString& path, float minLatitude, float minLongitude, float maxLatitude,
                       float maxLongitude, core::PixelArray& frame, const std::function<bool()>& running) {
-  if (path.isEmpty() || !running()) return false;
+  const CadrgFrameResult r =
+      DecodeCadrgFrameAlone(path, minLatitude, minLongitude, maxLatitude, maxLongitude, frame, running);
+  if (r.cornersRead) CadrgFrameBounds() = r.bounds;
+  return r.decoded;
+}
+
+CadrgFrameResult DecodeCadrgFrameAlone(const QString& path, float minLatitude, float minLongitude, float maxLatitude,
+                                       float maxLongitude, core::PixelArray& frame,
+                                       const std::function<bool()>& running) {
+  CadrgFrameResult result;
+  const CadrgFrameResult no = result;
+  if (path.isEmpty() || !running()) return no;
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFrameFileBytes) return false;
+  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFrameFileBytes) return no;
   QByteArray head, sub, fields;
   qint64 hl = 0, numi = 0, lish = 0, li = 0;
   if (!ReadAt(f, 0, 379, head) || !Number(head.mid(354, 6), hl) || !Number(head.mid(360, 3), numi) || numi <= 0 ||
       !Number(head.mid(363, 6), lish) || !Number(head.mid(369, 10), li))
-    return false;
-  if (!ReadAt(f, hl, 433, sub) || sub[371] != 'G') return false;
+    return no;
+  if (!ReadAt(f, hl, 433, sub) || sub[371] != 'G') return no;
   const QByteArray igeolo = sub.mid(372, 60).trimmed();
-  if (igeolo.size() != 60) return false;
+  if (igeolo.size() != 60) return no;
   CadrgBoundsRecord b;
   for (int k = 0; k < 4; ++k) {
     double la = 0, lo = 0;
-    if (!ParseCadrgCorner(igeolo.mid(15 * k, 15), la, lo)) return false;
+    if (!ParseCadrgCorner(igeolo.mid(15 * k, 15), la, lo)) return no;
     b.MinLatitude = std::min(b.MinLatitude, float(la));
     b.MaxLatitude = std::max(b.MaxLatitude, float(la));
     b.MinLongitude = std::min(b.MinLongitude, float(lo));
     b.MaxLongitude = std::max(b.MaxLongitude, float(lo));
   }
-  CadrgFrameBounds() = b;
+  result.cornersRead = true;
+  result.bounds = b;
   if (!(b.MinLatitude < maxLatitude && b.MaxLatitude > minLatitude && b.MinLongitude < maxLongitude &&
         b.MaxLongitude > minLongitude))
-    return false;
-  if (sub[432] < '0' || sub[432] > '9') return false;
+    return result;
+  if (sub[432] < '0' || sub[432] > '9') return result;
   const qint64 e = hl + 433 + 80 * qint64(sub[432] - '0');
   qint64 n = 0;
-  if (!ReadAt(f, e, 25, fields)) return false;
+  if (!ReadAt(f, e, 25, fields)) return result;
   const QByteArray ic = fields.left(2);
-  if ((ic != "C4" && ic != "M4") || fields[19] != '3' || !Number(fields.mid(20, 5), n) || n < 1) return false;
+  if ((ic != "C4" && ic != "M4") || fields[19] != '3' || !Number(fields.mid(20, 5), n) || n < 1) return result;
   QByteArray luts;
-  if (!ReadAt(f, e + 25, 3 * n, luts)) return false;
+  if (!ReadAt(f, e + 25, 3 * n, luts)) return result;
   // The image data, and what it must hold.
   const qint64 d = hl + lish, end = d + li;
-  if (lish <= 0 || li <= 0 || end > f.size()) return false;
+  if (lish <= 0 || li <= 0 || end > f.size()) return result;
   QByteArray data;
-  if (!ReadAt(f, d, li, data)) return false;
+  if (!ReadAt(f, d, li, data)) return result;
   int32_t word = 0;
-  if (!ReadBigEndian(data, 0, 4, word)) return false;
+  if (!ReadBigEndian(data, 0, 4, word)) return result;
   qint64 k = word & 0xFFFF;
   if (k == 64) k = 77;
   bool present[36];
   std::fill(present, present + 36, true);
   if (ic[0] == 'M') {
-    if (data.size() < 4 + 151) return false;
+    if (data.size() < 4 + 151) return result;
     for (int block = 0; block < 36; ++block) {
       const qsizetype at = 4 + 7 + 4 * block;
       if (uint8_t(data[at]) == 255) {
@@ -124,14 +138,20 @@ bool DecodeCadrgFrame(const QString& path, float minLatitude, float minLongitude
         continue;
       }
       int32_t offset = 0;
-      if (!ReadBigEndian(data, at, 4, offset)) return false;
+      if (!ReadBigEndian(data, at, 4, offset)) return result;
     }
   }
-  if (k + kCodebookBytes > li) return false;
+  if (k + kCodebookBytes > li) return result;
   const uint8_t* codebook = reinterpret_cast<const uint8_t*>(data.constData()) + k;
 
-  core::PixelArray out;
-  if (!out.Allocate(kCadrgFrameSide, kCadrgFrameSide)) return false;
+  // Every check is behind us: the frame's own storage is reused when it has
+  // the size already (a merge decodes frame after frame into it).
+  if (frame.width() != kCadrgFrameSide || frame.height() != kCadrgFrameSide) {
+    core::PixelArray fresh;
+    if (!fresh.Allocate(kCadrgFrameSide, kCadrgFrameSide)) return result;
+    frame = std::move(fresh);
+  }
+  core::PixelArray& out = frame;
   std::fill(out.data(), out.data() + size_t(kCadrgFrameSide) * kCadrgFrameSide, 0xFFFFFFu);
   std::vector<uint32_t> colours(static_cast<size_t>(n), 0u);
   for (qint64 i = 0; i < n; ++i)
@@ -156,13 +176,10 @@ bool DecodeCadrgFrame(const QString& path, float minLatitude, float minLongitude
                   out.At(256 * j + 8 * m + 4 * half + c + 1, 256 * i + 4 * row + r + 1) = colours[index];
               }
         }
-      if (!running()) {
-        frame = std::move(out);
-        return false;
-      }
+      if (!running()) return result;
     }
-  frame = std::move(out);
-  return true;
+  result.decoded = true;
+  return result;
 }
 
 void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, float contrast, float brightness,
@@ -200,28 +217,60 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   o.Contrast = contrast;
   o.Brightness = brightness;
   const pictures::WarpOptions warp = MergeWarpOptions(o, false, false, false);
-  core::PixelArray frame;
-  const auto pumpAndRun = [&ui] {
-    ui.PumpEvents();
-    return core::JobState() > 0;
+  // Frames are decoded ahead on workers, each into its own array, with a
+  // stop flag as their test; the window thread takes them in candidate
+  // order, sets the bounds and pastes. At most one frame a thread (and one
+  // more) waits decoded, as each holds 1536 x 1536 pixels; their arrays are
+  // reused from frame to frame.
+  struct Decoded {
+    CadrgFrameResult result;
+    core::PixelArray pixels;
+  };
+  std::atomic<bool> stop{false};
+  const auto running = [&stop] { return !stop.load(); };
+  const QStringList& paths = candidates;  // read-only while the workers run
+  const int threads = core::ResolveStudyThreads(candidates.size());
+  core::OrderedPipeline<Decoded> frames(
+      candidates.size(), threads,
+      [&](core::NoScratch&, int64_t i, Decoded& out) {
+        out.result = CadrgFrameResult{};
+        if (!stop.load())
+          out.result = DecodeCadrgFrameAlone(paths[qsizetype(i)], minLat, minLon, maxLat, maxLon, out.pixels,
+                                             running);
+      },
+      [](int64_t, Decoded& out) { out.result = CadrgFrameResult{}; }, std::max(1, threads));
+  const auto stopDecoding = [&] {
+    if (stop.exchange(true)) return;
+    frames.Stop();
   };
   for (qsizetype i = 0; i < candidates.size(); ++i) {
-    if (paste.Running() && DecodeCadrgFrame(candidates[i], minLat, minLon, maxLat, maxLon, frame, pumpAndRun)) {
-      const CadrgBoundsRecord& b = CadrgFrameBounds();
-      float k[8];
-      for (int c = 0; c < 4; ++c) {
-        k[2 * c] = float((double(lon[c]) - b.MinLongitude) / (double(b.MaxLongitude) - b.MinLongitude) *
-                         (frame.width() - 1));
-        k[2 * c + 1] = float((double(b.MaxLatitude) - lat[c]) / (double(b.MaxLatitude) - b.MinLatitude) *
-                             (frame.height() - 1));
+    if (paste.Running() && !stop.load()) {
+      Decoded& d = frames.Take(i);
+      if (d.result.cornersRead) CadrgFrameBounds() = d.result.bounds;
+      // A stop while the frame was decoded: nothing of it is pasted.
+      ui.PumpEvents();
+      if (!paste.Running()) {
+        stopDecoding();
+      } else if (d.result.decoded) {
+        const CadrgBoundsRecord& b = d.result.bounds;
+        const core::PixelArray& frame = d.pixels;
+        float k[8];
+        for (int c = 0; c < 4; ++c) {
+          k[2 * c] = float((double(lon[c]) - b.MinLongitude) / (double(b.MaxLongitude) - b.MinLongitude) *
+                           (frame.width() - 1));
+          k[2 * c + 1] = float((double(b.MaxLatitude) - lat[c]) / (double(b.MaxLatitude) - b.MinLatitude) *
+                               (frame.height() - 1));
+        }
+        core::SetStatusText(prefix + core::GetFileNamePart(paths[i]));
+        paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+        if (paste.Running()) paste.WriteBack();
       }
-      core::SetStatusText(prefix + core::GetFileNamePart(candidates[i]));
-      paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
-      if (paste.Running()) paste.WriteBack();
     }
+    if (!paste.Running()) stopDecoding();
     core::SetProgress(float(i + 1));
     ui.PumpEvents();
   }
+  stopDecoding();
   paste.Finish(QStringLiteral("CADRG"));
 }
 

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "core/jobs.h"
+#include "core/orderedpipeline.h"
 #include "imagery/cadrgframes.h"
 #include "imagery/fakemergetarget.h"
 
@@ -135,15 +139,62 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, none, QStringLiteral("C"), 1, 1);
   EXPECT_EQ(none.box.At(20, 20), 0u);
   EXPECT_EQ(none.asked.size(), 1);
-  // Stopped while the first frame is decoded: nothing of it is pasted, nothing asked.
-  StopAt ui;
-  core::SetJobUi(&ui);
-  ui.stopAt = 110;  // BeginJob pumps 100 times, then the merge and the subframes
+  // Stopped while the first frame is decoded (the first pump after the
+  // candidates were counted): nothing of it is pasted, nothing asked.
+  struct StopWhileDecoding : core::JobUi {
+    void PumpEvents() override {
+      if (core::JobControl().ProgressMaximum == 3 && core::JobState() > 0) core::JobState() = 0;
+    }
+  } stopper;
+  core::SetJobUi(&stopper);
   FakeMergeTarget stopped(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
   MergeCadrg(0, stopped, Path("charts"), 1, 1);
   core::SetJobUi(nullptr);
   EXPECT_EQ(stopped.writes, 0);
   EXPECT_TRUE(stopped.asked.isEmpty());
+}
+
+// Frames decoded ahead on several threads are pasted in candidate order:
+// the same pixels and the same last bounds as on one thread.
+TEST_F(CadrgTest, AnyNumberOfThreadsGivesTheSamePixels) {
+  // Six frames in a 3 x 2 patchwork, shifted so that they overlap each other
+  // and the picture only in part, one that does not overlap it, one damaged.
+  QDir().mkpath(Path("patch/x"));
+  const char* corners[] = {
+      "460000N0740000W460000N0730000W450000N0730000W450000N0740000W",
+      "461500N0733000W461500N0723000W451500N0723000W451500N0733000W",
+      "454500N0743000W454500N0733000W444500N0733000W444500N0743000W",
+      "453000N0735000W453000N0725000W443000N0725000W443000N0735000W",
+      "470000N0740000W470000N0730000W460000N0730000W460000N0740000W",  // north of the picture
+  };
+  for (int f = 0; f < 5; ++f) {
+    FrameSpec spec;
+    spec.corners = corners[f];
+    spec.masked = f % 2 == 1;
+    if (spec.masked) spec.absent = {f, 10 + f};
+    spec.codeOf = [f](int i, int j) { return (i * 7 + j * 3 + f) % 6; };  // 5: past the tables
+    ASSERT_TRUE(Write(Path(QStringLiteral("patch/%1%2.ntf").arg(f % 2 ? "x/" : "").arg(f).toUtf8().constData()),
+                      WriteFrame(spec)));
+  }
+  ASSERT_TRUE(Write(Path("patch/5.ntf"), WriteFrame(FrameSpec{}).left(20000)));
+  const auto merge = [&](int threads) {
+    core::StudyThreads() = threads;
+    core::ResetJobControl();
+    FakeMergeTarget target(300, 200, -73.9f, 45.9f, -72.8f, 44.6f, 0x000000);
+    MergeCadrg(1, target, Path("patch"), 1.2f, 0.8f);
+    core::StudyThreads() = 0;
+    EXPECT_EQ(target.asked.size(), 1);
+    return std::make_pair(target.committed, CadrgFrameBounds());
+  };
+  const auto [one, oneBounds] = merge(1);
+  const auto [eight, eightBounds] = merge(8);
+  ASSERT_EQ(one.width(), 300);
+  EXPECT_TRUE(std::equal(one.data(), one.data() + 300 * 200, eight.data()));
+  EXPECT_NE(one.At(150, 100), 0u);  // something was pasted
+  // The bounds are those of the last candidate whose corners were read (x/3).
+  EXPECT_FLOAT_EQ(oneBounds.MaxLatitude, 45.5f);
+  EXPECT_FLOAT_EQ(eightBounds.MaxLatitude, 45.5f);
+  EXPECT_FLOAT_EQ(eightBounds.MinLongitude, -(73 + 50 / 60.0f));
 }
 
 }  // namespace

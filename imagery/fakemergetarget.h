@@ -41,6 +41,11 @@ class FakeMergeTarget : public MergeTarget {
     pixels = committed;
     return true;
   }
+  bool ShownPixels(PixelArray& pixels) const override {
+    if (box.empty()) return false;
+    pixels = box;
+    return true;
+  }
   void BecomeJobTarget() override { ++becameTarget; }
   bool WritePixels(const PixelArray& pixels) override {
     ++writes;

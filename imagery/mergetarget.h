@@ -30,6 +30,11 @@ class MergeTarget {
   // The committed image as a fresh top-down pixel array; false, the array
   // untouched, when there is none or it cannot be read.
   virtual bool CommittedPixels(PixelArray& pixels) const = 0;
+  // What the picture box shows now, drawings not yet committed included, as
+  // a fresh top-down pixel array (the merge dialog's preview); false, the
+  // array untouched, when it cannot be read. A target that keeps no drawing
+  // of its own shows its committed image.
+  virtual bool ShownPixels(PixelArray& pixels) const { return CommittedPixels(pixels); }
   // Becomes the drawing target of the job about to start (its box the job's
   // picture box, so the job's progress maximum is the box height), its box
   // takes no input until the job ends, and the overlay lines (cursor cross,

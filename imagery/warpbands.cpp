@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -25,8 +26,11 @@ void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int3
     pictures::WarpPixels(target, left, top, width, height, source, corners, options, job);
     return;
   }
-  // The rows as they were, for those the early end leaves alone.
-  const std::vector<uint32_t> before(target.Row(r0), target.Row(r1) + target.width());
+  // The rows as they were, for those the early end leaves alone: each
+  // worker keeps the rows of its band just before it warps them, so the
+  // copy is shared out as the warp is (not zero-filled first).
+  const size_t rowLength = size_t(target.width());
+  const std::unique_ptr<uint32_t[]> before(new uint32_t[size_t(r1 - r0 + 1) * rowLength]);
   std::vector<uint8_t> inside(size_t(r1 - r0 + 1), 0);
   std::atomic<int32_t> next{r0};
   std::atomic<int32_t> done{0};
@@ -41,6 +45,7 @@ void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int3
         const int32_t first = next.fetch_add(kBand);
         if (first > r1 || stop) break;
         const int32_t last = std::min(r1, first + kBand - 1);
+        std::copy(target.Row(first), target.Row(last) + rowLength, before.get() + size_t(first - r0) * rowLength);
         pictures::WarpPixelRows(target, left, top, width, height, source, corners, options, first, last,
                                 inside.data() + (first - r0));
         done += last - first + 1;
@@ -77,8 +82,8 @@ void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int3
     } else if (any) {
       for (int32_t z = y; z <= r1; ++z)
         if (inside[size_t(z - r0)]) {
-          const auto row = before.begin() + ptrdiff_t(z - r0) * target.width();
-          std::copy(row, row + target.width(), target.Row(z));
+          const uint32_t* row = before.get() + size_t(z - r0) * rowLength;
+          std::copy(row, row + rowLength, target.Row(z));
         }
       break;
     }

@@ -39,24 +39,26 @@ void SignaturesOf(const QByteArray& first, TileFetcher::Result& r) {
 
 class InternetTileFetcher final : public TileFetcher {
  public:
+  // Every session is opened here, on the window thread: opening one reads
+  // the transfer limits from the settings store, which the workers must not
+  // touch.
   explicit InternetTileFetcher(int workers)
       : sessions_(size_t(std::max(1, workers)) + 1),
-        agent_(core::ProgramSettings().UserAgent),
-        proxy_(core::ProgramSettings().Proxyname),
         limits_(platform::TransferLimitsFromSettings()) {
     limits_.MaxBytes = kMaxTileBytes;
+    const QString agent = core::ProgramSettings().UserAgent, proxy = core::ProgramSettings().Proxyname;
+    for (std::unique_ptr<platform::InternetSession>& session : sessions_) {
+      session = platform::InternetSession::Open(agent, proxy);
+      if (session) session->SetLimits(limits_);
+    }
   }
 
   Result Fetch(int worker, const QString& request, const QString& localPath,
                const std::atomic<bool>& stop) override {
     Result r;
     if (!IsNetworkAddress(request)) return CopyLocal(request, localPath);
-    std::unique_ptr<platform::InternetSession>& session = sessions_[size_t(worker) % sessions_.size()];
-    if (!session) {
-      session = platform::InternetSession::Open(agent_, proxy_);
-      if (!session) return r;
-      session->SetLimits(limits_);
-    }
+    const std::unique_ptr<platform::InternetSession>& session = sessions_[size_t(worker) % sessions_.size()];
+    if (!session) return r;  // no connection
     const platform::WaitHook hook = [&stop] { return !stop.load(); };
     platform::OpenStatus status = platform::OpenStatus::Failed;
     platform::TransferLimit limit = platform::TransferLimit::None;
@@ -103,8 +105,7 @@ class InternetTileFetcher final : public TileFetcher {
     return r;
   }
 
-  std::vector<std::unique_ptr<platform::InternetSession>> sessions_;
-  QString agent_, proxy_;
+  std::vector<std::unique_ptr<platform::InternetSession>> sessions_;  // one a worker, the last the window thread's
   platform::TransferLimits limits_;
 };
 

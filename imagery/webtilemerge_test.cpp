@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <map>
 
 #include "core/jobs.h"
 #include "core/programsettings.h"
@@ -280,6 +282,134 @@ TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   EXPECT_TRUE(target.asked.isEmpty());
   EXPECT_EQ(target.box, target.committed);
   EXPECT_TRUE(CacheFiles().isEmpty());
+}
+
+
+// A fetcher without a network: each request's tile (made beforehand, one
+// colour a cell) written whole to the local path, as the internet fetcher
+// writes what it receives. Workers call it at once, each with its own index.
+class MadeTileFetcher : public TileFetcher {
+ public:
+  explicit MadeTileFetcher(const QString& host) : host_(host) {
+    for (int32_t x = 1076; x <= 1079; ++x)
+      for (int32_t y = 714; y <= 718; ++y)
+        tiles_[QStringLiteral("http://%1/11/%2/%3.png").arg(host).arg(x).arg(y)] = MakeTilePicture(TileColour(x, y));
+  }
+  Result Fetch(int, const QString& request, const QString& localPath, const std::atomic<bool>& stop) override {
+    Result r;
+    r.result = 2;
+    const auto found = tiles_.find(request);
+    if (stop.load() || found == tiles_.end()) return r;
+    QFile f(localPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(found->second) != found->second.size()) return r;
+    r.result = 1;
+    r.isPng = true;
+    return r;
+  }
+
+ private:
+  QString host_;
+  std::map<QString, QByteArray> tiles_;  // read-only while the workers run
+};
+
+// The pool of fetchers against the merge on the window thread, without a
+// server (so it runs under the thread checker as well): the same pixels and
+// cache for one and six fetchers, and a stop leaves no temporary file.
+TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  const QString host = QStringLiteral("osm.localhost:1");
+  const auto merge = [&](int fetchers, const QString& cache) {
+    WebMergeRequest r;
+    r.kind = kOpenStreetMap;
+    r.zoom = kZoom;
+    r.cacheFolder = cache;
+    r.cacheMode = 1;
+    r.fetchers = fetchers;
+    r.tempParent = dir.path();
+    r.servers.OpenStreetMapHost = host;
+    QDir().mkpath(cache);
+    FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+    MadeTileFetcher fetcher(host);
+    MergeWebTiles(r, target, fetcher);
+    EXPECT_EQ(target.asked.size(), 1);
+    return target.committed;
+  };
+  const PixelArray one = merge(1, dir.path() + QStringLiteral("/one"));
+  const PixelArray six = merge(6, dir.path() + QStringLiteral("/six"));
+  EXPECT_TRUE(one == six);
+  EXPECT_EQ(one.At(250, 250) & 0xFFFFFF, TileColour(1078, 716));  // the tile over the middle
+  const auto files = [&](const QString& cache) {
+    QStringList list;
+    QDirIterator it(cache, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) list << it.next().mid(cache.size());
+    list.sort();
+    return list;
+  };
+  EXPECT_EQ(files(dir.path() + QStringLiteral("/one")).size(), 20);
+  EXPECT_EQ(files(dir.path() + QStringLiteral("/one")), files(dir.path() + QStringLiteral("/six")));
+
+  // Stopped at the third cell's pump: no question, nothing committed, no
+  // temporary folder left behind.
+  {
+    WebMergeRequest r;
+    r.kind = kOpenStreetMap;
+    r.zoom = kZoom;
+    r.fetchers = 6;
+    r.tempParent = dir.path() + QStringLiteral("/temp");
+    r.servers.OpenStreetMapHost = host;
+    QDir().mkpath(r.tempParent);
+    FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+    MadeTileFetcher fetcher(host);
+    // Stop once the merge is under way (BeginJob's pumps are over).
+    struct StopLater : core::JobUi {
+      void PumpEvents() override {
+        if (core::JobControl().JobPartsDone >= 3 && core::JobState() > 0) core::JobState() = 0;
+      }
+    } stopper;
+    core::SetJobUi(&stopper);
+    MergeWebTiles(r, target, fetcher);
+    core::SetJobUi(nullptr);
+    EXPECT_TRUE(target.asked.isEmpty());
+    EXPECT_EQ(target.committed.At(250, 250), 0u);
+    EXPECT_TRUE(QDir(r.tempParent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  }
+  core::ResetJobControl();
+}
+
+
+// The internet fetcher's workers against a port where nothing listens: the
+// first cell's failed connection ends the merge there (no question, nothing
+// stored), while the other workers were fetching too; their sessions and
+// limits come from the window thread, which alone reads the settings.
+TEST(WebTileMergeWorkers, NoConnectionOnSixWorkersEndsTheMerge) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::SetSettingsFilePath(dir.path() + QStringLiteral("/zvw.ini"));
+  core::SaveSettingValue(QStringLiteral("DownloadTimeLimit"), QStringLiteral("20"));
+  core::ResetJobControl();
+  platform::testing::ClearProxyEnvironment();
+  CountingUi ui;
+  core::SetJobUi(&ui);
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = kZoom;
+  r.cacheFolder = dir.path() + QStringLiteral("/cache");
+  r.cacheMode = 1;
+  r.fetchers = 6;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = QStringLiteral("127.0.0.1:9");  // the discard port: nothing answers
+  QDir().mkpath(r.cacheFolder);
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  const std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
+  MergeWebTiles(r, target, *fetcher);
+  core::SetJobUi(nullptr);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.committed.At(250, 250), 0u);
+  QDirIterator it(r.cacheFolder, QDir::Files, QDirIterator::Subdirectories);
+  EXPECT_FALSE(it.hasNext());
+  core::ResetJobControl();
 }
 
 }  // namespace

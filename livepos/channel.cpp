@@ -52,36 +52,25 @@ void CloseMulticastAndGpsSockets() {
   p.SetLampColour(kLampTransmit, kLampClosed);
   p.SetLampColour(kLampReceive, kLampClosed);
   st.Channel.reset();
+  // A host name still being resolved: its answer is dropped.
+  st.ChannelLookup.reset();
+  st.ChannelResolving.reset();
   p.ShowLamp(kLampTransmit, false);
   if (!st.AprsSocketOpen) p.ShowLamp(kLampReceive, false);
   st.GpsTcp.reset();
 }
 
-void OpenMulticastSocket() {
-  CloseMulticastAndGpsSockets();
+namespace {
+
+// The group of a multicast (or host) address joined; the socket becomes the
+// channel and the lamps show.
+void CompleteChannel(std::unique_ptr<platform::ChannelSocket> socket, uint32_t target, bool broadcast) {
   LivePosStateRecord& st = LivePosState();
-  if (st.GPSport < 0 || st.GPSport > 65535) return;
-  std::unique_ptr<platform::ChannelSocket> socket = platform::ChannelSocket::Open(uint16_t(st.GPSport));
-  if (!socket) return;
-  const QString address = st.GPSudp.trimmed();
-  uint32_t target = 0;
-  const bool dotted = platform::ParseIPv4(address, target);
-  core::SetStatusText(core::ResolveText(kReadyToReceive));
-  if (!address.endsWith(QLatin1String(".255"))) {
-    if (!dotted) {
-      core::SetStatusText(core::ResolveText(kResolving) + address + QStringLiteral("..."));
-      LivePosPorts().PumpEvents();
-      const QString resolved = platform::ResolveHostName(address);
-      if (resolved.isEmpty() || !platform::ParseIPv4(resolved, target)) {
-        core::SetStatusText(core::JobControl().StatusText + core::ResolveText(kError));
-        return;
-      }
-    }
+  if (!broadcast) {
     if (!socket->JoinGroup(target)) core::SetStatusText(core::ResolveText(kNoGroup));
     socket->SetMulticastTtl(st.GPSTTL);
     socket->SetMulticastLoop(true);
   }
-  // A broadcast address ending in ".255" needs no group; the socket may broadcast.
   st.Channel = std::move(socket);
   st.ChannelTargetAddress = target;
   const double now = Now();
@@ -93,6 +82,46 @@ void OpenMulticastSocket() {
     LivePosPorts().ShowLamp(kLampReceive, true);
     Deadlines()[kLampReceive] = now + 1;
   }
+}
+
+// The answer for the channel's host name: the channel opens on its address,
+// or stays closed with the error after the status text.
+void ChannelHostResolved(const QString& resolved) {
+  LivePosStateRecord& st = LivePosState();
+  std::unique_ptr<platform::ChannelSocket> socket = std::move(st.ChannelResolving);
+  if (!socket) return;
+  uint32_t target = 0;
+  if (resolved.isEmpty() || !platform::ParseIPv4(resolved, target)) {
+    core::SetStatusText(core::JobControl().StatusText + core::ResolveText(kError));
+    return;
+  }
+  CompleteChannel(std::move(socket), target, false);
+}
+
+}  // namespace
+
+void OpenMulticastSocket() {
+  CloseMulticastAndGpsSockets();
+  LivePosStateRecord& st = LivePosState();
+  if (st.GPSport < 0 || st.GPSport > 65535) return;
+  std::unique_ptr<platform::ChannelSocket> socket = platform::ChannelSocket::Open(uint16_t(st.GPSport));
+  if (!socket) return;
+  const QString address = st.GPSudp.trimmed();
+  uint32_t target = 0;
+  const bool dotted = platform::ParseIPv4(address, target);
+  core::SetStatusText(core::ResolveText(kReadyToReceive));
+  // A broadcast address ending in ".255" needs no group; the socket may broadcast.
+  const bool broadcast = address.endsWith(QLatin1String(".255"));
+  if (!broadcast && !dotted) {
+    // A host name: resolved in the background, so the window goes on; the
+    // channel opens when the answer comes (the timer's drains and sends
+    // find no channel until then).
+    core::SetStatusText(core::ResolveText(kResolving) + address + QStringLiteral("..."));
+    st.ChannelResolving = std::move(socket);
+    st.ChannelLookup = platform::ResolveHostName(address, kHostLookupTimeoutMs, ChannelHostResolved);
+    return;
+  }
+  CompleteChannel(std::move(socket), target, broadcast);
 }
 
 void SendUnitPosition(int16_t unit) {

@@ -35,7 +35,11 @@ std::optional<QString> ReadGpsReplayLine();
 void CloseGpsLog();
 
 // --- the position channel ---
+// Opens the channel on GPSudp:GPSport. A host name is resolved in the
+// background (at most kHostLookupTimeoutMs): the channel opens, or the
+// status line reports the error, when the answer comes.
 void OpenMulticastSocket();
+constexpr int kHostLookupTimeoutMs = 5000;
 void SendUnitPosition(int16_t unit);
 // The received line of the next waiting datagram; "" when none (or one too large).
 QString ReceiveDatagram();

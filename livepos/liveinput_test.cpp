@@ -78,6 +78,7 @@ struct LiveInput : ::testing::Test {
     SetClockForTests(nullptr);
     LivePosPorts() = Ports();
     platform::PinMulticastInterfaceForTests(QString());
+    platform::SetHostLookupForTests(nullptr);
     network::ResetNetworkState();
   }
   static QString Status() { return core::JobControl().StatusText; }
@@ -304,6 +305,66 @@ TEST_F(Channel, TheMonitorCountsAndReceivingOffDropsOneDatagramATick) {
   EXPECT_EQ(Drain(1), 1);
   EXPECT_EQ(network::NetworkState().Units[8].Longitude, 0);
   EXPECT_NEAR(network::NetworkState().Units[9].Longitude, 9.5, 1e-4);
+}
+
+// A host name as the channel's address is resolved in the background: the
+// start returns at once, showing "resolving <name>...", with no channel and
+// no lamps; the answer opens the channel (a host address: the membership
+// warning, my unit sent to that host) or ends the status text in the error.
+TEST_F(Channel, AHostNameIsResolvedWithoutHoldingTheWindow) {
+  const QString resolving = core::ResolveText("0631064106390020");  // "resolving "
+  const QString error = core::ResolveText("062E063706270021");      // "error!"
+  std::unique_ptr<platform::ChannelSocket> probe = platform::ChannelSocket::Open(0);
+  ASSERT_NE(probe, nullptr);
+  port = probe->LocalPort();
+  probe.reset();
+  LivePosStateRecord& st = LivePosState();
+  st.MonitorOpen = true;
+  st.GPSstatus = kChannelSend | kChannelReceive;
+  st.GPSport = port;
+  st.GPSunit = 1;
+
+  // The system's lookup of "localhost" (the hosts file).
+  st.GPSudp = QStringLiteral("localhost");
+  StartGpsAndMulticast();
+  EXPECT_EQ(st.Channel, nullptr);
+  EXPECT_EQ(Status(), resolving + QStringLiteral("localhost..."));
+  EXPECT_FALSE(shown[kLampTransmit]);
+  ASSERT_TRUE(PumpUntil([&] { return st.Channel != nullptr; }));
+  EXPECT_EQ(st.ChannelTargetAddress, 0x7F000001u);
+  EXPECT_TRUE(shown[kLampTransmit]);
+  EXPECT_TRUE(shown[kLampReceive]);
+  // My unit sent to the host comes back to the channel (the only socket on
+  // the port) and is logged as my own, with "*".
+  network::NetworkState().Units[1].Longitude = 9.25f;
+  SendUnitPosition(1);
+  EXPECT_EQ(Drain(1), 1);
+  ASSERT_EQ(monitor.size(), 1u);
+  EXPECT_EQ(monitor[0].first, 1);
+  EXPECT_TRUE(monitor[0].second.endsWith(QStringLiteral("* "))) << monitor[0].second.toStdString();
+
+  // Names that do not resolve, and a restart while an answer is on its way:
+  // the late answer is dropped.
+  std::vector<QString> asked;
+  platform::SetHostLookupForTests([&](const QString& name) -> std::optional<QString> {
+    asked.push_back(name);
+    return name == QLatin1String("peer.example") ? QStringLiteral("127.0.0.1") : QString();
+  });
+  st.GPSudp = QStringLiteral("nowhere.example");
+  StartGpsAndMulticast();
+  ASSERT_TRUE(PumpUntil([&] { return Status().endsWith(error); }));
+  EXPECT_EQ(Status(), resolving + QStringLiteral("nowhere.example...") + error);
+  EXPECT_EQ(st.Channel, nullptr);
+  EXPECT_FALSE(shown[kLampTransmit]);
+
+  st.GPSudp = QStringLiteral("peer.example");
+  StartGpsAndMulticast();
+  st.GPSudp = QStringLiteral("127.255.255.255");
+  StartGpsAndMulticast();
+  ASSERT_NE(st.Channel, nullptr);
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(st.ChannelTargetAddress, 0x7FFFFFFFu);
+  EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("nowhere.example"), QStringLiteral("peer.example")}));
 }
 
 }  // namespace

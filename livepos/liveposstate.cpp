@@ -23,6 +23,8 @@ void ResetLivePosState() {
   s.GpsSerial.reset();
   s.GpsTcp.reset();
   s.Channel.reset();
+  s.ChannelLookup.reset();
+  s.ChannelResolving.reset();
   if (s.GpsLog.isOpen()) s.GpsLog.close();
   s.GpsLog.setFileName(QString());
   s.GPSstatus = 0;

@@ -18,6 +18,7 @@ namespace platform {
 class SerialLine;
 class TcpClient;
 class ChannelSocket;
+class HostLookup;
 }
 
 namespace livepos {
@@ -62,6 +63,10 @@ struct LivePosStateRecord {
   std::unique_ptr<platform::SerialLine> GpsSerial;
   std::unique_ptr<platform::TcpClient> GpsTcp;
   std::unique_ptr<platform::ChannelSocket> Channel;
+  // While the channel's host name is resolved: the lookup and the socket
+  // that becomes the channel when the answer comes.
+  std::unique_ptr<platform::HostLookup> ChannelLookup;
+  std::unique_ptr<platform::ChannelSocket> ChannelResolving;
   uint32_t ChannelTargetAddress = 0;  // IPv4, host order
   NmeaAssembler Nmea;                 // the sentence being assembled
   QFile GpsLog;                       // open for appending (bit 0x001) or reading (bit 0x002)

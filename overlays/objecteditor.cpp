@@ -309,7 +309,9 @@ void ObjectEditor::FindNextSegment() {
 ObjectFileDisplay ObjectEditor::FileDisplay() const {
   ObjectFileDisplay d;
   d.labelMode = Mode() == 1;
-  d.entryCount = EntryCount();
+  // An empty list (no file yet) has no header lines to take away: it shows
+  // 0 entries, not -6.
+  d.entryCount = std::max(0, EntryCount());
   d.fileName = core::GetFileNamePart(EditedFile);
   if (!d.labelMode) {
     d.lineColor = int32_t(core::RoundHalfEven(core::LeadingNumber(Field(4, 3))));

@@ -72,6 +72,11 @@ TEST_F(ObjectEditorTest, ForeignTrackLoadsFourFieldsAndSavesTheTrueCount) {
             "2\r\n47.5,9.5,1,1200\r\n47.6,9.6,0,1250\r\n");
 }
 
+TEST_F(ObjectEditorTest, AnEmptyEditorShowsNoEntries) {
+  EXPECT_EQ(editor_.FileDisplay().entryCount, 0);  // not "-6": no header lines yet
+  EXPECT_TRUE(editor_.SelectionDisplay().showStartAdding);
+}
+
 TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   const QString good = Write("a.dat", "zavrel labels\r\nFF,35.5,51\r\n\"FF\",35.5,51,\"Port, east\",2,FFFFFF\r\n");
   ASSERT_TRUE(editor_.Load(good, {}, nullptr));

@@ -21,6 +21,14 @@ const char kShadow[] = "0633062706CC0647";  // shadow
 constexpr double kRadiansPerDegree = 0.017453292519943278;
 constexpr double kLatticeStep = 0.707;
 
+// core::RoundHalfEven for 0 <= x < 2^31, without the library's floor.
+inline int32_t RoundHalfEvenPositive(double x) {
+  const int32_t r = int32_t(x);
+  const double diff = x - r;
+  if (diff == 0.5) return r + (r & 1);
+  return r + int32_t(diff > 0.5);
+}
+
 // Values from `from` to `to` inclusive, each the one before plus the step.
 std::vector<double> Lattice(double from, double to) {
   std::vector<double> values;
@@ -66,23 +74,30 @@ void ShadeLine(const terrain::Grid<int16_t>& grid, const ShadePlan& p, size_t li
   const size_t first = size_t(std::max(0.0, std::floor((uLo - p.us.front()) / kLatticeStep) - 2));
   const size_t last = size_t(std::min(double(p.us.size() - 1), std::ceil((uHi - p.us.front()) / kLatticeStep) + 2));
   double qMax = -100000000;
+  const int16_t* cells = grid.data();
+  const double* us = p.us.data();
+  const double vC = v * p.C, vS = v * p.S;
   for (size_t k = first; k <= last; ++k) {
-    const double u = p.us[k];
-    const double x = -u * p.S - v * p.C, y = u * p.C - v * p.S;
+    const double u = us[k];
+    const double x = -u * p.S - vC, y = u * p.C - vS;
     if (x < 0 || x >= X || y < 0 || y >= Y) continue;
     const double g = Y - y;
-    const int32_t i = int32_t(std::floor(x)), j = int32_t(std::floor(g));
+    // x and g are not negative here, so truncation is floor (and needs no
+    // library call).
+    const int32_t i = int32_t(x), j = int32_t(g);
     const float a = float(x - i), b = float(g - j);
     // j + 1 leaves the grid only at g = Y, where its weight b is 0.
     const int32_t j1 = std::min(j + 1, Y);
-    const double h00 = grid.At(i, j), h10 = grid.At(i + 1, j), h01 = grid.At(i, j1), h11 = grid.At(i + 1, j1);
+    const int16_t* row = cells + size_t(j) * size_t(width);
+    const int16_t* row1 = cells + size_t(j1) * size_t(width);
+    const double h00 = row[i], h10 = row[i + 1], h01 = row1[i], h11 = row1[i + 1];
     double h = ((1 - a) * h00 + a * h10) * (1 - b) + ((1 - a) * h01 + a * h11) * b;
     h -= ((x - halfX) * (x - halfX) + (y - halfY) * (y - halfY)) * p.K;
     const double q = u * p.sinE * p.m + h * p.cosE;
     if (q >= qMax) {
       qMax = q;
     } else {
-      const int32_t mx = core::RoundHalfEven(x), my = core::RoundHalfEven(y);
+      const int32_t mx = RoundHalfEvenPositive(x), my = RoundHalfEvenPositive(y);
       std::atomic_ref<uint8_t>(mask[size_t(my) * width + mx]).store(1, std::memory_order_relaxed);
     }
   }

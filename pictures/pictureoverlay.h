@@ -3,7 +3,7 @@
 // finishing see a picture window (OverlayWindow), with no window: painting
 // goes into the picture's image and the set hears of the change; a picture
 // without a window has no unit label, icon or link line controls, so those
-// do nothing.
+// do nothing; its scratch box for turned labels is an image of its own.
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
 #include "pictures/surface.h"
@@ -52,6 +52,23 @@ class PictureOverlay : public OverlayWindow {
     surface_.PaintPolyline(x, y, count, color, width);
   }
   void SetBri(float bri) override { picture_.bri = bri; }
+  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override {
+    surface_.PaintStroke(x, y, count, color, width, mask);
+  }
+  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override {
+    surface_.PaintRing(x, y, count, color, mask);
+  }
+  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override {
+    surface_.PaintCircleOutline(x, y, radius, color, width, mask);
+  }
+  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) override {
+    surface_.PaintCircleStroke(x, y, radius, color, width, dotted);
+  }
+  // A scratch box of its own (a picture has no window to hold one).
+  bool ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
+                          core::PixelArray& pixels) override {
+    return ScratchLabelOnImage(scratch_, surface_.PaintFont(), text, boxColor, textColor, pixels);
+  }
 
   int IconCount() const override { return surface_.IconCount(); }
   int IconWidth(int icon) const override { return surface_.IconWidth(icon); }
@@ -70,6 +87,7 @@ class PictureOverlay : public OverlayWindow {
   Picture& picture_;
   PictureSet& set_;
   ImageSurface surface_;
+  QImage scratch_;
 };
 
 }  // namespace pictures

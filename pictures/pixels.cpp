@@ -3,6 +3,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "pictures/imagelib.h"
 
@@ -33,14 +34,32 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels) {
   return bitmap && CopyFreeImageToPixels(bitmap.get(), pixels, false);
 }
 
-bool WritePixelsToImage(QImage& image, const PixelArray& pixels) {
-  if (pixels.empty()) return false;
+bool CopyImageToPixels(const QImage& image, PixelArray& pixels) {
+  if (image.isNull()) return false;
+  const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+                         ? image
+                         : image.convertToFormat(QImage::Format_RGB32);
+  PixelArray out;
+  if (!out.Allocate(rgb.width(), rgb.height())) return false;
+  for (int32_t y = 0; y < rgb.height(); ++y) {
+    const auto* in = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+    uint32_t* row = out.Row(y + 1);
+    for (int32_t x = 0; x < rgb.width(); ++x) row[x] = in[x] & 0x00FFFFFFu;
+  }
+  pixels = std::move(out);
+  return true;
+}
+
+bool CopyPixelsToImage(const PixelArray& pixels, QImage& image) {
+  if (pixels.empty() || image.isNull()) return false;
+  if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+    image = image.convertToFormat(QImage::Format_RGB32);
   const int32_t w = std::min(pixels.width(), int32_t(image.width()));
   const int32_t h = std::min(pixels.height(), int32_t(image.height()));
-  for (int32_t r = 0; r < h; ++r) {
-    const uint32_t* in = pixels.Row(r + 1);
-    uint32_t* out = reinterpret_cast<uint32_t*>(image.scanLine(r));
-    for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* in = pixels.Row(y + 1);
+    auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | in[x];
   }
   return true;
 }

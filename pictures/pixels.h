@@ -37,8 +37,14 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels);
 // row first with bottomUp. False for no bitmap or one without pixels.
 bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp);
 
-// Puts the array into an RGB32 image from (0, 0), row 1 at the top, cut at
-// the image's edges, the rest left as it was. False for an empty array.
-bool WritePixelsToImage(QImage& image, const PixelArray& pixels);
+// What an image shows into the array, top row first, colour bytes only (an
+// element holds blue, green and red as a 32-bit image's pixel does). False,
+// the array untouched, for an empty image or one beyond the array's limits.
+bool CopyImageToPixels(const QImage& image, PixelArray& pixels);
+
+// The array into the image from its top-left corner, as far as both reach,
+// every pixel written opaque; the image becomes a 32-bit one first when it is
+// of another format. False for an empty array or image.
+bool CopyPixelsToImage(const PixelArray& pixels, QImage& image);
 
 }  // namespace pictures

@@ -37,3 +37,33 @@ TEST(PixelArrays, SwapRedBlue) {
 
 }  // namespace
 }  // namespace pictures
+
+TEST(PixelArrays, ImageAndArrayTransfersKeepColourBytesAndClipToTheSmaller) {
+  QImage image(3, 2, QImage::Format_RGB32);
+  image.fill(0xFF102030u);
+  image.setPixel(2, 1, 0xFFABCDEFu);
+  pictures::PixelArray pixels;
+  ASSERT_TRUE(pictures::CopyImageToPixels(image, pixels));
+  ASSERT_EQ(pixels.width(), 3);
+  ASSERT_EQ(pixels.height(), 2);
+  EXPECT_EQ(pixels.Row(1)[0], 0x102030u);  // no alpha byte in an element
+  EXPECT_EQ(pixels.Row(2)[2], 0xABCDEFu);  // row 2 is the image's second row
+
+  // Back into a larger image of another format: the corner written opaque,
+  // the rest as it was.
+  QImage target(4, 3, QImage::Format_RGB888);
+  target.fill(Qt::white);
+  ASSERT_TRUE(pictures::CopyPixelsToImage(pixels, target));
+  EXPECT_EQ(target.format(), QImage::Format_RGB32);
+  EXPECT_EQ(target.pixel(2, 1), 0xFFABCDEFu);
+  EXPECT_EQ(target.pixel(3, 2), 0xFFFFFFFFu);
+  // Into a smaller one: only what both reach.
+  QImage small(1, 1, QImage::Format_RGB32);
+  ASSERT_TRUE(pictures::CopyPixelsToImage(pixels, small));
+  EXPECT_EQ(small.pixel(0, 0), 0xFF102030u);
+
+  pictures::PixelArray kept = pixels;
+  EXPECT_FALSE(pictures::CopyImageToPixels(QImage(), pixels));
+  EXPECT_EQ(pixels, kept);
+  EXPECT_FALSE(pictures::CopyPixelsToImage(pictures::PixelArray(), small));
+}

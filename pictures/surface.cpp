@@ -317,6 +317,94 @@ void ImageSurface::PaintPolyline(const double* x, const double* y, size_t count,
   for (size_t i = 0; i < count; ++i) Touch(x[i], y[i], x[i], y[i], width + 1);
 }
 
+namespace {
+
+// The box of a stroke's or ring's points.
+struct PointBox {
+  double l = 0, t = 0, r = -1, b = -1;
+};
+PointBox BoxOf(const double* x, const double* y, size_t count) {
+  PointBox box;
+  if (count == 0) return box;
+  box.l = box.r = x[0];
+  box.t = box.b = y[0];
+  for (size_t i = 1; i < count; ++i) {
+    box.l = std::min(box.l, x[i]), box.r = std::max(box.r, x[i]);
+    box.t = std::min(box.t, y[i]), box.b = std::max(box.b, y[i]);
+  }
+  return box;
+}
+
+}  // namespace
+
+void ImageSurface::PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
+  if (count < 2) return;
+  PaintPolylineOnImage(*image_, x, y, count, uint32_t(color), width, mask);
+  const PointBox box = BoxOf(x, y, count);
+  Touch(box.l, box.t, box.r, box.b, width + 1);
+}
+
+void ImageSurface::PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) {
+  if (count < 3) return;
+  PaintRingOnImage(*image_, x, y, count, uint32_t(color), mask);
+  const PointBox box = BoxOf(x, y, count);
+  Touch(box.l, box.t, box.r, box.b, 1);
+}
+
+void ImageSurface::PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) {
+  PaintCircleOutlineOnImage(*image_, x, y, radius, uint32_t(color), width, mask);
+  Touch(x - radius, y - radius, x + radius, y + radius, width + 1);
+}
+
+void ImageSurface::PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) {
+  QPainter p(image_);
+  p.setPen(QPen(Colour(color), std::max(width, 1), dotted ? Qt::DotLine : Qt::SolidLine));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(QPointF(x, y), radius, radius);
+  p.end();
+  Touch(x - radius, y - radius, x + radius, y + radius, width + 1);
+}
+
+bool ScratchLabelOnImage(QImage& scratch, const QFont& given, const QString& text, int32_t boxColor,
+                         int32_t textColor, core::PixelArray& pixels) {
+  QFont font = given;
+  font.setStyleStrategy(QFont::NoAntialias);
+  const QFontMetricsF metrics(font);
+  const int w = core::RoundHalfEven(metrics.horizontalAdvance(text)), h = core::RoundHalfEven(metrics.height());
+  const int width = std::max(scratch.isNull() ? 0 : scratch.width(), w);
+  const int height = std::max(scratch.isNull() ? 0 : scratch.height(), h);
+  if (width <= 0 || height <= 0) return false;
+  if (scratch.isNull() || width != scratch.width() || height != scratch.height() ||
+      scratch.format() != QImage::Format_RGB32) {
+    // The box grows keeping what it held, as a picture box does.
+    QImage grown(width, height, QImage::Format_RGB32);
+    if (grown.isNull()) return false;
+    grown.fill(Qt::white);
+    if (!scratch.isNull()) {
+      QPainter copy(&grown);
+      copy.drawImage(0, 0, scratch);
+    }
+    scratch = std::move(grown);
+  }
+  QPainter p(&scratch);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::TextAntialiasing, false);
+  p.fillRect(QRect(QPoint(0, 0), QPoint(w, h)), Colour(boxColor));
+  p.setFont(font);
+  p.setPen(Colour(textColor));
+  p.drawText(QPointF(0, metrics.ascent()), PaintedText(text));
+  p.end();
+  core::PixelArray fresh;
+  if (!fresh.Allocate(width, height)) return false;
+  for (int32_t r = 0; r < height; ++r) {
+    const uint32_t* in = reinterpret_cast<const uint32_t*>(scratch.constScanLine(r));
+    uint32_t* out = fresh.Row(r + 1);
+    for (int32_t c = 0; c < width; ++c) out[c] = in[c] & 0x00FFFFFFu;
+  }
+  pixels = std::move(fresh);
+  return true;
+}
+
 void ImageSurface::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
   PaintLineOnImage(*image_, float(x1), float(y1), float(x2), float(y2), uint32_t(color), width,
                    dotted ? Qt::DotLine : Qt::SolidLine);

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pixelarray.h"
+
 namespace pictures {
 
 // ---- The deterministic raster ----
@@ -211,6 +213,13 @@ class ImageSurface : public Surface {
   void PaintIcon(int icon, int32_t x, int32_t y) override;
   // Through one painter.
   void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) override;
+  // The map objects' pens: a stroke (PaintPolylineOnImage), the inside of a
+  // ring (PaintRingOnImage) and a circle's outline (PaintCircleOutlineOnImage),
+  // copied or ANDed; an unfilled circle, solid or dotted.
+  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask);
+  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask);
+  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask);
+  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted);
   int IconCount() const override;
   int IconWidth(int icon) const override;
   int IconHeight(int icon) const override;
@@ -243,6 +252,15 @@ void PaintPolylineOnImage(QImage& image, const double* x, const double* y, size_
 void PaintRingOnImage(QImage& image, const double* x, const double* y, size_t count, uint32_t color, bool mask);
 // A circle's outline with a pen of that width, copied or ANDed.
 void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius, uint32_t color, int width, bool mask);
+
+// The scratch box of turned labels: `scratch` grown to at least the text's
+// width and height in the font, rounded (it never shrinks), the box from
+// (0, 0) to (w, h) filled with boxColor, the text written with its top-left
+// at (0, 0) in textColor without anti-aliasing (a text pixel has exactly that
+// colour), then the whole box read into `pixels` (B,G,R,0), row 1 the top
+// row. False, `pixels` untouched, when no image or array could be had.
+bool ScratchLabelOnImage(QImage& scratch, const QFont& font, const QString& text, int32_t boxColor,
+                         int32_t textColor, core::PixelArray& pixels);
 
 // Writes every call as one line of text ("fill 4 c0000ff mask 2,3 6,3 ...",
 // "line 0,0-5,5 c000000 w1"), in order; texts are 6 pixels a character and

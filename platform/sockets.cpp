@@ -6,7 +6,10 @@
 #include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUdpSocket>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -17,6 +20,11 @@ QString& PinnedInterface() {
 }
 
 int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+
+std::function<std::optional<QString>(const QString&)>& HostLookupForTests() {
+  static std::function<std::optional<QString>(const QString&)> answer;
+  return answer;
+}
 
 }  // namespace
 
@@ -38,15 +46,51 @@ QString IPv4Text(uint32_t a) {
   return QStringLiteral("%1.%2.%3.%4").arg(a >> 24).arg((a >> 16) & 255).arg((a >> 8) & 255).arg(a & 255);
 }
 
-QString ResolveHostName(const QString& name) {
+HostLookup::HostLookup(const QString& name, int timeoutMs, Done done)
+    : context_(std::make_unique<QObject>()), done_(std::move(done)) {
   const QString host = name.trimmed();
+  auto* timer = new QTimer(context_.get());
+  timer->setSingleShot(true);
+  QObject::connect(timer, &QTimer::timeout, context_.get(), [this] { Finish(QString()); });
+  timer->start(std::max(0, timeoutMs));
   uint32_t a = 0;
-  if (ParseIPv4(host, a)) return IPv4Text(a);
-  if (host.isEmpty()) return QString();
-  const QHostInfo info = QHostInfo::fromName(host);
-  for (const QHostAddress& address : info.addresses())
-    if (address.protocol() == QAbstractSocket::IPv4Protocol) return IPv4Text(address.toIPv4Address());
-  return QString();
+  if (ParseIPv4(host, a)) {
+    QTimer::singleShot(0, context_.get(), [this, a] { Finish(IPv4Text(a)); });
+  } else if (HostLookupForTests()) {
+    if (const std::optional<QString> answer = HostLookupForTests()(host))
+      QTimer::singleShot(0, context_.get(), [this, address = *answer] { Finish(address); });
+  } else if (host.isEmpty()) {
+    QTimer::singleShot(0, context_.get(), [this] { Finish(QString()); });
+  } else {
+    lookupId_ = QHostInfo::lookupHost(host, context_.get(), [this](const QHostInfo& info) {
+      lookupId_ = -1;
+      for (const QHostAddress& address : info.addresses())
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) return Finish(IPv4Text(address.toIPv4Address()));
+      Finish(QString());
+    });
+  }
+}
+
+HostLookup::~HostLookup() {
+  if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+}
+
+void HostLookup::Finish(const QString& address) {
+  if (!done_) return;
+  if (lookupId_ >= 0) QHostInfo::abortHostLookup(lookupId_);
+  lookupId_ = -1;
+  // Answered once: a later time-out or reply finds done_ empty.
+  const Done done = std::move(done_);
+  done_ = nullptr;
+  done(address);
+}
+
+std::unique_ptr<HostLookup> ResolveHostName(const QString& name, int timeoutMs, HostLookup::Done done) {
+  return std::make_unique<HostLookup>(name, timeoutMs, std::move(done));
+}
+
+void SetHostLookupForTests(std::function<std::optional<QString>(const QString& name)> answer) {
+  HostLookupForTests() = std::move(answer);
 }
 
 void PinMulticastInterfaceForTests(const QString& interfaceName) { PinnedInterface() = interfaceName; }

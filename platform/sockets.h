@@ -3,23 +3,53 @@
 // position channel's UDP socket (shared port, multicast group, time to live,
 // loop-back of its own datagrams, broadcast, datagrams with their sender), a
 // TCP client whose connect and host lookup run without blocking and end
-// after a time-out, and host name resolution. Nothing here waits: the
+// after a time-out, and host name resolution in the background. Nothing here waits: the
 // callers poll from the window's timer and read only what is waiting. Every
 // read buffer is capped.
 #include <QByteArray>
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 
+class QObject;
 class QUdpSocket;
 class QTcpSocket;
 
 namespace platform {
 
-// The first IPv4 address of a host name as dotted decimal text; a dotted
-// address as it stands; "" when the name does not resolve.
-QString ResolveHostName(const QString& name);
+// A host name being resolved in the background (the system's lookup runs on
+// a thread of its own, so the window never waits for a name server).
+class HostLookup {
+ public:
+  using Done = std::function<void(const QString& address)>;
+  HostLookup(const QString& name, int timeoutMs, Done done);
+  // Dropping the lookup before its answer drops the answer.
+  ~HostLookup();
+  HostLookup(const HostLookup&) = delete;
+  HostLookup& operator=(const HostLookup&) = delete;
+  bool Pending() const { return static_cast<bool>(done_); }
+
+ private:
+  void Finish(const QString& address);
+  std::unique_ptr<QObject> context_;
+  int lookupId_ = -1;
+  Done done_;
+};
+
+// Starts resolving a host name. The answer comes once, from this thread's
+// event loop, never before this returns: the first IPv4 address as dotted
+// decimal text (a dotted address as it stands), or "" when the name does not
+// resolve or no answer came within the time-out. `done` must not destroy the
+// lookup that calls it.
+std::unique_ptr<HostLookup> ResolveHostName(const QString& name, int timeoutMs, HostLookup::Done done);
+
+// Tests: answers for every later lookup instead of the system's (nullopt:
+// no answer, so the time-out gives ""); a null function gives the system
+// back.
+void SetHostLookupForTests(std::function<std::optional<QString>(const QString& name)> answer);
 
 // A dotted IPv4 address as a number in host order; false when the text is
 // none (a host name).

@@ -18,7 +18,7 @@ mode=${1:-all}
 jobs=${ZV_JOBS:-$(nproc)}
 # The subsystems whose code runs on worker threads (the engines, the ordered pipeline,
 # the profiles the workers build; a new threaded engine adds its folder's label here).
-threaded='^(core|imagery|network|radiolink|route|studies|terrain)$'
+threaded='^(core|imagery|network|overlays|radiolink|route|studies|terrain|view3d)$'
 
 bash scripts/setup.sh
 launcher=()

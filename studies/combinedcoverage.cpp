@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -24,7 +25,9 @@
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/picturearea.h"
+#include "pictures/pictureoverlay.h"
 #include "pictures/pictureset.h"
+#include "pictures/surface.h"
 #include "pictures/sigfile.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -348,6 +351,8 @@ void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, con
   in.inSelection = plan.inSelection;
   in.selLeft = plan.selLeft, in.selTop = plan.selTop, in.selRight = plan.selRight, in.selBottom = plan.selBottom;
   QByteArray bytes = CombinedDataHead(in);
+  // About 31 bytes a cell: the text grows once instead of copying itself.
+  bytes.reserve(bytes.size() + static_cast<qsizetype>(32 * (static_cast<int64_t>(plan.w) + 1) * (plan.h + 1)));
   auto lastTick = Clock::now();
   for (int32_t j = 0; j <= plan.h; ++j) {
     if (!AppendCombinedDataRow(in, j, bytes)) continue;
@@ -363,67 +368,102 @@ void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, con
     core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
 }
 
-}  // namespace
+// Where a run draws: the pixels (asked for again after events ran, so a
+// picture closed meanwhile is not written to), showing a changed region, the
+// picture as the legend and the patterns paint on it (null once it is gone),
+// and committing its drawing when it has no committed image yet.
+class CombinedTarget {
+ public:
+  virtual ~CombinedTarget() = default;
+  virtual StudyImage Pixels() = 0;
+  virtual void Show(const CanvasRect& region) = 0;
+  virtual pictures::OverlayWindow* Overlay() = 0;
+  virtual void CommitIfNone() = 0;
+};
 
-bool ComputeCombinedCoverage() {
-  CombinedRunResult& result = LastCombinedRun();
-  result = CombinedRunResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  const CombinedRequest request = CombinedRequestFromState();
+// A picture of the set.
+class CombinedPictureTarget : public CombinedTarget {
+ public:
+  CombinedPictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
+      : picture_(picture), set_(set), overlay_(picture, set) {}
+  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
+  void Show(const CanvasRect& region) override { set_.NotifyChanged(picture_, region); }
+  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  void CommitIfNone() override {
+    if (!picture_.dib) picture_.Commit();
+  }
+  pictures::PictureOverlay& Painter() { return overlay_; }
+
+ private:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+  pictures::PictureOverlay overlay_;
+};
+
+// The current picture window, through the studies' ports.
+class CombinedWindowTarget : public CombinedTarget {
+ public:
+  StudyImage Pixels() override { return StudyPorts().CurrentPictureImage(); }
+  void Show(const CanvasRect& region) override { StudyPorts().RefreshCurrentPicture(region); }
+  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
+  void CommitIfNone() override { StudyPorts().CommitCurrentPicture(); }
+};
+
+// What the caller adds to a run, each while the job is on.
+struct CombinedHooks {
+  // Right after the job began: false ends it before anything is computed.
+  std::function<bool()> afterBegin;
+  // A unit's rows are all drawn: its number (from 1), plan and grid.
+  std::function<void(int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid)> unitDone;
+  // The drawing is finished (legend and patterns on it).
+  std::function<void(const CombinedPlan& plan, const pictures::SignalGrid& combined)> finished;
+  // The run is over, its result filled, the job not yet ended.
+  std::function<void(const CombinedPlan& plan, const CombinedRunResult& result)> beforeEnd;
+};
+
+// Cell grid, selection and the units taking part, from the request and the
+// picture; false when a precondition fails (no job then).
+bool PlanGrid(const CombinedRequest& request, const pictures::OverlayWindow& picture, CombinedPlan& plan,
+              std::vector<int16_t>& units) {
+  const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t netIndex = request.net, mobile = request.mobileUnit;
-
-  // Preconditions: no job, no drawing, no message.
   if (!net.IsUnit(mobile) || !net.IsNet(netIndex) || !net.IsMember(netIndex, mobile)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  CombinedPlan plan;
   plan.c = std::clamp<int32_t>(request.cellSize, 1, 50);
-  plan.frame = PictureFrameOf(*picture);
-  plan.w = core::RoundHalfEven(static_cast<double>(picture->BoxWidth()) / plan.c) - 1;
-  plan.h = core::RoundHalfEven(static_cast<double>(picture->BoxHeight()) / plan.c) - 1;
+  plan.frame = PictureFrameOf(picture);
+  plan.w = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.c) - 1;
+  plan.h = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.c) - 1;
   // A picture under one cell gives no grid.
   if (plan.w < 0 || plan.h < 0) return false;
-
-  std::vector<int16_t> units;
   const int16_t lastUnit =
       static_cast<int16_t>(std::min<size_t>(static_cast<size_t>(std::max<int16_t>(0, net.UnitCount)),
                                             net.StudyUnitFlags.empty() ? 0 : net.StudyUnitFlags.size() - 1));
+  units.clear();
   for (int16_t u = 1; u <= lastUnit; ++u)
     if (TakesPart(net, netIndex, mobile, u)) units.push_back(u);
   if (request.inSelection) {
-    const SelectionBox s = ports.CurrentPictureSelection();
+    const SelectionBox& s = request.selection;
     plan.inSelection = true;
     plan.selLeft = s.Left;
     plan.selTop = s.Top;
     plan.selRight = static_cast<double>(s.Left) + s.Width;
     plan.selBottom = static_cast<double>(s.Top) + s.Height;
   }
+  return true;
+}
 
-  // Pictures of every unit: their extension, and the image options once.
-  const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
-  const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
-  QString extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
-  if (savePictures && (request.options & StudyOptionBits::SavePng)) {
-    extension = QStringLiteral("png");
-    ports.ShowImageOptions();
+// The run from the job's start to its end, into a fresh `result`.
+void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::vector<int16_t>& units,
+                 CombinedTarget& target, core::JobSink& sink, const CombinedHooks& hooks, CombinedRunResult& result) {
+  result = CombinedRunResult{};
+  network::NetworkStateRecord& net = network::NetworkState();
+  const int16_t netIndex = request.net, mobile = request.mobileUnit;
+  sink.Begin(kCoverageJobKind);
+  sink.SetMaximum(static_cast<float>(units.size()));
+  const QString jobText = core::JobStatusText(kCoverageJobKind);
+  if (hooks.afterBegin && !hooks.afterBegin()) {
+    sink.End();
+    return;
   }
-
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  core::BeginJob(kCoverageJobKind);
-  core::JobControl().ProgressMaximum = static_cast<float>(units.size());
-  const QString jobText = core::JobControl().StatusText;
-  QString folder;
-  if (savePictures) {
-    folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
-    if (folder.isEmpty()) {
-      core::EndJob();
-      return false;
-    }
-  }
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
 
   const size_t cells = (static_cast<size_t>(plan.w) + 1) * (static_cast<size_t>(plan.h) + 1);
   pictures::SignalGrid combinedGrid, bestValueGrid, bestUnitGrid, unitGrid;
@@ -437,9 +477,9 @@ bool ComputeCombinedCoverage() {
     try {
       body();
     } catch (const std::exception& e) {
-      core::ShowMessage(core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what()), core::vbExclamation);
+      sink.Message(core::ResolveText(kRunError) + QString::fromLocal8Bit(e.what()), core::vbExclamation);
     } catch (...) {
-      core::ShowMessage(core::ResolveText(kRunError), core::vbExclamation);
+      sink.Message(core::ResolveText(kRunError), core::vbExclamation);
     }
   };
   guarded([&] {
@@ -449,7 +489,7 @@ bool ComputeCombinedCoverage() {
     std::fill(combinedGrid.Values().begin(), combinedGrid.Values().end(), pictures::kSignalNotComputed);
     std::fill(bestValueGrid.Values().begin(), bestValueGrid.Values().end(), pictures::kSignalNotComputed);
     const float m = request.minSI * 10.0f;  // grid units
-    ports.CommitCurrentPicture();
+    target.CommitIfNone();
 
     // Every unit's plan, before any row.
     plan.options = request.options;
@@ -468,7 +508,7 @@ bool ComputeCombinedCoverage() {
     plan.clutter.clutterHeights = table.ClutterHeights.data();
     plan.clutter.clutterDensities = table.ClutterDensities.data();
     plan.entry = radiolink::ResolveModelEntry();
-    if (!plan.entry && !units.empty()) core::ShowMessage(radiolink::ModelFailureMessage(), core::vbExclamation);
+    if (!plan.entry && !units.empty()) sink.Message(radiolink::ModelFailureMessage(), core::vbExclamation);
     plan.patterns.reserve(units.size());
     for (int16_t u : units) {
       CombinedUnitPlan up;
@@ -531,7 +571,7 @@ bool ComputeCombinedCoverage() {
     for (size_t u = 1; u < unitColors.size(); ++u) unitColors[u] = net.Units[u].BackColor;
 
     const RasterMode mode = (request.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(target.Pixels());
     auto lastTick = Clock::now();
     auto due = [&] {
       const auto now = Clock::now();
@@ -541,11 +581,14 @@ bool ComputeCombinedCoverage() {
     };
     // Refresh, progress and pump; false when the user stopped.
     auto tick = [&](float progress) {
-      ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-      core::SetProgress(progress);
-      core::CurrentJobUi().PumpEvents();
-      canvas.Retarget(ports.CurrentPictureImage());
-      return core::JobState() != 0;
+      target.Show(canvas.TakeChangedRegion());
+      const bool on = sink.ShowProgress(progress);
+      canvas.Retarget(target.Pixels());
+      return on && !sink.Stopped();
+    };
+    auto restore = [&] {
+      if (pictures::OverlayWindow* pic = target.Overlay()) pic->PicCls();
+      canvas.Retarget(target.Pixels());
     };
 
     const int64_t rows = static_cast<int64_t>(plan.h) + 1;
@@ -563,11 +606,10 @@ bool ComputeCombinedCoverage() {
         const int32_t k = static_cast<int32_t>(item / rows), j = static_cast<int32_t>(item % rows);
         const CombinedUnitPlan& unit = plan.units[static_cast<size_t>(k)];
         if (j == 0) {
-          if (pictures::OverlayWindow* pic = ports.CurrentPicture()) pic->PicCls();
-          canvas.Retarget(ports.CurrentPictureImage());
+          restore();
           QString name = net.Units[static_cast<size_t>(unit.unit)].Name;
           name = name.leftJustified(network::kUnitNameWidth, QChar(' '), true);
-          core::SetStatusText(jobText + QStringLiteral(" \u00A0") + core::ResolveText(kWith) + QStringLiteral(" ") + name);
+          sink.Status(jobText + QStringLiteral(" \u00A0") + core::ResolveText(kWith) + QStringLiteral(" ") + name);
           std::fill(unitGrid.Values().begin(), unitGrid.Values().end(), pictures::kSignalNotComputed);
           pictures::CurrentSignalHeader() = unit.header;
         }
@@ -586,32 +628,21 @@ bool ComputeCombinedCoverage() {
                           cell.value, m, (request.options & StudyOptionBits::PowerSum) != 0);
               if (cell.paint) canvas.FillBox(i * plan.c, y0, i * plan.c + plan.c, y0 + plan.c, cell.color, mode);
             }
-            core::WaitIfPaused(false);
+            sink.WaitIfPaused();
           }
           if (row.lastComputed >= 0) lastK = k, lastI = row.lastComputed, lastJ = j;
           const float fraction = plan.h > 0 ? static_cast<float>(j) / plan.h : 1.0f;
-          if (due() && !tick(std::max(core::JobControl().ProgressMaximum / 50.0f, unitsDone + fraction))) stopped = true;
+          if (due() && !tick(std::max(static_cast<float>(plan.units.size()) / 50.0f, unitsDone + fraction)))
+            stopped = true;
         }
         if (j == plan.h && !stopped) {
           ++unitsDone;
           result.unitsComputed = unitsDone;
-          if (savePictures) {
-            core::CurrentJobUi().PumpEvents();
-            ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
-            const QString stem = folder + QStringLiteral("cov%1_").arg(unitsDone, 4, 10, QLatin1Char('0')) +
-                                 FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
-            ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
-            // The unit's own grid, or no signal file at all (an old one goes).
-            const QString sig = stem + QStringLiteral(".sig");
-            if (keepGrid) {
-              pictures::SignalLayerHeader header = unit.header;
-              QString error;
-              if (!pictures::SaveSigFile(sig, header, unitGrid, &error) && !error.isEmpty())
-                core::ShowMessage(error, core::vbExclamation);
-            } else {
-              QFile::remove(sig);
-            }
-            canvas.Retarget(ports.CurrentPictureImage());
+          if (hooks.unitDone) {
+            sink.Pump();
+            target.Show(canvas.TakeChangedRegion());
+            hooks.unitDone(unitsDone, unit, unitGrid);
+            canvas.Retarget(target.Pixels());
           }
           if (!tick(static_cast<float>(unitsDone))) stopped = true;
         }
@@ -621,12 +652,11 @@ bool ComputeCombinedCoverage() {
     if (stopped) return;
 
     // The final pass.
-    if (pictures::OverlayWindow* pic = ports.CurrentPicture()) pic->PicCls();
-    core::BeginJob(kCoverageJobKind);
-    core::JobControl().ProgressMaximum = static_cast<float>(plan.h);
-    core::SetStatusText(jobText + core::ResolveText(kCombinedSuffix));
-    core::CurrentJobUi().PumpEvents();
-    canvas.Retarget(ports.CurrentPictureImage());
+    restore();
+    sink.SetMaximum(static_cast<float>(plan.h));
+    sink.Status(jobText + core::ResolveText(kCombinedSuffix));
+    if (!sink.ShowProgress(0.0001f)) return;
+    canvas.Retarget(target.Pixels());
     int64_t k = 0, computed = 0;
     if (!plan.units.empty()) {
       const CombinedUnitPlan& last = plan.units.back();
@@ -642,7 +672,7 @@ bool ComputeCombinedCoverage() {
           if (f.uncovered) ++k;
           if (f.draw) canvas.FillBox(x0, y0, x0 + plan.c, y0 + plan.c, f.color, mode);
           if (f.outline) canvas.OutlineBox(x0, y0, x0 + plan.c, y0 + plan.c, f.color, mode);
-          core::WaitIfPaused(false);
+          sink.WaitIfPaused();
         }
         if ((due() || j == plan.h) && !tick(static_cast<float>(j))) stopped = true;
       }
@@ -651,11 +681,11 @@ bool ComputeCombinedCoverage() {
     result.uncounted = k;
     // Only computed cells that meet the rule count as covered.
     area = static_cast<double>(computed - k) / static_cast<double>(cells) * pictures::ComputePictureAreaKm2(plan.frame);
-    core::SetProgress(static_cast<float>(plan.h));
-    core::CurrentJobUi().PumpEvents();
+    target.Show(canvas.TakeChangedRegion());
+    if (!sink.ShowProgress(static_cast<float>(plan.h))) return;
 
-    picture = ports.CurrentPicture();
-    if (core::JobState() > 0 && picture) {
+    pictures::OverlayWindow* picture = target.Overlay();
+    if (!sink.Stopped() && picture) {
       if (CoverageLegendPosition() > 0) {
         if (request.options & StudyOptionBits::NetworkModelColors) {
           const int16_t saved = SignalColorMode();
@@ -669,17 +699,9 @@ bool ComputeCombinedCoverage() {
         }
       }
       network::DrawNetAntennaPatterns(*picture, netIndex, mobile);
-      core::CurrentJobUi().PumpEvents();
-      core::PlayCompletionSound();
-      const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCombinedCoverage));
+      sink.Pump();
       if (!plan.units.empty()) pictures::CurrentSignalHeader() = plan.units.back().header;
-      if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
-        ports.RemoveCurrentPictureSignalLayer();
-        pictures::Picture* picture = pictures::Pictures().Current();
-        if (keepGrid && picture) picture->signal.SetSig(combinedGrid);
-      }
-      if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
+      if (hooks.finished) hooks.finished(plan, combinedGrid);
     }
     finished = true;
   });
@@ -697,27 +719,118 @@ bool ComputeCombinedCoverage() {
       radiolink::LinkState().LinkAzimuthAB = azimuth;
     });
   }
-  if (!finished) core::JobState() = 0;
-  const bool ok = finished && core::JobState() != 0;
+  if (!finished) sink.Stop();
+  const bool ok = finished && !sink.Stopped();
   if (!ok) area = 0;
   result.ok = ok;
   result.areaKm2 = area;
   result.header = pictures::CurrentSignalHeader();
-  result.combined = combinedGrid;
-  result.bestUnit = bestUnitGrid;
-  if (area > 0) {
-    const QString areaText = CoverageAreaText(area);
-    AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText + CoverageOnText() +
-                      ports.CurrentPictureCaption());
-    ports.SetStatusLabel(areaText);
-    if (request.options & StudyOptionBits::SaveData) WriteDataFile(plan, request, combinedGrid, bestUnitGrid, jobText);
+  result.combined = std::move(combinedGrid);
+  result.bestUnit = std::move(bestUnitGrid);
+  if (hooks.beforeEnd) hooks.beforeEnd(plan, result);
+  sink.End();
+}
+
+}  // namespace
+
+CombinedRunResult RunCombinedCoverage(const CombinedRequest& request, pictures::Picture& picture,
+                                      core::JobSink& sink, pictures::PictureSet& set) {
+  if (picture.image.isNull()) return CombinedRunResult{};
+  CombinedPictureTarget target(picture, set);
+  CombinedPlan plan;
+  std::vector<int16_t> units;
+  if (!PlanGrid(request, target.Painter(), plan, units)) return CombinedRunResult{};
+  CombinedRunResult result;
+  RunCombined(request, plan, units, target, sink, {}, result);
+  target.Painter().Show();
+  return result;
+}
+
+bool ComputeCombinedCoverage() {
+  CombinedRunResult& result = LastCombinedRun();
+  result = CombinedRunResult{};
+  Ports& ports = StudyPorts();
+  network::NetworkStateRecord& net = network::NetworkState();
+  CombinedRequest request = CombinedRequestFromState();
+
+  // Preconditions: no job, no drawing, no message.
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
+  CombinedPlan plan;
+  std::vector<int16_t> units;
+  if (!PlanGrid(request, *picture, plan, units)) return false;
+
+  // Pictures of every unit: their extension, and the image options once.
+  const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
+  const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
+  QString extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+  if (savePictures && (request.options & StudyOptionBits::SavePng)) {
+    extension = QStringLiteral("png");
+    ports.ShowImageOptions();
   }
-  if (ok) {
-    if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  QString folder;
+  CombinedHooks hooks;
+  hooks.afterBegin = [&] {
+    if (savePictures) {
+      folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
+      if (folder.isEmpty()) return false;
+    }
+    terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+    ports.BringCurrentPictureToFront();
+    core::CurrentJobUi().ClearPictureOverlays();
+    return true;
+  };
+  if (savePictures) {
+    hooks.unitDone = [&](int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid) {
+      const QString stem = folder + QStringLiteral("cov%1_").arg(number, 4, 10, QLatin1Char('0')) +
+                           FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
+      ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
+      // The unit's own grid, or no signal file at all (an old one goes).
+      const QString sig = stem + QStringLiteral(".sig");
+      if (keepGrid) {
+        pictures::SignalLayerHeader header = unit.header;
+        QString error;
+        if (!pictures::SaveSigFile(sig, header, grid, &error) && !error.isEmpty())
+          core::ShowMessage(error, core::vbExclamation);
+      } else {
+        QFile::remove(sig);
+      }
+    };
   }
-  else if (savePictures) RemoveEmptyFramesFolder(folder);
-  core::EndJob();
-  return ok;
+  hooks.finished = [&](const CombinedPlan&, const pictures::SignalGrid& combined) {
+    core::PlayCompletionSound();
+    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCombinedCoverage));
+    if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
+      ports.RemoveCurrentPictureSignalLayer();
+      pictures::Picture* picture = pictures::Pictures().Current();
+      if (keepGrid && picture) picture->signal.SetSig(combined);
+    }
+    if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+    if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
+  };
+  // The log, the status line and the data file while the job is still on.
+  hooks.beforeEnd = [&](const CombinedPlan& ran, const CombinedRunResult& r) {
+    if (r.areaKm2 > 0) {
+      const QString areaText = CoverageAreaText(r.areaKm2);
+      AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText +
+                        CoverageOnText() + ports.CurrentPictureCaption());
+      ports.SetStatusLabel(areaText);
+      if (request.options & StudyOptionBits::SaveData)
+        WriteDataFile(ran, request, r.combined, r.bestUnit, core::JobStatusText(kCoverageJobKind));
+    }
+    if (r.ok) {
+      if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+    } else if (savePictures) {
+      RemoveEmptyFramesFolder(folder);
+    }
+  };
+  CombinedWindowTarget target;
+  core::JobControlSink sink;
+  RunCombined(request, plan, units, target, sink, hooks, result);
+  return result.ok;
 }
 
 }  // namespace studies

@@ -24,11 +24,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "geodesy/transforms.h"
 #include "network/antenna.h"
+#include "pictures/pictureset.h"
 #include "pictures/signallayer.h"
 #include "radiolink/modelcall.h"
 #include "radiolink/slevel.h"
+#include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "terrain/profilestate.h"
 
@@ -49,6 +52,7 @@ struct CombinedRequest {
   float maxRangeKm = 0;               // with LimitRange
   int16_t colorMode = 0;              // SignalColorMode: 1 colour table
   int32_t combineColor = 0xFF;
+  SelectionBox selection;             // with inSelection, in pixels (a window's is read at the start)
 };
 CombinedRequest CombinedRequestFromState();
 
@@ -165,9 +169,21 @@ struct CombinedRunResult {
 };
 CombinedRunResult& LastCombinedRun();
 
+// The study on a picture of the set, with no window: every unit's cells
+// (each unit starting again from the committed image), the final pass, the
+// legend and the units' patterns drawn into its image (the set's changed
+// listeners hear of it); the grids, the header and the area returned, and
+// the program-wide profile, record and bearing left as by the last cell.
+// Nothing is asked and no file written: per-unit pictures, keeping the
+// drawing, the signal layer, the log and the data file are the caller's.
+// Not ok (no job) when a precondition failed.
+CombinedRunResult RunCombinedCoverage(const CombinedRequest& request, pictures::Picture& picture,
+                                      core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
+
 // The study over the program-wide state on the current picture (the map
-// picture the dialog or batch runner made current). False when a
-// precondition failed or the job was stopped.
+// picture the dialog or batch runner made current), with the job control,
+// the per-unit pictures, the keep question, the log and the data file.
+// False when a precondition failed or the job was stopped.
 bool ComputeCombinedCoverage();
 
 }  // namespace studies

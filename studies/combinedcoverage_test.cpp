@@ -503,6 +503,77 @@ TEST_F(CombinedCoverageTest, StopEndsTheJobWithoutAreaOrLog) {
   EXPECT_EQ(LastCombinedRun().areaKm2, 0.0);
 }
 
+// The same run on a picture of the set with no window and a quiet sink:
+// the pixels, grids, header and area of the window's run, and nothing asked,
+// told, logged or saved; a stop at the end of the first unit ends it.
+TEST_F(CombinedCoverageTest, OnAPictureOfTheSetWithNoWindow) {
+  RidgeNet();
+  core::ProgramSettings().StudyOptions = StudyOptionBits::KeepSignalGrid | StudyOptionBits::SaveData;
+  std::vector<uint32_t> windowPixels;
+  CombinedRunResult window;
+  {
+    MapPicture p;
+    p.savePath = dir.filePath(QStringLiteral("data.txt"));
+    ASSERT_TRUE(ComputeCombinedCoverage());
+    windowPixels = p.picture->pixels;
+    window = LastCombinedRun();
+    EXPECT_EQ(p.keepQuestions, 1);
+  }
+  ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data.txt"))));
+  ASSERT_TRUE(QFile::remove(CoverageLogPath()));
+  messages.clear();
+  StudyPorts() = Ports{};
+
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
+  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
+  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
+  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
+  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.New(frame, white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  const CombinedRequest request = CombinedRequestFromState();
+  core::QuietJobSink sink;
+  const CombinedRunResult result = RunCombinedCoverage(request, picture, sink, set);
+  EXPECT_TRUE(result.ok);
+  EXPECT_FALSE(sink.running);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_GT(changes, 0);
+  const QImage& image = picture.image;
+  std::vector<uint32_t> pixels(windowPixels.size());
+  for (int y = 0; y < image.height(); ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
+                pixels.begin() + ptrdiff_t(y) * image.width());
+  EXPECT_TRUE(pixels == windowPixels);
+  EXPECT_TRUE(result.combined == window.combined);
+  EXPECT_TRUE(result.bestUnit == window.bestUnit);
+  EXPECT_EQ(result.header, window.header);
+  EXPECT_EQ(result.areaKm2, window.areaKm2);
+  EXPECT_EQ(result.unitsComputed, 2);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+
+  core::QuietJobSink stopping;
+  stopping.stopAt = 1;  // the first unit done
+  const CombinedRunResult stopped = RunCombinedCoverage(request, picture, stopping, set);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.unitsComputed, 1);
+  EXPECT_EQ(stopped.areaKm2, 0);
+  EXPECT_FALSE(stopping.running);
+
+  // A picture under one cell is refused before any job.
+  pictures::Picture& tiny = set.New(frame, white.copy(0, 0, 1, 1), QString());
+  core::QuietJobSink untouched;
+  EXPECT_FALSE(RunCombinedCoverage(request, tiny, untouched, set).ok);
+  EXPECT_EQ(untouched.kind, 0);
+}
+
 TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {
   RidgeNet();
   network::NetworkState().StudyUnitFlags[1] = 0;

@@ -61,14 +61,18 @@ bool AppendCombinedDataRow(const CombinedDataInput& in, int32_t j, QByteArray& o
     if (in.inSelection && (x0 < in.selLeft || x0 >= in.selRight)) continue;
     float lon = 0, lat = 0;
     if (geodesy::ConvertPixelToGeo(in.frame, static_cast<float>(x0 + in.c / 2), y, lon, lat) != -1) continue;
-    out += FormatSigned(lat, 2, 5);
-    out += '\t';
-    out += FormatSigned(lon, 3, 5);
-    out += '\t';
-    out += FormatSigned(-v / 10.0, 3, 1);
-    out += '\t';
-    out += QByteArray::number(in.bestUnit->At(i, j));
-    out += "\r\n";
+    // One line built in place: the two positions as FormatSigned gives them
+    // (2 and 3 digits, 5 decimals), the level -v / 10 with one decimal from
+    // the integer (the same digits as printing the double), the best unit.
+    char line[256];  // room for any two floats
+    const double la = lat, lo = lon;
+    int n = std::snprintf(line, sizeof line, "%c%08.5f\t%c%09.5f\t", la < 0 ? '-' : ' ', std::fabs(la),
+                          lo < 0 ? '-' : ' ', std::fabs(lo));
+    if (n < 0) continue;
+    const int32_t tenths = v < 0 ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
+    n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%c%03d.%d\t%d\r\n", v > 0 ? '-' : ' ',
+                       tenths / 10, tenths % 10, static_cast<int>(in.bestUnit->At(i, j)));
+    out.append(line, n);
   }
   return true;
 }

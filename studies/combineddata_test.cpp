@@ -69,5 +69,39 @@ TEST(CombinedDataTest, CellLinesForCellsWithAValue) {
   EXPECT_TRUE(part.contains("\t 004.5\t0\r\n"));
 }
 
+// Every level a cell can hold, and positions either side of zero, come out
+// as FormatSigned prints them.
+TEST(CombinedDataTest, EveryLevelAndPositionAsFormatSignedPrintsIt) {
+  const int32_t count = pictures::kSignalNoProfile + 32768;  // -32768 .. 19998
+  pictures::SignalGrid combined, best;
+  ASSERT_TRUE(combined.Redim(count - 1, 0));
+  ASSERT_TRUE(best.Redim(count - 1, 0));
+  for (int32_t i = 0; i < count; ++i) {
+    combined.At(i, 0) = static_cast<int16_t>(i - 32768);
+    best.At(i, 0) = static_cast<int16_t>(i % 7 - 1);
+  }
+  CombinedDataInput in;
+  in.combined = &combined;
+  in.bestUnit = &best;
+  in.c = 1;
+  in.frame.Pictype = 1;  // south of the equator, across the prime meridian
+  in.frame.lon1 = -0.3f, in.frame.lat1 = -0.00005f, in.frame.lon2 = 0.3f, in.frame.lat2 = -0.00005f;
+  in.frame.lon3 = 0.3f, in.frame.lat3 = -0.0003f, in.frame.lon4 = -0.3f, in.frame.lat4 = -0.0003f;
+  in.frame.width = count;
+  in.frame.height = 3;
+  QByteArray text;
+  ASSERT_TRUE(AppendCombinedDataRow(in, 0, text));
+  const QList<QByteArray> lines = text.split('\n');
+  ASSERT_EQ(lines.size(), count + 1);
+  for (int32_t i = 0; i < count; ++i) {
+    float lon = 0, lat = 0;
+    ASSERT_EQ(geodesy::ConvertPixelToGeo(in.frame, static_cast<float>(i), 0.0f, lon, lat), -1);
+    const QByteArray expected = FormatSigned(lat, 2, 5) + '\t' + FormatSigned(lon, 3, 5) + '\t' +
+                                FormatSigned(-(i - 32768) / 10.0, 3, 1) + '\t' +
+                                QByteArray::number(i % 7 - 1) + '\r';
+    ASSERT_EQ(lines[i], expected) << "value " << i - 32768;
+  }
+}
+
 }  // namespace
 }  // namespace studies

@@ -19,7 +19,7 @@ bool CurrentPictureTarget::CommittedPixels(core::PixelArray& pixels) {
 
 void CurrentPictureTarget::WritePixels(const core::PixelArray& pixels) {
   pictures::Picture* picture = pictures::Pictures().Current();
-  if (picture && pictures::WritePixelsToImage(picture->image, pixels)) pictures::Pictures().NotifyChanged(*picture);
+  if (picture && pictures::CopyPixelsToImage(pixels, picture->image)) pictures::Pictures().NotifyChanged(*picture);
 }
 
 }  // namespace studies

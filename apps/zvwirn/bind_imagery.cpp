@@ -62,6 +62,9 @@ class PictureWindowTarget final : public imagery::MergeTarget {
   bool CommittedPixels(imagery::PixelArray& pixels) const override {
     return w_ && w_->Pic().dib && pictures::CopyFreeImageToPixels(w_->Pic().dib.get(), pixels, false);
   }
+  bool ShownPixels(imagery::PixelArray& pixels) const override {
+    return w_ && pictures::ReadPictureBoxPixels(*w_->Picture1, pixels, false);
+  }
   void BecomeJobTarget() override {
     if (!w_) return;
     pictures::SetCurrentPicture(w_);

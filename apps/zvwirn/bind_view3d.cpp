@@ -62,14 +62,7 @@ void BindView3DPictures() {
   p.ShownPixels = [](pictures::PictureRecord* picture, core::PixelArray& pixels) {
     pictures::frmPic* f = WindowOf(picture);
     if (!f) return false;
-    const QImage& image = f->Picture1->Image();
-    if (!pixels.Allocate(image.width(), image.height())) return false;
-    for (int32_t y = 0; y < image.height(); ++y) {
-      const auto* in = reinterpret_cast<const uint32_t*>(image.constScanLine(y));
-      uint32_t* out = pixels.Row(y + 1);
-      for (int32_t x = 0; x < image.width(); ++x) out[x] = in[x] & 0x00FFFFFFu;
-    }
-    return true;
+    return pictures::CopyImageToPixels(f->Picture1->Image(), pixels);
   };
   p.WritePixels = [](pictures::PictureRecord* picture, const core::PixelArray& pixels) {
     if (pictures::frmPic* f = WindowOf(picture)) pictures::WritePixelsToPictureBox(*f->Picture1, pixels);

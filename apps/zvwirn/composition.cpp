@@ -149,6 +149,11 @@ void BindCorePorts(frmMain& main) {
     QString n = name;
     geodesy::SelectCoordinateSystem(n);
   };
+  // Start-up selects the coordinate system (its step 8) before the main
+  // window exists and this port is bound, which left the ellipsoid's axes at
+  // 0 (every UTM position the zone's false origin): select it here from the
+  // setting already read.
+  p.SelectCoordinateSystem(core::ProgramSettings().Coor);
   p.SetupLandCoverGrid = [] { terrain::SetupLandCoverGrid(); };
   p.InitLandCoverClasses = terrain::InitLandCoverClasses;
   p.LoadLandCoverHeights = [] { terrain::GetLandCoverHeight(-2); };

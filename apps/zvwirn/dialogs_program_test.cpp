@@ -27,6 +27,7 @@
 #include "geodesy/ui/frmCoor.h"
 #include "geodesy/ui/frmDMS.h"
 #include "livepos/ui/frmAPRS.h"
+#include "livepos/ui/frmGPS.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "network/project.h"
 #include "network/ui/frmCSV.h"
@@ -58,6 +59,7 @@
 #include "terrain/ui/frmData.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
+#include "view3d/ui/frm3Dpic.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -86,6 +88,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmCoor", [&] { return new geodesy::frmCoor(owner); }},
       {"frmDMS", [&] { return new geodesy::frmDMS(owner); }},
       {"frmAPRS", [&] { return new livepos::frmAPRS(owner); }},
+      {"frmGPS", [&] { return new livepos::frmGPS(owner); }},
       {"frmMenu", [&] { return new mainwindow::frmMenu(&m.w); }},
       {"frmCSV", [&] { return new network::frmCSV(owner); }},
       {"frmManager", [&] { return new network::frmManager(owner); }},
@@ -116,6 +119,7 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
       {"frmData", [&] { return new terrain::frmData(owner); }},
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
       {"frmPreferences", [&] { return new terrain::frmPreferences(owner); }},
+      {"frm3Dpic", [&] { return new view3d::frm3Dpic(owner); }},
   };
   for (const auto& [name, make] : dialogs) {
     SCOPED_TRACE(name);
@@ -129,6 +133,20 @@ TEST_F(MainWindowTest, EveryDialogFitsASmallScreen) {
                                   : d->size().expandedTo(d->minimumSizeHint());
     EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
     EXPECT_LE(shown.height(), core::kSmallScreenDialogHeight);
+    // A dialog of fixed size places its controls itself: each shown control
+    // lies wholly inside it (none cut off by the dialog's edge: the 3-D view
+    // dialog once lost its size boxes and show-network button so).
+    if (!resizable && d->minimumSize() == d->maximumSize()) {
+      for (QWidget* child : d->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible() || child->isWindow()) continue;
+        // A tab's page parked far to the left while another tab is shown.
+        if (child->x() <= -10000) continue;
+        EXPECT_TRUE(d->rect().contains(child->geometry()))
+            << child->metaObject()->className() << " " << child->objectName().toStdString() << " at "
+            << child->geometry().x() << "," << child->geometry().y() << " " << child->width() << "x"
+            << child->height() << " in " << d->width() << "x" << d->height();
+      }
+    }
     d->close();
   }
 }

@@ -47,6 +47,16 @@ void KeepShot(const pictures::frmPic* picture, const char* name) {
     picture->Picture1->Image().save(QDir(qEnvironmentVariable("ZV_KEEP_OVERLAY_SHOTS")).filePath(QString::fromLatin1(name)));
 }
 
+// The composed program has a coordinate system (the start-up's selection
+// runs before its port is bound): UTM positions are real ones.
+TEST_F(MainWindowTest, TheComposedProgramHasACoordinateSystem) {
+  geodesy::GeodesyState().CoordinateSystem = {};
+  OpenMainWindow m;
+  EXPECT_EQ(geodesy::GeodesyState().CoordinateSystem.SemiMajorAxis, 6378137.0);
+  geodesy::ConvertGeoToUtm(9.5, 47.45, -1);
+  EXPECT_NEAR(geodesy::GeodesyState().UtmResult.Northing, 5256000, 2000);
+}
+
 TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
   QTemporaryDir project;
   const QString net = CopyDemoProject(project.path());

@@ -15,8 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -513,6 +516,63 @@ TEST(ProgramStartupTest, StartUpSetsUpLandCoverAndPutsTheCursorAtTheMapCentre) {
   core::SetSettingsFilePath(QString());
   core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
   terrain::ResetTerrainState();
+}
+
+// The demo project opened at start-up shows its whole 500 x 500 map picture
+// where the work area has room, inside the work area (it once opened in the
+// 370 x 167 first size of a new picture window, a corner of the map).
+TEST(ProgramStartupTest, TheDemoPictureOpensWholeInsideTheWorkArea) {
+  const QString library = ProgramFolderOfThisBuild() + QStringLiteral("/libzvwdlx32.so");
+  if (!QFile::exists(library)) GTEST_SKIP() << "maker's library not built";
+  QTemporaryDir dir, registry, project;
+  core::SetProgramFolderForTests(dir.path());
+  core::SetRegistryFolderForTests(registry.path());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(library);
+  core::SetSettingsFilePath(QString());
+  core::ResetJobControl();
+  core::ResetProgramSettings();
+  core::ResetTextState();
+  core::StartupState() = {};
+  core::StartupState().MainCommandLine = zvwirn::testing::CopyDemoProject(project.path());
+  core::RecentFiles() = {};
+  terrain::ResetTerrainState();
+  network::ResetNetworkState();
+  zvwirn::RegisterProgramSettings();
+  ResetCursor();
+  const core::MessageSink old = core::SetMessageSink([](const QString&, int32_t) { return int32_t(core::vbYes); });
+
+  mainwindow::ProgramStartup startup(zvwirn::ComposeProgram);
+  ASSERT_TRUE(core::Main(startup));
+  mainwindow::frmMain* main = startup.mainWindow();
+  ASSERT_TRUE(main);
+  const QList<QMdiSubWindow*> windows = main->mdiArea->subWindowList(QMdiArea::CreationOrder);
+  ASSERT_FALSE(windows.isEmpty());
+  auto* picture = qobject_cast<pictures::frmPic*>(windows.front()->widget());
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->Picture1->size(), QSize(500, 500));
+  const QRect area = main->mdiArea->viewport()->rect();
+  const QRect place = windows.front()->geometry();
+  EXPECT_TRUE(area.contains(place)) << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
+  // Each direction shows the whole picture, or the window fills the work area
+  // in that direction (a small screen) and scrolls.
+  const QSize frame = place.size() - picture->QWidget::size();
+  if (500 + frame.width() <= area.width()) EXPECT_TRUE(picture->HScroll1->isHidden());
+  else EXPECT_EQ(place.width(), area.width());
+  if (500 + frame.height() <= area.height()) EXPECT_TRUE(picture->VScroll1->isHidden());
+  else EXPECT_EQ(place.height(), area.height());
+  EXPECT_GE(place.width(), std::min(500, area.width()));
+
+  core::StartupState().StartupFinished = 0;
+  delete main;
+  core::SetMessageSink(old);
+  core::SetJobUi(nullptr);
+  core::SetRecentFilesUi(nullptr);
+  ResetPorts();
+  core::SetProgramFolderForTests(QString());
+  core::SetSettingsFilePath(QString());
+  core::MakerLibrary::Instance().SetLibraryPathForTests(QString());
+  terrain::ResetTerrainState();
+  network::ResetNetworkState();
 }
 
 using testsupport::MainWindowTest;

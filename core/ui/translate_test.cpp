@@ -14,9 +14,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/frmSplash.h"
+#include "testsupport/shownline.h"
 
 namespace {
 
@@ -158,6 +161,50 @@ TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
   PressWhenShown(QMessageBox::Ok);
   EXPECT_EQ(core::ShowMessage(QStringLiteral("!"), core::vbOKOnly | core::vbExclamation), core::vbOK);
   core::SetMessageSink(old);
+}
+
+// A question quoting a path, in the program's own message box: the path reads
+// left to right in one piece between the Persian word on the right and the
+// question mark on the left. Shown bare, its first "/" went to the far end
+// ("?tmp/zv/demo.dat/ رونویسی").
+TEST(MessageBox, APathInAPersianQuestionShowsInItsOwnOrder) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  const QString word = QString::fromUtf8("رونویسی");
+  const QString question = word + QStringLiteral(" /tmp/zv/demo.dat") + QString::fromUtf8("؟");
+  QString shown;
+  QFont font;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  QImage picture;
+  std::function<void()> look = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return QTimer::singleShot(30, look);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      shown = label->text();
+      font = label->font();
+      direction = label->layoutDirection();
+      picture = label->grab().toImage();
+    }
+    box->button(QMessageBox::Ok)->click();
+  };
+  QTimer::singleShot(30, look);
+  core::ShowMessage(question, core::vbOKOnly);
+  core::SetMessageSink(old);
+  ASSERT_FALSE(picture.isNull());
+  EXPECT_EQ(direction, Qt::RightToLeft);
+  // Each text as the box's label lays it out: the pieces left to right.
+  const auto readsInOrder = [&](const QString& text) {
+    const testsupport::ShownLine line(text, font, direction);
+    const qreal mark = line.Left(QString::fromUtf8("؟")), slash = line.Left(text.indexOf(QStringLiteral("/tmp"))),
+                tmp = line.Left(QStringLiteral("tmp")), demo = line.Left(QStringLiteral("demo.dat")), persian = line.Left(word);
+    return mark < slash && slash < tmp && tmp < demo && demo < persian;
+  };
+  EXPECT_TRUE(readsInOrder(shown)) << shown.toStdString();
+  EXPECT_FALSE(readsInOrder(question));  // the bare text, as it once showed
+  // The stored text is only wrapped for display.
+  QString bare = shown;
+  for (const char16_t c : {u'\u200F', u'\u2066', u'\u2069'}) bare.remove(QChar(c));
+  EXPECT_EQ(bare, question);
 }
 
 }  // namespace

@@ -178,14 +178,19 @@ void frmMerge::Layout() {
     auto* box = new QVBoxLayout(f);
     Combo1 = new QComboBox(f);
     Combo1->setObjectName(QStringLiteral("Combo1"));
-    Picture1 = new QLabel(f);
+    // The space between the list and Check5; the preview box is placed in
+    // it by hand, at the source's aspect ratio.
+    PreviewSpace = new QWidget(f);
+    PreviewSpace->setObjectName(QStringLiteral("PreviewSpace"));
+    Combo1->setFixedWidth(220);
+    PreviewSpace->setFixedSize(220, 150);
+    Picture1 = new QLabel(PreviewSpace);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setFixedSize(200, 150);
-    Picture1->setAlignment(Qt::AlignCenter);
+    Picture1->hide();
     Check5 = new QCheckBox(f);
     Check5->setObjectName(QStringLiteral("Check5"));
     box->addWidget(Combo1);
-    box->addWidget(Picture1);
+    box->addWidget(PreviewSpace);
     box->addWidget(Check5);
     connect(Combo1, QOverload<int>::of(&QComboBox::activated), this, &frmMerge::Combo1_Click);
   }
@@ -462,19 +467,29 @@ void frmMerge::Source_Click(int index) {
 
 void frmMerge::Combo1_Click() {
   const int i = Combo1->currentIndex();
-  if (i < 0 || size_t(i) >= pictures_.size() || !pictures_[size_t(i)].picture) {
-    Picture1->hide();
-    return;
-  }
   PixelArray pixels;
-  if (!pictures_[size_t(i)].picture->CommittedPixels(pixels) || pixels.empty()) {
+  if (i < 0 || size_t(i) >= pictures_.size() || !pictures_[size_t(i)].picture ||
+      !pictures_[size_t(i)].picture->ShownPixels(pixels) || pixels.empty()) {
     Picture1->hide();
     return;
   }
+  // The whole box, stretched into a preview of its aspect ratio that fits
+  // the space under the list (at most the list's width), centred there.
+  const int32_t spaceWidth = std::min(PreviewSpace->width(), Combo1->width());
+  const QRect place = PreviewPlace(pixels.width(), pixels.height(), spaceWidth, PreviewSpace->height());
   const QImage image(reinterpret_cast<const uchar*>(pixels.data()), pixels.width(), pixels.height(),
                      pixels.width() * 4, QImage::Format_RGB32);
-  Picture1->setPixmap(QPixmap::fromImage(image.scaled(Picture1->size(), Qt::KeepAspectRatio)));
+  Picture1->setGeometry(place.translated((PreviewSpace->width() - spaceWidth) / 2, 0));
+  Picture1->setPixmap(QPixmap::fromImage(image.scaled(place.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation)));
   Picture1->show();
+}
+
+QRect frmMerge::PreviewPlace(int32_t sourceWidth, int32_t sourceHeight, int32_t spaceWidth, int32_t spaceHeight) {
+  if (sourceWidth <= 0 || sourceHeight <= 0 || spaceWidth <= 0 || spaceHeight <= 0) return QRect();
+  const double scale = std::min(double(spaceWidth) / sourceWidth, double(spaceHeight) / sourceHeight);
+  const int w = std::clamp(int(std::lround(sourceWidth * scale)), 1, int(spaceWidth));
+  const int h = std::clamp(int(std::lround(sourceHeight * scale)), 1, int(spaceHeight));
+  return QRect((spaceWidth - w) / 2, (spaceHeight - h) / 2, w, h);
 }
 
 void frmMerge::Check1_Click() { LegendFrame->setVisible(Check1->isChecked()); }

@@ -4,6 +4,7 @@
 // and brightness, and presses Draw. The dialog stores the merge options and
 // closes; the caller then runs the chosen source's routine (Call()).
 #include <QDialog>
+#include <QRect>
 #include <QString>
 
 #include <array>
@@ -36,6 +37,7 @@ class frmMerge : public QDialog {
   std::map<int, QRadioButton*> Source;        // sources 0..11 and the sub-option buttons (200, 301, ...)
   std::map<int, QGroupBox*> SourceFrame;      // one frame per source index
   QComboBox* Combo1 = nullptr;
+  QWidget* PreviewSpace = nullptr;            // the space between Combo1 and Check5
   QLabel* Picture1 = nullptr;                 // preview of the chosen picture
   QCheckBox* Check1 = nullptr;                // land cover: draw the legend
   QCheckBox* Check2 = nullptr;                // compressed charts (CADRG)
@@ -76,6 +78,10 @@ class frmMerge : public QDialog {
   std::shared_ptr<MergeTarget> ChosenPicture() const;
   int16_t ModeChosen() const { return MergeDialog().mode; }
   int16_t LegendPosition() const { return MergeDialog().legendPosition; }
+
+  // The preview's place in a space of the given size: the source's aspect
+  // ratio, as large as fits, centred.
+  static QRect PreviewPlace(int32_t sourceWidth, int32_t sourceHeight, int32_t spaceWidth, int32_t spaceHeight);
 
  public Q_SLOTS:
   void Source_Click(int index);

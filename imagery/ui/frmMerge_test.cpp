@@ -2,6 +2,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -107,6 +110,59 @@ TEST_F(MergeDialogTest, AnUnknownLastMergeKeepsTheFirstEntry) {
   frmMerge again(nullptr, Demo(), {{QStringLiteral("a.jpg"), a}, {QStringLiteral("b.jpg"), b}});
   again.Form_Load();
   EXPECT_EQ(again.ChosenPicture(), b);
+}
+
+// The preview shows what the chosen picture's box shows (a drawing not yet
+// committed included), stretched whole into a box of the picture's aspect
+// ratio, centred in the space under the list.
+TEST_F(MergeDialogTest, ThePreviewShowsTheChosenBoxAtItsAspectRatio) {
+  auto wide = std::make_shared<FakeMergeTarget>(400, 100, 9.2f, 47.6f, 9.8f, 47.3f, 0x000000);
+  for (int32_t y = 1; y <= 100; ++y)
+    for (int32_t x = 1; x <= 400; ++x) wide->box.At(x, y) = x <= 200 ? 0xFF0000u : 0x0000FFu;
+  auto tall = std::make_shared<FakeMergeTarget>(100, 300, 9.2f, 47.6f, 9.8f, 47.3f, 0x00FF00);
+  frmMerge dialog(nullptr, Demo(), {{QStringLiteral("wide.jpg"), wide}, {QStringLiteral("tall.jpg"), tall}});
+  dialog.Form_Load();
+  ASSERT_EQ(dialog.Combo1->currentIndex(), 0);
+  const int space = std::min(dialog.PreviewSpace->width(), dialog.Combo1->width());
+  const int spaceHeight = dialog.PreviewSpace->height();
+  ASSERT_GT(space, 100);
+  ASSERT_FALSE(dialog.Picture1->isHidden());
+  QRect g = dialog.Picture1->geometry();
+  EXPECT_EQ(g.width(), space);
+  EXPECT_NEAR(g.height(), space / 4, 1);
+  EXPECT_NEAR(g.top(), (spaceHeight - g.height()) / 2, 1);
+  QImage shown = dialog.Picture1->pixmap().toImage();
+  ASSERT_EQ(shown.size(), g.size());
+  EXPECT_EQ(shown.pixel(2, g.height() / 2) & 0xFFFFFF, 0xFF0000u);             // the drawing, not the committed black
+  EXPECT_EQ(shown.pixel(g.width() - 3, g.height() / 2) & 0xFFFFFF, 0x0000FFu);
+
+  dialog.Combo1->setCurrentIndex(1);
+  dialog.Combo1_Click();
+  g = dialog.Picture1->geometry();
+  EXPECT_EQ(g.height(), spaceHeight);
+  EXPECT_NEAR(g.width(), spaceHeight / 3, 1);
+  EXPECT_NEAR(g.left() + g.width() / 2, dialog.PreviewSpace->width() / 2, 1);
+  EXPECT_EQ(dialog.Picture1->pixmap().toImage().pixel(g.width() / 2, 5) & 0xFFFFFF, 0x00FF00u);
+
+  // No entry chosen: no preview.
+  dialog.Combo1->setCurrentIndex(-1);
+  dialog.Combo1_Click();
+  EXPECT_TRUE(dialog.Picture1->isHidden());
+}
+
+TEST(MergePreviewPlace, FitsCentresAndRefusesEmptySizes) {
+  struct Case {
+    int sw, sh, w, h;
+    QRect want;
+  } const cases[] = {
+      {400, 100, 200, 150, QRect(0, 50, 200, 50)},
+      {100, 300, 200, 150, QRect(75, 0, 50, 150)},
+      {200, 150, 200, 150, QRect(0, 0, 200, 150)},
+      {10000, 1, 200, 150, QRect(0, 74, 200, 1)},  // never thinner than a pixel
+      {0, 100, 200, 150, QRect()},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frmMerge::PreviewPlace(c.sw, c.sh, c.w, c.h), c.want) << c.sw << " x " << c.sh;
 }
 
 }  // namespace

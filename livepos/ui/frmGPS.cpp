@@ -77,7 +77,11 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmGPS"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  // Two columns, so that the dialog fits a small screen: the options and my
+  // unit beside the receiver; the channel beside the replay; the buttons.
   auto* top = new QVBoxLayout(this);
+  auto* columns = new QGridLayout();
+  top->addLayout(columns);
 
   Frame2 = Named(new QGroupBox(QString::fromLatin1(kFrame2), this), "Frame2");
   auto* f2 = new QVBoxLayout(Frame2);
@@ -88,7 +92,7 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   Check5 = Named(new QCheckBox(QString::fromLatin1(kCheck5), Frame2), "Check5");
   Check8 = Named(new QCheckBox(QString::fromLatin1(kCheck8), Frame2), "Check8");
   for (QCheckBox* c : {Check1, Check2, Check3, Check4, Check5, Check8}) f2->addWidget(c);
-  top->addWidget(Frame2);
+  columns->addWidget(Frame2, 0, 0);
 
   Frame1 = Named(new QGroupBox(QString::fromLatin1(kFrame1), this), "Frame1");
   auto* f1 = new QGridLayout(Frame1);
@@ -129,14 +133,15 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   f1->addWidget(Check7, 1, 1);
   f1->addWidget(Frame5, 2, 0, 1, 2);
   f1->addWidget(Frame8, 3, 0, 1, 2);
-  top->addWidget(Frame1);
+  f1->setRowStretch(4, 1);
+  columns->addWidget(Frame1, 0, 1, 2, 1);
 
   auto* unitRow = new QHBoxLayout();
   Label1 = Named(new QLabel(QString::fromLatin1(kMyUnit), this), "Label1");
   Combo1 = Named(new QComboBox(this), "Combo1");
   unitRow->addWidget(Label1);
   unitRow->addWidget(Combo1, 1);
-  top->addLayout(unitRow);
+  columns->addLayout(unitRow, 1, 0);
 
   Frame4 = Named(new QGroupBox(QString::fromLatin1(kFrame4), this), "Frame4");
   auto* f4 = new QGridLayout(Frame4);
@@ -164,7 +169,7 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   f4->addWidget(Text7, 2, 1);
   f4->addWidget(Check9, 2, 2);
   f4->addWidget(Command5, 2, 3);
-  top->addWidget(Frame4);
+  columns->addWidget(Frame4, 2, 0);
 
   Frame3 = Named(new QGroupBox(QString::fromLatin1(kReplay), this), "Frame3");
   auto* f3 = new QGridLayout(Frame3);
@@ -178,7 +183,8 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   f3->addWidget(Label8, 1, 0);
   f3->addWidget(Text8, 1, 1);
   f3->addWidget(Command4, 1, 2);
-  top->addWidget(Frame3);
+  f3->setRowStretch(2, 1);
+  columns->addWidget(Frame3, 2, 1);
 
   auto* buttons = new QHBoxLayout();
   Command1 = Named(new QPushButton(QString::fromLatin1(kOk), this), "Command1");
@@ -212,7 +218,7 @@ void frmGPS::Form_Load() {
   Combo1->addItem(core::ResolveText(kNone));
   for (int i = 1; i <= m.UnitCount && size_t(i) < m.Units.size(); ++i) Combo1->addItem(m.Units[size_t(i)].Name.trimmed());
   Show(LoadGpsDialog(LivePosState(), m.UnitCount));
-  resize(7590 / 15, sizeHint().height());
+  adjustSize();
 }
 
 GpsDialogValues frmGPS::Values() const {

@@ -36,6 +36,7 @@
 #include "core/ui/frmSplash.h"
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
+#include "mainwindow/ui/programstartup.h"
 #include "platform/starter.h"
 #include "pictures/ports.h"
 #include "mainwindow/ui/programstartup.h"
@@ -348,6 +349,27 @@ TEST(WindowPlace, FirstStartIsCentredAndSized) {
   const mainwindow::WindowPlace small = mainwindow::FirstStartPlace(0, 0, 12000, 9000);
   EXPECT_EQ(small.width, 10200);
   EXPECT_EQ(small.height, 7650);
+}
+
+// The first picture window at start-up shows its whole picture where the
+// work area has room (the demo's 500 x 500 map once opened in a 370 x 167
+// window), is bounded by the work area, and moves inside it.
+TEST(WindowPlace, FirstPictureShowsItsWholePictureInsideTheWorkArea) {
+  const QSize frame(8, 30);  // borders and title bar
+  const struct {
+    QRect window;
+    QSize picture, area;
+    QRect place;
+  } cases[] = {
+      {{0, 0, 370, 167}, {500, 500}, {1200, 800}, {0, 0, 508, 530}},
+      {{40, 20, 370, 167}, {500, 500}, {1200, 800}, {40, 20, 508, 530}},
+      {{900, 500, 370, 167}, {500, 500}, {1200, 800}, {692, 270, 508, 530}},  // moved in
+      {{0, 0, 370, 167}, {500, 500}, {400, 300}, {0, 0, 400, 300}},         // the whole area, with scroll bars
+      {{30, 30, 370, 167}, {2000, 100}, {1200, 800}, {0, 30, 1200, 130}},
+      {{30, 30, 370, 167}, {0, 0}, {1200, 800}, {30, 30, 370, 167}},        // no picture
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(mainwindow::FirstPictureWindowPlace(c.window, frame, c.picture, c.area), c.place) << c.place.x();
 }
 
 TEST(ToolbarString, DefaultForWrongLengthsAndRoundTrip) {

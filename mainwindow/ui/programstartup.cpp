@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -69,8 +70,18 @@ void ProgramStartup::ApplyChildStateToFirstPicture() {
   // Only the first picture window takes the main window's window state.
   for (QMdiSubWindow* w : main_->mdiArea->subWindowList(QMdiArea::CreationOrder)) {
     if (w->widget() && w->widget()->objectName() == QLatin1String("frmPic")) {
-      if (main_->ChildState == 2) w->showMaximized();
-      else w->showNormal();
+      if (main_->ChildState == 2) {
+        w->showMaximized();
+        return;
+      }
+      w->showNormal();
+      // A picture opened at start-up (the demo's 500 x 500 map) shows whole
+      // when the work area has room, rather than in the small first size of
+      // a new window.
+      const QWidget* picture = w->widget()->findChild<QWidget*>(QStringLiteral("Picture1"));
+      if (picture && picture->isVisibleTo(w->widget()))
+        w->setGeometry(FirstPictureWindowPlace(w->geometry(), w->size() - w->widget()->size(), picture->size(),
+                                               main_->mdiArea->viewport()->size()));
       return;
     }
   }
@@ -85,6 +96,14 @@ void ProgramStartup::PumpEvents() { QCoreApplication::processEvents(); }
 void ProgramStartup::EndProgram(int code) {
   ended = true;
   exitCode = code;
+}
+
+QRect FirstPictureWindowPlace(const QRect& window, const QSize& frame, const QSize& picture, const QSize& area) {
+  if (picture.isEmpty() || area.isEmpty()) return window;
+  const QSize size = (picture + frame).boundedTo(area);
+  const int left = std::max(0, std::min(window.left(), area.width() - size.width()));
+  const int top = std::max(0, std::min(window.top(), area.height() - size.height()));
+  return QRect(QPoint(left, top), size);
 }
 
 bool DeliverEventGuarded(const std::function<bool()>& deliver) {

@@ -5,6 +5,7 @@
 // the services start-up asks of them (core's ports).
 #include <QApplication>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -42,6 +43,13 @@ class ProgramStartup : public core::StartupServices {
   Composition compose_;
   QPointer<frmMain> main_;
 };
+
+// The place of the first picture window in the normal state at start-up:
+// large enough to show its whole picture (the window's client area as large
+// as the picture; the frame adds its title bar and borders), but never larger
+// than the work area, and moved up or left as far as it must be to lie inside
+// it. Without a picture the window keeps its place.
+QRect FirstPictureWindowPlace(const QRect& window, const QSize& frame, const QSize& picture, const QSize& area);
 
 // Delivers one event so that an exception thrown by its handler never
 // unwinds through the window system's event loop: it is reported on the

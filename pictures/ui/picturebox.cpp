@@ -174,7 +174,7 @@ bool ReadPictureBoxPixels(const PictureBox& box, core::PixelArray& pixels, bool 
 }
 
 bool WritePixelsToPictureBox(PictureBox& box, const core::PixelArray& pixels) {
-  if (!WritePixelsToImage(box.Image(), pixels)) return false;
+  if (!CopyPixelsToImage(pixels, box.Image())) return false;
   box.update();
   return true;
 }

@@ -55,7 +55,10 @@ QScrollBar* Bar(QWidget* parent, Qt::Orientation o, const char* name, int x, int
 
 frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frm3Dpic"));
-  setFixedSize(Px(7305), Px(3645) - 30);
+  // The designed size is the whole window with its title bar; the controls
+  // reach 3525 twips down, so the inside gets the whole designed height and
+  // the width and height boxes and the show-network button are not cut off.
+  setFixedSize(Px(7305), Px(3645));
   Picture3 = new ImageBox(this);
   Picture3->setObjectName(QStringLiteral("Picture3"));
   Picture3->setGeometry(Px(120), Px(120), Px(3135), Px(2175));
@@ -73,7 +76,10 @@ frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
   for (int i = 0; i < 6; ++i) {
     Label1[size_t(i)] = new QLabel(QStringLiteral("-"), this);
     Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
-    Label1[size_t(i)]->setGeometry(Px(4080), Px(labelTops[i]), Px(3135), Px(360));
+    // The first four captions stop short of the buttons beside them: a
+    // right-to-left caption would otherwise run under them.
+    const int width = i < 4 ? 6240 - 4080 - 60 : 3135;
+    Label1[size_t(i)]->setGeometry(Px(4080), Px(labelTops[i]), Px(width), Px(360));
   }
   auto* label2 = new QLabel(core::StoredCaption("063906310636002000280070006900780065006C0029"), this);
   label2->setGeometry(Px(120), Px(3240), Px(1200), Px(285));

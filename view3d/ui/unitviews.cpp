@@ -32,6 +32,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
+#include "pictures/pixels.h"
 #include "studies/picturechecks.h"
 #include "terrain/libraryrecords.h"
 #include "terrain/profilestate.h"
@@ -72,15 +73,6 @@ void MarkTarget(QImage& image, int32_t cx, int32_t cy, int32_t footRow) {
   p.drawEllipse(QPoint(cx, cy), 5, 5);
   p.setPen(QPen(Qt::black, 1));
   p.drawLine(cx, footRow, cx, cy - 1);
-}
-
-void WriteIntoImage(QImage& image, const core::PixelArray& pixels) {
-  const int32_t w = std::min(image.width(), pixels.width()), h = std::min(image.height(), pixels.height());
-  for (int32_t y = 0; y < h; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(image.scanLine(y));
-    const uint32_t* in = pixels.Row(y + 1);
-    for (int32_t x = 0; x < w; ++x) out[x] = 0xFF000000u | in[x];
-  }
 }
 
 float UnitHeight(int16_t net, int16_t unit, bool endA) {
@@ -186,7 +178,7 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
     const Drawpic3DEntry entry = ZV_MAKER_ENTRY(drawpic3Dp);
     const int32_t cx = int32_t(std::nearbyint(image.width() / 2.0)), cy = int32_t(std::nearbyint(image.height() / 2.0));
     auto show = [&](const core::PixelArray& pixels, int32_t footRow) {
-      WriteIntoImage(image, pixels);
+      pictures::CopyPixelsToImage(pixels, image);
       if (box->refresh) box->refresh();
       if (footRow >= cy) MarkTarget(image, cx, cy, footRow);
       if (box->refresh) box->refresh();
@@ -206,7 +198,7 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
         UnitViewGeometry left = g;
         r = RenderUnitView(entry, left, eye, grid, sourceView, picture, scratch, &SecondEyeProgress, [&] {
           if (core::JobState() == 0) return false;
-          WriteIntoImage(image, picture);
+          pictures::CopyPixelsToImage(picture, image);
           if (box->refresh) box->refresh();
           g_progressOffset = image.width();
           return true;

@@ -1,0 +1,94 @@
+// A flight along a radio link in the whole program, on a copy of the demo
+// project: the link window's View > view > normal flight asks before it
+// replaces the old flight frames, removes every one of them, writes one
+// numbered frame per step of the flight, and writes nothing when the user
+// declines.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/makerlib.h"
+#include "network/project.h"
+#include "pictures/ui/frmPic.h"
+#include "radiolink/ui/frmLink.h"
+#include "terrain/profilestate.h"
+#include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
+#include "view3d/unitview.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::OpenMainWindow;
+using zvwirn::testing::UnitNamed;
+
+QStringList FlightFrames(const QDir& folder) {
+  return folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
+}
+
+TEST_F(MainWindowTest, AFlightReplacesTheOldFramesOnlyWhenTheUserAgrees) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(stGallen, 0);
+
+  // 130 frames of an earlier, longer flight.
+  QDir frames(dir.path());
+  ASSERT_TRUE(frames.mkpath(QStringLiteral("frames")));
+  ASSERT_TRUE(frames.cd(QStringLiteral("frames")));
+  QImage old(8, 8, QImage::Format_RGB888);
+  old.fill(Qt::red);
+  for (int i = 1; i <= 130; ++i)
+    ASSERT_TRUE(old.save(frames.filePath(QStringLiteral("flig%1.bmp").arg(i, 4, 10, QLatin1Char('0'))), "BMP"));
+
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->Combo1[0]->setCurrentIndex(saentis - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(stGallen - 1);
+  w->Combo1_Click(1);
+
+  // Declined: every old frame stays as it was.
+  answer = core::vbNo;
+  messages.clear();
+  w->menu21_Click(9);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(FlightFrames(frames).size(), 130);
+
+  // Agreed: the old frames go and the flight's own are written, numbered from 1.
+  answer = core::vbYes;
+  messages.clear();
+  w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->menu21_Click(9);
+  ASSERT_FALSE(messages.empty());
+  const auto& profile = terrain::ProfileState().ElevationProfile;
+  int32_t expected = 0;
+  const view3d::UnitViewOptionsRecord& o = view3d::UnitViewOptions();
+  ASSERT_TRUE(view3d::FlightFrameCount(profile[1] * profile[2], o.FlightSpeed, o.FlightFramesPerSecond, expected));
+  ASSERT_GT(expected, 60);   // the 19.6 km link: more frames than the 10 km of a minute's flight
+  ASSERT_LT(expected, 130);  // and fewer than the old flight left
+  const QStringList written = FlightFrames(frames);
+  ASSERT_EQ(written.size(), expected);
+  EXPECT_EQ(written.front(), QStringLiteral("flig0001.bmp"));
+  EXPECT_EQ(written.back(), QStringLiteral("flig%1.bmp").arg(expected, 4, 10, QLatin1Char('0')));
+  // Each is a frame of the view, not a leftover: the size of the animation
+  // window's picture and not the old red square.
+  const QImage last(frames.filePath(written.back()));
+  EXPECT_GT(last.width(), 8);
+  EXPECT_NE(last.pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Host names resolved in the background: the answer never comes inside the
+// call that starts the lookup, comes once, and is dropped with the lookup.
+// (The sockets themselves are tested through live positions, over real
+// loopback connections.)
+#include "platform/sockets.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// Pumps events until done() or ms have passed; nothing sleeps.
+template <typename F>
+bool PumpUntil(F done, int ms = 5000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done()) {
+    if (t.elapsed() > ms) return false;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(5);
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  return true;
+}
+
+struct HostLookupTest : ::testing::Test {
+  void TearDown() override { platform::SetHostLookupForTests(nullptr); }
+  std::vector<QString> answers;
+  std::unique_ptr<platform::HostLookup> Start(const QString& name, int timeoutMs = 5000) {
+    return platform::ResolveHostName(name, timeoutMs, [this](const QString& a) { answers.push_back(a); });
+  }
+};
+
+TEST_F(HostLookupTest, NamesAndAddressesAnswerFromTheEventLoopOnce) {
+  struct Case {
+    const char* name;
+    const char* address;
+  } cases[] = {
+      {"localhost", "127.0.0.1"},       // the system's lookup (the hosts file), the IPv4 address
+      {" 192.168.1.20 ", "192.168.1.20"},  // a dotted address as it stands
+      {"", ""},                         // no name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    answers.clear();
+    std::unique_ptr<platform::HostLookup> lookup = Start(QString::fromLatin1(c.name));
+    EXPECT_TRUE(answers.empty());  // never inside the call
+    EXPECT_TRUE(lookup->Pending());
+    ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }));
+    EXPECT_EQ(answers[0], QString::fromLatin1(c.address));
+    EXPECT_FALSE(lookup->Pending());
+    PumpUntil([] { return false; }, 30);
+    EXPECT_EQ(answers.size(), 1u);
+  }
+}
+
+TEST_F(HostLookupTest, NoAnswerEndsAtTheTimeOutAndADroppedLookupNeverAnswers) {
+  std::vector<QString> asked;
+  platform::SetHostLookupForTests([&](const QString& name) -> std::optional<QString> {
+    asked.push_back(name);
+    if (name == QLatin1String("silent.example")) return std::nullopt;
+    return QStringLiteral("10.0.0.7");
+  });
+  std::unique_ptr<platform::HostLookup> silent = Start(QStringLiteral("silent.example"), 40);
+  ASSERT_TRUE(PumpUntil([&] { return !answers.empty(); }, 2000));
+  EXPECT_EQ(answers, std::vector<QString>{QString()});
+
+  answers.clear();
+  std::unique_ptr<platform::HostLookup> dropped = Start(QStringLiteral("gone.example"), 40);
+  dropped.reset();
+  PumpUntil([] { return false; }, 100);  // past its time-out too
+  EXPECT_TRUE(answers.empty());
+  EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("silent.example"), QStringLiteral("gone.example")}));
+}
+
+}  // namespace
