@@ -26,8 +26,8 @@
 #include "pictures/overlaywindow.h"
 #include "pictures/picturearea.h"
 #include "pictures/pictureoverlay.h"
-#include "pictures/surface.h"
 #include "pictures/pictureset.h"
+#include "pictures/surface.h"
 #include "pictures/sigfile.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
@@ -823,8 +823,9 @@ bool ComputeCombinedCoverage() {
     }
     if (r.ok) {
       if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+    } else if (savePictures) {
+      RemoveEmptyFramesFolder(folder);
     }
-    else if (savePictures) RemoveEmptyFramesFolder(folder);
   };
   CombinedWindowTarget target;
   core::JobControlSink sink;
