@@ -5,7 +5,7 @@
 # configure time and as a test (ctest -L program):
 #   cmake -DZV_SOURCE_DIR=<source folder> -P cmake/CheckLayers.cmake
 # Platform layers and the maker's library count as below every subsystem.
-set(ZV_LAYERS core geodesy terrain pictures mainwindow network radiolink studies editors
+set(ZV_LAYERS core geodesy terrain updatecheck pictures mainwindow network radiolink studies editors
               route overlays imagery view3d livepos pathviewer updater)
 set(violations "")
 foreach(sub IN LISTS ZV_LAYERS)

@@ -138,29 +138,29 @@ bool Main(StartupServices& services) {
   // 7. From here on every step goes on past a failing statement. The later
   // subsystems' services are core's ports.
   Ports& ports = CorePorts();
-  // 8.
+  // 8. The coordinate system, from its setting.
   RunGuarded([&] {
     ReadProgramSetting(QStringLiteral("Coor"));
     ports.SelectCoordinateSystem(ProgramSettings().Coor);
   });
   // 9. The compass words, the world map's name and the help file name.
   RunGuarded("ResolveProgramWords", [&] { ResolveProgramWords(); });
-  // 10.
+  // 10. The temporary folder.
   RunGuarded("KeepTempFolder", [&] { KeepTempFolder(); });
   // 11. The main window is designed disabled; until step 27 a close request
   // only sets JobState to 0 and is refused.
   JobState() = 1;
   RunGuarded("CreateAndShowMainWindow", [&] { services.CreateAndShowMainWindow(); });
-  // 12.
+  // 12. The poll timer.
   RunGuarded("StartPollTimer", [&] { services.StartPollTimer(); });
-  // 13.
+  // 13. A pause of a second (two under Wine) while the window settles.
   RunGuarded([&] {
     services.WaitSeconds(1);
     if (IsWine()) services.WaitSeconds(1);
   });
   // 14. The coverage log only holds the studies of the current run.
   RunGuarded([&] { QFile::remove(FindFileNoCase(InProgramFolder(QString::fromLatin1(kCoverageLogFile)))); });
-  // 15.
+  // 15. The fixed elevation threshold, when its file is in the program folder.
   RunGuarded([&] {
     const QString path = InProgramFolder(QString::fromLatin1(kElevationThresholdFile));
     if (FileExists(path)) state.FixedElevationThreshold = ReadElevationThresholdFile(path);
@@ -169,23 +169,23 @@ bool Main(StartupServices& services) {
   RunGuarded("ReadOrCreateAppId", [&] { ReadOrCreateAppId(); });
   // 17. The home values come before the default network, which is centred on them.
   RunGuarded("ReadSettings Home", [&] { services.ReadSettings(StartupSettings::Home); });
-  // 18.
+  // 18. The land-cover file and its grid.
   RunGuarded("ReadSettings LandCoverFile", [&] { services.ReadSettings(StartupSettings::LandCoverFile); });
   RunGuarded("SetupLandCoverGrid", [&] { ports.SetupLandCoverGrid(); });
-  // 19.
+  // 19. Whether land cover is used, and its classes.
   RunGuarded("ReadSettings LandCoverUse", [&] { services.ReadSettings(StartupSettings::LandCoverUse); });
   RunGuarded("InitLandCoverClasses", [&] { ports.InitLandCoverClasses(); });
-  // 20.
+  // 20. The land-height file and its heights.
   RunGuarded("ReadSettings LandHeightFile", [&] { services.ReadSettings(StartupSettings::LandHeightFile); });
   RunGuarded("LoadLandCoverHeights", [&] { ports.LoadLandCoverHeights(); });
   // 21. The default project exists before the last project is opened, so a
   // missing project leaves it in place.
   RunGuarded("CreateNewNetwork", [&] { ports.CreateNewNetwork(); });
-  // 22.
+  // 22. The general settings.
   RunGuarded("ReadSettings General", [&] { services.ReadSettings(StartupSettings::General); });
-  // 23.
+  // 23. The recent files.
   RunGuarded("LoadRecentFiles", [&] { LoadRecentFiles(); });
-  // 24.
+  // 24. The web-map tile servers, when their file is in the program folder.
   RunGuarded([&] {
     const QString path = InProgramFolder(QString::fromLatin1(kTileServerFile));
     if (!FileExists(path)) return;
@@ -194,13 +194,13 @@ bool Main(StartupServices& services) {
     state.VirtualEarthHost = servers.VirtualEarthHost;
     state.GoogleMapHost = servers.GoogleMapHost;
   });
-  // 25.
+  // 25. The antenna folder (the program folder when it is missing).
   RunGuarded([&] {
     const QString antenna = InProgramFolder(QStringLiteral("antenna"));
     const QFileInfo info(FindFileNoCase(antenna));
     state.AntennaFolder = (info.isDir() ? info.filePath() : ProgramFolder()) + QLatin1Char('/');
   });
-  // 26.
+  // 26. The silent update check, when asked for at start-up.
   RunGuarded([&] {
     if (ReadProgramSetting(QStringLiteral("WWWstart")) && ProgramSettingIsSet(QStringLiteral("WWWstart"))) {
       services.PumpEvents();
@@ -241,20 +241,20 @@ bool Main(StartupServices& services) {
         break;
     }
   });
-  // 29.
+  // 29. The saved window state, on the first picture.
   RunGuarded("ApplyChildStateToFirstPicture", [&] { services.ApplyChildStateToFirstPicture(); });
-  // 30.
+  // 30. The cursor at the map's centre.
   RunGuarded("PutCursorAtMapCentre", [&] { ports.PutCursorAtMapCentre(); });
-  // 31.
+  // 31. Live positions: GPS and multicast, then the APRS server.
   RunGuarded("ReadSettings Gps", [&] { services.ReadSettings(StartupSettings::Gps); });
   RunGuarded("StartGpsAndMulticast", [&] { ports.StartGpsAndMulticast(); });
   RunGuarded("ReadSettings Aprs", [&] { services.ReadSettings(StartupSettings::Aprs); });
   RunGuarded("ConnectAprsServer", [&] { ports.ConnectAprsServer(); });
-  // 32.
+  // 32. The signal colours and the study settings.
   RunGuarded("ReadSettings SignalColors", [&] { services.ReadSettings(StartupSettings::SignalColors); });
   RunGuarded("LoadSignalColorFile", [&] { ports.LoadSignalColorFile(); });
   RunGuarded("ReadSettings Study", [&] { services.ReadSettings(StartupSettings::Study); });
-  // 33.
+  // 33. The job lock released if anything left it held.
   RunGuarded([&] {
     if (JobState() > 0) EndJob();
   });

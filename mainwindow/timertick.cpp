@@ -73,7 +73,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
       s.LampExpiry[size_t(i)] = 0;
     }
   }
-  // 5.
+  // 5. The time of this tick.
   s.LastTickTime = now;
   // 6. Picture labels shown more than 20 s ago.
   const double shown = Call(sv.PictureLabelShownTime, 0.0);

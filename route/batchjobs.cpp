@@ -253,7 +253,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       return outcome;
     }
 
-    // 9.
+    // 9. The record's start in the log.
     Log(logPath, BatchEventLine(QStringLiteral("BEGIN"), threadId_, Now()));
     resultFlag_ = 0;
 
@@ -341,7 +341,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       terrain::GetLandCoverHeight(-2);
     }
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
-    // 19.
+    // 19. Study and model values every batch record starts from.
     study.StudyInSelection = 0;
     study.StudyMinSI = 0;
     radiolink::LinkState().ModelRecord.TwoRayMode = 0;
@@ -397,7 +397,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     // No dialog has run: the centre transmits.
     study.CoverageDirection = 0;
-    // 24.
+    // 24. The two-ray mode the record asks for.
     if (r.TwoRayMode > 0) radiolink::LinkState().ModelRecord.TwoRayMode = r.TwoRayMode;
     // 25. A bare map, transparent white in PNG, profiles from the grid, no downloads of SRTM.
     settings.DrawObject = 0;
@@ -419,7 +419,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       outcome.reason = QStringLiteral("the land cover was stopped");
       return outcome;
     }
-    // 27.
+    // 27. The elevation and land-cover folders in the log.
     QByteArray lines = BatchSrtmPathLine(r.SrtmFolder);
     if (!r.LandCover.isEmpty()) lines += BatchLandCoverPathLine(landCoverLogged);
     Log(logPath, lines);
@@ -461,7 +461,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       throw RecordError(QStringLiteral("the picture %1 was not written").arg(QDir::toNativeSeparators(output)).toStdString());
     ports.CloseJobPicture(picture_);
     picture_ = nullptr;
-    // 32.
+    // 32. The record's end in the log.
     Log(logPath, BatchEventLine(QStringLiteral("END"), threadId_, Now()));
     resultFlag_ = 1;
     outcome.end = RecordEnd::kDone;

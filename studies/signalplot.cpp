@@ -345,7 +345,7 @@ void PlotSignalFile(const QString& path) {
       }
     }
   }
-  // 10.
+  // 10. The plot's message, the keep question, the job's end.
   if (!result.message.isEmpty()) core::ShowMessage(result.message, core::vbExclamation);
   ports.AskKeepOverlay(core::ResolveText(kSignalPlot));
   core::EndJob();

@@ -61,9 +61,6 @@ struct Ports {
   // Faces of the previous-map and next-map buttons: 0 and 1 active, 2 and 3 inactive.
   core::Port<void(int16_t previousPicture, int16_t nextPicture)> SetMapHistoryPictures{
       "terrain.SetMapHistoryPictures"};
-  // Runs the main window's normal exit; true when the window really closed.
-  // Unbound, the exit counts as refused and the updater is not started.
-  core::Port<bool()> UnloadMainWindow{"terrain.UnloadMainWindow"};
 
   // ---- downloads: the land-cover loader fetches and unpacks its tiles
   // through the download service and the archive layer.
@@ -83,6 +80,11 @@ struct Ports {
   // A map file was loaded from or saved to this path (as given): the project
   // names it as its map.
   core::Port<void(const QString& path)> MapFileNamed{"terrain.MapFileNamed"};
+
+  // ---- the propagation model's callers (radiolink)
+  // The data options dialog's speed test of the propagation model: runs it
+  // and shows the relative times (refused while a job runs).
+  core::Port<void()> RunModelSpeedTest{"terrain.RunModelSpeedTest"};
 };
 
 Ports& TerrainPorts();

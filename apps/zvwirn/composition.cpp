@@ -78,6 +78,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "radiolink/ui/frmLink.h"
+#include "radiolink/ui/speedtestcommand.h"
 #include "route/ui/commands.h"
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
@@ -85,7 +86,9 @@
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
 #include "terrain/internet/download.h"
-#include "terrain/internet/updatecheck.h"
+#include "updatecheck/ports.h"
+#include "updatecheck/ui/commands.h"
+#include "updatecheck/updatecheck.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
@@ -162,7 +165,7 @@ void BindCorePorts(frmMain& main) {
     network::OpenNetworkFile(path, closeOpenProject);
   };
   p.UnitLastIndex = [] { return int32_t{network::NetworkState().UnitCount}; };
-  p.CheckForUpdateSilently = [] { terrain::CheckForUpdate(false); };
+  p.CheckForUpdateSilently = [] { updatecheck::CheckForUpdate(false); };
   p.PutCursorAtMapCentre = [w] {
     const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
     if (w) w->SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);
@@ -217,12 +220,14 @@ void BindTerrainPorts(frmMain& main) {
   };
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
-  p.UnloadMainWindow = [w] {
+  updatecheck::UpdateCheckPorts().UnloadMainWindow = [w] {
     if (!w) return true;
     QPointer<frmMain> window = w;
     window->close();
     return window.isNull() || (!window->ExitCancelled && !window->isVisible());
   };
+  // The data options dialog's speed test runs with the propagation model's callers.
+  p.RunModelSpeedTest = radiolink::RunModelSpeedTestCommand;
   // The map dialog and the georeference window edit positions in the
   // coordinate entry window.
   p.EnterPosition = geodesy::EnterPosition;
@@ -623,6 +628,7 @@ void ComposeProgram(frmMain& main) {
   core::RegisterCommands(main);
   geodesy::RegisterCommands(main);
   terrain::RegisterCommands(main);
+  updatecheck::RegisterCommands(main);
   mainwindow::RegisterCommands(main);
   network::RegisterCommands(main);
   pictures::RegisterCommands(main);

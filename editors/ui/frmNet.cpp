@@ -738,7 +738,7 @@ void frmNet::Load() {
   core::RunGuarded("frmNet.Load.PicCls", [] {
     for (pictures::OverlayWindow* w : pictures::OverlayWindows()) w->PicCls();
   });
-  // 7.
+  // 7. The current net within the nets there are.
   s.CurrentNet = int16_t(std::max(1, std::min<int>(s.CurrentNet, s.NetCount)));
   // 8. The antenna list; no system is chosen yet, so nothing is stored.
   {
@@ -792,14 +792,14 @@ void frmNet::Load() {
     List1->setCurrentRow(s.CurrentNet - 1);
   }
   List1_Click();
-  // 16.
+  // 16. The notes.
   Label21->setText(R(kNote1) + R(kNote2));
   // 17. The unit chosen last; one beyond a smaller network chooses none.
   const int unit = std::max<int>(NetEditorState().NetEditorUnit, 1) - 1;
   if (unit < List2->count()) List2->setCurrentRow(unit);
-  // 18.
+  // 18. The clutter frame only while land cover is off.
   Frame7->setVisible(terrain::TerrainState().UseLandCover == 0);
-  // 19.
+  // 19. The tab shown last.
   Command4_Click(std::max(0, std::min<int>(NetEditorState().NetEditorTab, 4)));
   // 20-21. The radio-system library.
   {

@@ -502,7 +502,7 @@ void frmRoute::Form_Load() {
     for (int16_t u = 1; u <= net.UnitCount; ++u) combo->addItem(net.Units[size_t(u)].Name.trimmed());
     combo->setCurrentIndex(-1);
   }
-  // 5.
+  // 5. Direction, pattern and drawing options.
   Option2[std::min<size_t>(2, study.CoverageDirection)]->setChecked(true);
   Check4->setChecked(study.CoverageDrawPattern != 0);
   Check1->setChecked(UseFileElevation != 0);
@@ -520,7 +520,7 @@ void frmRoute::Form_Load() {
   if (!wanted.isEmpty())
     for (int k = Combo1->count() - 1; k >= 0; --k)
       if (Combo1->itemText(k).toLower() == wanted) Combo1->setCurrentIndex(k);
-  // 7.
+  // 7. An omnidirectional antenna has no azimuth or tilt.
   if (wanted == QLatin1String("omni.ant")) {
     net.CoverageSettings.AntennaAzimuth = 0;
     net.CoverageAntennaTilt = 0;
@@ -530,11 +530,11 @@ void frmRoute::Form_Load() {
   // 8. The units (their click fills the net list).
   Combo2[0]->setCurrentIndex(std::max(0, net.StudyTxUnit - 1));
   Combo2[1]->setCurrentIndex(std::max(0, net.StudyRxUnit - 1));
-  // 9.
+  // 9. The route file and its step.
   Text1->setText(RouteFileName);
   Text2->setText(QString::number(double(RouteStepMetres)));
   Text2_Change();
-  // 10.
+  // 10. Network antennas and the completion sound.
   if (studies::HasOption(studies::StudyOptionBits::UseNetworkAntennas)) Check8->setChecked(true);
   if (studies::HasOption(studies::StudyOptionBits::CompletionSound)) Check6->setChecked(true);
   // 11. The land-cover icon as the background picture.
@@ -913,7 +913,7 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   }
   // 7. to 10.
   DrawStatusStrip(k);
-  // 11.
+  // 11. Pending events, then the window is free again.
   QCoreApplication::processEvents();
   if (FormState == 1) FormState = 0;
 }
@@ -984,13 +984,13 @@ void frmRoute::mnuLink_Click() {
   const int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit;
   // 5. The transmitting unit first.
   if (studies::StudyState().CentreReceives != 0) std::swap(net.StudyTxUnit, net.StudyRxUnit);
-  // 6.
+  // 6. The radio link window on this pair.
   RoutePorts().ShowLinkWindow(this);
-  // 7.
+  // 7. The pair and the saved values given back.
   net.StudyTxUnit = tx;
   net.StudyRxUnit = rx;
   GiveBack(saved);
-  // 8.
+  // 8. The route redrawn.
   drawRoute();
 }
 
@@ -1055,7 +1055,7 @@ void frmRoute::reject() {
     QCoreApplication::processEvents();
     core::JobState() = 0;
   }
-  // 6.
+  // 6. The route window is no longer open.
   radiolink::LinkState().RouteWindowOpen = 0;
   QDialog::reject();
 }

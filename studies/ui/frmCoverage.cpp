@@ -417,7 +417,7 @@ void frmCoverage::Form_Load() {
   Combo2[0]->setCurrentIndex(std::max(0, net.StudyTxUnit - 1));
   Combo2[1]->setCurrentIndex(std::max(0, net.StudyRxUnit - 1));
   Combo2_Click(0);
-  // 11.
+  // 11. Network antennas, completion sound, plot style and azimuth.
   Check8->setChecked(HasOption(StudyOptionBits::UseNetworkAntennas));
   Check9->setChecked(HasOption(StudyOptionBits::CompletionSound));
   UpdatePlotStyleControls();

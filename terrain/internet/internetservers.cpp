@@ -10,6 +10,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/updatesite.h"
 
 namespace terrain {
 namespace {
@@ -147,6 +148,13 @@ std::vector<ServerListEntry> ReadServerList(const QString& path) {
     list.push_back({kind, fields.at(1), address});
   }
   return list;
+}
+
+QString UpdateSite() {
+  if (!InternetSettings().WWWsite2) return QString();
+  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(core::kDefaultUpdateSite)).trimmed();
+  while (site.endsWith(QLatin1Char('/'))) site.chop(1);
+  return site;
 }
 
 }  // namespace terrain

@@ -105,4 +105,9 @@ QString ServerListFile();
 // with fewer than three fields or an empty address are skipped.
 std::vector<ServerListEntry> ReadServerList(const QString& path);
 
+// The maker's update site (setting UpdateSite, HTTPS by default), without a
+// trailing slash; empty when checking on the maker's site is off (WWWsite2).
+// The internet options dialog names it; the update check asks it.
+QString UpdateSite();
+
 }  // namespace terrain

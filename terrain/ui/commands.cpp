@@ -17,7 +17,6 @@
 #include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
-#include "terrain/internet/updatecheck.h"
 
 namespace terrain {
 namespace {
@@ -105,7 +104,6 @@ void RegisterCommands(core::Shell& shell) {
   });
   shell.RegisterCommand(QStringLiteral("mnuPreferences"), [s](int) { ShowInternetOptions(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuData"), [s](int) { ShowDataOptions(*s); });
-  shell.RegisterCommand(QStringLiteral("mnuHelpCheck"), [](int) { CheckForUpdate(true); });
 
   // Ticked, the elevation grid window shows the cells around the cursor;
   // unticked, it is no longer updated (it stays until closed).

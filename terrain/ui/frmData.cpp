@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -18,18 +17,15 @@
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
-#include "core/jobs.h"
-#include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/settings.h"
-#include "core/system.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "terrain/landcover/landcoverclasses.h"
-#include "terrain/speedtest.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -81,19 +77,10 @@ const char kImgFilter[] = "0641062706CC06440020067E06480634063400200632064506CC0
 const char kDatFilter[] = "0641062706CC0644002006270631062A06410627063900200632064506CC0646002000280044004100540029";  // land-height file (DAT)
 const char kOpenLandHeight[] = "06280627063206A90631062F064600200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // open the land-height file
 const char kSaveLandHeight[] = "0630062E06CC06310647002006330627063206CC00200641062706CC0644002006270631062A06410627063900200632064506CC0646";  // save the land-height file
-const char kPerformance[] = "06390645064406A90631062F002006A906270645067E06CC0648062A0631";                  // computer performance
-const char kPointCount[] = "062A0639062F0627062F00200646064206270637";                                      // number of points
-const char kRelativeTime[] = "063206450627064600200645062D0627063306280627062A002006460633062806CC";        // relative computation time
 
 
 constexpr int kTwips = 15;
 constexpr int kRowTop = 44;  // top of class row 0 on the land-cover page
-
-LRnewFunction& SpeedTestModel() {
-  static LRnewFunction model = nullptr;
-  return model;
-}
-
 
 }  // namespace
 
@@ -101,8 +88,6 @@ int16_t& DataDialogPage() {
   static int16_t page = 0;
   return page;
 }
-
-void SetSpeedTestModelForTests(LRnewFunction model) { SpeedTestModel() = model; }
 
 frmData::frmData(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -427,23 +412,8 @@ void frmData::Command9_Click() {
   Page[1]->setWindowTitle(core::GetFileNamePart(file));
 }
 
-void frmData::Command3_Click() {
-  if (core::JobState() > 0) return;
-  QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-  core::JobState() = 1;
-  LRnewFunction model = SpeedTestModel();
-  if (model == nullptr && core::MakerLibrary::Instance().Load())
-    model = ZV_MAKER_ENTRY(LRnew);
-  ModelRecord record{};
-  const std::vector<SpeedTestLine> lines = RunModelSpeedTest(model, record, [] { return core::SecondsSinceMidnight(); });
-  QGuiApplication::restoreOverrideCursor();
-  if (!lines.empty()) {
-    core::ShowMessage(core::ResolveText(kPerformance) + QStringLiteral("\r\n") + core::ResolveText(kPointCount) + QLatin1Char('\t') +
-                          core::ResolveText(kRelativeTime) + QStringLiteral("\r\n") + FormatSpeedTestLines(lines),
-                      core::vbOKOnly);
-  }
-  core::JobState() = 0;
-}
+// The speed test of the propagation model is run by its callers (radiolink).
+void frmData::Command3_Click() { TerrainPorts().RunModelSpeedTest(); }
 
 void frmData::Command1_Click() {
   TerrainStateRecord& s = TerrainState();

@@ -10,8 +10,6 @@
 #include <array>
 #include <cstdint>
 
-#include "zvwdlx32/model.h"
-
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -26,10 +24,6 @@ namespace terrain {
 // The page the dialog showed last (0 elevation data, 1 land cover); kept for
 // the run.
 int16_t& DataDialogPage();
-
-// The model entry point the speed test calls; null uses LRnew of the maker's
-// library (tests put a stand-in here).
-void SetSpeedTestModelForTests(LRnewFunction model);
 
 class frmData : public QDialog {
   Q_OBJECT

@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "core/jobs.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
 #include "terrain/landcover/landcoverclasses.h"
+#include "terrain/ports.h"
 #include "terrain/terraintestsupport.h"
 #include "testsupport/testsupport.h"
 
@@ -30,7 +30,7 @@ class DataDialogTest : public testing::TerrainTest {
   }
   void TearDown() override {
     core::SetDialogRunner(core::DialogRunner{});
-    SetSpeedTestModelForTests(nullptr);
+    TerrainPorts().RunModelSpeedTest = nullptr;
     TerrainTest::TearDown();
   }
   // Answers every file or folder dialog with the given path.
@@ -199,23 +199,13 @@ TEST_F(DataDialogTest, PagesSwitchAndAreRemembered) {
   EXPECT_EQ(again.Page[1]->x(), again.Command5[0]->x());
 }
 
-double g_clock = 0;
-void SlowModel(const double* profile, double*, const double*, const double*, const uint8_t*, ModelRecord*) {
-  g_clock += profile[1] * 0.01;
-}
-
-TEST_F(DataDialogTest, SpeedTestShowsRelativeTimesAndIsRefusedDuringAJob) {
-  SetSpeedTestModelForTests(&SlowModel);
+// The speed test itself runs with the model's callers (radiolink); the button hands over to them.
+TEST_F(DataDialogTest, SpeedTestButtonRunsTheModelSpeedTest) {
+  int runs = 0;
+  TerrainPorts().RunModelSpeedTest = [&runs] { ++runs; };
   frmData w;
-  core::JobState() = 3;
-  w.Command3_Click();
-  EXPECT_TRUE(messages.isEmpty());
-  core::JobState() = 0;
-  w.Command3_Click();  // real clock: the fake model only needs to be called
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("100\t\t")));
-  EXPECT_TRUE(messages[0].endsWith(QStringLiteral("1.000\r\n")));
-  EXPECT_EQ(core::JobState(), 0);
+  w.Command3->click();
+  EXPECT_EQ(runs, 1);
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 #include "core/ui/translate.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
-#include "terrain/internet/updatecheck.h"
 
 namespace terrain {
 namespace {

@@ -1,4 +1,4 @@
-#include "terrain/internet/updatecheck.h"
+#include "updatecheck/updatecheck.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -13,12 +13,14 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "core/updatesite.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
-#include "terrain/ports.h"
+#include "updatecheck/ports.h"
 
-namespace terrain {
+namespace updatecheck {
+
+using terrain::InternetSettings;
+using terrain::InternetSettingsRecord;
 namespace {
 
 // Stored texts of the update check.
@@ -68,14 +70,7 @@ UpdateCheckServicesRecord& UpdateCheckServices() {
 
 QString EditionCode() { return QStringLiteral("IRN"); }
 
-QString UpdateSite() {
-  if (!InternetSettings().WWWsite2) return QString();
-  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(core::kDefaultUpdateSite)).trimmed();
-  while (site.endsWith(QLatin1Char('/'))) site.chop(1);
-  return site;
-}
-
-QString DownloadAddress() { return UpdateSite() + QStringLiteral("/download/"); }
+QString DownloadAddress() { return terrain::UpdateSite() + QStringLiteral("/download/"); }
 
 QString RunningVersion() {
   QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
@@ -142,7 +137,7 @@ void CheckForUpdate(bool interactive) {
     const QString running = RunningVersion();
     const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
-    if (DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == DownloadDone) {
+    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == terrain::DownloadDone) {
       QFile file(local);
       if (file.open(QIODevice::ReadOnly)) reply = file.read(1 << 20);
     }
@@ -187,7 +182,7 @@ void CheckForUpdate(bool interactive) {
   if (core::FileExists(working)) {
     // The updater replaces the program's files: only once the main window's
     // normal exit went through, so that nothing unsaved is lost.
-    if (!TerrainPorts().UnloadMainWindow()) return;
+    if (!UpdateCheckPorts().UnloadMainWindow()) return;
     if (services.StartProgram) services.StartProgram(working, {EditionCode() + QLatin1Char(',') + DownloadAddress()});
     if (services.EndProgram) services.EndProgram();
     return;
@@ -195,4 +190,4 @@ void CheckForUpdate(bool interactive) {
   if (services.OpenWebPage) services.OpenWebPage(DownloadAddress() + QStringLiteral("download.html"));
 }
 
-}  // namespace terrain
+}  // namespace updatecheck

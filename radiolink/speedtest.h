@@ -10,7 +10,7 @@
 
 #include "zvwdlx32/model.h"
 
-namespace terrain {
+namespace radiolink {
 
 struct SpeedTestLine {
   int Intervals = 0;
@@ -27,4 +27,4 @@ std::vector<SpeedTestLine> RunModelSpeedTest(LRnewFunction model, ModelRecord& r
 // The lines of the result: intervals, two tabs, relative time "0.000", CR LF.
 QString FormatSpeedTestLines(const std::vector<SpeedTestLine>& lines);
 
-}  // namespace terrain
+}  // namespace radiolink

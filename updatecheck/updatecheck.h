@@ -9,11 +9,11 @@
 
 #include <functional>
 
-namespace terrain {
+namespace updatecheck {
 
 // What the check needs from the platform, with working defaults that tests
-// replace. The main window's exit before the hand-over is terrain's port
-// UnloadMainWindow.
+// replace. The main window's exit before the hand-over is the port
+// UnloadMainWindow (updatecheck/ports.h).
 struct UpdateCheckServicesRecord {
   // Starts a program with its arguments without waiting; false when it could not.
   std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
@@ -28,11 +28,7 @@ UpdateCheckServicesRecord& UpdateCheckServices();
 // The edition code handed to the updater.
 QString EditionCode();
 
-// The maker's site (setting UpdateSite, HTTPS by default), without a
-// trailing slash; empty when checking on the maker's site is off (WWWsite2).
-QString UpdateSite();
-
-// The site followed by "/download/".
+// The update site (terrain::UpdateSite) followed by "/download/".
 QString DownloadAddress();
 
 // The running version as major.minor.revision.
@@ -57,4 +53,4 @@ QString WorkingUpdaterPath();
 // otherwise at start-up (silent unless there is a different version).
 void CheckForUpdate(bool interactive);
 
-}  // namespace terrain
+}  // namespace updatecheck

@@ -1,4 +1,4 @@
-#include "terrain/internet/updatecheck.h"
+#include "updatecheck/updatecheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,10 +14,12 @@
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
 #include "terrain/internet/internetservers.h"
-#include "terrain/ports.h"
+#include "updatecheck/ports.h"
 #include "testsupport/testsupport.h"
 
-namespace terrain {
+namespace updatecheck {
+
+using terrain::CloseInternetSession;
 namespace {
 
 using platform::testing::LoopbackServer;
@@ -77,7 +79,7 @@ class UpdateCheckTest : public ::testing::Test {
       return answer_;
     });
     saved_ = UpdateCheckServices();
-    TerrainPorts().UnloadMainWindow = [this] {
+    UpdateCheckPorts().UnloadMainWindow = [this] {
       ++unloads_;
       return exitGoesThrough_;
     };
@@ -97,7 +99,7 @@ class UpdateCheckTest : public ::testing::Test {
     CloseInternetSession();
     core::SetMessageSink(previousSink_);
     UpdateCheckServices() = saved_;
-    TerrainPorts().UnloadMainWindow = nullptr;
+    UpdateCheckPorts().UnloadMainWindow = nullptr;
     core::SetProgramFolderForTests(QString());
     QCoreApplication::setApplicationVersion(QString());
     core::ResetProgramSettings();
@@ -239,4 +241,4 @@ TEST_F(UpdateCheckTest, WorkingCopyAloneIsStartedAndNeitherOpensTheDownloadPage)
 }
 
 }  // namespace
-}  // namespace terrain
+}  // namespace updatecheck

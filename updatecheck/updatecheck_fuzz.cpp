@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "terrain/internet/updatecheck.h"
+#include "updatecheck/updatecheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool malformed = false;
   const QVersionNumber v =
-      terrain::ReadPublishedVersion(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &malformed);
+      updatecheck::ReadPublishedVersion(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), &malformed);
   // A version read has three numbers; a malformed one gives none.
   if (!v.isNull() && (v.segmentCount() != 3 || malformed)) __builtin_trap();
   return 0;

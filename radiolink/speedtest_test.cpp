@@ -1,12 +1,13 @@
-#include "terrain/speedtest.h"
+#include "radiolink/speedtest.h"
 
 #include "terrain/profilestate.h"
 #include "terrain/terraintestsupport.h"
 
-namespace terrain {
+namespace radiolink {
 namespace {
 
-using testing::TerrainTest;
+class ModelSpeedTest : public terrain::testing::TerrainTest {};
+using terrain::ProfileState;
 
 double g_clock = 0;
 double g_secondsPerInterval = 0;
@@ -19,7 +20,7 @@ void FakeModel(const double* profile, double*, const double*, const double*, con
   r->PathLoss = 100;
 }
 
-TEST_F(TerrainTest, SpeedTestStopsAfterTwentySecondsAndScalesToTheLastSize) {
+TEST_F(ModelSpeedTest, StopsAfterTwentySecondsAndScalesToTheLastSize) {
   g_clock = 1000;
   g_secondsPerInterval = 0.005;  // five calls of size i take 2.5 i s
   g_calls = 0;
@@ -37,7 +38,7 @@ TEST_F(TerrainTest, SpeedTestStopsAfterTwentySecondsAndScalesToTheLastSize) {
   EXPECT_EQ(record.PointLossMode, 0);
 }
 
-TEST_F(TerrainTest, SpeedTestSingleSlowSizeAndInstantModel) {
+TEST_F(ModelSpeedTest, SingleSlowSizeAndInstantModel) {
   g_clock = 0;
   g_secondsPerInterval = 0.05;  // 25 s for the first size
   ModelRecord record{};
@@ -52,4 +53,4 @@ TEST_F(TerrainTest, SpeedTestSingleSlowSizeAndInstantModel) {
 }
 
 }  // namespace
-}  // namespace terrain
+}  // namespace radiolink

@@ -1,4 +1,4 @@
-#include "terrain/speedtest.h"
+#include "radiolink/speedtest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,13 +6,13 @@
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 
-namespace terrain {
+namespace radiolink {
 
 std::vector<SpeedTestLine> RunModelSpeedTest(LRnewFunction model, ModelRecord& record,
                                              const std::function<double()>& clock, double limitSeconds) {
   std::vector<SpeedTestLine> lines;
   if (model == nullptr) return lines;
-  ProfileStateRecord& p = ProfileState();
+  terrain::ProfileStateRecord& p = terrain::ProfileState();
   p.ProfileLandCover.fill(0);
   p.ElevationProfile.fill(0);
   record.Climate = 5;
@@ -31,7 +31,7 @@ std::vector<SpeedTestLine> RunModelSpeedTest(LRnewFunction model, ModelRecord& r
   record.SituationPercent = 50;
   record.PointLossMode = 0;
 
-  const LandCoverTableRecord& clutter = LandCoverTable();
+  const terrain::LandCoverTableRecord& clutter = terrain::LandCoverTable();
   const double start = clock();
   for (int i = 1; i <= 20; ++i) {
     p.ElevationProfile[1] = 100.0 * i;
@@ -57,4 +57,4 @@ QString FormatSpeedTestLines(const std::vector<SpeedTestLine>& lines) {
   return text;
 }
 
-}  // namespace terrain
+}  // namespace radiolink
