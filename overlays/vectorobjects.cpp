@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -62,14 +63,13 @@ double LeadingNumberOf(const char* b, const char* e) {
     if (p < e && (*p == '+' || *p == '-')) ++p;
     if (digits() > 0) end = p;
   }
-  char small[64];
-  const size_t n = size_t(end - b);
-  if (n < sizeof small) {
-    std::memcpy(small, b, n);
-    small[n] = 0;
-    return std::strtod(small, nullptr);
-  }
-  return std::strtod(std::string(b, n).c_str(), nullptr);
+  // The text is a plain decimal number now; from_chars reads it correctly
+  // rounded as strtod does, without a copy and whatever the C locale's
+  // decimal point.
+  if (*b == '+') ++b;
+  double value = 0;
+  if (std::from_chars(b, end, value).ec == std::errc()) return value;
+  return std::strtod(std::string(b, end).c_str(), nullptr);  // out of range: strtod's infinity or zero
 }
 
 // The fields of a line as ranges; quoted lines go through the CSV reader.

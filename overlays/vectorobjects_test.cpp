@@ -186,6 +186,22 @@ TEST_F(VectorObjectsTest, TrackFileRules) {
   }
 }
 
+// Numbers read from the bytes as the text functions read them: a sign, an
+// exponent, blanks before and trailing text give the same points as the
+// plain form.
+TEST_F(VectorObjectsTest, NumberFormsGiveThePlainFormsPoints) {
+  DrawTrackObject(picture_, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.25,9.4,0,0\n47.6,9.65,0,0\n"), false, false,
+                  false);
+  ASSERT_EQ(picture_.strokes.size(), 1u);
+  const auto plain = picture_.strokes[0].points;
+  picture_.strokes.clear();
+  DrawTrackObject(picture_,
+                  Track("0,1,255,x", "3", "+4.75E+1, 9.2000,1,0\n 4725e-2,9.4m,0,0\n47.600,+.965e1,0,0\n"), false,
+                  false, false);
+  ASSERT_EQ(picture_.strokes.size(), 1u);
+  EXPECT_EQ(picture_.strokes[0].points, plain);
+}
+
 TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
   DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n47.5,20,0,0\n"), false, false, false);
   ASSERT_EQ(picture_.strokes.size(), 1u);
