@@ -128,14 +128,24 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   struct Done {};
   const int64_t count = int64_t(plan.vs.size());
   uint8_t* cells = mask.data();
-  core::OrderedPipeline<Done> lines(count, threads > 0 ? threads : core::ResolveStudyThreads(count),
-                                    [&](core::NoScratch&, int64_t i, Done&) { ShadeLine(grid, plan, size_t(i), cells); });
-  for (int64_t i = 0; i < count; ++i) {
-    lines.Take(i);
-    if (afterLine && !afterLine(size_t(i))) {
-      lines.Stop();
-      return {};
-    }
+  // Lines go to the workers a few at a time: one line is too little work to
+  // be worth a hand-over of its own. Each line writes only its own cells.
+  constexpr int64_t kLinesPerItem = 16;
+  const int64_t items = (count + kLinesPerItem - 1) / kLinesPerItem;
+  core::OrderedPipeline<Done> lines(items, threads > 0 ? threads : core::ResolveStudyThreads(items),
+                                    [&](core::NoScratch&, int64_t k, Done&) {
+                                      const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
+                                      for (int64_t i = k * kLinesPerItem; i < end; ++i)
+                                        ShadeLine(grid, plan, size_t(i), cells);
+                                    });
+  for (int64_t k = 0; k < items; ++k) {
+    lines.Take(k);
+    const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
+    for (int64_t i = k * kLinesPerItem; i < end; ++i)
+      if (afterLine && !afterLine(size_t(i))) {
+        lines.Stop();
+        return {};
+      }
   }
   return mask;
 }
