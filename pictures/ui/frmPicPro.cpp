@@ -250,7 +250,9 @@ void frmPicPro::updatefields() {
 
   if (picture) {
     const bool matches = PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, core::TextState().WorldMapName);
-    const QString crlf = QStringLiteral("\r\n");
+    // The lines end in a line feed alone: a carriage return shown in a
+    // right-to-left label pushes each line's first letter past its edge.
+    const QString crlf = QStringLiteral("\n");
     const QString m = QStringLiteral("0.0 m");
     Label1->setText(Text(kDataSource) + source + crlf + Text(kMap) + Text(kMinimum) +
                     core::FormatSigned(Pending.hmin, m) + Text(kMaximum) + core::FormatSigned(Pending.hmax, m) +
