@@ -17,6 +17,9 @@
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
 
+// The model record is packed: its members are compared as values (+r.PathLoss),
+// since the test macros bind references and a packed double may be misaligned.
+
 namespace {
 
 // What a stand-in model saw, and the loss it answers.
@@ -100,8 +103,8 @@ TEST_F(ModelCallTest, UrbanOrForestShareFromTheVariabilityModeHundreds) {
     record_.UrbanLoss = 99;
     record_.ForestLoss = 99;
     radiolink::CallPropagationModelOn(record_, arrays_, inputs_, StandInModel);
-    EXPECT_EQ(StandIn().record.UrbanLoss, row.urban) << row.mode;
-    EXPECT_EQ(StandIn().record.ForestLoss, row.forest) << row.mode;
+    EXPECT_EQ(+StandIn().record.UrbanLoss, row.urban) << row.mode;
+    EXPECT_EQ(+StandIn().record.ForestLoss, row.forest) << row.mode;
     EXPECT_EQ(StandIn().record.VariabilityMode, row.mode);
   }
 }
@@ -109,24 +112,24 @@ TEST_F(ModelCallTest, UrbanOrForestShareFromTheVariabilityModeHundreds) {
 TEST_F(ModelCallTest, HeightsAtOrAboveTheThresholdReachTheModelAsAltitudes) {
   inputs_.fixedElevationThreshold = 30;
   radiolink::CallPropagationModelOn(record_, arrays_, inputs_, StandInModel);
-  EXPECT_DOUBLE_EQ(StandIn().record.AntennaHeightA, 100030.0);
-  EXPECT_DOUBLE_EQ(StandIn().record.AntennaHeightB, 29.99);
-  EXPECT_DOUBLE_EQ(record_.AntennaHeightA, 30.0);
-  EXPECT_DOUBLE_EQ(record_.AntennaHeightB, 29.99);
+  EXPECT_DOUBLE_EQ(+StandIn().record.AntennaHeightA, 100030.0);
+  EXPECT_DOUBLE_EQ(+StandIn().record.AntennaHeightB, 29.99);
+  EXPECT_DOUBLE_EQ(+record_.AntennaHeightA, 30.0);
+  EXPECT_DOUBLE_EQ(+record_.AntennaHeightB, 29.99);
 
   inputs_.fixedElevationThreshold = 0;
   radiolink::CallPropagationModelOn(record_, arrays_, inputs_, StandInModel);
-  EXPECT_DOUBLE_EQ(StandIn().record.AntennaHeightA, 30.0);
-  EXPECT_DOUBLE_EQ(StandIn().record.AntennaHeightB, 29.99);
+  EXPECT_DOUBLE_EQ(+StandIn().record.AntennaHeightA, 30.0);
+  EXPECT_DOUBLE_EQ(+StandIn().record.AntennaHeightB, 29.99);
 }
 
 TEST_F(ModelCallTest, MissingModelShowsTheMessageAndGivesAThousandDecibels) {
   inputs_.fixedElevationThreshold = 30;
   double margin = radiolink::CallPropagationModelOn(record_, arrays_, inputs_, nullptr);
-  EXPECT_DOUBLE_EQ(record_.PathLoss, 1000.0);
+  EXPECT_DOUBLE_EQ(+record_.PathLoss, 1000.0);
   EXPECT_DOUBLE_EQ(margin, 137.0 - 1000.0);
-  EXPECT_DOUBLE_EQ(record_.AntennaHeightA, 30.0);  // raised, then taken back
-  EXPECT_DOUBLE_EQ(record_.AntennaHeightB, 29.99);
+  EXPECT_DOUBLE_EQ(+record_.AntennaHeightA, 30.0);  // raised, then taken back
+  EXPECT_DOUBLE_EQ(+record_.AntennaHeightB, 29.99);
   ASSERT_EQ(messages_.shown.size(), 1u);
   EXPECT_EQ(messages_.shown[0].first, QString::fromUtf8("خطا در DLL\rعدم امکان محاسبه"));
   EXPECT_EQ(messages_.shown[0].second, core::vbExclamation);
@@ -162,10 +165,10 @@ TEST_F(ModelCallTest, ProgramWideCallRunsTheRealModel) {
   core::StartupState().FixedElevationThreshold = 0;
   int16_t a = 1, b = 2, net = 1, endOnly = 0;
   double margin = radiolink::CallPropagationModel(a, b, net, endOnly);
-  EXPECT_GT(r.PathLoss, 90.0);
-  EXPECT_LT(r.PathLoss, 200.0);
-  EXPECT_DOUBLE_EQ(margin, 150.0 - r.PathLoss);
-  EXPECT_DOUBLE_EQ(profile.ProfileModelOutput[250 + 3], r.PathLoss);  // every point, the last is the path's
+  EXPECT_GT(+r.PathLoss, 90.0);
+  EXPECT_LT(+r.PathLoss, 200.0);
+  EXPECT_DOUBLE_EQ(margin, 150.0 - +r.PathLoss);
+  EXPECT_DOUBLE_EQ(profile.ProfileModelOutput[250 + 3], +r.PathLoss);  // every point, the last is the path's
   EXPECT_GT(profile.ProfileModelOutput[5], 0.0);
   EXPECT_TRUE(messages_.shown.empty());
 }

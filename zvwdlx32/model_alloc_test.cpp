@@ -12,6 +12,9 @@
 #include "zvwdlx32/model.h"
 #include "zvwdlx32/model_cases.h"
 
+// The model record is packed: its members are compared as values (+r.PathLoss),
+// since the test macros bind references and a packed double may be misaligned.
+
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
@@ -46,5 +49,5 @@ TEST(ModelAllocation, NoAllocationInsideTheModel) {
   LRnew(profile.data(), out.data(), heights.data(), densities.data(), classes.data(), &r);
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
-  EXPECT_EQ(r.PathLoss, kModelFailureLossDb);
+  EXPECT_EQ(+r.PathLoss, kModelFailureLossDb);
 }

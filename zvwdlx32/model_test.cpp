@@ -13,6 +13,9 @@
 #include "zvwdlx32/model_cases.h"
 #include "zvwdlx32/model_itm.h"
 
+// The model record is packed: its members are compared as values (+r.PathLoss),
+// since the test macros bind references and a packed double may be misaligned.
+
 namespace {
 
 using zvitmcases::Case;
@@ -77,15 +80,15 @@ TEST(ModelReference, EveryCaseMatchesTheReference) {
     ModelRecord record = c.Record(c.n);
     LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &record);
     double fpJump = ref.Num("fp_jump_db");
-    if (fpJump > 0) EXPECT_TRUE(ReferenceIsOneOfTheBranches(c, c.n, record.PathLoss, ref.Num("A_db")));
-    else EXPECT_NEAR(record.PathLoss, ref.Num("A_db"), kLossToleranceDb);
+    if (fpJump > 0) EXPECT_TRUE(ReferenceIsOneOfTheBranches(c, c.n, +record.PathLoss, ref.Num("A_db")));
+    else EXPECT_NEAR(+record.PathLoss, ref.Num("A_db"), kLossToleranceDb);
     EXPECT_EQ(record.WarningCode, ref.Warn());
-    EXPECT_NEAR(record.FreeSpaceLoss, ref.Num("A_fs_db"), 0.001);
+    EXPECT_NEAR(+record.FreeSpaceLoss, ref.Num("A_fs_db"), 0.001);
 
     zvitm::ItmValues v;
     ASSERT_TRUE(zvitm::PointToPoint(profile.data(), c.Record(c.n), v));
     EXPECT_EQ(v.region, ref.Mode());
-    EXPECT_EQ(v.A_db, record.PathLoss);  // no clutter: the record carries the model's loss
+    EXPECT_EQ(v.A_db, +record.PathLoss);  // no clutter: the record carries the model's loss
     if (fpJump > 0) continue;
     // Intermediate values, with tolerances at the reference's printed precision.
     EXPECT_NEAR(v.A_ref_db, ref.Num("A_ref_db"), 0.05);
@@ -99,10 +102,10 @@ TEST(ModelReference, EveryCaseMatchesTheReference) {
       EXPECT_NEAR(v.h_e_m[j], ref.Num("h_e_m", j), 0.01);  // D10, D16: the printed h_e differs by 0.005
     }
     // The record's outputs are the model's own values.
-    EXPECT_EQ(record.HorizonDistanceA, v.d_hzn_m[0]);
-    EXPECT_EQ(record.HorizonAngleB, v.theta_hzn_rad[1]);
-    EXPECT_EQ(record.EffectiveCurvature, v.gamma_e_per_m);
-    EXPECT_EQ(record.ObstructionLoss, v.A_ref_db);
+    EXPECT_EQ(+record.HorizonDistanceA, v.d_hzn_m[0]);
+    EXPECT_EQ(+record.HorizonAngleB, v.theta_hzn_rad[1]);
+    EXPECT_EQ(+record.EffectiveCurvature, v.gamma_e_per_m);
+    EXPECT_EQ(+record.ObstructionLoss, v.A_ref_db);
   }
 }
 
@@ -139,7 +142,7 @@ TEST(ModelReference, LossAtEveryPointMatchesTheReference) {
       ASSERT_EQ(v.region, row.mode) << "point " << row.i;
       ASSERT_EQ(v.warnings, row.warn) << "point " << row.i;
     }
-    EXPECT_EQ(record.PathLoss, out[c->n + 3]);
+    EXPECT_EQ(+record.PathLoss, out[c->n + 3]);
     // The extreme values behind the ridges (294 dB in D05, 392 dB in D08).
     EXPECT_NEAR(largest, largestRef, 0.05);
   }
@@ -190,7 +193,7 @@ TEST(ModelEveryPoint, EqualsOneCallPerPrefixExactly) {
       ModelRecord one = r;
       one.PointLossMode = i;
       LRnew(prefix.data(), nullptr, nullptr, nullptr, nullptr, &one);
-      ASSERT_EQ(one.PathLoss, every[i + 3]) << "point " << i;
+      ASSERT_EQ(+one.PathLoss, every[i + 3]) << "point " << i;
     }
   }
 }
@@ -251,7 +254,7 @@ TEST(ModelRecordOutputs, InputsComeBackUnchanged) {
   EXPECT_EQ(classes, classesCopy);
   EXPECT_EQ(out[2], -7.0);
   EXPECT_EQ(out[300 + 4], -7.0);
-  EXPECT_EQ(out[300 + 3], r.PathLoss);
+  EXPECT_EQ(out[300 + 3], +r.PathLoss);
 }
 
 // Mode code and scatter flag as the link report reads them, on paths whose
@@ -285,11 +288,11 @@ TEST(ModelRecordOutputs, MarkedHeightIsAnAltitude) {
   marked.AntennaHeightA = kAltitudeMarkM + profile[3] + 30.0;
   marked.AntennaHeightB = kAltitudeMarkM + profile[400 + 3] + 10.0;
   LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &marked);
-  EXPECT_NEAR(marked.PathLoss, plain.PathLoss, 1e-9);
+  EXPECT_NEAR(+marked.PathLoss, +plain.PathLoss, 1e-9);
   // An altitude below the ground puts the antenna at the lowest height the model takes.
   marked.AntennaHeightB = kAltitudeMarkM + profile[400 + 3] - 50.0;
   LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &marked);
-  EXPECT_LT(marked.PathLoss, 1000.0);
+  EXPECT_LT(+marked.PathLoss, 1000.0);
   EXPECT_NE(marked.WarningCode & zvitm::kWarnRxHeight, 0);
 }
 
@@ -304,27 +307,27 @@ TEST(ModelRecordOutputs, UrbanForestAndClutterLosses) {
   base.PointLossMode = 200;
   ModelRecord none = base;
   LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &none);
-  EXPECT_EQ(none.UrbanLoss, 0.0);
-  EXPECT_EQ(none.ForestLoss, 0.0);
+  EXPECT_EQ(+none.UrbanLoss, 0.0);
+  EXPECT_EQ(+none.ForestLoss, 0.0);
 
   ModelRecord urban = base;
   urban.UrbanLoss = 50;  // half the path in town
   LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &urban);
-  EXPECT_GT(urban.UrbanLoss, 1.0);
-  EXPECT_EQ(urban.ForestLoss, 0.0);
-  EXPECT_NEAR(urban.PathLoss, none.PathLoss + urban.UrbanLoss, 1e-9);
+  EXPECT_GT(+urban.UrbanLoss, 1.0);
+  EXPECT_EQ(+urban.ForestLoss, 0.0);
+  EXPECT_NEAR(+urban.PathLoss, +none.PathLoss + +urban.UrbanLoss, 1e-9);
   ModelRecord urbanAll = base;
   urbanAll.UrbanLoss = 100;
   LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &urbanAll);
-  EXPECT_NEAR(urbanAll.UrbanLoss, 2.0 * urban.UrbanLoss, 1e-9);
+  EXPECT_NEAR(+urbanAll.UrbanLoss, 2.0 * +urban.UrbanLoss, 1e-9);
 
   classes[200 + 3] = 14;  // receiver among high buildings (30 m), antenna at 10 m
   classes[3] = 1;         // transmitter in needle-leaf forest (15 m), antenna at 30 m
   ModelRecord landCover = base;
   LRnew(profile.data(), nullptr, heights.data(), densities.data(), classes.data(), &landCover);
-  EXPECT_GT(landCover.UrbanLoss, 10.0);
-  EXPECT_EQ(landCover.ForestLoss, 0.0);  // the antenna stands well above its trees
-  EXPECT_NEAR(landCover.PathLoss, none.PathLoss + landCover.UrbanLoss, 1e-9);
+  EXPECT_GT(+landCover.UrbanLoss, 10.0);
+  EXPECT_EQ(+landCover.ForestLoss, 0.0);  // the antenna stands well above its trees
+  EXPECT_NEAR(+landCover.PathLoss, +none.PathLoss + +landCover.UrbanLoss, 1e-9);
   // The statistical part is what remains after the named parts.
   double statistical = landCover.PathLoss - landCover.UrbanLoss - landCover.ForestLoss -
                        landCover.ObstructionLoss - landCover.FreeSpaceLoss;
@@ -374,7 +377,7 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       row.apply(r, profile);
       std::vector<double> out(kProfileArraySize, -7.0);
       LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
-      EXPECT_EQ(r.PathLoss, kModelFailureLossDb);
+      EXPECT_EQ(+r.PathLoss, kModelFailureLossDb);
       EXPECT_NE(r.WarningCode & zvitm::kWarnCannotCompute, 0);
       EXPECT_NE(r.WarningCode & row.reason, 0);
       if (pointLossMode == 0 && profile[1] >= 1 && profile[1] <= 100) {
@@ -387,7 +390,7 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
   LRnew(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   ModelRecord r = BaseRecord();
   LRnew(nullptr, nullptr, nullptr, nullptr, nullptr, &r);
-  EXPECT_EQ(r.PathLoss, kModelFailureLossDb);
+  EXPECT_EQ(+r.PathLoss, kModelFailureLossDb);
 }
 
 // Inputs near the limits only warn; the loss is computed.
@@ -399,7 +402,7 @@ TEST(ModelBadInput, NearTheLimitsOnlyWarns) {
   r.AntennaHeightA = 0.7;
   r.TimePercent = 99.95;
   LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &r);
-  EXPECT_LT(r.PathLoss, 1000.0);
+  EXPECT_LT(+r.PathLoss, 1000.0);
   EXPECT_EQ(r.WarningCode & zvitm::kWarnCannotCompute, 0);
   for (int32_t bit : {zvitm::kWarnFrequency, zvitm::kWarnTxHeight, zvitm::kWarnDistanceTooSmall,
                       zvitm::kWarnExtremeVariability})
@@ -460,8 +463,8 @@ TEST(ModelBadInput, CornersOfTheDomainGiveFiniteLosses) {
       r.PointLossMode = pointLossMode;
       std::vector<double> out(kProfileArraySize, -7.0);
       LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
-      ASSERT_TRUE(std::isfinite(r.PathLoss));
-      ASSERT_TRUE(r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0);
+      ASSERT_TRUE(std::isfinite(+r.PathLoss));
+      ASSERT_TRUE(+r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0);
       if (pointLossMode == 0) {
         for (int i = 1; i <= row.n; ++i) ASSERT_TRUE(std::isfinite(out[i + 3])) << "point " << i;
       }
@@ -497,8 +500,8 @@ TEST(ModelBadInput, RandomInputNeverBreaksTheModel) {
     r.PointLossMode = trial % 2 ? n : 0;
     std::vector<double> out(kProfileArraySize, -7.0);
     LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
-    ASSERT_TRUE(std::isfinite(r.PathLoss)) << trial;
-    ASSERT_TRUE(r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0) << trial;
+    ASSERT_TRUE(std::isfinite(+r.PathLoss)) << trial;
+    ASSERT_TRUE(+r.PathLoss == kModelFailureLossDb || (r.WarningCode & zvitm::kWarnCannotCompute) == 0) << trial;
     for (int i = n + 4; i < kProfileArraySize; ++i) ASSERT_EQ(out[i], -7.0) << trial;
     if (r.PointLossMode == 0) {
       for (int i = 1; i <= n; ++i) ASSERT_TRUE(std::isfinite(out[i + 3])) << trial << " point " << i;

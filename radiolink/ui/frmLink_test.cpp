@@ -41,6 +41,9 @@
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
+// The model record is packed: its members are compared as values (+r.PathLoss),
+// since the test macros bind references and a packed double may be misaligned.
+
 namespace radiolink {
 namespace {
 
@@ -385,13 +388,13 @@ TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   p.Nets[1].GroundConductivity = 0.005f;
   frmLink& w = Open();
   const ModelRecord before = LinkState().ModelRecord;
-  ASSERT_GT(before.PathLoss, 0);
+  ASSERT_GT(+before.PathLoss, 0);
   w.menu2_Click(5);
   const ModelRecord& after = LinkState().ModelRecord;
-  EXPECT_DOUBLE_EQ(after.TimePercent, 90);
-  EXPECT_DOUBLE_EQ(after.LocationPercent, 70);
-  EXPECT_DOUBLE_EQ(after.SituationPercent, 95);
-  EXPECT_DOUBLE_EQ(after.PathLoss, before.PathLoss);
+  EXPECT_DOUBLE_EQ(+after.TimePercent, 90);
+  EXPECT_DOUBLE_EQ(+after.LocationPercent, 70);
+  EXPECT_DOUBLE_EQ(+after.SituationPercent, 95);
+  EXPECT_DOUBLE_EQ(+after.PathLoss, +before.PathLoss);
   // The bell is on the picture, and the profile's cursor is gone.
   int bell = 0;
   const QImage& image = w.Picture1->Image;
