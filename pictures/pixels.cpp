@@ -34,7 +34,7 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels) {
   return bitmap && CopyFreeImageToPixels(bitmap.get(), pixels, false);
 }
 
-bool CopyImageToPixels(const QImage& image, PixelArray& pixels) {
+bool CopyImageToPixels(const QImage& image, PixelArray& pixels, bool bottomUp) {
   if (image.isNull()) return false;
   const QImage rgb = image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
                          ? image
@@ -43,7 +43,7 @@ bool CopyImageToPixels(const QImage& image, PixelArray& pixels) {
   if (!out.Allocate(rgb.width(), rgb.height())) return false;
   for (int32_t y = 0; y < rgb.height(); ++y) {
     const auto* in = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
-    uint32_t* row = out.Row(y + 1);
+    uint32_t* row = out.Row(bottomUp ? rgb.height() - y : y + 1);
     for (int32_t x = 0; x < rgb.width(); ++x) row[x] = in[x] & 0x00FFFFFFu;
   }
   pixels = std::move(out);

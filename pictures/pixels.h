@@ -37,10 +37,11 @@ bool LoadImageFileToPixels(const QString& path, PixelArray& pixels);
 // row first with bottomUp. False for no bitmap or one without pixels.
 bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp);
 
-// What an image shows into the array, top row first, colour bytes only (an
-// element holds blue, green and red as a 32-bit image's pixel does). False,
-// the array untouched, for an empty image or one beyond the array's limits.
-bool CopyImageToPixels(const QImage& image, PixelArray& pixels);
+// What an image shows into the array, top row first (bottom row first with
+// bottomUp), colour bytes only (an element holds blue, green and red as a
+// 32-bit image's pixel does). False, the array untouched, for an empty image
+// or one beyond the array's limits.
+bool CopyImageToPixels(const QImage& image, PixelArray& pixels, bool bottomUp = false);
 
 // The array into the image from its top-left corner, as far as both reach,
 // every pixel written opaque; the image becomes a 32-bit one first when it is

@@ -48,6 +48,10 @@ TEST(PixelArrays, ImageAndArrayTransfersKeepColourBytesAndClipToTheSmaller) {
   ASSERT_EQ(pixels.height(), 2);
   EXPECT_EQ(pixels.Row(1)[0], 0x102030u);  // no alpha byte in an element
   EXPECT_EQ(pixels.Row(2)[2], 0xABCDEFu);  // row 2 is the image's second row
+  pictures::PixelArray flipped;
+  ASSERT_TRUE(pictures::CopyImageToPixels(image, flipped, true));
+  EXPECT_EQ(flipped.Row(1)[2], 0xABCDEFu);  // bottom row first
+  EXPECT_EQ(flipped.Row(2)[2], 0x102030u);
 
   // Back into a larger image of another format: the corner written opaque,
   // the rest as it was.

@@ -161,16 +161,7 @@ ImageSaveStatus SavePictureBoxImage(const PictureBox& box, const QString& path, 
 }
 
 bool ReadPictureBoxPixels(const PictureBox& box, core::PixelArray& pixels, bool bottomUp) {
-  const int32_t w = box.ScaleWidth(), h = box.ScaleHeight();
-  core::PixelArray fresh;
-  if (!fresh.Allocate(w, h)) return false;
-  for (int32_t r = 0; r < h; ++r) {
-    const uint32_t* in = reinterpret_cast<const uint32_t*>(box.Image().constScanLine(r));
-    uint32_t* out = fresh.Row(bottomUp ? h - r : r + 1);
-    for (int32_t c = 0; c < w; ++c) out[c] = in[c] & 0x00FFFFFFu;
-  }
-  pixels = std::move(fresh);
-  return true;
+  return CopyImageToPixels(box.Image(), pixels, bottomUp);
 }
 
 bool WritePixelsToPictureBox(PictureBox& box, const core::PixelArray& pixels) {
