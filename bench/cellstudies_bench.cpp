@@ -130,7 +130,7 @@ void BM_Interference(benchmark::State& state) {
     Fresh(picture);
     core::JobControlSink sink;
     state.ResumeTiming();
-    if (!studies::RunInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
+    if (!studies::DrawInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
       state.SkipWithError("the study did not run to its end");
       return;
     }
