@@ -382,6 +382,9 @@ void frmBestSites::Command3_Click() {
   net.StudyNet = netIndex;
   if (netIndex < 1) return incomplete();
   MaxPercent = std::max(MinPercent, MaxPercent);
+  // The run's request: what the dialog wrote, with its percentages and boxes.
+  request_ = BestSiteRequestFromState(pointSource_, MinPercent, MaxPercent, SaveCoveragePictures == 1,
+                                      UseFileHeights == 1);
   drawRequested_ = true;
   accept();
 }
@@ -397,11 +400,10 @@ void ShowBestSites(QWidget* owner) {
   held = nullptr;
   dialog->exec();
   if (dialog->DrawRequested()) {
-    const QString source = dialog->PointSource();
-    const float minPercent = dialog->MinPercent, maxPercent = dialog->MaxPercent;
-    const bool save = dialog->SaveCoveragePictures == 1, heights = dialog->UseFileHeights == 1;
+    const BestSiteRequest request = dialog->Request();
     delete dialog;
-    FindBestSites(source, minPercent, maxPercent, save, heights);
+    core::JobControlSink sink;
+    FindBestSites(request, sink);
     return;
   }
   if (dialog->KeptLoaded()) {

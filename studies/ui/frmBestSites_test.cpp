@@ -75,6 +75,13 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.PointSource(), QStringLiteral("net"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxCovPer"), QString()), QStringLiteral("90"));
   EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  // The request carries what Draw wrote.
+  EXPECT_EQ(f.Request().pointSource, QStringLiteral("net"));
+  EXPECT_EQ(f.Request().net, 2);
+  EXPECT_EQ(f.Request().minPercent, 90.0f);
+  EXPECT_EQ(f.Request().maxPercent, 90.0f);
+  EXPECT_EQ(f.Request().cellSize, 1);
+  EXPECT_EQ(f.Request().direction, 2);
 }
 
 // Waypoint mode with the same unit twice: the no-network entry only, and
