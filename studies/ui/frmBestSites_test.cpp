@@ -62,6 +62,9 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.Combo3->count(), 2);          // both nets of the centre
   EXPECT_EQ(f.Combo3->currentIndex(), 1);   // the study's net
   EXPECT_FALSE(f.Command6->isEnabled());    // no vector-object drawing bound
+  // The percentage labels show the Arabic percent sign, not the code page's "?".
+  EXPECT_EQ(f.Label3->text(), QString::fromUtf8("پوشش حداقل (٪)"));
+  EXPECT_EQ(f.Label7->text(), QString::fromUtf8("پوشش حداکثر (٪)"));
   // Clamps as typed.
   f.Text4->setText(QStringLiteral("120"));
   EXPECT_EQ(f.MaxPercent, 100.0f);
