@@ -187,6 +187,7 @@ bool PointToPoint(const double* elevationProfile, const ModelRecord& record, Itm
   ProfileScan scan;
   int n = Prepare(elevationProfile, record, k, scan, v);
   if (n < 0) return false;
+  scan.farEndOnly = true;
   ScanAddPoints(scan, n);
   EvaluatePrefix(k, scan, n, v);
   return (v.warnings & kWarnCannotCompute) == 0;
@@ -244,6 +245,7 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
       pointLoss[i + 3] = v.A_db + urban_db + forest_db;
     }
   } else {
+    scan.farEndOnly = true;
     ScanAddPoints(scan, n);
     EvaluatePrefix(k, scan, n, v);
     if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);
