@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zvwdlx32/model.h"
@@ -275,6 +276,48 @@ TEST(ModelRecordOutputs, ModeCodeAndScatterFlag) {
     LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &r);
     EXPECT_EQ(r.PropagationModeCode, row.modeCode) << row.id;
     EXPECT_EQ(r.ScatterFlag, row.scatter) << row.id;
+  }
+}
+
+// The constants of the record's inputs are kept between calls on a thread:
+// after a call, a change of any one input gives what the first call on a
+// fresh thread gives, bit for bit.
+TEST(ModelRecordOutputs, EachInputChangeBetweenCallsIsSeen) {
+  struct Change {
+    const char* name;
+    void (*apply)(ModelRecord&);
+  };
+  const Change changes[] = {
+      {"frequency", [](ModelRecord& r) { r.FrequencyMHz = 900; }},
+      {"refractivity", [](ModelRecord& r) { r.SurfaceRefractivity = 330; }},
+      {"permittivity", [](ModelRecord& r) { r.GroundPermittivity = 4; }},
+      {"conductivity", [](ModelRecord& r) { r.GroundConductivity = 0.05; }},
+      {"polarisation", [](ModelRecord& r) { r.Polarization = 0; }},
+      {"climate", [](ModelRecord& r) { r.Climate = 1; }},
+      {"variability mode", [](ModelRecord& r) { r.VariabilityMode = 1; }},
+      {"height A", [](ModelRecord& r) { r.AntennaHeightA = 45; }},
+      {"height B", [](ModelRecord& r) { r.AntennaHeightB = kAltitudeMarkM + 700; }},
+      {"time", [](ModelRecord& r) { r.TimePercent = 50; }},
+      {"location", [](ModelRecord& r) { r.LocationPercent = 50; }},
+      {"situation", [](ModelRecord& r) { r.SituationPercent = 50; }},
+      {"out of the domain", [](ModelRecord& r) { r.TimePercent = 100; }},
+  };
+  std::vector<double> profile = RoughProfile(300, 30.0);
+  for (const Change& c : changes) {
+    ModelRecord base = BaseRecord();
+    base.PointLossMode = 300;
+    base.VariabilityMode = 3;  // broadcast: time, location and situation all count
+    base.TimePercent = 90;
+    base.LocationPercent = 80;
+    base.SituationPercent = 70;
+    ModelRecord changed = base;
+    c.apply(changed);
+    ModelRecord first = base, second = changed, fresh = changed;
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &first);
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &second);
+    std::thread([&] { LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &fresh); }).join();
+    EXPECT_EQ(std::memcmp(&second, &fresh, sizeof second), 0) << c.name;
+    EXPECT_NE(+second.PathLoss, +first.PathLoss) << c.name << ": the change shows in the loss";
   }
 }
 
