@@ -495,7 +495,7 @@ void QuickPfl(const ProfileScan& scan, int n, ItmValues& v) {
   double xl_m[2];
   for (int j = 0; j < 2; ++j) xl_m[j] = std::min(15.0 * v.h_m[j], 0.1 * v.d_hzn_m[j]);
   xl_m[1] = d_m - xl_m[1];
-  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1], scan.everyPoint ? &scan.deltaHHint : nullptr);
+  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1], &scan.deltaHHint);
 
   double fit_tx_m, fit_rx_m, unused;
   if (v.d_hzn_m[0] + v.d_hzn_m[1] > 1.5 * d_m) {

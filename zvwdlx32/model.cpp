@@ -195,6 +195,16 @@ bool PrepareRecordConstantsKept(const ModelRecord& record, RecordConstants& k) {
   return memo.ok;
 }
 
+// Where the deciles of the terrain irregularity lay in the last far-end call
+// on this thread. The cells of a study follow each other across the map, and
+// the next cell's path has much the same spread of heights: its deciles are
+// then found among the few samples beyond these bounds. Only the speed
+// depends on it (ComputeDeltaH finds the exact values whatever it holds).
+DeltaHHint& LastFarEndDeltaHHint() {
+  static thread_local DeltaHHint hint;
+  return hint;
+}
+
 }  // namespace
 
 // Shared part of LRnew and PointToPoint: checks, constants and the scan set-up.
@@ -281,8 +291,10 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
     }
   } else {
     scan.farEndOnly = true;
+    scan.deltaHHint = LastFarEndDeltaHHint();
     ScanAddPoints(scan, n);
     EvaluatePrefix(k, scan, n, v);
+    LastFarEndDeltaHHint() = scan.deltaHHint;
     if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);
   }
 

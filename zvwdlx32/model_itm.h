@@ -134,7 +134,7 @@ struct ProfileScan {
   bool farEndOnly = false;              // few prefixes will be evaluated: no envelope is kept, each
                                         // evaluation finds the horizon from the points (set before
                                         // adding points)
-  mutable DeltaHHint deltaHHint;        // speeds the next prefix's terrain irregularity up
+  mutable DeltaHHint deltaHHint;        // speeds the next evaluation's terrain irregularity up
 };
 
 // Step functions (one per step of the algorithm).

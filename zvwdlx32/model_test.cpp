@@ -321,6 +321,40 @@ TEST(ModelRecordOutputs, EachInputChangeBetweenCallsIsSeen) {
   }
 }
 
+// Far-end calls on one thread carry what they learn to the next (the record's
+// constants, where the last deciles of the terrain irregularity lay): every
+// result is still the one a first call on a fresh thread gives, in whatever
+// order the paths come, from neighbouring paths to unrelated ones.
+TEST(ModelRecordOutputs, FarEndResultsDoNotDependOnEarlierCalls) {
+  std::mt19937 gen(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::vector<double>> profiles;
+  std::vector<double> base = RoughProfile(700, 40.0);
+  for (int k = 0; k < 48; ++k) {
+    std::vector<double> p = base;
+    const int n = k % 4 == 3 ? 5 + k : 300 + 8 * k;  // some short paths, most growing like a row of cells
+    p[1] = n;
+    if (k % 6 == 5) {  // an unrelated path: flat with a spike, or rough
+      for (int i = 0; i <= n; ++i) p[i + 3] = k % 12 == 5 ? (i == n / 2 ? 900.0 : 100.0) : 500.0 * unit(gen);
+    }
+    profiles.push_back(p);
+  }
+  ModelRecord record = BaseRecord();
+  std::vector<ModelRecord> inTurn;
+  for (const auto& p : profiles) {
+    ModelRecord r = record;
+    r.PointLossMode = static_cast<int32_t>(p[1]);
+    LRnew(p.data(), nullptr, nullptr, nullptr, nullptr, &r);
+    inTurn.push_back(r);
+  }
+  for (size_t k = 0; k < profiles.size(); ++k) {
+    ModelRecord fresh = record;
+    fresh.PointLossMode = static_cast<int32_t>(profiles[k][1]);
+    std::thread([&] { LRnew(profiles[k].data(), nullptr, nullptr, nullptr, nullptr, &fresh); }).join();
+    EXPECT_EQ(std::memcmp(&fresh, &inTurn[k], sizeof fresh), 0) << "path " << k;
+  }
+}
+
 // An antenna height marked by 100000 is an altitude above sea level.
 TEST(ModelRecordOutputs, MarkedHeightIsAnAltitude) {
   std::vector<double> profile = RoughProfile(400, 50.0);
