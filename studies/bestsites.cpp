@@ -327,12 +327,16 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
     const int64_t items = rows > 0 && columns > 0 ? pointCount * rows : 0;
     bool stopped = false;
     {
+      // The workers may run a whole point ahead (a row is one byte a cell):
+      // while the window thread clears the overlays, shows the next point or
+      // saves a point's picture, they go on with the next point's rows.
+      const int threads = core::ResolveStudyThreads(items);
       core::OrderedPipeline<BestSiteRow, BestSiteScratch> pipeline(
-          items, core::ResolveStudyThreads(items),
+          items, threads,
           [&plan, rows](BestSiteScratch& s, int64_t item, BestSiteRow& out) {
             ComputeBestSiteRow(plan, static_cast<int32_t>(item / rows), static_cast<int32_t>(item % rows), out, s);
           },
-          ClearRow);
+          ClearRow, static_cast<int64_t>(rows) + 4 * static_cast<int64_t>(threads));
       for (int64_t item = 0; item < items && !stopped; ++item) {
         const int32_t k = static_cast<int32_t>(item / rows), y = static_cast<int32_t>(item % rows);
         const BestSitePoint& point = plan.points[static_cast<size_t>(k)];
