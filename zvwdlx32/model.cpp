@@ -39,6 +39,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zvwdlx32/model.h"
 #include "zvwdlx32/model_itm.h"
@@ -105,11 +108,22 @@ int CheckProfile(const double* profile) {
   if (!(nRaw >= 0.0 && nRaw <= kProfileMaxIntervals)) return -1;
   int n = static_cast<int>(nRaw);
   if (!(dx > 0.0 && dx <= 1e6)) return -1;
-  for (int i = 0; i <= n; ++i) {
-    double z = profile[i + 3];
-    if (!(z > -20000.0 && z < 20000.0)) return -1;
+  // Every elevation within +-20000 m (NaN fails): the comparisons of all
+  // points are combined without branches, two at a time.
+  const double* z = profile + 3;
+  int i = 0;
+  bool ok = true;
+#if defined(__SSE2__)
+  const __m128d lo = _mm_set1_pd(-20000.0), hi = _mm_set1_pd(20000.0);
+  __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; i + 1 <= n; i += 2) {
+    const __m128d v = _mm_loadu_pd(z + i);
+    within = _mm_and_pd(within, _mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmplt_pd(v, hi)));
   }
-  return n;
+  ok = _mm_movemask_pd(within) == 3;
+#endif
+  for (; i <= n; ++i) ok &= z[i] > -20000.0 && z[i] < 20000.0;
+  return ok ? n : -1;
 }
 
 void ClearOutputs(ModelRecord& r) {

@@ -439,6 +439,20 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       {"count 0", [](ModelRecord&, std::vector<double>& p) { p[1] = 0; }, zvitm::kErrProfile},
       {"spacing 0", [](ModelRecord&, std::vector<double>& p) { p[2] = 0; }, zvitm::kErrProfile},
       {"elevation inf", [](ModelRecord&, std::vector<double>& p) { p[50] = INFINITY; }, zvitm::kErrProfile},
+      // The elevations are checked two at a time and the last one alone:
+      // bad values at the first, an odd, an even and the last point.
+      {"elevation 20000 at point 0", [](ModelRecord&, std::vector<double>& p) { p[3] = 20000; }, zvitm::kErrProfile},
+      {"elevation -20000 at point 1", [](ModelRecord&, std::vector<double>& p) { p[4] = -20000; }, zvitm::kErrProfile},
+      {"elevation NaN at point 60", [](ModelRecord&, std::vector<double>& p) { p[63] = std::nan(""); },
+       zvitm::kErrProfile},
+      {"elevation -inf at the last point", [](ModelRecord&, std::vector<double>& p) { p[103] = -INFINITY; },
+       zvitm::kErrProfile},
+      {"elevation NaN at the last of 99 points",
+       [](ModelRecord&, std::vector<double>& p) {
+         p[1] = 98;
+         p[101] = std::nan("");
+       },
+       zvitm::kErrProfile},
       {"path 15 km below the sea",
        [](ModelRecord&, std::vector<double>& p) {
          for (int i = 3; i <= 103; ++i) p[i] -= 15000.0;
@@ -458,7 +472,7 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       EXPECT_NE(r.WarningCode & zvitm::kWarnCannotCompute, 0);
       EXPECT_NE(r.WarningCode & row.reason, 0);
       if (pointLossMode == 0 && profile[1] >= 1 && profile[1] <= 100) {
-        EXPECT_EQ(out[100 + 3], kModelFailureLossDb);
+        EXPECT_EQ(out[static_cast<size_t>(profile[1]) + 3], kModelFailureLossDb);
       }
       EXPECT_EQ(out[2000], -7.0);
     }
