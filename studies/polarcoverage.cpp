@@ -238,12 +238,21 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
                       Fixed(static_cast<double>(M) + plan.rxThr, 2) + '\t' + Fixed(M, 2) + "\r\n";
         }
       }
-      cell.p[0] = at(j - 0.5, lx, ly);
+      // The inner corners are the outer corners of the ring before (the same
+      // figures: j - 0.5 is (j - 1) + 0.5 exactly).
+      if (j - 1 > minRing) {
+        const PolarCell& inner = out.cells[static_cast<size_t>(j - 2)];
+        cell.p[0] = inner.p[1];
+        cell.p[4] = inner.p[3];
+        cell.p[5] = inner.p[2];
+      } else {
+        cell.p[0] = at(j - 0.5, lx, ly);
+        cell.p[4] = at(j - 0.5, rx, ry);
+        cell.p[5] = at(j - 0.5, dx, dy);
+      }
       cell.p[1] = at(j + 0.5, lx, ly);
       cell.p[2] = at(j + 0.5, dx, dy);
       cell.p[3] = at(j + 0.5, rx, ry);
-      cell.p[4] = at(j - 0.5, rx, ry);
-      cell.p[5] = at(j - 0.5, dx, dy);
       if (plan.fill) CellColour(plan, M, cell);
       if (prev != state) cell.flags |= Across;
     }
