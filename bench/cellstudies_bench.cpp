@@ -130,7 +130,7 @@ void BM_Interference(benchmark::State& state) {
     Fresh(picture);
     core::JobControlSink sink;
     state.ResumeTiming();
-    if (!studies::RunInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
+    if (!studies::DrawInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
       state.SkipWithError("the study did not run to its end");
       return;
     }
@@ -180,7 +180,7 @@ void BM_BestSites(benchmark::State& state) {
     Fresh(picture);
     core::JobControlSink sink;
     state.ResumeTiming();
-    if (!studies::RunBestSites(studies::BestSiteRequestFromState(source, 50, 100, false, false), sink)) {
+    if (!studies::FindBestSites(studies::BestSiteRequestFromState(source, 50, 100, false, false), sink)) {
       state.SkipWithError("the search did not run to its end");
       return;
     }
