@@ -187,8 +187,9 @@ void ResolveProgramWords() {
   s.HelpFileName = ResolveText(kHelpFile);
 }
 
-QString ResolveText(QAnyStringView stored) {
-  const QString hex = stored.toString();
+namespace {
+// The UTF-16 units of a stored hex text, read four digits at a time.
+QString StoredUnits(const QString& hex) {
   QString units;
   units.reserve(hex.size() / 4 + 1);
   for (qsizetype i = 0; i < hex.size(); i += 4) {
@@ -197,7 +198,14 @@ QString ResolveText(QAnyStringView stored) {
     if (v < -32768 || v > 65535) continue;
     units.append(QChar(char16_t(v & 0xFFFF)));
   }
-  return KeepCodePageCharacters(units);
+  return units;
+}
+}  // namespace
+
+QString ResolveText(QAnyStringView stored) { return KeepCodePageCharacters(StoredUnits(stored.toString())); }
+
+QString ResolveScreenText(const QString& stored) {
+  return IsStoredCaption(stored) ? StoredUnits(stored.mid(2)) : stored;
 }
 
 QString StoredCaption(const char* hex) { return QStringLiteral("$!") + QLatin1String(hex); }

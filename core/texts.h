@@ -65,6 +65,11 @@ QString StoredCaption(const char* hex);
 bool IsStoredCaption(QStringView text);
 // A stored caption resolved; any other text as it stands.
 QString ResolveCaption(const QString& text);
+// A stored caption as a window shows it: every UTF-16 unit as stored, so a
+// character code page 1256 lacks (the Arabic percent sign of "(٪)") stays on
+// screen instead of becoming '?'. For captions, labels, menus and tool tips
+// only: texts bound for files use ResolveText. Any other text as it stands.
+QString ResolveScreenText(const QString& stored);
 
 // Stored hex text of a Unicode text (the inverse of ResolveText); for tools and tests.
 QString EncodeHexText(const QString& text);

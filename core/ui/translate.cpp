@@ -76,7 +76,7 @@ int32_t ActiveCodePage() {
 void SetControlCaption(QObject* control, QString& text) {
   if (!control) return;
   const bool resolved = IsStoredCaption(text);
-  if (resolved) text = ResolveCaption(text);
+  if (resolved) text = ResolveScreenText(text);
   if (!IsWindowedCaptionKind(control)) {
     if (resolved) SetCaptionOf(control, text);
     return;
@@ -93,11 +93,11 @@ QString GetControlCaption(const QObject* control) {
 void TranslateMenus(QWidget* window) {
   if (!window) return;
   std::function<void(QMenu*, int)> walk = [&](QMenu* menu, int level) {
-    RunGuarded([&] { menu->setTitle(ResolveCaption(menu->title())); });
+    RunGuarded([&] { menu->setTitle(ResolveScreenText(menu->title())); });
     for (QAction* a : menu->actions()) {
       RunGuarded([&] {
-        if (!a->text().isEmpty()) a->setText(ResolveCaption(a->text()));
-        if (!a->toolTip().isEmpty()) a->setToolTip(ResolveCaption(a->toolTip()));
+        if (!a->text().isEmpty()) a->setText(ResolveScreenText(a->text()));
+        if (!a->toolTip().isEmpty()) a->setToolTip(ResolveScreenText(a->toolTip()));
       });
       if (a->menu() && level < 3) walk(a->menu(), level + 1);
     }
@@ -108,7 +108,7 @@ void TranslateMenus(QWidget* window) {
   if (!bar) return;
   for (QAction* a : bar->actions()) {
     RunGuarded([&] {
-      if (!a->text().isEmpty()) a->setText(ResolveCaption(a->text()));
+      if (!a->text().isEmpty()) a->setText(ResolveScreenText(a->text()));
     });
     if (a->menu()) walk(a->menu(), 2);
   }
@@ -128,8 +128,8 @@ void TranslateForm(QWidget* window) {
     if (w->isWindow()) continue;  // owned windows translate themselves when they load
     RunGuarded([&] {
       const QString caption = CaptionOf(w);
-      if (IsStoredCaption(caption)) SetCaptionOf(w, ResolveCaption(caption));
-      if (IsStoredCaption(w->toolTip())) w->setToolTip(ResolveCaption(w->toolTip()));
+      if (IsStoredCaption(caption)) SetCaptionOf(w, ResolveScreenText(caption));
+      if (IsStoredCaption(w->toolTip())) w->setToolTip(ResolveScreenText(w->toolTip()));
       if (raiseFonts) {
         QFont f = w->font();
         if (f.pointSize() > 0 && f.pointSize() < 10) {
@@ -149,8 +149,8 @@ void TranslateForm(QWidget* window) {
   // Actions that are not in a menu bar (toolbar commands, context menus).
   for (QAction* a : window->findChildren<QAction*>()) {
     RunGuarded([&] {
-      if (IsStoredCaption(a->text())) a->setText(ResolveCaption(a->text()));
-      if (IsStoredCaption(a->toolTip())) a->setToolTip(ResolveCaption(a->toolTip()));
+      if (IsStoredCaption(a->text())) a->setText(ResolveScreenText(a->text()));
+      if (IsStoredCaption(a->toolTip())) a->setToolTip(ResolveScreenText(a->toolTip()));
     });
   }
   RunGuarded([&] { TranslateMenus(window); });

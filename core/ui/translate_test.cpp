@@ -69,6 +69,18 @@ TEST(TranslateForm, ResolvesStoredTextsOnceAndRaisesSmallFonts) {
   EXPECT_EQ(again.Command1->text(), Completed());
 }
 
+// A caption with a character code page 1256 lacks (the Arabic percent sign)
+// shows it on screen; the code-page resolution, as files get it, gives '?'.
+TEST(TranslateForm, CaptionsKeepCharactersTheCodePageLacks) {
+  const char kContrast[] = "$!06A90646062A063106270633062A00200028066A0029";  // contrast (%)
+  QWidget w;
+  auto* label = new QLabel(QString::fromLatin1(kContrast), &w);
+  core::TranslateForm(&w);
+  EXPECT_EQ(label->text(), QString::fromUtf8("کنتراست (٪)"));
+  EXPECT_EQ(core::ResolveCaption(QString::fromLatin1(kContrast)), QString::fromUtf8("کنتراست (?)"));
+  EXPECT_EQ(core::ResolveScreenText(QStringLiteral("GPS")), QStringLiteral("GPS"));
+}
+
 TEST(TranslateForm, MenusOfTheMenuBar) {
   QMainWindow w;
   QMenu* file = w.menuBar()->addMenu(QString::fromLatin1(kStoredCompleted));
