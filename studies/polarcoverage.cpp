@@ -353,9 +353,10 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
       }
     }
 
-    // Link budget, direction and thresholds.
-    radiolink::SetupLinkModel(tx, rx, netIndex);
-    const radiolink::LinkStateRecord& link = radiolink::LinkState();
+    // Link budget (the request's when the caller computed it), direction
+    // and thresholds.
+    if (!rq.link) radiolink::SetupLinkModel(tx, rx, netIndex);
+    const radiolink::LinkStateRecord& link = rq.link ? *rq.link : radiolink::LinkState();
     float base;
     switch (rq.direction) {
       case 0: base = static_cast<float>(link.NominalAllowedLossAB); result.centreReceives = 0; break;
