@@ -26,6 +26,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -245,12 +246,12 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
     result.nx = plan.nx;
     result.ny = plan.ny;
     result.counts.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(CurrentPicturePixels());
     auto lastRefresh = Clock::now();
     auto refresh = [&](bool now) {
       if (!now && Clock::now() - lastRefresh < std::chrono::milliseconds(100)) return;
       lastRefresh = Clock::now();
-      ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+      ShowCurrentPictureChange(canvas.TakeChangedRegion());
     };
     const int64_t pointCount = static_cast<int64_t>(plan.points.size());
     const int64_t items = rows > 0 && columns > 0 ? pointCount * rows : 0;
@@ -273,7 +274,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
           }
           core::CurrentJobUi().ClearPictureOverlays();
           if (!request.savePictures && networkMode) network::DrawUnits(point.unit, 0);
-          canvas.Retarget(ports.CurrentPictureImage());
+          canvas.Retarget(CurrentPicturePixels());
         }
         const BestSiteRow& row = pipeline.Take(item);
         if (!row.skipped) {
@@ -303,7 +304,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
             const QString path = folder + QStringLiteral("cov%1.").arg(result.k, 4, 10, QLatin1Char('0')) + extension;
             ports.SaveCurrentPictureUnattended(path);
             result.saved.push_back(path);
-            canvas.Retarget(ports.CurrentPictureImage());
+            canvas.Retarget(CurrentPicturePixels());
           }
         }
       }
@@ -315,7 +316,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
     // The result: every cell by the share of points reached.
     if (result.k >= 1) {
       const std::array<int32_t, 12> colors = SignalColorTable();
-      canvas.Retarget(ports.CurrentPictureImage());
+      canvas.Retarget(CurrentPicturePixels());
       for (int32_t y = 0; y < rows && !stopped; ++y) {
         const float yc = BestSiteCellCentre(y, plan.s);
         if (plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom)) continue;

@@ -27,6 +27,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -275,7 +276,7 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
     sink.SetMaximum(static_cast<float>(plan.ny - 1));
 
     const int32_t colors[5] = {0, 0, request.areaColor, request.interferenceColor, request.delayColor};
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(CurrentPicturePixels());
     auto lastRefresh = Clock::now();
     bool stopped = false;
     {
@@ -302,10 +303,10 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
         }
         if (Clock::now() - lastRefresh >= std::chrono::milliseconds(100) || i == plan.ny - 1) {
           lastRefresh = Clock::now();
-          ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+          ShowCurrentPictureChange(canvas.TakeChangedRegion());
         }
         if (!sink.Progress(i)) stopped = true;
-        canvas.Retarget(ports.CurrentPictureImage());
+        canvas.Retarget(CurrentPicturePixels());
       }
       pipeline.Stop();
     }
