@@ -20,6 +20,7 @@
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
+#include "pictures/pictureset.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkbudget.h"
 #include "route/batchjoblog.h"
@@ -94,7 +95,7 @@ class BatchJobsTest : public ::testing::Test {
       studies::Ports& s = studies::StudyPorts();
       PictureStandIn* w = picture.get();
       s.CurrentPicture = [w]() -> pictures::OverlayWindow* { return w; };
-      s.CurrentPictureImage = [w] { return w->Image(); };
+      pictures::Pictures().SetCurrent(&w->record);  // as the program's job window becomes
       return w;
     };
     p.DrawJobMap = [this](pictures::OverlayWindow*) {

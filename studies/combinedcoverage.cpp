@@ -39,6 +39,7 @@
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -418,8 +419,8 @@ class CombinedPictureTarget : public CombinedTarget {
 // The current picture window, through the studies' ports.
 class CombinedWindowTarget : public CombinedTarget {
  public:
-  StudyImage Pixels() override { return StudyPorts().CurrentPictureImage(); }
-  void Show(const CanvasRect& region) override { StudyPorts().RefreshCurrentPicture(region); }
+  StudyImage Pixels() override { return CurrentPicturePixels(); }
+  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
   pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
   void CommitIfNone() override { StudyPorts().CommitCurrentPicture(); }
 };
@@ -832,7 +833,7 @@ bool ComputeCombinedCoverage() {
     if (r.areaKm2 > 0) {
       const QString areaText = CoverageAreaText(r.areaKm2);
       AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText +
-                        CoverageOnText() + ports.CurrentPictureCaption());
+                        CoverageOnText() + CurrentPictureCaption());
       ports.SetStatusLabel(areaText);
       if (request.options & StudyOptionBits::SaveData)
         WriteDataFile(ran, request, r.combined, r.bestUnit, core::JobStatusText(kCoverageJobKind));

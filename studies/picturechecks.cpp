@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "studies/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -108,7 +109,9 @@ void AskGreyBackground() {
   t.MapRecord.adjust = record.adjust;
   t.MapCorners.city = record.city != 0 ? 1 : 0;
   t.MapRecord.Mapmode = 0;
-  if (ports.RedrawCurrentPicture()) ports.SetCurrentPictureMapmode(0);
+  if (ports.RedrawCurrentPicture()) {
+    if (pictures::Picture* current = pictures::Pictures().Current()) current->Mapmode = 0;
+  }
   t.MapRecord = t.PendingMapRecord;
   t.MapCorners = t.PendingMapCorners;
 }

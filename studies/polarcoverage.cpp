@@ -29,6 +29,7 @@
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
@@ -473,11 +474,12 @@ class PictureTarget : public PolarTarget {
   pictures::PictureOverlay overlay_;
 };
 
-// The current picture window, through the studies' ports.
+// The current picture of the set, as its window shows it (the overlay
+// through the studies' port).
 class CurrentWindowTarget : public PolarTarget {
  public:
-  StudyImage Pixels() override { return StudyPorts().CurrentPictureImage(); }
-  void Show(const CanvasRect& region) override { StudyPorts().RefreshCurrentPicture(region); }
+  StudyImage Pixels() override { return CurrentPicturePixels(); }
+  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
   pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
 };
 
@@ -542,9 +544,10 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
       }
     }
 
-    // Link budget, direction and thresholds.
-    radiolink::SetupLinkModel(tx, rx, netIndex);
-    const radiolink::LinkStateRecord& link = radiolink::LinkState();
+    // Link budget (the request's when the caller computed it), direction
+    // and thresholds.
+    if (!rq.link) radiolink::SetupLinkModel(tx, rx, netIndex);
+    const radiolink::LinkStateRecord& link = rq.link ? *rq.link : radiolink::LinkState();
     float base;
     switch (rq.direction) {
       case 0: base = static_cast<float>(link.NominalAllowedLossAB); result.centreReceives = 0; break;
@@ -808,7 +811,7 @@ bool ComputePolarCoverage(const PolarRequest& request) {
     QString unitName = net.Units[static_cast<size_t>(request.centreUnit)].Name;
     unitName = unitName.leftJustified(network::kUnitNameWidth, QChar(' '), true);
     AppendCoverageLog(core::ResolveText(kPolarCentred) + unitName + QStringLiteral("\r\n") + areaText +
-                      CoverageOnText() + ports.CurrentPictureCaption());
+                      CoverageOnText() + CurrentPictureCaption());
     ports.SetStatusLabel(areaText);
     if (result.exportRows) {
       const QString initial =

@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "geodesy/transforms.h"
@@ -26,6 +27,7 @@
 #include "network/antenna.h"
 #include "network/networkstate.h"
 #include "pictures/pictureset.h"
+#include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
 #include "radiolink/slevel.h"
 #include "studies/studycanvas.h"
@@ -185,6 +187,11 @@ struct PolarRequest {
   std::array<int32_t, 12> colorTable{};
   int16_t colorCount = 12;
   int16_t colorMode = 0;  // the legend drawn: SignalColorMode's kinds (kColorTable draws one)
+  // The link budget of centre to mobile in the net as the caller already
+  // computed it (SetupLinkModel's record: the model record, the allowed and
+  // nominal losses), so that it is computed once: the dialog needs it for
+  // the receiving end's threshold. Without it the run computes it.
+  std::optional<radiolink::LinkStateRecord> link;
 };
 // The request the program-wide state describes (what the polar dialog and a
 // batch job write).

@@ -629,6 +629,41 @@ TEST_F(PolarCoverageTest, OnAPictureOfTheSetWithNoWindow) {
   EXPECT_FALSE(stopping.running);
 }
 
+// The link budget is computed once: a request that carries one is run on it
+// (no second set-up, the rings of the run that computed it itself), and a
+// smaller budget in it covers less.
+TEST_F(PolarCoverageTest, ARequestsLinkBudgetIsRunAsItIs) {
+  RidgeStudy();
+  int setups = 0;  // a set-up asks for the elevation angle each way
+  radiolink::UnitRadioValues().ElevationAngle = [&setups](int16_t, int16_t, int16_t) {
+    ++setups;
+    return 0.0;
+  };
+  auto run = [](const PolarRequest& request, double& area) {
+    MapPicture p;
+    EXPECT_TRUE(ComputePolarCoverage(request));
+    area = LastPolarRun().areaKm2;
+    return p.picture->pixels;
+  };
+  double computedArea = 0, carriedArea = 0, smallerArea = 0;
+  const std::vector<uint32_t> computed = run(PolarRequestFromState(), computedArea);
+  EXPECT_EQ(setups, 2);
+
+  PolarRequest request = PolarRequestFromState();
+  int16_t a = 1, b = 2, n = 1;
+  radiolink::SetupLinkModel(a, b, n);
+  request.link = radiolink::LinkState();
+  setups = 0;
+  EXPECT_TRUE(run(request, carriedArea) == computed);
+  EXPECT_EQ(setups, 0);
+  EXPECT_EQ(carriedArea, computedArea);
+
+  request.link->NominalAllowedLossAB -= 20;  // the centre transmits: its budget
+  run(request, smallerArea);
+  EXPECT_GT(smallerArea, 0);
+  EXPECT_LT(smallerArea, computedArea);
+}
+
 // The real tile: the same pixels, area, log and table for 1, 2 and 8
 // threads; and the per-sample losses of one model call per radial against
 // a far-end call on each prefix of the last radial.

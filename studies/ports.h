@@ -33,18 +33,11 @@ enum KeepResult : int16_t {
 
 struct Ports {
   // ---- The picture the studies draw on (CurrentPicture) ----
-  // As the network drawing sees it; null when there is none.
+  // As the network drawing sees it; null when there is none. (Its pixels,
+  // caption and map mode are the picture set's current picture's:
+  // studies/studytarget.h.)
   core::Port<pictures::OverlayWindow*()> CurrentPicture{"studies.CurrentPicture"};
-  // The pixels of its drawing surface, valid until the window changes size
-  // or closes; empty without a picture.
-  core::Port<StudyImage()> CurrentPictureImage{"studies.CurrentPictureImage"};
-  // Shows a changed region of the drawing surface.
-  core::Port<void(const CanvasRect& region)> RefreshCurrentPicture{"studies.RefreshCurrentPicture"};
   core::Port<void()> BringCurrentPictureToFront{"studies.BringCurrentPictureToFront"};
-  // The caption of the picture window.
-  core::Port<QString()> CurrentPictureCaption{"studies.CurrentPictureCaption"};
-  // Sets the picture's own map mode member.
-  core::Port<void(int16_t mapmode)> SetCurrentPictureMapmode{"studies.SetCurrentPictureMapmode"};
   // Redraws the map into the picture from the current map record
   // (DrawMapPicture); true when it was drawn to its end.
   core::Port<bool()> RedrawCurrentPicture{"studies.RedrawCurrentPicture"};

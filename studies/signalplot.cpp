@@ -15,6 +15,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 
 namespace studies {
 namespace {
@@ -311,7 +312,7 @@ void PlotSignalFile(const QString& path) {
     scheme.linkStyleBytes = net.LinkStyleBytes;
     scheme.unitColors.assign(size_t(std::max<int16_t>(0, net.UnitCount)) + 1, 0);
     for (int16_t u = 1; u <= net.UnitCount; ++u) scheme.unitColors[size_t(u)] = net.Units[size_t(u)].BackColor;
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(CurrentPicturePixels());
     const int32_t c = scheme.cellSize;
     // 5. to 8.
     result = PlotSignalStream(
@@ -320,12 +321,12 @@ void PlotSignalFile(const QString& path) {
         [&](double fraction) {
           core::WaitIfPaused(false);
           core::SetProgress(static_cast<float>(fraction));
-          ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+          ShowCurrentPictureChange(canvas.TakeChangedRegion());
           core::CurrentJobUi().PumpEvents();
-          canvas.Retarget(ports.CurrentPictureImage());
+          canvas.Retarget(CurrentPicturePixels());
           return core::JobState() != 0;
         });
-    ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+    ShowCurrentPictureChange(canvas.TakeChangedRegion());
     // 9. The legend, at the end of the file.
     picture = ports.CurrentPicture();
     if (result.status == SignalPlotStatus::kDone && picture && CoverageLegendPosition() != 0) {

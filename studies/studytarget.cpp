@@ -2,15 +2,26 @@
 
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
-#include "studies/ports.h"
 
 namespace studies {
 
-StudyImage CurrentPictureTarget::Pixels() { return StudyPorts().CurrentPictureImage(); }
-
-void CurrentPictureTarget::Show(const CanvasRect& region) {
-  if (!region.empty()) StudyPorts().RefreshCurrentPicture(region);
+StudyImage CurrentPicturePixels() {
+  pictures::Picture* picture = pictures::Pictures().Current();
+  return picture && !picture->Closed() ? pictures::RasterImageOf(picture->image) : StudyImage{};
 }
+
+void ShowCurrentPictureChange(const CanvasRect& region) {
+  if (pictures::Picture* picture = pictures::Pictures().Current()) pictures::Pictures().NotifyChanged(*picture, region);
+}
+
+QString CurrentPictureCaption() {
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture ? picture->caption : QString();
+}
+
+StudyImage CurrentPictureTarget::Pixels() { return CurrentPicturePixels(); }
+
+void CurrentPictureTarget::Show(const CanvasRect& region) { ShowCurrentPictureChange(region); }
 
 bool CurrentPictureTarget::CommittedPixels(core::PixelArray& pixels) {
   const pictures::Picture* picture = pictures::Pictures().Current();

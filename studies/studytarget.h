@@ -3,6 +3,8 @@
 // region it changed. The engine asks for the pixels again after window
 // events ran, so a picture resized or closed meanwhile is never written to
 // (its pixels are then empty and the engine draws nothing more).
+#include <QString>
+
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -25,8 +27,16 @@ class StudyTarget {
   virtual void WritePixels(const core::PixelArray& pixels) = 0;
 };
 
-// The current picture of the picture set: its pixels and the regions shown
-// through the studies' ports, its committed image and pixel writes directly.
+// The picture set's current picture (the one the running job draws on) as
+// the studies draw on it: its pixels, valid until its image changes size or
+// the picture closes (empty without one); a changed region shown (the set's
+// changed listeners hear of it, its window among them); its caption.
+StudyImage CurrentPicturePixels();
+void ShowCurrentPictureChange(const CanvasRect& region);
+QString CurrentPictureCaption();
+
+// The current picture of the picture set: its pixels, the regions shown, its
+// committed image and pixel writes.
 class CurrentPictureTarget : public StudyTarget {
  public:
   StudyImage Pixels() override;

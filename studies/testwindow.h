@@ -1,29 +1,46 @@
 #pragma once
-// Tests of the studies: a picture window stand-in with real pixels (white,
-// 0xFFFFFFFF) for the study canvas, recording what is painted through the
-// overlay interface, and the studies' ports bound to it.
+// Tests of the studies: a picture window stand-in, a picture of the
+// program's picture set whose image is real pixels (white, 0xFFFFFFFF) for
+// the study canvas, recording what is painted through the overlay
+// interface; bound, it is the set's current picture and the studies' ports
+// show it.
+#include <QImage>
 #include <QString>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "studies/ports.h"
 
 namespace studies::testing {
 
 class PictureStandIn : public pictures::OverlayWindow {
+  // The picture of the set, held so that a test closing every picture of
+  // the set leaves the stand-in whole; closed when the stand-in goes.
+  std::shared_ptr<pictures::Picture> held_ = pictures::Pictures().Hold(&pictures::Pictures().Add());
+
  public:
   PictureStandIn(int32_t width, int32_t height) : width_(width), height_(height) {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFFu);
     record.Pictype = 1;
+    // The picture's image is these pixels, not a copy of them.
+    if (width > 0 && height > 0)
+      record.image = QImage(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32);
+    caption = QStringLiteral("map.jpg");
   }
+  ~PictureStandIn() override { pictures::Pictures().Close(held_.get()); }
+  PictureStandIn(const PictureStandIn&) = delete;
+  PictureStandIn& operator=(const PictureStandIn&) = delete;
 
-  pictures::PictureRecord record;
+  // The picture of the set: its record, image and caption.
+  pictures::Picture& record = *held_;
   std::vector<uint32_t> pixels;
   std::vector<std::string> painted;
-  QString caption = QStringLiteral("map.jpg");
+  QString& caption = held_->caption;
   int refreshes = 0;
 
   StudyImage Image() { return StudyImage{pixels.data(), width_, height_, width_}; }
@@ -95,19 +112,32 @@ class PictureStandIn : public pictures::OverlayWindow {
   int32_t width_, height_;
 };
 
-// Binds the picture ports to a stand-in (the current picture) and unbinds
-// them again when it goes.
+// Makes a stand-in the current picture (of the set and of the studies'
+// ports; a changed region shown on it counts as a refresh) and unbinds it
+// again when it goes.
 class BoundPicture {
  public:
-  explicit BoundPicture(PictureStandIn& picture) {
+  explicit BoundPicture(PictureStandIn& picture) : picture_(&picture.record) {
     Ports& p = StudyPorts();
     p.CurrentPicture = [&picture]() -> pictures::OverlayWindow* { return &picture; };
-    p.CurrentPictureImage = [&picture] { return picture.Image(); };
-    p.RefreshCurrentPicture = [&picture](const CanvasRect&) { ++picture.refreshes; };
-    p.CurrentPictureCaption = [&picture] { return picture.caption; };
-    p.SetCurrentPictureMapmode = [&picture](int16_t mode) { picture.record.Mapmode = mode; };
+    pictures::PictureSet& set = pictures::Pictures();
+    set.SetCurrent(&picture.record);
+    listener_ = set.AddChangedListener([&picture](pictures::Picture& changed, const CanvasRect&) {
+      if (&changed == &picture.record) ++picture.refreshes;
+    });
   }
-  ~BoundPicture() { StudyPorts() = Ports{}; }
+  ~BoundPicture() {
+    StudyPorts() = Ports{};
+    pictures::PictureSet& set = pictures::Pictures();
+    set.RemoveListener(listener_);
+    if (set.Current() == picture_) set.SetCurrent(nullptr);
+  }
+  BoundPicture(const BoundPicture&) = delete;
+  BoundPicture& operator=(const BoundPicture&) = delete;
+
+ private:
+  const pictures::Picture* picture_;
+  int listener_ = 0;
 };
 
 }  // namespace studies::testing

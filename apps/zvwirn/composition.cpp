@@ -569,8 +569,9 @@ void BindProjectDialogs(frmMain& main) {
 
 }  // namespace
 
-// The studies draw on the current picture window through their ports; the
-// map drawing's legend and the source-picture check are theirs too.
+// The studies draw on the picture set's current picture; their ports bring
+// its window to the front, redraw its map and ask the keep question. The map
+// drawing's legend and the source-picture check are theirs too.
 // The antenna pattern viewer for the windows below the editors that own an antenna.
 void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::ShowPatternViewer; }
 
@@ -578,11 +579,7 @@ void BindStudyPorts(mainwindow::frmMain* main) {
   QPointer<frmMain> w = main;
   studies::Ports& p = studies::StudyPorts();
   p.CurrentPicture = pictures::CurrentPictureOverlay;
-  p.CurrentPictureImage = pictures::CurrentPictureRaster;
-  p.RefreshCurrentPicture = pictures::ShowCurrentPictureRegion;
   p.BringCurrentPictureToFront = pictures::BringCurrentPictureToFront;
-  p.CurrentPictureCaption = pictures::CurrentPictureCaption;
-  p.SetCurrentPictureMapmode = pictures::SetCurrentPictureMapmode;
   p.RedrawCurrentPicture = pictures::RedrawCurrentPicture;
   static_assert(int(pictures::kKeepInPicture) == studies::kKeptInPicture &&
                 int(pictures::kKeepInNewWindow) == studies::kMovedToNewWindow);

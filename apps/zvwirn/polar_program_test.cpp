@@ -192,6 +192,11 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   if (HasFatalFailure()) return;
   const QImage after = window->Picture1->Image().copy();
   ASSERT_NE(DifferingPixels(before, after), "none");
+  // The pixels the program drew here before pictures became data of a
+  // picture set: moving the study into an engine on a picture changed none.
+  // (The legend's numbers are text: the digest is of the fonts Debian 12's
+  // set-up installs.)
+  EXPECT_EQ(zvwirn::testing::PixelDigest(after).toStdString(), "64e275c04f54d0c5");
   const QByteArray rows = testsupport::ReadWholeFile(table);
   ASSERT_FALSE(rows.isEmpty());
   const double windowArea = studies::LastPolarRun().areaKm2;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 #include "apps/zvwirn/composition.h"
@@ -46,6 +47,27 @@ inline int ChangedPixels(const QImage& before, const QImage& after) {
   for (int y = 0; y < after.height(); ++y)
     for (int x = 0; x < after.width(); ++x) changed += after.pixel(x, y) != before.pixel(x, y);
   return changed;
+}
+
+// A digest of an image's pixels, to hold a drawing to the pixels it had:
+// FNV-1a (64 bits) over the width, the height and each pixel's red, green
+// and blue, row by row, as 16 hexadecimal digits.
+inline QString PixelDigest(const QImage& image) {
+  uint64_t h = 14695981039346656037ull;
+  auto add = [&h](uint32_t v) {
+    for (int k = 0; k < 4; ++k) {
+      h ^= (v >> (8 * k)) & 0xFFu;
+      h *= 1099511628211ull;
+    }
+  };
+  add(static_cast<uint32_t>(image.width()));
+  add(static_cast<uint32_t>(image.height()));
+  const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(rgb.constScanLine(y));
+    for (int x = 0; x < rgb.width(); ++x) add(row[x] & 0xFFFFFFu);
+  }
+  return QStringLiteral("%1").arg(h, 16, 16, QChar('0'));
 }
 
 // With ZV_KEEP_OVERLAY_SHOTS set to a folder, keeps the image there as the named PNG file.

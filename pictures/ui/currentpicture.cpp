@@ -33,16 +33,6 @@ frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
 
 void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
 
-RasterImage CurrentPictureRaster() {
-  frmPic* f = CurrentPicture();
-  return f ? RasterImageOf(f->Picture1->Image()) : RasterImage{};
-}
-
-void ShowCurrentPictureRegion(const CanvasRect& r) {
-  frmPic* f = CurrentPicture();
-  if (f && !r.empty()) f->Picture1->update(QRect(r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1));
-}
-
 int32_t CurrentPictureWidth() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleWidth() : 0; }
 int32_t CurrentPictureHeight() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleHeight() : 0; }
 
@@ -51,15 +41,6 @@ void BringCurrentPictureToFront() {
   if (!f || !f->Frame()) return;
   f->Frame()->show();
   f->Frame()->raise();
-}
-
-QString CurrentPictureCaption() {
-  frmPic* f = CurrentPicture();
-  return f ? f->Caption() : QString();
-}
-
-void SetCurrentPictureMapmode(int16_t mode) {
-  if (frmPic* f = CurrentPicture()) f->Pic().Mapmode = mode;
 }
 
 bool RedrawCurrentPicture() {

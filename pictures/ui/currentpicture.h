@@ -29,18 +29,11 @@ void SetCurrentPictureOverlay(OverlayWindow* overlay);
 class frmPic;
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
 
-// The current picture's pixels (RGB32), valid until the window changes size
-// or closes; empty without a picture.
-RasterImage CurrentPictureRaster();
-// Shows a changed region of them.
-void ShowCurrentPictureRegion(const CanvasRect& region);
 // The size of the current picture's image; 0 without one.
 int32_t CurrentPictureWidth();
 int32_t CurrentPictureHeight();
 
 void BringCurrentPictureToFront();
-QString CurrentPictureCaption();
-void SetCurrentPictureMapmode(int16_t mode);
 // Redraws the map into the current picture (DrawMapPicture); true when drawn
 // to its end.
 bool RedrawCurrentPicture();

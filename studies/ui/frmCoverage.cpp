@@ -626,7 +626,8 @@ void frmCoverage::Command1_Click() {
     if (Option2[size_t(d)]->isChecked()) study.CoverageDirection = static_cast<uint8_t>(d);
   int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit, n = net.StudyNet;
   radiolink::SetupLinkModel(tx, rx, n);
-  const radiolink::LinkStateRecord& link = radiolink::LinkState();
+  // The run takes this budget with its request: it is computed once.
+  const radiolink::LinkStateRecord link = radiolink::LinkState();
   const bool centreReceives =
       CentreReceivesFor(study.CoverageDirection, link.NominalAllowedLossAB, link.NominalAllowedLossBA);
   const int16_t receiver = centreReceives ? CentreUnit : MobileUnit;
@@ -675,8 +676,9 @@ void frmCoverage::Command1_Click() {
     net.StudyAntennaAzimuth[size_t(CentreUnit)] = c.AntennaAzimuth;
     net.StudyAntennaElevation[size_t(CentreUnit)] = net.CoverageAntennaTilt;
   }
-  // 15. The run's request: what the dialog wrote.
+  // 15. The run's request: what the dialog wrote, and the link budget computed above.
   request_ = PolarRequestFromState();
+  request_.link = link;
   drawRequested_ = true;
   accept();
 }

@@ -196,6 +196,10 @@ TEST_F(CoverageDialogTest, WorstCaseWithEqualLossesTakesTheMobilesThreshold) {
   ASSERT_TRUE(d.DrawRequested());
   // A tie: the centre transmits, as the study draws it, so the mobile's threshold counts.
   EXPECT_DOUBLE_EQ(radiolink::LinkState().NominalAllowedLossAB, radiolink::LinkState().NominalAllowedLossBA);
+  // The run is handed the budget the dialog computed, not left to compute it again.
+  ASSERT_TRUE(d.Request().link.has_value());
+  EXPECT_DOUBLE_EQ(d.Request().link->NominalAllowedLossAB, radiolink::LinkState().NominalAllowedLossAB);
+  EXPECT_DOUBLE_EQ(d.Request().link->AllowedLossBA, radiolink::LinkState().AllowedLossBA);
   EXPECT_FLOAT_EQ(StudyState().StudyLowThreshold, -100.0f);
   EXPECT_FLOAT_EQ(StudyState().StudyHighThreshold, -90.0f);
   EXPECT_EQ(StudyState().CentreReceives, 0);
@@ -258,8 +262,12 @@ TEST_F(CoverageDialogTest, NetworkAntennasTakeTheCentresPointing) {
     d.show();
     ASSERT_TRUE(d.Check8->isChecked());
     EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.code << " " << c.sameplace;
-    if (c.code < 10000) EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code;
-    if (c.code >= 10004) EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code;
+    if (c.code < 10000) {
+      EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code;
+    }
+    if (c.code >= 10004) {
+      EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code;
+    }
   }
 }
 

@@ -1,0 +1,107 @@
+// The map drawing and the radio link window's profile on the demo project are
+// held to their pixels (the polar coverage is held in
+// polar_program_test.cpp). Each digest is what the program drew, with this
+// demo project and the shipped antenna patterns, before pictures became data
+// of a picture set; moving the drawing between windows,
+// pictures and engines must not change a pixel. Neither drawing has text, so
+// the digests do not depend on the fonts installed.
+#include <QAction>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/makerlib.h"
+#include "core/programsettings.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/project.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/mapdrawing.h"
+#include "pictures/ui/picturebox.h"
+#include "radiolink/ui/frmLink.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OpenMainWindow;
+using zvwirn::testing::PixelDigest;
+using zvwirn::testing::UnitNamed;
+
+// The demo project open in the main window.
+struct DemoProject {
+  DemoProject() {
+    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    m.w.setEnabled(true);
+    m.w.resize(1100, 800);
+    network::OpenNetworkFile(CopyDemoProject(folder.path()));
+  }
+  QTemporaryDir folder;
+  OpenMainWindow m;
+};
+
+// The map redrawn into the demo's picture window in every look of the
+// library, and with contour lines; no objects, city names or legend.
+TEST_F(MainWindowTest, MapDrawingOfTheDemoKeepsItsPixels) {
+  DemoProject demo;
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* window = pictures::PictureWindows().front();
+  core::ProgramSettings().DrawObject = 0;
+  core::ProgramSettings().StratLegend = 0;
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.MapCorners.city = 0;
+  struct Case {
+    int16_t mode, c1;
+    const char* digest;
+  };
+  const Case cases[] = {
+      {0, 0, "0fde1ef80015eb64"}, {1, 0, "971e76beb78aff2a"}, {2, 0, "f50cc8e6cbb1a9f2"},
+      {3, 0, "a3209c4bf407c539"}, {4, 0, "a0365cfe803ea289"}, {5, 0, "6922dc374cc242f9"},
+      {6, 0, "54ee1f04ed30288d"}, {1, 3, "3a2c5dd0b81d5253"},  // 10 m and 100 m contours
+  };
+  const terrain::MapRecord map = t.MapRecord;
+  for (const Case& c : cases) {
+    t.MapRecord = map;
+    t.MapRecord.Mapmode = c.mode;
+    t.MapRecord.c1 = c.c1;
+    ASSERT_TRUE(pictures::DrawMapPicture(window)) << c.mode;
+    const QImage& image = window->Picture1->Image();
+    EXPECT_EQ(PixelDigest(image).toStdString(), c.digest)
+        << "mode " << c.mode << " contours " << c.c1 << ", " << image.width() << " x " << image.height();
+  }
+}
+
+// The profile of a line-of-sight link (the Saentis to a lake-shore unit) and
+// of one beyond the line of sight (St. Gallen to Bregenz, with its horizon
+// rays), as the radio link window draws them.
+TEST_F(MainWindowTest, LinkProfileOfTheDemoKeepsItsPixels) {
+  DemoProject demo;
+  demo.m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  struct Case {
+    const char *a, *b, *digest;
+  };
+  const Case cases[] = {
+      {"Saentis", "Romanshorn", "f5e4806b85a485c4"},
+      {"St. Gallen", "Bregenz", "5b8f2d2b5ea0ff86"},
+  };
+  for (const Case& c : cases) {
+    const int a = UnitNamed(QString::fromLatin1(c.a)), b = UnitNamed(QString::fromLatin1(c.b));
+    ASSERT_GT(a, 0) << c.a;
+    ASSERT_GT(b, 0) << c.b;
+    w->Combo1[0]->setCurrentIndex(a - 1);
+    w->Combo1_Click(0);
+    w->Combo1[1]->setCurrentIndex(b - 1);
+    w->Combo1_Click(1);
+    const QImage& image = w->Picture1->Image;
+    EXPECT_EQ(PixelDigest(image).toStdString(), c.digest)
+        << c.a << " to " << c.b << ", " << image.width() << " x " << image.height();
+  }
+}
+
+}  // namespace
