@@ -258,8 +258,8 @@ TEST_F(CoverageDialogTest, NetworkAntennasTakeTheCentresPointing) {
     d.show();
     ASSERT_TRUE(d.Check8->isChecked());
     EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.code << " " << c.sameplace;
-    if (c.code < 10000) EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code;
-    if (c.code >= 10004) EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code;
+    if (c.code < 10000) { EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, -2.5f) << c.code; }
+    if (c.code >= 10004) { EXPECT_EQ(net.CoverageAntennaTilt, 0) << c.code; }
   }
 }
 
