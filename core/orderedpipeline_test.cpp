@@ -54,15 +54,15 @@ TEST(OrderedPipelineTest, ItemsComeInOrderWithinTheLookaheadForAnyThreadCount) {
       const Item& item = pipeline.Take(i);
       ASSERT_EQ(item.value, Value(i)) << c.threads << " threads, item " << i;
       // The item before stays whole while this one is used.
-      if (previous) ASSERT_EQ(previous->value, Value(i - 1)) << c.threads << " threads, item " << i;
+      if (previous) { ASSERT_EQ(previous->value, Value(i - 1)) << c.threads << " threads, item " << i; }
       previous = &item;
-      if (c.threads == 1) EXPECT_EQ(item.computedOn, caller);
+      if (c.threads == 1) { EXPECT_EQ(item.computedOn, caller); }
     }
     pipeline.Stop();
     EXPECT_FALSE(wrongScratch) << c.threads;
     // Never further ahead of the item taken than the look-ahead allows.
     EXPECT_LT(worstAhead.load(), pipeline.Lookahead() + 1) << c.threads;
-    if (c.lookahead > 0) EXPECT_EQ(pipeline.Lookahead(), c.lookahead);
+    if (c.lookahead > 0) { EXPECT_EQ(pipeline.Lookahead(), c.lookahead); }
   }
 }
 

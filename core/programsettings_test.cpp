@@ -165,7 +165,7 @@ TEST_F(ProgramSettingsTest, ASubsystemsRowsFillItsOwnStateInTheirGroup) {
   auto rows = [] {
     return std::vector<core::SettingRow>{
         {"OwnNoData", "-9999", core::SettingConversion::Locale, 0, 0, &noData, core::SettingGroup::General,
-         [] { derived = noData * 2; }},
+         [] { derived = noData * 2; }, {}},
     };
   };
   core::RegisterProgramSettings(rows());

@@ -235,8 +235,9 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
   // Not found, too short, no extension: nothing happens, nothing is said.
   messages_.clear();
   for (const char* name : {"missing.net", "a.nt", "network"}) {
-    if (QString::fromLatin1(name) != QLatin1String("missing.net"))
+    if (QString::fromLatin1(name) != QLatin1String("missing.net")) {
       ASSERT_TRUE(testsupport::WriteWholeFile(Path(QString::fromLatin1(name)), goodBytes));
+    }
     OpenNetworkFile(Path(QString::fromLatin1(name)));
   }
   EXPECT_TRUE(messages_.isEmpty());

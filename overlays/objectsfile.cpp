@@ -51,13 +51,14 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path
       block = Block::Style;
     } else if (keyword == QLatin1String("BEGIN LINE")) {
       block = Block::Line;
-      c.records.push_back({ObjectsRecord::LiftPen});
+      c.records.emplace_back().kind = ObjectsRecord::LiftPen;
     } else if (keyword == QLatin1String("BEGIN SYMBOL") || keyword == QLatin1String("BEGIN NOTE")) {
       block = Block::Text;
     } else if (keyword == QLatin1String("END")) {
       block = Block::None;
     } else if (block == Block::Style) {
-      ObjectsRecord r{ObjectsRecord::Style};
+      ObjectsRecord r;
+      r.kind = ObjectsRecord::Style;
       r.color = Rounded(f[0]);
       r.width = Rounded(f[1]);
       r.box = core::LeadingNumber(f[2]) != 0;
@@ -68,7 +69,8 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path
       }
       c.records.push_back(r);
     } else if (block == Block::Line || block == Block::Text) {
-      ObjectsRecord r{block == Block::Line ? ObjectsRecord::LinePoint : ObjectsRecord::Text};
+      ObjectsRecord r;
+      r.kind = block == Block::Line ? ObjectsRecord::LinePoint : ObjectsRecord::Text;
       r.latitude = core::LeadingNumber(f[0]);
       r.longitude = core::LeadingNumber(f[1]);
       if (block == Block::Text) r.text = f[2];

@@ -36,7 +36,7 @@ bool FindElevationExtreme(const geodesy::PictureFrame& frame, const SelectionRec
   }
   int32_t cLow = cmax, cHigh = 0, rLow = rmax, rHigh = 0;
   bool anyCorner = false;
-  for (const auto [px, py] : {std::pair{x1, y1}, {x1, y2}, {x2, y1}, {x2, y2}}) {
+  for (const auto& [px, py] : {std::pair{x1, y1}, {x1, y2}, {x2, y1}, {x2, y2}}) {
     float lon = 0, lat = 0, gx = 0, gy = 0, elevation = 0;
     uint8_t cls = 0;
     geodesy::ConvertPixelToGeo(frame, float(px), float(py), lon, lat);

@@ -157,7 +157,7 @@ TEST_F(LinkProfileDrawing, WithoutANetEveryPointHasQualityFifty) {
   loss_[5] = 300;  // no model: the stored loss is not read
   Draw();
   for (const Shape& s : canvas_.shapes) {
-    if (s.kind == Shape::Line && s.width == 2 && s.color != kMast) EXPECT_EQ(s.color, kYellow);
+    if (s.kind == Shape::Line && s.width == 2 && s.color != kMast) { EXPECT_EQ(s.color, kYellow); }
   }
 }
 

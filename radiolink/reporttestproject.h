@@ -24,15 +24,15 @@ inline void MakeReportProject(network::NetworkStateRecord& p, LinkStatusCubeReco
     const char* name;
     float lon, lat, elevation;
     int16_t flags;
-  } units[] = {{"A&B", 9.25f, 47.25f, 500}, {"ساعتیس", 9.5f, 47.5f, 2500}, {"Tower <3>", 9.75f, 47.75f, 1000},
-               {"Nowhere", 0, 0, 0},       {"Off", 9.4f, 47.4f, 700, 0},  {"Slave 6", 9.6f, 47.3f, 800}};
+  } units[] = {{"A&B", 9.25f, 47.25f, 500, 1},   {"ساعتیس", 9.5f, 47.5f, 2500, 1}, {"Tower <3>", 9.75f, 47.75f, 1000, 1},
+               {"Nowhere", 0, 0, 0, 1},          {"Off", 9.4f, 47.4f, 700, 0},       {"Slave 6", 9.6f, 47.3f, 800, 1}};
   for (int u = 1; u <= 6; ++u) {
     network::UnitRecord& r = p.Units[size_t(u)];
     r.Name = network::FixedText(QString::fromUtf8(units[u - 1].name), network::kUnitNameWidth);
     r.Longitude = units[u - 1].lon;
     r.Latitude = units[u - 1].lat;
     r.Elevation = units[u - 1].elevation;
-    r.Flags = u == 5 ? 0 : 1;
+    r.Flags = units[u - 1].flags;
   }
   p.Systems[1].Name = network::FixedText(QStringLiteral("Handheld omni"), network::kSystemNameWidth);
   p.Systems[1].AntennaHeight = 10;

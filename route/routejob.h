@@ -2,8 +2,8 @@
 // The route job: the link between a fixed central unit and a mobile unit at
 // every resampled point of a route, over a record of the route window's
 // choices and hooks, so that it runs from the window and from a test alike.
-// It sets up the link once, reads and resamples the route (Part of the
-// reader), computes every point (the parameter form, the mobile unit never
+// It sets up the link once, reads and resamples the route (the route file's
+// reader does both), computes every point (the parameter form, the mobile unit never
 // moved), sums the distance along the route in point order, and, given an
 // output file, writes the route table or KML at its end through a temporary
 // file. Afterwards the program-wide profile, model record and link values

@@ -42,7 +42,7 @@ TEST(RouteOutputTest, TheTableByteForByte) {
                                 "\tdBm\tU(dB)\tF(dB)\r"));
   EXPECT_EQ(lines[9], "47.56560\t009.37890\t0401.3\t000.000\t015.623\t002.1\t-12.0\t-119.0\t0.5\t1.3\r");
   EXPECT_EQ(lines[10], "47.56000\t-009.50000\t0000.0\t001.500\t000.000\t000.0\t0.0\t0.0\t0.0\t0.0\r")
-      << "no link: the Part's zeros";
+      << "no link: zeros in every link column";
   EXPECT_TRUE(lines[11].endsWith("\t2\r"));
   EXPECT_EQ(lines[12], "");
 

@@ -193,7 +193,7 @@ SignalPlotLine ReadSignalPlotRow(QByteArrayView line, SignalPlotRow& row) {
 bool SignalPlotColor(const SignalPlotScheme& s, double range, double level, double unit, int32_t& color) {
   const bool thresholdRule = (s.options & StudyOptionBits::ThresholdRule) != 0;
   if (s.options & StudyOptionBits::NetworkModelColors) {
-    const std::array<uint8_t, 4>& b = s.linkStyleBytes;  // element k is the Part's byte k - 1
+    const std::array<uint8_t, 4>& b = s.linkStyleBytes;  // the network's link-style bytes, indexed as stored
     const double g = (b[2] & 127) - 50, w = (b[1] & 127) - 50;
     if (level >= g) {
       color = 0x00FF00;  // green (0, 255, 0)

@@ -54,7 +54,7 @@ TEST(SignalPlot, HeaderGivesTheRange) {
   for (const Case& c : cases) {
     double r = -1;
     EXPECT_EQ(ReadSignalPlotHeader(QByteArrayView(c.line), r), c.ok) << c.line;
-    if (c.ok) EXPECT_DOUBLE_EQ(r, c.range) << c.line;
+    if (c.ok) { EXPECT_DOUBLE_EQ(r, c.range) << c.line; }
   }
 }
 

@@ -74,7 +74,7 @@ TEST(FramePlayer, ASequencePlaysToItsEndPausesThereAndShowStartsAgain) {
   FakeWindow w;
   w.frames = 60;
   // Paused at the end: press Show once, then stop with a key after frame 3.
-  w.Then([](const FakeWindow& f) { return State() == 2; },
+  w.Then([](const FakeWindow&) { return State() == 2; },
          [](FakeWindow& f) {
            EXPECT_EQ(f.shown.size(), 60u);
            EXPECT_EQ(f.shown.back(), 60);
@@ -133,7 +133,7 @@ TEST(FramePlayer, StopAndShowWithoutAPauseContinueWithTheNextFrame) {
 
 TEST(FramePlayer, AnEmptyFolderPausesAtOnceWithTheRangeOneToOne) {
   FakeWindow w;
-  w.Then([](const FakeWindow& f) { return State() == 2; },
+  w.Then([](const FakeWindow&) { return State() == 2; },
          [](FakeWindow& f) {
            EXPECT_EQ(f.value, 1);
            EXPECT_EQ(f.maximum, 1);

@@ -29,7 +29,7 @@ TEST(FlightFrames, CountFromPathSpeedAndRate) {
   for (const auto& c : cases) {
     int32_t frames = -7;
     EXPECT_EQ(FlightFrameCount(c.length, c.speed, c.rate, frames), c.fits) << c.length;
-    if (c.fits) EXPECT_EQ(frames, c.frames) << c.length;
+    if (c.fits) { EXPECT_EQ(frames, c.frames) << c.length; }
   }
 }
 

@@ -82,6 +82,7 @@
 #include "route/ui/commands.h"
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -615,6 +616,7 @@ void BindStudyPorts(mainwindow::frmMain* main) {
 void RegisterProgramSettings() {
   // Core's rows are the table's first; geodesy's keys are still core's.
   terrain::RegisterTerrainSettings();
+  overlays::RegisterOverlaySettings();
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
 }

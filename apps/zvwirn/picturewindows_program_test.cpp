@@ -61,7 +61,9 @@ TEST_F(MainWindowTest, CascadeAndTileWithMaximisedMinimisedAndTinyPictures) {
       EXPECT_EQ(m.w.mdiArea->subWindowList().size(), frames.size());
       // Arranged windows still show their pictures, not bare title bars.
       for (QMdiSubWindow* frame : frames) {
-        if (!frame->isMinimized()) EXPECT_GT(frame->widget()->height(), 40);
+        if (!frame->isMinimized()) {
+          EXPECT_GT(frame->widget()->height(), 40);
+        }
       }
     }
   }

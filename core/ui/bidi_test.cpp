@@ -99,7 +99,7 @@ TEST(ItemDisplayText, IsolatesTextsThatDoNotBeginRightToLeft) {
   for (const auto& c : cases) {
     const QString shown = core::ItemDisplayText(c.text);
     EXPECT_EQ(shown != c.text, c.isolated) << c.text.toStdString();
-    if (c.isolated) EXPECT_EQ(shown, core::LeftToRightIsolate(c.text));
+    if (c.isolated) { EXPECT_EQ(shown, core::LeftToRightIsolate(c.text)); }
   }
   // A text that begins right to left: its Latin runs are isolated.
   EXPECT_EQ(core::ItemDisplayText(persian), core::MixedDisplayText(persian));

@@ -772,11 +772,11 @@ TEST_F(MainWindowStarterTest, LanguageSwitchClosesStoresAndRestarts) {
     m.w.EndProgram = [&] { ++ended; };
     m.w.RunCommand(QStringLiteral("mnuLanguage"), c.index);
     ASSERT_EQ(messages.size(), c.questions) << c.index << " " << c.answers.size();
-    if (c.questions > 0) EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Switch to ")));
-    if (c.questions > 0) EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" ?\r\n\r\n** Must close and re-open the program **")));
+    if (c.questions > 0) { EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Switch to "))); }
+    if (c.questions > 0) { EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" ?\r\n\r\n** Must close and re-open the program **"))); }
     EXPECT_EQ(core::ReadLanguageIndex(), c.switched ? 2 : 1) << c.answers.size();
     EXPECT_EQ(started.size(), c.switched ? 1 : 0) << c.answers.size();
-    if (c.switched) EXPECT_EQ(started[0], QCoreApplication::applicationFilePath() + QLatin1Char(' '));
+    if (c.switched) { EXPECT_EQ(started[0], QCoreApplication::applicationFilePath() + QLatin1Char(' ')); }
     EXPECT_EQ(ended, c.switched ? 1 : 0);
     EXPECT_EQ(m.w.isVisible(), !c.switched);
     core::StartupState().StartupFinished = 0;

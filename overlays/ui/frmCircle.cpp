@@ -19,6 +19,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ports.h"
 
 namespace overlays {
@@ -47,10 +48,9 @@ const char kColour[] = "$!0631064606AF";           // colour
 const char kDraw[] = "$!062A0631063306CC0645";     // draw
 const char kCancel[] = "$!0644063A0648";           // cancel
 
-constexpr int32_t kDefaultContourColour = 200 + 180 * 256 + 160 * 65536;
 
-int SettingInt(const char* key, const char* fallback) {
-  return int(core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(fallback))));
+int SettingInt(const char* key) {
+  return int(core::LeadingNumber(OverlaySetting(key)));
 }
 
 }  // namespace
@@ -152,18 +152,18 @@ void frmCircle::SetSwatchColor(int32_t color) {
 
 void frmCircle::Form_Load() {
   core::TranslateForm(this);
-  Check1->setChecked(SettingInt("CircleLabel", "1") != 0);
-  Check2->setChecked(SettingInt("CircleTrans", "0") != 0);
-  Check3->setChecked(SettingInt("CircleShow", "1") != 0);
-  Check4->setChecked(SettingInt("CircleRadial", "0") != 0);
-  const int unit = SettingInt("CircleUnit", "2"), step = SettingInt("CircleStep", "2");
+  Check1->setChecked(SettingInt("CircleLabel") != 0);
+  Check2->setChecked(SettingInt("CircleTrans") != 0);
+  Check3->setChecked(SettingInt("CircleShow") != 0);
+  Check4->setChecked(SettingInt("CircleRadial") != 0);
+  const int unit = SettingInt("CircleUnit"), step = SettingInt("CircleStep");
   if (unit >= 1 && unit <= 5) Option1[size_t(unit)]->setChecked(true);
   if (step >= 1 && step <= 4) {
     Option2[size_t(step)]->setChecked(true);
     Option2_Click(step);
   }
-  Text1->setText(core::GetSettingValue(QStringLiteral("CircleOther"), QStringLiteral("1")));
-  Text2->setText(core::GetSettingValue(QStringLiteral("CircleMax"), QStringLiteral("10")));
+  Text1->setText(OverlaySetting("CircleOther"));
+  Text2->setText(OverlaySetting("CircleMax"));
   const network::NetworkStateRecord& net = network::NetworkState();
   for (int k = 1; k <= net.UnitCount && size_t(k) < net.Units.size(); ++k) {
     auto* row = new QListWidgetItem(net.Units[size_t(k)].Name.trimmed(), List1);
@@ -185,7 +185,7 @@ void frmCircle::Form_Load() {
 
 void frmCircle::UpdateColor() {
   if (Option3[1]->isChecked()) {
-    SetSwatchColor(SettingInt("ContourCol", QByteArray::number(kDefaultContourColour).constData()));
+    SetSwatchColor(SettingInt("ContourCol"));
     return;
   }
   const network::NetworkStateRecord& net = network::NetworkState();
@@ -230,21 +230,21 @@ void frmCircle::Command1_Click() {
   double maximum = 0;
   if (!core::ReadNumberText(Text2->text().trimmed(), maximum)) maximum = 0;
   request_.maximum = float(maximum);
-  core::SaveSettingValue(QStringLiteral("CircleUnit"), QString::number(request_.unit));
-  core::SaveSettingValue(QStringLiteral("CircleStep"), QString::number(stepChoice));
-  core::SaveSettingValue(QStringLiteral("CircleLabel"), QString::number(Check1->isChecked() ? 1 : 0));
-  core::SaveSettingValue(QStringLiteral("CircleTrans"), QString::number(Check2->isChecked() ? 1 : 0));
-  core::SaveSettingValue(QStringLiteral("CircleShow"), QString::number(Check3->isChecked() ? 1 : 0));
-  core::SaveSettingValue(QStringLiteral("CircleRadial"), QString::number(Check4->isChecked() ? 1 : 0));
-  core::SaveSettingValue(QStringLiteral("ContourCol"), QString::number(request_.color));
-  core::SaveSettingValue(QStringLiteral("CircleMax"), QString::number(double(request_.maximum)));
+  SaveOverlaySetting("CircleUnit", QString::number(request_.unit));
+  SaveOverlaySetting("CircleStep", QString::number(stepChoice));
+  SaveOverlaySetting("CircleLabel", QString::number(Check1->isChecked() ? 1 : 0));
+  SaveOverlaySetting("CircleTrans", QString::number(Check2->isChecked() ? 1 : 0));
+  SaveOverlaySetting("CircleShow", QString::number(Check3->isChecked() ? 1 : 0));
+  SaveOverlaySetting("CircleRadial", QString::number(Check4->isChecked() ? 1 : 0));
+  SaveOverlaySetting("ContourCol", QString::number(request_.color));
+  SaveOverlaySetting("CircleMax", QString::number(double(request_.maximum)));
   if (Option3[1]->isChecked()) network::NetworkState().CurrentUnit = 0;
   request_.step = 1;
   if (stepChoice == 2) request_.step = 10;
   if (stepChoice == 3) request_.step = 100;
   if (stepChoice == 4) {
     request_.step = float(other);
-    core::SaveSettingValue(QStringLiteral("CircleOther"), QString::number(double(request_.step)));
+    SaveOverlaySetting("CircleOther", QString::number(double(request_.step)));
   } else {
     request_.maximum = 0;
   }

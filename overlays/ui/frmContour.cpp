@@ -14,6 +14,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "overlays/contours.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ui/effectcontrols.h"
 #include "studies/picturechecks.h"
 
@@ -92,10 +93,10 @@ void frmContour::Form_Load() {
   core::TranslateForm(this);
   SetBold(Label1, false);
   SetBold(Command4, true);
-  core::SetTextSelectAll(core::GetSettingValue(QStringLiteral("Contour"), QStringLiteral("50")).trimmed(), Text1);
+  core::SetTextSelectAll(OverlaySetting("Contour").trimmed(), Text1);
   SetColor(int32_t(core::LeadingNumber(
-      core::GetSettingValue(QStringLiteral("ContourCol"), QString::number(kDefaultContourColor)))));
-  if (core::LeadingNumber(core::GetSettingValue(QStringLiteral("ContourMod"), QStringLiteral("0"))) == 1)
+      OverlaySetting("ContourCol"))));
+  if (core::LeadingNumber(OverlaySetting("ContourMod")) == 1)
     Option1[0]->setChecked(true);
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
 }
@@ -114,9 +115,9 @@ void frmContour::Command3_Click() {
 }
 
 void frmContour::Command1_Click() {
-  core::SaveSettingValue(QStringLiteral("Contour"), Text1->text().trimmed());
-  core::SaveSettingValue(QStringLiteral("ContourCol"), QString::number(color_));
-  core::SaveSettingValue(QStringLiteral("ContourMod"), Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  SaveOverlaySetting("Contour", Text1->text().trimmed());
+  SaveOverlaySetting("ContourCol", QString::number(color_));
+  SaveOverlaySetting("ContourMod", Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   hide();
   // An interval that is no number leaves the contours undrawn.
   double interval = 0;

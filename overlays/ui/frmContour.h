@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "overlays/overlaysettings.h"
+
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -50,6 +52,6 @@ class frmContour : public QDialog {
 void ShowContours(QWidget* owner);
 
 // The default contour colour, RGB(200, 180, 160).
-constexpr int32_t kDefaultContourColor = 200 + 180 * 256 + 160 * 65536;
+constexpr int32_t kDefaultContourColor = kDefaultOverlayLineColor;
 
 }  // namespace overlays

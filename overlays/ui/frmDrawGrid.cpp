@@ -16,6 +16,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "overlays/coordgrid.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ports.h"
 #include "overlays/utmgrid.h"
 
@@ -38,7 +39,6 @@ const char kColour[] = "$!0631064606AF";           // colour
 const char kDraw[] = "$!062A0631063306CC0645";     // draw
 const char kCancel[] = "$!0644063A0648";           // cancel
 
-constexpr int32_t kDefaultContourColour = 200 + 180 * 256 + 160 * 65536;
 
 }  // namespace
 
@@ -126,10 +126,10 @@ void frmDrawGrid::SetSwatchColor(int32_t color) {
 void frmDrawGrid::Form_Load() {
   core::TranslateForm(this);
   SetSwatchColor(int32_t(core::LeadingNumber(
-      core::GetSettingValue(QStringLiteral("ContourCol"), QString::number(kDefaultContourColour)))));
-  const int g = int(core::LeadingNumber(core::GetSettingValue(QStringLiteral("GRDindex"), QStringLiteral("1"))));
-  Check1->setChecked(core::LeadingNumber(core::GetSettingValue(QStringLiteral("CircleLabel"), QStringLiteral("1"))) != 0);
-  Check2->setChecked(core::LeadingNumber(core::GetSettingValue(QStringLiteral("CircleTrans"), QStringLiteral("0"))) != 0);
+      OverlaySetting("ContourCol"))));
+  const int g = int(core::LeadingNumber(OverlaySetting("GRDindex")));
+  Check1->setChecked(core::LeadingNumber(OverlaySetting("CircleLabel")) != 0);
+  Check2->setChecked(core::LeadingNumber(OverlaySetting("CircleTrans")) != 0);
   Check1_Click();
   const GridDialogChoice choice = GridChoiceFromIndex(g);
   Option1[size_t(choice.method)]->setChecked(true);
@@ -139,7 +139,7 @@ void frmDrawGrid::Form_Load() {
     Option3_Click(choice.option);
   }
   Option1_Click(choice.method);
-  Text1->setText(core::GetSettingValue(QStringLiteral("CircleOther"), QStringLiteral("1")));
+  Text1->setText(OverlaySetting("CircleOther"));
   // The two decimal steps read "0." and "0.0" before the caption of the 1-degree step.
   Option2[4]->setText(QStringLiteral("0.") + Option2[1]->text());
   Option2[5]->setText(QStringLiteral("0.0") + Option2[1]->text());
@@ -158,7 +158,7 @@ void frmDrawGrid::Option3_Click(int index) { Text1->setVisible(index == 11); }
 void frmDrawGrid::Check1_Click() { Check2->setVisible(Check1->isChecked()); }
 
 void frmDrawGrid::Command1_Click() {
-  core::SaveSettingValue(QStringLiteral("ContourCol"), QString::number(color_));
+  SaveOverlaySetting("ContourCol", QString::number(color_));
   int method = 0;
   for (int i = 2; i >= 0; --i)
     if (Option1[size_t(i)]->isChecked()) method = i;
@@ -175,13 +175,13 @@ void frmDrawGrid::Command1_Click() {
       double v = 0;
       if (!core::ReadNumberText(Text1->text().trimmed(), v)) v = 0;
       other_ = float(v);
-      core::SaveSettingValue(QStringLiteral("CircleOther"), QString::number(double(other_)));
+      SaveOverlaySetting("CircleOther", QString::number(double(other_)));
     }
   }
-  core::SaveSettingValue(QStringLiteral("GRDindex"), QString::number(stepIndex_));
+  SaveOverlaySetting("GRDindex", QString::number(stepIndex_));
   labelFlags_ = int16_t((Check1->isChecked() ? 1 : 0) + 2 * (Check2->isChecked() ? 1 : 0));
-  if (!Check1->isHidden()) core::SaveSettingValue(QStringLiteral("CircleLabel"), QString::number(Check1->isChecked() ? 1 : 0));
-  if (!Check2->isHidden()) core::SaveSettingValue(QStringLiteral("CircleTrans"), QString::number(Check2->isChecked() ? 1 : 0));
+  if (!Check1->isHidden()) SaveOverlaySetting("CircleLabel", QString::number(Check1->isChecked() ? 1 : 0));
+  if (!Check2->isHidden()) SaveOverlaySetting("CircleTrans", QString::number(Check2->isChecked() ? 1 : 0));
   accept();
 }
 

@@ -20,6 +20,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "overlays/flood.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ui/effectcontrols.h"
 
 namespace overlays {
@@ -83,13 +84,13 @@ frmFlood::frmFlood(QWidget* owner)
 
 void frmFlood::Form_Load() {
   core::TranslateForm(this);
-  core::SetTextSelectAll(core::GetSettingValue(QStringLiteral("FloodHeight"), QStringLiteral("1")).trimmed(), Text1);
+  core::SetTextSelectAll(OverlaySetting("FloodHeight").trimmed(), Text1);
   double height = 0;
   Check1->setChecked(!BoxNumber(Text1, height) || height < 0);
   Check1_Click();
-  color_ = int32_t(core::LeadingNumber(core::GetSettingValue(QStringLiteral("FloodCol"), QStringLiteral("16711680"))));
+  color_ = int32_t(core::LeadingNumber(OverlaySetting("FloodCol")));
   PaintSwatch(Shape1, color_);
-  const double stored = core::LeadingNumber(core::GetSettingValue(QStringLiteral("FloodMod"), QStringLiteral("0")));
+  const double stored = core::LeadingNumber(OverlaySetting("FloodMod"));
   const int index = core::RoundHalfEven(std::clamp(stored, 0.0, 2.0));
   Mode[size_t(index)]->setChecked(true);
   Mode_Click(index);
@@ -106,9 +107,9 @@ void frmFlood::Command1_Click() {
 void frmFlood::Mode_Click(int index) { mode_ = int16_t(index); }
 
 void frmFlood::Command2_Click() {
-  core::SaveSettingValue(QStringLiteral("FloodHeight"), Text1->text());
-  core::SaveSettingValue(QStringLiteral("FloodCol"), QString::number(color_));
-  core::SaveSettingValue(QStringLiteral("FloodMod"), QString::number(mode_));
+  SaveOverlaySetting("FloodHeight", Text1->text());
+  SaveOverlaySetting("FloodCol", QString::number(color_));
+  SaveOverlaySetting("FloodMod", QString::number(mode_));
   if (Check1->isChecked()) Text1->setText(QStringLiteral("-1"));
   hide();
   // A height that is no number leaves the flood undone.

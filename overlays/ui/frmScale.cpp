@@ -16,6 +16,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "overlays/annotation.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ports.h"
 #include "overlays/scalebar.h"
 #include "pictures/overlaywindow.h"
@@ -83,15 +84,15 @@ frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
 
 void frmScale::Form_Load() {
   core::TranslateForm(this);
-  const int position = int(core::LeadingNumber(core::GetSettingValue(QStringLiteral("LegendPosition"), QStringLiteral("4"))));
+  const int position = int(core::LeadingNumber(OverlaySetting("LegendPosition")));
   if (position >= 1 && position <= 4) {
     Option2[size_t(position)]->setChecked(true);
     Option2_Click(position);
   }
   double stored = 0;
-  const QString storedUnit = core::GetSettingValue(QStringLiteral("DistanceUnit"), QStringLiteral("2"));
+  const QString storedUnit = OverlaySetting("DistanceUnit");
   const int16_t unit = core::ReadNumberText(storedUnit.trimmed(), stored) ? int16_t(stored) : int16_t(0);
-  const QString value = core::GetSettingValue(QStringLiteral("DistanceValue"), QStringLiteral("1"));
+  const QString value = OverlaySetting("DistanceValue");
   double spanKm = 0;
   const bool measured = target_ && MeasureScaleSpan(FrameOf(*target_), spanKm);
   if (measured) pixelsPerKm_ = 50 / spanKm;
@@ -115,9 +116,9 @@ void frmScale::Command1_Click() {
     Text1->setFocus();
     return;
   }
-  core::SaveSettingValue(QStringLiteral("LegendPosition"), QString::number(corner_));
-  core::SaveSettingValue(QStringLiteral("DistanceUnit"), QString::number(unit_));
-  core::SaveSettingValue(QStringLiteral("DistanceValue"), Text1->text());
+  SaveOverlaySetting("LegendPosition", QString::number(corner_));
+  SaveOverlaySetting("DistanceUnit", QString::number(unit_));
+  SaveOverlaySetting("DistanceValue", Text1->text());
   if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
   hide();
   core::JobState() = 1;  // the keep question acts only while a job runs

@@ -12,6 +12,7 @@
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/shading.h"
 #include "overlays/ui/effectcontrols.h"
 
@@ -26,9 +27,9 @@ const char kDraw[] = "$!062A0631063306CC0645";  // draw
 const char kCancel[] = "$!0644063A0648";        // cancel
 
 // A stored value clamped into lo..hi as the box shows it; empty when it is no number.
-QString ClampedSetting(const QString& key, const QString& fallback, double lo, double hi) {
+QString ClampedSetting(const char* key, double lo, double hi) {
   double v = 0;
-  if (!core::ReadNumberText(core::GetSettingValue(key, fallback).trimmed(), v)) return QString();
+  if (!core::ReadNumberText(OverlaySetting(key).trimmed(), v)) return QString();
   return core::ShortestDecimalText(std::clamp(v, lo, hi), 6);
 }
 }  // namespace
@@ -65,8 +66,8 @@ frmShadow::frmShadow(QWidget* owner)
 void frmShadow::Form_Load() {
   core::TranslateForm(this);
   Label1->setText(Label1->text() + QStringLiteral(" (") + core::TextState().DegreeSign + QStringLiteral(")"));
-  core::SetTextSelectAll(ClampedSetting(QStringLiteral("LightElevation"), QStringLiteral("15"), 0, 80), Text1);
-  core::SetTextSelectAll(ClampedSetting(QStringLiteral("LightReduction"), QStringLiteral("30"), 0, 100), Text2);
+  core::SetTextSelectAll(ClampedSetting("LightElevation", 0, 80), Text1);
+  core::SetTextSelectAll(ClampedSetting("LightReduction", 0, 100), Text2);
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
 }
 
@@ -76,8 +77,8 @@ void frmShadow::Command1_Click() {
   if (!BoxNumber(Text1, elevation)) return ComplainNoNumber(Label1, Text1);
   if (!BoxNumber(Text2, reduction)) return ComplainNoNumber(Label2, Text2);
   hide();
-  core::SaveSettingValue(QStringLiteral("LightElevation"), Text1->text());
-  core::SaveSettingValue(QStringLiteral("LightReduction"), Text2->text());
+  SaveOverlaySetting("LightElevation", Text1->text());
+  SaveOverlaySetting("LightReduction", Text2->text());
   ShadePicture(elevation, reduction);
   accept();
 }

@@ -15,6 +15,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "overlays/elevationband.h"
+#include "overlays/overlaysettings.h"
 #include "overlays/ui/effectcontrols.h"
 #include "studies/picturechecks.h"
 
@@ -77,9 +78,9 @@ void frmStrat::SetSwatchColor(int32_t color) {
 
 void frmStrat::Form_Load() {
   core::TranslateForm(this);
-  core::SetTextSelectAll(core::GetSettingValue(QStringLiteral("Strath1"), QStringLiteral("1")).trimmed(), Text1);
-  core::SetTextSelectAll(core::GetSettingValue(QStringLiteral("Strath2"), QStringLiteral("1")).trimmed(), Text2);
-  SetSwatchColor(int32_t(core::LeadingNumber(core::GetSettingValue(QStringLiteral("Stratcol"), QStringLiteral("0")))));
+  core::SetTextSelectAll(OverlaySetting("Strath1").trimmed(), Text1);
+  core::SetTextSelectAll(OverlaySetting("Strath2").trimmed(), Text2);
+  SetSwatchColor(int32_t(core::LeadingNumber(OverlaySetting("Stratcol"))));
   Check1->setChecked((network::NetworkState().CoverageSettings.AreaStyle & 2) != 0);
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
 }
@@ -92,9 +93,9 @@ void frmStrat::Check1_Click() {
 }
 
 void frmStrat::Command2_Click() {
-  core::SaveSettingValue(QStringLiteral("Strath1"), Text1->text());
-  core::SaveSettingValue(QStringLiteral("Strath2"), Text2->text());
-  core::SaveSettingValue(QStringLiteral("Stratcol"), QString::number(color_));
+  SaveOverlaySetting("Strath1", Text1->text());
+  SaveOverlaySetting("Strath2", Text2->text());
+  SaveOverlaySetting("Stratcol", QString::number(color_));
   hide();
   // A height that is no number leaves the band undrawn.
   double lowest = 0, highest = 0;

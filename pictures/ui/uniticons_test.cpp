@@ -20,7 +20,7 @@ TEST(UnitIcons, TheBuiltInIconsAreDistinctSixteenPixelPictures) {
     EXPECT_EQ(icons[k].size(), QSize(16, 16));
     EXPECT_GT(OpaquePixels(icons[k]), 20);  // something is drawn
     EXPECT_LT(OpaquePixels(icons[k]), 256); // on a transparent background
-    if (k > 0) EXPECT_NE(icons[k], icons[k - 1]);
+    if (k > 0) { EXPECT_NE(icons[k], icons[k - 1]); }
   }
 }
 

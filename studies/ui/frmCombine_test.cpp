@@ -141,10 +141,12 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
 TEST_F(CombineDialogWindowTest, LoadDataClosesTheDialogToPlotTheChosenFile) {
   QString answer;
   core::FileDialogRequest asked;
-  core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest& r) {
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
     asked = r;
     return answer;
-  }});
+  };
+  core::SetDialogRunner(runner);
   frmCombine f;
   f.show();
   ASSERT_TRUE(f.Command7->isEnabled());

@@ -1,0 +1,38 @@
+#pragma once
+// The overlay dialogs' remembered choices (contours, flood, elevation bands,
+// shading, the grid, the range rings, the scale bar), registered in the
+// program's settings table by RegisterOverlaySettings. Each value is the
+// text as the dialog stored it: a dialog reads its keys when it opens and
+// interprets the text as before, and stores the text it always stored, so
+// the settings file keeps the same bytes.
+#include <QString>
+
+#include <cstdint>
+
+namespace overlays {
+
+struct OverlaySettingsRecord {
+  QString Contour, ContourCol, ContourMod;              // contour interval, colour, bold mode
+  QString FloodHeight, FloodCol, FloodMod;              // flood level, colour, mode
+  QString Strath1, Strath2, Stratcol;                   // elevation band limits and colour
+  QString LightElevation, LightReduction;               // shading light, degrees and percent
+  QString GRDindex;                                     // grid step choice
+  QString CircleLabel, CircleTrans, CircleShow, CircleRadial;  // range rings' check boxes (1/0)
+  QString CircleUnit, CircleStep, CircleOther, CircleMax;      // range rings' unit, step choice, step, reach
+  QString LegendPosition, DistanceUnit, DistanceValue;  // scale bar corner, unit and length
+};
+
+OverlaySettingsRecord& OverlaySettings();
+
+// The contour and range-ring colour both dialogs start with.
+inline constexpr int32_t kDefaultOverlayLineColor = 200 + 180 * 256 + 160 * 65536;
+
+void RegisterOverlaySettings();
+
+// The stored text of one of the keys above (its default when the store has
+// none), read from the store now.
+QString OverlaySetting(const char* key);
+// Stores the text under one of the keys above.
+void SaveOverlaySetting(const char* key, const QString& text);
+
+}  // namespace overlays
