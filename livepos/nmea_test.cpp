@@ -93,6 +93,8 @@ TEST(ParseNmeaSentence, Cases) {
       {"$GPRMC,123519,A,,N,01131.000,E,0,0,230394,,*00", false, false, ""},                    // empty latitude
       {"$GPRMC,123519,A,9107.038,N,01131.000,E,0,0,230394,,*00", false, false, ""},            // beyond 90 degrees
       {"$GPRMC,123519,A,4807.038,N,19131.000,E,0,0,230394,,*00", false, false, ""},            // beyond 180 degrees
+      {"$GPRMC,123519,A,4807000000000000000000000000000000000000.038,N,01131.000,E,0,0,230394,,*00", false, false,
+       ""},  // forty digits: read as a number beyond 90 degrees, without overflowing on the way
       {"$GPGSV,3,1,11*00", false, false, ""},
       {"$GP", false, false, ""},
   };
