@@ -39,6 +39,11 @@ TEST(NmeaAssembler, StoresTheChecksumDigitsButNotTheStarAndChecksTheXor) {
   EXPECT_FALSE(got[0].checksumMatches);
   // No "*": never complete.
   EXPECT_TRUE(Assemble(a, "$GPRMC,1,2,3\r\n").empty());
+  // Before the first "$" of an input nothing is a sentence, even text that
+  // reads like one.
+  NmeaAssembler fresh;
+  EXPECT_TRUE(Assemble(fresh, std::string(kRmc).replace(0, 1, "%") + "\r\n").empty());
+  EXPECT_EQ(Assemble(fresh, std::string(kRmc) + "\r\n").size(), 1u);
 }
 
 TEST(NmeaAssembler, KeepsEightyCharactersWhileTheChecksumCoversTheRest) {
