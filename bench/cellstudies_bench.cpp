@@ -7,8 +7,9 @@
 // Best site: network mode with 8 address units on a ring, or a track of 200
 // points; cells of 5 pixels (and of 2 for the growth with the cell count).
 // Arguments: threads, then (interference) cell size and delay mode, or
-// (best site) the number of points, whether they come from a track file and
-// the cell size.
+// (best site) the number of points, whether they come from a track file, the
+// cell size and whether every point's picture is saved (a BMP in a frames
+// folder of a temporary project folder).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -130,7 +131,7 @@ void BM_Interference(benchmark::State& state) {
     Fresh(picture);
     core::JobControlSink sink;
     state.ResumeTiming();
-    if (!studies::RunInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
+    if (!studies::DrawInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
       state.SkipWithError("the study did not run to its end");
       return;
     }
@@ -174,13 +175,15 @@ void BM_BestSites(benchmark::State& state) {
   }
   studies::StudyState().CoverageDirection = 2;
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(3));
+  const bool save = state.range(4) != 0;
+  m.CoverageSetupFileName = Folder().filePath(QStringLiteral("project.cov"));
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Fresh(picture);
     core::JobControlSink sink;
     state.ResumeTiming();
-    if (!studies::RunBestSites(studies::BestSiteRequestFromState(source, 50, 100, false, false), sink)) {
+    if (!studies::FindBestSites(studies::BestSiteRequestFromState(source, 50, 100, save, false), sink)) {
       state.SkipWithError("the search did not run to its end");
       return;
     }
@@ -193,9 +196,10 @@ void BM_BestSites(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BestSites)
-    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}, {5}})
-    ->ArgsProduct({{1, 8}, {8}, {0}, {2}})
-    ->ArgsProduct({{1, 8}, {200}, {1}, {5}})
+    ->ArgsProduct({{1, 2, 4, 8}, {8}, {0}, {5}, {0}})
+    ->ArgsProduct({{1, 8}, {8}, {0}, {2}, {0}})
+    ->ArgsProduct({{1, 8}, {200}, {1}, {5}, {0}})
+    ->ArgsProduct({{8}, {8}, {0}, {5}, {1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

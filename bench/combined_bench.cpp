@@ -104,6 +104,18 @@ void BM_ComputeCombinedCoverage(benchmark::State& state) {
   core::StudyThreads() = static_cast<int>(state.range(0));
   const int units = static_cast<int>(state.range(1));
   MakeNetwork(units);
+  // One small run first, untimed, as the program has made its first drawing
+  // before any study: it loads the model library and the legend's fonts
+  // (about 10 ms the first time).
+  static const bool warm = [] {
+    core::ProgramSettings().CombSize = 50;
+    pictures::KeepWithoutAsking() = true;
+    return studies::ComputeCombinedCoverage();
+  }();
+  if (!warm) {
+    state.SkipWithError("the first, small run did not run to its end");
+    return;
+  }
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(2));
   int64_t unitCells = 0;
   for (auto _ : state) {

@@ -10,6 +10,7 @@
 #include "imagery/pasteframe.h"
 #include "overlays/contours.h"
 #include "overlays/effectframe.h"
+#include "overlays/effectrows.h"
 #include "overlays/elevationband.h"
 #include "overlays/flood.h"
 #include "overlays/greyscale.h"
@@ -80,6 +81,28 @@ void BM_RowsThreaded2000(benchmark::State& state) {
   state.SetLabel(kernel == 0 ? "band" : kernel == 1 ? "contours" : "grey");
 }
 BENCHMARK(BM_RowsThreaded2000)->ArgsProduct({{1, 8}, {0, 1, 2}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The band and grey on one thread in their plain and wide row loops (the
+// threaded figures above use the wide ones where the processor has them).
+void BM_PlainAndWideRows2000(benchmark::State& state) {
+  const bool wide = state.range(1) != 0;
+  if (wide && !overlays::effectrows::ProcessorHasWideRows())
+    return state.SkipWithError("the processor has no wide vector instructions");
+  const terrain::Grid<int16_t>& grid = Terrain();
+  core::PixelArray pixels = Picture();
+  const bool band = state.range(0) == 0;
+  overlays::BandRequest q;
+  q.lowest = 800, q.highest = 1500, q.color = 0x00FF00, q.row1 = kSide - 1, q.col1 = kSide - 1;
+  overlays::effectrows::UseWideRows(wide);
+  for (auto _ : state) {
+    if (band) overlays::ColourBandRows(grid, pixels, q, 0, kSide - 1);
+    else overlays::GreyPixelRows(pixels, 1, kSide);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  overlays::effectrows::UseWideRows(true);
+  state.SetLabel(std::string(band ? "band" : "grey") + (wide ? " wide" : " plain"));
+}
+BENCHMARK(BM_PlainAndWideRows2000)->ArgsProduct({{0, 2}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FloodHalf2000(benchmark::State& state) {
   const terrain::Grid<int16_t>& grid = Terrain();

@@ -137,7 +137,10 @@ void BM_WebMosaicFetched(benchmark::State& state) {
   if (!m.ok()) return state.SkipWithError("loopback server did not start");
   core::ResetJobControl();
   for (auto _ : state) {
+    // The target picture is the fixture, not the merge: made untimed.
+    state.PauseTiming();
     FakeMergeTarget target = m.Target();
+    state.ResumeTiming();
     const imagery::WebMergeRequest r = m.Request(QString(), 0);
     auto fetcher = imagery::NewInternetTileFetcher(r.fetchers);
     imagery::MergeWebTiles(r, target, *fetcher);
@@ -158,7 +161,9 @@ void BM_WebMosaicWarmCache(benchmark::State& state) {
     imagery::MergeWebTiles(r, warm, *fetcher);
   }
   for (auto _ : state) {
+    state.PauseTiming();
     FakeMergeTarget target = m.Target();
+    state.ResumeTiming();
     const imagery::WebMergeRequest r = m.Request(cache, 1);
     auto fetcher = imagery::NewInternetTileFetcher(r.fetchers);
     imagery::MergeWebTiles(r, target, *fetcher);

@@ -80,6 +80,15 @@ void BM_ComputePolarCoverage(benchmark::State& state) {
   }
   state.counters["radials"] = radials;
   state.counters["area_km2"] = studies::LastPolarRun().areaKm2;
+  // A 32-bit digest of the picture's pixels, so that a change meant to leave
+  // them as they were can be checked against an earlier build.
+  const QImage& image = picture->Picture1->Image();
+  uint32_t digest = 2166136261u;
+  for (int y = 0; y < image.height(); ++y) {
+    const uchar* line = image.constScanLine(y);
+    for (qsizetype k = 0; k < image.bytesPerLine(); ++k) digest = (digest ^ line[k]) * 16777619u;
+  }
+  state.counters["pixels_digest"] = digest;
 }
 BENCHMARK(BM_ComputePolarCoverage)
     ->ArgsProduct({{1, 2, 4, 8}, {10, 2}})

@@ -68,7 +68,7 @@ class InternetTileFetcher final : public TileFetcher {
       if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) r.result = 2;
       return r;
     }
-    const terrain::Transfer t = terrain::ReceiveToFile(*open, localPath, hook);
+    const terrain::Transfer t = terrain::ReceiveToFile(*open, localPath, hook, {}, terrain::ReceiveInto::PrivateFile);
     r.isPng = t.isPng;
     r.isJpeg = t.isJpeg;
     switch (t.outcome) {
@@ -133,8 +133,8 @@ struct Cell {
   // Filled by the worker that claims it.
   enum State { Pending, Claimed, Ready } state = Pending;
   TileFetcher::Result fetched;  // result 1 for a cached tile
-  QString tempPath;
   int64_t bytes = 0;
+  QByteArray toStore;  // a fetched tile's bytes, kept for the cache (mode 1)
   TileImageStatus decoded = TileImageStatus::NotAnImage;
   PixelArray pixels;
 };
@@ -211,23 +211,31 @@ class Fetchers {
     }
   }
 
+  // A fetched tile is read back from its temporary file and the file
+  // deleted here, so the window thread only pastes it (and stores the bytes
+  // kept when the cache takes tiles).
   void Work(int worker, Cell& c, size_t index) {
     if (c.tile.Key.isEmpty() || stop_) return;
-    QString file;
     if (c.cached) {
       c.fetched.result = 1;
-      file = c.cachePath;
-    } else if (request_.cacheMode < 2) {
-      c.tempPath = tempDir_ + QStringLiteral("/cell") + QString::number(index) + QLatin1Char('.') +
-                   TileKindFor(request_.kind).extension;
-      c.fetched = fetcher_.Fetch(worker, c.tile.Request, c.tempPath, stop_);
-      if (c.fetched.result != 1) return;
-      file = c.tempPath;
-    } else {
+      c.bytes = QFileInfo(c.cachePath).size();
+      c.decoded = ReadTileImageFile(c.cachePath, c.pixels);
       return;
     }
-    c.bytes = QFileInfo(file).size();
-    c.decoded = ReadTileImageFile(file, c.pixels);
+    if (request_.cacheMode >= 2) return;
+    const QString tempPath = tempDir_ + QStringLiteral("/cell") + QString::number(index) + QLatin1Char('.') +
+                             TileKindFor(request_.kind).extension;
+    c.fetched = fetcher_.Fetch(worker, c.tile.Request, tempPath, stop_);
+    if (c.fetched.result != 1) return;
+    QFile file(tempPath);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxTileBytes + 1);
+    file.close();
+    file.remove();
+    c.bytes = bytes.size();
+    c.decoded = bytes.isEmpty() ? TileImageStatus::NotAnImage : DecodeTileImage(bytes, c.pixels);
+    if (request_.cacheMode == 1 && !c.cachePath.isEmpty() && c.decoded == TileImageStatus::Ok)
+      c.toStore = std::move(bytes);
   }
 
   std::vector<Cell>& cells_;
@@ -389,11 +397,10 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           }
           if (c.fetched.result != 1) ready = false;
           // Stored whole, and only a tile that passed the checks.
-          if (ready && request.cacheMode == 1 && !c.cachePath.isEmpty() && c.decoded == TileImageStatus::Ok &&
-              QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
+          if (ready && !c.toStore.isEmpty() && QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
               PassesStoreTest(kind.store, c.bytes, c.fetched.isPng, c.fetched.isJpeg))
-            CopyWhole(c.tempPath, c.cachePath);
-          if (!c.tempPath.isEmpty()) QFile::remove(c.tempPath);
+            core::WriteFileAtomically(c.cachePath, c.toStore);
+          c.toStore.clear();
         }
       }
       if (ready) {

@@ -71,16 +71,25 @@ bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float 
 bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<void(int32_t)>& rowWork,
                 const std::function<bool(int32_t)>& afterRow) {
   const int64_t count = std::max<int64_t>(0, int64_t(last) - first + 1);
+  const int n = threads > 0 ? threads : core::ResolveStudyThreads(count);
+  // Rows go to the workers in runs: a row of grey or band is about a
+  // microsecond of work, too little for a hand-over between threads. A run is
+  // at most 64 rows, with eight runs a thread where there are rows enough, so
+  // the calling thread still reports and honours Stop every few rows' time.
+  const int64_t run = std::clamp<int64_t>(count / (int64_t(n) * 8), 1, 64);
+  const int64_t runs = (count + run - 1) / run;
   struct Done {};
-  core::OrderedPipeline<Done> rows(count, threads > 0 ? threads : core::ResolveStudyThreads(count),
-                                   [&](core::NoScratch&, int64_t i, Done&) { rowWork(first + int32_t(i)); });
-  for (int64_t i = 0; i < count; ++i) {
+  core::OrderedPipeline<Done> pipeline(runs, n, [&](core::NoScratch&, int64_t j, Done&) {
+    for (int64_t i = j * run; i < std::min(count, (j + 1) * run); ++i) rowWork(first + int32_t(i));
+  });
+  for (int64_t j = 0; j < runs; ++j) {
     bool failed = false;
-    rows.Take(i, &failed);
-    if (failed || !afterRow(first + int32_t(i))) {
-      rows.Stop();
-      return false;
-    }
+    pipeline.Take(j, &failed);
+    for (int64_t i = j * run; i < std::min(count, (j + 1) * run); ++i)
+      if (failed || !afterRow(first + int32_t(i))) {
+        pipeline.Stop();
+        return false;
+      }
   }
   return true;
 }

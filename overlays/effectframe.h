@@ -70,6 +70,8 @@ bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float 
 // its own pixels), and afterRow(r) on the calling thread after each row, in
 // order; when afterRow answers false (or a row failed) the remaining rows
 // are dropped and the answer is false. `threads` 0 is the study threads' count.
+// Workers take the rows in runs of up to 64 and may finish a few rows past
+// the one afterRow stopped at; callers write nothing back then.
 bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<void(int32_t)>& rowWork,
                 const std::function<bool(int32_t)>& afterRow);
 

@@ -1,5 +1,6 @@
 // The effects that spread rows (band, contours, grey) or ray lines (shading)
-// over the study threads give the same bytes on one, two and eight threads.
+// over the study threads give the same bytes on one, two and eight threads,
+// and the wide row loops (grey, band) the same bytes as the plain ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +9,7 @@
 #include "core/orderedpipeline.h"
 #include "network/networkstate.h"
 #include "overlays/contours.h"
+#include "overlays/effectrows.h"
 #include "overlays/elevationband.h"
 #include "overlays/greyscale.h"
 #include "overlays/shading.h"
@@ -30,6 +32,7 @@ class EffectThreadsTest : public ::testing::Test {
     network::NetworkState().CoverageSettings.AreaStyle = 0;
   }
   void TearDown() override {
+    effectrows::UseWideRows(true);
     core::StudyThreads() = 0;
     core::ResetJobControl();
     terrain::ResetTerrainState();
@@ -64,6 +67,52 @@ TEST_F(EffectThreadsTest, OneTwoAndEightThreadsWriteTheSameBytes) {
   for (const core::PixelArray& p : one) EXPECT_NE(p, image);
   EXPECT_EQ(Run(2), one);
   EXPECT_EQ(Run(8), one);
+}
+
+TEST_F(EffectThreadsTest, WideAndPlainRowLoopsWriteTheSameBytes) {
+  if (!effectrows::ProcessorHasWideRows()) GTEST_SKIP() << "the processor has no wide vector instructions";
+  effectrows::UseWideRows(false);
+  const std::vector<core::PixelArray> plain = Run(1);
+  effectrows::UseWideRows(true);
+  EXPECT_EQ(Run(1), plain);
+  EXPECT_EQ(Run(8), plain);
+}
+
+// The row loops alone, on every length from none to past several vector
+// widths (so each tail is taken) and at the band's edges: cells equal to the
+// lowest and the highest, a band of one value, lowest above highest.
+TEST(EffectRows, WideAndPlainLoopsGiveTheSameBytesOnEveryLength) {
+  if (!effectrows::ProcessorHasWideRows()) GTEST_SKIP() << "the processor has no wide vector instructions";
+  std::mt19937 random(38);
+  struct Band {
+    float lowest, highest;
+  };
+  const Band bands[] = {{-3, 4}, {0, 0}, {5, -5}, {-32768, 32767}, {2.5f, 2.5f}};
+  for (int32_t count = 0; count <= 67; ++count) {
+    std::vector<int16_t> cells(size_t(count) + 1);
+    std::vector<uint32_t> pixels(size_t(count) + 1);
+    for (int16_t& e : cells) e = int16_t(int(random() % 13) - 6);
+    for (uint32_t& p : pixels) p = uint32_t(random());
+    for (const Band& b : bands)
+      for (const bool uniform : {false, true}) {
+        const uint32_t k = uint32_t(random()) & 0xFFFFFFu;
+        std::vector<uint32_t> plain = pixels, wide = pixels;
+        effectrows::UseWideRows(false);
+        effectrows::BandRow()(cells.data(), plain.data(), count, b.lowest, b.highest, k, uniform);
+        effectrows::UseWideRows(true);
+        effectrows::BandRow()(cells.data(), wide.data(), count, b.lowest, b.highest, k, uniform);
+        EXPECT_EQ(wide, plain) << count << " pixels, band " << b.lowest << ".." << b.highest << ", uniform " << uniform;
+        EXPECT_EQ(plain.back(), pixels.back());  // nothing past the count
+      }
+    std::vector<uint32_t> plain = pixels, wide = pixels;
+    effectrows::UseWideRows(false);
+    effectrows::GreyRow()(plain.data(), count);
+    effectrows::UseWideRows(true);
+    effectrows::GreyRow()(wide.data(), count);
+    EXPECT_EQ(wide, plain) << count << " pixels greyed";
+    EXPECT_EQ(plain.back(), pixels.back());
+  }
+  effectrows::UseWideRows(true);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/texts.h"
 #include "network/networkstate.h"
 #include "overlays/effectframe.h"
+#include "overlays/effectrows.h"
 #include "overlays/ports.h"
 #include "pictures/overlaywindow.h"
 
@@ -20,15 +21,12 @@ void ColourBandRows(const terrain::Grid<int16_t>& grid, core::PixelArray& pixels
   const int32_t Y = grid.LastY();
   const int32_t lastCol = std::min({q.col1, grid.LastX(), pixels.width() - 1});
   const uint32_t k = uint32_t(((q.color & 0xFF) << 16) | (q.color & 0xFF00) | ((q.color >> 16) & 0xFF));
-  for (int32_t r = std::max(first, 0); r <= std::min({last, Y, pixels.height() - 1}); ++r) {
-    uint32_t* row = pixels.Row(r + 1);
-    for (int32_t c = std::max(q.col0, 0); c <= lastCol; ++c) {
-      const float e = grid.At(c, Y - r);
-      if (!(q.lowest <= e && e <= q.highest)) continue;
-      uint32_t& p = row[c];
-      p = q.uniform ? (p & 0xFF000000u) | k : p & (k | 0xFF000000u);
-    }
-  }
+  const int32_t firstCol = std::max(q.col0, 0);
+  if (firstCol > lastCol) return;
+  const effectrows::BandRowFunction band = effectrows::BandRow();
+  for (int32_t r = std::max(first, 0); r <= std::min({last, Y, pixels.height() - 1}); ++r)
+    band(&grid.At(firstCol, Y - r), pixels.Row(r + 1) + firstCol, lastCol - firstCol + 1, q.lowest, q.highest, k,
+         q.uniform);
 }
 
 void ColourElevationBand(float lowest, float highest, int32_t color) {

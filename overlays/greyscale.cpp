@@ -3,6 +3,7 @@
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "overlays/effectframe.h"
+#include "overlays/effectrows.h"
 #include "overlays/ports.h"
 #include "pictures/overlaywindow.h"
 
@@ -13,15 +14,8 @@ const char kGreyPage[] = "06350641062D06470020062E062706A9063306CC062A063106CC";
 }  // namespace
 
 void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) {
-  const int32_t w = pixels.width();
-  for (int32_t r = firstRow; r <= lastRow; ++r) {
-    uint32_t* row = pixels.Row(r);
-    for (int32_t c = 0; c < w; ++c) {
-      const uint32_t p = row[c];
-      const uint32_t g = ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF) + 1) / 3;
-      row[c] = (p & 0xFF000000u) | (g << 16) | (g << 8) | g;
-    }
-  }
+  const effectrows::GreyRowFunction grey = effectrows::GreyRow();
+  for (int32_t r = firstRow; r <= lastRow; ++r) grey(pixels.Row(r), pixels.width());
 }
 
 void GreyScalePicture() {

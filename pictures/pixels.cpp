@@ -13,17 +13,31 @@ bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp) 
   if (!bitmap || !FreeImage_HasPixels(bitmap)) return false;
   const int32_t w = int32_t(FreeImage_GetWidth(bitmap)), h = int32_t(FreeImage_GetHeight(bitmap));
   if (w <= 0 || h <= 0 || w > PixelArray::kMaxSide || h > PixelArray::kMaxSide) return false;
-  // Any depth, palette or not, becomes blue, green, red, alpha bytes.
-  Dib rgba(FreeImage_ConvertTo32Bits(bitmap));
-  if (!rgba) return false;
+  // A 24- or 32-bit colour bitmap (a picture window's committed image) is
+  // read as it is; any other depth, palette or not, is first converted to
+  // blue, green, red, alpha bytes. A converted copy is a second image-sized
+  // block of fresh memory, whose first touch cost more than the copy itself.
+  const unsigned bpp = FreeImage_GetBPP(bitmap);
+  const bool direct = FreeImage_GetImageType(bitmap) == FIT_BITMAP && (bpp == 24 || bpp == 32) &&
+                      FreeImage_GetRedMask(bitmap) == FI_RGBA_RED_MASK &&
+                      FreeImage_GetGreenMask(bitmap) == FI_RGBA_GREEN_MASK &&
+                      FreeImage_GetBlueMask(bitmap) == FI_RGBA_BLUE_MASK;
+  Dib converted;
+  if (!direct) {
+    converted.reset(FreeImage_ConvertTo32Bits(bitmap));
+    if (!converted) return false;
+  }
+  FIBITMAP* source = direct ? bitmap : converted.get();
+  const int32_t step = direct ? int32_t(bpp / 8) : 4;
   PixelArray fresh;
   if (!fresh.Allocate(w, h)) return false;
   for (int32_t y = 1; y <= h; ++y) {
     // The library keeps the bottom row first.
     const int32_t line = bottomUp ? y - 1 : h - y;
-    const uint32_t* in = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgba.get(), line));
+    const BYTE* in = FreeImage_GetScanLine(source, line);
     uint32_t* out = fresh.Row(y);
-    for (int32_t x = 0; x < w; ++x) out[x] = in[x] & 0x00FFFFFFu;
+    for (int32_t x = 0; x < w; ++x, in += step)
+      out[x] = uint32_t(in[FI_RGBA_BLUE]) | uint32_t(in[FI_RGBA_GREEN]) << 8 | uint32_t(in[FI_RGBA_RED]) << 16;
   }
   pixels = std::move(fresh);
   return true;

@@ -1,6 +1,9 @@
 #include "pictures/pixels.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
+
+#include "pictures/imagelib.h"
 
 namespace pictures {
 namespace {
@@ -70,4 +73,42 @@ TEST(PixelArrays, ImageAndArrayTransfersKeepColourBytesAndClipToTheSmaller) {
   EXPECT_FALSE(pictures::CopyImageToPixels(QImage(), pixels));
   EXPECT_EQ(pixels, kept);
   EXPECT_FALSE(pictures::CopyPixelsToImage(pictures::PixelArray(), small));
+}
+
+// Bitmaps of every kind a picture's committed image can be: each pixel of
+// the array is the colour the library reports for it, top row first or
+// bottom row first.
+TEST(PixelArrays, BitmapsOfEveryDepthGiveTheLibrarysColours) {
+  const int w = 5, h = 3;
+  const auto colourAt = [](int x, int y) {
+    return uint32_t(x * 40 + 7) | uint32_t(y * 90 + 3) << 8 | uint32_t(x * y * 20) << 16;
+  };
+  for (const int bpp : {8, 24, 32}) {
+    pictures::Dib bitmap(FreeImage_Allocate(w, h, bpp));
+    ASSERT_TRUE(bitmap);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (bpp == 8) {
+          BYTE index = BYTE(y * w + x);
+          RGBQUAD* palette = FreeImage_GetPalette(bitmap.get());
+          palette[index].rgbBlue = BYTE(colourAt(x, y)), palette[index].rgbGreen = BYTE(colourAt(x, y) >> 8);
+          palette[index].rgbRed = BYTE(colourAt(x, y) >> 16);
+          FreeImage_SetPixelIndex(bitmap.get(), x, y, &index);
+        } else {
+          RGBQUAD c{BYTE(colourAt(x, y)), BYTE(colourAt(x, y) >> 8), BYTE(colourAt(x, y) >> 16), 0x80};
+          FreeImage_SetPixelColor(bitmap.get(), x, y, &c);
+        }
+      }
+    for (const bool bottomUp : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << bpp << " bits" << (bottomUp ? ", bottom up" : ""));
+      pictures::PixelArray pixels;
+      ASSERT_TRUE(pictures::CopyFreeImageToPixels(bitmap.get(), pixels, bottomUp));
+      ASSERT_EQ(pixels.width(), w);
+      ASSERT_EQ(pixels.height(), h);
+      // The library's line 0 is the bottom row.
+      for (int32_t row = 1; row <= h; ++row)
+        for (int32_t x = 1; x <= w; ++x)
+          EXPECT_EQ(pixels.At(x, row), colourAt(x - 1, bottomUp ? row - 1 : h - row)) << x << ", " << row;
+    }
+  }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -17,6 +18,9 @@
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
+#include "pictures/pictureset.h"
+#include "pictures/surface.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/endpointloss.h"
@@ -26,6 +30,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -152,47 +157,121 @@ void SetUpPoint(BestSitePoint& point, int16_t centre, int16_t unit, int16_t netI
 
 }  // namespace
 
-bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
-  BestSiteRunResult& result = LastBestSiteRun();
+namespace {
+
+// Where a run draws: the pixels (asked for again after events ran, so a
+// picture closed meanwhile is not written to), showing a changed region, the
+// picture as the legend paints on it (null once it is gone), clearing what
+// was drawn over the committed image, and showing one address unit.
+class BestSiteTarget {
+ public:
+  virtual ~BestSiteTarget() = default;
+  virtual StudyImage Pixels() = 0;
+  virtual void Show(const CanvasRect& region) = 0;
+  virtual pictures::OverlayWindow* Overlay() = 0;
+  virtual void ClearOverlays() = 0;
+  virtual void DrawUnit(int16_t unit) = 0;
+};
+
+// A picture of the set.
+class BestSitePictureTarget : public BestSiteTarget {
+ public:
+  BestSitePictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
+      : picture_(picture), set_(set), overlay_(picture, set) {}
+  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
+  void Show(const CanvasRect& region) override {
+    if (!region.empty()) set_.NotifyChanged(picture_, region);
+  }
+  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  void ClearOverlays() override {
+    if (!picture_.Closed()) overlay_.PicCls();
+  }
+  void DrawUnit(int16_t unit) override {
+    if (!picture_.Closed()) network::DrawUnitsOn({&overlay_}, network::NetworkState(), unit, network::kDrawUnitsPaint);
+  }
+  pictures::PictureOverlay& Painter() { return overlay_; }
+
+ private:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+  pictures::PictureOverlay overlay_;
+};
+
+// The current picture window: its pixels through the studies' picture
+// target; the overlays and units of every picture window, as the network
+// drawing keeps them.
+class BestSiteWindowTarget : public BestSiteTarget {
+ public:
+  StudyImage Pixels() override { return pixels_.Pixels(); }
+  void Show(const CanvasRect& region) override { pixels_.Show(region); }
+  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
+  void ClearOverlays() override { core::CurrentJobUi().ClearPictureOverlays(); }
+  void DrawUnit(int16_t unit) override { network::DrawUnits(unit, network::kDrawUnitsPaint); }
+
+ private:
+  CurrentPictureTarget pixels_;
+};
+
+// What the caller adds to a run, each while the job is on.
+struct BestSiteHooks {
+  // After the job began: false ends it before anything is computed.
+  std::function<bool()> afterBegin;
+  // With SavePictures, a point's picture is complete: its number (from 1).
+  std::function<void(int32_t number)> pointDone;
+  // The result and the legend are drawn.
+  std::function<void()> finished;
+};
+
+// The request's own checks and the waypoint file, before any job: false
+// when a unit or the net is missing, or the file was refused (a message
+// names it).
+bool CheckRequest(const BestSiteRequest& request, core::JobSink& sink, WaypointRead& waypoints) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  if (!net.IsUnit(request.centre) || !net.IsNet(request.net)) return false;
+  if (IsNetworkPointSource(request.pointSource)) return true;
+  if (!net.IsUnit(request.pointUnit) || request.pointUnit == request.centre) return false;
+  // The file is read and checked before anything is shown.
+  waypoints = ReadWaypointFile(request.pointSource);
+  if (!waypoints.ok()) {
+    sink.Message(WaypointReadMessage(waypoints, request.pointSource), core::vbExclamation);
+    return false;
+  }
+  return true;
+}
+
+// The cell grid over the picture and the selection, from the request.
+void PlanGrid(const BestSiteRequest& request, const pictures::OverlayWindow& picture, BestSitePlan& plan) {
+  plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
+  plan.frame = PictureFrameOf(picture);
+  plan.nx = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.s) - 1;
+  plan.ny = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.s) - 1;
+  plan.inSelection = request.inSelection;
+  if (request.inSelection) {
+    const SelectionBox& s = request.selection;
+    plan.selLeft = s.Left;
+    plan.selRight = s.Left + s.Width;
+    plan.selTop = s.Top;
+    plan.selBottom = s.Top + s.Height;
+  }
+}
+
+// The run from the job's start to its end, into a fresh `result`.
+void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypoints, BestSitePlan& plan,
+                       BestSiteTarget& target, core::JobSink& sink, const BestSiteHooks& hooks,
+                       BestSiteRunResult& result) {
   result = BestSiteRunResult{};
-  Ports& ports = StudyPorts();
   network::NetworkStateRecord& net = network::NetworkState();
   const int16_t centre = request.centre, netIndex = request.net;
-  // Preconditions: no job, no message.
-  if (!net.IsUnit(centre) || !net.IsNet(netIndex)) return false;
   const bool networkMode = IsNetworkPointSource(request.pointSource);
-  WaypointRead waypoints;
-  if (!networkMode) {
-    if (!net.IsUnit(request.pointUnit) || request.pointUnit == centre) return false;
-    // The file is read and checked before anything is shown.
-    waypoints = ReadWaypointFile(request.pointSource);
-    if (!waypoints.ok()) {
-      sink.Message(WaypointReadMessage(waypoints, request.pointSource), core::vbExclamation);
-      return false;
-    }
-  }
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
   const bool useFileHeights = !networkMode && request.useFileHeights && waypoints.heights;
-
-  BestSitePlan plan;
-  plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
-  plan.frame = PictureFrameOf(*picture);
-  plan.nx = core::RoundHalfEven(static_cast<double>(picture->BoxWidth()) / plan.s) - 1;
-  plan.ny = core::RoundHalfEven(static_cast<double>(picture->BoxHeight()) / plan.s) - 1;
-
-  QString folder, extension;
-  if (request.savePictures) {
-    extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
-    folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
-    if (folder.isEmpty()) return false;
-  }
-
   const int16_t savedRxUnit = net.StudyRxUnit;
-  ports.BringCurrentPictureToFront();
   sink.Begin(kCoverageJobKind);
   sink.SetMaximum(100);
   sink.ShowProgress(1);
+  if (hooks.afterBegin && !hooks.afterBegin()) {
+    sink.End();
+    return;
+  }
 
   bool finished = false;
   int32_t lastPoint = -1, lastX = -1, lastY = -1;
@@ -226,14 +305,6 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
         plan.points.push_back(p);
       }
     }
-    if (request.inSelection) {
-      const SelectionBox s = ports.CurrentPictureSelection();
-      plan.inSelection = true;
-      plan.selLeft = s.Left;
-      plan.selRight = s.Left + s.Width;
-      plan.selTop = s.Top;
-      plan.selBottom = s.Top + s.Height;
-    }
     plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
     const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
     plan.clutter.clutterHeights = table.ClutterHeights.data();
@@ -245,23 +316,27 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
     result.nx = plan.nx;
     result.ny = plan.ny;
     result.counts.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), 0);
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(target.Pixels());
     auto lastRefresh = Clock::now();
     auto refresh = [&](bool now) {
       if (!now && Clock::now() - lastRefresh < std::chrono::milliseconds(100)) return;
       lastRefresh = Clock::now();
-      ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+      target.Show(canvas.TakeChangedRegion());
     };
     const int64_t pointCount = static_cast<int64_t>(plan.points.size());
     const int64_t items = rows > 0 && columns > 0 ? pointCount * rows : 0;
     bool stopped = false;
     {
+      // The workers may run a whole point ahead (a row is one byte a cell):
+      // while the window thread clears the overlays, shows the next point or
+      // saves a point's picture, they go on with the next point's rows.
+      const int threads = core::ResolveStudyThreads(items);
       core::OrderedPipeline<BestSiteRow, BestSiteScratch> pipeline(
-          items, core::ResolveStudyThreads(items),
+          items, threads,
           [&plan, rows](BestSiteScratch& s, int64_t item, BestSiteRow& out) {
             ComputeBestSiteRow(plan, static_cast<int32_t>(item / rows), static_cast<int32_t>(item % rows), out, s);
           },
-          ClearRow);
+          ClearRow, static_cast<int64_t>(rows) + 4 * static_cast<int64_t>(threads));
       for (int64_t item = 0; item < items && !stopped; ++item) {
         const int32_t k = static_cast<int32_t>(item / rows), y = static_cast<int32_t>(item % rows);
         const BestSitePoint& point = plan.points[static_cast<size_t>(k)];
@@ -271,9 +346,9 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
             stopped = true;
             break;
           }
-          core::CurrentJobUi().ClearPictureOverlays();
-          if (!request.savePictures && networkMode) network::DrawUnits(point.unit, 0);
-          canvas.Retarget(ports.CurrentPictureImage());
+          target.ClearOverlays();
+          if (!request.savePictures && networkMode) target.DrawUnit(point.unit);
+          canvas.Retarget(target.Pixels());
         }
         const BestSiteRow& row = pipeline.Take(item);
         if (!row.skipped) {
@@ -297,25 +372,23 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
         if (y == rows - 1) {
           ++result.k;
           if (request.savePictures) {
-            if (networkMode) network::DrawUnits(point.unit, 0);
+            if (networkMode) target.DrawUnit(point.unit);
             sink.Pump();
             refresh(true);
-            const QString path = folder + QStringLiteral("cov%1.").arg(result.k, 4, 10, QLatin1Char('0')) + extension;
-            ports.SaveCurrentPictureUnattended(path);
-            result.saved.push_back(path);
-            canvas.Retarget(ports.CurrentPictureImage());
+            if (hooks.pointDone) hooks.pointDone(result.k);
+            canvas.Retarget(target.Pixels());
           }
         }
       }
       pipeline.Stop();
     }
     if (stopped || sink.Stopped()) return;
-    core::CurrentJobUi().ClearPictureOverlays();
+    target.ClearOverlays();
 
     // The result: every cell by the share of points reached.
     if (result.k >= 1) {
       const std::array<int32_t, 12> colors = SignalColorTable();
-      canvas.Retarget(ports.CurrentPictureImage());
+      canvas.Retarget(target.Pixels());
       for (int32_t y = 0; y < rows && !stopped; ++y) {
         const float yc = BestSiteCellCentre(y, plan.s);
         if (plan.inSelection && (yc < plan.selTop || yc >= plan.selBottom)) continue;
@@ -335,7 +408,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
       refresh(true);
     }
     if (stopped) return;
-    picture = ports.CurrentPicture();
+    pictures::OverlayWindow* picture = target.Overlay();
     if (picture && CoverageLegendPosition() > 0) {
       SignalColorMode() = kPercentScale;
       std::array<float, 11>& values = SignalLegendValues();
@@ -343,13 +416,7 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
         values[static_cast<size_t>(i)] = (request.maxPercent - request.minPercent) * i / 10.0f + request.minPercent;
       DrawLegend(*picture);
     }
-    if (request.savePictures) {
-      const QString path = folder + QStringLiteral("Combined.") + extension;
-      ports.SaveCurrentPictureUnattended(path);
-      result.saved.push_back(path);
-    }
-    core::PlayCompletionSound();
-    ports.AskKeepOverlay(core::ResolveText(kCoverage));
+    if (hooks.finished) hooks.finished();
     finished = true;
   });
 
@@ -366,17 +433,75 @@ bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink) {
     });
   }
   net.StudyRxUnit = savedRxUnit;
-  const bool ok = finished && !sink.Stopped();
-  result.ok = ok;
-  if (!ok && request.savePictures) RemoveEmptyFramesFolder(folder);
+  result.ok = finished && !sink.Stopped();
   sink.End();
-  return ok;
+}
+
+}  // namespace
+
+BestSiteRunResult RunBestSites(const BestSiteRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                               pictures::PictureSet& set, const BestSitePointPicture& pointPicture) {
+  BestSiteRunResult result;
+  if (picture.image.isNull() || picture.Closed()) return result;
+  WaypointRead waypoints;
+  if (!CheckRequest(request, sink, waypoints)) return result;
+  BestSitePictureTarget target(picture, set);
+  BestSitePlan plan;
+  PlanGrid(request, target.Painter(), plan);
+  BestSiteHooks hooks;
+  if (pointPicture) hooks.pointDone = [&](int32_t number) { pointPicture(number, picture); };
+  RunBestSiteSearch(request, waypoints, plan, target, sink, hooks, result);
+  target.Painter().Show();
+  return result;
+}
+
+bool FindBestSites(BestSiteRequest request, core::JobSink& sink) {
+  BestSiteRunResult& result = LastBestSiteRun();
+  result = BestSiteRunResult{};
+  Ports& ports = StudyPorts();
+  network::NetworkStateRecord& net = network::NetworkState();
+  // Preconditions: no job, no message but the file's.
+  WaypointRead waypoints;
+  if (!CheckRequest(request, sink, waypoints)) return false;
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  BestSitePlan plan;
+  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
+  PlanGrid(request, *picture, plan);
+
+  QString folder, extension;
+  if (request.savePictures) {
+    extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+    folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
+    if (folder.isEmpty()) return false;
+  }
+  ports.BringCurrentPictureToFront();
+  BestSiteHooks hooks;
+  std::vector<QString> saved;
+  auto save = [&](const QString& path) {
+    ports.SaveCurrentPictureUnattended(path);
+    saved.push_back(path);
+  };
+  if (request.savePictures)
+    hooks.pointDone = [&](int32_t number) {
+      save(folder + QStringLiteral("cov%1.").arg(number, 4, 10, QLatin1Char('0')) + extension);
+    };
+  hooks.finished = [&] {
+    if (request.savePictures) save(folder + QStringLiteral("Combined.") + extension);
+    core::PlayCompletionSound();
+    ports.AskKeepOverlay(core::ResolveText(kCoverage));
+  };
+  BestSiteWindowTarget target;
+  RunBestSiteSearch(request, waypoints, plan, target, sink, hooks, result);
+  result.saved = std::move(saved);
+  if (!result.ok && request.savePictures) RemoveEmptyFramesFolder(folder);
+  return result.ok;
 }
 
 void FindBestSites(const QString& pointSource, float minPercent, float maxPercent, bool savePictures,
                    bool useFileHeights) {
   core::JobControlSink sink;
-  RunBestSites(BestSiteRequestFromState(pointSource, minPercent, maxPercent, savePictures, useFileHeights), sink);
+  FindBestSites(BestSiteRequestFromState(pointSource, minPercent, maxPercent, savePictures, useFileHeights), sink);
 }
 
 }  // namespace studies

@@ -18,9 +18,13 @@
 #include <cstdint>
 #include <vector>
 
+#include <functional>
+
 #include "core/jobsink.h"
 #include "geodesy/transforms.h"
+#include "pictures/pictureset.h"
 #include "radiolink/modelcall.h"
+#include "studies/ports.h"
 #include "studies/waypointfiles.h"
 #include "terrain/profilestate.h"
 
@@ -38,6 +42,7 @@ struct BestSiteRequest {
   int16_t cellSize = 5;      // clamped into 1..50
   bool inSelection = false;
   int32_t areaColor = 0x00FFFF;  // the per-point pictures
+  SelectionBox selection;    // with inSelection, in pixels (the dialog's run reads its window's at the start)
 };
 BestSiteRequest BestSiteRequestFromState(const QString& pointSource, float minPercent, float maxPercent,
                                          bool savePictures, bool useFileHeights);
@@ -101,14 +106,33 @@ struct BestSiteRunResult {
   int32_t k = 0;                 // the points that took part
   int32_t nx = 0, ny = 0;        // highest indexes
   std::vector<int16_t> counts;   // (nx + 1) x (ny + 1), row by row
-  std::vector<QString> saved;    // the pictures saved, in order
+  std::vector<QString> saved;    // the pictures the dialog's run saved, in order
 };
+// The dialog's last run.
 BestSiteRunResult& LastBestSiteRun();
 
-// The search on the current picture; the sink is the job. False when a
-// precondition failed, the file was refused (a message names it), or the
-// job was stopped.
-bool RunBestSites(const BestSiteRequest& request, core::JobSink& sink);
+// With SavePictures, told when a point's picture is complete: its number
+// (from 1, counting the points that took part) and the picture as it shows
+// then.
+using BestSitePointPicture = std::function<void(int32_t number, const pictures::Picture& picture)>;
+
+// The search on a picture of the set, with no window: with SavePictures
+// each point's reached cells (handed to `pointPicture` when it is complete),
+// then the result colours and the legend drawn into its image (the set's
+// changed listeners hear of it); the counts returned; the program-wide
+// profile and record left as by the last computed cell. Nothing is asked and
+// no file written. Not ok (no job) when a precondition failed or the file
+// was refused (the sink's message names it); not ok after a Stop.
+BestSiteRunResult RunBestSites(const BestSiteRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                               pictures::PictureSet& set = pictures::Pictures(),
+                               const BestSitePointPicture& pointPicture = {});
+
+// The dialog's run on the current picture window (its selection read at the
+// start): the frames folder and the pictures saved there, the completion
+// sound and the keep question while the job is still on. Its result is
+// LastBestSiteRun(). False when a precondition failed, the file was refused
+// or the job was stopped.
+bool FindBestSites(BestSiteRequest request, core::JobSink& sink);
 // The same over the program-wide state and the program's job control.
 void FindBestSites(const QString& pointSource, float minPercent, float maxPercent, bool savePictures,
                    bool useFileHeights);

@@ -2,9 +2,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/jobs.h"
@@ -107,7 +109,7 @@ class BestSitesTest : public testing::StudyFixture {
   }
   bool Run(const QString& source, bool save = false, bool fileHeights = false, core::JobSink* sink = nullptr) {
     core::QuietJobSink quiet;
-    return RunBestSites(BestSiteRequestFromState(source, 50, 100, save, fileHeights), sink ? *sink : quiet);
+    return FindBestSites(BestSiteRequestFromState(source, 50, 100, save, fileHeights), sink ? *sink : quiet);
   }
   // Whether the centre standing at cell (x, y) reaches unit u, by the
   // program-wide one-link path.
@@ -225,6 +227,130 @@ TEST_F(BestSitesTest, ThreadCountsGiveTheSameCountsAndPictures) {
     EXPECT_TRUE(pictures == firstPictures) << threads;
     EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
   }
+}
+
+// The window's overlays cleared as a picture window clears them: back to
+// its committed (white) pixels.
+class RevertingJobUi : public core::JobUi {
+ public:
+  explicit RevertingJobUi(std::vector<uint32_t>& pixels) : pixels_(pixels), committed_(pixels) {
+    core::SetJobUi(this);
+  }
+  ~RevertingJobUi() override { core::SetJobUi(nullptr); }
+  void ClearPictureOverlays() override { pixels_ = committed_; }
+
+ private:
+  std::vector<uint32_t>& pixels_;
+  std::vector<uint32_t> committed_;
+};
+
+std::vector<uint32_t> PixelsOf(const QImage& image) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+  for (int y = 0; y < image.height(); ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
+                pixels.begin() + ptrdiff_t(y) * image.width());
+  return pixels;
+}
+
+// The search on a picture of the set with no window gives the dialog's
+// counts, per-point pictures and final pixels, and asks nothing, saves
+// nothing and shows nothing; a Stop ends it not ok.
+TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
+  MakeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  // Waypoint mode: the two point units' places, with their heights.
+  const QString list = dir.filePath(QStringLiteral("units.txt"));
+  QFile f(list);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("Nr\tName\tLatitude\tLongitude\tElevation\tHeight\tSystem\tColour\n");
+  for (int u = 2; u <= 3; ++u)
+    f.write(QStringLiteral("%1\tP\t%2\t%3\t%4\t2\t2\t0\n")
+                .arg(u)
+                .arg(static_cast<double>(m.Units[u].Latitude), 0, 'g', 9)
+                .arg(static_cast<double>(m.Units[u].Longitude), 0, 'g', 9)
+                .arg(static_cast<double>(m.Units[u].Elevation), 0, 'g', 9)
+                .toLatin1());
+  f.close();
+  m.StudyRxUnit = 3;
+  const BestSiteRequest request = BestSiteRequestFromState(list, 50, 100, true, true);
+
+  std::vector<std::vector<uint32_t>> windowPictures;
+  std::vector<uint32_t> windowPixels;
+  BestSiteRunResult window;
+  {
+    MapPicture p;
+    RevertingJobUi ui(p.picture->pixels);
+    StudyPorts().SaveCurrentPictureUnattended = [&](const QString&) { windowPictures.push_back(p.picture->pixels); };
+    core::QuietJobSink sink;
+    ASSERT_TRUE(FindBestSites(request, sink));
+    windowPixels = p.picture->pixels;
+    window = LastBestSiteRun();
+    EXPECT_EQ(p.keepQuestions, 1);
+  }
+  ASSERT_EQ(windowPictures.size(), 3u);  // two points and the result
+  StudyPorts() = Ports{};
+  int keepQuestions = 0;
+  StudyPorts().AskKeepOverlay = [&](const QString&) {
+    ++keepQuestions;
+    return int16_t{kKeptInPicture};
+  };
+  const QStringList folders = QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs);
+
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
+  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
+  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
+  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
+  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.New(frame, white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  std::vector<std::vector<uint32_t>> pointPictures;
+  std::vector<int32_t> numbers;
+  core::QuietJobSink sink;
+  core::StudyThreads() = 3;
+  const BestSiteRunResult result =
+      RunBestSites(request, picture, sink, set, [&](int32_t number, const pictures::Picture& shown) {
+        numbers.push_back(number);
+        pointPictures.push_back(PixelsOf(shown.image));
+      });
+  ASSERT_TRUE(result.ok);
+  EXPECT_FALSE(sink.running);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(keepQuestions, 0);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(result.saved.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs), folders);  // no new folder
+  EXPECT_EQ(result.k, 2);
+  EXPECT_TRUE(result.counts == window.counts);
+  EXPECT_EQ(numbers, (std::vector<int32_t>{1, 2}));
+  ASSERT_EQ(pointPictures.size(), 2u);
+  EXPECT_TRUE(pointPictures[0] == windowPictures[0]);
+  EXPECT_TRUE(pointPictures[1] == windowPictures[1]);
+  EXPECT_TRUE(pointPictures[0] != pointPictures[1]);
+  EXPECT_TRUE(PixelsOf(picture.image) == windowPixels);
+
+  // A Stop in the second point: not ok, the job ended, nothing asked.
+  core::QuietJobSink stopping;
+  stopping.stopAt = 100;
+  const BestSiteRunResult stopped = RunBestSites(request, picture, stopping, set);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.k, 1);
+  EXPECT_FALSE(stopping.running);
+  EXPECT_EQ(keepQuestions, 0);
+  EXPECT_EQ(m.StudyRxUnit, 3);
+  // A refused file: its message, no job.
+  core::QuietJobSink refused;
+  EXPECT_FALSE(RunBestSites(BestSiteRequestFromState(dir.filePath(QStringLiteral("r.gpx")), 50, 100, false, false),
+                            picture, refused, set)
+                   .ok);
+  EXPECT_EQ(refused.kind, 0);
+  EXPECT_EQ(refused.messages.size(), 1u);
 }
 
 // Pictures go to the next free frames folder: cov0001, cov0002 (numbered by

@@ -283,6 +283,21 @@ CombinedRunResult& LastCombinedRun() {
 
 namespace {
 
+// Cells the workers may hold computed ahead of the row the window thread
+// takes (about 0.8 MB of rows).
+constexpr int64_t kLookaheadCells = 1 << 16;
+
+// Rows computed ahead: at least four a worker, and with short rows (large
+// cells) as many as kLookaheadCells cells. A row of 200 cells is a few
+// milliseconds of work; with only four such rows a worker, every worker
+// waited whenever the window thread refreshed, pumped, saved a unit's
+// picture or was not scheduled for a moment, which on a loaded machine was
+// about a sixth of the workers' time.
+int64_t CombinedLookahead(int threads, int64_t cellsPerRow) {
+  const int64_t byCells = kLookaheadCells / std::max<int64_t>(1, cellsPerRow);
+  return std::max<int64_t>(4 * static_cast<int64_t>(std::max(1, threads)), byCells);
+}
+
 // A row whose computation failed is left uncomputed: nothing drawn, the
 // grids keep what they held.
 void ClearRow(int64_t, CombinedRow& row) {
@@ -593,14 +608,15 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
 
     const int64_t rows = static_cast<int64_t>(plan.h) + 1;
     const int64_t items = rows * static_cast<int64_t>(plan.units.size());
+    const int threads = core::ResolveStudyThreads(items);
     bool stopped = false;
     {
       core::OrderedPipeline<CombinedRow, CombinedScratch> pipeline(
-          items, core::ResolveStudyThreads(items),
+          items, threads,
           [&plan, rows](CombinedScratch& s, int64_t item, CombinedRow& out) {
             ComputeCombinedRow(plan, static_cast<int32_t>(item / rows), static_cast<int32_t>(item % rows), out, s);
           },
-          ClearRow);
+          ClearRow, CombinedLookahead(threads, static_cast<int64_t>(plan.w) + 1));
       int32_t unitsDone = 0;
       for (int64_t item = 0; item < items && !stopped; ++item) {
         const int32_t k = static_cast<int32_t>(item / rows), j = static_cast<int32_t>(item % rows);

@@ -371,43 +371,55 @@ TEST_F(CombinedCoverageTest, TwoUnitsCombineTheOneUnitRuns) {
   }
 }
 
+// Cells of 3 pixels: the whole run fits in the rows the workers may compute
+// ahead. Cells of 1 pixel within 4 km of a unit: 602 rows of 301 cells, more
+// than the workers may hold ahead, so the pipeline reuses its rows.
 TEST_F(CombinedCoverageTest, ThreadCountsGiveTheSameResultOnRealTerrain) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(testing::LoadTileMap(tile, 47, 9, 47.284, 9.485, 30.0f, 301));
-  MakeNet(47.284, 9.485, 47.249, 9.343);  // the second unit near the Säntis
-  core::ProgramSettings().CombSize = 3;
-  core::ProgramSettings().StudyOptions = StudyOptionBits::KeepSignalGrid;
-  std::vector<uint32_t> firstPixels;
-  CombinedRunResult first;
-  ::ModelRecord firstRecord{};
-  terrain::ProfileStateRecord firstProfile;
-  double firstAzimuth = 0;
-  for (int threads : {1, 2, 8}) {
-    QFile::remove(CoverageLogPath());
-    core::StudyThreads() = threads;
-    radiolink::ResetLinkState();
-    terrain::ResetProfileState();
-    MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage()) << threads;
-    const CombinedRunResult& run = LastCombinedRun();
-    if (threads == 1) {
-      firstPixels = p.picture->pixels;
-      first = run;
-      firstRecord = radiolink::LinkState().ModelRecord;
-      firstProfile = terrain::ProfileState();
-      firstAzimuth = radiolink::LinkState().LinkAzimuthAB;
-      EXPECT_GT(run.areaKm2, 10.0);
-      EXPECT_GT(firstProfile.ElevationProfile[1], 10);
-      continue;
+  struct Case {
+    int16_t cell;
+    bool limitRange;
+  };
+  for (const Case& c : {Case{3, false}, Case{1, true}}) {
+    SCOPED_TRACE(c.cell);
+    MakeNet(47.284, 9.485, 47.249, 9.343);  // the second unit near the Säntis
+    core::ProgramSettings().CombSize = c.cell;
+    core::ProgramSettings().StudyOptions =
+        StudyOptionBits::KeepSignalGrid | (c.limitRange ? StudyOptionBits::LimitRange : 0);
+    network::NetworkState().CoverageSettings.MaxRange = 4;
+    std::vector<uint32_t> firstPixels;
+    CombinedRunResult first;
+    ::ModelRecord firstRecord{};
+    terrain::ProfileStateRecord firstProfile;
+    double firstAzimuth = 0;
+    for (int threads : {1, 2, 8}) {
+      QFile::remove(CoverageLogPath());
+      core::StudyThreads() = threads;
+      radiolink::ResetLinkState();
+      terrain::ResetProfileState();
+      MapPicture p;
+      ASSERT_TRUE(ComputeCombinedCoverage()) << threads;
+      const CombinedRunResult& run = LastCombinedRun();
+      if (threads == 1) {
+        firstPixels = p.picture->pixels;
+        first = run;
+        firstRecord = radiolink::LinkState().ModelRecord;
+        firstProfile = terrain::ProfileState();
+        firstAzimuth = radiolink::LinkState().LinkAzimuthAB;
+        EXPECT_GT(run.areaKm2, 10.0);
+        EXPECT_GT(firstProfile.ElevationProfile[1], 10);
+        continue;
+      }
+      EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
+      EXPECT_TRUE(run.combined == first.combined) << threads;
+      EXPECT_TRUE(run.bestUnit == first.bestUnit) << threads;
+      EXPECT_EQ(run.areaKm2, first.areaKm2) << threads;
+      EXPECT_EQ(run.header, first.header) << threads;
+      EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
+      EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
+      EXPECT_EQ(radiolink::LinkState().LinkAzimuthAB, firstAzimuth) << threads;
     }
-    EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
-    EXPECT_TRUE(run.combined == first.combined) << threads;
-    EXPECT_TRUE(run.bestUnit == first.bestUnit) << threads;
-    EXPECT_EQ(run.areaKm2, first.areaKm2) << threads;
-    EXPECT_EQ(run.header, first.header) << threads;
-    EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
-    EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
-    EXPECT_EQ(radiolink::LinkState().LinkAzimuthAB, firstAzimuth) << threads;
   }
 }
 

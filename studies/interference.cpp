@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <functional>
 
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -20,6 +21,9 @@
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
+#include "pictures/pictureset.h"
+#include "pictures/surface.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/endpointloss.h"
@@ -27,6 +31,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -169,32 +174,70 @@ void ClearRow(int64_t, InterferenceRow& row) {
 
 }  // namespace
 
-bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& sink) {
-  InterferenceRunResult& result = LastInterferenceRun();
-  result = InterferenceRunResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  const int16_t units[2] = {request.wanted, request.interferer};
-  const int16_t mobile = request.mobile, netIndex = request.net;
-  if (!net.IsUnit(units[0]) || !net.IsUnit(units[1]) || !net.IsUnit(mobile) || !net.IsNet(netIndex)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
+namespace {
 
-  InterferencePlan plan;
-  // Preparation: nothing changes before both transmitters are on the grid.
-  const geodesy::CoordinateSystemRecord& cs = geodesy::GeodesyState().CoordinateSystem;
-  const bool haveEllipsoid = cs.SemiMajorAxis > 0 && cs.SemiMinorAxis > 0;
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  plan.R = EarthRadiusAt(terrainState.MapRecord.CentreLatitude, haveEllipsoid ? cs.SemiMajorAxis : kWgs84A,
-                         haveEllipsoid ? cs.SemiMinorAxis : kWgs84B);
-  plan.delayMode = request.maxDelay > 0;
-  plan.maxD = kSpeedOfLight * request.maxDelay;
+// Where a run draws: the pixels (asked for again after events ran, so a
+// picture closed meanwhile is not written to), showing a changed region, and
+// the picture as the antenna patterns paint on it (null once it is gone).
+class InterferenceTarget {
+ public:
+  virtual ~InterferenceTarget() = default;
+  virtual StudyImage Pixels() = 0;
+  virtual void Show(const CanvasRect& region) = 0;
+  virtual pictures::OverlayWindow* Overlay() = 0;
+};
+
+// A picture of the set.
+class InterferencePictureTarget : public InterferenceTarget {
+ public:
+  InterferencePictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
+      : picture_(picture), set_(set), overlay_(picture, set) {}
+  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
+  void Show(const CanvasRect& region) override {
+    if (!region.empty()) set_.NotifyChanged(picture_, region);
+  }
+  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  pictures::PictureOverlay& Painter() { return overlay_; }
+
+ private:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+  pictures::PictureOverlay overlay_;
+};
+
+// The current picture window: its pixels through the studies' picture
+// target, the window itself for the patterns.
+class InterferenceWindowTarget : public InterferenceTarget {
+ public:
+  StudyImage Pixels() override { return pixels_.Pixels(); }
+  void Show(const CanvasRect& region) override { pixels_.Show(region); }
+  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
+
+ private:
+  CurrentPictureTarget pixels_;
+};
+
+// The request's own checks and the transmitters' plans that need no picture:
+// false (nothing changed) when a unit or the net is missing or a transmitter
+// is off the elevation grid.
+bool PlanTransmitters(const InterferenceRequest& request, InterferencePlan& plan) {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const int16_t units[2] = {request.wanted, request.interferer};
+  if (!net.IsUnit(units[0]) || !net.IsUnit(units[1]) || !net.IsUnit(request.mobile) || !net.IsNet(request.net))
+    return false;
   for (int k = 0; k < 2; ++k) {
     const network::UnitRecord& r = net.Units[static_cast<size_t>(units[k])];
     float x = 0, y = 0, e = 0;
     uint8_t c = 0;
     if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) != -1) return false;
   }
+  const geodesy::CoordinateSystemRecord& cs = geodesy::GeodesyState().CoordinateSystem;
+  const bool haveEllipsoid = cs.SemiMajorAxis > 0 && cs.SemiMinorAxis > 0;
+  plan.R = EarthRadiusAt(terrain::TerrainState().MapRecord.CentreLatitude, haveEllipsoid ? cs.SemiMajorAxis : kWgs84A,
+                         haveEllipsoid ? cs.SemiMinorAxis : kWgs84B);
+  plan.delayMode = request.maxDelay > 0;
+  plan.maxD = kSpeedOfLight * request.maxDelay;
+  plan.patterns.clear();
   plan.patterns.reserve(2);
   for (int k = 0; k < 2; ++k) {
     InterferenceTransmitter& t = plan.tx[static_cast<size_t>(k)];
@@ -206,6 +249,7 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
     t.elevation = r.Elevation;
     t.antennaAzimuth = At(net.StudyAntennaAzimuth, u, 0.0f);
     t.antennaTilt = At(net.StudyAntennaElevation, u, 0.0f);
+    t.pattern = nullptr;
     const int16_t slot = network::LoadAntennaPattern(At(net.StudyAntennaFile, u, QString()).trimmed());
     if (slot > 0) {
       plan.patterns.push_back(network::AntennaCache().Patterns[static_cast<size_t>(slot)]);
@@ -213,32 +257,41 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
     }
     t.offset = kSpeedOfLight * (k == 0 ? request.timeOffset1 : request.timeOffset2);
   }
-  const bool drawPattern[2] = {(At(net.StudyUnitFlags, units[0], int16_t{0}) & 2) != 0,
-                               (At(net.StudyUnitFlags, units[1], int16_t{0}) & 2) != 0};
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
+  return true;
+}
+
+// The cell grid over the picture and the selection, from the request.
+void PlanGrid(const InterferenceRequest& request, const pictures::OverlayWindow& picture, InterferencePlan& plan) {
+  plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
+  plan.frame = PictureFrameOf(picture);
+  plan.nx = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.s);
+  plan.ny = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.s);
+  plan.inSelection = request.inSelection;
   if (request.inSelection) {
-    const SelectionBox s = ports.CurrentPictureSelection();
-    plan.inSelection = true;
+    const SelectionBox& s = request.selection;
     plan.selLeft = s.Left;
     plan.selRight = s.Left + s.Width;
     plan.selTop = s.Top;
     plan.selBottom = s.Top + s.Height;
   }
-  core::CurrentJobUi().ClearPictureOverlays();
-  AskGreyBackground();
-  picture = ports.CurrentPicture();
-  if (!picture) return false;
+}
+
+// The run from the job's start to its end, into a fresh `result`. `finished`
+// runs when the drawing is complete, while the job is still on.
+void RunInterference(const InterferenceRequest& request, InterferencePlan& plan, InterferenceTarget& target,
+                     core::JobSink& sink, const std::function<void()>& finishedHook, InterferenceRunResult& result) {
+  result = InterferenceRunResult{};
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const int16_t units[2] = {request.wanted, request.interferer};
+  const int16_t mobile = request.mobile, netIndex = request.net;
+  const bool drawPattern[2] = {(At(net.StudyUnitFlags, units[0], int16_t{0}) & 2) != 0,
+                               (At(net.StudyUnitFlags, units[1], int16_t{0}) & 2) != 0};
   sink.Begin(kCoverageJobKind);
 
   bool finished = false;
   int32_t lastRow = -1, lastColumn = -1;
   core::RunGuarded("interference coverage", [&] {
     const RasterMode mode = (request.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
-    plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
-    plan.frame = PictureFrameOf(*picture);
-    plan.nx = core::RoundHalfEven(static_cast<double>(picture->BoxWidth()) / plan.s);
-    plan.ny = core::RoundHalfEven(static_cast<double>(picture->BoxHeight()) / plan.s);
     sink.Pump();
     // Each transmitter's link budget, antenna heights and distance from the
     // Earth's centre; the minimum signal on the level scale.
@@ -275,7 +328,7 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
     sink.SetMaximum(static_cast<float>(plan.ny - 1));
 
     const int32_t colors[5] = {0, 0, request.areaColor, request.interferenceColor, request.delayColor};
-    StudyCanvas canvas(ports.CurrentPictureImage());
+    StudyCanvas canvas(target.Pixels());
     auto lastRefresh = Clock::now();
     bool stopped = false;
     {
@@ -302,33 +355,28 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
         }
         if (Clock::now() - lastRefresh >= std::chrono::milliseconds(100) || i == plan.ny - 1) {
           lastRefresh = Clock::now();
-          ports.RefreshCurrentPicture(canvas.TakeChangedRegion());
+          target.Show(canvas.TakeChangedRegion());
         }
         if (!sink.Progress(i)) stopped = true;
-        canvas.Retarget(ports.CurrentPictureImage());
+        canvas.Retarget(target.Pixels());
       }
       pipeline.Stop();
     }
     if (stopped || sink.Stopped()) return;
 
-    // Completion: patterns, the keep question, the signal layer, the map mode.
+    // Completion: the patterns, then the caller's part (the keep question).
     sink.ShowProgress(static_cast<float>(std::max(0, plan.ny - 1)));  // the full bar, whatever the row count
     sink.Pump();
     for (int k = 0; k < 2; ++k) {
-      if (!drawPattern[k]) continue;
+      pictures::OverlayWindow* picture = target.Overlay();
+      if (!drawPattern[k] || !picture) continue;
       network::DrawAntennaPatternOverlay(*picture, units[k], At(net.StudyAntennaFile, units[k], QString()),
                                          plan.tx[static_cast<size_t>(k)].antennaAzimuth,
                                          !(request.options & StudyOptionBits::NoPatternBackground),
                                          !(request.options & StudyOptionBits::SmallPattern));
     }
     sink.Pump();
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kInterferenceCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
-    } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-    }
+    if (finishedHook) finishedHook();
     finished = true;
   });
 
@@ -352,15 +400,57 @@ bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& 
       radiolink::LinkState().LinkAzimuthAB = azimuth;
     });
   }
-  const bool ok = finished && !sink.Stopped();
-  result.ok = ok;
+  result.ok = finished && !sink.Stopped();
   sink.End();
-  return ok;
+}
+
+}  // namespace
+
+InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request, pictures::Picture& picture,
+                                              core::JobSink& sink, pictures::PictureSet& set) {
+  InterferenceRunResult result;
+  if (picture.image.isNull() || picture.Closed()) return result;
+  InterferencePlan plan;
+  if (!PlanTransmitters(request, plan)) return result;
+  InterferencePictureTarget target(picture, set);
+  PlanGrid(request, target.Painter(), plan);
+  RunInterference(request, plan, target, sink, {}, result);
+  target.Painter().Show();
+  return result;
+}
+
+bool DrawInterferenceCoverage(InterferenceRequest request, core::JobSink& sink) {
+  InterferenceRunResult& result = LastInterferenceRun();
+  result = InterferenceRunResult{};
+  Ports& ports = StudyPorts();
+  InterferencePlan plan;
+  // Preparation: nothing changes before both transmitters are on the grid.
+  if (!ports.CurrentPicture() || !PlanTransmitters(request, plan)) return false;
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+  ports.BringCurrentPictureToFront();
+  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
+  core::CurrentJobUi().ClearPictureOverlays();
+  AskGreyBackground();
+  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  if (!picture) return false;
+  PlanGrid(request, *picture, plan);
+  InterferenceWindowTarget target;
+  RunInterference(request, plan, target, sink, [&] {
+    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kInterferenceCoverage));
+    if (kept == kKeptInPicture) {
+      ports.RemoveCurrentPictureSignalLayer();
+    } else {
+      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+    }
+  }, result);
+  return result.ok;
 }
 
 void DrawInterferenceCoverage() {
   core::JobControlSink sink;
-  RunInterferenceCoverage(InterferenceRequestFromState(), sink);
+  DrawInterferenceCoverage(InterferenceRequestFromState(), sink);
 }
 
 }  // namespace studies

@@ -22,7 +22,9 @@
 #include "core/jobsink.h"
 #include "geodesy/transforms.h"
 #include "network/antenna.h"
+#include "pictures/pictureset.h"
 #include "radiolink/modelcall.h"
+#include "studies/ports.h"
 #include "terrain/profilestate.h"
 
 namespace studies {
@@ -42,6 +44,7 @@ struct InterferenceRequest {
   int16_t cellSize = 5;     // pixels, clamped into 1..50
   bool inSelection = false;
   int16_t options = 0;      // StudyOptions
+  SelectionBox selection;   // with inSelection, in pixels (the dialog's run reads its window's at the start)
 };
 InterferenceRequest InterferenceRequestFromState();
 
@@ -131,11 +134,24 @@ struct InterferenceRunResult {
   std::vector<uint8_t> classes;            // nx x ny, row by row
   std::vector<InterferenceLevels> levels;  // the same cells
 };
+// The dialog's last run.
 InterferenceRunResult& LastInterferenceRun();
 
-// The study over a request on the current picture; the sink is the job.
-// False when a precondition failed (no job then) or the job was stopped.
-bool RunInterferenceCoverage(const InterferenceRequest& request, core::JobSink& sink);
+// The study on a picture of the set, with no window: the cells and the
+// transmitters' patterns drawn into its image (the set's changed listeners
+// hear of it), the classes and levels returned, and the program-wide
+// profile, record and bearing left as by the last computed cell. Nothing is
+// asked; keeping the drawing is the caller's. Not ok (no job) when a
+// precondition failed; not ok after a Stop.
+InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request, pictures::Picture& picture,
+                                              core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
+
+// The dialog's run on the current picture window: brought to the front
+// without the tool overlays, the grey background question, the study (its
+// selection read from the window), then the keep question while the job is
+// still on. Its result is LastInterferenceRun(). False when a precondition
+// failed (no job then) or the job was stopped.
+bool DrawInterferenceCoverage(InterferenceRequest request, core::JobSink& sink);
 // The same over the program-wide state and the program's job control.
 void DrawInterferenceCoverage();
 

@@ -1,8 +1,10 @@
 #include "studies/interference.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -135,7 +137,7 @@ class InterferenceTest : public testing::StudyFixture {
     const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
     MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the interferer beyond the ridge
   }
-  bool Run(core::JobSink& sink) { return RunInterferenceCoverage(InterferenceRequestFromState(), sink); }
+  bool Run(core::JobSink& sink) { return DrawInterferenceCoverage(InterferenceRequestFromState(), sink); }
 
 };
 
@@ -360,6 +362,90 @@ TEST_F(InterferenceTest, OffTheGridAndStop) {
   }
   EXPECT_EQ(m.StudyRxUnit, 2);
   EXPECT_EQ(LastInterferenceRun().classes[static_cast<size_t>(50) * LastInterferenceRun().nx + 50], kCellNotComputed);
+}
+
+// The engine on a picture of the set with no window gives the dialog's
+// pixels, classes and levels, asks nothing and shows nothing; a Stop ends it
+// not ok.
+TEST_F(InterferenceTest, OnAPictureOfTheSetWithNoWindow) {
+  RidgeNet();
+  StudyState().MaxDelay = 10e-6f;
+  StudyState().StudyLowThreshold = -125;
+  network::NetworkState().Systems[3].TxPower = 100;
+  std::vector<uint32_t> windowPixels;
+  InterferenceRunResult window;
+  {
+    MapPicture p;
+    core::QuietJobSink sink;
+    ASSERT_TRUE(Run(sink));
+    windowPixels = p.picture->pixels;
+    window = LastInterferenceRun();
+  }
+  StudyPorts() = Ports{};
+  int keepQuestions = 0;
+  StudyPorts().AskKeepOverlay = [&](const QString&) {
+    ++keepQuestions;
+    return int16_t{kKeptInPicture};
+  };
+  LastInterferenceRun() = InterferenceRunResult{};
+
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
+  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
+  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
+  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
+  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.New(frame, white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  const InterferenceRequest request = InterferenceRequestFromState();
+  core::QuietJobSink sink;
+  const InterferenceRunResult result = RunInterferenceCoverage(request, picture, sink, set);
+  ASSERT_TRUE(result.ok);
+  EXPECT_FALSE(sink.running);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_GT(changes, 0);
+  EXPECT_EQ(keepQuestions, 0);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_EQ(LastInterferenceRun().classes.size(), 0u);  // the dialog's result is not touched
+  std::vector<uint32_t> pixels(windowPixels.size());
+  for (int y = 0; y < picture.image.height(); ++y)
+    std::copy_n(reinterpret_cast<const uint32_t*>(picture.image.constScanLine(y)), picture.image.width(),
+                pixels.begin() + ptrdiff_t(y) * picture.image.width());
+  EXPECT_TRUE(pixels == windowPixels);
+  ASSERT_EQ(result.nx, window.nx);
+  ASSERT_EQ(result.ny, window.ny);
+  EXPECT_EQ(result.T, window.T);
+  EXPECT_TRUE(result.classes == window.classes);
+  int classes[5] = {0, 0, 0, 0, 0};
+  for (size_t c = 0; c < result.levels.size(); ++c) {
+    ++classes[result.classes[c]];
+    const InterferenceLevels &a = result.levels[c], &b = window.levels[c];
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(a.has[k], b.has[k]) << c;
+      ASSERT_EQ(a.L[k], b.L[k]) << c;
+      ASSERT_EQ(a.D[k], b.D[k]) << c;
+    }
+  }
+  EXPECT_GT(classes[kCellReached], 100);
+  EXPECT_GT(classes[kCellInterfered] + classes[kCellDelayWindow], 50);
+
+  // A Stop: not ok, the job ended, no question.
+  core::QuietJobSink stopping;
+  stopping.stopAt = 5;
+  const InterferenceRunResult stopped = RunInterferenceCoverage(request, picture, stopping, set);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_FALSE(stopping.running);
+  EXPECT_EQ(keepQuestions, 0);
+  // A transmitter off the grid: no job.
+  network::NetworkState().Units[3].Latitude += 1;
+  core::QuietJobSink untouched;
+  EXPECT_FALSE(RunInterferenceCoverage(request, picture, untouched, set).ok);
+  EXPECT_EQ(untouched.kind, 0);
 }
 
 TEST_F(InterferenceTest, TheInterferingUnitFollowsARenumbering) {

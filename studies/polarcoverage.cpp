@@ -104,6 +104,47 @@ void CellColour(const PolarPlan& plan, float M, PolarCell& cell) {
   if (p >= 1) cell.flags |= Counted;
 }
 
+// A stretch's runs onto the image (of the size they were made for).
+void CopyRuns(StudyCanvas& canvas, const PolarRadial& r, const PolarStretch& stretch, RasterMode mode) {
+  if (stretch.runCount == 0) return;
+  const StudyImage& image = canvas.Image();
+  for (uint32_t k = stretch.runFirst; k < stretch.runFirst + stretch.runCount; ++k) {
+    const PolarRun& run = r.runs[k];
+    uint32_t* pixel = image.bits + static_cast<size_t>(run.y) * static_cast<size_t>(image.stride) + run.x0;
+    const uint32_t* op = r.ops.data() + run.first;
+    const int32_t n = run.x1 - run.x0;
+    if (mode == RasterMode::CopyPen) {
+      for (int32_t x = 0; x < n; ++x) pixel[x] = op[x] != 0 ? op[x] : pixel[x];
+    } else {
+      for (int32_t x = 0; x < n; ++x) pixel[x] &= op[x];
+    }
+  }
+  canvas.Touch(stretch.changed.x0, stretch.changed.y0, stretch.changed.x1, stretch.changed.y1);
+}
+
+// The fills of rings after .. last of r again, inside `box` only. Filling
+// again what was filled last changes nothing (under the copy pen the last
+// fill of a pixel shows, under the mask pen a mask ANDed twice is ANDed
+// once), so the pixels a line drew over take the fills that come after it.
+void FillAgain(StudyCanvas& canvas, const PolarRadial& r, int32_t after, int32_t last, const CanvasRect& box,
+               RasterMode mode) {
+  using namespace PolarCellFlags;
+  const StudyImage& image = canvas.Image();
+  for (int32_t j = after + 1; j <= last; ++j) {
+    const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
+    if (cell.spanCount == 0) continue;
+    const uint32_t pen = PixelOf(cell.color);
+    const uint32_t mask = pen | 0xFF000000u;
+    for (uint32_t k = cell.spanFirst; k < cell.spanFirst + cell.spanCount; ++k) {
+      const CanvasSpan& sp = r.spans[k];
+      if (sp.y < box.y0 || sp.y > box.y1) continue;
+      const int32_t x0 = std::max(sp.x0, box.x0), x1 = std::min(sp.x1, box.x1 + 1);
+      uint32_t* row = image.bits + static_cast<size_t>(sp.y) * static_cast<size_t>(image.stride);
+      for (int32_t x = x0; x < x1; ++x) row[x] = mode == RasterMode::CopyPen ? pen : (row[x] & mask);
+    }
+  }
+}
+
 }  // namespace
 
 QByteArray PolarDataHeader() {
@@ -135,6 +176,9 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   }
   out.count = count;
   out.spans.clear();
+  out.stretches.clear();
+  out.runs.clear();
+  out.ops.clear();
   out.elevation[1] = count;
   out.elevation[2] = plan.spacingM;
   out.elevation[3] = plan.centreElevation;
@@ -171,11 +215,15 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   for (int32_t j = 1; j <= count; ++j) {
     PolarCell& cell = out.cells[static_cast<size_t>(j - 1)];
     cell = PolarCell{};
-    const double e = network::ComputeProfileElevationAngle(out.elevation.data(), out.elevation.size(),
-                                                           plan.record.AntennaHeightA, plan.record.AntennaHeightB, j, 0);
-    const double g = plan.pattern ? network::ComputeAntennaGainOf(*plan.pattern, rotation, az, static_cast<float>(e),
-                                                                  plan.antennaAzimuth, plan.antennaTilt)
-                                  : 0.0;
+    // The gain toward the sample's elevation angle (none without a pattern,
+    // so the angle is not needed then).
+    double g = 0.0;
+    if (plan.pattern) {
+      const double e = network::ComputeProfileElevationAngle(out.elevation.data(), out.elevation.size(),
+                                                             plan.record.AntennaHeightA, plan.record.AntennaHeightB, j, 0);
+      g = network::ComputeAntennaGainOf(*plan.pattern, rotation, az, static_cast<float>(e), plan.antennaAzimuth,
+                                        plan.antennaTilt);
+    }
     const float M = static_cast<float>(plan.base - out.loss[static_cast<size_t>(j + 3)] + g);
     const uint8_t state = (plan.contour > 0 && M > plan.low) ? 1 : 0;
     if (state) cell.flags |= State;
@@ -190,22 +238,160 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
                       Fixed(static_cast<double>(M) + plan.rxThr, 2) + '\t' + Fixed(M, 2) + "\r\n";
         }
       }
-      cell.p[0] = at(j - 0.5, lx, ly);
+      // The inner corners are the outer corners of the ring before (the same
+      // figures: j - 0.5 is (j - 1) + 0.5 exactly).
+      if (j - 1 > minRing) {
+        const PolarCell& inner = out.cells[static_cast<size_t>(j - 2)];
+        cell.p[0] = inner.p[1];
+        cell.p[4] = inner.p[3];
+        cell.p[5] = inner.p[2];
+      } else {
+        cell.p[0] = at(j - 0.5, lx, ly);
+        cell.p[4] = at(j - 0.5, rx, ry);
+        cell.p[5] = at(j - 0.5, dx, dy);
+      }
       cell.p[1] = at(j + 0.5, lx, ly);
       cell.p[2] = at(j + 0.5, dx, dy);
       cell.p[3] = at(j + 0.5, rx, ry);
-      cell.p[4] = at(j - 0.5, rx, ry);
-      cell.p[5] = at(j - 0.5, dx, dy);
       if (plan.fill) CellColour(plan, M, cell);
-      if ((cell.flags & Paint) && plan.imageWidth > 0) {
-        cell.spanFirst = static_cast<uint32_t>(out.spans.size());
-        RasterisePolygon(cell.p, 6, plan.imageWidth, plan.imageHeight, out.spans);
-        cell.spanCount = static_cast<uint32_t>(out.spans.size()) - cell.spanFirst;
-      }
       if (prev != state) cell.flags |= Across;
     }
     prev = state;
   }
+  RasterisePolarCells(plan, out);
+}
+
+void RasterisePolarCells(const PolarPlan& plan, PolarRadial& r) {
+  using namespace PolarCellFlags;
+  r.spans.clear();
+  r.stretches.clear();
+  r.runs.clear();
+  r.ops.clear();
+  if (plan.imageWidth <= 0 || plan.imageHeight <= 0) return;
+  const auto painted = [](const PolarCell& c) { return (c.flags & (Drawn | Paint)) == (Drawn | Paint); };
+  for (PolarCell& cell : r.cells) {
+    cell.spanFirst = static_cast<uint32_t>(r.spans.size());
+    if (painted(cell)) RasterisePolygon(cell.p, 6, plan.imageWidth, plan.imageHeight, r.spans);
+    cell.spanCount = static_cast<uint32_t>(r.spans.size()) - cell.spanFirst;
+  }
+
+  // Each stretch's fills composed in ring order into one run a row: under
+  // the copy pen the last fill of a pixel is the one that shows, under the
+  // mask pen the masks of all its fills ANDed.
+  const bool copy = plan.uniform;
+  const uint32_t untouched = copy ? 0u : 0xFFFFFFFFu;
+  const int32_t count = static_cast<int32_t>(r.cells.size());
+  std::vector<int32_t>& rowLo = r.rowScratch;
+  for (int32_t first = 0; first < count; first += kPolarStretchCells) {
+    const int32_t end = std::min(count, first + kPolarStretchCells);
+    PolarStretch stretch;
+    stretch.runFirst = static_cast<uint32_t>(r.runs.size());
+    const uint32_t spanFirst = r.cells[static_cast<size_t>(first)].spanFirst;
+    const uint32_t spanEnd = r.cells[static_cast<size_t>(end - 1)].spanFirst + r.cells[static_cast<size_t>(end - 1)].spanCount;
+    if (spanFirst < spanEnd) {
+      int32_t y0 = INT32_MAX, y1 = INT32_MIN;
+      for (uint32_t k = spanFirst; k < spanEnd; ++k) {
+        y0 = std::min(y0, r.spans[k].y);
+        y1 = std::max(y1, r.spans[k].y);
+      }
+      // Per row: the lowest and highest column filled, then the run's start
+      // in the ops.
+      const size_t rows = static_cast<size_t>(y1 - y0) + 1;
+      rowLo.assign(3 * rows, 0);
+      int32_t* lo = rowLo.data();
+      int32_t* hi = lo + rows;
+      int32_t* at = hi + rows;
+      std::fill(lo, hi, INT32_MAX);
+      std::fill(hi, at, INT32_MIN);
+      for (uint32_t k = spanFirst; k < spanEnd; ++k) {
+        const CanvasSpan& sp = r.spans[k];
+        const size_t row = static_cast<size_t>(sp.y - y0);
+        lo[row] = std::min(lo[row], sp.x0);
+        hi[row] = std::max(hi[row], sp.x1);
+      }
+      for (size_t row = 0; row < rows; ++row) {
+        if (lo[row] >= hi[row]) continue;
+        at[row] = static_cast<int32_t>(r.ops.size()) - lo[row];
+        r.runs.push_back(PolarRun{y0 + static_cast<int32_t>(row), lo[row], hi[row], static_cast<uint32_t>(r.ops.size())});
+        r.ops.resize(r.ops.size() + static_cast<size_t>(hi[row] - lo[row]), untouched);
+        stretch.changed.Unite(CanvasRect{lo[row], y0 + static_cast<int32_t>(row), hi[row] - 1, y0 + static_cast<int32_t>(row)});
+      }
+      for (int32_t c = first; c < end; ++c) {
+        const PolarCell& cell = r.cells[static_cast<size_t>(c)];
+        const uint32_t pen = PixelOf(cell.color);
+        const uint32_t mask = pen | 0xFF000000u;
+        for (uint32_t k = cell.spanFirst; k < cell.spanFirst + cell.spanCount; ++k) {
+          const CanvasSpan& sp = r.spans[k];
+          uint32_t* op = r.ops.data() + at[sp.y - y0];
+          if (copy)
+            std::fill(op + sp.x0, op + sp.x1, pen);
+          else
+            for (int32_t x = sp.x0; x < sp.x1; ++x) op[x] &= mask;
+        }
+      }
+    }
+    stretch.runCount = static_cast<uint32_t>(r.runs.size()) - stretch.runFirst;
+    r.stretches.push_back(stretch);
+  }
+}
+
+bool& PolarPaintsCellByCell() {
+  static bool cellByCell = false;
+  return cellByCell;
+}
+
+PolarPainter::PolarPainter(const PolarPlan& plan, bool cellByCell)
+    : plan_(plan),
+      cellByCell_(cellByCell),
+      mode_(plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen),
+      lineWidth_(std::max(1, std::min<int>(2, plan.contour))),
+      ringState_(static_cast<size_t>(std::max(0, plan.n)) + 2, 0) {}
+
+void PolarPainter::Paint(StudyCanvas& canvas, const PolarRadial& r, double& area) {
+  using namespace PolarCellFlags;
+  const StudyImage& image = canvas.Image();
+  // The workers' spans and runs fit the surface unless it changed size
+  // meanwhile.
+  const bool spansFit = !cellByCell_ && plan_.imageWidth > 0 && image.width == plan_.imageWidth &&
+                        image.height == plan_.imageHeight;
+  const bool runsFit = spansFit && r.stretches.size() * kPolarStretchCells >= r.cells.size();
+  int32_t last = 0;  // the last ring of the current stretch
+  for (int32_t j = 1; j <= r.count; ++j) {
+    if (runsFit && j > last) {
+      // The stretch's fills, composed.
+      last = std::min(r.count, j - 1 + kPolarStretchCells);
+      CopyRuns(canvas, r, r.stretches[static_cast<size_t>((j - 1) / kPolarStretchCells)], mode_);
+    }
+    const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
+    const uint8_t state = (cell.flags & State) ? 1 : 0;
+    if (cell.flags & Drawn) {
+      if ((cell.flags & PolarCellFlags::Paint) && !runsFit) {
+        if (spansFit)
+          canvas.FillSpans(r.spans.data() + cell.spanFirst, cell.spanCount, cell.color, mode_);
+        else
+          canvas.FillPolygon(cell.p, 6, cell.color, mode_);
+      }
+      if (cell.flags & Counted) area += j - 0.3;
+      CanvasRect lines;
+      const auto line = [&](CanvasPoint a, CanvasPoint b) {
+        canvas.Line(a.x, a.y, b.x, b.y, plan_.contourColor, lineWidth_);
+        lines.Unite(CanvasRect{std::min(a.x, b.x) - 1, std::min(a.y, b.y) - 1, std::max(a.x, b.x) + 1,
+                               std::max(a.y, b.y) + 1});
+      };
+      if (cell.flags & Across) {
+        line(cell.p[0], cell.p[5]);
+        line(cell.p[5], cell.p[4]);
+      }
+      if (painted_ > 0 && ringState_[static_cast<size_t>(j)] != state) line(cell.p[0], cell.p[1]);
+      // The stretch's runs already hold the fills of the rings after this
+      // one, which come after its lines: they are filled again where the
+      // lines are.
+      if (runsFit && !lines.empty()) FillAgain(canvas, r, j, last, lines, mode_);
+    }
+    ringState_[static_cast<size_t>(j)] = state;
+  }
+  for (size_t j = static_cast<size_t>(std::max(0, r.count)) + 1; j < ringState_.size(); ++j) ringState_[j] = 0;
+  ++painted_;
 }
 
 PolarResult& LastPolarRun() {
@@ -253,6 +439,9 @@ void ClearRadial(int64_t i, PolarRadial& r) {
   r.modelCalled = false;
   r.cells.clear();
   r.spans.clear();
+  r.stretches.clear();
+  r.runs.clear();
+  r.ops.clear();
   r.rows.clear();
 }
 
@@ -470,9 +659,7 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
     StudyCanvas canvas(target.Pixels());
     plan.imageWidth = canvas.Image().empty() ? 0 : canvas.Image().width;
     plan.imageHeight = canvas.Image().empty() ? 0 : canvas.Image().height;
-    const RasterMode fillMode = plan.uniform ? RasterMode::CopyPen : RasterMode::MaskPen;
-    const int lineWidth = std::max(1, std::min<int>(2, plan.contour));
-    std::vector<uint8_t> ringState(static_cast<size_t>(plan.n) + 2, 0);
+    PolarPainter painter(plan, PolarPaintsCellByCell());
     result.rows.resize(plan.exportRows ? static_cast<size_t>(plan.N) + 1 : 0);
     ::ModelRecord lastRecord = plan.record;
     bool anyModelCall = false;
@@ -486,31 +673,7 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
           ClearRadial);
       for (int32_t i = 0; i <= plan.N; ++i) {
         PolarRadial& r = source.Take(i);
-        using namespace PolarCellFlags;
-        // The workers' spans fit the surface unless it changed size meanwhile.
-        const bool spansFit = plan.imageWidth > 0 && canvas.Image().width == plan.imageWidth &&
-                              canvas.Image().height == plan.imageHeight;
-        for (int32_t j = 1; j <= r.count; ++j) {
-          const PolarCell& cell = r.cells[static_cast<size_t>(j - 1)];
-          const uint8_t state = (cell.flags & State) ? 1 : 0;
-          if (cell.flags & Drawn) {
-            if (cell.flags & Paint) {
-              if (spansFit)
-                canvas.FillSpans(r.spans.data() + cell.spanFirst, cell.spanCount, cell.color, fillMode);
-              else
-                canvas.FillPolygon(cell.p, 6, cell.color, fillMode);
-            }
-            if (cell.flags & Counted) area += j - 0.3;
-            if (cell.flags & Across) {
-              canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[5].x, cell.p[5].y, plan.contourColor, lineWidth);
-              canvas.Line(cell.p[5].x, cell.p[5].y, cell.p[4].x, cell.p[4].y, plan.contourColor, lineWidth);
-            }
-            if (i > 0 && ringState[static_cast<size_t>(j)] != state)
-              canvas.Line(cell.p[0].x, cell.p[0].y, cell.p[1].x, cell.p[1].y, plan.contourColor, lineWidth);
-          }
-          ringState[static_cast<size_t>(j)] = state;
-        }
-        for (int32_t j = r.count + 1; j <= plan.n; ++j) ringState[static_cast<size_t>(j)] = 0;
+        painter.Paint(canvas, r, area);
         if (plan.exportRows) result.rows[static_cast<size_t>(i)] = r.rows;
         if (r.modelCalled) {
           lastRecord = r.record;

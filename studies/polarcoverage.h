@@ -8,10 +8,12 @@
 //
 // The radials are computed on worker threads (core::OrderedPipeline), a
 // bounded distance ahead of the window thread, each with its own profile
-// arrays, model record and antenna rotation, and each painted cell already
-// rasterised into pixel spans; the window thread copies the spans and draws
-// the contour strictly in radial order, so the picture, area, log and table
-// are the same bit for bit for any number of threads (core::StudyThreads()).
+// arrays, model record and antenna rotation. The workers also rasterise each
+// painted cell into pixel spans and compose the fills of each stretch of
+// cells into pixel runs; the window thread copies the runs and draws the
+// contour (with the fills that come after a line filled again over it)
+// strictly in radial order, so the picture, area, log and table are the same bit for bit
+// for any number of threads (core::StudyThreads()).
 #include <QByteArray>
 #include <QString>
 
@@ -92,6 +94,25 @@ namespace PolarCellFlags {
 constexpr uint8_t Drawn = 1, Paint = 2, Counted = 4, State = 8, Across = 16;
 }
 
+// A row of pixels that a stretch of a radial's cells fills, their fills
+// composed in order: pixels x0 .. x1 - 1 of row y take the values
+// ops[first ..]. Under the copy pen a value is the pixel to set (0: the
+// pixel is left as it was); under the mask pen it is the mask the pixel is
+// ANDed with (all ones: left as it was).
+struct PolarRun {
+  int32_t y = 0, x0 = 0, x1 = 0;
+  uint32_t first = 0;
+};
+// The cells of a radial are composed in stretches of this many rings (rings
+// k * kPolarStretchCells + 1 ...). Where a contour line lies among a
+// stretch's cells, the fills of the rings after it are filled again over
+// the line, so each line falls between the fills it lies between.
+constexpr int32_t kPolarStretchCells = 32;
+struct PolarStretch {
+  uint32_t runFirst = 0, runCount = 0;
+  CanvasRect changed;  // the pixels its fills change
+};
+
 // The work of one radial.
 struct PolarRadial {
   int32_t index = -1;
@@ -103,6 +124,10 @@ struct PolarRadial {
   ::ModelRecord record{};
   std::vector<PolarCell> cells;  // ring j at j - 1
   std::vector<CanvasSpan> spans;  // the painted cells' fills, ring by ring
+  std::vector<PolarStretch> stretches;  // the cells' fills composed, stretch by stretch
+  std::vector<PolarRun> runs;
+  std::vector<uint32_t> ops;
+  std::vector<int32_t> rowScratch;  // the composing's own (kept to avoid allocating)
   QByteArray rows;
 };
 
@@ -110,6 +135,35 @@ struct PolarRadial {
 // but its arguments, so workers call it at once, each with its own radial
 // and rotation.
 void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, network::AntennaRotation& rotation);
+
+// The fills of the radial's painted cells (their colour and corners set) as
+// the window thread paints them on an image of the plan's size: each cell's
+// spans, and each stretch's fills composed into runs. Nothing without an
+// image size.
+void RasterisePolarCells(const PolarPlan& plan, PolarRadial& r);
+
+// The window thread's painting of the radials, strictly in order: each
+// painted cell's fill, the area of the counted cells, and the contour
+// between cells of a radial and between rings of neighbouring radials. The
+// fills come from the workers' runs and spans while the image has the
+// plan's size; `cellByCell` paints every cell as a polygon instead (what the
+// runs must give, pixel for pixel).
+class PolarPainter {
+ public:
+  explicit PolarPainter(const PolarPlan& plan, bool cellByCell = false);
+  // Radial r, the next in order; `area` gains its counted rings.
+  void Paint(StudyCanvas& canvas, const PolarRadial& r, double& area);
+
+ private:
+  const PolarPlan& plan_;
+  bool cellByCell_;
+  RasterMode mode_;
+  int lineWidth_;
+  std::vector<uint8_t> ringState_;  // the last radial's contour state at each ring
+  int64_t painted_ = 0;             // radials painted so far
+};
+// Tests: runs paint cell by cell (the reference the runs are held to).
+bool& PolarPaintsCellByCell();
 
 // The header line of the data table.
 QByteArray PolarDataHeader();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -408,6 +409,138 @@ TEST(PolarRadialTest, NoModelEntryDrawsNoCell) {
     ASSERT_EQ(r.cells.size(), size_t(r.count)) << reused;
     for (const PolarCell& c : r.cells) EXPECT_EQ(c.flags, 0) << reused;
     EXPECT_TRUE(r.rows.isEmpty()) << reused;
+  }
+}
+
+// The runs the workers compose against the cells painted one by one as
+// polygons, in order: fabricated radials far wider than their step (each
+// overlapping its neighbours and the radial before those), a radial cast
+// twice, cells past the image's edges, fills skipped here and there, and
+// contour lines inside and between radials, under both pens and both line
+// widths, on a background of many colours (the mask pen shows every fill
+// that reaches a pixel).
+TEST(PolarPainterTest, RunsPaintWhatTheCellsPaintOneByOne) {
+  struct Case {
+    bool uniform;
+    int16_t contour;
+    double halfWidthDeg;
+  };
+  const Case cases[] = {{true, 1, 9}, {true, 2, 2.5}, {false, 1, 9}, {false, 2, 2.5}, {true, 0, 30}, {false, 0, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "uniform " << c.uniform << ", contour " << c.contour << ", half width "
+                                    << c.halfWidthDeg);
+    PolarPlan plan;
+    plan.n = 90;
+    plan.uniform = c.uniform;
+    plan.contour = c.contour;
+    plan.contourColor = 0x0000FF;
+    plan.imageWidth = 97;
+    plan.imageHeight = 71;
+    const double cx = 40.3, cy = 33.6, s = 0.8;
+    std::mt19937 random(17);
+    const int32_t colours[] = {0xFF0000, 0x00FF00, 0x3F7F9F, 0xC0C0C0, 0x102030};
+    // Radials every 5 degrees, the one at 40 degrees cast twice.
+    std::vector<double> bearings;
+    for (int b = 0; b <= 360; b += 5) {
+      bearings.push_back(b);
+      if (b == 40) bearings.push_back(b);
+    }
+    std::vector<PolarRadial> radials(bearings.size());
+    for (size_t i = 0; i < bearings.size(); ++i) {
+      PolarRadial& r = radials[i];
+      r.index = static_cast<int32_t>(i);
+      r.count = 20 + static_cast<int32_t>(random() % 71);
+      r.cells.assign(static_cast<size_t>(r.count), PolarCell{});
+      auto at = [&](double ring, double deg) {
+        const double a = (deg - 90.0) * 3.14159265358979323846 / 180.0;
+        return CanvasPoint{int32_t(std::lround(ring * s * std::cos(a) + cx)), int32_t(std::lround(ring * s * std::sin(a) + cy))};
+      };
+      const double l = bearings[i] - c.halfWidthDeg, m = bearings[i], rt = bearings[i] + c.halfWidthDeg;
+      uint8_t prev = 0;
+      for (int32_t j = 1; j <= r.count; ++j) {
+        using namespace PolarCellFlags;
+        PolarCell& cell = r.cells[size_t(j - 1)];
+        const uint8_t state = c.contour > 0 && (j + int32_t(i) * 3) % 37 < 20 ? 1 : 0;
+        if (state) cell.flags |= State;
+        if (j > 2) {
+          cell.flags |= Drawn;
+          cell.p[0] = at(j - 0.5, l);
+          cell.p[1] = at(j + 0.5, l);
+          cell.p[2] = at(j + 0.5, m);
+          cell.p[3] = at(j + 0.5, rt);
+          cell.p[4] = at(j - 0.5, rt);
+          cell.p[5] = at(j - 0.5, m);
+          cell.color = colours[random() % 5];
+          if (random() % 8 != 0) cell.flags |= Paint;
+          if (random() % 2 != 0) cell.flags |= Counted;
+          if (prev != state) cell.flags |= Across;
+        }
+        prev = state;
+      }
+      RasterisePolarCells(plan, r);
+      ASSERT_FALSE(r.runs.empty());
+    }
+    std::vector<uint32_t> background(size_t(plan.imageWidth) * size_t(plan.imageHeight));
+    for (uint32_t& px : background) px = 0xFF000000u | (random() & 0xFFFFFFu);
+    std::vector<uint32_t> expected = background, pixels = background;
+    const StudyImage expectedImage{expected.data(), plan.imageWidth, plan.imageHeight, plan.imageWidth};
+    const StudyImage image{pixels.data(), plan.imageWidth, plan.imageHeight, plan.imageWidth};
+    StudyCanvas reference(expectedImage), canvas(image);
+    PolarPainter byCell(plan, true), byRuns(plan);
+    double expectedArea = 0, area = 0;
+    for (size_t i = 0; i < radials.size(); ++i) {
+      byCell.Paint(reference, radials[i], expectedArea);
+      byRuns.Paint(canvas, radials[i], area);
+      const CanvasRect want = reference.TakeChangedRegion(), got = canvas.TakeChangedRegion();
+      EXPECT_TRUE(want.x0 == got.x0 && want.y0 == got.y0 && want.x1 == got.x1 && want.y1 == got.y1) << "radial " << i;
+    }
+    EXPECT_NE(expected, background);
+    size_t differing = 0;
+    for (size_t k = 0; k < pixels.size(); ++k) differing += pixels[k] != expected[k];
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(area, expectedArea);
+  }
+}
+
+// Whole runs on the ridge map: the runs the workers compose give the pixels
+// and area of the cells painted one by one, for 1, 2 and 8 threads, under
+// the copy pen (one colour, opaque) and the mask pen (the colour table,
+// graded), with contours of both widths; radial 0 and radial 360 lie on
+// one another.
+TEST_F(PolarCoverageTest, RunsPaintWhatTheCellsPaintOneByOneForAnyThreadCount) {
+  struct Style {
+    int16_t areaStyle, contour, colorMode;
+  };
+  for (const Style style : {Style{kAreaFill | kAreaUniform, 2, kSingleColor}, Style{kAreaFill | kAreaGraded, 1, kColorTable},
+                            Style{kAreaFill, 2, kColorTable}}) {
+    SCOPED_TRACE(::testing::Message() << "style " << style.areaStyle << ", contour " << style.contour);
+    RidgeStudy();
+    network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+    s.AzimuthStep = 3;
+    s.AreaStyle = style.areaStyle;
+    s.Contour = style.contour;
+    s.MinRange = 0.5;
+    SignalColorMode() = style.colorMode;
+    if (style.colorMode == kSingleColor) s.AreaColor = kBlue; else s.AreaColor = 0;
+    std::vector<uint32_t> expected;
+    double expectedArea = 0;
+    {
+      PolarPaintsCellByCell() = true;
+      core::StudyThreads() = 1;
+      MapPicture p;
+      const bool ran = ComputePolarCoverage();
+      PolarPaintsCellByCell() = false;
+      ASSERT_TRUE(ran);
+      expected = p.picture->pixels;
+      expectedArea = LastPolarRun().areaKm2;
+    }
+    for (int threads : {1, 2, 8}) {
+      core::StudyThreads() = threads;
+      MapPicture p;
+      ASSERT_TRUE(ComputePolarCoverage()) << threads;
+      EXPECT_TRUE(p.picture->pixels == expected) << threads << " threads";
+      EXPECT_EQ(LastPolarRun().areaKm2, expectedArea) << threads << " threads";
+    }
   }
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 // Stored texts of the dialog caption.
 constexpr char kMapNumberHex[] = "064606420634064700200023";   // "map #"
-constexpr char kSeparatorHex[] = "002000A0002E002E0020005C";   // " <nbsp>.. \"
+constexpr char kSeparatorHex[] = "002000A0002E002E002F";  // " <nbsp>../": a shortened path, as in window titles
 constexpr char kPropertiesHex[] = "002000A0062E064806270635";  // " <nbsp>properties"
 
 }  // namespace

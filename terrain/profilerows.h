@@ -133,15 +133,20 @@ inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8
   const __m256 e = _mm256_add_ps(_mm256_mul_ps(fy, top), _mm256_mul_ps(gy, bottom));
 
   // Rounded to 0.1 m, halves to even; + 0.0 gives +0 for a zero as the
-  // scalar rounding does.
+  // scalar rounding does. The tenths r = round(10 e) are whole numbers below
+  // 2^24 (|e| <= 32768), exact in float, and r / 10 is divided in float:
+  // r / 10 is either a float (or a tie between two) exactly or lies at least
+  // a tenth of a float step from every tie, so rounding it once to float
+  // gives what rounding it to double and then to float gives.
   const __m256d ten = _mm256_set1_pd(10.0);
   const __m256d zero = _mm256_setzero_pd();
-  auto round = [&](__m128 half) {
+  auto tenths = [&](__m128 half) {
     const __m256d scaled = _mm256_mul_pd(_mm256_cvtps_pd(half), ten);
-    const __m256d r = _mm256_add_pd(_mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), zero);
-    return _mm256_cvtpd_ps(_mm256_div_pd(r, ten));
+    return _mm256_cvtpd_ps(
+        _mm256_add_pd(_mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), zero));
   };
-  const __m256 rounded = _mm256_set_m128(round(_mm256_extractf128_ps(e, 1)), round(_mm256_castps256_ps128(e)));
+  const __m256 r = _mm256_set_m128(tenths(_mm256_extractf128_ps(e, 1)), tenths(_mm256_castps256_ps128(e)));
+  const __m256 rounded = _mm256_div_ps(r, _mm256_set1_ps(10.0f));
   const __m256 result = _mm256_blendv_ps(_mm256_set1_ps(static_cast<float>(l.noData)), rounded,
                                          _mm256_castsi256_ps(inside));
   _mm256_storeu_ps(elevations, result);

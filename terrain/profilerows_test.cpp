@@ -132,5 +132,19 @@ TEST(ProfileRowsTest, StartingPointsPastTheFirstAreSampledAtTheirOwnIndex) {
   }
 }
 
+// The wide loop divides the rounded tenths by ten in float; the scalar
+// sampling divides in double and narrows. Every whole number of tenths an
+// elevation of the grid can give (|e| <= 32768 m, and a little more for the
+// interpolation's rounding) comes out the same both ways.
+TEST(ProfileRowsTest, TenthsDividedInFloatEqualTheDoubleDivisionNarrowed) {
+  int32_t differing = 0;
+  for (int32_t r = -330000; r <= 330000; ++r) {
+    const float viaDouble = static_cast<float>(static_cast<double>(r) / 10.0);
+    const float viaFloat = static_cast<float>(r) / 10.0f;
+    if (std::memcmp(&viaDouble, &viaFloat, sizeof(float)) != 0 && ++differing < 5) ADD_FAILURE() << "r = " << r;
+  }
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace terrain

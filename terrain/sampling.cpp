@@ -41,14 +41,21 @@ void ComputeMapCorners(MapRecord& map) {
 namespace {
 
 // Clears the summary values and the profile arrays; with zeroFrom only the
-// entries before *zeroFrom (the rest hold 0 already).
-void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth, const int32_t* zeroFrom) {
+// entries before *zeroFrom (the rest hold 0 already). Entries written of the
+// elevation and land-cover arrays from index 3 up to (not including)
+// writtenTo, which the caller fills at once, are left.
+void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth, const int32_t* zeroFrom,
+                      size_t writtenTo = 0) {
   p.ProfileMinElevation = 0;
   p.ProfileMaxHeight = 0;
   p.ProfileLengthKm = 0;
   const size_t end = zeroFrom ? static_cast<size_t>(std::clamp(*zeroFrom, 0, kProfileArraySize)) : kProfileArraySize;
-  std::fill_n(p.ElevationProfile.begin(), end, 0.0);
-  std::fill_n(p.ProfileLandCover.begin(), end, uint8_t{0});
+  const size_t keepFrom = std::min<size_t>(3, end);
+  const size_t keepTo = std::clamp(writtenTo, keepFrom, end);
+  std::fill(p.ElevationProfile.begin(), p.ElevationProfile.begin() + keepFrom, 0.0);
+  std::fill(p.ElevationProfile.begin() + keepTo, p.ElevationProfile.begin() + end, 0.0);
+  std::fill(p.ProfileLandCover.begin(), p.ProfileLandCover.begin() + keepFrom, uint8_t{0});
+  std::fill(p.ProfileLandCover.begin() + keepTo, p.ProfileLandCover.begin() + end, uint8_t{0});
   std::fill_n(p.LinkProfileHeights.begin(), end, 0.0);
   p.ProfileAzimuth = azimuth;
   p.ProfileBackAzimuth = backAzimuth;
@@ -69,9 +76,12 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
 int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float latitudeA, float longitudeB,
                                 float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom) {
   const TerrainStateRecord& s = TerrainState();
-  ClearUnitProfile(p, azimuth, backAzimuth, zeroFrom);
+  // The line across the grid first; the record is cleared once its length is
+  // known, so that the entries the sampling writes are not cleared before.
   int16_t n = 0;
-
+  bool inside = false;
+  float xa = 0, ya = 0, xb = 0, yb = 0;
+  double d = 0;
   const int32_t lastX = s.ElevationGrid.LastX();
   const int32_t lastY = s.ElevationGrid.LastY();
   const double lonSpan = static_cast<double>(s.MapCorners.Lon[1]) - s.MapCorners.Lon[0];
@@ -86,59 +96,80 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
       x = static_cast<float>(dlon * sx);
       y = static_cast<float>((static_cast<double>(lat) - s.MapCorners.Lat[2]) * sy);
     };
-    float xa, ya, xb, yb;
     position(longitudeA, latitudeA, xa, ya);
     position(longitudeB, latitudeB, xb, yb);
-    const bool inside = xa >= 0 && ya >= 0 && xb >= 0 && yb >= 0 && xa <= lastX && xb <= lastX && ya <= lastY &&
-                        yb <= lastY;
+    inside = xa >= 0 && ya >= 0 && xb >= 0 && yb >= 0 && xa <= lastX && xb <= lastX && ya <= lastY && yb <= lastY;
     if (inside) {
-      p.ProfileMaxHeight = -1000;
-      p.ProfileMinElevation = 9999;
       const float dx = xb - xa;
       const float dy = yb - ya;
-      const double d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
-      p.ProfileLengthKm = d / lastY * s.MapRecord.SizeKm;
+      d = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
       const int32_t maxPoints = ClampedMaxPflPts(s.MaxPflPts);
       n = core::RoundHalfEven16(std::min(d, static_cast<double>(maxPoints)));
-      if (n < 2) {
-        n = 0;
-      } else {
-        p.ElevationProfile[2] = p.ProfileLengthKm / n * 1000.0;
-        const float sxi = dx / n;
-        const float syi = dy / n;
-        // The clutter heights once (the first reading loads the table),
-        // then each sample looks its class up.
-        float clutter[16];
-        for (int16_t c = 0; c < 16; ++c) clutter[c] = GetLandCoverHeight(c);
-        profilerows::SampleLine line;
-        line.cells = s.ElevationGrid.data();
-        line.width = s.ElevationGrid.width();
-        line.height = s.ElevationGrid.height();
-        if (s.UseLandCover != 0 && s.LandCoverGrid.SameSize(line.width, line.height))
-          line.classes = s.LandCoverGrid.data();
-        line.noData = s.NoDataElevation;
-        line.xa = xa;
-        line.ya = ya;
-        line.sxi = sxi;
-        line.syi = syi;
-        float elevations[kMaxProfileIntervals + 1];
-        profilerows::PickSampler()(line, 0, n + 1, elevations, &p.ProfileLandCover[3]);
-        // The lowest elevation and highest height in point order, kept in
-        // registers (the first of equal values stays, as point by point).
-        float lowest = p.ProfileMinElevation;
-        float highest = p.ProfileMaxHeight;
-        const uint8_t* classes = &p.ProfileLandCover[3];
-        double* profile = &p.ElevationProfile[3];
-        for (int i = 0; i <= n; ++i) {
-          const float e = elevations[i];
-          profile[i] = e;
-          lowest = e < lowest ? e : lowest;
-          const float h = e + clutter[std::min<int>(classes[i], 15)];
-          highest = h > highest ? h : highest;
-        }
-        p.ProfileMinElevation = lowest;
-        p.ProfileMaxHeight = highest;
+      if (n < 2) n = 0;
+    }
+  }
+  // Points 0..n go to entries 3..n + 3 of the elevation and land-cover arrays.
+  ClearUnitProfile(p, azimuth, backAzimuth, zeroFrom, n > 0 ? static_cast<size_t>(n) + 4 : 0);
+  if (inside) {
+    p.ProfileMaxHeight = -1000;
+    p.ProfileMinElevation = 9999;
+    p.ProfileLengthKm = d / lastY * s.MapRecord.SizeKm;
+    if (n > 0) {
+      const float dx = xb - xa;
+      const float dy = yb - ya;
+      p.ElevationProfile[2] = p.ProfileLengthKm / n * 1000.0;
+      const float sxi = dx / n;
+      const float syi = dy / n;
+      // The clutter heights once (the first reading loads the table),
+      // then each sample looks its class up.
+      float clutter[16];
+      for (int16_t c = 0; c < 16; ++c) clutter[c] = GetLandCoverHeight(c);
+      profilerows::SampleLine line;
+      line.cells = s.ElevationGrid.data();
+      line.width = s.ElevationGrid.width();
+      line.height = s.ElevationGrid.height();
+      if (s.UseLandCover != 0 && s.LandCoverGrid.SameSize(line.width, line.height))
+        line.classes = s.LandCoverGrid.data();
+      line.noData = s.NoDataElevation;
+      line.xa = xa;
+      line.ya = ya;
+      line.sxi = sxi;
+      line.syi = syi;
+      float elevations[kMaxProfileIntervals + 1];
+      profilerows::PickSampler()(line, 0, n + 1, elevations, &p.ProfileLandCover[3]);
+      // The lowest elevation and highest height, in four running values
+      // (points taken in turn) so that the comparisons do not wait on each other.
+      // The order does not matter: equal values are the same bits, as the
+      // sampling never gives -0 and adding a clutter height to +0 gives +0,
+      // and a height that is not a number never wins a comparison.
+      float lowest[4], highest[4];
+      for (int k = 0; k < 4; ++k) {
+        lowest[k] = p.ProfileMinElevation;
+        highest[k] = p.ProfileMaxHeight;
       }
+      const uint8_t* classes = &p.ProfileLandCover[3];
+      double* profile = &p.ElevationProfile[3];
+      auto take = [&](int i, float& low, float& high) {
+        const float e = elevations[i];
+        profile[i] = e;
+        low = e < low ? e : low;
+        const float h = e + clutter[std::min<int>(classes[i], 15)];
+        high = h > high ? h : high;
+      };
+      int i = 0;
+      for (; i + 3 <= n; i += 4) {
+        take(i, lowest[0], highest[0]);
+        take(i + 1, lowest[1], highest[1]);
+        take(i + 2, lowest[2], highest[2]);
+        take(i + 3, lowest[3], highest[3]);
+      }
+      for (; i <= n; ++i) take(i, lowest[0], highest[0]);
+      for (int k = 1; k < 4; ++k) {
+        lowest[0] = lowest[k] < lowest[0] ? lowest[k] : lowest[0];
+        highest[0] = highest[k] > highest[0] ? highest[k] : highest[0];
+      }
+      p.ProfileMinElevation = lowest[0];
+      p.ProfileMaxHeight = highest[0];
     }
   }
   p.ElevationProfile[1] = n;

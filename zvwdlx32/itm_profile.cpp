@@ -83,6 +83,32 @@ bool SelectBeyondGuards(const double* s, int m, double line, double slope, int k
   return true;
 }
 
+// Adds points from..to (in order) to the upper envelope hull[0..H) of the
+// lines theta_p(c) = A_p - s_p c, s increasing; returns the new size.
+int ExtendEnvelope(const double* A, const double* s, int* hull, int H, int from, int to) {
+  for (int p = from; p <= to; ++p) {
+    while (H >= 2) {
+      int a = hull[H - 2], b = hull[H - 1];
+      // b is useless when the crossing of p and b lies at or right of that of b and a.
+      if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
+      else break;
+    }
+    hull[H++] = p;
+  }
+  return H;
+}
+
+// The point of the envelope hull[0..H) of the highest theta at c = qc.
+int EnvelopeMaximum(const double* A, const double* s, const int* hull, int H, double qc) {
+  int lo = 0, hi = H - 1;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    if (A[hull[mid]] - qc * s[hull[mid]] < A[hull[mid + 1]] - qc * s[hull[mid + 1]]) lo = mid + 1;
+    else hi = mid;
+  }
+  return hull[lo];
+}
+
 }  // namespace
 
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
@@ -118,6 +144,9 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   double* sumIZOut = scan.sumIZ;
   double* maxZOut = scan.maxZ;
   double* blockMaxZ = scan.blockMaxZ;
+  // The largest z of the current block, carried in a register rather than
+  // read back from blockMaxZ at every point.
+  double blockMax = first % ProfileScan::kBlock != 0 ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
   for (int i = first; i <= last; ++i) {
     const double z = z_m[i];
     sPrev = i == 0 ? 0.0 : sPrev + dx;  // running sum of the spacing
@@ -128,8 +157,8 @@ void ScanAddPoints(ProfileScan& scan, int last) {
     sumIZOut[i + 1] = sumIZ;
     maxZ = i <= 1 ? z : std::max(maxZ, z);
     maxZOut[i] = maxZ;
-    const int block = i / ProfileScan::kBlock;
-    blockMaxZ[block] = i % ProfileScan::kBlock == 0 ? z : std::max(blockMaxZ[block], z);
+    blockMax = i % ProfileScan::kBlock == 0 ? z : std::max(blockMax, z);
+    blockMaxZ[i / ProfileScan::kBlock] = blockMax;
   }
   int i = std::max(first, 1);
 #if defined(__SSE2__)
@@ -139,21 +168,99 @@ void ScanAddPoints(ProfileScan& scan, int last) {
 #endif
   for (; i <= last; ++i) A[i] = (z_m[i] - za) / s[i];
 
-  int* hull = scan.hull;
-  int H = scan.hullSize;
-  // Point i - 1 becomes intermediate when point i is added.
-  for (int p = std::max(first - 1, 1); p <= last - 1; ++p) {
-    // Lines theta_p(c) = A_p - s_p c with s increasing: keep the upper envelope.
-    while (H >= 2) {
-      int a = hull[H - 2], b = hull[H - 1];
-      // b is useless when the crossing of p and b lies at or right of that of b and a.
-      if ((A[p] - A[b]) * (s[b] - s[a]) >= (A[b] - A[a]) * (s[p] - s[b])) --H;
-      else break;
-    }
-    hull[H++] = p;
-  }
-  scan.hullSize = H;
+  // Point i - 1 becomes intermediate when point i is added. A far-end scan
+  // keeps no envelope (FindHorizons takes the largest angle directly).
+  if (!scan.farEndOnly)
+    scan.hullSize = ExtendEnvelope(A, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
   scan.added = last;
+}
+
+// The intermediate point of prefix n of the highest elevation angle
+// theta_i = A_i - qc s_i, as the envelope's search finds it, but from the
+// points themselves: the largest theta_i, taken only where it stands clear of
+// every other point's by a slope margin lambda (theta_k - theta_i >= lambda
+// |s_k - s_i|, with room for the rounding of theta). Then, as lambda lies far
+// above the rounding of the envelope's crossing tests (they err by a few
+// units in the last place of slopes of at most 2 max|A| / dx, even summed
+// over 2002 points):
+// - no test removes point k, which lies above the chord of any point before
+//   and after it by 2 lambda times the product of the distances;
+// - along the envelope the exact slopes fall (up to that rounding), so every
+//   edge before k rises faster than qc + lambda / 2 and every edge after it
+//   falls faster than qc - lambda / 2; each computed theta then differs from
+//   the next by far more than its rounding, and every comparison of the
+//   binary search goes the same way as in exact arithmetic, ending at k.
+// So the point is the envelope's, bit for bit. Returns -1 where the margin
+// does not hold (near ties, degenerate spacing): the caller then builds the
+// envelope.
+int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
+  const double dx = scan.dx_m;
+  if (n < 2 || !(dx >= 1e-3) || !(qc > 0.0)) return -1;
+  const double* A = scan.slopeA;
+  const double* s = scan.s_m;
+  double theta[ProfileScan::kMaxPoints];
+  double best = -HUGE_VAL, maxAbsA = 0.0;
+  int i = 1;
+#if defined(__SSE2__)
+  {
+    // Two lanes and two running values each: the largest value does not
+    // depend on the order it is taken in.
+    const __m128d qcv = _mm_set1_pd(qc), sign = _mm_set1_pd(-0.0);
+    __m128d best0 = _mm_set1_pd(-HUGE_VAL), best1 = best0, abs0 = _mm_setzero_pd(), abs1 = abs0;
+    for (; i + 3 < n; i += 4) {
+      const __m128d a0 = _mm_loadu_pd(A + i), a1 = _mm_loadu_pd(A + i + 2);
+      const __m128d t0 = _mm_sub_pd(a0, _mm_mul_pd(qcv, _mm_loadu_pd(s + i)));
+      const __m128d t1 = _mm_sub_pd(a1, _mm_mul_pd(qcv, _mm_loadu_pd(s + i + 2)));
+      _mm_storeu_pd(theta + i, t0);
+      _mm_storeu_pd(theta + i + 2, t1);
+      best0 = _mm_max_pd(t0, best0);
+      best1 = _mm_max_pd(t1, best1);
+      abs0 = _mm_max_pd(_mm_andnot_pd(sign, a0), abs0);
+      abs1 = _mm_max_pd(_mm_andnot_pd(sign, a1), abs1);
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, _mm_max_pd(best0, best1));
+    _mm_storeu_pd(lanes + 2, _mm_max_pd(abs0, abs1));
+    best = std::max(lanes[0], lanes[1]);
+    maxAbsA = std::max(lanes[2], lanes[3]);
+  }
+#endif
+  for (; i < n; ++i) {
+    const double t = A[i] - qc * s[i];
+    theta[i] = t;
+    best = t > best ? t : best;
+    maxAbsA = std::max(maxAbsA, std::fabs(A[i]));
+  }
+  int k = 1;
+  while (k < n - 1 && !(theta[k] == best)) ++k;
+  // lambda is 2^-29 of the slope scale (max|A| + qc s) / dx; the constant
+  // term covers the rounding of theta and of this test.
+  const double sLast = s[n - 1];
+  const double lambda = 0x1p-29 * (maxAbsA + qc * sLast) / dx;
+  if (!(lambda >= 1e-200 && lambda <= 1e200) || !(theta[k] == best)) return -1;
+  const double room = 0x1p-40 * (maxAbsA + qc * sLast + lambda * sLast);
+  const double sk = s[k];
+  // Every point but k: best - theta_i >= lambda |s_k - s_i| + room (false
+  // for a NaN).
+  bool clear = true;
+  auto check = [&](int from, int to) {
+    int j = from;
+#if defined(__SSE2__)
+    const __m128d bestv = _mm_set1_pd(best), lambdav = _mm_set1_pd(lambda), roomv = _mm_set1_pd(room);
+    const __m128d skv = _mm_set1_pd(sk), sign = _mm_set1_pd(-0.0);
+    __m128d ok = _mm_castsi128_pd(_mm_set1_epi32(-1));
+    for (; j + 1 < to; j += 2) {
+      const __m128d d = _mm_andnot_pd(sign, _mm_sub_pd(skv, _mm_loadu_pd(s + j)));
+      const __m128d below = _mm_sub_pd(bestv, _mm_loadu_pd(theta + j));
+      ok = _mm_and_pd(ok, _mm_cmpge_pd(below, _mm_add_pd(_mm_mul_pd(lambdav, d), roomv)));
+    }
+    clear &= _mm_movemask_pd(ok) == 3;
+#endif
+    for (; j < to; ++j) clear &= best - theta[j] >= lambda * std::fabs(sk - s[j]) + room;
+  };
+  check(1, k);
+  check(k + 1, n);
+  return clear ? k : -1;
 }
 
 // Horizon angles and distances of both ends of prefix n (the
@@ -169,19 +276,22 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   v.d_hzn_m[0] = d_m;
   v.d_hzn_m[1] = d_m;
   v.terrainBlocks = false;
-  if (n < 2 || scan.hullSize == 0) return;
+  if (n < 2 || (!scan.farEndOnly && scan.hullSize == 0)) return;
 
   // Transmitter: the highest elevation angle of points 1..n-1 (envelope at c = qc).
   const double* A = scan.slopeA;
   const double* s = scan.s_m;
-  const int* hull = scan.hull;
-  int lo = 0, hi = scan.hullSize - 1;
-  while (lo < hi) {
-    int mid = (lo + hi) / 2;
-    if (A[hull[mid]] - qc * s[hull[mid]] < A[hull[mid + 1]] - qc * s[hull[mid + 1]]) lo = mid + 1;
-    else hi = mid;
+  int kTx;
+  if (!scan.farEndOnly) {
+    kTx = EnvelopeMaximum(A, s, scan.hull, scan.hullSize, qc);
+  } else {
+    kTx = HorizonPointByMaximum(scan, n, qc);
+    if (kTx < 0) {
+      int hull[ProfileScan::kMaxPoints];
+      const int H = ExtendEnvelope(A, s, hull, 0, 1, n - 1);
+      kTx = EnvelopeMaximum(A, s, hull, H, qc);
+    }
   }
-  int kTx = hull[lo];
   double theta_tx = A[kTx] - qc * s[kTx];
   if (!(theta_tx > v.theta_hzn_rad[0])) return;  // nothing above the direct ray
   v.theta_hzn_rad[0] = theta_tx;
@@ -385,7 +495,7 @@ void QuickPfl(const ProfileScan& scan, int n, ItmValues& v) {
   double xl_m[2];
   for (int j = 0; j < 2; ++j) xl_m[j] = std::min(15.0 * v.h_m[j], 0.1 * v.d_hzn_m[j]);
   xl_m[1] = d_m - xl_m[1];
-  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1], scan.everyPoint ? &scan.deltaHHint : nullptr);
+  v.delta_h_m = ComputeDeltaH(z, n, scan.dx_m, xl_m[0], xl_m[1], &scan.deltaHHint);
 
   double fit_tx_m, fit_rx_m, unused;
   if (v.d_hzn_m[0] + v.d_hzn_m[1] > 1.5 * d_m) {

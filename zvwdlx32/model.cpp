@@ -37,7 +37,11 @@
 //   classes 13 and 14 count as urban loss, the others as forest loss.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "zvwdlx32/model.h"
 #include "zvwdlx32/model_itm.h"
@@ -104,11 +108,22 @@ int CheckProfile(const double* profile) {
   if (!(nRaw >= 0.0 && nRaw <= kProfileMaxIntervals)) return -1;
   int n = static_cast<int>(nRaw);
   if (!(dx > 0.0 && dx <= 1e6)) return -1;
-  for (int i = 0; i <= n; ++i) {
-    double z = profile[i + 3];
-    if (!(z > -20000.0 && z < 20000.0)) return -1;
+  // Every elevation within +-20000 m (NaN fails): the comparisons of all
+  // points are combined without branches, two at a time.
+  const double* z = profile + 3;
+  int i = 0;
+  bool ok = true;
+#if defined(__SSE2__)
+  const __m128d lo = _mm_set1_pd(-20000.0), hi = _mm_set1_pd(20000.0);
+  __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
+  for (; i + 1 <= n; i += 2) {
+    const __m128d v = _mm_loadu_pd(z + i);
+    within = _mm_and_pd(within, _mm_and_pd(_mm_cmpgt_pd(v, lo), _mm_cmplt_pd(v, hi)));
   }
-  return n;
+  ok = _mm_movemask_pd(within) == 3;
+#endif
+  for (; i <= n; ++i) ok &= z[i] > -20000.0 && z[i] < 20000.0;
+  return ok ? n : -1;
 }
 
 void ClearOutputs(ModelRecord& r) {
@@ -162,12 +177,56 @@ void EvaluatePrefix(const RecordConstants& k, const ProfileScan& scan, int n, It
   }
 }
 
+namespace {
+
+// The record's constants of the last call on this thread. A study calls the
+// model for every cell with the same record inputs, and the constants (cube
+// roots, ground impedance, normal deviates, climate factors) follow from
+// those inputs alone: they are kept with the bytes of every member the
+// preparation reads, FrequencyMHz to SituationPercent, and reused while
+// these bytes are the same.
+constexpr size_t kRecordInputBytes = offsetof(ModelRecord, TwoRayMode);
+static_assert(offsetof(ModelRecord, FrequencyMHz) == 0 &&
+                  kRecordInputBytes == offsetof(ModelRecord, SituationPercent) + sizeof(double),
+              "the record's inputs lead the record");
+
+struct RecordConstantsMemo {
+  bool valid = false;
+  bool ok = false;
+  unsigned char key[kRecordInputBytes] = {};
+  RecordConstants k;
+};
+
+bool PrepareRecordConstantsKept(const ModelRecord& record, RecordConstants& k) {
+  static thread_local RecordConstantsMemo memo;
+  if (!memo.valid || std::memcmp(memo.key, &record, kRecordInputBytes) != 0) {
+    memo.valid = false;
+    memo.ok = PrepareRecordConstants(record, memo.k);
+    std::memcpy(memo.key, &record, kRecordInputBytes);
+    memo.valid = true;
+  }
+  k = memo.k;
+  return memo.ok;
+}
+
+// Where the deciles of the terrain irregularity lay in the last far-end call
+// on this thread. The cells of a study follow each other across the map, and
+// the next cell's path has much the same spread of heights: its deciles are
+// then found among the few samples beyond these bounds. Only the speed
+// depends on it (ComputeDeltaH finds the exact values whatever it holds).
+DeltaHHint& LastFarEndDeltaHHint() {
+  static thread_local DeltaHHint hint;
+  return hint;
+}
+
+}  // namespace
+
 // Shared part of LRnew and PointToPoint: checks, constants and the scan set-up.
 // Returns the interval count, or -1 with v filled as a failure.
 static int Prepare(const double* profile, const ModelRecord& record, RecordConstants& k, ProfileScan& scan,
                    ItmValues& v) {
   v = ItmValues{};
-  bool ok = PrepareRecordConstants(record, k);
+  bool ok = PrepareRecordConstantsKept(record, k);
   v.warnings = k.warnings;
   int n = CheckProfile(profile);
   if (n < 0) v.warnings |= kWarnCannotCompute | kErrProfile;
@@ -187,6 +246,7 @@ bool PointToPoint(const double* elevationProfile, const ModelRecord& record, Itm
   ProfileScan scan;
   int n = Prepare(elevationProfile, record, k, scan, v);
   if (n < 0) return false;
+  scan.farEndOnly = true;
   ScanAddPoints(scan, n);
   EvaluatePrefix(k, scan, n, v);
   return (v.warnings & kWarnCannotCompute) == 0;
@@ -244,8 +304,11 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
       pointLoss[i + 3] = v.A_db + urban_db + forest_db;
     }
   } else {
+    scan.farEndOnly = true;
+    scan.deltaHHint = LastFarEndDeltaHHint();
     ScanAddPoints(scan, n);
     EvaluatePrefix(k, scan, n, v);
+    LastFarEndDeltaHHint() = scan.deltaHHint;
     if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);
   }
 

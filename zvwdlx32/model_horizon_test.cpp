@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "zvwdlx32/model_itm.h"
@@ -113,6 +116,137 @@ TEST(ModelHorizons, PointsAddedInRunsGiveTheSameScanAsAllAtOnce) {
     EXPECT_TRUE(same(whole->hull, runs->hull, whole->hullSize)) << "trial " << trial;
     EXPECT_EQ(runs->added, n);
   }
+}
+
+// A far-end scan keeps no envelope: the transmitter's horizon is the largest
+// angle of the points where it stands clear of the others, else the envelope
+// built then. Either way every prefix's horizons are those of the envelope
+// kept point by point, bit for bit, on random terrain, on near ties made on
+// purpose and on straight lines across the real elevation tile.
+struct HorizonCase {
+  std::string name;
+  std::vector<double> z;
+  double dx = 0;
+  double h_tx = 0, h_rx = 0;
+};
+
+// Bilinear elevations (to 0.1 m, as the program's profiles hold them) along
+// straight lines across the 1201 x 1201 tile N47E009.hgt (big-endian int16).
+std::vector<HorizonCase> TileCases(std::mt19937& gen) {
+  std::vector<HorizonCase> cases;
+  const char* dir = std::getenv("ZV_SHARED_DIR");
+  std::ifstream in(std::string(dir ? dir : ZV_SHARED_DIR) + "/data/N47E009.hgt", std::ios::binary);
+  constexpr int kSide = 1201;
+  std::vector<unsigned char> bytes(static_cast<size_t>(kSide) * kSide * 2);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return cases;
+  auto at = [&](int x, int y) {
+    const size_t k = (static_cast<size_t>(y) * kSide + x) * 2;
+    return static_cast<float>(static_cast<int16_t>((bytes[k] << 8) | bytes[k + 1]));
+  };
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int line = 0; line < 40; ++line) {
+    const double xa = 50 + 1100 * unit(gen), ya = 50 + 1100 * unit(gen);
+    const double xb = 50 + 1100 * unit(gen), yb = 50 + 1100 * unit(gen);
+    const int n = std::max(3, static_cast<int>(std::hypot(xb - xa, yb - ya)));
+    HorizonCase c;
+    c.name = "tile line " + std::to_string(line);
+    c.dx = std::hypot(xb - xa, yb - ya) / n * 75.0;
+    c.h_tx = line % 2 ? 30.0 : 2.0;
+    c.h_rx = line % 3 ? 2.0 : 15.0;
+    for (int i = 0; i <= n; ++i) {
+      const double x = xa + (xb - xa) * i / n, y = ya + (yb - ya) * i / n;
+      const int ix = static_cast<int>(x), iy = static_cast<int>(y);
+      const float fx = static_cast<float>(x - ix), fy = static_cast<float>(y - iy);
+      const float e = fy * (fx * at(ix + 1, iy + 1) + (1 - fx) * at(ix, iy + 1)) +
+                      (1 - fy) * (fx * at(ix + 1, iy) + (1 - fx) * at(ix, iy));
+      c.z.push_back(static_cast<float>(std::nearbyint(e * 10.0) / 10.0));
+    }
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+std::vector<HorizonCase> MadeCases(std::mt19937& gen) {
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<HorizonCase> cases;
+  const double gamma = 1.17e-7;
+  for (int trial = 0; trial < 24; ++trial) {
+    HorizonCase c;
+    const int n = 60 + 37 * trial;
+    c.dx = 15.0 + 7.0 * trial;
+    c.h_tx = 5.0 + 40.0 * unit(gen);
+    c.h_rx = 2.0 + 10.0 * unit(gen);
+    c.z.resize(n + 1);
+    double level = 300.0 * unit(gen);
+    switch (trial % 4) {
+      case 0:  // rough hills
+        c.name = "rough";
+        for (double& z : c.z) z = level += (unit(gen) - 0.5) * 25.0;
+        break;
+      case 1:  // a lake: every point at the same height
+        c.name = "lake";
+        for (double& z : c.z) z = 400.0;
+        break;
+      case 2:  // steps of 10 m: many equal heights
+        c.name = "steps";
+        for (double& z : c.z) z = std::round((level += (unit(gen) - 0.4) * 6.0) / 10.0) * 10.0;
+        break;
+      default: {
+        // Near ties: each of a few points rises to the angle at which the
+        // first peak is seen from the transmitter (with the typical curvature).
+        c.name = "near ties";
+        for (double& z : c.z) z = level += (unit(gen) - 0.55) * 4.0;
+        const double za = c.z[0] + c.h_tx, qc = 0.5 * gamma;
+        const int peak = n / 5;
+        c.z[peak] += 150.0;
+        const double s_p = peak * c.dx;
+        const double theta = (c.z[peak] - za) / s_p - qc * s_p;
+        for (int i = peak + 7; i < n; i += n / 6) {
+          const double s_i = i * c.dx;
+          c.z[i] = za + (theta + qc * s_i) * s_i;
+        }
+      }
+    }
+    cases.push_back(std::move(c));
+  }
+  return cases;
+}
+
+TEST(ModelHorizons, FarEndScanGivesTheEnvelopesHorizonsBitForBit) {
+  std::mt19937 gen(23);
+  std::vector<HorizonCase> cases = MadeCases(gen);
+  std::vector<HorizonCase> tile = TileCases(gen);
+  ASSERT_EQ(tile.size(), 40u) << "the tile N47E009.hgt was not read";
+  cases.insert(cases.end(), tile.begin(), tile.end());
+  auto kept = std::make_unique<zvitm::ProfileScan>();
+  auto far = std::make_unique<zvitm::ProfileScan>();
+  int byMaximum = 0, byEnvelope = 0;
+  for (const HorizonCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int n = static_cast<int>(c.z.size()) - 1;
+    const double za = c.z[0] + c.h_tx;
+    zvitm::ScanBegin(*kept, c.z.data(), c.dx, za);
+    zvitm::ScanBegin(*far, c.z.data(), c.dx, za);
+    far->farEndOnly = true;
+    zvitm::ScanAddPoints(*far, n);
+    for (int k = 1; k <= n; ++k) {
+      zvitm::ScanAddPoints(*kept, k);
+      for (double gamma : {1.17e-7, 1.17e-7 + 3e-9 * std::sin(0.03 * k), 4.1e-8}) {
+        zvitm::ItmValues a, b;
+        a.d_m = b.d_m = k * c.dx;
+        a.gamma_e_per_m = b.gamma_e_per_m = gamma;
+        zvitm::FindHorizons(*kept, k, c.z[k] + c.h_rx, a);
+        zvitm::FindHorizons(*far, k, c.z[k] + c.h_rx, b);
+        ASSERT_EQ(std::memcmp(a.theta_hzn_rad, b.theta_hzn_rad, sizeof a.theta_hzn_rad), 0) << "prefix " << k;
+        ASSERT_EQ(std::memcmp(a.d_hzn_m, b.d_hzn_m, sizeof a.d_hzn_m), 0) << "prefix " << k;
+        ASSERT_EQ(a.terrainBlocks, b.terrainBlocks) << "prefix " << k;
+        if (k >= 2) ++(zvitm::HorizonPointByMaximum(*far, k, 0.5 * gamma) >= 0 ? byMaximum : byEnvelope);
+      }
+    }
+  }
+  // Both ways were taken: the near ties need the envelope.
+  EXPECT_GT(byMaximum, 0);
+  EXPECT_GT(byEnvelope, 0);
 }
 
 }  // namespace

@@ -131,7 +131,10 @@ struct ProfileScan {
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
   int hullSize = 0;
   bool everyPoint = false;              // every prefix will be evaluated in turn
-  mutable DeltaHHint deltaHHint;        // speeds the next prefix's terrain irregularity up
+  bool farEndOnly = false;              // few prefixes will be evaluated: no envelope is kept, each
+                                        // evaluation finds the horizon from the points (set before
+                                        // adding points)
+  mutable DeltaHHint deltaHHint;        // speeds the next evaluation's terrain irregularity up
 };
 
 // Step functions (one per step of the algorithm).
@@ -141,6 +144,9 @@ void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
 void ScanAddPoints(ProfileScan& scan, int last);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
+// The transmitter's horizon point of a far-end scan without the envelope, or
+// -1 where it must come from the envelope (see itm_profile.cpp).
+int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc);
 void LinearLeastSquaresFit(const ProfileScan& scan, int n, double x1_m, double x2_m, double& fit0_m,
                            double& fitN_m);
 double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double x2_m,

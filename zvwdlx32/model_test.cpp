@@ -7,6 +7,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "zvwdlx32/model.h"
@@ -278,6 +279,82 @@ TEST(ModelRecordOutputs, ModeCodeAndScatterFlag) {
   }
 }
 
+// The constants of the record's inputs are kept between calls on a thread:
+// after a call, a change of any one input gives what the first call on a
+// fresh thread gives, bit for bit.
+TEST(ModelRecordOutputs, EachInputChangeBetweenCallsIsSeen) {
+  struct Change {
+    const char* name;
+    void (*apply)(ModelRecord&);
+  };
+  const Change changes[] = {
+      {"frequency", [](ModelRecord& r) { r.FrequencyMHz = 900; }},
+      {"refractivity", [](ModelRecord& r) { r.SurfaceRefractivity = 330; }},
+      {"permittivity", [](ModelRecord& r) { r.GroundPermittivity = 4; }},
+      {"conductivity", [](ModelRecord& r) { r.GroundConductivity = 0.05; }},
+      {"polarisation", [](ModelRecord& r) { r.Polarization = 0; }},
+      {"climate", [](ModelRecord& r) { r.Climate = 1; }},
+      {"variability mode", [](ModelRecord& r) { r.VariabilityMode = 1; }},
+      {"height A", [](ModelRecord& r) { r.AntennaHeightA = 45; }},
+      {"height B", [](ModelRecord& r) { r.AntennaHeightB = kAltitudeMarkM + 700; }},
+      {"time", [](ModelRecord& r) { r.TimePercent = 50; }},
+      {"location", [](ModelRecord& r) { r.LocationPercent = 50; }},
+      {"situation", [](ModelRecord& r) { r.SituationPercent = 50; }},
+      {"out of the domain", [](ModelRecord& r) { r.TimePercent = 100; }},
+  };
+  std::vector<double> profile = RoughProfile(300, 30.0);
+  for (const Change& c : changes) {
+    ModelRecord base = BaseRecord();
+    base.PointLossMode = 300;
+    base.VariabilityMode = 3;  // broadcast: time, location and situation all count
+    base.TimePercent = 90;
+    base.LocationPercent = 80;
+    base.SituationPercent = 70;
+    ModelRecord changed = base;
+    c.apply(changed);
+    ModelRecord first = base, second = changed, fresh = changed;
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &first);
+    LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &second);
+    std::thread([&] { LRnew(profile.data(), nullptr, nullptr, nullptr, nullptr, &fresh); }).join();
+    EXPECT_EQ(std::memcmp(&second, &fresh, sizeof second), 0) << c.name;
+    EXPECT_NE(+second.PathLoss, +first.PathLoss) << c.name << ": the change shows in the loss";
+  }
+}
+
+// Far-end calls on one thread carry what they learn to the next (the record's
+// constants, where the last deciles of the terrain irregularity lay): every
+// result is still the one a first call on a fresh thread gives, in whatever
+// order the paths come, from neighbouring paths to unrelated ones.
+TEST(ModelRecordOutputs, FarEndResultsDoNotDependOnEarlierCalls) {
+  std::mt19937 gen(4242);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<std::vector<double>> profiles;
+  std::vector<double> base = RoughProfile(700, 40.0);
+  for (int k = 0; k < 48; ++k) {
+    std::vector<double> p = base;
+    const int n = k % 4 == 3 ? 5 + k : 300 + 8 * k;  // some short paths, most growing like a row of cells
+    p[1] = n;
+    if (k % 6 == 5) {  // an unrelated path: flat with a spike, or rough
+      for (int i = 0; i <= n; ++i) p[i + 3] = k % 12 == 5 ? (i == n / 2 ? 900.0 : 100.0) : 500.0 * unit(gen);
+    }
+    profiles.push_back(p);
+  }
+  ModelRecord record = BaseRecord();
+  std::vector<ModelRecord> inTurn;
+  for (const auto& p : profiles) {
+    ModelRecord r = record;
+    r.PointLossMode = static_cast<int32_t>(p[1]);
+    LRnew(p.data(), nullptr, nullptr, nullptr, nullptr, &r);
+    inTurn.push_back(r);
+  }
+  for (size_t k = 0; k < profiles.size(); ++k) {
+    ModelRecord fresh = record;
+    fresh.PointLossMode = static_cast<int32_t>(profiles[k][1]);
+    std::thread([&] { LRnew(profiles[k].data(), nullptr, nullptr, nullptr, nullptr, &fresh); }).join();
+    EXPECT_EQ(std::memcmp(&fresh, &inTurn[k], sizeof fresh), 0) << "path " << k;
+  }
+}
+
 // An antenna height marked by 100000 is an altitude above sea level.
 TEST(ModelRecordOutputs, MarkedHeightIsAnAltitude) {
   std::vector<double> profile = RoughProfile(400, 50.0);
@@ -362,6 +439,20 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       {"count 0", [](ModelRecord&, std::vector<double>& p) { p[1] = 0; }, zvitm::kErrProfile},
       {"spacing 0", [](ModelRecord&, std::vector<double>& p) { p[2] = 0; }, zvitm::kErrProfile},
       {"elevation inf", [](ModelRecord&, std::vector<double>& p) { p[50] = INFINITY; }, zvitm::kErrProfile},
+      // The elevations are checked two at a time and the last one alone:
+      // bad values at the first, an odd, an even and the last point.
+      {"elevation 20000 at point 0", [](ModelRecord&, std::vector<double>& p) { p[3] = 20000; }, zvitm::kErrProfile},
+      {"elevation -20000 at point 1", [](ModelRecord&, std::vector<double>& p) { p[4] = -20000; }, zvitm::kErrProfile},
+      {"elevation NaN at point 60", [](ModelRecord&, std::vector<double>& p) { p[63] = std::nan(""); },
+       zvitm::kErrProfile},
+      {"elevation -inf at the last point", [](ModelRecord&, std::vector<double>& p) { p[103] = -INFINITY; },
+       zvitm::kErrProfile},
+      {"elevation NaN at the last of 99 points",
+       [](ModelRecord&, std::vector<double>& p) {
+         p[1] = 98;
+         p[101] = std::nan("");
+       },
+       zvitm::kErrProfile},
       {"path 15 km below the sea",
        [](ModelRecord&, std::vector<double>& p) {
          for (int i = 3; i <= 103; ++i) p[i] -= 15000.0;
@@ -381,7 +472,7 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       EXPECT_NE(r.WarningCode & zvitm::kWarnCannotCompute, 0);
       EXPECT_NE(r.WarningCode & row.reason, 0);
       if (pointLossMode == 0 && profile[1] >= 1 && profile[1] <= 100) {
-        EXPECT_EQ(out[100 + 3], kModelFailureLossDb);
+        EXPECT_EQ(out[static_cast<size_t>(profile[1]) + 3], kModelFailureLossDb);
       }
       EXPECT_EQ(out[2000], -7.0);
     }

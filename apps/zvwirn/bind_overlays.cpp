@@ -24,7 +24,7 @@ pictures::frmPic* PictureWindowOf(pictures::OverlayWindow* window) {
 
 }  // namespace
 
-void BindOverlayPorts(mainwindow::frmMain&) {
+void BindOverlayPorts() {
   overlays::Ports& p = overlays::OverlayPorts();
   p.ActivePictureWindow = []() -> pictures::OverlayWindow* {
     pictures::frmPic* f = pictures::ActivePictureWindow();

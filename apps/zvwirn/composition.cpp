@@ -657,7 +657,7 @@ void ComposeProgram(frmMain& main) {
   BindProjectDialogs(main);
   BindImagery(main);
   BindRoute(main);
-  BindOverlayPorts(main);
+  BindOverlayPorts();
   BindPictureEffects(main);
   BindObjects();
   BindObjectEditor();

@@ -43,8 +43,9 @@ void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int
                          bool whiteTransparent);
 // The route subsystem: the batch runner of start-up and its window ports (bind_route.cpp).
 void BindRoute(mainwindow::frmMain& main);
-// The overlays' ports over the picture windows (bind_overlays.cpp).
-void BindOverlayPorts(mainwindow::frmMain& main);
+// The overlays' ports over the picture windows (bind_overlays.cpp); they need no main window, so the
+// grey command's benchmark binds them as the program does.
+void BindOverlayPorts();
 // The picture effects' commands and ports (bind_effects.cpp).
 void BindPictureEffects(mainwindow::frmMain& main);
 // The map objects drawn on picture windows and the object editor's ports (bind_objects.cpp).

@@ -58,6 +58,11 @@ def watch_stdin_and_clock():
 def make_http_handler(root, log, proxy):
     class Handler(BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        # Headers and body go out in two writes. With Nagle's algorithm the
+        # body of a kept-alive connection waits for the client's delayed
+        # acknowledgement of the headers (about 40 ms on Linux), which bounded
+        # a client to some 25 answers a second on each connection.
+        disable_nagle_algorithm = True
 
         def log_message(self, *args):
             pass

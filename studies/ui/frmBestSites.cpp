@@ -51,6 +51,9 @@ const char kWorstCase[] = "$!0628062F062A063106CC06460020062D06270644062A";  // 
 const char kModel[] = "$!0645062F0644";  // model
 const char kWholePicture[] = "$!062A0645062706450020062A0635064806CC0631";  // whole picture
 const char kSelection[] = "$!06270646062A062E06270628";  // selection
+// The two percentage labels end in the Arabic percent sign, which code page
+// 1256 lacks: they are shown as Unicode (ScreenText), not through the
+// code-page resolution, which would show "(?)".
 const char kMinimumCoverage[] = "$!067E0648063406340020062D062F06270642064400200028066A0029";  // minimum coverage (%)
 const char kMaximumCoverage[] = "$!067E0648063406340020062D062F062706A9062B063100200028066A0029";  // maximum coverage (%)
 const char kDrawingSize[] = "$!06270646062F0627063206470020062A0631063306CC0645002000280070006900780065006C0029";  // drawing size (pixel)
@@ -67,6 +70,18 @@ const char kNoNetwork[] = "0639062F064500200648062C0648062F00200634062806A90647"
 const char kFilterName[] = "0641062706CC064400200628062700200646064206270637002006310627064706460645062706CC00200645063306CC063100280050004C0054002000440041005400200054005800540029";  // file with route waypoints (PLT DAT TXT)
 const char kLoadRoute[] = "06280627063106AF06300627063106CC00200645063306CC0631";  // load route
 const char kRoute[] = "0645063306CC0631";  // route
+
+// A stored text as a label shows it: every UTF-16 unit as it is, so a
+// character code page 1256 lacks stays on screen. A window's label is never
+// written to a file, so nothing needs the code-page form.
+QString ScreenText(const char* stored) {
+  QString hex = QString::fromLatin1(stored);
+  if (hex.startsWith(QLatin1String("$!"))) hex.remove(0, 2);
+  QString text;
+  for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+    text.append(QChar(char16_t(core::ParseHex(QStringView(hex).mid(i, 4)) & 0xFFFF)));
+  return text;
+}
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
 
@@ -222,6 +237,8 @@ frmBestSites::frmBestSites(QWidget* owner)
 
 void frmBestSites::Form_Load() {
   core::TranslateForm(this);
+  Label3->setText(ScreenText(kMinimumCoverage));
+  Label7->setText(ScreenText(kMaximumCoverage));
   network::NetworkStateRecord& net = network::NetworkState();
   StudyStateRecord& s = StudyState();
   {
@@ -382,6 +399,9 @@ void frmBestSites::Command3_Click() {
   net.StudyNet = netIndex;
   if (netIndex < 1) return incomplete();
   MaxPercent = std::max(MinPercent, MaxPercent);
+  // The run's request: what the dialog wrote, with its percentages and boxes.
+  request_ = BestSiteRequestFromState(pointSource_, MinPercent, MaxPercent, SaveCoveragePictures == 1,
+                                      UseFileHeights == 1);
   drawRequested_ = true;
   accept();
 }
@@ -397,11 +417,10 @@ void ShowBestSites(QWidget* owner) {
   held = nullptr;
   dialog->exec();
   if (dialog->DrawRequested()) {
-    const QString source = dialog->PointSource();
-    const float minPercent = dialog->MinPercent, maxPercent = dialog->MaxPercent;
-    const bool save = dialog->SaveCoveragePictures == 1, heights = dialog->UseFileHeights == 1;
+    const BestSiteRequest request = dialog->Request();
     delete dialog;
-    FindBestSites(source, minPercent, maxPercent, save, heights);
+    core::JobControlSink sink;
+    FindBestSites(request, sink);
     return;
   }
   if (dialog->KeptLoaded()) {

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "studies/bestsites.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -70,6 +72,8 @@ class frmBestSites : public QDialog {
   bool KeptLoaded() const { return keptLoaded_; }
   // The search's arguments as Draw left them.
   QString PointSource() const { return pointSource_; }
+  // The search's request as Draw filled it.
+  const BestSiteRequest& Request() const { return request_; }
 
   void Form_Load();
 
@@ -94,6 +98,7 @@ class frmBestSites : public QDialog {
   bool drawRequested_ = false;
   bool keptLoaded_ = false;
   QString pointSource_;
+  BestSiteRequest request_;
 };
 
 // F5: the dialog over the active map picture (a picture window of type 1 or

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -62,6 +63,9 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.Combo3->count(), 2);          // both nets of the centre
   EXPECT_EQ(f.Combo3->currentIndex(), 1);   // the study's net
   EXPECT_FALSE(f.Command6->isEnabled());    // no vector-object drawing bound
+  // The percentage labels show the Arabic percent sign, not the code page's "?".
+  EXPECT_EQ(f.Label3->text(), QString::fromUtf8("پوشش حداقل (٪)"));
+  EXPECT_EQ(f.Label7->text(), QString::fromUtf8("پوشش حداکثر (٪)"));
   // Clamps as typed.
   f.Text4->setText(QStringLiteral("120"));
   EXPECT_EQ(f.MaxPercent, 100.0f);
@@ -75,6 +79,13 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.PointSource(), QStringLiteral("net"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("MaxCovPer"), QString()), QStringLiteral("90"));
   EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  // The request carries what Draw wrote.
+  EXPECT_EQ(f.Request().pointSource, QStringLiteral("net"));
+  EXPECT_EQ(f.Request().net, 2);
+  EXPECT_EQ(f.Request().minPercent, 90.0f);
+  EXPECT_EQ(f.Request().maxPercent, 90.0f);
+  EXPECT_EQ(f.Request().cellSize, 1);
+  EXPECT_EQ(f.Request().direction, 2);
 }
 
 // Waypoint mode with the same unit twice: the no-network entry only, and

@@ -606,6 +606,8 @@ void frmInterference::Command2_Click() {
   save("IntfADcol", s.DelayWindowColor);
   save("IntfTO1", s.TimeOffset1);
   save("IntfTO2", s.TimeOffset2);
+  // The run's request: what the dialog wrote.
+  request_ = InterferenceRequestFromState();
   drawRequested_ = true;
   accept();
 }
@@ -616,12 +618,16 @@ void ShowInterferenceCoverage(QWidget* owner) {
   if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
   ports.SetCurrentPicture(active);
   bool draw = false;
+  InterferenceRequest request;
   {
     frmInterference dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
+    request = dialog.Request();
   }
-  if (draw) DrawInterferenceCoverage();
+  if (!draw) return;
+  core::JobControlSink sink;
+  DrawInterferenceCoverage(request, sink);
 }
 
 }  // namespace studies

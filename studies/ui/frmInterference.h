@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "studies/interference.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -90,6 +92,8 @@ class frmInterference : public QDialog {
   std::vector<int16_t> CommonNetList;
 
   bool DrawRequested() const { return drawRequested_; }
+  // The study's request as Draw filled it.
+  const InterferenceRequest& Request() const { return request_; }
 
   void Form_Load();
   void LoadInterferenceAntennas();
@@ -129,6 +133,7 @@ class frmInterference : public QDialog {
   void PatternChosen(int16_t unit, QComboBox* pattern, QLineEdit* azimuth, QLineEdit* tilt, QLabel* azimuthLabel,
                      QLabel* tiltLabel);
   bool drawRequested_ = false;
+  InterferenceRequest request_;
 };
 
 // The dialog over the active map picture (a picture window of type 1 or 2

@@ -100,6 +100,13 @@ TEST_F(InterferenceDialogWindowTest, LoadAndDraw) {
   EXPECT_EQ(network::NetworkState().StudyNet, 2);
   EXPECT_EQ(network::NetworkState().CoverageSettings.ThresholdMode, kMicrovolt);
   EXPECT_TRUE(core::GetSettingValue(QStringLiteral("CovLow"), QString()).startsWith(QStringLiteral("-93.02")));
+  // The request carries what Draw wrote.
+  const InterferenceRequest& r = f.Request();
+  EXPECT_EQ(r.interferer, 3);
+  EXPECT_EQ(r.net, 2);
+  EXPECT_EQ(r.low, s.StudyLowThreshold);
+  EXPECT_EQ(r.thresholdUnit, kMicrovolt);
+  EXPECT_EQ(r.maxDelay, 0.0f);
 }
 
 // "OMNI.ANT" as written keeps the direction boxes; "omni.ant" hides them.

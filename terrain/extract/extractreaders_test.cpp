@@ -234,7 +234,7 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   EXPECT_EQ(opened, std::vector<int>({200, 100, 100}));
   EXPECT_EQ(pictures.back(), std::make_pair(2, 1));
   // An empty map file name: the caption ends in the separator and "properties".
-  EXPECT_TRUE(MapHistoryCaption().endsWith(QString::fromUtf8("\u00A0.. \\ \u00A0\u062E\u0648\u0627\u0635")))
+  EXPECT_TRUE(MapHistoryCaption().endsWith(QString::fromUtf8("\u00A0../ \u00A0\u062E\u0648\u0627\u0635")))
       << MapHistoryCaption().toStdString();
   TerrainState().ElevationGrid.Resize(400, 50);
   UpdateMapHistory(0);  // appended at the end, wherever the user had stepped

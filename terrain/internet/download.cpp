@@ -343,10 +343,30 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
 }
 
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
-                       const std::function<bool(int64_t received)>& afterBlock) {
+                       const std::function<bool(int64_t received)>& afterBlock, ReceiveInto into) {
   Transfer t;
-  QSaveFile file(localPath);
-  file.setDirectWriteFallback(false);
+  const bool kept = into == ReceiveInto::KeptFile;
+  QSaveFile saved(localPath);
+  QFile plain(localPath);
+  QFileDevice& file = kept ? static_cast<QFileDevice&>(saved) : plain;
+  saved.setDirectWriteFallback(false);
+  // A transfer that does not complete leaves no file.
+  const auto discard = [&] {
+    if (kept) {
+      saved.cancelWriting();
+    } else {
+      plain.close();
+      plain.remove();
+    }
+  };
+  const auto complete = [&] {
+    if (kept) return saved.commit();
+    const bool flushed = plain.flush();
+    plain.close();
+    if (flushed && plain.error() == QFileDevice::NoError) return true;
+    plain.remove();
+    return false;
+  };
   if (!file.open(QIODevice::WriteOnly)) return t;
   int64_t received = 0;
   char buffer[kBlockSize];
@@ -379,7 +399,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       t.isPng = count >= 3 && uint8_t(buffer[0]) == 137 && buffer[1] == 'P' && buffer[2] == 'N';
       t.isJpeg = count >= 2 && uint8_t(buffer[0]) == 255 && uint8_t(buffer[1]) == 216;
       if (!FirstBlockFits(localPath, first, &t.pngAsJpeg)) {
-        file.cancelWriting();
+        discard();
         t.outcome = Transfer::Refused;
         return t;
       }
@@ -393,12 +413,12 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
   }
   // A stop, a failure or an empty answer leave no file.
   if (stopped) {
-    file.cancelWriting();
+    discard();
     t.outcome = Transfer::Stopped;
   } else if (failed || !end || received == 0) {
-    file.cancelWriting();
+    discard();
     t.outcome = Transfer::Failed;
-  } else if (!file.commit()) {
+  } else if (!complete()) {
     t.outcome = Transfer::Failed;
   } else {
     t.outcome = Transfer::Done;

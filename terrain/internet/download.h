@@ -41,10 +41,17 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request
 // is read block by block into a temporary file beside localPath, which
-// becomes localPath only when the whole answer arrived. The first block must
-// fit the type that localPath's extension announces (an error page under a
-// .png name is refused). afterBlock, when given, runs after every block with
-// the bytes received so far and returns false to stop.
+// becomes localPath only when the whole answer arrived (KeptFile). The first
+// block must fit the type that localPath's extension announces (an error page
+// under a .png name is refused). afterBlock, when given, runs after every
+// block with the bytes received so far and returns false to stop.
+//
+// PrivateFile is for a file in the caller's own temporary folder, which no
+// one else reads and which is deleted once read: it is written in place,
+// without waiting for the disk, and removed when the transfer does not
+// complete. Waiting for the disk once per tile cost more than the tile's
+// transfer.
+enum class ReceiveInto { KeptFile, PrivateFile };
 struct Transfer {
   enum Outcome { Done, Refused, Failed, Stopped } outcome = Failed;
   int64_t received = 0;
@@ -55,7 +62,8 @@ struct Transfer {
   platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then
 };
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
-                       const std::function<bool(int64_t received)>& afterBlock = {});
+                       const std::function<bool(int64_t received)>& afterBlock = {},
+                       ReceiveInto into = ReceiveInto::KeptFile);
 
 // The content check of a download's first block: whether its first bytes
 // fit the file type that the local name's extension announces (GIF, JPG,

@@ -365,6 +365,46 @@ TEST_F(DownloadTest, TransferCutHalfWayGivesFailedAndNoFile) {
   EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("\r\n")));
 }
 
+// Both ways of receiving leave the whole answer under the local name, or no
+// file at all: a kept file through a temporary file beside it, a private one
+// in place.
+TEST_F(DownloadTest, ReceiveToFileLeavesTheWholeAnswerOrNoFile) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = platform::InternetSession::Open(QString(), QString());
+  ASSERT_TRUE(session);
+  struct Case {
+    const char* path;
+    bool stopAfterFirstBlock;
+    Transfer::Outcome outcome;
+  };
+  const Case cases[] = {
+      {"/N47E009.hgt.zip", false, Transfer::Done},
+      {"/cut/N47E009.hgt.zip", false, Transfer::Failed},
+      {"/page.zip", false, Transfer::Refused},
+      {"/N47E009.hgt.zip", true, Transfer::Stopped},
+  };
+  for (const ReceiveInto into : {ReceiveInto::KeptFile, ReceiveInto::PrivateFile}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + (into == ReceiveInto::KeptFile ? " kept" : " private") +
+                   (c.stopAfterFirstBlock ? " stopped" : ""));
+      platform::OpenStatus status = platform::OpenStatus::Failed;
+      auto request = session->OpenUrl(Http(server, QString::fromLatin1(c.path)), true, {}, &status);
+      ASSERT_TRUE(request);
+      const QString local = Out(QStringLiteral("a.zip"));
+      const auto afterBlock = [&](int64_t) { return !c.stopAfterFirstBlock; };
+      const Transfer t = ReceiveToFile(*request, local, {}, afterBlock, into);
+      EXPECT_EQ(t.outcome, c.outcome);
+      if (c.outcome == Transfer::Done) {
+        EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+        EXPECT_EQ(LeftoversIn(out_), QStringList{QStringLiteral("a.zip")});
+        QFile::remove(local);
+      }
+      EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+    }
+  }
+}
+
 TEST_F(DownloadTest, WithoutARunningJobNothingIsRead) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));

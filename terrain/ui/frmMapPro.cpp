@@ -39,7 +39,7 @@ namespace {
 
 // Stored texts of the map properties dialog.
 const char kNewMap[] = "062C062F06CC062F002E006D00610070";                // "new.map"
-const char kPropertiesPrefix[] = "062E0648062706350020002E002E0020005C";  // "properties .. \"
+const char kPropertiesPrefix[] = "062E0648062706350020002E002E002F";  // "properties ../": a shortened path, as in window titles
 const char kLayerTypes[6][32] = {
     "$!064706CC0686002006CC06A9",  // none
     "SRTM", "DTED", "GTOPO30", "GLOBE", "BIL",

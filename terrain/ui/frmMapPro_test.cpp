@@ -2,6 +2,8 @@
 // pixels typed, SRTM chosen with the data folder, Extract pressed.
 #include "terrain/ui/frmMapPro.h"
 
+#include "core/paths.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -60,7 +62,9 @@ TEST_F(MapDialogTest, NewUserExtractsAnSrtmMapThatMatchesTheTileAndSavesIt) {
   ASSERT_TRUE(extractfixtures::ReadHgt(tile.toStdString(), &hgt));
 
   frmMapPro dialog;
-  EXPECT_TRUE(dialog.windowTitle().endsWith(".map"));  // "new.map" for a new user
+  // "properties ../new.map" for a new user: a shortened path with "/", as window titles show it.
+  EXPECT_TRUE(dialog.windowTitle().endsWith("../" + core::GetFileNamePart(TerrainState().MapFilePath))) << dialog.windowTitle().toStdString();
+  EXPECT_FALSE(dialog.windowTitle().contains(QLatin1Char('\\')));
   dialog.Text1->setText("9.5");
   dialog.Text2->setText("47.5");
   dialog.Text6->setText("30");
@@ -247,7 +251,7 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<frmMapPro*>(w); d && d->isVisible()) opened = d;
   ASSERT_NE(opened, nullptr);
-  EXPECT_TRUE(opened->windowTitle().endsWith(QString::fromUtf8("\\alps.map \u00A0\u062E\u0648\u0627\u0635")))
+  EXPECT_TRUE(opened->windowTitle().endsWith(QString::fromUtf8("../alps.map \u00A0\u062E\u0648\u0627\u0635")))
       << opened->windowTitle().toStdString();
   EXPECT_TRUE(opened->windowTitle().contains("#1"));
   EXPECT_EQ(opened->Text1->text(), "7");
