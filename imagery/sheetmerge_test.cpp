@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -45,13 +44,13 @@ class SheetMergeTest : public ::testing::Test {
         tif, testing::MakePicture(200, 100, [](int, int) { return 0x20C040u; }, FIF_TIFF)));
     const QString zip = root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip");
     QDir().mkpath(QFileInfo(zip).path());
-    QProcess python;
-    python.start(platform::testing::TestPython(),
-                 {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
-                                                       "z.write(sys.argv[2], 'toporama_031g05.tif'); "
-                                                       "z.writestr('readme.txt', 'x'); z.close()"),
-                  zip, tif});
-    ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0);
+    ASSERT_TRUE(platform::testing::RunToEnd(
+        platform::testing::TestPython(),
+        {QStringLiteral("-c"), QStringLiteral("import sys, zipfile; z = zipfile.ZipFile(sys.argv[1], 'w'); "
+                                              "z.write(sys.argv[2], 'toporama_031g05.tif'); "
+                                              "z.writestr('readme.txt', 'x'); z.close()"),
+         zip, tif},
+        30000));
     QString error;
     ASSERT_TRUE(server_.Start(QStringLiteral("http"), root_, dir_.path() + QStringLiteral("/requests.log"), {}, &error))
         << error.toStdString();

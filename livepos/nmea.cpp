@@ -26,7 +26,9 @@ double Value(QStringView text) {
   for (; i < n; ++i) {
     const char16_t c = text[i].unicode();
     if (c >= u'0' && c <= u'9') {
-      mantissa = mantissa * 10 + (c - u'0');
+      // Beyond 15 digits the value is LeadingNumber's: the mantissa stops
+      // growing there, before a longer run could overflow it.
+      if (digits <= 15) mantissa = mantissa * 10 + (c - u'0');
       ++digits;
       if (point) ++decimals;
     } else if (c == u'.' && !point) {

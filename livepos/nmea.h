@@ -73,7 +73,10 @@ void NmeaAssembler::Feed(const char* data, size_t n, Sink&& sink) {
         }
         break;
       default:
-        if (length_ < kMaxStored && b >= 32 && b <= 127) sentence_[size_t(length_++)] = char(b);
+        // A sentence begins with its "$": what comes before the first one
+        // (the tail of a sentence cut by the opening of the input) is no
+        // sentence and is not stored.
+        if (length_ > 0 && length_ < kMaxStored && b >= 32 && b <= 127) sentence_[size_t(length_++)] = char(b);
         if (starPosition_ == 0) checksum_ ^= b;
         break;
     }

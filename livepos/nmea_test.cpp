@@ -39,6 +39,11 @@ TEST(NmeaAssembler, StoresTheChecksumDigitsButNotTheStarAndChecksTheXor) {
   EXPECT_FALSE(got[0].checksumMatches);
   // No "*": never complete.
   EXPECT_TRUE(Assemble(a, "$GPRMC,1,2,3\r\n").empty());
+  // Before the first "$" of an input nothing is a sentence, even text that
+  // reads like one.
+  NmeaAssembler fresh;
+  EXPECT_TRUE(Assemble(fresh, std::string(kRmc).replace(0, 1, "%") + "\r\n").empty());
+  EXPECT_EQ(Assemble(fresh, std::string(kRmc) + "\r\n").size(), 1u);
 }
 
 TEST(NmeaAssembler, KeepsEightyCharactersWhileTheChecksumCoversTheRest) {
@@ -93,6 +98,8 @@ TEST(ParseNmeaSentence, Cases) {
       {"$GPRMC,123519,A,,N,01131.000,E,0,0,230394,,*00", false, false, ""},                    // empty latitude
       {"$GPRMC,123519,A,9107.038,N,01131.000,E,0,0,230394,,*00", false, false, ""},            // beyond 90 degrees
       {"$GPRMC,123519,A,4807.038,N,19131.000,E,0,0,230394,,*00", false, false, ""},            // beyond 180 degrees
+      {"$GPRMC,123519,A,4807000000000000000000000000000000000000.038,N,01131.000,E,0,0,230394,,*00", false, false,
+       ""},  // forty digits: read as a number beyond 90 degrees, without overflowing on the way
       {"$GPGSV,3,1,11*00", false, false, ""},
       {"$GP", false, false, ""},
   };

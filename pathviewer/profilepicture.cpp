@@ -1,5 +1,6 @@
 #include "pathviewer/profilepicture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,7 +91,29 @@ bool DrawPathProfile(core::Canvas& canvas, const ViewerProfileRecord& p, const V
     const double span = double(d.ElevationTop) - d.ElevationBottom;
     const double lines = std::abs(Y(d.ElevationTop) - Y(d.ElevationBottom)) / canvas.TextHeight(QStringLiteral("0")) / 4;
     const double step = ElevationScaleStep(span, lines);
-    for (double v : LabelledElevations(low, high, step)) {
+    // Only the labelled elevations whose line or texts can reach the picture
+    // are drawn: with a fixed vertical scale the ground may reach far beyond
+    // it. A line follows the bulge, and its texts hang below it, so the band
+    // of elevations that can show is widened by both.
+    double first = low, last = high;
+    const double perRow = span / (double(d.Height) - 18);  // metres per pixel row, as ElevationToY
+    if (perRow > 0 && std::isfinite(perRow)) {
+      double bulgeLow = 0, bulgeHigh = 0;
+      for (int32_t l = 1; l <= n; ++l) {
+        bulgeLow = std::min(bulgeLow, b(l));
+        bulgeHigh = std::max(bulgeHigh, b(l));
+      }
+      const double margin = 2 * canvas.TextHeight(QStringLiteral("0"));
+      auto elevationAt = [&](double y) { return double(d.ElevationTop) - (y - 2) * perRow; };
+      first = std::max(low, elevationAt(H + margin) - bulgeHigh);
+      last = std::min(high, elevationAt(-margin) - bulgeLow);
+    }
+    std::vector<double> labelled;
+    if (first <= last) labelled = LabelledElevations(first, last, step);
+    // More lines than the picture has rows are no scale (a single wild
+    // elevation can make the span far wider than the terrain): none is drawn.
+    if (labelled.size() > size_t(std::max(H, 0))) labelled.clear();
+    for (double v : labelled) {
       const QString text = QLatin1Char(' ') + Format(v, "0") + QLatin1Char(' ');
       canvas.Text(X(0), Y(v), text, colors[4]);
       std::vector<QPointF> line{{X(0), Y(v)}};

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -50,12 +51,15 @@ class FieldReader {
     return rest;
   }
   // The next number; nullopt when there is none or the field is not a number.
+  // Every number these files hold is kept as a single, so one beyond a
+  // single's range is no number either (it would become infinite, and be
+  // written back as a word no reader takes for a number).
   std::optional<double> Number() {
     const std::optional<QString> field = Field();
     if (!field) return std::nullopt;
     bool ok = false;
     const double v = field->toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
+    if (!ok || !std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) return std::nullopt;
     return v;
   }
   // The next field: up to a comma, a blank or the line end; in double quotes

@@ -91,6 +91,7 @@ TEST(Companions, DescriptionReaderKeepsWhatWasReadBeforeAFault) {
       {"plain six lines", "0\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\nA, with comma\r\n", true, 4},
       {"numbers over blanks and line ends", "2 rest ignored\r\n1 2\r\n3\r\n4\r\n5 6 7 8\r\nsrc\r\n", true, 4},
       {"non-numeric corner ends the reading", "2\r\n1,2\r\n3,x\r\n", false, 0},
+      {"a corner beyond a single's range ends it too", "2\r\n1,2\r\n3,5.1E+76\r\n5,6\r\n7,8\r\nsrc\r\n", false, 0},
       {"file ends after the corners", "2\r\n1,2\r\n3,4\r\n5,6\r\n7,8\r\n", false, 4},
   };
   for (const Case& c : cases) {
