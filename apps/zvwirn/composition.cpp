@@ -39,6 +39,7 @@
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "network/networkmodel.h"
+#include "network/networksettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/project.h"
@@ -619,6 +620,7 @@ void RegisterProgramSettings() {
   overlays::RegisterOverlaySettings();
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
+  network::RegisterNetworkSettings();
 }
 
 void ComposeProgram(frmMain& main) {
