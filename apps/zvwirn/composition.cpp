@@ -73,6 +73,7 @@
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
+#include "radiolink/linksettings.h"
 #include "radiolink/ui/commands.h"
 #include "studies/legend.h"
 #include "studies/picturechecks.h"
@@ -621,6 +622,7 @@ void RegisterProgramSettings() {
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
   network::RegisterNetworkSettings();
+  radiolink::RegisterLinkSettings();
 }
 
 void ComposeProgram(frmMain& main) {
