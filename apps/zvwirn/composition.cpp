@@ -82,6 +82,7 @@
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/speedtestcommand.h"
 #include "route/ui/commands.h"
+#include "studies/studysettings.h"
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
@@ -623,6 +624,7 @@ void RegisterProgramSettings() {
   livepos::RegisterSettings();
   network::RegisterNetworkSettings();
   radiolink::RegisterLinkSettings();
+  studies::RegisterStudySettings();
 }
 
 void ComposeProgram(frmMain& main) {
