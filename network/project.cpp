@@ -17,6 +17,7 @@
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
+#include "network/networksettings.h"
 #include "network/ports.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
@@ -246,7 +247,7 @@ void SaveNetworkFile(const QString& path) {
   } else if (ending == QLatin1String(".csv")) {
     QString separator = NetworkPorts().AskCsvSeparator
                             ? NetworkPorts().AskCsvSeparator()
-                            : core::GetSettingValue(QStringLiteral("NetSaveType"), QStringLiteral(","));
+                            : NetworkSetting("NetSaveType");
     if (separator.isEmpty()) {
       core::JobState() = 0;
       return;

@@ -8,6 +8,7 @@
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
 #include "studies/ports.h"
+#include "studies/studysettings.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
@@ -87,14 +88,14 @@ void AskGreyBackground() {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* picture = ports.CurrentPicture();
   if (!picture) return;
-  if (core::GetSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("0")).trimmed().toDouble() != 0) return;
+  if (StudySetting("NotAskGray").trimmed().toDouble() != 0) return;
   const pictures::PictureRecord& record = picture->Record();
   if (record.Mapmode == 0 || record.Mapmode == 6) return;
   const QString question = core::ResolveText(kRedrawGrey);
   if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
     const QString again = question + QStringLiteral("...\r\n") + core::ResolveText(kDoNotAskAgain);
     if (core::ShowMessage(again, core::vbYesNo | core::vbQuestion) == core::vbYes)
-      core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+      SaveStudySetting("NotAskGray", QStringLiteral("1"));
     return;
   }
   terrain::TerrainStateRecord& t = terrain::TerrainState();

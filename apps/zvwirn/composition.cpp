@@ -39,6 +39,7 @@
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "network/networkmodel.h"
+#include "network/networksettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/project.h"
@@ -72,6 +73,7 @@
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
+#include "radiolink/linksettings.h"
 #include "radiolink/ui/commands.h"
 #include "studies/legend.h"
 #include "studies/picturechecks.h"
@@ -80,6 +82,7 @@
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/speedtestcommand.h"
 #include "route/ui/commands.h"
+#include "studies/studysettings.h"
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
@@ -619,6 +622,9 @@ void RegisterProgramSettings() {
   overlays::RegisterOverlaySettings();
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
+  network::RegisterNetworkSettings();
+  radiolink::RegisterLinkSettings();
+  studies::RegisterStudySettings();
 }
 
 void ComposeProgram(frmMain& main) {

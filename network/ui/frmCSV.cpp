@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/settings.h"
 #include "core/ui/translate.h"
+#include "network/networksettings.h"
 
 namespace network {
 namespace {
@@ -52,7 +52,7 @@ void frmCSV::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
   core::TranslateForm(this);
-  CsvSaveSeparator = core::GetSettingValue(QStringLiteral("NetSaveType"), QStringLiteral(","));
+  CsvSaveSeparator = NetworkSetting("NetSaveType");
   if (CsvSaveSeparator == QLatin1String(";")) Option1[1]->setChecked(true);
   adjustSize();
   setFixedSize(sizeHint());
@@ -65,7 +65,7 @@ void frmCSV::showEvent(QShowEvent* event) {
 
 void frmCSV::Command1_Click() {
   CsvSaveSeparator = Option1[0]->isChecked() ? QStringLiteral(",") : QStringLiteral(";");
-  core::SaveSettingValue(QStringLiteral("NetSaveType"), CsvSaveSeparator);
+  SaveNetworkSetting("NetSaveType", CsvSaveSeparator);
   accept();
 }
 

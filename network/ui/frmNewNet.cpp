@@ -17,6 +17,7 @@
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
 #include "network/networkmodel.h"
+#include "network/networksettings.h"
 #include "terrain/terrainstate.h"
 
 namespace network {
@@ -93,14 +94,14 @@ frmNewNet::frmNewNet(QWidget* owner)
 
 void frmNewNet::Form_Load() {
   core::RunGuarded([this] { core::TranslateForm(this); });
-  auto setting = [](const char* key, const char* fallback) {
+  auto setting = [](const char* key) {
     bool ok = false;
-    const int32_t v = core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(fallback)).trimmed().toInt(&ok);
+    const int32_t v = NetworkSetting(key).trimmed().toInt(&ok);
     return std::max(ok ? v : 0, 5);
   };
-  N = setting("NbNet", "25");
-  U = setting("NbUnit", "50");
-  S = setting("NbSystem", "25");
+  N = setting("NbNet");
+  U = setting("NbUnit");
+  S = setting("NbSystem");
   const int32_t n = N, u = U, s = S;
   core::RunGuarded([&] { core::SetTextSelectAll(n, Text1); });
   core::RunGuarded([&] { core::SetTextSelectAll(u, Text2); });
@@ -162,9 +163,9 @@ void frmNewNet::Form_QueryUnload() {
   if (unloaded_) return;
   unloaded_ = true;
   core::RunGuarded([this] { AllocateNetworkArrays(int16_t(N), int16_t(U), int16_t(S)); });
-  core::RunGuarded([this] { core::SaveSettingValue(QStringLiteral("NbNet"), QString::number(N)); });
-  core::RunGuarded([this] { core::SaveSettingValue(QStringLiteral("NbUnit"), QString::number(U)); });
-  core::RunGuarded([this] { core::SaveSettingValue(QStringLiteral("NbSystem"), QString::number(S)); });
+  core::RunGuarded([this] { SaveNetworkSetting("NbNet", QString::number(N)); });
+  core::RunGuarded([this] { SaveNetworkSetting("NbUnit", QString::number(U)); });
+  core::RunGuarded([this] { SaveNetworkSetting("NbSystem", QString::number(S)); });
 }
 
 }  // namespace network

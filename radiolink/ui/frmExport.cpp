@@ -15,6 +15,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "radiolink/linkexport.h"
+#include "radiolink/linksettings.h"
 
 namespace radiolink {
 namespace {
@@ -72,7 +73,7 @@ frmExport::frmExport(QWidget* owner, int32_t points)
   Option2[0]->setChecked(true);
   Text1->setEnabled(false);
   bool ok = false;
-  const int index = core::GetSettingValue(QStringLiteral("pflExport"), QStringLiteral("0")).trimmed().toInt(&ok);
+  const int index = LinkSetting("pflExport").trimmed().toInt(&ok);
   if (ok && index >= 0 && index <= 2) {
     Option1[size_t(index)]->setChecked(true);
     Option1_Click(index);
@@ -85,7 +86,7 @@ frmExport::frmExport(QWidget* owner, int32_t points)
 
 void frmExport::Option1_Click(int index) {
   ExportDestination = int16_t(index + 1);
-  core::SaveSettingValue(QStringLiteral("pflExport"), QString::number(index));
+  SaveLinkSetting("pflExport", QString::number(index));
 }
 
 void frmExport::Option2_Click() { Text1->setEnabled(Option2[1]->isChecked()); }

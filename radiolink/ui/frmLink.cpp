@@ -48,6 +48,7 @@
 #include "radiolink/linkexport.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkreport.h"
+#include "radiolink/linksettings.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/networkdrawing.h"
 #include "radiolink/ports.h"
@@ -428,12 +429,12 @@ void frmLink::Form_Load() {
   core::TranslateForm(this);
   for (int i = 1; i <= 5; ++i) menu21[size_t(i)]->setText(menu21[size_t(i)]->text() + QChar(0x00B0));
   bool ok = false;
-  AntDrawFlags = int16_t(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QStringLiteral("3")).trimmed().toInt(&ok));
+  AntDrawFlags = int16_t(LinkSetting("LinkAntDraw").trimmed().toInt(&ok));
   if (!ok) AntDrawFlags = 3;
   for (int i = 0; i <= 3; ++i) menu22[size_t(i)]->setChecked((AntDrawFlags >> i) & 1);
   TxFrameCaption = Frame2->title() + QLatin1Char(' ');
   RxFrameCaption = Frame3->title() + QLatin1Char(' ');
-  const QString coordinates = core::GetSettingValue(QStringLiteral("ShwLnkCoor"), QStringLiteral("0")).trimmed();
+  const QString coordinates = LinkSetting("ShwLnkCoor").trimmed();
   ShowCoordinates = coordinates.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || coordinates.toInt() != 0;
   menu2[12]->setChecked(ShowCoordinates);
   Picture1->Cls();
@@ -455,8 +456,8 @@ void frmLink::Form_Load() {
   // The window's place from the settings, always inside the screen.
   QRect screen(0, 0, 1920, 1080);
   if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
-  const int left = core::GetSettingValue(QStringLiteral("LinkLeft"), QStringLiteral("0")).trimmed().toInt();
-  const int topY = core::GetSettingValue(QStringLiteral("LinkTop"), QStringLiteral("0")).trimmed().toInt();
+  const int left = LinkSetting("LinkLeft").trimmed().toInt();
+  const int topY = LinkSetting("LinkTop").trimmed().toInt();
   move(std::max(0, std::min(screen.width() - width(), left)), std::max(0, std::min(screen.height() - height(), topY)));
 }
 
@@ -888,7 +889,7 @@ void frmLink::ExportCommand() {
       const network::NetworkStateRecord& model = network::NetworkState();
       QString proposed = ProposedExportPath(
           model.CoverageSetupFileName,
-          core::GetSettingValue(QStringLiteral("profile"), core::ProgramFolder() + QStringLiteral("/profile.txt")));
+          LinkSetting("profile"));
       if (proposed.isEmpty()) return;
       const int16_t net = CurrentNet();
       if (TxUnit < 1 || RxUnit < 1 || TxUnit == RxUnit) {
@@ -901,7 +902,7 @@ void frmLink::ExportCommand() {
       QString path = core::PickSaveFile(this, proposed, T(kml ? kKmlFilter : kTextFilter), QStringLiteral("*.") + extension,
                                         T(kSaveProfile), extension);
       if (path.isEmpty()) return;
-      core::SaveSettingValue(QStringLiteral("profile"), proposed);
+      SaveLinkSetting("profile", proposed);
       path = path.trimmed();
       QApplication::setOverrideCursor(Qt::WaitCursor);
       const bool written = ExportLink(path, TxUnit, RxUnit, net);
@@ -1284,10 +1285,10 @@ void frmLink::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  core::SaveSettingValue(QStringLiteral("LinkAntDraw"), QString::number(AntDrawFlags));
-  core::SaveSettingValue(QStringLiteral("ShwLnkCoor"), ShowCoordinates ? QStringLiteral("-1") : QStringLiteral("0"));
-  core::SaveSettingValue(QStringLiteral("LinkTop"), QString::number(y()));
-  core::SaveSettingValue(QStringLiteral("LinkLeft"), QString::number(x()));
+  SaveLinkSetting("LinkAntDraw", QString::number(AntDrawFlags));
+  SaveLinkSetting("ShwLnkCoor", ShowCoordinates ? QStringLiteral("-1") : QStringLiteral("0"));
+  SaveLinkSetting("LinkTop", QString::number(y()));
+  SaveLinkSetting("LinkLeft", QString::number(x()));
   for (pictures::OverlayWindow* w : pictures::OverlayWindows())
     if (w) core::RunGuarded("HideLinkLines", [&] { network::HideLinkLines(*w); });
   HeightsAtLoad.Resize(0, 0);

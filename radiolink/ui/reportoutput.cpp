@@ -17,6 +17,7 @@
 #include "platform/starter.h"
 #include "platform/ui/textcursor.h"
 #include "platform/ui/textprinter.h"
+#include "radiolink/linksettings.h"
 #include "radiolink/networkkml.h"
 #include "radiolink/networkreport.h"
 #include "radiolink/ui/frmReport.h"
@@ -107,7 +108,7 @@ void ToPrinter(int16_t first, int16_t last, int16_t option) {
 }
 
 void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
-  QString type = core::GetSettingValue(QStringLiteral("ReportFileType"), QStringLiteral("txt")).toLower();
+  QString type = LinkSetting("ReportFileType").toLower();
   const QString text = core::ResolveText(kTextFiles), kml = core::ResolveText(kKmlFiles);
   const bool kmlFirst = type == QLatin1String("kml");
   const QString title = core::ResolveText(kSave) + QLatin1Char(' ') + ReportWindowCaption();
@@ -117,7 +118,7 @@ void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
       kmlFirst ? QStringLiteral("*.txt") : QStringLiteral("*.kml"), title, type);
   if (path.isEmpty()) return;
   type = path.right(3).toLower();
-  core::SaveSettingValue(QStringLiteral("ReportFileType"), type);
+  SaveLinkSetting("ReportFileType", type);
   QString error;
   if (type == QLatin1String("kml")) {
     if (!WriteNetworkKml(path, option, &error)) {

@@ -29,6 +29,7 @@
 #include "network/networkstate.h"
 #include "pictures/overlaywindow.h"
 #include "studies/bestsitedialog.h"
+#include "studies/studysettings.h"
 #include "studies/bestsites.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -91,7 +92,7 @@ void ShowColour(QLabel* swatch, int32_t colour) {
 
 double SettingNumber(const char* key, double fallback) {
   double v = fallback;
-  if (!core::ReadNumberText(core::GetSettingValue(QString::fromLatin1(key), QString::number(fallback)), v))
+  if (!core::ReadNumberText(StudySetting(key), v))
     v = fallback;
   return v;
 }
@@ -233,7 +234,7 @@ void frmBestSites::Form_Load() {
     for (int16_t u = 1; u <= net.UnitCount; ++u)
       for (QComboBox* c : Combo2) c->addItem(net.Units[size_t(u)].Name.trimmed());
   }
-  RouteFile = core::GetSettingValue(QStringLiteral("MobileRoute"), QStringLiteral("L1.plt"));
+  RouteFile = StudySetting("MobileRoute");
   MinPercent = static_cast<float>(SettingNumber("MinCovPer", 90));
   MaxPercent = static_cast<float>(SettingNumber("MaxCovPer", 100));
   UseFileHeights = static_cast<int16_t>(core::RoundHalfEven(SettingNumber("UseMobElv", 0)));
@@ -362,7 +363,7 @@ void frmBestSites::Command3_Click() {
   pointSource_ = PointMode == 0 ? QStringLiteral("net") : RouteFile;
   for (int k = 0; k < 3; ++k)
     if (Option2[size_t(k)]->isChecked()) s.CoverageDirection = static_cast<uint8_t>(k);
-  auto save = [](const char* key, const QString& value) { core::SaveSettingValue(QString::fromLatin1(key), value); };
+  auto save = [](const char* key, const QString& value) { SaveStudySetting(key, value); };
   save("MobileRoute", RouteFile);
   save("MinCovPer", QString::number(static_cast<double>(MinPercent)));
   save("MaxCovPer", QString::number(static_cast<double>(MaxPercent)));

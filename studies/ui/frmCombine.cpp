@@ -35,6 +35,7 @@
 #include "pictures/overlaywindow.h"
 #include "radiolink/linkstate.h"
 #include "studies/combinedcoverage.h"
+#include "studies/studysettings.h"
 #include "studies/combinedialog.h"
 #include "studies/coveragesetup.h"
 #include "studies/ports.h"
@@ -366,7 +367,7 @@ void frmCombine::Form_Load() {
   Option1[3]->setText(QStringLiteral("dB") + uv + QStringLiteral("/m"));
   StudyStateRecord& s = StudyState();
   double si = 10;
-  if (!core::ReadNumberText(core::GetSettingValue(QStringLiteral("IntfSI"), QStringLiteral("10")), si)) si = 10;
+  if (!core::ReadNumberText(StudySetting("IntfSI"), si)) si = 10;
   s.StudyMinSI = static_cast<float>(si);
   core::SetTextSelectAll(s.StudyMinSI, Text7);
   const SelectionBox selection = StudyPorts().CurrentPictureSelection();
@@ -711,7 +712,7 @@ void frmCombine::Command2_Click() {
   s.CombineMobileUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
   s.CombineNet = static_cast<int16_t>(Combo2->currentIndex() + 1);
   net.CoverageSettings.MaxRange = static_cast<float>(std::clamp(Val(Text5), 0.01, 1000.0));
-  core::SaveSettingValue(QStringLiteral("IntfSI"), QString::number(static_cast<double>(s.StudyMinSI)));
+  SaveStudySetting("IntfSI", QString::number(static_cast<double>(s.StudyMinSI)));
   drawRequested_ = true;
   accept();
 }

@@ -35,6 +35,7 @@
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/levels.h"
+#include "studies/studysettings.h"
 #include "studies/picturechecks.h"
 #include "studies/polarcoverage.h"
 #include "studies/polardialog.h"
@@ -372,15 +373,13 @@ void frmCoverage::Form_Load() {
   core::SetTextSelectAll(net.CoverageSettings.AntennaAzimuth, Text4);
   core::SetTextSelectAll(net.CoverageAntennaTilt, Text9);
   // 4. The six settings.
-  auto number = [](const char* key, const char* fallback) {
-    return core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(fallback)));
-  };
-  study.StudyLowThreshold = static_cast<float>(number("CovLow", "-107"));
-  study.StudyHighThreshold = static_cast<float>(number("CovHigh", "-67"));
-  study.CoverageDirection = static_cast<uint8_t>(std::clamp(core::RoundHalfEven(number("CovDir", "2")), 0, 2));
-  study.CoverageDrawPattern = static_cast<int16_t>(core::RoundHalfEven(number("CovAntDraw", "0")));
-  study.CoverageAntennaIndex = static_cast<int16_t>(core::RoundHalfEven(number("CovIndex", "0")));
-  study.CoverageAutoSet = static_cast<int16_t>(core::RoundHalfEven(number("CovAutoset", "1")));
+  auto number = [](const char* key) { return core::LeadingNumber(StudySetting(key)); };
+  study.StudyLowThreshold = static_cast<float>(number("CovLow"));
+  study.StudyHighThreshold = static_cast<float>(number("CovHigh"));
+  study.CoverageDirection = static_cast<uint8_t>(std::clamp(core::RoundHalfEven(number("CovDir")), 0, 2));
+  study.CoverageDrawPattern = static_cast<int16_t>(core::RoundHalfEven(number("CovAntDraw")));
+  study.CoverageAntennaIndex = static_cast<int16_t>(core::RoundHalfEven(number("CovIndex")));
+  study.CoverageAutoSet = static_cast<int16_t>(core::RoundHalfEven(number("CovAutoset")));
   Check5->setChecked(study.CoverageAutoSet != 0);
   Check5_Click();
   Option2[study.CoverageDirection]->setChecked(true);
@@ -751,12 +750,12 @@ void frmCoverage::SaveSettings() {
   if (saved_) return;
   saved_ = true;
   const StudyStateRecord& s = StudyState();
-  core::SaveSettingValue(QStringLiteral("CovLow"), QString::number(static_cast<double>(s.StudyLowThreshold)));
-  core::SaveSettingValue(QStringLiteral("CovHigh"), QString::number(static_cast<double>(s.StudyHighThreshold)));
-  core::SaveSettingValue(QStringLiteral("CovDir"), QString::number(s.CoverageDirection));
-  core::SaveSettingValue(QStringLiteral("CovAntDraw"), QString::number(s.CoverageDrawPattern));
-  core::SaveSettingValue(QStringLiteral("CovIndex"), QString::number(s.CoverageAntennaIndex));
-  core::SaveSettingValue(QStringLiteral("CovAutoset"), QString::number(s.CoverageAutoSet));
+  SaveStudySetting("CovLow", QString::number(static_cast<double>(s.StudyLowThreshold)));
+  SaveStudySetting("CovHigh", QString::number(static_cast<double>(s.StudyHighThreshold)));
+  SaveStudySetting("CovDir", QString::number(s.CoverageDirection));
+  SaveStudySetting("CovAntDraw", QString::number(s.CoverageDrawPattern));
+  SaveStudySetting("CovIndex", QString::number(s.CoverageAntennaIndex));
+  SaveStudySetting("CovAutoset", QString::number(s.CoverageAutoSet));
 }
 
 void frmCoverage::done(int result) {

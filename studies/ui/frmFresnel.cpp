@@ -19,6 +19,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "studies/fresnelcoverage.h"
+#include "studies/studysettings.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -131,9 +132,9 @@ void frmFresnel::Form_Load() {
   core::TranslateForm(this);
   Frame2->setTitle(Frame2->title() + QStringLiteral(" (") + core::TextState().DegreeSign + QStringLiteral(")"));
   double v = 0;
-  study.FresnelMin = core::ReadNumberText(core::GetSettingValue(QStringLiteral("FresnelMin"), QStringLiteral("0.55")), v)
+  study.FresnelMin = core::ReadNumberText(StudySetting("FresnelMin"), v)
                          ? static_cast<float>(v) : 0.55f;
-  study.FresnelMax = core::ReadNumberText(core::GetSettingValue(QStringLiteral("FresnelMax"), QStringLiteral("1.05")), v)
+  study.FresnelMax = core::ReadNumberText(StudySetting("FresnelMax"), v)
                          ? static_cast<float>(v) : 1.05f;
   for (QComboBox* c : Combo2) {
     const QSignalBlocker block(c);
@@ -221,8 +222,8 @@ void frmFresnel::Command1_Click() {
   const auto t3 = Number(Text3), t4 = Number(Text4);
   if (t3 && t4) cs.MinRange = static_cast<float>(std::max(0.001, std::min(*t3, *t4)));
   if (t4) cs.MaxRange = static_cast<float>(std::max<double>(cs.MinRange, std::min(1000.0, *t4)));
-  core::SaveSettingValue(QStringLiteral("FresnelMin"), QString::number(study.FresnelMin, 'g', 7));
-  core::SaveSettingValue(QStringLiteral("FresnelMax"), QString::number(study.FresnelMax, 'g', 7));
+  SaveStudySetting("FresnelMin", QString::number(study.FresnelMin, 'g', 7));
+  SaveStudySetting("FresnelMax", QString::number(study.FresnelMax, 'g', 7));
   draw_ = true;
   accept();
 }

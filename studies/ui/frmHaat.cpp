@@ -16,6 +16,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "studies/observer.h"
+#include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
 
 namespace studies {
@@ -114,10 +115,10 @@ void frmHaat::Form_Load() {
   if (!net.IsUnit(net.CurrentUnit)) net.CurrentUnit = static_cast<int16_t>(net.UnitCount + 1);
   Combo1->setCurrentIndex(net.CurrentUnit - 1);
   Text1->setText(UserNumber(net.CoverageSettings.SensorHeight));
-  Text2->setText(core::GetSettingValue(QStringLiteral("HaatAzt"), UserNumber(45)));
-  Text3->setText(core::GetSettingValue(QStringLiteral("HaatDis"), UserNumber(3.218688)));
-  Text4->setText(core::GetSettingValue(QStringLiteral("HaatNbr"), UserNumber(5)));
-  Text5->setText(core::GetSettingValue(QStringLiteral("HaatMin"), UserNumber(3.218688)));
+  Text2->setText(StudySetting("HaatAzt"));
+  Text3->setText(StudySetting("HaatDis"));
+  Text4->setText(StudySetting("HaatNbr"));
+  Text5->setText(StudySetting("HaatMin"));
   tselect();
 }
 
@@ -158,10 +159,10 @@ void frmHaat::Command1_Click() {
   request_.longitude = centre.longitude;
   request_.groundElevation = centre.groundElevation;
   request_.antennaHeight = antennaHeight_;
-  core::SaveSettingValue(QStringLiteral("HaatAzt"), UserNumber(request_.azimuthStep));
-  core::SaveSettingValue(QStringLiteral("HaatDis"), UserNumber(request_.distanceStep));
-  core::SaveSettingValue(QStringLiteral("HaatNbr"), UserNumber(request_.points));
-  core::SaveSettingValue(QStringLiteral("HaatMin"), UserNumber(request_.startDistance));
+  SaveStudySetting("HaatAzt", UserNumber(request_.azimuthStep));
+  SaveStudySetting("HaatDis", UserNumber(request_.distanceStep));
+  SaveStudySetting("HaatNbr", UserNumber(request_.points));
+  SaveStudySetting("HaatMin", UserNumber(request_.startDistance));
   compute_ = true;
   accept();
 }

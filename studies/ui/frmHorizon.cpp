@@ -32,6 +32,7 @@
 #include "platform/starter.h"
 #include "platform/ui/clipboard.h"
 #include "studies/observer.h"
+#include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
 #include "terrain/terrainstate.h"
 
@@ -195,8 +196,8 @@ void frmHorizon::Form_Load() {
   Combo1_Click();
   core::SetTextSelectAll(net.CoverageSettings.SensorHeight, Text1);
   core::SetTextSelectAll(net.CoverageSettings.TargetHeight, Text4);
-  Text2->setText(core::GetSettingValue(QStringLiteral("AngleMin"), QStringLiteral("-10")));
-  Text3->setText(core::GetSettingValue(QStringLiteral("AngleMax"), QStringLiteral("10")));
+  Text2->setText(StudySetting("AngleMin"));
+  Text3->setText(StudySetting("AngleMax"));
   Check1_Click();
   plotLeft_ = 0;
 }
@@ -296,8 +297,8 @@ void frmHorizon::Picture1_KeyDown(int key) {
 void frmHorizon::SaveScaleTexts() {
   if (saved_) return;
   saved_ = true;
-  core::SaveSettingValue(QStringLiteral("AngleMin"), Text2->text());
-  core::SaveSettingValue(QStringLiteral("AngleMax"), Text3->text());
+  SaveStudySetting("AngleMin", Text2->text());
+  SaveStudySetting("AngleMax", Text3->text());
 }
 
 void frmHorizon::closeEvent(QCloseEvent* event) {

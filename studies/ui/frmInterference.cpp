@@ -30,6 +30,7 @@
 #include "network/ports.h"
 #include "pictures/overlaywindow.h"
 #include "studies/combinedialog.h"
+#include "studies/studysettings.h"
 #include "studies/interference.h"
 #include "studies/interferencedialog.h"
 #include "studies/ports.h"
@@ -107,7 +108,7 @@ void ShowColour(QLabel* swatch, int32_t colour) {
 
 float SettingNumber(const char* key, float fallback) {
   double v = fallback;
-  if (!core::ReadNumberText(core::GetSettingValue(QString::fromLatin1(key), QString::number(fallback)), v))
+  if (!core::ReadNumberText(StudySetting(key), v))
     v = fallback;
   return static_cast<float>(v);
 }
@@ -597,7 +598,7 @@ void frmInterference::Command2_Click() {
     read(Text7, s.TimeOffset1);
     read(Text8, s.TimeOffset2);
   }
-  auto save = [](const char* key, double v) { core::SaveSettingValue(QString::fromLatin1(key), QString::number(v)); };
+  auto save = [](const char* key, double v) { SaveStudySetting(key, QString::number(v)); };
   save("CovLow", s.StudyLowThreshold);
   save("IntfUnit", s.InterferingUnit);
   save("IntfColor", s.InterferenceColor);
