@@ -83,6 +83,7 @@
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
+#include "livepos/monitorsettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -619,6 +620,7 @@ void RegisterProgramSettings() {
   overlays::RegisterOverlaySettings();
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
+  livepos::RegisterMonitorSettings();
 }
 
 void ComposeProgram(frmMain& main) {
