@@ -84,6 +84,7 @@
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
 #include "livepos/monitorsettings.h"
+#include "route/routesettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -621,6 +622,7 @@ void RegisterProgramSettings() {
   imagery::RegisterImagerySettings();
   livepos::RegisterSettings();
   livepos::RegisterMonitorSettings();
+  route::RegisterRouteSettings();
 }
 
 void ComposeProgram(frmMain& main) {
