@@ -85,6 +85,7 @@
 #include "overlays/overlaysettings.h"
 #include "livepos/monitorsettings.h"
 #include "route/routesettings.h"
+#include "mainwindow/windowsettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -623,6 +624,7 @@ void RegisterProgramSettings() {
   livepos::RegisterSettings();
   livepos::RegisterMonitorSettings();
   route::RegisterRouteSettings();
+  mainwindow::RegisterMainWindowSettings();
 }
 
 void ComposeProgram(frmMain& main) {
