@@ -86,6 +86,7 @@
 #include "livepos/monitorsettings.h"
 #include "route/routesettings.h"
 #include "mainwindow/windowsettings.h"
+#include "editors/editorsettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -625,6 +626,7 @@ void RegisterProgramSettings() {
   livepos::RegisterMonitorSettings();
   route::RegisterRouteSettings();
   mainwindow::RegisterMainWindowSettings();
+  editors::RegisterEditorSettings();
 }
 
 void ComposeProgram(frmMain& main) {
