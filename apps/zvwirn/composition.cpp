@@ -87,6 +87,7 @@
 #include "route/routesettings.h"
 #include "mainwindow/windowsettings.h"
 #include "editors/editorsettings.h"
+#include "imagery/mergesettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -627,6 +628,7 @@ void RegisterProgramSettings() {
   route::RegisterRouteSettings();
   mainwindow::RegisterMainWindowSettings();
   editors::RegisterEditorSettings();
+  imagery::RegisterMergeSettings();
 }
 
 void ComposeProgram(frmMain& main) {
