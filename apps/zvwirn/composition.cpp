@@ -88,6 +88,7 @@
 #include "mainwindow/windowsettings.h"
 #include "editors/editorsettings.h"
 #include "imagery/mergesettings.h"
+#include "pictures/picturesettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -629,6 +630,7 @@ void RegisterProgramSettings() {
   mainwindow::RegisterMainWindowSettings();
   editors::RegisterEditorSettings();
   imagery::RegisterMergeSettings();
+  pictures::RegisterPictureSettings();
 }
 
 void ComposeProgram(frmMain& main) {
