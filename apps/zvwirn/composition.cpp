@@ -89,6 +89,7 @@
 #include "editors/editorsettings.h"
 #include "imagery/mergesettings.h"
 #include "pictures/picturesettings.h"
+#include "terrain/choicesettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -631,6 +632,7 @@ void RegisterProgramSettings() {
   editors::RegisterEditorSettings();
   imagery::RegisterMergeSettings();
   pictures::RegisterPictureSettings();
+  terrain::RegisterTerrainChoiceSettings();
 }
 
 void ComposeProgram(frmMain& main) {
