@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "imagery/mergesettings.h"
 
 namespace imagery {
 
@@ -84,38 +85,38 @@ QString MergeContrastKey(int source) { return QStringLiteral("MergeCon %1").arg(
 QString MergeBrightnessKey(int source) { return QStringLiteral("MergeBri %1").arg(source, 2, 10, QLatin1Char('0')); }
 
 namespace {
-int32_t Number(const QString& key, const char* fallback) {
-  return int32_t(std::clamp(core::LeadingNumber(core::GetSettingValue(key, QLatin1String(fallback))), -2.0e9, 2.0e9));
+int32_t Number(const QString& key) {
+  return int32_t(std::clamp(core::LeadingNumber(MergeSetting(key)), -2.0e9, 2.0e9));
 }
 float Single(const QString& key) {
-  const double v = core::LeadingNumber(core::GetSettingValue(key, QStringLiteral("1")));
+  const double v = core::LeadingNumber(MergeSetting(key));
   return std::isfinite(v) ? float(std::clamp(v, -1.0e6, 1.0e6)) : 1.0f;
 }
 }  // namespace
 
 void LoadMergeDialogSettings(MergeDialogState& s) {
-  s.mode = int16_t(std::clamp(Number(QStringLiteral("MergeMode"), "0"), 0, 3));
-  s.source = MergeSourceFromCode(Number(QStringLiteral("MergeSource"), "500"));
+  s.mode = int16_t(std::clamp(Number(QStringLiteral("MergeMode")), 0, 3));
+  s.source = MergeSourceFromCode(Number(QStringLiteral("MergeSource")));
   for (int n = 0; n < kMergeSourceCount; ++n) {
     s.contrast[size_t(n)] = Single(MergeContrastKey(n));
     s.brightness[size_t(n)] = Single(MergeBrightnessKey(n));
   }
-  s.legendPosition = int16_t(std::clamp(Number(QStringLiteral("LandCoverLegend"), "0"), 0, 4));
-  s.cadrg = Number(QStringLiteral("CADRG"), "0") == 1 ? 1 : 0;
-  s.lastMerge = core::GetSettingValue(QStringLiteral("LastMerge"), QString());
+  s.legendPosition = int16_t(std::clamp(Number(QStringLiteral("LandCoverLegend")), 0, 4));
+  s.cadrg = Number(QStringLiteral("CADRG")) == 1 ? 1 : 0;
+  s.lastMerge = MergeSetting(QStringLiteral("LastMerge"));
 }
 
 void SaveMergeDialogSettings(const MergeDialogState& s, const QString& comboText) {
-  core::SaveSettingValue(QStringLiteral("MergeMode"), QString::number(s.mode));
-  core::SaveSettingValue(QStringLiteral("MergeSource"),
-                         QString::number(s.source * 100 + s.subOption[size_t(std::clamp<int>(s.source, 0, 11))]));
-  core::SaveSettingValue(QStringLiteral("LandCoverLegend"), QString::number(s.legendPosition));
-  core::SaveSettingValue(QStringLiteral("CADRG"), QString::number(s.cadrg));
+  SaveMergeSetting(QStringLiteral("MergeMode"), QString::number(s.mode));
+  SaveMergeSetting(QStringLiteral("MergeSource"),
+                   QString::number(s.source * 100 + s.subOption[size_t(std::clamp<int>(s.source, 0, 11))]));
+  SaveMergeSetting(QStringLiteral("LandCoverLegend"), QString::number(s.legendPosition));
+  SaveMergeSetting(QStringLiteral("CADRG"), QString::number(s.cadrg));
   for (int n = 0; n < kMergeSourceCount; ++n) {
-    core::SaveSettingValue(MergeContrastKey(n), QString::number(double(s.contrast[size_t(n)])));
-    core::SaveSettingValue(MergeBrightnessKey(n), QString::number(double(s.brightness[size_t(n)])));
+    SaveMergeSetting(MergeContrastKey(n), QString::number(double(s.contrast[size_t(n)])));
+    SaveMergeSetting(MergeBrightnessKey(n), QString::number(double(s.brightness[size_t(n)])));
   }
-  core::SaveSettingValue(QStringLiteral("LastMerge"), comboText);
+  SaveMergeSetting(QStringLiteral("LastMerge"), comboText);
 }
 
 MergeCall MergeCallFor(int16_t source, int16_t sub, bool cadrg, const std::array<int16_t, 8>& zooms) {

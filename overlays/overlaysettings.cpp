@@ -20,7 +20,6 @@ void RegisterOverlaySettings() {
                             core::SettingGroup::Single, {}, {}};
   };
   core::RegisterProgramSettings({
-      row("Contour", QStringLiteral("50"), &s.Contour),
       row("ContourCol", QString::number(kDefaultOverlayLineColor), &s.ContourCol),
       row("ContourMod", QStringLiteral("0"), &s.ContourMod),
       row("FloodHeight", QStringLiteral("1"), &s.FloodHeight),

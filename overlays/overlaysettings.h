@@ -1,7 +1,9 @@
 #pragma once
-// The overlay dialogs' remembered choices (contours, flood, elevation bands,
-// shading, the grid, the range rings, the scale bar), registered in the
-// program's settings table by RegisterOverlaySettings. Each value is the
+// The overlay dialogs' remembered choices (contour colour and mode, flood,
+// elevation bands, shading, the grid, the range rings, the scale bar),
+// registered in the program's settings table by RegisterOverlaySettings. The
+// contour interval is the pictures' row "Contour", which a map picture's
+// properties share. Each value is the
 // text as the dialog stored it: a dialog reads its keys when it opens and
 // interprets the text as before, and stores the text it always stored, so
 // the settings file keeps the same bytes.
@@ -12,7 +14,7 @@
 namespace overlays {
 
 struct OverlaySettingsRecord {
-  QString Contour, ContourCol, ContourMod;              // contour interval, colour, bold mode
+  QString ContourCol, ContourMod;                       // contour colour, bold mode (the interval is a picture row)
   QString FloodHeight, FloodCol, FloodMod;              // flood level, colour, mode
   QString Strath1, Strath2, Stratcol;                   // elevation band limits and colour
   QString LightElevation, LightReduction;               // shading light, degrees and percent

@@ -30,7 +30,7 @@ const struct {
   const char* key;
   const char* defaultText;
 } kKeys[] = {
-    {"Contour", "50"},       {"ContourCol", "10532040"}, {"ContourMod", "0"},    {"FloodHeight", "1"},
+    {"ContourCol", "10532040"}, {"ContourMod", "0"},    {"FloodHeight", "1"},
     {"FloodCol", "16711680"}, {"FloodMod", "0"},          {"Strath1", "1"},       {"Strath2", "1"},
     {"Stratcol", "0"},       {"LightElevation", "15"},   {"LightReduction", "30"}, {"GRDindex", "1"},
     {"CircleLabel", "1"},    {"CircleTrans", "0"},       {"CircleShow", "1"},    {"CircleRadial", "0"},

@@ -1,4 +1,5 @@
 #include "pictures/picturefiles.h"
+#include "terrain/choicesettings.h"
 
 #include <QDir>
 #include <QFile>
@@ -104,7 +105,7 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
   } else {
     ++UntitledPictureCount();
     path = core::ResolveText(kTextPicture) + QString::number(UntitledPictureCount()) + QLatin1Char('.') +
-           core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+           terrain::TerrainChoiceSetting("PicExt");
     untitled = true;
   }
   if (!window) {

@@ -31,6 +31,7 @@
 #include "studies/studycanvas.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
+#include "terrain/choicesettings.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -471,7 +472,7 @@ bool FindBestSites(BestSiteRequest request, core::JobSink& sink) {
 
   QString folder, extension;
   if (request.savePictures) {
-    extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+    extension = terrain::TerrainChoiceSetting("PicExt");
     folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
     if (folder.isEmpty()) return false;
   }

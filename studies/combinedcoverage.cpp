@@ -40,6 +40,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
+#include "terrain/choicesettings.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -781,7 +782,7 @@ bool ComputeCombinedCoverage() {
   // Pictures of every unit: their extension, and the image options once.
   const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
   const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
-  QString extension = core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+  QString extension = terrain::TerrainChoiceSetting("PicExt");
   if (savePictures && (request.options & StudyOptionBits::SavePng)) {
     extension = QStringLiteral("png");
     ports.ShowImageOptions();

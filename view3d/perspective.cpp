@@ -1,4 +1,5 @@
 #include "view3d/perspective.h"
+#include "terrain/choicesettings.h"
 
 #include <QCoreApplication>
 
@@ -52,7 +53,7 @@ void Draw3DPicture() {
     ++New3DPictureCount();
     target->Source = core::ResolveText(k3DPicture);
     target->filename = New3DPictureName(New3DPictureCount(),
-                                        core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")));
+                                        terrain::TerrainChoiceSetting("PicExt"));
     ports.SetCaption(target, target->filename);
   } else {
     target = ports.ActivePicture();

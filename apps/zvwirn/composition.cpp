@@ -86,6 +86,13 @@
 #include "studies/ui/commands.h"
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
+#include "livepos/monitorsettings.h"
+#include "route/routesettings.h"
+#include "mainwindow/windowsettings.h"
+#include "editors/editorsettings.h"
+#include "imagery/mergesettings.h"
+#include "pictures/picturesettings.h"
+#include "terrain/choicesettings.h"
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
@@ -625,6 +632,13 @@ void RegisterProgramSettings() {
   network::RegisterNetworkSettings();
   radiolink::RegisterLinkSettings();
   studies::RegisterStudySettings();
+  livepos::RegisterMonitorSettings();
+  route::RegisterRouteSettings();
+  mainwindow::RegisterMainWindowSettings();
+  editors::RegisterEditorSettings();
+  imagery::RegisterMergeSettings();
+  pictures::RegisterPictureSettings();
+  terrain::RegisterTerrainChoiceSettings();
 }
 
 void ComposeProgram(frmMain& main) {

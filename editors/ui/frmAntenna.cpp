@@ -15,6 +15,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "editors/editorsettings.h"
 #include "editors/ui/patternrender.h"
 #include "editors/ui/plotbox.h"
 #include "editors/ui/showpatternviewer.h"
@@ -148,11 +149,11 @@ void frmAntenna::Form_Load() {
   const PatternViewerOpening o = OpenPatternViewer(Request, patterns);
   Combo1->setCurrentIndex(o.Entry);
 
-  State.GridColor = ParseColorSetting(core::GetSettingValue(QStringLiteral("AntGridColor"), ColorText(kDefaultGridColor)),
+  State.GridColor = ParseColorSetting(EditorSetting("AntGridColor"),
                                       kDefaultGridColor);
-  State.PlotColor = ParseColorSetting(core::GetSettingValue(QStringLiteral("AntPlotColor"), ColorText(kDefaultPlotColor)),
+  State.PlotColor = ParseColorSetting(EditorSetting("AntPlotColor"),
                                       kDefaultPlotColor);
-  BackColor = ParseColorSetting(core::GetSettingValue(QStringLiteral("AntBackColor"), ColorText(kDefaultBackColor)),
+  BackColor = ParseColorSetting(EditorSetting("AntBackColor"),
                                 kDefaultBackColor);
 
   for (QWidget* c : std::initializer_list<QWidget*>{Combo1, Text1, Text4, Text2}) c->setEnabled(o.Free);
@@ -371,9 +372,9 @@ void frmAntenna::Command5_Click() {
 void frmAntenna::done(int result) {
   if (!closed_) {
     closed_ = true;
-    core::SaveSettingValue(QStringLiteral("AntGridColor"), ColorText(State.GridColor));
-    core::SaveSettingValue(QStringLiteral("AntPlotColor"), ColorText(State.PlotColor));
-    core::SaveSettingValue(QStringLiteral("AntBackColor"), ColorText(BackColor));
+    SaveEditorSetting("AntGridColor", ColorText(State.GridColor));
+    SaveEditorSetting("AntPlotColor", ColorText(State.PlotColor));
+    SaveEditorSetting("AntBackColor", ColorText(BackColor));
     SavedPlot = QImage();
   }
   QDialog::done(result);

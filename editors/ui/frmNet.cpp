@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
+#include "editors/editorsettings.h"
 #include "editors/radiosyslibrary.h"
 #include "editors/ui/showpatternviewer.h"
 #include "network/antenna.h"
@@ -723,7 +724,7 @@ void frmNet::Load() {
   Label18->setText(Label18->text() + QStringLiteral(" (") + t.MicrovoltUnit + QStringLiteral(")"));
   // 3. The star rules.
   core::RunGuarded("frmNet.Load.rules", [&] {
-    const QString master = core::GetSettingValue(QStringLiteral("SetMaster"), QStringLiteral("False"));
+    const QString master = EditorSetting("SetMaster");
     Check2->setChecked(master.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0);
     if (core::ProgramSettings().SlaveAntennaRule) {
       const QSignalBlocker block(Check6);
@@ -1200,7 +1201,7 @@ void frmNet::closeEvent(QCloseEvent* event) {
 void frmNet::Closing() {
   if (closed_) return;
   closed_ = true;
-  core::SaveSettingValue(QStringLiteral("SetMaster"), Check2->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
+  SaveEditorSetting("SetMaster", Check2->isChecked() ? QStringLiteral("True") : QStringLiteral("False"));
   NetEditorState().NetEditorUnit = int16_t(List2->currentRow() + 1);
 }
 

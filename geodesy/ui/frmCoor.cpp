@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "core/programsettings.h"
-#include "core/settings.h"
 #include "core/ui/translate.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
@@ -116,12 +115,12 @@ void frmCoor::Command1_Click() {
     SelectCoordinateSystem(name);  // a file that cannot be read leaves "QRA"
   }
   core::ProgramSettings().Coor = chosen_;
-  core::SaveSettingValue(QStringLiteral("Coor"), chosen_);
+  core::SaveProgramSetting(QStringLiteral("Coor"));
   int16_t flags = 32;
   for (int i = 0; i < 5; ++i)
     if (Check1[i]->isChecked()) flags = static_cast<int16_t>(flags + (1 << i));
   core::ProgramSettings().CursorReadoutFlags = flags;
-  core::SaveSettingValue(QStringLiteral("CursLabel"), QString::number(flags));
+  core::SaveProgramSetting(QStringLiteral("CursLabel"));
   accept();
 }
 

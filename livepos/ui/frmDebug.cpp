@@ -11,6 +11,7 @@
 #include "core/settings.h"
 #include "core/ui/translate.h"
 #include "livepos/liveposstate.h"
+#include "livepos/monitorsettings.h"
 #include "network/networkstate.h"
 
 namespace livepos {
@@ -46,7 +47,7 @@ frmDebug* frmDebug::Loaded() { return g_loaded; }
 
 void frmDebug::Form_Load() {
   core::TranslateForm(this);
-  auto setting = [](const char* key) { return core::GetSettingValue(QString::fromLatin1(key), QStringLiteral("0")).toInt(); };
+  auto setting = [](const char* key) { return MonitorSetting(key).toInt(); };
   const int left = setting("DebugLeft"), top = setting("DebugTop"), width = setting("DebugWidth"),
             height = setting("DebugHeight");
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -80,10 +81,10 @@ void frmDebug::Form_Unload() {
   unloaded_ = true;
   LivePosState().MonitorOpen = false;
   const QRect g = geometry();
-  core::SaveSettingValue(QStringLiteral("DebugLeft"), QString::number(g.x() * kTwips));
-  core::SaveSettingValue(QStringLiteral("DebugTop"), QString::number(g.y() * kTwips));
-  core::SaveSettingValue(QStringLiteral("DebugWidth"), QString::number(g.width() * kTwips));
-  core::SaveSettingValue(QStringLiteral("DebugHeight"), QString::number(g.height() * kTwips));
+  SaveMonitorSetting("DebugLeft", QString::number(g.x() * kTwips));
+  SaveMonitorSetting("DebugTop", QString::number(g.y() * kTwips));
+  SaveMonitorSetting("DebugWidth", QString::number(g.width() * kTwips));
+  SaveMonitorSetting("DebugHeight", QString::number(g.height() * kTwips));
 }
 
 }  // namespace livepos

@@ -42,6 +42,7 @@
 #include "core/ui/translate.h"
 #include "core/ports.h"
 #include "mainwindow/toolbar.h"
+#include "mainwindow/windowsettings.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "pictures/geocursor.h"
 #include "pictures/ports.h"
@@ -810,17 +811,15 @@ void frmMain::MDIForm_Load() {
     HelpFilePath = core::ProgramFolder() + QLatin1Char('/') + core::TextState().HelpFileName;
   });
   RunGuarded([this] {
-    auto readInt = [](const char* key, const char* def) {
-      return core::RoundHalfEven(core::LeadingNumber(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(def))));
+    auto readInt = [](const char* key) {
+      return core::RoundHalfEven(core::LeadingNumber(MainWindowSetting(key)));
     };
     const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect screenRect = s ? s->geometry() : QRect(0, 0, 1280, 800);
-    WindowPlace place{readInt("MainLeft", "1000"), readInt("MainTop", "1000"), readInt("MainWidth", "6500"),
-                      readInt("MainHeight", "6500")};
+    WindowPlace place{readInt("MainLeft"), readInt("MainTop"), readInt("MainWidth"), readInt("MainHeight")};
     // The first start (no place stored yet) opens at a size to work in,
     // rather than the small default place.
-    const bool firstStart = core::GetSettingValue(QStringLiteral("MainWidth"), QString()).isEmpty() &&
-                            core::GetSettingValue(QStringLiteral("MainHeight"), QString()).isEmpty();
+    const bool firstStart = !MainWindowPlaceIsStored();
     if (firstStart) {
       const QRect a = s ? s->availableGeometry() : screenRect;
       place = FirstStartPlace(a.x() * kTwipsPerPixel, a.y() * kTwipsPerPixel, a.width() * kTwipsPerPixel,
@@ -837,11 +836,11 @@ void frmMain::MDIForm_Load() {
   });
   ButtonHomeLeft.fill(0);
   ButtonHomeTop.fill(0);
-  RunGuarded([] { SetToolbarVisibility(core::GetSettingValue(QStringLiteral("ActBut"), QString())); });
+  RunGuarded([] { SetToolbarVisibility(MainWindowSetting("ActBut")); });
   RunGuarded([this] {
     for (const char* n : {"mnuViewGrid", "mnuViewToolbar", "mnuViewStatusBar", "mnuMouseCoor"})
       Item(QString::fromLatin1(n))->setChecked(true);
-    const QString redraw = core::GetSettingValue(QStringLiteral("NetAutoRedraw"), QStringLiteral("False"));
+    const QString redraw = MainWindowSetting("NetAutoRedraw");
     Item(QStringLiteral("mnuViewAutoRedraw"))->setChecked(redraw.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
                                                           (redraw.toDouble() != 0));
   });
@@ -1374,18 +1373,16 @@ void frmMain::SaveSettingsOnExit() {
   const char* placeKeys[4] = {"MainLeft", "MainTop", "MainWidth", "MainHeight"};
   for (int i = 0; i < 4; ++i)
     RunGuarded([&] {
-      core::SaveSettingValue(QString::fromLatin1(placeKeys[i]),
-                             normal ? QString::number(place[i] * kTwipsPerPixel) : QStringLiteral("0"));
+      SaveMainWindowSetting(placeKeys[i], normal ? QString::number(place[i] * kTwipsPerPixel) : QStringLiteral("0"));
     });
   for (const char* key : kExitKeys) RunGuarded([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
   RunGuarded([this] {
-    core::SaveSettingValue(QStringLiteral("NetAutoRedraw"),
-                           Item(QStringLiteral("mnuViewAutoRedraw"))->isChecked() ? QStringLiteral("True")
-                                                                                  : QStringLiteral("False"));
+    SaveMainWindowSetting("NetAutoRedraw", Item(QStringLiteral("mnuViewAutoRedraw"))->isChecked() ? QStringLiteral("True")
+                                                                                                 : QStringLiteral("False"));
   });
   for (const char* key : kExitKeysAfterAutoRedraw) RunGuarded([key] { core::SaveProgramSetting(QString::fromLatin1(key)); });
   RunGuarded([] { core::SaveRecentFiles(); });
-  RunGuarded([] { core::SaveSettingValue(QStringLiteral("ActBut"), ToolbarString()); });
+  RunGuarded([] { SaveMainWindowSetting("ActBut", ToolbarString()); });
 }
 
 bool frmMain::CleanNet() {

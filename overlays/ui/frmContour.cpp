@@ -15,6 +15,7 @@
 #include "core/ui/translate.h"
 #include "overlays/contours.h"
 #include "overlays/overlaysettings.h"
+#include "pictures/picturesettings.h"
 #include "overlays/ui/effectcontrols.h"
 #include "studies/picturechecks.h"
 
@@ -93,7 +94,7 @@ void frmContour::Form_Load() {
   core::TranslateForm(this);
   SetBold(Label1, false);
   SetBold(Command4, true);
-  core::SetTextSelectAll(OverlaySetting("Contour").trimmed(), Text1);
+  core::SetTextSelectAll(pictures::PictureSetting("Contour").trimmed(), Text1);
   SetColor(int32_t(core::LeadingNumber(
       OverlaySetting("ContourCol"))));
   if (core::LeadingNumber(OverlaySetting("ContourMod")) == 1)
@@ -115,7 +116,7 @@ void frmContour::Command3_Click() {
 }
 
 void frmContour::Command1_Click() {
-  SaveOverlaySetting("Contour", Text1->text().trimmed());
+  pictures::SavePictureSetting("Contour", Text1->text().trimmed());
   SaveOverlaySetting("ContourCol", QString::number(color_));
   SaveOverlaySetting("ContourMod", Option1[0]->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   hide();

@@ -25,6 +25,7 @@
 #include "core/ui/translate.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/picturesettings.h"
 #include "pictures/ui/frmColors.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
@@ -279,7 +280,7 @@ void frmPicPro::updatefields() {
   core::SetTextSelectAll(QString::number(double(Pending.bri)), Text4);
   core::SetTextSelectAll(QString::number(double(Pending.light)), Text5);
   core::SetTextSelectAll(settings.ObjectDrive.toLower(), Text7);
-  core::SetTextSelectAll(core::GetSettingValue(QStringLiteral("Contour"), QStringLiteral("50")), Text8);
+  core::SetTextSelectAll(PictureSetting("Contour"), Text8);
   filling_ = false;
 }
 
@@ -343,7 +344,7 @@ void frmPicPro::TakeChecks() {
   bool ok = false;
   const double interval = Text8->text().trimmed().toDouble(&ok);
   if (ok) MapDrawingState().ContourInterval = float(interval);
-  core::SaveSettingValue(QStringLiteral("Contour"), Text8->text().trimmed());
+  SavePictureSetting("Contour", Text8->text().trimmed());
   PendingCorners.city = Check3->checkState() != Qt::Unchecked ? -1 : 0;
   core::ProgramSettings().DrawObject = Check6->isChecked() ? -1 : 0;
 }

@@ -15,6 +15,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
+#include "pictures/picturesettings.h"
 #include "pictures/printpage.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -87,8 +88,8 @@ bool frmPrint::Form_Load() {
     Text1->setText(core::GetFileNamePart(source_->Pic().filename));
     Text2->setText(core::GetFileNamePart(source_->Pic().Source));
   }
-  Check1->setChecked(core::GetSettingValue(QStringLiteral("PrintL1"), QStringLiteral("1")) == QLatin1String("1"));
-  Check2->setChecked(core::GetSettingValue(QStringLiteral("PrintL2"), QStringLiteral("1")) == QLatin1String("1"));
+  Check1->setChecked(PictureSetting("PrintL1") == QLatin1String("1"));
+  Check2->setChecked(PictureSetting("PrintL2") == QLatin1String("1"));
   const int32_t sw = source_ ? source_->Picture1->ScaleWidth() : 1, sh = source_ ? source_->Picture1->ScaleHeight() : 1;
   aspect_ = sh > 0 ? double(float(sw) / float(sh)) : 1.0;
   if (!(aspect_ > 0)) aspect_ = 1;
@@ -153,8 +154,8 @@ void frmPrint::Command2_Click() { reject(); }
 
 void frmPrint::done(int result) {
   // The ticks stay for the next print, however the dialog closes.
-  core::SaveSettingValue(QStringLiteral("PrintL1"), Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
-  core::SaveSettingValue(QStringLiteral("PrintL2"), Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  SavePictureSetting("PrintL1", Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+  SavePictureSetting("PrintL2", Check2->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
   QDialog::done(result);
 }
 

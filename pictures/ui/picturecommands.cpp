@@ -1,4 +1,5 @@
 #include "pictures/ui/picturecommands.h"
+#include "terrain/choicesettings.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -271,11 +272,11 @@ void SavePicGo(QWidget* window, const QString& fileName) {
   const QString chosen = ChosenPictureExtension(fileName);
   if (chosen.isEmpty()) return;
   if (chosen == ProposedPictureExtension()) return;
-  if (chosen == core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")).toLower()) return;
+  if (chosen == terrain::TerrainChoiceSetting("PicExt").toLower()) return;
   const QString question = core::ResolveText(kDefaultTypeQuestion) + QLatin1Char(' ') + chosen.toUpper() +
                            QLatin1Char(' ') + QChar(0xA0) + core::ResolveText(kDefaultTypeQuestionEnd);
   if (core::ShowMessage(question, core::vbYesNo) == core::vbYes)
-    core::SaveSettingValue(QStringLiteral("PicExt"), chosen);
+    terrain::SaveTerrainChoiceSetting("PicExt", chosen);
 }
 
 void mnuFileSavePic_Click(QWidget* active) {

@@ -58,6 +58,7 @@
 #include "radiolink/topologyroles.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/imagecanvas.h"
+#include "terrain/choicesettings.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 
@@ -1119,7 +1120,7 @@ void frmLink::BigWindow() {
   if (!model.IsUnit(TxUnit) || !model.IsUnit(RxUnit)) return;
   ++BigWindowCount;
   const QString name = T(kPathName) + QString::number(BigWindowCount) + QLatin1Char('.') +
-                       core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+                       terrain::TerrainChoiceSetting("PicExt");
   const network::UnitRecord& tx = model.Units[size_t(TxUnit)];
   const network::UnitRecord& rx = model.Units[size_t(RxUnit)];
   const QString source = T(kRadioLinkFrom) + tx.Name.trimmed() + T(kToWord) + rx.Name.trimmed();

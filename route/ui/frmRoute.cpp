@@ -47,12 +47,14 @@
 #include "radiolink/linkstate.h"
 #include "route/ports.h"
 #include "route/routemap.h"
+#include "route/routesettings.h"
 #include "route/routeoutput.h"
 #include "route/routestrip.h"
 #include "route/routeview.h"
 #include "studies/picturechecks.h"
 #include "studies/polardialog.h"
 #include "studies/ports.h"
+#include "studies/studysettings.h"
 #include "studies/studystate.h"
 #include "terrain/terrainstate.h"
 
@@ -465,37 +467,40 @@ void frmRoute::Form_Load() {
   Label1->setText(Label1->text() + QStringLiteral(" (") + degree + QStringLiteral(")"));
   Label7->setText(Label7->text() + QStringLiteral(" (") + degree + QStringLiteral(")"));
   // 3. The settings; a value that does not convert leaves the member as it was.
-  auto number = [](const char* key, const char* fallback, double& out) {
+  auto number = [](const char* key, double& out) {
     double v = 0;
-    if (core::ReadNumberText(core::GetSettingValue(QString::fromLatin1(key), QString::fromLatin1(fallback)).trimmed(), v))
-      out = v;
+    if (core::ReadNumberText(studies::StudySetting(key).trimmed(), v)) out = v;
+  };
+  auto routeNumber = [](const char* key, double& out) {
+    double v = 0;
+    if (core::ReadNumberText(RouteSetting(key).trimmed(), v)) out = v;
   };
   double v = study.CoverageDirection;
-  number("CovDir", "2", v);
+  number("CovDir", v);
   if (v >= 0 && v <= 2) study.CoverageDirection = static_cast<uint8_t>(core::RoundHalfEven(v));
   v = study.CoverageDrawPattern;
-  number("CovAntDraw", "0", v);
+  number("CovAntDraw", v);
   study.CoverageDrawPattern = core::RoundHalfEven16(v);
   v = study.CoverageAntennaIndex;
-  number("CovIndex", "0", v);
+  number("CovIndex", v);
   study.CoverageAntennaIndex = core::RoundHalfEven16(v);
-  RouteFileName = core::GetSettingValue(QStringLiteral("RouteFile"), QString());
+  RouteFileName = RouteSetting("RouteFile");
   v = RouteStepMetres;
-  number("RouteStep", "100", v);
+  routeNumber("RouteStep", v);
   RouteStepMetres = static_cast<float>(v);
   v = UseFileElevation;
-  number("RouteHeight", "0", v);
+  routeNumber("RouteHeight", v);
   UseFileElevation = core::RoundHalfEven16(v);
   v = BlackBackground;
-  number("RouteOutLine", "1", v);
+  routeNumber("Routeoutline", v);
   BlackBackground = core::RoundHalfEven16(v);
   v = ShowWaypoints;
-  number("RouteWaypoints", "0", v);
+  routeNumber("RouteWaypoints", v);
   ShowWaypoints = core::RoundHalfEven16(v);
   v = ShowElevation;
-  number("RouteElevation", "0", v);
+  routeNumber("RouteElevation", v);
   ShowElevation = core::RoundHalfEven16(v);
-  RouteDataFileName = core::GetSettingValue(QStringLiteral("RouteDataFile"), QStringLiteral("RouteData.txt"));
+  RouteDataFileName = RouteSetting("RouteDataFile");
   // 4. Units.
   for (QComboBox* combo : Combo2) {
     const QSignalBlocker block(combo);
@@ -1015,17 +1020,17 @@ void frmRoute::mnuStop_Click() { core::JobState() = 0; }
 
 void frmRoute::SaveSettings() {
   const studies::StudyStateRecord& s = studies::StudyState();
-  auto save = [](const char* key, const QString& value) { core::SaveSettingValue(QString::fromLatin1(key), value); };
+  auto save = [](const char* key, const QString& value) { studies::SaveStudySetting(key, value); };
   save("CovDir", QString::number(s.CoverageDirection));
   save("CovAntDraw", QString::number(s.CoverageDrawPattern));
   save("CovIndex", QString::number(s.CoverageAntennaIndex));
-  save("RouteFile", RouteFileName);
-  save("RouteStep", QString::number(double(RouteStepMetres)));
-  save("RouteHeight", QString::number(UseFileElevation));
-  save("Routeoutline", QString::number(BlackBackground));
-  save("RouteWaypoints", QString::number(ShowWaypoints));
-  save("RouteElevation", QString::number(ShowElevation));
-  save("RouteDataFile", RouteDataFileName);
+  SaveRouteSetting("RouteFile", RouteFileName);
+  SaveRouteSetting("RouteStep", QString::number(double(RouteStepMetres)));
+  SaveRouteSetting("RouteHeight", QString::number(UseFileElevation));
+  SaveRouteSetting("Routeoutline", QString::number(BlackBackground));
+  SaveRouteSetting("RouteWaypoints", QString::number(ShowWaypoints));
+  SaveRouteSetting("RouteElevation", QString::number(ShowElevation));
+  SaveRouteSetting("RouteDataFile", RouteDataFileName);
 }
 
 void frmRoute::reject() {

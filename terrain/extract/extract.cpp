@@ -1,6 +1,7 @@
 // The extraction pipeline: from the pending map description to the current
 // terrain model, running the layer readers from the lowest layer to the top.
 #include "terrain/extract/extract.h"
+#include "terrain/choicesettings.h"
 
 #include <QDir>
 
@@ -89,7 +90,7 @@ QString ReaderFolder(const QString& folder, bool trailingSeparator) {
 QString MapPictureFileName() {
   const QString path = TerrainState().MapFilePath;
   return path.left(std::max<qsizetype>(0, path.size() - 3)) +
-         core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp"));
+         TerrainChoiceSetting("PicExt");
 }
 
 float AdjustedUnitElevation(float unitElevation, float groundElevation) {

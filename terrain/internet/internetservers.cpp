@@ -1,4 +1,5 @@
 #include "terrain/internet/internetservers.h"
+#include "terrain/choicesettings.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -152,7 +153,7 @@ std::vector<ServerListEntry> ReadServerList(const QString& path) {
 
 QString UpdateSite() {
   if (!InternetSettings().WWWsite2) return QString();
-  QString site = core::GetSettingValue(QStringLiteral("UpdateSite"), QString::fromLatin1(core::kDefaultUpdateSite)).trimmed();
+  QString site = TerrainChoiceSetting("UpdateSite").trimmed();
   while (site.endsWith(QLatin1Char('/'))) site.chop(1);
   return site;
 }

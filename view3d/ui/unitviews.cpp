@@ -1,4 +1,5 @@
 #include "view3d/ui/unitviews.h"
+#include "terrain/choicesettings.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -128,7 +129,7 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
           ports.NewPictureWindow(pictures::kGeneratedView, int32_t(screen.width() * 0.95), int32_t(screen.height() * 0.75));
       if (!view) return;
       ++UnitViewCount();
-      view->filename = UnitViewName(UnitViewCount(), core::GetSettingValue(QStringLiteral("PicExt"), QStringLiteral("bmp")));
+      view->filename = UnitViewName(UnitViewCount(), terrain::TerrainChoiceSetting("PicExt"));
       ports.SetCaption(view, view->filename);
       view->Pictype = pictures::kGeneratedView;
       view->Source = UnitViewSource(a.Name, b.Name);
