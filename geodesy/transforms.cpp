@@ -37,10 +37,10 @@ int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float
   if (lon[0] < -180.0f && lam > 0) lam -= 360.0;
 
   double q;
-  if (frameType == kLatLonRectangle) {
+  if (frameType == kMapPicture) {
     if (!Divide(lam - lon[0], static_cast<double>(lon[1]) - lon[0], q) || !StoreSingle(q, x)) return 0;
     if (!Divide(phi - lat[0], static_cast<double>(lat[3]) - lat[0], q) || !StoreSingle(q, y)) return 0;
-  } else if (frameType == kQuadrilateral) {
+  } else if (frameType == kQuadPicture) {
     // Fractions along the four edges, then the crossing of the two lines
     // joining opposite edges.
     const double d1 = static_cast<double>(lat[0]) - lat[3] + lat[1] - lat[2];
@@ -80,7 +80,7 @@ int16_t ConvertGeoToPixel(const PictureFrame& f, float longitude, float latitude
 }
 
 int16_t ConvertPixelToGeo(const PictureFrame& f, float x, float y, float& longitude, float& latitude) {
-  if (!(f.Pictype > 0 && f.Pictype < 3)) return 0;
+  if (!HasGeographicFrame(f.Pictype)) return 0;
   double u, v;
   if (!Divide(x, f.width - 1.0, u) || !Divide(y, f.height - 1.0, v)) return 0;
   const int16_t result = (u >= 0 && u <= 1 && v >= 0 && v <= 1) ? -1 : 0;

@@ -9,14 +9,23 @@
 
 namespace geodesy {
 
-// Frame type of a picture (its Pictype member).
+// The kind of a picture: the values its Pictype member holds. The member
+// stays a plain 16-bit number, since a description file may give any value
+// and opening a picture passes -1 for an empty map; these are the values the
+// program gives it and tests for. The one definition for every subsystem
+// (the pictures logic, the studies, the overlays, the imagery, the terrain
+// dialogs): it sits with the frame because the frame's transforms and the
+// layers below the pictures test it too.
 enum PictureType : int16_t {
-  kPlainPicture = 0,        // no geography
-  kLatLonRectangle = 1,     // north-up latitude/longitude rectangle
-  kQuadrilateral = 2,       // georeferenced general quadrilateral
-  kView3d = 3,
-  kGeneratedPicture = 4,
+  kPlainPicture = 0,        // plain image without georeference
+  kMapPicture = 1,          // drawn from the elevation grid: a north-up latitude/longitude rectangle
+  kQuadPicture = 2,         // georeferenced general quadrilateral (custom, rotated, pasted, chart pictures)
+  kPerspectivePicture = 3,  // 3-D perspective view
+  kGeneratedView = 4,       // generated view without geography
 };
+
+// Only map and quadrilateral pictures have a usable geographic frame.
+constexpr bool HasGeographicFrame(int16_t pictype) { return pictype == kMapPicture || pictype == kQuadPicture; }
 
 // The geographic frame of a picture window, copied from its members at the
 // time of the call. Corners 1 top-left, 2 top-right, 3 bottom-right,

@@ -11,7 +11,7 @@ namespace {
 
 PictureFrame Rectangle(float west, float east, float north, float south, int w, int h) {
   PictureFrame f;
-  f.Pictype = kLatLonRectangle;
+  f.Pictype = kMapPicture;
   f.lon1 = f.lon4 = west;
   f.lon2 = f.lon3 = east;
   f.lat1 = f.lat2 = north;
@@ -66,7 +66,7 @@ TEST(ConvertGeoToPixel, FrameAcrossTheAntimeridian) {
 }
 
 TEST(ConvertGeoToPixel, WindowWithoutFrame) {
-  for (int16_t type : {kPlainPicture, kView3d, kGeneratedPicture}) {
+  for (int16_t type : {kPlainPicture, kPerspectivePicture, kGeneratedView}) {
     PictureFrame f = Rectangle(0, 10, 10, 0, 640, 480);
     f.Pictype = type;
     float x = 7, y = 7;
@@ -81,13 +81,13 @@ TEST(InvertCornerMapping, ZeroSizeFrameStopsWithPartialOutputs) {
   const float lat[4] = {10, 10, 0, 0};
   const float lonFlat[4] = {5, 5, 5, 5};
   float x = 3, y = 3;
-  EXPECT_EQ(InvertCornerMapping(lat, lonFlat, kLatLonRectangle, 100, 100, 5, 5, x, y), 0);
+  EXPECT_EQ(InvertCornerMapping(lat, lonFlat, kMapPicture, 100, 100, 5, 5, x, y), 0);
   EXPECT_EQ(x, -1.0f);
   EXPECT_EQ(y, -1.0f);
   // Zero height: x keeps its unscaled fraction.
   const float latFlat[4] = {5, 5, 5, 5};
   const float lon[4] = {0, 10, 10, 0};
-  EXPECT_EQ(InvertCornerMapping(latFlat, lon, kLatLonRectangle, 100, 100, 5, 2.5f, x, y), 0);
+  EXPECT_EQ(InvertCornerMapping(latFlat, lon, kMapPicture, 100, 100, 5, 2.5f, x, y), 0);
   EXPECT_EQ(x, 0.25f);
   EXPECT_EQ(y, -1.0f);
 }
@@ -96,8 +96,8 @@ TEST(InvertCornerMapping, InsideTestAloneWithZeroSize) {
   const float lat[4] = {10, 10, 0, 0};
   const float lon[4] = {0, 10, 10, 0};
   float x, y;
-  EXPECT_EQ(InvertCornerMapping(lat, lon, kLatLonRectangle, 0, 0, 5, 5, x, y), -1);
-  EXPECT_EQ(InvertCornerMapping(lat, lon, kLatLonRectangle, 0, 0, 11, 5, x, y), 0);
+  EXPECT_EQ(InvertCornerMapping(lat, lon, kMapPicture, 0, 0, 5, 5, x, y), -1);
+  EXPECT_EQ(InvertCornerMapping(lat, lon, kMapPicture, 0, 0, 11, 5, x, y), 0);
 }
 
 // A quadrilateral frame: ConvertPixelToGeo is its forward mapping, and the
@@ -116,7 +116,7 @@ TEST(Quadrilateral, ParallelogramRoundTrips) {
   for (const Frame& fr : frames) {
     SCOPED_TRACE(fr.name);
     PictureFrame f;
-    f.Pictype = kQuadrilateral;
+    f.Pictype = kQuadPicture;
     f.lon1 = fr.lon1, f.lat1 = fr.lat1, f.lon2 = fr.lon2, f.lat2 = fr.lat2;
     f.lon3 = fr.lon3, f.lat3 = fr.lat3, f.lon4 = fr.lon4, f.lat4 = fr.lat4;
     f.width = 401;
@@ -139,7 +139,7 @@ TEST(Quadrilateral, ExactlyFortyFiveDegreesTakesTheUprightBranch) {
   const float lat[4] = {0, 5, 0, -5};
   const float lon[4] = {0, 5, 10, 6};
   float x = 0, y = 0;
-  EXPECT_EQ(InvertCornerMapping(lat, lon, kQuadrilateral, 1001, 1001, 0.5f, 5, x, y), -1);
+  EXPECT_EQ(InvertCornerMapping(lat, lon, kQuadPicture, 1001, 1001, 0.5f, 5, x, y), -1);
   EXPECT_EQ(x, 500.0f);
   EXPECT_EQ(y, 400.0f);
 }

@@ -153,7 +153,7 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   core::JobUi& ui = core::CurrentJobUi();
   ui.PumpEvents();
   const geodesy::PictureFrame f = target.Frame();
-  if (f.Pictype > 2) return;
+  if (f.Pictype > geodesy::kQuadPicture) return;
   if (!draw) draw = ZV_MAKER_ENTRY(getadrg);
   PasteFrame paste(target, job);
   paste.Begin();

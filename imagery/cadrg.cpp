@@ -187,7 +187,7 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   core::JobUi& ui = core::CurrentJobUi();
   ui.PumpEvents();
   const geodesy::PictureFrame f = target.Frame();
-  if (f.Pictype > 2) return;
+  if (f.Pictype > geodesy::kQuadPicture) return;
   PasteFrame paste(target, job);
   paste.Begin();
   ui.PumpEvents();

@@ -15,7 +15,7 @@ class FakeMergeTarget : public MergeTarget {
   // A north-up rectangle from (west, north) to (east, south) of w x h pixels
   // filled with one colour, committed.
   FakeMergeTarget(int32_t w, int32_t h, float west, float north, float east, float south, uint32_t fill = 0) {
-    frame.Pictype = 1;
+    frame.Pictype = geodesy::kMapPicture;
     frame.lon1 = frame.lon4 = west;
     frame.lon2 = frame.lon3 = east;
     frame.lat1 = frame.lat2 = north;

@@ -64,7 +64,7 @@ int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet
 bool QuadsOverlap(const CornerSet& latA, const CornerSet& lonA, const CornerSet& latB, const CornerSet& lonB) {
   const auto inside = [](const CornerSet& lat, const CornerSet& lon, float pLat, float pLon) {
     float x = 0, y = 0;
-    return geodesy::InvertCornerMapping(lat, lon, geodesy::kQuadrilateral, 0, 0, pLat, pLon, x, y) != 0;
+    return geodesy::InvertCornerMapping(lat, lon, geodesy::kQuadPicture, 0, 0, pLat, pLon, x, y) != 0;
   };
   const auto centre = [](const CornerSet& c) { return (c[0] + c[1] + c[2] + c[3]) / 4; };
   for (size_t k = 0; k < 4; ++k)
@@ -109,7 +109,7 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
     const QString path = base + names[i];
     CornerSet lat{}, lon{};
     const int16_t type = ReadPictureCorners(path, lat, lon);
-    if ((type == 1 || type == 2) && QuadsOverlap(targetLat, targetLon, lat, lon)) {
+    if (geodesy::HasGeographicFrame(type) && QuadsOverlap(targetLat, targetLon, lat, lon)) {
       selected << path;
       ui.ShowStatusText(QString::number(selected.size()) + QLatin1Char('/') + QString::number(count) +
                         QStringLiteral(" - ") + path);
@@ -130,7 +130,7 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
                       QString::number(selected.size()));
     CornerSet lat{}, lon{};
     const int16_t type = ReadPictureCorners(selected[b], lat, lon);
-    if (type == 0) continue;
+    if (type == 0) continue;  // no corners read
     float p[8] = {};
     for (size_t i = 0; i < 4; ++i)
       geodesy::InvertCornerMapping(lat, lon, type, piece.width(), piece.height(), targetLat[i], targetLon[i],

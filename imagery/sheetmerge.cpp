@@ -99,7 +99,7 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
   core::JobUi& ui = core::CurrentJobUi();
   ui.PumpEvents();
   const geodesy::PictureFrame frame = target.Frame();
-  if (frame.Pictype > 2) return;
+  if (frame.Pictype > geodesy::kQuadPicture) return;
   PasteFrame paste(target, job);
   paste.Begin();
   const QString remembered = core::JobControl().StatusText;

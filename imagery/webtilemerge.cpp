@@ -323,7 +323,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   core::JobUi& ui = core::CurrentJobUi();
   ui.PumpEvents();
   const geodesy::PictureFrame frame = target.Frame();
-  if (frame.Pictype > 2) return;
+  if (frame.Pictype > geodesy::kQuadPicture) return;
 
   PasteFrame paste(target, job);
   paste.Begin();
@@ -415,7 +415,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           core::SetStatusText(name + suffix);
           // (h) The paste.
           const WebTile& t = c.tile;
-          if (frame.Pictype == 1) {
+          if (frame.Pictype == geodesy::kMapPicture) {
             float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
             geodesy::ConvertGeoToPixel(frame, t.West, t.South + t.LatSpan, x1, y1);
             geodesy::ConvertGeoToPixel(frame, t.West + t.LonSpan, t.South, x2, y2);

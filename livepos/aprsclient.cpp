@@ -128,7 +128,7 @@ void DrawPath(const std::array<Hop, 9>& hops) {
   for (pictures::OverlayWindow* w : pictures::OverlayWindows()) {
     core::RunGuarded("DrawAprsPath", [&] {
       const pictures::PictureRecord& r = w->Record();
-      if (r.Pictype < 1 || r.Pictype > 2 || r.Source.toLower().startsWith(QLatin1String("stereo"))) return;
+      if (!geodesy::HasGeographicFrame(r.Pictype) || r.Source.toLower().startsWith(QLatin1String("stereo"))) return;
       bool first = true, previous = false;
       double px = 0, py = 0;
       for (size_t k = 0; k < hops.size(); ++k) {

@@ -24,7 +24,7 @@ using pictures::OverlayWindow;
 // Pictures that get units: georeferenced (type 1 or 2) and not stereo.
 bool TakesUnits(const OverlayWindow& w) {
   const pictures::PictureRecord& r = w.Record();
-  return r.Pictype > 0 && r.Pictype < 3 && !r.Source.toLower().startsWith(QLatin1String("stereo"));
+  return geodesy::HasGeographicFrame(r.Pictype) && !r.Source.toLower().startsWith(QLatin1String("stereo"));
 }
 
 bool MemberOfVisibleNet(const NetworkModel& m, int32_t unit) {

@@ -20,7 +20,7 @@ geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window) {
 }
 
 bool IsGeoreferenced(const pictures::OverlayWindow* window) {
-  return window && (window->Record().Pictype == 1 || window->Record().Pictype == 2);
+  return window && geodesy::HasGeographicFrame(window->Record().Pictype);
 }
 
 GeoBox BoundingBox(const geodesy::PictureFrame& f) {

@@ -105,7 +105,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   w.Refresh();
   if (labelFlags & kGridLabels) {
     const bool transparent = (labelFlags & kGridTransparentLabels) != 0;
-    const bool mapPicture = frame.Pictype == 1;
+    const bool mapPicture = frame.Pictype == geodesy::kMapPicture;
     LabelColumn column;
     for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
       float x = 0, y = 0;

@@ -56,11 +56,11 @@ void MakeMerged(pictures::OverlayWindow* source, const geodesy::PictureFrame& fr
 }  // namespace
 
 bool RotationSourceFrame(geodesy::PictureFrame& f) {
-  if (f.Pictype == 0) f.Pictype = 2;
-  if (f.Pictype < 1 || f.Pictype > 2) return false;
+  if (f.Pictype == geodesy::kPlainPicture) f.Pictype = geodesy::kQuadPicture;
+  if (!geodesy::HasGeographicFrame(f.Pictype)) return false;
   if (!HasGeography(f)) {
     f.lon2 = f.lon3 = f.lat1 = f.lat2 = 1;
-    f.Pictype = 2;
+    f.Pictype = geodesy::kQuadPicture;
   }
   return true;
 }
@@ -70,7 +70,7 @@ geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float an
   const float c = float(std::cos(angle * kRadiansPerDegree)), s = float(std::sin(angle * kRadiansPerDegree));
   const double Wb = std::fabs(s) * H + std::fabs(c) * W, Hb = std::fabs(c) * H + std::fabs(s) * W;
   geodesy::PictureFrame out;
-  out.Pictype = 2;
+  out.Pictype = geodesy::kQuadPicture;
   out.width = core::RoundHalfEven(Wb * factor);
   out.height = core::RoundHalfEven(Hb * factor);
   // Each new corner's offset from the new centre, turned back into the source.
@@ -85,12 +85,12 @@ geodesy::PictureFrame RotatedFrame(const geodesy::PictureFrame& source, float an
 }
 
 bool RectifiedFrame(const geodesy::PictureFrame& source, geodesy::PictureFrame& out) {
-  if ((source.Pictype != 1 && source.Pictype != 2) || !HasGeography(source)) return false;
+  if (!geodesy::HasGeographicFrame(source.Pictype) || !HasGeography(source)) return false;
   const Box b = BoundingBox(source);
   const double dLon = double(b.lonMax) - b.lonMin;
   if (dLon > 180 || !(dLon > 0)) return false;
   out = geodesy::PictureFrame{};
-  out.Pictype = 2;
+  out.Pictype = geodesy::kQuadPicture;
   SetLatitudes(out, b);
   const double d = std::fabs(dLon * 0.5 * (std::cos(b.latMax * kRadiansPerDegree) - std::cos(b.latMin * kRadiansPerDegree)));
   if ((double(b.latMax) + b.latMin) / 2 > 0) {  // north: the top edge widens
@@ -104,12 +104,12 @@ bool RectifiedFrame(const geodesy::PictureFrame& source, geodesy::PictureFrame& 
 }
 
 bool CorrectedFrame(const geodesy::PictureFrame& source, geodesy::PictureFrame& out) {
-  if (source.Pictype != 2 || !HasGeography(source)) return false;
+  if (source.Pictype != geodesy::kQuadPicture || !HasGeography(source)) return false;
   const Box b = BoundingBox(source);
   const double dLon = double(b.lonMax) - b.lonMin, dLat = double(b.latMax) - b.latMin;
   if (dLon > 180 || !(dLon > 0) || !(dLat > 0)) return false;
   out = geodesy::PictureFrame{};
-  out.Pictype = 1;
+  out.Pictype = geodesy::kMapPicture;
   SetLatitudes(out, b);
   const double c = std::cos((double(b.latMax) + b.latMin) / 2 * kRadiansPerDegree);
   const double W = source.width, H = source.height;

@@ -92,7 +92,7 @@ QString UtmNorthMessage(double m) {
 }
 
 void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing) {
-  if (!window || window->Record().Pictype > 2) return core::EndJob();
+  if (!window || window->Record().Pictype > geodesy::kQuadPicture) return core::EndJob();
   pictures::OverlayWindow& w = *window;
   w.PicCls();
   UtmGridModel g;

@@ -13,13 +13,10 @@
 
 namespace pictures {
 
-enum PictureType : int16_t {
-  kPlainPicture = 0,      // plain image without georeference
-  kMapPicture = 1,        // drawn from the elevation grid, north-up rectangle
-  kQuadPicture = 2,       // georeferenced quadrilateral
-  kPerspectivePicture = 3,
-  kGeneratedView = 4,
-};
+// The picture kinds are geodesy's, whose frame transforms test them too.
+using geodesy::HasGeographicFrame;
+using geodesy::PictureType;
+using enum geodesy::PictureType;
 
 struct PictureRecord {
   QString Source;    // what the picture shows; saved with it

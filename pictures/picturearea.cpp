@@ -14,7 +14,7 @@ constexpr double kRad = 0.017453292519943278;
 constexpr double kEarthKm = 6367;
 
 bool Georeferenced(const geodesy::PictureFrame& f) {
-  return f.Pictype == geodesy::kLatLonRectangle || f.Pictype == geodesy::kQuadrilateral;
+  return f.Pictype == geodesy::kMapPicture || f.Pictype == geodesy::kQuadPicture;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ class PictureAreaTest : public ::testing::Test {
     terrain::ComputeMapCorners(t.MapRecord);
     // A picture of the map, one pixel a cell: pixel (c, 4 - r) is cell (c, r).
     const terrain::MapCorners& m = t.MapCorners;
-    frame.Pictype = geodesy::kLatLonRectangle;
+    frame.Pictype = geodesy::kMapPicture;
     frame.lon1 = frame.lon4 = m.Lon[0];
     frame.lon2 = frame.lon3 = m.Lon[1];
     frame.lat1 = frame.lat2 = m.Lat[1];
@@ -99,7 +99,7 @@ TEST_F(PictureAreaTest, NoDataCellsAreSkippedUnlessNoDataIsZero) {
 
 TEST_F(PictureAreaTest, PicturesWithoutAFrameFindNothing) {
   float lon = 0, lat = 0;
-  for (int16_t type : {geodesy::kPlainPicture, geodesy::kView3d, geodesy::kGeneratedPicture}) {
+  for (int16_t type : {geodesy::kPlainPicture, geodesy::kPerspectivePicture, geodesy::kGeneratedView}) {
     frame.Pictype = type;
     EXPECT_FALSE(FindElevationExtreme(frame, {}, false, lon, lat));
     MapFitValues fit;
@@ -109,7 +109,7 @@ TEST_F(PictureAreaTest, PicturesWithoutAFrameFindNothing) {
 
 TEST(MapFitTest, SelectionAndWholePicture) {
   geodesy::PictureFrame f;
-  f.Pictype = geodesy::kLatLonRectangle;
+  f.Pictype = geodesy::kMapPicture;
   f.lon1 = f.lon4 = 9;
   f.lon2 = f.lon3 = 10;
   f.lat1 = f.lat2 = 48;
@@ -142,7 +142,7 @@ TEST(MapFitTest, SelectionAndWholePicture) {
 
 TEST(PictureAreaKm2Test, OneDegreeSquareAndAcrossTheDateLine) {
   geodesy::PictureFrame f;
-  f.Pictype = geodesy::kLatLonRectangle;
+  f.Pictype = geodesy::kMapPicture;
   f.lon1 = f.lon4 = -0.5f;
   f.lon2 = f.lon3 = 0.5f;
   f.lat1 = f.lat2 = 0.5f;

@@ -9,6 +9,7 @@
 #include "core/rounding.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
+#include "pictures/picture.h"
 
 namespace pictures {
 
@@ -39,7 +40,7 @@ bool ReadClipboardNumber(QString field, double& value) {
 
 ClipboardFrame ParsePictureClipboardText(const QString& text) {
   ClipboardFrame f;
-  f.Pictype = 2;
+  f.Pictype = kQuadPicture;
   std::array<QString, 10> fields;
   qsizetype start = 0;
   for (size_t i = 0; i < fields.size() && start <= text.size(); ++i) {

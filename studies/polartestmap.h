@@ -161,7 +161,7 @@ struct MapPicture {
     const terrain::TerrainStateRecord& s = terrain::TerrainState();
     picture = std::make_unique<PictureStandIn>(s.ElevationGrid.width(), s.ElevationGrid.height());
     pictures::PictureRecord& r = picture->record;
-    r.Pictype = 1;
+    r.Pictype = geodesy::kMapPicture;
     r.lon1 = s.MapCorners.Lon[0], r.lat1 = s.MapCorners.Lat[0];
     r.lon2 = s.MapCorners.Lon[1], r.lat2 = s.MapCorners.Lat[1];
     r.lon3 = s.MapCorners.Lon[2], r.lat3 = s.MapCorners.Lat[2];

@@ -36,7 +36,7 @@ inline void LoadConeMap(int32_t cells, float sizeKm, int32_t cx, int32_t cy, dou
 inline geodesy::PictureFrame MapFrame() {
   const terrain::TerrainStateRecord& s = terrain::TerrainState();
   geodesy::PictureFrame f;
-  f.Pictype = 1;
+  f.Pictype = geodesy::kMapPicture;
   f.lon1 = s.MapCorners.Lon[0], f.lat1 = s.MapCorners.Lat[0];
   f.lon2 = s.MapCorners.Lon[1], f.lat2 = s.MapCorners.Lat[1];
   f.lon3 = s.MapCorners.Lon[2], f.lat3 = s.MapCorners.Lat[2];

@@ -26,7 +26,7 @@ class PictureStandIn : public pictures::OverlayWindow {
  public:
   PictureStandIn(int32_t width, int32_t height) : width_(width), height_(height) {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFFu);
-    record.Pictype = 1;
+    record.Pictype = geodesy::kMapPicture;
     // The picture's image is these pixels, not a copy of them.
     if (width > 0 && height > 0)
       record.image = QImage(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32);

@@ -125,7 +125,7 @@ void BindImagery(mainwindow::frmMain& main) {
     const auto* own = dynamic_cast<const PictureWindowTarget*>(&target);
     std::vector<imagery::MergePictureEntry> list;
     for (frmPic* f : pictures::PictureWindows())
-      if ((f->Pic().Pictype == 1 || f->Pic().Pictype == 2) && (!own || own->Window() != f))
+      if (geodesy::HasGeographicFrame(f->Pic().Pictype) && (!own || own->Window() != f))
         list.push_back({core::GetFileNamePart(f->Pic().filename), std::make_shared<PictureWindowTarget>(f)});
     return list;
   };

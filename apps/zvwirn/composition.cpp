@@ -311,7 +311,7 @@ void BindPictureWindows(frmMain& main) {
   QPointer<frmMain> w = &main;
   terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
-  core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 0); };
+  core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, pictures::kPlainPicture); };
   mainwindow::MainWindowPorts().TargetPictureWidth = pictures::CurrentPictureWidth;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
   mainwindow::MainWindowPorts().TargetPictureHeight = pictures::CurrentPictureHeight;
@@ -473,7 +473,7 @@ void BindNetworkDrawing(frmMain& main) {
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
   n.PictureFileNames = [] { return pictures::PictureWindowFileNames(); };
-  n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, 2); };
+  n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, pictures::kQuadPicture); };
   n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();

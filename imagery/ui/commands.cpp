@@ -18,8 +18,7 @@ namespace imagery {
 void ShowMergeDialog(QWidget* owner) {
   const std::shared_ptr<MergeTarget> target = ImageryPorts().ActiveMergeTarget();
   if (!target) return;
-  const int16_t type = target->Pictype();
-  if (type != 1 && type != 2) return;
+  if (!geodesy::HasGeographicFrame(target->Pictype())) return;
   MergeCall call;
   std::shared_ptr<MergeTarget> chosen;
   int16_t mode = 0, legend = 0;

@@ -382,7 +382,7 @@ void frmMerge::Form_Load() {
   MergeDialogState& s = MergeDialog();
   core::TranslateForm(this);
   const geodesy::PictureFrame frame = target_ ? target_->Frame() : geodesy::PictureFrame{};
-  georeferenced_ = target_ && (frame.Pictype == 1 || frame.Pictype == 2);
+  georeferenced_ = target_ && geodesy::HasGeographicFrame(frame.Pictype);
   if (georeferenced_) {
     LoadMergeDialogSettings(s);
     Label8->setText(FileNamePart(terrain::TerrainState().LandCoverFile));

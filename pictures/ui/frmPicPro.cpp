@@ -99,7 +99,7 @@ constexpr Range kRanges[5] = {{-999, 9999}, {-999, 99999}, {0, 100}, {0, 100}, {
 
 bool PictureMatchesMap(const frmPic& p, const terrain::MapCorners& c, const terrain::ElevationGrid& grid,
                        const QString& worldMapTitle) {
-  if (p.Pic().Pictype != 1) return false;
+  if (p.Pic().Pictype != kMapPicture) return false;
   if (!(std::fabs(p.Pic().lon1 - c.Lon[0]) < 0.0001f && std::fabs(p.Pic().lon3 - c.Lon[2]) < 0.0001f &&
         std::fabs(p.Pic().lat1 - c.Lat[0]) < 0.0001f && std::fabs(p.Pic().lat3 - c.Lat[2]) < 0.0001f))
     return false;
@@ -384,13 +384,13 @@ void frmPicPro::Command5_Click() { reject(); }
 
 void mnuFilePic_Click(QWidget* activeWindow) {
   frmPic* picture = qobject_cast<frmPic*>(activeWindow);
-  const int16_t kind = picture ? picture->Pic().Pictype : 1;
+  const int16_t kind = picture ? picture->Pic().Pictype : int16_t(kMapPicture);
   MapDrawingState().NewPictureMode =
       !picture || picture->Caption() == core::TextState().WorldMapName;
   const PictureWindowServicesRecord& services = PictureWindowServices();
   QWidget* owner = services.MainWindow ? services.MainWindow() : nullptr;
   switch (kind) {
-    case 1: {
+    case kMapPicture: {
       {
         frmPicPro dialog(owner, activeWindow);
         dialog.exec();
@@ -402,10 +402,10 @@ void mnuFilePic_Click(QWidget* activeWindow) {
       if (guard && guard->Pic().Mapmode == 6) guard->Pic().Mapmode = previous;
       break;
     }
-    case 3:
+    case kPerspectivePicture:
       if (services.Show3DPictureDialog) services.Show3DPictureDialog(false);
       break;
-    case 4: break;
+    case kGeneratedView: break;
     default:
       if (services.ShowCustomGeoreference) services.ShowCustomGeoreference(activeWindow);
       break;

@@ -132,7 +132,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
       if (core::ShowMessage(core::ResolveText(kZoomQuestion), core::vbYesNo) != core::vbYes) return;
       core::RunGuarded("MakeZoomPicture", [&] {
         const int32_t L = r.x(), T = r.y(), W = r.width(), H = r.height();
-        frmPic* zoom = dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), QString(), 2, false));
+        frmPic* zoom = dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), QString(), kQuadPicture, false));
         if (!zoom) return;
         QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
         const QSize inner = main ? main->size() : QSize(Picture1->ScaleWidth() * 2, Picture1->ScaleHeight() * 2);
@@ -188,7 +188,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
   PanActive = false;
   DragEnabled = !PicturePorts().ObjectEntryMode() || PicturePorts().ObjectEditorMinimised();
   const geodesy::PictureFrame frame = FrameOf(*this);
-  if (button != 0 && Pic().inFocus && Pic().Pictype < 3 && core::JobState() == 0 && DragEnabled) {
+  if (button != 0 && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 && DragEnabled) {
     const SelectionRect r = DragSelection(DragStartX, DragStartY, x, y, Picture1->ScaleWidth(),
                                           Picture1->ScaleHeight(), DragEndX, DragEndY);
     if (!r.Shown) {

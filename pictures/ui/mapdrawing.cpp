@@ -107,7 +107,7 @@ bool DrawMapPicture(QWidget* given) {
       window->Pic().lat2 = corners.Lat[1];
       window->Pic().lat3 = corners.Lat[2];
       window->Pic().lat4 = corners.Lat[3];
-      window->Pic().Pictype = 1;
+      window->Pic().Pictype = kMapPicture;
       window->Pic().Source = terrainState.MapFilePath;
       window->Pic().Mapmode = map.Mapmode;
       window->Pic().minx = map.minx;

@@ -310,7 +310,7 @@ void mnuFileOpenPic_Click() {
   const QString path = core::PickOpenFile(MainWindow(), QString(), core::ResolveText(kOpenPictureTypes),
                                           QString::fromLatin1(kOpenPicturePattern), core::ResolveText(kOpenPictureTitle),
                                           QStringLiteral("bmp"));
-  if (!path.isEmpty()) OpenPictureFile(path, 2);
+  if (!path.isEmpty()) OpenPictureFile(path, kQuadPicture);
 }
 
 void mnuObjects_Click(QWidget* active, int i) {

@@ -71,7 +71,7 @@ void ShowWorldMap(bool swap) {
       window->Pic().lat3 = -90;
       window->Pic().lon4 = -180;
       window->Pic().lat4 = -90;
-      window->Pic().Pictype = 1;
+      window->Pic().Pictype = kMapPicture;
       window->Picture1->SetAutoSize(true);
       window->Picture1->SetPicture(BuiltInWorldMap());
       window->Picture1->SetAutoSize(false);
@@ -81,7 +81,7 @@ void ShowWorldMap(bool swap) {
       mode = 1;
     }
   } else {
-    window = OpenPictureFile(file, 0);
+    window = OpenPictureFile(file, kPlainPicture);
     if (window) window->SetCaption(title);
   }
   // The cursor cross drawn in the new window, the read-out refreshed.

@@ -1068,7 +1068,7 @@ void frmRoute::reject() {
 void ShowRouteWindow(QWidget* owner) {
   studies::Ports& ports = studies::StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
   ports.SetCurrentPicture(active);
   {
     frmRoute window(owner);

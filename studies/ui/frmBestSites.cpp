@@ -397,7 +397,7 @@ void frmBestSites::Command3_Click() {
 void ShowBestSites(QWidget* owner) {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
   ports.SetCurrentPicture(active);
   // A Draw that failed its checks left the dialog loaded: it comes back as it was.
   static QPointer<frmBestSites> held;

@@ -772,7 +772,7 @@ void frmCombine::keyPressEvent(QKeyEvent* event) {
 void ShowCombinedCoverage(QWidget* owner) {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
   ports.SetCurrentPicture(active);
   bool draw = false;
   QString plot;

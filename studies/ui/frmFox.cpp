@@ -186,7 +186,7 @@ void frmFox::done(int result) {
 void ShowBearings(QWidget* owner) {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
   ports.SetCurrentPicture(active);
   {
     frmFox window(owner);

@@ -616,7 +616,7 @@ void frmInterference::Command2_Click() {
 void ShowInterferenceCoverage(QWidget* owner) {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || (active->Record().Pictype != 1 && active->Record().Pictype != 2)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
   ports.SetCurrentPicture(active);
   bool draw = false;
   InterferenceRequest request;

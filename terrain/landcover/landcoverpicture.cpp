@@ -6,6 +6,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "geodesy/transforms.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
@@ -75,7 +76,7 @@ LandCoverLegend ComputeLandCoverLegend(int16_t position, int32_t pictureWidth, i
 
 void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition) {
   core::CurrentJobUi().PumpEvents();
-  if (picture.FormName() != QLatin1String("frmPic") || picture.Pictype() > 2) return;
+  if (picture.FormName() != QLatin1String("frmPic") || picture.Pictype() > geodesy::kQuadPicture) return;
   picture.BecomeJobTarget();
   core::BeginJob(10);
   core::CurrentJobUi().PumpEvents();
@@ -100,7 +101,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
     const QString source = picture.Source();
     const int32_t X = s.ElevationGrid.LastX();
     const int32_t Y = s.ElevationGrid.LastY();
-    gridPath = picture.Pictype() == 1 && Near(lon[0], s.MapCorners.Lon[0]) && Near(lon[2], s.MapCorners.Lon[2]) &&
+    gridPath = picture.Pictype() == geodesy::kMapPicture && Near(lon[0], s.MapCorners.Lon[0]) && Near(lon[2], s.MapCorners.Lon[2]) &&
                Near(lat[0], s.MapCorners.Lat[0]) && Near(lat[2], s.MapCorners.Lat[2]) &&
                !source.toLower().startsWith(QLatin1String("stereo")) && source != WorldMapName() &&
                std::abs(X - W) < 2 && std::abs(Y - H) < 2 &&

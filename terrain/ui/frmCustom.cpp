@@ -26,7 +26,7 @@ namespace terrain {
 using geodesy::CalibrationFileName;
 using geodesy::FrameSizeKm;
 using geodesy::GeodesyState;
-using geodesy::kQuadrilateral;
+using geodesy::kQuadPicture;
 using geodesy::PictureFrame;
 
 namespace {
@@ -257,7 +257,7 @@ void frmCustom::Command8_Click() {
     }
   }
   if (!IsUsableFrame(frame)) return;  // stays open, the picture keeps its frame
-  frame.Pictype = kQuadrilateral;
+  frame.Pictype = kQuadPicture;
   target_->SetFrame(frame);
   target_->SetSource(Text1->text().trimmed());
 

@@ -91,7 +91,7 @@ class FakePicture : public QObject, public PictureGeoreference {
   void SavePicture(const QString& name, int16_t option) override { saved << name + u'|' + QString::number(option); }
 };
 
-FakePicture* NorthUp(float west, float east, float north, float south, int w, int h, int16_t type = kQuadrilateral) {
+FakePicture* NorthUp(float west, float east, float north, float south, int w, int h, int16_t type = kQuadPicture) {
   auto* p = new FakePicture;
   p->frame.Pictype = type;
   p->frame.lon1 = p->frame.lon4 = west;
@@ -145,7 +145,7 @@ TEST_F(CustomWindow, CustomCentreAndSizeGivesTheFrame) {
   w.Command8->click();
   EXPECT_FALSE(w.isVisible());
   const PictureFrame& f = pic->frame;
-  EXPECT_EQ(f.Pictype, kQuadrilateral);
+  EXPECT_EQ(f.Pictype, kQuadPicture);
   EXPECT_NEAR(f.lat1 - f.lat4, 0.8999, 1e-4);
   EXPECT_NEAR(f.lon2 - f.lon1, 2.3997, 1e-3);
   EXPECT_EQ(f.lat1, f.lat2);
@@ -190,7 +190,7 @@ TEST_F(CustomWindow, CustomFourCornersClampAndRefuseADegenerateFrame) {
   w.lon[3]->setText(QStringLiteral("not a number"));  // keeps its corner (0)
   w.Command8->click();
   EXPECT_FALSE(w.isVisible());
-  EXPECT_EQ(pic->frame.Pictype, kQuadrilateral);
+  EXPECT_EQ(pic->frame.Pictype, kQuadPicture);
   EXPECT_EQ(pic->frame.lat1, 90.0f);  // clamped
   EXPECT_EQ(pic->frame.lon2, 12.0f);
   EXPECT_EQ(pic->frame.lon4, 0.0f);
