@@ -67,7 +67,7 @@ void SetProjectNames(const QString& projectFile) {
   s.ProjectFileName = projectFile;
   SetProjectDerivedNames(s);
   core::ProgramSettings().LastProject = s.ProjectFileName;
-  core::SaveSettingValue(QStringLiteral("LastProject"), s.ProjectFileName);
+  core::SaveProgramSetting(QStringLiteral("LastProject"));
   QString recent = s.ProjectFileName;
   core::AddRecentFile(recent);
 }
@@ -259,7 +259,7 @@ void SaveNetworkFile(const QString& path) {
   }
   if (done) {
     core::ProgramSettings().LastProject = s.ProjectFileName;
-    core::SaveSettingValue(QStringLiteral("LastProject"), s.ProjectFileName);
+    core::SaveProgramSetting(QStringLiteral("LastProject"));
     SetProjectDerivedNames(s);
   }
   if (!error.isEmpty()) core::ShowMessage(error, core::vbCritical);
