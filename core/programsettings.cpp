@@ -257,6 +257,40 @@ bool ReadProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(R
 
 bool SaveProgramSetting(const QString& key) { return !key.isEmpty() && ForRows(SaveRow, KeyIs(key)) == 1; }
 
+SettingRow TextSettingRow(const char* key, const QString& defaultText, QString* target, SettingGroup group) {
+  return SettingRow{QString::fromLatin1(key), defaultText, SettingConversion::Text, 0, 0, target, group, {}, {}};
+}
+
+namespace {
+// The text a key's row keeps; the owner's rows are registered first when the
+// table lacks the key.
+QString* TextOf(const QString& key, void (*registerRows)()) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    for (const SettingRow& row : ProgramSettingsTable())
+      if (row.key.compare(key, Qt::CaseInsensitive) == 0) {
+        QString* const* text = std::get_if<QString*>(&row.target);
+        return text ? *text : nullptr;
+      }
+    if (attempt == 0 && registerRows) registerRows();
+  }
+  return nullptr;
+}
+}  // namespace
+
+QString ReadTextSetting(const QString& key, void (*registerRows)()) {
+  QString* text = TextOf(key, registerRows);
+  if (!text) return QString();
+  ReadProgramSetting(key);
+  return *text;
+}
+
+void SaveTextSetting(const QString& key, const QString& text, void (*registerRows)()) {
+  QString* target = TextOf(key, registerRows);
+  if (!target) return;
+  *target = text;
+  SaveProgramSetting(key);
+}
+
 bool ProgramSettingIsSet(const QString& key) {
   bool set = false;
   ForRows(

@@ -130,6 +130,17 @@ int SaveProgramSettings();
 // One key of the table; false when the key is not in the table.
 bool ReadProgramSetting(const QString& key);
 bool SaveProgramSetting(const QString& key);
+// A row that keeps its value as the text stored (most subsystems' rows).
+SettingRow TextSettingRow(const char* key, const QString& defaultText, QString* target,
+                          SettingGroup group = SettingGroup::Single);
+// The text of a registered text row, read from the store now (its default when
+// the store has none); empty for a key not in the table or not a text.
+// registerRows (the owner's registration) runs first when the table lacks the
+// key, as when a window is used without the program's composition.
+QString ReadTextSetting(const QString& key, void (*registerRows)());
+// Stores a text under such a row, registering the rows as above; nothing for
+// a key not in the table or not a text.
+void SaveTextSetting(const QString& key, const QString& text, void (*registerRows)());
 // True when the key's row holds a non-zero number; false for an unknown key
 // or a text. For start-up's own questions on another subsystem's values.
 bool ProgramSettingIsSet(const QString& key);

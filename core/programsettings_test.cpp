@@ -189,6 +189,43 @@ TEST_F(ProgramSettingsTest, ASubsystemsRowsFillItsOwnStateInTheirGroup) {
   EXPECT_EQ(core::ProgramSettingsTable().size(), coreRows);
 }
 
+// A subsystem's text rows are registered by the first read or save that
+// needs them; reads take the store's text or the default, saves write through.
+TEST_F(ProgramSettingsTest, TextRowsRegisterOnDemandAndReadAndSave) {
+  static QString own, other;
+  static int registrations = 0;
+  registrations = 0;
+  const auto registerRows = [] {
+    ++registrations;
+    core::RegisterProgramSettings({core::TextSettingRow("OwnText", "dflt", &own),
+                                   core::TextSettingRow("OtherText", "", &other, core::SettingGroup::General)});
+  };
+  const size_t coreRows = core::ProgramSettingsTable().size();
+  Use("owntext\tstored\r\nZ\tz");
+  EXPECT_EQ(core::ReadTextSetting("OwnText", registerRows), "stored");
+  EXPECT_EQ(registrations, 1);
+  ASSERT_EQ(core::ProgramSettingsTable().size(), coreRows + 2);
+  EXPECT_EQ(core::ProgramSettingsTable().back().group, core::SettingGroup::General);
+  EXPECT_EQ(core::ProgramSettingsTable().back().conversion, core::SettingConversion::Text);
+
+  core::SaveTextSetting("OTHERTEXT", "12,5", registerRows);  // already registered
+  EXPECT_EQ(registrations, 1);
+  EXPECT_EQ(other, "12,5");
+  EXPECT_EQ(core::GetSettingValue("OtherText", ""), "12,5");
+  EXPECT_EQ(core::ReadTextSetting("othertext", registerRows), "12,5");
+
+  Use("");
+  EXPECT_EQ(core::ReadTextSetting("OwnText", registerRows), "dflt");  // the default when the store lacks it
+  // Unknown keys and rows that are not texts give nothing and store nothing.
+  EXPECT_EQ(core::ReadTextSetting("NoSuchKey", registerRows), "");
+  EXPECT_EQ(core::ReadTextSetting("HomeLat", registerRows), "");
+  core::SaveTextSetting("NoSuchKey", "x", registerRows);
+  core::SaveTextSetting("HomeLat", "x", registerRows);
+  EXPECT_EQ(core::GetSettingValue("NoSuchKey", "none"), "none");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", "none"), "none");
+  EXPECT_EQ(core::ProgramSettingsTable().size(), coreRows + 2);
+}
+
 TEST_F(ProgramSettingsTest, AppIdIsMadeOnceAndSaved) {
   core::ReadOrCreateAppId();
   const QString id = core::ProgramSettings().AppId;

@@ -1,6 +1,5 @@
 #include "overlays/overlaysettings.h"
 
-#include <variant>
 #include <vector>
 
 #include "core/programsettings.h"
@@ -15,66 +14,38 @@ OverlaySettingsRecord& OverlaySettings() {
 void RegisterOverlaySettings() {
   OverlaySettingsRecord& s = OverlaySettings();
   // Every value is read and written as text, when its dialog opens and closes.
-  const auto row = [](const char* key, const QString& defaultText, QString* target) {
-    return core::SettingRow{QString::fromLatin1(key), defaultText, core::SettingConversion::Text, 0, 0, target,
-                            core::SettingGroup::Single, {}, {}};
-  };
   core::RegisterProgramSettings({
-      row("ContourCol", QString::number(kDefaultOverlayLineColor), &s.ContourCol),
-      row("ContourMod", QStringLiteral("0"), &s.ContourMod),
-      row("FloodHeight", QStringLiteral("1"), &s.FloodHeight),
-      row("FloodCol", QStringLiteral("16711680"), &s.FloodCol),
-      row("FloodMod", QStringLiteral("0"), &s.FloodMod),
-      row("Strath1", QStringLiteral("1"), &s.Strath1),
-      row("Strath2", QStringLiteral("1"), &s.Strath2),
-      row("Stratcol", QStringLiteral("0"), &s.Stratcol),
-      row("LightElevation", QStringLiteral("15"), &s.LightElevation),
-      row("LightReduction", QStringLiteral("30"), &s.LightReduction),
-      row("GRDindex", QStringLiteral("1"), &s.GRDindex),
-      row("CircleLabel", QStringLiteral("1"), &s.CircleLabel),
-      row("CircleTrans", QStringLiteral("0"), &s.CircleTrans),
-      row("CircleShow", QStringLiteral("1"), &s.CircleShow),
-      row("CircleRadial", QStringLiteral("0"), &s.CircleRadial),
-      row("CircleUnit", QStringLiteral("2"), &s.CircleUnit),
-      row("CircleStep", QStringLiteral("2"), &s.CircleStep),
-      row("CircleOther", QStringLiteral("1"), &s.CircleOther),
-      row("CircleMax", QStringLiteral("10"), &s.CircleMax),
-      row("LegendPosition", QStringLiteral("4"), &s.LegendPosition),
-      row("DistanceUnit", QStringLiteral("2"), &s.DistanceUnit),
-      row("DistanceValue", QStringLiteral("1"), &s.DistanceValue),
+      core::TextSettingRow("ContourCol", QString::number(kDefaultOverlayLineColor), &s.ContourCol),
+      core::TextSettingRow("ContourMod", QStringLiteral("0"), &s.ContourMod),
+      core::TextSettingRow("FloodHeight", QStringLiteral("1"), &s.FloodHeight),
+      core::TextSettingRow("FloodCol", QStringLiteral("16711680"), &s.FloodCol),
+      core::TextSettingRow("FloodMod", QStringLiteral("0"), &s.FloodMod),
+      core::TextSettingRow("Strath1", QStringLiteral("1"), &s.Strath1),
+      core::TextSettingRow("Strath2", QStringLiteral("1"), &s.Strath2),
+      core::TextSettingRow("Stratcol", QStringLiteral("0"), &s.Stratcol),
+      core::TextSettingRow("LightElevation", QStringLiteral("15"), &s.LightElevation),
+      core::TextSettingRow("LightReduction", QStringLiteral("30"), &s.LightReduction),
+      core::TextSettingRow("GRDindex", QStringLiteral("1"), &s.GRDindex),
+      core::TextSettingRow("CircleLabel", QStringLiteral("1"), &s.CircleLabel),
+      core::TextSettingRow("CircleTrans", QStringLiteral("0"), &s.CircleTrans),
+      core::TextSettingRow("CircleShow", QStringLiteral("1"), &s.CircleShow),
+      core::TextSettingRow("CircleRadial", QStringLiteral("0"), &s.CircleRadial),
+      core::TextSettingRow("CircleUnit", QStringLiteral("2"), &s.CircleUnit),
+      core::TextSettingRow("CircleStep", QStringLiteral("2"), &s.CircleStep),
+      core::TextSettingRow("CircleOther", QStringLiteral("1"), &s.CircleOther),
+      core::TextSettingRow("CircleMax", QStringLiteral("10"), &s.CircleMax),
+      core::TextSettingRow("LegendPosition", QStringLiteral("4"), &s.LegendPosition),
+      core::TextSettingRow("DistanceUnit", QStringLiteral("2"), &s.DistanceUnit),
+      core::TextSettingRow("DistanceValue", QStringLiteral("1"), &s.DistanceValue),
   });
 }
 
-namespace {
-// The row of an overlays key; registers the rows first when the table lacks
-// them (a dialog opened without the program's composition, as tests do).
-QString* TextOf(const QString& key) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    for (const core::SettingRow& row : core::ProgramSettingsTable())
-      if (row.key.compare(key, Qt::CaseInsensitive) == 0) {
-        QString* const* text = std::get_if<QString*>(&row.target);
-        return text ? *text : nullptr;
-      }
-    RegisterOverlaySettings();
-  }
-  return nullptr;
-}
-}  // namespace
-
 QString OverlaySetting(const char* key) {
-  const QString k = QString::fromLatin1(key);
-  QString* text = TextOf(k);
-  if (!text) return QString();
-  core::ReadProgramSetting(k);
-  return *text;
+  return core::ReadTextSetting(QString::fromLatin1(key), RegisterOverlaySettings);
 }
 
 void SaveOverlaySetting(const char* key, const QString& text) {
-  const QString k = QString::fromLatin1(key);
-  QString* target = TextOf(k);
-  if (!target) return;
-  *target = text;
-  core::SaveProgramSetting(k);
+  core::SaveTextSetting(QString::fromLatin1(key), text, RegisterOverlaySettings);
 }
 
 }  // namespace overlays
