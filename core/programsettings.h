@@ -52,10 +52,10 @@ struct SettingRow {
   SettingTarget target;
   SettingGroup group = SettingGroup::Single;
   // What is derived from the value just read (none for most keys).
-  std::function<void()> afterRead;
+  std::function<void()> afterRead = {};
   // A default that depends on where the program runs, taken at each read
   // in place of defaultText.
-  std::function<QString()> defaultAtRead;
+  std::function<QString()> defaultAtRead = {};
 };
 
 // A name in the program folder, as stored defaults write it.

@@ -313,7 +313,7 @@ TEST_F(StartupTest, UpdateCheckOnlyWhenAskedFor) {
   if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
   // The switch belongs to the downloads' settings: a stand-in row of its own.
   static int16_t checkAtStart = 0;
-  core::RegisterProgramSettings({{"WWWstart", "0", core::SettingConversion::Truth, 0, 0, &checkAtStart, core::SettingGroup::Single, {}, {}}});
+  core::RegisterProgramSettings({{"WWWstart", "0", core::SettingConversion::Truth, 0, 0, &checkAtStart, core::SettingGroup::Single}});
   core::SaveSettingValue(QStringLiteral("WWWstart"), QStringLiteral("True"));
   RecordingServices s;
   ASSERT_TRUE(core::Main(s));

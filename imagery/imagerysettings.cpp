@@ -24,14 +24,14 @@ void RegisterImagerySettings() {
   ImagerySettingsRecord& s = ImagerySettings();
   core::RegisterProgramSettings({
       {"OpenStreetMapHost", QString::fromLatin1(core::kDefaultOpenStreetMapHost), C::Text, 0, 0,
-       &s.OpenStreetMapHost, G::General, {}, {}},
-      {"WmsHost", "wms.zavrel.example", C::Text, 0, 0, &s.WmsHost, G::General, {}, {}},
-      {"NationalMapHost", "nationalmap.zavrel.example", C::Text, 0, 0, &s.NationalMapHost, G::General, {}, {}},
-      {"TopoSheetHost", "toposheets.zavrel.example", C::Text, 0, 0, &s.TopoSheetHost, G::General, {}, {}},
-      {"TileFetchers", "6", C::Clamped, 1, 16, &s.TileFetchers, G::General, {}, {}},
+       &s.OpenStreetMapHost, G::General},
+      {"WmsHost", "wms.zavrel.example", C::Text, 0, 0, &s.WmsHost, G::General},
+      {"NationalMapHost", "nationalmap.zavrel.example", C::Text, 0, 0, &s.NationalMapHost, G::General},
+      {"TopoSheetHost", "toposheets.zavrel.example", C::Text, 0, 0, &s.TopoSheetHost, G::General},
+      {"TileFetchers", "6", C::Clamped, 1, 16, &s.TileFetchers, G::General},
       {"AdrgDrive", "", C::Text, 0, 0, &s.AdrgDrive, G::General, {},
        [] { return core::UserDataFolder(QStringLiteral("adrg")); }},
-      {"ToporamaGrid", "0", C::Clamped, 0, 1, &s.ToporamaGrid, G::General, {}, {}},
+      {"ToporamaGrid", "0", C::Clamped, 0, 1, &s.ToporamaGrid, G::General},
       {"MergePath", "", C::Text, 0, 0, &s.MergePath, G::General, {}, [] { return core::ProgramFolder(); }},
       {"MergeFilter", "*.png", C::Text, 0, 0, &s.MergeFilter, G::General,
        [] {

@@ -17,9 +17,9 @@ void RegisterTerrainSettings() {
   using G = core::SettingGroup;
   TerrainStateRecord& s = TerrainState();
   std::vector<core::SettingRow> rows = {
-      {"LandCoverFile", "", C::Text, 0, 0, &s.LandCoverFile, G::LandCoverFile, {}, {}},
-      {"UseLandCover", "True", C::Truth, 0, 0, &s.UseLandCover, G::LandCoverUse, {}, {}},
-      {"LandCoverIcon", "True", C::Truth, 0, 0, &s.LandCoverIcon, G::LandCoverUse, {}, {}},
+      {"LandCoverFile", "", C::Text, 0, 0, &s.LandCoverFile, G::LandCoverFile},
+      {"UseLandCover", "True", C::Truth, 0, 0, &s.UseLandCover, G::LandCoverUse},
+      {"LandCoverIcon", "True", C::Truth, 0, 0, &s.LandCoverIcon, G::LandCoverUse},
       {"LandHeightFile", "", C::Text, 0, 0, &s.LandHeightFile, G::LandHeightFile, {},
        [] { return core::InProgramFolder(QStringLiteral("landheight.dat")); }},
       // The link export takes one point more than the profile's intervals, 3 to 2000.
@@ -29,16 +29,16 @@ void RegisterTerrainSettings() {
          core::ProgramSettings().LinkExportPointCount = int32_t(std::max<int64_t>(3, std::min<int64_t>(2000, n)));
        },
        {}},
-      {"SRTMuse", "0", C::Locale, 0, 0, &s.DirectElevationSource, G::General, {}, {}},
-      {"mapNoData", "0", C::Locale, 0, 0, &s.NoDataElevation, G::General, {}, {}},
+      {"SRTMuse", "0", C::Locale, 0, 0, &s.DirectElevationSource, G::General},
+      {"mapNoData", "0", C::Locale, 0, 0, &s.NoDataElevation, G::General},
   };
   for (int i = 0; i < kElevationLayerCount; ++i)
     rows.push_back({QStringLiteral("DATASOURCE%1").arg(i), i == 0 ? QStringLiteral("1") : QString(), C::Number, 0, 0,
-                    &s.ElevationLayerTypes[i], G::General, {}, {}});
+                    &s.ElevationLayerTypes[i], G::General});
   for (int i = 0; i < kElevationLayerCount; ++i)
     rows.push_back({QStringLiteral("DRV%1").arg(i), QString(), C::Text, 0, 0, &s.ElevationLayerFolders[i], G::General, {},
                     [] { return core::UserDataFolder(QStringLiteral("terrain")); }});
-  rows.push_back({"IGNMIS", "False", C::Truth, 0, 0, &s.IgnoreMissingFiles, G::General, {}, {}});
+  rows.push_back({"IGNMIS", "False", C::Truth, 0, 0, &s.IgnoreMissingFiles, G::General});
   core::RegisterProgramSettings(std::move(rows));
   RegisterInternetSettings();
 }

@@ -74,15 +74,15 @@ void RegisterInternetSettings() {
   using G = core::SettingGroup;
   InternetSettingsRecord& s = InternetSettings();
   core::RegisterProgramSettings({
-      {"SRTMinternetPath", "", C::Text, 0, 0, &s.SRTMinternetPath, G::General, {}, {}},
-      {"SRTMlocalPath", "", C::Text, 0, 0, &s.SRTMlocalPath, G::General, {}, {}},
-      {"SRTMinternet", "1", C::Clamped, 0, 2, &s.SRTMinternet, G::General, {}, {}},
-      {"LCVinternetPath", "", C::Text, 0, 0, &s.LCVinternetPath, G::General, {}, {}},
-      {"LCVlocalPath", "", C::Text, 0, 0, &s.LCVlocalPath, G::General, {}, {}},
-      {"LCVinternet", "1", C::Clamped, 0, 2, &s.LCVinternet, G::General, {}, {}},
-      {"WWWsite1", "-1", C::Truth, 0, 0, &s.WWWsite1, G::General, {}, {}},
-      {"WWWsite2", "-1", C::Truth, 0, 0, &s.WWWsite2, G::General, {}, {}},
-      {"WWWstart", "0", C::Truth, 0, 0, &s.WWWstart, G::General, {}, {}},
+      {"SRTMinternetPath", "", C::Text, 0, 0, &s.SRTMinternetPath, G::General},
+      {"SRTMlocalPath", "", C::Text, 0, 0, &s.SRTMlocalPath, G::General},
+      {"SRTMinternet", "1", C::Clamped, 0, 2, &s.SRTMinternet, G::General},
+      {"LCVinternetPath", "", C::Text, 0, 0, &s.LCVinternetPath, G::General},
+      {"LCVlocalPath", "", C::Text, 0, 0, &s.LCVlocalPath, G::General},
+      {"LCVinternet", "1", C::Clamped, 0, 2, &s.LCVinternet, G::General},
+      {"WWWsite1", "-1", C::Truth, 0, 0, &s.WWWsite1, G::General},
+      {"WWWsite2", "-1", C::Truth, 0, 0, &s.WWWsite2, G::General},
+      {"WWWstart", "0", C::Truth, 0, 0, &s.WWWstart, G::General},
   });
 }
 
