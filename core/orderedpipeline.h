@@ -1,13 +1,13 @@
 #pragma once
 // One ordered pipeline for the heavy engines (coverage radials, grid rows,
-// route points): worker threads compute numbered items a bounded distance
-// ahead of the caller, and the caller (the window thread) takes them strictly
-// in order 0, 1, 2, ... and does everything that must happen in order
-// (painting, sums, progress, Stop) itself. So any number of threads gives the
-// same results as one.
+// route points): items are computed a bounded distance ahead of the caller,
+// and the caller (the window thread) takes them strictly in order 0, 1, 2,
+// ... and does everything that must happen in order (painting, sums,
+// progress, Stop) itself. So any number of threads gives the same results as
+// one.
 //
 //   struct Row { ... };                     // reused: Compute overwrites it
-//   struct Scratch { ... };                 // one per worker (own arrays)
+//   struct Scratch { ... };                 // one per computing thread (own arrays)
 //   core::OrderedPipeline<Row, Scratch> rows(count, core::ResolveStudyThreads(count),
 //       [&](Scratch& s, int64_t i, Row& out) { ComputeRow(plan, i, out, s); });
 //   for (int64_t i = 0; i < count; ++i) {
@@ -16,11 +16,16 @@
 //   }
 //   rows.Stop();                            // rows not started are dropped
 //
-// With one thread nothing is started: Take computes the item on the calling
-// thread. The compute function must touch nothing but its arguments and
-// what is read-only for the run. An item whose computation throws is handed
-// out all the same, marked failed (Take's `failed`), after `onFailure` had
-// the chance to put it into a neutral state.
+// The caller is one of the `threads`: threads - 1 workers are started, and a
+// Take that finds its item not ready computes the next item not yet started
+// (within the look-ahead) on the calling thread instead of waiting idle. So
+// n threads keep n processors busy, the caller's in-order work included,
+// without one more thread competing for them. With one thread nothing is
+// started: Take computes the item on the calling thread. The compute
+// function must touch nothing but its arguments and what is read-only for
+// the run. An item whose computation throws is handed out all the same,
+// marked failed (Take's `failed`), after `onFailure` had the chance to put it
+// into a neutral state.
 #include <algorithm>
 #include <condition_variable>
 #include <cstdint>
@@ -38,6 +43,32 @@ int& StudyThreads();
 // The threads a run of `items` items uses: StudyThreads() (or the number of
 // processors), at least 1 and at most `items`.
 int ResolveStudyThreads(int64_t items);
+
+// Workers started on threads that are kept for the next run: starting a
+// thread costs a good part of a millisecond on some systems, several times a
+// run's in-order work for a fast study, and a window thread starts many runs.
+// The threads live as long as the program; a run's workers are handed to
+// those idle, and a new thread is made only when none is.
+class WorkerCrew {
+ public:
+  WorkerCrew();
+  ~WorkerCrew() { Join(); }
+  WorkerCrew(const WorkerCrew&) = delete;
+  WorkerCrew& operator=(const WorkerCrew&) = delete;
+  // Runs `task` on a kept thread; false when no thread could be had.
+  bool Start(std::function<void()> task);
+  // Waits until every task started has returned.
+  void Join();
+  // The tasks started (and not yet joined).
+  int Size() const { return started_; }
+  // The threads kept so far, busy or idle (tests).
+  static int KeptThreads();
+
+ private:
+  struct State;
+  std::shared_ptr<State> state_;
+  int started_ = 0;
+};
 
 struct NoScratch {};
 
@@ -61,13 +92,8 @@ class OrderedPipeline {
     slots_.resize(static_cast<size_t>(lookahead_ + 1));
     for (auto& s : slots_) s.item = std::make_unique<Item>();
     if (threads <= 1 || count_ <= 1) return;
-    for (int t = 0; t < threads; ++t) {
-      try {
-        pool_.emplace_back([this] { Work(); });
-      } catch (...) {
-        break;  // fewer threads than asked for; none at all: the caller computes
-      }
-    }
+    for (int t = 1; t < threads; ++t)
+      if (!crew_.Start([this] { Work(); })) break;  // fewer threads than asked for; none at all: the caller computes
   }
   ~OrderedPipeline() { Stop(); }
   OrderedPipeline(const OrderedPipeline&) = delete;
@@ -77,15 +103,32 @@ class OrderedPipeline {
   // and below the count. It stays valid until item i + 2 is taken.
   Item& Take(int64_t i, bool* failed = nullptr) {
     Slot& slot = slots_[SlotOf(i)];
-    if (pool_.empty()) {
+    if (crew_.Size() == 0) {
       const bool ok = Run(inlineScratch_, i, *slot.item);
       if (failed) *failed = !ok;
       return *slot.item;
     }
     std::unique_lock<std::mutex> lock(mutex_);
     taken_ = i;
-    work_.notify_all();
-    done_.wait(lock, [&] { return slot.ready == i; });
+    // One more item may start: a worker waiting for room is woken.
+    if (idleWorkers_ > 0) work_.notify_one();
+    while (slot.ready != i) {
+      if (!cancel_ && next_ < count_ && next_ < taken_ + lookahead_) {
+        // Rather than wait, the caller computes the next item itself (item
+        // i first, should no worker have begun it yet).
+        const int64_t k = next_++;
+        lock.unlock();
+        Slot& own = slots_[SlotOf(k)];
+        const bool ok = Run(inlineScratch_, k, *own.item);
+        lock.lock();
+        own.failed = !ok;
+        own.ready = k;
+        continue;
+      }
+      waitingFor_ = i;
+      done_.wait(lock);
+      waitingFor_ = -1;
+    }
     slot.ready = -1;
     if (failed) *failed = slot.failed;
     return *slot.item;
@@ -99,8 +142,7 @@ class OrderedPipeline {
       cancel_ = true;
     }
     work_.notify_all();
-    for (std::thread& t : pool_) t.join();
-    pool_.clear();
+    crew_.Join();
   }
 
   // Items a worker began (tests: what Stop left undone).
@@ -108,7 +150,8 @@ class OrderedPipeline {
     std::lock_guard<std::mutex> lock(mutex_);
     return next_;
   }
-  int Threads() const { return std::max<int>(1, static_cast<int>(pool_.size())); }
+  // The threads computing items: the workers and the caller.
+  int Threads() const { return crew_.Size() + 1; }
   int64_t Lookahead() const { return lookahead_; }
 
  private:
@@ -142,18 +185,23 @@ class OrderedPipeline {
         std::unique_lock<std::mutex> lock(mutex_);
         // Item i may use its slot once the item `slots` before it has been
         // taken and released (two Takes later).
+        ++idleWorkers_;
         work_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + lookahead_; });
+        --idleWorkers_;
         if (cancel_ || next_ >= count_) return;
         i = next_++;
       }
       Slot& slot = slots_[SlotOf(i)];
       const bool ok = Run(scratch, i, *slot.item);
+      bool wake;
       {
         std::lock_guard<std::mutex> lock(mutex_);
         slot.failed = !ok;
         slot.ready = i;
+        // Only the item the caller waits for wakes it.
+        wake = waitingFor_ == i;
       }
-      done_.notify_all();
+      if (wake) done_.notify_one();
     }
   }
 
@@ -167,8 +215,10 @@ class OrderedPipeline {
   std::condition_variable work_, done_;
   int64_t next_ = 0;
   int64_t taken_ = 0;
+  int64_t waitingFor_ = -1;  // the item the caller waits for (-1: none)
+  int idleWorkers_ = 0;      // workers waiting for room within the look-ahead
   bool cancel_ = false;
-  std::vector<std::thread> pool_;
+  WorkerCrew crew_;  // last: joined before the rest goes
 };
 
 }  // namespace core

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -104,6 +106,43 @@ TEST(OrderedPipelineTest, AFailedItemIsHandedOutMarkedAndTheRestGoOn) {
       EXPECT_EQ(item.value, bad ? -1 : Value(i)) << threads << " threads, item " << i;
     }
   }
+}
+
+// The ids of the threads that computed a run's items.
+std::set<std::thread::id> ComputingThreads(int threads, int64_t count, const std::function<void(int64_t)>& work) {
+  std::mutex mutex;
+  std::set<std::thread::id> ids;
+  OrderedPipeline<Item> pipeline(count, threads, [&](NoScratch&, int64_t i, Item& out) {
+    work(i);
+    out.value = Value(i);
+    std::lock_guard<std::mutex> lock(mutex);
+    ids.insert(std::this_thread::get_id());
+  });
+  for (int64_t i = 0; i < count; ++i) EXPECT_EQ(pipeline.Take(i).value, Value(i));
+  pipeline.Stop();
+  return ids;
+}
+
+TEST(OrderedPipelineTest, TheCallerIsOneOfTheThreadsAndComputesWhileItsItemIsNotReady) {
+  // Two threads: one worker and the caller, which computes items itself
+  // rather than wait for the worker.
+  const std::thread::id caller = std::this_thread::get_id();
+  const auto ids = ComputingThreads(2, 24, [](int64_t) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+  EXPECT_EQ(ids.size(), 2u);
+  EXPECT_EQ(ids.count(caller), 1u);
+}
+
+TEST(OrderedPipelineTest, WorkerThreadsAreKeptForTheNextRun) {
+  const auto run = [] {
+    ComputingThreads(4, 200, [](int64_t i) { Spin(i); });
+    // The workers are idle again a moment after the run.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  run();
+  const int kept = WorkerCrew::KeptThreads();
+  EXPECT_GE(kept, 1);
+  for (int k = 0; k < 4; ++k) run();
+  EXPECT_EQ(WorkerCrew::KeptThreads(), kept);
 }
 
 TEST(OrderedPipelineTest, ThreadsOfARunFollowTheSettingAndTheItems) {
