@@ -160,57 +160,32 @@ void SetUpPoint(BestSitePoint& point, int16_t centre, int16_t unit, int16_t netI
 
 namespace {
 
-// Where a run draws: the pixels (asked for again after events ran, so a
-// picture closed meanwhile is not written to), showing a changed region, the
-// picture as the legend paints on it (null once it is gone), clearing what
-// was drawn over the committed image, and showing one address unit.
-class BestSiteTarget {
+// Where a run draws (see `OverlayStudyTarget`), clearing what was drawn over
+// the committed image, and showing one address unit.
+class BestSiteTarget : public OverlayStudyTarget {
  public:
-  virtual ~BestSiteTarget() = default;
-  virtual StudyImage Pixels() = 0;
-  virtual void Show(const CanvasRect& region) = 0;
-  virtual pictures::OverlayWindow* Overlay() = 0;
   virtual void ClearOverlays() = 0;
   virtual void DrawUnit(int16_t unit) = 0;
 };
 
 // A picture of the set.
-class BestSitePictureTarget : public BestSiteTarget {
+class BestSitePictureTarget : public OverlayPictureTarget<BestSiteTarget> {
  public:
-  BestSitePictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
-      : picture_(picture), set_(set), overlay_(picture, set) {}
-  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
-  void Show(const CanvasRect& region) override {
-    if (!region.empty()) set_.NotifyChanged(picture_, region);
-  }
-  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  using OverlayPictureTarget<BestSiteTarget>::OverlayPictureTarget;
   void ClearOverlays() override {
     if (!picture_.Closed()) overlay_.PicCls();
   }
   void DrawUnit(int16_t unit) override {
     if (!picture_.Closed()) network::DrawUnitsOn({&overlay_}, network::NetworkState(), unit, network::kDrawUnitsPaint);
   }
-  pictures::PictureOverlay& Painter() { return overlay_; }
-
- private:
-  pictures::Picture& picture_;
-  pictures::PictureSet& set_;
-  pictures::PictureOverlay overlay_;
 };
 
-// The current picture window: its pixels through the studies' picture
-// target; the overlays and units of every picture window, as the network
-// drawing keeps them.
-class BestSiteWindowTarget : public BestSiteTarget {
+// The current picture window; the overlays and units of every picture
+// window, as the network drawing keeps them.
+class BestSiteWindowTarget : public OverlayWindowTarget<BestSiteTarget> {
  public:
-  StudyImage Pixels() override { return pixels_.Pixels(); }
-  void Show(const CanvasRect& region) override { pixels_.Show(region); }
-  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
   void ClearOverlays() override { core::CurrentJobUi().ClearPictureOverlays(); }
   void DrawUnit(int16_t unit) override { network::DrawUnits(unit, network::kDrawUnitsPaint); }
-
- private:
-  CurrentPictureTarget pixels_;
 };
 
 // What the caller adds to a run, each while the job is on.

@@ -385,44 +385,25 @@ void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, con
     core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
 }
 
-// Where a run draws: the pixels (asked for again after events ran, so a
-// picture closed meanwhile is not written to), showing a changed region, the
-// picture as the legend and the patterns paint on it (null once it is gone),
-// and committing its drawing when it has no committed image yet.
-class CombinedTarget {
+// Where a run draws (see `OverlayStudyTarget`), and committing its drawing
+// when the picture has no committed image yet.
+class CombinedTarget : public OverlayStudyTarget {
  public:
-  virtual ~CombinedTarget() = default;
-  virtual StudyImage Pixels() = 0;
-  virtual void Show(const CanvasRect& region) = 0;
-  virtual pictures::OverlayWindow* Overlay() = 0;
   virtual void CommitIfNone() = 0;
 };
 
 // A picture of the set.
-class CombinedPictureTarget : public CombinedTarget {
+class CombinedPictureTarget : public OverlayPictureTarget<CombinedTarget> {
  public:
-  CombinedPictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
-      : picture_(picture), set_(set), overlay_(picture, set) {}
-  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
-  void Show(const CanvasRect& region) override { set_.NotifyChanged(picture_, region); }
-  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  using OverlayPictureTarget<CombinedTarget>::OverlayPictureTarget;
   void CommitIfNone() override {
     if (!picture_.dib) picture_.Commit();
   }
-  pictures::PictureOverlay& Painter() { return overlay_; }
-
- private:
-  pictures::Picture& picture_;
-  pictures::PictureSet& set_;
-  pictures::PictureOverlay overlay_;
 };
 
 // The current picture window, through the studies' ports.
-class CombinedWindowTarget : public CombinedTarget {
+class CombinedWindowTarget : public OverlayWindowTarget<CombinedTarget> {
  public:
-  StudyImage Pixels() override { return CurrentPicturePixels(); }
-  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
-  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
   void CommitIfNone() override { StudyPorts().CommitCurrentPicture(); }
 };
 

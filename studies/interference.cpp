@@ -176,47 +176,6 @@ void ClearRow(int64_t, InterferenceRow& row) {
 
 namespace {
 
-// Where a run draws: the pixels (asked for again after events ran, so a
-// picture closed meanwhile is not written to), showing a changed region, and
-// the picture as the antenna patterns paint on it (null once it is gone).
-class InterferenceTarget {
- public:
-  virtual ~InterferenceTarget() = default;
-  virtual StudyImage Pixels() = 0;
-  virtual void Show(const CanvasRect& region) = 0;
-  virtual pictures::OverlayWindow* Overlay() = 0;
-};
-
-// A picture of the set.
-class InterferencePictureTarget : public InterferenceTarget {
- public:
-  InterferencePictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
-      : picture_(picture), set_(set), overlay_(picture, set) {}
-  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
-  void Show(const CanvasRect& region) override {
-    if (!region.empty()) set_.NotifyChanged(picture_, region);
-  }
-  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
-  pictures::PictureOverlay& Painter() { return overlay_; }
-
- private:
-  pictures::Picture& picture_;
-  pictures::PictureSet& set_;
-  pictures::PictureOverlay overlay_;
-};
-
-// The current picture window: its pixels through the studies' picture
-// target, the window itself for the patterns.
-class InterferenceWindowTarget : public InterferenceTarget {
- public:
-  StudyImage Pixels() override { return pixels_.Pixels(); }
-  void Show(const CanvasRect& region) override { pixels_.Show(region); }
-  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
-
- private:
-  CurrentPictureTarget pixels_;
-};
-
 // The request's own checks and the transmitters' plans that need no picture:
 // false (nothing changed) when a unit or the net is missing or a transmitter
 // is off the elevation grid.
@@ -278,7 +237,7 @@ void PlanGrid(const InterferenceRequest& request, const pictures::OverlayWindow&
 
 // The run from the job's start to its end, into a fresh `result`. `finished`
 // runs when the drawing is complete, while the job is still on.
-void RunInterference(const InterferenceRequest& request, InterferencePlan& plan, InterferenceTarget& target,
+void RunInterference(const InterferenceRequest& request, InterferencePlan& plan, OverlayStudyTarget& target,
                      core::JobSink& sink, const std::function<void()>& finishedHook, InterferenceRunResult& result) {
   result = InterferenceRunResult{};
   const network::NetworkStateRecord& net = network::NetworkState();
@@ -412,7 +371,7 @@ InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request
   if (picture.image.isNull() || picture.Closed()) return result;
   InterferencePlan plan;
   if (!PlanTransmitters(request, plan)) return result;
-  InterferencePictureTarget target(picture, set);
+  OverlayPictureTarget<> target(picture, set);
   PlanGrid(request, target.Painter(), plan);
   RunInterference(request, plan, target, sink, {}, result);
   target.Painter().Show();
@@ -435,7 +394,7 @@ bool DrawInterferenceCoverage(InterferenceRequest request, core::JobSink& sink) 
   pictures::OverlayWindow* picture = ports.CurrentPicture();
   if (!picture) return false;
   PlanGrid(request, *picture, plan);
-  InterferenceWindowTarget target;
+  OverlayWindowTarget<> target;
   RunInterference(request, plan, target, sink, [&] {
     const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kInterferenceCoverage));
     if (kept == kKeptInPicture) {

@@ -446,43 +446,6 @@ void ClearRadial(int64_t i, PolarRadial& r) {
   r.rows.clear();
 }
 
-// Where the run draws: the pixels (asked for again after events ran, so a
-// picture closed meanwhile is not written to), showing a changed region, and
-// the picture as the legend and the pattern overlay paint on it (null once
-// it is gone).
-class PolarTarget {
- public:
-  virtual ~PolarTarget() = default;
-  virtual StudyImage Pixels() = 0;
-  virtual void Show(const CanvasRect& region) = 0;
-  virtual pictures::OverlayWindow* Overlay() = 0;
-};
-
-// A picture of the set.
-class PictureTarget : public PolarTarget {
- public:
-  PictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
-      : picture_(picture), set_(set), overlay_(picture, set) {}
-  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
-  void Show(const CanvasRect& region) override { set_.NotifyChanged(picture_, region); }
-  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
-  pictures::PictureOverlay& Painter() { return overlay_; }
-
- private:
-  pictures::Picture& picture_;
-  pictures::PictureSet& set_;
-  pictures::PictureOverlay overlay_;
-};
-
-// The current picture of the set, as its window shows it (the overlay
-// through the studies' port).
-class CurrentWindowTarget : public PolarTarget {
- public:
-  StudyImage Pixels() override { return CurrentPicturePixels(); }
-  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
-  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
-};
-
 // The request's own checks: units, net, azimuths and ranges (a step of 0 or
 // less, a range that is not a number and a maximum range of 0 or less would
 // sample nothing or cast radials backwards), and a map.
@@ -509,8 +472,9 @@ bool CentreOn(const PolarRequest& rq, const geodesy::PictureFrame& frame, float&
 // (it counts the radials as they are painted). `beforeEnd` runs while the
 // job is still on, after the drawing was finished (the keep question of a
 // run on screen).
-void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float cxf, float cyf, PolarTarget& target,
-              core::JobSink& sink, const std::function<void()>& beforeEnd, PolarResult& result) {
+void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float cxf, float cyf,
+              OverlayStudyTarget& target, core::JobSink& sink, const std::function<void()>& beforeEnd,
+              PolarResult& result) {
   result = PolarResult{};
   const network::NetworkStateRecord& net = network::NetworkState();
   const network::CoverageSettingsRecord& cs = rq.coverage;
@@ -753,7 +717,7 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
 PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& picture, core::JobSink& sink,
                              pictures::PictureSet& set) {
   if (!RequestIsRunnable(request) || picture.image.isNull()) return PolarResult{};
-  PictureTarget target(picture, set);
+  OverlayPictureTarget<> target(picture, set);
   const geodesy::PictureFrame frame = PictureFrameOf(target.Painter());
   float cx = 0, cy = 0;
   if (!CentreOn(request, frame, cx, cy)) return PolarResult{};
@@ -790,7 +754,7 @@ bool ComputePolarCoverage(const PolarRequest& request) {
   if (!ports.CurrentPicture()) return false;
 
   // The run; the keep question while the job is still on.
-  CurrentWindowTarget target;
+  OverlayWindowTarget<> target;
   core::JobControlSink sink;
   RunPolar(request, frame, cx, cy, target, sink, [&] {
     core::PlayCompletionSound();

@@ -10,6 +10,11 @@
 #include <vector>
 
 #include "core/pixelarray.h"
+#include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
+#include "pictures/pictureset.h"
+#include "pictures/surface.h"
+#include "studies/ports.h"
 #include "studies/studycanvas.h"
 
 namespace studies {
@@ -43,6 +48,50 @@ class CurrentPictureTarget : public StudyTarget {
   void Show(const CanvasRect& region) override;
   bool CommittedPixels(core::PixelArray& pixels) override;
   void WritePixels(const core::PixelArray& pixels) override;
+};
+
+// Where a grid or polar study draws: the pixels (asked for again after
+// events ran, so a picture closed meanwhile is not written to), showing a
+// changed region, and the picture as the legend and the antenna patterns
+// paint on it (null once it is gone). A study that asks more of its picture
+// declares an interface of its own over this one.
+class OverlayStudyTarget {
+ public:
+  virtual ~OverlayStudyTarget() = default;
+  virtual StudyImage Pixels() = 0;
+  virtual void Show(const CanvasRect& region) = 0;
+  virtual pictures::OverlayWindow* Overlay() = 0;
+};
+
+// A picture of the set, drawn on with no window; `Painter()` is its overlay
+// for what the run paints before and after the pixels. `Interface` is the
+// study's target interface (this one's calls and the study's own, which a
+// derived class adds over `picture_` and `overlay_`).
+template <class Interface = OverlayStudyTarget>
+class OverlayPictureTarget : public Interface {
+ public:
+  OverlayPictureTarget(pictures::Picture& picture, pictures::PictureSet& set)
+      : picture_(picture), set_(set), overlay_(picture, set) {}
+  StudyImage Pixels() override { return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image); }
+  void Show(const CanvasRect& region) override { set_.NotifyChanged(picture_, region); }
+  pictures::OverlayWindow* Overlay() override { return picture_.Closed() ? nullptr : &overlay_; }
+  pictures::PictureOverlay& Painter() { return overlay_; }
+
+ protected:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+  pictures::PictureOverlay overlay_;
+};
+
+// The current picture window: its pixels and shown regions as
+// `CurrentPictureTarget` has them, the window itself (through the studies'
+// ports) for what is painted over them. `Interface` as above.
+template <class Interface = OverlayStudyTarget>
+class OverlayWindowTarget : public Interface {
+ public:
+  StudyImage Pixels() override { return CurrentPicturePixels(); }
+  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
+  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
 };
 
 // Pixels of its own, white at first (tests and benchmarks); its committed
