@@ -39,7 +39,8 @@ if [ "$mode" = all ] || [ "$mode" = asan ]; then
 fi
 if [ "$mode" = all ] || [ "$mode" = tsan ]; then
   configure build-tsan thread
-  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}"
+  # Qt's own threads are not instrumented: see scripts/tsan.supp for what is ignored and why.
+  export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1:suppressions=$root/scripts/tsan.supp}"
   (cd build-tsan && ctest --output-on-failure -j "$jobs" -L "$threaded" "$@") || status=1
 fi
 exit $status
