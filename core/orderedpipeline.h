@@ -113,9 +113,11 @@ class OrderedPipeline {
     // One more item may start: a worker waiting for room is woken.
     if (idleWorkers_ > 0) work_.notify_one();
     while (slot.ready != i) {
-      if (!cancel_ && next_ < count_ && next_ < taken_ + lookahead_) {
+      if (!cancel_ && count_ - next_ > crew_.Size() && next_ < taken_ + lookahead_) {
         // Rather than wait, the caller computes the next item itself (item
-        // i first, should no worker have begun it yet).
+        // i first, should no worker have begun it yet). The last items,
+        // one a worker, are left to the workers: the caller still has the
+        // in-order work of the items before them to do.
         const int64_t k = next_++;
         lock.unlock();
         Slot& own = slots_[SlotOf(k)];
