@@ -77,28 +77,11 @@ bool LeadingNumberOfAscii(QByteArrayView bytes, double& value) {
 }
 
 double LeadingNumber(QStringView text) {
+  // Trimmed, the text's first character is a sign, digit or point of the
+  // number or ends it; one that is not ASCII (Latin-1 or '?' as a byte) ends it.
   const QByteArray s = text.trimmed().toLatin1();
-  qsizetype i = 0;
-  const qsizetype n = s.size();
-  auto digits = [&] {
-    const qsizetype start = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  qsizetype mantissa = digits();
-  if (i < n && s[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  qsizetype end = i;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (digits() > 0) end = i;
-  }
-  return std::strtod(s.left(end).constData(), nullptr);
+  double value = 0;
+  return LeadingNumberOfAscii(s, value) ? value : 0;
 }
 
 bool ReadNumberText(QStringView text, double& value) {

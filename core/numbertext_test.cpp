@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -161,6 +162,22 @@ TEST(NumberText, LeadingNumberOfAsciiIsLeadingNumberOnBytes) {
     EXPECT_EQ(v, -999);
   }
   EXPECT_EQ(core::LeadingNumber(QString::fromLatin1("\xA0" "12")), 12);
+}
+
+// The program runs in the user's C locale, whose decimal point may be ','
+// (strtod then stops at the '.' of "1.5"); the leading number is read with
+// '.' whatever that locale, out-of-range values too.
+TEST(NumberText, LeadingNumberKeepsItsPointInACommaLocale) {
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  double bytes = 0;
+  const bool ascii = core::LeadingNumberOfAscii("2.5x", bytes);
+  const double text = core::LeadingNumber(u" -1.5"), huge = core::LeadingNumber(u"1.5e999");
+  std::setlocale(LC_ALL, old.c_str());
+  EXPECT_TRUE(ascii);
+  EXPECT_EQ(bytes, 2.5);
+  EXPECT_EQ(text, -1.5);
+  EXPECT_EQ(huge, HUGE_VAL);
 }
 
 TEST(NumberText, ParseHexAndDecimalComma) {
