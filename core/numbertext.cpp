@@ -2,9 +2,13 @@
 
 #include <QLocale>
 
+#include <clocale>
+
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
 #include "core/rounding.h"
 
@@ -21,31 +25,63 @@ bool WholeNumberIn(QLocale locale, const QString& text, double& value) {
   return true;
 }
 
+// The blanks QString::trimmed takes away that ASCII holds.
+bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// strtod in the C locale, so that '.' is the decimal point whatever the
+// program's locale.
+double CLocaleStrtod(const char* text) {
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  return c ? strtod_l(text, nullptr, c) : std::strtod(text, nullptr);
+}
+
 }  // namespace
 
-double LeadingNumber(QStringView text) {
-  const QByteArray s = text.trimmed().toLatin1();
+bool LeadingNumberOfAscii(QByteArrayView bytes, double& value) {
   qsizetype i = 0;
-  const qsizetype n = s.size();
+  const qsizetype n = bytes.size();
+  while (i < n && IsAsciiBlank(bytes[i])) ++i;
+  if (i < n && static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  const qsizetype start = i;
   auto digits = [&] {
-    const qsizetype start = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    return i - start;
+    const qsizetype from = i;
+    while (i < n && bytes[i] >= '0' && bytes[i] <= '9') ++i;
+    return i - from;
   };
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i < n && (bytes[i] == '+' || bytes[i] == '-')) ++i;
   qsizetype mantissa = digits();
-  if (i < n && s[i] == '.') {
+  if (i < n && bytes[i] == '.') {
     ++i;
     mantissa += digits();
   }
-  if (mantissa == 0) return 0;
+  if (mantissa == 0) {
+    value = 0;
+    return true;
+  }
   qsizetype end = i;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+  if (i < n && (bytes[i] == 'e' || bytes[i] == 'E')) {
     ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i < n && (bytes[i] == '+' || bytes[i] == '-')) ++i;
     if (digits() > 0) end = i;
   }
-  return std::strtod(s.left(end).constData(), nullptr);
+  // The bytes from start to end are a plain decimal number now. from_chars
+  // reads it correctly rounded, as strtod does, without a copy; it takes no
+  // '+'. A value out of range (beyond the largest double, or below the
+  // smallest subnormal) it leaves to strtod, for its infinity or signed zero.
+  const char* first = bytes.data() + start + (bytes[start] == '+' ? 1 : 0);
+  const char* last = bytes.data() + end;
+  double v = 0;
+  const std::from_chars_result r = std::from_chars(first, last, v);
+  value = r.ec == std::errc() && r.ptr == last ? v : CLocaleStrtod(std::string(first, last).c_str());
+  return true;
+}
+
+double LeadingNumber(QStringView text) {
+  // Trimmed, the text's first character is a sign, digit or point of the
+  // number or ends it; one that is not ASCII (Latin-1 or '?' as a byte) ends it.
+  const QByteArray s = text.trimmed().toLatin1();
+  double value = 0;
+  return LeadingNumberOfAscii(s, value) ? value : 0;
 }
 
 bool ReadNumberText(QStringView text, double& value) {

@@ -10,6 +10,7 @@
 //   (so "1.500" is never 1500 in a locale that groups with '.'), spaces are
 //   ignored ("- 45.5" is how the georeference boxes write a value), and NaN
 //   and infinity are no numbers (they would pass every range check).
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +22,14 @@ namespace core {
 // with '.' as decimal point, optional exponent; the rest is ignored; 0 when
 // there is none.
 double LeadingNumber(QStringView text);
+
+// LeadingNumber read straight from bytes, for readers that hold a field's
+// bytes and would otherwise decode it only to read its number. ASCII blanks
+// are skipped as LeadingNumber trims them. False (value unchanged) when the
+// first other byte is not ASCII: whether the text form trims it as a blank
+// depends on the caller's decoding, so the caller reads its text instead.
+// Any other byte ends the number as its character does in the text.
+bool LeadingNumberOfAscii(QByteArrayView bytes, double& value);
 
 // The whole text as a finite number in the user's number form or the plain
 // '.' form; false (value unchanged) when it is none.

@@ -3,8 +3,14 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -65,6 +71,113 @@ TEST(NumberText, LeadingAndWholeTextReadings) {
     DefaultLocale locale(QLocale(QLocale::German, QLocale::Germany));
     for (const Case& c : cases) expectWhole(whole(c.text), c.german, c.text, "(German)");
   }
+}
+
+// The byte reading of a leading number gives LeadingNumber's value bit for
+// bit (signed zeros and infinities too) for every field that starts with
+// ASCII, and hands back a field whose first non-blank byte is not ASCII.
+TEST(NumberText, LeadingNumberOfAsciiIsLeadingNumberOnBytes) {
+  const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    QByteArray bytes;
+    double value;
+  } cases[] = {
+      {"", 0},
+      {" \t\n\v\f\r", 0},  // blanks only
+      {"-", 0},
+      {"+", 0},
+      {".", 0},
+      {"+.", 0},
+      {"-.e5", 0},  // a sign and a point are no digits
+      {"+.5", 0.5},
+      {"-.5", -0.5},
+      {"5.", 5},
+      {"1e", 1},  // an exponent without digits is not part of the number
+      {"1e+", 1},
+      {"2E-x", 2},
+      {"1E+05", 1e5},
+      {"1e5.5", 1e5},
+      {" \t-1e-5x", -1e-5},
+      {"\t7\n", 7},
+      {"12abc", 12},
+      {"007", 7},
+      {"1.2.3", 1.2},
+      {"1,5", 1},  // ',' is never a decimal point here
+      {"- 5", 0},
+      {"+-5", 0},
+      {"0x1p3", 0},
+      {"nan", 0},
+      {"inf", 0},
+      {"-0", -0.0},
+      {"0.1", 0.1},
+      {"9007199254740993", 9007199254740992.0},  // halfway: rounds to even
+      {"1e999", inf},                           // out of range: strtod's infinity
+      {"-1e999", -inf},
+      {"1e-400", 0},  // below the smallest subnormal: a signed zero
+      {"-1e-400", -0.0},
+      {"4.9e-324", std::numeric_limits<double>::denorm_min()},
+      {"2.2250738585072011e-308", 2.2250738585072011e-308},  // the largest subnormal
+      {QByteArray("1\0" "5", 3), 1},                         // a NUL ends the number
+      {"1" + QByteArray(119, '0'), 1e119},                   // longer than any short buffer
+      {"1" + QByteArray(400, '0') + ".5", inf},
+      {"12\xA0", 12},  // other bytes after the number end it
+      {"-1\x80" "5", -1},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromLatin1(c.bytes);
+    double v = -999;
+    ASSERT_TRUE(core::LeadingNumberOfAscii(c.bytes, v)) << text.toStdString();
+    EXPECT_EQ(bits(v), bits(c.value)) << text.toStdString() << ": " << v;
+    EXPECT_EQ(bits(v), bits(core::LeadingNumber(text))) << text.toStdString();
+  }
+
+  // Random fields of number-like bytes, and numbers with many digits and
+  // exponents across the whole range, against the text reading.
+  std::mt19937 random(7);
+  const std::string alphabet = "0123456789012345.eE+- x";
+  for (int k = 0; k < 4000; ++k) {
+    std::string s;
+    if (k % 2 == 0) {
+      const int length = int(random() % 24);
+      for (int j = 0; j < length; ++j) s += alphabet[random() % alphabet.size()];
+    } else {
+      s = (random() % 3 == 0) ? "-" : "";
+      const int digits = 1 + int(random() % 30);
+      for (int j = 0; j < digits; ++j) s += char('0' + random() % 10);
+      if (random() % 2) s.insert(random() % s.size() + 1, ".");
+      s += "e" + std::to_string(int(random() % 700) - 350);
+    }
+    double v = -999;
+    ASSERT_TRUE(core::LeadingNumberOfAscii(QByteArrayView(s.data(), qsizetype(s.size())), v)) << s;
+    EXPECT_EQ(bits(v), bits(core::LeadingNumber(QString::fromStdString(s)))) << s;
+  }
+
+  // A first non-blank byte that is not ASCII may be a blank of the text (a
+  // no-break space in Latin-1 and the code page, or a UTF-8 pair): the
+  // caller reads the text, and the value is left as it was.
+  for (const QByteArray& bytes : {QByteArray("\xA0" "12"), QByteArray(" \t\xC2\xA0" "3"), QByteArray("\xD9\xA1")}) {
+    double v = -999;
+    EXPECT_FALSE(core::LeadingNumberOfAscii(bytes, v)) << bytes.toHex().toStdString();
+    EXPECT_EQ(v, -999);
+  }
+  EXPECT_EQ(core::LeadingNumber(QString::fromLatin1("\xA0" "12")), 12);
+}
+
+// The program runs in the user's C locale, whose decimal point may be ','
+// (strtod then stops at the '.' of "1.5"); the leading number is read with
+// '.' whatever that locale, out-of-range values too.
+TEST(NumberText, LeadingNumberKeepsItsPointInACommaLocale) {
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  double bytes = 0;
+  const bool ascii = core::LeadingNumberOfAscii("2.5x", bytes);
+  const double text = core::LeadingNumber(u" -1.5"), huge = core::LeadingNumber(u"1.5e999");
+  std::setlocale(LC_ALL, old.c_str());
+  EXPECT_TRUE(ascii);
+  EXPECT_EQ(bytes, 2.5);
+  EXPECT_EQ(text, -1.5);
+  EXPECT_EQ(huge, HUGE_VAL);
 }
 
 TEST(NumberText, ParseHexAndDecimalComma) {

@@ -1,46 +1,27 @@
 #include "editors/editorsettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace editors {
 namespace {
 
-class EditorSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::SetSettingsFilePath(dir_.filePath("zvw.ini")); }
-  void TearDown() override {
-    core::SetSettingsFilePath(QString());
-    core::ForgetRegisteredSettings();
-    EditorSettings() = EditorSettingsRecord{};
-  }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-};
+using EditorSettingsTest = testsupport::SettingsRowsTest<EditorSettings>;
 
 // Each key with the default it was read with before the table held it.
-const struct {
-  const char* key;
-  QString defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"AntGridColor", QStringLiteral("6579300")},
     {"AntPlotColor", QStringLiteral("6610140")},
     {"AntBackColor", QStringLiteral("8433536")},
     {"SetMaster", QStringLiteral("False")},
 };
+const testsupport::SettingRows kRows{RegisterEditorSettings, EditorSetting, SaveEditorSetting};
 
 // An empty store gives every key its old default, also before the
 // composition has registered the rows (as in a test).
 TEST_F(EditorSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(EditorSetting(k.key), k.defaultText) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // Stored through the rows, the settings file holds the same bytes as the
@@ -48,19 +29,7 @@ TEST_F(EditorSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
 // was stored.
 TEST_F(EditorSettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" 255 "), QStringLiteral("True"), QStringLiteral("-1"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterEditorSettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveEditorSetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(EditorSetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 }  // namespace

@@ -1,35 +1,16 @@
 #include "imagery/mergesettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace imagery {
 namespace {
 
-class MergeSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::SetSettingsFilePath(dir_.filePath("zvw.ini")); }
-  void TearDown() override {
-    core::SetSettingsFilePath(QString());
-    core::ForgetRegisteredSettings();
-    MergeSettings() = MergeSettingsRecord{};
-  }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-};
+using MergeSettingsTest = testsupport::SettingsRowsTest<MergeSettings>;
 
 // Each key with the default it was read with before the table held it.
-const struct {
-  const char* key;
-  QString defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"MergeMode", QStringLiteral("0")},
     {"MergeSource", QStringLiteral("500")},
     {"LandCoverLegend", QStringLiteral("0")},
@@ -40,12 +21,12 @@ const struct {
     {"MergeCon 11", QStringLiteral("1")},
     {"MergeBri 11", QStringLiteral("1")},
 };
+const testsupport::SettingRows kRows{RegisterMergeSettings, MergeSetting, SaveMergeSetting};
 
 // An empty store gives every key its old default, also before the
 // composition has registered the rows (as in a test).
 TEST_F(MergeSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(MergeSetting(k.key), k.defaultText) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // Stored through the rows, the settings file holds the same bytes as the
@@ -53,19 +34,7 @@ TEST_F(MergeSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
 // was stored.
 TEST_F(MergeSettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" 1.5 "), QStringLiteral("abc"), QStringLiteral("-1"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterMergeSettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveMergeSetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(MergeSetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 }  // namespace

@@ -1,35 +1,16 @@
 #include "mainwindow/windowsettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace mainwindow {
 namespace {
 
-class MainWindowSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::SetSettingsFilePath(dir_.filePath("zvw.ini")); }
-  void TearDown() override {
-    core::SetSettingsFilePath(QString());
-    core::ForgetRegisteredSettings();
-    MainWindowSettings() = MainWindowSettingsRecord{};
-  }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-};
+using MainWindowSettingsTest = testsupport::SettingsRowsTest<MainWindowSettings>;
 
 // Each key with the default it was read with before the table held it.
-const struct {
-  const char* key;
-  QString defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"MainLeft", QStringLiteral("1000")},
     {"MainTop", QStringLiteral("1000")},
     {"MainWidth", QStringLiteral("6500")},
@@ -37,12 +18,12 @@ const struct {
     {"ActBut", QString()},
     {"NetAutoRedraw", QStringLiteral("False")},
 };
+const testsupport::SettingRows kRows{RegisterMainWindowSettings, MainWindowSetting, SaveMainWindowSetting};
 
 // An empty store gives every key its old default, also before the
 // composition has registered the rows (as in a test).
 TEST_F(MainWindowSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(MainWindowSetting(k.key), k.defaultText) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // Stored through the rows, the settings file holds the same bytes as the
@@ -50,19 +31,7 @@ TEST_F(MainWindowSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
 // was stored.
 TEST_F(MainWindowSettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" 1500 "), QStringLiteral("0101"), QStringLiteral("True"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterMainWindowSettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveMainWindowSetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(MainWindowSetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 // The first start is told from the store itself, not from the rows' defaults:

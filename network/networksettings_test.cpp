@@ -1,43 +1,24 @@
 #include "network/networksettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace network {
 namespace {
 
-class NetworkSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::SetSettingsFilePath(dir_.filePath("zvw.ini")); }
-  void TearDown() override {
-    core::SetSettingsFilePath(QString());
-    core::ForgetRegisteredSettings();
-    NetworkSettings() = NetworkSettingsRecord{};
-  }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-};
+using NetworkSettingsTest = testsupport::SettingsRowsTest<NetworkSettings>;
 
 // Each key with the default its dialog read it with before the table held it.
-const struct {
-  const char* key;
-  const char* defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"NbNet", "25"}, {"NbUnit", "50"}, {"NbSystem", "25"}, {"NetSaveType", ","},
 };
+const testsupport::SettingRows kRows{RegisterNetworkSettings, NetworkSetting, SaveNetworkSetting};
 
 // An empty store gives every key its old default, and a dialog that opens
 // before the composition has registered the rows (as in a test) still gets it.
 TEST_F(NetworkSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(NetworkSetting(k.key), QString::fromLatin1(k.defaultText)) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // Stored through the rows, the settings file holds the same bytes as the
@@ -45,19 +26,7 @@ TEST_F(NetworkSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
 // back what was stored.
 TEST_F(NetworkSettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" 25.5 "), QStringLiteral("abc"), QStringLiteral("-1"), QStringLiteral("\t"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterNetworkSettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveNetworkSetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(NetworkSetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "overlays/objecteditor.h"
 
-#include <cstdlib>
 #include <string>
 
 #include <QDir>
@@ -116,34 +115,15 @@ bool LabelEditorLines(const QByteArray& bytes, const QString& path, QStringList&
 
 namespace {
 
-// core::LeadingNumber of a token without blanks (the same grammar: optional
-// sign, digits with an optional dot, an exponent only when digits follow),
-// read without making a text of it when it is ASCII; other bytes (a
-// no-break space the text form would trim) go the text's way.
+// core::LeadingNumber of a token without blanks, read from its bytes when
+// they are all ASCII; a token with other bytes (a no-break space the text
+// form would trim) is read as its text in the code page.
 double TokenNumber(const std::string& s) {
   for (const char c : s)
     if (static_cast<unsigned char>(c) >= 0x80) return core::LeadingNumber(core::CodePageToWide(QByteArray::fromStdString(s)));
-  size_t i = 0;
-  const size_t n = s.size();
-  auto digits = [&] {
-    const size_t start = i;
-    while (i < n && s[i] >= '0' && s[i] <= '9') ++i;
-    return i - start;
-  };
-  if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-  size_t mantissa = digits();
-  if (i < n && s[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  size_t end = i;
-  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
-    ++i;
-    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
-    if (digits() > 0) end = i;
-  }
-  return std::strtod(s.substr(0, end).c_str(), nullptr);
+  double value = 0;
+  core::LeadingNumberOfAscii(QByteArrayView(s.data(), qsizetype(s.size())), value);
+  return value;
 }
 
 }  // namespace

@@ -169,6 +169,11 @@ TEST_F(ObjectEditorTest, KmlCoordinates) {
       {"signs, exponents and trailing letters",
        "<coordinates>+9.1E0,4.71E1,1E1 9.2x,47.2,-5 9.3,47.3,7,99 9.4,47.4,.</coordinates>",
        {"4.71e1,+9.1e0,1,1e1", "47.2,9.2x,0,-5", "47.4,9.4,0,412.25"}},
+      // Out-of-range numbers, exponents without digits and bare signs read
+      // as LeadingNumber reads them; an altitude that underflows is 0.
+      {"out of range, cut exponents and bare signs",
+       "<coordinates>1e999,47,3 -,47.1,2 9.3,1e,5 9.5,47.5,-1e-400 9.6,+.5,3 -,-,4</coordinates>",
+       {"47,1e999,1,3", "47.1,-,0,2", "1e,9.3,0,5", "47.5,9.5,0,412.25", "+.5,9.6,0,3"}},
       {"a no-break space before a number is trimmed when it is read", "<coordinates>\xA0" "9.5,47.5,3</coordinates>",
        {"47.5,\u00A09.5,1,3"}},
   };

@@ -4,7 +4,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -40,36 +39,11 @@ QString AsFolder(const QString& path) {
   return path.endsWith(QLatin1Char('/')) ? path : path + QLatin1Char('/');
 }
 
-// The leading decimal number of a field, as core::LeadingNumber reads it
-// (blanks skipped, optional sign, digits with a dot, an exponent), on bytes.
+// The leading decimal number of a field, as core::LeadingNumber reads its
+// bytes; a field whose first non-blank byte is not ASCII reads 0.
 double LeadingNumberOf(const char* b, const char* e) {
-  while (b < e && (*b == ' ' || *b == '\t' || *b == '\r' || *b == '\v' || *b == '\f')) ++b;
-  const char* p = b;
-  auto digits = [&] {
-    const char* s = p;
-    while (p < e && *p >= '0' && *p <= '9') ++p;
-    return p - s;
-  };
-  if (p < e && (*p == '+' || *p == '-')) ++p;
-  ptrdiff_t mantissa = digits();
-  if (p < e && *p == '.') {
-    ++p;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  const char* end = p;
-  if (p < e && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p < e && (*p == '+' || *p == '-')) ++p;
-    if (digits() > 0) end = p;
-  }
-  // The text is a plain decimal number now; from_chars reads it correctly
-  // rounded as strtod does, without a copy and whatever the C locale's
-  // decimal point.
-  if (*b == '+') ++b;
   double value = 0;
-  if (std::from_chars(b, end, value).ec == std::errc()) return value;
-  return std::strtod(std::string(b, end).c_str(), nullptr);  // out of range: strtod's infinity or zero
+  return core::LeadingNumberOfAscii(QByteArrayView(b, e - b), value) ? value : 0;
 }
 
 // The fields of a line as ranges; quoted lines go through the CSV reader.

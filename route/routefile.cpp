@@ -7,9 +7,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "core/csv.h"
@@ -95,47 +93,11 @@ QByteArrayView TrimmedAscii(QByteArrayView t) {
 // field holds other characters, it is read as text (the *Text fallbacks
 // below), so every line decodes exactly as its text does.
 
-// The longest leading number of a field, as core::LeadingNumber reads the
-// field's text: blanks first skipped, then sign, digits, point, digits and
-// an exponent; none gives 0.
+// The leading number of a field, as core::LeadingNumber reads the field's
+// text: from the bytes, unless its first non-blank byte is not ASCII.
 double FieldNumber(QByteArrayView f) {
-  qsizetype i = 0;
-  const qsizetype n = f.size();
-  while (i < n && IsAsciiBlank(f[i])) ++i;
-  if (i < n && (static_cast<unsigned char>(f[i]) & 0x80)) return core::LeadingNumber(QString::fromUtf8(f));
-  const qsizetype start = i;
-  auto digits = [&] {
-    const qsizetype from = i;
-    while (i < n && f[i] >= '0' && f[i] <= '9') ++i;
-    return i - from;
-  };
-  bool plus = false;
-  if (i < n && (f[i] == '+' || f[i] == '-')) plus = f[i++] == '+';
-  qsizetype mantissa = digits();
-  if (i < n && f[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0;
-  qsizetype end = i;
-  if (i < n && (f[i] == 'e' || f[i] == 'E')) {
-    ++i;
-    if (i < n && (f[i] == '+' || f[i] == '-')) ++i;
-    if (digits() > 0) end = i;
-  }
-  // from_chars takes no '+'; what it does not read whole (a value out of
-  // range) goes to strtod, as LeadingNumber does it.
-  const char* first = f.data() + start + (plus ? 1 : 0);
-  const char* last = f.data() + end;
   double value = 0;
-  const std::from_chars_result r = std::from_chars(first, last, value);
-  if (r.ec == std::errc() && r.ptr == last) return value;
-  char buffer[96];
-  const qsizetype length = end - start;
-  if (length >= qsizetype(sizeof buffer)) return core::LeadingNumber(QString::fromLatin1(f.sliced(start, length)));
-  std::memcpy(buffer, f.data() + start, size_t(length));
-  buffer[length] = 0;
-  return std::strtod(buffer, nullptr);
+  return core::LeadingNumberOfAscii(f, value) ? value : core::LeadingNumber(QString::fromUtf8(f));
 }
 
 // toUpper().startsWith(prefix) of the field's text; the prefix is ASCII capitals.

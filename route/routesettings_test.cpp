@@ -1,35 +1,16 @@
 #include "route/routesettings.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace route {
 namespace {
 
-class RouteSettingsTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::SetSettingsFilePath(dir_.filePath("zvw.ini")); }
-  void TearDown() override {
-    core::SetSettingsFilePath(QString());
-    core::ForgetRegisteredSettings();
-    RouteSettings() = RouteSettingsRecord{};
-  }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
-};
+using RouteSettingsTest = testsupport::SettingsRowsTest<RouteSettings>;
 
 // Each key with the default it was read with before the table held it.
-const struct {
-  const char* key;
-  QString defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"RouteFile", QString()},
     {"RouteStep", QStringLiteral("100")},
     {"RouteHeight", QStringLiteral("0")},
@@ -38,12 +19,12 @@ const struct {
     {"RouteElevation", QStringLiteral("0")},
     {"RouteDataFile", QStringLiteral("RouteData.txt")},
 };
+const testsupport::SettingRows kRows{RegisterRouteSettings, RouteSetting, SaveRouteSetting};
 
 // An empty store gives every key its old default, also before the
 // composition has registered the rows (as in a test).
 TEST_F(RouteSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(RouteSetting(k.key), k.defaultText) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // Stored through the rows, the settings file holds the same bytes as the
@@ -51,19 +32,7 @@ TEST_F(RouteSettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
 // was stored.
 TEST_F(RouteSettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" C:\\routes\\a b.txt "), QStringLiteral("abc"), QStringLiteral("-1"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterRouteSettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveRouteSetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(RouteSetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 }  // namespace

@@ -1,41 +1,28 @@
 #include "studies/studysettings.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/programsettings.h"
-#include "core/settings.h"
+#include "testsupport/settingsrows.h"
 
 namespace studies {
 namespace {
 
-class StudySettingsTest : public ::testing::Test {
+class StudySettingsTest : public testsupport::SettingsRowsTest<StudySettings> {
  protected:
   void SetUp() override {
-    core::SetSettingsFilePath(dir_.filePath("zvw.ini"));
+    SettingsRowsTest::SetUp();
     QLocale::setDefault(QLocale::c());
   }
   void TearDown() override {
-    core::SetSettingsFilePath(QString());
     QLocale::setDefault(locale_);
-    core::ForgetRegisteredSettings();
-    StudySettings() = StudySettingsRecord{};
+    SettingsRowsTest::TearDown();
   }
-  QByteArray File() {
-    QFile f(dir_.filePath("zvw.ini"));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-  }
-  QTemporaryDir dir_;
   const QLocale locale_;
 };
 
 // Each key with the default its dialog read it with before the table held it.
-const struct {
-  const char* key;
-  const char* defaultText;
-} kKeys[] = {
+const testsupport::SettingKey kKeys[] = {
     {"AngleMin", "-10"}, {"AngleMax", "10"},    {"FresnelMin", "0.55"}, {"FresnelMax", "1.05"},
     {"CovLow", "-107"},  {"CovHigh", "-67"},    {"CovDir", "2"},        {"CovAntDraw", "0"},
     {"CovIndex", "0"},   {"CovAutoset", "1"},   {"IntfSI", "10"},       {"IntfUnit", "3"},
@@ -44,12 +31,12 @@ const struct {
     {"UseMobElv", "0"},  {"SavMobPic", "0"},    {"WayUseNet", "0"},     {"NotAskGray", "0"},
     {"HaatAzt", "45"},   {"HaatDis", "3.218688"}, {"HaatNbr", "5"},     {"HaatMin", "3.218688"},
 };
+const testsupport::SettingRows kRows{RegisterStudySettings, StudySetting, SaveStudySetting};
 
 // An empty store gives every key its old default, and a dialog that opens
 // before the composition has registered the rows (as in a test) still gets it.
 TEST_F(StudySettingsTest, AnEmptyStoreGivesEachKeyItsDefault) {
-  core::ForgetRegisteredSettings();
-  for (const auto& k : kKeys) EXPECT_EQ(StudySetting(k.key), QString::fromLatin1(k.defaultText)) << k.key;
+  ExpectDefaultsWithoutRows(kKeys, kRows);
 }
 
 // The height-above-terrain defaults follow the locale at the time of reading,
@@ -67,19 +54,7 @@ TEST_F(StudySettingsTest, TheHeightAboveTerrainDefaultsFollowTheLocale) {
 // back what was stored.
 TEST_F(StudySettingsTest, TheRowsWriteTheSameBytesAsTheDirectWrites) {
   const QString texts[] = {QStringLiteral(" 25.5 "), QStringLiteral("abc"), QStringLiteral("-1"), QStringLiteral("\t"), QString()};
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) core::SaveSettingValue(QString::fromLatin1(k.key), t + QLatin1String(k.key));
-  const QByteArray direct = File();
-  ASSERT_FALSE(direct.isEmpty());
-  ASSERT_TRUE(QFile::remove(dir_.filePath("zvw.ini")));
-  RegisterStudySettings();
-  for (const auto& k : kKeys)
-    for (const QString& t : texts) SaveStudySetting(k.key, t + QLatin1String(k.key));
-  EXPECT_EQ(File(), direct);
-  for (const auto& k : kKeys) {
-    EXPECT_EQ(StudySetting(k.key), QString::fromLatin1(k.key)) << k.key;  // the last text written
-    EXPECT_EQ(core::GetSettingValue(QString::fromLatin1(k.key), QString()), QString::fromLatin1(k.key));
-  }
+  ExpectRowsWriteLikeDirectWrites(kKeys, texts, kRows);
 }
 
 }  // namespace
