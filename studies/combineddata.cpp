@@ -1,7 +1,10 @@
 #include "studies/combineddata.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "core/texts.h"
 
@@ -19,19 +22,41 @@ const char kBestUnit[] = "06280647062A063106CC0646002006480627062D062F";        
 
 QByteArray Text(const char* hex) { return core::WideToCodePage(core::ResolveText(hex)); }
 
+// v with `decimals` decimals and '.' as the point, zero-padded on the left
+// to `width` characters, as printf's "%0*.*f" writes it in the C locale: the
+// program runs in the user's locale, where printf would write a decimal
+// comma into the file. Written at `out` (room for `room` characters);
+// returns the characters written, -1 when they do not fit.
+int PutFixed(char* out, size_t room, double v, int decimals, int width = 0) {
+  char digits[400];  // any double in fixed form
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, decimals);
+  if (r.ec != std::errc()) return -1;
+  const int length = static_cast<int>(r.ptr - digits);
+  const bool negative = digits[0] == '-';
+  const int pad = std::max(0, width - length);
+  if (static_cast<size_t>(length + pad) > room) return -1;
+  char* at = out;
+  if (negative) *at++ = '-';
+  std::memset(at, std::isfinite(v) ? '0' : ' ', static_cast<size_t>(pad));  // printf pads inf and nan with blanks
+  at += pad;
+  std::memcpy(at, digits + (negative ? 1 : 0), static_cast<size_t>(length - (negative ? 1 : 0)));
+  return length + pad;
+}
+
 QByteArray Fixed(double v, int decimals) {
-  char b[64];
-  std::snprintf(b, sizeof b, "%.*f", decimals, v);
-  return QByteArray(b);
+  char b[400];
+  const int n = PutFixed(b, sizeof b, v, decimals);
+  return n < 0 ? QByteArray() : QByteArray(b, n);
 }
 
 }  // namespace
 
 QByteArray FormatSigned(double v, int intDigits, int decimals) {
-  char b[64];
+  char b[400];
   const int width = intDigits + (decimals > 0 ? decimals + 1 : 0);
-  std::snprintf(b, sizeof b, "%c%0*.*f", v < 0 ? '-' : ' ', width, decimals, std::fabs(v));
-  return QByteArray(b);
+  b[0] = v < 0 ? '-' : ' ';
+  const int n = PutFixed(b + 1, sizeof b - 1, std::fabs(v), decimals, width);
+  return n < 0 ? QByteArray() : QByteArray(b, n + 1);
 }
 
 QByteArray CombinedDataHead(const CombinedDataInput& in) {
@@ -66,9 +91,17 @@ bool AppendCombinedDataRow(const CombinedDataInput& in, int32_t j, QByteArray& o
     // the integer (the same digits as printing the double), the best unit.
     char line[256];  // room for any two floats
     const double la = lat, lo = lon;
-    int n = std::snprintf(line, sizeof line, "%c%08.5f\t%c%09.5f\t", la < 0 ? '-' : ' ', std::fabs(la),
-                          lo < 0 ? '-' : ' ', std::fabs(lo));
-    if (n < 0) continue;
+    int n = 0;
+    line[n++] = la < 0 ? '-' : ' ';
+    const int latitude = PutFixed(line + n, sizeof line - 64, std::fabs(la), 5, 8);
+    if (latitude < 0) continue;
+    n += latitude;
+    line[n++] = '\t';
+    line[n++] = lo < 0 ? '-' : ' ';
+    const int longitude = PutFixed(line + n, sizeof line - 64 - static_cast<size_t>(n), std::fabs(lo), 5, 9);
+    if (longitude < 0) continue;
+    n += longitude;
+    line[n++] = '\t';
     const int32_t tenths = v < 0 ? -static_cast<int32_t>(v) : static_cast<int32_t>(v);
     n += std::snprintf(line + n, sizeof line - static_cast<size_t>(n), "%c%03d.%d\t%d\r\n", v > 0 ? '-' : ' ',
                        tenths / 10, tenths % 10, static_cast<int>(in.bestUnit->At(i, j)));

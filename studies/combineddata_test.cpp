@@ -3,6 +3,10 @@
 #include <QList>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <string>
+
 #include "core/texts.h"
 
 namespace studies {
@@ -19,6 +23,25 @@ TEST(CombinedDataTest, SignedNumbersLineUp) {
                        Case{999.9, 3, 1, " 999.9"}, Case{47.123456, 2, 5, " 47.12346"}}) {
     EXPECT_EQ(FormatSigned(c.v, c.digits, c.decimals), QByteArray(c.text)) << c.v;
   }
+}
+
+// The program runs in the user's locale; the table is written with '.' as
+// the decimal point in any of them, padded as before.
+TEST(CombinedDataTest, WrittenWithAPointInACommaLocale) {
+  const std::string old = std::setlocale(LC_ALL, nullptr);
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+  const QByteArray position = FormatSigned(-47.123456, 2, 5), level = FormatSigned(4.5, 3, 1);
+  const QByteArray huge = FormatSigned(-3.0e38, 2, 5), nan = FormatSigned(std::nan(""), 3, 1);
+  CombinedDataInput in;
+  in.rangeDb = 40;
+  in.lowerDbm = -107.25;
+  const QByteArray head = CombinedDataHead(in);
+  std::setlocale(LC_ALL, old.c_str());
+  EXPECT_EQ(position, "-47.12346");
+  EXPECT_EQ(level, " 004.5");
+  EXPECT_EQ(huge, QByteArray("-") + QByteArray::number(3.0e38, 'f', 5));
+  EXPECT_EQ(nan, "   nan");
+  EXPECT_TRUE(head.contains("\t40.0dB\t-107.2dBm\r\n"));
 }
 
 // A 3 x 2 grid of cells of 4 pixels over a picture of 12 x 8 pixels from
