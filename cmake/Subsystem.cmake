@@ -79,3 +79,18 @@ function(zv_subsystem name)
       ENVIRONMENT "ZV_SHARED_DIR=${ZV_SHARED_DIR};QT_QPA_PLATFORM=offscreen")
   endforeach()
 endfunction()
+
+# A hot loop built twice from the same code: `plain` with the options given,
+# `wide` with the same options and AVX2 on x86 processors, the code choosing
+# one at run time by the processor (elsewhere both are plain). Call it from
+# the subsystem's own CMakeLists.txt: source properties are per folder.
+#
+#   zv_plain_and_wide(effectrows.cpp effectrows_wide.cpp -O3)
+function(zv_plain_and_wide plain wide)
+  set(options ${ARGN})
+  set_source_files_properties(${plain} PROPERTIES COMPILE_OPTIONS "${options}")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|i.86")
+    list(APPEND options -mavx2)
+  endif()
+  set_source_files_properties(${wide} PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()
