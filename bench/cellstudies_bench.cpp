@@ -20,6 +20,7 @@
 #include <cmath>
 
 #include "apps/zvwirn/composition.h"
+#include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
@@ -72,14 +73,9 @@ void MakeNetwork(int n) {
 
 pictures::frmPic* Prepare() {
   static pictures::frmPic* picture = []() -> pictures::frmPic* {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "cellstudies_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::OffscreenApplication("cellstudies_bench");
     core::SetProgramFolderForTests(Folder().path());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    bench::UseBuiltMakerLibrary();
     if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, kLat, kLon, 60.0f,
                                        1001))
       return nullptr;

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "apps/zvwirn/composition.h"
+#include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
@@ -62,18 +63,11 @@ void MakeNetwork(int n) {
 
 pictures::frmPic* Prepare() {
   static pictures::frmPic* picture = []() -> pictures::frmPic* {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "combined_bench";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: torn down at exit after the window library's
-    // per-thread storage it would end in a crash.
-    new QApplication(argc, argv);
+    bench::OffscreenApplication("combined_bench");
     // The coverage log goes into a temporary program folder.
     static QTemporaryDir programFolder;
     core::SetProgramFolderForTests(programFolder.path());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    bench::UseBuiltMakerLibrary();
     if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, kLat, kLon, 60.0f,
                                        1001))
       return nullptr;

@@ -13,6 +13,7 @@
 #include <chrono>
 
 #include "apps/zvwirn/composition.h"
+#include "bench/benchsupport.h"
 #include "core/jobs.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
@@ -35,11 +36,7 @@ class PumpingJobUi : public core::JobUi {
 
 pictures::frmPic* Prepare() {
   static pictures::frmPic* picture = []() -> pictures::frmPic* {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "greycommand_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::OffscreenApplication("greycommand_bench");
     static QTemporaryDir programFolder;
     core::SetProgramFolderForTests(programFolder.path());
     static PumpingJobUi ui;

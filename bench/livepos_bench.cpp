@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/benchsupport.h"
 #include "core/jobs.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
@@ -101,14 +102,7 @@ void BM_DatagramApplied(benchmark::State& state) {
 }
 BENCHMARK(BM_DatagramApplied)->Unit(benchmark::kMicrosecond);
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "livepos_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("livepos_bench"); }
 
 void BM_TickOf100DatagramsDrawn(benchmark::State& state) {
   QApplication& app = App();

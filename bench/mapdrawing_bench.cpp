@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "bench/benchsupport.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -21,14 +22,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "mapdrawing_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("mapdrawing_bench"); }
 
 // Hills and valleys between about 0 and 2500 m with a flat lake.
 void FillTerrain(terrain::TerrainStateRecord& t, int n) {
@@ -45,8 +39,7 @@ void FillTerrain(terrain::TerrainStateRecord& t, int n) {
 
 void BM_DrawMapPicture2000(benchmark::State& state) {
   QApplication& app = App();
-  core::MakerLibrary::Instance().SetLibraryPathForTests(
-      QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/../program")).filePath(QStringLiteral("libzvwdlx32.so")));
+  bench::UseBuiltMakerLibrary();
   core::SetMessageSink([&state](const QString& prompt, int32_t) {
     state.SkipWithError(prompt.toStdString().c_str());
     return 1;

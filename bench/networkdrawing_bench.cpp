@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "bench/benchsupport.h"
 #include "core/jobs.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
@@ -24,14 +25,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "networkdrawing_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("networkdrawing_bench"); }
 
 void BM_RedrawNetwork100(benchmark::State& state) {
   QApplication& app = App();

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchsupport.h"
 #include "core/jobs.h"
 #include "overlays/annotation.h"
 #include "overlays/elevationband.h"
@@ -17,14 +18,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "overlays_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("overlays_bench"); }
 
 void BM_DrawRangeRings140km(benchmark::State& state) {
   App();

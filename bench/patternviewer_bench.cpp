@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchsupport.h"
 #include "core/startup.h"
 #include "editors/ui/patternrender.h"
 #include "network/antenna.h"
@@ -16,14 +17,7 @@
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "patternviewer_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("patternviewer_bench"); }
 
 // The shipped yagi loaded from a temporary antenna folder; its cache slot.
 int YagiSlot() {

@@ -5,18 +5,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/benchsupport.h"
 #include "pictures/ui/picturebox.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "picturebox_bench";
-  static char* argv[] = {name, nullptr};
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
+QApplication& App() { return bench::OffscreenApplication("picturebox_bench"); }
 
 void BM_CommitAndRestore4000x3000(benchmark::State& state) {
   App();

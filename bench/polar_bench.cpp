@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "apps/zvwirn/composition.h"
+#include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
 #include "core/orderedpipeline.h"
@@ -25,17 +26,12 @@ namespace {
 
 pictures::frmPic* Prepare() {
   static pictures::frmPic* picture = [] () -> pictures::frmPic* {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "polar_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::OffscreenApplication("polar_bench");
     // The coverage log goes into a temporary program folder, not beside the
     // benchmark.
     static QTemporaryDir programFolder;
     core::SetProgramFolderForTests(programFolder.path());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    bench::UseBuiltMakerLibrary();
     if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, 47.284, 9.485,
                                        60.0f, 1001))
       return nullptr;

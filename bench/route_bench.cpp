@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "apps/zvwirn/composition.h"
+#include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
@@ -61,15 +62,10 @@ QString NmeaAngle(double degrees, int width) {
 
 Fixture* Prepare() {
   static Fixture* fixture = []() -> Fixture* {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "route_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
+    bench::OffscreenApplication("route_bench");
     static Fixture f;
     core::SetProgramFolderForTests(f.dir.path());
-    core::MakerLibrary::Instance().SetLibraryPathForTests(QCoreApplication::applicationDirPath() +
-                                                          QStringLiteral("/../program/libzvwdlx32.so"));
+    bench::UseBuiltMakerLibrary();
     if (!studies::testing::LoadTileMap(QStringLiteral(ZV_SHARED_DIR "/data/N47E009.hgt"), 47, 9, kLat, kLon, 50.0f,
                                        500))
       return nullptr;
