@@ -93,11 +93,11 @@ class PixelStandIn : public AnnotationStandIn {
     StrokeRecord s{color, {}};
     for (size_t i = 0; i < count; ++i) s.points.emplace_back(x[i], y[i]);
     strokes.push_back(std::move(s));
-    Record("stroke", count, color, mask);
+    RecordCall("stroke", count, color, mask);
     pictures::PaintPolylineOnImage(image_, x, y, count, uint32_t(color), width, mask);
   }
   void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override {
-    Record("ring", count, color, mask);
+    RecordCall("ring", count, color, mask);
     pictures::PaintRingOnImage(image_, x, y, count, uint32_t(color), mask);
   }
   void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override {
@@ -115,7 +115,7 @@ class PixelStandIn : public AnnotationStandIn {
   }
 
  private:
-  void Record(const char* what, size_t count, int32_t color, bool mask) {
+  void RecordCall(const char* what, size_t count, int32_t color, bool mask) {
     char b[80];
     std::snprintf(b, sizeof b, "%s %zu c%06x %s", what, count, unsigned(color), mask ? "mask" : "copy");
     painted.emplace_back(b);
