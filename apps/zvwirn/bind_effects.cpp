@@ -57,10 +57,7 @@ void BindPictureEffects(mainwindow::frmMain& main) {
     target->Pic().dib = pictures::AllocDib(frame.width, frame.height);  // white
     target->PicCls();
     pictures::LayoutPictureWindow(target);
-    pictures::KeepWithoutAsking() = true;
-    MergePictureWindows(source, target, 0, false, false);
-    // A stopped merge asks nothing: the preset must not answer a later question.
-    pictures::KeepWithoutAsking() = false;
+    MergePictureWindows(source, target, 0, false, false, true);
     if (target) target->Pic().PicIsNew = true;
   };
   // Fit to window makes its picture by the rotation.

@@ -42,7 +42,8 @@ QFont LabelFont() {
 // A picture window as the merges see it; does nothing once the window closed.
 class PictureWindowTarget final : public imagery::MergeTarget {
  public:
-  explicit PictureWindowTarget(frmPic* window) : w_(window) {}
+  explicit PictureWindowTarget(frmPic* window, bool keepWithoutAsking = false)
+      : w_(window), keepWithoutAsking_(keepWithoutAsking) {}
 
   geodesy::PictureFrame Frame() const override {
     geodesy::PictureFrame f;
@@ -79,7 +80,11 @@ class PictureWindowTarget final : public imagery::MergeTarget {
     w_->Picture1->update();
     return written;
   }
-  bool AskKeep(const QString& what) override { return w_ && pictures::AskKeepOverlay(w_->Picture1, what); }
+  bool AskKeep(const QString& what) override {
+    if (!w_) return false;
+    return keepWithoutAsking_ ? pictures::KeepOverlayWithoutAsking(w_->Picture1)
+                              : pictures::AskKeepOverlay(w_->Picture1, what);
+  }
   int32_t LabelTextWidth(const QString& text) override { return QFontMetrics(LabelFont()).horizontalAdvance(text); }
   int32_t LabelTextHeight(const QString& text) override { return QFontMetrics(LabelFont()).boundingRect(text).height(); }
   void FillBox(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) override {
@@ -102,14 +107,16 @@ class PictureWindowTarget final : public imagery::MergeTarget {
 
  private:
   QPointer<frmPic> w_;
+  bool keepWithoutAsking_ = false;
 };
 
 }  // namespace
 
-void MergePictureWindows(frmPic* source, frmPic* target, int16_t mode, bool useAdjustments, bool whiteTransparent) {
+void MergePictureWindows(frmPic* source, frmPic* target, int16_t mode, bool useAdjustments, bool whiteTransparent,
+                         bool keepWithoutAsking) {
   if (!source || !target) return;
   const PictureWindowTarget from(source);
-  PictureWindowTarget to(target);
+  PictureWindowTarget to(target, keepWithoutAsking);
   imagery::MergePicture(from, to, mode, useAdjustments, whiteTransparent);
 }
 

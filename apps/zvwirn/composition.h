@@ -40,7 +40,7 @@ void BindImagery(mainwindow::frmMain& main);
 // which the rotation and correction effects use): imagery::MergePicture over
 // the two windows.
 void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int16_t mode, bool useAdjustments,
-                         bool whiteTransparent);
+                         bool whiteTransparent, bool keepWithoutAsking = false);
 // The route subsystem: the batch runner of start-up and its window ports (bind_route.cpp).
 void BindRoute(mainwindow::frmMain& main);
 // The overlays' ports over the picture windows (bind_overlays.cpp); they need no main window, so the
