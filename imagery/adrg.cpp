@@ -30,7 +30,7 @@ const char16_t kNotFoundText[] = u"فایل ADRG یافت نگردید";
 
 QByteArray ReadWhole(const QString& path, bool* ok) {
   QFile f(path);
-  *ok = f.open(QIODevice::ReadOnly) && f.size() <= kMaxHeaderBytes;
+  *ok = core::OpenRegularFile(f) && f.size() <= kMaxHeaderBytes;
   return *ok ? f.readAll() : QByteArray();
 }
 

@@ -20,7 +20,7 @@ namespace {
 // its file is not the place to save it.
 bool FrameMatchesFile(const pictures::PictureRecord& p, const QString& path) {
   QFile f(core::FindFileNoCase(pictures::PictureBaseName(path) + QStringLiteral("dat")));
-  if (!f.open(QIODevice::ReadOnly)) return true;
+  if (!core::OpenRegularFile(f)) return true;
   const pictures::PictureDescription d = pictures::DecodeDescriptionFile(f.read(1 << 16));
   if (!d.hasSource) return true;
   const float corners[8] = {p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4};
