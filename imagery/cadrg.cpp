@@ -241,7 +241,8 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
           out.result = DecodeCadrgFrameAlone(paths[qsizetype(i)], minLat, minLon, maxLat, maxLon, out.pixels,
                                              running);
       },
-      [](int64_t, Decoded& out) { out.result = CadrgFrameResult{}; }, std::max(1, threads));
+      [](int64_t, Decoded& out) { out.result = CadrgFrameResult{}; }, std::max(1, threads),
+      core::Duplicates::Never);  // a frame is read from its file once
   const auto stopDecoding = [&] {
     if (stop.exchange(true)) return;
     frames.Stop();
