@@ -11,8 +11,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -45,17 +43,6 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
 
-QString MessageDisplayText(const QString& text) {
-  QStringList lines = text.split(kCrLf);
-  for (QString& line : lines) {
-    if (std::any_of(line.cbegin(), line.cend(),
-                    [](QChar c) { return c.direction() == QChar::DirR || c.direction() == QChar::DirAL; }))
-      line = core::MixedDisplayText(line);
-    else if (!line.trimmed().isEmpty())
-      line = core::LeftToRightIsolate(line);
-  }
-  return lines.join(kCrLf);
-}
 
 Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -141,7 +128,7 @@ void Form1::DoStep() {
       Label1->setText(QString());
       UpdateRequest request{UpdateSite, EditionCode, programFolder_, QString::fromLatin1(core::kProgramVersion), {}};
       UpdateHooks hooks;
-      hooks.Progress = [this](const QString& progress) { Label1->setText(MessageDisplayText(progress)); };
+      hooks.Progress = [this](const QString& progress) { Label1->setText(core::BoxDisplayText(progress)); };
       hooks.KeepGoing = [this] {
         QCoreApplication::processEvents();
         return DownloadState == 1;
@@ -161,7 +148,7 @@ void Form1::DoStep() {
     }
     default: break;
   }
-  Label1->setText(MessageDisplayText(text));
+  Label1->setText(core::BoxDisplayText(text));
   Command1->setEnabled(WizardStep == 1);
   Command2->setEnabled(WizardStep < 2 && (WizardStep == 0 || !UpdateSite.isEmpty()));
   if (Command2->isEnabled()) Command2->setFocus();

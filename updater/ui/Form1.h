@@ -58,12 +58,6 @@ class Form1 : public QDialog {
   bool closing_ = false;
 };
 
-// The text of the message area as shown: each line that holds a Persian word
-// reads right to left with its Latin runs (a site, a file name, a number)
-// isolated in their own order; a line of Latin text only (the transfer's own
-// detail) reads left to right as a whole. The composed text is unchanged.
-QString MessageDisplayText(const QString& text);
-
 // The program: one copy per user, the settings store from the program
 // folder, an interrupted installation undone, then the wizard.
 int RunUpdater(const QString& commandLine);

@@ -16,6 +16,7 @@
 
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
 #include "platform/starter.h"
@@ -107,14 +108,14 @@ TEST(WizardText, PersianLinesReadRightToLeftLatinRunsAndLinesInTheirOwnOrder) {
        rlm + noConnection + QStringLiteral("\r\n") + lri + QStringLiteral("https://h/version.html: Couldn't connect to server") + pdi},
       // A refusal naming the package.
       {QStringLiteral("zvw1100irn.zip: ") + badSignature,
-       rlm + lri + QStringLiteral("zvw1100irn.zip:") + pdi + QLatin1Char(' ') + badSignature},
+       rlm + lri + QStringLiteral("zvw1100irn.zip") + pdi + QStringLiteral(": ") + badSignature},
       // The progress.
       {QStringLiteral("zvw1100irn.zip\r\n12 k"),
        lri + QStringLiteral("zvw1100irn.zip") + pdi + QStringLiteral("\r\n") + lri + QStringLiteral("12 k") + pdi},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(MessageDisplayText(c.composed), c.shown) << c.composed.toStdString();
-    EXPECT_EQ(Plain(MessageDisplayText(c.composed)), c.composed);
+    EXPECT_EQ(core::BoxDisplayText(c.composed), c.shown) << c.composed.toStdString();
+    EXPECT_EQ(Plain(core::BoxDisplayText(c.composed)), c.composed);
   }
 }
 
