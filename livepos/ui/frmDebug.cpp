@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "livepos/liveposstate.h"
 #include "livepos/monitorsettings.h"
@@ -25,6 +26,7 @@ frmDebug* g_loaded = nullptr;
 
 frmDebug::frmDebug(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("frmDebug"));
+  core::RegisterToolWindow(this, core::ToolWindow::Debug);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kMonitorCaption));
   resize(8910 / kTwips, 4380 / kTwips);
