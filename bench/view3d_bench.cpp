@@ -16,6 +16,7 @@
 #include "view3d/renderer.h"
 #include "view3d/player.h"
 #include "view3d/unitview.h"
+#include "view3d/unitviewrun.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace {
@@ -116,7 +117,9 @@ void BM_UnitView1800x800(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitView1800x800)->Unit(benchmark::kMillisecond);
 
-// A 100-frame 320 x 200 flight written frame by frame; threads from the argument.
+// A 100-frame 320 x 200 flight written frame by frame (each frame rendered,
+// marked and written as its BMP file on a worker, shown in order on the
+// calling thread); threads from the argument.
 void BM_Flight100Frames320x200(benchmark::State& state) {
   static const DemoMap map;
   QTemporaryDir folder;
@@ -126,15 +129,18 @@ void BM_Flight100Frames320x200(benchmark::State& state) {
   const std::vector<view3d::EyePosition> eyes = view3d::FlightEyes(g, 100, 100);
   QImage frame(320, 200, QImage::Format_RGB32);
   for (auto _ : state) {
-    view3d::RenderFlight(&drawpic3Dp, g, eyes, map.grid, map.source, 320, 200, int(state.range(0)),
-                         [&](int32_t i, const core::PixelArray& p, int32_t) {
-                           for (int y = 0; y < 200; ++y)
-                             std::memcpy(frame.scanLine(y), p.Row(y + 1), 320 * 4);
-                           return frame.convertToFormat(QImage::Format_RGB888)
-                               .save(folder.filePath(view3d::FlightFrameName(i + 1)), "BMP");
-                         });
+    const bool written = view3d::WriteFlightFrames(
+        &drawpic3Dp, g, eyes, map.grid, map.source, 320, 200, int(state.range(0)), folder.path(),
+        [&](int32_t, const QImage& shown) {
+          for (int y = 0; y < 200; ++y) std::memcpy(frame.scanLine(y), shown.constScanLine(y), 320 * 4);
+          return true;
+        });
+    if (!written) {
+      state.SkipWithError("a frame was not written");
+      return;
+    }
   }
 }
-BENCHMARK(BM_Flight100Frames320x200)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Flight100Frames320x200)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
