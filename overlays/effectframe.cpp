@@ -79,9 +79,13 @@ bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<vo
   const int64_t run = std::clamp<int64_t>(count / (int64_t(n) * 8), 1, 64);
   const int64_t runs = (count + run - 1) / run;
   struct Done {};
-  core::OrderedPipeline<Done> pipeline(runs, n, [&](core::NoScratch&, int64_t j, Done&) {
-    for (int64_t i = j * run; i < std::min(count, (j + 1) * run); ++i) rowWork(first + int32_t(i));
-  });
+  // Each run writes its rows of the caller's picture: never computed twice.
+  core::OrderedPipeline<Done> pipeline(
+      runs, n,
+      [&](core::NoScratch&, int64_t j, Done&) {
+        for (int64_t i = j * run; i < std::min(count, (j + 1) * run); ++i) rowWork(first + int32_t(i));
+      },
+      {}, 0, core::Duplicates::Never);
   for (int64_t j = 0; j < runs; ++j) {
     bool failed = false;
     pipeline.Take(j, &failed);

@@ -132,12 +132,14 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   // be worth a hand-over of its own. Each line writes only its own cells.
   constexpr int64_t kLinesPerItem = 16;
   const int64_t items = (count + kLinesPerItem - 1) / kLinesPerItem;
-  core::OrderedPipeline<Done> lines(items, threads > 0 ? threads : core::ResolveStudyThreads(items),
-                                    [&](core::NoScratch&, int64_t k, Done&) {
-                                      const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
-                                      for (int64_t i = k * kLinesPerItem; i < end; ++i)
-                                        ShadeLine(grid, plan, size_t(i), cells);
-                                    });
+  // The lines write the shared mask: an item is never computed twice.
+  core::OrderedPipeline<Done> lines(
+      items, threads > 0 ? threads : core::ResolveStudyThreads(items),
+      [&](core::NoScratch&, int64_t k, Done&) {
+        const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
+        for (int64_t i = k * kLinesPerItem; i < end; ++i) ShadeLine(grid, plan, size_t(i), cells);
+      },
+      {}, 0, core::Duplicates::Never);
   for (int64_t k = 0; k < items; ++k) {
     lines.Take(k);
     const int64_t end = std::min(count, (k + 1) * kLinesPerItem);

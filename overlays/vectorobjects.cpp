@@ -302,7 +302,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
         DrawLabelFile(window, path);
       } else {
         QFile file(core::FindFileNoCase(path));
-        if (file.size() <= kVectorFileByteLimit && file.open(QIODevice::ReadOnly)) {
+        if (file.size() <= kVectorFileByteLimit && core::OpenRegularFile(file)) {
           const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
           DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0);
         }

@@ -36,6 +36,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
+#include "core/ui/windowplace.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/bidi.h"
@@ -825,7 +826,11 @@ void frmMain::MDIForm_Load() {
       place = FirstStartPlace(a.x() * kTwipsPerPixel, a.y() * kTwipsPerPixel, a.width() * kTwipsPerPixel,
                               a.height() * kTwipsPerPixel);
     }
-    if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel)) {
+    // A place saved on a screen that is gone, or reaching past the current
+    // screens, is not reused.
+    const QRect pixels(ToPixels(place.left), ToPixels(place.top), ToPixels(place.width), ToPixels(place.height));
+    if (IsUsablePlace(place, screenRect.width() * kTwipsPerPixel, screenRect.height() * kTwipsPerPixel) &&
+        core::PlaceIsOnScreens(pixels)) {
       ChildState = 0;
     } else {
       place = WindowPlace{};

@@ -16,6 +16,7 @@
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/windowplace.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
@@ -180,7 +181,9 @@ void frmCircle::Form_Load() {
     Option3[2]->setChecked(true);
     Option3_Click(2);
   }
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Laid out at its size and kept inside the screen's work area (centred
+  // before its layout, it reached past the bottom of a 768-pixel screen).
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmCircle::UpdateColor() {

@@ -13,6 +13,7 @@
 
 #include "core/numbertext.h"
 #include "core/settings.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "overlays/coordgrid.h"
@@ -143,6 +144,11 @@ void frmDrawGrid::Form_Load() {
   // The two decimal steps read "0." and "0.0" before the caption of the 1-degree step.
   Option2[4]->setText(QStringLiteral("0.") + Option2[1]->text());
   Option2[5]->setText(QStringLiteral("0.0") + Option2[1]->text());
+  // "10 degrees" and "100 m" read left to right in the right-to-left dialog
+  // (they showed as "degrees 10").
+  for (QRadioButton* step : Option2) step->setText(core::ItemDisplayText(step->text()));
+  for (QRadioButton* step : Option3)
+    if (step) step->setText(core::ItemDisplayText(step->text()));
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
 }
 

@@ -47,10 +47,17 @@ frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   auto* corners = new QGroupBox(QString::fromLatin1(kPosition), this);
-  auto* cornerLayout = new QGridLayout(corners);
+  // The four buttons stand for the corners where they are seen: their grid
+  // keeps left on the left in a right-to-left window, which would otherwise
+  // mirror the columns and put "upper left" on the right.
+  auto* cornerGrid = new QWidget(corners);
+  cornerGrid->setLayoutDirection(Qt::LeftToRight);
+  (new QVBoxLayout(corners))->addWidget(cornerGrid);
+  auto* cornerLayout = new QGridLayout(cornerGrid);
+  cornerLayout->setContentsMargins(0, 0, 0, 0);
   auto* cornerGroup = new QButtonGroup(this);
   for (int i = 1; i <= 4; ++i) {
-    Option2[size_t(i)] = new QRadioButton(corners);
+    Option2[size_t(i)] = new QRadioButton(cornerGrid);
     Option2[size_t(i)]->setObjectName(QStringLiteral("Option2_%1").arg(i));
     cornerGroup->addButton(Option2[size_t(i)], i);
     // Two by two like the corners: upper left, upper right, lower left, lower right.

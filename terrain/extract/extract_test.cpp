@@ -584,6 +584,25 @@ TEST_F(ExtractTest, SrtmFolderAgreementComparesFolderParts) {
   EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").warning.isEmpty());
 }
 
+// The warning is a sentence naming the folder as it was typed (not its
+// folder part), the local folder and where Cancel leads; no bare "<>".
+TEST_F(ExtractTest, SrtmFolderWarningNamesTheTypedFolder) {
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = "/home/me/srtm/";
+  std::array<int16_t, kElevationLayerCount> types{kLayerSrtm, 0, 0, 0, 0};
+  std::array<QString, kElevationLayerCount> folders;
+  folders[0] = " /data/Tiles ";
+  const QString warning = CheckSrtmFolders(types, folders, "Options - Internet - SRTM").warning;
+  const QStringList lines = warning.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4) << warning.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QLatin1Char(':')));
+  EXPECT_EQ(lines[1], QStringLiteral("/data/Tiles"));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/home/me/srtm/")));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Options - Internet - SRTM")));
+  EXPECT_FALSE(warning.contains(QStringLiteral("<>")));
+  EXPECT_FALSE(warning.contains(QStringLiteral("/data/\r\n")));
+}
+
 // The download branch, with a folder standing in for the SRTM server (the
 // downloads copy a local path as they fetch an address).
 TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
