@@ -76,13 +76,14 @@ void BindView3DPictures() {
   p.SetPictureSize = [](pictures::Picture& picture, int32_t width, int32_t height) {
     pictures::frmPic* f = WindowOf(picture);
     if (!f) return;
-    // Laid out while no job runs.
+    // Laid out as while no job runs.
+    const int16_t job = core::JobState();
     core::JobState() = -1;
     f->Picture1->SetDrawingSize(width, height);
     f->Picture1->setVisible(true);
     FitWindowToPicture(f, width, height);
     pictures::LayoutPictureWindow(f);
-    core::JobState() = 0;
+    core::JobState() = job;
   };
   p.ShowStereoMarks = [](pictures::PictureRecord& picture, bool shown, const view3d::StereoMarkPlaces& places) {
     pictures::frmPic* f = WindowOf(picture);
