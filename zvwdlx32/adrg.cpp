@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "zvwdlx32/regularfile.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace {
@@ -80,7 +81,7 @@ int32_t getadrg(const char* imagePath, ZvPixels* buffer, int16_t tile, int16_t x
   if (!imagePath || !buffer || !buffer->pixels || buffer->width <= 0 || buffer->height <= 0 || tile < 0) return 1;
   if (!(sx > 0) || !(sy > 0) || !std::isfinite(sx) || !std::isfinite(sy)) return 1;
   File file;
-  file.f = std::fopen(imagePath, "rb");
+  file.f = zvwdlx32::OpenRegularFileForReading(imagePath);
   if (!file.f || std::fseek(file.f, 0, SEEK_END) != 0) return 1;
   const long fileSize = std::ftell(file.f);
   long start = 0, length = 0;

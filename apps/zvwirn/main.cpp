@@ -4,12 +4,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include <cstdlib>
-
 #include "apps/zvwirn/composition.h"
+#include "core/paths.h"
 #include "core/startup.h"
 #include "core/version.h"
 #include "mainwindow/ui/programstartup.h"
+#include "updater/installer.h"
 
 int main(int argc, char** argv) {
   // A job file runs with no window: unless a platform is asked for, the
@@ -25,5 +25,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("Zavrel"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));
   zvwirn::RegisterProgramSettings();
+  // An update killed while it replaced files is undone before any is used.
+  updater::RecoverInterruptedInstallAtStart(core::ProgramFolder());
   return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram);
 }
