@@ -10,7 +10,6 @@
 #include <stdexcept>
 
 #include "core/guard.h"
-#include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/paths.h"
