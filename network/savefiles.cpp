@@ -51,7 +51,13 @@ std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QStr
   for (pictures::PictureWindow* w : pictures) {
     if (!w || w->IsWorldMap()) continue;
     const pictures::PictureRecord& p = w->Picture();
-    rows.push_back({p.filename, p.PicIsNew || !exists(p.filename), w});
+    // A picture whose file exists (the project's base map among them) is
+    // not ticked even when painted on or drawn anew: saving it would write
+    // over that file unasked. Ticked are the pictures saving asks a name
+    // for: those without a file and those whose file describes another frame.
+    const QString file = core::GetFolderPart(p.filename).isEmpty() ? projectFolder + p.filename.trimmed() : p.filename;
+    const bool ticked = !exists(p.filename) || (p.PicIsNew && !FrameMatchesFile(p, file));
+    rows.push_back({p.filename, ticked, w});
   }
   return rows;
 }
