@@ -141,6 +141,29 @@ void BM_Flight100Frames320x200(benchmark::State& state) {
     }
   }
 }
+// The same flight with every frame converted and written on the calling
+// thread in order, as the frames were before they were written on the
+// workers (for comparison).
+void BM_Flight100Frames320x200WrittenInOrder(benchmark::State& state) {
+  static const DemoMap map;
+  QTemporaryDir folder;
+  view3d::UnitViewGeometry g;
+  g.xA = 200, g.yA = 800, g.hA = 2600, g.xB = 700, g.yB = 300, g.hB = 1500;
+  g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA), g.viewAngle = float(40 * M_PI / 180), g.sizeKm = 30;
+  const std::vector<view3d::EyePosition> eyes = view3d::FlightEyes(g, 100, 100);
+  QImage frame(320, 200, QImage::Format_RGB32);
+  for (auto _ : state) {
+    view3d::RenderFlight(&drawpic3Dp, g, eyes, map.grid, map.source, 320, 200, int(state.range(0)),
+                         [&](int32_t i, const core::PixelArray& p, int32_t) {
+                           for (int y = 0; y < 200; ++y)
+                             std::memcpy(frame.scanLine(y), p.Row(y + 1), 320 * 4);
+                           return frame.convertToFormat(QImage::Format_RGB888)
+                               .save(folder.filePath(view3d::FlightFrameName(i + 1)), "BMP");
+                         });
+  }
+}
+BENCHMARK(BM_Flight100Frames320x200WrittenInOrder)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 BENCHMARK(BM_Flight100Frames320x200)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -61,9 +61,8 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   }
   // The picture stays ours while events run, even if its window closes.
   const std::shared_ptr<pictures::Picture> held = set.Hold(target);
-  // 2. Its type and size, the window laid out around it.
+  // 2. Its type.
   target->Pictype = pictures::kPerspectivePicture;
-  ports.SetPictureSize(*target, view.PictureWidth, view.PictureHeight);
 
   // 3, 4. The job and the view over the current map.
   const terrain::ElevationGrid& grid = terrain.ElevationGrid;
@@ -74,8 +73,11 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   view.hmoy = terrain.MapRecord.hmoy;
   SetView3DParams(true);
 
-  // 5. A grey background over nothing committed.
+  // 5. A grey background over nothing committed, shown at the view's size
+  // (the job's start brought every window's kept image back: a picture
+  // with none shows nothing until it is shown again).
   target->dib.reset();
+  ports.SetPictureSize(*target, view.PictureWidth, view.PictureHeight);
   const int32_t width = std::max<int32_t>(1, view.PictureWidth), height = std::max<int32_t>(1, view.PictureHeight);
   if (target->image.width() != width || target->image.height() != height ||
       target->image.format() != QImage::Format_RGB32)

@@ -34,7 +34,8 @@ struct Ports {
       NewPictureWindow{
       "view3d.NewPictureWindow"};
   // The picture's window shows its image at width x height, laid out again
-  // (the image keeps what it showed within the new size).
+  // (the image keeps what it showed within the new size); the job's state
+  // is left as it was.
   core::Port<void(pictures::Picture& picture, int32_t width, int32_t height)> SetPictureSize{
       "view3d.SetPictureSize"};
   // Shows the four stereo-cursor marks at the places, or hides them.

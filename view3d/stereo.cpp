@@ -105,6 +105,7 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     }
     if (target->Closed()) return;
     pictures::CopyPixelsToImage(stereo, target->image);
+    ports.SetPictureSize(*target, width, height);
     set.NotifyChanged(*target);
     if (!sink.Stopped()) target->Commit();
   }();

@@ -76,13 +76,14 @@ void BindView3DPictures() {
   p.SetPictureSize = [](pictures::Picture& picture, int32_t width, int32_t height) {
     pictures::frmPic* f = WindowOf(picture);
     if (!f) return;
-    // Laid out while no job runs.
+    // Laid out as while no job runs.
+    const int16_t job = core::JobState();
     core::JobState() = -1;
     f->Picture1->SetDrawingSize(width, height);
     f->Picture1->setVisible(true);
     FitWindowToPicture(f, width, height);
     pictures::LayoutPictureWindow(f);
-    core::JobState() = 0;
+    core::JobState() = job;
   };
   p.ShowStereoMarks = [](pictures::PictureRecord& picture, bool shown, const view3d::StereoMarkPlaces& places) {
     pictures::frmPic* f = WindowOf(picture);
@@ -136,14 +137,7 @@ void BindView3D() {
                                                  float latitude, float elevation, float& x, float& y) {
     return view3d::LoadView3DParams(picture, longitude, latitude, elevation, x, y);
   };
-  radiolink::RadiolinkPorts().LoadView3DParams = [](const pictures::PictureRecord& picture, float longitude,
-                                                    float latitude, float height, float* x, float* y) {
-    float px = 0, py = 0;
-    if (!x || !y || !view3d::LoadView3DParams(picture, longitude, latitude, height, px, py)) return false;
-    *x = px;
-    *y = py;
-    return true;
-  };
+  radiolink::RadiolinkPorts().PixelOn3DPicture = view3d::LoadView3DParams;
   // A new network starts the view record and the unit views' options afresh.
   network::NetworkPorts().ResetView3DParams = [] {
     view3d::SetView3DParams(false);

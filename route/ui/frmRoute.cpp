@@ -851,10 +851,17 @@ void frmRoute::DrawP() {
   Picture3->update();
 }
 
+constexpr char16_t kRightToLeftIsolate = 0x2067, kPopIsolate = 0x2069;
+
 StatusCellText FitStatusCell(const QFont& windowFont, const QString& text, double width, double height) {
   StatusCellText out;
-  // Latin and number runs isolated, so a value reads after its label.
-  out.text = core::MixedDisplayText(text);
+  // Latin and number runs isolated, so a value reads after its label, and
+  // the whole in a right-to-left isolate: the strip's image lays its texts
+  // out left to right.
+  const auto shown = [](const QString& t) {
+    return QChar(kRightToLeftIsolate) + core::MixedDisplayText(t) + QChar(kPopIsolate);
+  };
+  out.text = shown(text);
   out.font = windowFont;
   // The text's line fits the row: the window's font, smaller when needed.
   int size = std::max(kSmallestStatusPixels, QFontInfo(out.font).pixelSize());
@@ -865,7 +872,7 @@ StatusCellText FitStatusCell(const QFont& windowFont, const QString& text, doubl
   const QFontMetricsF metrics(out.font);
   // What still does not fit its cell is cut short with an ellipsis.
   if (metrics.horizontalAdvance(out.text) > width)
-    out.text = core::MixedDisplayText(metrics.elidedText(text, Qt::ElideRight, width));
+    out.text = shown(metrics.elidedText(text, Qt::ElideRight, width));
   out.top = std::max(0.0, (height - metrics.height()) / 2);
   return out;
 }

@@ -228,6 +228,23 @@ TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
   EXPECT_FLOAT_EQ(network::NetworkState().Units[2].Latitude, float(centreLat + 0.01));
 }
 
+// The main window's progress label shows "ready" again after a job, not
+// the last percentage it showed.
+TEST_F(RouteWindowTest, AfterAJobTheProgressLabelIsReadyAgain) {
+  struct LabelUi : core::JobUi {
+    std::vector<QString> labels;
+    void SetProgressLabel(const QString& text) override { labels.push_back(text); }
+  } ui;
+  core::SetJobUi(&ui);
+  ui.SetProgressLabel(QStringLiteral("8%"));
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  core::SetJobUi(nullptr);
+  ASSERT_TRUE(f.HasResult());
+  EXPECT_EQ(ui.labels.back(), core::ReadyText());
+}
+
 // Each cell of the read-out fits its quarter of the strip's width and half
 // of its height, and a value reads after its label: the number run is
 // isolated for display while the texts themselves stay as they were.
@@ -249,7 +266,7 @@ TEST_F(RouteWindowTest, TheReadOutFitsItsCellsAndKeepsValuesAfterLabels) {
   }
   const StatusCellText azimuth = FitStatusCell(f.Picture2->font(), status[4], 1000, 100);
   EXPECT_TRUE(azimuth.text.contains(QChar(0x2066))) << "the value's run is isolated";
-  EXPECT_TRUE(azimuth.text.startsWith(QChar(0x200F))) << "the line reads right to left";
+  EXPECT_TRUE(azimuth.text.startsWith(QChar(0x2067))) << "the cell reads right to left in the strip's image";
 }
 
 TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
