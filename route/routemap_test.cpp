@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pictures/surface.h"
+#include "pictures/testsurface.h"
 
 namespace route {
 namespace {
