@@ -74,6 +74,7 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
   float gxf = 0, gyf = 0;
   if (!GridPosition(t, observer.longitude, observer.latitude, true, gxf, gyf)) return false;
   const double gx = gxf, gy = gyf;
+  const int32_t ox = core::RoundHalfEven(gx), oy = core::RoundHalfEven(gy);
   const bool useLandCover = t.UseLandCover != 0 && t.LandCoverGrid.SameSize(grid.width(), grid.height());
 
   tables.observer = observer;
@@ -98,6 +99,11 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
       const int32_t x = core::RoundHalfEven(r * s + gx);
       const int32_t y = core::RoundHalfEven(r * c + gy);
       if (x < 0 || y < 0 || x > nx || y > ny) continue;
+      // The observer's own cell is the ground under the eye, not terrain
+      // seen from it: at half a step it would stand a few metres below the
+      // eye and hide every horizon lower than that (a summit's whole view).
+      // The scan starts where the samples leave that cell.
+      if (x == ox && y == oy) continue;
       any = true;
       double e = grid.At(x, y);
       if (useLandCover) e += clutter[t.LandCoverGrid.At(x, y)];
