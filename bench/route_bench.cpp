@@ -3,8 +3,9 @@
 // mobile at 2 m on the 2 m band, the worst-case direction.
 // - BM_RoutePoints: the job over a route resampled into 10,000 points (the
 //   point loop; the two-line route costs nothing to read), 1 to 8 threads.
+// - BM_RouteLength: the same route in 10,000 to 80,000 points, one thread.
 // - BM_RouteWholeJob: a 10,000-line track file read, resampled, computed and
-//   drawn onto a picture window, and the visible strip painted.
+//   drawn onto the map picture, and the visible strip painted.
 // - BM_ReadNmeaLog: a 99,999-line NMEA log read and resampled (one thread).
 // - BM_StripRepaint: the visible part of a 10,000-point strip painted, as a
 //   scroll does.
@@ -20,11 +21,13 @@
 
 #include "apps/zvwirn/composition.h"
 #include "bench/benchsupport.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "core/ui/imagecanvas.h"
 #include "network/networkstate.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "route/routefile.h"
@@ -139,7 +142,8 @@ void BM_RoutePoints(benchmark::State& state) {
   const route::RouteJobChoices c = Choices(*f, f->twoLineRoute, f->step10000);
   int32_t points = 0;
   for (auto _ : state) {
-    const route::RouteJobResult r = route::ProcessJob(c, {});
+    core::QuietJobSink sink;
+    const route::RouteJobResult r = route::ProcessJob(c, sink);
     if (r.status != route::RouteJobStatus::kDone) {
       state.SkipWithError("the job did not run to its end");
       return;
@@ -149,6 +153,33 @@ void BM_RoutePoints(benchmark::State& state) {
   state.counters["points"] = points;
 }
 BENCHMARK(BM_RoutePoints)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same route resampled into 10,000 to 80,000 points on one thread: the
+// cost of a point must not grow with the route's length.
+void BM_RouteLength(benchmark::State& state) {
+  Fixture* f = Prepare();
+  if (!f) {
+    state.SkipWithError("no tile N47E009.hgt");
+    return;
+  }
+  core::StudyThreads() = 1;
+  const double points = double(state.range(0));
+  const route::RouteJobChoices c = Choices(*f, f->twoLineRoute, RouteLengthMetres() / (points - 1));
+  int32_t counted = 0;
+  for (auto _ : state) {
+    core::QuietJobSink sink;
+    const route::RouteJobResult r = route::ProcessJob(c, sink);
+    if (r.status != route::RouteJobStatus::kDone) {
+      state.SkipWithError("the job did not run to its end");
+      return;
+    }
+    counted = r.table.Count();
+  }
+  state.counters["points"] = counted;
+  state.counters["per_point"] = benchmark::Counter(counted, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_RouteLength)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(80000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RouteWholeJob(benchmark::State& state) {
   Fixture* f = Prepare();
@@ -162,7 +193,8 @@ void BM_RouteWholeJob(benchmark::State& state) {
   QImage strip(629, 281, QImage::Format_RGB32);
   int32_t points = 0;
   for (auto _ : state) {
-    const route::RouteJobResult r = route::ProcessJob(c, {});
+    core::QuietJobSink sink;
+    const route::RouteJobResult r = route::ProcessJob(c, sink);
     if (r.status != route::RouteJobStatus::kDone) {
       state.SkipWithError("the job did not run to its end");
       return;
@@ -171,7 +203,11 @@ void BM_RouteWholeJob(benchmark::State& state) {
     o.blackBackground = true;
     o.drawPattern = true;
     const network::UnitRecord& central = network::NetworkState().Units[1];
-    route::DrawRouteOnMap(f->picture->Overlays(), c.frame, r.table, o, central.Longitude, central.Latitude);
+    pictures::Picture& map = f->picture->Pic();
+    map.Revert();
+    pictures::PictureSurface surface(map);
+    route::DrawRouteOnMap(surface, c.frame, r.table, o, central.Longitude, central.Latitude);
+    surface.Show();
     core::ImageCanvas canvas(strip);
     canvas.Hold();
     route::RenderRouteStrip(canvas, r.table, {}, route::RouteStripWidth(629, r.table.Count()), 0);
@@ -212,7 +248,8 @@ void BM_StripRepaint(benchmark::State& state) {
     return;
   }
   core::StudyThreads() = 8;
-  static const route::RouteJobResult r = route::ProcessJob(Choices(*f, f->twoLineRoute, f->step10000), {});
+  core::QuietJobSink sink;
+  static const route::RouteJobResult r = route::ProcessJob(Choices(*f, f->twoLineRoute, f->step10000), sink);
   QImage strip(629, 281, QImage::Format_RGB32);
   const int32_t width = route::RouteStripWidth(629, r.table.Count());
   route::RouteStripOptions o;

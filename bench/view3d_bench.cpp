@@ -16,6 +16,7 @@
 #include "view3d/renderer.h"
 #include "view3d/player.h"
 #include "view3d/unitview.h"
+#include "view3d/unitviewrun.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace {
@@ -116,8 +117,34 @@ void BM_UnitView1800x800(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitView1800x800)->Unit(benchmark::kMillisecond);
 
-// A 100-frame 320 x 200 flight written frame by frame; threads from the argument.
+// A 100-frame 320 x 200 flight written frame by frame (each frame rendered,
+// marked and written as its BMP file on a worker, shown in order on the
+// calling thread); threads from the argument.
 void BM_Flight100Frames320x200(benchmark::State& state) {
+  static const DemoMap map;
+  QTemporaryDir folder;
+  view3d::UnitViewGeometry g;
+  g.xA = 200, g.yA = 800, g.hA = 2600, g.xB = 700, g.yB = 300, g.hB = 1500;
+  g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA), g.viewAngle = float(40 * M_PI / 180), g.sizeKm = 30;
+  const std::vector<view3d::EyePosition> eyes = view3d::FlightEyes(g, 100, 100);
+  QImage frame(320, 200, QImage::Format_RGB32);
+  for (auto _ : state) {
+    const bool written = view3d::WriteFlightFrames(
+        &drawpic3Dp, g, eyes, map.grid, map.source, 320, 200, int(state.range(0)), folder.path(),
+        [&](int32_t, const QImage& shown) {
+          for (int y = 0; y < 200; ++y) std::memcpy(frame.scanLine(y), shown.constScanLine(y), 320 * 4);
+          return true;
+        });
+    if (!written) {
+      state.SkipWithError("a frame was not written");
+      return;
+    }
+  }
+}
+// The same flight with every frame converted and written on the calling
+// thread in order, as the frames were before they were written on the
+// workers (for comparison).
+void BM_Flight100Frames320x200WrittenInOrder(benchmark::State& state) {
   static const DemoMap map;
   QTemporaryDir folder;
   view3d::UnitViewGeometry g;
@@ -135,6 +162,8 @@ void BM_Flight100Frames320x200(benchmark::State& state) {
                          });
   }
 }
-BENCHMARK(BM_Flight100Frames320x200)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Flight100Frames320x200WrittenInOrder)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(BM_Flight100Frames320x200)->Arg(1)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

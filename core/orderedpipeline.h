@@ -26,7 +26,19 @@
 // the run. An item whose computation throws is handed out all the same,
 // marked failed (Take's `failed`), after `onFailure` had the chance to put it
 // into a neutral state.
+//
+// A worker the system stops running for a while (another program took its
+// processor) must not hold the caller up: when the item the caller waits for
+// has been with one worker about twice as long as an item takes, and the
+// caller has nothing else to compute, the caller computes that item again
+// itself, into a copy of its own. Whichever copy is done first is handed
+// out, the other is dropped unseen, so every item is taken once and the
+// results are the same. This needs a compute function that writes nothing
+// but its item and its scratch (running it twice for one item, at once on
+// two threads, must be harmless); one that writes shared output, files or
+// anything else beyond them passes Duplicates::Never.
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -72,6 +84,9 @@ class WorkerCrew {
 
 struct NoScratch {};
 
+// Whether a late item may be computed a second time (see above).
+enum class Duplicates { Allowed, Never };
+
 template <class Item, class Scratch = NoScratch>
 class OrderedPipeline {
  public:
@@ -80,8 +95,12 @@ class OrderedPipeline {
 
   // Items 0 .. count - 1; `lookahead` (0: 4 a thread, at least 8) bounds how
   // many items may be computed ahead of the one last taken.
-  OrderedPipeline(int64_t count, int threads, Compute compute, Failure onFailure = {}, int64_t lookahead = 0)
-      : count_(std::max<int64_t>(0, count)), compute_(std::move(compute)), onFailure_(std::move(onFailure)) {
+  OrderedPipeline(int64_t count, int threads, Compute compute, Failure onFailure = {}, int64_t lookahead = 0,
+                  Duplicates duplicates = Duplicates::Allowed)
+      : count_(std::max<int64_t>(0, count)),
+        compute_(std::move(compute)),
+        onFailure_(std::move(onFailure)),
+        duplicates_(duplicates == Duplicates::Allowed) {
     threads = std::max(1, threads);
     if (threads > 1 && count_ > 1) {
       lookahead_ = lookahead > 0 ? lookahead : std::max<int64_t>(8, 4 * static_cast<int64_t>(threads));
@@ -113,18 +132,28 @@ class OrderedPipeline {
     // One more item may start: a worker waiting for room is woken.
     if (idleWorkers_ > 0) work_.notify_one();
     while (slot.ready != i) {
+      // Item i is with a worker. Once it has been there about twice as long
+      // as an item takes, that worker is most likely not running: the
+      // caller computes the item again rather than wait on it.
+      const bool withWorker = duplicates_ && !cancel_ && i < next_;
+      const Clock::time_point due = withWorker ? slot.began + Patience() : Clock::time_point{};
+      if (withWorker && Clock::now() >= due) {
+        ComputeAgain(lock, i);
+        continue;
+      }
       if (!cancel_ && count_ - next_ > crew_.Size() && next_ < taken_ + lookahead_) {
         // Rather than wait, the caller computes the next item itself (item
         // i first, should no worker have begun it yet). The last items,
         // one a worker, are left to the workers: the caller still has the
         // in-order work of the items before them to do.
         const int64_t k = next_++;
-        lock.unlock();
-        Slot& own = slots_[SlotOf(k)];
-        const bool ok = Run(inlineScratch_, k, *own.item);
-        lock.lock();
-        own.failed = !ok;
-        own.ready = k;
+        ComputeItem(lock, k, inlineScratch_);
+        continue;
+      }
+      if (withWorker) {
+        waitingFor_ = i;
+        done_.wait_until(lock, due);
+        waitingFor_ = -1;
         continue;
       }
       waitingFor_ = i;
@@ -152,15 +181,26 @@ class OrderedPipeline {
     std::lock_guard<std::mutex> lock(mutex_);
     return next_;
   }
+  // The items the caller computed a second time because the worker holding
+  // them was late (tests).
+  int64_t Repeated() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return repeated_;
+  }
   // The threads computing items: the workers and the caller.
   int Threads() const { return crew_.Size() + 1; }
   int64_t Lookahead() const { return lookahead_; }
 
  private:
+  using Clock = std::chrono::steady_clock;
   struct Slot {
+    // The copy of the item to hand out; while a thread computes into it, it
+    // is that thread's, and the slot holds none.
     std::unique_ptr<Item> item;
-    int64_t ready = -1;  // the item the slot holds once computed
+    int64_t ready = -1;  // the item the slot holds once computed (-1 once taken)
+    int64_t done = -1;   // the last item whose copy came into the slot
     bool failed = false;
+    Clock::time_point began{};  // when the item was begun
   };
   size_t SlotOf(int64_t i) const { return static_cast<size_t>(i % static_cast<int64_t>(slots_.size())); }
 
@@ -179,39 +219,119 @@ class OrderedPipeline {
     }
   }
 
+  // With the lock held: item i, begun now by this thread, into the copy its
+  // slot holds; the lock is let go while it is computed. The slot always
+  // holds one here: item i - slots, whose copy came into it, has been taken
+  // before item i may begin.
+  void ComputeItem(std::unique_lock<std::mutex>& lock, int64_t i, Scratch& scratch) {
+    Slot& slot = slots_[SlotOf(i)];
+    std::unique_ptr<Item> copy = std::move(slot.item);
+    const Clock::time_point began = duplicates_ ? Clock::now() : Clock::time_point{};
+    slot.began = began;
+    lock.unlock();
+    const bool ok = Run(scratch, i, *copy);
+    lock.lock();
+    Deliver(i, std::move(copy), ok, began);
+  }
+
+  // With the lock held: item i, which a worker holds, computed here again
+  // into a spare copy.
+  void ComputeAgain(std::unique_lock<std::mutex>& lock, int64_t i) {
+    std::unique_ptr<Item> copy = SpareCopy(lock);
+    if (!copy) {  // no memory for a copy: wait for the worker's
+      waitingFor_ = i;
+      done_.wait(lock);
+      waitingFor_ = -1;
+      return;
+    }
+    ++repeated_;
+    const Clock::time_point began = Clock::now();
+    lock.unlock();
+    const bool ok = Run(inlineScratch_, i, *copy);
+    lock.lock();
+    Deliver(i, std::move(copy), ok, began);
+  }
+
+  // With the lock held: a copy of an item for the caller to compute into,
+  // made (without the lock) when no spare one is left; none when there is
+  // no memory for it.
+  std::unique_ptr<Item> SpareCopy(std::unique_lock<std::mutex>& lock) {
+    if (!spares_.empty()) {
+      std::unique_ptr<Item> copy = std::move(spares_.back());
+      spares_.pop_back();
+      return copy;
+    }
+    lock.unlock();
+    std::unique_ptr<Item> copy;
+    try {
+      copy = std::make_unique<Item>();
+    } catch (...) {
+    }
+    lock.lock();
+    return copy;
+  }
+
+  // With the lock held: the copy of item i a thread has computed. The first
+  // copy of an item goes into its slot; a second one is dropped unseen and
+  // kept as a spare.
+  void Deliver(int64_t i, std::unique_ptr<Item> copy, bool ok, Clock::time_point began) {
+    Slot& slot = slots_[SlotOf(i)];
+    if (slot.done >= i) {
+      try {
+        spares_.push_back(std::move(copy));
+      } catch (...) {  // no room to keep it: it goes
+      }
+      return;
+    }
+    slot.item = std::move(copy);
+    slot.failed = !ok;
+    slot.done = i;
+    slot.ready = i;
+    if (duplicates_) {
+      // A running mean of how long an item takes, the last few items
+      // weighing most.
+      const double took = std::chrono::duration<double>(Clock::now() - began).count();
+      meanSeconds_ = delivered_ == 0 ? took : meanSeconds_ + (took - meanSeconds_) / 8;
+    }
+    ++delivered_;
+  }
+
+  // How long the caller lets a worker hold the item it waits for before it
+  // computes the item itself: twice the mean time of an item, with a little
+  // room for the hand-over; a millisecond until an item has been computed.
+  Clock::duration Patience() const {
+    const double seconds = delivered_ == 0 ? 1e-3 : 2 * meanSeconds_ + 20e-6;
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  }
+
   void Work() {
     Scratch scratch{};
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      int64_t i;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        // Item i may use its slot once the item `slots` before it has been
-        // taken and released (two Takes later).
-        ++idleWorkers_;
-        work_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + lookahead_; });
-        --idleWorkers_;
-        if (cancel_ || next_ >= count_) return;
-        i = next_++;
+      // Item i may use its slot once the item `slots` before it has been
+      // taken and released (two Takes later).
+      ++idleWorkers_;
+      work_.wait(lock, [&] { return cancel_ || next_ >= count_ || next_ < taken_ + lookahead_; });
+      --idleWorkers_;
+      if (cancel_ || next_ >= count_) return;
+      const int64_t i = next_++;
+      ComputeItem(lock, i, scratch);
+      // Only the item the caller waits for wakes it.
+      if (waitingFor_ == i) {
+        lock.unlock();
+        done_.notify_one();
+        lock.lock();
       }
-      Slot& slot = slots_[SlotOf(i)];
-      const bool ok = Run(scratch, i, *slot.item);
-      bool wake;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        slot.failed = !ok;
-        slot.ready = i;
-        // Only the item the caller waits for wakes it.
-        wake = waitingFor_ == i;
-      }
-      if (wake) done_.notify_one();
     }
   }
 
   int64_t count_;
   Compute compute_;
   Failure onFailure_;
+  const bool duplicates_;
   int64_t lookahead_ = 1;
   std::vector<Slot> slots_;
+  std::vector<std::unique_ptr<Item>> spares_;  // copies dropped or not in use
   Scratch inlineScratch_{};
   mutable std::mutex mutex_;
   std::condition_variable work_, done_;
@@ -220,6 +340,9 @@ class OrderedPipeline {
   int64_t waitingFor_ = -1;  // the item the caller waits for (-1: none)
   int idleWorkers_ = 0;      // workers waiting for room within the look-ahead
   bool cancel_ = false;
+  int64_t delivered_ = 0;    // items computed (first copies)
+  double meanSeconds_ = 0;   // how long an item takes
+  int64_t repeated_ = 0;
   WorkerCrew crew_;  // last: joined before the rest goes
 };
 

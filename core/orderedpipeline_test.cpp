@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -82,7 +83,8 @@ TEST(OrderedPipelineTest, StopDropsTheItemsNotStartedAndWaitsForTheRunningOnes) 
   EXPECT_EQ(running.load(), 0);
   const int64_t afterStop = computed.load();
   EXPECT_LE(pipeline.Started(), 5 + pipeline.Lookahead());
-  EXPECT_EQ(afterStop, pipeline.Started());
+  // Every item begun ran (a late one possibly twice), and nothing else.
+  EXPECT_EQ(afterStop, pipeline.Started() + pipeline.Repeated());
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(computed.load(), afterStop);  // nothing ran on after Stop
 }
@@ -106,6 +108,87 @@ TEST(OrderedPipelineTest, AFailedItemIsHandedOutMarkedAndTheRestGoOn) {
       EXPECT_EQ(item.value, bad ? -1 : Value(i)) << threads << " threads, item " << i;
     }
   }
+}
+
+// A run where the first item a worker begins from item 5 on stalls that
+// worker: it is held until the caller has taken the item 30 after it (or,
+// should the caller wait on it, for 10 s). Returns how often each item was
+// computed; every item is checked as it is taken.
+struct StalledRun {
+  std::map<int64_t, int> runs;
+  int64_t stalledItem = -1;
+  int64_t repeated = 0;
+  double seconds = 0;
+};
+StalledRun RunWithAStalledWorker(int threads, Duplicates duplicates, std::chrono::milliseconds longest) {
+  constexpr int64_t kCount = 150;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  StalledRun run;
+  std::atomic<bool> stalled{false};
+  std::atomic<int64_t> stalledItem{-1}, takenUpTo{-1};
+  const auto began = std::chrono::steady_clock::now();
+  {
+    OrderedPipeline<Item> pipeline(
+        kCount, threads,
+        [&](NoScratch&, int64_t i, Item& out) {
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            ++run.runs[i];
+          }
+          out.value = 1000;  // half written until the item is done
+          if (i >= 5 && std::this_thread::get_id() != caller && !stalled.exchange(true)) {
+            stalledItem = i;
+            const auto until = std::chrono::steady_clock::now() + longest;
+            while (takenUpTo.load() < i + 30 && std::chrono::steady_clock::now() < until)
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          Spin(i);
+          out.value = Value(i);
+        },
+        {}, 0, duplicates);
+    for (int64_t i = 0; i < kCount; ++i) {
+      const Item& item = pipeline.Take(i);
+      EXPECT_EQ(item.value, Value(i)) << threads << " threads, item " << i;
+      takenUpTo = i;
+    }
+    pipeline.Stop();
+    run.repeated = pipeline.Repeated();
+  }
+  run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  run.stalledItem = stalledItem.load();
+  return run;
+}
+
+TEST(OrderedPipelineTest, AStalledWorkerDoesNotHoldTheRunUpAndEachItemIsTakenOnce) {
+  for (int threads : {2, 4, 8}) {
+    const StalledRun run = RunWithAStalledWorker(threads, Duplicates::Allowed, std::chrono::seconds(10));
+    ASSERT_GE(run.stalledItem, 5) << threads << " threads";
+    // The caller went on past the stalled item (computing it itself) while
+    // the worker still held it; the worker's late copy was dropped, and the
+    // items taken after it came back were whole.
+    EXPECT_LT(run.seconds, 5.0) << threads << " threads";
+    EXPECT_EQ(run.runs.at(run.stalledItem), 2) << threads << " threads";
+    // Any item computed twice was counted as repeated (a busy machine may
+    // hold up more workers than the one stalled here).
+    int64_t extra = 0;
+    for (const auto& [i, n] : run.runs) {
+      EXPECT_GE(n, 1) << threads << " threads, item " << i;
+      EXPECT_LE(n, 2) << threads << " threads, item " << i;
+      extra += n - 1;
+    }
+    EXPECT_EQ(extra, run.repeated) << threads << " threads";
+    EXPECT_EQ(run.runs.size(), 150u) << threads << " threads";
+  }
+}
+
+TEST(OrderedPipelineTest, AnItemThatMustNotRunTwiceIsWaitedFor) {
+  // Held 50 ms: the caller waits for it rather than compute it again.
+  const StalledRun run = RunWithAStalledWorker(4, Duplicates::Never, std::chrono::milliseconds(50));
+  ASSERT_GE(run.stalledItem, 5);
+  EXPECT_EQ(run.repeated, 0);
+  for (const auto& [i, n] : run.runs) EXPECT_EQ(n, 1) << "item " << i;
+  EXPECT_EQ(run.runs.size(), 150u);
 }
 
 // The ids of the threads that computed a run's items.

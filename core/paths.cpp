@@ -10,6 +10,13 @@
 
 #include "core/jobs.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace core {
 namespace {
 
@@ -134,11 +141,41 @@ QString FindFileNoCase(const QString& path) {
   return p;
 }
 
+bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
+  if (file.isOpen()) file.close();
+  const QString name = Normalise(path);
+  const auto refuse = [&](const QString& reason) {
+    if (why) *why = reason;
+    return false;
+  };
+  const QByteArray encoded = QFile::encodeName(name);
+  // Without O_NONBLOCK the open of a pipe with no writer would wait here.
+  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) return refuse(QStringLiteral("%1: not a regular file").arg(name));
+  // Opened again by name, so the file keeps it; checked once more on the
+  // open file (a name replaced meanwhile is refused all the same).
+  file.setFileName(name);
+  if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, file.errorString()));
+  struct stat again {};
+  if (::fstat(file.handle(), &again) != 0 || !S_ISREG(again.st_mode)) {
+    file.close();
+    return refuse(QStringLiteral("%1: not a regular file").arg(name));
+  }
+  return true;
+}
+
+bool OpenRegularFile(QFile& file) {
+  const QString name = file.fileName();
+  return OpenRegularFile(file, name);
+}
+
 bool OpenFileIfExists(QFile& file, const QString& path) {
   if (!FileExists(path)) return false;
-  if (file.isOpen()) file.close();
-  file.setFileName(FindFileNoCase(path.trimmed()));
-  return file.open(QIODevice::ReadOnly);
+  return OpenRegularFile(file, FindFileNoCase(path.trimmed()));
 }
 
 int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringList& names, bool withFolder) {

@@ -36,8 +36,19 @@ QString ShortenedPath(const QString& path);
 // Stored paths may use '\' as separator.
 QString FindFileNoCase(const QString& path);
 
+// Opens the file for reading as raw bytes, but only a regular file (or a
+// link to one): a pipe, a device, a socket or a folder is refused before any
+// read, since opening or reading it could wait for ever or never end. The
+// check is made on a descriptor opened without waiting, then once more on
+// the file opened by name (which keeps its name).
+// False with *why (English, naming the file) when refused or not opened.
+bool OpenRegularFile(QFile& file, const QString& path, QString* why = nullptr);
+// The same for the file's own name (QFile::fileName()).
+bool OpenRegularFile(QFile& file);
+
 // Opens the file for reading as raw bytes when it exists (found without
-// regard to case); false when it does not exist or cannot be opened.
+// regard to case) and is a regular file (OpenRegularFile); false when it
+// does not exist or cannot be opened.
 bool OpenFileIfExists(QFile& file, const QString& path);
 
 // Names of the files (not folders, not hidden) in the folder matching the

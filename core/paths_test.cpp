@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QElapsedTimer>
 
 #include "core/jobs.h"
 #include "testsupport/testsupport.h"
@@ -86,6 +89,55 @@ TEST(FindFileNoCase, OpensTheRealNameNeverALowerCasedOne) {
   EXPECT_EQ(f.readAll(), QByteArray("x"));
   QFile g;
   EXPECT_FALSE(core::OpenFileIfExists(g, dir.filePath("none.map")));
+}
+
+// A pipe given as a file once held a program in open() before its window
+// appeared: only regular files (or links to them) are opened by name, and
+// what is refused is refused at once, naming the file.
+TEST(OpenRegularFile, OnlyRegularFilesAndNothingWaits) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(plain, "abc"));
+  const QString link = dir.filePath(QStringLiteral("link.txt"));
+  ASSERT_TRUE(QFile::link(plain, link));
+  const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const struct {
+    QString path;
+    bool opens;
+    const char* reason;
+  } cases[] = {
+      {plain, true, ""},
+      {link, true, ""},
+      {fifo, false, "not a regular file"},
+      {dir.path(), false, "not a regular file"},
+      {QStringLiteral("/dev/zero"), false, "not a regular file"},
+      {dir.filePath(QStringLiteral("missing.txt")), false, "cannot be opened"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    QFile f;
+    QString why;
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(core::OpenRegularFile(f, c.path, &why), c.opens);
+    EXPECT_LT(timer.elapsed(), 1000);
+    if (c.opens) {
+      EXPECT_EQ(f.readAll(), QByteArray("abc"));
+      EXPECT_EQ(f.size(), 3);
+      EXPECT_EQ(f.fileName(), c.path);  // kept for the messages that name it
+    } else {
+      EXPECT_FALSE(f.isOpen());
+      EXPECT_TRUE(why.startsWith(c.path + QStringLiteral(": "))) << why.toStdString();
+      EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+    }
+  }
+  // The forms that take the file's own name or look it up without regard to case.
+  QFile named(fifo);
+  EXPECT_FALSE(core::OpenRegularFile(named));
+  QFile found;
+  EXPECT_FALSE(core::OpenFileIfExists(found, fifo));
+  EXPECT_TRUE(core::OpenFileIfExists(found, dir.filePath(QStringLiteral("PLAIN.TXT"))));
 }
 
 TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {

@@ -126,7 +126,7 @@ void WriteSettingsFile(const QString& path, const QString& text) {
 
 bool ReadFileText(const QString& path, QString* text) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!core::OpenRegularFile(f)) {
     ReportUnreadable(path);
     return false;
   }

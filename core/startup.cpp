@@ -86,7 +86,7 @@ CommandLineKind ClassifyCommandLine(const QString& cleanedPath) {
 
 float ReadElevationThresholdFile(const QString& path) {
   QFile f(FindFileNoCase(path));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
+  if (!core::OpenRegularFile(f)) return 0;
   const QString line = QString::fromLatin1(f.readLine(256));
   const double v = LeadingNumber(line);
   // A number beyond single precision ("1e999") is no threshold: none, as for text.
@@ -97,7 +97,7 @@ float ReadElevationThresholdFile(const QString& path) {
 TileServers ReadTileServerFile(const QString& path) {
   TileServers servers;
   QFile f(FindFileNoCase(path));
-  if (!f.open(QIODevice::ReadOnly)) return servers;
+  if (!core::OpenRegularFile(f)) return servers;
   // Missing lines (a file of fewer than four lines) leave their server empty.
   QStringList lines;
   for (int i = 0; i < 4 && !f.atEnd(); ++i) {

@@ -22,7 +22,7 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 // The file's lines without their line ends, decoded; none when it is missing.
 QStringList FileLines(const QString& path) {
   QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return {};
+  if (!core::OpenRegularFile(f)) return {};
   QByteArray bytes = f.readAll();
   QStringList lines;
   qsizetype start = 0;

@@ -52,7 +52,7 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
     QByteArray old;
     QFile existing(path);
     if (existing.exists()) {
-      if (!existing.open(QIODevice::ReadOnly)) {
+      if (!core::OpenRegularFile(existing)) {
         result.Message = path + QStringLiteral(": ") + existing.errorString();
         result.Style = core::vbCritical;
         return result;
@@ -101,7 +101,7 @@ UnitListRead ReadUnitListFile(const QString& path) {
     return read;
   }
   read.Read = true;
-  if (!file.open(QIODevice::ReadOnly)) return read;  // cleared list, count 0
+  if (!core::OpenRegularFile(file)) return read;  // cleared list, count 0
   if (kml) {
     read.List = ScanUnitKml(file.readAll());
   } else if (path.right(3).toLower() == QLatin1String("dat")) {

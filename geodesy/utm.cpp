@@ -70,7 +70,7 @@ bool ReadWholeOffset(const QString& text, int16_t& out) {
 bool ReadCoordinateSystemFile(const QString& name, QString& displayName, CoordinateSystemRecord& cs) {
   const QString wanted = QDir::isAbsolutePath(name) ? name : core::ProgramFolder() + QLatin1Char('/') + name;
   QFile file(core::FindFileNoCase(wanted));
-  if (!file.open(QIODevice::ReadOnly)) return false;
+  if (!core::OpenRegularFile(file)) return false;
   QList<QByteArray> lines = file.readAll().split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // end of the last line
   if (lines.size() < 4) return false;

@@ -30,7 +30,7 @@ const char16_t kNotFoundText[] = u"فایل ADRG یافت نگردید";
 
 QByteArray ReadWhole(const QString& path, bool* ok) {
   QFile f(path);
-  *ok = f.open(QIODevice::ReadOnly) && f.size() <= kMaxHeaderBytes;
+  *ok = core::OpenRegularFile(f) && f.size() <= kMaxHeaderBytes;
   return *ok ? f.readAll() : QByteArray();
 }
 
@@ -182,7 +182,12 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
   const double cornerLon[4] = {west, east, east, west}, cornerLat[4] = {north, north, south, south};
   for (int k = 0; k < 4; ++k) geodesy::ConvertGeoToPixel(f, float(cornerLon[k]), float(cornerLat[k]), px[k], py[k]);
   const auto length = [&](int a, int b) { return std::hypot(double(px[b]) - px[a], double(py[b]) - py[a]); };
-  const double w = std::round((length(0, 1) + length(3, 2)) / 2), hh = std::round((length(0, 3) + length(1, 2)) / 2);
+  // The buffer's pixels are laid out as the picture's: the first column's
+  // centre on the box's west edge, the last one's on its east edge (and so
+  // for the rows), so there is one pixel more than the edges are long and the
+  // paste below maps the buffer onto the picture without stretching it.
+  const double w = std::round((length(0, 1) + length(3, 2)) / 2) + 1;
+  const double hh = std::round((length(0, 3) + length(1, 2)) / 2) + 1;
   core::PixelArray buffer;
   if (!(dLon > 0) || !(dLat > 0) || !(w >= 2) || !(hh >= 2) || w > core::PixelArray::kMaxSide ||
       hh > core::PixelArray::kMaxSide || !buffer.Allocate(int32_t(w), int32_t(hh)))
@@ -199,12 +204,16 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     if (path.isEmpty()) continue;
     const AdrgSetHeaderRecord& h = AdrgSetHeader();
     const QByteArray imagePath = QFile::encodeName(path);
-    const double sx = dLon / W * h.Arv360, sy = dLat / H * h.Brv360;
+    // Image pixels per buffer pixel, and where the image's top-left corner
+    // lies from buffer pixel (0, 0) in buffer pixels: kept to the fraction,
+    // so each tile is placed to the nearest buffer pixel of its true place
+    // rather than the whole chart shifted by a rounded offset.
+    const double sx = dLon / (W - 1) * h.Arv360, sy = dLat / (H - 1) * h.Brv360;
     const double stepx = kTileSide / sx, stepy = kTileSide / sy;
-    const double offX = std::round((west - h.OriginLon) * h.Arv360 / sx);
-    const double offY = std::round((double(h.OriginLat) - north) * h.Brv360 / sy);
+    const double offX = (west - h.OriginLon) * h.Arv360 / sx;
+    const double offY = (double(h.OriginLat) - north) * h.Brv360 / sy;
     double r = std::floor(offY / stepy);
-    double y0 = std::round(-(offY - r * stepy));
+    double y0 = -(offY - r * stepy);
     // Rows above the chart are passed over at once, and the walk ends below it.
     if (r < 0) {
       y0 += -r * stepy;
@@ -212,14 +221,16 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     }
     for (; y0 < H && r < h.TileRows; y0 += stepy, r += 1) {
       double c = std::floor(offX / stepx);
-      double x0 = std::round(-(offX - c * stepx));
+      double x0 = -(offX - c * stepx);
       if (c < 0) {
         x0 += -c * stepx;
         c = 0;
       }
       for (; x0 < W && c < h.TileColumns; x0 += stepx, c += 1) {
         const int16_t t = h.Tile(int32_t(r), int32_t(c));
-        const double xr = std::round(x0), yr = std::round(y0);
+        // The buffer pixel whose square starts nearest the tile's corner
+        // (a pixel's square runs half a pixel either side of its centre).
+        const double xr = std::ceil(x0), yr = std::ceil(y0);
         if (t <= 0 || !fitsInt16(xr) || !fitsInt16(yr)) continue;
         draw(imagePath.constData(), &view, int16_t(t - 1), int16_t(xr), int16_t(yr), float(sy), float(sx));
         drawn = true;

@@ -170,6 +170,38 @@ TEST_F(AdrgMergeTest, TheChartLandsOnItsPlaceAndTheRestOfTheBoxStaysWhite) {
   EXPECT_EQ(at(300, 60), kWhite);
 }
 
+TEST_F(AdrgMergeTest, ChartPixelsLandOnThePicturePixelsAtTheirCentres) {
+  // A white chart with a black meridian in image column 100 and a black
+  // parallel in image row 50 (0.001 degrees a pixel from 9 E, 47.6 N, pixel
+  // j covering 9 + 0.001 j to 9 + 0.001 (j + 1)). The picture has the
+  // chart's pixel size, its pixel (i, k) centred at 9.00025 + 0.001 i E,
+  // 47.59975 - 0.001 k N, inside image pixel (i, k). The lines must come out
+  // in picture column 100 and row 50, not a pixel to the south-east.
+  const QString root = FlatSet("lines", kWhite, kWhite);
+  const QString imagePath = root + QStringLiteral("/PATTRN01/PATTRN01.IMG");
+  QByteArray image = ReadAll(imagePath);
+  constexpr qsizetype kPlane = 128 * 128;
+  const qsizetype start = image.size() - 1 - 6 * kPlane;
+  for (int plane = 0; plane < 3; ++plane) {
+    for (int row = 0; row < 128; ++row) image[start + plane * kPlane + row * 128 + 100] = 0;
+    for (int column = 0; column < 128; ++column) image[start + plane * kPlane + 50 * 128 + column] = 0;
+  }
+  ASSERT_TRUE(Write(imagePath, image));
+  constexpr int kW = 200, kH = 100;
+  FakeMergeTarget target(kW, kH, 9.00025f, 47.59975f, 9.00025f + 0.001f * (kW - 1), 47.59975f - 0.001f * (kH - 1),
+                         0x808080);
+  LoadAdrgMap(0, target, root, 1, 1);
+  ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")});
+  const auto dark = [&](int x, int y) { return (target.committed.At(x + 1, y + 1) & 0xFF) < 0x80; };
+  std::vector<int> columns, rows;
+  for (int x = 0; x < kW; ++x)
+    if (dark(x, 20)) columns.push_back(x);
+  for (int y = 0; y < kH; ++y)
+    if (dark(20, y)) rows.push_back(y);
+  EXPECT_EQ(columns, std::vector<int>{100});
+  EXPECT_EQ(rows, std::vector<int>{50});
+}
+
 TEST_F(AdrgMergeTest, SetsInEntriesOfTheFolderTheLaterOverTheEarlier) {
   // Two sets under one folder, the later in name order 0.1 degrees further east.
   FlatSet("charts/a", kA, kB);

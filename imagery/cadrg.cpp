@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "imagery/pasteframe.h"
@@ -17,6 +18,8 @@
 namespace imagery {
 namespace {
 
+// "No CADRG frame of this area was found in the folder"
+const char16_t kNoFrameText[] = u"هیچ قاب CADRG از این منطقه در پوشه یافت نشد";
 constexpr qint64 kMaxFrameFileBytes = qint64(64) << 20;
 constexpr int kCodebookBytes = 65536;
 constexpr int kSubframeBytes = 6144;
@@ -238,11 +241,13 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
           out.result = DecodeCadrgFrameAlone(paths[qsizetype(i)], minLat, minLon, maxLat, maxLon, out.pixels,
                                              running);
       },
-      [](int64_t, Decoded& out) { out.result = CadrgFrameResult{}; }, std::max(1, threads));
+      [](int64_t, Decoded& out) { out.result = CadrgFrameResult{}; }, std::max(1, threads),
+      core::Duplicates::Never);  // a frame is read from its file once
   const auto stopDecoding = [&] {
     if (stop.exchange(true)) return;
     frames.Stop();
   };
+  int64_t pasted = 0;  // frames that reached the picture
   for (qsizetype i = 0; i < candidates.size(); ++i) {
     if (paste.Running() && !stop.load()) {
       Decoded& d = frames.Take(i);
@@ -263,6 +268,7 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
         }
         core::SetStatusText(prefix + core::GetFileNamePart(paths[i]));
         paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+        ++pasted;
         if (paste.Running()) paste.WriteBack();
       }
     }
@@ -271,6 +277,14 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
     ui.PumpEvents();
   }
   stopDecoding();
+  if (pasted == 0 && paste.Running()) {
+    // No frame of the folder covers the picture (or the folder holds none):
+    // said in one line, with no keep question over the unchanged picture.
+    paste.End();
+    core::ShowMessage(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(),
+                      core::vbExclamation);
+    return;
+  }
   paste.Finish(QStringLiteral("CADRG"));
 }
 

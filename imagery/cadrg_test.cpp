@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/orderedpipeline.h"
 #include "imagery/cadrgframes.h"
 #include "imagery/fakemergetarget.h"
@@ -134,11 +135,25 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   MergeCadrg(0, target, Path("charts"), 1, 1);
   EXPECT_EQ(target.asked, QStringList{QStringLiteral("CADRG")});
   EXPECT_EQ(target.box.At(20, 20), kColours[2]);
-  // A one-letter folder names none: the unchanged picture, and the question.
-  FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
-  MergeCadrg(0, none, QStringLiteral("C"), 1, 1);
-  EXPECT_EQ(none.box.At(20, 20), 0u);
-  EXPECT_EQ(none.asked.size(), 1);
+  // A one-letter folder names none, and a folder without frames has none to
+  // paste: the unchanged picture, no keep question, one line naming the folder.
+  QStringList messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return core::vbOK;
+  });
+  QDir().mkpath(Path("empty"));
+  for (const QString& folder : {QStringLiteral("C"), Path("empty")}) {
+    messages.clear();
+    FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+    MergeCadrg(0, none, folder, 1, 1);
+    EXPECT_EQ(none.box.At(20, 20), 0u);
+    EXPECT_TRUE(none.asked.isEmpty());
+    ASSERT_EQ(messages.size(), 1) << folder.toStdString();
+    EXPECT_TRUE(messages[0].endsWith(folder));
+    EXPECT_EQ(core::JobState(), 0);
+  }
+  core::SetMessageSink(old);
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.
   struct StopWhileDecoding : core::JobUi {

@@ -3,7 +3,11 @@
 #include <QFile>
 
 #include <FreeImage.h>
+#include <zlib.h>
 
+#include <array>
+
+#include "core/paths.h"
 #include "pictures/imagelib.h"
 #include "pictures/pixels.h"
 
@@ -40,6 +44,88 @@ bool JpegSize(const QByteArray& b, uint32_t& w, uint32_t& h) {
   return false;
 }
 
+// The bytes a PNG's image data inflate to: per pass (seven when interlaced)
+// one filter byte and the packed pixels of each row. 0 for a header that
+// names no valid form.
+uint64_t PngInflatedSize(uint32_t w, uint32_t h, uint8_t depth, uint8_t colourType, uint8_t interlace) {
+  int channels = 0;
+  switch (colourType) {
+    case 0: case 3: channels = 1; break;
+    case 2: channels = 3; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return 0;
+  }
+  if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) return 0;
+  const uint64_t bits = uint64_t(channels) * depth;
+  const auto passBytes = [bits](uint64_t pw, uint64_t ph) {
+    return pw == 0 || ph == 0 ? uint64_t(0) : ph * (1 + (pw * bits + 7) / 8);
+  };
+  if (interlace == 0) return passBytes(w, h);
+  // Adam7: start column, column step, start row, row step of each pass.
+  static constexpr std::array<std::array<uint32_t, 4>, 7> kPasses{
+      {{0, 8, 0, 8}, {4, 8, 0, 8}, {0, 4, 4, 8}, {2, 4, 0, 4}, {0, 2, 2, 4}, {1, 2, 0, 2}, {0, 1, 1, 2}}};
+  uint64_t total = 0;
+  for (const auto& p : kPasses) {
+    const uint64_t pw = w > p[0] ? (uint64_t(w) - p[0] + p[1] - 1) / p[1] : 0;
+    const uint64_t ph = h > p[2] ? (uint64_t(h) - p[2] + p[3] - 1) / p[3] : 0;
+    total += passBytes(pw, ph);
+  }
+  return total;
+}
+
+// False when a PNG's compressed image data inflate to more than its rows
+// need (beyond a small slack): the decoder would otherwise inflate the
+// whole stream, which a few megabytes of compressed zeros make gigabytes
+// and many seconds. The data are inflated here, once, with the output
+// thrown away and counted; inflating stops at the bound. A PNG whose chunks
+// cannot be walked is left to the decoder.
+bool PngDataWithinBound(const QByteArray& b) {
+  constexpr uint64_t kSlack = 64 * 1024;
+  if (b.size() < 33 || !b.startsWith("\x89PNG\r\n\x1a\n") || b.mid(12, 4) != "IHDR") return true;
+  const uint64_t expected =
+      PngInflatedSize(Be32(b, 16), Be32(b, 20), uint8_t(b[24]), uint8_t(b[25]), uint8_t(b[28]));
+  if (expected == 0) return true;
+  z_stream z{};
+  if (inflateInit(&z) != Z_OK) return true;
+  std::array<unsigned char, 64 * 1024> sink;
+  uint64_t produced = 0;
+  bool within = true, ended = false;
+  qsizetype at = 8;
+  while (within && !ended && at + 12 <= b.size()) {
+    const uint32_t length = Be32(b, at);
+    const QByteArray type = b.mid(at + 4, 4);
+    if (length > uint32_t(b.size() - at - 12)) break;
+    if (type == "IDAT") {
+      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(b.constData() + at + 8));
+      z.avail_in = length;
+      while (z.avail_in > 0) {
+        z.next_out = sink.data();
+        z.avail_out = uInt(sink.size());
+        const int r = inflate(&z, Z_NO_FLUSH);
+        produced += sink.size() - z.avail_out;
+        if (produced > expected + kSlack) {
+          within = false;
+          break;
+        }
+        if (r == Z_STREAM_END) {
+          ended = true;
+          break;
+        }
+        if (r != Z_OK) {  // damaged data: the decoder says so
+          ended = true;
+          break;
+        }
+      }
+    } else if (type == "IEND") {
+      break;
+    }
+    at += 12 + qsizetype(length);
+  }
+  inflateEnd(&z);
+  return within;
+}
+
 }  // namespace
 
 TileImageHeader CheckTileImage(const QByteArray& b) {
@@ -69,6 +155,7 @@ TileImageHeader CheckTileImage(const QByteArray& b) {
 TileImageStatus DecodeTileImage(const QByteArray& bytes, core::PixelArray& pixels) {
   const TileImageHeader header = CheckTileImage(bytes);
   if (header.status != TileImageStatus::Ok) return header.status;
+  if (!PngDataWithinBound(bytes)) return TileImageStatus::Undecodable;
   FIMEMORY* memory =
       FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
   if (!memory) return TileImageStatus::Undecodable;
@@ -85,8 +172,8 @@ TileImageStatus DecodeTileImage(const QByteArray& bytes, core::PixelArray& pixel
 }
 
 TileImageStatus ReadTileImageFile(const QString& path, core::PixelArray& pixels) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return TileImageStatus::NotAnImage;
+  QFile f;
+  if (!core::OpenRegularFile(f, path)) return TileImageStatus::NotAnImage;
   if (f.size() > kMaxTileBytes) return TileImageStatus::TooManyBytes;
   return DecodeTileImage(f.read(kMaxTileBytes + 1), pixels);
 }

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -12,6 +13,8 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/messages.h"
+#include "core/texts.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
@@ -25,6 +28,13 @@
 
 namespace imagery {
 namespace {
+
+// " of " and " tiles could be used; the picture is unchanged." (a merge
+// where no tile could be pasted says so instead of asking to keep nothing)
+const char kOfHex[] = "0020062706320020";
+const char kNoTileUsedHex[] =
+    "002006A90627063406CC00200642062706280644002006270633062A06410627062F0647002006280648062F061B0020062A0635064806CC"
+    "06310020062A063A06CC06CC063106CC0020064606A90631062F002E";
 
 bool IsNetworkAddress(const QString& url) {
   const QString head = url.left(6).toLower();
@@ -42,10 +52,13 @@ class InternetTileFetcher final : public TileFetcher {
   // Every session is opened here, on the window thread: opening one reads
   // the transfer limits from the settings store, which the workers must not
   // touch.
-  explicit InternetTileFetcher(int workers)
+  InternetTileFetcher(int workers, long deadlineSeconds)
       : sessions_(size_t(std::max(1, workers)) + 1),
         limits_(platform::TransferLimitsFromSettings()) {
     limits_.MaxBytes = kMaxTileBytes;
+    const long deadline = std::max(1L, deadlineSeconds);
+    limits_.SlowSeconds = std::min(limits_.SlowSeconds, deadline);
+    limits_.TotalSeconds = std::min(limits_.TotalSeconds, deadline);
     const QString agent = core::ProgramSettings().UserAgent, proxy = core::ProgramSettings().Proxyname;
     for (std::unique_ptr<platform::InternetSession>& session : sessions_) {
       session = platform::InternetSession::Open(agent, proxy);
@@ -252,8 +265,8 @@ class Fetchers {
 
 }  // namespace
 
-std::unique_ptr<TileFetcher> NewInternetTileFetcher(int workers) {
-  return std::make_unique<InternetTileFetcher>(workers);
+std::unique_ptr<TileFetcher> NewInternetTileFetcher(int workers, long deadlineSeconds) {
+  return std::make_unique<InternetTileFetcher>(workers, deadlineSeconds);
 }
 
 TileServersConfig ProgramTileServers() {
@@ -364,6 +377,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   }();
   const auto pump = [&paste] { return paste.PumpAndTest(); };
   bool ended = false;  // ended early: no keep question
+  int64_t pasted = 0;  // tiles that reached the picture
   {
     Fetchers pool(cells, fetcher, request, temp.path());
     for (size_t i = 0; i < cells.size() && !ended; ++i) {
@@ -422,7 +436,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             const int32_t left = int32_t(std::nearbyint(x1)), top = int32_t(std::nearbyint(y1));
             const int32_t width = int32_t(std::nearbyint(x2)) - left + 1;
             const int32_t height = int32_t(std::nearbyint(y2)) - top + 1;
-            paste.PasteInto(left, top, width, height, c.pixels, WarpCorners{0, 0, 255, 0, 255, 255, 0, 255}, warp);
+            if (paste.PasteInto(left, top, width, height, c.pixels, WarpCorners{0, 0, 255, 0, 255, 255, 0, 255}, warp))
+              ++pasted;
           } else {
             const float lon[4] = {frame.lon1, frame.lon2, frame.lon3, frame.lon4};
             const float lat[4] = {frame.lat1, frame.lat2, frame.lat3, frame.lat4};
@@ -432,6 +447,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
               k[2 * j + 1] = (1 - (lat[j] - t.South) / t.LatSpan) * 255;
             }
             paste.Paste(c.pixels, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+            ++pasted;
           }
         }
       }
@@ -449,6 +465,15 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     pool.Stop();
   }
   if (ended) return paste.End();
+  if (pasted == 0) {
+    // Every tile missing, refused or not a picture: the picture is as it
+    // was, and a keep question over it would ask about nothing.
+    paste.End();
+    core::ShowMessage(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) +
+                          QString::number(cells.size()) + core::ResolveText(QString::fromLatin1(kNoTileUsedHex)),
+                      core::vbExclamation);
+    return;
+  }
   paste.WriteBack();
   paste.Finish(kind.keepLabel);
 }

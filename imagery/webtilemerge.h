@@ -39,7 +39,11 @@ class TileFetcher {
 // Network addresses through one internet session per worker (the program's
 // proxy and user agent, answers bounded to a tile's 4 MiB); any other text
 // is a local file, copied.
-std::unique_ptr<TileFetcher> NewInternetTileFetcher(int workers);
+// Each tile's request ends at its deadline (connection, answer and data):
+// a server that accepts and then hangs fails the tile, and the merge ends
+// as without a connection, instead of waiting on it for many minutes.
+constexpr long kTileDeadlineSeconds = 30;
+std::unique_ptr<TileFetcher> NewInternetTileFetcher(int workers, long deadlineSeconds = kTileDeadlineSeconds);
 
 struct WebMergeRequest {
   int16_t mode = 0;

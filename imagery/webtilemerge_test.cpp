@@ -7,11 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <map>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "imagery/fakemergetarget.h"
@@ -186,12 +193,19 @@ TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
   EXPECT_EQ(Requests().size(), 20);
   EXPECT_TRUE(CacheFiles().filter(QStringLiteral(".png")).isEmpty());
   // Mode 2 with an empty cache asks the server nothing, pastes nothing, and
-  // still asks whether to keep.
+  // says so ("0 of 20") instead of asking whether to keep.
   QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
+  QStringList messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return core::vbOK;
+  });
   const FakeMergeTarget none = Merge(Request(kOpenStreetMap, 2));
+  core::SetMessageSink(old);
   EXPECT_TRUE(Requests().isEmpty());
   EXPECT_EQ(none.box.At(250, 250), 0u);
-  EXPECT_EQ(none.asked.size(), 1);
+  EXPECT_TRUE(none.asked.isEmpty());
+  EXPECT_EQ(messages.size(), 1);
   EXPECT_NE(fetched.box.At(250, 250), 0u);
 }
 
@@ -256,6 +270,26 @@ TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {
   EXPECT_TRUE(CacheFiles().isEmpty());
 }
 
+// No tile could be used (every answer an error page): the merge says
+// "0 of 20" in one line and asks nothing over the unchanged picture.
+TEST_F(WebTileMergeTest, AMergeWithNoUsableTileSaysSoInsteadOfAskingToKeep) {
+  for (int32_t x = 1076; x <= 1079; ++x)
+    for (int32_t y = 714; y <= 718; ++y)
+      WriteFileMakingFolders(QStringLiteral("%1/11/%2/%3.png").arg(root_).arg(x).arg(y), "<html>500</html>");
+  QStringList messages;
+  core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return core::vbOK;
+  });
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  core::SetMessageSink(old);
+  EXPECT_TRUE(target.asked.isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("0 "))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral(" 20 "))) << messages[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
   const QString archive = dir_.path() + QStringLiteral("/archive");
   const WebTile t = ComputeWebTile(kVirtualEarthRoads, kZoom, 715, 1078, TileServersConfig{});
@@ -284,6 +318,33 @@ TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   EXPECT_TRUE(CacheFiles().isEmpty());
 }
 
+
+// A tile server that takes the connection and never answers: each tile's
+// request meets its deadline and the merge ends as without a connection,
+// within seconds rather than after minutes of waiting.
+TEST_F(WebTileMergeTest, AHangingServerMeetsTheTilesDeadline) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 16), 0);  // connections wait in the backlog, unanswered
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  WebMergeRequest r = Request(kOpenStreetMap, 1, 1);
+  r.servers.OpenStreetMapHost = QStringLiteral("127.0.0.1:%1").arg(ntohs(address.sin_port));
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(1, 1);
+  const auto start = std::chrono::steady_clock::now();
+  MergeWebTiles(r, target, *fetcher);
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+  ::close(listener);
+  EXPECT_LT(seconds.count(), 20);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.box, target.committed);
+  EXPECT_EQ(core::JobState(), 0);
+}
 
 // A fetcher without a network: each request's tile (made beforehand, one
 // colour a cell) written whole to the local path, as the internet fetcher

@@ -2,7 +2,10 @@
 // applying datagrams, the channel log and the monitor.
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QTime>
+
+#include <algorithm>
 
 #include "core/jobs.h"
 #include "core/paths.h"
@@ -196,14 +199,24 @@ QString ChannelLogPath() {
   return core::ProgramFolder() + QLatin1Char('/') + ChannelLogName(name, d.month(), d.day(), d.year());
 }
 
+bool AppendToBoundedLog(const QString& path, const QByteArray& bytes, int64_t maxBytes) {
+  const QFileInfo info(path);
+  if (info.exists() && info.size() + bytes.size() > maxBytes && info.size() > 0) {
+    const QString old = path + QStringLiteral(".old");
+    QFile::remove(old);
+    if (!QFile::rename(path, old)) QFile::remove(path);  // never grow past the bound
+  }
+  // Opened and closed for every line, so the file can be read meanwhile.
+  QFile f(path);
+  return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size();
+}
+
 void LogDatagram(const QString& text) {
   const LivePosStateRecord& st = LivePosState();
   if (st.MonitorOpen) LivePosPorts().MonitorChange(MonitorUnit(text), MonitorText(text));
-  if (st.GPSstatus & kChannelLog) {
-    // Opened and closed for every line, so the file can be read meanwhile.
-    QFile f(ChannelLogPath());
-    if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(core::WideToCodePage(text) + "\r\n");
-  }
+  if (st.GPSstatus & kChannelLog)
+    AppendToBoundedLog(ChannelLogPath(), core::WideToCodePage(text) + "\r\n",
+                       int64_t(std::max<int32_t>(st.ChannelLogKB, 1)) * 1024);
 }
 
 }  // namespace livepos

@@ -45,8 +45,14 @@ void SendUnitPosition(int16_t unit);
 QString ReceiveDatagram();
 // Handles one waiting datagram; false when none was waiting or receiving is off.
 bool ProcessMulticastInput();
-// To the monitor when it is open and to the channel log with bit 0x200.
+// To the monitor when it is open and to the channel log with bit 0x200,
+// which is held within ChannelLogKB (AppendToBoundedLog).
 void LogDatagram(const QString& text);
+// Appends bytes to the file; when the file would then exceed maxBytes it is
+// first renamed to its name + ".old" (replacing an older one) and the bytes
+// begin a new file, so the log and its predecessor together stay within
+// twice the bound. False when the file cannot be written.
+bool AppendToBoundedLog(const QString& path, const QByteArray& bytes, int64_t maxBytes);
 // The channel log's path for today.
 QString ChannelLogPath();
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -305,6 +306,25 @@ TEST_F(Channel, TheMonitorCountsAndReceivingOffDropsOneDatagramATick) {
   EXPECT_EQ(Drain(1), 1);
   EXPECT_EQ(network::NetworkState().Units[8].Longitude, 0);
   EXPECT_NEAR(network::NetworkState().Units[9].Longitude, 9.5, 1e-4);
+}
+
+// A flood of datagrams once grew the channel log without end: it is held
+// within ChannelLogKB, the lines before the last roll kept under ".old".
+TEST_F(LiveInput, TheChannelLogStaysWithinItsBound) {
+  LivePosStateRecord& st = LivePosState();
+  EXPECT_EQ(st.ChannelLogKB, 65536);  // the default: 64 MiB
+  st.GPSstatus = kChannelLog;
+  st.ChannelLogKB = 2;
+  const QString line = QStringLiteral("0005\t9") + QString(60, u'x');  // 67 bytes with its CR LF
+  for (int i = 0; i < 200; ++i) LogDatagram(line + QString::number(i % 10));
+  const QString path = ChannelLogPath();
+  EXPECT_LE(QFileInfo(path).size(), 2048);
+  EXPECT_LE(QFileInfo(path + QStringLiteral(".old")).size(), 2048);
+  EXPECT_GT(QFileInfo(path + QStringLiteral(".old")).size(), 2048 - 70);
+  const QStringList now = FileLines(path);
+  ASSERT_FALSE(now.isEmpty());
+  EXPECT_TRUE(now.last().endsWith(u'9'));  // the last line written is in the log
+  EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Log_*")}, QDir::Files).size(), 2);
 }
 
 // A host name as the channel's address is resolved in the background: the

@@ -74,6 +74,8 @@ void RegisterSettings() {
       row("LocalGPSHost", "127.0.0.1", C::Text, &r.LocalGPSHost),
       row("LocalGPSport", "2222", C::Number, &r.LocalGPSport),
       row("GPSdevice", "", C::Text, &r.GPSdevice),
+      // 64 MiB: under a flood of datagrams (about 14 kB/s) an hour and more.
+      row("ChannelLogKB", "65536", C::Number, &r.ChannelLogKB),
   };
   // A replay of the GPS log never resumes after a restart.
   rows[0].afterRead = [&r] { r.GPSstatus &= ~int32_t(kGpsReplay); };

@@ -56,6 +56,9 @@ struct LivePosStateRecord {
   float GPStx = 0, GPSdraw = 0, GPSplay = 0;
   QString LocalGPSHost;
   int32_t LocalGPSport = 0;
+  // The channel log's bound in KiB: a log that would grow past it is moved
+  // aside (its name + ".old", replacing the one before) and begun afresh.
+  int32_t ChannelLogKB = 65536;
 
   // Run time.
   QString GpsTimeText;      // hh:mm:ss of the last accepted sentence; "" before
@@ -83,7 +86,7 @@ LivePosStateRecord& LivePosState();
 // start (tests).
 void ResetLivePosState();
 
-// The rows GPSstatus to LocalGPSport (start-up group Gps) and GPSdevice.
+// The rows GPSstatus to LocalGPSport (start-up group Gps), GPSdevice and ChannelLogKB.
 void RegisterSettings();
 
 // Units renumbered (network/unitrenumber.h): my unit keeps being the same unit.

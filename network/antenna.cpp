@@ -92,7 +92,7 @@ int16_t LoadAntennaPattern(const QString& name) {
 
   const QString path = AntennaFolder() + n;
   QFile f(core::FindFileNoCase(path));
-  if (!core::FileExists(path) || !f.open(QIODevice::ReadOnly)) {
+  if (!core::FileExists(path) || !core::OpenRegularFile(f)) {
     bool reported = false;
     for (const QString& m : c.MissingReported) reported = reported || m.compare(n, Qt::CaseInsensitive) == 0;
     if (!reported) {

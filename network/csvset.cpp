@@ -1,7 +1,9 @@
 #include "network/csvset.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cmath>
 #include <tuple>
@@ -112,13 +114,41 @@ std::array<QString, 4> CsvTablePaths(const QString& indexPath) {
   return paths;
 }
 
-CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar sep, const QString& title) {
+namespace {
+
+// The save stamp of a set file: the second field of its first line, read in
+// either separator; empty when the line has one field.
+QString SaveStampOf(QFile& f) {
+  const qint64 at = f.pos();
+  const QByteArray line = f.readLine(core::kMaxCsvLineBytes);
+  f.seek(at);
+  QString text = core::CodePageToWide(line);
+  while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
+  for (const int16_t mode : {int16_t(2), int16_t(5)}) {
+    const QStringList fields = core::ReadCsvRecord(text, mode);
+    if (fields.size() >= 2) return fields[1].trimmed();
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString NewCsvSaveStamp() {
+  return QStringLiteral("save %1 %2")
+      .arg(QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmss.zzzZ")))
+      .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+}
+
+CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar sep, const QString& title,
+                         const QString& stamp) {
   const NetworkModel& m = c.model;
   const auto tables = CsvTablePaths(indexPath);
   CsvSetFiles out;
+  const QStringList titleRow = stamp.isEmpty() ? QStringList{title} : QStringList{title, stamp};
 
   CsvText index(sep);
-  for (const QString& line : {title, QStringLiteral("$Version"), QStringLiteral("4000"), QString(sep),
+  index.Row(titleRow);
+  for (const QString& line : {QStringLiteral("$Version"), QStringLiteral("4000"), QString(sep),
                               QStringLiteral("$Map"), c.MapFileName, QStringLiteral("$Picture")})
     index.Row({line});
   for (const QString& p : c.Pictures)
@@ -131,7 +161,7 @@ CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath,
 
   const CoverageSettingsRecord& cv = c.CoverageSettings;
   CsvText net(sep);
-  net.Row({title});
+  net.Row(titleRow);
   net.Row({QStringLiteral("$Style")});
   net.Row({QStringLiteral("Prop mode"), QStringLiteral("Color 1"), QStringLiteral("Color 2"), QStringLiteral("Color 3")});
   net.Row({Int(c.TwoRayMode), Hex(c.LinkStyleBytes[1]), Hex(c.LinkStyleBytes[2]), Hex(c.LinkStyleBytes[3])});
@@ -166,7 +196,7 @@ CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath,
   out.network = net.bytes();
 
   CsvText unit(sep);
-  unit.Row({title});
+  unit.Row(titleRow);
   unit.Row({QStringLiteral("$Unit")});
   unit.Row({QStringLiteral("Unit ID"), QStringLiteral("Unit name"), QStringLiteral("Enabled"), QStringLiteral("Latitude"),
             QStringLiteral("Longitude"), QStringLiteral("Elevation"), QStringLiteral("Icon"), QStringLiteral("Forecolor"),
@@ -186,7 +216,7 @@ CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath,
   out.unit = unit.bytes();
 
   CsvText system(sep);
-  system.Row({title});
+  system.Row(titleRow);
   system.Row({QStringLiteral("$System")});
   system.Row({QStringLiteral("System ID"), QStringLiteral("System name"), QStringLiteral("Tx power(W)"),
               QStringLiteral("Line loss(dB)"), QStringLiteral("Supplemental Line loss(dB/m)"),
@@ -214,7 +244,7 @@ CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath,
     if (netHas[n]) memberNets.push_back(n);
 
   CsvText data(sep);
-  data.Row({title});
+  data.Row(titleRow);
   for (int16_t key = kNetRole; key <= kNetAntElv; ++key) {
     data.Row({NetFileKeyName(key)});
     QString header = QuoteCsvField(QStringLiteral("Net/Unit"));
@@ -258,7 +288,7 @@ CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath,
 
 bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator, const QString& title,
                  QString* error) {
-  const CsvSetFiles files = EncodeCsvSet(c, indexPath, separator, title);
+  const CsvSetFiles files = EncodeCsvSet(c, indexPath, separator, title, NewCsvSaveStamp());
   const auto tables = CsvTablePaths(indexPath);
   // All five or none: a failed write leaves the old set whole.
   return core::WriteFilesAtomically({{indexPath, files.index},
@@ -281,6 +311,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
   std::array<int, 3> counts{0, 0, 0};  // nets, units and systems once "$Net" gave them
   QString currentFile;
   int currentLine = 0;
+  QString setStamp;  // the index file's save stamp, when it has one
   auto stop = [&](const QString& what) {
     if (error) *error = QStringLiteral("%1, line %2: %3").arg(currentFile).arg(currentLine).arg(what);
     return NetworkReadStatus::kFailed;
@@ -303,6 +334,15 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           return stop(QStringLiteral("the file cannot be opened"));
         }
         continue;
+      }
+      // Every file of a stamped set comes from the same save as its index.
+      const QString stamp = SaveStampOf(f);
+      if (fi == 0) {
+        setStamp = stamp;
+      } else if (!setStamp.isEmpty() && stamp != setStamp) {
+        currentLine = 1;
+        return stop(QStringLiteral("saved by another save (%1) than the index file %2 (%3): the set mixes two saves")
+                        .arg(stamp.isEmpty() ? QStringLiteral("no stamp") : stamp, indexPath, setStamp));
       }
       int16_t key = kNone;
       int lineInSection = 0;
@@ -358,7 +398,10 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             if (!s.isEmpty()) {
               QString path = field(1).trimmed();
               if (!core::FileExists(path)) path = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
-              if (!core::FileExists(path)) break;
+              if (!core::FileExists(path)) {
+                if (setStamp.isEmpty()) break;
+                return stop(QStringLiteral("the table file %1 is missing: the set was not saved whole").arg(path));
+              }
               path = core::FindFileNoCase(path);
               // Only ordinary files of a sane size: a device or a pipe would never end.
               const QFileInfo info(path);

@@ -33,12 +33,19 @@ std::array<QString, 4> CsvTablePaths(const QString& indexPath);
 struct CsvSetFiles {
   QByteArray index, network, unit, system, netData;
 };
+// With a save stamp, the first line of every file (the title line, before
+// any key line, which a reader passes over) carries it as a second field,
+// so that a reader can tell a set whose files come from different saves.
 CsvSetFiles EncodeCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator,
-                         const QString& title);
+                         const QString& title, const QString& stamp = QString());
 
-// Writes the five files, all to temporary files first and renamed only when
-// every write succeeded; false with an error naming the file that failed,
-// the old set then whole.
+// A stamp unique to one save: the time to the millisecond and a random number.
+QString NewCsvSaveStamp();
+
+// Writes the five files with a new save stamp, all to temporary files first
+// and renamed only when every write succeeded, the index file first (so a
+// set cut between two renames always has the new index, which the reader
+// finds disagreeing); false with an error naming the file that failed.
 bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar separator, const QString& title,
                  QString* error);
 
@@ -48,7 +55,9 @@ bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar s
 // stop (wrong or missing version, bad counts, rows outside the arrays,
 // values too large for their field) is kFailed with an error naming the
 // file and the line. Values the reader refuses but passes over (a system
-// index outside 1..S) are named in c->Repaired.
+// index outside 1..S) are named in c->Repaired. When the index carries a
+// save stamp, each of the set's own four table files must exist and carry
+// the same one; one that does not is kFailed naming it (a save cut short).
 NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, QString* error);
 
 }  // namespace network

@@ -178,7 +178,8 @@ TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
 
   NetworkFileContents bigger = Sample();
   for (int u = 1; u <= bigger.model.UnitCount; ++u) bigger.model.UnitText[u] = QString(500, u'x');
-  const CsvSetFiles encoded = EncodeCsvSet(bigger, index, u',', QStringLiteral("Zavrel"));
+  // Sized as a save writes them, with a stamp on each title line.
+  const CsvSetFiles encoded = EncodeCsvSet(bigger, index, u',', QStringLiteral("Zavrel"), NewCsvSaveStamp());
   const qsizetype limit = std::max(encoded.index.size(), encoded.network.size()) + 1;
   ASSERT_GT(encoded.unit.size(), limit);
   {
@@ -194,6 +195,63 @@ TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files, QDir::Name), expected);
   ASSERT_TRUE(WriteCsvSet(bigger, index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
   EXPECT_EQ(Read(index).model.UnitText[2], QString(500, u'x'));
+}
+
+// A save killed between the renames of its five files once left the index,
+// network and unit files of one save beside the older system file, and the
+// set opened without a word. Every file carries its save's stamp on its
+// title line; a set whose files disagree is refused naming the odd file.
+TEST_F(CsvSetTest, ASetMixingTwoSavesIsRefusedNamingTheOddFile) {
+  for (QChar sep : {QChar(u','), QChar(u';')}) {
+    SCOPED_TRACE(sep.toLatin1());
+    const QString index = Path(QStringLiteral("Mixed.csv"));
+    const auto tables = CsvTablePaths(index);
+    QString error;
+    NetworkFileContents first = Sample();
+    ASSERT_TRUE(WriteCsvSet(first, index, sep, QStringLiteral("Zavrel"), &error));
+    const QByteArray oldSystem = testsupport::ReadWholeFile(tables[2]);
+    const QByteArray oldNetData = testsupport::ReadWholeFile(tables[3]);
+    NetworkFileContents second = Sample();
+    second.model.Systems[1].TxPower = 25;
+    ASSERT_TRUE(WriteCsvSet(second, index, sep, QStringLiteral("Zavrel"), &error));
+    const QByteArray title = testsupport::ReadWholeFile(index).left(testsupport::ReadWholeFile(index).indexOf('\n') + 1);
+    EXPECT_TRUE(title.startsWith(QByteArray("\"Zavrel\"") + char(sep.toLatin1()) + "\"save ")) << title.toStdString();
+    for (const QString& t : tables) EXPECT_TRUE(testsupport::ReadWholeFile(t).startsWith(title)) << t.toStdString();
+    Read(index);  // whole: it opens
+
+    // The kill came after the unit file's rename.
+    ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], oldSystem));
+    ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], oldNetData));
+    Read(index, NetworkReadStatus::kFailed);
+    EXPECT_TRUE(lastError_.startsWith(tables[2] + QStringLiteral(", line 1: "))) << lastError_.toStdString();
+    EXPECT_TRUE(lastError_.contains(QStringLiteral("mixes two saves")));
+
+    // A table file of a stamped set that is not there (a first save cut short).
+    ASSERT_TRUE(QFile::remove(tables[2]));
+    Read(index, NetworkReadStatus::kFailed);
+    EXPECT_TRUE(lastError_.contains(tables[2])) << lastError_.toStdString();
+    EXPECT_TRUE(lastError_.contains(QStringLiteral("not saved whole")));
+  }
+}
+
+// Sets written before the stamp, or by hand, carry none: they open as before,
+// also with a table file missing.
+TEST_F(CsvSetTest, SetsWithoutAStampOpenAsBefore) {
+  const QString index = Path(QStringLiteral("Plain.csv"));
+  const auto tables = CsvTablePaths(index);
+  const CsvSetFiles f = EncodeCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"));
+  ASSERT_TRUE(f.index.startsWith("\"Zavrel\"\r\n"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, f.index));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[0], f.network));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], f.unit));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], f.netData));
+  // A stamped table file beside an index without one is read as before.
+  ASSERT_TRUE(testsupport::WriteWholeFile(
+      tables[2], EncodeCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), NewCsvSaveStamp()).system));
+  EXPECT_FLOAT_EQ(Read(index).model.Units[2].Latitude, 47.2494f);
+  ASSERT_TRUE(QFile::remove(tables[2]));
+  EXPECT_FLOAT_EQ(Read(index).model.Units[2].Latitude, 47.2494f);
+  EXPECT_NE(NewCsvSaveStamp(), NewCsvSaveStamp());
 }
 
 TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/paths.h"
 #include "core/texts.h"
 #include "network/networkmodel.h"
 
@@ -501,9 +502,10 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
 }
 
 NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    if (error) *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+  QFile f;
+  QString why;
+  if (!core::OpenRegularFile(f, path, &why)) {
+    if (error) *error = why;
     return NetworkReadStatus::kFailed;
   }
   if (f.size() > kMaxNetworkFileBytes) {

@@ -20,7 +20,7 @@ namespace {
 // its file is not the place to save it.
 bool FrameMatchesFile(const pictures::PictureRecord& p, const QString& path) {
   QFile f(core::FindFileNoCase(pictures::PictureBaseName(path) + QStringLiteral("dat")));
-  if (!f.open(QIODevice::ReadOnly)) return true;
+  if (!core::OpenRegularFile(f)) return true;
   const pictures::PictureDescription d = pictures::DecodeDescriptionFile(f.read(1 << 16));
   if (!d.hasSource) return true;
   const float corners[8] = {p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4};
@@ -51,7 +51,13 @@ std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QStr
   for (pictures::PictureWindow* w : pictures) {
     if (!w || w->IsWorldMap()) continue;
     const pictures::PictureRecord& p = w->Picture();
-    rows.push_back({p.filename, p.PicIsNew || !exists(p.filename), w});
+    // A picture whose file exists (the project's base map among them) is
+    // not ticked even when painted on or drawn anew: saving it would write
+    // over that file unasked. Ticked are the pictures saving asks a name
+    // for: those without a file and those whose file describes another frame.
+    const QString file = core::GetFolderPart(p.filename).isEmpty() ? projectFolder + p.filename.trimmed() : p.filename;
+    const bool ticked = !exists(p.filename) || (p.PicIsNew && !FrameMatchesFile(p, file));
+    rows.push_back({p.filename, ticked, w});
   }
   return rows;
 }

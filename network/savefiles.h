@@ -23,8 +23,11 @@ struct SaveFileRow {
 bool SaveFileExists(const QString& path);
 
 // The rows: the network file always ticked; the map when it has no file or
-// has changed; each picture (the world map left out) when it is new or has
-// no file. A name without a folder is looked for in the project's folder.
+// has changed; each picture (the world map left out) when saving it asks
+// for a name: it has no file, or it is new and its file describes another
+// frame. A picture saved over its own file is never ticked beforehand, so
+// the project's base map is not overwritten unless the user ticks it. A
+// name without a folder is looked for in the project's folder.
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
                                           const std::vector<pictures::PictureWindow*>& pictures);
 

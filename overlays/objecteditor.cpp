@@ -201,8 +201,9 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
     if (error) *error = Named(path, what);
     return false;
   };
-  QFile file(core::FindFileNoCase(path));
-  if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+  QFile file;
+  QString why;
+  if (!core::OpenRegularFile(file, core::FindFileNoCase(path), &why)) return fail(why);
   if (file.size() > kObjectFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
   const QByteArray bytes = file.readAll();
   const QString kind = path.right(3).toLower();

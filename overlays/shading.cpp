@@ -10,8 +10,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "overlays/effectframe.h"
-#include "overlays/ports.h"
-#include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "studies/picturechecks.h"
 
 namespace overlays {
@@ -132,12 +131,14 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   // be worth a hand-over of its own. Each line writes only its own cells.
   constexpr int64_t kLinesPerItem = 16;
   const int64_t items = (count + kLinesPerItem - 1) / kLinesPerItem;
-  core::OrderedPipeline<Done> lines(items, threads > 0 ? threads : core::ResolveStudyThreads(items),
-                                    [&](core::NoScratch&, int64_t k, Done&) {
-                                      const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
-                                      for (int64_t i = k * kLinesPerItem; i < end; ++i)
-                                        ShadeLine(grid, plan, size_t(i), cells);
-                                    });
+  // The lines write the shared mask: an item is never computed twice.
+  core::OrderedPipeline<Done> lines(
+      items, threads > 0 ? threads : core::ResolveStudyThreads(items),
+      [&](core::NoScratch&, int64_t k, Done&) {
+        const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
+        for (int64_t i = k * kLinesPerItem; i < end; ++i) ShadeLine(grid, plan, size_t(i), cells);
+      },
+      {}, 0, core::Duplicates::Never);
   for (int64_t k = 0; k < items; ++k) {
     lines.Take(k);
     const int64_t end = std::min(count, (k + 1) * kLinesPerItem);
@@ -150,9 +151,9 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   return mask;
 }
 
-void RunShading(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, const ShadeRequest& q) {
-  if (grid.empty() || !PictureCoversGrid(window, grid)) return;
-  MapPictureEffectFrame(window, 1, 100, [&](core::PixelArray& pixels) {
+void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& q) {
+  if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
+  MapPictureEffectFrame(picture, 1, 100, [&](core::PixelArray& pixels) {
     const ShadePlan plan = PlanShading(grid, q);
     // Events and progress about once a second, on a monotonic clock.
     using Clock = std::chrono::steady_clock;
@@ -187,12 +188,12 @@ void ShadePicture(double elevation, double reduction) {
     core::EndJob();
     return;
   }
-  pictures::OverlayWindow* window = OverlayPorts().CurrentPicture();
-  if (!window) return;
+  pictures::Picture* picture = pictures::Pictures().Current();
+  if (!picture) return;
   ShadeRequest q;
-  q.elevation = elevation, q.reduction = reduction, q.light = window->Record().light;
+  q.elevation = elevation, q.reduction = reduction, q.light = picture->light;
   q.sizeKm = terrain::TerrainState().MapRecord.SizeKm;
-  RunShading(window, terrain::TerrainState().ElevationGrid, q);
+  RunShading(picture, terrain::TerrainState().ElevationGrid, q);
 }
 
 }  // namespace overlays

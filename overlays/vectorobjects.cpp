@@ -20,6 +20,7 @@
 #include "geodesy/transforms.h"
 #include "overlays/labelfile.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -302,7 +303,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
         DrawLabelFile(window, path);
       } else {
         QFile file(core::FindFileNoCase(path));
-        if (file.size() <= kVectorFileByteLimit && file.open(QIODevice::ReadOnly)) {
+        if (file.size() <= kVectorFileByteLimit && core::OpenRegularFile(file)) {
           const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
           DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0);
         }
@@ -311,6 +312,14 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
       if (single) return;
     }
   }
+}
+
+void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers) {
+  pictures::Picture* current = pictures::Pictures().Current();
+  if (!current) return;
+  pictures::PictureOverlay overlay(*current);
+  DrawVectorObjects(&overlay, pattern, fill ? int16_t(-1) : int16_t(0), markers);
+  overlay.Show();
 }
 
 }  // namespace overlays

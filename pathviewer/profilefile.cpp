@@ -5,7 +5,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <vector>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -18,24 +17,36 @@ namespace {
 const char kFileError[] = "062E063706270020062F063100200641062706CC06440021";  // error in file!
 const char kLine[] = "0633063706310020";  // line
 
-// The file's lines: each ends at CR or CR LF (a lone LF is part of its line);
-// a last line without an end counts. False when a line is longer than the bound.
-bool SplitLines(const QByteArray& bytes, std::vector<QByteArray>& lines, ProfileReadError* error) {
-  qsizetype start = 0;
-  const qsizetype n = bytes.size();
-  while (start < n) {
-    qsizetype end = bytes.indexOf('\r', start);
+// The file's lines one at a time: each ends at CR or CR LF (a lone LF is
+// part of its line); a last line without an end counts.
+class LineReader {
+ public:
+  explicit LineReader(const QByteArray& bytes) : bytes_(bytes) {}
+  // False at the end of the file or on a line longer than the bound (then
+  // *tooLong is set); the line number counts from 1.
+  bool Next(QByteArray& line, bool* tooLong) {
+    *tooLong = false;
+    const qsizetype n = bytes_.size();
+    if (at_ >= n) return false;
+    qsizetype end = bytes_.indexOf('\r', at_);
     if (end < 0) end = n;
-    if (end - start > kMaxProfileLineBytes) {
-      if (error) *error = {int32_t(lines.size() + 1), QStringLiteral("line longer than 64 KiB")};
+    ++number_;
+    if (end - at_ > kMaxProfileLineBytes) {
+      *tooLong = true;
       return false;
     }
-    lines.push_back(bytes.mid(start, end - start));
-    start = end + 1;
-    if (end < n && start < n && bytes[start] == '\n') ++start;
+    line = bytes_.mid(at_, end - at_);
+    at_ = end + 1;
+    if (end < n && at_ < n && bytes_[at_] == '\n') ++at_;
+    return true;
   }
-  return true;
-}
+  int32_t Number() const { return number_; }
+
+ private:
+  const QByteArray& bytes_;
+  qsizetype at_ = 0;
+  int32_t number_ = 0;
+};
 
 bool Number(const QString& text, double& value) { return core::ReadNumberText(text, value); }
 
@@ -43,91 +54,101 @@ bool Number(const QString& text, double& value) { return core::ReadNumberText(te
 
 bool IsStartLine(const QString& line) { return line.left(5).trimmed().toLower() == QLatin1String("start"); }
 
-bool ReadPathProfile(const QByteArray& bytes, const ViewerProfileRecord& held, ViewerProfileRecord& out,
-                     bool* hasLandCover, ProfileReadError* error) {
-  if (hasLandCover) *hasLandCover = false;
-  auto fail = [error](size_t index, const char* reason) {
-    if (error) *error = {int32_t(index + 1), QString::fromLatin1(reason)};
-    return false;
-  };
-  if (bytes.size() > kMaxProfileFileBytes) {
-    if (error) *error = {0, QStringLiteral("file larger than 4 MiB")};
-    return false;
-  }
-  std::vector<QByteArray> lines;
-  if (!SplitLines(bytes, lines, error)) return false;
-
-  out = ViewerProfileRecord();
-  out.FrequencyGHz = held.FrequencyGHz;
-  out.KFactor = held.KFactor;
-
-  size_t i = 0;
-  while (i < lines.size() && !IsStartLine(core::CodePageToWide(lines[i]))) ++i;
-  if (i == lines.size()) {
-    if (error) *error = {0, QStringLiteral("no start line")};
-    return false;
-  }
-  ++i;
-  double v = 0;
-  for (int site = 1; site <= 2; ++site) {
-    if (i >= lines.size()) return fail(i, "the file ends inside the sites");
-    out.SiteName[size_t(site)] = core::CodePageToWide(lines[i++]);
-    if (i >= lines.size()) return fail(i, "the file ends inside the sites");
-    if (!Number(core::CodePageToWide(lines[i]), v)) return fail(i, "antenna height is not a number");
-    out.AntennaHeight[size_t(site)] = float(v);
-    ++i;
-  }
-  if (i >= lines.size() || !Number(core::CodePageToWide(lines[i]), v)) return fail(i, "frequency is not a number");
-  if (v > 0) out.FrequencyGHz = double(float(v));
-  ++i;
-  if (i >= lines.size() || !Number(core::CodePageToWide(lines[i]), v)) return fail(i, "k factor is not a number");
-  if (v > 0) out.KFactor = float(v);
-  ++i;
-
-  // Blank lines at the very end are no records.
-  size_t last = lines.size();
-  while (last > i && lines[last - 1].trimmed().isEmpty()) --last;
-  if (last - i > size_t(kViewerPointCapacity)) return fail(i + kViewerPointCapacity, "more records than the viewer holds");
-  if (last - i < 2) return fail(last, "fewer than two records");
-  bool landCover = false;
-  for (int32_t point = 1; i < last; ++i, ++point) {
-    const QStringList fields = core::CodePageToWide(lines[i]).split(QLatin1Char('\t'));
-    if (fields.size() < 4) return fail(i, "record has fewer than four fields");
-    if (!Number(fields[0], v)) return fail(i, "distance is not a number");
-    out.Distance[size_t(point)] = float(v);
-    if (fields[1] != QLatin1String("NODATA")) {
-      if (!Number(fields[1], v)) return fail(i, "elevation is not a number");
-      out.Elevation[size_t(point)] = float(v);
-    }
-    if (!Number(fields[2], v)) return fail(i, "land-cover class is not a number");
-    const double cls = std::nearbyint(v);  // halves to even
-    if (!(cls >= 0 && cls <= 255)) return fail(i, "land-cover class outside 0 to 255");
-    out.LandCoverClass[size_t(point)] = uint8_t(cls);
-    if (!Number(fields[3], v)) return fail(i, "land-cover height is not a number");
-    out.LandCoverHeight[size_t(point)] = float(v);
-    if (out.LandCoverHeight[size_t(point)] > 0) landCover = true;
-  }
-  if (hasLandCover) *hasLandCover = landCover;
-  return true;
+void ClearProfilePoints(ViewerProfileRecord& p) {
+  p.Distance.fill(0);
+  p.Elevation.fill(0);
+  p.LandCoverClass.fill(0);
+  p.LandCoverHeight.fill(0);
 }
 
-bool ReadPathProfileFile(const QString& path, const ViewerProfileRecord& held, ViewerProfileRecord& out,
-                         bool* hasLandCover, ProfileReadError* error) {
-  QFile file(path);
-  if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-    if (error) *error = {0, QStringLiteral("the file cannot be opened")};
+ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord& out) {
+  ProfileReadOutcome o;
+  LineReader reader(bytes);
+  QByteArray raw;
+  // The next line as text; false (with the reason noted) at the end or on an overlong line.
+  const auto next = [&](QString& line) {
+    bool tooLong = false;
+    if (reader.Next(raw, &tooLong)) {
+      line = core::CodePageToWide(raw);
+      return true;
+    }
+    o.Stopped = true;
+    o.Error = tooLong ? ProfileReadError{reader.Number(), QStringLiteral("line longer than 64 KiB")}
+                      : ProfileReadError{reader.Number() + 1, QStringLiteral("the file ends here")};
     return false;
+  };
+  const auto stop = [&](const char* reason) {
+    o.Stopped = true;
+    o.Error = {reader.Number(), QString::fromLatin1(reason)};
+    return o;
+  };
+  QString line;
+  do {
+    if (!next(line)) {
+      if (o.Error.Reason == QLatin1String("the file ends here")) o.Error = {0, QStringLiteral("no start line")};
+      return o;
+    }
+  } while (!IsStartLine(line));
+  double v = 0;
+  for (int site = 1; site <= 2; ++site) {
+    o.Counter = site;
+    if (!next(line)) return o;
+    out.SiteName[size_t(site)] = line;
+    if (!next(line)) return o;
+    if (!Number(line, v)) return stop("antenna height is not a number");
+    out.AntennaHeight[size_t(site)] = float(v);
+  }
+  o.Counter = 3;
+  if (!next(line)) return o;
+  if (!Number(line, v)) return stop("frequency is not a number");
+  if (v > 0) out.FrequencyGHz = double(float(v));
+  if (!next(line)) return o;
+  if (!Number(line, v)) return stop("k factor is not a number");
+  if (v > 0) out.KFactor = float(v);
+
+  for (o.Counter = 1; o.Counter <= kViewerPointCapacity; ++o.Counter) {
+    if (!next(line)) return o;
+    const size_t point = size_t(o.Counter);
+    const QStringList fields = line.split(QLatin1Char('\t'));
+    if (!Number(fields[0], v)) return stop("distance is not a number");
+    out.Distance[point] = float(v);
+    if (fields.size() < 2) return stop("record has fewer than four fields");
+    if (fields[1] != QLatin1String("NODATA")) {
+      if (!Number(fields[1], v)) return stop("elevation is not a number");
+      out.Elevation[point] = float(v);
+    }
+    if (fields.size() < 3) return stop("record has fewer than four fields");
+    if (!Number(fields[2], v)) return stop("land-cover class is not a number");
+    const double cls = std::nearbyint(v);  // halves to even
+    if (!(cls >= 0 && cls <= 255)) return stop("land-cover class outside 0 to 255");
+    out.LandCoverClass[point] = uint8_t(cls);
+    if (fields.size() < 4) return stop("record has fewer than four fields");
+    if (!Number(fields[3], v)) return stop("land-cover height is not a number");
+    out.LandCoverHeight[point] = float(v);
+    if (out.LandCoverHeight[point] > 0) o.LandCover = true;
+  }
+  return o;
+}
+
+ProfileReadOutcome ReadPathProfileFile(const QString& path, ViewerProfileRecord& profile) {
+  ProfileReadOutcome o;
+  o.Stopped = true;
+  QFile file;
+  QString why;
+  if (path.isEmpty() || !core::OpenRegularFile(file, path, &why)) {
+    o.Error = {0, why.isEmpty() ? QStringLiteral("the file cannot be opened") : why};
+    return o;
   }
   if (file.size() > kMaxProfileFileBytes) {
-    if (error) *error = {0, QStringLiteral("file larger than 4 MiB")};
-    return false;
+    o.Error = {0, QStringLiteral("file larger than 4 MiB")};
+    return o;
   }
   const QByteArray bytes = file.read(kMaxProfileFileBytes + 1);
   if (file.error() != QFile::NoError) {
-    if (error) *error = {0, QStringLiteral("the file cannot be read")};
-    return false;
+    o.Error = {0, QStringLiteral("the file cannot be read")};
+    return o;
   }
-  return ReadPathProfile(bytes, held, out, hasLandCover, error);
+  return ReadPathProfile(bytes, profile);
 }
 
 QString ProfileErrorMessage(const QString& path, const ProfileReadError& error) {

@@ -6,8 +6,10 @@
 // and fields the viewer does not read). Code page 1256 text; a line ends at
 // CR or CR LF. Numbers in the user's number form or with a point.
 //
-// A file is taken whole or not at all: it is read into a fresh profile, and
-// only a complete read replaces the one held.
+// Reading goes on as far as the file allows: a point array read up to a
+// failure (the end of the file, a field that is no number, a class outside a
+// byte) keeps what was read, and whether the user hears of it depends on how
+// far the reading came (ProfileReadOutcome).
 #include <QByteArray>
 #include <QString>
 
@@ -27,21 +29,39 @@ struct ProfileReadError {
   QString Reason;       // English, for the message's detail and the tests
 };
 
+// How far a reading came. Counter names the element being read when it
+// ended: 0 while the start line is sought, 1 and 2 in the site blocks, 3 on
+// the frequency and k lines, then the record number 1, 2, ...; after the
+// last record the profile holds, one more.
+struct ProfileReadOutcome {
+  int32_t Counter = 0;
+  bool Stopped = false;      // a failure (the end of the file among them) ended the reading
+  bool LandCover = false;    // a record read had a land-cover height above 0
+  ProfileReadError Error;    // where and why it stopped, when Stopped
+  // The error message goes with a stop before the records could give two
+  // points (no file, no start line, the sites, the first two records).
+  bool ShowsMessage() const { return Stopped && Counter < 3; }
+  // The profile is drawn once the sites were read.
+  bool Draws() const { return Counter > 2; }
+};
+
 // True when the start line is this line: its first five characters, without
 // blanks at both ends and in lower case, are "start".
 bool IsStartLine(const QString& line);
 
-// Reads a whole file's bytes into out, which starts as the held profile's
-// frequency and k (kept unless the file gives values above 0) and fresh
-// points. *hasLandCover: a record had a land-cover height above 0. On false,
-// out is unspecified and *error says where and what.
-bool ReadPathProfile(const QByteArray& bytes, const ViewerProfileRecord& held, ViewerProfileRecord& out,
-                     bool* hasLandCover, ProfileReadError* error);
+// Sets every point of the profile to 0; names, heights, frequency and k stay.
+void ClearProfilePoints(ViewerProfileRecord& profile);
 
-// The same for a file by path: a missing, unreadable or too large file fails
-// before anything is read.
-bool ReadPathProfileFile(const QString& path, const ViewerProfileRecord& held, ViewerProfileRecord& out,
-                         bool* hasLandCover, ProfileReadError* error);
+// Reads a file's bytes into the profile in place: the sites' names and
+// heights, the frequency and k (each only when above 0) and the records from
+// point 1 on, at most kViewerPointCapacity (the lines after them are not
+// read). What was stored before a failure stays, the fields of the failing
+// record taken before its bad field among it. The caller clears the points first.
+ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord& profile);
+
+// The same for a file by path: a missing or unreadable file, one that is not
+// a regular file and one above the size bound stop at counter 0.
+ProfileReadOutcome ReadPathProfileFile(const QString& path, ViewerProfileRecord& profile);
 
 // The message for a file that was refused: "error in file!", the path and,
 // when known, the line.

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the path profile reader, then draws and swaps what
-// it accepted: nothing may crash, an accepted profile has at least two
-// points, and a refused one names a line inside the file (or none).
+// it read: nothing may crash, a stop names a line inside the file (or none),
+// and a reading either shows the message or draws.
 #include <QByteArray>
 
 #include <cstdint>
@@ -13,13 +13,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  pathviewer::ViewerProfileRecord held, out;
-  bool landCover = false;
-  pathviewer::ProfileReadError error;
-  if (!pathviewer::ReadPathProfile(bytes, held, out, &landCover, &error)) {
-    if (error.Line < 0 || error.Reason.isEmpty()) std::abort();
-    return 0;
-  }
+  pathviewer::ViewerProfileRecord out;
+  const pathviewer::ProfileReadOutcome o = pathviewer::ReadPathProfile(bytes, out);
+  if (o.Stopped && (o.Error.Line < 0 || o.Error.Reason.isEmpty())) std::abort();
+  if (o.ShowsMessage() == o.Draws()) std::abort();
+  if (!o.Draws()) return 0;
   if (!(out.FrequencyGHz > 0) || !(out.KFactor > 0)) std::abort();
   radiolink::testing::RecordingCanvas canvas(600, 300);
   pathviewer::ProfileDrawingRecord drawing;

@@ -1,11 +1,13 @@
-// The path profile reader: where the data begin, which fields it takes, what
-// it refuses (with the line), and that a refused file changes nothing held.
+// The path profile reader: where the data begin, which fields it takes, how
+// far a file with a fault is read, and which stops come with the message.
 // The round trip through the link export's writer is at the end.
 #include "pathviewer/profilefile.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/messages.h"
 #include "core/programsettings.h"
@@ -36,9 +38,11 @@ const QStringList kThree{QStringLiteral("0000.000\t-0012.0\t 4 \t 7.5 \t000.0"),
                          QStringLiteral("0001.112\t0041.0\t 0 \t 0 \t090.3"),
                          QStringLiteral("0002.224\tNODATA\t2\t0\t000.0\t46.1\t7.2")};
 
-bool Read(const QByteArray& bytes, ViewerProfileRecord& out, ProfileReadError* error = nullptr,
-          bool* landCover = nullptr, const ViewerProfileRecord& held = ViewerProfileRecord()) {
-  return ReadPathProfile(bytes, held, out, landCover, error);
+// Reads into out (which keeps its names, heights, frequency and k; the
+// points are cleared first, as the window does).
+ProfileReadOutcome Read(const QByteArray& bytes, ViewerProfileRecord& out) {
+  ClearProfilePoints(out);
+  return ReadPathProfile(bytes, out);
 }
 
 TEST(ProfileFile, StartLineIsTheFirstFiveCharactersTrimmed) {
@@ -49,15 +53,18 @@ TEST(ProfileFile, StartLineIsTheFirstFiveCharactersTrimmed) {
                {"star", false}, {" start", false}, {"\tstart", false}, {"Starting", true}, {"", false}};
   for (const auto& c : cases) EXPECT_EQ(IsStartLine(QString::fromLatin1(c.line)), c.start) << c.line;
   ViewerProfileRecord p;
-  ProfileReadError e;
-  EXPECT_FALSE(Read(ProfileFile(kThree, "0.45", "1.3", QStringLiteral(" start")), p, &e));
-  EXPECT_EQ(e.Reason, QStringLiteral("no start line"));
+  const ProfileReadOutcome o = Read(ProfileFile(kThree, "0.45", "1.3", QStringLiteral(" start")), p);
+  EXPECT_TRUE(o.ShowsMessage());
+  EXPECT_FALSE(o.Draws());
+  EXPECT_EQ(o.Error.Reason, QStringLiteral("no start line"));
 }
 
 TEST(ProfileFile, TakesSitesValuesAndTheFirstFourFieldsOfEachRecord) {
   ViewerProfileRecord p;
-  bool landCover = false;
-  ASSERT_TRUE(Read(ProfileFile(kThree), p, nullptr, &landCover));
+  const ProfileReadOutcome o = Read(ProfileFile(kThree), p);
+  ASSERT_TRUE(o.Draws());
+  EXPECT_FALSE(o.ShowsMessage());
+  EXPECT_EQ(o.Counter, 4);  // the end of the file found where record 4 would be
   EXPECT_EQ(p.SiteName[1], QStringLiteral("Hill"));
   EXPECT_EQ(p.SiteName[2], core::CodePageToWide(core::WideToCodePage(QString::fromUtf8("دریاچه"))));
   EXPECT_FLOAT_EQ(p.AntennaHeight[1], 10);
@@ -71,64 +78,72 @@ TEST(ProfileFile, TakesSitesValuesAndTheFirstFourFieldsOfEachRecord) {
   EXPECT_EQ(p.LandCoverClass[3], 2);
   EXPECT_FLOAT_EQ(p.LandCoverHeight[1], 7.5);
   EXPECT_EQ(p.Distance[4], 0);
-  EXPECT_TRUE(landCover);
+  EXPECT_TRUE(o.LandCover);
   // Fields five and six change nothing.
   ViewerProfileRecord q;
   QStringList four = kThree;
   for (QString& r : four) r = r.section(QLatin1Char('\t'), 0, 3);
-  ASSERT_TRUE(Read(ProfileFile(four), q));
+  ASSERT_TRUE(Read(ProfileFile(four), q).Draws());
   EXPECT_EQ(q.Distance, p.Distance);
   EXPECT_EQ(q.Elevation, p.Elevation);
   EXPECT_EQ(q.LandCoverClass, p.LandCoverClass);
 }
 
 TEST(ProfileFile, FrequencyAndKOnlyAboveZeroReplaceTheHeldOnes) {
-  ViewerProfileRecord held;
-  held.FrequencyGHz = double(2.4f);
-  held.KFactor = 0.8f;
   ViewerProfileRecord p;
-  ASSERT_TRUE(Read(ProfileFile(kThree, QStringLiteral(" 0 "), QStringLiteral("0")), p, nullptr, nullptr, held));
+  p.FrequencyGHz = double(2.4f);
+  p.KFactor = 0.8f;
+  ASSERT_TRUE(Read(ProfileFile(kThree, QStringLiteral(" 0 "), QStringLiteral("0")), p).Draws());
   EXPECT_EQ(p.FrequencyGHz, double(2.4f));
   EXPECT_EQ(p.KFactor, 0.8f);
-  ASSERT_TRUE(Read(ProfileFile(kThree, QStringLiteral(" 0 "), QStringLiteral("1.333")), p));
-  EXPECT_EQ(p.FrequencyGHz, double(0.3f));  // the start-up value
+  ViewerProfileRecord fresh;
+  ASSERT_TRUE(Read(ProfileFile(kThree, QStringLiteral(" 0 "), QStringLiteral("1.333")), fresh).Draws());
+  EXPECT_EQ(fresh.FrequencyGHz, double(0.3f));  // the start-up value
 }
 
-TEST(ProfileFile, RefusedFilesNameTheLine) {
-  QStringList nodata = kThree;
-  nodata[1] = QStringLiteral("0001.112\tnodata\t0\t0");
-  QStringList badClass = kThree;
-  badClass[2] = QStringLiteral("0002.224\t5\t256\t0");
-  QStringList threeFields = kThree;
-  threeFields[2] = QStringLiteral("0002.224\t5\t1");
-  QStringList emptyField = kThree;
-  emptyField[0] = QStringLiteral("\t5\t1\t0");
+// Where a fault stops the reading decides: before two records are whole the
+// message (with the line) and no drawing; later, the points read are drawn
+// without a word.
+TEST(ProfileFile, AFaultStopsTheReadingWhereItIs) {
+  const auto with = [](int record, const char* line) {
+    QStringList r = kThree;
+    r[record - 1] = QString::fromLatin1(line);
+    return ProfileFile(r);
+  };
   QStringList gap = kThree;
   gap.insert(1, QString());
+  QStringList longer = kThree;
+  longer << QStringLiteral("0003.336\t7\t0\t0") << QStringLiteral("0004.448\t8\t0\t0");
   const struct {
     const char* name;
     QByteArray bytes;
+    int32_t counter;  // element being read at the stop
     int32_t line;
+    bool message;
   } cases[] = {
-      {"nodata in lower case", ProfileFile(nodata), 11},
-      {"class above a byte", ProfileFile(badClass), 12},
-      {"three fields", ProfileFile(threeFields), 12},
-      {"empty distance", ProfileFile(emptyField), 10},
-      {"an empty line between records", ProfileFile(gap), 11},
-      {"one record", ProfileFile(kThree.mid(0, 1)), 11},
-      {"bad antenna height", ProfileFile(kThree).replace("10.000", "ten"), 5},
-      {"bad frequency", ProfileFile(kThree, QStringLiteral("GHz")), 8},
-      {"bad k", ProfileFile(kThree, QStringLiteral("0.3"), QString()), 9},
-      {"ends inside the sites", QByteArray("Start\r\nHill\r\n10\r\n"), 4},
-      {"lines ending in LF alone are one line", ProfileFile(kThree).replace("\r\n", "\n"), 0},
+      {"nodata in lower case in record 2", with(2, "0001.112\tnodata\t0\t0"), 2, 11, true},
+      {"empty distance in record 1", with(1, "\t5\t1\t0"), 1, 10, true},
+      {"an empty line as record 2", ProfileFile(gap), 2, 11, true},
+      {"one record", ProfileFile(kThree.mid(0, 1)), 2, 11, true},
+      {"bad antenna height", ProfileFile(kThree).replace("10.000", "ten"), 1, 5, true},
+      {"ends inside the sites", QByteArray("Start\r\nHill\r\n10\r\n"), 2, 4, true},
+      {"lines ending in LF alone are one line", ProfileFile(kThree).replace("\r\n", "\n"), 0, 0, true},
+      {"class above a byte in record 3", with(3, "0002.224\t5\t256\t0"), 3, 12, false},
+      {"three fields in record 3", with(3, "0002.224\t5\t1"), 3, 12, false},
+      {"bad frequency", ProfileFile(kThree, QStringLiteral("GHz")), 3, 8, false},
+      {"bad k", ProfileFile(kThree, QStringLiteral("0.3"), QString()), 3, 9, false},
+      {"nodata in record 4", ProfileFile(longer).replace("0003.336\t7", "0003.336\tnodata"), 4, 13, false},
+      {"two records", ProfileFile(kThree.mid(0, 2)), 3, 12, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     ViewerProfileRecord p;
-    ProfileReadError e;
-    EXPECT_FALSE(Read(c.bytes, p, &e)) << c.name;
-    if (c.line > 0) {
-      EXPECT_EQ(e.Line, c.line) << c.name << ": " << e.Reason.toStdString();
-    }
+    const ProfileReadOutcome o = Read(c.bytes, p);
+    EXPECT_TRUE(o.Stopped);
+    EXPECT_EQ(o.Counter, c.counter) << o.Error.Reason.toStdString();
+    EXPECT_EQ(o.Error.Line, c.line) << o.Error.Reason.toStdString();
+    EXPECT_EQ(o.ShowsMessage(), c.message);
+    EXPECT_EQ(o.Draws(), !c.message);
   }
   ProfileReadError e{12, QStringLiteral("x")};
   const QString message = ProfileErrorMessage(QStringLiteral("/p/a.txt"), e);
@@ -137,23 +152,54 @@ TEST(ProfileFile, RefusedFilesNameTheLine) {
   EXPECT_TRUE(message.endsWith(QStringLiteral("12")));
 }
 
-TEST(ProfileFile, TwoRecordsReadCarriageReturnsAloneEndLinesAndTrailingBlankLinesAreNoRecords) {
+TEST(ProfileFile, WhatWasReadBeforeTheFaultStays) {
+  // Record 3 gives its distance, then a ground that is no number: the
+  // distance stays, the other fields keep 0, and record 4 is not read.
+  QStringList records = kThree;
+  records[2] = QStringLiteral("0002.224\thigh\t3\t9");
+  records << QStringLiteral("0003.000\t50\t1\t1");
   ViewerProfileRecord p;
-  ASSERT_TRUE(Read(ProfileFile(kThree.mid(0, 2)).replace("\r\n", "\r") + "\r\n\r\n", p));
+  p.Elevation[3] = 77;  // cleared by the reading's first step
+  const ProfileReadOutcome o = Read(ProfileFile(records), p);
+  EXPECT_EQ(o.Counter, 3);
+  EXPECT_FLOAT_EQ(p.Distance[3], 2.224f);
+  EXPECT_EQ(p.Elevation[3], 0);
+  EXPECT_EQ(p.LandCoverClass[3], 0);
+  EXPECT_EQ(p.Distance[4], 0);
+  EXPECT_TRUE(o.LandCover);  // record 1 had one
+  // A fault in site 2's height keeps site 1 and site 2's name, and the
+  // frequency held before.
+  ViewerProfileRecord q;
+  q.FrequencyGHz = 2.0;
+  const ProfileReadOutcome stopped = Read(ProfileFile(kThree).replace("12.500", "x"), q);
+  EXPECT_EQ(stopped.Counter, 2);
+  EXPECT_EQ(q.SiteName[1], QStringLiteral("Hill"));
+  EXPECT_FLOAT_EQ(q.AntennaHeight[1], 10);
+  EXPECT_FALSE(q.SiteName[2].isEmpty());
+  EXPECT_EQ(q.FrequencyGHz, 2.0);
+}
+
+TEST(ProfileFile, TwoRecordsReadCarriageReturnsAloneEndLinesAndTrailingBlankLinesEndTheRecords) {
+  ViewerProfileRecord p;
+  const ProfileReadOutcome o = Read(ProfileFile(kThree.mid(0, 2)).replace("\r\n", "\r") + "\r\n\r\n", p);
+  ASSERT_TRUE(o.Draws());
+  EXPECT_FALSE(o.ShowsMessage());
   EXPECT_FLOAT_EQ(p.Distance[2], 1.112f);
   EXPECT_EQ(p.Distance[3], 0);
 }
 
-TEST(ProfileFile, CapacityIsTheLargestModelExport) {
+TEST(ProfileFile, RecordsBeyondTheCapacityAreNotRead) {
   QStringList records;
-  for (int i = 0; i < kViewerPointCapacity; ++i) records << QStringLiteral("%1\t100\t0\t0").arg(i * 0.05, 0, 'f', 3);
+  for (int i = 0; i < kViewerPointCapacity + 97; ++i)
+    records << QStringLiteral("%1\t100\t0\t0").arg(i * 0.05, 0, 'f', 3);
+  records[kViewerPointCapacity + 3] = QStringLiteral("garbage");
   ViewerProfileRecord p;
-  ASSERT_TRUE(Read(ProfileFile(records), p));
+  const ProfileReadOutcome o = Read(ProfileFile(records), p);
+  EXPECT_FALSE(o.Stopped);
+  EXPECT_EQ(o.Counter, kViewerPointCapacity + 1);
+  EXPECT_TRUE(o.Draws());
+  EXPECT_FALSE(o.ShowsMessage());
   EXPECT_FLOAT_EQ(p.Distance[kViewerPointCapacity], (kViewerPointCapacity - 1) * 0.05f);
-  records << QStringLiteral("200\t100\t0\t0");
-  ProfileReadError e;
-  EXPECT_FALSE(Read(ProfileFile(records), p, &e));
-  EXPECT_EQ(e.Line, 9 + kViewerPointCapacity + 1);
 }
 
 TEST(ProfileFile, NumbersInTheUsersCommaForm) {
@@ -162,7 +208,7 @@ TEST(ProfileFile, NumbersInTheUsersCommaForm) {
   ViewerProfileRecord p;
   const bool ok = Read(ProfileFile({QStringLiteral("0,000\t12,5\t1\t0,5"), QStringLiteral("1,5\t13\t1\t0")},
                                    QStringLiteral("0,450000"), QStringLiteral("1,333")),
-                       p);
+                       p).Draws();
   QLocale::setDefault(before);
   ASSERT_TRUE(ok);
   EXPECT_FLOAT_EQ(p.Distance[2], 1.5f);
@@ -175,15 +221,29 @@ TEST(ProfileFile, OversizeFilesAndLinesAreRefusedBeforeReading) {
   const QString big = dir.filePath(QStringLiteral("big.txt"));
   ASSERT_TRUE(testsupport::WriteWholeFile(big, QByteArray(kMaxProfileFileBytes + 1, 'x')));
   ViewerProfileRecord p;
-  ProfileReadError e;
-  EXPECT_FALSE(ReadPathProfileFile(big, ViewerProfileRecord(), p, nullptr, &e));
-  EXPECT_EQ(e.Reason, QStringLiteral("file larger than 4 MiB"));
-  EXPECT_FALSE(ReadPathProfileFile(dir.filePath(QStringLiteral("missing.txt")), ViewerProfileRecord(), p, nullptr, &e));
-  EXPECT_EQ(e.Line, 0);
+  ProfileReadOutcome o = ReadPathProfileFile(big, p);
+  EXPECT_TRUE(o.ShowsMessage());
+  EXPECT_EQ(o.Error.Reason, QStringLiteral("file larger than 4 MiB"));
+  o = ReadPathProfileFile(dir.filePath(QStringLiteral("missing.txt")), p);
+  EXPECT_TRUE(o.ShowsMessage());
+  EXPECT_EQ(o.Error.Line, 0);
   QByteArray longLine = ProfileFile(kThree);
   longLine.insert(0, QByteArray(kMaxProfileLineBytes + 1, 'a') + "\r\n");
-  EXPECT_FALSE(Read(longLine, p, &e));
-  EXPECT_EQ(e.Line, 1);
+  o = Read(longLine, p);
+  EXPECT_TRUE(o.ShowsMessage());
+  EXPECT_EQ(o.Error.Line, 1);
+}
+
+// A pipe named as the file is refused at once, not waited on.
+TEST(ProfileFile, APipeIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  ViewerProfileRecord p;
+  const ProfileReadOutcome o = ReadPathProfileFile(fifo, p);
+  EXPECT_TRUE(o.ShowsMessage());
+  EXPECT_TRUE(o.Error.Reason.contains(QStringLiteral("not a regular file"))) << o.Error.Reason.toStdString();
+  EXPECT_TRUE(o.Error.Reason.contains(fifo));
 }
 
 // The writer's largest file, its model profile of 2002 intervals, read back point by point.
@@ -221,9 +281,10 @@ TEST(ProfileFile, EveryPointOfTheLargestExportReadsBack) {
   ASSERT_TRUE(exported);
 
   ViewerProfileRecord p;
-  bool landCover = false;
-  ProfileReadError e;
-  ASSERT_TRUE(ReadPathProfileFile(path, ViewerProfileRecord(), p, &landCover, &e)) << e.Reason.toStdString() << e.Line;
+  const ProfileReadOutcome o = ReadPathProfileFile(path, p);
+  ASSERT_TRUE(o.Draws()) << o.Error.Reason.toStdString() << o.Error.Line;
+  EXPECT_FALSE(o.ShowsMessage());
+  const bool landCover = o.LandCover;
   EXPECT_EQ(p.SiteName[1], QStringLiteral("Hill"));
   EXPECT_FLOAT_EQ(p.AntennaHeight[2], 20);
   EXPECT_EQ(p.FrequencyGHz, double(0.45f));

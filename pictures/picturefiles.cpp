@@ -39,7 +39,7 @@ QString Existing(const QString& path) {
 
 QByteArray FileBytes(const QString& path, bool* ok) {
   QFile f(path);
-  *ok = f.open(QIODevice::ReadOnly);
+  *ok = core::OpenRegularFile(f);
   if (!*ok) return QByteArray();
   constexpr qint64 kMaxCompanionBytes = 1 << 20;  // a description or corner file is a few lines
   if (f.size() > kMaxCompanionBytes) {

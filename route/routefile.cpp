@@ -418,7 +418,7 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
 RouteReadResult ReadRouteFile(const RouteReadRequest& request) {
   QFile f(core::FindFileNoCase(request.path));
   RouteReadResult result;
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!core::OpenRegularFile(f)) {
     result.message = Told(kCannotOpen, request.path);
     return result;
   }

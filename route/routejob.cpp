@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/orderedpipeline.h"
 #include "core/startup.h"
@@ -93,12 +94,21 @@ double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, fl
 
 }  // namespace
 
-RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) {
+RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
   RouteJobResult result;
   network::NetworkStateRecord& net = network::NetworkState();
+  // Events run, then the answer: false once the job was stopped.
+  const std::function<bool()> pump = [&sink] {
+    sink.Pump();
+    return !sink.Stopped();
+  };
+  auto progress = [&sink](float value, float maximum) {
+    if (maximum > 0) sink.SetMaximum(maximum);
+    sink.ShowProgress(value);
+  };
   auto tell = [&](const QString& text) {
     result.message = text;
-    if (hooks.message) hooks.message(text);
+    sink.Message(text, core::vbOKOnly);
   };
 
   // The choice: two different units and a common net; nothing is written otherwise.
@@ -214,10 +224,8 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   read.stepMetres = c.stepMetres;
   read.frame = c.frame;
   read.outputMode = output;
-  read.pump = hooks.pump;
-  read.lineCount = [&](int32_t lines) {
-    if (hooks.progress) hooks.progress(0, float(lines));
-  };
+  read.pump = pump;
+  read.lineCount = [&](int32_t lines) { progress(0, float(lines)); };
   read.perLine = [&](const RouteLine& line, bool runFlag) {
     if (line.latitude == 0 && line.longitude == 0) return;  // no row, no coordinate
     readLines.push_back(ReadLine{line, runFlag});
@@ -250,8 +258,8 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
     for (size_t i = 0; i < readLines.size(); ++i) {
       if (!clock.isValid() || clock.elapsed() >= 1000) {
         clock.start();
-        if (hooks.progress) hooks.progress(float(readLines[i].line.number), 0);
-        if (hooks.pump && !hooks.pump()) {
+        progress(float(readLines[i].line.number), 0);
+        if (!pump()) {
           stopped = true;
           break;
         }
@@ -312,8 +320,8 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, const RouteJobHooks& hooks) 
   for (size_t i = 0; i < count; ++i) {
     if (clock.elapsed() >= 1000) {
       clock.restart();
-      if (hooks.progress) hooks.progress(float(i + 1), float(count));
-      if (hooks.pump && !hooks.pump()) {
+      progress(float(i + 1), float(count));
+      if (!pump()) {
         points.Stop();
         result.status = RouteJobStatus::kStopped;
         finishOutput();

@@ -1,7 +1,7 @@
 #pragma once
 // The route job: the link between a fixed central unit and a mobile unit at
 // every resampled point of a route, over a record of the route window's
-// choices and hooks, so that it runs from the window and from a test alike.
+// choices and a job sink, so that it runs from the window and from a test alike.
 // It sets up the link once, reads and resamples the route (the route file's
 // reader does both), computes every point (the parameter form, the mobile unit never
 // moved), sums the distance along the route in point order, and, given an
@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "geodesy/transforms.h"
 #include "route/routefile.h"
 
@@ -35,13 +36,6 @@ struct RouteJobChoices {
   QString caption;              // the window's caption (the KML's name)
   QString programFolder;        // where the KML's dot icons are
   geodesy::PictureFrame frame;  // CurrentPicture's
-};
-
-struct RouteJobHooks {
-  // At most once a second (and after every line in output mode): false stops.
-  std::function<bool()> pump;
-  std::function<void(float value, float maximum)> progress;
-  std::function<void(const QString& text)> message;
 };
 
 // The route table: the reader's four columns and the job's seven, one row a point.
@@ -68,6 +62,10 @@ struct RouteJobResult {
   QString message;
 };
 
-RouteJobResult ProcessJob(const RouteJobChoices& choices, const RouteJobHooks& hooks);
+// Reports through the sink: the pump (then Stopped) at most once a second
+// and after every line in output mode, the progress (the line count as the
+// maximum while reading), messages. The sink's Begin and End are the
+// caller's: the route window's job spans more than this computation.
+RouteJobResult ProcessJob(const RouteJobChoices& choices, core::JobSink& sink);
 
 }  // namespace route

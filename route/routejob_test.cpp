@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "network/antenna.h"
@@ -22,6 +23,15 @@
 
 namespace route {
 namespace {
+
+// A quiet sink that is stopped at its n-th pump.
+struct StopAtPump : core::QuietJobSink {
+  explicit StopAtPump(int n) : at(n) {}
+  void Pump() override {
+    if (++pumps >= at) stopped = true;
+  }
+  int at;
+};
 
 class RouteJobTest : public ::testing::Test {
  protected:
@@ -84,11 +94,11 @@ class RouteJobTest : public ::testing::Test {
   QTemporaryDir dir;
   double centreLat = 0, centreLon = 0;
   RouteJobChoices choices;
-  RouteJobHooks hooks;
+  core::QuietJobSink sink;
 };
 
 TEST_F(RouteJobTest, ARouteAcrossTheRidge) {
-  const RouteJobResult r = ProcessJob(choices, hooks);
+  const RouteJobResult r = ProcessJob(choices, sink);
   ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
   const RoutePointTable& t = r.table;
   EXPECT_NEAR(t.Count(), 201, 2);
@@ -110,7 +120,7 @@ TEST_F(RouteJobTest, ARouteAcrossTheRidge) {
 
 TEST_F(RouteJobTest, TheTableAndTheKml) {
   choices.outputFile = dir.filePath(QStringLiteral("RouteData.txt"));
-  RouteJobResult r = ProcessJob(choices, hooks);
+  RouteJobResult r = ProcessJob(choices, sink);
   ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
   EXPECT_EQ(r.outputRows, 2);
   const QByteArray table = testsupport::ReadWholeFile(choices.outputFile);
@@ -118,7 +128,7 @@ TEST_F(RouteJobTest, TheTableAndTheKml) {
   EXPECT_TRUE(table.endsWith("\t2\r\n"));
 
   choices.outputFile = dir.filePath(QStringLiteral("route.KML"));
-  r = ProcessJob(choices, hooks);
+  r = ProcessJob(choices, sink);
   ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
   QXmlStreamReader x(testsupport::ReadWholeFile(choices.outputFile));
   int points = 0, lines = 0;
@@ -134,7 +144,7 @@ TEST_F(RouteJobTest, TheTableAndTheKml) {
   // The route file itself is never the output.
   choices.outputFile = choices.routeFile;
   const QByteArray route = testsupport::ReadWholeFile(choices.routeFile);
-  r = ProcessJob(choices, hooks);
+  r = ProcessJob(choices, sink);
   EXPECT_TRUE(r.message.contains(QStringLiteral("route.txt"))) << r.message.toStdString();
   EXPECT_EQ(testsupport::ReadWholeFile(choices.routeFile), route);
 }
@@ -143,32 +153,30 @@ TEST_F(RouteJobTest, ChoicesThatDoNotStartAndAStop) {
   RouteJobChoices same = choices;
   same.mobileUnit = 1;
   same.outputFile = dir.filePath(QStringLiteral("same.txt"));
-  EXPECT_EQ(ProcessJob(same, hooks).status, RouteJobStatus::kNoResult);
+  EXPECT_EQ(ProcessJob(same, sink).status, RouteJobStatus::kNoResult);
   EXPECT_FALSE(QFile::exists(same.outputFile));
   RouteJobChoices noNet = choices;
   noNet.net = 0;
-  EXPECT_EQ(ProcessJob(noNet, hooks).status, RouteJobStatus::kNoResult);
+  EXPECT_EQ(ProcessJob(noNet, sink).status, RouteJobStatus::kNoResult);
   RouteJobChoices text = choices;
   text.azimuthText = QStringLiteral("north");
-  EXPECT_EQ(ProcessJob(text, hooks).status, RouteJobStatus::kRefused);
+  EXPECT_EQ(ProcessJob(text, sink).status, RouteJobStatus::kRefused);
 
   // Worst case with the weaker direction toward the centre.
   network::NetworkState().Systems[1].RxThreshold = -90;  // the centre hears worse
   RouteJobChoices worst = choices;
   worst.direction = 2;
-  EXPECT_TRUE(ProcessJob(worst, hooks).centralReceives);
+  EXPECT_TRUE(ProcessJob(worst, sink).centralReceives);
 
   RouteJobChoices stopped = choices;
   stopped.outputFile = dir.filePath(QStringLiteral("stopped.txt"));
-  RouteJobHooks stop;
   // The first pump comes with the reading, the next as the rows are written:
   // either way the file is a complete table of the rows written (none).
   for (int stopAt : {1, 2}) {
-    int calls = 0;
-    stop.pump = [&calls, stopAt] { return ++calls < stopAt; };
+    StopAtPump stop(stopAt);
     QFile::remove(stopped.outputFile);
     EXPECT_EQ(ProcessJob(stopped, stop).status, RouteJobStatus::kStopped) << stopAt;
-    EXPECT_EQ(calls, stopAt);
+    EXPECT_EQ(stop.pumps, stopAt);
     const QByteArray table = testsupport::ReadWholeFile(stopped.outputFile);
     EXPECT_EQ(table.count("\r\n"), 10) << stopAt;
     EXPECT_TRUE(table.endsWith("\t0\r\n")) << stopAt;
@@ -192,7 +200,7 @@ TEST_F(RouteJobTest, ADirectSourceWithoutDataGivesNoLinks) {
                                                      .arg(East(10), 0, 'f', 6)
                                                      .arg(East(20), 0, 'f', 6)
                                                      .toLatin1());
-  const RouteJobResult r = ProcessJob(choices, hooks);
+  const RouteJobResult r = ProcessJob(choices, sink);
   ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
   EXPECT_EQ(r.table.Count(), 11);
   for (uint8_t linked : r.table.Linked) EXPECT_EQ(linked, 0);
@@ -231,11 +239,11 @@ TEST_F(RouteJobTest, OneTwoAndEightThreadsGiveTheSameTableFilesAndModelRecord) {
   for (int threads : {1, 2, 8}) {
     core::StudyThreads() = threads;
     choices.outputFile = dir.filePath(QStringLiteral("route%1.kml").arg(threads));
-    const RouteJobResult r = ProcessJob(choices, hooks);
+    const RouteJobResult r = ProcessJob(choices, sink);
     ASSERT_EQ(r.status, RouteJobStatus::kDone) << threads;
     runs.push_back({r.table, testsupport::ReadWholeFile(choices.outputFile), radiolink::LinkState().ModelRecord});
     tableChoices.outputFile = dir.filePath(QStringLiteral("route%1.txt").arg(threads));
-    const RouteJobResult t = ProcessJob(tableChoices, hooks);
+    const RouteJobResult t = ProcessJob(tableChoices, sink);
     ASSERT_EQ(t.status, RouteJobStatus::kDone) << threads;
     EXPECT_EQ(t.outputRows, 59);
     tables.push_back(testsupport::ReadWholeFile(tableChoices.outputFile));

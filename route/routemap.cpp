@@ -19,9 +19,8 @@ struct Stroke {
 
 }  // namespace
 
-void DrawRouteOnMap(pictures::OverlayWindow& picture, const geodesy::PictureFrame& frame, const RoutePointTable& t,
+void DrawRouteOnMap(pictures::Surface& picture, const geodesy::PictureFrame& frame, const RoutePointTable& t,
                     const RouteMapOptions& o, float centralLongitude, float centralLatitude) {
-  picture.PicCls();
   const int32_t n = t.Count();
   const size_t count = static_cast<size_t>(std::max(0, n));
   std::vector<float> px(count, 0.0f), py(count, 0.0f);
@@ -101,7 +100,6 @@ void DrawRouteOnMap(pictures::OverlayWindow& picture, const geodesy::PictureFram
     }
     picture.PaintPolyline(vx.data(), vy.data(), vx.size(), kPattern, 1);
   }
-  picture.Refresh();
 }
 
 }  // namespace route

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "studies/testwindow.h"
+#include "pictures/surface.h"
+#include "pictures/testsurface.h"
 
 namespace route {
 namespace {
 
-using studies::testing::PictureStandIn;
+using pictures::RecordingSurface;
 
 geodesy::PictureFrame Frame() {
   geodesy::PictureFrame f;
@@ -33,15 +34,15 @@ RoutePointTable Table() {
   return t;
 }
 
-int Count(const PictureStandIn& p, const std::string& prefix, const std::string& part = {}) {
+int Count(const RecordingSurface& p, const std::string& prefix, const std::string& part = {}) {
   int n = 0;
-  for (const std::string& s : p.painted) n += s.rfind(prefix, 0) == 0 && s.find(part) != std::string::npos;
+  for (const std::string& s : p.calls) n += s.rfind(prefix, 0) == 0 && s.find(part) != std::string::npos;
   return n;
 }
 
 TEST(RouteMapTest, TheRouteByBandWithAGreyPointWithoutALink) {
   geodesy::PictureFrame f = Frame();
-  PictureStandIn picture(f.width, f.height);
+  RecordingSurface picture(f.width, f.height);
   RouteMapOptions o;
   DrawRouteOnMap(picture, f, Table(), o, 9.5f, 47.4f);
   // Green 0-1, red 1-2, grey 2-3, green 3-4: four lines, each colour its own.
@@ -54,7 +55,7 @@ TEST(RouteMapTest, TheRouteByBandWithAGreyPointWithoutALink) {
 
 TEST(RouteMapTest, BorderWaypointsAndTheOmniPatternOnItsDisc) {
   geodesy::PictureFrame f = Frame();
-  PictureStandIn picture(f.width, f.height);
+  RecordingSurface picture(f.width, f.height);
   RouteMapOptions o;
   o.blackBackground = true;
   o.showWaypoints = true;
@@ -67,7 +68,7 @@ TEST(RouteMapTest, BorderWaypointsAndTheOmniPatternOnItsDisc) {
   float cx = 0, cy = 0;
   geodesy::ConvertGeoToPixel(f, 9.5f, 47.4f, cx, cy);
   int onRim = 0;
-  for (const std::string& s : picture.painted) {
+  for (const std::string& s : picture.calls) {
     double x1, y1, x2, y2;
     if (s.find("c00ffff") == std::string::npos ||
         std::sscanf(s.c_str(), "line %lf,%lf-%lf,%lf", &x1, &y1, &x2, &y2) != 4)

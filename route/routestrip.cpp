@@ -86,6 +86,20 @@ void RenderRouteStrip(core::Canvas& canvas, const RoutePointTable& t, const Rout
         canvas.Line(e.X(i - 1), e.Y(prev), e.X(i - 0.5), e.Y(mid), colour(i - 1), 2, false);
         canvas.Line(e.X(i - 0.5), e.Y(mid), e.X(i), e.Y(y), colour(i), 2, false);
       }
+      // Its scale: round heights at most five steps apart, labelled in the
+      // curve's colour at the right edge of the part shown.
+      const double span = e.top - e.bottom;
+      double step = 10;
+      for (double candidate : {10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0}) {
+        step = candidate;
+        if (span / candidate <= 5) break;
+      }
+      for (double h = std::ceil(e.bottom / step) * step; h <= e.top; h += step) {
+        const QString label = QString::number(h, 'f', 0) + QStringLiteral("m");
+        const double top = e.Y(h) - canvas.TextHeight(label) / 2;
+        if (top < 0 || top + canvas.TextHeight(label) > canvas.Height()) continue;
+        canvas.Text(canvas.Width() - 2 - canvas.TextWidth(label), top, label, kLineOfSight);
+      }
     }
   }
 

@@ -100,6 +100,18 @@ TEST(RouteStripTest, WidthScrollAndTheElevationScale) {
   const auto curve = flat.Of(Shape::Line, core::Rgb(60, 160, 250));
   ASSERT_FALSE(curve.empty());
   EXPECT_DOUBLE_EQ(curve[0].points[0].y(), (160.0 - 100) / 70 * 140);
+  // The curve's own scale at the right edge: 100 m, 120 m, 140 m (160 m
+  // would stand half above the strip).
+  std::vector<QString> labels;
+  for (const Shape& text : flat.Of(Shape::Text, core::Rgb(60, 160, 250))) {
+    labels.push_back(text.text);
+    EXPECT_GT(text.points[0].x(), 500) << text.text.toStdString();
+  }
+  EXPECT_EQ(labels, (std::vector<QString>{QStringLiteral("100m"), QStringLiteral("120m"), QStringLiteral("140m")}));
+  // Without the curve, no scale.
+  RecordingCanvas plain(600, 140);
+  RenderRouteStrip(plain, Table({20, 20, 20}), RouteStripOptions{}, 600, 0);
+  EXPECT_TRUE(plain.Of(Shape::Text, core::Rgb(60, 160, 250)).empty());
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileCont
 
 bool ReadTrackFile(const QString& path, TrackFileContents* out, QString* error) {
   QFile f(core::FindFileNoCase(path));
-  if (!f.open(QIODevice::ReadOnly)) {
+  if (!core::OpenRegularFile(f)) {
     if (error) *error = Named(path, f.errorString());
     return false;
   }

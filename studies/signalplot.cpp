@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/messages.h"
@@ -232,7 +233,7 @@ SignalPlotResult PlotSignalStream(const QString& path, const SignalPlotScheme& s
                                   const std::function<bool(double)>& tick) {
   SignalPlotResult result;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
+  if (!core::OpenRegularFile(file)) {
     result.message = core::ResolveText(kCannotOpen) + path;
     return result;
   }

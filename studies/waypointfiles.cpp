@@ -8,6 +8,7 @@
 
 #include "core/csv.h"
 #include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/texts.h"
 
 namespace studies {
@@ -134,7 +135,7 @@ WaypointRead ReadWaypointFile(const QString& path) {
     return r;
   }
   QFile file(path);
-  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+  if (!QFileInfo(path).isFile() || !core::OpenRegularFile(file)) {
     r.status = WaypointRead::CannotOpen;
     return r;
   }

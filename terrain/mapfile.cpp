@@ -196,8 +196,9 @@ MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* er
     if (error) *error = MessageNaming(what, path);
     return MapReadStatus::kFailed;
   };
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return fail(f.errorString());
+  QFile f;
+  QString why;
+  if (!core::OpenRegularFile(f, path, &why)) return fail(why);
   const int64_t length = f.size();
   char head[kMapHeaderBytes];
   if (length < 4 || !ReadExactly(f, head, 4)) return fail(Text(kTextTooShort));

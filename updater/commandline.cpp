@@ -26,7 +26,10 @@ QUrl SiteUrl(const QString& site) {
 UpdaterCommandLineRecord ParseUpdaterCommandLine(const QString& text) {
   UpdaterCommandLineRecord r;
   const QString t = text.isEmpty() ? QStringLiteral("irn") : text;
-  r.EditionCode = t.trimmed().left(3).toLower();
+  // Lower case first: a capital such as U+0130 lowers to two units, so taking
+  // three first could give four. A pair of surrogates is never cut in half.
+  r.EditionCode = t.trimmed().toLower().left(3);
+  if (!r.EditionCode.isEmpty() && r.EditionCode.back().isHighSurrogate()) r.EditionCode.chop(1);
   if (t.size() > 4) r.UpdateSite = t.mid(4);
   return r;
 }

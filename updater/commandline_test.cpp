@@ -31,6 +31,22 @@ TEST(UpdaterCommandLine, EditionFromTheTrimmedTextSiteFromTheFifthCharacter) {
   }
 }
 
+TEST(UpdaterCommandLine, TheEditionIsAtMostThreeUnitsWhateverItsLetters) {
+  const struct {
+    const char16_t* text;
+    const char16_t* edition;
+  } cases[] = {
+      {u"\u0130RN,host/x", u"i\u0307r"},        // a capital that lowers to two units
+      {u"ab\U0001F600,host/x", u"ab"},           // a pair of surrogates is not cut
+      {u"\u0130\u0130\u0130", u"i\u0307i"},
+  };
+  for (const auto& c : cases) {
+    const UpdaterCommandLineRecord r = ParseUpdaterCommandLine(QString::fromUtf16(c.text));
+    EXPECT_EQ(r.EditionCode, QString::fromUtf16(c.edition));
+    EXPECT_LE(r.EditionCode.size(), 3);
+  }
+}
+
 TEST(UpdaterCommandLine, OnlyAConfiguredSiteIsTakenFromTheCommandLine) {
   QTemporaryDir dir;
   core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));

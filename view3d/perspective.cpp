@@ -1,12 +1,13 @@
 #include "view3d/perspective.h"
 #include "terrain/choicesettings.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+#include <memory>
 
-#include "core/jobs.h"
 #include "core/settings.h"
 #include "core/texts.h"
-#include "pictures/picture.h"
+#include "pictures/pictureset.h"
+#include "pictures/pixels.h"
 #include "studies/studycanvas.h"
 #include "terrain/terrainstate.h"
 #include "view3d/ports.h"
@@ -38,49 +39,56 @@ QString New3DPictureName(int32_t n, const QString& extension) {
   return core::ResolveText(k3DPicture) + QString::number(n) + QLatin1Char('.') + extension;
 }
 
-void Draw3DPicture() {
+void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   Ports& ports = View3DPorts();
   View3DStateRecord& state = View3DState();
   View3DRecord& view = state.View3DParams;
   terrain::TerrainStateRecord& terrain = terrain::TerrainState();
-  pictures::PictureRecord* source = ports.CurrentPicture();
+  pictures::Picture* source = set.Current();
 
-  // 1. The target window.
-  pictures::PictureRecord* target = nullptr;
+  // 1. The target picture.
+  pictures::Picture* target = nullptr;
   if (New3DPicture()) {
-    target = ports.NewPictureWindow(pictures::kPerspectivePicture, view.PictureWidth, view.PictureHeight);
+    const QString name = New3DPictureName(New3DPictureCount() + 1, terrain::TerrainChoiceSetting("PicExt"));
+    target = ports.NewPictureWindow(pictures::kPerspectivePicture, view.PictureWidth, view.PictureHeight, name);
     if (!target) return;
     ++New3DPictureCount();
     target->Source = core::ResolveText(k3DPicture);
-    target->filename = New3DPictureName(New3DPictureCount(),
-                                        terrain::TerrainChoiceSetting("PicExt"));
-    ports.SetCaption(target, target->filename);
+    target->filename = name;
   } else {
-    target = ports.ActivePicture();
+    target = set.Active();
     if (!target) return;
   }
-  // 2. Its type and size, laid out while no job runs.
-  core::JobState() = -1;
+  // The picture stays ours while events run, even if its window closes.
+  const std::shared_ptr<pictures::Picture> held = set.Hold(target);
+  // 2. Its type.
   target->Pictype = pictures::kPerspectivePicture;
-  ports.SetPictureSize(target, view.PictureWidth, view.PictureHeight);
-  core::JobState() = 0;
 
   // 3, 4. The job and the view over the current map.
   const terrain::ElevationGrid& grid = terrain.ElevationGrid;
   const int32_t ub1 = grid.LastX(), ub2 = grid.LastY();
-  core::BeginJob(kPerspectiveJob);
-  core::JobControl().ProgressMaximum = float(ub1) * float(ub2);
+  sink.Begin(kPerspectiveJob);
+  sink.SetMaximum(float(ub1) * float(ub2));
   view.size = terrain.MapRecord.SizeKm;
   view.hmoy = terrain.MapRecord.hmoy;
   SetView3DParams(true);
 
-  // 5. A grey background.
-  ports.UnloadImage(target);
-  studies::StudyCanvas canvas(ports.DrawingImage(target));
+  // 5. A grey background over nothing committed, shown at the view's size
+  // (the job's start brought every window's kept image back: a picture
+  // with none shows nothing until it is shown again).
+  target->dib.reset();
+  ports.SetPictureSize(*target, view.PictureWidth, view.PictureHeight);
+  const int32_t width = std::max<int32_t>(1, view.PictureWidth), height = std::max<int32_t>(1, view.PictureHeight);
+  if (target->image.width() != width || target->image.height() != height ||
+      target->image.format() != QImage::Format_RGB32)
+    target->image = QImage(width, height, QImage::Format_RGB32);
+  studies::StudyCanvas canvas(studies::StudyImage{reinterpret_cast<uint32_t*>(target->image.bits()),
+                                                  target->image.width(), target->image.height(),
+                                                  int32_t(target->image.bytesPerLine() / 4)});
   canvas.FillBox(0, 0, canvas.Image().width - 1, canvas.Image().height - 1, kBackground,
                  studies::RasterMode::CopyPen);
-  ports.RefreshPicture(target);
-  QCoreApplication::processEvents();
+  set.NotifyChanged(*target);
+  sink.Pump();
 
   // 6. The view, stored before any cell is drawn.
   const terrain::MapCorners& c = terrain.MapCorners;
@@ -93,11 +101,11 @@ void Draw3DPicture() {
   target->aper = view.aper, target->size = view.size, target->ofx = view.ofx, target->ofy = view.ofy;
   target->w3 = float(ub1), target->h3 = float(ub2), target->q3 = state.Terms.q, target->hmoy = view.hmoy;
 
-  // 7. The source colours.
+  // 7. The source colours: the current picture's committed image.
   core::PixelArray colours;
-  if (!source || !ports.CommittedPixels(source, colours, false)) {
-    core::EndJob();
-    core::SetStatusText(core::ResolveText(kNoSource));
+  if (!source || !source->dib || !pictures::CopyFreeImageToPixels(source->dib.get(), colours, false)) {
+    sink.End();
+    sink.Status(core::ResolveText(kNoSource));
     return;
   }
 
@@ -106,25 +114,25 @@ void Draw3DPicture() {
   const CellOrder order = PainterOrder(theta);
   const bool done = Draw3DCells(grid, colours, state.Terms, theta, canvas, [&](int32_t outer) {
     if (outer % kRefreshEvery == 0) {
-      ports.RefreshPicture(target);
+      set.NotifyChanged(*target);
       const int32_t X = order.RowsOuter ? 0 : outer, Y = order.RowsOuter ? outer : 0;
       float progress;
       if (theta < 45 || theta >= 315) progress = float(ub1) * float(ub2 - Y);
       else if (theta < 135) progress = float(ub1 - X) * float(ub2);
       else if (theta < 225) progress = float(ub1) * float(Y);
       else progress = float(X) * float(ub2);
-      core::SetProgress(progress);
+      return sink.ShowProgress(progress);
     }
-    QCoreApplication::processEvents();
-    return core::JobState() != 0;
+    sink.Pump();
+    return !sink.Stopped();
   });
   // 11. Commit a finished drawing.
-  ports.RefreshPicture(target);
-  if (done && core::JobState() > 0) {
-    ports.CommitPicture(target);
+  set.NotifyChanged(*target);
+  if (done && !sink.Stopped() && !target->Closed()) {
+    target->Commit();
     storeCorners();
   }
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace view3d

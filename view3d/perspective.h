@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
+#include "pictures/pictureset.h"
+
 namespace view3d {
 
 // What the next drawing targets, set by the dialog's callers: true, a new 3-D
@@ -19,11 +22,13 @@ int32_t& New3DPictureCount();
 // and the picture extension.
 QString New3DPictureName(int32_t n, const QString& extension);
 
-// Draws the current map as a perspective picture (job 7) from the
-// program-wide view, into a new window or over the active 3-D picture. The
-// view is stored on the window before any cell is drawn; a stop leaves the
-// drawing uncommitted. Without a readable 2-D source picture only the grey
-// background is drawn and the status line says so.
-void Draw3DPicture();
+// Draws the current map as a perspective picture (job 7 on the sink) from
+// the program-wide view and the set's current picture's committed colours,
+// into a new picture (its window opened through the ports) or over the set's
+// active 3-D picture. The view is stored on the picture before any cell is
+// drawn; a stop leaves the drawing uncommitted. Without a readable 2-D
+// source picture only the grey background is drawn and the status line says
+// so.
+void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
 
 }  // namespace view3d

@@ -1,12 +1,13 @@
-// The perspective picture's window side over stand-in windows, and the
-// dialog's preview box and captions.
+// The perspective picture drawn into pictures of a set, with no window, and
+// the dialog's preview box and captions.
 #include "view3d/perspective.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
+#include "pictures/pictureset.h"
 #include "core/texts.h"
 #include "terrain/terrainstate.h"
 #include "view3d/ports.h"
@@ -15,19 +16,13 @@
 namespace view3d {
 namespace {
 
-// One stand-in picture window: a record, its drawing area and its image.
-struct FakeWindow {
-  pictures::PictureRecord record;
-  std::vector<uint32_t> pixels;
-  int32_t width = 0, height = 0;
-  bool committed = false;
-  std::vector<uint32_t> atCommit;
-};
-
+// The pictures of a set of the test's own; the new picture's window is a
+// stand-in that only adds a picture to that set.
 struct PerspectiveTest : ::testing::Test {
-  FakeWindow source, target;
-  core::PixelArray colours;
-  int sourceReads = 0;
+  pictures::PictureSet set;
+  pictures::Picture* source = nullptr;
+  pictures::Picture* target = nullptr;
+  core::QuietJobSink sink;
 
   void SetUp() override {
     terrain::ResetTerrainState();
@@ -36,32 +31,22 @@ struct PerspectiveTest : ::testing::Test {
     t.MapRecord.SizeKm = 10;
     t.MapCorners.Lon = {9.0f, 9.2f, 9.2f, 9.0f};
     t.MapCorners.Lat = {47.6f, 47.6f, 47.5f, 47.5f};
-    ASSERT_TRUE(colours.Allocate(21, 21));
-    for (int32_t j = 1; j <= 21; ++j)
-      for (int32_t i = 1; i <= 21; ++i) colours.At(i, j) = 0x00336699u;
+    source = &set.Add();
+    source->image = QImage(21, 21, QImage::Format_RGB32);
+    source->image.fill(QColor(0x33, 0x66, 0x99));
+    ASSERT_TRUE(source->Commit());
+    set.SetCurrent(source);
     Ports& p = View3DPorts();
-    p.CurrentPicture = [this] { return &source.record; };
-    p.NewPictureWindow = [this](int16_t type, int32_t w, int32_t h) {
-      target.record.Pictype = type;
-      target.width = w, target.height = h;
-      return &target.record;
+    p.NewPictureWindow = [this](int16_t type, int32_t w, int32_t h, const QString& caption) {
+      target = &set.Add();
+      target->Pictype = type;
+      target->caption = caption;
+      target->image = QImage(w, h, QImage::Format_RGB32);
+      target->image.fill(Qt::white);
+      return target;
     };
-    p.SetPictureSize = [this](pictures::PictureRecord*, int32_t w, int32_t h) {
-      target.width = w, target.height = h;
-      target.pixels.assign(size_t(w) * size_t(h), 0xFFFFFFFFu);
-    };
-    p.DrawingImage = [this](pictures::PictureRecord*) {
-      return studies::StudyImage{target.pixels.data(), target.width, target.height, target.width};
-    };
-    p.CommittedPixels = [this](pictures::PictureRecord*, core::PixelArray& out, bool bottomUp) {
-      ++sourceReads;
-      if (colours.empty() || bottomUp) return false;
-      out = colours;
-      return true;
-    };
-    p.CommitPicture = [this](pictures::PictureRecord*) {
-      target.committed = true;
-      target.atCommit = target.pixels;
+    p.SetPictureSize = [](pictures::Picture& picture, int32_t w, int32_t h) {
+      if (picture.Width() != w || picture.Height() != h) picture.image = QImage(w, h, QImage::Format_RGB32);
     };
     View3DRecord& v = View3DState().View3DParams;
     v = View3DRecord{};
@@ -69,48 +54,69 @@ struct PerspectiveTest : ::testing::Test {
     New3DPicture() = true;
     New3DPictureCount() = 0;
   }
-  void TearDown() override {
-    View3DPorts() = Ports{};
-    core::JobState() = 0;
-  }
+  void TearDown() override { View3DPorts() = Ports{}; }
 };
 
 TEST_F(PerspectiveTest, ANewPictureCarriesItsViewAndIsCommittedWhenComplete) {
-  Draw3DPicture();
-  EXPECT_EQ(target.record.Pictype, pictures::kPerspectivePicture);
-  EXPECT_EQ(target.record.filename, New3DPictureName(1, QStringLiteral("bmp")));
+  Draw3DPicture(sink, set);
+  ASSERT_NE(target, nullptr);
+  EXPECT_EQ(target->Pictype, pictures::kPerspectivePicture);
+  EXPECT_EQ(target->filename, New3DPictureName(1, QStringLiteral("bmp")));
+  EXPECT_EQ(target->caption, target->filename);
   EXPECT_EQ(New3DPictureCount(), 1);
-  EXPECT_FLOAT_EQ(target.record.theta, 10);
-  EXPECT_FLOAT_EQ(target.record.w3, 20);
-  EXPECT_FLOAT_EQ(target.record.h3, 20);
-  EXPECT_FLOAT_EQ(target.record.size, 10);
-  EXPECT_FLOAT_EQ(target.record.lon2, 9.2f);
-  EXPECT_FLOAT_EQ(target.record.lat4, 47.5f);
-  EXPECT_TRUE(target.committed);
-  // Terrain in the map's colour over the grey background.
+  EXPECT_FLOAT_EQ(target->theta, 10);
+  EXPECT_FLOAT_EQ(target->w3, 20);
+  EXPECT_FLOAT_EQ(target->h3, 20);
+  EXPECT_FLOAT_EQ(target->size, 10);
+  EXPECT_FLOAT_EQ(target->lon2, 9.2f);
+  EXPECT_FLOAT_EQ(target->lat4, 47.5f);
+  EXPECT_EQ(sink.kind, 7);
+  EXPECT_FALSE(sink.running);
+  // Terrain in the map's colour over the grey background, committed.
+  ASSERT_TRUE(target->dib);
+  ASSERT_TRUE(target->Revert());
   size_t terrain = 0, grey = 0;
-  for (uint32_t p : target.atCommit) {
-    terrain += (p & 0xFFFFFFu) == 0x336699u;
-    grey += (p & 0xFFFFFFu) == 0x808080u;
-  }
+  for (int y = 0; y < target->Height(); ++y)
+    for (int x = 0; x < target->Width(); ++x) {
+      const QRgb p = target->image.pixel(x, y) & 0xFFFFFFu;
+      terrain += p == 0x336699u;
+      grey += p == 0x808080u;
+    }
   EXPECT_GT(terrain, 100u);
   EXPECT_GT(grey, 100u);
 }
 
 TEST_F(PerspectiveTest, AStopKeepsTheViewAndCommitsNothing) {
-  View3DPorts().RefreshPicture = [](pictures::PictureRecord*) { core::JobState() = 0; };  // Stop at the first refresh
-  Draw3DPicture();
-  EXPECT_FLOAT_EQ(target.record.phi, 40);
-  EXPECT_FALSE(target.committed);
+  sink.stopAt = 0;  // Stop at the first progress
+  Draw3DPicture(sink, set);
+  ASSERT_NE(target, nullptr);
+  EXPECT_FLOAT_EQ(target->phi, 40);
+  EXPECT_FALSE(target->dib);
+  EXPECT_FALSE(sink.running);
 }
 
 TEST_F(PerspectiveTest, WithoutASourcePictureOnlyTheBackgroundIsDrawn) {
-  colours.Clear();
-  Draw3DPicture();
-  EXPECT_FALSE(target.committed);
-  for (uint32_t p : target.pixels) ASSERT_EQ(p & 0xFFFFFFu, 0x808080u);
-  EXPECT_FLOAT_EQ(target.record.disto, 850) << "the view is stored before the source is read";
-  EXPECT_EQ(core::JobState(), 0);
+  source->dib.reset();
+  Draw3DPicture(sink, set);
+  ASSERT_NE(target, nullptr);
+  EXPECT_FALSE(target->dib);
+  for (int y = 0; y < target->Height(); ++y)
+    for (int x = 0; x < target->Width(); ++x) ASSERT_EQ(target->image.pixel(x, y) & 0xFFFFFFu, 0x808080u);
+  EXPECT_FLOAT_EQ(target->disto, 850) << "the view is stored before the source is read";
+  EXPECT_FALSE(sink.running);
+  ASSERT_FALSE(sink.statusTexts.empty());
+}
+
+TEST_F(PerspectiveTest, OverTheActive3DPictureNoWindowOpens) {
+  pictures::Picture& active = set.Add();
+  active.image = QImage(120, 90, QImage::Format_RGB32);
+  set.SetActive(&active);
+  New3DPicture() = false;
+  Draw3DPicture(sink, set);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_EQ(active.Pictype, pictures::kPerspectivePicture);
+  EXPECT_EQ(active.Width(), 200) << "the view's size";
+  EXPECT_TRUE(active.dib);
 }
 
 TEST(PreviewBox, KeepsThePicturesProportions) {

@@ -1,13 +1,14 @@
 #include "view3d/stereo.h"
 
-#include <QCoreApplication>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/texts.h"
+#include "pictures/pictureset.h"
+#include "pictures/pixels.h"
 #include "studies/picturechecks.h"
 #include "terrain/libraryrecords.h"
 #include "zvwdlx32/zvwdlx32.h"
@@ -70,28 +71,30 @@ float AnaglyphRatio(const terrain::MapRecord& map) {
   return 10.0f / std::max(1.0f, std::fabs(map.maxx - map.minx));
 }
 
-void DrawAnaglyph() {
+void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
   Ports& ports = View3DPorts();
+  if (!studies::CheckSourcePicture2D()) return;
+  pictures::Picture* source = set.Current();
+  if (!source) return;
+  const int32_t width = source->Width(), height = source->Height();
+  core::PixelArray colours;
+  if (!pictures::CopyImageToPixels(source->image, colours) || colours.width() != width || colours.height() != height)
+    return;
+  pictures::Picture* target = ports.NewPictureWindow(pictures::kMapPicture, width, height, QString());
+  if (!target) return;
+  const std::shared_ptr<pictures::Picture> held = set.Hold(target);
+  sink.Pump();
+  sink.Begin(kStereoJob);
   [&] {
-    if (!studies::CheckSourcePicture2D()) return;
-    pictures::PictureRecord* source = ports.CurrentPicture();
-    int32_t width = 0, height = 0;
-    if (!source || !ports.PictureSize(source, width, height)) return;
-    core::PixelArray colours;
-    if (!ports.ShownPixels(source, colours) || colours.width() != width || colours.height() != height) return;
-    pictures::PictureRecord* target = ports.NewPictureWindow(pictures::kMapPicture, width, height);
-    if (!target) return;
-    QCoreApplication::processEvents();
-    core::BeginJob(kStereoJob);
     target->lon1 = source->lon1, target->lon2 = source->lon2, target->lon3 = source->lon3;
     target->lon4 = source->lon4, target->lat1 = source->lat1, target->lat2 = source->lat2;
     target->lat3 = source->lat3, target->lat4 = source->lat4;
     target->Source = StereoPictureSource();
     const terrain::MapRecord& map = terrain::TerrainState().MapRecord;
     const float base = map.minx, ratio = AnaglyphRatio(map);
-    ports.SetCurrentPicture(target);
+    set.SetCurrent(target);
     terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
-    core::JobControl().ProgressMaximum = float(std::max(0, grid.LastY()));
+    sink.SetMaximum(float(std::max(0, grid.LastY())));
     core::PixelArray stereo;
     if (!stereo.Allocate(width, height)) return;
     if (const auto top3d = ZV_MAKER_ENTRY(top3d)) {
@@ -100,10 +103,13 @@ void DrawAnaglyph() {
       ZvPixels to{stereo.data(), width, height};
       top3d(&view, &from, &to, ratio, base);
     }
-    ports.WritePixels(target, stereo);
-    if (core::JobState() > 0) ports.CommitPicture(target);
+    if (target->Closed()) return;
+    pictures::CopyPixelsToImage(stereo, target->image);
+    ports.SetPictureSize(*target, width, height);
+    set.NotifyChanged(*target);
+    if (!sink.Stopped()) target->Commit();
   }();
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace view3d

@@ -4,7 +4,9 @@
 // the cursor is seen at a depth.
 #include <QString>
 
+#include "core/jobsink.h"
 #include "pictures/picture.h"
+#include "pictures/pictureset.h"
 #include "terrain/terrainstate.h"
 #include "view3d/ports.h"
 
@@ -40,10 +42,12 @@ void PlaceStereoCursor(pictures::PictureRecord& picture, float x, float y, float
 // The parallax ratio of the stereo picture: 10 / max(1, |maxx - minx|).
 float AnaglyphRatio(const terrain::MapRecord& map);
 
-// Draws the stereo picture of the current map into a new picture window with
-// the map picture's corners and size (job 12). Without a 2-D map picture
-// (and when the user declines to draw one) nothing happens; a stop leaves
-// the new window uncommitted.
-void DrawAnaglyph();
+// Draws the stereo picture of the current map from the set's current
+// picture into a new picture (its window opened through the ports) with the
+// map picture's corners and size (job 12 on the sink); the new picture
+// becomes the current one. Without a 2-D map picture (and when the user
+// declines to draw one) nothing happens; a stop leaves the new picture
+// uncommitted.
+void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
 
 }  // namespace view3d

@@ -119,7 +119,8 @@ void RenderFlight(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, const std
         out.footRow = RenderUnitView(drawpic3D, g, eyes[size_t(i)], grid, sourceBottomUp, out.pixels, s.secondEye,
                                      nullptr);
       },
-      [](int64_t, FrameItem& out) { out.footRow = -1; });
+      [](int64_t, FrameItem& out) { out.footRow = -1; }, 0,
+      core::Duplicates::Never);  // a frame, the costliest item of all, is rendered once
   for (int64_t i = 0; i < count; ++i) {
     const FrameItem& item = pipeline.Take(i);
     if (!onFrame(int32_t(i), item.pixels, item.footRow)) break;

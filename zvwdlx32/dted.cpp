@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "terrain/formats/dted.h"
+#include "zvwdlx32/regularfile.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
@@ -30,7 +31,7 @@ int ParseDigits(const unsigned char* p, int n, bool* ok) {
 }
 
 bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = zvwdlx32::OpenRegularFileForReading(path);
   if (!f) return false;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   const long len = ok ? std::ftell(f) : -1;

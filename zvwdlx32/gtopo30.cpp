@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "terrain/formats/gtopo30.h"
+#include "zvwdlx32/regularfile.h"
 #include "zvwdlx32/tiles.h"
 
 namespace {
@@ -45,7 +46,7 @@ ZVWDLX32_API int32_t gettopo30(ZvGrid* grid, const char* path, double colOffset,
   const int32_t rows = gtopo30::Rows(polar);
   const long rowBytes = 2L * columns;
 
-  std::FILE* f = std::fopen(path, "rb");
+  std::FILE* f = zvwdlx32::OpenRegularFileForReading(path);
   if (!f) return kZvTileUnreadable;
   long length = -1;
   if (std::fseek(f, 0, SEEK_END) == 0) length = std::ftell(f);

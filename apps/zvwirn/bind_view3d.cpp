@@ -3,9 +3,13 @@
 // defaults for a new project.
 #include <QApplication>
 
+#include <algorithm>
+
 #include "apps/zvwirn/composition.h"
 #include "network/ports.h"
-#include "pictures/pixels.h"
+#include "core/jobs.h"
+#include "core/jobsink.h"
+#include "pictures/pictureset.h"
 #include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
@@ -25,91 +29,75 @@ namespace zvwirn {
 
 namespace {
 
-pictures::frmPic* WindowOf(const pictures::PictureRecord* picture) {
-  if (!picture) return nullptr;
+// The window showing the picture; null when none does.
+pictures::frmPic* WindowOf(const pictures::PictureRecord& picture) {
   for (pictures::frmPic* f : pictures::PictureWindows())
-    if (&f->Pic() == picture) return f;
+    if (&f->Pic() == &picture) return f;
   return nullptr;
 }
 
-// The picture windows as the 3-D views use them.
+// The picture's window sized to show its whole image, as far as the main
+// window's area for child windows allows, and kept inside that area; a
+// maximised window stays as it is.
+void FitWindowToPicture(pictures::frmPic* f, int32_t width, int32_t height) {
+  QWidget* frame = f->parentWidget();
+  QWidget* area = frame ? frame->parentWidget() : nullptr;
+  if (frame && (frame->isMaximized() || frame->isMinimized())) return;
+  const QSize border = frame ? frame->size() - f->size() : QSize(0, 0);
+  QSize size(width, height);
+  if (area) size = size.boundedTo(area->size() - border);
+  size = size.expandedTo(QSize(1, 1));
+  if (!frame) {
+    f->resize(size);
+    return;
+  }
+  frame->resize(size + border);
+  QPoint at = frame->pos();
+  at.setX(std::max(0, std::min(at.x(), area->width() - frame->width())));
+  at.setY(std::max(0, std::min(at.y(), area->height() - frame->height())));
+  frame->move(at);
+}
+
+// The picture windows as the 3-D views use them: opening one for a new
+// picture, laying it out around a new size, the stereo marks over it.
 void BindView3DPictures() {
   view3d::Ports& p = view3d::View3DPorts();
-  p.CurrentPicture = []() -> pictures::PictureRecord* {
-    pictures::frmPic* f = pictures::CurrentPicture();
-    return f ? &f->Pic() : nullptr;
-  };
-  p.SetCurrentPicture = [](pictures::PictureRecord* picture) { pictures::SetCurrentPicture(WindowOf(picture)); };
-  p.NewPictureWindow = [](int16_t pictype, int32_t width, int32_t height) -> pictures::PictureRecord* {
+  p.NewPictureWindow = [](int16_t pictype, int32_t width, int32_t height,
+                          const QString& caption) -> pictures::Picture* {
     pictures::frmPic* f = pictures::OpenEmptyPicture(QString(), false);
     if (!f) return nullptr;
     f->Pic().Pictype = pictype;
     f->Picture1->SetDrawingSize(width, height);
+    FitWindowToPicture(f, width, height);
     pictures::LayoutPictureWindow(f);
+    if (!caption.isEmpty()) f->SetCaption(caption);
     return &f->Pic();
   };
-  p.PictureSize = [](pictures::PictureRecord* picture, int32_t& width, int32_t& height) {
+  p.SetPictureSize = [](pictures::Picture& picture, int32_t width, int32_t height) {
     pictures::frmPic* f = WindowOf(picture);
-    if (!f) return false;
-    width = f->Picture1->ScaleWidth();
-    height = f->Picture1->ScaleHeight();
-    return true;
-  };
-  p.CommittedPixels = [](pictures::PictureRecord* picture, core::PixelArray& pixels, bool bottomUp) {
-    pictures::frmPic* f = WindowOf(picture);
-    return f && f->Pic().dib && pictures::CopyFreeImageToPixels(f->Pic().dib.get(), pixels, bottomUp);
-  };
-  p.ShownPixels = [](pictures::PictureRecord* picture, core::PixelArray& pixels) {
-    pictures::frmPic* f = WindowOf(picture);
-    if (!f) return false;
-    return pictures::CopyImageToPixels(f->Picture1->Image(), pixels);
-  };
-  p.WritePixels = [](pictures::PictureRecord* picture, const core::PixelArray& pixels) {
-    if (pictures::frmPic* f = WindowOf(picture)) pictures::WritePixelsToPictureBox(*f->Picture1, pixels);
-  };
-  p.CommitPicture = [](pictures::PictureRecord* picture) {
-    if (pictures::frmPic* f = WindowOf(picture)) pictures::CommitPictureBoxImage(*f->Picture1);
+    if (!f) return;
+    // Laid out as while no job runs.
+    const int16_t job = core::JobState();
+    core::JobState() = -1;
+    f->Picture1->SetDrawingSize(width, height);
+    f->Picture1->setVisible(true);
+    FitWindowToPicture(f, width, height);
+    pictures::LayoutPictureWindow(f);
+    core::JobState() = job;
   };
   p.ShowStereoMarks = [](pictures::PictureRecord& picture, bool shown, const view3d::StereoMarkPlaces& places) {
-    pictures::frmPic* f = WindowOf(&picture);
+    pictures::frmPic* f = WindowOf(picture);
     if (!f) return;
     view3d::StereoMarks* marks = view3d::StereoMarks::Of(f->Picture1);
     marks->Place(places);
     marks->setVisible(shown);
     if (shown) marks->raise();
   };
-  p.ActivePicture = []() -> pictures::PictureRecord* {
-    pictures::frmPic* f = pictures::ActivePictureWindow();
-    return f ? &f->Pic() : nullptr;
-  };
-  p.SetCaption = [](pictures::PictureRecord* picture, const QString& caption) {
-    if (pictures::frmPic* f = WindowOf(picture)) f->SetCaption(caption);
-  };
-  p.SetPictureSize = [](pictures::PictureRecord* picture, int32_t width, int32_t height) {
-    if (pictures::frmPic* f = WindowOf(picture)) {
-      f->Picture1->SetDrawingSize(width, height);
-      pictures::LayoutPictureWindow(f);
-    }
-  };
-  p.UnloadImage = [](pictures::PictureRecord* picture) {
-    if (pictures::frmPic* f = WindowOf(picture)) {
-      const int32_t w = f->Picture1->ScaleWidth(), h = f->Picture1->ScaleHeight();
-      f->PicLoad(QString());
-      f->Picture1->SetDrawingSize(w, h);
-      f->Picture1->setVisible(true);
-    }
-  };
-  p.DrawingImage = [](pictures::PictureRecord* picture) {
-    pictures::frmPic* f = WindowOf(picture);
-    if (!f) return studies::StudyImage{};
-    QImage& image = f->Picture1->Image();
-    if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
-    return studies::StudyImage{reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
-                               static_cast<int32_t>(image.bytesPerLine() / 4)};
-  };
-  p.RefreshPicture = [](pictures::PictureRecord* picture) {
-    if (pictures::frmPic* f = WindowOf(picture)) f->Picture1->update();
-  };
+  // A picture the 3-D views make current is the current picture window too.
+  pictures::Pictures().AddCurrentListener([](pictures::Picture* picture) {
+    if (pictures::frmPic* f = picture ? WindowOf(*picture) : nullptr)
+      if (pictures::CurrentPicture() != f) pictures::SetCurrentPicture(f);
+  });
   pictures::PictureWindowServices().Show3DPictureDialog = [](bool new3DPicture) {
     view3d::Show3DPictureDialog(QApplication::activeWindow(), new3DPicture);
   };
@@ -135,7 +123,10 @@ void BindView3DPictures() {
                                                   bool relative) {
     view3d::PlaceStereoCursor(picture, x, y, float(delta), relative);
   };
-  pictures::PictureWindowServices().DrawAnaglyph = [] { view3d::DrawAnaglyph(); };
+  pictures::PictureWindowServices().DrawAnaglyph = [] {
+    core::JobControlSink sink;
+    view3d::DrawAnaglyph(sink);
+  };
 }
 
 }  // namespace
@@ -146,14 +137,7 @@ void BindView3D() {
                                                  float latitude, float elevation, float& x, float& y) {
     return view3d::LoadView3DParams(picture, longitude, latitude, elevation, x, y);
   };
-  radiolink::RadiolinkPorts().LoadView3DParams = [](const pictures::PictureRecord& picture, float longitude,
-                                                    float latitude, float height, float* x, float* y) {
-    float px = 0, py = 0;
-    if (!x || !y || !view3d::LoadView3DParams(picture, longitude, latitude, height, px, py)) return false;
-    *x = px;
-    *y = py;
-    return true;
-  };
+  radiolink::RadiolinkPorts().PixelOn3DPicture = view3d::LoadView3DParams;
   // A new network starts the view record and the unit views' options afresh.
   network::NetworkPorts().ResetView3DParams = [] {
     view3d::SetView3DParams(false);

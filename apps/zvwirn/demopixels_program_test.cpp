@@ -13,16 +13,23 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
+#include "network/networkfile.h"
 #include "network/project.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
@@ -35,6 +42,10 @@
 #include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
+#include "view3d/perspective.h"
+#include "view3d/stereo.h"
+#include "view3d/ui/unitviews.h"
+#include "view3d/view3dparams.h"
 
 namespace {
 
@@ -204,6 +215,121 @@ TEST_F(MainWindowTest, VisualCoverageOfTheDemoKeepsItsPixels) {
     d.Apply->click();
   });
   EXPECT_EQ(digest.toStdString(), "5824645a2e8442fc");
+}
+
+// Best-unit maps paint each served cell in its unit's colour: the demo's
+// placed units have colours of their own, none of them black.
+TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
+  network::NetworkFileContents c;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error),
+            network::NetworkReadStatus::kOk)
+      << error.toStdString();
+  std::set<int32_t> colours;
+  int placed = 0;
+  for (size_t u = 1; u < c.model.Units.size(); ++u) {
+    const network::UnitRecord& r = c.model.Units[u];
+    if (r.Latitude == 0 && r.Longitude == 0) continue;
+    ++placed;
+    EXPECT_NE(r.BackColor & 0xFFFFFF, 0) << r.Name.toStdString();
+    colours.insert(r.BackColor & 0xFFFFFF);
+  }
+  EXPECT_GE(placed, 9);
+  EXPECT_EQ(int(colours.size()), placed);
+}
+
+}  // namespace
+
+// ---- The 3-D views ----
+// The perspective picture, the red/cyan stereo picture and a unit view into
+// a new picture window, each from the demo's map picture, and the frames of a
+// flight along a link as the files hold them. The digests are those of the
+// 3-D views drawing on the picture set (and a flight written on its
+// workers); a later move of this code must not change a pixel.
+namespace {
+
+// FNV-1a (64 bits) over the bytes of the files, in order.
+QString FileDigest(const QDir& folder, const QStringList& names) {
+  uint64_t h = 14695981039346656037ull;
+  for (const QString& name : names) {
+    QFile file(folder.filePath(name));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unreadable ") + name;
+    for (const char c : file.readAll()) {
+      h ^= uint8_t(c);
+      h *= 1099511628211ull;
+    }
+  }
+  return QStringLiteral("%1").arg(h, 16, 16, QChar('0'));
+}
+
+// The newest picture window and its image.
+const QImage& NewestPictureImage() {
+  return pictures::PictureWindows().back()->Picture1->Image();
+}
+
+TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
+  DemoProject demo;
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* map = pictures::PictureWindows().front();
+  pictures::SetCurrentPicture(map);
+  answer = core::vbYes;
+
+  // The perspective picture in the default view, into a new window.
+  view3d::New3DPicture() = true;
+  view3d::SetView3DParams(false);
+  core::JobControlSink sink;
+  view3d::Draw3DPicture(sink);
+  ASSERT_GE(pictures::PictureWindows().size(), 2u);
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "83520eb75811bb21")
+      << NewestPictureImage().width() << " x " << NewestPictureImage().height();
+  // The new window shows its picture at its size (as far as the window area
+  // allows), not in a child of the first size showing one corner.
+  const pictures::frmPic* view = pictures::PictureWindows().back();
+  EXPECT_GE(view->width(), std::min(NewestPictureImage().width(), 600));
+  EXPECT_GE(view->height(), std::min(NewestPictureImage().height(), 400));
+  EXPECT_TRUE(view->Picture1->isVisibleTo(view)) << "the drawing is shown";
+
+  // The stereo picture of the map.
+  pictures::SetCurrentPicture(map);
+  const size_t before = pictures::PictureWindows().size();
+  view3d::DrawAnaglyph(sink);
+  ASSERT_EQ(pictures::PictureWindows().size(), before + 1);
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "e7f7a7ba4dd58862");
+
+  // The Saentis seen from St. Gallen, into a new picture window.
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(stGallen, 0);
+  pictures::SetCurrentPicture(map);
+  view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
+  ASSERT_EQ(pictures::PictureWindows().size(), before + 2);
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "8bba267079672ed6")
+      << NewestPictureImage().width() << " x " << NewestPictureImage().height();
+  // Both eyes of the stereo view.
+  pictures::SetCurrentPicture(map);
+  view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
+  ASSERT_EQ(pictures::PictureWindows().size(), before + 3);
+  EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "ca9de3664efe569e");
+}
+
+TEST_F(MainWindowTest, AFlightOfTheDemoKeepsItsFrameFiles) {
+  DemoProject demo;
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(stGallen, 0);
+  demo.m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->Combo1[0]->setCurrentIndex(saentis - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(stGallen - 1);
+  w->Combo1_Click(1);
+  answer = core::vbYes;
+  w->menu21_Click(9);
+  const QDir frames(QDir(dir.path()).filePath(QStringLiteral("frames")));
+  const QStringList written = frames.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
+  ASSERT_GT(written.size(), 60);
+  EXPECT_EQ(FileDigest(frames, written).toStdString(), "2c6a353789e5fdca") << written.size() << " frames";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QStyleOption>
 
+#include <algorithm>
 #include <vector>
 
 namespace core {
@@ -17,6 +18,10 @@ constexpr char16_t kRightToLeftMark = 0x200F;
 bool IsRightToLeftLetter(QChar c) {
   return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
 }
+
+// A right-to-left letter or digit; the Persian question mark, comma and
+// semicolon are right to left too but make no word of their own.
+bool IsRightToLeftWordChar(QChar c) { return IsRightToLeftLetter(c) && !c.isPunct(); }
 
 // Marks and joiners that belong to the word before them.
 bool ContinuesWord(QChar c) { return c.direction() == QChar::DirNSM || c.direction() == QChar::DirBN; }
@@ -48,27 +53,73 @@ namespace {
 
 bool IsDirectionControl(char16_t c) { return c == kLeftToRightMark || c == kRightToLeftMark || (c >= 0x2066 && c <= 0x2069) || (c >= 0x202A && c <= 0x202E); }
 
-bool HoldsLatinOrDigit(QStringView run) {
-  for (const QChar c : run)
-    if (c.direction() == QChar::DirL || c.direction() == QChar::DirEN || c.direction() == QChar::DirAN) return true;
-  return false;
+// Marks and symbols that stay outside a Latin run's isolate when they stand
+// at its edge, so that they take the line's direction: the "=" between a
+// Persian label and its value, the brackets, the comma after "18.9km" and
+// the full stop that ends a sentence. Anything else touching the run (the
+// "/" of a path, a sign, the "°" or "%" after a number) belongs to it.
+bool StaysBeforeRun(QChar c) {
+  return c.isSpace() || QStringView(u"([{=:,;<>").contains(c);
+}
+bool StaysAfterRun(QChar c) {
+  return c.isSpace() || QStringView(u")]}=:,;<>.!?").contains(c);
 }
 
-// A piece of a line between right-to-left words: isolated left to right,
-// without its outer blanks, when it holds a Latin letter or a digit.
+// For each bracket of a piece, the index of its partner (-1 when it has none).
+std::vector<qsizetype> BracketPartners(QStringView piece) {
+  std::vector<qsizetype> partner(size_t(piece.size()), -1);
+  std::vector<qsizetype> open;
+  for (qsizetype k = 0; k < piece.size(); ++k) {
+    const char16_t c = piece[k].unicode();
+    if (c == u'(' || c == u'[' || c == u'{') {
+      open.push_back(k);
+    } else if ((c == u')' || c == u']' || c == u'}') && !open.empty()) {
+      partner[size_t(k)] = open.back();
+      partner[size_t(open.back())] = k;
+      open.pop_back();
+    }
+  }
+  return partner;
+}
+
+bool IsLatinOrDigit(QChar c) {
+  return c.direction() == QChar::DirL || c.direction() == QChar::DirEN || c.direction() == QChar::DirAN;
+}
+
+// A piece of a line between right-to-left words: the part of it from its
+// first to its last Latin letter or digit, with what touches them and the
+// partners of the brackets inside, is isolated left to right; blanks and
+// the marks at its edges stay outside.
 void IsolatePiece(QStringView piece, QString& out) {
-  if (!HoldsLatinOrDigit(piece)) {
+  qsizetype first = -1, last = -1;
+  for (qsizetype k = 0; k < piece.size(); ++k)
+    if (IsLatinOrDigit(piece[k])) {
+      if (first < 0) first = k;
+      last = k;
+    }
+  if (first < 0) {
     out += piece;
     return;
   }
-  qsizetype lead = 0, trail = piece.size();
-  while (lead < trail && piece[lead].isSpace()) ++lead;
-  while (trail > lead && piece[trail - 1].isSpace()) --trail;
-  out += piece.left(lead);
+  while (first > 0 && !StaysBeforeRun(piece[first - 1])) --first;
+  while (last + 1 < piece.size() && !StaysAfterRun(piece[last + 1])) ++last;
+  const std::vector<qsizetype> partner = BracketPartners(piece);
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (qsizetype k = first; k <= last; ++k) {
+      const qsizetype p = partner[size_t(k)];
+      if (p >= 0 && (p < first || p > last)) {
+        first = std::min(first, p);
+        last = std::max(last, p);
+        grown = true;
+      }
+    }
+  }
+  out += piece.left(first);
   out += QChar(kLeftToRightIsolate);
-  out += piece.mid(lead, trail - lead);
+  out += piece.mid(first, last + 1 - first);
   out += QChar(kPopDirectionalIsolate);
-  out += piece.mid(trail);
+  out += piece.mid(last + 1);
 }
 
 // Marks the brackets of a piece that have no partner inside it.
@@ -90,12 +141,17 @@ std::vector<bool> UnmatchedBrackets(QStringView run) {
 }
 
 QString MixedDisplayLine(const QString& line) {
-  bool anyRightToLeft = false;
+  bool anyRightToLeft = false, anyWord = false, anyLatin = false;
   for (const QChar c : line) {
     if (IsDirectionControl(c.unicode())) return line;  // composed for display already
     anyRightToLeft = anyRightToLeft || IsRightToLeftLetter(c);
+    anyWord = anyWord || IsRightToLeftWordChar(c);
+    anyLatin = anyLatin || IsLatinOrDigit(c);
   }
   if (!anyRightToLeft) return line;
+  // A path with only the Persian question mark after it ("/tmp/a.net؟"):
+  // the line reads left to right, the mark after the path.
+  if (!anyWord) return anyLatin ? QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate) : line;
   QString out = QString(QChar(kRightToLeftMark));
   qsizetype i = 0;
   while (i < line.size()) {
@@ -132,6 +188,24 @@ QString MixedDisplayText(const QString& text) {
     const bool cr = line.endsWith(QLatin1Char('\r'));
     if (cr) line.chop(1);
     line = MixedDisplayLine(line);
+    if (cr) line += QLatin1Char('\r');
+  }
+  return lines.join(QLatin1Char('\n'));
+}
+
+QString BoxDisplayText(const QString& text) {
+  QStringList lines = MixedDisplayText(text).split(QLatin1Char('\n'));
+  for (QString& line : lines) {
+    bool latin = false, rightToLeft = false, marked = false;
+    for (const QChar c : line) {
+      latin = latin || IsLatinOrDigit(c);
+      rightToLeft = rightToLeft || IsRightToLeftLetter(c);
+      marked = marked || IsDirectionControl(c.unicode());
+    }
+    if (!latin || rightToLeft || marked) continue;
+    const bool cr = line.endsWith(QLatin1Char('\r'));
+    if (cr) line.chop(1);
+    line = QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate);
     if (cr) line += QLatin1Char('\r');
   }
   return lines.join(QLatin1Char('\n'));

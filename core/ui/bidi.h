@@ -38,16 +38,28 @@ namespace core {
 QString ItemDisplayText(const QString& text);
 
 // A text the program composes from Persian words and Latin names, numbers or
-// paths, for display: on each line that holds a right-to-left word, every run
-// between right-to-left words that holds a Latin letter or a digit (a path,
-// "1.bmp", "19.6 km (12.2 miles)") is isolated left to right without its outer
-// blanks (a bracket whose partner lies beyond a right-to-left word stays
-// outside, so the pair encloses the words in the line's direction: "موفقیت
-// (حاشیه = 23.78 dB)"), and the line starts with a right-to-left mark, so that it reads
-// right to left with each Latin run in its own order ("مسیر1.bmp" no longer
-// shows as "bmp.1مسیر"). Lines without a right-to-left word, and runs already
-// isolated, stay as they are. Only for display: stored texts are not changed.
+// paths, for display: on each line that holds a right-to-left word, every
+// Latin run between right-to-left words (a path, "1.bmp", "-5.4354°",
+// "19.6 km (12.2 miles)") is isolated left to right, from its first to its
+// last Latin letter or digit with what touches them (the "/" of a path, a
+// sign, a "°"); the blanks, "=", ":", commas, full stops and brackets at its
+// edges stay outside and take the line's direction, and a bracket whose
+// partner lies beyond a right-to-left word stays outside, so the pair
+// encloses the words in the line's direction ("موفقیت (حاشیه = 23.78 dB)").
+// The line starts with a right-to-left mark, so it reads right to left with
+// each Latin run in its own order ("مسیر1.bmp" no longer shows as
+// "bmp.1مسیر", "زاویه ارتفاع = -5.4354°" keeps "=" beside its label). A line
+// whose only right-to-left characters are punctuation ("/tmp/a.net؟") is
+// isolated left to right whole. Lines without right-to-left characters, and
+// lines already holding direction marks, stay as they are. Only for display:
+// stored texts are not changed.
 QString MixedDisplayText(const QString& text);
+
+// A text for a box laid out right to left whatever it holds (a message box):
+// as MixedDisplayText, and each line made only of Latin text ("/tmp/a.net:
+// 3 nets, ...") isolated left to right whole, so its slashes and full stop
+// stay at its own ends ("tmp/a.net/" no more).
+QString BoxDisplayText(const QString& text);
 
 // Installs the program-wide style that shows texts through ItemDisplayText in
 // right-to-left item views, combo boxes, menus and child-window title bars;

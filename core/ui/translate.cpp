@@ -184,7 +184,7 @@ void BindMessageBox() {
     QMessageBox box;
     box.setWindowTitle(TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle);
     // Paths, names and numbers inside the Persian text keep their own order.
-    box.setText(MixedDisplayText(prompt));
+    box.setText(BoxDisplayText(prompt));
     box.setLayoutDirection(Qt::RightToLeft);
     struct Button {
       QMessageBox::StandardButton qt;

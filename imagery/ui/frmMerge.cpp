@@ -209,12 +209,16 @@ void frmMerge::Layout() {
     Text3->setObjectName(QStringLiteral("Text3"));
     Check4 = new QCheckBox(Stored(kWhiteTransparent), f);
     Check4->setObjectName(QStringLiteral("Check4"));
-    box->addWidget(Label4, 0, 0);
-    box->addWidget(Text2, 0, 1);
-    box->addWidget(Command4, 0, 2);
-    box->addWidget(Label21, 1, 0);
-    box->addWidget(Text3, 1, 1);
-    box->addWidget(Check4, 2, 0, 1, 3);
+    // Each caption above its box, so the long captions leave the folder box
+    // the frame's width (beside them it was squeezed to a few characters).
+    Text2->setMinimumWidth(200);
+    box->addWidget(Label4, 0, 0, 1, 2);
+    box->addWidget(Text2, 1, 0);
+    box->addWidget(Command4, 1, 1);
+    box->addWidget(Label21, 2, 0, 1, 2);
+    box->addWidget(Text3, 3, 0, 1, 2);
+    box->addWidget(Check4, 4, 0, 1, 2);
+    box->setColumnStretch(0, 1);
     connect(Command4, &QPushButton::clicked, this, &frmMerge::Command4_Click);
   }
   {  // 2: Terraserver (hidden source)

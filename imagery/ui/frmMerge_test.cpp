@@ -59,6 +59,18 @@ TEST_F(MergeDialogTest, LoadRestoresTheSourceOfTheSavedCode) {
   }
 }
 
+// The folder source's box has room for a path (it was squeezed to about
+// 40 pixels beside its long caption).
+TEST_F(MergeDialogTest, TheFolderBoxHasRoomForAPath) {
+  core::SaveSettingValue(QStringLiteral("MergeSource"), QStringLiteral("100"));
+  frmMerge dialog(nullptr, Demo(), {});
+  dialog.Form_Load();
+  dialog.show();
+  ASSERT_FALSE(dialog.Text2->isHidden());
+  EXPECT_GE(dialog.Text2->width(), 200);
+  EXPECT_GE(dialog.Text3->width(), dialog.Text2->width());
+}
+
 TEST_F(MergeDialogTest, ZoomAndResolutionFollowTheTargetsScale) {
   frmMerge dialog(nullptr, Demo(), {});
   dialog.Form_Load();

@@ -9,7 +9,10 @@
 #include <algorithm>
 
 #include "core/settings.h"
+#include "core/ui/bidi.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "livepos/liveposstate.h"
 #include "livepos/monitorsettings.h"
 #include "network/networkstate.h"
@@ -21,10 +24,16 @@ const char kMonitorCaption[] = "$!06460645062706CC063406AF0631002006A90627064606
 constexpr int kTwips = 15;
 frmDebug* g_loaded = nullptr;
 
+// A fixed-width line as the log holds it, left to right: unit numbers,
+// degrees and hemisphere words keep their columns (the right-to-left
+// ordering moved them among each other).
+QString ShownLine(const QString& line) { return core::LeftToRightIsolate(line); }
+
 }  // namespace
 
 frmDebug::frmDebug(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("frmDebug"));
+  core::RegisterToolWindow(this, core::ToolWindow::Debug);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kMonitorCaption));
   resize(8910 / kTwips, 4380 / kTwips);
@@ -50,20 +59,19 @@ void frmDebug::Form_Load() {
   auto setting = [](const char* key) { return MonitorSetting(key).toInt(); };
   const int left = setting("DebugLeft"), top = setting("DebugTop"), width = setting("DebugWidth"),
             height = setting("DebugHeight");
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const QSize screenTwips = screen ? screen->size() * kTwips : QSize(0, 0);
-  if (width > 0 && height > 0 && left >= 0 && top >= 0 && left < screenTwips.width() && height < screenTwips.height())
-    setGeometry(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  const QRect saved(left / kTwips, top / kTwips, width / kTwips, height / kTwips);
+  if (core::PlaceIsOnScreens(saved)) setGeometry(saved);
   const int lastUnit = network::NetworkState().UnitCount;
   lines_ = std::make_unique<MonitorLines>(lastUnit);
-  for (int i = 0; i < lines_->Count(); ++i) List1->addItem(lines_->Line(i));
+  List1->setLayoutDirection(Qt::LeftToRight);
+  for (int i = 0; i < lines_->Count(); ++i) List1->addItem(ShownLine(lines_->Line(i)));
   loaded_ = true;
   g_loaded = this;
 }
 
 void frmDebug::change(int u, const QString& s) {
   if (!loaded_ || !lines_->Change(u, s)) return;
-  if (QListWidgetItem* item = List1->item(u)) item->setText(lines_->Line(u));
+  if (QListWidgetItem* item = List1->item(u)) item->setText(ShownLine(lines_->Line(u)));
 }
 
 void frmDebug::resizeEvent(QResizeEvent* event) {

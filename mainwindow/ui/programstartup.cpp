@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "core/ui/qttexts.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -134,33 +136,7 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
-namespace {
-
-// Qt's Persian texts with their access-key markers dropped: Qt draws the
-// underline inside the word and splits letters that join ("&&" stays a "&").
-class PersianQtTranslator : public QTranslator {
- public:
-  using QTranslator::QTranslator;
-  QString translate(const char* context, const char* sourceText, const char* disambiguation,
-                    int n) const override {
-    QString text = QTranslator::translate(context, sourceText, disambiguation, n);
-    for (qsizetype i = 0; i < text.size(); ++i)
-      if (text[i] == QLatin1Char('&')) text.remove(i, 1);  // the next character (a second '&') is kept
-    return text;
-  }
-};
-
-}  // namespace
-
-QTranslator* InstallPersianQtTexts() {
-  auto* translator = new PersianQtTranslator(qApp);
-  if (translator->load(QLocale(QLocale::Persian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
-      QCoreApplication::installTranslator(translator))
-    return translator;
-  delete translator;
-  return nullptr;
-}
+QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
 
 int RunPlanningProgram(const QStringList& arguments, const Composition& compose) {
   InstallPersianQtTexts();

@@ -16,11 +16,13 @@
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/windowplace.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
+#include "overlays/annotation.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -180,7 +182,9 @@ void frmCircle::Form_Load() {
     Option3[2]->setChecked(true);
     Option3_Click(2);
   }
-  if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+  // Laid out at its size and kept inside the screen's work area (centred
+  // before its layout, it reached past the bottom of a 768-pixel screen).
+  if (parentWidget()) core::CentreDialogOnScreen(this, parentWidget()->window()->geometry().center());
 }
 
 void frmCircle::UpdateColor() {
@@ -272,7 +276,9 @@ void frmCircle::Command3_Click() {
 void ShowRangeRings(QWidget* owner) {
   frmCircle dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
-  DrawRangeRings(OverlayPorts().ActivePictureWindow(), dialog.Request());
+  const auto picture = PaintOnActivePicture();
+  DrawRangeRings(picture.get(), dialog.Request());
+  if (picture) picture->Show();
 }
 
 }  // namespace overlays

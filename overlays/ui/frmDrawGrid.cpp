@@ -13,12 +13,14 @@
 
 #include "core/numbertext.h"
 #include "core/settings.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "overlays/annotation.h"
 #include "overlays/coordgrid.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
 #include "overlays/utmgrid.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -143,6 +145,11 @@ void frmDrawGrid::Form_Load() {
   // The two decimal steps read "0." and "0.0" before the caption of the 1-degree step.
   Option2[4]->setText(QStringLiteral("0.") + Option2[1]->text());
   Option2[5]->setText(QStringLiteral("0.0") + Option2[1]->text());
+  // "10 degrees" and "100 m" read left to right in the right-to-left dialog
+  // (they showed as "degrees 10").
+  for (QRadioButton* step : Option2) step->setText(core::ItemDisplayText(step->text()));
+  for (QRadioButton* step : Option3)
+    if (step) step->setText(core::ItemDisplayText(step->text()));
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
 }
 
@@ -197,11 +204,12 @@ void frmDrawGrid::keyPressEvent(QKeyEvent* event) {
 void ShowGridLines(QWidget* owner) {
   frmDrawGrid dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  const auto picture = PaintOnActivePicture();
   if (dialog.StepIndex() > 7)
-    DrawUtmGridLines(window, int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing());
+    DrawUtmGridLines(picture.get(), int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing());
   else
-    DrawGridLines(window, float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags());
+    DrawGridLines(picture.get(), float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags());
+  if (picture) picture->Show();
 }
 
 }  // namespace overlays

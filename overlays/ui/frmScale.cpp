@@ -16,10 +16,11 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "overlays/annotation.h"
+#include "overlays/effectframe.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
 #include "overlays/scalebar.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -47,10 +48,17 @@ frmScale::frmScale(QWidget* owner, pictures::OverlayWindow* target)
   Text1 = new QLineEdit(this);
   Text1->setObjectName(QStringLiteral("Text1"));
   auto* corners = new QGroupBox(QString::fromLatin1(kPosition), this);
-  auto* cornerLayout = new QGridLayout(corners);
+  // The four buttons stand for the corners where they are seen: their grid
+  // keeps left on the left in a right-to-left window, which would otherwise
+  // mirror the columns and put "upper left" on the right.
+  auto* cornerGrid = new QWidget(corners);
+  cornerGrid->setLayoutDirection(Qt::LeftToRight);
+  (new QVBoxLayout(corners))->addWidget(cornerGrid);
+  auto* cornerLayout = new QGridLayout(cornerGrid);
+  cornerLayout->setContentsMargins(0, 0, 0, 0);
   auto* cornerGroup = new QButtonGroup(this);
   for (int i = 1; i <= 4; ++i) {
-    Option2[size_t(i)] = new QRadioButton(corners);
+    Option2[size_t(i)] = new QRadioButton(cornerGrid);
     Option2[size_t(i)]->setObjectName(QStringLiteral("Option2_%1").arg(i));
     cornerGroup->addButton(Option2[size_t(i)], i);
     // Two by two like the corners: upper left, upper right, lower left, lower right.
@@ -122,7 +130,7 @@ void frmScale::Command1_Click() {
   if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
   hide();
   core::JobState() = 1;  // the keep question acts only while a job runs
-  if (target_) OverlayPorts().AskKeepOverlay(target_, core::ResolveText(kSymbols));
+  if (target_) AskKeep(target_, core::ResolveText(kSymbols));
   core::JobState() = 0;
   accept();
 }
@@ -130,11 +138,12 @@ void frmScale::Command1_Click() {
 void frmScale::Command2_Click() { reject(); }
 
 void ShowScaleBar(QWidget* owner) {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
-  OverlayPorts().SetCurrentPicture(window);
-  if (!IsGeoreferenced(window)) return;
-  frmScale dialog(owner, window);
+  const auto picture = PaintOnActivePicture();
+  pictures::Pictures().SetCurrent(picture ? picture->ShownPicture() : nullptr);
+  if (!IsGeoreferenced(picture.get())) return;
+  frmScale dialog(owner, picture.get());
   dialog.exec();
+  picture->Show();
 }
 
 }  // namespace overlays

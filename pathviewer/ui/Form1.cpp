@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/imagecanvas.h"
+#include "core/ui/qttexts.h"
 #include "core/ui/translate.h"
 #include "pathviewer/profilefile.h"
 #include "pathviewer/profilegeometry.h"
@@ -278,21 +279,19 @@ ViewOptions Form1::Options() const {
 }
 
 void Form1::LoadPathFile(const QString& path) {
+  // Every point goes first; the file then fills what it can, and how far it
+  // came decides between the message and the drawing.
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  ViewerProfileRecord fresh;
-  bool landCover = false;
-  ProfileReadError error;
-  const bool ok = ReadPathProfileFile(path, Profile, fresh, &landCover, &error);
+  ClearProfilePoints(Profile);
+  Drawing.Bulge.fill(0);
+  Drawing.FresnelRadius.fill(0);
+  Drawing.Clearance.fill(0);
+  const ProfileReadOutcome outcome = ReadPathProfileFile(path, Profile);
   QApplication::restoreOverrideCursor();
   if (QFileInfo(path).isFile()) LastProfilePath = path;  // the open dialog starts there
-  if (!ok) {
-    core::ShowMessage(ProfileErrorMessage(path, error), core::vbExclamation);
-    return;
-  }
-  Profile = std::move(fresh);
-  Drawing.Clearance.fill(0);
-  menu3[8]->setEnabled(landCover);
-  DrawPathProfile();
+  if (outcome.ShowsMessage()) core::ShowMessage(ProfileErrorMessage(path, outcome.Error), core::vbExclamation);
+  menu3[8]->setEnabled(outcome.LandCover);
+  if (outcome.Draws()) DrawPathProfile();
 }
 
 void Form1::DrawPathProfile() {
@@ -488,9 +487,15 @@ void Form1::menu4_Click() {
                     core::vbOKOnly);
 }
 
-int RunPathViewer(const QString& commandLine) {
+QTranslator* PreparePathViewerProgram() {
   core::TextState().IsMainProgram = 0;
+  QTranslator* texts = core::InstallPersianQtTexts();  // the message boxes' buttons as the planning program shows them
   core::BindMessageBox();
+  return texts;
+}
+
+int RunPathViewer(const QString& commandLine) {
+  PreparePathViewerProgram();
   auto* window = new Form1(commandLine);
   window->show();
   return QApplication::exec();

@@ -19,6 +19,8 @@ class QFrame;
 class QLabel;
 class QScrollBar;
 
+class QTranslator;
+
 namespace pathviewer {
 
 // The picture: an image the drawing fills, shown at its own size; a press
@@ -109,6 +111,11 @@ class Form1 : public QMainWindow {
  private:
   void Picture1_MouseDown(int x);
 };
+
+// The program-wide set-up before the window: not the main program, Qt's
+// texts in Persian (the returned translator, null when not installed), the
+// message box bound.
+QTranslator* PreparePathViewerProgram();
 
 // The program: start-up from the command line, then the event loop.
 int RunPathViewer(const QString& commandLine);

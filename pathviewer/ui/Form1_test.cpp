@@ -123,7 +123,7 @@ class PathViewerWindow : public ::testing::Test {
   core::MessageSink previous_;
 };
 
-TEST_F(PathViewerWindow, StartsFromTheCommandLineAndKeepsAHeldProfileWhenAFileIsRefused) {
+TEST_F(PathViewerWindow, StartsFromTheCommandLineAndReadsAsFarAsEachFileAllows) {
   Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
   w.resize(700, 450);
   w.show();
@@ -136,13 +136,15 @@ TEST_F(PathViewerWindow, StartsFromTheCommandLineAndKeepsAHeldProfileWhenAFileIs
   EXPECT_FALSE(w.menu3[8]->isEnabled());  // no land cover in the file
   const QImage before = w.Picture1->Image;
 
+  // A file that stops in its first record: the message names it, nothing is
+  // drawn (the picture stays), and the first file's points are gone.
   const QString bad = dir_.filePath(QStringLiteral("bad.txt"));
   testsupport::WriteWholeFile(bad, "Start\r\nWest\r\n10\r\nEast\r\n20\r\n0.3\r\n1.333\r\n0\tnodata\t0\t0\r\n1\t5\t0\t0\r\n");
   w.LoadPathFile(bad);
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_EQ(styles_[0], core::vbExclamation);
   EXPECT_TRUE(messages_[0].contains(bad));
-  EXPECT_EQ(CountDrawnPoints(w.Profile), 20);
+  EXPECT_EQ(w.Profile.Distance[2], 0);
   EXPECT_EQ(w.Picture1->Image, before);
   EXPECT_EQ(w.LastProfilePath, bad);  // the open dialog starts there
 
@@ -150,6 +152,48 @@ TEST_F(PathViewerWindow, StartsFromTheCommandLineAndKeepsAHeldProfileWhenAFileIs
   w.LoadPathFile(WriteProfile(QStringLiteral("b.txt"), 5));
   EXPECT_EQ(CountDrawnPoints(w.Profile), 5);
   EXPECT_EQ(w.Profile.Distance[6], 0);
+
+  // More records than the viewer holds, a record that stops the reading
+  // later on, a file cut inside a record: the points read are drawn, without
+  // a word (the stopping record keeps its distance, and its ground 0 m).
+  const QString longer = WriteProfile(QStringLiteral("long.txt"), 2100);
+  QByteArray stops = testsupport::ReadWholeFile(WriteProfile(QStringLiteral("nodata.txt"), 10));
+  stops.replace("2.500\t105", "2.500\tnodata");  // record 6
+  testsupport::WriteWholeFile(dir_.filePath(QStringLiteral("nodata.txt")), stops);
+  QByteArray cut = testsupport::ReadWholeFile(WriteProfile(QStringLiteral("cut.txt"), 10));
+  cut.truncate(cut.indexOf("4.500\t") + 7);  // record 10 ends after its ground
+  testsupport::WriteWholeFile(dir_.filePath(QStringLiteral("cut.txt")), cut);
+  const struct {
+    QString path;
+    int points;
+  } drawn[] = {{longer, kViewerPointCapacity}, {dir_.filePath(QStringLiteral("nodata.txt")), 6},
+               {dir_.filePath(QStringLiteral("cut.txt")), 10}};
+  for (const auto& c : drawn) {
+    w.Picture1->Image.fill(Qt::black);
+    w.LoadPathFile(c.path);
+    EXPECT_EQ(messages_.size(), 1) << c.path.toStdString();
+    EXPECT_EQ(CountDrawnPoints(w.Profile), c.points) << c.path.toStdString();
+    EXPECT_NE(w.Picture1->Image.pixel(w.Picture1->Image.width() / 2, w.Picture1->Image.height() / 2), qRgb(0, 0, 0))
+        << c.path.toStdString();
+  }
+}
+
+// The message boxes' own buttons speak Persian, as in the planning program.
+TEST_F(PathViewerWindow, MessageButtonsInPersian) {
+  QTranslator* t = PreparePathViewerProgram();
+  core::SetMessageSink([this](const QString& prompt, int32_t style) {
+    messages_ << prompt;
+    styles_ << style;
+    return answer_;
+  });
+  if (!t) GTEST_SKIP() << "Qt's Persian translations are not installed";
+  for (const char* source : {"&Yes", "&No", "OK"}) {
+    const QString text = QCoreApplication::translate("QPlatformTheme", source);
+    EXPECT_NE(text, QLatin1String(source));
+    EXPECT_FALSE(text.contains(QLatin1Char('&'))) << text.toStdString();
+  }
+  QCoreApplication::removeTranslator(t);
+  delete t;
 }
 
 TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {

@@ -6,12 +6,16 @@
 #include <QFrame>
 #include <QScrollBar>
 
+#include <span>
+
 #include "core/jobs.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
+#include "terrain/sampling.h"
+#include "terrain/terrainstate.h"
 #include "testsupport/fakeshell.h"
 
 namespace pictures {
@@ -47,6 +51,47 @@ class GeoCursorInPictures : public ::testing::Test {
 
   testsupport::FakeShell shell;
 };
+
+// The cross and the status read-out name the same cell: on the map picture
+// drawn from the grid (one pixel a grid point, rows from the north, grid y
+// from the south) the horizontal line lies in row ny - 1 - y and the
+// vertical one in column x, also where a position falls half-way between
+// two cells (the map's centre on an even grid, where the cursor starts).
+TEST_F(GeoCursorInPictures, CrossLiesOnTheCellTheReadOutNames) {
+  for (const int side : {500, 501, 64}) {
+    SCOPED_TRACE(side);
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.ElevationGrid.Resize(side, side);
+    float size = 40;
+    const float centreLon = 9.5f, centreLat = 47.45f;
+    geodesy::ComputeMapCorners(centreLon, centreLat, size, side, side, std::span<float, 4>(t.MapCorners.Lon),
+                               std::span<float, 4>(t.MapCorners.Lat));
+    frmPic* map = MapPicture(side, side, side + 60, side + 60);
+    map->Pic().lon1 = map->Pic().lon4 = t.MapCorners.Lon[0];
+    map->Pic().lon2 = map->Pic().lon3 = t.MapCorners.Lon[1];
+    map->Pic().lat1 = map->Pic().lat2 = t.MapCorners.Lat[0];
+    map->Pic().lat3 = map->Pic().lat4 = t.MapCorners.Lat[2];
+    const double dLon = double(t.MapCorners.Lon[1]) - t.MapCorners.Lon[0];
+    const double dLat = double(t.MapCorners.Lat[0]) - t.MapCorners.Lat[2];
+    // Fractions of the map from the west and from the north: the centre
+    // (half-way between two rows and columns on an even grid) and pixel
+    // centres. (Other half-way points are left out: there the picture's
+    // single-precision fraction and the grid's double one may fall on either
+    // side of the half.)
+    const double h = 1.0 / (side - 1);
+    const double where[][2] = {{0.5, 0.5}, {0, 0}, {1, 1}, {0.25, 0.75}, {37 * h, 11 * h}, {0.25 + 3 * h, 0.75 - 5 * h}};
+    for (const auto& w : where) {
+      const float lon = float(t.MapCorners.Lon[0] + w[0] * dLon), lat = float(t.MapCorners.Lat[0] - w[1] * dLat);
+      ShowCursorInPictures(lon, lat, false);
+      float gx = 0, gy = 0, e = 0;
+      uint8_t c = 0;
+      terrain::ConvertGeoToGridCell(lon, lat, gx, gy, e, -1, c);
+      EXPECT_EQ(map->Line1->geometry().x(), int(gx)) << w[0] << " " << w[1];
+      EXPECT_EQ(map->Line2->geometry().y(), side - 1 - int(gy)) << w[0] << " " << w[1];
+    }
+  }
+  terrain::ResetTerrainState();
+}
 
 TEST_F(GeoCursorInPictures, CrossInEveryPictureThatShowsTheCursor) {
   frmPic* map = MapPicture(201, 101);

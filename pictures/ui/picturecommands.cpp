@@ -1,6 +1,7 @@
 #include "pictures/ui/picturecommands.h"
 #include "terrain/choicesettings.h"
 
+#include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMdiSubWindow>
@@ -59,6 +60,7 @@ const char kOpenPictureTypes[] =
     "0641062706CC06440020062A0635064806CC0631002000280042004D00500020004A005000450047002000470049004600200050004E00470020"
     "00540049004600460029";
 const char kOpenPicturePattern[] = "*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.tif;*.tiff";
+const char kFileNotFound[] = "06CC06270641062A002006460634062F";  // not found
 const char kObjects[] = "0627063406CC06270621";        // objects
 const char kLegend[] = "0627062E062A0635062706310627062A";  // legend
 // the clipboard picture is too large to paste
@@ -247,6 +249,14 @@ QString& ProposedPictureExtension() {
   return extension;
 }
 
+namespace {
+// Set by the save dialog of SavePicMain, taken by the SavePicGo after it.
+bool& PictureTypeProposed() {
+  static bool proposed = false;
+  return proposed;
+}
+}  // namespace
+
 QString& LastPictureFolder() {
   static QString folder;
   return folder;
@@ -256,6 +266,7 @@ QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
   const SavePictureProposal p = ProposePictureSave(proposedName, LastPictureFolder(), core::ResolveText(kPictureFilePrefix),
                                                    core::ResolveText(kPicturePrefix));
   ProposedPictureExtension() = p.extension;
+  PictureTypeProposed() = true;
   std::vector<std::pair<QString, QString>> types;
   for (const FileType& t : p.types) types.push_back({t.description, t.pattern});
   const QString chosen = core::PickSaveFile(MainWindow(), p.name, types, core::ResolveText(kSavePictureTitle), p.extension);
@@ -269,6 +280,13 @@ void SavePicGo(QWidget* window, const QString& fileName) {
   frmPic* p = AsPicture(window);
   if (!p) return;
   RunGuarded([&] { SavePicture(PictureWindowDesk(), *p, fileName, false); });
+  // The default type is offered only for a type the user just chose in the
+  // save dialog: a picture saved over its own file from the save-files list
+  // chose no type, and asking there made one save raise a second question
+  // for the same file.
+  const bool proposed = PictureTypeProposed();
+  PictureTypeProposed() = false;
+  if (!proposed) return;
   const QString chosen = ChosenPictureExtension(fileName);
   if (chosen.isEmpty()) return;
   if (chosen == ProposedPictureExtension()) return;
@@ -320,6 +338,15 @@ void mnuObjects_Click(QWidget* active, int i) {
     ok = p && p->Caption() != core::TextState().WorldMapName && IsMapPicture(p);
   });
   if (!ok) return;
+  // City labels alone with no cities.dat beside the program would draw
+  // nothing and then ask whether to keep it: said in one line instead.
+  const QString cities = QDir(core::ProgramFolder()).filePath(QStringLiteral("cities.dat"));
+  if (i == 4 && !core::FileExists(cities)) {
+    core::ShowMessage(QDir::toNativeSeparators(cities) + QLatin1Char(' ') + QChar(0xA0) +
+                          core::ResolveText(QString::fromLatin1(kFileNotFound)),
+                      core::vbExclamation);
+    return;
+  }
   SetCurrentPicture(p);
   const PictureWindowServicesRecord& services = PictureWindowServices();
   core::BeginJob(1);

@@ -5,12 +5,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -191,6 +193,40 @@ TEST_F(PictureCommands, SaveProposesTheNameAndAsksAboutTheDefaultType) {
   mnuFileSavePic_Click(p);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+}
+
+// The save-files list saves a ticked picture over its own file with
+// SavePicGo alone: no type was chosen, so no default-type question follows,
+// even right after a save dialog proposed another type.
+TEST_F(PictureCommands, SavingOverItsOwnFileAsksNoDefaultTypeQuestion) {
+  frmPic* p = MapPicture(20, 10);
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return dir.filePath(QStringLiteral("a.bmp")); };
+  core::SetDialogRunner(runner);
+  p->Pic().filename = dir.filePath(QStringLiteral("a.bmp"));
+  mnuFileSavePic_Click(p);  // proposed and chose BMP
+  messages.clear();
+  SavePicGo(p, dir.filePath(QStringLiteral("base.jpg")));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("base.jpg"))));
+  for (const QString& m : messages) EXPECT_FALSE(m.contains(QStringLiteral("JPG"))) << m.toStdString();
+  EXPECT_NE(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+}
+
+// City labels alone with no cities.dat beside the program: one line that
+// names the file, nothing drawn, no keep question over nothing.
+TEST_F(PictureCommands, CityLabelsWithoutTheCityFileSaySo) {
+  const QString cities = QDir(core::ProgramFolder()).filePath(QStringLiteral("cities.dat"));
+  if (QFile::exists(cities)) GTEST_SKIP() << "a cities.dat lies beside the tests";
+  std::vector<QString> drawn;
+  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t) { drawn.push_back(file); };
+  core::TextState().WorldMapName = QStringLiteral("world map");
+  frmPic* p = MapPicture(20, 10);
+  mnuObjects_Click(p, 4);
+  EXPECT_TRUE(drawn.empty());
+  EXPECT_TRUE(keepAsked.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("cities.dat")));
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(PictureCommands, ObjectsDrawTheirPatternsInOrderAndNotOnTheWorldMap) {

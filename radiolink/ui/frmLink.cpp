@@ -29,6 +29,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/windowplace.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
@@ -221,6 +222,7 @@ void LinkPicture::mousePressEvent(QMouseEvent* event) {
 
 frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmLink"));
+  core::RegisterToolWindow(this, core::ToolWindow::Link);
   setWindowTitle(QString::fromLatin1(kCaption));
   setAttribute(Qt::WA_DeleteOnClose);
 
@@ -454,12 +456,16 @@ void frmLink::Form_Load() {
   for (int16_t n = 1; n <= HeightsAtLoad.Nets(); ++n)
     for (int16_t u = 1; u <= HeightsAtLoad.Units(); ++u)
       HeightsAtLoad(n, u) = float(Round3(network::GetUnitAntennaHeight(n, u)));
-  // The window's place from the settings, always inside the screen.
+  // The window's place from the settings, always on a screen: a place off
+  // the current screens is moved inside the main screen.
   QRect screen(0, 0, 1920, 1080);
   if (QScreen* s = QGuiApplication::primaryScreen()) screen = s->availableGeometry();
   const int left = LinkSetting("LinkLeft").trimmed().toInt();
   const int topY = LinkSetting("LinkTop").trimmed().toInt();
-  move(std::max(0, std::min(screen.width() - width(), left)), std::max(0, std::min(screen.height() - height(), topY)));
+  if (core::PlaceIsOnScreens(QRect(QPoint(left, topY), size())))
+    move(left, topY);
+  else
+    move(std::max(0, std::min(screen.width() - width(), left)), std::max(0, std::min(screen.height() - height(), topY)));
 }
 
 void frmLink::Combo1_Click(int index) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -24,6 +26,7 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/keycodes.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
@@ -34,6 +37,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
+#include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
@@ -42,6 +46,7 @@
 #include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
+#include "pictures/pictureset.h"
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
@@ -430,8 +435,6 @@ frmRoute::~frmRoute() { radiolink::LinkState().RouteWindowOpen = 0; }
 
 int32_t frmRoute::InnerWidth() const { return client_->width(); }
 
-pictures::OverlayWindow* frmRoute::Picture() const { return studies::StudyPorts().CurrentPicture(); }
-
 void frmRoute::LayOutResultView() {
   // From the top: status strip, result strip, profile box, scroll bar (as
   // far from the bottom as the design has it).
@@ -699,7 +702,7 @@ void frmRoute::mnuSave_Click() {
 void frmRoute::ProcessJob(const QString& outputFile) {
   // 1. and 2.
   if (FormState > 1) return;
-  pictures::OverlayWindow* picture = Picture();
+  const pictures::Picture* picture = pictures::Pictures().Current();
   core::JobState() = 1;
   // 3. The job-running state.
   mnuStop->setEnabled(true);
@@ -737,24 +740,17 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   c.outputFile = outputFile;
   c.caption = windowTitle();
   c.programFolder = QCoreApplication::applicationDirPath();
-  if (picture) c.frame = studies::PictureFrameOf(*picture);
+  if (picture) c.frame = picture->Frame();
   // The azimuth or tilt box that refuses the job turns red.
   double number = 0;
   Text4->setStyleSheet(core::ReadNumberText(c.azimuthText.trimmed(), number) ? QString()
                                                                               : QStringLiteral("color: red"));
   Text3->setStyleSheet(core::ReadNumberText(c.tiltText.trimmed(), number) ? QString() : QStringLiteral("color: red"));
 
-  RouteJobHooks hooks;
-  hooks.pump = [] {
-    QCoreApplication::processEvents();
-    return core::JobState() != 0;
-  };
-  hooks.progress = [](float value, float maximum) {
-    if (maximum > 0) core::JobControl().ProgressMaximum = maximum;
-    core::SetProgress(value);
-  };
-  hooks.message = [](const QString& text) { core::ShowMessage(text); };
-  RouteJobResult result = picture ? route::ProcessJob(c, hooks) : RouteJobResult{};
+  // The job's progress, pump, Stop and messages are the program's job
+  // control; the running state (JobState 1) is this window's own.
+  core::JobControlSink sink;
+  RouteJobResult result = picture ? route::ProcessJob(c, sink) : RouteJobResult{};
   if (result.status == RouteJobStatus::kDone || result.status == RouteJobStatus::kStopped)
     RoutePoints = std::move(result.table);
 
@@ -792,12 +788,15 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   Frame1->setEnabled(true);
   mnuStop->setEnabled(false);
   core::SetProgress(0);
+  // The progress label says "ready" again, not the job's last percentage.
+  core::CurrentJobUi().SetProgressLabel(core::ReadyText());
   core::JobState() = 0;
 }
 
 void frmRoute::drawRoute() {
   if (FormState > 1) return;
-  pictures::OverlayWindow* picture = Picture();
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture* picture = set.Current();
   const network::NetworkStateRecord& net = network::NetworkState();
   if (picture && net.IsUnit(net.StudyTxUnit)) {
     RouteMapOptions o;
@@ -815,7 +814,11 @@ void frmRoute::drawRoute() {
       }
     }
     const network::UnitRecord& central = net.Units[size_t(net.StudyTxUnit)];
-    DrawRouteOnMap(*picture, studies::PictureFrameOf(*picture), RoutePoints, o, central.Longitude, central.Latitude);
+    // The picture's kept image first: earlier route drawings go.
+    if (picture->WithFreeImage) picture->Revert();
+    pictures::PictureSurface surface(*picture, set);
+    DrawRouteOnMap(surface, picture->Frame(), RoutePoints, o, central.Longitude, central.Latitude);
+    set.NotifyChanged(*picture);
   }
   Picture1->update();
 }
@@ -848,6 +851,32 @@ void frmRoute::DrawP() {
   Picture3->update();
 }
 
+constexpr char16_t kRightToLeftIsolate = 0x2067, kPopIsolate = 0x2069;
+
+StatusCellText FitStatusCell(const QFont& windowFont, const QString& text, double width, double height) {
+  StatusCellText out;
+  // Latin and number runs isolated, so a value reads after its label, and
+  // the whole in a right-to-left isolate: the strip's image lays its texts
+  // out left to right.
+  const auto shown = [](const QString& t) {
+    return QChar(kRightToLeftIsolate) + core::MixedDisplayText(t) + QChar(kPopIsolate);
+  };
+  out.text = shown(text);
+  out.font = windowFont;
+  // The text's line fits the row: the window's font, smaller when needed.
+  int size = std::max(kSmallestStatusPixels, QFontInfo(out.font).pixelSize());
+  out.font.setPixelSize(size);
+  while (size > kSmallestStatusPixels &&
+         (QFontMetricsF(out.font).height() > height || QFontMetricsF(out.font).horizontalAdvance(out.text) > width))
+    out.font.setPixelSize(--size);
+  const QFontMetricsF metrics(out.font);
+  // What still does not fit its cell is cut short with an ellipsis.
+  if (metrics.horizontalAdvance(out.text) > width)
+    out.text = shown(metrics.elidedText(text, Qt::ElideRight, width));
+  out.top = std::max(0.0, (height - metrics.height()) / 2);
+  return out;
+}
+
 void frmRoute::DrawStatusStrip(int32_t k) {
   const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t n = net.StudyNet, central = net.StudyTxUnit, mobile = net.StudyRxUnit;
@@ -874,7 +903,9 @@ void frmRoute::DrawStatusStrip(int32_t k) {
       for (int c = 0; c < 4; ++c) {
         const int cell = r * 4 + c;
         const int32_t colour = cell == 7 && status.negative ? core::Rgb(255, 0, 0) : 0;
-        canvas.Text(c * w + 3, r == 0 ? 1 : h + 1, status.texts[size_t(cell)], colour);
+        const StatusCellText fitted = FitStatusCell(Picture2->font(), status.texts[size_t(cell)], w - 6, h);
+        canvas.SetFont(fitted.font);
+        canvas.Text(c * w + 3, r * h + fitted.top, fitted.text, colour);
       }
   }
   Picture2->Image = image;

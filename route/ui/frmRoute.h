@@ -8,6 +8,7 @@
 // from the job's table (route/routestrip.h, route/routemap.h) and inspected
 // with the rules of route/routeview.h.
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 
 #include <array>
@@ -32,6 +33,19 @@ class OverlayWindow;
 }
 
 namespace route {
+
+// One cell of the status strip's 4 x 2 read-out as shown: the text with its
+// Latin and number runs isolated, the whole a right-to-left isolate (the
+// strip's image lays texts out left to right), in a font whose
+// line fits the row (the window's, made smaller down to 8 pixels while the
+// text is wider than the cell, then cut short), and its top in the row.
+struct StatusCellText {
+  QString text;
+  QFont font;
+  double top = 0;
+};
+constexpr int kSmallestStatusPixels = 8;
+StatusCellText FitStatusCell(const QFont& windowFont, const QString& text, double width, double height);
 
 // A picture box: shows its image, reports mouse presses in pixels.
 class RouteImageBox : public QWidget {
@@ -182,7 +196,6 @@ class frmRoute : public QDialog {
   void ShowResultView(bool visible);
   void DrawStatusStrip(int32_t k);
   void SaveSettings();
-  pictures::OverlayWindow* Picture() const;
   bool loaded_ = false;
   bool hasResult_ = false;
   QWidget* client_ = nullptr;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -214,9 +215,58 @@ TEST_F(RouteWindowTest, DrawShowsTheResultAndInspectsPointOne) {
   ASSERT_EQ(status.size(), 8);
   EXPECT_TRUE(status[0].endsWith(QStringLiteral("=1")));
   EXPECT_FALSE(f.Picture3->Image.isNull());
-  EXPECT_FALSE(picture->painted.empty());
+  EXPECT_GT(picture->refreshes, 0) << "the route drawn on the map picture";
+  int coloured = 0;
+  const QImage& map = picture->record.image;
+  for (int y = 0; y < map.height(); ++y)
+    for (int x = 0; x < map.width(); ++x) {
+      const QRgb p = map.pixel(x, y) & 0xFFFFFFu;
+      coloured += p == 0x00FF00u || p == 0xFFFF00u || p == 0xFF0000u;
+    }
+  EXPECT_GT(coloured, 100) << "the route in its level colours on the map";
   // The mobile unit is where it was.
   EXPECT_FLOAT_EQ(network::NetworkState().Units[2].Latitude, float(centreLat + 0.01));
+}
+
+// The main window's progress label shows "ready" again after a job, not
+// the last percentage it showed.
+TEST_F(RouteWindowTest, AfterAJobTheProgressLabelIsReadyAgain) {
+  struct LabelUi : core::JobUi {
+    std::vector<QString> labels;
+    void SetProgressLabel(const QString& text) override { labels.push_back(text); }
+  } ui;
+  core::SetJobUi(&ui);
+  ui.SetProgressLabel(QStringLiteral("8%"));
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  core::SetJobUi(nullptr);
+  ASSERT_TRUE(f.HasResult());
+  EXPECT_EQ(ui.labels.back(), core::ReadyText());
+}
+
+// Each cell of the read-out fits its quarter of the strip's width and half
+// of its height, and a value reads after its label: the number run is
+// isolated for display while the texts themselves stay as they were.
+TEST_F(RouteWindowTest, TheReadOutFitsItsCellsAndKeepsValuesAfterLabels) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  const QStringList status = f.Picture2->property("statusTexts").toStringList();
+  ASSERT_EQ(status.size(), 8);
+  EXPECT_FALSE(status[4].contains(QChar(0x2066))) << "the texts stay plain";
+  const double width = f.Picture2->width() / 4.0 - 6, height = f.Picture2->height() / 2.0;
+  for (const QString& text : status) {
+    const StatusCellText cell = FitStatusCell(f.Picture2->font(), text, width, height);
+    const QFontMetricsF metrics(cell.font);
+    EXPECT_LE(metrics.height(), height) << text.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(cell.text), width + 1) << text.toStdString();
+    EXPECT_GE(cell.font.pixelSize(), kSmallestStatusPixels);
+  }
+  const StatusCellText azimuth = FitStatusCell(f.Picture2->font(), status[4], 1000, 100);
+  EXPECT_TRUE(azimuth.text.contains(QChar(0x2066))) << "the value's run is isolated";
+  EXPECT_TRUE(azimuth.text.startsWith(QChar(0x2067))) << "the cell reads right to left in the strip's image";
 }
 
 TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {

@@ -29,6 +29,13 @@ namespace terrain {
 namespace {
 
 // Stored texts of the extraction.
+// "SRTM tiles downloaded from the internet are not kept in this folder:"
+constexpr char kSrtmNotKeptHex[] =
+    "06A90627063406CC200C0647062706CC0020005300520054004D002006A906470020062706320020062706CC0646062A06310646062A0020062F"
+    "063106CC06270641062A0020064506CC200C063406480646062F0020062F06310020062706CC06460020067E0648063406470020064606AF06"
+    "470020062F06270634062A064700200646064506CC200C063406480646062F003A";
+constexpr char kSrtmLocalFolderHex[] = "067E06480634064700200645062D064406CC0020005300520054004D003A0020";  // "local SRTM folder: "
+constexpr char kSrtmCancelOpensHex[] = "0644063A0648003A0020062806270632002006A90631062F06460020";  // "cancel: open "
 // "Not enough memory for a map of this size: " (grid allocation failed)
 constexpr char kNoMemoryHex[] =
     "062D0627064106380647002006A90627064106CC002006280631062706CC002006460642063406470020062806270020062706CC0646002006270646062F0627063206470020064606CC0633062A003A0020";
@@ -104,18 +111,23 @@ SrtmFolderCheck CheckSrtmFolders(const std::array<int16_t, kElevationLayerCount>
   const InternetSettingsRecord& net = InternetSettings();
   const QString local = core::GetFolderPart(net.SRTMlocalPath).toLower();
   SrtmFolderCheck check;
-  QString text = heading + QStringLiteral("\r\n");
+  // The warning says in a sentence which folders, as typed, do not keep the
+  // downloaded tiles, where they are kept instead, and where Cancel leads.
+  QString text = core::ResolveText(QString::fromLatin1(kSrtmNotKeptHex)) + QStringLiteral("\r\n");
   bool anySrtm = false;
   for (int i = 0; i < kElevationLayerCount; ++i) {
     if (types[i] != kLayerSrtm) continue;
     anySrtm = true;
     const QString part = core::GetFolderPart(folders[i].trimmed()).toLower();
     if (part == local) check.keepCopy = true;
-    else text += part + QStringLiteral("\r\n");
+    else text += folders[i].trimmed() + QStringLiteral("\r\n");
   }
   if (local.isEmpty() && net.SRTMinternet == kFetchNoKeep) check.keepCopy = true;
-  if (anySrtm && net.SRTMinternet != kLocalOnly && !check.keepCopy)
-    check.warning = text + QStringLiteral("<>\r\n") + local;
+  if (anySrtm && net.SRTMinternet != kLocalOnly && !check.keepCopy) {
+    const QString localShown = net.SRTMlocalPath.trimmed().isEmpty() ? QStringLiteral("-") : net.SRTMlocalPath.trimmed();
+    check.warning = text + core::ResolveText(QString::fromLatin1(kSrtmLocalFolderHex)) + localShown +
+                    QStringLiteral("\r\n") + core::ResolveText(QString::fromLatin1(kSrtmCancelOpensHex)) + heading;
+  }
   return check;
 }
 

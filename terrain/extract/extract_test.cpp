@@ -553,7 +553,12 @@ TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
   });
   EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kCancelled);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Options - Internet - SRTM\r\n/elsewhere/\r\n<>\r\n/data/srtm/");
+  // A sentence naming the folder as typed, the local folder and where Cancel leads.
+  const QStringList lines = messages[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4) << messages[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("/elsewhere/tiles"));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/data/srtm/")));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Options - Internet - SRTM")));
   EXPECT_EQ(styles[0], core::vbOKCancel | core::vbExclamation);
   EXPECT_TRUE(optionsShown);
   EXPECT_EQ(InternetSettings().InternetOptionsPage, 2);
@@ -582,6 +587,25 @@ TEST_F(ExtractTest, SrtmFolderAgreementComparesFolderParts) {
   EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").keepCopy);
   InternetSettings().SRTMinternet = kLocalOnly;
   EXPECT_TRUE(CheckSrtmFolders(types, folders, "h").warning.isEmpty());
+}
+
+// The warning is a sentence naming the folder as it was typed (not its
+// folder part), the local folder and where Cancel leads; no bare "<>".
+TEST_F(ExtractTest, SrtmFolderWarningNamesTheTypedFolder) {
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = "/home/me/srtm/";
+  std::array<int16_t, kElevationLayerCount> types{kLayerSrtm, 0, 0, 0, 0};
+  std::array<QString, kElevationLayerCount> folders;
+  folders[0] = " /data/Tiles ";
+  const QString warning = CheckSrtmFolders(types, folders, "Options - Internet - SRTM").warning;
+  const QStringList lines = warning.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4) << warning.toStdString();
+  EXPECT_TRUE(lines[0].endsWith(QLatin1Char(':')));
+  EXPECT_EQ(lines[1], QStringLiteral("/data/Tiles"));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/home/me/srtm/")));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Options - Internet - SRTM")));
+  EXPECT_FALSE(warning.contains(QStringLiteral("<>")));
+  EXPECT_FALSE(warning.contains(QStringLiteral("/data/\r\n")));
 }
 
 // The download branch, with a folder standing in for the SRTM server (the

@@ -55,7 +55,7 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy)
   const int R = tileRows - 1;
   const int C = globe30::kColumns - 1;
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!core::OpenRegularFile(file)) return;
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();
   const qint64 rowBytes = qint64(globe30::kColumns) * 2;

@@ -115,7 +115,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
     stepX *= 3, stepY *= 3;
   }
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return;
+  if (!core::OpenRegularFile(file)) return;
 
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();

@@ -70,7 +70,7 @@ bool ReadRaster(const QString& path, Raster* out) {
   if (!core::FileExists(world)) world.clear();
 
   QFile hf(core::FindFileNoCase(header));
-  if (!hf.open(QIODevice::ReadOnly)) return false;
+  if (!core::OpenRegularFile(hf)) return false;
   const Header h = ParseHeader(hf.readAll());
   hf.close();
   if (!h.accepted) return false;
@@ -84,7 +84,7 @@ bool ReadRaster(const QString& path, Raster* out) {
   if (h.cellSize == 0 || (h.xllCenter == 0 && h.yllCenter == 0) || h.colsLast == 0 || h.rowsLast == 0) {
     if (world.isEmpty()) return false;
     QFile wf(core::FindFileNoCase(world));
-    if (!wf.open(QIODevice::ReadOnly)) return false;
+    if (!core::OpenRegularFile(wf)) return false;
     const QStringList lines = CompleteLines(wf.readAll(), 32);
     wf.close();
     auto line = [&](int n) { return n <= lines.size() ? LeadingNumber(lines[n - 1]) : 0.0; };
@@ -112,7 +112,7 @@ bool ReadRaster(const QString& path, Raster* out) {
   const qint64 bytes = samples * (bits / 8);
   if (length < bytes) return false;
   QFile rf(file);
-  if (!rf.open(QIODevice::ReadOnly)) return false;
+  if (!core::OpenRegularFile(rf)) return false;
   try {
     r.data = rf.read(bytes);
   } catch (const std::bad_alloc&) {

@@ -47,7 +47,7 @@ struct OpenFile {
   bool Open(const QString& path) {
     Close();
     auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::ReadOnly)) return false;
+    if (!core::OpenRegularFile(*f)) return false;
     size = f->size();
     map = size > 0 ? f->map(0, size) : nullptr;
     file = std::move(f);

@@ -135,7 +135,7 @@ QString ServerListFile() { return core::ProgramFolder() + QStringLiteral("/inter
 std::vector<ServerListEntry> ReadServerList(const QString& path) {
   std::vector<ServerListEntry> list;
   QFile file(core::FindFileNoCase(path));
-  if (!file.open(QIODevice::ReadOnly)) return list;
+  if (!core::OpenRegularFile(file)) return list;
   // Only the first three fields of a record count.
   QStringList fields(3);
   while (!file.atEnd()) {

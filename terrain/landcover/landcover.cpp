@@ -148,7 +148,7 @@ uint8_t GetLandCoverClass(float latitude, float longitude) {
     if (IsLcvFile(s.LandCoverFile)) s.LandCoverFile = LandCoverTilePath(LcvFileName(latitude, longitude));
     if (!SetupLandCoverGrid() || !core::FileExists(s.LandCoverFile)) return result;
     auto f = std::make_unique<QFile>(core::FindFileNoCase(s.LandCoverFile));
-    if (!f->open(QIODevice::ReadOnly)) return result;
+    if (!core::OpenRegularFile(*f)) return result;
     r.file = std::move(f);
     r.openedFor = s.LandCoverFile;
   }
@@ -178,7 +178,7 @@ bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitu
     while (lon > 179) lon -= 360;
     CloseLandCoverReaderFile();
     QFile f(core::FindFileNoCase(s.LandCoverFile));
-    if (core::FileExists(s.LandCoverFile) && f.open(QIODevice::ReadOnly)) {
+    if (core::FileExists(s.LandCoverFile) && core::OpenRegularFile(f)) {
       const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
       const double a = core::RoundHalfEvenReal(lon - g.WestLongitude);
       const double b = core::RoundHalfEvenReal(latitude + 1 - g.NorthLatitude);
@@ -235,7 +235,7 @@ void LoadLandCoverTile(int16_t latitude, int16_t longitude) {
     return;
   }
   QFile f(core::FindFileNoCase(s.LandCoverFile));
-  if (!f.open(QIODevice::ReadOnly)) return;
+  if (!core::OpenRegularFile(f)) return;
   const LandCoverSourceGeometryRecord& g = LandCoverSourceGeometry();
   if (g.Columns <= 0 || g.Rows <= 0) return;
   QByteArray buffer(g.Columns, 0);

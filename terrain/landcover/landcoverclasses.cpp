@@ -57,7 +57,7 @@ void RestoreDefaults(LandCoverTableRecord& t) {
 // defaults.
 void ReadLandHeightFile(LandCoverTableRecord& t, const QString& path) {
   QFile f(core::FindFileNoCase(path));
-  if (!f.open(QIODevice::ReadOnly)) return;
+  if (!core::OpenRegularFile(f)) return;
   for (int i = 0; i < 15; ++i) {
     if (f.atEnd()) return;
     const QString line = QString::fromLatin1(f.readLine()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));

@@ -1,6 +1,8 @@
 #include "view3d/ui/frm3Dpic.h"
 
 #include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,18 +12,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/jobsink.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "pictures/pictureset.h"
 #include "view3d/ui/imagebox.h"
 #include "studies/picturechecks.h"
 #include "studies/studycanvas.h"
 #include "terrain/terrainstate.h"
 #include "view3d/perspective.h"
-#include "view3d/ports.h"
 #include "view3d/preview.h"
 
 namespace view3d {
@@ -73,13 +76,23 @@ frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
   HScroll6 = Bar(this, Qt::Horizontal, "HScroll6", 4080, 2760, 3135, 1, 10000, 100);
   HScroll6->setValue(2000);
   const int labelTops[6] = {0, 360, 720, 1320, 1920, 2520};
+  // What lies under each caption: the next caption, or its scroll bar.
+  const int below[6] = {360, 720, 960, 1560, 2160, 2760};
   for (int i = 0; i < 6; ++i) {
-    Label1[size_t(i)] = new QLabel(QStringLiteral("-"), this);
-    Label1[size_t(i)]->setObjectName(QStringLiteral("Label1_%1").arg(i));
+    QLabel* label = new QLabel(QStringLiteral("-"), this);
+    Label1[size_t(i)] = label;
+    label->setObjectName(QStringLiteral("Label1_%1").arg(i));
     // The first four captions stop short of the buttons beside them: a
-    // right-to-left caption would otherwise run under them.
+    // right-to-left caption would otherwise run under them. Each ends where
+    // its scroll bar begins, in a font whose line fits that height.
     const int width = i < 4 ? 6240 - 4080 - 60 : 3135;
-    Label1[size_t(i)]->setGeometry(Px(4080), Px(labelTops[i]), Px(width), Px(360));
+    const int height = std::min(Px(360), Px(below[i]) - Px(labelTops[i]));
+    label->setGeometry(Px(4080), Px(labelTops[i]), Px(width), height);
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignLeading);
+    QFont font = label->font();
+    int size = QFontInfo(font).pixelSize();
+    while (size > 8 && QFontMetrics(font).height() > height) font.setPixelSize(--size);
+    label->setFont(font);
   }
   auto* label2 = new QLabel(core::StoredCaption("063906310636002000280070006900780065006C0029"), this);
   label2->setGeometry(Px(120), Px(3240), Px(1200), Px(285));
@@ -110,12 +123,11 @@ frm3Dpic::frm3Dpic(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFi
   if (New3DPicture()) {
     setWindowTitle(core::ResolveText(kNewCaption));
     SetView3DParams(false);
-  } else if (pictures::PictureRecord* active = View3DPorts().ActivePicture()) {
+  } else if (pictures::Picture* active = pictures::Pictures().Active()) {
     setWindowTitle(core::ResolveText(kProperties) + QFileInfo(active->filename).fileName());
-    int32_t w = 0, h = 0;
-    if (View3DPorts().PictureSize(active, w, h)) {
-      view.PictureWidth = int16_t(w);
-      view.PictureHeight = int16_t(h);
+    if (!active->image.isNull()) {
+      view.PictureWidth = int16_t(active->Width());
+      view.PictureHeight = int16_t(active->Height());
     }
     view.amplx = active->amplx, view.phi = active->phi, view.theta = active->theta, view.disto = active->disto;
     view.aper = active->aper, view.size = active->size, view.ofx = active->ofx, view.ofy = active->ofy;
@@ -209,7 +221,8 @@ void frm3Dpic::SizeChanged(bool width) {
 void frm3Dpic::Draw() {
   if (!studies::CheckSourcePicture2D()) return;
   accept();
-  Draw3DPicture();
+  core::JobControlSink sink;
+  Draw3DPicture(sink);
 }
 
 void frm3Dpic::Cancel() {

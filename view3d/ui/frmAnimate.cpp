@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include <QThread>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
 #include "view3d/ui/imagebox.h"
@@ -111,6 +113,14 @@ frmAnimate* AnimateWindow() {
 }
 
 void PlayFlightFrames(double framesPerSecond) {
+  // No flight was recorded yet: said in one line instead of an empty player.
+  const QString first = QDir(FlightFramesFolder()).filePath(FlightFrameName(1));
+  if (!QFileInfo(first).isFile()) {
+    core::ShowMessage(QString::fromUtf16(u"هیچ قابی برای نمایش نیست:") + QStringLiteral("\r\n") +  // no frames to show
+                          QDir::toNativeSeparators(FlightFramesFolder()),
+                      core::vbInformation);
+    return;
+  }
   frmAnimate* window = AnimateWindow();
   window->show();
   window->raise();

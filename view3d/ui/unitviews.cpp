@@ -10,15 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/orderedpipeline.h"
@@ -33,7 +33,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
-#include "pictures/pixels.h"
+#include "pictures/pictureset.h"
 #include "studies/picturechecks.h"
 #include "terrain/libraryrecords.h"
 #include "terrain/profilestate.h"
@@ -43,38 +43,17 @@
 #include "view3d/ui/frmAnimate.h"
 #include "view3d/ui/imagebox.h"
 #include "view3d/unitview.h"
+#include "view3d/unitviewrun.h"
 
 namespace view3d {
 
 namespace {
 
-constexpr int16_t kUnitViewJob = 9;
 constexpr int32_t kMaxFrames = 9999;
 // "overwrite " + "flig" + " picture files in BMP format?"
 const char kOverwrite[] = "063106480646064806CC063306CC0020";
 const char kBmpFiles[] =
     "00200641062706CC06440647062706CC0020062A0635064806CC06310020062806270020064106310645062A00200042004D0050061F";
-// "picture file not written: "
-const char kNotWritten[] =
-    "0641062706CC06440020062A0635064806CC06310020064606480634062A0647002006460634062F003A0020";
-
-// The second eye of a stereo view reports its progress after the first's.
-int32_t g_progressOffset = 0;
-int32_t SecondEyeProgress(int32_t count) { return core::ReportJobProgress(count + g_progressOffset); }
-
-void PumpEvents() { QApplication::processEvents(); }
-
-// The target mark: two circles round the centre and the mast from the foot row up.
-void MarkTarget(QImage& image, int32_t cx, int32_t cy, int32_t footRow) {
-  QPainter p(&image);
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(Qt::black, 1));
-  p.drawEllipse(QPoint(cx, cy), 3, 3);
-  p.setPen(QPen(Qt::white, 1));
-  p.drawEllipse(QPoint(cx, cy), 5, 5);
-  p.setPen(QPen(Qt::black, 1));
-  p.drawLine(cx, footRow, cx, cy - 1);
-}
 
 float UnitHeight(int16_t net, int16_t unit, bool endA) {
   const network::NetworkStateRecord& m = network::NetworkState();
@@ -103,52 +82,51 @@ bool PrepareFramesFolder() {
 
 void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
                   int16_t frames) {
-  Ports& ports = View3DPorts();
-  ViewBox newWindowBox;
-  QImage windowImage;
   [&] {
     const network::NetworkStateRecord& m = network::NetworkState();
     const int16_t units = int16_t(m.Units.size()) - 1;
     if (unitA == unitB || unitA < 1 || unitB < 1 || unitA > units || unitB > units) return;
     if (!studies::CheckSourcePicture2D()) return;
-    pictures::PictureRecord* source = ports.CurrentPicture();
-    int32_t sw = 0, sh = 0;
-    if (!source || !ports.PictureSize(source, sw, sh)) return;
-    const geodesy::PictureFrame frame{source->Pictype, source->lon1, source->lat1, source->lon2, source->lat2,
-                                      source->lon3, source->lat3, source->lon4, source->lat4, sw, sh};
+    pictures::PictureSet& set = pictures::Pictures();
+    pictures::Picture* source = set.Current();
+    if (!source) return;
+    const std::shared_ptr<pictures::Picture> heldSource = set.Hold(source);
     const network::UnitRecord& a = m.Units[size_t(unitA)];
     const network::UnitRecord& b = m.Units[size_t(unitB)];
-    UnitViewGeometry g;
-    if (geodesy::ConvertGeoToPixel(frame, a.Longitude, a.Latitude, g.xA, g.yA) == 0) return;
-    if (geodesy::ConvertGeoToPixel(frame, b.Longitude, b.Latitude, g.xB, g.yB) == 0) return;
+    UnitViewRequest request;
+    UnitViewGeometry& g = request.geometry;
+    if (!PlaceUnitView(source->Frame(), a.Longitude, a.Latitude, b.Longitude, b.Latitude, g)) return;
 
     // The target: the caller's box or a new picture window.
+    ViewBox newWindowBox;
+    std::shared_ptr<pictures::Picture> heldView;
     if (!box) {
-      const QSize screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
-      pictures::PictureRecord* view =
-          ports.NewPictureWindow(pictures::kGeneratedView, int32_t(screen.width() * 0.95), int32_t(screen.height() * 0.75));
+      const QSize screen =
+          QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
+      const QString name = UnitViewName(UnitViewCount() + 1, terrain::TerrainChoiceSetting("PicExt"));
+      pictures::Picture* view = View3DPorts().NewPictureWindow(
+          pictures::kGeneratedView, int32_t(screen.width() * 0.95), int32_t(screen.height() * 0.75), name);
       if (!view) return;
+      heldView = set.Hold(view);
       ++UnitViewCount();
-      view->filename = UnitViewName(UnitViewCount(), terrain::TerrainChoiceSetting("PicExt"));
-      ports.SetCaption(view, view->filename);
+      view->filename = name;
       view->Pictype = pictures::kGeneratedView;
       view->Source = UnitViewSource(a.Name, b.Name);
       view->lon1 = a.Longitude, view->lat1 = a.Latitude, view->lon2 = b.Longitude, view->lat2 = b.Latitude;
-      const studies::StudyImage pixels = ports.DrawingImage(view);
-      if (pixels.empty()) return;
-      // The window's drawing, drawn on in place.
-      windowImage = QImage(reinterpret_cast<uchar*>(pixels.bits), pixels.width, pixels.height,
-                           pixels.stride * 4, QImage::Format_RGB32);
-      newWindowBox.image = &windowImage;
-      newWindowBox.refresh = [view, &ports] { ports.RefreshPicture(view); };
-      newWindowBox.commit = [view, &ports] { ports.CommitPicture(view); };
+      if (view->image.isNull()) return;
+      if (view->image.format() != QImage::Format_RGB32)
+        view->image = view->image.convertToFormat(QImage::Format_RGB32);
+      newWindowBox.image = &view->image;
+      newWindowBox.refresh = [view, &set] { set.NotifyChanged(*view); };
+      newWindowBox.commit = [view] {
+        if (!view->Closed()) view->Commit();
+      };
       box = &newWindowBox;
     }
     if (!box->image || box->image->isNull()) return;
 
     g.hA = UnitHeight(net, unitA, true);
     g.hB = UnitHeight(net, unitB, false);
-    g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA);
     terrain::TerrainStateRecord& terrain = terrain::TerrainState();
     g.eyeOffset = StereoEyeOffset(UnitViewOptions().StereoEyeDistance, terrain.ElevationGrid.LastY(),
                                   terrain.MapRecord.SizeKm);
@@ -157,86 +135,26 @@ void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float
     g.stereo = stereo;
 
     // A flight's frame count and its folder.
-    int32_t count = 0;
     if (frames > 0) {
       const auto& profile = terrain::ProfileState().ElevationProfile;
       const double length = profile[1] * profile[2];
       terrain::ProfileState().ProfileLengthKm = length / 1000.0;
       const UnitViewOptionsRecord& o = UnitViewOptions();
-      if (!FlightFrameCount(length, o.FlightSpeed, o.FlightFramesPerSecond, count) || count <= 0) return;
+      if (!FlightFrameCount(length, o.FlightSpeed, o.FlightFramesPerSecond, request.frames) || request.frames <= 0)
+        return;
       if (!PrepareFramesFolder()) return;
+      request.framesFolder = FlightFramesFolder();
+      request.threads = core::ResolveStudyThreads(std::min(kMaxFrames, request.frames));
     }
-    core::BeginJob(kUnitViewJob);
-    PumpEvents();
-
-    QImage& image = *box->image;
-    image.fill(Qt::white);
-    core::PixelArray sourcePixels, picture, scratch;
-    if (!ports.CommittedPixels(source, sourcePixels, true)) return;
-    if (!picture.Allocate(image.width(), image.height())) return;
-    const ZvGrid grid = terrain::LibraryGridView(terrain.ElevationGrid);
-    const ZvPixels sourceView{sourcePixels.data(), sourcePixels.width(), sourcePixels.height()};
-    const Drawpic3DEntry entry = ZV_MAKER_ENTRY(drawpic3Dp);
-    const int32_t cx = int32_t(std::nearbyint(image.width() / 2.0)), cy = int32_t(std::nearbyint(image.height() / 2.0));
-    auto show = [&](const core::PixelArray& pixels, int32_t footRow) {
-      pictures::CopyPixelsToImage(pixels, image);
-      if (box->refresh) box->refresh();
-      if (footRow >= cy) MarkTarget(image, cx, cy, footRow);
-      if (box->refresh) box->refresh();
-      PumpEvents();
-    };
-
-    if (count == 0) {
-      // One picture, its progress in columns (both eyes of a stereo view).
-      core::JobControl().ProgressMaximum = float(stereo ? 2 * image.width() : image.width());
-      g_progressOffset = 0;
-      const EyePosition eye{g.xA, g.yA, g.hA};
-      int32_t r;
-      if (!stereo) {
-        r = RenderUnitView(entry, g, eye, grid, sourceView, picture, scratch, &core::ReportJobProgress);
-      } else {
-        // The left eye is shown first; the right one counts on from a box width.
-        UnitViewGeometry left = g;
-        r = RenderUnitView(entry, left, eye, grid, sourceView, picture, scratch, &SecondEyeProgress, [&] {
-          if (core::JobState() == 0) return false;
-          pictures::CopyPixelsToImage(picture, image);
-          if (box->refresh) box->refresh();
-          g_progressOffset = image.width();
-          return true;
-        });
-        g_progressOffset = 0;
-      }
-      if (core::JobState() == 0) return;
-      show(picture, r);
-      if (core::JobState() == 0) return;
-    } else {
-      // A flight: frames rendered on workers ahead of the one shown, each
-      // written as a numbered file on this thread, in order.
-      const int32_t pictures = std::min(kMaxFrames, count);
-      const std::vector<EyePosition> eyes = FlightEyes(g, count, pictures);
-      core::JobControl().ProgressMaximum = float(pictures);
-      const QDir folder(FlightFramesFolder());
-      RenderFlight(entry, g, eyes, grid, sourceView, image.width(), image.height(),
-                   core::ResolveStudyThreads(pictures), [&](int32_t i, const core::PixelArray& frame, int32_t footRow) {
-                     show(frame, footRow);
-                     core::SetProgress(float(i + 1));
-                     if (core::JobState() == 0) return false;
-                     const QString name = FlightFrameName(i + 1);
-                     if (box->caption) box->caption(QStringLiteral("%1 (%2/%3)").arg(name).arg(i + 1).arg(count));
-                     // A frame that cannot be written ends the flight with one message.
-                     const QString path = folder.filePath(name);
-                     if (!image.convertToFormat(QImage::Format_RGB888).save(path, "BMP")) {
-                       core::ShowMessage(core::ResolveText(kNotWritten) + QDir::toNativeSeparators(path),
-                                         core::vbExclamation);
-                       return false;
-                     }
-                     return true;
-                   });
-      if (core::JobState() == 0) return;
-    }
-    if (box->commit && core::JobState() > 0) box->commit();
+    UnitViewTarget target;
+    target.image = box->image;
+    target.refresh = box->refresh;
+    target.caption = box->caption;
+    core::JobControlSink sink;
+    const UnitViewOutcome outcome = RunUnitView(request, ZV_MAKER_ENTRY(drawpic3Dp),
+                                                terrain::LibraryGridView(terrain.ElevationGrid), *source, target, sink);
+    if (outcome == UnitViewOutcome::kDrawn && box->commit) box->commit();
   }();
-  core::EndJob();
   network::DrawUnits(-1, network::kDrawUnitsClearFirst);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Where a window saved its place last time, and whether that place is still
+// fit to open it at: every window that restores a saved place asks here, so
+// a place on a screen that is gone (a second monitor unplugged, a smaller
+// screen) never opens a window out of sight.
+#include <QList>
+#include <QPoint>
+#include <QRect>
+
+class QWidget;
+
+namespace core {
+
+// A saved place (pixels) is reused only when it has a size and lies wholly
+// on one of the screens (their geometries, pixels).
+bool PlaceFitsScreens(const QRect& place, const QList<QRect>& screens);
+
+// The same against the screens the program runs on now.
+bool PlaceIsOnScreens(const QRect& place);
+
+// A window's rectangle made to fit the area: no larger than it, and moved
+// inside it.
+QRect FitRectInside(const QRect& place, const QRect& area);
+
+// Lays a dialog out at its own size, centres it on the point and keeps it
+// inside the work area of the screen there (the title bar included): a
+// dialog taller than the screen is made as high as the area allows.
+void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre);
+
+}  // namespace core

@@ -1,0 +1,126 @@
+// The tile decoder's bound on a PNG's compressed image data: a tile whose
+// data inflate far beyond its rows (a few megabytes of compressed zeros that
+// make gigabytes) is refused at once, while tiles of every PNG form decode.
+#include "imagery/tileimage.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <QElapsedTimer>
+
+#include <string>
+#include <vector>
+
+namespace imagery {
+namespace {
+
+void PutBe32(QByteArray& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.append(char((v >> s) & 0xFF));
+}
+
+void Chunk(QByteArray& png, const char* type, const QByteArray& data) {
+  PutBe32(png, uint32_t(data.size()));
+  const QByteArray body = QByteArray(type, 4) + data;
+  png += body;
+  PutBe32(png, uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+
+// Deflates `input` into the stream with the given flush.
+void Deflate(z_stream& z, const std::vector<unsigned char>& input, int flush, QByteArray& out) {
+  z.next_in = const_cast<Bytef*>(input.data());
+  z.avail_in = uInt(input.size());
+  std::vector<unsigned char> buffer(1 << 20);
+  do {
+    z.next_out = buffer.data();
+    z.avail_out = uInt(buffer.size());
+    deflate(&z, flush);
+    out.append(reinterpret_cast<const char*>(buffer.data()), qsizetype(buffer.size() - z.avail_out));
+  } while (z.avail_out == 0 || z.avail_in > 0);
+}
+
+// A PNG of w x h pixels, all zero, whose compressed data carry `extraMiB`
+// MiB of zeros after the image's rows in the same stream. The extra zeros
+// are one deflated MiB repeated: after a full flush the compressor starts
+// afresh, so each repetition deflates to the same bytes.
+QByteArray ZeroPng(uint32_t w, uint32_t h, uint8_t depth, uint8_t colourType, uint8_t interlace, uint64_t rawBytes,
+                   int extraMiB) {
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray ihdr;
+  PutBe32(ihdr, w);
+  PutBe32(ihdr, h);
+  ihdr += char(depth);
+  ihdr += char(colourType);
+  ihdr += char(0);
+  ihdr += char(0);
+  ihdr += char(interlace);
+  Chunk(png, "IHDR", ihdr);
+  if (colourType == 3) Chunk(png, "PLTE", QByteArray(3, '\0'));
+  z_stream z{};
+  deflateInit(&z, 9);
+  QByteArray data;
+  Deflate(z, std::vector<unsigned char>(rawBytes, 0), extraMiB > 0 ? Z_FULL_FLUSH : Z_FINISH, data);
+  if (extraMiB > 0) {
+    QByteArray once;
+    Deflate(z, std::vector<unsigned char>(1 << 20, 0), Z_FULL_FLUSH, once);
+    QByteArray again;
+    Deflate(z, std::vector<unsigned char>(1 << 20, 0), Z_FULL_FLUSH, again);
+    EXPECT_EQ(once, again);
+    data += once;
+    for (int i = 1; i < extraMiB; ++i) data += again;
+    // The stream is left without its end: the decoder reads on to the last chunk.
+  }
+  deflateEnd(&z);
+  // IDAT chunks of at most 1 MiB each, as encoders split them.
+  for (qsizetype at = 0; at < data.size(); at += 1 << 20) Chunk(png, "IDAT", data.mid(at, 1 << 20));
+  Chunk(png, "IEND", QByteArray());
+  return png;
+}
+
+TEST(TileImage, EveryPngFormDecodesWithItsRowsAndNoMore) {
+  const struct {
+    const char* what;
+    uint32_t w, h;
+    uint8_t depth, colourType, interlace;
+    uint64_t raw;  // filter bytes and packed rows, all passes
+  } cases[] = {
+      {"grey 8", 256, 256, 8, 0, 0, 256 * 257},
+      {"rgba 8", 256, 256, 8, 6, 0, 256 * (1 + 1024)},
+      {"rgb 16", 100, 3, 16, 2, 0, 3 * (1 + 600)},
+      {"palette 1", 10, 4, 1, 3, 0, 4 * (1 + 2)},
+      {"grey-alpha 8 interlaced", 5, 3, 8, 4, 1, 3 + 3 + 0 + 3 + 7 + 10 + 11},  // passes 1 to 7
+      {"rgb 8 interlaced", 256, 256, 8, 2, 1, 0},  // size worked out by the decoder check below
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    uint64_t raw = c.raw;
+    if (raw == 0) {
+      // Adam7 over 256 x 256: passes of 32x32, 32x32, 64x32, 64x64, 128x64, 128x128, 256x128 pixels.
+      const uint32_t passes[7][2] = {{32, 32}, {32, 32}, {64, 32}, {64, 64}, {128, 64}, {128, 128}, {256, 128}};
+      for (const auto& p : passes) raw += uint64_t(p[1]) * (1 + p[0] * 3);
+    }
+    core::PixelArray pixels;
+    ASSERT_EQ(DecodeTileImage(ZeroPng(c.w, c.h, c.depth, c.colourType, c.interlace, raw, 0), pixels),
+              TileImageStatus::Ok);
+    EXPECT_EQ(pixels.width(), int32_t(c.w));
+    // The same image with 1 MiB of zeros more than its rows is refused.
+    core::PixelArray untouched;
+    EXPECT_EQ(DecodeTileImage(ZeroPng(c.w, c.h, c.depth, c.colourType, c.interlace, raw, 1), untouched),
+              TileImageStatus::Undecodable);
+  }
+}
+
+// A 2048 x 2048 tile of about 1 MB whose data inflate to 1 GiB once took
+// seconds of a merge worker (3.5 GB took 12 s); it is refused well under a second.
+TEST(TileImage, CompressedZerosAfterTheRowsAreRefusedAtOnce) {
+  const QByteArray hostile = ZeroPng(2048, 2048, 8, 0, 0, uint64_t(2048) * 2049, 1024);
+  ASSERT_LT(hostile.size(), kMaxTileBytes);
+  core::PixelArray pixels;
+  QElapsedTimer timer;
+  timer.start();
+  EXPECT_EQ(DecodeTileImage(hostile, pixels), TileImageStatus::Undecodable);
+  EXPECT_LT(timer.elapsed(), 1000);
+  EXPECT_EQ(pixels.width(), 0);
+}
+
+}  // namespace
+}  // namespace imagery

@@ -1,0 +1,227 @@
+// The unit-view run with no window: a flight's frame files (written on the
+// workers, the same bytes for any thread count, a stop leaving only the
+// frames shown), one view into a box through a job sink, and the placing of
+// the two units in the source picture.
+#include "view3d/unitviewrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "pictures/pictureset.h"
+#include "pictures/pixels.h"
+#include "view3d/player.h"
+
+namespace view3d {
+namespace {
+
+// A 60 x 60 grid over 6 km with a hill, the map picture in bands of colour.
+struct HillMap {
+  std::vector<int16_t> cells = std::vector<int16_t>(60 * 60);
+  std::vector<uint32_t> colours = std::vector<uint32_t>(60 * 60);
+  ZvGrid grid{cells.data(), 59, 59};
+  ZvPixels source{colours.data(), 60, 60};
+  UnitViewGeometry g;
+  HillMap() {
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        cells[size_t(y) * 60 + x] = int16_t(400 + 600 * std::exp(-((x - 35) * (x - 35) + (y - 40) * (y - 40)) / 60.0));
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = uint32_t(0x102030u * (i % 7));
+    g.xA = 10, g.yA = 50, g.hA = 900, g.xB = 40, g.yB = 15, g.hB = 1100, g.sizeKm = 6;
+    g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA), g.eyeOffset = 1, g.viewAngle = 0.7f;
+  }
+};
+
+QStringList Frames(const QString& folder) {
+  return QDir(folder).entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
+}
+
+QByteArray Bytes(const QString& folder, const QStringList& names) {
+  QByteArray all;
+  for (const QString& n : names) {
+    QFile f(QDir(folder).filePath(n));
+    if (f.open(QIODevice::ReadOnly)) all += f.readAll();
+  }
+  return all;
+}
+
+TEST(WriteFlightFrames, TheFilesAreTheSameForAnyThreadCountAndShowWhatWasHandedOut) {
+  const HillMap map;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 12, 12);
+  QByteArray first;
+  for (int threads : {1, 3, 8}) {
+    QTemporaryDir dir;
+    std::vector<QImage> shown;
+    ASSERT_TRUE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 64, 40, threads, dir.path(),
+                                  [&](int32_t i, const QImage& image) {
+                                    EXPECT_EQ(i, int32_t(shown.size()));
+                                    shown.push_back(image.copy());
+                                    return true;
+                                  }));
+    const QStringList names = Frames(dir.path());
+    ASSERT_EQ(names.size(), 12) << threads;
+    EXPECT_EQ(names.front(), QStringLiteral("flig0001.bmp"));
+    EXPECT_EQ(names.back(), QStringLiteral("flig0012.bmp"));
+    // Each file holds the frame that was shown, mark included.
+    const QImage last(QDir(dir.path()).filePath(names.back()));
+    EXPECT_EQ(last.convertToFormat(QImage::Format_RGB32), shown.back().convertToFormat(QImage::Format_RGB32));
+    const QByteArray bytes = Bytes(dir.path(), names);
+    if (first.isEmpty()) first = bytes;
+    EXPECT_EQ(bytes, first) << threads << " threads";
+  }
+}
+
+// The frames as they were written before the workers wrote them: rendered
+// on the pipeline, then on the calling thread copied into the box image,
+// marked and saved, in order.
+QByteArray FramesWrittenInOrder(const HillMap& map, const std::vector<EyePosition>& eyes, int32_t width,
+                                int32_t height, const QString& folder) {
+  QImage image(width, height, QImage::Format_RGB32);
+  const int32_t cx = int32_t(std::nearbyint(width / 2.0)), cy = int32_t(std::nearbyint(height / 2.0));
+  QStringList names;
+  RenderFlight(&drawpic3Dp, map.g, eyes, map.grid, map.source, width, height, 1,
+               [&](int32_t i, const core::PixelArray& frame, int32_t footRow) {
+                 pictures::CopyPixelsToImage(frame, image);
+                 if (footRow >= cy) {
+                   QPainter p(&image);
+                   p.setBrush(Qt::NoBrush);
+                   p.setPen(QPen(Qt::black, 1));
+                   p.drawEllipse(QPoint(cx, cy), 3, 3);
+                   p.setPen(QPen(Qt::white, 1));
+                   p.drawEllipse(QPoint(cx, cy), 5, 5);
+                   p.setPen(QPen(Qt::black, 1));
+                   p.drawLine(cx, footRow, cx, cy - 1);
+                 }
+                 names << FlightFrameName(i + 1);
+                 return image.convertToFormat(QImage::Format_RGB888)
+                     .save(QDir(folder).filePath(names.back()), "BMP");
+               });
+  return Bytes(folder, names);
+}
+
+TEST(WriteFlightFrames, TheBytesAreThoseOfFramesWrittenInOrder) {
+  HillMap map;
+  map.g.stereo = true;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 9, 9);
+  QTemporaryDir before, after;
+  const QByteArray reference = FramesWrittenInOrder(map, eyes, 80, 50, before.path());
+  ASSERT_FALSE(reference.isEmpty());
+  ASSERT_TRUE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 80, 50, 4, after.path(),
+                                [](int32_t, const QImage&) { return true; }));
+  EXPECT_EQ(Frames(after.path()), Frames(before.path()));
+  EXPECT_EQ(Bytes(after.path(), Frames(after.path())), reference);
+}
+
+TEST(WriteFlightFrames, AStopLeavesTheFramesShownBeforeIt) {
+  const HillMap map;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 30, 30);
+  for (int threads : {1, 8}) {
+    QTemporaryDir dir;
+    int handed = 0;
+    EXPECT_FALSE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 32, 20, threads, dir.path(),
+                                   [&](int32_t, const QImage&) { return ++handed < 4; }));
+    EXPECT_EQ(Frames(dir.path()).size(), 3) << threads << " threads: frame 4 was refused, none after it stays";
+  }
+}
+
+TEST(WriteFlightFrames, AFrameThatCannotBeWrittenEndsTheFlightNamingIt) {
+  const HillMap map;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 5, 5);
+  QTemporaryDir dir;
+  const QString missing = QDir(dir.path()).filePath(QStringLiteral("no/such/folder"));
+  QString failed;
+  int handed = 0;
+  EXPECT_FALSE(WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 32, 20, 4, missing,
+                                 [&](int32_t, const QImage&) { return ++handed > 0; }, &failed));
+  EXPECT_EQ(handed, 0);
+  EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+}
+
+// The source picture: the hill map's colours, committed.
+struct SourcePicture {
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.Add();
+  explicit SourcePicture(const HillMap& map) {
+    picture.image = QImage(60, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) picture.image.setPixel(x, y, 0xFF000000u | map.colours[size_t(59 - y) * 60 + x]);
+    picture.Commit();
+  }
+};
+
+TEST(RunUnitView, OneViewIntoTheBoxWithProgressAndAFlightThroughTheSink) {
+  const HillMap map;
+  SourcePicture source(map);
+  QImage box(48, 30, QImage::Format_RGB32);
+  box.fill(Qt::red);
+  int refreshes = 0;
+  UnitViewTarget target;
+  target.image = &box;
+  target.refresh = [&] { ++refreshes; };
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kDrawn);
+  EXPECT_EQ(sink.kind, 9);
+  EXPECT_FALSE(sink.running);
+  EXPECT_FLOAT_EQ(sink.maximum, 48) << "one column a step";
+  EXPECT_FALSE(sink.progress.empty());
+  EXPECT_GT(refreshes, 0);
+  EXPECT_NE(box.pixel(0, 0), QColor(Qt::red).rgb()) << "the box is drawn over";
+
+  // A stop at the first column: nothing more is drawn.
+  core::QuietJobSink stopping;
+  stopping.stopAt = 0;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, stopping),
+            UnitViewOutcome::kStopped);
+  EXPECT_FALSE(stopping.running);
+
+  // A flight of 6 frames into a folder, the box showing the last.
+  QTemporaryDir dir;
+  request.frames = 6;
+  request.framesFolder = dir.path();
+  request.threads = 4;
+  std::vector<QString> captions;
+  target.caption = [&](const QString& c) { captions.push_back(c); };
+  core::QuietJobSink flight;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, flight), UnitViewOutcome::kDrawn);
+  EXPECT_EQ(Frames(dir.path()).size(), 6);
+  EXPECT_FLOAT_EQ(flight.maximum, 6);
+  ASSERT_EQ(captions.size(), 6u);
+  EXPECT_EQ(captions.back(), QStringLiteral("flig0006.bmp (6/6)"));
+  const QImage last(QDir(dir.path()).filePath(QStringLiteral("flig0006.bmp")));
+  EXPECT_EQ(last.convertToFormat(QImage::Format_RGB32), box);
+}
+
+TEST(RunUnitView, WithoutCommittedColoursNothingIsDrawn) {
+  const HillMap map;
+  SourcePicture source(map);
+  source.picture.dib.reset();
+  QImage box(16, 10, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kFailed);
+  EXPECT_FALSE(sink.running) << "the job ends on every path";
+}
+
+TEST(PlaceUnitView, BothUnitsInsideTheFrame) {
+  geodesy::PictureFrame frame{1, 9.0f, 47.6f, 9.2f, 47.6f, 9.2f, 47.5f, 9.0f, 47.5f, 200, 100};
+  UnitViewGeometry g;
+  ASSERT_TRUE(PlaceUnitView(frame, 9.05f, 47.55f, 9.15f, 47.55f, g));
+  EXPECT_NEAR(g.xA, 50, 1);
+  EXPECT_NEAR(g.xB, 150, 1);
+  EXPECT_NEAR(g.azimuth, 0, 1e-3);
+  EXPECT_FALSE(PlaceUnitView(frame, 8.0f, 47.55f, 9.15f, 47.55f, g)) << "A outside";
+}
+
+}  // namespace
+}  // namespace view3d
