@@ -161,9 +161,14 @@ void DrawHorizonChart(core::Canvas& canvas, const HorizonTables& t, const Horizo
   }
   const QString title = core::ResolveText(kAxisTitle);
   canvas.Text(264 - canvas.TextWidth(title) / 2, 240, title, 0);
-  // Vertical grid every 20 degrees.
+  // Vertical grid every 20 degrees; its labels every 20 degrees where the
+  // widest ("360") fits with a gap, else every 40, 60, ... so that no two
+  // run together.
+  int32_t labelStep = 20;
+  while (labelStep < 180 && canvas.TextWidth(QStringLiteral("360")) + 2 > labelStep) labelStep += 20;
   for (int32_t a = 0; a <= 360; a += 20) {
     canvas.Line(left + a, kHorizonPlotTop, left + a, kHorizonPlotTop + kHorizonPlotHeight, kGridColor, 1, false);
+    if (a % labelStep != 0) continue;
     const QString label = core::FormatSigned(a, QStringLiteral("0"));
     canvas.Text(left + a - canvas.TextWidth(label) / 2, 225, label, 0);
   }

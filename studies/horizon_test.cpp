@@ -220,6 +220,31 @@ TEST(TextFileBytesTest, CodePageOrUtf8WithMark) {
   EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xE4\xB8\xAD")), QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD"));
 }
 
+// A canvas whose text is wider than the chart's 20 degrees a label.
+class WideTextCanvas : public radiolink::testing::RecordingCanvas {
+ public:
+  using RecordingCanvas::RecordingCanvas;
+  double TextWidth(const QString& text) const override { return 9.0 * text.size(); }
+};
+
+// Azimuth labels never run together: with text wider than 20 pixels a
+// label, every second one is drawn, each clear of the next.
+TEST_F(HorizonTest, AzimuthLabelsDoNotRunTogether) {
+  using Shape = radiolink::testing::RecordingCanvas::Shape;
+  testing::LoadFlatMap(201, 10.0f, 0);
+  const HorizonTables t = Scan(At(100, 100, 2));
+  WideTextCanvas canvas(500, 260);
+  DrawHorizonChart(canvas, t, AutomaticHorizonScale(t));
+  std::vector<double> starts, ends;
+  for (const auto& text : canvas.Of(Shape::Text, 0)) {
+    if (text.points.empty() || text.points[0].y() != 225) continue;
+    starts.push_back(text.points[0].x());
+    ends.push_back(text.points[0].x() + canvas.TextWidth(text.text));
+  }
+  ASSERT_EQ(starts.size(), 10u);  // 0, 40 ... 360
+  for (size_t k = 1; k < starts.size(); ++k) EXPECT_GT(starts[k], ends[k - 1]) << k;
+}
+
 // The highest terrain angle toward a bearing, sampled straight from a
 // 1201 x 1201 tile (bilinear between posts) every 20 m from 150 m out to
 // 25 km along the bearing on a local flat Earth, with the scan's fall.
