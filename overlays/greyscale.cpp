@@ -9,7 +9,7 @@
 namespace overlays {
 
 namespace {
-const char kGreyPage[] = "06350641062D06470020062E062706A9063306CC062A063106CC";  // grey page
+const char kGreyPage[] = "06350641062D06470020062E062706A90633062A063106CC";  // grey page
 }  // namespace
 
 void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) {

@@ -1,5 +1,7 @@
 #include "studies/haat.h"
 
+#include <QDir>
+
 #include <QDateTime>
 #include <QLocale>
 
@@ -49,6 +51,8 @@ const char kMeanTerrain[] =
 const char kOverall[] =
     "06270631062A06410627063900200628062706440627062A063100200627063200200645062A064806330637002006270631062A06410627"
     "0639002006330637062D00200632064506CC06460020";  // height above average terrain (overall)
+const char kReportIsIn[] =
+    "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";  // the report is in this file:
 const char kCannotWrite[] =
     "0639062F064500200627064506A9062706460020062706CC062D0627062F00200641062706CC0644002006AF063206270631063400200048"
     "004100410054";  // the HAAT report file cannot be created
@@ -182,7 +186,9 @@ bool WriteHaatReport(const HaatRequest& request) {
     core::ShowMessage(core::ResolveText(kCannotWrite) + QStringLiteral("\r\n") + error, core::vbExclamation);
     return false;
   }
-  platform::OpenWithDesktop(path);
+  // Where no viewer starts, the user is told where the report is.
+  if (!platform::OpenWithDesktop(path))
+    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
   return true;
 }
 

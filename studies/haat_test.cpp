@@ -121,7 +121,7 @@ class HaatReportTest : public ::testing::Test {
     });
     previousStarter = platform::SetProgramStarter([this](const QString&, const QStringList& args, const QString&) {
       started += args;
-      return true;
+      return viewerStarts;
     });
   }
   void TearDown() override {
@@ -135,6 +135,7 @@ class HaatReportTest : public ::testing::Test {
   platform::ProgramStarter previousStarter;
   std::vector<QString> messages;
   QStringList started;
+  bool viewerStarts = true;
 };
 
 TEST_F(HaatReportTest, ReportByteForByte) {
@@ -174,6 +175,20 @@ TEST_F(HaatReportTest, WritesThenOpens) {
   EXPECT_FALSE(WriteHaatReport(European()));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(started.isEmpty());
+}
+
+// No viewer starts (no desktop handler): the report is written all the
+// same and a message names its file, instead of nothing at all.
+TEST_F(HaatReportTest, NoViewerNamesTheReportsFile) {
+  viewerStarts = false;
+  EXPECT_TRUE(WriteHaatReport(European()));
+  ASSERT_TRUE(QFile::exists(HaatReportPath()));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(HaatReportPath()))) << messages[0].toStdString();
+  viewerStarts = true;
+  messages.clear();
+  EXPECT_TRUE(WriteHaatReport(European()));
+  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

@@ -74,6 +74,7 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
   float gxf = 0, gyf = 0;
   if (!GridPosition(t, observer.longitude, observer.latitude, true, gxf, gyf)) return false;
   const double gx = gxf, gy = gyf;
+  const int32_t ox = core::RoundHalfEven(gx), oy = core::RoundHalfEven(gy);
   const bool useLandCover = t.UseLandCover != 0 && t.LandCoverGrid.SameSize(grid.width(), grid.height());
 
   tables.observer = observer;
@@ -98,6 +99,11 @@ bool ScanHorizon(const HorizonObserver& observer, const terrain::TerrainStateRec
       const int32_t x = core::RoundHalfEven(r * s + gx);
       const int32_t y = core::RoundHalfEven(r * c + gy);
       if (x < 0 || y < 0 || x > nx || y > ny) continue;
+      // The observer's own cell is the ground under the eye, not terrain
+      // seen from it: at half a step it would stand a few metres below the
+      // eye and hide every horizon lower than that (a summit's whole view).
+      // The scan starts where the samples leave that cell.
+      if (x == ox && y == oy) continue;
       any = true;
       double e = grid.At(x, y);
       if (useLandCover) e += clutter[t.LandCoverGrid.At(x, y)];
@@ -155,9 +161,14 @@ void DrawHorizonChart(core::Canvas& canvas, const HorizonTables& t, const Horizo
   }
   const QString title = core::ResolveText(kAxisTitle);
   canvas.Text(264 - canvas.TextWidth(title) / 2, 240, title, 0);
-  // Vertical grid every 20 degrees.
+  // Vertical grid every 20 degrees; its labels every 20 degrees where the
+  // widest ("360") fits with a gap, else every 40, 60, ... so that no two
+  // run together.
+  int32_t labelStep = 20;
+  while (labelStep < 180 && canvas.TextWidth(QStringLiteral("360")) + 2 > labelStep) labelStep += 20;
   for (int32_t a = 0; a <= 360; a += 20) {
     canvas.Line(left + a, kHorizonPlotTop, left + a, kHorizonPlotTop + kHorizonPlotHeight, kGridColor, 1, false);
+    if (a % labelStep != 0) continue;
     const QString label = core::FormatSigned(a, QStringLiteral("0"));
     canvas.Text(left + a - canvas.TextWidth(label) / 2, 225, label, 0);
   }

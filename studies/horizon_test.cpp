@@ -4,9 +4,11 @@
 
 #include <QFile>
 #include <cmath>
+#include <vector>
 
 #include "core/texts.h"
 #include "radiolink/recordingcanvas.h"
+#include "studies/polartestmap.h"
 #include "studies/terrainstudytest.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
@@ -216,6 +218,85 @@ TEST(TextFileBytesTest, CodePageOrUtf8WithMark) {
   EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xD8\xA7")), QByteArray("\xC7"));  // alef in code page 1256
   EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xDB\x8C?")), QByteArray("\xED?"));  // Persian yeh: Arabic yeh
   EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xE4\xB8\xAD")), QByteArray("\xEF\xBB\xBF\xE4\xB8\xAD"));
+}
+
+// A canvas whose text is wider than the chart's 20 degrees a label.
+class WideTextCanvas : public radiolink::testing::RecordingCanvas {
+ public:
+  using RecordingCanvas::RecordingCanvas;
+  double TextWidth(const QString& text) const override { return 9.0 * text.size(); }
+};
+
+// Azimuth labels never run together: with text wider than 20 pixels a
+// label, every second one is drawn, each clear of the next.
+TEST_F(HorizonTest, AzimuthLabelsDoNotRunTogether) {
+  using Shape = radiolink::testing::RecordingCanvas::Shape;
+  testing::LoadFlatMap(201, 10.0f, 0);
+  const HorizonTables t = Scan(At(100, 100, 2));
+  WideTextCanvas canvas(500, 260);
+  DrawHorizonChart(canvas, t, AutomaticHorizonScale(t));
+  std::vector<double> starts, ends;
+  for (const auto& text : canvas.Of(Shape::Text, 0)) {
+    if (text.points.empty() || text.points[0].y() != 225) continue;
+    starts.push_back(text.points[0].x());
+    ends.push_back(text.points[0].x() + canvas.TextWidth(text.text));
+  }
+  ASSERT_EQ(starts.size(), 10u);  // 0, 40 ... 360
+  for (size_t k = 1; k < starts.size(); ++k) EXPECT_GT(starts[k], ends[k - 1]) << k;
+}
+
+// The highest terrain angle toward a bearing, sampled straight from a
+// 1201 x 1201 tile (bilinear between posts) every 20 m from 150 m out to
+// 25 km along the bearing on a local flat Earth, with the scan's fall.
+double TileHorizonAngle(const QByteArray& tile, int tileLat, int tileLon, double lat, double lon, double eye,
+                        double bearingDeg) {
+  constexpr int kPosts = 1201;
+  auto post = [&](int row, int col) {
+    const auto* p = reinterpret_cast<const uint8_t*>(tile.constData()) + 2 * (row * kPosts + col);
+    return static_cast<double>(static_cast<int16_t>((p[0] << 8) | p[1]));
+  };
+  const double b = bearingDeg / kDeg, mPerDegLat = 111195.0, mPerDegLon = mPerDegLat * std::cos(lat / kDeg);
+  double best = -1e9;
+  for (double d = 150; d <= 25000; d += 20) {
+    const double la = lat + d * std::cos(b) / mPerDegLat, lo = lon + d * std::sin(b) / mPerDegLon;
+    const double r = (tileLat + 1 - la) * (kPosts - 1), c = (lo - tileLon) * (kPosts - 1);
+    const int r0 = static_cast<int>(std::floor(r)), c0 = static_cast<int>(std::floor(c));
+    if (r0 < 0 || c0 < 0 || r0 + 1 >= kPosts || c0 + 1 >= kPosts) break;
+    const double fr = r - r0, fc = c - c0;
+    const double h = (post(r0, c0) * (1 - fc) + post(r0, c0 + 1) * fc) * (1 - fr) +
+                     (post(r0 + 1, c0) * (1 - fc) + post(r0 + 1, c0 + 1) * fc) * fr;
+    best = std::max(best, std::atan((h - d * d / 12750000.0 - eye) / d) * kDeg);
+  }
+  return best;
+}
+
+// From the summit of the Saentis (eye and target 2 m above its cell) the
+// scan's angles follow the terrain sampled straight from the tile, and the
+// far points reach beyond the summit's own cell. The observer's own cell, 2 m
+// under the eye, used to hide every lower horizon behind a line near -2.4
+// degrees (bearings 0, 45, 90, 270 and 315 lie well below it).
+TEST_F(HorizonTest, SaentisHorizonFollowsTheTerrain) {
+  ZV_REQUIRE_SHARED_FILE(path, "data/N47E009.hgt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray tile = f.readAll();
+  const double lat = 47.2494, lon = 9.3436;
+  ASSERT_TRUE(testing::LoadTileMap(path, 47, 9, lat, lon, 50.0f, 501));  // 100 m cells
+  HorizonObserver o;
+  o.name = QStringLiteral("Saentis");
+  o.longitude = static_cast<float>(lon);
+  o.latitude = static_cast<float>(lat);
+  o.groundElevation = terrain::TerrainState().ElevationGrid.At(250, 250);
+  ASSERT_GT(o.groundElevation, 2300);
+  const HorizonTables t = Scan(o);
+  const double eye = o.groundElevation + 2.0;
+  for (int a : {0, 45, 90, 135, 200, 225, 270, 315}) {
+    const double expected = TileHorizonAngle(tile, 47, 9, lat, lon, eye, a);
+    // The grid's 100 m cells against the tile's 90 m posts, the nearest cell
+    // against bilinear heights: about a degree near the steep summit.
+    EXPECT_NEAR(t.HorizonAngle[a], expected, 1.5) << "bearing " << a;
+    EXPECT_GT(t.FarDistance[a], 150.0f) << "bearing " << a;
+  }
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
-// The map drawing and the radio link window's profile on the demo project are
-// held to their pixels (the polar coverage is held in
-// polar_program_test.cpp). Each digest is what the program drew, with this
+// The map drawing, the radio link window's profile and the combined,
+// interference and visual coverages on the demo project are held to their
+// pixels (the polar coverage is held in polar_program_test.cpp). Each digest is what the program drew, with this
 // demo project and the shipped antenna patterns, before pictures became data
 // of a picture set; moving the drawing between windows,
 // pictures and engines must not change a pixel. Neither drawing has text, so
-// the digests do not depend on the fonts installed.
+// the digests do not depend on the fonts installed (the studies run with no
+// legend).
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -20,13 +26,19 @@
 #include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/programsettings.h"
+#include "core/settings.h"
 #include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
 #include "network/networkfile.h"
 #include "network/project.h"
+#include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "radiolink/ui/frmLink.h"
+#include "studies/ui/frmCombine.h"
+#include "studies/ui/frmInterference.h"
+#include "studies/ui/frmVisual.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
@@ -39,6 +51,7 @@ namespace {
 
 using testsupport::MainWindowTest;
 using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OnModalDialog;
 using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::PixelDigest;
 using zvwirn::testing::UnitNamed;
@@ -113,6 +126,95 @@ TEST_F(MainWindowTest, LinkProfileOfTheDemoKeepsItsPixels) {
     EXPECT_EQ(PixelDigest(image).toStdString(), c.digest)
         << c.a << " to " << c.b << ", " << image.width() << " x " << image.height();
   }
+}
+
+// A study run from its dialog on the demo's map picture, the drawing kept
+// in the picture: no legend, no grey background question, the map in the
+// colours its file holds.
+template <typename Dialog>
+QString StudyDigest(DemoProject& demo, const char* menu, std::function<void(Dialog&)> fill) {
+  core::ProgramSettings().StratLegendCov = 0;
+  core::ProgramSettings().RainbowNbCol = 12;
+  core::ProgramSettings().SignalColors = core::DefaultSignalColors();
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });  // keep in the picture
+  EXPECT_FALSE(pictures::PictureWindows().empty());
+  if (pictures::PictureWindows().empty()) return {};
+  const QString map = PixelDigest(pictures::PictureWindows().front()->Picture1->Image());
+  bool shown = false;
+  OnModalDialog<Dialog>([&](Dialog& d) {
+    shown = true;
+    fill(d);
+  });
+  demo.m.w.Item(QString::fromLatin1(menu))->trigger();
+  pictures::SetKeepQuestionForTests({});
+  EXPECT_TRUE(shown) << menu;
+  if (pictures::PictureWindows().empty()) return {};
+  const QString drawn = PixelDigest(pictures::PictureWindows().front()->Picture1->Image());
+  EXPECT_NE(drawn, map) << menu << ": nothing drawn";
+  return drawn;
+}
+
+int IndexOfText(QComboBox* box, const char* text) {
+  for (int k = 0; k < box->count(); ++k)
+    if (box->itemText(k).trimmed() == QString::fromLatin1(text)) return k;
+  return -1;
+}
+
+// The combined coverage of the 450 MHz net, Bregenz the mobile unit, every
+// unit ticked, colour table, cells of 5 pixels.
+TEST_F(MainWindowTest, CombinedCoverageOfTheDemoKeepsItsPixels) {
+  DemoProject demo;
+  core::ProgramSettings().StudyOptions = 0;
+  core::ProgramSettings().CombSize = 5;
+  const QString digest = StudyDigest<studies::frmCombine>(demo, "mnuCov(1)", [](studies::frmCombine& d) {
+    d.Combo2->setCurrentIndex(IndexOfText(d.Combo2, "450 MHz star"));
+    d.Combo1->setCurrentIndex(UnitNamed(QStringLiteral("Bregenz")) - 1);
+    for (int k = 0; k < d.List1->count(); ++k) d.List1->item(k)->setCheckState(Qt::Checked);
+    d.Check1->setChecked(true);
+    EXPECT_TRUE(d.Command2->isEnabled());
+    d.Command2_Click();
+  });
+  EXPECT_EQ(digest.toStdString(), "f01c5c38df3a580e");
+}
+
+// The interference coverage: the Pfaender wanted, Lindau interfering,
+// Bregenz the mobile unit, in their first common net.
+TEST_F(MainWindowTest, InterferenceCoverageOfTheDemoKeepsItsPixels) {
+  DemoProject demo;
+  const QString digest = StudyDigest<studies::frmInterference>(demo, "mnuCov(2)", [](studies::frmInterference& d) {
+    d.Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Pfaender")) - 1);
+    d.Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Lindau")) - 1);
+    d.Combo1[2]->setCurrentIndex(UnitNamed(QStringLiteral("Bregenz")) - 1);
+    d.Combo1_Click();
+    EXPECT_GT(d.Combo6->count(), 0);
+    if (d.Combo6->count() == 0) return d.reject();
+    d.Check3->setChecked(false);
+    d.Command2->click();
+  });
+  EXPECT_EQ(digest.toStdString(), "5e2c6c0518745717");
+}
+
+// The visual coverage from the Saentis, 2 m over 2 m, 1 degree steps out to
+// 40 km, filled with a contour.
+TEST_F(MainWindowTest, VisualCoverageOfTheDemoKeepsItsPixels) {
+  DemoProject demo;
+  const QString digest = StudyDigest<studies::frmVisual>(demo, "mnuVisualCoverage", [](studies::frmVisual& d) {
+    d.Combo1->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+    d.Text1->setText(QStringLiteral("2"));
+    d.Text2->setText(QStringLiteral("2"));
+    d.Text3->setText(QStringLiteral("0"));
+    d.Text4->setText(QStringLiteral("360"));
+    d.Text5->setText(QStringLiteral("1"));
+    d.Text6->setText(QStringLiteral("0.1"));
+    d.Text7->setText(QStringLiteral("40"));
+    d.Option2[0]->setChecked(true);
+    d.Check1[1]->setChecked(true);
+    d.Check1[2]->setChecked(true);
+    d.Check1[3]->setChecked(false);
+    d.Apply->click();
+  });
+  EXPECT_EQ(digest.toStdString(), "5824645a2e8442fc");
 }
 
 // Best-unit maps paint each served cell in its unit's colour: the demo's
