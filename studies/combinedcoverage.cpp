@@ -810,13 +810,12 @@ bool ComputeCombinedCoverage() {
     if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
     if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
   };
-  // The log, the status line and the data file while the job is still on.
+  // The log and the data file while the job is still on.
   hooks.beforeEnd = [&](const CombinedPlan& ran, const CombinedRunResult& r) {
     if (r.areaKm2 > 0) {
       const QString areaText = CoverageAreaText(r.areaKm2);
       AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText +
                         CoverageOnText() + CurrentPictureCaption());
-      ports.SetStatusLabel(areaText);
       if (request.options & StudyOptionBits::SaveData)
         WriteDataFile(ran, request, r.combined, r.bestUnit, core::JobStatusText(kCoverageJobKind));
     }
@@ -829,6 +828,9 @@ bool ComputeCombinedCoverage() {
   CombinedWindowTarget target;
   core::JobControlSink sink;
   RunCombined(request, plan, units, target, sink, hooks, result);
+  // The area on the status line once the job has ended, so the end of the
+  // job (its ready text) does not write over it.
+  if (result.ok && result.areaKm2 > 0) ports.SetStatusLabel(CoverageAreaText(result.areaKm2));
   return result.ok;
 }
 

@@ -324,6 +324,25 @@ TEST_F(CombinedCoverageTest, OneUnitEqualsTheOneLinkPathAtSampledCells) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The covered area stays readable on the status line after the run: the end
+// of the job writes its ready text to the same label, so the area comes after
+// it.
+TEST_F(CombinedCoverageTest, TheAreaStaysOnTheStatusLineAfterTheJob) {
+  RidgeNet();
+  network::NetworkState().StudyUnitFlags[3] = 0;
+  MapPicture p;
+  struct SameLabel : core::JobUi {
+    explicit SameLabel(QString& label) : label(label) {}
+    void SetProgressLabel(const QString& text) override { label = text; }
+    QString& label;
+  } ui(p.status);
+  core::SetJobUi(&ui);
+  const bool ok = ComputeCombinedCoverage();
+  core::SetJobUi(nullptr);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(p.status, CoverageAreaText(LastCombinedRun().areaKm2));
+}
+
 // The best value of two units is, cell by cell, the better of the one-unit
 // runs' values; the best unit and the power sum follow by their rules.
 TEST_F(CombinedCoverageTest, TwoUnitsCombineTheOneUnitRuns) {
