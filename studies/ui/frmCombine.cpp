@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -94,6 +95,14 @@ const char kLoadData[] = "$!06280627063106AF06300627063106CC00200627063706440627
 const char kCoverageFile[] = "0641062706CC06440020067E064806340634002000280043004F00560029";  // coverage file (COV)
 const char kSaveCoverageFile[] = "0630062E06CC06310647002006CC06A900200641062706CC064400200020067E064806340634";  // save a coverage file
 const char kOpenCoverageFile[] = "06280627063206A90631062F064600200641062706CC06440020067E064806340634";  // open coverage file
+const char kNoMapPicture[] =
+    "064706CC06860020062A0635064806CC063100200646064206340647200C062706CC00200628062706320020064606CC0633062A003A0020"
+    "06270628062A062F0627002006CC06A9002006460642063406470020062806270632002006CC06270020063106330645002006A9064606CC"
+    "062F";  // no map picture is open: first open or draw a map
+const char kNotMembers[] =
+    "06480627062D062F0647062706CC0020063206CC063100200639063606480020062706CC064600200634062806A906470020064606CC0633"
+    "062A0646062F002006480020062F063100200645062D062706330628064700200634063106A9062A00200646064506CC200C06A906460646"
+    "062F003A0020";  // these units are not members of this net and take no part:
 const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
@@ -713,6 +722,17 @@ void frmCombine::Command2_Click() {
   s.CombineNet = static_cast<int16_t>(Combo2->currentIndex() + 1);
   net.CoverageSettings.MaxRange = static_cast<float>(std::clamp(Val(Text5), 0.01, 1000.0));
   SaveStudySetting("IntfSI", QString::number(static_cast<double>(s.StudyMinSI)));
+  // Ticked units that are not members of the chosen net take no part: the
+  // user is told which, in one line, instead of their being dropped unsaid.
+  QStringList dropped;
+  for (int k = 0; k < List1->count(); ++k) {
+    const int16_t u = static_cast<int16_t>(k + 1);
+    if (List1->item(k)->checkState() == Qt::Checked && u != s.CombineMobileUnit && net.IsUnit(u) &&
+        !net.IsMember(s.CombineNet, u))
+      dropped << net.Units[size_t(u)].Name.trimmed();
+  }
+  if (!dropped.isEmpty())
+    core::ShowMessage(core::ResolveText(kNotMembers) + dropped.join(QStringLiteral(", ")), core::vbInformation);
   drawRequested_ = true;
   accept();
 }
@@ -772,7 +792,12 @@ void frmCombine::keyPressEvent(QKeyEvent* event) {
 void ShowCombinedCoverage(QWidget* owner) {
   Ports& ports = StudyPorts();
   pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
+  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) {
+    // No map picture to draw on (none open, or the active one has no map
+    // frame): said in one line instead of doing nothing.
+    core::ShowMessage(core::ResolveText(kNoMapPicture), core::vbInformation);
+    return;
+  }
   ports.SetCurrentPicture(active);
   bool draw = false;
   QString plot;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
@@ -18,6 +20,7 @@
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
+#include "studies/ports.h"
 #include "studies/studystate.h"
 
 namespace studies {
@@ -164,6 +167,55 @@ TEST_F(CombineDialogWindowTest, LoadDataClosesTheDialogToPlotTheChosenFile) {
   EXPECT_EQ(SignalColorMode(), kColorTable);
   EXPECT_EQ(StudyState().CombineRainbow, 1);
   core::SetDialogRunner({});
+}
+
+
+// Messages shown while the catcher lives, answered OK.
+struct MessageCatcher {
+  MessageCatcher()
+      : previous(core::SetMessageSink([this](const QString& prompt, int32_t) {
+          messages.push_back(prompt);
+          return core::vbOK;
+        })) {}
+  ~MessageCatcher() { core::SetMessageSink(previous); }
+  std::vector<QString> messages;
+  core::MessageSink previous;
+};
+
+// Ticked units that are not members of the chosen net take no part: Draw
+// names them in one line; members ticked give no word.
+TEST_F(CombineDialogWindowTest, TickedUnitsOutsideTheNetAreNamed) {
+  MessageCatcher caught;
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(1);                  // "Other": the Saentis alone
+    f.Combo1->setCurrentIndex(0);                  // the Saentis the mobile unit
+    f.List1->item(2)->setCheckState(Qt::Checked);  // the Pfaender, no member of it
+    f.Command2_Click();
+    EXPECT_TRUE(f.DrawRequested());
+  }
+  ASSERT_EQ(caught.messages.size(), 1u);
+  EXPECT_TRUE(caught.messages[0].endsWith(QStringLiteral("Pfaender"))) << caught.messages[0].toStdString();
+  caught.messages.clear();
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(0);  // net 1, every unit a member
+    f.Command2_Click();
+  }
+  EXPECT_TRUE(caught.messages.empty());
+}
+
+// With no map picture to draw on (none open, as after a new network), the
+// combined coverage says so in one line and opens no dialog.
+TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
+  MessageCatcher caught;
+  Ports& ports = StudyPorts();
+  const auto previous = ports.ActivePictureWindow;
+  ports.ActivePictureWindow = [] { return static_cast<pictures::OverlayWindow*>(nullptr); };
+  ShowCombinedCoverage(nullptr);
+  ports.ActivePictureWindow = previous;
+  ASSERT_EQ(caught.messages.size(), 1u);
+  EXPECT_FALSE(caught.messages[0].isEmpty());
 }
 
 }  // namespace
