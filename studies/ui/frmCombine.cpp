@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSizePolicy>
 #include <QStringList>
 #include <QVBoxLayout>
 
@@ -198,6 +199,11 @@ frmCombine::frmCombine(QWidget* owner)
   pattern->addWidget(Check7);
   pattern->addWidget(Command8);
   units->addWidget(Frame5, 1, 1);
+  // Hidden (no unit chosen, or one that takes no part), the antenna frame
+  // keeps its room, so the controls below it stay where they are.
+  QSizePolicy antennaPolicy = Frame4->sizePolicy();
+  antennaPolicy.setRetainSizeWhenHidden(true);
+  Frame4->setSizePolicy(antennaPolicy);
   Frame5->hide();
   top->addWidget(Frame2, 1, 0, 1, 2);
 

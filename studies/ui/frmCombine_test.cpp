@@ -218,5 +218,23 @@ TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
   EXPECT_FALSE(caught.messages[0].isEmpty());
 }
 
+// The antenna frame hides for a unit that takes no part; the controls below
+// it stay where they were. (The unit list at its least height, so that the
+// frame is the taller of the two, as it is with the desktop's fonts.)
+TEST_F(CombineDialogWindowTest, ControlsStayPutWhenTheAntennaFrameHides) {
+  frmCombine f;
+  f.List1->setMaximumHeight(f.List1->minimumHeight());
+  f.show();
+  f.List1->setCurrentRow(2);  // the Pfaender, ticked: its antenna shows
+  QApplication::processEvents();
+  ASSERT_TRUE(f.Frame4->isVisible());
+  const QPoint below = f.Check8->mapTo(&f, QPoint());
+  const QPoint draw = f.Command2->mapTo(&f, QPoint());
+  f.List1->setCurrentRow(0);  // the Saentis, not ticked
+  QApplication::processEvents();
+  EXPECT_FALSE(f.Frame4->isVisible());
+  EXPECT_EQ(f.Check8->mapTo(&f, QPoint()), below);
+  EXPECT_EQ(f.Command2->mapTo(&f, QPoint()), draw);
+}
 }  // namespace
 }  // namespace studies
