@@ -5,8 +5,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -59,10 +62,19 @@ const char kSensorAboveGround[] =
     "06270631062A064106270639002006330646063306480631002006270632002006330637062D00200632064506CC064600200028006D0029";  // sensor height above the ground (m)
 
 // The colour a check box keeps as its text colour.
+// A box's colour: kept as its property and shown as a swatch beside its
+// text, which keeps the dialog's text colour (a light colour as the text's
+// own could not be read on the dialog's grey).
 void SetTextColor(QCheckBox* box, int32_t color) {
   box->setProperty("color", color);
   const int r = color & 0xFF, g = (color >> 8) & 0xFF, b = (color >> 16) & 0xFF;
-  box->setStyleSheet(QStringLiteral("QCheckBox { color: rgb(%1,%2,%3); }").arg(r).arg(g).arg(b));
+  QPixmap swatch(14, 14);
+  swatch.fill(QColor(r, g, b));
+  QPainter frame(&swatch);
+  frame.setPen(QColor(64, 64, 64));
+  frame.drawRect(0, 0, 13, 13);
+  frame.end();
+  box->setIcon(QIcon(swatch));
 }
 int32_t TextColor(const QCheckBox* box) { return box->property("color").toInt(); }
 

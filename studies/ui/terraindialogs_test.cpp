@@ -1,6 +1,7 @@
 // The terrain studies' dialogs: what Draw, Compute and the loads store, and
 // the clamps of their boxes.
 #include <QCheckBox>
+#include <QPalette>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -223,6 +224,20 @@ TEST_F(TerrainDialogTest, FoxRowsPersist) {
     w.reject();
   }
   EXPECT_EQ(core::JobState(), 1);
+}
+
+
+// The fill box's colour shows as a swatch: its text keeps the dialog's text
+// colour, readable whatever the fill (yellow here), and Draw keeps the colour.
+TEST_F(TerrainDialogTest, VisualFillLabelStaysReadable) {
+  frmVisual d;
+  d.Form_Load();
+  EXPECT_TRUE(d.Check1[2]->styleSheet().isEmpty());
+  EXPECT_EQ(d.Check1[2]->palette().color(QPalette::WindowText), d.palette().color(QPalette::WindowText));
+  EXPECT_FALSE(d.Check1[2]->icon().isNull());
+  EXPECT_EQ(d.Check1[2]->icon().pixmap(14, 14).toImage().pixelColor(7, 7), QColor(255, 255, 0));
+  d.Apply_Click();
+  EXPECT_EQ(network::NetworkState().CoverageSettings.VisualColor, 0x00FFFF);
 }
 
 }  // namespace
