@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,6 +81,12 @@ class HorizonChart : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.drawImage(0, 0, owner_->Chart());
+    // The cursor line of the last read-out, drawn over the chart.
+    if (owner_->Line1 && !owner_->Line1->isHidden()) {
+      p.setPen(QPen(QColor(255, 0, 0), 1, Qt::DotLine));
+      const int x = owner_->Line1->geometry().x();
+      p.drawLine(x, kHorizonPlotTop, x, kHorizonPlotTop + kHorizonPlotHeight);
+    }
   }
   void mousePressEvent(QMouseEvent* event) override { owner_->Picture1_MouseDown(event->position().x()); }
   void keyPressEvent(QKeyEvent* event) override {
@@ -154,7 +161,8 @@ frmHorizon::frmHorizon(core::Shell* shell, QWidget* owner)
   Picture1 = new HorizonChart(this);
   top->addWidget(Picture1);
   Line1 = Named(new QFrame(Picture1), QStringLiteral("Line1"));
-  Line1->setStyleSheet(QStringLiteral("border-left: 1px dotted red;"));
+  // Only the cursor's place: the chart draws its line.
+  Line1->setAttribute(Qt::WA_TransparentForMouseEvents);
   Line1->setGeometry(0, kHorizonPlotTop, 1, kHorizonPlotHeight);
   Line1->hide();
   Label5 = Named(new QLabel(this), QStringLiteral("Label5"));
@@ -283,6 +291,7 @@ void frmHorizon::Picture1_MouseDown(double x) {
     text = r.text;
   }
   Label5->setText(text);
+  Picture1->update();
   if (unitObserver_) network::DrawUnits(net.CurrentUnit, 0);
   QApplication::processEvents();
   readoutBusy_ = false;

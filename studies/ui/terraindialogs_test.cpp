@@ -1,6 +1,8 @@
 // The terrain studies' dialogs: what Draw, Compute and the loads store, and
 // the clamps of their boxes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QPalette>
 #include <QComboBox>
 #include <QLineEdit>
@@ -14,7 +16,9 @@
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "studies/horizon.h"
 #include "studies/studystate.h"
+#include "studies/terrainstudytest.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
 #include "studies/ui/frmHaat.h"
@@ -238,6 +242,26 @@ TEST_F(TerrainDialogTest, VisualFillLabelStaysReadable) {
   EXPECT_EQ(d.Check1[2]->icon().pixmap(14, 14).toImage().pixelColor(7, 7), QColor(255, 255, 0));
   d.Apply_Click();
   EXPECT_EQ(network::NetworkState().CoverageSettings.VisualColor, 0x00FFFF);
+}
+
+// A click on the horizon chart draws the cursor line at the bearing read out.
+TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  frmHorizon w(nullptr);
+  w.Form_Load();
+  w.Command1_Click();
+  ASSERT_NE(w.PlotLeft(), 0);
+  auto redInColumn = [&](int x) {
+    const QImage shown = w.Line1->parentWidget()->grab().toImage();  // the chart
+    int red = 0;
+    for (int y = kHorizonPlotTop; y < kHorizonPlotTop + kHorizonPlotHeight; ++y)
+      red += shown.pixelColor(x, y) == QColor(255, 0, 0);
+    return red;
+  };
+  const int x = kHorizonPlotLeft + 90;
+  const int before = redInColumn(x);  // the chart's own curve crosses it
+  w.Picture1_MouseDown(x);
+  EXPECT_GT(redInColumn(x), before + kHorizonPlotHeight / 4);
 }
 
 }  // namespace
