@@ -322,6 +322,10 @@ void frmHorizon::done(int result) {
 
 void ShowHorizon(core::Shell* shell, QWidget* owner) {
   frmHorizon window(shell, owner);
+  // Loaded (its captions translated) before it is shown, so that it is
+  // centred over its owner at its real size, not placed at the size of the
+  // untranslated captions and pushed to the screen's edge.
+  window.Form_Load();
   window.exec();
 }
 

@@ -296,6 +296,8 @@ void ShowVisualCoverage(QWidget* owner) {
   bool draw = false;
   {
     frmVisual dialog(owner);
+    // Loaded before it is shown: centred over its owner at its real size.
+    dialog.Form_Load();
     dialog.exec();
     draw = dialog.DrawRequested();
   }

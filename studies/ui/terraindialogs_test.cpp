@@ -9,7 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 #include "core/jobs.h"
 #include "core/programsettings.h"
@@ -17,6 +21,7 @@
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "studies/horizon.h"
+#include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
 #include "studies/ui/frmFox.h"
@@ -264,5 +269,37 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
   EXPECT_GT(redInColumn(x), before + kHorizonPlotHeight / 4);
 }
 
+
+// The horizon and visual coverage windows open over the middle of their
+// owner's window, not pushed to the screen's left edge.
+TEST_F(TerrainDialogTest, StudyWindowsOpenOverTheirOwner) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  testing::MapPicture map;  // the map's picture, the visual study's source
+  Ports& ports = StudyPorts();
+  const auto previousActive = ports.ActivePictureWindow;
+  ports.ActivePictureWindow = [&map]() -> pictures::OverlayWindow* { return map.picture.get(); };
+  const std::pair<const char*, std::function<void(QWidget*)>> windows[] = {
+      {"horizon", [](QWidget* owner) { ShowHorizon(nullptr, owner); }},
+      {"visual", [](QWidget* owner) { ShowVisualCoverage(owner); }},
+  };
+  for (const auto& [name, show] : windows) {
+    QWidget owner;
+    owner.setGeometry(100, 100, 600, 500);
+    owner.show();
+    QRect placed;
+    QTimer::singleShot(0, [&] {
+      if (QWidget* shown = QApplication::activeModalWidget()) {
+        placed = shown->frameGeometry();
+        shown->close();
+      }
+    });
+    show(&owner);
+    ASSERT_FALSE(placed.isNull()) << name;
+    EXPECT_GT(placed.left(), 0) << name;
+    EXPECT_LE(std::abs(placed.center().x() - owner.frameGeometry().center().x()), 2)
+        << name << ": " << placed.left() << ", " << placed.width() << " wide";
+  }
+  ports.ActivePictureWindow = previousActive;
+}
 }  // namespace
 }  // namespace studies
