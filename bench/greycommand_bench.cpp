@@ -1,6 +1,6 @@
 // The grey command as the user runs it, from the command to its keep
 // question: a real picture window of 2000 x 2000 pixels, shown off screen,
-// with the overlays' ports bound as the program binds them; the committed
+// as the set's active picture, as the program makes it; the committed
 // image read, greyed on 1 and 8 threads, written back into the picture box,
 // with window events pumped as the main window pumps them. The keep question
 // is answered by a stand-in that notes when it was asked (the figure ends
@@ -18,9 +18,10 @@
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "overlays/greyscale.h"
-#include "overlays/ports.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/windowacts.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ pictures::frmPic* Prepare() {
     QCoreApplication::processEvents();
     zvwirn::BindOverlayPorts();
     // The shell's active child.
-    overlays::OverlayPorts().ActivePictureWindow = [f]() -> pictures::OverlayWindow* { return &f->Overlays(); };
+    pictures::Pictures().SetActive(&f->Pic());
     return f;
   }();
   return picture;
@@ -67,7 +68,7 @@ void BM_GreyCommandToKeepQuestion(benchmark::State& state) {
   core::StudyThreads() = int(state.range(0));
   Clock::time_point asked;
   int questions = 0;
-  overlays::OverlayPorts().AskKeepOverlay = [&](pictures::OverlayWindow*, const QString&) {
+  pictures::WindowActs().AskKeep = [&](pictures::Picture&, const QString&) {
     asked = Clock::now();
     ++questions;
     return false;

@@ -16,6 +16,7 @@
 #include "studies/horizon.h"
 #include "studies/polartestmap.h"
 #include "studies/studytarget.h"
+#include "studies/testpixeltarget.h"
 #include "studies/visualcoverage.h"
 
 namespace {

@@ -49,6 +49,9 @@ class Port<R(Args...)> : public PortBase {
   }
   Port(const Port&) = default;
   bool Bound() const override { return bool(function_); }
+  // The bound function itself (empty when unbound), for a caller that keeps
+  // it or hands it to worker threads: they then call no port.
+  const std::function<R(Args...)>& Function() const { return function_; }
   explicit operator bool() const { return Bound(); }
   R operator()(Args... args) const {
     if (!function_) return R();

@@ -1,6 +1,7 @@
 #pragma once
-// What the merges ask of the picture windows and of the land cover, bound in
-// the program's composition root.
+// What the merges ask of the land cover and the network drawing, bound in
+// the program's composition root. The merges work on the picture set's
+// pictures (imagery/picturetarget.h).
 #include <QString>
 
 #include <cstdint>
@@ -20,11 +21,6 @@ struct MergePictureEntry {
 };
 
 struct Ports {
-  // The main window's active picture window (null when none).
-  core::Port<std::shared_ptr<MergeTarget>()> ActiveMergeTarget{"imagery.ActiveMergeTarget"};
-  // The other picture windows of type 1 or 2, in the order they were opened.
-  core::Port<std::vector<MergePictureEntry>(const MergeTarget& target)> OtherMergePictures{
-      "imagery.OtherMergePictures"};
   // Paints the land cover over the active picture (legend position 0 .. 4).
   core::Port<void(int16_t mode, int16_t legendPosition)> MergeLandCover{"imagery.MergeLandCover"};
   // The units and links again over the pictures (the job hid them), as after

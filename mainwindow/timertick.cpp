@@ -16,13 +16,13 @@ constexpr int32_t kTrackPointsBit = 0x100;
 constexpr int16_t kAprsInputBit = 1;
 
 template <typename R, typename... A>
-R Call(const std::function<R(A...)>& f, R fallback, A... args) {
+R Call(const core::Port<R(A...)>& f, R fallback, A... args) {
   return f ? f(args...) : fallback;
 }
 
 // Runs one item after the other, pumping events between, until none is
 // left or the tick's budget is spent.
-void Drain(const std::function<bool()>& next, const std::function<void()>& pump, int maxItems = kDrainBudgetItems) {
+void Drain(const core::Port<bool()>& next, const core::Port<void()>& pump, int maxItems = kDrainBudgetItems) {
   QElapsedTimer clock;
   clock.start();
   for (int n = 0; n < maxItems && clock.elapsed() < kDrainBudgetMs; ++n) {

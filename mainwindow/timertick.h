@@ -2,8 +2,8 @@
 // The main window's periodic tick as logic: what runs when, in which order,
 // against an injected clock and services. The work of each task belongs to
 // its owner (the splash, the lamps' writers, live positions, the network
-// drawing, the point readers); every service may be left empty, and then
-// that task does nothing. A service that throws ends the tick; the
+// drawing, the point readers); each service is a port, so the whole-program
+// gap test sees one left unbound; unbound, that task does nothing. A service that throws ends the tick; the
 // remaining tasks run again from the next tick.
 #include <QString>
 
@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+#include "core/port.h"
 
 namespace mainwindow {
 
@@ -35,48 +37,52 @@ struct TimerTickState {
 TimerTickState& TimerState();
 
 struct TimerServices {
-  std::function<double()> Now;
+  core::Port<double()> Now{"mainwindow.Timer1.Now"};
   // The splash window: shown, and one step of its animation.
-  std::function<bool()> SplashShown;
-  std::function<void()> AnimateSplash;
+  core::Port<bool()> SplashShown{"mainwindow.Timer1.SplashShown"};
+  core::Port<void()> AnimateSplash{"mainwindow.Timer1.AnimateSplash"};
   // Lamp i turns dark green.
-  std::function<void(int lamp)> DarkenLamp;
+  core::Port<void(int lamp)> DarkenLamp{"mainwindow.Timer1.DarkenLamp"};
   // When a picture window's message label was last shown (0 none), and
   // hiding every such label.
-  std::function<double()> PictureLabelShownTime;
-  std::function<void()> HidePictureLabels;
+  core::Port<double()> PictureLabelShownTime{"mainwindow.Timer1.PictureLabelShownTime"};
+  core::Port<void()> HidePictureLabels{"mainwindow.Timer1.HidePictureLabels"};
   // Flags and intervals of live positions: GPSstatus, GPSunit, GPStx,
   // GPSdraw, GPSplay, the APRS mode word; a job running.
-  std::function<int32_t()> GpsFlags;
-  std::function<void(int32_t)> SetGpsFlags;
-  std::function<int16_t()> OwnUnit;
-  std::function<float()> SendInterval, RedrawInterval, ReplayInterval;
-  std::function<int16_t()> AprsMode;
-  std::function<bool()> JobRunning;
+  core::Port<int32_t()> GpsFlags{"mainwindow.Timer1.GpsFlags"};
+  core::Port<void(int32_t)> SetGpsFlags{"mainwindow.Timer1.SetGpsFlags"};
+  core::Port<int16_t()> OwnUnit{"mainwindow.Timer1.OwnUnit"};
+  core::Port<float()> SendInterval{"mainwindow.Timer1.SendInterval"};
+  core::Port<float()> RedrawInterval{"mainwindow.Timer1.RedrawInterval"};
+  core::Port<float()> ReplayInterval{"mainwindow.Timer1.ReplayInterval"};
+  core::Port<int16_t()> AprsMode{"mainwindow.Timer1.AprsMode"};
+  core::Port<bool()> JobRunning{"mainwindow.Timer1.JobRunning"};
   // GPS replay: whether a log is open for it (none open: the replay step
   // does nothing and the replay bit stays), the next line of the log (none
   // at its end), the sentence parser, closing the log.
-  std::function<bool()> ReplayOpen;
-  std::function<std::optional<QString>()> ReadReplayLine;
-  std::function<void(const QString& sentence)> ParseNmeaSentence;
-  std::function<void()> CloseReplay;
-  std::function<void(int16_t unit, int16_t mode)> DrawUnits;
+  core::Port<bool()> ReplayOpen{"mainwindow.Timer1.ReplayOpen"};
+  core::Port<std::optional<QString>()> ReadReplayLine{"mainwindow.Timer1.ReadReplayLine"};
+  core::Port<void(const QString& sentence)> ParseNmeaSentence{"mainwindow.Timer1.ParseNmeaSentence"};
+  core::Port<void()> CloseReplay{"mainwindow.Timer1.CloseReplay"};
+  core::Port<void(int16_t unit, int16_t mode)> DrawUnits{"mainwindow.Timer1.DrawUnits"};
   // Live input: true when a position was taken / a datagram was waiting /
   // a line was read.
-  std::function<bool()> ProcessGpsInput;
-  std::function<bool()> WindowProcedureReplaced;
-  std::function<bool()> ProcessMulticastInput;
-  std::function<void(int16_t unit)> SendUnitPosition;
-  std::function<bool()> ProcessAprsInput;
-  std::function<void()> PumpEvents;
+  core::Port<bool()> ProcessGpsInput{"mainwindow.Timer1.ProcessGpsInput"};
+  // True when a window procedure receives the datagrams; then the tick
+  // leaves them to it.
+  core::Port<bool()> WindowProcedureReplaced{"mainwindow.Timer1.WindowProcedureReplaced"};
+  core::Port<bool()> ProcessMulticastInput{"mainwindow.Timer1.ProcessMulticastInput"};
+  core::Port<void(int16_t unit)> SendUnitPosition{"mainwindow.Timer1.SendUnitPosition"};
+  core::Port<bool()> ProcessAprsInput{"mainwindow.Timer1.ProcessAprsInput"};
+  core::Port<void()> PumpEvents{"mainwindow.Timer1.PumpEvents"};
   // The network redraw: a unit moved since the last one; the redraw; the
   // radio link window's refresh when it is shown.
-  std::function<bool()> RedrawPending;
-  std::function<void()> ClearRedrawPending;
-  std::function<void(int16_t mode)> RedrawNetwork;
-  std::function<void()> RefreshLinkWindow;
+  core::Port<bool()> RedrawPending{"mainwindow.Timer1.RedrawPending"};
+  core::Port<void()> ClearRedrawPending{"mainwindow.Timer1.ClearRedrawPending"};
+  core::Port<void(int16_t mode)> RedrawNetwork{"mainwindow.Timer1.RedrawNetwork"};
+  core::Port<void()> RefreshLinkWindow{"mainwindow.Timer1.RefreshLinkWindow"};
   // Closes the point readers' data files idle for more than 5 s.
-  std::function<void()> CloseIdleReaderFiles;
+  core::Port<void()> CloseIdleReaderFiles{"mainwindow.Timer1.CloseIdleReaderFiles"};
 };
 
 // Each drain loop of a tick (datagrams, APRS lines) stops after this many

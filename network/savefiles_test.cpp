@@ -64,7 +64,7 @@ TEST_F(SaveFilesTest, TickRules) {
   };
   const Case cases[] = {
       {"all saved", P("net1.map"), false, {&saved}, {true, false, false}},
-      {"changed map, new picture", P("net1.map"), true, {&saved, &fresh}, {true, true, false, true}},
+      {"changed map, new picture", P("net1.map"), true, {&saved, &fresh, &unsaved}, {true, true, false, false, true}},
       {"no map file, picture without a file", P("none.map"), false, {&unsaved}, {true, true, true}},
       {"the world map is never listed", P("net1.map"), false, {&world, &saved}, {true, false, false}},
   };
@@ -85,6 +85,7 @@ TEST_F(SaveFilesTest, SavesTheTickedFilesThenTheNetworkLast) {
   FakePicture fresh(P("old.bmp"), true), unsaved(QStringLiteral("new.bmp"), false);
   answers[QStringLiteral("new.bmp")] = P("named.bmp");
   std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), true, {&fresh, &unsaved});
+  rows[2].ticked = true;  // the user ticks the painted picture
   EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
   // Existing files are saved over without a dialog; a picture path without a
   // folder is taken in the network file's folder.
@@ -115,10 +116,42 @@ TEST_F(SaveFilesTest, APictureOfAnotherFrameIsNamedAnewNotSavedOverItsFile) {
   }
   other.Picture().lon1 = other.Picture().lon4 = 11.0f;  // a newly extracted map elsewhere
   answers[P("old.bmp")] = P("elsewhere.bmp");
-  EXPECT_TRUE(SaveProjectFiles(MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&same, &other}), Recorder()));
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&same, &other});
+  EXPECT_FALSE(rows[2].ticked);  // saved over its own file: only when the user ticks it
+  EXPECT_TRUE(rows[3].ticked);   // asks for a name
+  rows[2].ticked = true;
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
   EXPECT_EQ(log, (QStringList{QStringLiteral("save picture ") + P("old.bmp"), QStringLiteral("ask picture ") + P("old.bmp"),
                               QStringLiteral("save picture ") + P("elsewhere.bmp"),
                               QStringLiteral("save net ") + P("net1.net")}));
+}
+
+// Ctrl+S after a study kept in the project's base map (or the map drawn anew
+// over the same area) wrote the painted image over that base map: a picture
+// that would be saved over its own file is listed but not ticked, so the
+// default answer saves the network alone and the base map stays as it was.
+TEST_F(SaveFilesTest, ThePaintedBaseMapIsNotSavedOverUnasked) {
+  pictures::PictureRecord described;
+  described.Pictype = 1;
+  described.lon1 = 9.1f, described.lat1 = 47.7f, described.lon2 = 9.9f, described.lat2 = 47.7f;
+  described.lon3 = 9.9f, described.lat3 = 47.2f, described.lon4 = 9.1f, described.lat4 = 47.2f;
+  QFile dat(P("demo.dat"));
+  ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+  dat.write(pictures::EncodeDescriptionFile(described));
+  dat.close();
+  QFile jpg(P("demo.jpg"));
+  ASSERT_TRUE(jpg.open(QIODevice::WriteOnly));
+  jpg.close();
+  // Named as the project file lists it: without a folder.
+  FakePicture base(QStringLiteral("demo.jpg"), true);
+  pictures::PictureRecord& r = base.Picture();
+  r.lon1 = described.lon1, r.lat1 = described.lat1, r.lon2 = described.lon2, r.lat2 = described.lat2;
+  r.lon3 = described.lon3, r.lat3 = described.lat3, r.lon4 = described.lon4, r.lat4 = described.lat4;
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&base});
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_FALSE(rows[2].ticked);
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
 }
 
 TEST_F(SaveFilesTest, NewNetworkFileIsNamedFirstAndAPathWithoutFolderIsInTheCurrentOne) {

@@ -5,18 +5,17 @@
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 
 geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window) {
-  const pictures::PictureRecord& r = window.Record();
-  geodesy::PictureFrame f;
-  f.Pictype = r.Pictype;
-  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
-  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
-  f.width = window.BoxWidth();
-  f.height = window.BoxHeight();
-  return f;
+  return pictures::FrameOf(window.Record(), window.BoxWidth(), window.BoxHeight());
+}
+
+std::unique_ptr<pictures::PictureOverlay> PaintOnActivePicture() {
+  pictures::Picture* picture = pictures::Pictures().Active();
+  return picture ? std::make_unique<pictures::PictureOverlay>(*picture) : nullptr;
 }
 
 bool IsGeoreferenced(const pictures::OverlayWindow* window) {

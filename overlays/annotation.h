@@ -6,18 +6,24 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geodesy/transforms.h"
 
 namespace pictures {
 class OverlayWindow;
+class PictureOverlay;
 }
 
 namespace overlays {
 
 // The window's frame: its Pictype, corners and drawing-surface size.
 geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& window);
+
+// The picture set's active picture to paint on (its window shows what is
+// painted once the set hears of it); null without an active picture.
+std::unique_ptr<pictures::PictureOverlay> PaintOnActivePicture();
 
 // True for a picture with a geographic frame (type 1 or 2).
 bool IsGeoreferenced(const pictures::OverlayWindow* window);

@@ -11,7 +11,7 @@
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/texts.h"
-#include "overlays/ports.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 
@@ -132,16 +132,16 @@ QString ContourName(float interval) {
   return core::FormatSigned(interval, QStringLiteral("0.00")) + core::ResolveText(kContourIntervals);
 }
 
-void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, ContourRequest q) {
-  if (grid.empty() || !PictureCoversGrid(window, grid)) return;
+void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest q) {
+  if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
   if (!ContourBandsFit(grid, q)) {
     core::ShowMessage(core::ResolveText(kIntervalUnfit) + QStringLiteral(": ") +
                           core::FormatSigned(q.interval, QStringLiteral("0.00")),
                       core::vbExclamation);
     return;
   }
-  FocusEffectPicture(window);
-  MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
+  FocusEffectPicture(picture);
+  MapPictureEffectFrame(picture, 18, -1, [&](core::PixelArray& pixels) {
     std::vector<uint8_t> marks(size_t(AreaWidth(q)) * size_t(AreaHeight(q)), 0);
     const ContourBands bands = MakeContourBands(grid, q.interval);
     // Rows are tinted on the study threads; the bold copies follow in scan order.
@@ -155,12 +155,12 @@ void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& 
 }
 
 void DrawContours(float interval, int32_t color, bool add, bool bold) {
-  pictures::OverlayWindow* window = OverlayPorts().CurrentPicture();
+  pictures::Picture* picture = pictures::Pictures().Current();
   const terrain::Grid<int16_t>& grid = terrain::TerrainState().ElevationGrid;
   ContourRequest q;
   q.interval = interval, q.color = color, q.add = add, q.bold = bold;
-  q.area = GridEffectArea(window, grid, true);
-  RunContours(window, grid, q);
+  q.area = GridEffectArea(picture, grid, true);
+  RunContours(picture, grid, q);
 }
 
 }  // namespace overlays

@@ -54,11 +54,11 @@ void CopyBoldContours(const ContourRequest& request, const std::vector<uint8_t>&
 // The keep question's name: the interval as "0.00" and the contour text.
 QString ContourName(float interval);
 
-// The contours on the window's picture over the grid, in the effect frame
+// The contours on the picture over the grid, in the effect frame
 // (job 18, progress after each row). A picture smaller than the grid, an
 // interval of 0 or one whose band index leaves 16 bits is refused with a
 // message before the job.
-void RunContours(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, ContourRequest request);
+void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest request);
 
 // DrawContours: on the current picture, in its selection when one is shown.
 void DrawContours(float interval, int32_t color, bool add, bool bold);

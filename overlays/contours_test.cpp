@@ -117,19 +117,20 @@ TEST_F(ContourRunTest, RefusesIntervalsOutsideSixteenBitsAndNamesTheInterval) {
   testing::AnnotationStandIn picture(4, 4, 9, 48, 10, 47);
   testing::BoundOverlays ports(&picture);
   int writes = 0;
-  OverlayPorts().CommittedPixels = [](pictures::OverlayWindow*, core::PixelArray& out) { return out.Allocate(4, 4); };
-  OverlayPorts().WritePixels = [&](pictures::OverlayWindow*, const core::PixelArray&) { ++writes; };
+  testing::EffectPixels effectPixels(
+      [](core::PixelArray& out) { return out.Allocate(4, 4); },
+      [&](const core::PixelArray&) { ++writes; });
   ContourRequest q;
   q.area = {0, 3, 0, 3};
   testing::MessageRecorder messages;
   for (const float interval : {0.0f, 0.01f, -0.01f}) {
     q.interval = interval;
-    RunContours(&picture, g, q);
+    RunContours(&picture.record, g, q);
   }
   EXPECT_EQ(messages.prompts.size(), 3u);
   EXPECT_EQ(writes, 0);
   q.interval = 0.04f;  // 1000 / 0.04 = 25000 fits
-  RunContours(&picture, g, q);
+  RunContours(&picture.record, g, q);
   EXPECT_EQ(writes, 1);
   ASSERT_EQ(ports.asked.size(), 1u);
   EXPECT_TRUE(ports.asked[0].startsWith(QStringLiteral("0.04 ")));

@@ -10,7 +10,7 @@
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
 #include "network/unitdrawing.h"
-#include "overlays/ports.h"
+#include "overlays/effectframe.h"
 #include "pictures/overlaywindow.h"
 
 namespace overlays {
@@ -143,7 +143,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
       if (!PumpAndGoOn()) return core::EndJob();
     }
   }
-  OverlayPorts().AskKeepOverlay(window, core::ResolveText(kGuideGrid));
+  AskKeep(window, core::ResolveText(kGuideGrid));
   core::EndJob();
 }
 

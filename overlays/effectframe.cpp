@@ -8,8 +8,10 @@
 #include "core/orderedpipeline.h"
 #include "core/texts.h"
 #include "overlays/effectports.h"
-#include "overlays/ports.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
+#include "pictures/pixels.h"
+#include "pictures/windowacts.h"
 
 namespace overlays {
 
@@ -25,40 +27,78 @@ EffectPortSet& EffectPorts() {
   return ports;
 }
 
-EffectArea GridEffectArea(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, bool selection) {
+EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, bool selection) {
   const int32_t X = grid.LastX(), Y = grid.LastY();
   EffectArea a{0, Y, 0, X};
-  int32_t left = 0, top = 0, width = 0, height = 0;
-  if (selection && window && OverlayPorts().PictureSelection(window, left, top, width, height)) {
-    a.row0 = std::max(top, 0), a.row1 = std::min(top + height - 1, Y);
-    a.col0 = std::max(left, 0), a.col1 = std::min(left + width - 1, X);
+  const pictures::SelectionRect s =
+      selection && picture ? pictures::WindowActs().Selection(*picture) : pictures::SelectionRect{};
+  if (s.Shown) {
+    a.row0 = std::max(s.Top, 0), a.row1 = std::min(s.Top + s.Height - 1, Y);
+    a.col0 = std::max(s.Left, 0), a.col1 = std::min(s.Left + s.Width - 1, X);
   }
   return a;
 }
 
-bool PictureCoversGrid(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid) {
-  if (!window || (window->BoxWidth() >= grid.LastX() + 1 && window->BoxHeight() >= grid.LastY() + 1)) return true;
+bool PictureCoversGrid(pictures::Picture* picture, const terrain::Grid<int16_t>& grid) {
+  if (!picture || (picture->Width() >= grid.LastX() + 1 && picture->Height() >= grid.LastY() + 1)) return true;
   core::ShowMessage(core::ResolveText(kSmaller) + QStringLiteral(": %1 x %2 < %3 x %4")
-                        .arg(window->BoxWidth())
-                        .arg(window->BoxHeight())
+                        .arg(picture->Width())
+                        .arg(picture->Height())
                         .arg(grid.LastX() + 1)
                         .arg(grid.LastY() + 1),
                     core::vbExclamation);
   return false;
 }
 
-bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float progressMaximum,
+namespace {
+std::function<bool(core::PixelArray&)>& ReadForTests() {
+  static std::function<bool(core::PixelArray&)> read;
+  return read;
+}
+std::function<void(const core::PixelArray&)>& ShowForTests() {
+  static std::function<void(const core::PixelArray&)> show;
+  return show;
+}
+}  // namespace
+
+void SetEffectPixelsForTests(std::function<bool(core::PixelArray&)> read,
+                             std::function<void(const core::PixelArray&)> show) {
+  ReadForTests() = std::move(read);
+  ShowForTests() = std::move(show);
+}
+
+bool CommittedPixels(const pictures::Picture& picture, core::PixelArray& pixels) {
+  if (ReadForTests()) return ReadForTests()(pixels);
+  return picture.dib && pictures::CopyFreeImageToPixels(picture.dib.get(), pixels, false);
+}
+
+void ShowPixels(pictures::Picture& picture, const core::PixelArray& pixels) {
+  if (ShowForTests()) return ShowForTests()(pixels);
+  pictures::CopyPixelsToImage(pixels, picture.image);
+  pictures::Pictures().NotifyChanged(picture);
+}
+
+bool AskKeep(pictures::Picture* picture, const QString& what) {
+  return picture && pictures::WindowActs().AskKeep(*picture, what);
+}
+
+bool AskKeep(pictures::OverlayWindow* window, const QString& what) {
+  return window && AskKeep(window->ShownPicture(), what);
+}
+
+bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
                            const std::function<bool(core::PixelArray&)>& work, const QString& name) {
-  Ports& ports = OverlayPorts();
   bool written = false;
+  // Kept alive while the job pumps events, should its window close.
+  const std::shared_ptr<pictures::Picture> hold = pictures::Pictures().Hold(picture);
   core::BeginJob(kind);
   if (progressMaximum >= 0) core::JobControl().ProgressMaximum = progressMaximum;
   try {
     core::PixelArray pixels;
-    if (window && ports.CommittedPixels(window, pixels) && !pixels.empty() && work(pixels)) {
-      ports.WritePixels(window, pixels);
+    if (picture && CommittedPixels(*picture, pixels) && !pixels.empty() && work(pixels)) {
+      ShowPixels(*picture, pixels);
       written = true;
-      ports.AskKeepOverlay(window, name);
+      AskKeep(picture, name);
     }
   } catch (const std::exception&) {
     // A failure inside the effect ends it without a message; the picture
@@ -98,8 +138,8 @@ bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<vo
   return true;
 }
 
-void FocusEffectPicture(pictures::OverlayWindow* window) {
-  if (window) EffectPorts().FocusPicture(window);
+void FocusEffectPicture(pictures::Picture* picture) {
+  if (picture) pictures::WindowActs().Focus(*picture);
 }
 
 }  // namespace overlays

@@ -18,6 +18,7 @@
 
 namespace pictures {
 class OverlayWindow;
+class Picture;
 }
 
 namespace overlays {
@@ -49,21 +50,38 @@ struct EffectArea {
   int32_t row0 = 0, row1 = -1, col0 = 0, col1 = -1;
 };
 
-// The whole grid, or with `selection` the inside of the window's selection
-// rectangle when one is shown, clipped to the grid.
-EffectArea GridEffectArea(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, bool selection);
+// The whole grid, or with `selection` the inside of the selection rectangle
+// of the picture's window when one is shown, clipped to the grid.
+EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, bool selection);
 
-// True when the window's picture has a pixel for every cell of the grid;
-// otherwise says so, naming both sizes, and answers false.
-bool PictureCoversGrid(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid);
+// True when the picture has a pixel for every cell of the grid; otherwise
+// says so, naming both sizes, and answers false.
+bool PictureCoversGrid(pictures::Picture* picture, const terrain::Grid<int16_t>& grid);
 
-// One run of an effect on the window: BeginJob(kind) (then ProgressMaximum
+// The picture's committed image into a pixel array, row 1 the top row; false
+// when it has none or it cannot be copied.
+bool CommittedPixels(const pictures::Picture& picture, core::PixelArray& pixels);
+// The array shown as the picture's image from its top-left corner (the
+// committed image unchanged), the picture set told of the change.
+void ShowPixels(pictures::Picture& picture, const core::PixelArray& pixels);
+// Tests: the committed image is read by `read` and the result shown by
+// `show` in place of the picture's own (both empty: the picture's again), so
+// a test sees the exact arrays.
+void SetEffectPixelsForTests(std::function<bool(core::PixelArray&)> read,
+                             std::function<void(const core::PixelArray&)> show);
+// The keep question over what was drawn on the picture (through its window),
+// naming it `what`; true when the drawing was committed.
+bool AskKeep(pictures::Picture* picture, const QString& what);
+// The same for what was painted through an overlay window: its picture's.
+bool AskKeep(pictures::OverlayWindow* window, const QString& what);
+
+// One run of an effect on the picture: BeginJob(kind) (then ProgressMaximum
 // := progressMaximum when it is not negative), the committed image into
 // pixels, work(pixels), and when work answers true the write-back and the
 // keep question named `name`; EndJob on every path, a failure inside the
 // work included (nothing written back then). Without an image nothing is
 // drawn. True when the result was written back.
-bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float progressMaximum,
+bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
                            const std::function<bool(core::PixelArray&)>& work, const QString& name);
 
 // Rows first..last: rowWork(r) on the study threads (each row touching only
@@ -75,7 +93,8 @@ bool MapPictureEffectFrame(pictures::OverlayWindow* window, int16_t kind, float 
 bool ForEachRow(int32_t first, int32_t last, int threads, const std::function<void(int32_t)>& rowWork,
                 const std::function<bool(int32_t)>& afterRow);
 
-// Gives the window the focus (the band, flood and contours do before their job).
-void FocusEffectPicture(pictures::OverlayWindow* window);
+// Gives the picture's window the focus (the band, flood and contours do
+// before their job).
+void FocusEffectPicture(pictures::Picture* picture);
 
 }  // namespace overlays

@@ -44,17 +44,18 @@ class EffectThreadsTest : public ::testing::Test {
     testing::AnnotationStandIn picture(301, 203, 9, 48, 10, 47);
     testing::BoundOverlays ports(&picture);
     std::vector<core::PixelArray> written;
-    OverlayPorts().CommittedPixels = [&](pictures::OverlayWindow*, core::PixelArray& out) {
+    testing::EffectPixels effectPixels(
+        [&](core::PixelArray& out) {
       out = image;
       return true;
-    };
-    OverlayPorts().WritePixels = [&](pictures::OverlayWindow*, const core::PixelArray& p) { written.push_back(p); };
+    },
+        [&](const core::PixelArray& p) { written.push_back(p); });
     ColourElevationBand(100, 300, 0x3366CC);
     DrawContours(37, 0x102030, true, true);
     GreyScalePicture();
     ShadeRequest q;
     q.elevation = 12, q.reduction = 40, q.light = 300, q.sizeKm = 6;
-    RunShading(&picture, grid, q);
+    RunShading(&picture.record, grid, q);
     return written;
   }
   terrain::Grid<int16_t> grid;

@@ -7,8 +7,7 @@
 #include "network/networkstate.h"
 #include "overlays/effectframe.h"
 #include "overlays/effectrows.h"
-#include "overlays/ports.h"
-#include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 
@@ -30,16 +29,16 @@ void ColourBandRows(const terrain::Grid<int16_t>& grid, core::PixelArray& pixels
 }
 
 void ColourElevationBand(float lowest, float highest, int32_t color) {
-  pictures::OverlayWindow* window = OverlayPorts().CurrentPicture();
+  pictures::Picture* picture = pictures::Pictures().Current();
   const terrain::Grid<int16_t>& grid = terrain::TerrainState().ElevationGrid;
-  if (!PictureCoversGrid(window, grid)) return;
-  const EffectArea area = GridEffectArea(window, grid, true);
+  if (!PictureCoversGrid(picture, grid)) return;
+  const EffectArea area = GridEffectArea(picture, grid, true);
   BandRequest q;
   q.lowest = lowest, q.highest = highest, q.color = color;
   q.uniform = (network::NetworkState().CoverageSettings.AreaStyle & 2) != 0;
   q.row0 = area.row0, q.row1 = area.row1, q.col0 = area.col0, q.col1 = area.col1;
-  FocusEffectPicture(window);
-  MapPictureEffectFrame(window, 18, -1, [&](core::PixelArray& pixels) {
+  FocusEffectPicture(picture);
+  MapPictureEffectFrame(picture, 18, -1, [&](core::PixelArray& pixels) {
     if (!ForEachRow(q.row0, q.row1, 0, [&](int32_t r) { ColourBandRows(grid, pixels, q, r, r); },
                     [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
       return false;

@@ -77,11 +77,12 @@ TEST_F(ElevationBandTest, TheEffectWritesBackOrRefusesASmallPicture) {
   testing::AnnotationStandIn picture(5, 5, 9, 48, 10, 47);
   testing::BoundOverlays ports(&picture);
   core::PixelArray written;
-  OverlayPorts().CommittedPixels = [&](pictures::OverlayWindow*, core::PixelArray& out) {
+  testing::EffectPixels effectPixels(
+      [&](core::PixelArray& out) {
     out = pixels;
     return true;
-  };
-  OverlayPorts().WritePixels = [&](pictures::OverlayWindow*, const core::PixelArray& p) { written = p; };
+  },
+      [&](const core::PixelArray& p) { written = p; });
   network::NetworkState().CoverageSettings.AreaStyle = 2;  // uniform
   ColourElevationBand(0, 0, 0x0000FF);
   ASSERT_EQ(written.width(), 5);

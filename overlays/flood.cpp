@@ -5,7 +5,7 @@
 #include "core/jobs.h"
 #include "core/texts.h"
 #include "overlays/effectframe.h"
-#include "overlays/ports.h"
+#include "pictures/pictureset.h"
 #include "studies/picturechecks.h"
 
 namespace overlays {
@@ -72,10 +72,10 @@ void PaintFlood(const terrain::Grid<int16_t>& grid, const std::vector<uint8_t>& 
   if (cx < pixels.width() && Y - cy < pixels.height()) pixels.At(cx + 1, Y - cy + 1) = k;
 }
 
-void RunFlood(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, const FloodRequest& q) {
-  if (grid.empty() || !PictureCoversGrid(window, grid)) return;
-  FocusEffectPicture(window);
-  MapPictureEffectFrame(window, 18, 100, [&](core::PixelArray& pixels) {
+void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& q) {
+  if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
+  FocusEffectPicture(picture);
+  MapPictureEffectFrame(picture, 18, 100, [&](core::PixelArray& pixels) {
     int32_t questions = 0;
     const std::vector<uint8_t> marks =
         FloodMarks(grid, q, [&] { return core::ReportJobProgress(std::min(99, 32 * ++questions)) != 0; });
@@ -95,7 +95,7 @@ void FloodPicture(int32_t color, float height, int16_t mode) {
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   FloodRequest q;
   q.color = color, q.height = height, q.mode = mode, q.seedX = t.CursorGridX, q.seedY = t.CursorGridY;
-  RunFlood(OverlayPorts().CurrentPicture(), t.ElevationGrid, q);
+  RunFlood(pictures::Pictures().Current(), t.ElevationGrid, q);
 }
 
 }  // namespace overlays

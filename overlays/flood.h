@@ -11,7 +11,7 @@
 #include "terrain/terrainstate.h"
 
 namespace pictures {
-class OverlayWindow;
+class Picture;
 }
 
 namespace overlays {
@@ -35,10 +35,10 @@ std::vector<uint8_t> FloodMarks(const terrain::Grid<int16_t>& grid, const FloodR
 void PaintFlood(const terrain::Grid<int16_t>& grid, const std::vector<uint8_t>& marks, const FloodRequest& request,
                 core::PixelArray& pixels);
 
-// The flood on the window's picture over the grid, in the effect frame (job
+// The flood on the picture over the grid, in the effect frame (job
 // 18, keep question "رنگ"); a picture smaller than the grid is refused with
 // a message before the job.
-void RunFlood(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, const FloodRequest& request);
+void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& request);
 
 // FloodPicture: the map picture of the current map (CheckSourcePicture2D
 // first; when it fails only EndJob), seeded at the cursor cell.

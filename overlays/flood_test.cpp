@@ -144,19 +144,20 @@ TEST_F(FloodRunTest, WritesBackOrNothingWhenStopped) {
   testing::AnnotationStandIn picture(600, 300, 9, 48, 10, 47);
   testing::BoundOverlays ports(&picture);
   core::PixelArray written;
-  OverlayPorts().CommittedPixels = [](pictures::OverlayWindow*, core::PixelArray& out) {
+  testing::EffectPixels effectPixels(
+      [](core::PixelArray& out) {
     return out.Allocate(600, 300);
-  };
-  OverlayPorts().WritePixels = [&](pictures::OverlayWindow*, const core::PixelArray& p) { written = p; };
+  },
+      [&](const core::PixelArray& p) { written = p; });
   FloodRequest q;
   q.color = 0x00FF00, q.height = 0;
   {
     testing::StoppingJobUi stop(1);
-    RunFlood(&picture, g, q);
+    RunFlood(&picture.record, g, q);
   }
   EXPECT_TRUE(written.empty());
   EXPECT_TRUE(ports.asked.empty());
-  RunFlood(&picture, g, q);
+  RunFlood(&picture.record, g, q);
   ASSERT_EQ(written.width(), 600);
   EXPECT_EQ(written.At(600, 300), 0x0000FF00u);
   ASSERT_EQ(ports.asked.size(), 1u);

@@ -4,8 +4,7 @@
 #include "core/texts.h"
 #include "overlays/effectframe.h"
 #include "overlays/effectrows.h"
-#include "overlays/ports.h"
-#include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 
@@ -19,14 +18,15 @@ void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) 
 }
 
 void GreyScalePicture() {
-  Ports& ports = OverlayPorts();
-  pictures::OverlayWindow* window = ports.CurrentPicture();
+  pictures::Picture* picture = pictures::Pictures().Current();
+  // Kept alive while the job pumps events, should its window close.
+  const std::shared_ptr<pictures::Picture> hold = pictures::Pictures().Hold(picture);
   core::BeginJob(15);
-  core::JobControl().ProgressMaximum = window ? float(window->BoxHeight()) : 0;
+  core::JobControl().ProgressMaximum = picture ? float(picture->Height()) : 0;
   core::CurrentJobUi().PumpEvents();
   core::PixelArray pixels;
   int32_t reached = 0;
-  if (!window || !ports.CommittedPixels(window, pixels) || pixels.empty()) {
+  if (!picture || !CommittedPixels(*picture, pixels) || pixels.empty()) {
     core::JobState() = 0;
   } else {
     // Rows are greyed on the study threads; pause, events and Stop on this one.
@@ -44,17 +44,17 @@ void GreyScalePicture() {
     if (core::JobState() > 0) core::SetProgress(float(pixels.height() + 1));
   }
   if (core::JobState() > 0) {
-    ports.WritePixels(window, pixels);
+    ShowPixels(*picture, pixels);
     core::ReportJobProgress(reached);
-    if (ports.AskKeepOverlay(window, core::ResolveText(kGreyPage))) ports.SetMapmode(window, 0);
+    if (AskKeep(picture, core::ResolveText(kGreyPage))) picture->Mapmode = 0;
   }
   core::EndJob();
 }
 
 void GreyActivePicture() {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
-  if (!window) return;
-  OverlayPorts().SetCurrentPicture(window);
+  pictures::PictureSet& set = pictures::Pictures();
+  if (!set.Active()) return;
+  set.SetCurrent(set.Active());
   GreyScalePicture();
 }
 

@@ -4,27 +4,20 @@
 
 #include "core/jobs.h"
 #include "overlays/testpicture.h"
+#include "pictures/imagelib.h"
+#include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 
 namespace overlays {
 namespace {
 
-// A picture whose committed image is `image`; what is written back and the
-// map style set are kept.
+// A picture whose committed image is `image`; what is written back is kept,
+// and its map style is the picture's.
 class GreyScaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetJobControl();
-    Ports& p = OverlayPorts();
-    p.CommittedPixels = [this](pictures::OverlayWindow*, core::PixelArray& pixels) {
-      if (!readable) return false;
-      pixels = image;
-      return true;
-    };
-    p.WritePixels = [this](pictures::OverlayWindow*, const core::PixelArray& pixels) {
-      written = pixels;
-      ++writes;
-    };
-    p.SetMapmode = [this](pictures::OverlayWindow*, int16_t mode) { mapmode = mode; };
+    picture.record.Mapmode = 5;
   }
   void TearDown() override { core::ResetJobControl(); }
 
@@ -39,7 +32,16 @@ class GreyScaleTest : public ::testing::Test {
   core::PixelArray image, written;
   bool readable = true;
   int writes = 0;
-  int16_t mapmode = 5;
+  int16_t& mapmode = picture.record.Mapmode;
+  testing::EffectPixels pixels{[this](core::PixelArray& out) {
+                                 if (!readable) return false;
+                                 out = image;
+                                 return true;
+                               },
+                               [this](const core::PixelArray& in) {
+                                 written = in;
+                                 ++writes;
+                               }};
 };
 
 TEST_F(GreyScaleTest, EachPixelBecomesTheMeanOfItsChannels) {
@@ -66,7 +68,7 @@ TEST_F(GreyScaleTest, AKeptGreyPictureTakesTheGreyMapStyle) {
     Fill(8, 64, 0x00FF0000u);
     mapmode = 5;
     ports.asked.clear();
-    OverlayPorts().AskKeepOverlay = [&](pictures::OverlayWindow*, const QString& what) {
+    pictures::WindowActs().AskKeep = [&](pictures::Picture&, const QString& what) {
       ports.asked.push_back(what);
       return keep;
     };
@@ -95,10 +97,38 @@ TEST_F(GreyScaleTest, StopOrAnUnreadableImageWritesNothingBack) {
 
 TEST_F(GreyScaleTest, OnlyAPictureWindowIsGreyed) {
   Fill(8, 64, 0x00FF0000u);
-  OverlayPorts().ActivePictureWindow = [] { return static_cast<pictures::OverlayWindow*>(nullptr); };
+  pictures::Pictures().SetActive(nullptr);  // another kind of window is active
   GreyActivePicture();
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// The set's active picture, no window and no stand-in: it becomes the
+// current one and shows the grey image; nothing asks to keep it, so the
+// committed image and the map style stay.
+TEST(GreyScaleOnThePictureSet, TheActivePictureIsGreyedWithNoWindow) {
+  core::ResetJobControl();
+  geodesy::PictureFrame frame;
+  frame.Pictype = geodesy::kMapPicture;
+  frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10;
+  frame.lat1 = frame.lat2 = 48, frame.lat3 = frame.lat4 = 47;
+  frame.width = 8, frame.height = 64;
+  QImage red(8, 64, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture& picture = set.New(frame, red, QString());
+  picture.Mapmode = 5;
+  set.SetCurrent(nullptr);
+  set.SetActive(&picture);
+  GreyActivePicture();
+  EXPECT_EQ(set.Current(), &picture);
+  EXPECT_EQ(picture.image.pixel(3, 40), qRgb(85, 85, 85));
+  QImage committed;
+  ASSERT_TRUE(pictures::BitmapToImage(picture.dib.get(), committed));
+  EXPECT_EQ(committed.pixel(3, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(picture.Mapmode, 5);
+  EXPECT_EQ(core::JobState(), 0);
+  set.Close(&picture);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "geodesy/transforms.h"
 #include "overlays/annotation.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 
@@ -57,6 +58,14 @@ void DrawLabelFile(pictures::OverlayWindow* window, const QString& name) {
   std::vector<editors::LabelRecord> records;
   if (!editors::DecodeLabelFile(file.readAll(), path, cities, records, nullptr)) return;
   DrawLabelRecords(*window, records, LabelStyleFromSettings());
+}
+
+void DrawLabelFileOnCurrentPicture(const QString& name) {
+  pictures::Picture* current = pictures::Pictures().Current();
+  if (!current) return;
+  pictures::PictureOverlay overlay(*current);
+  DrawLabelFile(&overlay, name);
+  overlay.Show();
 }
 
 }  // namespace overlays

@@ -29,5 +29,8 @@ void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors
 // folder). A missing file, or one refused by its size or a line's length,
 // draws nothing and says nothing: a map drawing never stops on it.
 void DrawLabelFile(pictures::OverlayWindow* window, const QString& name);
+// The same on the picture set's current picture, its window told of what
+// changed; nothing without a current picture.
+void DrawLabelFileOnCurrentPicture(const QString& name);
 
 }  // namespace overlays

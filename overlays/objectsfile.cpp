@@ -14,8 +14,9 @@
 #include "core/texts.h"
 #include "geodesy/transforms.h"
 #include "overlays/annotation.h"
-#include "overlays/ports.h"
+#include "overlays/effectframe.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 namespace {
@@ -128,8 +129,7 @@ bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& 
 }
 
 void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path) {
-  Ports& ports = OverlayPorts();
-  if (window) ports.SetCurrentPicture(window);
+  if (window) pictures::Pictures().SetCurrent(window->ShownPicture());
   core::BeginJob(1);
   core::RunGuarded([&] {
     QFile file;
@@ -141,7 +141,7 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path) {
       core::ShowMessage(c.error, core::vbExclamation);
       return;
     }
-    if (going) ports.AskKeepOverlay(window, QStringLiteral("objects"));
+    if (going) AskKeep(window, QStringLiteral("objects"));
   });
   core::EndJob();
 }

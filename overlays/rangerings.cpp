@@ -12,7 +12,7 @@
 #include "geodesy/geodesystate.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
-#include "overlays/ports.h"
+#include "overlays/effectframe.h"
 #include "pictures/overlaywindow.h"
 
 namespace overlays {
@@ -166,7 +166,7 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request)
     for (const RingCentre& c : inside)
       if (goOn) goOn = DrawRingsAround(*window, frame, c, request);
     window->Refresh();
-    if (goOn) OverlayPorts().AskKeepOverlay(window, core::ResolveText(kRingsText));
+    if (goOn) AskKeep(window, core::ResolveText(kRingsText));
   }
   core::EndJob();
 }

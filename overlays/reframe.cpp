@@ -8,8 +8,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "overlays/effectports.h"
-#include "overlays/ports.h"
-#include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 
@@ -34,24 +33,14 @@ bool HasGeography(const geodesy::PictureFrame& f) {
   return f.lon1 != 0 || f.lon2 != 0 || f.lon3 != 0 || f.lon4 != 0;
 }
 
-geodesy::PictureFrame FrameOf(const pictures::OverlayWindow& w) {
-  const pictures::PictureRecord& r = w.Record();
-  geodesy::PictureFrame f;
-  f.Pictype = r.Pictype;
-  f.lon1 = r.lon1, f.lat1 = r.lat1, f.lon2 = r.lon2, f.lat2 = r.lat2;
-  f.lon3 = r.lon3, f.lat3 = r.lat3, f.lon4 = r.lon4, f.lat4 = r.lat4;
-  f.width = w.BoxWidth(), f.height = w.BoxHeight();
-  return f;
-}
-
 // The rectangle's latitudes: the top edge at the northern, the bottom at the southern end.
 void SetLatitudes(geodesy::PictureFrame& out, const Box& b) {
   out.lat1 = out.lat2 = b.latMax;
   out.lat3 = out.lat4 = b.latMin;
 }
 
-void MakeMerged(pictures::OverlayWindow* source, const geodesy::PictureFrame& frame, const QString& description) {
-  if (NewPictureSizeFits(frame)) EffectPorts().OpenMergedPicture(source, frame, description);
+void MakeMerged(pictures::Picture* source, const geodesy::PictureFrame& frame, const QString& description) {
+  if (NewPictureSizeFits(frame)) EffectPorts().OpenMergedPicture(*source, frame, description);
 }
 }  // namespace
 
@@ -137,9 +126,9 @@ bool NewPictureSizeFits(const geodesy::PictureFrame& f) {
 }
 
 void RotatePicture(float angle, double factor) {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
-  if (!window) return;
-  const geodesy::PictureFrame before = FrameOf(*window);
+  pictures::Picture* picture = pictures::Pictures().Active();
+  if (!picture) return;
+  const geodesy::PictureFrame before = picture->Frame();
   geodesy::PictureFrame source = before;
   if (!RotationSourceFrame(source)) return;
   const geodesy::PictureFrame frame = RotatedFrame(source, angle, float(factor));
@@ -147,21 +136,21 @@ void RotatePicture(float angle, double factor) {
   // A plain image keeps the frame it was turned through.
   if (source.Pictype != before.Pictype || source.lon2 != before.lon2 || source.lon3 != before.lon3 ||
       source.lat1 != before.lat1 || source.lat2 != before.lat2)
-    EffectPorts().SetPictureFrame(window, source);
-  EffectPorts().OpenMergedPicture(window, frame, QString());
+    picture->SetFrame(source);
+  EffectPorts().OpenMergedPicture(*picture, frame, QString());
 }
 
 void RectifyPicture() {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  pictures::Picture* picture = pictures::Pictures().Active();
   geodesy::PictureFrame frame;
-  if (window && RectifiedFrame(FrameOf(*window), frame)) MakeMerged(window, frame, QString());
+  if (picture && RectifiedFrame(picture->Frame(), frame)) MakeMerged(picture, frame, QString());
 }
 
 void CorrectPicture() {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  pictures::Picture* picture = pictures::Pictures().Active();
   geodesy::PictureFrame frame;
-  if (window && CorrectedFrame(FrameOf(*window), frame))
-    MakeMerged(window, frame, CorrectedDescription(window->Record().Source));
+  if (picture && CorrectedFrame(picture->Frame(), frame))
+    MakeMerged(picture, frame, CorrectedDescription(picture->Source));
 }
 
 }  // namespace overlays

@@ -126,16 +126,15 @@ TEST(ReframeTest, RectifiedAndCorrectedFrames) {
 TEST(ReframeTest, CommandsOpenANewPictureOrRefuseItsSize) {
   testing::AnnotationStandIn plain(400, 300, 0, 0, 0, 0, 0);
   testing::BoundOverlays ports(&plain);
-  std::vector<geodesy::PictureFrame> framed, opened;
+  std::vector<geodesy::PictureFrame> opened;
   std::vector<QString> descriptions;
-  EffectPorts().SetPictureFrame = [&](pictures::OverlayWindow*, const geodesy::PictureFrame& f) { framed.push_back(f); };
-  EffectPorts().OpenMergedPicture = [&](pictures::OverlayWindow*, const geodesy::PictureFrame& f, const QString& d) {
+  EffectPorts().OpenMergedPicture = [&](pictures::Picture&, const geodesy::PictureFrame& f, const QString& d) {
     opened.push_back(f);
     descriptions.push_back(d);
   };
   RotatePicture(90, 1);
-  ASSERT_EQ(framed.size(), 1u);  // the plain image is framed and keeps it
-  EXPECT_EQ(framed[0].Pictype, 2);
+  EXPECT_EQ(plain.record.Pictype, 2);  // the plain image is framed and keeps it
+  EXPECT_EQ(plain.record.lon2, 1);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].width, 300);
 

@@ -10,8 +10,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "overlays/effectframe.h"
-#include "overlays/ports.h"
-#include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "studies/picturechecks.h"
 
 namespace overlays {
@@ -152,9 +151,9 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   return mask;
 }
 
-void RunShading(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, const ShadeRequest& q) {
-  if (grid.empty() || !PictureCoversGrid(window, grid)) return;
-  MapPictureEffectFrame(window, 1, 100, [&](core::PixelArray& pixels) {
+void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& q) {
+  if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
+  MapPictureEffectFrame(picture, 1, 100, [&](core::PixelArray& pixels) {
     const ShadePlan plan = PlanShading(grid, q);
     // Events and progress about once a second, on a monotonic clock.
     using Clock = std::chrono::steady_clock;
@@ -189,12 +188,12 @@ void ShadePicture(double elevation, double reduction) {
     core::EndJob();
     return;
   }
-  pictures::OverlayWindow* window = OverlayPorts().CurrentPicture();
-  if (!window) return;
+  pictures::Picture* picture = pictures::Pictures().Current();
+  if (!picture) return;
   ShadeRequest q;
-  q.elevation = elevation, q.reduction = reduction, q.light = window->Record().light;
+  q.elevation = elevation, q.reduction = reduction, q.light = picture->light;
   q.sizeKm = terrain::TerrainState().MapRecord.SizeKm;
-  RunShading(window, terrain::TerrainState().ElevationGrid, q);
+  RunShading(picture, terrain::TerrainState().ElevationGrid, q);
 }
 
 }  // namespace overlays

@@ -17,7 +17,7 @@
 #include "terrain/terrainstate.h"
 
 namespace pictures {
-class OverlayWindow;
+class Picture;
 }
 
 namespace overlays {
@@ -55,10 +55,10 @@ void DarkenShadows(const std::vector<uint8_t>& mask, int32_t X, int32_t Y, doubl
 std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadePlan& plan, int threads,
                                 const std::function<bool(size_t line)>& afterLine = {});
 
-// The shading on the window's picture (job 1, progress 0..100, events once a
+// The shading on the picture (job 1, progress 0..100, events once a
 // second; keep question "سایه"); a picture smaller than the grid is refused
 // with a message before the job.
-void RunShading(pictures::OverlayWindow* window, const terrain::Grid<int16_t>& grid, const ShadeRequest& request);
+void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& request);
 
 // ShadePicture: CheckSourcePicture2D first (when it fails only EndJob), the
 // light from the picture's `light`, the map's size.

@@ -141,15 +141,16 @@ TEST_F(ShadingRunTest, WritesTheShadowBackWithTheKeepQuestion) {
   testing::AnnotationStandIn picture(21, 21, 9, 48, 10, 47);
   testing::BoundOverlays ports(&picture);
   core::PixelArray written;
-  OverlayPorts().CommittedPixels = [](pictures::OverlayWindow*, core::PixelArray& out) {
+  testing::EffectPixels effectPixels(
+      [](core::PixelArray& out) {
     if (!out.Allocate(21, 21)) return false;
     std::fill(out.data(), out.data() + 21 * 21, 0x00C8C8C8u);
     return true;
-  };
-  OverlayPorts().WritePixels = [&](pictures::OverlayWindow*, const core::PixelArray& p) { written = p; };
+  },
+      [&](const core::PixelArray& p) { written = p; });
   ShadeRequest q;
   q.elevation = 20, q.reduction = 100, q.sizeKm = 2;
-  RunShading(&picture, g, q);
+  RunShading(&picture.record, g, q);
   ASSERT_EQ(written.width(), 21);
   EXPECT_EQ(written.At(5, 3), 0x00C8C8C8u);   // north of the wall
   EXPECT_EQ(written.At(5, 13), 0x00000000u);  // just south of it

@@ -2,9 +2,12 @@
 // Tests of the overlays: a picture stand-in (the studies' one, with fixed
 // text metrics of 6 pixels a character and 10 pixels a line) that also keeps
 // every stroke's points and answers the scratch box with a synthetic label;
-// the overlays' ports bound to it; a job control that can stop the job; and
+// bound, the set's current and active picture with its keep question
+// recorded; the effects' pixels seen exactly; a job control that can stop
+// the job; and
 // a message recorder.
 #include <algorithm>
+#include <functional>
 #include <QString>
 
 #include <string>
@@ -15,8 +18,10 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
-#include "overlays/ports.h"
+#include "overlays/effectframe.h"
+#include "pictures/pictureset.h"
 #include "pictures/surface.h"
+#include "pictures/windowacts.h"
 #include "studies/testwindow.h"
 
 namespace overlays::testing {
@@ -73,6 +78,8 @@ class AnnotationStandIn : public studies::testing::PictureStandIn {
   }
   int cleared = 0;
   bool scratchWorks = true;
+  // The picture of the set under the stand-in.
+  pictures::Picture* ShownPicture() override { return &record; }
 };
 
 // A stand-in with real pixels (white at first) for the map objects: strokes,
@@ -129,18 +136,34 @@ class PixelStandIn : public AnnotationStandIn {
 class BoundOverlays {
  public:
   explicit BoundOverlays(pictures::OverlayWindow* window) {
-    Ports& p = OverlayPorts();
-    p.ActivePictureWindow = [window] { return window; };
-    p.CurrentPicture = [window] { return window; };
-    p.AskKeepOverlay = [this](pictures::OverlayWindow*, const QString& what) {
+    pictures::Picture* picture = window ? window->ShownPicture() : nullptr;
+    pictures::Pictures().SetActive(picture);
+    pictures::Pictures().SetCurrent(picture);
+    pictures::WindowActs().AskKeep = [this](pictures::Picture&, const QString& what) {
       asked.push_back(what);
       jobStateAtQuestion = core::JobState();
       return true;
     };
   }
-  ~BoundOverlays() { OverlayPorts() = Ports{}; }
+  ~BoundOverlays() {
+    pictures::WindowActs() = pictures::WindowActsRecord{};
+    pictures::Pictures().SetActive(nullptr);
+    pictures::Pictures().SetCurrent(nullptr);
+  }
   std::vector<QString> asked;
   int16_t jobStateAtQuestion = -1;
+};
+
+// The effects read their committed image from `read` and show their result
+// through `show` while this lives.
+class EffectPixels {
+ public:
+  EffectPixels(std::function<bool(core::PixelArray&)> read, std::function<void(const core::PixelArray&)> show) {
+    SetEffectPixelsForTests(std::move(read), std::move(show));
+  }
+  ~EffectPixels() { SetEffectPixelsForTests({}, {}); }
+  EffectPixels(const EffectPixels&) = delete;
+  EffectPixels& operator=(const EffectPixels&) = delete;
 };
 
 // Job control that stops the job at the n-th event pump of the drawing

@@ -12,7 +12,7 @@
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
 #include "overlays/annotation.h"
-#include "overlays/ports.h"
+#include "overlays/effectframe.h"
 #include "pictures/overlaywindow.h"
 
 namespace overlays {
@@ -122,7 +122,7 @@ void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t col
   }
   w.Refresh();
   core::ShowMessage(UtmNorthMessage(g.m), core::vbOKOnly);
-  OverlayPorts().AskKeepOverlay(window, core::ResolveText(kUtmTitle));
+  AskKeep(window, core::ResolveText(kUtmTitle));
   core::EndJob();
 }
 

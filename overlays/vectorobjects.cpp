@@ -20,6 +20,7 @@
 #include "geodesy/transforms.h"
 #include "overlays/labelfile.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -311,6 +312,14 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
       if (single) return;
     }
   }
+}
+
+void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers) {
+  pictures::Picture* current = pictures::Pictures().Current();
+  if (!current) return;
+  pictures::PictureOverlay overlay(*current);
+  DrawVectorObjects(&overlay, pattern, fill ? int16_t(-1) : int16_t(0), markers);
+  overlay.Show();
 }
 
 }  // namespace overlays

@@ -89,5 +89,8 @@ void DrawTrackObject(pictures::OverlayWindow& window, const QByteArray& bytes, b
 // runs (JobState above 0); nothing is committed and nothing is said: a file
 // that cannot be read is skipped.
 void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers);
+// The same on the picture set's current picture (filled: areaMode -1), its
+// window told of what changed; nothing without a current picture.
+void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers);
 
 }  // namespace overlays

@@ -37,8 +37,8 @@ TEST(ProfileElevationScale, OnlyTheLabelledElevationsThatReachThePictureAreDrawn
   RecordingCanvas canvas(600, 300);
   ViewOptions o;
 
-  // Automatic scale over plain ground: every labelled elevation of the Part's
-  // rule is drawn (the picture shows them all).
+  // Automatic scale over plain ground: every elevation the automatic scale
+  // labels is drawn (the picture shows them all).
   ASSERT_TRUE(DrawPathProfile(canvas, Path(), o, colors, d, labels));
   EXPECT_GE(ScaleTexts(canvas).size(), 4u);
 

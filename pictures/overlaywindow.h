@@ -17,6 +17,10 @@
 #include "pictures/picture.h"
 
 namespace pictures {
+class Picture;
+}
+
+namespace pictures {
 
 // How a unit's label control looks.
 struct UnitLabelLook {
@@ -34,6 +38,8 @@ class OverlayWindow {
   virtual ~OverlayWindow() = default;
 
   virtual const PictureRecord& Record() const = 0;
+  // The picture of the set this paints on; null for a stand-in.
+  virtual Picture* ShownPicture() { return nullptr; }
   // Size of Picture1 in pixels.
   virtual int32_t BoxWidth() const = 0;
   virtual int32_t BoxHeight() const = 0;

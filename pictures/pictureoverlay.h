@@ -20,6 +20,7 @@ class PictureOverlay : public OverlayWindow {
   void Show();
 
   const PictureRecord& Record() const override { return picture_; }
+  Picture* ShownPicture() override { return &picture_; }
   int32_t BoxWidth() const override { return picture_.Width(); }
   int32_t BoxHeight() const override { return picture_.Height(); }
   void PicCls() override;

@@ -8,9 +8,12 @@
 
 #include "core/messages.h"
 #include "pictures/companions.h"
+#include "pictures/testsurface.h"
 
 namespace pictures {
 namespace {
+
+using testing::RecordingSurface;
 
 // A small image with a different colour in every pixel.
 QImage Gradient(int w, int h) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
@@ -480,77 +479,5 @@ int ImageSurface::IconHeight(int icon) const {
 }
 
 CanvasRect ImageSurface::TakeChangedRegion() { return raster_.TakeChangedRegion(); }
-
-// ---- RecordingSurface ----
-
-namespace {
-
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
-}  // namespace
-
-void RecordingSurface::Add(const std::string& call) {
-  calls.push_back(call);
-  changed_ = CanvasRect{0, 0, width_ - 1, height_ - 1};
-}
-
-void RecordingSurface::FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) {
-  std::string call = Format("fill %d c%06x %s", count, unsigned(color), mode == RasterMode::MaskPen ? "mask" : "copy");
-  for (int i = 0; i < count && points; ++i) call += Format(" %d,%d", points[i].x, points[i].y);
-  Add(call);
-}
-
-void RecordingSurface::Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) {
-  Add(Format("raster %d,%d-%d,%d c%06x w%d", x1, y1, x2, y2, unsigned(color), width));
-}
-
-void RecordingSurface::SetPaintFont(const QString& name, double size, bool bold) {
-  fontName = name;
-  if (size > 0) fontSize = size;
-  calls.push_back(Format("font '%s' %g%s", name.toStdString().c_str(), size, bold ? " bold" : ""));
-}
-
-void RecordingSurface::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
-  Add(Format("line %g,%g-%g,%g c%06x w%d%s", x1, y1, x2, y2, unsigned(color), width, dotted ? " dotted" : ""));
-}
-
-void RecordingSurface::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
-  Add(Format("box %g,%g-%g,%g c%06x", x1, y1, x2, y2, unsigned(color)));
-}
-
-void RecordingSurface::PaintText(double x, double y, const QString& text, int32_t color) {
-  texts_.push_back(text);
-  Add(Format("text %g,%g '%s' c%06x", x, y, text.toStdString().c_str(), unsigned(color)));
-}
-
-void RecordingSurface::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
-  Add(Format("circle %g,%g r%g f%06x o%06x", x, y, radius, unsigned(fill), unsigned(outline)));
-}
-
-void RecordingSurface::PaintMaskDisc(double x, double y, double radius, int32_t color) {
-  Add(Format("disc %g,%g r%g c%06x", x, y, radius, unsigned(color)));
-}
-
-void RecordingSurface::PaintPoint(double x, double y, int32_t color) {
-  Add(Format("point %g,%g c%06x", x, y, unsigned(color)));
-}
-
-void RecordingSurface::PaintIcon(int icon, int32_t x, int32_t y) { Add(Format("icon %d %d,%d", icon, x, y)); }
-
-CanvasRect RecordingSurface::TakeChangedRegion() {
-  const CanvasRect r = changed_;
-  changed_ = CanvasRect{};
-  return r;
-}
-
-std::vector<QString> RecordingSurface::Texts() const { return texts_; }
 
 }  // namespace pictures

@@ -4,8 +4,8 @@
 // centres sampled, so the same figures always give the same pixels, at a few
 // milliseconds for a plot of a few hundred thousand cells) and the painted
 // lines, boxes, texts, circles, points and icons of the network drawing and
-// the legends. ImageSurface draws into a QImage (a picture's image);
-// RecordingSurface writes each call as a line of text, for tests.
+// the legends. ImageSurface draws into a QImage (a picture's image); tests
+// record the calls with testsurface.h's RecordingSurface.
 //
 // Pixels with y downward; colours 0x00BBGGRR.
 #include <QFont>
@@ -261,49 +261,5 @@ void PaintCircleOutlineOnImage(QImage& image, double x, double y, double radius,
 // row. False, `pixels` untouched, when no image or array could be had.
 bool ScratchLabelOnImage(QImage& scratch, const QFont& font, const QString& text, int32_t boxColor,
                          int32_t textColor, core::PixelArray& pixels);
-
-// Writes every call as one line of text ("fill 4 c0000ff mask 2,3 6,3 ...",
-// "line 0,0-5,5 c000000 w1"), in order; texts are 6 pixels a character and
-// 10 high, icons 16 x 16. Any call marks the whole surface changed.
-class RecordingSurface : public Surface {
- public:
-  RecordingSurface(int32_t width, int32_t height) : width_(width), height_(height) {}
-
-  std::vector<std::string> calls;
-  int iconCount = 0;
-  QString fontName;
-  double fontSize = 8;
-
-  int32_t Width() const override { return width_; }
-  int32_t Height() const override { return height_; }
-  void FillPolygon(const CanvasPoint* points, int count, int32_t color, RasterMode mode) override;
-  void Line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t color, int width) override;
-  void SetPaintFont(const QString& name, double size, bool bold) override;
-  QString PaintFontName() const override { return fontName; }
-  double PaintFontSize() const override { return fontSize; }
-  QString WindowFontName() const override { return QString(); }
-  double TextWidth(const QString& text) const override { return 6.0 * text.size(); }
-  double TextHeight(const QString&) const override { return 10; }
-  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override;
-  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override;
-  void PaintText(double x, double y, const QString& text, int32_t color) override;
-  void PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) override;
-  void PaintMaskDisc(double x, double y, double radius, int32_t color) override;
-  void PaintPoint(double x, double y, int32_t color) override;
-  void PaintIcon(int icon, int32_t x, int32_t y) override;
-  int IconCount() const override { return iconCount; }
-  int IconWidth(int) const override { return 16; }
-  int IconHeight(int) const override { return 16; }
-  CanvasRect TakeChangedRegion() override;
-
-  // The texts painted, in order.
-  std::vector<QString> Texts() const;
-
- private:
-  void Add(const std::string& call);
-  int32_t width_, height_;
-  CanvasRect changed_;
-  std::vector<QString> texts_;
-};
 
 }  // namespace pictures

@@ -84,7 +84,7 @@ void SetupLinkModel(int16_t& unitA, int16_t& unitB, int16_t& net) {
   const UnitRadioSources& sources = UnitRadioValues();
   const double elevationAB = sources.ElevationAngle ? sources.ElevationAngle(net, unitA, unitB) : 0.0;
   const double elevationBA = sources.ElevationAngle ? sources.ElevationAngle(net, unitB, unitA) : 0.0;
-  SetupLinkModelOn(LinkState(), net, unitA, unitB, a, b, elevationAB, elevationBA, sources.AntennaGain,
+  SetupLinkModelOn(LinkState(), net, unitA, unitB, a, b, elevationAB, elevationBA, sources.AntennaGain.Function(),
                    model.Nets[static_cast<size_t>(net)], NetExtraLossPercent(net),
                    terrain::TerrainState().UseLandCover != 0);
 }

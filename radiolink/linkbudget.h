@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/port.h"
 #include "network/networkstate.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/slevel.h"
@@ -46,13 +47,18 @@ void SetupLinkModelOn(LinkStateRecord& link, int16_t net, int16_t unitA, int16_t
 // rotation cache that reads only patterns PreparePatterns has loaded. While
 // AntennaGain is bound and WorkerAntennaGain is not, the link computations run
 // on one thread.
+//
+// Each is a port, so the whole-program gap test sees one left unbound; a
+// caller that hands one to workers passes its Function(), not the port.
 struct UnitRadioSources {
-  std::function<float(int16_t net, int16_t unit)> AntennaHeight;
-  std::function<float(int16_t net, int16_t unit)> LineLoss;
-  std::function<double(int16_t net, int16_t unit, int16_t otherUnit)> ElevationAngle;
-  AntennaGainFunction AntennaGain;
-  std::function<void()> PreparePatterns;
-  std::function<AntennaGainFunction()> WorkerAntennaGain;
+  core::Port<float(int16_t net, int16_t unit)> AntennaHeight{"radiolink.UnitRadio.AntennaHeight"};
+  core::Port<float(int16_t net, int16_t unit)> LineLoss{"radiolink.UnitRadio.LineLoss"};
+  core::Port<double(int16_t net, int16_t unit, int16_t otherUnit)> ElevationAngle{
+      "radiolink.UnitRadio.ElevationAngle"};
+  core::Port<double(int16_t net, int16_t unit, float azimuth, float elevation)> AntennaGain{
+      "radiolink.UnitRadio.AntennaGain"};
+  core::Port<void()> PreparePatterns{"radiolink.UnitRadio.PreparePatterns"};
+  core::Port<AntennaGainFunction()> WorkerAntennaGain{"radiolink.UnitRadio.WorkerAntennaGain"};
 };
 UnitRadioSources& UnitRadioValues();
 

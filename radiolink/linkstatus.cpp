@@ -271,7 +271,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
   if (sources.PreparePatterns) sources.PreparePatterns();
   const EndTable ends = BuildEndTable(model, settings.Mode);
 
-  PassInputs in{model, settings, ends, {}, {}, sources.ElevationAngle};
+  PassInputs in{model, settings, ends, {}, {}, sources.ElevationAngle.Function()};
   for (int16_t u = 1; u <= model.UnitCount; ++u)
     if (Enabled(model.Units[u])) in.enabled.push_back(u);
   // The clutter table is filled on first use: here, before any worker starts,
@@ -305,7 +305,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     Worker w;
     w.profile = &sharedProfile;
     w.link = &sharedLink;
-    w.gain = sources.AntennaGain;
+    w.gain = sources.AntennaGain.Function();
     // Between two progress reports nothing but the pairs writes the
     // program-wide arrays: the first profile clears them whole, the next
     // ones only up to where the last one ended.
@@ -382,7 +382,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     Worker shared;
     shared.profile = &sharedProfile;
     shared.link = &sharedLink;
-    shared.gain = sources.AntennaGain;
+    shared.gain = sources.AntennaGain.Function();
     auto redo = [&](int64_t ordinal) {
       const auto a = static_cast<int16_t>(ordinal / (model.UnitCount + 1));
       const auto b = static_cast<int16_t>(ordinal % (model.UnitCount + 1));

@@ -33,7 +33,7 @@ int Kind(const OverlayWindow& w) {
 
 bool Project3D(const OverlayWindow& w, float longitude, float latitude, float height, double& x, double& y) {
   float px = 0, py = 0;
-  if (!RadiolinkPorts().LoadView3DParams(w.Record(), longitude, latitude, height, &px, &py)) return false;
+  if (!RadiolinkPorts().PixelOn3DPicture(w.Record(), longitude, latitude, height, px, py)) return false;
   x = px;
   y = py;
   return true;

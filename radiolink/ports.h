@@ -19,9 +19,9 @@ struct Ports {
   core::Port<double(int16_t net)> NetExtraLossPercent{"radiolink.NetExtraLossPercent"};
   // 3-D views: the pixel of a point at a height on a 3-D picture; false for
   // any other picture or a point that does not project.
-  core::Port<bool(const pictures::PictureRecord& picture, float longitude, float latitude, float height, float* x,
-                  float* y)>
-      LoadView3DParams{"radiolink.LoadView3DParams"};
+  core::Port<bool(const pictures::PictureRecord& picture, float longitude, float latitude, float height, float& x,
+                  float& y)>
+      PixelOn3DPicture{"radiolink.PixelOn3DPicture"};
   // Picture windows: Ctrl with a key in the radio link window switches the
   // active picture (virtual key code, shift code).
   core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"radiolink.SwitchPictureByKey"};

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the main window's pictures (toolbar buttons, map-history faces,
 # size grip, window icon) into mainwindow/ui/icons/ with the drawing tool
-# kept beside them; the build compiles them in.
+# scripts/tools/makebuttons.cpp; the build compiles them in.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-serialport-dev qt6-multimedia-dev libgl1-mesa-dev
-  libfreeimage-dev geotiff-bin libcurl4-openssl-dev libzip-dev zlib1g-dev zip unzip
+  libfreeimage-dev geotiff-bin libcurl4-openssl-dev libssl-dev libzip-dev zlib1g-dev zip unzip
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgeographiclib-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core

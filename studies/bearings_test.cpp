@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "studies/studytarget.h"
+#include "studies/testpixeltarget.h"
 
 namespace studies {
 namespace {

@@ -11,6 +11,7 @@
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
 #include "studies/terrainstudytest.h"
+#include "studies/testpixeltarget.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 

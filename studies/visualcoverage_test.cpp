@@ -9,6 +9,7 @@
 #include "network/networkstate.h"
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
+#include "studies/testpixeltarget.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 

@@ -13,11 +13,14 @@ std::atomic<bool> wideSampler{true};
 }  // namespace
 
 SampleFunction PlainSampler() { return &SampleRange; }
+ProfileFunction PlainProfile() { return &SampleProfile; }
 
 bool ProcessorHasWideSampler() { return core::ProcessorHasAvx2(); }
 
 void UseWideSampler(bool use) { wideSampler = use; }
 
 SampleFunction PickSampler() { return wideSampler && ProcessorHasWideSampler() ? WideSampler() : PlainSampler(); }
+
+ProfileFunction PickProfile() { return wideSampler && ProcessorHasWideSampler() ? WideProfile() : PlainProfile(); }
 
 }  // namespace terrain::profilerows

@@ -31,6 +31,22 @@ SampleFunction PickSampler();
 bool ProcessorHasWideSampler();
 void UseWideSampler(bool use);
 
+// A whole profile in one pass: points 0 .. count - 1 of the line, each
+// elevation (widened to double) into elevations[k] and class into
+// classes[k]; and over them the lowest elevation folded into `lowest` and
+// the highest height, elevation + clutter[min(class, 15)] (16 heights), into
+// `highest`, each compared as `e < lowest` and `h > highest` point by point
+// would leave it. The order the points are compared in does not change the
+// result: equal values are the same bits, as the sampling never gives -0
+// and adding a clutter height to +0 gives +0, and a height that is not a
+// number never wins a comparison.
+using ProfileFunction = void (*)(const SampleLine& line, int32_t count, const float* clutter, double* elevations,
+                                 uint8_t* classes, float& lowest, float& highest);
+ProfileFunction PlainProfile();
+ProfileFunction WideProfile();  // AVX2 only
+// As PickSampler.
+ProfileFunction PickProfile();
+
 }  // namespace terrain::profilerows
 
 #ifdef ZV_PROFILE_ROWS_BODY
@@ -72,11 +88,12 @@ inline void SamplePoint(const SampleLine& l, int32_t i, float& elevation, uint8_
 }
 
 #if defined(__AVX2__)
-// Eight points i .. i + 7. Lanes off the grid get noData and class 0. The
-// grid is read in whole 32-bit words that never reach outside the arrays:
-// the pair of cells (x, x + 1) from column min(x, lastX - 1), and the
-// class byte from the word ending at it (or the first word of the grid).
-inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8_t* classes) {
+// Eight points i .. i + 7: their elevations and classes (one a 32-bit
+// lane). Lanes off the grid get noData and class 0. The grid is read in
+// whole 32-bit words that never reach outside the arrays: the pair of cells
+// (x, x + 1) from column min(x, lastX - 1), and the class byte from the word
+// ending at it (or the first word of the grid).
+inline void SampleEightLanes(const SampleLine& l, int32_t i, __m256& elevations, __m256i& classes) {
   const __m256 steps = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
   const __m256 x = _mm256_add_ps(_mm256_set1_ps(l.xa), _mm256_mul_ps(steps, _mm256_set1_ps(l.sxi)));
   const __m256 y = _mm256_add_ps(_mm256_set1_ps(l.ya), _mm256_mul_ps(steps, _mm256_set1_ps(l.syi)));
@@ -88,10 +105,8 @@ inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8
   const __m256i inside = _mm256_castps_si256(_mm256_and_ps(inX, inY));
   const int insideBits = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
   if (insideBits == 0) {
-    for (int k = 0; k < 8; ++k) {
-      elevations[k] = l.noData;
-      classes[k] = 0;
-    }
+    elevations = _mm256_set1_ps(static_cast<float>(l.noData));
+    classes = _mm256_setzero_si256();
     return;
   }
   // Lanes off the grid sample cell (0, 0) and are replaced at the end.
@@ -147,23 +162,32 @@ inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8
   };
   const __m256 r = _mm256_set_m128(tenths(_mm256_extractf128_ps(e, 1)), tenths(_mm256_castps256_ps128(e)));
   const __m256 rounded = _mm256_div_ps(r, _mm256_set1_ps(10.0f));
-  const __m256 result = _mm256_blendv_ps(_mm256_set1_ps(static_cast<float>(l.noData)), rounded,
-                                         _mm256_castsi256_ps(inside));
-  _mm256_storeu_ps(elevations, result);
+  elevations = _mm256_blendv_ps(_mm256_set1_ps(static_cast<float>(l.noData)), rounded, _mm256_castsi256_ps(inside));
 
   if (l.classes) {
     const __m256i at = _mm256_add_epi32(row, ix);
     const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(3)), _mm256_setzero_si256());
     const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(l.classes), from, 1);
     const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
-    __m256i c = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xff));
-    c = _mm256_and_si256(c, inside);
-    alignas(32) int32_t lanes[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), c);
-    for (int k = 0; k < 8; ++k) classes[k] = static_cast<uint8_t>(lanes[k]);
+    const __m256i c = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xff));
+    classes = _mm256_and_si256(c, inside);
   } else {
-    for (int k = 0; k < 8; ++k) classes[k] = 0;
+    classes = _mm256_setzero_si256();
   }
+}
+
+// The eight class lanes (0 .. 255 each) as eight bytes.
+inline void StoreClasses(__m256i classes, uint8_t* to) {
+  const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(classes), _mm256_extracti128_si256(classes, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
+}
+
+inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8_t* classes) {
+  __m256 e;
+  __m256i c;
+  SampleEightLanes(l, i, e, c);
+  _mm256_storeu_ps(elevations, e);
+  StoreClasses(c, classes);
 }
 #endif
 
@@ -173,6 +197,53 @@ void SampleRange(const SampleLine& line, int32_t first, int32_t count, float* el
   for (; k + 8 <= count; k += 8) SampleEight(line, first + k, elevations + k, classes + k);
 #endif
   for (; k < count; ++k) SamplePoint(line, first + k, elevations[k], classes[k]);
+}
+
+void SampleProfile(const SampleLine& line, int32_t count, const float* clutter, double* elevations, uint8_t* classes,
+                   float& lowest, float& highest) {
+  float low = lowest, high = highest;
+  int32_t k = 0;
+#if defined(__AVX2__)
+  if (count >= 8) {
+    // Eight running values a side, folded into one at the end.
+    __m256 lows = _mm256_set1_ps(low), highs = _mm256_set1_ps(high);
+    const __m256 clutterLow = _mm256_loadu_ps(clutter), clutterHigh = _mm256_loadu_ps(clutter + 8);
+    const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
+    for (; k + 8 <= count; k += 8) {
+      __m256 e;
+      __m256i c;
+      SampleEightLanes(line, k, e, c);
+      _mm256_storeu_pd(elevations + k, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
+      _mm256_storeu_pd(elevations + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
+      StoreClasses(c, classes + k);
+      // min_ps(a, b) is a < b ? a : b and max_ps(a, b) is a > b ? a : b,
+      // the comparisons of the point-by-point fold.
+      lows = _mm256_min_ps(e, lows);
+      const __m256i index = _mm256_min_epi32(c, fifteen);
+      const __m256 height = _mm256_blendv_ps(_mm256_permutevar8x32_ps(clutterLow, index),
+                                             _mm256_permutevar8x32_ps(clutterHigh, index),
+                                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, seven)));
+      highs = _mm256_max_ps(_mm256_add_ps(e, height), highs);
+    }
+    alignas(32) float lowLanes[8], highLanes[8];
+    _mm256_store_ps(lowLanes, lows);
+    _mm256_store_ps(highLanes, highs);
+    for (int j = 0; j < 8; ++j) {
+      low = lowLanes[j] < low ? lowLanes[j] : low;
+      high = highLanes[j] > high ? highLanes[j] : high;
+    }
+  }
+#endif
+  for (; k < count; ++k) {
+    float e;
+    SamplePoint(line, k, e, classes[k]);
+    elevations[k] = e;
+    low = e < low ? e : low;
+    const float h = e + clutter[std::min<int>(classes[k], 15)];
+    high = h > high ? h : high;
+  }
+  lowest = low;
+  highest = high;
 }
 
 }  // namespace

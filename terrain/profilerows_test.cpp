@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <vector>
@@ -129,6 +131,64 @@ TEST(ProfileRowsTest, StartingPointsPastTheFirstAreSampledAtTheirOwnIndex) {
     f(l, 0, 41, whole.data(), c.data());
     f(l, 20, 21, part.data(), c.data());
     EXPECT_EQ(std::memcmp(whole.data() + 20, part.data(), 21 * sizeof(float)), 0);
+  }
+}
+
+std::vector<profilerows::ProfileFunction> ProfileForms() {
+  std::vector<profilerows::ProfileFunction> all{profilerows::PlainProfile()};
+  if (profilerows::ProcessorHasWideSampler()) all.push_back(profilerows::WideProfile());
+  return all;
+}
+
+// The one-pass profile gives the reference samples, widened, and the lowest
+// elevation and highest height folded point by point, whatever the clutter
+// heights (negative, equal, not a number) and the starting values.
+TEST(ProfileRowsTest, OnePassProfileGivesTheSamplesAndTheFoldedExtremesBitForBit) {
+  std::mt19937 rng(1312);
+  ElevationGrid grid(37, 29);
+  LandCoverGrid landCover(37, 29);
+  std::uniform_int_distribution<int> elevation(-500, 4800), small(-2, 2), cls(0, 40);
+  for (size_t k = 0; k < grid.size(); ++k) {
+    grid.data()[k] = static_cast<int16_t>(k % 4 == 0 ? small(rng) : elevation(rng));
+    landCover.data()[k] = static_cast<uint8_t>(cls(rng) == 40 ? 255 : cls(rng) % 20);  // classes past 15 too
+  }
+  std::uniform_real_distribution<float> px(-10.0f, 47.0f), py(-10.0f, 39.0f), height(-5.0f, 40.0f);
+  std::uniform_int_distribution<int> count(0, 70);
+  for (int line = 0; line < 600; ++line) {
+    float clutter[16];
+    for (float& c : clutter) c = height(rng);
+    if (line % 5 == 1) clutter[3] = std::numeric_limits<float>::quiet_NaN();
+    if (line % 5 == 2) std::fill(std::begin(clutter), std::end(clutter), 0.0f);
+    const int32_t n = count(rng);
+    const bool withClasses = line % 3 != 0;
+    const SampleLine l = LineOver(grid, withClasses ? &landCover : nullptr, line % 2 ? -32768 : 0, px(rng), py(rng),
+                                  px(rng), py(rng), std::max(1, n));
+    std::vector<float> re;
+    std::vector<uint8_t> rc;
+    ReferenceSamples(grid, landCover, withClasses, l, n, re, rc);
+    // Starting values as the profile builder sets them, and some a point beats.
+    const float startLow = line % 4 == 3 ? -20000.0f : 9999.0f, startHigh = line % 4 == 3 ? 40000.0f : -1000.0f;
+    float low = startLow, high = startHigh;
+    for (int32_t i = 0; i < n; ++i) {
+      if (re[i] < low) low = re[i];
+      const float h = re[i] + clutter[std::min<int>(rc[i], 15)];
+      if (h > high) high = h;
+    }
+    for (profilerows::ProfileFunction f : ProfileForms()) {
+      std::vector<double> e(n + 1, 12345.0);
+      std::vector<uint8_t> c(n + 1, 77);
+      float lowest = startLow, highest = startHigh;
+      f(l, n, clutter, e.data(), c.data(), lowest, highest);
+      for (int32_t i = 0; i < n; ++i) {
+        const double want = re[i];
+        ASSERT_EQ(std::memcmp(&e[i], &want, sizeof(double)), 0) << "line " << line << " point " << i;
+      }
+      ASSERT_EQ(std::memcmp(c.data(), rc.data(), n), 0) << "line " << line;
+      EXPECT_EQ(e[n], 12345.0) << "written past the end";
+      EXPECT_EQ(c[n], 77) << "written past the end";
+      ASSERT_EQ(std::memcmp(&lowest, &low, sizeof(float)), 0) << "line " << line << ": " << lowest << " " << low;
+      ASSERT_EQ(std::memcmp(&highest, &high, sizeof(float)), 0) << "line " << line << ": " << highest << " " << high;
+    }
   }
 }
 

@@ -6,5 +6,6 @@
 namespace terrain::profilerows {
 
 SampleFunction WideSampler() { return &SampleRange; }
+ProfileFunction WideProfile() { return &SampleProfile; }
 
 }  // namespace terrain::profilerows

@@ -135,41 +135,9 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
       line.ya = ya;
       line.sxi = sxi;
       line.syi = syi;
-      float elevations[kMaxProfileIntervals + 1];
-      profilerows::PickSampler()(line, 0, n + 1, elevations, &p.ProfileLandCover[3]);
-      // The lowest elevation and highest height, in four running values
-      // (points taken in turn) so that the comparisons do not wait on each other.
-      // The order does not matter: equal values are the same bits, as the
-      // sampling never gives -0 and adding a clutter height to +0 gives +0,
-      // and a height that is not a number never wins a comparison.
-      float lowest[4], highest[4];
-      for (int k = 0; k < 4; ++k) {
-        lowest[k] = p.ProfileMinElevation;
-        highest[k] = p.ProfileMaxHeight;
-      }
-      const uint8_t* classes = &p.ProfileLandCover[3];
-      double* profile = &p.ElevationProfile[3];
-      auto take = [&](int i, float& low, float& high) {
-        const float e = elevations[i];
-        profile[i] = e;
-        low = e < low ? e : low;
-        const float h = e + clutter[std::min<int>(classes[i], 15)];
-        high = h > high ? h : high;
-      };
-      int i = 0;
-      for (; i + 3 <= n; i += 4) {
-        take(i, lowest[0], highest[0]);
-        take(i + 1, lowest[1], highest[1]);
-        take(i + 2, lowest[2], highest[2]);
-        take(i + 3, lowest[3], highest[3]);
-      }
-      for (; i <= n; ++i) take(i, lowest[0], highest[0]);
-      for (int k = 1; k < 4; ++k) {
-        lowest[0] = lowest[k] < lowest[0] ? lowest[k] : lowest[0];
-        highest[0] = highest[k] > highest[0] ? highest[k] : highest[0];
-      }
-      p.ProfileMinElevation = lowest[0];
-      p.ProfileMaxHeight = highest[0];
+      // The points, the lowest elevation and the highest height in one pass.
+      profilerows::PickProfile()(line, n + 1, clutter, &p.ElevationProfile[3], &p.ProfileLandCover[3],
+                                 p.ProfileMinElevation, p.ProfileMaxHeight);
     }
   }
   p.ElevationProfile[1] = n;

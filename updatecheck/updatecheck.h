@@ -9,18 +9,20 @@
 
 #include <functional>
 
+#include "core/port.h"
+
 namespace updatecheck {
 
-// What the check needs from the platform, with working defaults that tests
-// replace. The main window's exit before the hand-over is the port
-// UnloadMainWindow (updatecheck/ports.h).
+// What the check needs from the platform: ports bound to working defaults
+// that tests replace. The main window's exit before the hand-over is the
+// port UnloadMainWindow (updatecheck/ports.h).
 struct UpdateCheckServicesRecord {
   // Starts a program with its arguments without waiting; false when it could not.
-  std::function<bool(const QString& program, const QStringList& arguments)> StartProgram;
+  core::Port<bool(const QString& program, const QStringList& arguments)> StartProgram{"updatecheck.StartProgram"};
   // Opens a web page in the user's browser.
-  std::function<void(const QString& url)> OpenWebPage;
+  core::Port<void(const QString& url)> OpenWebPage{"updatecheck.OpenWebPage"};
   // Ends the program at once (after the main window has closed).
-  std::function<void()> EndProgram;
+  core::Port<void()> EndProgram{"updatecheck.EndProgram"};
 };
 
 UpdateCheckServicesRecord& UpdateCheckServices();

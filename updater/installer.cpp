@@ -4,14 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 
 #include <zip.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
+
+#include "core/texts.h"
 
 namespace updater {
 namespace {
@@ -21,48 +26,106 @@ namespace {
 const QString kManifest = QStringLiteral("manifest");
 const QString kOldCopies = QStringLiteral("files");
 
-// The Unix permission bits stored with each member, by flattened name; set-id
-// and sticky bits are dropped. Members stored without them are absent.
-QHash<QString, QFileDevice::Permissions> MemberPermissions(const QString& zipPath) {
-  QHash<QString, QFileDevice::Permissions> out;
-  int code = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
-  if (!archive) return out;
-  const zip_int64_t n = zip_get_num_entries(archive, 0);
-  for (zip_int64_t i = 0; i < n; ++i) {
-    const char* name = zip_get_name(archive, zip_uint64_t(i), 0);
-    zip_uint8_t system = 0;
-    zip_uint32_t attributes = 0;
-    if (!name || zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes) != 0) continue;
-    const uint32_t mode = (attributes >> 16) & 0777;
-    if (system != ZIP_OPSYS_UNIX || mode == 0) continue;
-    const QString flat = platform::FlattenMemberName(QString::fromUtf8(name));
-    if (flat.isEmpty()) continue;
-    QFileDevice::Permissions p;
-    if (mode & 0400) p |= QFileDevice::ReadOwner | QFileDevice::ReadUser;
-    if (mode & 0200) p |= QFileDevice::WriteOwner | QFileDevice::WriteUser;
-    if (mode & 0100) p |= QFileDevice::ExeOwner | QFileDevice::ExeUser;
-    if (mode & 0040) p |= QFileDevice::ReadGroup;
-    if (mode & 0020) p |= QFileDevice::WriteGroup;
-    if (mode & 0010) p |= QFileDevice::ExeGroup;
-    if (mode & 0004) p |= QFileDevice::ReadOther;
-    if (mode & 0002) p |= QFileDevice::WriteOther;
-    if (mode & 0001) p |= QFileDevice::ExeOther;
-    out.insert(flat, p);
-  }
-  zip_discard(archive);
-  return out;
+// Why a package is refused (stored texts): %1 the package.
+const char kNotAFile[] =
+    "00250031003A0020063906360648002000250032002000250033002006270633062A060C00200646064700200641062706CC0644";  // %1: member %2 is a %3, not a file
+const char kLink[] = "067E06CC06480646062F";                                   // link
+const char kFolder[] = "067E064806340647";                                     // folder
+const char kSpecial[] = "0641062706CC06440020064806CC06980647";                // special file
+const char kSameName[] =
+    "00250031003A00200639063606480647062706CC00200025003200200648002000250033002006CC06A900200646062706450020064506CC"
+    "200C06AF06CC06310646062F";  // %1: members %2 and %3 take one name
+const char kNameRefused[] =
+    "00250031003A00200646062706450020063906360648002000AB0025003200BB0020067E063006CC06310641062A0647002006460634062F";  // %1: member name «%2» refused
+const char kNoFile[] = "00250031003A002006280633062A06470020064706CC068600200641062706CC064406CC00200646062F06270631062F";  // %1: the package holds no file
+
+void (*g_stepHook)(int) = nullptr;
+
+// A member found fit to install: its flattened name and whether it is a program.
+struct CheckedMember {
+  QString Flat;
+  bool Executable = false;
+};
+
+// Names the installation itself uses in the staging and program folders.
+bool ReservedName(const QString& flat) {
+  return flat.startsWith(QLatin1String(".zvupdate-")) || flat.endsWith(QLatin1String(".zvpart"));
 }
 
-constexpr QFileDevice::Permissions kNewFilePermissions =
-    QFileDevice::ReadOwner | QFileDevice::ReadUser | QFileDevice::WriteOwner | QFileDevice::WriteUser |
-    QFileDevice::ReadGroup | QFileDevice::ReadOther;
+// Reads the package's list of members and refuses it when one is not a plain
+// file, has a name that cannot be installed, or meets another's name. false
+// with *why set: refused; the archive could not be opened is reported apart
+// (*unreadable) since that is a damaged download, not a refusal.
+bool CheckMembers(const QString& zipPath, QHash<QString, CheckedMember>* out, QString* why, bool* unreadable) {
+  const QString package = QFileInfo(zipPath).fileName();
+  int code = 0;
+  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
+  if (!archive) {
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    *why = QStringLiteral("%1: %2").arg(package, QString::fromUtf8(zip_error_strerror(&ze)));
+    zip_error_fini(&ze);
+    *unreadable = true;
+    return false;
+  }
+  QHash<QString, QString> storedByFolded;  // case-folded flat name -> stored name
+  const zip_int64_t n = zip_get_num_entries(archive, 0);
+  bool ok = true;
+  for (zip_int64_t i = 0; i < n && ok; ++i) {
+    const char* raw = zip_get_name(archive, zip_uint64_t(i), 0);
+    if (!raw) {
+      *why = QStringLiteral("%1: %2").arg(package, QString::fromUtf8(zip_strerror(archive)));
+      *unreadable = true;
+      ok = false;
+      break;
+    }
+    const QString stored = QString::fromUtf8(raw);
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    zip_file_get_external_attributes(archive, zip_uint64_t(i), 0, &system, &attributes);
+    const uint32_t unixMode = system == ZIP_OPSYS_UNIX ? attributes >> 16 : 0;
+    const uint32_t type = unixMode & S_IFMT;
+    const char* kind = nullptr;
+    if (type == S_IFLNK) kind = kLink;
+    else if (type == S_IFDIR || stored.endsWith(QLatin1Char('/')) || stored.endsWith(QLatin1Char('\\')) ||
+             (system == ZIP_OPSYS_DOS && (attributes & 0x10)))
+      kind = kFolder;
+    else if (type != 0 && type != S_IFREG) kind = kSpecial;
+    if (kind) {
+      *why = core::ResolveText(kNotAFile).arg(package, stored, core::ResolveText(kind));
+      ok = false;
+      break;
+    }
+    const QString flat = platform::FlattenMemberName(stored);
+    if (flat.isEmpty() || ReservedName(flat)) {
+      *why = core::ResolveText(kNameRefused).arg(package, stored);
+      ok = false;
+      break;
+    }
+    const QString folded = flat.toCaseFolded();
+    if (storedByFolded.contains(folded)) {
+      *why = core::ResolveText(kSameName).arg(package, storedByFolded.value(folded), stored);
+      ok = false;
+      break;
+    }
+    storedByFolded.insert(folded, stored);
+    out->insert(flat, {flat, (unixMode & 0111) != 0});
+  }
+  zip_discard(archive);
+  if (ok && out->isEmpty()) {
+    *why = core::ResolveText(kNoFile).arg(package);
+    ok = false;
+  }
+  return ok;
+}
 
 bool Rename(const QString& from, const QString& to, QString* why) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
   if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
   return false;
 }
+
+bool SetMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 // One line a file: "1 name" when an old copy was moved to the backup, "0 name" when it is new.
 bool WriteManifest(const QString& path, const QStringList& names, const QSet<QString>& existing) {
@@ -74,33 +137,58 @@ bool WriteManifest(const QString& path, const QStringList& names, const QSet<QSt
 
 }  // namespace
 
-bool InstallPackage(const QString& zipPath, const QString& programFolder, QString* error,
-                    const platform::ArchiveLimits* limits) {
+InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePath, const QString& programFolder,
+                             QString* error, const InstallOptions& options) {
   const QDir folder(programFolder);
   const QString staging = folder.filePath(QString::fromLatin1(kStagingFolder));
   const QString backup = folder.filePath(QString::fromLatin1(kBackupFolder));
   RecoverInterruptedInstall(programFolder);
+  auto refuse = [&](const QString& why) {
+    if (error) *error = why;
+    return InstallStatus::Refused;
+  };
   auto fail = [&](const QString& why) {
     if (error) *error = why;
     QDir(staging).removeRecursively();
     QDir(backup).removeRecursively();
-    return false;
+    return InstallStatus::Failed;
   };
-  if (!QDir().mkpath(staging)) return fail(QStringLiteral("%1: the staging folder cannot be made").arg(staging));
+
+  // 1. The checks: nothing is written before the package passed them.
+  const PackageTrust trust = options.Trust ? *options.Trust : TrustFromSettings();
   QString why;
-  if (!platform::UnzipToFolder(zipPath, staging, {}, &why, limits))
+  const SignatureStatus signature = CheckPackageSignature(zipPath, signaturePath, trust.PublicKey, &why);
+  if (signature == SignatureStatus::Invalid || (signature == SignatureStatus::Missing && !trust.AllowUnsigned))
+    return refuse(why);
+  why.clear();
+  QHash<QString, CheckedMember> members;
+  bool unreadable = false;
+  if (!CheckMembers(zipPath, &members, &why, &unreadable)) return unreadable ? fail(why) : refuse(why);
+
+  // 2. Unpacked into the staging folder, each file with its final mode.
+  if (!QDir().mkpath(staging)) return fail(QStringLiteral("%1: the staging folder cannot be made").arg(staging));
+  why.clear();
+  if (!platform::UnzipToFolder(zipPath, staging, {}, &why, options.Limits))
     return fail(why.isEmpty() ? zipPath + QStringLiteral(": the archive cannot be unpacked") : why);
-  QStringList names = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-  if (names.isEmpty()) return fail(zipPath + QStringLiteral(": the archive holds no file"));
-  const QHash<QString, QFileDevice::Permissions> modes = MemberPermissions(zipPath);
+  const QStringList names = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+  if (names.isEmpty() || names.size() != members.size())
+    return fail(zipPath + QStringLiteral(": the archive cannot be unpacked"));
   QSet<QString> existing;
-  for (const QString& n : names)
-    if (QFileInfo::exists(folder.filePath(n))) existing.insert(n);
+  for (const QString& n : names) {
+    const QString target = folder.filePath(n);
+    const QFileInfo installed(target);
+    const bool exists = installed.exists() || installed.isSymLink();
+    if (exists) existing.insert(n);
+    const bool program = members.value(n).Executable ||
+                         (exists && installed.isFile() && (installed.permissions() & QFileDevice::ExeOwner));
+    if (!SetMode(QDir(staging).filePath(n), program ? 0755 : 0644))
+      return fail(QStringLiteral("%1: %2").arg(QDir(staging).filePath(n), QString::fromLocal8Bit(std::strerror(errno))));
+  }
   const QDir old(QDir(backup).filePath(kOldCopies));
   if (!QDir().mkpath(old.path()) || !WriteManifest(QDir(backup).filePath(kManifest), names, existing))
     return fail(QStringLiteral("%1: the backup folder cannot be written").arg(backup));
 
-  // Each file: the old copy to the backup, the new one into place.
+  // 3. Each file: the old copy to the backup, the new one into place.
   QStringList backedUp, placed;
   auto rollBack = [&] {
     for (const QString& n : placed) QFile::remove(folder.filePath(n));
@@ -108,13 +196,12 @@ bool InstallPackage(const QString& zipPath, const QString& programFolder, QStrin
   };
   for (const QString& n : names) {
     const QString target = folder.filePath(n);
-    QFileDevice::Permissions permissions = modes.value(n, kNewFilePermissions);
     if (existing.contains(n)) {
-      if (!QFileInfo(target).isFile()) {
+      const QFileInfo installed(target);
+      if (installed.isDir() && !installed.isSymLink()) {
         rollBack();
         return fail(QStringLiteral("%1: not a file, cannot be replaced").arg(target));
       }
-      permissions = QFile::permissions(target);
       if (!Rename(target, old.filePath(n), &why)) {
         rollBack();
         return fail(QStringLiteral("%1: %2").arg(target, why));
@@ -126,11 +213,14 @@ bool InstallPackage(const QString& zipPath, const QString& programFolder, QStrin
       return fail(QStringLiteral("%1: %2").arg(target, why));
     }
     placed << n;
-    QFile::setPermissions(target, permissions);
+    if (g_stepHook) g_stepHook(int(placed.size()));
   }
+  // 4. The commit point: without its list, the backup is only left-overs.
+  QFile::remove(QDir(backup).filePath(kManifest));
+  if (g_stepHook) g_stepHook(0);
   QDir(staging).removeRecursively();
   QDir(backup).removeRecursively();
-  return true;
+  return InstallStatus::Installed;
 }
 
 bool RecoverInterruptedInstall(const QString& programFolder) {
@@ -146,17 +236,39 @@ bool RecoverInterruptedInstall(const QString& programFolder) {
       const QString name = platform::FlattenMemberName(line.mid(2));
       if (name.isEmpty()) continue;
       const QString target = folder.filePath(name);
-      const QString old = QDir(backup).filePath(kOldCopies + QLatin1Char('/') + name);
+      const QString oldCopy = QDir(backup).filePath(kOldCopies + QLatin1Char('/') + name);
       if (line.startsWith(QLatin1Char('1'))) {
-        if (QFileInfo::exists(old)) Rename(old, target, nullptr);
+        if (QFileInfo::exists(oldCopy) || QFileInfo(oldCopy).isSymLink()) Rename(oldCopy, target, nullptr);
       } else if (!QFileInfo::exists(QDir(staging).filePath(name))) {
         QFile::remove(target);  // a new file already moved in
       }
     }
+    manifest.close();
+    manifest.remove();
   }
   QDir(staging).removeRecursively();
   QDir(backup).removeRecursively();
   return found;
 }
+
+QString UpdaterLockPath() {
+  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (runtime.isEmpty()) runtime = QDir::tempPath();
+  return QDir(runtime).filePath(QStringLiteral("zvUpdate.lock"));
+}
+
+bool RecoverInterruptedInstallAtStart(const QString& programFolder) {
+  const QDir folder(programFolder);
+  if (!QFileInfo::exists(folder.filePath(QString::fromLatin1(kBackupFolder))) &&
+      !QFileInfo::exists(folder.filePath(QString::fromLatin1(kStagingFolder))))
+    return false;
+  // A running updater may be installing right now: leave its folders to it.
+  QLockFile lock(UpdaterLockPath());
+  lock.setStaleLockTime(0);
+  if (!lock.tryLock(0)) return false;
+  return RecoverInterruptedInstall(programFolder);
+}
+
+void SetInstallStepHookForTests(void (*hook)(int)) { g_stepHook = hook; }
 
 }  // namespace updater

@@ -1,31 +1,61 @@
 #pragma once
 // Installing a release package into the program folder without ever leaving
-// it half replaced. The archive is unpacked (folder names dropped, unsafe
-// names refused) into a staging folder inside the program folder, so that
-// every later step is a rename on one file system; any refused member or
-// failure ends there with nothing installed touched. Then each file is
-// renamed into place after its old copy moved to a backup folder; a failure
-// puts every file back. The backup goes last. A replaced file keeps its
-// permissions; a new one takes the member's stored Unix permissions (never
-// set-id), else 0644. A staging or backup folder that a killed run left is
-// undone by RecoverInterruptedInstall at the next start.
+// it half replaced. Before anything is written the package is checked: its
+// signature (updater/signature.h) and its members, of which only plain files
+// are taken (a link, folder, device, pipe or socket member refuses the whole
+// package, as do two members whose names, folder names dropped, are the same
+// without regard to case, and names the installation keeps for itself).
+// Then the archive is unpacked (folder names dropped) into a staging folder
+// inside the program folder, so that every later step is a rename on one
+// file system, and each file is renamed into place after its old copy moved
+// to a backup folder; a failure puts every file back. Installed files get
+// mode 0755 when they are programs (stored with an execute bit, or replacing
+// a file that is executable) and 0644 otherwise. Removing the backup's list of
+// files is the commit point; the rest of the backup goes after it. A staging
+// or backup folder that a killed run left is undone by
+// RecoverInterruptedInstall at the next start of the updater or a program.
 #include <QString>
 
 #include "platform/archive.h"
+#include "updater/signature.h"
 
 namespace updater {
 
 inline constexpr char kStagingFolder[] = ".zvupdate-staging";
 inline constexpr char kBackupFolder[] = ".zvupdate-backup";
 
-// True when every member was installed; otherwise *error names the archive or
-// the file and what went wrong, and the program folder is as it was.
-// limits: null reads them from the settings.
-bool InstallPackage(const QString& zipPath, const QString& programFolder, QString* error,
-                    const platform::ArchiveLimits* limits = nullptr);
+enum class InstallStatus {
+  Installed,  // every member is in place
+  Refused,    // the package failed its checks; nothing was written
+  Failed,     // it could not be unpacked or put in place; everything was put back
+};
+
+struct InstallOptions {
+  const platform::ArchiveLimits* Limits = nullptr;  // null: from the settings
+  const PackageTrust* Trust = nullptr;              // null: from the settings
+};
+
+// Installs the package, checked against its signature file (empty: none).
+// Unless Installed, *error names the package or the file and says what was
+// wrong, and the program folder is as it was.
+InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePath, const QString& programFolder,
+                             QString* error, const InstallOptions& options = {});
 
 // Puts back what an interrupted installation had replaced and removes its
 // staging and backup folders. Returns true when there was something to undo.
 bool RecoverInterruptedInstall(const QString& programFolder);
+
+// For the programs' start: when an installation's backup or staging folder is
+// left in the program folder and no updater of this user is running, undoes
+// it. Cheap when there is nothing to do. True when something was undone.
+bool RecoverInterruptedInstallAtStart(const QString& programFolder);
+
+// The lock file that one running updater holds.
+QString UpdaterLockPath();
+
+// Tests: called after each file of an installation is renamed into place,
+// with the number placed so far, and with 0 at the commit point (a test ends
+// the process there).
+void SetInstallStepHookForTests(void (*hook)(int placed));
 
 }  // namespace updater

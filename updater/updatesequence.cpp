@@ -17,6 +17,9 @@
 namespace updater {
 namespace {
 
+// A signature is 64 bytes; anything much longer is not one.
+constexpr qint64 kMaxSignatureFileBytes = 4096;
+
 // Stored texts of the update.
 const char kNoConnection[] = "0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E";  // no connection to the Internet...
 const char kUnpackFailed[] = "0641062706CC0644002006280627063206AF0634062706CC06CC00200634062F064700200044004C004C00200645064106420648062F002006AF0631062F06CC062F0647002006CC06270020062F063106CC06270641062A0020064606270645064806410642";  // the unpacking DLL is missing or the download failed
@@ -24,6 +27,9 @@ const char kSuccess[] = "0628064700200631064806320020063106330627064606CC0020064
 const char kVersion[] = "06460633062E06470020";  // version
 const char kCurrentVersion[] = "06460633062E06470020064806270642063906CC0020";  // the current version
 const char kUpToDate[] = "002006460633062E064700200628064700200631064806320020063106330627064606CC00200634062F0647";  // is up to date
+const char kRefused[] =
+    "06280633062A064700200628064700200631064806320020063106330627064606CC0020067E063006CC06310641062A0647002006460634062F"
+    "061B0020062806310646062706450647200C064706270020062A063A06CC06CC06310020064606A90631062F0646062F";  // the update package was refused; the programs were not changed
 
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -141,9 +147,21 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
     outcome.Text = Failure(kNoConnection, error);
     return outcome;
   }
-  const bool installed = InstallPackage(packagePath, request.ProgramFolder, &error);
+  // The signature beside the package, fetched the same way; without it the
+  // installer refuses the package (unless unsigned packages are allowed).
+  const QString signaturePath = temp.filePath(SignatureName(package));
+  QString signatureError;
+  const bool signatureFetched = HttpDownload(*session, request.Site, SignatureName(package), signaturePath, hooks,
+                                             kMaxSignatureFileBytes, &signatureError);
+  const InstallStatus status = InstallPackage(packagePath, signatureFetched ? signaturePath : QString(),
+                                              request.ProgramFolder, &error, request.Options);
   QFile::remove(packagePath);
-  if (!installed) {
+  QFile::remove(signaturePath);
+  if (status == InstallStatus::Refused) {
+    outcome.Text = Failure(kRefused, signatureFetched ? error : error + kCrLf + signatureError);
+    return outcome;
+  }
+  if (status != InstallStatus::Installed) {
     outcome.Text = Failure(kUnpackFailed, error);
     return outcome;
   }

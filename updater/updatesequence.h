@@ -1,12 +1,15 @@
 #pragma once
 // The update: the release number from "version.html", the package of the
-// installed edition, both fetched over HTTPS into a private temporary folder,
-// and the package installed into the program folder. Returns the text the
+// installed edition and its signature "<package>.sig", all fetched over HTTPS
+// into a private temporary folder, and the package, once its signature and
+// members passed, installed into the program folder. Returns the text the
 // wizard shows. Runs on the window's thread: the hook is called while the
 // transfers wait and answers false to cancel.
 #include <QString>
 
 #include <functional>
+
+#include "updater/installer.h"
 
 namespace updater {
 
@@ -15,6 +18,7 @@ struct UpdateRequest {
   QString Edition;           // "irn"
   QString ProgramFolder;     // where the package is installed
   QString InstalledVersion;  // "major.minor.revision"
+  InstallOptions Options;    // the bounds and the trusted key; unset: from the settings
 };
 
 struct UpdateHooks {

@@ -1,7 +1,9 @@
 // The update against a loopback HTTPS server that serves "version.html" and a
-// package the test makes, into a scratch program folder: a success replaces
-// and adds files with the right permissions; every failure leaves each
-// installed file byte-identical and no temporary, staging or backup folder.
+// package the test makes and signs with the test key, into a scratch program
+// folder: a success replaces and adds files with the modes of programs and
+// files; every failure and every refused package (unsigned, badly signed,
+// link, folder or device members, colliding names) leaves each installed file
+// byte-identical and no temporary, staging or backup folder.
 #include "updater/updatesequence.h"
 
 #include <QDir>
@@ -9,8 +11,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
 #include <sys/stat.h>
 
+#include <QProcess>
+#include <QThread>
+
+#include "core/settings.h"
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
@@ -22,11 +30,19 @@ namespace updater {
 namespace {
 
 using testing::MakePackage;
+using testing::MakeSignedPackage;
+using testing::SignFile;
 
 QString Text(const char* hex) { return core::ResolveText(hex); }
 const char kSuccess[] = "0628064700200631064806320020063106330627064606CC00200645064806410642";
 const char kNoConnection[] = "0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E";
 const char kUnpackFailed[] = "0641062706CC0644002006280627063206AF0634062706CC06CC00200634062F064700200044004C004C00200645064106420648062F002006AF0631062F06CC062F0647002006CC06270020062F063106CC06270641062A0020064606270645064806410642";
+const char kRefused[] = "06280633062A064700200628064700200631064806320020063106330627064606CC0020067E063006CC06310641062A0647002006460634062F";  // the update package was refused
+
+mode_t Mode(const QString& path) {
+  struct stat st {};
+  return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode : 0;
+}
 
 class UpdateSequence : public ::testing::Test {
  protected:
@@ -69,7 +85,9 @@ class UpdateSequence : public ::testing::Test {
     return QStringLiteral("https://127.0.0.1:%1/").arg(server_.Port()) + prefix;
   }
   UpdateOutcome Run(const QString& site, const UpdateHooks& hooks = {}) {
-    return RunUpdateSequence({site, QStringLiteral("irn"), program_, QStringLiteral("1.0.0")}, hooks);
+    InstallOptions options;
+    options.Trust = &trust_;
+    return RunUpdateSequence({site, QStringLiteral("irn"), program_, QStringLiteral("1.0.0"), options}, hooks);
   }
   // The program folder as it was set up, and nothing else left behind.
   void ExpectUntouched(const char* what) {
@@ -88,18 +106,21 @@ class UpdateSequence : public ::testing::Test {
   static QString cert_;
   QTemporaryDir root_, temp_;
   QString program_, site_, tmp_;
+  PackageTrust trust_ = testing::TestTrust();
   platform::testing::LoopbackServer server_;
 };
 QTemporaryDir* UpdateSequence::certFolder_ = nullptr;
 QString UpdateSequence::cert_;
 
-TEST_F(UpdateSequence, ReplacesAndAddsFilesKeepingPermissions) {
+TEST_F(UpdateSequence, ReplacesAndAddsFilesWithTheModesOfProgramsAndFiles) {
   Write(site_ + QStringLiteral("/version.html"), "<p>2024-05-01</p>\r\n<p>Release 1100</p>\r\n\r\n<p>1200</p>");
-  ASSERT_TRUE(MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"),
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"),
                       {{"zvwirn", "new main program", 0644},
                        {"docs/readme.txt", "read me", 0640},
                        {"tools/helper", "helper", 04755},
-                       {"plain.dat", "plain", 0}}));
+                       {"plain.dat", "plain", 0},
+                       {"open.dat", "world-writable", 0666},
+                       {"open-program", "world-writable program", 0777}}));
   QStringList progress;
   UpdateHooks hooks;
   hooks.Progress = [&progress](const QString& t) { progress << t; };
@@ -111,22 +132,20 @@ TEST_F(UpdateSequence, ReplacesAndAddsFilesKeepingPermissions) {
   EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwirn")), QByteArray("new main program"));
   EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/readme.txt")), QByteArray("read me"));
   EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwdlx32.so")), QByteArray("old library"));
-  // The replaced file keeps its own permissions; new ones take the stored ones, set-id dropped, else 0644.
-  EXPECT_TRUE(QFile::permissions(program_ + QStringLiteral("/zvwirn")) & QFile::ExeOwner);
-  EXPECT_TRUE(QFile::permissions(program_ + QStringLiteral("/zvwirn")) & QFile::ExeGroup);
-  EXPECT_FALSE(QFile::permissions(program_ + QStringLiteral("/readme.txt")) & QFile::ReadOther);
-  EXPECT_TRUE(QFile::permissions(program_ + QStringLiteral("/readme.txt")) & QFile::ReadGroup);
-  EXPECT_TRUE(QFile::permissions(program_ + QStringLiteral("/helper")) & QFile::ExeOther);
-  struct stat helper {};
-  ASSERT_EQ(::stat(QFile::encodeName(program_ + QStringLiteral("/helper")).constData(), &helper), 0);
-  EXPECT_EQ(helper.st_mode & 07777, 0755u);
-  EXPECT_EQ(QFile::permissions(program_ + QStringLiteral("/plain.dat")) & ~(QFile::ReadUser | QFile::WriteUser),
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-  EXPECT_EQ(QDir(program_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 5);
+  // Programs (an execute bit stored, or replacing an executable file) 0755,
+  // everything else 0644: no set-id, no world-writable file.
+  const struct {
+    const char* name;
+    mode_t mode;
+  } modes[] = {{"zvwirn", 0755}, {"readme.txt", 0644}, {"helper", 0755}, {"plain.dat", 0644},
+               {"open.dat", 0644}, {"open-program", 0755}, {"zvwdlx32.so", 0600}};
+  for (const auto& m : modes)
+    EXPECT_EQ(Mode(program_ + QLatin1Char('/') + QLatin1String(m.name)), S_IFREG | m.mode) << m.name;
+  EXPECT_EQ(QDir(program_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 7);
   ExpectNoTemporaryFolder("success");
   ASSERT_FALSE(progress.isEmpty());
   EXPECT_EQ(progress[0], QStringLiteral("version.html\r\n0 k"));
-  EXPECT_TRUE(progress.last().startsWith(QStringLiteral("zvw1100irn.zip\r\n")));
+  EXPECT_TRUE(progress.last().startsWith(QStringLiteral("zvw1100irn.zip")));
   EXPECT_TRUE(server_.Log().contains(QStringLiteral("UA=zvUpdate")));
 }
 
@@ -135,6 +154,8 @@ TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   const QByteArray good = [&] {
     const QString p = root_.filePath(QStringLiteral("good.zip"));
     MakePackage(p, {{"zvwirn", "new main program", 0755}, {"zvwdlx32.so", QByteArray(100000, 'x'), 0644}});
+    SignFile(p);
+    Write(site_ + QStringLiteral("/zvw1100irn.zip.sig"), testsupport::ReadWholeFile(p + QStringLiteral(".sig")));
     return testsupport::ReadWholeFile(p);
   }();
   struct Case {
@@ -146,16 +167,15 @@ TEST_F(UpdateSequence, FailuresLeaveTheInstalledFilesAsTheyWere) {
   const std::vector<Case> cases = {
       {"missing package", [&] { QFile::remove(site_ + QStringLiteral("/zvw1100irn.zip")); }, QString(), kNoConnection},
       {"cut transfer", [&] { Write(site_ + QStringLiteral("/zvw1100irn.zip"), good); }, QStringLiteral("cut"), kNoConnection},
-      {"damaged archive", [&] { Write(site_ + QStringLiteral("/zvw1100irn.zip"), good.left(good.size() / 2)); }, QString(),
-       kUnpackFailed},
-      {"unsafe name",
+      {"damaged archive",
        [&] {
-         MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}, {"c:evil.txt", "x", 0644}});
+         Write(site_ + QStringLiteral("/zvw1100irn.zip"), good.left(good.size() / 2));
+         SignFile(site_ + QStringLiteral("/zvw1100irn.zip"));
        },
        QString(), kUnpackFailed},
       {"target that cannot be replaced",
        [&] {
-         MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"),
+         MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"),
                  {{"zvwirn", "new main program", 0755}, {"zvwdlx32.so", "new library", 0644}, {"zz", "x", 0644}});
          QDir().mkpath(program_ + QStringLiteral("/zz"));
        },
@@ -189,7 +209,7 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   QByteArray noise(40000, 0);  // incompressible: some forty pieces of the slow server
   uint32_t x = 12345;
   for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
-  MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
+  MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", noise, 0755}});
   bool packageArriving = false;
   UpdateHooks hooks;
   hooks.Progress = [&packageArriving](const QString& t) { packageArriving = t.startsWith(QLatin1String("zvw")); };
@@ -199,6 +219,217 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection)));
   ExpectUntouched("cancel");
 }
+
+TEST_F(UpdateSequence, RefusedPackagesLeaveTheFolderAsItWasAndSayWhy) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
+  const QString signature = package + QStringLiteral(".sig");
+  struct Case {
+    const char* name;
+    std::vector<testing::PackageMember> members;
+    std::function<void()> sign;  // after the package is made
+    const char* reason;          // a piece of the reason given (stored text)
+  };
+  const auto signWithTestKey = [&] { EXPECT_TRUE(SignFile(package)); };
+  const char* notFound = "06CC06270641062A002006460634062F";  // not found
+  const char* notRight = "062F06310633062A0020064606CC0633062A";  // not right
+  const char* link = "067E06CC06480646062F";
+  const char* folder = "067E064806340647";
+  const char* special = "0641062706CC06440020064806CC06980647";
+  const char* oneName = "06CC06A90020064606270645";  // one name
+  const char* nameRefused = "00AB";  // the refused name in quotes
+  const std::vector<Case> cases = {
+      {"unsigned", {{"zvwirn", "new main program", 0755}}, [&] { QFile::remove(signature); }, notFound},
+      {"signed by another key", {{"zvwirn", "new main program", 0755}},
+       [&] { EXPECT_TRUE(SignFile(package, QByteArray("another-key-another-key-another!"))); }, notRight},
+      {"signature of another package", {{"zvwirn", "new main program", 0755}},
+       [&] { Write(signature, testing::Sign("another package")); }, notRight},
+      {"signature cut short", {{"zvwirn", "new main program", 0755}},
+       [&] {
+         SignFile(package);
+         Write(signature, testsupport::ReadWholeFile(signature).left(40));
+       },
+       notRight},
+      {"link member", {{"zvwirn", "/bin/sh", 0120777}}, signWithTestKey, link},
+      {"folder member", {{"zvwirn", "new main program", 0755}, {"docs/", "", 040755}}, signWithTestKey, folder},
+      {"device member", {{"zvwirn", "new main program", 0755}, {"tty", "", 020666}}, signWithTestKey, special},
+      {"pipe member", {{"zvwirn", "new main program", 0755}, {"fifo", "", 010644}}, signWithTestKey, special},
+      {"names that meet after the folders are dropped",
+       {{"a/zvwirn", "new main program", 0755}, {"b/zvwirn", "other program", 0755}}, signWithTestKey, oneName},
+      {"names that differ only in case", {{"zvwirn", "new main program", 0755}, {"ZVWIRN", "x", 0755}}, signWithTestKey, oneName},
+      {"unsafe name", {{"zvwirn", "new main program", 0755}, {"c:evil.txt", "x", 0644}}, signWithTestKey, nameRefused},
+      {"name the installation keeps", {{".zvupdate-backup", "x", 0644}}, signWithTestKey, nameRefused},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(MakePackage(package, c.members)) << c.name;
+    c.sign();
+    const UpdateOutcome out = Run(Site());
+    EXPECT_FALSE(out.Installed) << c.name;
+    EXPECT_TRUE(out.Text.startsWith(Text(kRefused))) << c.name << ": " << out.Text.toStdString();
+    const QStringList lines = out.Text.split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2) << c.name;
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("zvw1100irn.zip: "))) << c.name << ": " << out.Text.toStdString();
+    EXPECT_TRUE(lines[1].contains(Text(c.reason))) << c.name << ": " << out.Text.toStdString();
+    ExpectUntouched(c.name);
+  }
+}
+
+TEST_F(UpdateSequence, AnUnsignedPackageInstallsOnlyWhereTheSettingAllowsIt) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  ASSERT_TRUE(MakePackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
+  EXPECT_FALSE(Run(Site()).Installed);
+  ExpectUntouched("not allowed");
+  trust_.AllowUnsigned = true;
+  const UpdateOutcome out = Run(Site());
+  EXPECT_TRUE(out.Installed) << out.Text.toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwirn")), QByteArray("new main program"));
+  // A signature that is there is still checked.
+  Write(site_ + QStringLiteral("/zvw1100irn.zip.sig"), testing::Sign("another package"));
+  Write(program_ + QStringLiteral("/zvwirn"), "old main program");
+  EXPECT_FALSE(Run(Site()).Installed);
+  ExpectUntouched("bad signature while unsigned ones are allowed");
+}
+
+TEST(PackageTrust, TheBuiltInKeyUnlessTheSettingNamesAnother) {
+  QTemporaryDir dir;
+  core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+  EXPECT_EQ(TrustFromSettings().PublicKey, QByteArray::fromHex(kReleasePublicKeyHex));
+  EXPECT_FALSE(TrustFromSettings().AllowUnsigned);
+  const QByteArray testKey = testing::PublicKeyOf(testing::TestKeySeed());
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"), QString::fromLatin1(testKey.toHex()));
+  core::SaveSettingValue(QStringLiteral("UpdateAllowUnsigned"), QStringLiteral("1"));
+  EXPECT_EQ(TrustFromSettings().PublicKey, testKey);
+  EXPECT_TRUE(TrustFromSettings().AllowUnsigned);
+  for (const char* bad : {"12ab", "zz357b647fcc3338fa7620af433b3e6f19b7cc6def793afdcee71c2b5c53e7f9", ""}) {
+    core::SaveSettingValue(QStringLiteral("UpdatePublicKey"), QString::fromLatin1(bad));
+    EXPECT_TRUE(TrustFromSettings().PublicKey.isEmpty()) << bad;  // verifies nothing
+  }
+  core::SetSettingsFilePath(QString());
+}
+
+// A release signed by the signing script with a key of its making passes the
+// updater's check against that key, and fails against the built-in one.
+TEST(PackageTrust, ThePackagesTheSigningScriptSignsAreAccepted) {
+  QTemporaryDir dir;
+  const QString script = QStringLiteral(ZV_TESTDATA_DIR "/../../scripts/sign_update.sh");
+  const QString key = dir.filePath(QStringLiteral("key.pem"));
+  const QString package = dir.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakePackage(package, {{"zvwirn", "new main program", 0755}}));
+  QProcess newKey;
+  newKey.start(QStringLiteral("bash"), {script, QStringLiteral("--new-key"), key});
+  if (!newKey.waitForFinished(30000) || newKey.exitCode() != 0) GTEST_SKIP() << "no openssl tool";
+  const QByteArray publicKey = QByteArray::fromHex(newKey.readAllStandardOutput().trimmed());
+  ASSERT_EQ(publicKey.size(), kPublicKeyBytes);
+  QProcess sign;
+  sign.start(QStringLiteral("bash"), {script, key, package});
+  ASSERT_TRUE(sign.waitForFinished(30000));
+  ASSERT_EQ(sign.exitCode(), 0) << sign.readAllStandardError().toStdString();
+  const QString signature = package + QStringLiteral(".sig");
+  QString why;
+  EXPECT_EQ(CheckPackageSignature(package, signature, publicKey, &why), SignatureStatus::Valid) << why.toStdString();
+  EXPECT_EQ(CheckPackageSignature(package, signature, QByteArray::fromHex(kReleasePublicKeyHex), &why),
+            SignatureStatus::Invalid);
+  EXPECT_TRUE(why.startsWith(QStringLiteral("zvw1100irn.zip: ")));
+}
+
+// Installs a package of three files and is killed after the second is in
+// place (killAt 2; the folder then holds new and old programs side by side)
+// or at the commit point (killAt 0).
+int g_killAt = 2;
+void KilledInstall(const QString& program, const QString& package, int killAt = 2) {
+  g_killAt = killAt;
+  EXPECT_EXIT(
+      {
+        SetInstallStepHookForTests([](int placed) {
+          if (placed == g_killAt) std::raise(SIGKILL);
+        });
+        const PackageTrust trust = testing::TestTrust();
+        InstallOptions options;
+        options.Trust = &trust;
+        QString error;
+        InstallPackage(package, package + QStringLiteral(".sig"), program, &error, options);
+        std::exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "");
+}
+
+void MakeOldProgramFolder(const QString& program) {
+  testsupport::WriteWholeFile(program + QStringLiteral("/zvwirn"), "old main program");
+  testsupport::WriteWholeFile(program + QStringLiteral("/zvpathirn"), "old path viewer");
+  testsupport::WriteWholeFile(program + QStringLiteral("/zvwdlx32.so"), "old library");
+}
+
+void ExpectOldProgramFolder(const QString& program) {
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvpathirn")), QByteArray("old path viewer"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("old library"));
+  EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+            (QStringList{QStringLiteral("zvpathirn"), QStringLiteral("zvwdlx32.so"), QStringLiteral("zvwirn")}));
+}
+
+TEST(Installer, AKillBeforeTheCommitIsUndoneAtTheProgramsStartOneAfterItIsNot) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child installs into this test's folder
+  QTemporaryDir dir, site;
+  const QString program = dir.path();
+  const QString package = site.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", "new main program", 0755},
+                                          {"zvpathirn", "new path viewer", 0755},
+                                          {"zvwdlx32.so", "new library", 0644}}));
+  MakeOldProgramFolder(program);
+  KilledInstall(program, package);
+  // Mixed: two new files (the names go in order), one old, and the backup that can undo them.
+  EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup/manifest")));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvpathirn")), QByteArray("new path viewer"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("new library"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
+  EXPECT_TRUE(RecoverInterruptedInstallAtStart(program));
+  ExpectOldProgramFolder(program);
+  EXPECT_FALSE(RecoverInterruptedInstallAtStart(program));  // nothing left to do
+
+  // Killed once the backup's list is gone: the installation stands, only the left-overs go.
+  KilledInstall(program, package, 0);
+  EXPECT_TRUE(QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup/files/zvwirn")));
+  EXPECT_TRUE(RecoverInterruptedInstallAtStart(program));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("new main program"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvpathirn")), QByteArray("new path viewer"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("new library"));
+  EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
+}
+
+#ifdef ZV_PATH_VIEWER
+// The same kill, then the real path viewer started from that folder puts the
+// old programs back before its window is up.
+TEST(Installer, ThePathViewersStartRepairsAFolderAKillLeftMixed) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child installs into this test's folder
+  QTemporaryDir dir, site;
+  const QString program = dir.path();
+  const QString package = site.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", "new main program", 0755},
+                                          {"zvwdlx32.so", "new library", 0644},
+                                          {"zz.dat", "new file", 0644}}));
+  MakeOldProgramFolder(program);
+  KilledInstall(program, package);
+  ASSERT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("new main program"));
+  // The package leaves the path viewer alone, so the real one is put in its place and started.
+  const QString viewer = program + QStringLiteral("/zvpathirn");
+  QFile::remove(viewer);
+  ASSERT_TRUE(QFile::copy(QStringLiteral(ZV_PATH_VIEWER), viewer));
+  QProcess run;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  run.setProcessEnvironment(env);
+  run.setWorkingDirectory(program);
+  run.start(viewer, {});
+  ASSERT_TRUE(run.waitForStarted(10000));
+  for (int i = 0; i < 200 && QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup")); ++i) QThread::msleep(50);
+  run.kill();
+  run.waitForFinished(5000);
+  EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/.zvupdate-backup")));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwdlx32.so")), QByteArray("old library"));
+  EXPECT_FALSE(QFileInfo::exists(program + QStringLiteral("/zz.dat")));
+}
+#endif
 
 TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
   QTemporaryDir dir;

@@ -50,6 +50,7 @@ struct Place {
   const char* text;
   int16_t icon;  // unit icon code (docs/unit-icons.md)
   bool summit = false;  // a mountain-top station: on the highest point of the map near its place
+  int32_t colour = 0;   // 0x00BBGGRR: the label box and the unit's area in best-unit maps
 };
 
 // The unit's ground elevation from the map. A summit station stands on the
@@ -85,16 +86,18 @@ void PlaceOnMap(network::UnitRecord& r, bool summit) {
 }
 
 // Real places; names in letters the code page holds.
+// Each unit has a colour of its own, dark enough for its white label, so a
+// best-unit map shows which unit serves where.
 const Place kPlaces[] = {
-    {"Saentis", 47.2494, 9.3436, "Summit station, 2502 m: voice rebroadcast and data node", 1, true},
-    {"St. Gallen", 47.4245, 9.3767, "Control room", 26},
-    {"Appenzell", 47.3310, 9.4090, "Mountain rescue post", 25},
-    {"Romanshorn", 47.5656, 9.3789, "Harbour office", 29},
-    {"Bregenz", 47.5031, 9.7471, "Lake rescue boat base", 51},
-    {"Pfaender", 47.5083, 9.7842, "Hill-top master station", 3, true},
-    {"Lindau", 47.5460, 9.6840, "Island station", 27},
-    {"Friedrichshafen", 47.6542, 9.4797, "Ferry terminal", 53},
-    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, 1794 m", 6, true},
+    {"Saentis", 47.2494, 9.3436, "Summit station, 2502 m: voice rebroadcast and data node", 1, true, 0x0000C0},  // red
+    {"St. Gallen", 47.4245, 9.3767, "Control room", 26, false, 0x008000},                                       // green
+    {"Appenzell", 47.3310, 9.4090, "Mountain rescue post", 25, false, 0xC00000},                                // blue
+    {"Romanshorn", 47.5656, 9.3789, "Harbour office", 29, false, 0x800080},                                     // purple
+    {"Bregenz", 47.5031, 9.7471, "Lake rescue boat base", 51, false, 0x808000},                                 // teal
+    {"Pfaender", 47.5083, 9.7842, "Hill-top master station", 3, true, 0x0060C0},                                // orange
+    {"Lindau", 47.5460, 9.6840, "Island station", 27, false, 0x804000},                                         // steel blue
+    {"Friedrichshafen", 47.6542, 9.4797, "Ferry terminal", 53, false, 0x008080},                                // olive
+    {"Hoher Kasten", 47.2831, 9.4853, "Data relay, 1794 m", 6, true, 0x204060},                                 // brown
 };
 enum { kSaentis = 1, kStGallen, kAppenzell, kRomanshorn, kBregenz, kPfaender, kLindau, kFriedrichshafen, kHoherKasten };
 
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
     r.Name = FixedText(QString::fromLatin1(p.name), kUnitNameWidth);
     r.Latitude = static_cast<float>(p.lat);
     r.Longitude = static_cast<float>(p.lon);
+    r.BackColor = p.colour;
     PlaceOnMap(r, p.summit);
     m.UnitText[u] = QString::fromLatin1(p.text);
     SetUnitIcon(m, u, p.icon);

@@ -1,67 +1,22 @@
-// The picture effects' commands and ports over the picture windows: the
-// focus, a picture's frame, and new pictures merged from another.
-#include <QPointer>
-
+// The picture effects' commands, and the new picture the rotation, the
+// rectification and the correction merge their source into.
 #include "apps/zvwirn/composition.h"
+#include "imagery/picturetarget.h"
 #include "mainwindow/ui/frmMain.h"
 #include "overlays/effectports.h"
 #include "overlays/reframe.h"
 #include "overlays/ui/effectcommands.h"
-#include "pictures/imagelib.h"
 #include "pictures/ports.h"
-#include "pictures/ui/frmKeep.h"
-#include "pictures/ui/frmPic.h"
-#include "pictures/ui/picturebox.h"
+#include "pictures/ui/currentpicture.h"
 
 namespace zvwirn {
 
-namespace {
-
-pictures::frmPic* WindowOf(pictures::OverlayWindow* window) {
-  if (!window) return nullptr;
-  for (pictures::frmPic* f : pictures::PictureWindows())
-    if (&f->Overlays() == window) return f;
-  return nullptr;
-}
-
-void SetFrame(pictures::PictureRecord& r, const geodesy::PictureFrame& f) {
-  r.Pictype = f.Pictype;
-  r.lon1 = f.lon1, r.lat1 = f.lat1, r.lon2 = f.lon2, r.lat2 = f.lat2;
-  r.lon3 = f.lon3, r.lat3 = f.lat3, r.lon4 = f.lon4, r.lat4 = f.lat4;
-}
-
-}  // namespace
-
 void BindPictureEffects(mainwindow::frmMain& main) {
   overlays::RegisterEffectCommands(main);
-  overlays::EffectPortSet& p = overlays::EffectPorts();
-  p.FocusPicture = [](pictures::OverlayWindow* window) {
-    if (pictures::frmPic* f = WindowOf(window)) {
-      f->activateWindow();
-      f->Picture1->setFocus();
-    }
-  };
-  p.SetPictureFrame = [](pictures::OverlayWindow* window, const geodesy::PictureFrame& frame) {
-    if (pictures::frmPic* f = WindowOf(window)) SetFrame(f->Pic(), frame);
-  };
-  p.OpenMergedPicture = [](pictures::OverlayWindow* window, const geodesy::PictureFrame& frame,
-                           const QString& description) {
-    QPointer<pictures::frmPic> source = WindowOf(window);
-    if (!source) return;
-    QPointer<pictures::frmPic> target = pictures::OpenPictureFile(QString(), pictures::kQuadPicture);
-    if (!target || !source) return;
-    SetFrame(target->Pic(), frame);
-    if (!description.isNull()) target->Pic().Source = description;
-    target->Pic().dib.reset();
-    target->Picture1->SetDrawingSize(frame.width, frame.height);
-    target->Pic().dib = pictures::AllocDib(frame.width, frame.height);  // white
-    target->PicCls();
-    pictures::LayoutPictureWindow(target);
-    pictures::KeepWithoutAsking() = true;
-    MergePictureWindows(source, target, 0, false, false);
-    // A stopped merge asks nothing: the preset must not answer a later question.
-    pictures::KeepWithoutAsking() = false;
-    if (target) target->Pic().PicIsNew = true;
+  overlays::EffectPorts().OpenMergedPicture = [](pictures::Picture& source, const geodesy::PictureFrame& frame,
+                                                 const QString& description) {
+    if (pictures::Picture* target = pictures::NewWhitePicture(frame, description))
+      imagery::MergeIntoNewPicture(source, *target);
   };
   // Fit to window makes its picture by the rotation.
   pictures::PicturePorts().RotatePicture = [](float angle, double scale) { overlays::RotatePicture(angle, scale); };

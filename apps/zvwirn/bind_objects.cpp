@@ -1,7 +1,7 @@
-// The map objects over the picture windows: the vector objects and label
-// files that the map drawing, Edit > drawing and objects and the best-site
-// route drawing ask for, drawn on CurrentPicture; and the object editor as
-// the picture windows take points for it.
+// The map objects: the vector objects and label files that the map drawing,
+// Edit > drawing and objects and the best-site route drawing ask for, drawn
+// on the current picture; and the object editor as the picture windows take
+// points for it.
 #include <QCoreApplication>
 
 #include "apps/zvwirn/composition.h"
@@ -21,12 +21,9 @@ namespace zvwirn {
 void BindObjects() {
   pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
   services.DrawVectorObjects = [](const QString& pattern, bool fill, int16_t markers) {
-    if (pictures::frmPic* f = pictures::CurrentPicture())
-      overlays::DrawVectorObjects(&f->Overlays(), pattern, fill ? int16_t(-1) : int16_t(0), markers);
+    overlays::DrawVectorObjectsOnCurrentPicture(pattern, fill, markers);
   };
-  services.DrawLabelFile = [](const QString& file, int16_t) {
-    if (pictures::frmPic* f = pictures::CurrentPicture()) overlays::DrawLabelFile(&f->Overlays(), file);
-  };
+  services.DrawLabelFile = [](const QString& file, int16_t) { overlays::DrawLabelFileOnCurrentPicture(file); };
 }
 
 void BindObjectEditor() {

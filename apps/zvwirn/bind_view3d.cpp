@@ -137,14 +137,7 @@ void BindView3D() {
                                                  float latitude, float elevation, float& x, float& y) {
     return view3d::LoadView3DParams(picture, longitude, latitude, elevation, x, y);
   };
-  radiolink::RadiolinkPorts().LoadView3DParams = [](const pictures::PictureRecord& picture, float longitude,
-                                                    float latitude, float height, float* x, float* y) {
-    float px = 0, py = 0;
-    if (!x || !y || !view3d::LoadView3DParams(picture, longitude, latitude, height, px, py)) return false;
-    *x = px;
-    *y = py;
-    return true;
-  };
+  radiolink::RadiolinkPorts().PixelOn3DPicture = view3d::LoadView3DParams;
   // A new network starts the view record and the unit views' options afresh.
   network::NetworkPorts().ResetView3DParams = [] {
     view3d::SetView3DParams(false);

@@ -70,6 +70,7 @@
 #include "pictures/picturearea.h"
 #include "pictures/ports.h"
 #include "pictures/unitclicks.h"
+#include "pictures/windowacts.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
 #include "radiolink/slevel.h"
@@ -397,10 +398,7 @@ void BindPicturePointer(frmMain& main) {
   p.CloseGridAndLinkWindows = [w] {
     QAction* grid = w ? w->Item(QStringLiteral("mnuViewGrid")) : nullptr;
     const bool ticked = grid && grid->isChecked();
-    for (QWidget* top : QApplication::topLevelWidgets())
-      if ((top->objectName() == QLatin1String("frmGrid") || top->objectName() == QLatin1String("frmLink")) &&
-          top->isVisible())
-        top->close();
+    core::CloseToolWindows({core::ToolWindow::Grid, core::ToolWindow::Link});
     if (grid) grid->setChecked(ticked);
   };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
@@ -569,20 +567,15 @@ void BindProjectDialogs(frmMain& main) {
   };
   // The manager's enlargement closes the floating tool windows and the pictures.
   n.CloseToolAndPictureWindows = [] {
-    for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmDebug", "frmObject"})
-      core::RunGuarded([name] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-          if (top->objectName() == QLatin1String(name) && top->isVisible()) top->close();
-      });
+    using core::ToolWindow;
+    core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
+                            ToolWindow::CustomGeoreference, ToolWindow::Debug, ToolWindow::ObjectEditor});
     pictures::ClosePictureWindows();
   };
 }
 
 }  // namespace
 
-// The studies draw on the picture set's current picture; their ports bring
-// its window to the front, redraw its map and ask the keep question. The map
-// drawing's legend and the source-picture check are theirs too.
 // The antenna pattern viewer for the windows below the editors that own an antenna.
 void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::ShowPatternViewer; }
 
@@ -706,6 +699,9 @@ std::vector<QString> CompositionGaps(const frmMain& main, const std::vector<NotB
   imagery::ImageryPorts();
   overlays::OverlayPorts();
   overlays::EffectPorts();
+  pictures::WindowActs();
+  radiolink::UnitRadioValues();
+  updatecheck::UpdateCheckServices();
   livepos::LivePosPorts();
   std::set<QString> listed;
   for (const NotBuilt& n : notBuilt) listed.insert(QString::fromLatin1(n.name));

@@ -34,17 +34,12 @@ void BindCombinedCoverage();
 // The best-site dialog's route drawing (bind_bestsites.cpp).
 void BindBestSites();
 
-// The merges: picture windows as merge targets, the merge dialog and its command.
+// The merges: the merge dialog and its command, the land cover.
 void BindImagery(mainwindow::frmMain& main);
-// Pastes one picture window over another (the merge's resampling engine,
-// which the rotation and correction effects use): imagery::MergePicture over
-// the two windows.
-void MergePictureWindows(pictures::frmPic* source, pictures::frmPic* target, int16_t mode, bool useAdjustments,
-                         bool whiteTransparent);
 // The route subsystem: the batch runner of start-up and its window ports (bind_route.cpp).
 void BindRoute(mainwindow::frmMain& main);
-// The overlays' ports over the picture windows (bind_overlays.cpp); they need no main window, so the
-// grey command's benchmark binds them as the program does.
+// The map builder's grey picture through the overlays (bind_overlays.cpp); it needs no main window,
+// so the grey command's benchmark binds it as the program does.
 void BindOverlayPorts();
 // The picture effects' commands and ports (bind_effects.cpp).
 void BindPictureEffects(mainwindow::frmMain& main);

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "core/makerlib.h"
 #include "core/programsettings.h"
 #include "mainwindow/ui/frmMain.h"
+#include "network/networkfile.h"
 #include "network/project.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
@@ -111,6 +113,27 @@ TEST_F(MainWindowTest, LinkProfileOfTheDemoKeepsItsPixels) {
     EXPECT_EQ(PixelDigest(image).toStdString(), c.digest)
         << c.a << " to " << c.b << ", " << image.width() << " x " << image.height();
   }
+}
+
+// Best-unit maps paint each served cell in its unit's colour: the demo's
+// placed units have colours of their own, none of them black.
+TEST(DemoProjectTest, EveryPlacedUnitHasAColourOfItsOwn) {
+  network::NetworkFileContents c;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.net"), &c, &error),
+            network::NetworkReadStatus::kOk)
+      << error.toStdString();
+  std::set<int32_t> colours;
+  int placed = 0;
+  for (size_t u = 1; u < c.model.Units.size(); ++u) {
+    const network::UnitRecord& r = c.model.Units[u];
+    if (r.Latitude == 0 && r.Longitude == 0) continue;
+    ++placed;
+    EXPECT_NE(r.BackColor & 0xFFFFFF, 0) << r.Name.toStdString();
+    colours.insert(r.BackColor & 0xFFFFFF);
+  }
+  EXPECT_GE(placed, 9);
+  EXPECT_EQ(int(colours.size()), placed);
 }
 
 }  // namespace

@@ -288,7 +288,9 @@ TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {
   request.layerFolders[0] = Path(QStringLiteral("elsewhere/"));
   EXPECT_EQ(terrain::RunMapExtraction(request), terrain::ExtractionOutcome::kCancelled);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("گزینه - اینترنت - SRTM\r\n"))) << messages[0].toStdString();
+  // A sentence naming the typed folder, ending with where Cancel leads.
+  EXPECT_TRUE(messages[0].contains(Path(QStringLiteral("elsewhere/")) + QStringLiteral("\r\n"))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].endsWith(QString::fromUtf8("گزینه - اینترنت - SRTM"))) << messages[0].toStdString();
   EXPECT_TRUE(optionsShown);
 }
 

@@ -173,6 +173,73 @@ TEST(MixedDisplayText, BracketsAcrossPersianWordsEncloseThemInReadingOrder) {
   EXPECT_TRUE(core::MixedDisplayText(distance).contains(QString(kIsolate) + QStringLiteral("19.6 km (12.2 miles)") + kPop));
 }
 
+// The "=" between a Persian label and its value, the brackets around a
+// value and the comma after one take the line's direction: only the value
+// itself reads left to right (the link window's details showed
+// "= -5.4354°" at the far end of the line, away from its label).
+TEST(MixedDisplayText, MarksAtTheEdgesOfAValueStayWithTheLine) {
+  const QString angle = QString::fromUtf8("زاویه ارتفاع");
+  const QString gain = QString::fromUtf8("بهره");
+  const QString only = QString::fromUtf8("تنها");
+  const struct {
+    QString text;
+    QString isolated;  // what the one isolate holds, or the first of two
+    QString second;
+  } cases[] = {
+      {angle + QStringLiteral(" = -5.4354") + QChar(0xB0),
+       QStringLiteral("-5.4354") + QChar(0xB0), QString()},
+      {gain + QStringLiteral(" (= 4.0 dBi)"), QStringLiteral("4.0 dBi"), QString()},
+      {QString::fromUtf8("در ") + QStringLiteral("18.9km, ") + only + QStringLiteral(" -1.2F1"), QStringLiteral("18.9km"),
+       QStringLiteral("-1.2F1")},
+      {QString::fromUtf8("رونویسی ") + QStringLiteral("/tmp/a/demo.dat."), QStringLiteral("/tmp/a/demo.dat"), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString shown = core::MixedDisplayText(c.text);
+    EXPECT_TRUE(shown.contains(kIsolate + c.isolated + kPop)) << shown.toStdString();
+    if (!c.second.isEmpty()) EXPECT_TRUE(shown.contains(kIsolate + c.second + kPop)) << shown.toStdString();
+    // On screen the label stays at the right, its value at the left, and a
+    // "=" lies between them.
+    const RightToLeftLine line(shown);
+    const int value = int(shown.indexOf(c.isolated));
+    EXPECT_GT(line.Left(int(shown.indexOf(c.text.front()))), line.Left(value));
+    const int equals = int(shown.indexOf(QLatin1Char('=')));
+    if (equals >= 0) {
+      EXPECT_GT(line.Left(equals), line.Left(value));
+      EXPECT_LT(line.Left(equals), line.Left(int(shown.indexOf(c.text.front()))));
+    }
+  }
+}
+
+// The new-network question ends with the project's path and the Persian
+// question mark: the mark follows the path on screen instead of standing
+// before it.
+TEST(MixedDisplayText, APathFollowedOnlyByAPersianQuestionMarkReadsLeftToRight) {
+  const QString line = QStringLiteral("/tmp/ux4a/demo.net") + QString::fromUtf8("؟");
+  const QString shown = core::MixedDisplayText(line);
+  EXPECT_EQ(shown, kIsolate + line + kPop);
+  const RightToLeftLine layout(shown);
+  EXPECT_LT(layout.Left(int(shown.indexOf(QLatin1Char('/')))), layout.Left(int(shown.indexOf(QStringLiteral("demo")))));
+  EXPECT_GT(layout.Left(int(shown.size()) - 2), layout.Left(int(shown.indexOf(QStringLiteral(".net")))));
+}
+
+// A message box lays every line out right to left: a line of Latin text
+// alone (the path and fault of a cut network file) is isolated whole, so its
+// leading "/" stays at its left ("tmp/ux4a/trunc.net/" before).
+TEST(BoxDisplayText, LatinLinesKeepTheirEndsInARightToLeftBox) {
+  const QString persian = QString::fromUtf8("فایل شبکه خوانده نشد");
+  const QString latin = QStringLiteral("/tmp/ux4a/trunc.net: the file ends early.");
+  const QString shown = core::BoxDisplayText(persian + QStringLiteral("\r\n") + latin);
+  const QStringList lines = shown.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_EQ(lines[0], core::MixedDisplayText(persian));
+  EXPECT_EQ(lines[1], kIsolate + latin + kPop);
+  const RightToLeftLine line(lines[1]);
+  EXPECT_LT(line.Left(1), line.Left(2));                       // "/" left of "tmp"
+  EXPECT_GT(line.Left(int(lines[1].size()) - 2), line.Left(3));  // the full stop at the right end
+  EXPECT_EQ(core::BoxDisplayText(QString()), QString());
+}
+
 // A right-to-left menu drawn with the style shows a mixed entry as its
 // display text is shown, not as the bare text is.
 TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QAction;
@@ -66,5 +67,14 @@ QString CommandElementName(const QString& controlName, int index);
 // tests that run windows on their own.
 Shell* CurrentShell();
 void SetShell(Shell* shell);
+
+// The floating tool windows that a top-level menu and the network manager's
+// enlargement close. Each registers itself when it is made and leaves the
+// registry when it goes.
+enum class ToolWindow { Grid, Link, MapProperties, CustomGeoreference, Debug, ObjectEditor };
+void RegisterToolWindow(QWidget* window, ToolWindow kind);
+// Closes the shown tool windows of those kinds, in that order, each close
+// guarded on its own (a window's own close handling may keep it open).
+void CloseToolWindows(std::initializer_list<ToolWindow> kinds);
 
 }  // namespace core

@@ -11,6 +11,7 @@
 #include "core/texts.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
+#include "core/ui/shell.h"
 
 namespace {
 
@@ -84,6 +85,32 @@ TEST(About, TextsAndLinks) {
   EXPECT_EQ(opened[0], QStringLiteral("-"));
   EXPECT_EQ(opened[1], QString::fromLatin1(core::kMakerHomePage).toLower());
   core::frmAbout::SetLinkOpener(old);
+}
+
+}  // namespace
+
+namespace {
+
+// Each kind asked for is closed, in its turn; the others stay, and a tool
+// window that has gone is forgotten.
+TEST(ToolWindows, CloseClosesTheShownWindowsOfTheKindsAsked) {
+  using core::ToolWindow;
+  QWidget grid, link, debug;
+  auto* gone = new QWidget;
+  core::RegisterToolWindow(&grid, ToolWindow::Grid);
+  core::RegisterToolWindow(&link, ToolWindow::Link);
+  core::RegisterToolWindow(&debug, ToolWindow::Debug);
+  core::RegisterToolWindow(gone, ToolWindow::Grid);
+  for (QWidget* w : {&grid, &link, &debug, gone}) w->show();
+  delete gone;
+  core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link});
+  EXPECT_FALSE(grid.isVisible());
+  EXPECT_FALSE(link.isVisible());
+  EXPECT_TRUE(debug.isVisible());
+  core::CloseToolWindows({ToolWindow::ObjectEditor});  // none registered: nothing
+  EXPECT_TRUE(debug.isVisible());
+  core::CloseToolWindows({ToolWindow::Debug});
+  EXPECT_FALSE(debug.isVisible());
 }
 
 }  // namespace

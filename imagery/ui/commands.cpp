@@ -8,6 +8,7 @@
 #include "imagery/foldermerge.h"
 #include "imagery/imagerysettings.h"
 #include "imagery/pasteframe.h"
+#include "imagery/picturetarget.h"
 #include "imagery/ports.h"
 #include "imagery/sheetmerge.h"
 #include "imagery/ui/frmMerge.h"
@@ -16,14 +17,14 @@
 namespace imagery {
 
 void ShowMergeDialog(QWidget* owner) {
-  const std::shared_ptr<MergeTarget> target = ImageryPorts().ActiveMergeTarget();
+  const std::shared_ptr<MergeTarget> target = ActivePictureTarget();
   if (!target) return;
   if (!geodesy::HasGeographicFrame(target->Pictype())) return;
   MergeCall call;
   std::shared_ptr<MergeTarget> chosen;
   int16_t mode = 0, legend = 0;
   {
-    frmMerge dialog(owner, target, ImageryPorts().OtherMergePictures(*target));
+    frmMerge dialog(owner, target, OtherGeoreferencedPictures(*target));
     dialog.exec();
     if (!dialog.Drawn()) return;
     call = dialog.Call();

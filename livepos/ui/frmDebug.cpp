@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "core/ui/bidi.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
 #include "livepos/liveposstate.h"
@@ -32,6 +33,7 @@ QString ShownLine(const QString& line) { return core::LeftToRightIsolate(line); 
 
 frmDebug::frmDebug(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName(QStringLiteral("frmDebug"));
+  core::RegisterToolWindow(this, core::ToolWindow::Debug);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QString::fromLatin1(kMonitorCaption));
   resize(8910 / kTwips, 4380 / kTwips);

@@ -470,6 +470,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   });
   // The tick's own services; the composition adds those of later subsystems.
   TimerServices& t = Timer1Services;
+  t.Now = TimeOfDaySeconds;
+  // No window procedure of this program takes datagrams: the tick reads them.
+  t.WindowProcedureReplaced = [] { return false; };
   t.SplashShown = [] { return core::SplashShown() != 0; };
   t.AnimateSplash = [] {
     if (core::frmSplash* s = core::frmSplash::Loaded()) s->TimerTick(core::JobControl().StatusText);
@@ -1166,15 +1169,6 @@ void frmMain::Label4_Click() {
   terrain::RefreshLandCover(false);
 }
 
-namespace {
-// Closes the shown top-level window of that name (its own close handling may
-// keep it open).
-void CloseToolWindow(const char* name) {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == QLatin1String(name) && w->isVisible()) w->close();
-}
-}  // namespace
-
 void frmMain::menu_Click(int /*index*/) {
   // Opening any top-level menu closes the floating tool windows. The grid
   // window closed this way leaves View > elevation and grid ticked, so that
@@ -1184,10 +1178,11 @@ void frmMain::menu_Click(int /*index*/) {
   // The object editor only while it takes points from a picture.
   bool objectEntry = false;
   RunGuarded([&] { objectEntry = pictures::PicturePorts().ObjectEntryMode(); });
-  for (const char* name : {"frmGrid", "frmLink", "frmMapPro", "frmCustom", "frmObject", "frmDebug"}) {
-    if (QLatin1String(name) == QLatin1String("frmObject") && !objectEntry) continue;
-    RunGuarded([name] { CloseToolWindow(name); });
-  }
+  using core::ToolWindow;
+  core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
+                          ToolWindow::CustomGeoreference});
+  if (objectEntry) core::CloseToolWindows({ToolWindow::ObjectEditor});
+  core::CloseToolWindows({ToolWindow::Debug});
   if (grid) grid->setChecked(gridTicked);
 }
 
@@ -1392,7 +1387,7 @@ void frmMain::SaveSettingsOnExit() {
 
 bool frmMain::CleanNet() {
   menu_Click(0);
-  RunGuarded([] { CloseToolWindow("frmObject"); });
+  core::CloseToolWindows({core::ToolWindow::ObjectEditor});
   // The save offer (the project's save-files window, shown when the map or
   // the project changed or a picture is new) reports a cancel by setting
   // JobState to 0.

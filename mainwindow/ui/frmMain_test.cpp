@@ -37,9 +37,9 @@
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "mainwindow/ui/programstartup.h"
+#include "mainwindow/ui/programstartup.h"
 #include "platform/starter.h"
 #include "pictures/ports.h"
-#include "mainwindow/ui/programstartup.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
@@ -788,7 +788,7 @@ TEST_F(MainWindowStarterTest, LanguageSwitchClosesStoresAndRestarts) {
 TEST_F(MainWindowStarterTest, ObjectEditorClosesWithAMenuOnlyWhileTakingPoints) {
   OpenMainWindow m(RegisterCommands);
   QDialog editor;
-  editor.setObjectName(QStringLiteral("frmObject"));
+  core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
   bool entry = false;
   pictures::PicturePorts().ObjectEntryMode = [&] { return entry; };
   editor.show();

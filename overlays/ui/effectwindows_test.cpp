@@ -68,7 +68,7 @@ TEST(EffectWindowsTest, RotationClampsAndRefusesBoxesThatHoldNoNumber) {
   testing::AnnotationStandIn picture(400, 300, 9, 48, 10, 47);
   testing::BoundOverlays ports(&picture);
   std::vector<geodesy::PictureFrame> opened;
-  EffectPorts().OpenMergedPicture = [&](pictures::OverlayWindow*, const geodesy::PictureFrame& f, const QString&) {
+  EffectPorts().OpenMergedPicture = [&](pictures::Picture&, const geodesy::PictureFrame& f, const QString&) {
     opened.push_back(f);
   };
   testing::MessageRecorder messages;

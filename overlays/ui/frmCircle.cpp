@@ -20,8 +20,9 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
+#include "overlays/annotation.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -275,7 +276,9 @@ void frmCircle::Command3_Click() {
 void ShowRangeRings(QWidget* owner) {
   frmCircle dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
-  DrawRangeRings(OverlayPorts().ActivePictureWindow(), dialog.Request());
+  const auto picture = PaintOnActivePicture();
+  DrawRangeRings(picture.get(), dialog.Request());
+  if (picture) picture->Show();
 }
 
 }  // namespace overlays

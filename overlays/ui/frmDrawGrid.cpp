@@ -16,10 +16,11 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/translate.h"
+#include "overlays/annotation.h"
 #include "overlays/coordgrid.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
 #include "overlays/utmgrid.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -203,11 +204,12 @@ void frmDrawGrid::keyPressEvent(QKeyEvent* event) {
 void ShowGridLines(QWidget* owner) {
   frmDrawGrid dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
+  const auto picture = PaintOnActivePicture();
   if (dialog.StepIndex() > 7)
-    DrawUtmGridLines(window, int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing());
+    DrawUtmGridLines(picture.get(), int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing());
   else
-    DrawGridLines(window, float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags());
+    DrawGridLines(picture.get(), float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags());
+  if (picture) picture->Show();
 }
 
 }  // namespace overlays

@@ -33,10 +33,13 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "overlays/annotation.h"
 #include "overlays/objectsfile.h"
 #include "overlays/ports.h"
 #include "overlays/vectorobjects.h"
+#include "pictures/pictureoverlay.h"
 #include "terrain/formats/directreaders.h"
 
 namespace overlays {
@@ -113,6 +116,7 @@ void ObjectLinesModel::LineChanged(int row) { Q_EMIT dataChanged(index(row), ind
 
 frmObject::frmObject(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint) {
   setObjectName(QStringLiteral("frmObject"));
+  core::RegisterToolWindow(this, core::ToolWindow::ObjectEditor);
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(Stored(kCaption));
   auto* menuBar = new QMenuBar(this);
@@ -577,7 +581,9 @@ void ImportObjectsFile(QWidget* owner) {
       core::PickOpenFile(owner, QString(), Text(kImportFilter), QStringLiteral("*.txt"), Text(kImportTitle),
                          QStringLiteral("TXT"));
   if (path.isEmpty()) return;
-  DrawObjectsFile(OverlayPorts().ActivePictureWindow(), path);
+  const auto picture = PaintOnActivePicture();
+  DrawObjectsFile(picture.get(), path);
+  if (picture) picture->Show();
 }
 
 }  // namespace overlays

@@ -8,9 +8,9 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
-#include "overlays/ports.h"
 #include "overlays/reframe.h"
 #include "overlays/ui/effectcontrols.h"
+#include "pictures/pictureset.h"
 
 namespace overlays {
 namespace {
@@ -73,7 +73,7 @@ void frmRotate::Command1_Click() {
 void frmRotate::Command2_Click() { reject(); }
 
 void ShowRotate(QWidget* owner) {
-  if (!OverlayPorts().ActivePictureWindow()) return;
+  if (!pictures::Pictures().Active()) return;
   frmRotate dialog(owner);
   dialog.exec();
 }

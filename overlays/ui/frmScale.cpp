@@ -16,10 +16,11 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "overlays/annotation.h"
+#include "overlays/effectframe.h"
 #include "overlays/overlaysettings.h"
-#include "overlays/ports.h"
 #include "overlays/scalebar.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 
 namespace overlays {
 namespace {
@@ -129,7 +130,7 @@ void frmScale::Command1_Click() {
   if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
   hide();
   core::JobState() = 1;  // the keep question acts only while a job runs
-  if (target_) OverlayPorts().AskKeepOverlay(target_, core::ResolveText(kSymbols));
+  if (target_) AskKeep(target_, core::ResolveText(kSymbols));
   core::JobState() = 0;
   accept();
 }
@@ -137,11 +138,12 @@ void frmScale::Command1_Click() {
 void frmScale::Command2_Click() { reject(); }
 
 void ShowScaleBar(QWidget* owner) {
-  pictures::OverlayWindow* window = OverlayPorts().ActivePictureWindow();
-  OverlayPorts().SetCurrentPicture(window);
-  if (!IsGeoreferenced(window)) return;
-  frmScale dialog(owner, window);
+  const auto picture = PaintOnActivePicture();
+  pictures::Pictures().SetCurrent(picture ? picture->ShownPicture() : nullptr);
+  if (!IsGeoreferenced(picture.get())) return;
+  frmScale dialog(owner, picture.get());
   dialog.exec();
+  picture->Show();
 }
 
 }  // namespace overlays

@@ -1,11 +1,14 @@
 #include "pictures/ui/commands.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QMdiSubWindow>
 
+#include "core/jobs.h"
 #include "core/ui/shell.h"
 #include "pictures/picturearea.h"
 #include "pictures/ports.h"
+#include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmFull.h"
 #include "pictures/ui/frmPicPro.h"
@@ -15,8 +18,46 @@
 #include "pictures/ui/picturecommands.h"
 #include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
+#include "pictures/windowacts.h"
 
 namespace pictures {
+
+void BindWindowActs(core::Shell& shell) {
+  WindowActsRecord& acts = WindowActs();
+  acts.AskKeep = [](Picture& picture, const QString& what) {
+    frmPic* w = PictureWindowFor(&picture);
+    return w && AskKeepOverlay(w->Picture1, what);
+  };
+  acts.Focus = [](Picture& picture) {
+    if (frmPic* w = PictureWindowFor(&picture)) {
+      w->activateWindow();
+      w->Picture1->setFocus();
+    }
+  };
+  acts.Selection = [](Picture& picture) {
+    frmPic* w = PictureWindowFor(&picture);
+    return w ? w->Selection() : SelectionRect{};
+  };
+  acts.BecomeJobTarget = [](Picture& picture) {
+    frmPic* w = PictureWindowFor(&picture);
+    if (!w) return;
+    SetCurrentPicture(w);
+    core::JobControl().JobPictureBox = w->Picture1;
+    w->Picture1->SetAutoRedraw(true);
+    for (QFrame* line : {w->Line1, w->Line2, w->Line3, w->Line5, w->Shape2})
+      if (line) line->hide();
+  };
+  // One current and one active picture: the set's. The job's target window
+  // follows the set's current picture, and the set's active picture the
+  // main window's active child.
+  Pictures().AddCurrentListener(
+      [](Picture* picture) { core::JobControl().TargetPictureWindow = PictureWindowFor(picture); });
+  shell.AddActiveChildListener([](QWidget* active) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(active)) active = sub->widget();
+    auto* w = qobject_cast<frmPic*>(active);
+    Pictures().SetActive(w ? &w->Pic() : nullptr);
+  });
+}
 
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
@@ -39,6 +80,8 @@ void RegisterCommands(core::Shell& shell) {
     window->PicSet();
     return true;
   });
+
+  BindWindowActs(shell);
 
   // The active child window as the picture commands see it: the picture
   // window inside the child frame.

@@ -9,5 +9,8 @@ class Shell;
 namespace pictures {
 
 void RegisterCommands(core::Shell& shell);
+// The window acts of pictures (pictures/windowacts.h) over the picture
+// windows, and the set's current and active picture kept as the windows'.
+void BindWindowActs(core::Shell& shell);
 
 }  // namespace pictures

@@ -25,10 +25,7 @@ OverlayWindow* ActivePictureOverlay() {
 }
 
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
-  if (!overlay) return nullptr;
-  for (frmPic* f : PictureWindows())
-    if (&f->Overlays() == overlay) return f;
-  return nullptr;
+  return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
 }
 
 void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
@@ -74,6 +71,20 @@ void ShowGeneratedPicture(const QImage& image, const QString& name, const QStrin
   target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
   target->PicSet();
   target->Pic().PicIsNew = true;
+}
+
+Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& description) {
+  frmPic* target = OpenPictureFile(QString(), kQuadPicture);
+  if (!target) return nullptr;
+  Picture& p = target->Pic();
+  p.SetFrame(frame);
+  if (!description.isNull()) p.Source = description;
+  p.dib.reset();
+  target->Picture1->SetDrawingSize(frame.width, frame.height);
+  p.dib = AllocDib(frame.width, frame.height);  // white
+  target->PicCls();
+  LayoutPictureWindow(target);
+  return &p;
 }
 
 void HidePictureLabels() {

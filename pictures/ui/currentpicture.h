@@ -13,10 +13,13 @@
 
 class QWidget;
 
+#include "geodesy/transforms.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/surface.h"
 
 namespace pictures {
+
+class Picture;
 
 // The current picture window's network-drawing side; null without one.
 OverlayWindow* CurrentPictureOverlay();
@@ -52,6 +55,11 @@ KeepOutcome AskKeepCurrentPicture(const QString& what);
 // yet saved.
 void ShowGeneratedPicture(const QImage& image, const QString& name, const QString& source, float lon1, float lat1,
                           float lon2, float lat2);
+
+// A new untitled picture window (type 2) with the frame's type, corners and
+// size on a white committed image, the description when it is not null,
+// laid out; its picture, null when no window could be opened.
+Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& description);
 
 // Hides every picture window's message label (Label1) and forgets when one
 // was shown.

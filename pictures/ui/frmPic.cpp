@@ -495,6 +495,13 @@ void SetCurrentPicture(frmPic* window) {
   Pictures().SetCurrent(window ? &window->Pic() : nullptr);
 }
 
+frmPic* PictureWindowFor(const Picture* picture) {
+  if (!picture) return nullptr;
+  for (const QPointer<frmPic>& w : OpenWindows())
+    if (w && &w->Pic() == picture) return w.data();
+  return nullptr;
+}
+
 std::vector<frmPic*> PictureWindows() {
   std::vector<frmPic*> out;
   for (const QPointer<frmPic>& w : OpenWindows())

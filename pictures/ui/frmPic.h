@@ -1,11 +1,14 @@
 #pragma once
-// The picture window: one open picture (a map drawn from the elevation grid,
-// an opened image, a derived or generated picture) in a child window of the
-// main window. It holds the committed image `dib` and the drawing surface
-// `Picture1` that every tool draws on: PicSet commits the drawing, PicCls
-// paints the committed image back (the commit/undo pair of every tool), and
-// PicLoad replaces the image by a file's. The window lays the image out with
-// scroll bars and a size grip when it is larger than the window.
+// The picture window: a view, in a child window of the main window, of one
+// picture of the picture set (a map drawn from the elevation grid, an opened
+// image, a derived or generated picture). The picture holds the committed
+// image and the image it shows; the window's picture box `Picture1` shows
+// that image: PicSet commits it into the picture's committed image, PicCls
+// paints the committed image back (the commit/undo pair of every tool) and
+// PicLoad replaces the committed image by a file's. The
+// window lays the image out with scroll bars and a size grip when it is
+// larger than the window, and holds the controls drawn over it (cursor
+// cross, selection, unit labels and icons, link lines).
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -196,5 +199,7 @@ frmPic* CreatePictureWindow();
 
 // The picture window whose Picture1 is the box, or null.
 frmPic* PictureWindowOf(QWidget* box);
+// The open picture window showing the picture, or null (none shows it).
+frmPic* PictureWindowFor(const Picture* picture);
 
 }  // namespace pictures

@@ -41,6 +41,7 @@ frmPicOverlays::frmPicOverlays(frmPic& window)
 }
 
 const PictureRecord& frmPicOverlays::Record() const { return w_.Pic(); }
+Picture* frmPicOverlays::ShownPicture() { return &w_.Pic(); }
 int32_t frmPicOverlays::BoxWidth() const { return w_.Picture1->ScaleWidth(); }
 int32_t frmPicOverlays::BoxHeight() const { return w_.Picture1->ScaleHeight(); }
 void frmPicOverlays::PicCls() { w_.PicCls(); }

@@ -19,6 +19,7 @@ class frmPicOverlays : public OverlayWindow {
   explicit frmPicOverlays(frmPic& window);
 
   const PictureRecord& Record() const override;
+  Picture* ShownPicture() override;
   int32_t BoxWidth() const override;
   int32_t BoxHeight() const override;
   void PicCls() override;

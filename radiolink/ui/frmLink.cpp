@@ -222,6 +222,7 @@ void LinkPicture::mousePressEvent(QMouseEvent* event) {
 
 frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmLink"));
+  core::RegisterToolWindow(this, core::ToolWindow::Link);
   setWindowTitle(QString::fromLatin1(kCaption));
   setAttribute(Qt::WA_DeleteOnClose);
 

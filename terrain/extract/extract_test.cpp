@@ -553,7 +553,12 @@ TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
   });
   EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kCancelled);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_EQ(messages[0], "Options - Internet - SRTM\r\n/elsewhere/\r\n<>\r\n/data/srtm/");
+  // A sentence naming the folder as typed, the local folder and where Cancel leads.
+  const QStringList lines = messages[0].split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 4) << messages[0].toStdString();
+  EXPECT_EQ(lines[1], QStringLiteral("/elsewhere/tiles"));
+  EXPECT_TRUE(lines[2].endsWith(QStringLiteral("/data/srtm/")));
+  EXPECT_TRUE(lines[3].endsWith(QStringLiteral("Options - Internet - SRTM")));
   EXPECT_EQ(styles[0], core::vbOKCancel | core::vbExclamation);
   EXPECT_TRUE(optionsShown);
   EXPECT_EQ(InternetSettings().InternetOptionsPage, 2);

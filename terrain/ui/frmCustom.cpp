@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/conversion.h"
 #include "geodesy/geodesystate.h"
@@ -102,6 +103,7 @@ frmCustom::frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference*
       targetWindow_(targetWindow),
       target_(target) {
   setObjectName(QStringLiteral("frmCustom"));
+  core::RegisterToolWindow(this, core::ToolWindow::CustomGeoreference);
   setWindowTitle(QString::fromLatin1(kCaption));
   setLayoutDirection(Qt::RightToLeft);
   setModal(false);

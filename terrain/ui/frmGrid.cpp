@@ -65,6 +65,7 @@ frmGrid* frmGrid::Instance() { return g_window.data(); }
 frmGrid::frmGrid(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("frmGrid"));
+  core::RegisterToolWindow(this, core::ToolWindow::Grid);
   setWindowTitle(QString::fromLatin1(kCaption));
   setAttribute(Qt::WA_DeleteOnClose, true);
   Frame1 = new QFrame(this);

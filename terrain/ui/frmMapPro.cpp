@@ -24,6 +24,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
@@ -118,6 +119,7 @@ void SetMapDialogModalRunnerForTests(ModalRunner runner) { ModalRunnerForTests()
 
 frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("frmMapPro"));
+  core::RegisterToolWindow(this, core::ToolWindow::MapProperties);
   setLayoutDirection(Qt::RightToLeft);
   setAttribute(Qt::WA_DeleteOnClose, false);
 

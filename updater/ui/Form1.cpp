@@ -9,12 +9,12 @@
 #include <QLockFile>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "core/version.h"
 #include "platform/starter.h"
@@ -35,13 +35,14 @@ const char kClose1[] = "0644063706410627002006470645064700200645064806270631062F
 const char kClose2[] = "0646063106450020062706410632062706310020005A0061007600720065006C0020062F06310020062706CC06460020063306CC0633062A0645";  // of the Zavrel software on this system
 const char kClose3[] = "0648002006CC062700200627063200200637063106CC0642002006CC06A900200634062806A9064700200645062D064406CC0021";  // or on the local network!
 const char kUse[] = "06270633062A06410627062F0647";  // use
-const char kOrS[] = "002000A006CC062700200053";  // or S
+const char kOr[] = "002000A006CC06270020";  // or
 const char kChoose[] = "06270646062A062E06270628002006CC06A906CC00200627063200200633062706CC062A0647062706CC0020063206CC0631";  // choose one of the sites below
 const char kForUpdate[] = "06280631062706CC00200628064700200631064806320020063106330627064606CC0020062E0648062F002006310627003A";  // for your update:
 
 const QString kCrLf = QStringLiteral("\r\n");
 
 }  // namespace
+
 
 Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
@@ -114,9 +115,9 @@ void Form1::DoStep() {
       text = core::ResolveText(kClose1) + kCrLf + core::ResolveText(kClose2) + kCrLf + core::ResolveText(kClose3);
       break;
     case 1: {
-      const QString prefix = UpdateSite.isEmpty() ? QStringLiteral("S")
-                                                  : core::ResolveText(kUse) + kCrLf + UpdateSite + kCrLf +
-                                                        core::ResolveText(kOrS);
+      const QString prefix = UpdateSite.isEmpty()
+                                 ? QString()
+                                 : core::ResolveText(kUse) + kCrLf + UpdateSite + kCrLf + core::ResolveText(kOr);
       text = prefix + core::ResolveText(kChoose) + kCrLf + core::ResolveText(kForUpdate);
       Frame2->setVisible(true);
       break;
@@ -125,9 +126,9 @@ void Form1::DoStep() {
       Command2->setEnabled(false);
       Command1->setEnabled(false);
       Label1->setText(QString());
-      UpdateRequest request{UpdateSite, EditionCode, programFolder_, QString::fromLatin1(core::kProgramVersion)};
+      UpdateRequest request{UpdateSite, EditionCode, programFolder_, QString::fromLatin1(core::kProgramVersion), {}};
       UpdateHooks hooks;
-      hooks.Progress = [this](const QString& progress) { Label1->setText(progress); };
+      hooks.Progress = [this](const QString& progress) { Label1->setText(core::BoxDisplayText(progress)); };
       hooks.KeepGoing = [this] {
         QCoreApplication::processEvents();
         return DownloadState == 1;
@@ -147,7 +148,7 @@ void Form1::DoStep() {
     }
     default: break;
   }
-  Label1->setText(text);
+  Label1->setText(core::BoxDisplayText(text));
   Command1->setEnabled(WizardStep == 1);
   Command2->setEnabled(WizardStep < 2 && (WizardStep == 0 || !UpdateSite.isEmpty()));
   if (Command2->isEnabled()) Command2->setFocus();
@@ -194,9 +195,7 @@ void Form1::reject() { close(); }
 
 int RunUpdater(const QString& commandLine) {
   const QString folder = core::ProgramFolder();
-  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty()) runtime = QDir::tempPath();
-  QLockFile lock(QDir(runtime).filePath(QStringLiteral("zvUpdate.lock")));
+  QLockFile lock(UpdaterLockPath());
   lock.setStaleLockTime(0);
   if (!lock.tryLock(0)) return 0;  // another copy runs for this user
   core::ChooseSettingsStore(folder);

@@ -16,6 +16,7 @@
 
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
 #include "platform/starter.h"
@@ -24,6 +25,13 @@
 
 namespace updater {
 namespace {
+
+// The text without the direction marks and isolates added for display.
+QString Plain(QString text) {
+  for (const char16_t c : {u'\u200E', u'\u200F', u'\u2066', u'\u2067', u'\u2068', u'\u2069'}) text.remove(QChar(c));
+  return text;
+}
+const char kChoose[] = "06270646062A062E06270628002006CC06A906CC00200627063200200633062706CC062A0647062706CC0020063206CC0631";  // choose one of the sites below
 
 class Wizard : public ::testing::Test {
  protected:
@@ -58,7 +66,8 @@ TEST_F(Wizard, StepsButtonsAndSites) {
   EXPECT_EQ(w.Option1[0]->text(), QStringLiteral("https://mirror.zavrel.example/zvw/download"));
   w.Command2->click();
   EXPECT_EQ(w.WizardStep, 1);
-  EXPECT_TRUE(w.Label1->text().startsWith(QLatin1Char('S')));
+  EXPECT_TRUE(Plain(w.Label1->text()).startsWith(core::ResolveText(kChoose)));  // no stray Latin letter before it
+  EXPECT_FALSE(w.Label1->text().contains(QLatin1Char('S')));
   EXPECT_FALSE(w.Frame2->isHidden());
   EXPECT_TRUE(w.Command1->isEnabled());
   EXPECT_FALSE(w.Command2->isEnabled());  // no site yet
@@ -73,12 +82,41 @@ TEST_F(Wizard, StepsButtonsAndSites) {
   Form1 named(QStringLiteral("IRN,https://www.zavrel.example/download/"), program_);
   EXPECT_EQ(named.UpdateSite, QStringLiteral("https://www.zavrel.example/download"));
   named.Command2->click();
-  EXPECT_TRUE(named.Label1->text().startsWith(core::ResolveText("06270633062A06410627062F0647")));
+  EXPECT_TRUE(Plain(named.Label1->text()).startsWith(core::ResolveText("06270633062A06410627062F0647")));
+  EXPECT_FALSE(named.Label1->text().contains(QStringLiteral("S") + core::ResolveText(kChoose)));
   EXPECT_TRUE(named.Command2->isEnabled());
   // An unconfigured one is not taken.
   Form1 other(QStringLiteral("Abc;somehost/updates"), program_);
   EXPECT_EQ(other.EditionCode, QStringLiteral("abc"));
   EXPECT_TRUE(other.UpdateSite.isEmpty());
+}
+
+TEST(WizardText, PersianLinesReadRightToLeftLatinRunsAndLinesInTheirOwnOrder) {
+  const QString lri(QChar(0x2066)), pdi(QChar(0x2069)), rlm(QChar(0x200F));
+  const QString use = core::ResolveText("06270633062A06410627062F0647");
+  const QString noConnection = core::ResolveText("0639062F064500200627062A0635062706440020062806470020062706CC0646062A06310646062A002E002E002E");
+  const QString badSignature = core::ResolveText("062706450636062706CC002006280633062A06470020062F06310633062A0020064606CC0633062A");
+  const struct {
+    QString composed;
+    QString shown;
+  } cases[] = {
+      // Step 1: the site between Persian lines.
+      {use + QStringLiteral("\r\nhttps://www.zavrel.example/download"),
+       rlm + use + QStringLiteral("\r\n") + lri + QStringLiteral("https://www.zavrel.example/download") + pdi},
+      // Step 2: the transfer's detail under the program's own text.
+      {noConnection + QStringLiteral("\r\nhttps://h/version.html: Couldn't connect to server"),
+       rlm + noConnection + QStringLiteral("\r\n") + lri + QStringLiteral("https://h/version.html: Couldn't connect to server") + pdi},
+      // A refusal naming the package.
+      {QStringLiteral("zvw1100irn.zip: ") + badSignature,
+       rlm + lri + QStringLiteral("zvw1100irn.zip") + pdi + QStringLiteral(": ") + badSignature},
+      // The progress.
+      {QStringLiteral("zvw1100irn.zip\r\n12 k"),
+       lri + QStringLiteral("zvw1100irn.zip") + pdi + QStringLiteral("\r\n") + lri + QStringLiteral("12 k") + pdi},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(core::BoxDisplayText(c.composed), c.shown) << c.composed.toStdString();
+    EXPECT_EQ(Plain(core::BoxDisplayText(c.composed)), c.composed);
+  }
 }
 
 TEST_F(Wizard, CancelStartsTheMainProgramTheCloseBoxDoesNot) {
@@ -111,7 +149,14 @@ TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   EXPECT_FALSE(w.Command2->isEnabled());
   EXPECT_EQ(w.Command3->text(), core::ResolveText("067E062706CC06270646"));
   EXPECT_FALSE(w.Updated);
-  EXPECT_TRUE(w.Label1->text().startsWith(core::ResolveText("0639062F06450020")));  // no connection
+  EXPECT_TRUE(Plain(w.Label1->text()).startsWith(core::ResolveText("0639062F06450020")));  // no connection
+  // The transfer's own detail on a line of its own, read left to right.
+  const QStringList lines = w.Label1->text().split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 2);
+  EXPECT_TRUE(lines[1].startsWith(QChar(0x2066)) && lines[1].endsWith(QChar(0x2069))) << lines[1].toStdString();
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("https://127.0.0.1:1/download/version.html")));
+  if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
+    w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-no-connection.png")));
   EXPECT_TRUE(started_.isEmpty());
   w.Command3->click();
   EXPECT_EQ(started_.size(), 1);
@@ -128,8 +173,10 @@ TEST_F(Wizard, AnUpdateThatSucceeds) {
   const QString site = dir_.filePath(QStringLiteral("site"));
   QDir().mkpath(site + QStringLiteral("/download"));
   testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "Zavrel 11.0.6\r\n");
-  ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"),
-                                   {{"zvwIRN", "new main program", 0755}, {"docs/readme.txt", "read me", 0644}}));
+  ASSERT_TRUE(testing::MakeSignedPackage(site + QStringLiteral("/download/zvw1106irn.zip"),
+                                         {{"zvwIRN", "new main program", 0755}, {"docs/readme.txt", "read me", 0644}}));
+  core::SaveSettingValue(QStringLiteral("UpdatePublicKey"),
+                         QString::fromLatin1(testing::PublicKeyOf(testing::TestKeySeed()).toHex()));
   platform::testing::LoopbackServer server;
   QString error;
   ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
@@ -141,11 +188,15 @@ TEST_F(Wizard, AnUpdateThatSucceeds) {
   if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
     w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-step1.png")));
   w.Option1[1]->click();
+  w.Command1->click();
+  w.Command2->click();  // step 1 again, now naming the chosen site
+  if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
+    w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-step1-site.png")));
   w.Command2->click();
   platform::SetCertificateAuthorityFile(QString());
   EXPECT_TRUE(w.Updated) << w.Label1->text().toStdString();
-  EXPECT_TRUE(w.Label1->text().startsWith(core::ResolveText("0628064700200631064806320020063106330627064606CC00200645064806410642")));
-  EXPECT_TRUE(w.Label1->text().endsWith(QStringLiteral("11.0.6")));
+  EXPECT_TRUE(Plain(w.Label1->text()).startsWith(core::ResolveText("0628064700200631064806320020063106330627064606CC00200645064806410642")));
+  EXPECT_TRUE(Plain(w.Label1->text()).endsWith(QStringLiteral("11.0.6")));
   EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("new main program"));
   EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/readme.txt")), QByteArray("read me"));
   if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
@@ -153,6 +204,39 @@ TEST_F(Wizard, AnUpdateThatSucceeds) {
   w.Command3->click();
   ASSERT_EQ(started_.size(), 1);
   EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));
+}
+
+// An unsigned package: the wizard says it was refused, naming the package,
+// and the main program is as it was.
+TEST_F(Wizard, AnUnsignedPackageIsRefusedWithItsName) {
+  platform::testing::ClearProxyEnvironment();
+  QTemporaryDir certs;
+  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+  platform::SetCertificateAuthorityFile(cert);
+  const QString site = dir_.filePath(QStringLiteral("site"));
+  QDir().mkpath(site + QStringLiteral("/download"));
+  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "Zavrel 11.0.6\r\n");
+  ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", "/bin/sh", 0120777}}));
+  platform::testing::LoopbackServer server;
+  QString error;
+  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+      << error.toStdString();
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1").arg(server.Port()));
+  Form1 w(QString(), program_);
+  w.show();
+  w.Command2->click();
+  w.Option1[1]->click();
+  w.Command2->click();
+  platform::SetCertificateAuthorityFile(QString());
+  EXPECT_FALSE(w.Updated);
+  const QStringList lines = Plain(w.Label1->text()).split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_TRUE(lines[0].startsWith(core::ResolveText("06280633062A064700200628064700200631064806320020063106330627064606CC0020067E063006CC06310641062A0647")));
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("zvw1106irn.zip: "))) << lines[1].toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
+  if (qEnvironmentVariableIsSet("ZV_KEEP_UPDATER_SHOTS"))
+    w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-refused.png")));
 }
 
 // Closing the window while the package arrives stops the transfer, leaves
@@ -187,7 +271,7 @@ TEST_F(Wizard, ClosingDuringTheTransferCancelsIt) {
   // Once the package's progress shows, the close box is pressed.
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!closed && w.Label1->text().startsWith(QLatin1String("zvw1106irn.zip"))) {
+    if (!closed && Plain(w.Label1->text()).startsWith(QLatin1String("zvw1106irn.zip"))) {
       closed = true;
       w.close();
     }

@@ -1,0 +1,92 @@
+// Merges between pictures of the set, with no window: the source's pixels
+// land in the target's image, the keep question goes to the target's window
+// acts, and a picture closed meanwhile is left alone.
+#include "imagery/picturetarget.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "core/jobs.h"
+#include "imagery/pasteframe.h"
+#include "pictures/imagelib.h"
+#include "pictures/windowacts.h"
+
+namespace imagery {
+namespace {
+
+// A type 1 picture of the set, 9 E to 10 E, 48 N to 47 N, in one colour, committed.
+pictures::Picture& MapPicture(int32_t width, int32_t height, QRgb colour) {
+  geodesy::PictureFrame frame;
+  frame.Pictype = geodesy::kMapPicture;
+  frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10;
+  frame.lat1 = frame.lat2 = 48, frame.lat3 = frame.lat4 = 47;
+  frame.width = width, frame.height = height;
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  pictures::Picture& p = pictures::Pictures().New(frame, image, QString());
+  p.PicIsNew = false;
+  return p;
+}
+
+class PictureTargetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetJobControl();
+    pictures::WindowActs().AskKeep = [this](pictures::Picture& p, const QString& what) {
+      asked.push_back({&p, what});
+      return false;
+    };
+  }
+  void TearDown() override {
+    pictures::WindowActs() = pictures::WindowActsRecord{};
+    pictures::Pictures().CloseAll();
+    core::ResetJobControl();
+  }
+  std::vector<std::pair<pictures::Picture*, QString>> asked;
+};
+
+TEST_F(PictureTargetTest, AMergeAsksTheTargetsKeepQuestion) {
+  pictures::Picture& source = MapPicture(40, 40, qRgb(200, 0, 0));
+  pictures::Picture& target = MapPicture(20, 20, qRgb(255, 255, 255));
+  MergePictures(source, target, 0, false, false);
+  EXPECT_EQ(target.image.pixel(10, 10), qRgb(200, 0, 0));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, &target);
+  EXPECT_EQ(asked[0].second, MergedPictureText());
+  // Not kept (the question answered no): the committed image is still white.
+  QImage committed;
+  ASSERT_TRUE(pictures::BitmapToImage(target.dib.get(), committed));
+  EXPECT_EQ(committed.pixel(10, 10), qRgb(255, 255, 255));
+}
+
+TEST_F(PictureTargetTest, TheNewPictureOfAnEffectIsKeptWithoutAQuestion) {
+  pictures::Picture& source = MapPicture(40, 40, qRgb(0, 0, 200));
+  pictures::Picture& target = MapPicture(20, 20, qRgb(255, 255, 255));
+  MergeIntoNewPicture(source, target);
+  EXPECT_TRUE(asked.empty());
+  QImage committed;
+  ASSERT_TRUE(pictures::BitmapToImage(target.dib.get(), committed));
+  EXPECT_EQ(committed.pixel(10, 10), qRgb(0, 0, 200));
+  EXPECT_TRUE(target.PicIsNew);
+}
+
+TEST_F(PictureTargetTest, AClosedPictureIsLeftAlone) {
+  pictures::Picture& picture = MapPicture(20, 10, qRgb(0, 200, 0));
+  picture.caption = QStringLiteral("..\\area.jpg");
+  PictureTarget target(picture);
+  EXPECT_EQ(target.Frame().width, 20);
+  EXPECT_EQ(target.Caption(), QStringLiteral("..\\area.jpg"));
+  PixelArray pixels;
+  ASSERT_TRUE(target.CommittedPixels(pixels));
+  pictures::Pictures().Close(&picture);
+  EXPECT_EQ(target.Target(), nullptr);
+  EXPECT_EQ(target.Frame().width, 0);
+  EXPECT_FALSE(target.HasCommittedImage());
+  EXPECT_FALSE(target.WritePixels(pixels));
+  EXPECT_FALSE(target.AskKeep(QStringLiteral("x")));
+  EXPECT_TRUE(asked.empty());
+}
+
+}  // namespace
+}  // namespace imagery
