@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "pictures/surface.h"
+#include "pictures/testsurface.h"
 
 namespace route {
 namespace {
 
-using pictures::RecordingSurface;
+using pictures::testing::RecordingSurface;
 
 geodesy::PictureFrame Frame() {
   geodesy::PictureFrame f;
