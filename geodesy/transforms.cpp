@@ -5,6 +5,7 @@
 
 #include "core/rounding.h"
 #include "geodesy/angles.h"
+#include "geodesy/pixelexact.h"
 
 namespace geodesy {
 namespace {
@@ -25,11 +26,13 @@ bool StoreSingle(double value, float& target) {
 
 }  // namespace
 
-int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float, 4> lon,
-                            int16_t frameType, int32_t width, int32_t height, float latitude,
-                            float longitude, float& x, float& y) {
-  x = -1.0f;
-  y = -1.0f;
+namespace {
+
+// The point's place in the frame as fractions of its width and height (0 at
+// corner 1, 1 at corner 3), in single precision as the mapping keeps them.
+// False at a failing step, x and y then as they were at that moment.
+bool CornerFractions(std::span<const float, 4> lat, std::span<const float, 4> lon, int16_t frameType,
+                     float latitude, float longitude, float& x, float& y) {
   double lam = longitude;
   const double phi = latitude;
   // Bring the point to the side of the 180-degree meridian the frame lies on.
@@ -38,8 +41,8 @@ int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float
 
   double q;
   if (frameType == kMapPicture) {
-    if (!Divide(lam - lon[0], static_cast<double>(lon[1]) - lon[0], q) || !StoreSingle(q, x)) return 0;
-    if (!Divide(phi - lat[0], static_cast<double>(lat[3]) - lat[0], q) || !StoreSingle(q, y)) return 0;
+    if (!Divide(lam - lon[0], static_cast<double>(lon[1]) - lon[0], q) || !StoreSingle(q, x)) return false;
+    if (!Divide(phi - lat[0], static_cast<double>(lat[3]) - lat[0], q) || !StoreSingle(q, y)) return false;
   } else if (frameType == kQuadPicture) {
     // Fractions along the four edges, then the crossing of the two lines
     // joining opposite edges.
@@ -47,21 +50,32 @@ int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float
     const double d2 = static_cast<double>(lat[0]) - lat[1] + lat[3] - lat[2];
     double a, b, c, d;
     if (std::fabs(d2) <= std::fabs(d1)) {  // mostly upright
-      if (!Divide(phi - lat[0], static_cast<double>(lat[3]) - lat[0], a)) return 0;
-      if (!Divide(lam - lon[0], static_cast<double>(lon[1]) - lon[0], b)) return 0;
-      if (!Divide(phi - lat[1], static_cast<double>(lat[2]) - lat[1], c)) return 0;
-      if (!Divide(lam - lon[3], static_cast<double>(lon[2]) - lon[3], d)) return 0;
+      if (!Divide(phi - lat[0], static_cast<double>(lat[3]) - lat[0], a)) return false;
+      if (!Divide(lam - lon[0], static_cast<double>(lon[1]) - lon[0], b)) return false;
+      if (!Divide(phi - lat[1], static_cast<double>(lat[2]) - lat[1], c)) return false;
+      if (!Divide(lam - lon[3], static_cast<double>(lon[2]) - lon[3], d)) return false;
     } else {  // turned by more than about 45 degrees
-      if (!Divide(lam - lon[0], static_cast<double>(lon[3]) - lon[0], a)) return 0;
-      if (!Divide(phi - lat[0], static_cast<double>(lat[1]) - lat[0], b)) return 0;
-      if (!Divide(lam - lon[1], static_cast<double>(lon[2]) - lon[1], c)) return 0;
-      if (!Divide(phi - lat[3], static_cast<double>(lat[2]) - lat[3], d)) return 0;
+      if (!Divide(lam - lon[0], static_cast<double>(lon[3]) - lon[0], a)) return false;
+      if (!Divide(phi - lat[0], static_cast<double>(lat[1]) - lat[0], b)) return false;
+      if (!Divide(lam - lon[1], static_cast<double>(lon[2]) - lon[1], c)) return false;
+      if (!Divide(phi - lat[3], static_cast<double>(lat[2]) - lat[3], d)) return false;
     }
     double k;
-    if (!Divide(1.0, 1.0 - (c - a) * (d - b), k)) return 0;
-    if (!StoreSingle(((d - b) * a + b) * k, x)) return 0;
-    if (!StoreSingle(((c - a) * b + a) * k, y)) return 0;
+    if (!Divide(1.0, 1.0 - (c - a) * (d - b), k)) return false;
+    if (!StoreSingle(((d - b) * a + b) * k, x)) return false;
+    if (!StoreSingle(((c - a) * b + a) * k, y)) return false;
   }
+  return true;
+}
+
+}  // namespace
+
+int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float, 4> lon,
+                            int16_t frameType, int32_t width, int32_t height, float latitude,
+                            float longitude, float& x, float& y) {
+  x = -1.0f;
+  y = -1.0f;
+  if (!CornerFractions(lat, lon, frameType, latitude, longitude, x, y)) return 0;
 
   int16_t result = 0;
   if (x > -0.0001f && x < 1.0001f && y > -0.0001f && y < 1.0001f) result = -1;
@@ -71,6 +85,16 @@ int16_t InvertCornerMapping(std::span<const float, 4> lat, std::span<const float
   if (!StoreSingle(core::RoundHalfEvenReal(static_cast<double>(y) * (height - 1.0)), sy)) return 0;
   y = sy;
   return result;
+}
+
+bool ConvertGeoToPixelUnrounded(const PictureFrame& f, float longitude, float latitude, double& x, double& y) {
+  const float lat[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
+  const float lon[4] = {f.lon1, f.lon2, f.lon3, f.lon4};
+  float fx = -1.0f, fy = -1.0f;
+  if (!HasGeographicFrame(f.Pictype) || !CornerFractions(lat, lon, f.Pictype, latitude, longitude, fx, fy)) return false;
+  x = static_cast<double>(fx) * (f.width - 1.0);
+  y = static_cast<double>(fy) * (f.height - 1.0);
+  return std::isfinite(x) && std::isfinite(y);
 }
 
 int16_t ConvertGeoToPixel(const PictureFrame& f, float longitude, float latitude, float& x, float& y) {

@@ -228,7 +228,9 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
       }
       for (; x0 < W && c < h.TileColumns; x0 += stepx, c += 1) {
         const int16_t t = h.Tile(int32_t(r), int32_t(c));
-        const double xr = std::round(x0), yr = std::round(y0);
+        // The buffer pixel whose square starts nearest the tile's corner
+        // (a pixel's square runs half a pixel either side of its centre).
+        const double xr = std::ceil(x0), yr = std::ceil(y0);
         if (t <= 0 || !fitsInt16(xr) || !fitsInt16(yr)) continue;
         draw(imagePath.constData(), &view, int16_t(t - 1), int16_t(xr), int16_t(yr), float(sy), float(sx));
         drawn = true;

@@ -33,7 +33,7 @@ struct Settings : ::testing::Test {
 
 TEST_F(Settings, TheGpsGroupReadsDefaultsWithTheChecksumOnAndNeverResumesAReplay) {
   Use("");
-  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Gps), 14);
+  EXPECT_EQ(core::ReadProgramSettings(core::SettingGroup::Gps), 15);
   const LivePosStateRecord& s = LivePosState();
   EXPECT_EQ(s.GPSstatus, kGpsChecksum);
   EXPECT_EQ(s.GPSspeed, 4800);
@@ -41,6 +41,7 @@ TEST_F(Settings, TheGpsGroupReadsDefaultsWithTheChecksumOnAndNeverResumesAReplay
   EXPECT_FLOAT_EQ(s.GPStx, 60);
   EXPECT_EQ(s.LocalGPSport, 2222);
   EXPECT_TRUE(s.GPSdevice.isEmpty());
+  EXPECT_EQ(s.ChannelLogKB, 65536);
   Use("GPSstatus\t3\r\nGPSdevice\t/dev/ttyUSB0\r\nGPSunit\t4");
   core::ReadProgramSettings(core::SettingGroup::Gps);
   EXPECT_EQ(s.GPSstatus, 1);  // the checksum off as stored, the replay bit cleared

@@ -178,7 +178,8 @@ TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
 
   NetworkFileContents bigger = Sample();
   for (int u = 1; u <= bigger.model.UnitCount; ++u) bigger.model.UnitText[u] = QString(500, u'x');
-  const CsvSetFiles encoded = EncodeCsvSet(bigger, index, u',', QStringLiteral("Zavrel"));
+  // Sized as a save writes them, with a stamp on each title line.
+  const CsvSetFiles encoded = EncodeCsvSet(bigger, index, u',', QStringLiteral("Zavrel"), NewCsvSaveStamp());
   const qsizetype limit = std::max(encoded.index.size(), encoded.network.size()) + 1;
   ASSERT_GT(encoded.unit.size(), limit);
   {

@@ -85,7 +85,7 @@ ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord&
   QString line;
   do {
     if (!next(line)) {
-      o.Error = {0, QStringLiteral("no start line")};
+      if (o.Error.Reason == QLatin1String("the file ends here")) o.Error = {0, QStringLiteral("no start line")};
       return o;
     }
   } while (!IsStartLine(line));

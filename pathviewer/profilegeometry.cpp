@@ -141,10 +141,10 @@ float DistanceScaleStep(double w, int choice) {
   return 500;
 }
 
-std::vector<float> DistanceTicks(float step, float total) {
+std::vector<float> DistanceTicks(float step, float total, size_t maxCount) {
   std::vector<float> out;
   if (!(step > 0)) return out;
-  for (float d = step; d <= total && out.size() < 100000; d += step) out.push_back(d);
+  for (float d = step; d <= total && out.size() < maxCount; d += step) out.push_back(d);
   return out;
 }
 

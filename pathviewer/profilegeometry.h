@@ -52,6 +52,7 @@ std::vector<double> LabelledElevations(double low, double high, double step);
 // limit 1.01 times its step; choice 1, 2, 3 fixes 1, 5 or 10 km.
 float DistanceScaleStep(double labelKm, int choice);
 // The tick distances: the step, twice it, ... not beyond D, summed in single precision.
-std::vector<float> DistanceTicks(float step, float totalKm);
+// At most maxCount of them (a picture shows no more ticks than it has columns).
+std::vector<float> DistanceTicks(float step, float totalKm, size_t maxCount = 100000);
 
 }  // namespace pathviewer

@@ -110,6 +110,7 @@ TEST(ProfileGeometry, ScaleSteps) {
   ASSERT_GE(ticks.size(), 4u);
   EXPECT_FLOAT_EQ(ticks[3], 0.4f);
   EXPECT_EQ(DistanceTicks(5, 12), (std::vector<float>{5, 10}));
+  EXPECT_EQ(DistanceTicks(1, 1e9f, 600).size(), 600u);  // bounded by the picture's columns
 
   EXPECT_EQ(ElevationScaleStep(1000, 3), 200);  // 1000 / 500 = 2 lines is not more than 3
   EXPECT_EQ(ElevationScaleStep(1000, 0.1), 5000);

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/surface.h"
 #include "pictures/testsurface.h"
 
 namespace route {
 namespace {
 
-using pictures::testing::RecordingSurface;
+using pictures::RecordingSurface;
 
 geodesy::PictureFrame Frame() {
   geodesy::PictureFrame f;

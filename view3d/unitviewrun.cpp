@@ -89,9 +89,7 @@ bool WriteFlightFrames(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, cons
         out.footRow = -1;
         out.written = false;
       },
-      0,
-      // Each item writes its frame's file: never two writers on one file.
-      core::Duplicates::Never);
+      0, core::Duplicates::Never);  // each frame writes its file: never twice at once
   int64_t shown = 0;  // frames handed out
   bool complete = true;
   for (int64_t i = 0; i < count; ++i) {

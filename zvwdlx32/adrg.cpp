@@ -93,17 +93,19 @@ int32_t getadrg(const char* imagePath, ZvPixels* buffer, int16_t tile, int16_t x
   const unsigned char* red = planes.data();
   const unsigned char* green = red + kTileSide * kTileSide;
   const unsigned char* blue = green + kTileSide * kTileSide;
-  // Buffer pixel (x0 + i, y0 + j), 0-based, takes tile pixel (floor(i sx),
-  // floor(j sy)) while both lie inside the tile.
+  // Buffer pixel (x0 + i, y0 + j), 0-based, is the square from (i, j) to
+  // (i + 1, j + 1) after the tile's corner and takes the tile pixel under its
+  // centre, (floor((i + 0.5) sx), floor((j + 0.5) sy)), while both lie inside
+  // the tile. (At a scale of one a centre never falls on a pixel's edge.)
   for (int32_t j = 0;; ++j) {
-    const int32_t ty = int32_t(std::floor(double(j) * double(sy)));
+    const int32_t ty = int32_t(std::floor((double(j) + 0.5) * double(sy)));
     if (ty >= kTileSide) break;
     const int32_t y = int32_t(y0) + j;
     if (y < 0) continue;
     if (y >= buffer->height) break;
     uint32_t* row = buffer->pixels + size_t(y) * size_t(buffer->width);
     for (int32_t i = 0;; ++i) {
-      const int32_t tx = int32_t(std::floor(double(i) * double(sx)));
+      const int32_t tx = int32_t(std::floor((double(i) + 0.5) * double(sx)));
       if (tx >= kTileSide) break;
       const int32_t x = int32_t(x0) + i;
       if (x < 0) continue;

@@ -53,8 +53,8 @@ TEST(Getadrg, ScaledAndClippedTilesTouchOnlyTheirPixels) {
     for (int y = 0; y < c.height; ++y)
       for (int x = 0; x < c.width; ++x) {
         const int i = x - c.x0, j = y - c.y0;
-        const int tx = i >= 0 ? int(std::floor(double(i) * c.sx)) : -1;
-        const int ty = j >= 0 ? int(std::floor(double(j) * c.sy)) : -1;
+        const int tx = i >= 0 ? int(std::floor((double(i) + 0.5) * c.sx)) : -1;
+        const int ty = j >= 0 ? int(std::floor((double(j) + 0.5) * c.sy)) : -1;
         const bool inside = tx >= 0 && ty >= 0 && tx < 128 && ty < 128;
         ASSERT_EQ(b.At(x, y), inside ? Pattern(128 * c.tile + tx, ty) : kUntouched) << x << "," << y;
       }

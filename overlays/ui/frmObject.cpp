@@ -451,11 +451,12 @@ void frmObject::mnuDraw_Click() {
   core::RunGuarded([&] {
     Ports& ports = OverlayPorts();
     ports.ClearPictureOverlays();
-    pictures::OverlayWindow* target = ports.ActivePictureWindow();
+    const auto target = PaintOnActivePicture();
     if (!target) return;
-    ports.SetCurrentPicture(target);
+    pictures::Pictures().SetCurrent(target->ShownPicture());
     if (!core::WriteFileAtomically(temp, editor_.Encoded())) return;
-    DrawVectorObjects(target, temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0));
+    DrawVectorObjects(target.get(), temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0));
+    target->Show();
   });
   core::EndJob();
   QFile::remove(temp);

@@ -11,6 +11,7 @@
 #include "core/rounding.h"
 #include "core/ui/shell.h"
 #include "geodesy/geodesystate.h"
+#include "geodesy/pixelexact.h"
 #include "pictures/geocursor.h"
 #include "pictures/picturenav.h"
 #include "pictures/ports.h"
@@ -51,6 +52,13 @@ bool PlaceCross(frmPic& w, float longitude, float latitude, float& px, float& py
     HideCursorMarks(w);
     return false;
   }
+  // A point half-way between two rows goes to the row of the grid cell the
+  // status line names: grid rows count from the south, so their rounding
+  // breaks a tie the other way than a rounding from the top would (the
+  // centre of an even-sized map, where the cursor starts, is such a point).
+  double exactX = 0, exactY = 0;
+  if (geodesy::ConvertGeoToPixelUnrounded(FrameOf(w), longitude, latitude, exactX, exactY))
+    py = float((height - 1) - core::RoundHalfEvenReal((height - 1) - exactY));
   const int x = int(core::RoundHalfEven(px)), y = int(core::RoundHalfEven(py));
   w.Line1->setGeometry(x, 0, 1, height);
   w.Line2->setGeometry(0, y, width, 1);

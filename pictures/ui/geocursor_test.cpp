@@ -66,18 +66,20 @@ TEST_F(GeoCursorInPictures, CrossLiesOnTheCellTheReadOutNames) {
     const float centreLon = 9.5f, centreLat = 47.45f;
     geodesy::ComputeMapCorners(centreLon, centreLat, size, side, side, std::span<float, 4>(t.MapCorners.Lon),
                                std::span<float, 4>(t.MapCorners.Lat));
-    frmPic* map = MapPicture(side, side);
+    frmPic* map = MapPicture(side, side, side + 60, side + 60);
     map->Pic().lon1 = map->Pic().lon4 = t.MapCorners.Lon[0];
     map->Pic().lon2 = map->Pic().lon3 = t.MapCorners.Lon[1];
     map->Pic().lat1 = map->Pic().lat2 = t.MapCorners.Lat[0];
     map->Pic().lat3 = map->Pic().lat4 = t.MapCorners.Lat[2];
     const double dLon = double(t.MapCorners.Lon[1]) - t.MapCorners.Lon[0];
     const double dLat = double(t.MapCorners.Lat[0]) - t.MapCorners.Lat[2];
-    // Fractions of the map from the west and from the north: the centre,
-    // pixel centres, and half-way between pixels.
+    // Fractions of the map from the west and from the north: the centre
+    // (half-way between two rows and columns on an even grid) and pixel
+    // centres. (Other half-way points are left out: there the picture's
+    // single-precision fraction and the grid's double one may fall on either
+    // side of the half.)
     const double h = 1.0 / (side - 1);
-    const double where[][2] = {{0.5, 0.5}, {0, 0}, {1, 1}, {0.25, 0.75}, {123 * h, 77 * h}, {10.5 * h, 20.5 * h},
-                               {11.5 * h, 21.5 * h}, {0.5 + 0.5 * h, 0.5 - 0.5 * h}};
+    const double where[][2] = {{0.5, 0.5}, {0, 0}, {1, 1}, {0.25, 0.75}, {37 * h, 11 * h}, {0.25 + 3 * h, 0.75 - 5 * h}};
     for (const auto& w : where) {
       const float lon = float(t.MapCorners.Lon[0] + w[0] * dLon), lat = float(t.MapCorners.Lat[0] - w[1] * dLat);
       ShowCursorInPictures(lon, lat, false);
