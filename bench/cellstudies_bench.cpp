@@ -101,7 +101,7 @@ void Fresh(pictures::frmPic* picture) {
   picture->Picture1->Image().fill(Qt::white);
   picture->PicSet();
   pictures::SetCurrentPicture(picture);
-  pictures::KeepWithoutAsking() = true;
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
 }
 
 void BM_Interference(benchmark::State& state) {

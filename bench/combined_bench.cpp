@@ -103,7 +103,7 @@ void BM_ComputeCombinedCoverage(benchmark::State& state) {
   // (about 10 ms the first time).
   static const bool warm = [] {
     core::ProgramSettings().CombSize = 50;
-    pictures::KeepWithoutAsking() = true;
+    pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
     return studies::ComputeCombinedCoverage();
   }();
   if (!warm) {
@@ -117,7 +117,7 @@ void BM_ComputeCombinedCoverage(benchmark::State& state) {
     picture->Picture1->Image().fill(Qt::white);
     picture->PicSet();
     pictures::SetCurrentPicture(picture);
-    pictures::KeepWithoutAsking() = true;
+    pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
     state.ResumeTiming();
     if (!studies::ComputeCombinedCoverage()) {
       state.SkipWithError("the study did not run to its end");

@@ -66,7 +66,7 @@ void BM_ComputePolarCoverage(benchmark::State& state) {
     network::NetworkState().CoverageSettings.AzimuthStep = static_cast<float>(state.range(1)) / 10.0f;
     picture->Picture1->Image().fill(Qt::white);
     pictures::SetCurrentPicture(picture);
-    pictures::KeepWithoutAsking() = true;
+    pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
     state.ResumeTiming();
     if (!studies::ComputePolarCoverage()) {
       state.SkipWithError("the study did not run to its end");

@@ -124,9 +124,14 @@ bool Main(StartupServices& services) {
   TextState().LanguageIndex = ReadLanguageIndex();
   // 3. Marked before the first window loads: its translation prepares the texts.
   TextState().IsMainProgram = -1;
+  // A job file is run with nobody watching: no splash window and no pauses
+  // meant for a person.
+  const bool batch = ClassifyCommandLine(CleanCommandLine(state.MainCommandLine)) == CommandLineKind::BatchFile;
   // 4. and 5.
-  services.ShowSplash();
-  services.WaitSeconds(1);
+  if (!batch) {
+    services.ShowSplash();
+    services.WaitSeconds(1);
+  }
 
   // 6. Nothing that needs the maker's library runs before this check; a
   // missing or wrong library shows the library check's own two-line message.
@@ -155,6 +160,7 @@ bool Main(StartupServices& services) {
   RunGuarded("StartPollTimer", [&] { services.StartPollTimer(); });
   // 13. A pause of a second (two under Wine) while the window settles.
   RunGuarded([&] {
+    if (batch) return;
     services.WaitSeconds(1);
     if (IsWine()) services.WaitSeconds(1);
   });

@@ -218,6 +218,12 @@ TEST_F(StartupTest, CommandLineDispatch) {
       EXPECT_EQ(s.calls[s.calls.size() - 2], "RunBatchJobs");
       EXPECT_EQ(s.calls.back(), "EndProgram");
       EXPECT_EQ(s.exitCode, 1);
+      // Nobody watches a batch: no splash window and no pauses.
+      EXPECT_FALSE(s.Called("ShowSplash"));
+      EXPECT_FALSE(s.Called("Wait1"));
+    } else {
+      EXPECT_TRUE(s.Called("ShowSplash")) << c.line;
+      EXPECT_TRUE(s.Called("Wait1")) << c.line;
     }
   }
 }

@@ -1,13 +1,28 @@
 #include "pictures/mapdraw.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
 #include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/texts.h"
+#include "pictures/pictureset.h"
 #include "terrain/libraryrecords.h"
 
 namespace pictures {
+namespace {
+
+// Stored texts of the map drawing.
+const char kLibraryWord[] = "06A9062A06270628062E0627064606470020";  // "library "
+// " drew no map: it wrote no picture file."
+const char kWroteNoFile[] =
+    "0020064606420634064700200631062700200631063306450020064606A90631062F003A00200641062706CC06440020062A0635064806CC"
+    "063106CC00200646064606480634062A002E";
+const char kLibraryName[] = "zvwdlx32";
+
+}  // namespace
 
 MapDrawingStateRecord& MapDrawingState() {
   static MapDrawingStateRecord state;
@@ -49,6 +64,75 @@ MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, con
        c.green.data(), c.blue.data(), int16_t(scale.classed ? 0 : -1), contourInterval);
   FromLibraryRecord(lib, map);
   return QFile::exists(path) ? MapBitmapStatus::kWritten : MapBitmapStatus::kNoFile;
+}
+
+}  // namespace pictures
+
+namespace pictures {
+
+QString MapLibraryFailureText() {
+  return core::ResolveText(QString::fromLatin1(kLibraryWord)) + QString::fromLatin1(kLibraryName) +
+         core::ResolveText(QString::fromLatin1(kWroteNoFile));
+}
+
+void SetMapPictureRecord(PictureRecord& p, const terrain::MapRecord& map, const terrain::MapCorners& corners,
+                         const QString& source) {
+  p.lon1 = corners.Lon[0], p.lon2 = corners.Lon[1], p.lon3 = corners.Lon[2], p.lon4 = corners.Lon[3];
+  p.lat1 = corners.Lat[0], p.lat2 = corners.Lat[1], p.lat3 = corners.Lat[2], p.lat4 = corners.Lat[3];
+  p.Pictype = kMapPicture;
+  p.Source = source;
+  p.Mapmode = map.Mapmode;
+  p.minx = map.minx;
+  p.maxx = map.maxx;
+  p.light = map.light;
+  p.con = map.con;
+  p.bri = map.bri;
+  p.c1 = map.c1;
+  p.adjust = map.adjust;
+  p.city = corners.city != 0 ? 1 : 0;
+  p.hmin = map.hmin;
+  p.hmax = map.hmax;
+  p.hmoy = map.hmoy;
+  p.PicIsNew = true;
+}
+
+bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& sink) {
+  terrain::MapRecord& map = *in.map;
+  const terrain::ElevationGrid& grid = *in.grid;
+  bool drawn = true;
+  if (map.Mapmode == 6) {
+    // White: no library call, no contour lines.
+    picture.MakeWhite(grid.width(), grid.height());
+  } else {
+    // The library writes into a private folder of this drawing.
+    QTemporaryDir folder;
+    const QString file = folder.isValid() ? folder.filePath(QStringLiteral("map.bmp")) : QString();
+    const MapBitmapStatus status =
+        file.isEmpty() ? MapBitmapStatus::kNoFile : WriteMapBitmap(file, map, grid, in.scale, in.contourInterval);
+    if (status == MapBitmapStatus::kWritten) {
+      picture.Load(file);
+      QFile::remove(file);
+    } else {
+      // Stopped: the job ends as stopped. Not stopped: the library failed.
+      picture.Load(QString());
+      if (!sink.Stopped()) sink.Message(MapLibraryFailureText(), core::vbCritical);
+      sink.Stop();
+      drawn = false;
+    }
+  }
+  SetMapPictureRecord(picture, map, *in.corners, in.source);
+  return drawn && !sink.Stopped();
+}
+
+Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
+  sink.Begin(1);
+  Picture& picture = set.Add();
+  set.SetCurrent(&picture);
+  const bool ok = DrawMapInto(picture, inputs, sink);
+  set.NotifyChanged(picture);
+  sink.End();
+  if (drawn) *drawn = ok;
+  return picture;
 }
 
 }  // namespace pictures

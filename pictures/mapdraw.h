@@ -1,16 +1,22 @@
 #pragma once
-// The shaded map bitmap: the current terrain model drawn by the maker's
-// library (fastdraw) into a 24-bit BMP of one pixel per grid cell, north row
-// on top. The map picture window (pictures/ui/mapdrawing.h) loads it.
+// The map picture: a terrain model drawn by the maker's library (fastdraw)
+// into a 24-bit BMP of one pixel per grid cell, north row on top, and the
+// picture of the set made from it, with no window. The map picture window
+// (pictures/ui/mapdrawing.h) shows the same picture.
 #include <QString>
 
 #include <array>
 #include <cstdint>
 
+#include "core/jobsink.h"
+#include "pictures/picture.h"
 #include "terrain/terrainstate.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace pictures {
+
+class Picture;
+class PictureSet;
 
 // Program-wide values of the map drawing.
 struct MapDrawingStateRecord {
@@ -54,5 +60,36 @@ enum class MapBitmapStatus {
 // callback and stops when it returns 0.
 MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, const terrain::ElevationGrid& grid,
                                const MapColourScale& scale, float contourInterval);
+
+// A map picture's record: type 1, the map corners, the source (the map
+// file) and the map's rendering parameters; new, not yet saved.
+void SetMapPictureRecord(PictureRecord& picture, const terrain::MapRecord& map, const terrain::MapCorners& corners,
+                         const QString& source);
+
+// What a map picture is drawn from. The map record is handed to the library
+// and copied back, as the library may change it.
+struct MapPictureInputs {
+  terrain::MapRecord* map = nullptr;
+  const terrain::MapCorners* corners = nullptr;
+  const terrain::ElevationGrid* grid = nullptr;
+  MapColourScale scale;
+  float contourInterval = 0;
+  QString source;  // the map file the picture shows
+};
+
+// Draws the map into the picture's image (committed): white for map mode 6
+// (no library call), otherwise the library's shaded map; then sets the
+// record (SetMapPictureRecord). Runs inside the caller's job on the sink:
+// false when the job was stopped or the library drew nothing (said through
+// the sink's message; the job is then stopped).
+bool DrawMapInto(Picture& picture, const MapPictureInputs& inputs, core::JobSink& sink);
+
+// A new map picture in the set, drawn (DrawMapInto) as a job of kind 1 on
+// the sink and made current. The picture stays in the set when the drawing
+// failed; `drawn` says whether it ran to its end.
+Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
+
+// The library's failure message of a map drawing.
+QString MapLibraryFailureText();
 
 }  // namespace pictures

@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 
+#include <functional>
+
 #include "core/paths.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "pictures/companions.h"
+#include "pictures/pictureset.h"
 
 namespace pictures {
 namespace {
@@ -71,59 +74,62 @@ QString SavedStatusText(const QString& path) {
 
 QString NoImageLibraryText() { return core::ResolveText(kTextNoImageLibrary); }
 
-PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden) {
-  const QString asGiven = file;
-  QString path = file;
-  // Steps that only look for the file: nothing here fails loudly.
-  if (!path.isEmpty()) {
-    if (path.endsWith(QLatin1Char('"'))) path.chop(1);
-    if (path.startsWith(QLatin1Char('"'))) path.remove(0, 1);
-    path = path.trimmed();
-    QString found = Existing(path);
-    if (found.isEmpty()) found = Existing(core::GetFolderPart(desk.NetworkFileName()) + core::GetFileNamePart(path));
-    if (found.isEmpty()) found = Existing(QDir(core::ProgramFolder()).filePath(core::GetFileNamePart(path)));
-    if (!found.isEmpty()) {
-      path = found;
-    } else if (!path.isEmpty() && type >= 0) {
-      return nullptr;
-    } else {
-      path = core::GetFileNamePart(path);  // a new picture keeps only the bare name
-    }
-  }
+namespace {
 
-  BusyPointer busy(desk);
-  PictureWindow* window = nullptr;
-  bool untitled = false;
-  if (!path.isEmpty()) {
-    for (PictureWindow* w : desk.Windows()) {
-      if (w->IsWorldMap()) continue;
-      if (w->Picture().filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
-        window = w;
-        break;
-      }
-    }
+// Where a picture named `file` is: as given, beside the project file, in the
+// program folder. Empty `file`: an untitled picture. False when a named file
+// is found nowhere and a type is asked for; a new picture (negative type)
+// keeps only the bare name.
+bool FindPictureFile(const QString& file, int16_t type, const QString& projectFile, QString& path) {
+  path = file;
+  // Steps that only look for the file: nothing here fails loudly.
+  if (path.isEmpty()) return true;
+  if (path.endsWith(QLatin1Char('"'))) path.chop(1);
+  if (path.startsWith(QLatin1Char('"'))) path.remove(0, 1);
+  path = path.trimmed();
+  QString found = Existing(path);
+  if (found.isEmpty()) found = Existing(core::GetFolderPart(projectFile) + core::GetFileNamePart(path));
+  if (found.isEmpty()) found = Existing(QDir(core::ProgramFolder()).filePath(core::GetFileNamePart(path)));
+  if (!found.isEmpty()) {
+    path = found;
+  } else if (!path.isEmpty() && type >= 0) {
+    return false;
   } else {
-    ++UntitledPictureCount();
-    path = core::ResolveText(kTextPicture) + QString::number(UntitledPictureCount()) + QLatin1Char('.') +
-           terrain::TerrainChoiceSetting("PicExt");
-    untitled = true;
+    path = core::GetFileNamePart(path);  // a new picture keeps only the bare name
   }
-  if (!window) {
-    window = desk.CreatePictureWindow();
-    if (!window) return nullptr;
-    window->Picture().Source = core::ResolveText(kTextCustomPicture);
-  }
-  PictureRecord& p = window->Picture();
+  return true;
+}
+
+// The name of the next untitled picture.
+QString NextUntitledName() {
+  ++UntitledPictureCount();
+  return core::ResolveText(kTextPicture) + QString::number(UntitledPictureCount()) + QLatin1Char('.') +
+         terrain::TerrainChoiceSetting("PicExt");
+}
+
+// What a picture being opened asks of whoever shows it.
+struct OpenTarget {
+  std::function<void(const QString& caption)> setCaption;
+  std::function<void(const QString& file)> load;  // "" only drops the image
+  std::function<void()> layout, centre, pump;
+  std::function<void(bool hidden)> show;
+};
+
+// The record takes the file (its image through `target.load`), its
+// description or corner file and its signal layer. False when a corner
+// file was unreadable (said); the picture is then left as far as it got.
+bool ReadPictureInto(PictureRecord& p, const QString& path, int16_t type, bool untitled, const QString& asGiven,
+                     bool hidden, const OpenTarget& target) {
   p.Pictype = type;
   p.filename = path;
-  window->SetCaption(core::ShortenedPath(path));
+  target.setCaption(core::ShortenedPath(path));
 
   const bool load = !path.isEmpty() && type >= 0 && !untitled;
   QString stem;
   PictureDescription working;  // corners and parameters 0 unless read
   if (load) {
     stem = PictureBaseName(path);
-    window->PicLoad(path);
+    target.load(path);
     if (!p.dib) {
       core::ShowMessage(path + QStringLiteral(": ") + core::ResolveText(kTextNotRecognised), core::vbExclamation);
     }
@@ -143,57 +149,142 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
       if (!ok) error = QStringLiteral("the file cannot be read");
       if (!ok || !DecodeCornerFile(bytes, &adr, &error)) {
         core::ShowMessage(corners + QStringLiteral(": ") + error + QStringLiteral("\r\n") + asGiven, core::vbCritical);
-        return window;
+        return false;
       }
       p.Source = adr.Source;
       working.corners = adr.corners;
     }
   } else {
-    window->PicLoad(QString());
+    target.load(QString());
   }
   if (p.Pictype < 0) p.Pictype = kMapPicture;
   const std::array<float, 8>& c = working.corners;
   p.lon1 = c[0], p.lat1 = c[1], p.lon2 = c[2], p.lat2 = c[3], p.lon3 = c[4], p.lat3 = c[5], p.lon4 = c[6], p.lat4 = c[7];
   ApplyParameters(p, working.parameters, working.objectFolder);
 
-  window->Layout();
+  target.layout();
   if (!hidden) {
-    window->Centre();
-    desk.PumpEvents();
+    target.centre();
+    target.pump();
   }
-  window->ShowPicture(hidden);
+  target.show(hidden);
   if (load) {
     QString error;
     if (!p.signal.SigLoadPic(stem + QStringLiteral("sig"), &error) && !error.isEmpty())
       core::ShowMessage(error, core::vbExclamation);
   }
+  return true;
+}
+
+}  // namespace
+
+PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden) {
+  QString path;
+  if (!FindPictureFile(file, type, desk.NetworkFileName(), path)) return nullptr;
+
+  BusyPointer busy(desk);
+  PictureWindow* window = nullptr;
+  bool untitled = false;
+  if (!path.isEmpty()) {
+    for (PictureWindow* w : desk.Windows()) {
+      if (w->IsWorldMap()) continue;
+      if (w->Picture().filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
+        window = w;
+        break;
+      }
+    }
+  } else {
+    path = NextUntitledName();
+    untitled = true;
+  }
+  if (!window) {
+    window = desk.CreatePictureWindow();
+    if (!window) return nullptr;
+    window->Picture().Source = core::ResolveText(kTextCustomPicture);
+  }
+  OpenTarget target;
+  target.setCaption = [window](const QString& caption) { window->SetCaption(caption); };
+  target.load = [window](const QString& f) { window->PicLoad(f); };
+  target.layout = [window] { window->Layout(); };
+  target.centre = [window] { window->Centre(); };
+  target.pump = [&desk] { desk.PumpEvents(); };
+  target.show = [window](bool h) { window->ShowPicture(h); };
+  ReadPictureInto(window->Picture(), path, type, untitled, file, hidden, target);
   return window;
 }
 
-void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended) {
-  PictureRecord& p = window.Picture();
-  if (!p.dib) window.PicSet();
+Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, const QString& projectFile) {
+  QString path;
+  if (!FindPictureFile(file, type, projectFile, path)) return nullptr;
+  Picture* picture = nullptr;
+  bool untitled = false;
+  if (!path.isEmpty()) {
+    for (Picture* p : set.All())
+      if (p->filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
+        picture = p;
+        break;
+      }
+  } else {
+    path = NextUntitledName();
+    untitled = true;
+  }
+  if (!picture) {
+    picture = &set.Add();
+    picture->Source = core::ResolveText(kTextCustomPicture);
+  }
+  OpenTarget target;
+  target.setCaption = [picture](const QString& caption) { picture->caption = caption; };
+  target.load = [picture](const QString& f) { picture->Load(f); };
+  target.layout = target.centre = target.pump = [] {};
+  target.show = [](bool) {};
+  ReadPictureInto(*picture, path, type, untitled, file, true, target);
+  set.NotifyChanged(*picture);
+  return picture;
+}
+
+namespace {
+
+// What a save asks of the program around it; a save with no window passes
+// no desk and no caption.
+struct SaveTarget {
+  PictureDesk* desk = nullptr;
+  std::function<Dib()> boxImage;                     // what the picture shows now
+  std::function<void(const QString&)> setCaption;    // null: none
+  int32_t width = 0, height = 0;
+};
+
+bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const SaveTarget& target,
+                const std::function<void()>& commit) {
+  PictureDesk* desk = target.desk;
+  auto pump = [desk] {
+    if (desk) desk->PumpEvents();
+  };
+  auto busy = [desk](bool on) {
+    if (desk) desk->SetBusy(on);
+  };
+  if (!p.dib) commit();
   const QString ext = PictureExtension(path);
   const bool datOnly = ext == QLatin1String("dat");
   const QString status = SavedStatusText(path);
   bool imageWritten = false;
   if (!datOnly) {
-    if (!unattended && (ext == QLatin1String("png") || ext == QLatin1String("gif") || ext == QLatin1String("tif") ||
-                        ext == QLatin1String("tiff")))
-      desk.ShowImageOptions();
+    if (!unattended && desk && (ext == QLatin1String("png") || ext == QLatin1String("gif") ||
+                                ext == QLatin1String("tif") || ext == QLatin1String("tiff")))
+      desk->ShowImageOptions();
     ImageSaveStatus result;
     QString writeError;
     {
-      BusyPointer busy(desk);
+      busy(true);
       Dib fromBox;
-      if (unattended) fromBox = window.CopyBoxImage();
+      if (unattended) fromBox = target.boxImage();
       FIBITMAP* image = unattended ? fromBox.get() : p.dib.get();
       const ImageOptions options = ProgramImageOptions();
       result = SaveBitmapImage(image, path, options, [&] {
-        desk.PumpEvents();
+        pump();
         core::SetStatusText(core::ResolveText(kTextOptimisingPalette) + QStringLiteral("..."));
-        desk.PumpEvents();
+        pump();
       }, &writeError);
+      busy(false);
     }
     if (result == ImageSaveStatus::kNoLibrary) core::ShowMessage(NoImageLibraryText(), core::vbCritical);
     imageWritten = result == ImageSaveStatus::kWritten;
@@ -202,12 +293,12 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
       // written): said with the system's reason, and no companions are
       // written for it.
       core::ShowMessage(writeError, core::vbCritical);
-      return;
+      return false;
     }
     if (!imageWritten) {
       const QString question = path + QLatin1Char(' ') + kNoBreakSpace + core::ResolveText(kTextNotRecognised) +
                                QStringLiteral("\r\n") + core::ResolveText(kTextSaveDatAnyway);
-      if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
+      if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
       core::SetStatusText(QString());
     } else {
       p.PicIsNew = false;
@@ -217,32 +308,56 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
     core::SetStatusText(status);
   }
   if (!datOnly && !unattended) {
-    window.SetCaption(core::ShortenedPath(path));
+    if (target.setCaption) target.setCaption(core::ShortenedPath(path));
     p.filename = path;
   }
   const QString base = PictureBaseName(path);
   QString error;
   if (!p.signal.SigSavePic(base + QStringLiteral("sig"), &error) && !error.isEmpty()) {
     core::ShowMessage(error, core::vbCritical);
-    return;
+    return false;
   }
   const QString description = base + QStringLiteral("dat");
   if (!unattended && core::FileExists(description)) {
     const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
-    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return;
+    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
   }
   CompanionResult companions;
-  {
-    BusyPointer busy(desk);
-    companions = WriteCompanionFiles(p, path, window.PictureWidth(), window.PictureHeight(), core::ProgramFolder(),
-                                     core::TextState().ProgramTitle);
-  }
+  busy(true);
+  companions = WriteCompanionFiles(p, path, target.width, target.height, core::ProgramFolder(),
+                                   core::TextState().ProgramTitle);
+  busy(false);
   if (!companions.ok) {
     core::ShowMessage(companions.error, core::vbCritical);
-    return;
+    return false;
   }
   if (datOnly) p.PicIsNew = false;
   core::SetStatusText(status);
+  return imageWritten || datOnly;
+}
+
+}  // namespace
+
+void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended) {
+  SaveTarget target;
+  target.desk = &desk;
+  target.boxImage = [&window] { return window.CopyBoxImage(); };
+  target.setCaption = [&window](const QString& caption) { window.SetCaption(caption); };
+  target.width = window.PictureWidth();
+  target.height = window.PictureHeight();
+  SaveRecord(window.Picture(), path, unattended, target, [&window] { window.PicSet(); });
+}
+
+bool SavePicture(Picture& picture, const QString& path) {
+  SaveTarget target;
+  target.boxImage = [&picture] {
+    Dib copy;
+    ImageToBitmap(picture.image, copy);
+    return copy;
+  };
+  target.width = picture.Width();
+  target.height = picture.Height();
+  return SaveRecord(picture, path, true, target, [&picture] { picture.Commit(); });
 }
 
 QString ExportPngName(const QString& filename) {

@@ -1,11 +1,12 @@
 #pragma once
-// Opening and saving pictures as logic: finding the file, choosing or making
-// the window, loading the image, reading the georeference from the
-// companions and the signal layer from ".sig"; writing the image in the
-// format its extension names, the signal layer and the companions. What only
-// a window can do goes through PictureWindow (the picture window implements
-// it, tests fake it); the set of open windows and the program around them
-// through PictureDesk. Prompts go through ShowMessage.
+// Opening and saving pictures as logic: finding the file, loading the image,
+// reading the georeference from the companions and the signal layer from
+// ".sig"; writing the image in the format its extension names, the signal
+// layer and the companions. A picture of the set is opened and saved with no
+// window (OpenPictureInto, SavePicture(Picture&)); the picture windows'
+// forms go through PictureWindow (the picture window implements it, tests
+// fake it) and the set of open windows and the program around them through
+// PictureDesk. Prompts go through ShowMessage.
 #include <QString>
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 #include "pictures/picture.h"
 
 namespace pictures {
+
+class Picture;
+class PictureSet;
 
 class PictureWindow {
  public:
@@ -72,6 +76,18 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
 // stay, and the image is what the box shows now. PicIsNew is cleared only
 // once the image (or, for "dat", the companions) are written.
 void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
+
+// The file as a picture of the set, with no window: as OpenPicture opens it
+// (the file looked for as given, beside the project file and in the program
+// folder; a picture of the set already on that file is reused; an empty
+// name gives an untitled picture). Null when a named file is found nowhere
+// and type >= 0.
+Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, const QString& projectFile = QString());
+// Writes a picture of the set unattended (as SavePicture does for a
+// window): what it shows now, its signal layer and its companions. True
+// when the image (or, for "dat", the companions) and the companions were
+// written; a failure is said through ShowMessage.
+bool SavePicture(Picture& picture, const QString& path);
 
 // The name of the PNG export of a picture: "W_" and the file name part with
 // everything after its first "." replaced by "png" (area.bmp: W_area.png).

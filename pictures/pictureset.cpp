@@ -170,65 +170,8 @@ PictureSet& Pictures() {
 
 // ---- Opening a file into the set ----
 
-namespace {
-
-// A picture of the set as the picture files see a window: no window, so
-// laying out, centring and showing do nothing.
-class SetPictureWindow : public PictureWindow {
- public:
-  explicit SetPictureWindow(pictures::Picture& picture) : picture_(picture) {}
-  PictureRecord& Picture() override { return picture_; }
-  void PicLoad(const QString& file) override { picture_.Load(file); }
-  void PicSet() override { picture_.Commit(); }
-  Dib CopyBoxImage() override {
-    Dib copy;
-    ImageToBitmap(picture_.image, copy);
-    return copy;
-  }
-  int32_t PictureWidth() const override { return picture_.Width(); }
-  int32_t PictureHeight() const override { return picture_.Height(); }
-  void SetCaption(const QString& caption) override { picture_.caption = caption; }
-  void Layout() override {}
-  void Centre() override {}
-  void ShowPicture(bool) override {}
-  pictures::Picture& Target() { return picture_; }
-
- private:
-  pictures::Picture& picture_;
-};
-
-class SetDesk : public PictureDesk {
- public:
-  SetDesk(PictureSet& set, const QString& projectFile) : set_(set), projectFile_(projectFile) {
-    for (Picture* p : set.All()) windows_.push_back(std::make_unique<SetPictureWindow>(*p));
-  }
-  std::vector<PictureWindow*> Windows() override {
-    std::vector<PictureWindow*> out;
-    for (const auto& w : windows_) out.push_back(w.get());
-    return out;
-  }
-  PictureWindow* CreatePictureWindow() override {
-    windows_.push_back(std::make_unique<SetPictureWindow>(set_.Add()));
-    return windows_.back().get();
-  }
-  QString NetworkFileName() override { return projectFile_; }
-  Picture* PictureOf(PictureWindow* window) {
-    for (const auto& w : windows_)
-      if (w.get() == window) return &w->Target();
-    return nullptr;
-  }
-
- private:
-  PictureSet& set_;
-  QString projectFile_;
-  std::vector<std::unique_ptr<SetPictureWindow>> windows_;
-};
-
-}  // namespace
-
 Picture* PictureSet::Open(const QString& path, int16_t type, const QString& projectFile) {
-  SetDesk desk(*this, projectFile);
-  return desk.PictureOf(OpenPicture(desk, path, type, true));
+  return OpenPictureInto(*this, path, type, projectFile);
 }
 
 // ---- PictureSurface ----

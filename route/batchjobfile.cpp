@@ -95,6 +95,23 @@ void BatchJobReader::Start() {
   if (utf8_) device_->skip(3);
 }
 
+int32_t BatchJobReader::CountRemainingLines() {
+  if (!device_) return 0;
+  int32_t count = 0;
+  bool content = false;
+  char c;
+  while (device_->getChar(&c)) {
+    if (c == '\n') {
+      if (content) ++count;
+      content = false;
+    } else if (c != ' ' && c != '\t' && c != '\r') {
+      content = true;
+    }
+  }
+  if (content) ++count;
+  return count;
+}
+
 void BatchJobReader::Close() {
   file_.close();
   device_ = nullptr;

@@ -85,6 +85,10 @@ class BatchJobReader {
   // Reads from a device opened for reading (tests and the fuzz program).
   void Attach(QIODevice* device);
   BatchRead Next();
+  // Reads the rest of the file: the lines after the last one read that hold
+  // more than blanks (job lines never read, once a short line ended the
+  // batch).
+  int32_t CountRemainingLines();
   void Close();
 
  private:

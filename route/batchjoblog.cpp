@@ -43,6 +43,12 @@ QByteArray BatchLandCoverTestLine(const QString& className) {
   return Line(QStringLiteral("Landcover test \t") + className);
 }
 
+QByteArray BatchAbandonedLine(const QString& reason) {
+  QString text = reason;
+  text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+  return Line(QStringLiteral("ABANDONED\t") + text);
+}
+
 QString BatchLogNumber(float value) {
   if (value == 0) return QStringLiteral(" 0");  // also -0
   char buffer[64];

@@ -30,6 +30,10 @@ QByteArray BatchElevationLine(float fileElevation, bool sampled, float mapElevat
 // "Landcover test ", TAB, the class name.
 QByteArray BatchLandCoverTestLine(const QString& className);
 
+// "ABANDONED", TAB, why the record has no END (a record abandoned after its
+// BEGIN line).
+QByteArray BatchAbandonedLine(const QString& reason);
+
 // A number in its shortest single-precision decimal form with a point,
 // preceded by a blank when it is not negative (" 512", "-3.5").
 QString BatchLogNumber(float value);

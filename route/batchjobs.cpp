@@ -3,16 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <new>
 #include <stdexcept>
-#include <thread>
 
 #include "core/guard.h"
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -22,11 +20,14 @@
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 #include "radiolink/linkstate.h"
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
 #include "route/ports.h"
 #include "studies/combinedcoverage.h"
+#include "studies/coveragelog.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "terrain/extract/extract.h"
@@ -40,10 +41,8 @@
 namespace route {
 namespace {
 
-constexpr int kFileNotFound = 2;  // system error codes of the two messages
-constexpr int kInvalidData = 13;
+constexpr int kFileNotFound = 2;  // system error code of the missing job file's message
 constexpr int16_t kMemberRole0 = 128;
-constexpr int kClosingPauseMs = 2000;
 
 // A failure inside a record: the record is abandoned (its log ends without
 // END) and the batch goes on with the next one.
@@ -67,9 +66,35 @@ struct RecordOutcome {
   QString reason;
 };
 
+// The batch's job sink: no window, no pumping and no pause; messages go out
+// through the runner's message hook (the standard error by default) with the
+// line of the record, and take their style's default answer.
+class BatchSink : public core::JobSink {
+ public:
+  explicit BatchSink(std::function<void(const QString&)> say) : say_(std::move(say)) {}
+  void Begin(int16_t) override { stopped_ = false; }
+  void End() override {}
+  void SetMaximum(float) override {}
+  bool Progress(int32_t) override { return !stopped_; }
+  void Pump() override {}
+  void WaitIfPaused() override {}
+  bool Stopped() const override { return stopped_; }
+  void Stop() override { stopped_ = true; }
+  void Status(const QString&) override {}
+  int32_t Message(const QString& prompt, int32_t style) override {
+    say_(prompt);
+    return core::DefaultButtonOf(style);
+  }
+
+ private:
+  std::function<void(const QString&)> say_;
+  bool stopped_ = false;
+};
+
 class BatchRun {
  public:
-  BatchRun(const QString& jobFile, const BatchRunHooks& hooks) : jobFile_(jobFile), hooks_(hooks) {
+  BatchRun(const QString& jobFile, const BatchRunHooks& hooks)
+      : jobFile_(jobFile), hooks_(hooks), sink_([this](const QString& prompt) { Say(prompt); }) {
     jobFolder_ = QFileInfo(core::Normalise(jobFile)).absolutePath();
     threadId_ = hooks.threadId != 0 ? hooks.threadId : CurrentThreadId();
   }
@@ -84,6 +109,9 @@ class BatchRun {
     QString error;
     if (!AppendBatchLog(logPath, bytes, &error)) throw RecordError(error.toStdString());
   }
+  void Say(const QString& prompt) {
+    if (hooks_.message) hooks_.message(currentLine_, prompt);
+  }
   QDateTime Now() const { return hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime(); }
   void Caption(const QString& text) {
     report_.endCaption = text;
@@ -93,17 +121,18 @@ class BatchRun {
 
   QString jobFile_, jobFolder_;
   BatchRunHooks hooks_;
+  BatchSink sink_;
+  pictures::PictureSet pictures_;  // the batch's own pictures: one a record, closed at its end
   int64_t threadId_ = 0;
   int32_t jobCounter_ = 0;
   int32_t currentLine_ = 0;
   int16_t resultFlag_ = 0;  // 0 at the start, 1 past the position test, 0 after BEGIN, 1 after END, -1 no file
-  pictures::OverlayWindow* picture_ = nullptr;  // the window the current record opened
   BatchRunReport report_;
 };
 
 QString BatchRun::WarningText(const BatchJobRecord& r) const {
-  QString text = core::GetSystemErrorText(kInvalidData).trimmed() + QStringLiteral("\r\n") +
-                 QDir::toNativeSeparators(jobFile_) + QStringLiteral("\r\n");
+  QString text = BatchInvalidDataText() + QStringLiteral("\r\n") + QDir::toNativeSeparators(jobFile_) +
+                 QStringLiteral("\r\n");
   if (r.line > 0) text += QStringLiteral("line %1").arg(r.line);
   for (int i = 1; i <= 24; ++i)
     text += QStringLiteral("\r\n%1 - ").arg(i, 2, 10, QLatin1Char('0')) + r.field[i];
@@ -134,7 +163,11 @@ BatchRunReport BatchRun::Run() {
       BatchRead read = reader.Next();
       current = read.record;
       currentLine_ = current.line;
-      if (read.status == BatchReadStatus::kEndOfBatch) break;
+      if (read.status == BatchReadStatus::kEndOfBatch) {
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines();
+        break;
+      }
       ports.PumpEvents();
       if (read.status == BatchReadStatus::kBadRecord) {
         core::ShowMessage(QStringLiteral("bad record: ") + read.problem, core::vbCritical);
@@ -144,14 +177,8 @@ BatchRunReport BatchRun::Run() {
         break;
       }
       const RecordOutcome outcome = RunRecord(current);
-      // Whatever happened, the record's own picture window goes.
-      if (picture_) {
-        core::RunGuarded("batch picture", [&] {
-          if (core::JobState() > 0) core::EndJob();
-          ports.CloseJobPicture(picture_);
-        });
-        picture_ = nullptr;
-      }
+      // Whatever happened, the record's own picture goes.
+      pictures_.CloseAll();
       switch (outcome.end) {
         case RecordEnd::kDone: ++report_.completed; break;
         case RecordEnd::kSkippedSilently: break;
@@ -172,37 +199,40 @@ BatchRunReport BatchRun::Run() {
 
   // The end: every failing statement is passed over.
   currentLine_ = 0;
-  core::RunGuarded("batch end", [&] {
-    reader.Close();
-    core::EndJob();
-  });
+  core::RunGuarded("batch end", [&] { reader.Close(); });
   if (resultFlag_ >= 0) {
     if (!anyFailure && resultFlag_ > 0) {
       core::RunGuarded("batch end", [&] {
         ports.ClearStatusLabel();
         Caption(QStringLiteral("Job completed - shutting down"));
       });
-      if (hooks_.wait) hooks_.wait(kClosingPauseMs);
-      else std::this_thread::sleep_for(std::chrono::milliseconds(kClosingPauseMs));
+      // Nobody watches a batch: the closing text goes to the standard error
+      // instead of a pause on the caption.
+      Say(report_.endCaption);
     } else {
       report_.warning = WarningText(anyFailure ? failing : current);
       core::ShowMessage(report_.warning, core::vbExclamation);
+      // Nothing was run from the file (its first line is short, or it is
+      // empty): the batch did not do what it was given.
+      if (!anyFailure) report_.endedEarly = true;
     }
   }
-  if (report_.exitStatus != kBatchUnreadable && !report_.failures.empty()) report_.exitStatus = kBatchFailed;
+  // A short line with job lines after it: those lines were never read.
+  if (report_.linesNotRead > 0) report_.endedEarly = true;
+  if (report_.exitStatus != kBatchUnreadable && (!report_.failures.empty() || report_.endedEarly))
+    report_.exitStatus = kBatchFailed;
   return report_;
 }
 
 RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
   RecordOutcome outcome;
   outcome.output = r.field[1];
-  Ports& ports = RoutePorts();
   network::NetworkStateRecord& net = network::NetworkState();
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  studies::StudyStateRecord& study = studies::StudyState();
   core::ProgramSettingsRecord& settings = core::ProgramSettings();
 
   QString logPath;
+  bool begun = false;  // BEGIN is in the log
   try {
     // 2. A fresh network of one net, two units and one system.
     network::AllocateNetworkArrays(1, 2, 1);
@@ -255,11 +285,11 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
 
     // 9. The record's start in the log.
     Log(logPath, BatchEventLine(QStringLiteral("BEGIN"), threadId_, Now()));
+    begun = true;
     resultFlag_ = 0;
 
-    // 10. Range, colour, terrain folder, land cover.
+    // 10. Range, terrain folder, land cover.
     net.CoverageSettings.MaxRange = r.RadiusKm;
-    study.CombineColor = r.FillColor;
     const QString srtmFolder = ResolveJobPath(r.SrtmFolder, jobFolder_);
     if (r.SrtmFolder.trimmed().isEmpty() || !QFileInfo(srtmFolder).isDir())
       throw RecordError(QStringLiteral("the SRTM folder of field 15 does not exist: %1")
@@ -321,15 +351,10 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     net.Nets[1].MaxFrequency = net.Nets[1].MinFrequency;
     net.UnitSystemIndex(1, 1) = 1;
     net.UnitSystemIndex(1, 2) = 1;
-    // 15. The combined coverage's choices and the option word.
-    study.CombineMobileUnit = 2;
-    study.CombineNet = 1;
+    // 15. Unit 1 is the combined coverage's fixed unit.
     net.StudyUnitFlags[1] = 1;
-    settings.CombSize = 1;
-    studies::StudyOptions() = studies::StudyOptionBits::LimitRange;
     // 16. The power: the threshold moves with it, so a level's margin stays.
     if (r.PowerW > 0) {
-      studies::StudyOptions() |= studies::StudyOptionBits::KeepSignalGrid;
       net.Systems[1].TxPower = r.PowerW;
       net.Systems[1].RxThreshold += static_cast<float>(10 * std::log10(double(r.PowerW)) + 30);
     } else {
@@ -341,67 +366,37 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       terrain::GetLandCoverHeight(-2);
     }
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
-    // 19. Study and model values every batch record starts from.
-    study.StudyInSelection = 0;
-    study.StudyMinSI = 0;
+    // 19. Model and profile values every batch record starts from.
     radiolink::LinkState().ModelRecord.TwoRayMode = 0;
     terrainState.MaxPflPts = 2000;
-    study.CombineThresholdUnit = studies::kDbm;
-    // 20. and 21. Thresholds and the colour scale.
-    float low = net.Systems[1].RxThreshold;
-    float high = low + 50;
+    // 20. and 21. The colour scale: the program's signal colours and the
+    // legend's values (no legend is drawn in a batch).
     settings.StratLegendCov = 0;
     if (!r.ColorFile.trimmed().isEmpty()) {
       const QString colorFile = core::GetFolderPart(r.ColorFile).isEmpty()
                                     ? core::FindFileNoCase(core::ProgramFolder() + QLatin1Char('/') + r.ColorFile.trimmed())
                                     : ResolveJobPath(r.ColorFile, jobFolder_);
-      studies::SignalColorMode() = studies::kColorTable;
       if (core::FileExists(colorFile)) pictures::LoadColorFile(colorFile, studies::kColorTable);
-      if (!r.field[21].isEmpty()) high = low + r.ColorSpan;
-      for (int i = 0; i <= 10; ++i) studies::SignalLegendValues()[size_t(i)] = low + (high - low) * float(i) / 10.0f;
-    } else {
-      high = 0;
-      studies::SignalColorMode() = studies::kSingleColor;
     }
-    study.CombineThresholds[studies::kDbm] = {low, high};
-    study.CombineRainbow = 0;
-    // No dialog has run: the mobile unit receives.
-    study.CombineLinkDirection = 0;
-    // 22. and 23. The azimuth window; a last azimuth above 0 makes a polar job.
-    network::CoverageSettingsRecord& cs = net.CoverageSettings;
-    cs.AzimuthMin = 0;
-    cs.AzimuthMax = 0;
-    cs.AzimuthStep = 0;
-    if (r.AzimuthFirst > 0) cs.AzimuthMin = r.AzimuthFirst;
-    if (r.AzimuthLast > 0) {
-      cs.AzimuthMax = r.AzimuthLast;
-      cs.AzimuthStep = 360.0f / (static_cast<float>(N) * 3.14159265358979f);
-      if (!(cs.AzimuthMax <= 360 && cs.AzimuthMax >= cs.AzimuthMin && cs.AzimuthMax - cs.AzimuthMin >= cs.AzimuthStep)) {
-        outcome.end = RecordEnd::kBatchEnds;
-        outcome.reason = QStringLiteral("the azimuth window %1..%2 (fields 22 and 23) is not valid at a step of %3")
-                             .arg(double(cs.AzimuthMin))
-                             .arg(double(cs.AzimuthMax))
-                             .arg(double(cs.AzimuthStep));
-        return outcome;
-      }
-      cs.AreaStyle = studies::kAreaFill;
-      cs.AreaColor = studies::SignalColorMode() == studies::kSingleColor ? study.CombineColor : 0;
-      cs.Contour = 0;
-      cs.ThresholdMode = studies::kDbm;
-      study.StudyLowThreshold = low;
-      study.StudyHighThreshold = high;
-      // Unit 1's study antenna is the polar study's.
-      cs.AntennaAzimuth = net.StudyAntennaAzimuth[1];
-      cs.AntennaFile = net.StudyAntennaFile[1].left(network::kAntennaFileWidth).leftJustified(network::kAntennaFileWidth);
-      net.CoverageAntennaTilt = net.StudyAntennaElevation[1];
+    BatchStudy study = BatchStudyOf(r, N, net.Systems[1].RxThreshold, net.CoverageSettings);
+    studies::SignalColorMode() = study.colorMode;
+    if (study.colorMode == studies::kColorTable) studies::SignalLegendValues() = study.legendValues;
+    // What the requests take from the program: the network's level styles,
+    // the signal colours and whether the centre's pattern is drawn.
+    study.polarRequest.linkStyleBytes = net.LinkStyleBytes;
+    study.polarRequest.colorTable = studies::SignalColorTable();
+    study.polarRequest.colorCount = studies::SignalColorCount();
+    study.polarRequest.drawPattern = studies::StudyState().CoverageDrawPattern != 0;
+    // 22. and 23. An invalid azimuth window ends the batch.
+    if (!study.problem.isEmpty()) {
+      outcome.end = RecordEnd::kBatchEnds;
+      outcome.reason = study.problem;
+      return outcome;
     }
-    // No dialog has run: the centre transmits.
-    study.CoverageDirection = 0;
     // 24. The two-ray mode the record asks for.
     if (r.TwoRayMode > 0) radiolink::LinkState().ModelRecord.TwoRayMode = r.TwoRayMode;
     // 25. A bare map, transparent white in PNG, profiles from the grid, no downloads of SRTM.
     settings.DrawObject = 0;
-    pictures::MapDrawingState().ContourInterval = 0;
     settings.PngWhiteTrans = -1;
     settings.PngOptPallette = -1;
     terrainState.DirectElevationSource = 0;
@@ -423,7 +418,9 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     QByteArray lines = BatchSrtmPathLine(r.SrtmFolder);
     if (!r.LandCover.isEmpty()) lines += BatchLandCoverPathLine(landCoverLogged);
     Log(logPath, lines);
-    // 28. The unit stands at least on the map's ground.
+    // 28. The unit stands at least on the map's ground; a map with no
+    // elevation data under the unit (no tile of the folder covers it) gives
+    // no coverage worth a picture.
     {
       float x = 0, y = 0, elevation = 0;
       uint8_t landCoverClass = 0;
@@ -432,35 +429,71 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                                         landCoverClass) == -1;
       if (sampled) net.Units[1].Elevation = std::max(r.GroundElevation, elevation);
       Log(logPath, BatchElevationLine(r.GroundElevation, sampled, elevation, net.Units[1].Elevation));
+      if (!sampled || elevation == terrainState.NoDataElevation)
+        throw RecordError(QStringLiteral("no elevation data at the transmitter (%1 N, %2 E): no tile of the SRTM "
+                                         "folder %3 covers it")
+                              .arg(double(r.Latitude), 0, 'f', 4)
+                              .arg(double(r.Longitude), 0, 'f', 4)
+                              .arg(QDir::toNativeSeparators(srtmFolder))
+                              .toStdString());
       if (landCoverClass > terrain::kNoLandCoverClass)
         throw RecordError(QStringLiteral("land-cover class %1 at the transmitter").arg(landCoverClass).toStdString());
       Log(logPath, BatchLandCoverTestLine(terrain::LandCoverTable().LandCoverNames[landCoverClass]));
     }
-    // 29. The picture of this record.
-    picture_ = ports.OpenJobPicture(output);
-    if (!picture_) throw RecordError(QStringLiteral("no picture window could be made").toStdString());
-    ports.DrawJobMap(picture_);
-    // 30. The coverage, kept in the picture without a question.
+    // 29. The picture of this record: the map, drawn with no window.
+    pictures::MapPictureInputs mapInputs;
+    mapInputs.map = &map;
+    mapInputs.corners = &terrainState.MapCorners;
+    mapInputs.grid = &terrainState.ElevationGrid;
+    const pictures::ColorScaleRecord& scales = pictures::ColorScales();
+    mapInputs.scale.thresholds = scales.ElevationThresholds;
+    mapInputs.scale.colours = scales.ElevationColors;
+    mapInputs.scale.classed = scales.ColorScaleClassed > 0;
+    mapInputs.source = terrainState.MapFilePath;
+    bool drawn = false;
+    pictures::Picture& picture = pictures::NewMapPicture(pictures_, mapInputs, sink_, &drawn);
+    picture.filename = core::GetFileNamePart(output);
+    picture.caption = core::ShortenedPath(picture.filename);
+    if (!drawn) throw RecordError(QStringLiteral("the map picture could not be drawn").toStdString());
+    // 30. The coverage, kept in the picture (its signal layer only with a
+    // power given, for the combined coverage).
     Log(logPath, BatchEventLine(QStringLiteral("COMPUTE_COV"), threadId_, Now()));
-    ports.PresetKeep();
-    if (cs.AzimuthStep != 0) {
-      if (!studies::ComputePolarCoverage()) {
+    double area = 0;
+    if (study.polar) {
+      const studies::PolarResult result = studies::RunPolarCoverage(study.polarRequest, picture, sink_, pictures_);
+      if (!result.ok) {
         outcome.end = RecordEnd::kBatchEnds;
         outcome.reason = QStringLiteral("the polar coverage did not run to its end");
         return outcome;
       }
-    } else if (!studies::ComputeCombinedCoverage()) {
-      outcome.end = RecordEnd::kBatchEnds;
-      outcome.reason = QStringLiteral("the combined coverage did not run to its end");
-      return outcome;
+      area = result.areaKm2;
+      picture.Commit();
+      picture.signal.DimSig(0, 0, 0);
+      if (area > 0)
+        studies::AppendCoverageLog(studies::PolarCoverageLogText(net.Units[1].Name, area, picture.caption));
+    } else {
+      const studies::CombinedRunResult result =
+          studies::RunCombinedCoverage(study.combinedRequest, picture, sink_, pictures_);
+      if (!result.ok) {
+        outcome.end = RecordEnd::kBatchEnds;
+        outcome.reason = QStringLiteral("the combined coverage did not run to its end");
+        return outcome;
+      }
+      area = result.areaKm2;
+      picture.Commit();
+      picture.signal.DimSig(0, 0, 0);
+      if (study.combinedRequest.options & studies::StudyOptionBits::KeepSignalGrid) {
+        pictures::CurrentSignalHeader() = result.header;
+        picture.signal.SetSig(result.combined);
+      }
+      if (area > 0) studies::AppendCoverageLog(studies::CombinedCoverageLogText(area, picture.caption));
     }
-    // 31. The picture this record opened, with its companions.
+    picture.PicIsNew = true;
+    // 31. The picture with its companions.
     Log(logPath, BatchEventLine(QStringLiteral("SAVE_PIC"), threadId_, Now()));
-    ports.SaveJobPicture(picture_, output);
+    pictures::SavePicture(picture, output);
     if (!QFileInfo::exists(output))
       throw RecordError(QStringLiteral("the picture %1 was not written").arg(QDir::toNativeSeparators(output)).toStdString());
-    ports.CloseJobPicture(picture_);
-    picture_ = nullptr;
     // 32. The record's end in the log.
     Log(logPath, BatchEventLine(QStringLiteral("END"), threadId_, Now()));
     resultFlag_ = 1;
@@ -472,12 +505,97 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     outcome.end = RecordEnd::kAbandoned;
     outcome.reason = QStringLiteral("an unexpected error");
   }
-  if (outcome.end == RecordEnd::kAbandoned)
+  if (outcome.end == RecordEnd::kAbandoned) {
     core::ShowMessage(QStringLiteral("record abandoned: ") + outcome.reason, core::vbCritical);
+    // The log says why its record has no END (when it can still be written).
+    if (begun) {
+      QString ignored;
+      AppendBatchLog(logPath, BatchAbandonedLine(outcome.reason), &ignored);
+    }
+  }
   return outcome;
 }
 
 }  // namespace
+
+QString BatchInvalidDataText() { return QStringLiteral("invalid data"); }
+
+BatchStudy BatchStudyOf(const BatchJobRecord& r, int32_t N, float rxThreshold,
+                        const network::CoverageSettingsRecord& projectCoverage) {
+  BatchStudy s;
+  // Thresholds and the colour scale: a colour file gives a scale of 50 dB
+  // (or field 21's span) over the threshold; without one, a single colour.
+  const float low = rxThreshold;
+  float high = low + 50;
+  if (!r.ColorFile.trimmed().isEmpty()) {
+    s.colorMode = studies::kColorTable;
+    if (!r.field[21].isEmpty()) high = low + r.ColorSpan;
+    for (int i = 0; i <= 10; ++i) s.legendValues[size_t(i)] = low + (high - low) * float(i) / 10.0f;
+  } else {
+    high = 0;
+    s.colorMode = studies::kSingleColor;
+  }
+  const int16_t options = int16_t(studies::StudyOptionBits::LimitRange |
+                                  (r.PowerW > 0 ? studies::StudyOptionBits::KeepSignalGrid : 0));
+
+  // The combined coverage: unit 1 fixed, unit 2 mobile and receiving, one
+  // picture pixel a cell, within the range.
+  studies::CombinedRequest& c = s.combinedRequest;
+  c.net = 1;
+  c.mobileUnit = 2;
+  c.thresholdUnit = studies::kDbm;
+  c.lower = low;
+  c.upper = high;
+  c.linkDirection = 0;
+  c.cellSize = 1;
+  c.inSelection = false;
+  c.minSI = 0;
+  c.options = options;
+  c.maxRangeKm = r.RadiusKm;
+  c.colorMode = s.colorMode;
+  c.combineColor = r.FillColor;
+
+  // The azimuth window; a last azimuth above 0 makes a polar job with one
+  // cell along the circle of N / 2 cells as its step.
+  studies::PolarRequest& p = s.polarRequest;
+  network::CoverageSettingsRecord& cs = p.coverage;
+  cs = projectCoverage;
+  cs.MaxRange = r.RadiusKm;
+  cs.AzimuthMin = r.AzimuthFirst > 0 ? r.AzimuthFirst : 0;
+  cs.AzimuthMax = 0;
+  cs.AzimuthStep = 0;
+  if (r.AzimuthLast > 0) {
+    s.polar = true;
+    cs.AzimuthMax = r.AzimuthLast;
+    cs.AzimuthStep = 360.0f / (static_cast<float>(N) * 3.14159265358979f);
+    if (!(cs.AzimuthMax <= 360 && cs.AzimuthMax >= cs.AzimuthMin && cs.AzimuthMax - cs.AzimuthMin >= cs.AzimuthStep))
+      s.problem = QStringLiteral("the azimuth window %1..%2 (fields 22 and 23) is not valid at a step of %3")
+                      .arg(double(cs.AzimuthMin))
+                      .arg(double(cs.AzimuthMax))
+                      .arg(double(cs.AzimuthStep));
+    cs.AreaStyle = studies::kAreaFill;
+    cs.AreaColor = s.colorMode == studies::kSingleColor ? r.FillColor : 0;
+    cs.Contour = 0;
+    cs.ThresholdMode = studies::kDbm;
+    // Unit 1's study antenna is the polar study's.
+    cs.AntennaAzimuth = r.AntennaAzimuth;
+    cs.AntennaFile = r.AntennaFile.left(network::kAntennaFileWidth).leftJustified(network::kAntennaFileWidth);
+  }
+  p.centreUnit = 1;
+  p.mobileUnit = 2;
+  p.net = 1;
+  p.antennaTilt = r.AntennaTilt;
+  p.direction = 0;  // the centre transmits
+  p.lowThreshold = low;
+  p.highThreshold = high;
+  p.networkModelColors = false;
+  p.thresholdRule = false;
+  p.saveData = false;
+  p.patternBackground = true;
+  p.largePattern = true;
+  p.colorMode = s.colorMode;
+  return s;
+}
 
 QString ResolveJobPath(const QString& text, const QString& jobFolder) {
   QString path = core::Normalise(text.trimmed());
@@ -530,6 +648,8 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                      .arg(report.exitStatus);
   for (const BatchFailure& f : report.failures)
     text += QStringLiteral("zvwirn:   line %1, %2: %3\n").arg(f.line).arg(QDir::toNativeSeparators(f.output), f.reason);
+  if (report.endedEarly)
+    text += QStringLiteral("zvwirn:   batch ended at line %1; %2 lines not read\n").arg(report.endLine).arg(report.linesNotRead);
   return text;
 }
 

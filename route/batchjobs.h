@@ -1,26 +1,34 @@
 #pragma once
 // The batch runner: a job file named on the command line runs coverage
-// studies without a user. For each record it builds a two-unit network
-// around the transmitter, the elevation map of the area from local SRTM
-// tiles (with land cover when asked), draws the map picture, computes the
-// coverage on it (single polar when an azimuth window is given, otherwise
-// combined), saves the picture with its companions and logs the job beside
-// it. Nothing waits for a user: every message goes to the standard error,
-// naming the record's line, and takes its default answer. The runner returns
-// the program's exit status; start-up then ends the program at once, with no
-// question and no settings saved.
+// studies without a user and without a window. For each record it builds a
+// two-unit network around the transmitter and the elevation map of the area
+// from local SRTM tiles (with land cover when asked) as the program's
+// project, turns the record into a map picture of its own picture set and a
+// polar (an azimuth window given) or combined coverage request, runs the
+// study on that picture through a job sink, saves the picture with its
+// companions and logs the job beside it. Nothing waits for a user: every
+// message goes to the standard error, naming the record's line, and takes
+// its default answer. The runner returns the program's exit status;
+// start-up then ends the program at once, with no question and no settings
+// saved.
 #include <QDateTime>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "network/networkstate.h"
+#include "route/batchjobfile.h"
+#include "studies/combinedcoverage.h"
+#include "studies/polarcoverage.h"
 
 namespace route {
 
 // Exit statuses.
 constexpr int kBatchAllDone = 0;     // every record finished or had its output already
-constexpr int kBatchFailed = 1;      // a record failed (see BatchFailure)
+constexpr int kBatchFailed = 1;      // a record failed (see BatchFailure), or the file stopped early
 constexpr int kBatchUnreadable = 2;  // the job file cannot be read
 
 struct BatchFailure {
@@ -36,23 +44,46 @@ struct BatchRunReport {
   std::vector<BatchFailure> failures;
   QString endCaption;              // the main window's caption at the end
   QString warning;                 // the closing warning, empty when none
+  int32_t endLine = 0;             // the short line (or end of file) that ended the batch; 0 when none did
+  int32_t linesNotRead = 0;        // job lines after it, never read
+  bool endedEarly = false;         // lines were left unread, or nothing of the file was run
 };
 
 // What tests replace.
 struct BatchRunHooks {
   std::function<QDateTime()> clock;      // default: the current time
   int64_t threadId = 0;                  // 0: the running thread's
-  std::function<void(int ms)> wait;      // the closing pause; default: sleeps without events
-  // Messages as shown, with the line of the record being run (0 outside one);
-  // default: standard error.
+  // Messages and the closing text, with the line of the record being run
+  // (0 outside one); default: standard error.
   std::function<void(int32_t line, const QString& prompt)> message;
 };
+
+// The program's text of the closing warning's first line (a file that
+// ended before any job could run, or a failed record).
+QString BatchInvalidDataText();
+
+// What a record asks to compute, as requests; the project it runs on (the
+// two units, the net, the map) is the program's.
+struct BatchStudy {
+  bool polar = false;                  // field 23 above 0
+  studies::PolarRequest polarRequest;
+  studies::CombinedRequest combinedRequest;
+  int16_t colorMode = 0;               // the legend's kind (SignalColorMode)
+  std::array<float, 11> legendValues{};  // with a colour file
+  QString problem;                     // an invalid azimuth window: the batch ends
+};
+// The requests of a record whose grid is N + 1 cells a side, with system 1's
+// threshold (already raised by the power) and the project's coverage
+// settings as the polar request's base.
+BatchStudy BatchStudyOf(const BatchJobRecord& record, int32_t N, float rxThreshold,
+                        const network::CoverageSettingsRecord& projectCoverage);
 
 // Runs the job file and reports what happened.
 BatchRunReport RunBatchJobsWith(const QString& jobFile, const BatchRunHooks& hooks);
 
-// The summary written to the standard error at the end: the counts and each
-// failed record by line and output.
+// The summary written to the standard error at the end: the counts, each
+// failed record by line and output, and where a file that stopped early
+// ended ("batch ended at line N; M lines not read").
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report);
 
 // The runner as start-up calls it: runs, writes the summary to the standard

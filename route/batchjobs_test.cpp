@@ -1,10 +1,12 @@
 // The batch runner over the real SRTM tile N47E009 (skipped without it), with
-// a picture stand-in for the job's window: what a job file leads to, record
-// by record, and the exit status of a run.
+// no window at all: what a job file leads to, record by record (the pictures
+// it writes, their logs), and the exit status of a run.
 #include "route/batchjobs.h"
 
 #include <QDir>
 #include <QFile>
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -26,9 +28,7 @@
 #include "route/batchjoblog.h"
 #include "route/ports.h"
 #include "studies/polarcoverage.h"
-#include "studies/studycanvas.h"
 #include "studies/studystate.h"
-#include "studies/testwindow.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "route/batchtestrecord.h"
@@ -36,8 +36,6 @@
 
 namespace route {
 namespace {
-
-using studies::testing::PictureStandIn;
 
 constexpr int64_t kThread = 4242;
 
@@ -61,15 +59,16 @@ class BatchJobsTest : public ::testing::Test {
     radiolink::UnitRadioValues().LineLoss = [](int16_t net, int16_t unit) {
       return network::GetUnitLineLoss(net, unit);
     };
-    BindPorts();
+    core::ProgramSettings().PngTransparency = 255;  // the setting's default: opaque colours
+    RoutePorts().SetMainCaption = [this](const QString& c) { captions.push_back(c); };
+    added = pictures::Pictures().AddAddedListener([this](pictures::Picture&) { ++programPictures; });
     hooks.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(6, 7, 8), Qt::LocalTime); };
     hooks.threadId = kThread;
-    hooks.wait = [this](int ms) { waited += ms; };
     hooks.message = [this](int32_t line, const QString& prompt) { messages.push_back({line, prompt}); };
   }
   void TearDown() override {
+    pictures::Pictures().RemoveListener(added);
     RoutePorts() = Ports{};
-    studies::StudyPorts() = studies::Ports{};
     radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
     core::SetProgramFolderForTests(QString());
     core::ResetJobControl();
@@ -78,42 +77,6 @@ class BatchJobsTest : public ::testing::Test {
     terrain::ResetTerrainState();
     radiolink::ResetLinkState();
     studies::ResetStudyState();
-  }
-
-  // The job's window: a stand-in of the grid's size on the map's frame.
-  void BindPorts() {
-    Ports& p = RoutePorts();
-    p.SetMainCaption = [this](const QString& c) { captions.push_back(c); };
-    p.OpenJobPicture = [this](const QString& output) -> pictures::OverlayWindow* {
-      const terrain::TerrainStateRecord& t = terrain::TerrainState();
-      picture = std::make_unique<PictureStandIn>(t.ElevationGrid.width(), t.ElevationGrid.height());
-      picture->caption = output;
-      pictures::PictureRecord& r = picture->record;
-      const terrain::MapCorners& c = t.MapCorners;
-      r.lon1 = c.Lon[0], r.lat1 = c.Lat[0], r.lon2 = c.Lon[1], r.lat2 = c.Lat[1];
-      r.lon3 = c.Lon[2], r.lat3 = c.Lat[2], r.lon4 = c.Lon[3], r.lat4 = c.Lat[3];
-      studies::Ports& s = studies::StudyPorts();
-      PictureStandIn* w = picture.get();
-      s.CurrentPicture = [w]() -> pictures::OverlayWindow* { return w; };
-      pictures::Pictures().SetCurrent(&w->record);  // as the program's job window becomes
-      return w;
-    };
-    p.DrawJobMap = [this](pictures::OverlayWindow*) {
-      picture->record.Mapmode = terrain::TerrainState().MapRecord.Mapmode;
-      return true;
-    };
-    p.PresetKeep = [this] { ++keepPresets; };
-    p.SaveJobPicture = [this](pictures::OverlayWindow* w, const QString& path) {
-      ASSERT_EQ(w, picture.get()) << "the window the record opened is saved";
-      saved = picture->pixels;
-      testsupport::WriteWholeFile(path, "picture");
-    };
-    p.CloseJobPicture = [this](pictures::OverlayWindow* w) {
-      EXPECT_EQ(w, picture.get());
-      studies::StudyPorts() = studies::Ports{};
-      picture.reset();
-      ++closed;
-    };
   }
 
   QByteArray Record(std::map<int, QByteArray> given = {}) { return route::testing::BatchTestRecord(srtm, given); }
@@ -132,11 +95,10 @@ class BatchJobsTest : public ::testing::Test {
   QTemporaryDir dir;
   QString srtm = testsupport::SharedDir().isEmpty() ? QString() : testsupport::SharedDir() + QStringLiteral("/data");
   BatchRunHooks hooks;
-  std::unique_ptr<PictureStandIn> picture;
-  std::vector<uint32_t> saved;
   std::vector<QString> captions;
   std::vector<std::pair<int32_t, QString>> messages;
-  int waited = 0, keepPresets = 0, closed = 0;
+  int added = 0;
+  int programPictures = 0;  // pictures the program's own set gained
 };
 
 #define REQUIRE_TILE() ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt")
@@ -148,22 +110,29 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 1);
   EXPECT_TRUE(report.warning.isEmpty());
-  EXPECT_EQ(closed, 1);
-  EXPECT_EQ(keepPresets, 1);
-  EXPECT_EQ(waited, 2000);
+  EXPECT_FALSE(report.endedEarly);
+  // No window and no picture of the program: the batch's pictures are its own.
+  EXPECT_EQ(programPictures, 0);
+  EXPECT_TRUE(pictures::Pictures().All().empty());
   // The 0.4 m cell rounds to 0: no job, no log, no caption of its own.
   EXPECT_FALSE(QFile::exists(InDir("tiny.png")));
   EXPECT_FALSE(QFile::exists(InDir("tiny.log")));
   EXPECT_EQ(captions, (std::vector<QString>{jobs, QStringLiteral("Job 1 of ") + jobs,
                                             QStringLiteral("Job completed - shutting down")}));
+  // The closing text is said, not waited on.
+  EXPECT_TRUE(Messaged(QStringLiteral("Job completed - shutting down")));
 
-  // A 100 x 100 picture (N = 99), red near the transmitter inside the
-  // window, white behind it.
-  ASSERT_EQ(saved.size(), 100u * 100u);
-  auto at = [&](int x, int y) { return studies::ColorOfPixel(saved[size_t(y) * 100 + size_t(x)]); };
-  EXPECT_EQ(at(53, 49), 0x0000FF) << "east of the centre";
-  EXPECT_EQ(at(45, 50) & 0xFFFFFF, 0xFFFFFF) << "west, outside 30..120 degrees";
-  EXPECT_EQ(network::NetworkState().CoverageSettings.AzimuthStep, 360.0f / (99.0f * 3.14159265358979f));
+  // A 100 x 100 picture (N = 99): red near the transmitter inside the
+  // window, white and transparent behind it (the palette is quantised, so
+  // the red within a few steps); its description beside it.
+  const QImage saved(InDir("cov1.png"));
+  ASSERT_EQ(saved.size(), QSize(100, 100));
+  const QColor fill = saved.pixelColor(53, 49);
+  EXPECT_TRUE(fill.alpha() == 255 && fill.red() > 240 && fill.green() < 16 && fill.blue() < 16)
+      << "east of the centre: " << fill.name(QColor::HexArgb).toStdString();
+  EXPECT_EQ(saved.pixelColor(45, 50).alpha(), 0) << "west, outside 30..120 degrees";
+  EXPECT_TRUE(QFile::exists(InDir("cov1.dat")));
+  EXPECT_FALSE(QFile::exists(InDir("cov1.sig"))) << "no power given: no signal layer";
 
   // The log, event and data lines in order.
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
@@ -208,7 +177,15 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
       {"a grid of one cell", Record({{12, "100"}, {13, "0.05"}}), kBatchFailed, 1, "fields 12 and 13", false},
       {"not finite", Record({{9, "1e999"}}), kBatchFailed, 1, "field 9", false},
-      {"empty file", "", kBatchAllDone, 0, "01 - ", false},
+      {"no tile under the transmitter", Record({{10, "46.5"}, {11, "7.5"}}), kBatchFailed, 1,
+       "no elevation data at the transmitter", false},
+      // A file that stops before its end: the lines after the short one are
+      // never read, and the batch says so.
+      {"empty file", "", kBatchFailed, 0, "batch ended at line 1; 0 lines not read", false},
+      {"short first line", "cov1.png\t107\r\n" + Record({{1, "good.png"}}), kBatchFailed, 0,
+       "batch ended at line 1; 1 lines not read", false},
+      {"blank line after a job", Record() + "\r\n\r\n" + Record({{1, "good.png"}}) + Record({{1, "c.png"}}),
+       kBatchFailed, 0, "batch ended at line 2; 2 lines not read", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -217,6 +194,10 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
     const QString jobs = WriteJobs(c.jobs);
     const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
     EXPECT_EQ(report.exitStatus, c.status) << BatchSummaryText(jobs, report).toStdString();
+    // The warning opens with the program's own text, not a system error's.
+    if (!report.warning.isEmpty()) {
+      EXPECT_TRUE(report.warning.startsWith(QStringLiteral("invalid data\r\n")));
+    }
     const QString named = QString::fromLatin1(c.named);
     EXPECT_TRUE(Messaged(named) || report.warning.contains(named) || BatchSummaryText(jobs, report).contains(named));
     if (c.failedLine > 0) {
@@ -236,6 +217,30 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   EXPECT_TRUE(Messaged(QDir::toNativeSeparators(InDir("none.txt"))));
 }
 
+TEST_F(BatchJobsTest, BlankLinesAtTheEndAreNoEarlyStop) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record() + "\r\n \r\n\t\r\n");
+  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.endLine, 2);
+  EXPECT_EQ(report.linesNotRead, 0);
+  EXPECT_FALSE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended")));
+}
+
+TEST_F(BatchJobsTest, ARecordWithNoTerrainSaysWhyInItsLog) {
+  REQUIRE_TILE();
+  const QString jobs = WriteJobs(Record({{10, "46.5"}, {11, "7.5"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  EXPECT_EQ(report.exitStatus, kBatchFailed);
+  EXPECT_EQ(report.completed, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("line 1")));
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
+  EXPECT_TRUE(log.contains("\r\nABANDONED\tno elevation data at the transmitter")) << log.toStdString();
+  EXPECT_FALSE(log.contains("END\t"));
+}
+
 TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   REQUIRE_TILE();
   testsupport::WriteWholeFile(InDir("cov1.log"), "BEGIN\r\n");
@@ -250,20 +255,81 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
 
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
   REQUIRE_TILE();
-  const QString jobs = WriteJobs(Record({{17, "10"}, {20, "none.col"}, {21, "30"}, {24, "1.5"}}));
+  const QString jobs = WriteJobs(Record({{17, "10"}, {20, "none.col"}, {21, "30"}, {22, ""}, {23, ""}, {24, "1.5"}}));
   const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  // The project the study ran on.
   const network::NetworkStateRecord& net = network::NetworkState();
   EXPECT_FLOAT_EQ(net.Systems[1].RxThreshold, -67.0f);
   EXPECT_EQ(net.Systems[1].TxPower, 10.0f);
-  EXPECT_EQ(studies::StudyOptions(), studies::StudyOptionBits::LimitRange | studies::StudyOptionBits::KeepSignalGrid);
-  EXPECT_FLOAT_EQ(studies::StudyState().StudyLowThreshold, -67.0f);
-  EXPECT_FLOAT_EQ(studies::StudyState().StudyHighThreshold, -37.0f);
-  EXPECT_FLOAT_EQ(studies::SignalLegendValues()[5], -52.0f);
-  EXPECT_EQ(studies::SignalColorMode(), studies::kColorTable);
-  EXPECT_EQ(net.CoverageSettings.AreaColor, 0);
   EXPECT_EQ(radiolink::LinkState().ModelRecord.TwoRayMode, 2);
-  EXPECT_EQ(studies::StudyState().CoverageDirection, 0);
+  EXPECT_EQ(studies::SignalColorMode(), studies::kColorTable);
+  EXPECT_FLOAT_EQ(studies::SignalLegendValues()[5], -52.0f);
+  // A combined picture with its signal layer (a power was given).
+  EXPECT_TRUE(QFile::exists(InDir("cov1.png")));
+  EXPECT_TRUE(QFile::exists(InDir("cov1.sig")));
+}
+
+// A record's requests: what the study is asked, field by field.
+TEST(BatchStudyOf, RequestsOfARecord) {
+  network::CoverageSettingsRecord project;
+  project.ContourColor = 77;
+  const QString srtm = QStringLiteral("srtm");
+  auto record = [&](std::map<int, QByteArray> given) {
+    BatchJobReader reader;
+    QByteArray bytes = route::testing::BatchTestRecord(srtm, given);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    reader.Attach(&buffer);
+    return reader.Next().record;
+  };
+  {
+    SCOPED_TRACE("polar, single colour");
+    const BatchStudy s = BatchStudyOf(record({}), 99, -107, project);
+    ASSERT_TRUE(s.polar);
+    EXPECT_TRUE(s.problem.isEmpty());
+    const studies::PolarRequest& p = s.polarRequest;
+    EXPECT_EQ(p.centreUnit, 1);
+    EXPECT_EQ(p.mobileUnit, 2);
+    EXPECT_EQ(p.net, 1);
+    EXPECT_EQ(p.direction, 0);
+    EXPECT_EQ(p.coverage.AzimuthMin, 30.0f);
+    EXPECT_EQ(p.coverage.AzimuthMax, 120.0f);
+    EXPECT_EQ(p.coverage.AzimuthStep, 360.0f / (99.0f * 3.14159265358979f));
+    EXPECT_EQ(p.coverage.MaxRange, 5.0f);
+    EXPECT_EQ(p.coverage.AreaStyle, studies::kAreaFill);
+    EXPECT_EQ(p.coverage.AreaColor, 0xFF);
+    EXPECT_EQ(p.coverage.ContourColor, 77) << "the rest is the project's";
+    EXPECT_EQ(p.coverage.AntennaFile.size(), network::kAntennaFileWidth);
+    EXPECT_FLOAT_EQ(p.lowThreshold, -107.0f);
+    EXPECT_FLOAT_EQ(p.highThreshold, 0.0f);
+    EXPECT_EQ(p.colorMode, studies::kSingleColor);
+  }
+  {
+    SCOPED_TRACE("combined at 10 W with a colour scale of 30 dB");
+    const BatchStudy s = BatchStudyOf(record({{17, "10"}, {20, "a.col"}, {21, "30"}, {22, ""}, {23, ""}}), 99, -67,
+                                      project);
+    EXPECT_FALSE(s.polar);
+    const studies::CombinedRequest& c = s.combinedRequest;
+    EXPECT_EQ(c.net, 1);
+    EXPECT_EQ(c.mobileUnit, 2);
+    EXPECT_EQ(c.thresholdUnit, studies::kDbm);
+    EXPECT_FLOAT_EQ(c.lower, -67.0f);
+    EXPECT_FLOAT_EQ(c.upper, -37.0f);
+    EXPECT_EQ(c.cellSize, 1);
+    EXPECT_EQ(c.options, studies::StudyOptionBits::LimitRange | studies::StudyOptionBits::KeepSignalGrid);
+    EXPECT_EQ(c.maxRangeKm, 5.0f);
+    EXPECT_EQ(c.colorMode, studies::kColorTable);
+    EXPECT_EQ(c.combineColor, 0xFF);
+    EXPECT_EQ(s.colorMode, studies::kColorTable);
+    EXPECT_FLOAT_EQ(s.legendValues[5], -52.0f);
+  }
+  {
+    SCOPED_TRACE("a window narrower than one step");
+    const BatchStudy s = BatchStudyOf(record({{22, "100"}, {23, "100.5"}}), 99, -107, project);
+    EXPECT_TRUE(s.polar);
+    EXPECT_TRUE(s.problem.contains(QStringLiteral("azimuth window"))) << s.problem.toStdString();
+  }
 }
 
 }  // namespace

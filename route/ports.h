@@ -1,7 +1,7 @@
 #pragma once
 // What the route subsystem's logic asks of the windows: for the batch runner
-// the main window's caption, window state, status label and grid window,
-// and the picture window a job draws, computes on and saves. Bound in the
+// the main window's caption, window state, status label and grid window
+// (the batch's pictures are its own, with no window). Bound in the
 // program's composition root; unbound, a port does nothing and answers its
 // result's default, so the logic and its tests run on their own.
 #include <QImage>
@@ -12,10 +12,6 @@
 #include "core/port.h"
 
 class QWidget;
-
-namespace pictures {
-class OverlayWindow;
-}
 
 namespace route {
 
@@ -29,20 +25,6 @@ struct Ports {
   core::Port<void()> ClearStatusLabel{"route.ClearStatusLabel"};
   // One pass of the window system's pending events.
   core::Port<void()> PumpEvents{"route.PumpEvents"};
-
-  // ---- The job's picture ----
-  // A new, empty picture window named after the output path, made the
-  // current picture (CurrentPicture); null when none could be made.
-  core::Port<pictures::OverlayWindow*(const QString& outputPath)> OpenJobPicture{"route.OpenJobPicture"};
-  // Draws the elevation map into that window (DrawMapPicture); false when
-  // the drawing was stopped or failed.
-  core::Port<bool(pictures::OverlayWindow* picture)> DrawJobMap{"route.DrawJobMap"};
-  // The next keep question keeps the drawing in the picture without asking.
-  core::Port<void()> PresetKeep{"route.PresetKeep"};
-  // Saves that window unattended (no options dialog) with its companions.
-  core::Port<void(pictures::OverlayWindow* picture, const QString& path)> SaveJobPicture{"route.SaveJobPicture"};
-  // Unloads that window.
-  core::Port<void(pictures::OverlayWindow* picture)> CloseJobPicture{"route.CloseJobPicture"};
 
   // ---- The route window ----
   // The radio link window on StudyTxUnit, StudyRxUnit and StudyNet, modal

@@ -8,7 +8,7 @@
 namespace route {
 namespace {
 
-using pictures::RecordingSurface;
+using pictures::testing::RecordingSurface;
 
 geodesy::PictureFrame Frame() {
   geodesy::PictureFrame f;

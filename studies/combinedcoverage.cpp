@@ -832,4 +832,9 @@ bool ComputeCombinedCoverage() {
   return result.ok;
 }
 
+QString CombinedCoverageLogText(double areaKm2, const QString& caption) {
+  return core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + CoverageAreaText(areaKm2) +
+         CoverageOnText() + caption;
+}
+
 }  // namespace studies

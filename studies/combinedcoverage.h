@@ -186,4 +186,8 @@ CombinedRunResult RunCombinedCoverage(const CombinedRequest& request, pictures::
 // False when a precondition failed or the job was stopped.
 bool ComputeCombinedCoverage();
 
+// The coverage log's entry of a combined run: the study, the area and the
+// caption of the picture it ran on.
+QString CombinedCoverageLogText(double areaKm2, const QString& caption);
+
 }  // namespace studies

@@ -800,4 +800,9 @@ bool ComputePolarCoverage(const PolarRequest& request) {
   return result.ok;
 }
 
+QString PolarCoverageLogText(const QString& centreUnitName, double areaKm2, const QString& caption) {
+  return core::ResolveText(kPolarCentred) + centreUnitName.leftJustified(network::kUnitNameWidth, QChar(' '), true) +
+         QStringLiteral("\r\n") + CoverageAreaText(areaKm2) + CoverageOnText() + caption;
+}
+
 }  // namespace studies

@@ -227,7 +227,11 @@ PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& pic
 // the coverage log, the area on the status line and the table's save
 // dialog. True when it ran to its end.
 bool ComputePolarCoverage(const PolarRequest& request);
-// The same over the program-wide state (a batch job).
+// The same over the program-wide state.
 bool ComputePolarCoverage();
+
+// The coverage log's entry of a polar run: the study with the centre unit's
+// name, the area and the caption of the picture it ran on.
+QString PolarCoverageLogText(const QString& centreUnitName, double areaKm2, const QString& caption);
 
 }  // namespace studies

@@ -4,8 +4,11 @@
 // maker's library linked in), terrain from the shared SRTM tile. What the
 // job writer sees: the exit status, the pictures with their companions, the
 // logs, the standard error; and that the settings store is not touched.
+// In the program as composed, a batch opens no picture window.
+#include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -17,6 +20,12 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/zvwirn/programtest.h"
+#include "core/makerlib.h"
+#include "core/paths.h"
+#include "pictures/pictureset.h"
+#include "pictures/ui/frmPic.h"
+#include "route/batchjobs.h"
 #include "route/batchtestrecord.h"
 #include "testsupport/testsupport.h"
 
@@ -56,10 +65,15 @@ class BatchProgramTest : public ::testing::Test {
 
   QByteArray Record(std::map<int, QByteArray> given = {}) { return route::testing::BatchTestRecord(srtm, given); }
 
-  RunResult Run(const QString& jobFile) {
+  // No display: the program picks its platform for a job file itself.
+  RunResult Run(const QString& jobFile, bool noDisplay = false) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (noDisplay) {
+      for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+    } else {
+      env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    }
     env.insert(QStringLiteral("HOME"), root->path());
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
     env.remove(QStringLiteral("ZV_OFFSCREEN_OUTPUT"));
@@ -164,6 +178,53 @@ TEST_F(BatchProgramTest, FailuresEndWithStatusOneAndNameTheRecord) {
     EXPECT_TRUE(r.errors.contains(QString::fromLatin1(c.named))) << r.errors.toStdString();
     EXPECT_EQ(QFile::exists(Job("good.png")), c.goodDone);
   }
+}
+
+TEST_F(BatchProgramTest, RunsWithNoDisplayAndNoPauses) {
+  const QString file = WriteJobs(QStringLiteral("jobs.txt"), Record());
+  QElapsedTimer clock;
+  clock.start();
+  const RunResult r = Run(file, true);
+  const qint64 ms = clock.elapsed();
+  ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
+  EXPECT_EQ(QImage(Job("cov1.png")).size(), QSize(100, 100));
+  EXPECT_TRUE(r.errors.contains(QStringLiteral("Job completed - shutting down"))) << r.errors.toStdString();
+  // No splash second, no settling second, no closing pause: well under the
+  // four seconds those took (a generous bound for a loaded machine).
+  EXPECT_LT(ms, 3500) << "the batch took " << ms << " ms";
+}
+
+// The batch in the program as it is composed: its pictures are its own, so
+// no picture window is made and the program's pictures gain none.
+TEST(BatchInTheProgram, MakesNoPictureWindow) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  if (tile.isEmpty()) GTEST_SKIP() << "real data file data/N47E009.hgt not found beside the repository";
+  zvwirn::testing::OpenMainWindow main;
+  QTemporaryDir dir;
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  core::SetProgramFolderForTests(dir.path());
+  const QString jobs = dir.filePath(QStringLiteral("jobs.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(
+      jobs, route::testing::BatchTestRecord(QFileInfo(tile).absolutePath()) +
+                route::testing::BatchTestRecord(QFileInfo(tile).absolutePath(),
+                                                {{1, "comb.png"}, {17, "10"}, {22, ""}, {23, ""}})));
+  int added = 0;
+  const int listener = pictures::Pictures().AddAddedListener([&added](pictures::Picture&) { ++added; });
+  const size_t windowsBefore = pictures::PictureWindows().size();
+  route::BatchRunHooks hooks;
+  hooks.message = [](int32_t, const QString&) {};
+  const route::BatchRunReport report = route::RunBatchJobsWith(jobs, hooks);
+  pictures::Pictures().RemoveListener(listener);
+  core::SetProgramFolderForTests(QString());
+  EXPECT_EQ(report.exitStatus, route::kBatchAllDone) << route::BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.completed, 2);
+  EXPECT_EQ(added, 0) << "a picture window makes a picture of the program's set";
+  EXPECT_EQ(pictures::PictureWindows().size(), windowsBefore);
+  int frames = 0;
+  for (QWidget* widget : QApplication::allWidgets()) frames += widget->objectName() == QLatin1String("frmPic");
+  EXPECT_EQ(frames, int(windowsBefore));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("cov1.png"))));
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("comb.sig"))));
 }
 
 }  // namespace

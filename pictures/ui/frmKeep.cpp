@@ -34,9 +34,17 @@ std::function<int16_t(const QString&)>& KeepQuestionForTests() {
 
 }  // namespace
 
-bool& KeepWithoutAsking() {
-  static bool value = false;
-  return value;
+bool KeepOverlayWithoutAsking(PictureBox* box) {
+  if (core::JobState() <= 0) return false;
+  frmPic* window = PictureWindowOf(box);
+  if (!window) return false;
+  try {
+    window->PicSet();
+    window->Pic().PicIsNew = true;
+  } catch (...) {
+    return false;
+  }
+  return true;
 }
 
 void SetKeepQuestionForTests(std::function<int16_t(const QString&)> ask) { KeepQuestionForTests() = std::move(ask); }
@@ -80,7 +88,7 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
   if (core::JobState() > 0) {
     const int16_t job = core::JobState();
     int16_t answer = 0;
-    if (!KeepWithoutAsking()) {
+    {
       QString caption = core::ResolveText(QString::fromLatin1(kKeep)) + what +
                         core::ResolveText(QString::fromLatin1(kInPicture));
       if (KeepQuestionForTests()) {
@@ -123,7 +131,6 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
     }
     core::JobState() = job;
   }
-  KeepWithoutAsking() = false;
   return kept;
 }
 

@@ -31,10 +31,10 @@ class frmKeep : public QDialog {
   void OKButton_Click();
 };
 
-// Set by the rotation, rectification and correction effects and the batch
-// jobs right before AskKeepOverlay: the next question is not shown and the
-// answer is 0. Every AskKeepOverlay clears it.
-bool& KeepWithoutAsking();
+// What the keep question's first answer does, without asking (a merge into
+// a new picture keeps what it drew): while the job runs, what was drawn on
+// `box` is committed and its picture marked as changed. True when kept.
+bool KeepOverlayWithoutAsking(PictureBox* box);
 
 // Asks what to do with what was just drawn on `box` (the Picture1 of a
 // picture window), naming it `what`, and carries the answer out; true when

@@ -286,11 +286,11 @@ TEST_F(KeepQuestion, NoJobOrKeepWithoutAsking) {
   EXPECT_FALSE(asked);
   EXPECT_EQ(window->Picture1->Image().pixel(5, 5), qRgb(255, 0, 0));
 
+  EXPECT_FALSE(KeepOverlayWithoutAsking(window->Picture1));
+
   core::JobState() = 3;
-  KeepWithoutAsking() = true;
-  EXPECT_TRUE(AskKeepOverlay(window->Picture1, QStringLiteral("x")));
+  EXPECT_TRUE(KeepOverlayWithoutAsking(window->Picture1));
   EXPECT_FALSE(asked);
-  EXPECT_FALSE(KeepWithoutAsking());
   EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 0, 0));
 }
 

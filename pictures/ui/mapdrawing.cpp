@@ -1,17 +1,12 @@
 #include "pictures/ui/mapdrawing.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QLabel>
-#include <QTemporaryDir>
 
+#include "core/jobsink.h"
 #include "core/paths.h"
-#include "core/jobs.h"
-#include "core/messages.h"
 #include "core/programsettings.h"
-#include "core/texts.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/ui/frmPic.h"
@@ -20,31 +15,12 @@
 #include "terrain/terrainstate.h"
 
 namespace pictures {
-namespace {
-
-// Stored texts of the map drawing.
-const char kLibraryWord[] = "06A9062A06270628062E0627064606470020";  // "library "
-// " drew no map: it wrote no picture file."
-const char kWroteNoFile[] =
-    "0020064606420634064700200631062700200631063306450020064606A90631062F003A00200641062706CC06440020062A0635064806CC"
-    "063106CC00200646064606480634062A002E";
-const char kLibraryName[] = "zvwdlx32";
-
-void ReportLibraryFailure() {
-  core::ShowMessage(core::ResolveText(QString::fromLatin1(kLibraryWord)) + QString::fromLatin1(kLibraryName) +
-                        core::ResolveText(QString::fromLatin1(kWroteNoFile)),
-                    core::vbCritical);
-}
-
-// Runs while JobState is not 0.
-bool Running() { return core::JobState() != 0; }
-
-}  // namespace
 
 bool DrawMapPicture(QWidget* given) {
   MapDrawingStateRecord& state = MapDrawingState();
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  core::BeginJob(1);
+  core::JobControlSink sink;
+  sink.Begin(1);
   frmPic* window = nullptr;
   try {
     window = qobject_cast<frmPic*>(given);
@@ -67,65 +43,29 @@ bool DrawMapPicture(QWidget* given) {
       QApplication::processEvents();
       if (PictureWindowServices().ClearPictureOverlays) PictureWindowServices().ClearPictureOverlays();
 
+      // The map itself and the picture's record: pictures' logic, as a map
+      // picture is made with no window.
       terrain::MapRecord& map = terrainState.MapRecord;
-      const terrain::ElevationGrid& grid = terrainState.ElevationGrid;
-      if (map.Mapmode == 6) {
-        // White: no library call, no contour lines.
-        window->Pic().dib = AllocDib(grid.width(), grid.height());
-        window->PicCls();
-      } else {
-        // The library writes into a private folder of this drawing.
-        QTemporaryDir folder;
-        const QString file = folder.isValid() ? folder.filePath(QStringLiteral("map.bmp")) : QString();
-        const ColorScaleRecord& scales = ColorScales();
-        MapColourScale scale;
-        scale.thresholds = scales.ElevationThresholds;
-        scale.colours = scales.ElevationColors;
-        scale.classed = scales.ColorScaleClassed > 0;
-        const MapBitmapStatus status = file.isEmpty()
-                                           ? MapBitmapStatus::kNoFile
-                                           : WriteMapBitmap(file, map, grid, scale, state.ContourInterval);
-        if (status == MapBitmapStatus::kWritten) {
-          window->PicLoad(file);
-          QFile::remove(file);
-        } else {
-          // Stopped: the job ends as stopped. Not stopped: the library failed.
-          if (core::JobState() > 0) ReportLibraryFailure();
-          core::JobState() = 0;
-        }
-      }
+      MapPictureInputs inputs;
+      inputs.map = &map;
+      inputs.corners = &terrainState.MapCorners;
+      inputs.grid = &terrainState.ElevationGrid;
+      const ColorScaleRecord& scales = ColorScales();
+      inputs.scale.thresholds = scales.ElevationThresholds;
+      inputs.scale.colours = scales.ElevationColors;
+      inputs.scale.classed = scales.ColorScaleClassed > 0;
+      inputs.contourInterval = state.ContourInterval;
+      inputs.source = terrainState.MapFilePath;
+      DrawMapInto(window->Pic(), inputs, sink);
+      window->PicCls();
 
       LayoutPictureWindow(window);
       if (state.NewPictureMode) window->PicCentre();
 
-      const terrain::MapCorners& corners = terrainState.MapCorners;
-      window->Pic().lon1 = corners.Lon[0];
-      window->Pic().lon2 = corners.Lon[1];
-      window->Pic().lon3 = corners.Lon[2];
-      window->Pic().lon4 = corners.Lon[3];
-      window->Pic().lat1 = corners.Lat[0];
-      window->Pic().lat2 = corners.Lat[1];
-      window->Pic().lat3 = corners.Lat[2];
-      window->Pic().lat4 = corners.Lat[3];
-      window->Pic().Pictype = kMapPicture;
-      window->Pic().Source = terrainState.MapFilePath;
-      window->Pic().Mapmode = map.Mapmode;
-      window->Pic().minx = map.minx;
-      window->Pic().maxx = map.maxx;
-      window->Pic().light = map.light;
-      window->Pic().con = map.con;
-      window->Pic().bri = map.bri;
-      window->Pic().c1 = map.c1;
-      window->Pic().adjust = map.adjust;
-      window->Pic().city = corners.city != 0 ? 1 : 0;
-      window->Pic().hmin = map.hmin;
-      window->Pic().hmax = map.hmax;
-      window->Pic().hmoy = map.hmoy;
-      window->Pic().PicIsNew = true;
-
       const core::ProgramSettingsRecord& settings = core::ProgramSettings();
+      const terrain::MapCorners& corners = terrainState.MapCorners;
       const bool legend = map.Mapmode == 5 && settings.StratLegend > 0;
-      if (Running() && (settings.DrawObject != 0 || corners.city != 0 || legend)) {
+      if (!sink.Stopped() && (settings.DrawObject != 0 || corners.city != 0 || legend)) {
         const PictureWindowServicesRecord& services = PictureWindowServices();
         if (settings.DrawObject != 0) {
           for (int d = 0; d <= 9; ++d) {
@@ -134,24 +74,24 @@ bool DrawMapPicture(QWidget* given) {
               services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0);
             }
           }
-          core::JobControl().ProgressMaximum = 100;
-          core::SetProgress(99);
+          sink.SetMaximum(100);
+          sink.ShowProgress(99);
           if (services.DrawVectorObjects) services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0);
         }
-        if (Running() && corners.city != 0 && services.DrawLabelFile)
+        if (!sink.Stopped() && corners.city != 0 && services.DrawLabelFile)
           services.DrawLabelFile(QStringLiteral("cities.dat"), 0);
-        if (Running()) {
+        if (!sink.Stopped()) {
           if (legend && services.DrawLegend) services.DrawLegend();
           // What was drawn becomes part of the window's image.
-          if (Running()) CopyPictureBoxToFreeImage(*window->Picture1, window->Pic().dib);
+          if (!sink.Stopped()) CopyPictureBoxToFreeImage(*window->Picture1, window->Pic().dib);
         }
       }
     }
   } catch (...) {
   }
-  const bool result = core::JobState() > 0;
+  const bool result = !sink.Stopped();
   if (window) window->Picture1->setEnabled(true);
-  core::EndJob();
+  sink.End();
   state.NewPictureMode = false;
   return result;
 }
