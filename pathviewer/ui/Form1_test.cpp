@@ -192,8 +192,7 @@ TEST_F(PathViewerWindow, MessageButtonsInPersian) {
     EXPECT_NE(text, QLatin1String(source));
     EXPECT_FALSE(text.contains(QLatin1Char('&'))) << text.toStdString();
   }
-  QCoreApplication::removeTranslator(t);
-  delete t;
+  QCoreApplication::removeTranslator(t);  // the application, its parent, frees it
 }
 
 TEST_F(PathViewerWindow, SwapCopyCursorKeysAndTheExitQuestion) {

@@ -34,9 +34,9 @@ class OverlayWindow;
 
 namespace route {
 
-// One cell of the status strip's 4 x 2 read-out as shown: the text with its
-// Latin and number runs isolated, the whole a right-to-left isolate (the
-// strip's image lays texts out left to right), in a font whose
+// One cell of the status strip's 4 x 2 read-out as shown: a right-to-left
+// line with the value after the label's "=" isolated left to right, in a
+// font whose
 // line fits the row (the window's, made smaller down to 8 pixels while the
 // text is wider than the cell, then cut short), and its top in the row.
 struct StatusCellText {

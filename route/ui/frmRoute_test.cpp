@@ -265,8 +265,11 @@ TEST_F(RouteWindowTest, TheReadOutFitsItsCellsAndKeepsValuesAfterLabels) {
     EXPECT_GE(cell.font.pixelSize(), kSmallestStatusPixels);
   }
   const StatusCellText azimuth = FitStatusCell(f.Picture2->font(), status[4], 1000, 100);
-  EXPECT_TRUE(azimuth.text.contains(QChar(0x2066))) << "the value's run is isolated";
-  EXPECT_TRUE(azimuth.text.startsWith(QChar(0x2067))) << "the cell reads right to left in the strip's image";
+  // The value isolated left to right just after the "=", which stays in
+  // the right-to-left line between label and value.
+  ASSERT_GT(azimuth.text.indexOf(QLatin1Char('=')), 0);
+  EXPECT_EQ(azimuth.text.indexOf(QChar(0x2066)), azimuth.text.indexOf(QLatin1Char('=')) + 1) << "the value's run is isolated";
+  EXPECT_TRUE(azimuth.text.startsWith(QChar(0x200F))) << "the cell reads right to left";
 }
 
 TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
