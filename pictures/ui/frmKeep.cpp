@@ -3,7 +3,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "core/jobs.h"
 #include "core/programsettings.h"
@@ -79,6 +82,15 @@ void frmKeep::Form_Load() {
   if (choice >= 0 && choice <= 3) Option1[choice]->setChecked(true);
 }
 
+void frmKeep::SetQuestion(QString caption) {
+  core::SetControlCaption(this, caption);
+  // Room for the title bar's icon and buttons beside the text.
+  constexpr int kTitleBarExtra = 140;
+  int wanted = fontMetrics().horizontalAdvance(caption) + kTitleBarExtra;
+  if (const QScreen* s = screen()) wanted = std::min(wanted, s->availableGeometry().width());
+  if (wanted > width()) setFixedWidth(wanted);
+}
+
 void frmKeep::Option1_Click(int index) { core::ProgramSettings().KeepChoice = int16_t(index); }
 
 void frmKeep::OKButton_Click() { accept(); }
@@ -96,7 +108,7 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
       } else {
         QWidget* owner = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
         frmKeep dialog(owner);
-        core::SetControlCaption(&dialog, caption);
+        dialog.SetQuestion(caption);
         dialog.exec();
       }
       answer = core::ProgramSettings().KeepChoice;

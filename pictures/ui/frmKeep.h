@@ -25,6 +25,9 @@ class frmKeep : public QDialog {
   QPushButton* OKButton = nullptr;
 
   void Form_Load();
+  // Shows the question in the title bar, the dialog widened (within the
+  // screen) so that a long name is not cut short.
+  void SetQuestion(QString caption);
 
  public Q_SLOTS:
   void Option1_Click(int index);

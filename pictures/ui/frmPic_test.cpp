@@ -305,5 +305,18 @@ TEST(frmKeepDialog, PreselectsTheRememberedAnswerButNeverThrowingAway) {
   }
 }
 
+// A long study name (the Fresnel coverage's) is not cut short in the title;
+// a short one keeps the dialog at its own width.
+TEST(frmKeepDialog, TheQuestionFitsTheTitleBar) {
+  frmKeep dialog;
+  const int ownWidth = dialog.width();
+  dialog.SetQuestion(QStringLiteral("keep?"));
+  EXPECT_EQ(dialog.width(), ownWidth);
+  const QString longQuestion = QString(60, QChar(0x0645));
+  dialog.SetQuestion(longQuestion);
+  EXPECT_EQ(dialog.windowTitle(), longQuestion);
+  EXPECT_GT(dialog.width(), dialog.fontMetrics().horizontalAdvance(longQuestion));
+}
+
 }  // namespace
 }  // namespace pictures
