@@ -35,6 +35,7 @@
 #include "core/settings.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/inputs.h"
@@ -850,28 +851,10 @@ void frmRoute::DrawP() {
   Picture3->update();
 }
 
-constexpr char16_t kRightToLeftMark = 0x200F, kLeftToRightIsolate = 0x2066, kPopIsolate = 0x2069;
-
-// The value after the label's "=" isolated left to right up to the first
-// right-to-left letter after it (a unit word stays in the line's
-// direction), the "=" and the outer blanks left outside: in a right-to-left
-// line the sign then stands between the label and its value.
-QString IsolatedValue(const QString& text) {
-  const qsizetype eq = text.indexOf(QLatin1Char('='));
-  if (eq < 0) return text;
-  qsizetype end = eq + 1;
-  while (end < text.size() && text[end].direction() != QChar::DirR && text[end].direction() != QChar::DirAL) ++end;
-  qsizetype from = eq + 1, to = end;
-  while (from < to && text[from].isSpace()) ++from;
-  while (to > from && text[to - 1].isSpace()) --to;
-  if (from == to) return text;
-  return text.left(from) + QChar(kLeftToRightIsolate) + text.mid(from, to - from) + QChar(kPopIsolate) + text.mid(to);
-}
-
 StatusCellText FitStatusCell(const QFont& windowFont, const QString& text, double width, double height) {
   StatusCellText out;
   // A right-to-left line whose value reads after its label.
-  const auto shown = [](const QString& t) { return QChar(kRightToLeftMark) + IsolatedValue(t); };
+  const auto shown = [](const QString& t) { return core::MixedDisplayText(t); };
   out.text = shown(text);
   out.font = windowFont;
   // The text's line fits the row: the window's font, smaller when needed.
