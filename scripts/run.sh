@@ -25,7 +25,7 @@ case "${demo[0]:-}" in
   *.[tT][xX][tT])
     # A job file: each record's picture, companions and log are written where
     # its first field names them (beside the job file when it names no folder).
-    echo "run: the batch ended with exit status $status (0 all done, 1 a record failed, 2 no job file)"
+    echo "run: the batch ended with exit status $status (0 all done, 1 a record failed or the job file stopped early, 2 no job file)"
     echo "run: outputs and their logs are where the job file's records name them (beside $(dirname "${demo[0]}") by default);"
     echo "run: messages and the batch summary are in $out/zvwirn.err:"
     tail -n 5 "$out/zvwirn.err" | sed 's/^/  /'
