@@ -708,6 +708,25 @@ CursorReadoutInputs frmLink::ReadoutInputs() {
   return in;
 }
 
+std::vector<PlacedReadoutPiece> PlaceReadoutCell(const ReadoutCell& cell, const QFontMetricsF& metrics, double left,
+                                                 double right) {
+  std::vector<PlacedReadoutPiece> placed;
+  if (cell.empty()) return placed;
+  const bool rightToLeft = cell.front().Text.isRightToLeft();
+  double x = rightToLeft ? right : left;
+  for (const ReadoutPiece& piece : cell) {
+    PlacedReadoutPiece p;
+    p.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    p.text = rightToLeft ? core::MixedDisplayText(piece.Text) : piece.Text;
+    p.width = metrics.horizontalAdvance(p.text);
+    if (rightToLeft) x -= p.width;
+    p.left = x;
+    if (!rightToLeft) x += p.width;
+    placed.push_back(p);
+  }
+  return placed;
+}
+
 void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
   const terrain::ProfileStateRecord& p = terrain::ProfileState();
   const int32_t n = core::RoundHalfEven(p.ElevationProfile[1]);
@@ -744,11 +763,16 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
       }
       painter.setFont(font);
       const QFontMetricsF fitted(font);
-      double x0 = c * w + 3;
-      for (const ReadoutPiece& piece : pieces) {
-        painter.setPen(LinkColor(piece.Color));
-        painter.drawText(QPointF(x0, row * h - 1 + metrics.ascent()), piece.Text);
-        x0 += fitted.horizontalAdvance(piece.Text);
+      const std::vector<PlacedReadoutPiece> placed = PlaceReadoutCell(pieces, fitted, c * w + 3, (c + 1) * w - 3);
+      for (size_t k = 0; k < placed.size(); ++k) {
+        painter.setPen(LinkColor(pieces[k].Color));
+        painter.setLayoutDirection(placed[k].direction);
+        // The piece fills its rectangle exactly, its baseline where the
+        // window's font puts it.
+        const QRectF box(placed[k].left, row * h - 1 + metrics.ascent() - fitted.ascent(), placed[k].width + 1,
+                         fitted.height());
+        painter.drawText(box, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                         placed[k].text);
       }
     }
   }
