@@ -497,6 +497,10 @@ TEST(LinkReadoutStrip, ALabelReadsBeforeItsValue) {
   EXPECT_GT(shown.Left(QStringLiteral("=")), shown.Left(QStringLiteral("-105.0")));
   EXPECT_LT(shown.Left(QStringLiteral("-105.0")), shown.Left(QStringLiteral("m")));
 
+  // Wider than its cell: it starts at the cell's left edge.
+  const std::vector<PlacedReadoutPiece> wide = PlaceReadoutCell(persian, metrics, 10, 20);
+  EXPECT_NEAR(wide[1].left, 10, 0.01);
+
   const ReadoutCell latin{{QStringLiteral("free=1.0 dB"), 0}, {QStringLiteral(" ITM"), 0}};
   const std::vector<PlacedReadoutPiece> q = PlaceReadoutCell(latin, metrics, 10, 300);
   ASSERT_EQ(q.size(), 2u);
