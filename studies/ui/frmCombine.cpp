@@ -42,6 +42,7 @@
 #include "studies/coveragesetup.h"
 #include "studies/ports.h"
 #include "studies/signalplot.h"
+#include "studies/ui/signalplotrun.h"
 #include "studies/studystate.h"
 
 namespace studies {
