@@ -65,7 +65,9 @@ void BM_RunPolarCoverage(benchmark::State& state) {
   state.counters["radials"] = result.radials;
   state.counters["area_km2"] = result.areaKm2;
   // A 32-bit digest of the picture's pixels, so that a change meant to leave
-  // them as they were can be checked against an earlier build.
+  // them as they were can be checked against an earlier build. (The legend's
+  // text takes the application's default font: with no window ever made it
+  // is another font than in a program with windows.)
   const QImage& image = picture->image;
   uint32_t digest = 2166136261u;
   for (int y = 0; y < image.height(); ++y) {
