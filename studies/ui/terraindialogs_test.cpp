@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,13 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <utility>
 
 #include "core/jobs.h"
+#include "core/messages.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "platform/starter.h"
+#include "studies/haat.h"
 #include "studies/horizon.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -189,6 +195,34 @@ TEST_F(TerrainDialogTest, HaatDefaultsAndCompute) {
   EXPECT_EQ(d.Request().points, 51);
   EXPECT_FLOAT_EQ(d.Request().groundElevation, 200);
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatNbr"), QString()), QStringLiteral("51"));
+}
+
+// The written report opens in the desktop's editor; where none starts, a
+// message names the report's file instead of nothing at all.
+TEST_F(TerrainDialogTest, HaatReportOpensOrNamesItsFile) {
+  core::SetProgramFolderForTests(dir.path());
+  std::vector<QString> messages;
+  const core::MessageSink previousSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return core::vbOK;
+  });
+  QStringList started;
+  bool viewerStarts = true;
+  const platform::ProgramStarter previousStarter =
+      platform::SetProgramStarter([&](const QString&, const QStringList& args, const QString&) {
+        started += args;
+        return viewerStarts;
+      });
+  OpenHaatReport();
+  EXPECT_TRUE(started.contains(HaatReportPath()));
+  EXPECT_TRUE(messages.empty());
+  viewerStarts = false;
+  OpenHaatReport();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(HaatReportPath()))) << messages[0].toStdString();
+  platform::SetProgramStarter(previousStarter);
+  core::SetMessageSink(previousSink);
+  core::SetProgramFolderForTests(QString());
 }
 
 TEST_F(TerrainDialogTest, HorizonScaleBoxesAndSettings) {
