@@ -101,6 +101,9 @@ studies::CombinedRequest Request(int units, int16_t cellSize) {
   r.upper = -67;
   r.cellSize = cellSize;
   r.colorMode = studies::kColorTable;
+  r.colorTable = studies::SignalColorTable();
+  r.colorCount = studies::SignalColorCount();
+  r.legendPosition = studies::CoverageLegendPosition();
   return r;
 }
 

@@ -456,10 +456,11 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
     plan.maxRangeKm = request.maxRangeKm;
     plan.colorMode = request.colorMode;
     plan.thresholdUnit = request.thresholdUnit;
-    plan.lowerS = StudyState().CombineThresholds[0][0];
-    plan.upperS = StudyState().CombineThresholds[0][1];
-    plan.colorTable = SignalColorTable();
-    plan.colorCount = SignalColorCount();
+    // With S-units the thresholds are the S-unit ones.
+    plan.lowerS = request.lower;
+    plan.upperS = request.upper;
+    plan.colorTable = request.colorTable;
+    plan.colorCount = static_cast<int16_t>(std::clamp<int>(request.colorCount, 3, 12));
     plan.combineColor = request.combineColor;
     plan.linkStyleBytes = net.LinkStyleBytes;
     plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
@@ -646,14 +647,15 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
 
     pictures::OverlayWindow* picture = target.Overlay();
     if (!sink.Stopped() && picture) {
-      if (CoverageLegendPosition() > 0) {
+      if (request.legendPosition > 0) {
         if (request.options & StudyOptionBits::NetworkModelColors) {
           const int16_t saved = SignalColorMode();
           SignalColorMode() = kNetworkModel;
           DrawLegend(*picture);
           SignalColorMode() = saved;
-        } else if (!(request.options & StudyOptionBits::BestUnit) && SignalColorMode() == kColorTable) {
+        } else if (!(request.options & StudyOptionBits::BestUnit) && request.colorMode == kColorTable) {
           net.CoverageSettings.ThresholdMode = request.thresholdUnit;
+          SignalColorMode() = kColorTable;
           DrawLegend(*picture);
           SignalColorMode() = kColorTable;
         }

@@ -51,7 +51,10 @@ struct CombinedRequest {
   float minSI = 10;                   // dB
   int16_t options = 0;                // StudyOptions
   float maxRangeKm = 0;               // with LimitRange
-  int16_t colorMode = 0;              // SignalColorMode: 1 colour table
+  int16_t colorMode = 0;              // SignalColorMode: 1 colour table (and its legend)
+  std::array<int32_t, 12> colorTable{};  // SignalColorTable
+  int16_t colorCount = 12;            // SignalColorCount, 3..12
+  int16_t legendPosition = 0;         // CoverageLegendPosition: 0 no legend
   int32_t combineColor = 0xFF;
   SelectionBox selection;             // with inSelection, in pixels (a window's is read at the start)
 };

@@ -458,6 +458,26 @@ TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   EXPECT_TRUE(sink.messages.empty());
 }
 
+// The colours come from the request, not from the program's settings: a
+// table of one colour paints only that colour over the white map.
+TEST_F(CombinedCoverageTest, TheRequestsColourTablePaints) {
+  RidgeNet();
+  request.colorTable.fill(0x00FF00);
+  request.options = StudyOptionBits::Uniform;
+  request.legendPosition = 0;
+  core::ProgramSettings().SignalColors = {};
+  MapPicture p;
+  ASSERT_TRUE(Run(p).ok);
+  int painted = 0;
+  for (uint32_t pixel : p.picture->pixels) {
+    const uint32_t rgb = pixel & 0xFFFFFFu;
+    // White map, the table's green, or the red outline of a cell without a profile.
+    ASSERT_TRUE(rgb == 0xFFFFFFu || rgb == 0x00FF00u || rgb == 0xFF0000u) << std::hex << pixel;
+    painted += rgb == 0x00FF00u;
+  }
+  EXPECT_GT(painted, 1000);
+}
+
 TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {
   RidgeNet();
   network::NetworkState().StudyUnitFlags[1] = 0;

@@ -61,6 +61,9 @@ inline CombinedRequest MakeCombinedNet(double lat1, double lon1, double lat3, do
   r.minSI = s.StudyMinSI;
   r.maxRangeKm = m.CoverageSettings.MaxRange;
   r.colorMode = kColorTable;
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.legendPosition = CoverageLegendPosition();
   r.combineColor = s.CombineColor;
   return r;
 }

@@ -766,6 +766,9 @@ void frmCombine::Command2_Click() {
   r.options = StudyOptions();
   r.maxRangeKm = net.CoverageSettings.MaxRange;
   r.colorMode = SignalColorMode();
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.legendPosition = CoverageLegendPosition();
   r.combineColor = s.CombineColor;
   drawRequested_ = true;
   accept();
