@@ -106,6 +106,14 @@ TEST_F(TerrainDialogTest, VisualDrawClampsItsBoxes) {
     EXPECT_FLOAT_EQ(StudyState().VisualAngleMin, c.VisualAngleMin) << c.angleMin;
     EXPECT_FLOAT_EQ(StudyState().VisualAngleMax, c.VisualAngleMax) << c.angleMax;
     EXPECT_TRUE(d.DrawRequested());
+    // The run draws what the project keeps.
+    const VisualRequest& r = d.Request();
+    EXPECT_FLOAT_EQ(r.minRangeKm, c.MinRange) << c.minRange;
+    EXPECT_FLOAT_EQ(r.maxRangeKm, c.MaxRange) << c.maxRange;
+    EXPECT_FLOAT_EQ(r.azimuthStep, c.AzimuthStep) << c.step;
+    EXPECT_FLOAT_EQ(r.sensorHeight, c.SensorHeight) << c.sensor;
+    EXPECT_FLOAT_EQ(r.angleMinDeg, c.VisualAngleMin) << c.angleMin;
+    EXPECT_FLOAT_EQ(r.angleMaxDeg, c.VisualAngleMax) << c.angleMax;
     network::NetworkState().CoverageSettings.AzimuthStep = 1;
     network::NetworkState().CoverageSettings.SensorHeight = 2;
     StudyState().VisualAngleMin = -89, StudyState().VisualAngleMax = 89;
@@ -136,6 +144,15 @@ TEST_F(TerrainDialogTest, VisualLoadObserverContourAndTarget) {
   d.Apply_Click();
   EXPECT_EQ(m.CoverageSettings.Contour, 2);
   EXPECT_EQ(m.CurrentUnit, 4);
+  EXPECT_EQ(d.Request().contour, 2);
+  EXPECT_FALSE(d.Request().targetAboveGround);
+  // A unit as the observer: its place and ground.
+  d.Combo1->setCurrentIndex(2);
+  d.Apply_Click();
+  EXPECT_EQ(m.CurrentUnit, 3);
+  EXPECT_FLOAT_EQ(d.Request().latitude, m.Units[3].Latitude);
+  EXPECT_FLOAT_EQ(d.Request().longitude, m.Units[3].Longitude);
+  EXPECT_FLOAT_EQ(d.Request().groundElevation, 300);
 }
 
 TEST_F(TerrainDialogTest, FresnelNetsAndClamps) {
@@ -172,6 +189,15 @@ TEST_F(TerrainDialogTest, FresnelNetsAndClamps) {
     EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MinRange, c.rmin);
     EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MaxRange, c.rmax);
     EXPECT_TRUE(f.DrawRequested());
+    // The run's request: the same values, the centre unit 1, net 2.
+    const FresnelRequest& r = f.Request();
+    EXPECT_FLOAT_EQ(r.fresnelMin, c.fmin);
+    EXPECT_FLOAT_EQ(r.fresnelMax, c.fmax);
+    EXPECT_FLOAT_EQ(r.minRangeKm, c.rmin);
+    EXPECT_FLOAT_EQ(r.maxRangeKm, c.rmax);
+    EXPECT_FLOAT_EQ(r.latitude, network::NetworkState().Units[1].Latitude);
+    EXPECT_FLOAT_EQ(r.groundElevation, 100);
+    EXPECT_EQ(network::NetworkState().StudyNet, 2);
   }
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("FresnelMax"), QString()), QStringLiteral("1000"));
 }
