@@ -4,26 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "core/jobs.h"
-#include "core/makerlib.h"
 #include "core/messages.h"
-#include "core/orderedpipeline.h"
-#include "core/paths.h"
-#include "core/programsettings.h"
-#include "network/antenna.h"
 #include "network/networkstate.h"
-#include "pictures/colorscales.h"
 #include "pictures/sigfile.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/modelcall.h"
 #include "studies/combinedtestnet.h"
 #include "studies/coveragelog.h"
+#include "studies/studyfixture.h"
 #include "studies/ui/frmCombine.h"
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
@@ -33,41 +26,12 @@ namespace {
 
 using testing::MapPicture;
 
-class CombinedDialogRunTest : public ::testing::Test {
+class CombinedDialogRunTest : public testing::StudyFixture {
  protected:
   void SetUp() override {
-    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-    ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
-    core::SetProgramFolderForTests(dir.path());
-    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
-      messages.push_back(prompt);
-      return core::vbOK;
-    });
-    Reset();
+    testing::StudyFixture::SetUp();
     request = testing::RidgeCombinedNet();
   }
-  void TearDown() override {
-    core::SetMessageSink(previousSink);
-    core::SetProgramFolderForTests(QString());
-    StudyPorts() = Ports{};
-    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
-    Reset();
-  }
-  void Reset() {
-    core::ResetJobControl();
-    core::ResetProgramSettings();
-    pictures::ResetColorScales();
-    network::ResetNetworkState();
-    network::ResetAntennaCache();
-    terrain::ResetTerrainState();
-    terrain::ResetProfileState();
-    radiolink::ResetLinkState();
-    ResetStudyState();
-    core::StudyThreads() = 0;
-  }
-  QTemporaryDir dir;
-  core::MessageSink previousSink;
-  std::vector<QString> messages;
   CombinedRequest request;
 };
 
