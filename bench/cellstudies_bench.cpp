@@ -91,7 +91,7 @@ pictures::frmPic* Prepare() {
     f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
     f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     f->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(f);
+    pictures::Pictures().SetCurrent(&f->Pic());
     return f;
   }();
   return picture;
@@ -100,7 +100,7 @@ pictures::frmPic* Prepare() {
 void Fresh(pictures::frmPic* picture) {
   picture->Picture1->Image().fill(Qt::white);
   picture->PicSet();
-  pictures::SetCurrentPicture(picture);
+  pictures::Pictures().SetCurrent(&picture->Pic());
   pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
 }
 

@@ -83,7 +83,7 @@ pictures::frmPic* Prepare() {
     f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
     f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     f->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(f);
+    pictures::Pictures().SetCurrent(&f->Pic());
     return f;
   }();
   return picture;
@@ -116,7 +116,7 @@ void BM_ComputeCombinedCoverage(benchmark::State& state) {
     state.PauseTiming();
     picture->Picture1->Image().fill(Qt::white);
     picture->PicSet();
-    pictures::SetCurrentPicture(picture);
+    pictures::Pictures().SetCurrent(&picture->Pic());
     pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
     state.ResumeTiming();
     if (!studies::ComputeCombinedCoverage()) {

@@ -46,7 +46,7 @@ pictures::frmPic* Prepare() {
     f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
     f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     f->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(f);
+    pictures::Pictures().SetCurrent(&f->Pic());
     return f;
   }();
   return picture;
@@ -65,7 +65,7 @@ void BM_ComputePolarCoverage(benchmark::State& state) {
     studies::testing::SetPolarStudy();
     network::NetworkState().CoverageSettings.AzimuthStep = static_cast<float>(state.range(1)) / 10.0f;
     picture->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(picture);
+    pictures::Pictures().SetCurrent(&picture->Pic());
     pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
     state.ResumeTiming();
     if (!studies::ComputePolarCoverage()) {
