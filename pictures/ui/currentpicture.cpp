@@ -32,8 +32,6 @@ void SetCurrentPictureOverlay(OverlayWindow* overlay) {
   Pictures().SetCurrent(overlay ? overlay->ShownPicture() : nullptr);
 }
 
-int32_t CurrentPictureWidth() { return Pictures().Current() ? Pictures().Current()->Width() : 0; }
-int32_t CurrentPictureHeight() { return Pictures().Current() ? Pictures().Current()->Height() : 0; }
 
 void BringCurrentPictureToFront() {
   frmPic* f = PictureWindowFor(Pictures().Current());
