@@ -327,9 +327,7 @@ void BindPictureWindows(frmMain& main) {
   terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
   core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, pictures::kPlainPicture); };
-  mainwindow::MainWindowPorts().TargetPictureWidth = pictures::CurrentPictureWidth;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
-  mainwindow::MainWindowPorts().TargetPictureHeight = pictures::CurrentPictureHeight;
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The status label that the cursor read-out and the " S=" signal share.
   pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
