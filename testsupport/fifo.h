@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,6 +34,44 @@ inline bool RunsPastPipe(const QString& pipe, const std::function<void()>& body,
     if (fd >= 0) ::close(fd);
   }
   return false;
+}
+
+// Which end of the pipe the code under test opens.
+enum class PipeEnd { Reads, Writes };
+
+// The same with body run on the calling thread (widgets live there) while a
+// watchdog thread waits; when body has not come back in time the watchdog
+// plays the other end until it does: a writer that opens and closes the pipe
+// for a held reader, a reader that stays and drains it for a held writer
+// (so the writer's later writes neither block nor break the pipe).
+inline bool RunsPastPipeHere(const QString& pipe, const std::function<void()>& body, PipeEnd bodyEnd = PipeEnd::Reads,
+                             int ms = 3000) {
+  std::atomic<bool> done{false}, helped{false};
+  const QByteArray name = QFile::encodeName(pipe);
+  std::thread watchdog([&] {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done.load() && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (done.load()) return;
+    helped = true;
+    while (!done.load()) {
+      if (bodyEnd == PipeEnd::Reads) {
+        const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        continue;
+      }
+      const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+      if (fd < 0) return;
+      char buffer[4096];
+      while (!done.load())
+        if (::read(fd, buffer, sizeof buffer) <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      ::close(fd);
+    }
+  });
+  body();
+  done = true;
+  watchdog.join();
+  return !helped.load();
 }
 
 }  // namespace testsupport

@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/paths.h"
 #include "core/jobs.h"
 #include "core/ports.h"
@@ -158,10 +162,11 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
 // rename, so the target is either the whole copy or as it was.
 int16_t CopyLocalSource(const QString& url, const QString& localPath) {
   const QString source = core::FindFileNoCase(url);
-  if (!QFileInfo(source).isFile()) return DownloadMissing;
   if (core::JobState() <= 0) return DownloadMissing;
-  QFile in(source);
-  if (!in.open(QIODevice::ReadOnly)) return DownloadMissing;
+  // Only a regular file is copied: a pipe or a device would hold the open or
+  // never end.
+  QFile in;
+  if (!core::OpenRegularFile(in, source)) return DownloadMissing;
   QSaveFile out(localPath);
   out.setDirectWriteFallback(false);
   if (!out.open(QIODevice::WriteOnly)) return DownloadMissing;
@@ -178,6 +183,24 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath) {
   }
   if (!out.commit()) return DownloadMissing;
   return core::FileExists(localPath) ? DownloadDone : DownloadMissing;
+}
+
+// Opens a private target for writing, but only a regular file (made when
+// missing, emptied when there): the open of a pipe with no reader would wait
+// for ever, and a pipe or a device would take the bytes of a file. The kept
+// target needs no such check, since its temporary file is renamed over
+// whatever the name held.
+bool OpenPrivateTarget(QFile& file, const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
+      !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -356,7 +379,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       saved.cancelWriting();
     } else {
       plain.close();
-      plain.remove();
+      QFile::remove(localPath);
     }
   };
   const auto complete = [&] {
@@ -364,10 +387,10 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
     const bool flushed = plain.flush();
     plain.close();
     if (flushed && plain.error() == QFileDevice::NoError) return true;
-    plain.remove();
+    QFile::remove(localPath);
     return false;
   };
-  if (!file.open(QIODevice::WriteOnly)) return t;
+  if (!(kept ? saved.open(QIODevice::WriteOnly) : OpenPrivateTarget(plain, localPath))) return t;
   int64_t received = 0;
   char buffer[kBlockSize];
   bool end = false;

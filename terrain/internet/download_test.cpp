@@ -19,6 +19,7 @@
 #include "platform/internet_testserver.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/ports.h"
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -403,6 +404,39 @@ TEST_F(DownloadTest, ReceiveToFileLeavesTheWholeAnswerOrNoFile) {
       EXPECT_TRUE(LeftoversIn(out_).isEmpty());
     }
   }
+}
+
+// A pipe under the local name never holds the transfer in its open: a kept
+// file's temporary copy is renamed over it, a private file refuses it and
+// leaves it as it was. A pipe as a local source is not copied.
+TEST_F(DownloadTest, APipeUnderTheLocalNameOrAsTheSourceHoldsNothing) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = platform::InternetSession::Open(QString(), QString());
+  ASSERT_TRUE(session);
+  for (const ReceiveInto into : {ReceiveInto::KeptFile, ReceiveInto::PrivateFile}) {
+    const bool kept = into == ReceiveInto::KeptFile;
+    SCOPED_TRACE(kept ? "kept" : "private");
+    const QString local = Out(QStringLiteral("a.zip"));
+    ASSERT_TRUE(testsupport::MakePipe(local));
+    platform::OpenStatus status = platform::OpenStatus::Failed;
+    auto request = session->OpenUrl(Http(server, QStringLiteral("/N47E009.hgt.zip")), true, {}, &status);
+    ASSERT_TRUE(request);
+    Transfer t;
+    EXPECT_TRUE(testsupport::RunsPastPipeHere(local, [&] { t = ReceiveToFile(*request, local, {}, {}, into); },
+                                              testsupport::PipeEnd::Writes));
+    EXPECT_EQ(t.outcome, kept ? Transfer::Done : Transfer::Failed);
+    EXPECT_EQ(QFileInfo(local).isFile(), kept);
+    if (kept) EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+    QFile::remove(local);
+    EXPECT_TRUE(LeftoversIn(out_).isEmpty());
+  }
+  const QString source = root_ + QStringLiteral("/pipe.zip");
+  ASSERT_TRUE(testsupport::MakePipe(source));
+  int16_t result = DownloadDone;
+  EXPECT_TRUE(testsupport::RunsPastPipeHere(source, [&] { result = Fetch(source, Out(QStringLiteral("b.zip"))); }));
+  EXPECT_EQ(result, DownloadMissing);
+  EXPECT_TRUE(LeftoversIn(out_).isEmpty());
 }
 
 TEST_F(DownloadTest, WithoutARunningJobNothingIsRead) {
