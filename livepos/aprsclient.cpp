@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
@@ -10,6 +11,7 @@
 #include "core/csv.h"
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -401,7 +403,12 @@ void ReplayAprsLog(const QString& path) {
   core::BeginJob(20);
   network::ClearPictureOverlays();
   QFile file(path);
-  if (file.open(QIODevice::ReadOnly)) {
+  // Only a regular file: a pipe or a device named here would hold the job in
+  // its open or never end. A missing file ends the job without a word.
+  QString why;
+  const bool opened = core::OpenRegularFile(file, path, &why);
+  if (!opened && QFileInfo::exists(path)) core::ShowMessage(why, core::vbExclamation);
+  if (opened) {
     AprsStateRecord& a = AprsState();
     while (!file.atEnd() && core::JobState() != 0) {
       QByteArray bytes = file.readLine(kMaxLine + 1);

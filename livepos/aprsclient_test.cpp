@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
 #include "livepos/aprsclient.h"
@@ -26,6 +27,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
+#include "testsupport/fifo.h"
 
 namespace livepos {
 namespace {
@@ -370,6 +372,23 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   // Replayed again: the same units move, no new ones are taken.
   ReplayAprsLog(path);
   EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
+}
+
+// A pipe named as the log is refused with a message naming it, instead of
+// holding the job in its open.
+TEST_F(AprsClient, TheReplayRefusesAPipeNamingIt) {
+  const QString pipe = QDir(dir.path()).filePath("pipe.txt");
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  QStringList messages;
+  const core::MessageSink previous = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return 1;
+  });
+  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayAprsLog(pipe); }));
+  core::SetMessageSink(previous);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();
+  EXPECT_TRUE(AprsState().TakenUnits.empty());
 }
 
 TEST_F(AprsClient, ClearBlanksOnlyUnlockedUnitsTakenOverThisRun) {

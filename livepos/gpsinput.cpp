@@ -4,6 +4,7 @@
 #include <QTime>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
 #include "livepos/aprsclient.h"
@@ -200,7 +201,11 @@ void StartGpsAndMulticast() {
   const QString path = GpsLogPath();
   if (st.GPSstatus & kGpsReplay) {
     st.GpsLog.setFileName(path);
-    if (QFile::exists(path)) st.GpsLog.open(QIODevice::ReadOnly);
+    // Only a regular file is replayed: a pipe or a device under the log's
+    // name would hold the program in its open.
+    QString why;
+    if (QFile::exists(path) && !core::OpenRegularFile(st.GpsLog, path, &why))
+      core::ShowMessage(why, core::vbExclamation);
   } else {
     if (st.GPSstatus & (kChannelSend | kChannelReceive)) OpenMulticastSocket();
     if (st.GPSstatus & kGpsInput) {

@@ -11,6 +11,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/texts.h"
 #include "core/startup.h"
 #include "geodesy/coordtext.h"
@@ -99,7 +100,12 @@ void ReplayMulticastLog(const QString& path) {
   const auto& cw = core::TextState().CompassWords;
   const CompassPair words{cw[geodesy::kEast], cw[geodesy::kNorth]};
   bool stopped = false;
-  if (file.open(QIODevice::ReadOnly)) {
+  // Only a regular file: a pipe or a device named here would hold the job in
+  // its open or never end. A missing file ends the job without a word.
+  QString why;
+  const bool opened = core::OpenRegularFile(file, path, &why);
+  if (!opened && QFileInfo::exists(path)) core::ShowMessage(why, core::vbExclamation);
+  if (opened) {
     bool paced = false;
     int lineNumber = 0;
     while (true) {

@@ -15,6 +15,7 @@
 #include "livepos/ports.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "testsupport/fifo.h"
 
 namespace livepos {
 namespace {
@@ -116,6 +117,17 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
   ReplayMulticastLog(QDir(dir.path()).filePath("missing.txt"));
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_EQ(messages.size(), 1);
+}
+
+// A pipe named as the log is refused with a message naming it, instead of
+// holding the job in its open.
+TEST_F(ReplayJob, APipeIsRefusedNamingIt) {
+  const QString pipe = QDir(dir.path()).filePath("pipe.txt");
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayMulticastLog(pipe); }));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
