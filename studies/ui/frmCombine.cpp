@@ -24,6 +24,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
+#include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/tempfiles.h"
@@ -678,11 +679,13 @@ void frmCombine::Command4_Click() {
   if (!file.exists()) return;
   net.CoverageSetupFileName = path;
   QByteArray bytes;
-  if (file.size() <= kMaxCoverageSetupBytes && file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxCoverageSetupBytes + 1);
   CoverageSetup setup;
   QString error;
-  // Read and checked whole before anything is applied.
-  if (!file.isOpen() || !DecodeCoverageSetup(bytes, path, &setup, &error)) {
+  // Only a regular file (a pipe would hold the dialog in its open), read and
+  // checked whole before anything is applied.
+  const bool opened = file.size() <= kMaxCoverageSetupBytes && core::OpenRegularFile(file, path, &error);
+  if (opened) bytes = file.read(kMaxCoverageSetupBytes + 1);
+  if (!opened || !DecodeCoverageSetup(bytes, path, &setup, &error)) {
     core::ShowMessage(error.isEmpty() ? file.errorString() + QStringLiteral(": ") + path : error, core::vbExclamation);
     return;
   }

@@ -22,6 +22,7 @@
 #include "radiolink/linkstate.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "testsupport/fifo.h"
 
 namespace studies {
 namespace {
@@ -236,5 +237,24 @@ TEST_F(CombineDialogWindowTest, ControlsStayPutWhenTheAntennaFrameHides) {
   EXPECT_EQ(f.Check8->mapTo(&f, QPoint()), below);
   EXPECT_EQ(f.Command2->mapTo(&f, QPoint()), draw);
 }
+// A pipe chosen as the settings file is refused with a message naming it,
+// instead of holding the dialog in its open; the settings stay as they were.
+TEST_F(CombineDialogWindowTest, LoadSettingsRefusesAPipeNamingIt) {
+  const QString pipe = dir.filePath(QStringLiteral("pipe.cov"));
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return pipe; };
+  core::SetDialogRunner(runner);
+  MessageCatcher catcher;
+  frmCombine f;
+  f.show();
+  const float height = network::NetworkState().Systems[1].AntennaHeight;
+  EXPECT_TRUE(testsupport::RunsPastPipeHere(pipe, [&] { f.Command4->click(); }));
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_TRUE(catcher.messages[0].contains(pipe)) << catcher.messages[0].toStdString();
+  EXPECT_EQ(network::NetworkState().Systems[1].AntennaHeight, height);
+  core::SetDialogRunner({});
+}
+
 }  // namespace
 }  // namespace studies
