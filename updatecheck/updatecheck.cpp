@@ -139,7 +139,7 @@ void CheckForUpdate(bool interactive) {
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
     if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == terrain::DownloadDone) {
       QFile file(local);
-      if (file.open(QIODevice::ReadOnly)) reply = file.read(1 << 20);
+      if (core::OpenRegularFile(file, local)) reply = file.read(1 << 20);
     }
     QFile::remove(local);
   }
