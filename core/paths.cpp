@@ -141,31 +141,47 @@ QString FindFileNoCase(const QString& path) {
   return p;
 }
 
-bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
+namespace {
+// The name is first opened as a descriptor with probeFlags, which hold
+// O_NONBLOCK so that the open of a pipe cannot wait, and refused unless it
+// is a regular file; then opened by name in mode (so the file keeps its
+// name) and checked once more on the open file, which refuses a name
+// replaced meanwhile all the same.
+bool OpenRegularByName(QFile& file, const QString& path, int probeFlags, QIODevice::OpenMode mode, QString* why) {
   if (file.isOpen()) file.close();
   const QString name = Normalise(path);
   const auto refuse = [&](const QString& reason) {
     if (why) *why = reason;
     return false;
   };
-  const QByteArray encoded = QFile::encodeName(name);
-  // Without O_NONBLOCK the open of a pipe with no writer would wait here.
-  const int fd = ::open(encoded.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  const QString notRegular = QStringLiteral("%1: not a regular file").arg(name);
+  const int fd = ::open(QFile::encodeName(name).constData(), probeFlags | O_NONBLOCK | O_CLOEXEC, 0666);
+  // ENXIO: a pipe with no reader opened for writing (or a device not there).
+  if (fd < 0 && errno == ENXIO) return refuse(notRegular);
   if (fd < 0) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
-  if (!regular) return refuse(QStringLiteral("%1: not a regular file").arg(name));
-  // Opened again by name, so the file keeps it; checked once more on the
-  // open file (a name replaced meanwhile is refused all the same).
+  if (!regular) return refuse(notRegular);
   file.setFileName(name);
-  if (!file.open(QIODevice::ReadOnly)) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, file.errorString()));
+  if (!file.open(mode)) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, file.errorString()));
   struct stat again {};
   if (::fstat(file.handle(), &again) != 0 || !S_ISREG(again.st_mode)) {
     file.close();
-    return refuse(QStringLiteral("%1: not a regular file").arg(name));
+    return refuse(notRegular);
   }
   return true;
+}
+}  // namespace
+
+bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
+  return OpenRegularByName(file, path, O_RDONLY, QIODevice::ReadOnly, why);
+}
+
+bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why) {
+  // Emptying (O_TRUNC) leaves a pipe or a device as it is.
+  const int flags = O_WRONLY | O_CREAT | (mode & QIODevice::Append ? O_APPEND : O_TRUNC);
+  return OpenRegularByName(file, path, flags, mode | QIODevice::WriteOnly, why);
 }
 
 bool OpenRegularFile(QFile& file) {

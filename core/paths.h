@@ -46,6 +46,14 @@ bool OpenRegularFile(QFile& file, const QString& path, QString* why = nullptr);
 // The same for the file's own name (QFile::fileName()).
 bool OpenRegularFile(QFile& file);
 
+// The writing counterpart: opens the file for writing (mode WriteOnly, which
+// empties it, or with Append), made when missing, but only a regular file:
+// the open of a pipe with no reader would wait for ever, and a pipe or a
+// device would take the bytes meant for a file. The open itself does not
+// wait; what it found is checked before anything is written.
+// False with *why (English, naming the file) when refused or not opened.
+bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why = nullptr);
+
 // Opens the file for reading as raw bytes when it exists (found without
 // regard to case) and is a regular file (OpenRegularFile); false when it
 // does not exist or cannot be opened.

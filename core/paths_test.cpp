@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 
@@ -138,6 +140,56 @@ TEST(OpenRegularFile, OnlyRegularFilesAndNothingWaits) {
   QFile found;
   EXPECT_FALSE(core::OpenFileIfExists(found, fifo));
   EXPECT_TRUE(core::OpenFileIfExists(found, dir.filePath(QStringLiteral("PLAIN.TXT"))));
+}
+
+// For writing likewise: a regular file is made, emptied or appended to; a
+// pipe (with or without a reader), a device or a folder is refused at once
+// and left as it was.
+TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
+  QTemporaryDir dir;
+  const QString plain = dir.filePath(QStringLiteral("plain.txt"));
+  const QString fifo = dir.filePath(QStringLiteral("pipe.txt"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const struct {
+    QString path;
+    QIODevice::OpenMode mode;
+    bool opens;
+    QByteArray after;  // the plain file's bytes after writing "abc"
+    const char* reason;
+  } cases[] = {
+      {plain, QIODevice::WriteOnly, true, "abc", ""},
+      {plain, QIODevice::WriteOnly | QIODevice::Append, true, "abcabc", ""},
+      {plain, QIODevice::WriteOnly, true, "abc", ""},
+      {fifo, QIODevice::WriteOnly | QIODevice::Append, false, "", "not a regular file"},
+      {dir.path(), QIODevice::WriteOnly, false, "", ""},
+      {QStringLiteral("/dev/null"), QIODevice::WriteOnly, false, "", "not a regular file"},
+  };
+  for (int withReader = 0; withReader < 2; ++withReader) {
+    // First without a reader, then with one.
+    const int held = withReader ? ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK) : -1;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.path.toStdString() + (withReader ? " reader" : ""));
+      QFile f;
+      QString why;
+      QElapsedTimer timer;
+      timer.start();
+      EXPECT_EQ(core::OpenRegularFileForWriting(f, c.path, c.mode, &why), c.opens);
+      EXPECT_LT(timer.elapsed(), 1000);
+      if (c.opens) {
+        EXPECT_EQ(f.fileName(), c.path);
+        EXPECT_EQ(f.write("abc"), 3);
+        f.close();
+        EXPECT_EQ(testsupport::ReadWholeFile(plain), c.after);
+      } else {
+        EXPECT_FALSE(f.isOpen());
+        EXPECT_TRUE(why.startsWith(c.path + QStringLiteral(": "))) << why.toStdString();
+        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+      }
+    }
+    if (held >= 0) ::close(held);
+  }
+  struct stat st {};
+  EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
 TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {

@@ -8,10 +8,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "core/paths.h"
 #include "core/jobs.h"
 #include "core/ports.h"
@@ -183,24 +179,6 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath) {
   }
   if (!out.commit()) return DownloadMissing;
   return core::FileExists(localPath) ? DownloadDone : DownloadMissing;
-}
-
-// Opens a private target for writing, but only a regular file (made when
-// missing, emptied when there): the open of a pipe with no reader would wait
-// for ever, and a pipe or a device would take the bytes of a file. The kept
-// target needs no such check, since its temporary file is renamed over
-// whatever the name held.
-bool OpenPrivateTarget(QFile& file, const QString& path) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  struct stat st {};
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ||
-      !file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -390,7 +368,11 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
     QFile::remove(localPath);
     return false;
   };
-  if (!(kept ? saved.open(QIODevice::WriteOnly) : OpenPrivateTarget(plain, localPath))) return t;
+  // A kept file's temporary copy is renamed over whatever the name holds; a
+  // private file is written in place, so a pipe or a device there is refused
+  // (a pipe with no reader would hold the open for ever).
+  if (!(kept ? saved.open(QIODevice::WriteOnly) : core::OpenRegularFileForWriting(plain, localPath, QIODevice::WriteOnly)))
+    return t;
   int64_t received = 0;
   char buffer[kBlockSize];
   bool end = false;
