@@ -88,8 +88,10 @@ bool InsideMap(float longitude, float latitude, float& elevation) {
 }
 
 void AppendLogLine(const QString& line) {
-  QFile f(AprsLogPath());
-  if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(core::WideToCodePage(line) + "\r\n");
+  // Only a regular file: a pipe with no reader would hold the open.
+  QFile f;
+  if (core::OpenRegularFileForWriting(f, AprsLogPath(), QIODevice::WriteOnly | QIODevice::Append))
+    f.write(core::WideToCodePage(line) + "\r\n");
 }
 
 void RecordTaken(int16_t unit) {

@@ -206,9 +206,11 @@ bool AppendToBoundedLog(const QString& path, const QByteArray& bytes, int64_t ma
     QFile::remove(old);
     if (!QFile::rename(path, old)) QFile::remove(path);  // never grow past the bound
   }
-  // Opened and closed for every line, so the file can be read meanwhile.
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly | QIODevice::Append) && f.write(bytes) == bytes.size();
+  // Opened and closed for every line, so the file can be read meanwhile;
+  // only a regular file (a pipe with no reader would hold the open).
+  QFile f;
+  return core::OpenRegularFileForWriting(f, path, QIODevice::WriteOnly | QIODevice::Append) &&
+         f.write(bytes) == bytes.size();
 }
 
 void LogDatagram(const QString& text) {

@@ -213,8 +213,11 @@ void StartGpsAndMulticast() {
       else OpenGpsSerial(st.GPSserial, st.GPSspeed);
     }
     if (st.GPSstatus & kGpsLog) {
-      st.GpsLog.setFileName(path);
-      if (st.GpsLog.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      // Only a regular file: a pipe with no reader would hold the open.
+      QString why;
+      if (!core::OpenRegularFileForWriting(st.GpsLog, path, QIODevice::WriteOnly | QIODevice::Append, &why)) {
+        core::ShowMessage(why, core::vbExclamation);
+      } else {
         const QLocale locale;
         const char kStartOfLogging[] = "0634063106480639002006AF0632062706310634002006AF06CC063106CC0020";
         WriteJournalLine(st.GpsLog, core::ResolveText(kStartOfLogging) +

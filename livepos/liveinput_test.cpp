@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
@@ -33,6 +34,7 @@
 #include "mainwindow/timertick.h"
 #include "network/networkstate.h"
 #include "platform/sockets.h"
+#include "testsupport/fifo.h"
 
 namespace livepos {
 namespace {
@@ -325,6 +327,38 @@ TEST_F(LiveInput, TheChannelLogStaysWithinItsBound) {
   ASSERT_FALSE(now.isEmpty());
   EXPECT_TRUE(now.last().endsWith(u'9'));  // the last line written is in the log
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Log_*")}, QDir::Files).size(), 2);
+}
+
+// A pipe under a log's name holds nothing: the GPS log is neither written
+// nor replayed and the refusal names it; a channel log line is not written.
+TEST_F(LiveInput, APipeUnderALogsNameIsRefusedWithoutWaiting) {
+  const QString pipe = QDir(dir.path()).filePath(QStringLiteral("pipe.txt"));
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  QStringList messages;
+  const core::MessageSink previous = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return 1;
+  });
+  LivePosStateRecord& st = LivePosState();
+  st.GPSlog = pipe;
+  const struct {
+    int status;
+    testsupport::PipeEnd end;
+  } cases[] = {{kGpsLog, testsupport::PipeEnd::Writes}, {kGpsReplay, testsupport::PipeEnd::Reads}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    messages.clear();
+    st.GPSstatus = c.status;
+    EXPECT_TRUE(testsupport::RunsPastPipeHere(pipe, [] { StartGpsAndMulticast(); }, c.end));
+    EXPECT_FALSE(st.GpsLog.isOpen());
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();
+  }
+  core::SetMessageSink(previous);
+  bool written = true;
+  EXPECT_TRUE(testsupport::RunsPastPipeHere(pipe, [&] { written = AppendToBoundedLog(pipe, "line\r\n", 1 << 20); },
+                                            testsupport::PipeEnd::Writes));
+  EXPECT_FALSE(written);
 }
 
 // A host name as the channel's address is resolved in the background: the
