@@ -137,36 +137,11 @@ class InterferenceTest : public testing::StudyFixture {
     const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
     MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the interferer beyond the ridge
   }
-  // The request the set-up's records describe, as the dialog builds it from
-  // the same choices.
-  static InterferenceRequest Request() {
-    const StudyStateRecord& s = StudyState();
-    const network::NetworkStateRecord& net = network::NetworkState();
-    InterferenceRequest r;
-    r.wanted = net.StudyTxUnit;
-    r.interferer = s.InterferingUnit;
-    r.mobile = net.StudyRxUnit;
-    r.net = net.StudyNet;
-    r.thresholdUnit = net.CoverageSettings.ThresholdMode;
-    r.low = s.StudyLowThreshold;
-    r.high = s.StudyHighThreshold;
-    r.minSI = s.StudyMinSI;
-    r.areaColor = net.CoverageSettings.AreaColor;
-    r.interferenceColor = s.InterferenceColor;
-    r.delayColor = s.DelayWindowColor;
-    r.maxDelay = s.MaxDelay;
-    r.timeOffset1 = s.TimeOffset1;
-    r.timeOffset2 = s.TimeOffset2;
-    r.cellSize = StudyCellSize();
-    r.inSelection = s.StudyInSelection != 0;
-    r.options = StudyOptions();
-    return r;
-  }
   // The engine on the current picture (the bound stand-in), its selection
   // read from the picture's window as the dialog's run reads it; the result
   // in LastInterferenceRun().
   bool Run(core::JobSink& sink) {
-    InterferenceRequest r = Request();
+    InterferenceRequest r = testing::InterferenceRequestOfTheSetUp();
     if (r.inSelection) r.selection = StudyPorts().CurrentPictureSelection();
     pictures::Picture* picture = pictures::Pictures().Current();
     LastInterferenceRun() = picture ? RunInterferenceCoverage(r, *picture, sink) : InterferenceRunResult{};
@@ -425,7 +400,7 @@ TEST_F(InterferenceTest, OnAPictureOfTheSetWithNoWindow) {
   pictures::Picture& picture = testing::WhiteMapPicture(set);
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
-  const InterferenceRequest request = Request();
+  const InterferenceRequest request = testing::InterferenceRequestOfTheSetUp();
   core::QuietJobSink sink;
   const InterferenceRunResult result = RunInterferenceCoverage(request, picture, sink, set);
   ASSERT_TRUE(result.ok);

@@ -20,7 +20,7 @@
 #include "pictures/colorscales.h"
 #include "pictures/pictureset.h"
 #include "radiolink/linkbudget.h"
-#include "studies/polarcoverage.h"
+#include "studies/testrequests.h"
 #include "studies/studystate.h"
 #include "studies/testwindow.h"
 #include "terrain/sampling.h"
@@ -169,34 +169,6 @@ inline pictures::Picture& WhiteMapPicture(pictures::PictureSet& set) {
   QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
   white.fill(0xFFFFFFFFu);
   return set.New(frame, white, QString());
-}
-
-// The request the study's set-up describes: the units, net, coverage record
-// and thresholds the records hold, the option bits of the program settings
-// and the colour scales, as the polar dialog builds it from the same choices.
-inline PolarRequest PolarRequestOfTheSetUp() {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  const StudyStateRecord& study = StudyState();
-  PolarRequest r;
-  r.centreUnit = net.StudyTxUnit;
-  r.mobileUnit = net.StudyRxUnit;
-  r.net = net.StudyNet;
-  r.coverage = net.CoverageSettings;
-  r.antennaTilt = net.CoverageAntennaTilt;
-  r.linkStyleBytes = net.LinkStyleBytes;
-  r.direction = study.CoverageDirection;
-  r.lowThreshold = study.StudyLowThreshold;
-  r.highThreshold = study.StudyHighThreshold;
-  r.drawPattern = study.CoverageDrawPattern != 0;
-  r.networkModelColors = HasOption(StudyOptionBits::NetworkModelColors);
-  r.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
-  r.saveData = HasOption(StudyOptionBits::SaveData);
-  r.patternBackground = !HasOption(StudyOptionBits::NoPatternBackground);
-  r.largePattern = !HasOption(StudyOptionBits::SmallPattern);
-  r.colorTable = SignalColorTable();
-  r.colorCount = SignalColorCount();
-  r.colorMode = SignalColorMode();
-  return r;
 }
 
 // A picture window showing the current map, one pixel per cell, bound as

@@ -183,20 +183,10 @@ class BestSitesDialogRunTest : public PolarDialogRunTest {
   void SetUp() override {
     PolarDialogRunTest::SetUp();
     network::NetworkState().CoverageSetupFileName = dir.filePath(QStringLiteral("demo.cov"));
-    core::ProgramSettings().CombSize = 10;
+    core::ProgramSettings().CombSize = 10;  // cells of 10 pixels
   }
-  BestSiteRequest Request(const QString& source) {
-    const network::NetworkStateRecord& net = network::NetworkState();
-    BestSiteRequest r;
-    r.pointSource = source;
-    r.minPercent = 50;
-    r.maxPercent = 100;
-    r.savePictures = true;
-    r.centre = net.StudyTxUnit;
-    r.pointUnit = net.StudyRxUnit;
-    r.net = net.StudyNet;
-    r.cellSize = 10;
-    return r;
+  static BestSiteRequest Request(const QString& source) {
+    return testing::BestSiteRequestOfTheSetUp(source, true);
   }
   QStringList Folders() { return QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs); }
 };
