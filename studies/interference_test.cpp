@@ -133,8 +133,19 @@ TEST_F(InterferenceTest, CrossCheckAgainstTheCombinedStudy) {
     m.StudyUnitFlags[1] = k == 0 ? 1 : 0;
     m.StudyUnitFlags[3] = k == 1 ? 1 : 0;
     MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    grid[k] = LastCombinedRun().combined;
+    CombinedRequest request;
+    request.net = 1;
+    request.mobileUnit = 2;
+    request.thresholdUnit = kDbm;
+    request.lower = -125;
+    request.upper = -67;
+    request.cellSize = StudyCellSize();
+    request.minSI = s.StudyMinSI;
+    request.colorMode = SignalColorMode();
+    core::QuietJobSink combinedSink;
+    const CombinedRunResult combined = RunCombinedCoverage(request, p.picture->record, combinedSink);
+    ASSERT_TRUE(combined.ok);
+    grid[k] = combined.combined;
   }
   m.StudyUnitFlags[1] = m.StudyUnitFlags[3] = 0;
   MapPicture p;
