@@ -48,6 +48,7 @@
 #include "studies/framesfolder.h"
 #include "studies/ports.h"
 #include "studies/signalplot.h"
+#include "studies/ui/signalplotrun.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
 #include "studies/ui/studyrun.h"

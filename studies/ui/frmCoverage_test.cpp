@@ -175,6 +175,18 @@ TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
   EXPECT_EQ(SignalColorMode(), kColorTable);
   EXPECT_EQ(network::NetworkState().CoverageSettings.AreaColor, 0);
   EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  // The run's request is the dialog's choices, the same the project keeps.
+  const PolarRequest& r = d.Request();
+  EXPECT_FLOAT_EQ(r.lowThreshold, -110.0f);
+  EXPECT_FLOAT_EQ(r.highThreshold, -100.0f);
+  EXPECT_EQ(r.direction, 1);
+  EXPECT_EQ(r.colorMode, kColorTable);
+  EXPECT_EQ(r.net, 2);
+  EXPECT_EQ(r.centreUnit, network::NetworkState().StudyTxUnit);
+  EXPECT_EQ(r.mobileUnit, network::NetworkState().StudyRxUnit);
+  EXPECT_EQ(r.coverage.AreaColor, 0);
+  EXPECT_EQ(r.coverage.ThresholdMode, network::NetworkState().CoverageSettings.ThresholdMode);
+  EXPECT_FLOAT_EQ(r.coverage.MaxRange, network::NetworkState().CoverageSettings.MaxRange);
   // The six settings are saved as the dialog closes.
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovLow"), QString()), QStringLiteral("-110"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovDir"), QString()), QStringLiteral("1"));
