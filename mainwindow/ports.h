@@ -14,9 +14,6 @@ class QImage;
 namespace mainwindow {
 
 struct Ports {
-  // The size in pixels of the job's target picture (job kind 15).
-  core::Port<int32_t()> TargetPictureWidth{"mainwindow.TargetPictureWidth"};
-  core::Port<int32_t()> TargetPictureHeight{"mainwindow.TargetPictureHeight"};
   // Appends a user's unit icon to the unit icon list (codes after the built-in ones).
   core::Port<void(const QImage& icon)> AddUnitIcon{"mainwindow.AddUnitIcon"};
   // A job's start hides the unit and link overlays of every picture window.

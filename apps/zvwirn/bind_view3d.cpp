@@ -93,11 +93,6 @@ void BindView3DPictures() {
     marks->setVisible(shown);
     if (shown) marks->raise();
   };
-  // A picture the 3-D views make current is the current picture window too.
-  pictures::Pictures().AddCurrentListener([](pictures::Picture* picture) {
-    if (pictures::frmPic* f = picture ? WindowOf(*picture) : nullptr)
-      if (pictures::CurrentPicture() != f) pictures::SetCurrentPicture(f);
-  });
   pictures::PictureWindowServices().Show3DPictureDialog = [](bool new3DPicture) {
     view3d::Show3DPictureDialog(QApplication::activeWindow(), new3DPicture);
   };

@@ -47,6 +47,7 @@
 #include "mainwindow/ui/frmMenu.h"
 #include "pictures/geocursor.h"
 #include "pictures/ports.h"
+#include "pictures/pictureset.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
@@ -1406,8 +1407,16 @@ bool frmMain::CleanNet() {
 
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
 
-int32_t frmMain::TargetPictureWidth() { return MainWindowPorts().TargetPictureWidth(); }
-int32_t frmMain::TargetPictureHeight() { return MainWindowPorts().TargetPictureHeight(); }
+// The size in pixels of the job's target picture (job kind 15): the picture
+// set's current picture.
+int32_t frmMain::TargetPictureWidth() {
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture ? picture->Width() : 0;
+}
+int32_t frmMain::TargetPictureHeight() {
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture ? picture->Height() : 0;
+}
 
 void frmMain::OnBeginJob(int16_t /*kind*/) {
   for (auto& [index, m] : menu) RunGuarded([m = m] { m->menuAction()->setEnabled(false); });

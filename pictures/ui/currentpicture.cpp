@@ -15,7 +15,7 @@
 namespace pictures {
 
 OverlayWindow* CurrentPictureOverlay() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   return f ? &f->Overlays() : nullptr;
 }
 
@@ -28,33 +28,33 @@ frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
   return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
 }
 
-void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
+void SetCurrentPictureOverlay(OverlayWindow* overlay) {
+  Pictures().SetCurrent(overlay ? overlay->ShownPicture() : nullptr);
+}
 
-int32_t CurrentPictureWidth() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleWidth() : 0; }
-int32_t CurrentPictureHeight() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleHeight() : 0; }
 
 void BringCurrentPictureToFront() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   if (!f || !f->Frame()) return;
   f->Frame()->show();
   f->Frame()->raise();
 }
 
 bool RedrawCurrentPicture() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   return f && DrawMapPicture(f);
 }
 
 void RemoveCurrentPictureSignalLayer() {
-  if (frmPic* f = CurrentPicture()) f->DimSig(0, 0, 0);
+  if (frmPic* f = PictureWindowFor(Pictures().Current())) f->DimSig(0, 0, 0);
 }
 
 KeepOutcome AskKeepCurrentPicture(const QString& what) {
-  frmPic* before = CurrentPicture();
+  frmPic* before = PictureWindowFor(Pictures().Current());
   if (!before) return kKeepNotKept;
   QPointer<frmPic> guard(before);
   if (AskKeepOverlay(before->Picture1, what)) return kKeepInPicture;
-  frmPic* after = CurrentPicture();
+  frmPic* after = PictureWindowFor(Pictures().Current());
   return after && after != guard.data() ? kKeepInNewWindow : kKeepNotKept;
 }
 

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -269,6 +270,14 @@ frmCoverage::frmCoverage(QWidget* owner)
   f4->addWidget(Check4, 4, 0);
   f4->addWidget(Check6, 4, 1);
   f4->addWidget(Check7, 4, 2);
+  // An omnidirectional pattern hides the pointing boxes; their rows keep
+  // their room, so the pattern options below them stay where they are.
+  for (QWidget* pointing : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Text4),
+                            static_cast<QWidget*>(Label10), static_cast<QWidget*>(Text9)}) {
+    QSizePolicy policy = pointing->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    pointing->setSizePolicy(policy);
+  }
   // Beside the ranges and styles, in a column of its own: below them the
   // dialog was too tall for a screen 768 pixels high with a taskbar.
   top->addWidget(Frame4, 3, 2, 3, 1, Qt::AlignTop);

@@ -1,5 +1,6 @@
 #include "studies/ui/frmCoverage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -311,6 +312,28 @@ TEST_F(CoverageDialogTest, OpeningKeepsTheRememberedPattern) {
     EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.file;
     EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, c.tilt) << c.file;
   }
+  core::StartupState().AntennaFolder.clear();
+}
+
+// Choosing an omnidirectional pattern hides the pointing boxes; the pattern
+// options below them and the dialog's other controls stay where they were.
+TEST_F(CoverageDialogTest, ControlsStayPutWhenThePointingBoxesHide) {
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& p : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(p.fileName), p.text));
+  network::NetworkState().CoverageSettings.AntennaFile = QStringLiteral("yagi.ant");
+  frmCoverage d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.Text4->isVisible());
+  const QPoint options = d.Check4->mapTo(&d, QPoint()), draw = d.Command1->mapTo(&d, QPoint());
+  const QSize frame = d.Frame4->size();
+  d.Combo1->setCurrentText(QStringLiteral("omni.ant"));
+  QApplication::processEvents();
+  EXPECT_FALSE(d.Text4->isVisible());
+  EXPECT_EQ(d.Check4->mapTo(&d, QPoint()), options);
+  EXPECT_EQ(d.Command1->mapTo(&d, QPoint()), draw);
+  EXPECT_EQ(d.Frame4->size(), frame);
   core::StartupState().AntennaFolder.clear();
 }
 
