@@ -435,17 +435,9 @@ TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
 // A picture of a set of its own: its changed listeners hear of the drawing.
 TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   RidgeNet();
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;
-  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
-  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
-  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
-  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
-  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
-  white.fill(0xFFFFFFFFu);
   pictures::PictureSet set;
-  pictures::Picture& picture = set.New(frame, white, QString());
+  pictures::Picture& picture = testing::WhiteMapPicture(set);
+  const QImage white = picture.image.copy();
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
   core::QuietJobSink sink;
