@@ -27,6 +27,7 @@
 #include "studies/coveragelog.h"
 #include "studies/combinedtestnet.h"
 #include "studies/polartestmap.h"
+#include "studies/studyfixture.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
 #include "testsupport/testsupport.h"
@@ -193,37 +194,8 @@ TEST(CombinedRulesTest, CellCentres) {
 
 // ---- The engine ----
 
-class CombinedCoverageTest : public ::testing::Test {
+class CombinedCoverageTest : public testing::StudyFixture {
  protected:
-  void SetUp() override {
-    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-    ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
-    core::SetProgramFolderForTests(dir.path());
-    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
-      messages.push_back(prompt);
-      return core::vbOK;
-    });
-    Reset();
-  }
-  void TearDown() override {
-    core::SetMessageSink(previousSink);
-    core::SetProgramFolderForTests(QString());
-    StudyPorts() = Ports{};
-    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
-    Reset();
-  }
-  void Reset() {
-    core::ResetJobControl();
-    core::ResetProgramSettings();
-    pictures::ResetColorScales();
-    network::ResetNetworkState();
-    network::ResetAntennaCache();
-    terrain::ResetTerrainState();
-    terrain::ResetProfileState();
-    radiolink::ResetLinkState();
-    ResetStudyState();
-    core::StudyThreads() = 0;
-  }
   void RidgeNet() { request = testing::RidgeCombinedNet(); }
   // The run on the map picture (the current picture of the program's set).
   CombinedRunResult Run(MapPicture& p, core::JobSink* sink = nullptr) {
@@ -267,9 +239,6 @@ class CombinedCoverageTest : public ::testing::Test {
     return core::RoundHalfEven(radiolink::LinkState().ModelRecord.PathLoss * 10.0) - from;
   }
 
-  QTemporaryDir dir;
-  core::MessageSink previousSink;
-  std::vector<QString> messages;
   CombinedRequest request;
 };
 
