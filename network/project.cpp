@@ -35,6 +35,12 @@ const char16_t* const kTextNotANetwork =
     u"00200641062706CC064400200634062806A906470020062706CC064600200628063106460627064506470020064606CC0633"
     u"062A002006CC062700200622063306CC06280020062F06CC062F0647002006270633062A002E";
 
+// "the file begins with the map file's mark: it is a map file, not a network file"
+const char16_t* const kTextMapFile =
+    u"0641062706CC06440020062806270020064606340627064600200641062706CC06440020064606420634064700200622063A"
+    u"062706320020064506CC200C06340648062F003A00200641062706CC064400200646064206340647002006270633062A060C"
+    u"00200646064700200641062706CC064400200634062806A90647";
+
 void Busy(bool on) {
   if (NetworkPorts().BusyPointer) NetworkPorts().BusyPointer(on);
 }
@@ -159,7 +165,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   if (kind == QLatin1String("net")) {
     status = ReadNetworkFile(found, &c, &error);
     if (status == NetworkReadStatus::kMapFile)
-      error = QStringLiteral("%1: the file begins with the map file's mark; it is a map file, not a network file").arg(found);
+      error = found + QStringLiteral(": ") + core::ResolveText(kTextMapFile);
   } else if (kind == QLatin1String("csv")) {
     c = CurrentContents(true);
     status = ReadCsvSet(found, &c, &error);

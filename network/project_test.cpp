@@ -1,5 +1,6 @@
 #include "network/project.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -224,6 +225,10 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
     EXPECT_TRUE(messages_[0].startsWith(plain)) << messages_[0].toStdString();
     EXPECT_EQ(messages_[0].count(path), 1) << messages_[0].toStdString();
     EXPECT_GT(messages_[0].indexOf(u'\n'), plain.size());
+    // A network file's fault is told in the program's own words.
+    if (path.endsWith(QLatin1String(".net")))
+      EXPECT_FALSE(messages_[0].mid(messages_[0].indexOf(u'\n')).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+          << messages_[0].toStdString();
     EXPECT_EQ(cleanUps, 0);
     EXPECT_EQ(NetworkState().NetworkChanged, 1);
     EXPECT_EQ(styles_.last(), core::vbCritical);

@@ -387,6 +387,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     study.polarRequest.colorTable = studies::SignalColorTable();
     study.polarRequest.colorCount = studies::SignalColorCount();
     study.polarRequest.drawPattern = studies::StudyState().CoverageDrawPattern != 0;
+    study.combinedRequest.colorTable = studies::SignalColorTable();
+    study.combinedRequest.colorCount = studies::SignalColorCount();
     // 22. and 23. An invalid azimuth window ends the batch.
     if (!study.problem.isEmpty()) {
       outcome.end = RecordEnd::kBatchEnds;

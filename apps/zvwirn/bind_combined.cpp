@@ -24,10 +24,6 @@ void BindCombinedCoverage() {
     }
     return box;
   };
-  p.CommitCurrentPicture = [] {
-    frmPic* f = pictures::PictureWindowFor(pictures::Pictures().Current());
-    if (f && !f->Pic().dib) f->PicSet();
-  };
   p.SaveCurrentPictureUnattended = [](const QString& path) {
     if (frmPic* f = pictures::PictureWindowFor(pictures::Pictures().Current())) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);
   };
