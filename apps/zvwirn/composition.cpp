@@ -491,7 +491,6 @@ void BindNetworkDrawing(frmMain& main) {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
   };
   t.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
-  pictures::PictureWindowServices().ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
   mainwindow::Ports& m = mainwindow::MainWindowPorts();
   m.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {

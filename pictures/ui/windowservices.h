@@ -32,8 +32,6 @@ struct PictureWindowServicesRecord {
   core::Port<void(const QString&)> SetMainCaption{"pictures.SetMainCaption"};
   // The open project's file (NetworkFileName), empty without one.
   core::Port<QString()> NetworkFileName{"pictures.NetworkFileName"};
-  // Hides the unit and link overlays of every picture window.
-  core::Port<void()> ClearPictureOverlays{"pictures.ClearPictureOverlays"};
 
   // Overlays of the map drawing (the overlays subsystem): vector object
   // files matching a pattern in the objects folder, filled or as lines; a
