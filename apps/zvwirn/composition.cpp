@@ -331,9 +331,6 @@ void BindPictureWindows(frmMain& main) {
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The status label that the cursor read-out and the " S=" signal share.
   pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
-  pictureServices.SetStatusLabelText = [w](const QString& text) {
-    if (w) w->SetProgressLabel(text);
-  };
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = [](int key, int modifiers) {
@@ -491,7 +488,6 @@ void BindNetworkDrawing(frmMain& main) {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
   };
   t.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
-  pictures::PictureWindowServices().ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
   mainwindow::Ports& m = mainwindow::MainWindowPorts();
   m.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
