@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/paths.h"
+#include "core/ports.h"
 #include "core/tempfiles.h"
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -14,6 +15,7 @@
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/transforms.h"
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
@@ -219,8 +221,8 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   for (const QString& picture : c.Pictures) {
     core::BeginJob(1);
     core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(picture));
-    if (!picture.trimmed().isEmpty() && NetworkPorts().OpenPicture)
-      core::RunGuarded([&] { NetworkPorts().OpenPicture(picture.trimmed()); });
+    if (!picture.trimmed().isEmpty() && core::CorePorts().OpenPicture)
+      core::RunGuarded([&] { core::CorePorts().OpenPicture(picture.trimmed(), geodesy::kQuadPicture); });
   }
   if (NetworkPorts().RedrawNetwork)
     core::RunGuarded([] { NetworkPorts().RedrawNetwork(); });

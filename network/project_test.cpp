@@ -8,9 +8,11 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "geodesy/transforms.h"
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
@@ -35,7 +37,10 @@ class ProjectTest : public ::testing::Test {
     terrain::ResetTerrainState();
     NetworkPorts() = Ports();
     NetworkPorts().ScreenSizePixels = [](int32_t* w, int32_t* h) { *w = 1920, *h = 1080; };
-    NetworkPorts().OpenPicture = [this](const QString& p) { opened_.append(p); };
+    core::CorePorts().OpenPicture = [this](const QString& p, int16_t type) {
+      EXPECT_EQ(type, geodesy::kQuadPicture);
+      opened_.append(p);
+    };
     AllocateNetworkArrays(2, 5, 3);
     NetworkStateRecord& s = NetworkState();
     s.ProjectFileName = QStringLiteral("before.net");
@@ -52,6 +57,7 @@ class ProjectTest : public ::testing::Test {
     core::SetMessageSink(previous_);
     core::SetSettingsFilePath(QString());
     NetworkPorts() = Ports();
+    core::CorePorts().OpenPicture = nullptr;
     ResetNetworkState();
     terrain::ResetTerrainState();
     core::RecentFiles() = {};
@@ -148,7 +154,7 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(next)));
   const QByteArray before = Snapshot();
   QStringList order;
-  NetworkPorts().OpenPicture = [&](const QString&) { order << QStringLiteral("picture"); };
+  core::CorePorts().OpenPicture = [&](const QString&, int16_t) { order << QStringLiteral("picture"); };
   // Cancelled at the save offer: the open project stays.
   NetworkPorts().CleanNet = [&] {
     order << QStringLiteral("clean") + QString::number(NetworkState().UnitCount);

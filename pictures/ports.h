@@ -31,7 +31,8 @@ struct Ports {
   core::Port<void(PictureRecord& picture, float x, float y, int16_t delta, bool relative)> PlaceStereoCursor{
       "pictures.PlaceStereoCursor"};
   // The map-properties window, modeless, centred on a position (double
-  // click); and modal, filled with the values fitting a picture.
+  // click); and modal, filled with the values fitting a picture or the
+  // network's units (a negative width or height leaves the map's).
   core::Port<void(float longitude, float latitude)> ShowMapPropertiesAt{"pictures.ShowMapPropertiesAt"};
   core::Port<void(const MapFitValues& fit)> ShowFittedMapProperties{"pictures.ShowFittedMapProperties"};
 

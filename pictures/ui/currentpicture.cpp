@@ -30,8 +30,6 @@ frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
 
 void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
 
-int32_t CurrentPictureWidth() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleWidth() : 0; }
-int32_t CurrentPictureHeight() { return CurrentPicture() ? CurrentPicture()->Picture1->ScaleHeight() : 0; }
 
 void BringCurrentPictureToFront() {
   frmPic* f = CurrentPicture();

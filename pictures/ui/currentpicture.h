@@ -32,9 +32,6 @@ void SetCurrentPictureOverlay(OverlayWindow* overlay);
 class frmPic;
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
 
-// The size of the current picture's image; 0 without one.
-int32_t CurrentPictureWidth();
-int32_t CurrentPictureHeight();
 
 void BringCurrentPictureToFront();
 // Redraws the map into the current picture (DrawMapPicture); true when drawn

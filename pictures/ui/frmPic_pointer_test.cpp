@@ -15,6 +15,7 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
+#include "terrain/ports.h"
 #include "testsupport/fakeshell.h"
 
 namespace pictures {
@@ -191,7 +192,7 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   w->Picture1_MouseDown(1, 0, 500, 500);
   units.flags = {0, 1, 3, 0, 2};
   int cleared = 0;
-  PictureWindowServices().ClearPictureOverlays = [&] { ++cleared; };
+  terrain::TerrainPorts().ClearPictureOverlays = [&] { ++cleared; };
   w->Form_KeyDown(27, 0);
   EXPECT_EQ(units.flags, (std::vector<int16_t>{0, 0, 2, 0, 2}));
   EXPECT_EQ(cleared, 1);
@@ -217,7 +218,7 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   core::JobState() = 0;
   w->Form_KeyDown(83, 0);
   EXPECT_NE(core::JobControl().SlowFlag, 0);
-  PictureWindowServices().ClearPictureOverlays = nullptr;
+  terrain::TerrainPorts().ClearPictureOverlays = nullptr;
 }
 
 TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {

@@ -12,6 +12,7 @@
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace pictures {
@@ -41,7 +42,7 @@ bool DrawMapPicture(QWidget* given) {
       LayoutPictureWindow(window);
       window->DimSig(0, 0, 0);
       QApplication::processEvents();
-      if (PictureWindowServices().ClearPictureOverlays) PictureWindowServices().ClearPictureOverlays();
+      terrain::TerrainPorts().ClearPictureOverlays();
 
       // The map itself and the picture's record: pictures' logic, as a map
       // picture is made with no window.

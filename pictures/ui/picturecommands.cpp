@@ -33,6 +33,7 @@
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
 #include "platform/ui/clipboard.h"
+#include "terrain/ports.h"
 
 namespace pictures {
 namespace {
@@ -81,7 +82,7 @@ bool IsMapPicture(const frmPic* p) {
 }
 
 void ClearOverlays() {
-  const auto& clear = PictureWindowServices().ClearPictureOverlays;
+  const auto& clear = terrain::TerrainPorts().ClearPictureOverlays;
   if (clear) clear();
 }
 

@@ -34,8 +34,6 @@ struct PictureWindowServicesRecord {
   core::Port<void(const QString&)> SetMainCaption{"pictures.SetMainCaption"};
   // The open project's file (NetworkFileName), empty without one.
   core::Port<QString()> NetworkFileName{"pictures.NetworkFileName"};
-  // Hides the unit and link overlays of every picture window.
-  core::Port<void()> ClearPictureOverlays{"pictures.ClearPictureOverlays"};
   // Moves the geographic cursor (SetCursorPosition).
   core::Port<void(float longitude, float latitude, bool scroll)> SetCursorPosition{"pictures.SetCursorPosition"};
 
