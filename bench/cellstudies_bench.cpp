@@ -1,6 +1,6 @@
 // Speed of the interference coverage and the best-site search, the whole
-// call, off screen on a real picture window with the keep choice preset: the
-// polar benchmark's 60 km map of 1001 x 1001 cells cut from N47E009.hgt, one
+// engine, on a white map picture of a picture set (no window): the polar
+// benchmark's 60 km map of 1001 x 1001 cells cut from N47E009.hgt, one
 // picture pixel per cell, 448 to 452 MHz.
 // Interference: transmitters at 47.284 N 9.485 E and at the Saentis, a mobile
 // at 2 m; normal and delay mode; cells of 2 and 1 pixels.
@@ -8,8 +8,8 @@
 // points; cells of 5 pixels (and of 2 for the growth with the cell count).
 // Arguments: threads, then (interference) cell size and delay mode, or
 // (best site) the number of points, whether they come from a track file, the
-// cell size and whether every point's picture is saved (a BMP in a frames
-// folder of a temporary project folder).
+// cell size and whether every point's picture is saved (a BMP with its
+// companions in a temporary folder).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,16 +19,15 @@
 
 #include <cmath>
 
-#include "apps/zvwirn/composition.h"
 #include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "network/networkmodel.h"
-#include "pictures/ui/frmKeep.h"
-#include "pictures/ui/frmPic.h"
-#include "pictures/ui/picturebox.h"
+#include "core/jobsink.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 #include "studies/bestsites.h"
 #include "studies/interference.h"
 #include "studies/polartestmap.h"
@@ -71,8 +70,15 @@ void MakeNetwork(int n) {
   m.StudyNet = 1;
 }
 
-pictures::frmPic* Prepare() {
-  static pictures::frmPic* picture = []() -> pictures::frmPic* {
+pictures::PictureSet& Set() {
+  static pictures::PictureSet set;
+  return set;
+}
+
+// The map picture of the set; null without the tile.
+pictures::Picture* Prepare() {
+  static pictures::Picture* picture = []() -> pictures::Picture* {
+    // Fonts for the legend.
     bench::OffscreenApplication("cellstudies_bench");
     core::SetProgramFolderForTests(Folder().path());
     bench::UseBuiltMakerLibrary();
@@ -80,32 +86,19 @@ pictures::frmPic* Prepare() {
                                        1001))
       return nullptr;
     studies::testing::SetPolarStudy();
-    zvwirn::BindStudyPorts(nullptr);
-    zvwirn::BindCombinedCoverage();
-    const terrain::TerrainStateRecord& s = terrain::TerrainState();
-    pictures::frmPic* f = pictures::CreatePictureWindow();
-    f->Pic().Pictype = 1;
-    f->Pic().lon1 = s.MapCorners.Lon[0], f->Pic().lat1 = s.MapCorners.Lat[0];
-    f->Pic().lon2 = s.MapCorners.Lon[1], f->Pic().lat2 = s.MapCorners.Lat[1];
-    f->Pic().lon3 = s.MapCorners.Lon[2], f->Pic().lat3 = s.MapCorners.Lat[2];
-    f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
-    f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
-    f->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(f);
-    return f;
+    return &studies::testing::WhiteMapPicture(Set());
   }();
   return picture;
 }
 
-void Fresh(pictures::frmPic* picture) {
-  picture->Picture1->Image().fill(Qt::white);
-  picture->PicSet();
-  pictures::SetCurrentPicture(picture);
-  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+// White again, committed (each best-site point starts again from it).
+void Fresh(pictures::Picture* picture) {
+  picture->image.fill(0xFFFFFFFFu);
+  picture->Commit();
 }
 
 void BM_Interference(benchmark::State& state) {
-  pictures::frmPic* picture = Prepare();
+  pictures::Picture* picture = Prepare();
   if (!picture) {
     state.SkipWithError("no tile N47E009.hgt");
     return;
@@ -121,17 +114,34 @@ void BM_Interference(benchmark::State& state) {
   s.StudyMinSI = 10;
   s.MaxDelay = state.range(2) ? 20e-6f : 0;
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(1));
+  studies::InterferenceRequest request;
+  request.wanted = m.StudyTxUnit;
+  request.interferer = s.InterferingUnit;
+  request.mobile = m.StudyRxUnit;
+  request.net = m.StudyNet;
+  request.thresholdUnit = m.CoverageSettings.ThresholdMode;
+  request.low = s.StudyLowThreshold;
+  request.high = s.StudyHighThreshold;
+  request.minSI = s.StudyMinSI;
+  request.areaColor = m.CoverageSettings.AreaColor;
+  request.interferenceColor = s.InterferenceColor;
+  request.delayColor = s.DelayWindowColor;
+  request.maxDelay = s.MaxDelay;
+  request.timeOffset1 = s.TimeOffset1;
+  request.timeOffset2 = s.TimeOffset2;
+  request.cellSize = studies::StudyCellSize();
+  request.options = studies::StudyOptions();
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Fresh(picture);
-    core::JobControlSink sink;
+    core::QuietJobSink sink;
     state.ResumeTiming();
-    if (!studies::DrawInterferenceCoverage(studies::InterferenceRequestFromState(), sink)) {
+    const studies::InterferenceRunResult run = studies::RunInterferenceCoverage(request, *picture, sink, Set());
+    if (!run.ok) {
       state.SkipWithError("the study did not run to its end");
       return;
     }
-    const studies::InterferenceRunResult& run = studies::LastInterferenceRun();
     links = 2LL * run.nx * run.ny;
   }
   state.counters["links"] = static_cast<double>(links);
@@ -145,7 +155,7 @@ BENCHMARK(BM_Interference)
     ->UseRealTime();
 
 void BM_BestSites(benchmark::State& state) {
-  pictures::frmPic* picture = Prepare();
+  pictures::Picture* picture = Prepare();
   if (!picture) {
     state.SkipWithError("no tile N47E009.hgt");
     return;
@@ -172,18 +182,33 @@ void BM_BestSites(benchmark::State& state) {
   studies::StudyState().CoverageDirection = 2;
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(3));
   const bool save = state.range(4) != 0;
-  m.CoverageSetupFileName = Folder().filePath(QStringLiteral("project.cov"));
+  studies::BestSiteRequest request;
+  request.pointSource = source;
+  request.minPercent = 50;
+  request.maxPercent = 100;
+  request.savePictures = save;
+  request.centre = m.StudyTxUnit;
+  request.pointUnit = m.StudyRxUnit;
+  request.net = m.StudyNet;
+  request.direction = studies::StudyState().CoverageDirection;
+  request.cellSize = studies::StudyCellSize();
+  request.areaColor = m.CoverageSettings.AreaColor;
+  studies::BestSitePointPicture savePoint;
+  if (save)
+    savePoint = [picture](int32_t number, const pictures::Picture&) {
+      pictures::SavePicture(*picture, Folder().filePath(QStringLiteral("cov%1.bmp").arg(number, 4, 10, QLatin1Char('0'))));
+    };
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Fresh(picture);
-    core::JobControlSink sink;
+    core::QuietJobSink sink;
     state.ResumeTiming();
-    if (!studies::FindBestSites(studies::BestSiteRequestFromState(source, 50, 100, save, false), sink)) {
+    const studies::BestSiteRunResult run = studies::RunBestSites(request, *picture, sink, Set(), savePoint);
+    if (!run.ok) {
       state.SkipWithError("the search did not run to its end");
       return;
     }
-    const studies::BestSiteRunResult& run = studies::LastBestSiteRun();
     links = static_cast<int64_t>(run.k) * (run.nx + 1) * (run.ny + 1);
   }
   state.counters["links"] = static_cast<double>(links);

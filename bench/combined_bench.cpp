@@ -1,5 +1,5 @@
-// Speed of ComputeCombinedCoverage, the whole call, off screen on a real
-// picture window with the keep choice preset and no sound: the polar
+// Speed of RunCombinedCoverage on a picture of a picture set, no window and
+// a quiet job sink (the road the dialog and the batch runner take): the polar
 // benchmark's 60 km map of 1001 x 1001 cells cut from N47E009.hgt, one
 // picture pixel per cell; 5 or 10 fixed units (30 m antennas, omni) on a ring
 // of 12 km around 47.284 N, 9.485 E and the mobile unit at 2 m, 448 to 452
@@ -7,22 +7,20 @@
 // Arguments: threads, units, cell size.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QImage>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <cmath>
 
-#include "apps/zvwirn/composition.h"
 #include "bench/benchsupport.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/jobsink.h"
 #include "network/networkmodel.h"
-#include "pictures/ui/frmKeep.h"
-#include "pictures/ui/frmPic.h"
-#include "pictures/ui/picturebox.h"
+#include "pictures/pictureset.h"
 #include "studies/combinedcoverage.h"
 #include "studies/polartestmap.h"
 
@@ -61,10 +59,16 @@ void MakeNetwork(int n) {
   s.CombineThresholds[studies::kDbm] = {-107, -67};
 }
 
-pictures::frmPic* Prepare() {
-  static pictures::frmPic* picture = []() -> pictures::frmPic* {
+// The picture of a set of its own the runs draw on (no window).
+struct BenchPicture {
+  pictures::PictureSet set;
+  pictures::Picture* picture = nullptr;
+  QImage white;
+};
+
+BenchPicture* Prepare() {
+  static BenchPicture* bench = []() -> BenchPicture* {
     bench::OffscreenApplication("combined_bench");
-    // The coverage log goes into a temporary program folder.
     static QTemporaryDir programFolder;
     core::SetProgramFolderForTests(programFolder.path());
     bench::UseBuiltMakerLibrary();
@@ -72,26 +76,40 @@ pictures::frmPic* Prepare() {
                                        1001))
       return nullptr;
     studies::testing::SetPolarStudy();
-    zvwirn::BindStudyPorts(nullptr);
-    zvwirn::BindCombinedCoverage();
     const terrain::TerrainStateRecord& s = terrain::TerrainState();
-    pictures::frmPic* f = pictures::CreatePictureWindow();
-    f->Pic().Pictype = 1;
-    f->Pic().lon1 = s.MapCorners.Lon[0], f->Pic().lat1 = s.MapCorners.Lat[0];
-    f->Pic().lon2 = s.MapCorners.Lon[1], f->Pic().lat2 = s.MapCorners.Lat[1];
-    f->Pic().lon3 = s.MapCorners.Lon[2], f->Pic().lat3 = s.MapCorners.Lat[2];
-    f->Pic().lon4 = s.MapCorners.Lon[3], f->Pic().lat4 = s.MapCorners.Lat[3];
-    f->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
-    f->Picture1->Image().fill(Qt::white);
-    pictures::SetCurrentPicture(f);
-    return f;
+    geodesy::PictureFrame frame;
+    frame.Pictype = 1;
+    frame.lon1 = s.MapCorners.Lon[0], frame.lat1 = s.MapCorners.Lat[0];
+    frame.lon2 = s.MapCorners.Lon[1], frame.lat2 = s.MapCorners.Lat[1];
+    frame.lon3 = s.MapCorners.Lon[2], frame.lat3 = s.MapCorners.Lat[2];
+    frame.lon4 = s.MapCorners.Lon[3], frame.lat4 = s.MapCorners.Lat[3];
+    static BenchPicture b;
+    b.white = QImage(s.ElevationGrid.width(), s.ElevationGrid.height(), QImage::Format_RGB32);
+    b.white.fill(Qt::white);
+    b.picture = &b.set.New(frame, b.white, QString());
+    return &b;
   }();
-  return picture;
+  return bench;
 }
 
-void BM_ComputeCombinedCoverage(benchmark::State& state) {
-  pictures::frmPic* picture = Prepare();
-  if (!picture) {
+studies::CombinedRequest Request(int units, int16_t cellSize) {
+  studies::CombinedRequest r;
+  r.net = 1;
+  r.mobileUnit = static_cast<int16_t>(units + 1);
+  r.thresholdUnit = studies::kDbm;
+  r.lower = -107;
+  r.upper = -67;
+  r.cellSize = cellSize;
+  r.colorMode = studies::kColorTable;
+  r.colorTable = studies::SignalColorTable();
+  r.colorCount = studies::SignalColorCount();
+  r.legendPosition = studies::CoverageLegendPosition();
+  return r;
+}
+
+void BM_RunCombinedCoverage(benchmark::State& state) {
+  BenchPicture* b = Prepare();
+  if (!b) {
     state.SkipWithError("no tile N47E009.hgt");
     return;
   }
@@ -101,38 +119,38 @@ void BM_ComputeCombinedCoverage(benchmark::State& state) {
   // One small run first, untimed, as the program has made its first drawing
   // before any study: it loads the model library and the legend's fonts
   // (about 10 ms the first time).
-  static const bool warm = [] {
-    core::ProgramSettings().CombSize = 50;
-    pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
-    return studies::ComputeCombinedCoverage();
+  static const bool warm = [&] {
+    core::QuietJobSink sink;
+    return studies::RunCombinedCoverage(Request(units, 50), *b->picture, sink, b->set).ok;
   }();
   if (!warm) {
     state.SkipWithError("the first, small run did not run to its end");
     return;
   }
-  core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(2));
+  const studies::CombinedRequest request = Request(units, static_cast<int16_t>(state.range(2)));
   int64_t unitCells = 0;
+  double area = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    picture->Picture1->Image().fill(Qt::white);
-    picture->PicSet();
-    pictures::SetCurrentPicture(picture);
-    pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+    b->picture->image = b->white;
+    b->picture->Commit();
+    core::QuietJobSink sink;
     state.ResumeTiming();
-    if (!studies::ComputeCombinedCoverage()) {
+    const studies::CombinedRunResult run = studies::RunCombinedCoverage(request, *b->picture, sink, b->set);
+    if (!run.ok) {
       state.SkipWithError("the study did not run to its end");
       return;
     }
-    const studies::CombinedRunResult& run = studies::LastCombinedRun();
     unitCells = static_cast<int64_t>(run.combined.Columns()) * run.combined.Rows() * run.unitsComputed;
+    area = run.areaKm2;
   }
   state.counters["unit_cells"] = static_cast<double>(unitCells);
   state.counters["us_per_unit_cell"] = benchmark::Counter(
       static_cast<double>(unitCells) * static_cast<double>(state.iterations()) / 1e6,
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["area_km2"] = studies::LastCombinedRun().areaKm2;
+  state.counters["area_km2"] = area;
 }
-BENCHMARK(BM_ComputeCombinedCoverage)
+BENCHMARK(BM_RunCombinedCoverage)
     ->ArgsProduct({{1, 2, 4, 8}, {5, 10}, {5, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

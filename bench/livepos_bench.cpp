@@ -114,7 +114,7 @@ void BM_TickOf100DatagramsDrawn(benchmark::State& state) {
   network::NetworkStateRecord& m = network::NetworkState();
   network::AllocateNetworkArrays(m, 1, 100, 1);
   core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
-  auto* window = new pictures::frmPic;  // the demo picture's size and frame
+  auto* window = pictures::CreatePictureWindow();  // the demo picture's size and frame
   window->Pic().dib = pictures::AllocDib(500, 500);
   window->PicCls();
   window->Pic().Pictype = 1;

@@ -64,7 +64,7 @@ void BM_DrawMapPicture2000(benchmark::State& state) {
   t.MapFilePath = QStringLiteral("/maps/bench.map");
 
   if (!pictures::DrawMapPicture(nullptr)) state.SkipWithError("the first drawing failed");
-  pictures::frmPic* window = pictures::CurrentPicture();
+  pictures::frmPic* window = pictures::PictureWindowFor(pictures::Pictures().Current());
   if (!window || window->Picture1->ScaleWidth() != 2000 || window->Picture1->ScaleHeight() != 2000)
     state.SkipWithError("no 2000 x 2000 map picture");
   for (auto _ : state) {

@@ -39,7 +39,7 @@ void BM_RedrawNetwork100(benchmark::State& state) {
   core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
 
   // The window after the network: it makes one label and icon per unit.
-  auto* window = new pictures::frmPic;
+  auto* window = pictures::CreatePictureWindow();
   window->Pic().dib = pictures::AllocDib(1000, 1000);
   window->PicCls();
   window->Pic().Pictype = 1;

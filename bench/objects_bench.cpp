@@ -2,6 +2,7 @@
 // tile tree of 200,000 points (areas, masked areas and lines) on an
 // off-screen 500 x 500 picture window; 5,000 labels of a label file; the
 // object editor loading a 100,000-point track; the KML scan of a 10 MB file.
+#include <memory>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -66,7 +67,8 @@ void BM_DrawVectorObjectsTileTree(benchmark::State& state) {
       }
   core::SetProgramFolderForTests(root.path());
   core::ProgramSettings().ObjectDrive = root.path();
-  pictures::frmPic picture;
+  std::unique_ptr<pictures::frmPic> owned(pictures::CreatePictureWindow());
+  pictures::frmPic& picture = *owned;
   picture.Picture1->SetDrawingSize(500, 500);
   picture.Pic().Pictype = 1;
   picture.Pic().lon1 = picture.Pic().lon4 = 9.5f, picture.Pic().lon2 = picture.Pic().lon3 = 10.5f;
@@ -94,7 +96,8 @@ void BM_DrawLabels5000(benchmark::State& state) {
               QByteArray::number(i % 5) + (i % 2 ? ",FFFFFF\r\n" : ",-1\r\n");
   const QString path = dir.filePath(QStringLiteral("labels.dat"));
   Write(path, labels);
-  pictures::frmPic picture;
+  std::unique_ptr<pictures::frmPic> owned(pictures::CreatePictureWindow());
+  pictures::frmPic& picture = *owned;
   picture.Picture1->SetDrawingSize(500, 500);
   picture.Pic().Pictype = 1;
   picture.Pic().lon1 = picture.Pic().lon4 = 9.5f, picture.Pic().lon2 = picture.Pic().lon3 = 10.5f;

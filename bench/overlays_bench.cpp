@@ -3,6 +3,7 @@
 // and 17 radials of 280 samples, each point a destination on the sphere and
 // a pixel conversion, every stroke painted through one painter. The grey
 // scale of a 2000 x 2000 pixel array.
+#include <memory>
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -22,7 +23,8 @@ QApplication& App() { return bench::OffscreenApplication("overlays_bench"); }
 
 void BM_DrawRangeRings140km(benchmark::State& state) {
   App();
-  pictures::frmPic picture;
+  std::unique_ptr<pictures::frmPic> owned(pictures::CreatePictureWindow());
+  pictures::frmPic& picture = *owned;
   picture.Picture1->SetDrawingSize(2000, 2000);
   picture.Pic().Pictype = 1;
   // About 300 km each way around 47.4 N, 9.5 E.

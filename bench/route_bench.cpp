@@ -88,7 +88,7 @@ Fixture* Prepare() {
     p->Picture1->SetDrawingSize(s.ElevationGrid.width(), s.ElevationGrid.height());
     p->Picture1->Image().fill(Qt::white);
     p->PicSet();
-    pictures::SetCurrentPicture(p);
+    pictures::Pictures().SetCurrent(&p->Pic());
 
     f.step10000 = RouteLengthMetres() / 9999;
     f.twoLineRoute = f.dir.filePath(QStringLiteral("two.txt"));

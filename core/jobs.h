@@ -5,7 +5,7 @@
 // window binds at start-up and tests replace.
 //
 // Calling order of a job: set JobPartCount (and JobPictureBox or
-// TargetPictureWindow where the kind needs them); BeginJob(kind); loop: a
+// the current picture where the kind needs them); BeginJob(kind); loop: a
 // slice of work, ReportJobProgress(counter) (or SetProgress and
 // WaitIfPaused), leave when JobState() is 0 or the call returned 0; EndJob().
 // There is no stack of jobs: a BeginJob inside a running job replaces kind,
@@ -58,7 +58,7 @@ class JobUi {
   virtual int32_t UnitLastIndex();
   // Height of JobPictureBox in its scale units.
   virtual float JobPictureBoxHeight() { return 0; }
-  // Width and height in pixels of the picture box of TargetPictureWindow.
+  // Width and height in pixels of the current picture.
   virtual int32_t TargetPictureWidth() { return 0; }
   virtual int32_t TargetPictureHeight() { return 0; }
   // Seconds since midnight (the redraw timing of the progress bar).
@@ -74,7 +74,6 @@ struct JobStateRecord {
   int16_t PauseFlag = 0;       // 16-bit booleans: -1 true, 0 false
   int16_t SlowFlag = 0;
   QObject* JobPictureBox = nullptr;        // the picture box a kind-10 job draws into
-  QObject* TargetPictureWindow = nullptr;  // the picture window being drawn on
   // Kept by SetProgress between calls.
   int16_t LastPercentage = 0;
   int16_t DrawnPercentage = 0;

@@ -87,6 +87,17 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   return WriteFilesAtomically({{path, bytes}}, error);
 }
 
+bool CopyFileAtomically(const QString& from, const QString& to, QString* error) {
+  QFile in;
+  if (!OpenRegularFile(in, from, error)) return false;
+  const QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) {
+    if (error) *error = from + QStringLiteral(": ") + in.errorString();
+    return false;
+  }
+  return WriteFileAtomically(to, bytes, error);
+}
+
 bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error) {
   std::vector<std::unique_ptr<QSaveFile>> pending;
   const auto fail = [&](const QString& path, QSaveFile& f, int savedErrno) {

@@ -25,6 +25,10 @@ QString MakeTempFileName(const QString& extension = QStringLiteral("tmp"));
 // Writes the bytes through a temporary file in the same folder and renames it
 // over the target. Returns false (and an error text naming the file) on failure.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// Copies a regular file (OpenRegularFile: no pipe or device) whole under a new
+// name through WriteFileAtomically; false, with an error naming the file, when
+// the source is refused or unreadable or the write fails.
+bool CopyFileAtomically(const QString& from, const QString& to, QString* error = nullptr);
 
 // Writes files that belong together (the files of a set): each to a temporary
 // file beside its target first; only when every one was written whole are

@@ -89,8 +89,8 @@ CadrgFrameResult DecodeCadrgFrameAlone(const QString& path, float minLatitude, f
   CadrgFrameResult result;
   const CadrgFrameResult no = result;
   if (path.isEmpty() || !running()) return no;
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxFrameFileBytes) return no;
+  QFile f;
+  if (!core::OpenRegularFile(f, path) || f.size() > kMaxFrameFileBytes) return no;
   QByteArray head, sub, fields;
   qint64 hl = 0, numi = 0, lish = 0, li = 0;
   if (!ReadAt(f, 0, 379, head) || !Number(head.mid(354, 6), hl) || !Number(head.mid(360, 3), numi) || numi <= 0 ||

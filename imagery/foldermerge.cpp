@@ -42,8 +42,10 @@ QString PictureDescriptionPath(const QString& picturePath) {
 }
 
 int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet& lon) {
-  QFile f(core::FindFileNoCase(PictureDescriptionPath(picturePath)));
-  if (!f.open(QIODevice::ReadOnly) || f.size() > kMaxDescriptionBytes) return 0;
+  QFile f;
+  if (!core::OpenRegularFile(f, core::FindFileNoCase(PictureDescriptionPath(picturePath))) ||
+      f.size() > kMaxDescriptionBytes)
+    return 0;
   const QStringList lines = QString::fromLatin1(f.readAll()).split(QLatin1Char('\n'));
   if (lines.isEmpty()) return 0;
   const int16_t type = int16_t(std::clamp(core::LeadingNumber(lines[0]), -32768.0, 32767.0));

@@ -28,11 +28,6 @@ namespace {
 
 bool IsFile(const QString& path) { return QFileInfo(core::FindFileNoCase(path)).isFile(); }
 
-bool CopyWhole(const QString& from, const QString& to) {
-  QFile in(from);
-  return in.open(QIODevice::ReadOnly) && core::WriteFileAtomically(to, in.readAll());
-}
-
 // Easting and northing of a point in a UTM zone.
 void Utm(double longitude, double latitude, double zone, double& e, double& n) {
   geodesy::ConvertGeoToUtm(longitude, latitude, zone);
@@ -156,7 +151,7 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
         if (UnpackSheet(zip, temp.path() + QLatin1Char('/') + name.left(6), converted)) {
           picture = converted;
           if (request.cacheMode == 1 && !dir.isEmpty() && QFileInfo(dir).isDir() &&
-              CopyWhole(converted, dir + jpgName)) {
+              core::CopyFileAtomically(converted, dir + jpgName)) {
             QFile::remove(converted);
             picture = dir + jpgName;
           }

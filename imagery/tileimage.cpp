@@ -179,8 +179,8 @@ TileImageStatus ReadTileImageFile(const QString& path, core::PixelArray& pixels)
 }
 
 bool TiffSizeIsSafe(const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) return false;
+  QFile f;
+  if (!core::OpenRegularFile(f, path)) return false;
   const qint64 size = f.size();
   const QByteArray head = f.read(8);
   if (head.size() < 8) return false;

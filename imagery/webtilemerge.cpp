@@ -108,8 +108,8 @@ class InternetTileFetcher final : public TileFetcher {
   static Result CopyLocal(const QString& path, const QString& localPath) {
     Result r;
     r.result = 2;
-    QFile in(core::FindFileNoCase(path));
-    if (!QFileInfo(in.fileName()).isFile() || !in.open(QIODevice::ReadOnly)) return r;
+    QFile in;
+    if (!core::OpenRegularFile(in, core::FindFileNoCase(path))) return r;
     if (in.size() > kMaxTileBytes) return TooLarge();
     const QByteArray bytes = in.readAll();
     if (!core::WriteFileAtomically(localPath, bytes)) return r;
@@ -129,12 +129,6 @@ QString SubFolder(const QString& parent, const QString& name) {
   if (QFileInfo(found).isDir()) return found + QLatin1Char('/');
   QDir().mkdir(wanted);
   return wanted + QLatin1Char('/');
-}
-
-// Writes a copy of a file whole under its new name (temporary file, rename).
-bool CopyWhole(const QString& from, const QString& to) {
-  QFile in(from);
-  return in.open(QIODevice::ReadOnly) && core::WriteFileAtomically(to, in.readAll());
 }
 
 // One cell of the merge, as planned on the window thread and filled by a worker.
@@ -313,7 +307,7 @@ QString PlanTileCachePath(const QString& folderText, const TileKindInfo& kind, i
   if (kind.flatNameIsUnique) {
     const QString flat = core::FindFileNoCase(base + tile.FileName);
     if (QFileInfo(flat).isFile()) {
-      if (!QFileInfo(tree).isFile()) CopyWhole(flat, tree);
+      if (!QFileInfo(tree).isFile()) core::CopyFileAtomically(flat, tree);
       if (!QFileInfo(tree).isFile()) return flat;
       QFile::remove(flat);
     }

@@ -14,6 +14,71 @@
 namespace network {
 namespace {
 
+// Why a network file is refused; the message names the file itself.
+// "the file is too short to be a network file (%1 bytes)"
+const char kTextTooShort[] =
+    "0641062706CC0644002006280631062706CC002006CC06A900200641062706CC064400200634062806A906470020062806CC063400200627"
+    "06320020062D062F002006A90648062A06270647002006270633062A002000280025003100200628062706CC062A0029";
+// "the file ends before the counts of nets, units and systems"
+const char kTextNoCounts[] =
+    "0641062706CC06440020067E06CC06340020062706320020062A0639062F0627062F00200634062806A90647200C06470627060C00200648"
+    "0627062D062F06470627002006480020063306CC0633062A0645200C064706270020062A0645062706450020064506CC200C06340648062F";
+// "%1 nets, %2 units and %3 systems: outside 1 to %4 nets and 1 to %5 units and systems"
+const char kTextCountsOutside[] =
+    "0025003100200634062806A90647060C002000250032002006480627062D062F002006480020002500330020063306CC0633062A0645003A"
+    "0020062E06270631062C00200627063200200645062D062F0648062F0647002000310020062A062700200025003400200634062806A90647"
+    "00200648002000310020062A0627002000250035002006480627062D062F002006480020063306CC0633062A0645";
+// "the file is truncated: the tables of %1 nets, %2 units and %3 systems need %4 bytes, %5 are left in the file"
+const char kTextTablesCut[] =
+    "0641062706CC064400200646062706420635002006270633062A003A0020062C062F06480644200C0647062706CC00200025003100200634"
+    "062806A90647060C002000250032002006480627062D062F002006480020002500330020063306CC0633062A064500200628064700200025"
+    "003400200628062706CC062A0020064606CC062706320020062F062706310646062F0020064800200025003500200628062706CC062A0020"
+    "062F063100200641062706CC06440020064506270646062F0647002006270633062A";
+// "the file is truncated: the tables of a version 2000 file need %1 bytes, %2 are left in the file"
+const char kTextOldTablesCut[] =
+    "0641062706CC064400200646062706420635002006270633062A003A0020062C062F06480644200C0647062706CC00200641062706CC0644"
+    "002006460633062E06470020003200300030003000200628064700200025003100200628062706CC062A0020064606CC062706320020062F"
+    "062706310646062F0020064800200025003200200628062706CC062A0020062F063100200641062706CC06440020064506270646062F0647"
+    "002006270633062A";
+// "the file is neither a network file of a known version nor complete: it needs %1 bytes and has %2"
+const char kTextUnknown[] =
+    "0641062706CC064400200646064700200641062706CC064400200634062806A90647200C062706CC002006280627002006460633062E0647"
+    "0020063406460627062E062A0647200C0634062F0647002006270633062A00200648002006460647002006A9062706450644003A00200628"
+    "064700200025003100200628062706CC062A0020064606CC062706320020062F06270631062F0020064800200025003200200628062706CC"
+    "062A0020062F06270631062F";
+// "the file ends before the study settings and the map name"
+const char kTextNoSettings[] =
+    "0641062706CC06440020067E06CC06340020062706320020062A0646063806CC06450627062A002006450637062706440639064700200648"
+    "0020064606270645002006460642063406470020062A0645062706450020064506CC200C06340648062F";
+// "the map name has a negative length (%1)"
+const char kTextMapNameNegative[] =
+    "063706480644002006460627064500200646064206340647002006450646064106CC002006270633062A00200028002500310029";
+// "the file ends inside the map name"
+const char kTextMapNameCut[] =
+    "0641062706CC06440020062F06310020064506CC0627064606470020064606270645002006460642063406470020062A0645062706450020"
+    "064506CC200C06340648062F";
+// "a picture name has a negative length (%1)"
+const char kTextPictureNameNegative[] =
+    "0637064806440020064606270645002006CC06A90020062A0635064806CC0631002006450646064106CC002006270633062A002000280025"
+    "00310029";
+// "the file ends inside a picture name"
+const char kTextPictureNameCut[] =
+    "0641062706CC06440020062F06310020064506CC0627064606470020064606270645002006CC06A90020062A0635064806CC06310020062A"
+    "0645062706450020064506CC200C06340648062F";
+// "not enough memory for the network"
+const char kTextNoMemory[] =
+    "062D0627064106380647002006280631062706CC00200634062806A90647002006A90627064106CC0020064606CC0633062A";
+// "the file is too large for a network file (%1 bytes)"
+const char kTextTooLarge[] =
+    "0641062706CC0644002006280631062706CC002006CC06A900200641062706CC064400200634062806A906470020062806CC063400200627"
+    "06320020062D062F002006280632063106AF002006270633062A002000280025003100200628062706CC062A0029";
+// "read error: %1"
+const char kTextReadError[] =
+    "062E0637062706CC0020062E064806270646062F0646003A002000250031";
+
+
+QString Text(const char* hex) { return core::ResolveText(hex); }
+
 // ---- writing -------------------------------------------------------------
 
 class Writer {
@@ -271,17 +336,17 @@ bool ReadCommonPart(Reader& r, NetworkFileContents& c, QString& fault) {
   const int N = m.NetCount, U = m.UnitCount, S = m.SystemCount;
   const int64_t NU = static_cast<int64_t>(N) * U;
   if (!r.Has(kCoverageSettingsBytes + 2)) {
-    fault = QStringLiteral("the file ends before the study settings and the map name");
+    fault = Text(kTextNoSettings);
     return false;
   }
   ReadCoverage(r, c.CoverageSettings);
   const int16_t mapLength = r.I16();
   if (mapLength < 0) {
-    fault = QStringLiteral("the map name has a negative length (%1)").arg(mapLength);
+    fault = Text(kTextMapNameNegative).arg(mapLength);
     return false;
   }
   if (!r.Has(mapLength)) {
-    fault = QStringLiteral("the file ends inside the map name");
+    fault = Text(kTextMapNameCut);
     return false;
   }
   c.MapFileName = r.Text(mapLength);
@@ -289,11 +354,11 @@ bool ReadCommonPart(Reader& r, NetworkFileContents& c, QString& fault) {
     const int16_t n = r.I16();
     if (n == 0) break;
     if (n < 0) {
-      fault = QStringLiteral("a picture name has a negative length (%1)").arg(n);
+      fault = Text(kTextPictureNameNegative).arg(n);
       return false;
     }
     if (!r.Has(n)) {
-      fault = QStringLiteral("the file ends inside a picture name");
+      fault = Text(kTextPictureNameCut);
       return false;
     }
     const QString name = r.Text(n);
@@ -425,23 +490,21 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
   };
   NetworkFileContents c;
   Reader r(bytes, &c.Repaired);
-  if (!r.Has(4)) return fail(QStringLiteral("the file is too short to be a network file (%1 bytes)").arg(bytes.size()));
+  if (!r.Has(4)) return fail(Text(kTextTooShort).arg(bytes.size()));
   const float mark = Mark(bytes.constData());
   try {
     if (mark == kMapFileMark) return NetworkReadStatus::kMapFile;
     if (mark == 4000.0f || mark == 3000.0f) {
       r.F32Raw();
-      if (!r.Has(6)) return fail(QStringLiteral("the file ends before the counts of nets, units and systems"));
+      if (!r.Has(6)) return fail(Text(kTextNoCounts));
       const int N = r.I16(), U = r.I16(), S = r.I16();
       if (!CountsInRange(N, U, S))
-        return fail(QStringLiteral("%1 nets, %2 units and %3 systems are outside 1..%4 nets and 1..%5 units and systems")
-                        .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
+        return fail(Text(kTextCountsOutside).arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
       const int64_t NU = static_cast<int64_t>(N) * U;
       const int64_t need = U * int64_t{kUnitRecordBytes} + S * int64_t{kSystemRecordBytes} +
                            NU * (mark == 4000.0f ? 3 : 2) + N * int64_t{kNetRecordBytes} + kCoverageSettingsBytes + 2;
       if (!r.Has(need))
-        return fail(QStringLiteral("%1 nets, %2 units and %3 systems need %4 bytes of tables, the file has %5 left")
-                        .arg(N).arg(U).arg(S).arg(need).arg(r.Left()));
+        return fail(Text(kTextTablesCut).arg(N).arg(U).arg(S).arg(need).arg(r.Left()));
       NetworkModel& m = c.model;
       AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
       for (int u = 1; u <= U; ++u) ReadUnit(r, u, m.Units[u]);
@@ -457,8 +520,7 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
       const int64_t need = 50 * kUnitRecordBytes + 25 * kSystemRecordBytes + 25 * (100 + kNetRecordBytes) +
                            kCoverageSettingsBytes + 2;
       if (!r.Has(need))
-        return fail(QStringLiteral("a version 2000 file needs %1 bytes of tables, the file has %2 left")
-                        .arg(need).arg(r.Left()));
+        return fail(Text(kTextOldTablesCut).arg(need).arg(r.Left()));
       NetworkModel& m = c.model;
       AllocateNetworkArrays(m, 25, 50, 25);
       for (int u = 1; u <= 50; ++u) ReadUnit(r, u, m.Units[u]);
@@ -472,12 +534,10 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
       // No version mark: map name, 50 units, 25 systems, 25 nets; west
       // longitudes positive.
       const int16_t mapLength = r.I16();
-      if (mapLength < 0) return fail(QStringLiteral("the map name has a negative length (%1)").arg(mapLength));
+      if (mapLength < 0) return fail(Text(kTextMapNameNegative).arg(mapLength));
       const int64_t need = mapLength + 50 * kUnitRecordBytes + 25 * kSystemRecordBytes + 25 * kNetRecordBytes;
       if (!r.Has(need))
-        return fail(QStringLiteral("the file is neither a network file of a known version nor complete: "
-                                   "%1 bytes are needed, it has %2")
-                        .arg(need + 2).arg(bytes.size()));
+        return fail(Text(kTextUnknown).arg(need + 2).arg(bytes.size()));
       c.MapFileName = r.Text(mapLength);
       NetworkModel& m = c.model;
       AllocateNetworkArrays(m, 25, 50, 25);
@@ -494,7 +554,7 @@ NetworkReadStatus DecodeNetworkFile(const QByteArray& bytes, const QString& name
     QString fault;
     if (!ReadCommonPart(r, c, fault)) return fail(fault);
   } catch (const std::bad_alloc&) {
-    return fail(QStringLiteral("not enough memory for the network"));
+    return fail(Text(kTextNoMemory));
   }
   c.Version = mark;
   *out = std::move(c);
@@ -509,12 +569,12 @@ NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, Q
     return NetworkReadStatus::kFailed;
   }
   if (f.size() > kMaxNetworkFileBytes) {
-    if (error) *error = QStringLiteral("%1: the file is too large for a network file (%2 bytes)").arg(path).arg(f.size());
+    if (error) *error = path + QStringLiteral(": ") + Text(kTextTooLarge).arg(f.size());
     return NetworkReadStatus::kFailed;
   }
   const QByteArray bytes = f.readAll();
   if (bytes.size() != f.size()) {
-    if (error) *error = QStringLiteral("%1: read error: %2").arg(path, f.errorString());
+    if (error) *error = path + QStringLiteral(": ") + Text(kTextReadError).arg(f.errorString());
     return NetworkReadStatus::kFailed;
   }
   return DecodeNetworkFile(bytes, path, c, error);

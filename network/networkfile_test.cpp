@@ -1,5 +1,6 @@
 #include "network/networkfile.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <QtEndian>
@@ -251,17 +252,17 @@ TEST(NetworkFile, BadFilesAreRefusedWithTheFileAndTheFault) {
     QByteArray bytes;
     const char* fault;
   } cases[] = {
-      {"empty", QByteArray(), "too short"},
-      {"mark only", good.left(4), "counts"},
-      {"no nets", withCounts(0, 4, 2), "outside"},
-      {"too many nets", withCounts(51, 4, 2), "outside"},
-      {"too many units", withCounts(3, 2001, 2), "outside"},
-      {"tables longer than the file", withCounts(50, 2000, 2000), "bytes of tables"},
-      {"cut inside the units", good.left(100), "bytes of tables"},
-      {"negative map name length", negativeMap, "negative length"},
-      {"negative picture name length", negativePicture, "negative length"},
-      {"cut inside a picture name", good.left(mapAt + 2 + 8 + 4), "inside a picture"},
-      {"unversioned and short", QByteArray("\x02\x00" "ab", 4), "neither"},
+      {"empty", QByteArray(), "بیش از حد کوتاه"},                             // too short
+      {"mark only", good.left(4), "پیش از تعداد شبکه‌ها"},                     // ends before the counts
+      {"no nets", withCounts(0, 4, 2), "خارج از محدوده"},                      // outside the ranges
+      {"too many nets", withCounts(51, 4, 2), "خارج از محدوده"},
+      {"too many units", withCounts(3, 2001, 2), "خارج از محدوده"},
+      {"tables longer than the file", withCounts(50, 2000, 2000), "فایل ناقص است"},  // truncated
+      {"cut inside the units", good.left(100), "فایل ناقص است"},
+      {"negative map name length", negativeMap, "طول نام نقشه منفی"},           // negative length
+      {"negative picture name length", negativePicture, "طول نام یک تصویر منفی"},
+      {"cut inside a picture name", good.left(mapAt + 2 + 8 + 4), "در میانه نام یک تصویر"},
+      {"unversioned and short", QByteArray("\x02\x00" "ab", 4), "نسخه شناخته‌شده"},  // neither known nor complete
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -269,7 +270,9 @@ TEST(NetworkFile, BadFilesAreRefusedWithTheFileAndTheFault) {
     QString error;
     EXPECT_EQ(DecodeNetworkFile(t.bytes, QStringLiteral("/p/bad.net"), &c, &error), NetworkReadStatus::kFailed);
     EXPECT_TRUE(error.startsWith(QStringLiteral("/p/bad.net: "))) << error.toStdString();
-    EXPECT_TRUE(error.contains(QLatin1String(t.fault))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8(t.fault))) << error.toStdString();
+    // In the program's own words: no Latin word after the file's name.
+    EXPECT_FALSE(error.mid(12).contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << error.toStdString();
   }
 }
 

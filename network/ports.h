@@ -41,10 +41,8 @@ struct Ports {
   core::Port<void()> PumpEvents{"network.PumpEvents"};
   core::Port<bool()> CleanNet{"network.CleanNet"};
 
-  // Map pictures (a project's are opened through core's OpenPicture): file
-  // names of the open picture windows in the order they were opened, the
-  // world map left out; focus to the first picture window.
-  core::Port<QStringList()> PictureFileNames{"network.PictureFileNames"};
+  // Map pictures (a project's are opened through core's OpenPicture and
+  // listed from the picture set): focus to the first picture window.
   core::Port<void()> FocusFirstPicture{"network.FocusFirstPicture"};
   // The main window's two steps of saving a picture of the set: the name
   // asked in the save dialog (SavePicMain, empty when cancelled) and the

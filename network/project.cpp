@@ -21,6 +21,8 @@
 #include "network/networkmodel.h"
 #include "network/networksettings.h"
 #include "network/ports.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -36,6 +38,12 @@ const char16_t* const kTextFile = u"0641062706CC06440020";  // "the file "
 const char16_t* const kTextNotANetwork =
     u"00200641062706CC064400200634062806A906470020062706CC064600200628063106460627064506470020064606CC0633"
     u"062A002006CC062700200622063306CC06280020062F06CC062F0647002006270633062A002E";
+
+// "the file begins with the map file's mark: it is a map file, not a network file"
+const char16_t* const kTextMapFile =
+    u"0641062706CC06440020062806270020064606340627064600200641062706CC06440020064606420634064700200622063A"
+    u"062706320020064506CC200C06340648062F003A00200641062706CC064400200646064206340647002006270633062A060C"
+    u"00200646064700200641062706CC064400200634062806A90647";
 
 void Busy(bool on) {
   if (NetworkPorts().BusyPointer) NetworkPorts().BusyPointer(on);
@@ -161,7 +169,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   if (kind == QLatin1String("net")) {
     status = ReadNetworkFile(found, &c, &error);
     if (status == NetworkReadStatus::kMapFile)
-      error = QStringLiteral("%1: the file begins with the map file's mark; it is a map file, not a network file").arg(found);
+      error = found + QStringLiteral(": ") + core::ResolveText(kTextMapFile);
   } else if (kind == QLatin1String("csv")) {
     c = CurrentContents(true);
     status = ReadCsvSet(found, &c, &error);
@@ -240,7 +248,9 @@ void SaveNetworkFile(const QString& path) {
   QString error;
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
-  if (NetworkPorts().PictureFileNames) c.Pictures = NetworkPorts().PictureFileNames();
+  // The open pictures in the order they were opened, the world map left out.
+  for (const pictures::Picture* p : pictures::Pictures().All())
+    if (!pictures::IsWorldMap(*p)) c.Pictures << p->filename;
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();

@@ -1,5 +1,6 @@
 #include "network/project.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/ports.h"
+#include "pictures/pictureset.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -58,6 +60,7 @@ class ProjectTest : public ::testing::Test {
     core::SetSettingsFilePath(QString());
     NetworkPorts() = Ports();
     core::CorePorts().OpenPicture = nullptr;
+    pictures::Pictures().CloseAll();
     ResetNetworkState();
     terrain::ResetTerrainState();
     core::RecentFiles() = {};
@@ -91,7 +94,9 @@ TEST_F(ProjectTest, ProvisionalMapAreaAroundThePlacedUnits) {
 }
 
 TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
-  NetworkPorts().PictureFileNames = [] { return QStringList{QStringLiteral("Pics/Map One.PNG"), QString()}; };
+  // The open pictures the project lists (a world map would be left out).
+  pictures::Pictures().Add().filename = QStringLiteral("Pics/Map One.PNG");
+  pictures::Pictures().Add();
   const QString path = Path(QStringLiteral("Net1.NET"));
   SaveNetworkFile(path);
   EXPECT_EQ(NetworkState().ProjectFileName, path);
@@ -230,6 +235,10 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
     EXPECT_TRUE(messages_[0].startsWith(plain)) << messages_[0].toStdString();
     EXPECT_EQ(messages_[0].count(path), 1) << messages_[0].toStdString();
     EXPECT_GT(messages_[0].indexOf(u'\n'), plain.size());
+    // A network file's fault is told in the program's own words.
+    if (path.endsWith(QLatin1String(".net")))
+      EXPECT_FALSE(messages_[0].mid(messages_[0].indexOf(u'\n')).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+          << messages_[0].toStdString();
     EXPECT_EQ(cleanUps, 0);
     EXPECT_EQ(NetworkState().NetworkChanged, 1);
     EXPECT_EQ(styles_.last(), core::vbCritical);

@@ -14,6 +14,13 @@ UnitRecord* Unit(int16_t i) {
 
 QString UnitName(int16_t unit) { return Unit(unit) ? Unit(unit)->Name : QString(); }
 
+QStringList UnitNames() {
+  const NetworkStateRecord& s = NetworkState();
+  QStringList names;
+  for (int16_t u = 1; u <= s.UnitCount && size_t(u) < s.Units.size(); ++u) names << s.Units[size_t(u)].Name;
+  return names;
+}
+
 void SetUnitName(int16_t unit, const QString& name) {
   if (UnitRecord* u = Unit(unit)) u->Name = name;
 }

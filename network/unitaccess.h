@@ -3,6 +3,7 @@
 // fit read and change them: a unit by its index (from 1), checked against
 // the arrays, so an index out of range reads as nothing and changes nothing.
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace network {
 
 QString UnitName(int16_t unit);
+// The names of units 1 to UnitCount in order.
+QStringList UnitNames();
 void SetUnitName(int16_t unit, const QString& name);
 QString UnitText(int16_t unit);
 bool UnitLocked(int16_t unit);

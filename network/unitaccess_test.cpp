@@ -21,6 +21,7 @@ class UnitAccessTest : public ::testing::Test {
 // change nothing; a unit in range reads and takes its values.
 TEST_F(UnitAccessTest, UnitsByIndexAreCheckedAgainstTheArrays) {
   NetworkStateRecord& s = NetworkState();
+  s.Units[1].Name = QStringLiteral("Ford");
   s.Units[2].Name = QStringLiteral("Hill");
   s.Units[2].Longitude = 51.5f, s.Units[2].Latitude = 35.7f;
   s.Units[2].Locked = 1;
@@ -42,6 +43,7 @@ TEST_F(UnitAccessTest, UnitsByIndexAreCheckedAgainstTheArrays) {
   EXPECT_FLOAT_EQ(lat, 35.7f);
   SetUnitName(3, QStringLiteral("Valley"));
   EXPECT_EQ(s.Units[3].Name, QStringLiteral("Valley"));
+  EXPECT_EQ(UnitNames(), (QStringList{QStringLiteral("Ford"), QStringLiteral("Hill"), QStringLiteral("Valley")}));
   SetStudyUnitFlags(1, 3);
   EXPECT_EQ(StudyUnitFlagList(), (std::vector<int16_t>{0, 3, 0, 0}));
 }

@@ -6,6 +6,7 @@
 #include <FreeImage.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "core/paths.h"
@@ -51,9 +52,51 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
   return ok;
 }
 
+// The library reads an image through an open file, never by its name: the
+// file is opened once, by OpenRegularFile, so a pipe or a device that bears
+// a picture's name is refused at once instead of holding the open.
+unsigned ReadFromFile(void* buffer, unsigned size, unsigned count, fi_handle handle) {
+  if (size == 0 || count == 0) return 0;
+  const qint64 got = static_cast<QFile*>(handle)->read(static_cast<char*>(buffer), qint64(size) * qint64(count));
+  return got <= 0 ? 0 : unsigned(got / qint64(size));
+}
+unsigned NoWrite(void*, unsigned, unsigned, fi_handle) { return 0; }
+int SeekInFile(fi_handle handle, long offset, int origin) {
+  auto* file = static_cast<QFile*>(handle);
+  const qint64 base = origin == SEEK_CUR ? file->pos() : origin == SEEK_END ? file->size() : 0;
+  return base + offset >= 0 && file->seek(base + offset) ? 0 : -1;
+}
+long TellInFile(fi_handle handle) { return long(static_cast<QFile*>(handle)->pos()); }
+
+// An image file opened for the library; ok() false when it is not a regular
+// file or cannot be opened.
+class ImageFile {
+ public:
+  explicit ImageFile(const QString& path) : open_(core::OpenRegularFile(file_, core::FindFileNoCase(path))) {
+    io_.read_proc = ReadFromFile;
+    io_.write_proc = NoWrite;
+    io_.seek_proc = SeekInFile;
+    io_.tell_proc = TellInFile;
+  }
+  bool ok() const { return open_; }
+  FREE_IMAGE_FORMAT Type() {
+    file_.seek(0);
+    return FreeImage_GetFileTypeFromHandle(&io_, &file_, 16);
+  }
+  Dib Load(FREE_IMAGE_FORMAT format, int flags) {
+    file_.seek(0);
+    return Dib(FreeImage_LoadFromHandle(format, &io_, &file_, flags));
+  }
+
+ private:
+  QFile file_;
+  bool open_;
+  FreeImageIO io_{};
+};
+
 Dib LoadAs(FREE_IMAGE_FORMAT format, const QString& path) {
-  const QString found = core::FindFileNoCase(path);
-  return Dib(FreeImage_Load(format, PathForImageLibrary(found).constData(), 0));
+  ImageFile file(path);
+  return file.ok() ? file.Load(format, 0) : Dib();
 }
 
 }  // namespace
@@ -86,18 +129,18 @@ bool ImageSizeWithinBound(int64_t width, int64_t height) {
 }
 
 Dib LoadImageBitmap(const QString& path) {
-  const QString found = core::FindFileNoCase(path);
-  const QByteArray name = PathForImageLibrary(found);
-  const FREE_IMAGE_FORMAT type = FreeImage_GetFileType(name.constData(), 16);
+  ImageFile file(path);
+  if (!file.ok()) return Dib();
+  const FREE_IMAGE_FORMAT type = file.Type();
   if (type == FIF_UNKNOWN) return Dib();
   // The size the header declares is checked before any pixel is read: a few
   // bytes could otherwise make the library allocate gigabytes.
   if (FreeImage_FIFSupportsNoPixels(type)) {
-    const Dib header(FreeImage_Load(type, name.constData(), FIF_LOAD_NOPIXELS));
+    const Dib header = file.Load(type, FIF_LOAD_NOPIXELS);
     if (!header || !ImageSizeWithinBound(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())))
       return Dib();
   }
-  Dib dib(FreeImage_Load(type, name.constData(), 0));
+  Dib dib = file.Load(type, 0);
   if (dib && !ImageSizeWithinBound(FreeImage_GetWidth(dib.get()), FreeImage_GetHeight(dib.get()))) return Dib();
   return dib;
 }

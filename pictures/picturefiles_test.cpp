@@ -18,6 +18,8 @@
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "pictures/companions.h"
+#include "pictures/pixels.h"
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace pictures {
@@ -491,6 +493,29 @@ TEST_F(PictureFilesTest, Converters) {
   WriteSample(QStringLiteral("a.png"), FIF_PNG);
   EXPECT_EQ(ConvertImageTo24Bit(Path("a.png"), Path("no-folder/a.jpg")), std::optional<bool>(false));
   EXPECT_TRUE(Exists("a.png"));  // kept when the JPEG could not be written
+}
+
+// The image library is handed an open regular file, never a name to open: a
+// pipe that bears a picture's name is refused at once by every reader.
+TEST_F(PictureFilesTest, APipeNamedLikeAPictureIsRefusedWithoutWaiting) {
+  const QString pipe = Path("pipe.png");
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  const struct {
+    const char* reader;
+    std::function<bool()> read;  // true: something was read
+  } cases[] = {
+      {"LoadImageBitmap", [&] { return bool(LoadImageBitmap(pipe)); }},
+      {"LoadImageFileToPixels", [&] { PixelArray p; return LoadImageFileToPixels(pipe, p); }},
+      {"ConvertImageTo24Bit", [&] { return ConvertImageTo24Bit(pipe, Path("p.jpg")).has_value(); }},
+      {"ConvertImageFile", [&] { return ConvertImageFile(pipe, Path("p.jpg")).has_value(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reader);
+    bool read = true;
+    EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { read = c.read(); })) << "held in the open of a pipe";
+    EXPECT_FALSE(read);
+  }
+  EXPECT_FALSE(Exists("p.jpg"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <zip.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/ports.h"
@@ -152,6 +154,27 @@ QString FlattenMemberName(const QString& storedName) {
   return name;
 }
 
+zip_t* OpenArchiveForReading(const QString& zipPath, QString* error) {
+  QFile file;
+  QString why;
+  if (!core::OpenRegularFile(file, zipPath, &why)) {
+    SetError(error, why);
+    return nullptr;
+  }
+  // The library takes its own descriptor of the file already opened.
+  const int fd = ::dup(file.handle());
+  int code = ZIP_ER_OPEN;
+  zip_t* archive = fd >= 0 ? zip_fdopen(fd, 0, &code) : nullptr;
+  if (!archive) {
+    if (fd >= 0) ::close(fd);
+    zip_error_t ze;
+    zip_error_init_with_code(&ze, code);
+    SetError(error, QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_error_strerror(&ze))));
+    zip_error_fini(&ze);
+  }
+  return archive;
+}
+
 bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveMemberFilter& accept,
                    QString* error, const ArchiveLimits* limits) {
   if (!CheckUnzipDll()) {
@@ -159,15 +182,8 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     return false;
   }
   const ArchiveLimits bounds = limits ? *limits : ArchiveLimitsFromSettings();
-  int code = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
-  if (!archive) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, code);
-    SetError(error, QStringLiteral("%1: %2").arg(zipPath, QString::fromUtf8(zip_error_strerror(&ze))));
-    zip_error_fini(&ze);
-    return false;
-  }
+  zip_t* archive = OpenArchiveForReading(zipPath, error);
+  if (!archive) return false;
   const QDir target(folder);
   bool ok = true;
 

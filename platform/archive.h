@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <functional>
 
+struct zip;
+
 namespace platform {
 
 // Decides which members to write, by their flattened name; the others are
@@ -44,6 +46,11 @@ ArchiveLimits ArchiveLimitsFromSettings();
 bool UnzipToFolder(const QString& zipPath, const QString& folder,
                    const ArchiveMemberFilter& accept = {}, QString* error = nullptr,
                    const ArchiveLimits* limits = nullptr);
+
+// Opens an archive for reading (zip_close it); null, with error naming it,
+// when it is not a regular file (a pipe or a device is refused at once,
+// never waited on), cannot be opened or is not an archive.
+struct zip* OpenArchiveForReading(const QString& zipPath, QString* error = nullptr);
 
 // Whether the archive layer works (the library answers its version).
 bool CheckUnzipDll();

@@ -7,6 +7,10 @@
 namespace platform {
 namespace {
 
+// How long the desktop's handler finder is given to start, and then to say
+// that nothing opens the document.
+constexpr int kOpenerWaitMs = 2000;
+
 ProgramStarter& Starter() {
   static ProgramStarter starter;
   return starter;
@@ -22,7 +26,27 @@ bool StartProgram(const QString& program, const QStringList& arguments, const QS
 
 bool OpenWithDesktop(const QString& pathOrAddress) {
   if (pathOrAddress.isEmpty()) return false;
-  return StartProgram(QStringLiteral("xdg-open"), {pathOrAddress});
+  const QString opener = QStringLiteral("xdg-open");
+  if (Starter()) return Starter()(opener, {pathOrAddress}, QString());
+  // The handler finder ends at once with a status of its own when nothing
+  // can open the type (no desktop, no program for it): that is no viewer,
+  // and the caller must hear so. One still running after a moment runs the
+  // viewer itself and is left to run; it is never ended from here.
+  auto* process = new QProcess;
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  process->start(opener, {pathOrAddress});
+  if (!process->waitForStarted(kOpenerWaitMs)) {
+    delete process;
+    return false;
+  }
+  if (process->waitForFinished(kOpenerWaitMs)) {
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
+  }
+  QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  return true;
 }
 
 ProgramStarter SetProgramStarter(ProgramStarter starter) { return std::exchange(Starter(), std::move(starter)); }

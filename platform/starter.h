@@ -16,7 +16,8 @@ bool StartProgram(const QString& program, const QStringList& arguments, const QS
 
 // Opens the document or address with the desktop's handler for its type
 // (xdg-open with the path as its one argument). False when the handler
-// could not be started.
+// could not be started or said at once that nothing opens the document (an
+// exit status other than 0 within two seconds); waits at most that long.
 bool OpenWithDesktop(const QString& pathOrAddress);
 
 // What actually starts a program; tests put a recorder here. Returns the

@@ -1,6 +1,7 @@
 #include "platform/starter.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -41,6 +42,37 @@ TEST(Starter, StartsARealProgramWithoutAShellAndReportsAMissingOne) {
   EXPECT_TRUE(QFile::exists(target));
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a b"))));
   EXPECT_FALSE(StartProgram(dir.filePath(QStringLiteral("no-such-program")), {}));
+}
+
+// The desktop's handler finder as found on the path: one that says nothing
+// opens the document (as xdg-open does with no handler for the type), one
+// that opens it, and one that runs the viewer itself for a while.
+TEST(Starter, ADesktopHandlerThatFindsNoViewerIsNoViewer) {
+  QTemporaryDir dir;
+  const QString script = dir.filePath(QStringLiteral("xdg-open"));
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(dir.path()) + ':' + path);
+  const struct {
+    const char* body;
+    bool opened;
+  } cases[] = {
+      {"echo 'xdg-open: no method available' >&2; exit 3", false},
+      {"exit 0", true},
+      {"sleep 4", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("#!/bin/sh\n") + c.body + '\n');
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(OpenWithDesktop(dir.filePath(QStringLiteral("Haat.txt"))), c.opened);
+    EXPECT_LT(clock.elapsed(), 3500);
+  }
+  qputenv("PATH", path);
 }
 
 }  // namespace

@@ -41,7 +41,6 @@ namespace studies {
 namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
-const char kCoverage[] = "067E064806340634";  // coverage
 
 using Clock = std::chrono::steady_clock;
 
@@ -53,23 +52,11 @@ bool OnGrid(float longitude, float latitude) {
 
 }  // namespace
 
-BestSiteRequest BestSiteRequestFromState(const QString& pointSource, float minPercent, float maxPercent,
-                                         bool savePictures, bool useFileHeights) {
+bool CanRunBestSites(const BestSiteRequest& request) {
   const network::NetworkStateRecord& net = network::NetworkState();
-  BestSiteRequest r;
-  r.pointSource = pointSource;
-  r.minPercent = minPercent;
-  r.maxPercent = maxPercent;
-  r.savePictures = savePictures;
-  r.useFileHeights = useFileHeights;
-  r.centre = net.StudyTxUnit;
-  r.pointUnit = net.StudyRxUnit;
-  r.net = net.StudyNet;
-  r.direction = StudyState().CoverageDirection;
-  r.cellSize = StudyCellSize();
-  r.inSelection = StudyState().StudyInSelection != 0;
-  r.areaColor = net.CoverageSettings.AreaColor;
-  return r;
+  if (!net.IsUnit(request.centre) || !net.IsNet(request.net)) return false;
+  if (IsNetworkPointSource(request.pointSource)) return true;
+  return net.IsUnit(request.pointUnit) && request.pointUnit != request.centre;
 }
 
 bool IsNetworkPointSource(const QString& pointSource) { return pointSource.right(3).toLower() == QLatin1String("net"); }
@@ -180,32 +167,18 @@ class BestSitePictureTarget : public OverlayPictureTarget<BestSiteTarget> {
   }
 };
 
-// The current picture window; the overlays and units of every picture
-// window, as the network drawing keeps them.
-class BestSiteWindowTarget : public OverlayWindowTarget<BestSiteTarget> {
- public:
-  void ClearOverlays() override { core::CurrentJobUi().ClearPictureOverlays(); }
-  void DrawUnit(int16_t unit) override { network::DrawUnits(unit, network::kDrawUnitsPaint); }
-};
-
-// What the caller adds to a run, each while the job is on.
+// What the caller adds to a run, while the job is on.
 struct BestSiteHooks {
-  // After the job began: false ends it before anything is computed.
-  std::function<bool()> afterBegin;
   // With SavePictures, a point's picture is complete: its number (from 1).
   std::function<void(int32_t number)> pointDone;
-  // The result and the legend are drawn.
-  std::function<void()> finished;
 };
 
 // The request's own checks and the waypoint file, before any job: false
 // when a unit or the net is missing, or the file was refused (a message
 // names it).
 bool CheckRequest(const BestSiteRequest& request, core::JobSink& sink, WaypointRead& waypoints) {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  if (!net.IsUnit(request.centre) || !net.IsNet(request.net)) return false;
+  if (!CanRunBestSites(request)) return false;
   if (IsNetworkPointSource(request.pointSource)) return true;
-  if (!net.IsUnit(request.pointUnit) || request.pointUnit == request.centre) return false;
   // The file is read and checked before anything is shown.
   waypoints = ReadWaypointFile(request.pointSource);
   if (!waypoints.ok()) {
@@ -244,10 +217,6 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
   sink.Begin(kCoverageJobKind);
   sink.SetMaximum(100);
   sink.ShowProgress(1);
-  if (hooks.afterBegin && !hooks.afterBegin()) {
-    sink.End();
-    return;
-  }
 
   bool finished = false;
   int32_t lastPoint = -1, lastX = -1, lastY = -1;
@@ -392,7 +361,6 @@ void RunBestSiteSearch(const BestSiteRequest& request, const WaypointRead& waypo
         values[static_cast<size_t>(i)] = (request.maxPercent - request.minPercent) * i / 10.0f + request.minPercent;
       DrawLegend(*picture);
     }
-    if (hooks.finished) hooks.finished();
     finished = true;
   });
 
@@ -429,55 +397,6 @@ BestSiteRunResult RunBestSites(const BestSiteRequest& request, pictures::Picture
   RunBestSiteSearch(request, waypoints, plan, target, sink, hooks, result);
   target.Painter().Show();
   return result;
-}
-
-bool FindBestSites(BestSiteRequest request, core::JobSink& sink) {
-  BestSiteRunResult& result = LastBestSiteRun();
-  result = BestSiteRunResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  // Preconditions: no job, no message but the file's.
-  WaypointRead waypoints;
-  if (!CheckRequest(request, sink, waypoints)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  BestSitePlan plan;
-  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
-  PlanGrid(request, *picture, plan);
-
-  QString folder, extension;
-  if (request.savePictures) {
-    extension = terrain::TerrainChoiceSetting("PicExt");
-    folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
-    if (folder.isEmpty()) return false;
-  }
-  ports.BringCurrentPictureToFront();
-  BestSiteHooks hooks;
-  std::vector<QString> saved;
-  auto save = [&](const QString& path) {
-    ports.SaveCurrentPictureUnattended(path);
-    saved.push_back(path);
-  };
-  if (request.savePictures)
-    hooks.pointDone = [&](int32_t number) {
-      save(folder + QStringLiteral("cov%1.").arg(number, 4, 10, QLatin1Char('0')) + extension);
-    };
-  hooks.finished = [&] {
-    if (request.savePictures) save(folder + QStringLiteral("Combined.") + extension);
-    core::PlayCompletionSound();
-    ports.AskKeepOverlay(core::ResolveText(kCoverage));
-  };
-  BestSiteWindowTarget target;
-  RunBestSiteSearch(request, waypoints, plan, target, sink, hooks, result);
-  result.saved = std::move(saved);
-  if (!result.ok && request.savePictures) RemoveEmptyFramesFolder(folder);
-  return result.ok;
-}
-
-void FindBestSites(const QString& pointSource, float minPercent, float maxPercent, bool savePictures,
-                   bool useFileHeights) {
-  core::JobControlSink sink;
-  FindBestSites(BestSiteRequestFromState(pointSource, minPercent, maxPercent, savePictures, useFileHeights), sink);
 }
 
 }  // namespace studies

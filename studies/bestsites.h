@@ -44,8 +44,10 @@ struct BestSiteRequest {
   int32_t areaColor = 0x00FFFF;  // the per-point pictures
   SelectionBox selection;    // with inSelection, in pixels (the dialog's run reads its window's at the start)
 };
-BestSiteRequest BestSiteRequestFromState(const QString& pointSource, float minPercent, float maxPercent,
-                                         bool savePictures, bool useFileHeights);
+// Whether the request can run: the centre and the net exist, and in
+// waypoint mode the point unit exists and is not the centre (the file is
+// read by the run, which names it when it is refused).
+bool CanRunBestSites(const BestSiteRequest& request);
 
 // Network mode: the last three characters read "net" in any case.
 bool IsNetworkPointSource(const QString& pointSource);
@@ -108,7 +110,7 @@ struct BestSiteRunResult {
   std::vector<int16_t> counts;   // (nx + 1) x (ny + 1), row by row
   std::vector<QString> saved;    // the pictures the dialog's run saved, in order
 };
-// The dialog's last run.
+// The dialog's last run (its window half sets it).
 BestSiteRunResult& LastBestSiteRun();
 
 // With SavePictures, told when a point's picture is complete: its number
@@ -126,15 +128,5 @@ using BestSitePointPicture = std::function<void(int32_t number, const pictures::
 BestSiteRunResult RunBestSites(const BestSiteRequest& request, pictures::Picture& picture, core::JobSink& sink,
                                pictures::PictureSet& set = pictures::Pictures(),
                                const BestSitePointPicture& pointPicture = {});
-
-// The dialog's run on the current picture window (its selection read at the
-// start): the frames folder and the pictures saved there, the completion
-// sound and the keep question while the job is still on. Its result is
-// LastBestSiteRun(). False when a precondition failed, the file was refused
-// or the job was stopped.
-bool FindBestSites(BestSiteRequest request, core::JobSink& sink);
-// The same over the program-wide state and the program's job control.
-void FindBestSites(const QString& pointSource, float minPercent, float maxPercent, bool savePictures,
-                   bool useFileHeights);
 
 }  // namespace studies

@@ -107,10 +107,49 @@ class BestSitesTest : public testing::StudyFixture {
     core::ProgramSettings().SignalColors = core::DefaultSignalColors();
     core::ProgramSettings().StratLegendCov = 0;
   }
+  // The request over the set-up's records, as the dialog builds it from the
+  // same choices.
+  static BestSiteRequest Request(const QString& source, bool save = false, bool fileHeights = false) {
+    const network::NetworkStateRecord& net = network::NetworkState();
+    BestSiteRequest r;
+    r.pointSource = source;
+    r.minPercent = 50;
+    r.maxPercent = 100;
+    r.savePictures = save;
+    r.useFileHeights = fileHeights;
+    r.centre = net.StudyTxUnit;
+    r.pointUnit = net.StudyRxUnit;
+    r.net = net.StudyNet;
+    r.direction = StudyState().CoverageDirection;
+    r.cellSize = StudyCellSize();
+    r.inSelection = StudyState().StudyInSelection != 0;
+    r.areaColor = net.CoverageSettings.AreaColor;
+    return r;
+  }
+  // The search on the current picture (the bound stand-in), its selection
+  // read from the picture's window as the dialog's run reads it; each
+  // point's picture in `pointPictures`, the result in LastBestSiteRun().
   bool Run(const QString& source, bool save = false, bool fileHeights = false, core::JobSink* sink = nullptr) {
     core::QuietJobSink quiet;
-    return FindBestSites(BestSiteRequestFromState(source, 50, 100, save, fileHeights), sink ? *sink : quiet);
+    BestSiteRequest request = Request(source, save, fileHeights);
+    if (request.inSelection) request.selection = StudyPorts().CurrentPictureSelection();
+    pointPictures.clear();
+    pictures::Picture* picture = pictures::Pictures().Current();
+    LastBestSiteRun() = picture ? RunBestSites(request, *picture, sink ? *sink : quiet, pictures::Pictures(),
+                                               [this](int32_t, const pictures::Picture& shown) {
+                                                 pointPictures.push_back(PixelsOf(shown.image));
+                                               })
+                                : BestSiteRunResult{};
+    return LastBestSiteRun().ok;
   }
+  static std::vector<uint32_t> PixelsOf(const QImage& image) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y)
+      std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
+                  pixels.begin() + ptrdiff_t(y) * image.width());
+    return pixels;
+  }
+  std::vector<std::vector<uint32_t>> pointPictures;
   // Whether the centre standing at cell (x, y) reaches unit u, by the
   // program-wide one-link path.
   bool OneLinkReached(int16_t u, int32_t x, int32_t y, const MapPicture& p) {
@@ -152,7 +191,6 @@ TEST_F(BestSitesTest, OnePointEqualsTheOneLinkPath) {
   }
   EXPECT_GT(reached, 0);
   EXPECT_LT(reached, 8);
-  EXPECT_EQ(p.keepQuestions, 1);
 }
 
 // Counts add up: a run over {P, Q} is the run over {P} plus the run over
@@ -212,9 +250,9 @@ TEST_F(BestSitesTest, ThreadCountsGiveTheSameCountsAndPictures) {
     core::StudyThreads() = threads;
     radiolink::ResetLinkState();
     MapPicture p;
-    std::vector<std::vector<uint32_t>> pictures;
-    StudyPorts().SaveCurrentPictureUnattended = [&](const QString&) { pictures.push_back(p.picture->pixels); };
     ASSERT_TRUE(Run(QStringLiteral("net"), true)) << threads;
+    std::vector<std::vector<uint32_t>> pictures = pointPictures;
+    pictures.push_back(p.picture->pixels);  // the result
     ASSERT_EQ(pictures.size(), 3u);
     if (threads == 1) {
       firstCounts = LastBestSiteRun().counts;
@@ -229,31 +267,9 @@ TEST_F(BestSitesTest, ThreadCountsGiveTheSameCountsAndPictures) {
   }
 }
 
-// The window's overlays cleared as a picture window clears them: back to
-// its committed (white) pixels.
-class RevertingJobUi : public core::JobUi {
- public:
-  explicit RevertingJobUi(std::vector<uint32_t>& pixels) : pixels_(pixels), committed_(pixels) {
-    core::SetJobUi(this);
-  }
-  ~RevertingJobUi() override { core::SetJobUi(nullptr); }
-  void ClearPictureOverlays() override { pixels_ = committed_; }
-
- private:
-  std::vector<uint32_t>& pixels_;
-  std::vector<uint32_t> committed_;
-};
-
-std::vector<uint32_t> PixelsOf(const QImage& image) {
-  std::vector<uint32_t> pixels(static_cast<size_t>(image.width()) * static_cast<size_t>(image.height()));
-  for (int y = 0; y < image.height(); ++y)
-    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
-                pixels.begin() + ptrdiff_t(y) * image.width());
-  return pixels;
-}
-
-// The search on a picture of the set with no window gives the dialog's
-// counts, per-point pictures and final pixels, and asks nothing, saves
+// The search on a picture of another set gives the counts, per-point
+// pictures and final pixels of the search on the program's current picture
+// (committed, so each point starts again from it), and asks nothing, saves
 // nothing and shows nothing; a Stop ends it not ok.
 TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
   MakeNet();
@@ -272,22 +288,20 @@ TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
                 .toLatin1());
   f.close();
   m.StudyRxUnit = 3;
-  const BestSiteRequest request = BestSiteRequestFromState(list, 50, 100, true, true);
+  const BestSiteRequest request = Request(list, true, true);
 
   std::vector<std::vector<uint32_t>> windowPictures;
   std::vector<uint32_t> windowPixels;
   BestSiteRunResult window;
   {
     MapPicture p;
-    RevertingJobUi ui(p.picture->pixels);
-    StudyPorts().SaveCurrentPictureUnattended = [&](const QString&) { windowPictures.push_back(p.picture->pixels); };
-    core::QuietJobSink sink;
-    ASSERT_TRUE(FindBestSites(request, sink));
+    ASSERT_TRUE(p.picture->record.Commit());
+    ASSERT_TRUE(Run(list, true, true));
+    windowPictures = pointPictures;
     windowPixels = p.picture->pixels;
     window = LastBestSiteRun();
-    EXPECT_EQ(p.keepQuestions, 1);
   }
-  ASSERT_EQ(windowPictures.size(), 3u);  // two points and the result
+  ASSERT_EQ(windowPictures.size(), 2u);  // two points
   StudyPorts() = Ports{};
   int keepQuestions = 0;
   StudyPorts().AskKeepOverlay = [&](const QString&) {
@@ -296,17 +310,8 @@ TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
   };
   const QStringList folders = QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs);
 
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;
-  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
-  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
-  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
-  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
-  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
-  white.fill(0xFFFFFFFFu);
   pictures::PictureSet set;
-  pictures::Picture& picture = set.New(frame, white, QString());
+  pictures::Picture& picture = testing::WhiteMapPicture(set);
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
   std::vector<std::vector<uint32_t>> pointPictures;
@@ -346,24 +351,9 @@ TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
   EXPECT_EQ(m.StudyRxUnit, 3);
   // A refused file: its message, no job.
   core::QuietJobSink refused;
-  EXPECT_FALSE(RunBestSites(BestSiteRequestFromState(dir.filePath(QStringLiteral("r.gpx")), 50, 100, false, false),
-                            picture, refused, set)
-                   .ok);
+  EXPECT_FALSE(RunBestSites(Request(dir.filePath(QStringLiteral("r.gpx"))), picture, refused, set).ok);
   EXPECT_EQ(refused.kind, 0);
   EXPECT_EQ(refused.messages.size(), 1u);
-}
-
-// Pictures go to the next free frames folder: cov0001, cov0002 (numbered by
-// the points that took part) and Combined.
-TEST_F(BestSitesTest, SavedPicturesInTheNextFramesFolder) {
-  MakeNet();
-  for (int n = 1; n <= 4; ++n) ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0'))));
-  MapPicture p;
-  ASSERT_TRUE(Run(QStringLiteral("net"), true));
-  const QString folder = dir.filePath(QStringLiteral("frames005/"));
-  const std::vector<QString> expected = {folder + QStringLiteral("cov0001.bmp"), folder + QStringLiteral("cov0002.bmp"),
-                                         folder + QStringLiteral("Combined.bmp")};
-  EXPECT_EQ(LastBestSiteRun().saved, expected);
 }
 
 // A refused waypoint file: a message naming it, no job.

@@ -1,7 +1,5 @@
 #include "studies/combinedcoverage.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
@@ -28,19 +26,16 @@
 #include "pictures/pictureoverlay.h"
 #include "pictures/pictureset.h"
 #include "pictures/surface.h"
-#include "pictures/sigfile.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/combineddata.h"
 #include "studies/coveragelog.h"
-#include "studies/framesfolder.h"
 #include "studies/legend.h"
 #include "studies/levels.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
-#include "terrain/choicesettings.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -55,7 +50,6 @@ constexpr int32_t kLightGreen = 0x00FF00, kLightYellow = 0x00FFFF, kLightRed = 0
 constexpr int32_t kNoProfileOutline = 0x0000FF;  // red
 
 // Stored texts.
-const char kCombinedCoverage[] = "067E0648063406340020062A063106A906CC062806CC";  // combined coverage
 const char kCombinedCartesian[] =
     "067E0648063406340020062A063106A906CC062806CC002006A906270631062A063206CC0646";  // combined cartesian coverage
 const char kWith[] = "06280627";                                                 // with
@@ -71,26 +65,6 @@ const char kRunError[] =
 using Clock = std::chrono::steady_clock;
 
 }  // namespace
-
-CombinedRequest CombinedRequestFromState() {
-  const StudyStateRecord& s = StudyState();
-  CombinedRequest r;
-  r.net = s.CombineNet;
-  r.mobileUnit = s.CombineMobileUnit;
-  r.thresholdUnit = s.CombineThresholdUnit;
-  const size_t kind = static_cast<size_t>(std::clamp<int>(s.CombineThresholdUnit, 0, 3));
-  r.lower = s.CombineThresholds[kind][0];
-  r.upper = s.CombineThresholds[kind][1];
-  r.linkDirection = s.CombineLinkDirection;
-  r.cellSize = StudyCellSize();
-  r.inSelection = s.StudyInSelection != 0;
-  r.minSI = s.StudyMinSI;
-  r.options = StudyOptions();
-  r.maxRangeKm = network::NetworkState().CoverageSettings.MaxRange;
-  r.colorMode = SignalColorMode();
-  r.combineColor = s.CombineColor;
-  return r;
-}
 
 int16_t PowerSumLevels(int16_t a, int16_t b) {
   const double sum = std::pow(10.0, -a / 200.0) + std::pow(10.0, -b / 200.0);
@@ -278,9 +252,11 @@ FinalCell FinalCellOf(const CombinedPlan& plan, const CombinedUnitPlan& last, in
   return f;
 }
 
-CombinedRunResult& LastCombinedRun() {
-  static CombinedRunResult result;
-  return result;
+void KeepLastCombinedCell(const CombinedRunResult& result) {
+  if (!result.lastCell) return;
+  terrain::ProfileState() = result.lastCell->profile;
+  radiolink::LinkState().ModelRecord = result.lastCell->record;
+  radiolink::LinkState().LinkAzimuthAB = result.lastCell->azimuth;
 }
 
 namespace {
@@ -324,9 +300,9 @@ T At(const std::vector<T>& v, int16_t u, T fallback) {
   return u >= 0 && static_cast<size_t>(u) < v.size() ? v[static_cast<size_t>(u)] : fallback;
 }
 
-// The data file, after the user picked its path; written whole through a
-// temporary file, so a stop or a failure keeps an older file as it was.
-void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
+}  // namespace
+
+void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
                    const pictures::SignalGrid& bestUnit, const QString& jobText) {
   network::NetworkStateRecord& net = network::NetworkState();
   const QString initial = net.StudyDataFileName.isEmpty() ? core::ResolveText(kDataFileName) + QStringLiteral(".txt")
@@ -385,6 +361,8 @@ void WriteDataFile(const CombinedPlan& plan, const CombinedRequest& request, con
     core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
 }
 
+namespace {
+
 // Where a run draws (see `OverlayStudyTarget`), and committing its drawing
 // when the picture has no committed image yet.
 class CombinedTarget : public OverlayStudyTarget {
@@ -401,35 +379,18 @@ class CombinedPictureTarget : public OverlayPictureTarget<CombinedTarget> {
   }
 };
 
-// The current picture window, through the studies' ports.
-class CombinedWindowTarget : public OverlayWindowTarget<CombinedTarget> {
- public:
-  void CommitIfNone() override { StudyPorts().CommitCurrentPicture(); }
-};
-
-// What the caller adds to a run, each while the job is on.
-struct CombinedHooks {
-  // Right after the job began: false ends it before anything is computed.
-  std::function<bool()> afterBegin;
-  // A unit's rows are all drawn: its number (from 1), plan and grid.
-  std::function<void(int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid)> unitDone;
-  // The drawing is finished (legend and patterns on it).
-  std::function<void(const CombinedPlan& plan, const pictures::SignalGrid& combined)> finished;
-  // The run is over, its result filled, the job not yet ended.
-  std::function<void(const CombinedPlan& plan, const CombinedRunResult& result)> beforeEnd;
-};
 
 // Cell grid, selection and the units taking part, from the request and the
-// picture; false when a precondition fails (no job then).
-bool PlanGrid(const CombinedRequest& request, const pictures::OverlayWindow& picture, CombinedPlan& plan,
+// picture's frame; false when a precondition fails (no job then).
+bool PlanGrid(const CombinedRequest& request, const geodesy::PictureFrame& frame, CombinedPlan& plan,
               std::vector<int16_t>& units) {
   const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t netIndex = request.net, mobile = request.mobileUnit;
   if (!net.IsUnit(mobile) || !net.IsNet(netIndex) || !net.IsMember(netIndex, mobile)) return false;
   plan.c = std::clamp<int32_t>(request.cellSize, 1, 50);
-  plan.frame = PictureFrameOf(picture);
-  plan.w = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.c) - 1;
-  plan.h = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.c) - 1;
+  plan.frame = frame;
+  plan.w = core::RoundHalfEven(static_cast<double>(frame.width) / plan.c) - 1;
+  plan.h = core::RoundHalfEven(static_cast<double>(frame.height) / plan.c) - 1;
   // A picture under one cell gives no grid.
   if (plan.w < 0 || plan.h < 0) return false;
   const int16_t lastUnit =
@@ -495,10 +456,11 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
     plan.maxRangeKm = request.maxRangeKm;
     plan.colorMode = request.colorMode;
     plan.thresholdUnit = request.thresholdUnit;
-    plan.lowerS = StudyState().CombineThresholds[0][0];
-    plan.upperS = StudyState().CombineThresholds[0][1];
-    plan.colorTable = SignalColorTable();
-    plan.colorCount = SignalColorCount();
+    // With S-units the thresholds are the S-unit ones.
+    plan.lowerS = request.lower;
+    plan.upperS = request.upper;
+    plan.colorTable = request.colorTable;
+    plan.colorCount = static_cast<int16_t>(std::clamp<int>(request.colorCount, 3, 12));
     plan.combineColor = request.combineColor;
     plan.linkStyleBytes = net.LinkStyleBytes;
     plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
@@ -685,14 +647,15 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
 
     pictures::OverlayWindow* picture = target.Overlay();
     if (!sink.Stopped() && picture) {
-      if (CoverageLegendPosition() > 0) {
+      if (request.legendPosition > 0) {
         if (request.options & StudyOptionBits::NetworkModelColors) {
           const int16_t saved = SignalColorMode();
           SignalColorMode() = kNetworkModel;
           DrawLegend(*picture);
           SignalColorMode() = saved;
-        } else if (!(request.options & StudyOptionBits::BestUnit) && SignalColorMode() == kColorTable) {
+        } else if (!(request.options & StudyOptionBits::BestUnit) && request.colorMode == kColorTable) {
           net.CoverageSettings.ThresholdMode = request.thresholdUnit;
+          SignalColorMode() = kColorTable;
           DrawLegend(*picture);
           SignalColorMode() = kColorTable;
         }
@@ -705,17 +668,18 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
     finished = true;
   });
 
-  // End: the program-wide profile, record and bearing as the last cell left them.
+  // End: the last cell computed again, as one thread leaves its profile,
+  // record and bearing (the caller keeps them where the program does).
   if (lastK >= 0) {
     core::RunGuarded("combined coverage end", [&] {
       CombinedScratch s;
       int32_t p = 0;
-      double azimuth = -1;
+      auto last = std::make_shared<CombinedLastCell>();
       const CombinedUnitPlan& unit = plan.units[static_cast<size_t>(lastK)];
-      ComputeCombinedCell(plan, unit, lastI, lastJ, s, p, azimuth);
-      terrain::ProfileState() = s.profile;
-      radiolink::LinkState().ModelRecord = s.record;
-      radiolink::LinkState().LinkAzimuthAB = azimuth;
+      ComputeCombinedCell(plan, unit, lastI, lastJ, s, p, last->azimuth);
+      last->profile = std::move(s.profile);
+      last->record = s.record;
+      result.lastCell = std::move(last);
     });
   }
   if (!finished) sink.Stop();
@@ -733,105 +697,22 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
 }  // namespace
 
 CombinedRunResult RunCombinedCoverage(const CombinedRequest& request, pictures::Picture& picture,
-                                      core::JobSink& sink, pictures::PictureSet& set) {
-  if (picture.image.isNull()) return CombinedRunResult{};
+                                      core::JobSink& sink, pictures::PictureSet& set, const CombinedHooks& hooks) {
+  if (picture.image.isNull() || picture.Closed()) return CombinedRunResult{};
   CombinedPictureTarget target(picture, set);
   CombinedPlan plan;
   std::vector<int16_t> units;
-  if (!PlanGrid(request, target.Painter(), plan, units)) return CombinedRunResult{};
+  if (!PlanGrid(request, picture.Frame(), plan, units)) return CombinedRunResult{};
   CombinedRunResult result;
-  RunCombined(request, plan, units, target, sink, {}, result);
+  RunCombined(request, plan, units, target, sink, hooks, result);
   target.Painter().Show();
   return result;
 }
 
-bool ComputeCombinedCoverage() {
-  CombinedRunResult& result = LastCombinedRun();
-  result = CombinedRunResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  CombinedRequest request = CombinedRequestFromState();
-
-  // Preconditions: no job, no drawing, no message.
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
+bool CombinedCoverageApplies(const CombinedRequest& request, const pictures::Picture& picture) {
   CombinedPlan plan;
   std::vector<int16_t> units;
-  if (!PlanGrid(request, *picture, plan, units)) return false;
-
-  // Pictures of every unit: their extension, and the image options once.
-  const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
-  const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
-  QString extension = terrain::TerrainChoiceSetting("PicExt");
-  if (savePictures && (request.options & StudyOptionBits::SavePng)) {
-    extension = QStringLiteral("png");
-    ports.ShowImageOptions();
-  }
-
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  QString folder;
-  CombinedHooks hooks;
-  hooks.afterBegin = [&] {
-    if (savePictures) {
-      folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
-      if (folder.isEmpty()) return false;
-    }
-    terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-    ports.BringCurrentPictureToFront();
-    core::CurrentJobUi().ClearPictureOverlays();
-    return true;
-  };
-  if (savePictures) {
-    hooks.unitDone = [&](int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid) {
-      const QString stem = folder + QStringLiteral("cov%1_").arg(number, 4, 10, QLatin1Char('0')) +
-                           FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
-      ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
-      // The unit's own grid, or no signal file at all (an old one goes).
-      const QString sig = stem + QStringLiteral(".sig");
-      if (keepGrid) {
-        pictures::SignalLayerHeader header = unit.header;
-        QString error;
-        if (!pictures::SaveSigFile(sig, header, grid, &error) && !error.isEmpty())
-          core::ShowMessage(error, core::vbExclamation);
-      } else {
-        QFile::remove(sig);
-      }
-    };
-  }
-  hooks.finished = [&](const CombinedPlan&, const pictures::SignalGrid& combined) {
-    core::PlayCompletionSound();
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCombinedCoverage));
-    if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
-      ports.RemoveCurrentPictureSignalLayer();
-      pictures::Picture* picture = pictures::Pictures().Current();
-      if (keepGrid && picture) picture->signal.SetSig(combined);
-    }
-    if (kept != kKeptInPicture) terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-    if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
-  };
-  // The log and the data file while the job is still on.
-  hooks.beforeEnd = [&](const CombinedPlan& ran, const CombinedRunResult& r) {
-    if (r.areaKm2 > 0) {
-      const QString areaText = CoverageAreaText(r.areaKm2);
-      AppendCoverageLog(core::ResolveText(kCombinedCartesian) + QStringLiteral("\r\n") + areaText +
-                        CoverageOnText() + CurrentPictureCaption());
-      if (request.options & StudyOptionBits::SaveData)
-        WriteDataFile(ran, request, r.combined, r.bestUnit, core::JobStatusText(kCoverageJobKind));
-    }
-    if (r.ok) {
-      if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
-    } else if (savePictures) {
-      RemoveEmptyFramesFolder(folder);
-    }
-  };
-  CombinedWindowTarget target;
-  core::JobControlSink sink;
-  RunCombined(request, plan, units, target, sink, hooks, result);
-  // The area on the status line once the job has ended, so the end of the
-  // job (its ready text) does not write over it.
-  if (result.ok && result.areaKm2 > 0) ports.SetStatusLabel(CoverageAreaText(result.areaKm2));
-  return result.ok;
+  return !picture.image.isNull() && !picture.Closed() && PlanGrid(request, picture.Frame(), plan, units);
 }
 
 QString CombinedCoverageLogText(double areaKm2, const QString& caption) {

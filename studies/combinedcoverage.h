@@ -22,6 +22,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/jobsink.h"
@@ -37,8 +39,7 @@
 
 namespace studies {
 
-// What one run computes, as the study state gives it (the dialog and the
-// batch runner fill the state; tests may fill a request directly).
+// What one run computes: the dialog's choices, a batch job's, or a test's.
 struct CombinedRequest {
   int16_t net = 0;
   int16_t mobileUnit = 0;
@@ -50,11 +51,13 @@ struct CombinedRequest {
   float minSI = 10;                   // dB
   int16_t options = 0;                // StudyOptions
   float maxRangeKm = 0;               // with LimitRange
-  int16_t colorMode = 0;              // SignalColorMode: 1 colour table
+  int16_t colorMode = 0;              // SignalColorMode: 1 colour table (and its legend)
+  std::array<int32_t, 12> colorTable{};  // SignalColorTable
+  int16_t colorCount = 12;            // SignalColorCount, 3..12
+  int16_t legendPosition = 0;         // CoverageLegendPosition: 0 no legend
   int32_t combineColor = 0xFF;
   SelectionBox selection;             // with inSelection, in pixels (a window's is read at the start)
 };
-CombinedRequest CombinedRequestFromState();
 
 // Two grid values added as amplitudes: -R(200 log10(10^(-a/200) + 10^(-b/200))),
 // saturated at -32768 (two equal values give a - 60).
@@ -158,7 +161,15 @@ struct FinalCell {
 FinalCell FinalCellOf(const CombinedPlan& plan, const CombinedUnitPlan& last, int16_t v, int16_t bestUnit,
                       const std::vector<int32_t>& unitColors);
 
-// What a run leaves (tests, the benchmark and the batch runner).
+// The last cell a run computed, as one thread leaves it: its profile, the
+// model record and the bearing from its unit.
+struct CombinedLastCell {
+  terrain::ProfileStateRecord profile;
+  ::ModelRecord record{};
+  double azimuth = -1;
+};
+
+// What a run leaves (its caller, tests, the benchmark and the batch runner).
 struct CombinedRunResult {
   bool ok = false;
   double areaKm2 = 0;
@@ -166,25 +177,49 @@ struct CombinedRunResult {
   pictures::SignalLayerHeader header;
   pictures::SignalGrid combined, bestUnit;  // the grids at the end
   int64_t uncounted = 0;                    // k of the final pass
+  // The last cell computed; null when none was. The dialog copies it into
+  // the program-wide profile, model record and bearing (KeepLastCombinedCell).
+  std::shared_ptr<const CombinedLastCell> lastCell;
 };
-CombinedRunResult& LastCombinedRun();
+// The program-wide profile, model record and bearing as the run's last cell
+// left them (nothing without one).
+void KeepLastCombinedCell(const CombinedRunResult& result);
 
-// The study on a picture of the set, with no window: every unit's cells
-// (each unit starting again from the committed image), the final pass, the
-// legend and the units' patterns drawn into its image (the set's changed
-// listeners hear of it); the grids, the header and the area returned, and
-// the program-wide profile, record and bearing left as by the last cell.
-// Nothing is asked and no file written: per-unit pictures, keeping the
-// drawing, the signal layer, the log and the data file are the caller's.
+// What the caller adds to a run, each while the job is on.
+struct CombinedHooks {
+  // Right after the job began: false ends it before anything is computed.
+  std::function<bool()> afterBegin;
+  // A unit's rows are all drawn: its number (from 1), plan and grid.
+  std::function<void(int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid)> unitDone;
+  // The drawing is finished (legend and patterns on it), the job still on.
+  std::function<void(const CombinedPlan& plan, const pictures::SignalGrid& combined)> finished;
+  // The run is over, its result filled, the job not yet ended.
+  std::function<void(const CombinedPlan& plan, const CombinedRunResult& result)> beforeEnd;
+};
+
+// The data file of a run: the save dialog (through the studies' port), then
+// the file written whole through a temporary file as a job of its own, so a
+// stop or a failure keeps an older file as it was.
+void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
+                           const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
+                           const QString& jobText);
+
+// The study on a picture of the set: every unit's cells (each unit starting
+// again from the committed image), the final pass, the legend and the units'
+// patterns drawn into its image (the set's changed listeners hear of it);
+// the grids, the header, the area and the last cell returned. Nothing is
+// asked, no file written and no program-wide record changed but the signal
+// header: per-unit pictures, the keep question, the signal layer, the log
+// and the data file are the caller's, through `hooks` while the job is on.
 // Not ok (no job) when a precondition failed.
 CombinedRunResult RunCombinedCoverage(const CombinedRequest& request, pictures::Picture& picture,
-                                      core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
+                                      core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures(),
+                                      const CombinedHooks& hooks = {});
 
-// The study over the program-wide state on the current picture (the map
-// picture the dialog or batch runner made current), with the job control,
-// the per-unit pictures, the keep question, the log and the data file.
-// False when a precondition failed or the job was stopped.
-bool ComputeCombinedCoverage();
+// Whether the preconditions of a run hold on the picture (the mobile unit a
+// member of the net, a grid of at least one cell): asked before anything
+// else happens.
+bool CombinedCoverageApplies(const CombinedRequest& request, const pictures::Picture& picture);
 
 // The coverage log's entry of a combined run: the study, the area and the
 // caption of the picture it ran on.

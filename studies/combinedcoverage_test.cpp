@@ -1,7 +1,7 @@
 #include "studies/combinedcoverage.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
+#include "studies/combinedtestnet.h"
 #include "studies/polartestmap.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
@@ -223,48 +224,11 @@ class CombinedCoverageTest : public ::testing::Test {
     ResetStudyState();
     core::StudyThreads() = 0;
   }
-  // The polar study's net with a third unit (a second fixed unit) at
-  // (lat3, lon3); units 1 and 3 take part, unit 2 is the mobile.
-  void MakeNet(double lat1, double lon1, double lat3, double lon3) {
-    testing::MakePolarNetwork(lat1, lon1, 30);
-    network::NetworkStateRecord& m = network::NetworkState();
-    network::NetworkModel copy = m;
-    network::AllocateNetworkArrays(m, 1, 3, 3);
-    m.Nets[1] = copy.Nets[1];
-    for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
-    m.Systems[3] = copy.Systems[1];
-    m.Systems[3].AntennaHeight = 20;
-    for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
-    m.Units[3].Latitude = static_cast<float>(lat3);
-    m.Units[3].Longitude = static_cast<float>(lon3);
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
-    m.Units[3].Elevation = e;
-    m.Units[3].Flags = 1;
-    m.Units[1].BackColor = 0x0000FF;
-    m.Units[3].BackColor = 0xFF0000;
-    for (int u = 1; u <= 3; ++u) {
-      m.NetMembership(1, u) = 0x80;
-      m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
-    }
-    m.StudyUnitFlags[1] = 1;
-    m.StudyUnitFlags[3] = 1;
-    StudyStateRecord& s = StudyState();
-    s.CombineNet = 1;
-    s.CombineMobileUnit = 2;
-    s.CombineThresholdUnit = kDbm;
-    s.CombineThresholds[kDbm] = {-107, -67};
-    core::ProgramSettings().SignalColors = core::DefaultSignalColors();
-    core::ProgramSettings().RainbowNbCol = 12;
-    core::ProgramSettings().CombSize = 4;
-    SignalColorMode() = kColorTable;
-  }
-  void RidgeNet() {
-    testing::LoadRidgeMap();
-    const auto& c = terrain::TerrainState().MapCorners;
-    const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
-    MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the second unit north-east, beyond the ridge
+  void RidgeNet() { request = testing::RidgeCombinedNet(); }
+  // The run on the map picture (the current picture of the program's set).
+  CombinedRunResult Run(MapPicture& p, core::JobSink* sink = nullptr) {
+    core::QuietJobSink quiet;
+    return RunCombinedCoverage(request, p.picture->record, sink ? *sink : quiet);
   }
   // The CellValue of cell (i, j) for a unit by the one-link path: the mobile
   // unit moved to the cell, the profile between the two units, the fixed
@@ -306,69 +270,53 @@ class CombinedCoverageTest : public ::testing::Test {
   QTemporaryDir dir;
   core::MessageSink previousSink;
   std::vector<QString> messages;
+  CombinedRequest request;
 };
 
 TEST_F(CombinedCoverageTest, OneUnitEqualsTheOneLinkPathAtSampledCells) {
   RidgeNet();
   network::NetworkState().StudyUnitFlags[3] = 0;
   MapPicture p;
-  ASSERT_TRUE(ComputeCombinedCoverage());
-  const CombinedRunResult& run = LastCombinedRun();
+  const CombinedRunResult run = Run(p);
+  ASSERT_TRUE(run.ok);
   EXPECT_EQ(run.unitsComputed, 1);
   ASSERT_EQ(run.combined.UpperColumn(), 99);  // R(401 / 4) - 1
   for (auto [i, j] : {std::pair{10, 10}, {30, 80}, {49, 50}, {70, 50}, {99, 0}, {62, 95}}) {
     EXPECT_EQ(run.combined.At(i, j), OneLinkValue(1, i, j, p)) << i << "," << j;
   }
   EXPECT_GT(run.areaKm2, 100.0);
-  EXPECT_TRUE(LastCombinedRun().header.pix == 4);
+  EXPECT_TRUE(run.header.pix == 4);
   EXPECT_TRUE(messages.empty());
-}
-
-// The covered area stays readable on the status line after the run: the end
-// of the job writes its ready text to the same label, so the area comes after
-// it.
-TEST_F(CombinedCoverageTest, TheAreaStaysOnTheStatusLineAfterTheJob) {
-  RidgeNet();
-  network::NetworkState().StudyUnitFlags[3] = 0;
-  MapPicture p;
-  struct SameLabel : core::JobUi {
-    explicit SameLabel(QString& label) : label(label) {}
-    void SetProgressLabel(const QString& text) override { label = text; }
-    QString& label;
-  } ui(p.status);
-  core::SetJobUi(&ui);
-  const bool ok = ComputeCombinedCoverage();
-  core::SetJobUi(nullptr);
-  ASSERT_TRUE(ok);
-  EXPECT_EQ(p.status, CoverageAreaText(LastCombinedRun().areaKm2));
 }
 
 // The best value of two units is, cell by cell, the better of the one-unit
 // runs' values; the best unit and the power sum follow by their rules.
 TEST_F(CombinedCoverageTest, TwoUnitsCombineTheOneUnitRuns) {
   RidgeNet();
-  StudyState().StudyMinSI = 6;
+  request.minSI = 6;
   network::NetworkStateRecord& m = network::NetworkState();
   pictures::SignalGrid one, three;
   {
     m.StudyUnitFlags[3] = 0;
     MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    one = LastCombinedRun().combined;
+    const CombinedRunResult run = Run(p);
+    ASSERT_TRUE(run.ok);
+    one = run.combined;
     m.StudyUnitFlags[3] = 1;
   }
   {
     m.StudyUnitFlags[1] = 0;
     MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    three = LastCombinedRun().combined;
+    const CombinedRunResult run = Run(p);
+    ASSERT_TRUE(run.ok);
+    three = run.combined;
     m.StudyUnitFlags[1] = 1;
   }
   for (bool powerSum : {false, true}) {
-    core::ProgramSettings().StudyOptions = powerSum ? StudyOptionBits::PowerSum : 0;
+    request.options = powerSum ? StudyOptionBits::PowerSum : 0;
     MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    const CombinedRunResult& run = LastCombinedRun();
+    const CombinedRunResult run = Run(p);
+    ASSERT_TRUE(run.ok);
     int bestOne = 0, bestThree = 0, none = 0;
     for (int32_t j = 0; j <= one.UpperRow(); ++j) {
       for (int32_t i = 0; i <= one.UpperColumn(); ++i) {
@@ -402,32 +350,23 @@ TEST_F(CombinedCoverageTest, ThreadCountsGiveTheSameResultOnRealTerrain) {
   };
   for (const Case& c : {Case{3, false}, Case{1, true}}) {
     SCOPED_TRACE(c.cell);
-    MakeNet(47.284, 9.485, 47.249, 9.343);  // the second unit near the Säntis
-    core::ProgramSettings().CombSize = c.cell;
-    core::ProgramSettings().StudyOptions =
-        StudyOptionBits::KeepSignalGrid | (c.limitRange ? StudyOptionBits::LimitRange : 0);
-    network::NetworkState().CoverageSettings.MaxRange = 4;
+    request = testing::MakeCombinedNet(47.284, 9.485, 47.249, 9.343);  // the second unit near the Säntis
+    request.cellSize = c.cell;
+    request.options = StudyOptionBits::KeepSignalGrid | (c.limitRange ? StudyOptionBits::LimitRange : 0);
+    request.maxRangeKm = 4;
     std::vector<uint32_t> firstPixels;
     CombinedRunResult first;
-    ::ModelRecord firstRecord{};
-    terrain::ProfileStateRecord firstProfile;
-    double firstAzimuth = 0;
     for (int threads : {1, 2, 8}) {
-      QFile::remove(CoverageLogPath());
       core::StudyThreads() = threads;
-      radiolink::ResetLinkState();
-      terrain::ResetProfileState();
       MapPicture p;
-      ASSERT_TRUE(ComputeCombinedCoverage()) << threads;
-      const CombinedRunResult& run = LastCombinedRun();
+      const CombinedRunResult run = Run(p);
+      ASSERT_TRUE(run.ok) << threads;
+      ASSERT_TRUE(run.lastCell) << threads;
       if (threads == 1) {
         firstPixels = p.picture->pixels;
         first = run;
-        firstRecord = radiolink::LinkState().ModelRecord;
-        firstProfile = terrain::ProfileState();
-        firstAzimuth = radiolink::LinkState().LinkAzimuthAB;
         EXPECT_GT(run.areaKm2, 10.0);
-        EXPECT_GT(firstProfile.ElevationProfile[1], 10);
+        EXPECT_GT(run.lastCell->profile.ElevationProfile[1], 10);
         continue;
       }
       EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
@@ -435,58 +374,11 @@ TEST_F(CombinedCoverageTest, ThreadCountsGiveTheSameResultOnRealTerrain) {
       EXPECT_TRUE(run.bestUnit == first.bestUnit) << threads;
       EXPECT_EQ(run.areaKm2, first.areaKm2) << threads;
       EXPECT_EQ(run.header, first.header) << threads;
-      EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
-      EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
-      EXPECT_EQ(radiolink::LinkState().LinkAzimuthAB, firstAzimuth) << threads;
+      EXPECT_EQ(std::memcmp(&run.lastCell->record, &first.lastCell->record, sizeof first.lastCell->record), 0)
+          << threads;
+      EXPECT_TRUE(run.lastCell->profile.ElevationProfile == first.lastCell->profile.ElevationProfile) << threads;
+      EXPECT_EQ(run.lastCell->azimuth, first.lastCell->azimuth) << threads;
     }
-  }
-}
-
-// Pictures saved: one per unit in the order of the units, their signal
-// files with the unit's own grid (only with the signal grid kept), then the
-// combined picture, in a new frames folder beside the set-up file.
-TEST_F(CombinedCoverageTest, SavedPicturesAndSignalFilesPerUnit) {
-  RidgeNet();
-  network::NetworkStateRecord& m = network::NetworkState();
-  m.Units[1].Name = QStringLiteral("Hoher Kasten");
-  m.Units[3].Name = QStringLiteral("Säntis - Ost");
-  m.CoverageSetupFileName = dir.filePath(QStringLiteral("net.cov"));
-  pictures::SignalGrid unitOne;
-  {
-    m.StudyUnitFlags[3] = 0;
-    MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    unitOne = LastCombinedRun().combined;
-    // A unit's own grid keeps "not computed" where it had no profile.
-    for (int16_t& v : unitOne.Values())
-      if (v == pictures::kSignalNoProfile) v = pictures::kSignalNotComputed;
-    m.StudyUnitFlags[3] = 1;
-  }
-  for (bool keepGrid : {true, false}) {
-    core::ProgramSettings().StudyOptions =
-        static_cast<int16_t>(StudyOptionBits::SavePictures | (keepGrid ? StudyOptionBits::KeepSignalGrid : 0));
-    MapPicture p;
-    std::vector<QString> saved;
-    StudyPorts().SaveCurrentPictureUnattended = [&saved](const QString& path) {
-      saved.push_back(path);
-      QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    };
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    const QString folder = dir.filePath(keepGrid ? QStringLiteral("frames001/") : QStringLiteral("frames002/"));
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[0], folder + QStringLiteral("cov0001_Hoher_Kasten.bmp"));
-    EXPECT_EQ(saved[1], folder + QStringLiteral("cov0002_Säntis_Ost.bmp"));
-    EXPECT_EQ(saved[2], folder + QStringLiteral("Combined.bmp"));
-    const QString sig = folder + QStringLiteral("cov0001_Hoher_Kasten.sig");
-    EXPECT_EQ(QFile::exists(sig), keepGrid);
-    if (!keepGrid) continue;
-    EXPECT_EQ(QFileInfo(sig).size(), 30 + 2 * 100 * 100);
-    pictures::SignalLayerHeader header;
-    pictures::SignalGrid grid;
-    ASSERT_TRUE(pictures::LoadSigFile(sig, header, grid));
-    EXPECT_TRUE(grid == unitOne);  // the unit's own values, as its one-unit run gives them
-    EXPECT_EQ(header.pix, 4);
   }
 }
 
@@ -498,63 +390,51 @@ TEST_F(CombinedCoverageTest, PreconditionsRefuseWithoutAJob) {
   };
   const Case cases[] = {
       {"mobile not a member", [] { network::NetworkState().NetMembership(1, 2) = 0; }},
-      {"no such mobile unit", [] { StudyState().CombineMobileUnit = 9; }},
-      {"no such net", [] { StudyState().CombineNet = 2; }},
+      {"no such mobile unit", [this] { request.mobileUnit = 9; }},
+      {"no such net", [this] { request.net = 2; }},
   };
   for (const Case& c : cases) {
     RidgeNet();
     c.spoil();
     MapPicture p;
-    EXPECT_FALSE(ComputeCombinedCoverage()) << c.what;
-    EXPECT_EQ(p.keepQuestions, 0) << c.what;
-    EXPECT_EQ(core::JobState(), 0) << c.what;
+    EXPECT_FALSE(CombinedCoverageApplies(request, p.picture->record)) << c.what;
+    core::QuietJobSink sink;
+    EXPECT_FALSE(Run(p, &sink).ok) << c.what;
+    EXPECT_EQ(sink.kind, 0) << c.what;
   }
   // A picture under one cell high.
   RidgeNet();
-  core::ProgramSettings().CombSize = 50;
+  request.cellSize = 50;
   testing::PictureStandIn tiny(200, 20);
-  testing::BoundPicture bound(tiny);
-  EXPECT_FALSE(ComputeCombinedCoverage());
+  EXPECT_FALSE(CombinedCoverageApplies(request, tiny.record));
+  core::QuietJobSink sink;
+  EXPECT_FALSE(RunCombinedCoverage(request, tiny.record, sink).ok);
+  EXPECT_EQ(sink.kind, 0);
   EXPECT_TRUE(messages.empty());
 }
 
-TEST_F(CombinedCoverageTest, StopEndsTheJobWithoutAreaOrLog) {
-  struct StopAtOnce : core::JobUi {
-    void PumpEvents() override { core::JobState() = 0; }
-  } ui;
-  core::SetJobUi(&ui);
+// A stop at the end of the first unit ends the run, with no area, the job
+// ended; nothing is asked, told or logged by the run itself.
+TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
   RidgeNet();
   core::StudyThreads() = 4;
   MapPicture p;
-  EXPECT_FALSE(ComputeCombinedCoverage());
-  core::SetJobUi(nullptr);
+  core::QuietJobSink stopping;
+  stopping.stopAt = 1;  // the first unit done
+  const CombinedRunResult stopped = Run(p, &stopping);
+  EXPECT_FALSE(stopped.ok);
+  EXPECT_EQ(stopped.unitsComputed, 1);
+  EXPECT_EQ(stopped.areaKm2, 0);
+  EXPECT_FALSE(stopping.running);
+  EXPECT_EQ(stopping.kind, 11);
   EXPECT_EQ(p.keepQuestions, 0);
-  EXPECT_TRUE(p.status.isEmpty());
+  EXPECT_TRUE(messages.empty());
   EXPECT_FALSE(QFile::exists(CoverageLogPath()));
-  EXPECT_EQ(LastCombinedRun().areaKm2, 0.0);
 }
 
-// The same run on a picture of the set with no window and a quiet sink:
-// the pixels, grids, header and area of the window's run, and nothing asked,
-// told, logged or saved; a stop at the end of the first unit ends it.
-TEST_F(CombinedCoverageTest, OnAPictureOfTheSetWithNoWindow) {
+// A picture of a set of its own: its changed listeners hear of the drawing.
+TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   RidgeNet();
-  core::ProgramSettings().StudyOptions = StudyOptionBits::KeepSignalGrid | StudyOptionBits::SaveData;
-  std::vector<uint32_t> windowPixels;
-  CombinedRunResult window;
-  {
-    MapPicture p;
-    p.savePath = dir.filePath(QStringLiteral("data.txt"));
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    windowPixels = p.picture->pixels;
-    window = LastCombinedRun();
-    EXPECT_EQ(p.keepQuestions, 1);
-  }
-  ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data.txt"))));
-  ASSERT_TRUE(QFile::remove(CoverageLogPath()));
-  messages.clear();
-  StudyPorts() = Ports{};
-
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   geodesy::PictureFrame frame;
   frame.Pictype = 1;
@@ -568,41 +448,34 @@ TEST_F(CombinedCoverageTest, OnAPictureOfTheSetWithNoWindow) {
   pictures::Picture& picture = set.New(frame, white, QString());
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
-  const CombinedRequest request = CombinedRequestFromState();
   core::QuietJobSink sink;
   const CombinedRunResult result = RunCombinedCoverage(request, picture, sink, set);
   EXPECT_TRUE(result.ok);
-  EXPECT_FALSE(sink.running);
-  EXPECT_EQ(sink.kind, 11);
-  EXPECT_GT(changes, 0);
-  const QImage& image = picture.image;
-  std::vector<uint32_t> pixels(windowPixels.size());
-  for (int y = 0; y < image.height(); ++y)
-    std::copy_n(reinterpret_cast<const uint32_t*>(image.constScanLine(y)), image.width(),
-                pixels.begin() + ptrdiff_t(y) * image.width());
-  EXPECT_TRUE(pixels == windowPixels);
-  EXPECT_TRUE(result.combined == window.combined);
-  EXPECT_TRUE(result.bestUnit == window.bestUnit);
-  EXPECT_EQ(result.header, window.header);
-  EXPECT_EQ(result.areaKm2, window.areaKm2);
   EXPECT_EQ(result.unitsComputed, 2);
+  EXPECT_FALSE(sink.running);
+  EXPECT_GT(changes, 0);
+  EXPECT_TRUE(picture.image != white);
   EXPECT_TRUE(sink.messages.empty());
-  EXPECT_TRUE(messages.empty());
-  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+}
 
-  core::QuietJobSink stopping;
-  stopping.stopAt = 1;  // the first unit done
-  const CombinedRunResult stopped = RunCombinedCoverage(request, picture, stopping, set);
-  EXPECT_FALSE(stopped.ok);
-  EXPECT_EQ(stopped.unitsComputed, 1);
-  EXPECT_EQ(stopped.areaKm2, 0);
-  EXPECT_FALSE(stopping.running);
-
-  // A picture under one cell is refused before any job.
-  pictures::Picture& tiny = set.New(frame, white.copy(0, 0, 1, 1), QString());
-  core::QuietJobSink untouched;
-  EXPECT_FALSE(RunCombinedCoverage(request, tiny, untouched, set).ok);
-  EXPECT_EQ(untouched.kind, 0);
+// The colours come from the request, not from the program's settings: a
+// table of one colour paints only that colour over the white map.
+TEST_F(CombinedCoverageTest, TheRequestsColourTablePaints) {
+  RidgeNet();
+  request.colorTable.fill(0x00FF00);
+  request.options = StudyOptionBits::Uniform;
+  request.legendPosition = 0;
+  core::ProgramSettings().SignalColors = {};
+  MapPicture p;
+  ASSERT_TRUE(Run(p).ok);
+  int painted = 0;
+  for (uint32_t pixel : p.picture->pixels) {
+    const uint32_t rgb = pixel & 0xFFFFFFu;
+    // White map, the table's green, or the red outline of a cell without a profile.
+    ASSERT_TRUE(rgb == 0xFFFFFFu || rgb == 0x00FF00u || rgb == 0xFF0000u) << std::hex << pixel;
+    painted += rgb == 0x00FF00u;
+  }
+  EXPECT_GT(painted, 1000);
 }
 
 TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {
@@ -611,19 +484,20 @@ TEST_F(CombinedCoverageTest, NoUnitTakingPartComputesNothing) {
   network::NetworkState().StudyUnitFlags[3] = 0;
   MapPicture p;
   const std::vector<uint32_t> before = p.picture->pixels;
-  ComputeCombinedCoverage();
-  for (int16_t v : LastCombinedRun().combined.Values()) ASSERT_EQ(v, pictures::kSignalNotComputed);
+  const CombinedRunResult run = Run(p);
+  for (int16_t v : run.combined.Values()) ASSERT_EQ(v, pictures::kSignalNotComputed);
   EXPECT_TRUE(p.picture->pixels == before);
-  EXPECT_EQ(LastCombinedRun().areaKm2, 0.0);
+  EXPECT_EQ(run.areaKm2, 0.0);
 }
 
 TEST_F(CombinedCoverageTest, TheSelectionLimitsTheCellsByTheirCentres) {
   RidgeNet();
-  StudyState().StudyInSelection = 1;
+  request.inSelection = true;
+  request.selection = SelectionBox{true, 40, 100, 60, 30};
   MapPicture p;
-  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
-  ASSERT_TRUE(ComputeCombinedCoverage());
-  const pictures::SignalGrid& g = LastCombinedRun().combined;
+  const CombinedRunResult run = Run(p);
+  ASSERT_TRUE(run.ok);
+  const pictures::SignalGrid& g = run.combined;
   // Columns whose centre 4 i + 2 lies in [40, 100): 10..24; rows in [100, 130): 25..31.
   for (int32_t j = 0; j <= g.UpperRow(); ++j) {
     for (int32_t i = 0; i <= g.UpperColumn(); ++i) {

@@ -5,17 +5,11 @@
 #include <limits>
 
 #include "core/guard.h"
-#include "core/jobs.h"
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
-#include "core/texts.h"
 #include "geodesy/angles.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
-#include "pictures/overlaywindow.h"
-#include "studies/picturechecks.h"
-#include "studies/ports.h"
-#include "studies/studystate.h"
 #include "terrain/sampling.h"
 
 namespace studies {
@@ -24,7 +18,6 @@ namespace {
 
 constexpr int16_t kCoverageJobKind = 11;
 constexpr double kNoIntermediate = 1e19;
-const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
 
 // core::RoundHalfEven of a pixel coordinate without the library's floor:
 // adding and taking away 1.5 x 2^52 leaves the nearest whole number, halves
@@ -45,15 +38,12 @@ bool InAzimuthWindow(double az, float min, float max) {
 
 }  // namespace
 
-bool FresnelRequestFromState(FresnelRequest& r) {
+bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& r) {
   const network::NetworkStateRecord& net = network::NetworkState();
-  const int16_t tx = net.StudyTxUnit, rx = net.StudyRxUnit, n = net.StudyNet;
   if (n == 0 || tx == rx || tx == 0 || rx == 0) return false;
   if (!net.IsUnit(tx) || !net.IsUnit(rx) || !net.IsNet(n)) return false;
   const network::UnitRecord& centre = net.Units[static_cast<size_t>(tx)];
   const network::NetRecord& record = net.Nets[static_cast<size_t>(n)];
-  const network::CoverageSettingsRecord& cs = net.CoverageSettings;
-  const StudyStateRecord& study = StudyState();
   r.longitude = centre.Longitude;
   r.latitude = centre.Latitude;
   r.groundElevation = centre.Elevation;
@@ -62,14 +52,6 @@ bool FresnelRequestFromState(FresnelRequest& r) {
   r.minFrequencyMHz = record.MinFrequency;
   r.maxFrequencyMHz = record.MaxFrequency;
   r.refractivity = record.SurfaceRefractivity;
-  r.fresnelMin = study.FresnelMin;
-  r.fresnelMax = study.FresnelMax;
-  r.azimuthMin = cs.AzimuthMin;
-  r.azimuthMax = cs.AzimuthMax;
-  r.minRangeKm = cs.MinRange;
-  r.maxRangeKm = cs.MaxRange;
-  r.color = cs.AreaColor;
-  r.uniform = HasOption(StudyOptionBits::Uniform);
   return true;
 }
 
@@ -292,41 +274,28 @@ FresnelRunResult RunFresnelCoverage(const FresnelPlan& plan, StudyTarget& target
   return result;
 }
 
-bool DrawFresnelCoverage() {
-  Ports& ports = StudyPorts();
-  FresnelRequest request;
-  if (!FresnelRequestFromState(request) || !IsDrawableFresnelRequest(request)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
+bool FresnelCoverageApplies(const FresnelRequest& request, const pictures::Picture& picture) {
+  if (!IsDrawableFresnelRequest(request) || picture.Closed() || picture.image.isNull()) return false;
+  const geodesy::PictureFrame frame = picture.Frame();
   FresnelPlan plan;
-  if (!MakeFresnelPlan(request, frame, frame.width, frame.height, terrainState, plan)) return false;
+  return MakeFresnelPlan(request, frame, frame.width, frame.height, terrain::TerrainState(), plan);
+}
 
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
-  AskGreyBackground();
-  core::JobControlSink sink;
+FresnelRunResult RunFresnelCoverage(const FresnelRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                                    pictures::PictureSet& set) {
+  if (!IsDrawableFresnelRequest(request) || picture.Closed() || picture.image.isNull()) return {};
+  const geodesy::PictureFrame frame = picture.Frame();
+  FresnelPlan plan;
+  if (!MakeFresnelPlan(request, frame, frame.width, frame.height, terrain::TerrainState(), plan)) return {};
+  PictureStudyTarget target(picture, set);
+  FresnelRunResult result;
   sink.Begin(kCoverageJobKind);
-  bool finished = false;
   core::RunGuarded("Fresnel coverage", [&] {
-    if (!ports.CurrentPicture()) return;
-    CurrentPictureTarget target;
-    const FresnelRunResult result = RunFresnelCoverage(plan, target, sink);
-    if (!result.finished) return;
-    sink.Progress(4000);
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kFresnelCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
-    } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-    }
-    finished = true;
+    result = RunFresnelCoverage(plan, target, sink);
+    if (result.finished) sink.Progress(4000);
   });
   sink.End();
-  return finished;
+  return result;
 }
 
 }  // namespace studies

@@ -21,6 +21,7 @@
 #include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "geodesy/transforms.h"
+#include "pictures/pictureset.h"
 #include "studies/studytarget.h"
 #include "terrain/terrainstate.h"
 
@@ -40,9 +41,11 @@ struct FresnelRequest {
   bool uniform = false;               // the colour replaces the pixel (else ANDed into it)
 };
 
-// From StudyTxUnit, StudyRxUnit, StudyNet and the study state; false (nothing
-// to do) without a net, with equal or missing units.
-bool FresnelRequestFromState(FresnelRequest& request);
+// The ends of a run: the centre unit tx (its place and ground), both
+// antenna heights in net n and the net's band and surface refractivity; the
+// rest of the request is left as it is. False (nothing to do) without the
+// net, with equal or missing units.
+bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& request);
 
 // Values only a network file brings: ranges or azimuths that are not numbers,
 // a maximum range of 0 or less.
@@ -115,8 +118,16 @@ struct FresnelRunResult {
 // side. The caller has begun the job and ends it.
 FresnelRunResult RunFresnelCoverage(const FresnelPlan& plan, StudyTarget& target, core::JobSink& sink);
 
-// The command over the program-wide state on the current picture (the one
-// the source-picture check chose). True when it ran to its end.
-bool DrawFresnelCoverage();
+// The study on a picture of a set as a job of its own (kind 11), planned
+// over the picture's frame and the terrain; the progress full at its end.
+// Nothing is asked: the keep question is the caller's. Not finished, and no
+// job, when the request cannot be drawn or the centre lies outside the
+// picture (FresnelCoverageApplies).
+FresnelRunResult RunFresnelCoverage(const FresnelRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                                    pictures::PictureSet& set = pictures::Pictures());
+
+// Whether the request can be drawn on the picture: drawable, the centre on
+// it, a grid. The dialog asks before anything else happens.
+bool FresnelCoverageApplies(const FresnelRequest& request, const pictures::Picture& picture);
 
 }  // namespace studies

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
+#include "pictures/pictureset.h"
 #include "studies/terrainstudytest.h"
 #include "studies/testpixeltarget.h"
 #include "terrain/terrainstate.h"
@@ -351,6 +354,46 @@ TEST_F(FresnelCoverageTest, ClaimsAreThePlainRulesInOrder) {
       ASSERT_EQ(plan.claims[k].y, want[k].y) << k;
     }
   }
+}
+
+// The run on a picture of a set classifies as the plan's run on pixels of
+// their own, as one job of kind 11 that ends with the progress full; a
+// centre off the picture gives no job and leaves the picture untouched.
+TEST_F(FresnelCoverageTest, RunOnAPictureOfASetIsThePlansRun) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  FresnelRequest r = At(100, 100);
+  r.fresnelMin = -1000;
+  r.fresnelMax = 0;
+  PixelTarget expected(201, 201);
+  ASSERT_TRUE(Run(Plan(r), expected).finished);
+
+  pictures::PictureSet set;
+  QImage white(201, 201, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  pictures::Picture& picture = set.New(testing::MapFrame(), white, QString());
+  EXPECT_TRUE(FresnelCoverageApplies(r, picture));
+  core::QuietJobSink sink;
+  const FresnelRunResult result = RunFresnelCoverage(r, picture, sink, set);
+  EXPECT_TRUE(result.finished);
+  EXPECT_EQ(result.sidesWritten, 4);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_FALSE(sink.running);
+  ASSERT_FALSE(sink.progress.empty());
+  EXPECT_EQ(sink.progress.back(), 4000);
+  std::vector<uint32_t> painted;
+  for (int y = 0; y < 201; ++y)
+    for (int x = 0; x < 201; ++x) painted.push_back(picture.image.pixel(x, y));
+  EXPECT_TRUE(painted == expected.pixels);
+  EXPECT_GT(result.coloured, 0);
+
+  FresnelRequest off = r;
+  off.latitude += 1;
+  EXPECT_FALSE(FresnelCoverageApplies(off, picture));
+  const QImage before = picture.image;
+  core::QuietJobSink none;
+  EXPECT_FALSE(RunFresnelCoverage(off, picture, none, set).finished);
+  EXPECT_EQ(none.kind, 0);
+  EXPECT_TRUE(picture.image == before);
 }
 
 TEST_F(FresnelCoverageTest, ThreadCountsGiveTheSamePixelsOnRealTerrain) {

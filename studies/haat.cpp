@@ -1,6 +1,5 @@
 #include "studies/haat.h"
 
-#include <QDir>
 
 #include <QDateTime>
 #include <QLocale>
@@ -14,7 +13,6 @@
 #include "core/tempfiles.h"
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
-#include "platform/starter.h"
 #include "studies/horizon.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/sampling.h"
@@ -51,8 +49,6 @@ const char kMeanTerrain[] =
 const char kOverall[] =
     "06270631062A06410627063900200628062706440627062A063100200627063200200645062A064806330637002006270631062A06410627"
     "0639002006330637062D00200632064506CC06460020";  // height above average terrain (overall)
-const char kReportIsIn[] =
-    "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";  // the report is in this file:
 const char kCannotWrite[] =
     "0639062F064500200627064506A9062706460020062706CC062D0627062F00200641062706CC0644002006AF063206270631063400200048"
     "004100410054";  // the HAAT report file cannot be created
@@ -186,9 +182,6 @@ bool WriteHaatReport(const HaatRequest& request) {
     core::ShowMessage(core::ResolveText(kCannotWrite) + QStringLiteral("\r\n") + error, core::vbExclamation);
     return false;
   }
-  // Where no viewer starts, the user is told where the report is.
-  if (!platform::OpenWithDesktop(path))
-    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
   return true;
 }
 

@@ -61,11 +61,9 @@ QString HaatReportText(const HaatRequest& request, const HaatResult& result, con
 // "1070.3299999999999"; never an exponent).
 QString PlainNumberText(double value, int significantDigits);
 
-// The command: computes, writes Haat.txt in the program folder through a
-// temporary file and opens it in the desktop's editor; where no editor
-// starts, a message names the report's file. A centre at +-90
-// degrees latitude or a failed write shows the report's failure message and
-// opens nothing. True when the file was written.
+// Computes and writes Haat.txt in the program folder through a temporary
+// file (its window opens it). A centre at +-90 degrees latitude or a failed
+// write shows the report's failure message. True when the file was written.
 bool WriteHaatReport(const HaatRequest& request);
 // The report's path.
 QString HaatReportPath();

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
@@ -121,7 +120,7 @@ class HaatReportTest : public ::testing::Test {
     });
     previousStarter = platform::SetProgramStarter([this](const QString&, const QStringList& args, const QString&) {
       started += args;
-      return viewerStarts;
+      return true;
     });
   }
   void TearDown() override {
@@ -135,7 +134,6 @@ class HaatReportTest : public ::testing::Test {
   platform::ProgramStarter previousStarter;
   std::vector<QString> messages;
   QStringList started;
-  bool viewerStarts = true;
 };
 
 TEST_F(HaatReportTest, ReportByteForByte) {
@@ -164,10 +162,10 @@ TEST_F(HaatReportTest, PoleGetsTheMessageAndNoFile) {
   EXPECT_TRUE(started.isEmpty());
 }
 
-TEST_F(HaatReportTest, WritesThenOpens) {
+TEST_F(HaatReportTest, WritesWithoutOpening) {
   EXPECT_TRUE(WriteHaatReport(European()));  // no map: every point "?"
   ASSERT_TRUE(QFile::exists(HaatReportPath()));
-  EXPECT_TRUE(started.contains(HaatReportPath()));
+  EXPECT_TRUE(started.isEmpty());  // opening it is its window's
   EXPECT_TRUE(testsupport::ReadWholeFile(HaatReportPath()).contains("000\t03.00\t?\r\n"));
   // An unwritable folder: the message names the failure, nothing opens.
   started.clear();
@@ -175,20 +173,6 @@ TEST_F(HaatReportTest, WritesThenOpens) {
   EXPECT_FALSE(WriteHaatReport(European()));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(started.isEmpty());
-}
-
-// No viewer starts (no desktop handler): the report is written all the
-// same and a message names its file, instead of nothing at all.
-TEST_F(HaatReportTest, NoViewerNamesTheReportsFile) {
-  viewerStarts = false;
-  EXPECT_TRUE(WriteHaatReport(European()));
-  ASSERT_TRUE(QFile::exists(HaatReportPath()));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(HaatReportPath()))) << messages[0].toStdString();
-  viewerStarts = true;
-  messages.clear();
-  EXPECT_TRUE(WriteHaatReport(European()));
-  EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

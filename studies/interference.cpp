@@ -45,9 +45,6 @@ constexpr double kDegToRad = 0.017453292519943278;
 // The WGS 84 ellipsoid, while no coordinate system has been selected.
 constexpr double kWgs84A = 6378137.0, kWgs84B = 6356752.314245;
 
-// Stored texts.
-const char kInterferenceCoverage[] = "067E0648063406340020062A062F0627062E0644";  // interference coverage
-
 using Clock = std::chrono::steady_clock;
 
 template <class T>
@@ -57,28 +54,18 @@ T At(const std::vector<T>& v, int16_t u, T fallback) {
 
 }  // namespace
 
-InterferenceRequest InterferenceRequestFromState() {
-  const StudyStateRecord& s = StudyState();
+bool CanRunInterferenceCoverage(const InterferenceRequest& request) {
   const network::NetworkStateRecord& net = network::NetworkState();
-  InterferenceRequest r;
-  r.wanted = net.StudyTxUnit;
-  r.interferer = s.InterferingUnit;
-  r.mobile = net.StudyRxUnit;
-  r.net = net.StudyNet;
-  r.thresholdUnit = net.CoverageSettings.ThresholdMode;
-  r.low = s.StudyLowThreshold;
-  r.high = s.StudyHighThreshold;
-  r.minSI = s.StudyMinSI;
-  r.areaColor = net.CoverageSettings.AreaColor;
-  r.interferenceColor = s.InterferenceColor;
-  r.delayColor = s.DelayWindowColor;
-  r.maxDelay = s.MaxDelay;
-  r.timeOffset1 = s.TimeOffset1;
-  r.timeOffset2 = s.TimeOffset2;
-  r.cellSize = StudyCellSize();
-  r.inSelection = s.StudyInSelection != 0;
-  r.options = StudyOptions();
-  return r;
+  const int16_t units[2] = {request.wanted, request.interferer};
+  if (!net.IsUnit(units[0]) || !net.IsUnit(units[1]) || !net.IsUnit(request.mobile) || !net.IsNet(request.net))
+    return false;
+  for (int k = 0; k < 2; ++k) {
+    const network::UnitRecord& r = net.Units[static_cast<size_t>(units[k])];
+    float x = 0, y = 0, e = 0;
+    uint8_t c = 0;
+    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) != -1) return false;
+  }
+  return true;
 }
 
 double EarthRadiusAt(double latitudeDeg, double a, double b) {
@@ -180,16 +167,9 @@ namespace {
 // false (nothing changed) when a unit or the net is missing or a transmitter
 // is off the elevation grid.
 bool PlanTransmitters(const InterferenceRequest& request, InterferencePlan& plan) {
+  if (!CanRunInterferenceCoverage(request)) return false;
   const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t units[2] = {request.wanted, request.interferer};
-  if (!net.IsUnit(units[0]) || !net.IsUnit(units[1]) || !net.IsUnit(request.mobile) || !net.IsNet(request.net))
-    return false;
-  for (int k = 0; k < 2; ++k) {
-    const network::UnitRecord& r = net.Units[static_cast<size_t>(units[k])];
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    if (terrain::ConvertGeoToGridCell(r.Longitude, r.Latitude, x, y, e, 1, c) != -1) return false;
-  }
   const geodesy::CoordinateSystemRecord& cs = geodesy::GeodesyState().CoordinateSystem;
   const bool haveEllipsoid = cs.SemiMajorAxis > 0 && cs.SemiMinorAxis > 0;
   plan.R = EarthRadiusAt(terrain::TerrainState().MapRecord.CentreLatitude, haveEllipsoid ? cs.SemiMajorAxis : kWgs84A,
@@ -238,7 +218,7 @@ void PlanGrid(const InterferenceRequest& request, const pictures::OverlayWindow&
 // The run from the job's start to its end, into a fresh `result`. `finished`
 // runs when the drawing is complete, while the job is still on.
 void RunInterference(const InterferenceRequest& request, InterferencePlan& plan, OverlayStudyTarget& target,
-                     core::JobSink& sink, const std::function<void()>& finishedHook, InterferenceRunResult& result) {
+                     core::JobSink& sink, InterferenceRunResult& result) {
   result = InterferenceRunResult{};
   const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t units[2] = {request.wanted, request.interferer};
@@ -323,7 +303,7 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
     }
     if (stopped || sink.Stopped()) return;
 
-    // Completion: the patterns, then the caller's part (the keep question).
+    // Completion: the patterns.
     sink.ShowProgress(static_cast<float>(std::max(0, plan.ny - 1)));  // the full bar, whatever the row count
     sink.Pump();
     for (int k = 0; k < 2; ++k) {
@@ -335,7 +315,6 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
                                          !(request.options & StudyOptionBits::SmallPattern));
     }
     sink.Pump();
-    if (finishedHook) finishedHook();
     finished = true;
   });
 
@@ -373,43 +352,9 @@ InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request
   if (!PlanTransmitters(request, plan)) return result;
   OverlayPictureTarget<> target(picture, set);
   PlanGrid(request, target.Painter(), plan);
-  RunInterference(request, plan, target, sink, {}, result);
+  RunInterference(request, plan, target, sink, result);
   target.Painter().Show();
   return result;
-}
-
-bool DrawInterferenceCoverage(InterferenceRequest request, core::JobSink& sink) {
-  InterferenceRunResult& result = LastInterferenceRun();
-  result = InterferenceRunResult{};
-  Ports& ports = StudyPorts();
-  InterferencePlan plan;
-  // Preparation: nothing changes before both transmitters are on the grid.
-  if (!ports.CurrentPicture() || !PlanTransmitters(request, plan)) return false;
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  if (request.inSelection) request.selection = ports.CurrentPictureSelection();
-  core::CurrentJobUi().ClearPictureOverlays();
-  AskGreyBackground();
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  PlanGrid(request, *picture, plan);
-  OverlayWindowTarget<> target;
-  RunInterference(request, plan, target, sink, [&] {
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kInterferenceCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
-    } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-    }
-  }, result);
-  return result.ok;
-}
-
-void DrawInterferenceCoverage() {
-  core::JobControlSink sink;
-  DrawInterferenceCoverage(InterferenceRequestFromState(), sink);
 }
 
 }  // namespace studies

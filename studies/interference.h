@@ -29,7 +29,8 @@
 
 namespace studies {
 
-// What one run computes, as the study state gives it.
+// What one run computes: the dialog's choices (beside each, the program-wide
+// value the dialog also writes for the project).
 struct InterferenceRequest {
   int16_t wanted = 0;       // StudyTxUnit (TX # 1 in delay mode)
   int16_t interferer = 0;   // InterferingUnit (TX # 2)
@@ -46,7 +47,10 @@ struct InterferenceRequest {
   int16_t options = 0;      // StudyOptions
   SelectionBox selection;   // with inSelection, in pixels (the dialog's run reads its window's at the start)
 };
-InterferenceRequest InterferenceRequestFromState();
+// Whether the request can run: its units and net exist and both
+// transmitters lie on the elevation grid (what a caller checks before it
+// shows or asks anything).
+bool CanRunInterferenceCoverage(const InterferenceRequest& request);
 
 constexpr double kSpeedOfLight = 299792458.0;  // m/s
 
@@ -134,7 +138,7 @@ struct InterferenceRunResult {
   std::vector<uint8_t> classes;            // nx x ny, row by row
   std::vector<InterferenceLevels> levels;  // the same cells
 };
-// The dialog's last run.
+// The dialog's last run (its window half sets it).
 InterferenceRunResult& LastInterferenceRun();
 
 // The study on a picture of the set, with no window: the cells and the
@@ -145,14 +149,5 @@ InterferenceRunResult& LastInterferenceRun();
 // precondition failed; not ok after a Stop.
 InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request, pictures::Picture& picture,
                                               core::JobSink& sink, pictures::PictureSet& set = pictures::Pictures());
-
-// The dialog's run on the current picture window: brought to the front
-// without the tool overlays, the grey background question, the study (its
-// selection read from the window), then the keep question while the job is
-// still on. Its result is LastInterferenceRun(). False when a precondition
-// failed (no job then) or the job was stopped.
-bool DrawInterferenceCoverage(InterferenceRequest request, core::JobSink& sink);
-// The same over the program-wide state and the program's job control.
-void DrawInterferenceCoverage();
 
 }  // namespace studies

@@ -137,7 +137,41 @@ class InterferenceTest : public testing::StudyFixture {
     const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
     MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the interferer beyond the ridge
   }
-  bool Run(core::JobSink& sink) { return DrawInterferenceCoverage(InterferenceRequestFromState(), sink); }
+  // The request the set-up's records describe, as the dialog builds it from
+  // the same choices.
+  static InterferenceRequest Request() {
+    const StudyStateRecord& s = StudyState();
+    const network::NetworkStateRecord& net = network::NetworkState();
+    InterferenceRequest r;
+    r.wanted = net.StudyTxUnit;
+    r.interferer = s.InterferingUnit;
+    r.mobile = net.StudyRxUnit;
+    r.net = net.StudyNet;
+    r.thresholdUnit = net.CoverageSettings.ThresholdMode;
+    r.low = s.StudyLowThreshold;
+    r.high = s.StudyHighThreshold;
+    r.minSI = s.StudyMinSI;
+    r.areaColor = net.CoverageSettings.AreaColor;
+    r.interferenceColor = s.InterferenceColor;
+    r.delayColor = s.DelayWindowColor;
+    r.maxDelay = s.MaxDelay;
+    r.timeOffset1 = s.TimeOffset1;
+    r.timeOffset2 = s.TimeOffset2;
+    r.cellSize = StudyCellSize();
+    r.inSelection = s.StudyInSelection != 0;
+    r.options = StudyOptions();
+    return r;
+  }
+  // The engine on the current picture (the bound stand-in), its selection
+  // read from the picture's window as the dialog's run reads it; the result
+  // in LastInterferenceRun().
+  bool Run(core::JobSink& sink) {
+    InterferenceRequest r = Request();
+    if (r.inSelection) r.selection = StudyPorts().CurrentPictureSelection();
+    pictures::Picture* picture = pictures::Pictures().Current();
+    LastInterferenceRun() = picture ? RunInterferenceCoverage(r, *picture, sink) : InterferenceRunResult{};
+    return LastInterferenceRun().ok;
+  }
 
 };
 
@@ -162,8 +196,19 @@ TEST_F(InterferenceTest, CrossCheckAgainstTheCombinedStudy) {
     m.StudyUnitFlags[1] = k == 0 ? 1 : 0;
     m.StudyUnitFlags[3] = k == 1 ? 1 : 0;
     MapPicture p;
-    ASSERT_TRUE(ComputeCombinedCoverage());
-    grid[k] = LastCombinedRun().combined;
+    CombinedRequest request;
+    request.net = 1;
+    request.mobileUnit = 2;
+    request.thresholdUnit = kDbm;
+    request.lower = -125;
+    request.upper = -67;
+    request.cellSize = StudyCellSize();
+    request.minSI = s.StudyMinSI;
+    request.colorMode = SignalColorMode();
+    core::QuietJobSink combinedSink;
+    const CombinedRunResult combined = RunCombinedCoverage(request, p.picture->record, combinedSink);
+    ASSERT_TRUE(combined.ok);
+    grid[k] = combined.combined;
   }
   m.StudyUnitFlags[1] = m.StudyUnitFlags[3] = 0;
   MapPicture p;
@@ -200,8 +245,6 @@ TEST_F(InterferenceTest, CrossCheckAgainstTheCombinedStudy) {
   EXPECT_GT(counts[kCellUnpainted], 100);
   EXPECT_GT(counts[kCellReached], 100);
   EXPECT_GT(counts[kCellInterfered], 100);
-  EXPECT_EQ(p.keepQuestions, 1);
-  EXPECT_EQ(p.layersRemoved, 1);
   EXPECT_EQ(sink.kind, 11);
   EXPECT_FALSE(sink.running);
   // Mask pen: a green cell over the white picture is green.
@@ -364,9 +407,9 @@ TEST_F(InterferenceTest, OffTheGridAndStop) {
   EXPECT_EQ(LastInterferenceRun().classes[static_cast<size_t>(50) * LastInterferenceRun().nx + 50], kCellNotComputed);
 }
 
-// The engine on a picture of the set with no window gives the dialog's
-// pixels, classes and levels, asks nothing and shows nothing; a Stop ends it
-// not ok.
+// The engine on a picture of another set gives the pixels, classes and
+// levels of the run on the program's current picture, asks nothing and
+// shows nothing; a Stop ends it not ok.
 TEST_F(InterferenceTest, OnAPictureOfTheSetWithNoWindow) {
   RidgeNet();
   StudyState().MaxDelay = 10e-6f;
@@ -389,20 +432,11 @@ TEST_F(InterferenceTest, OnAPictureOfTheSetWithNoWindow) {
   };
   LastInterferenceRun() = InterferenceRunResult{};
 
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;
-  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
-  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
-  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
-  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
-  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
-  white.fill(0xFFFFFFFFu);
   pictures::PictureSet set;
-  pictures::Picture& picture = set.New(frame, white, QString());
+  pictures::Picture& picture = testing::WhiteMapPicture(set);
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
-  const InterferenceRequest request = InterferenceRequestFromState();
+  const InterferenceRequest request = Request();
   core::QuietJobSink sink;
   const InterferenceRunResult result = RunInterferenceCoverage(request, picture, sink, set);
   ASSERT_TRUE(result.ok);

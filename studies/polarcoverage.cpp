@@ -6,14 +6,11 @@
 #include <functional>
 
 #include "core/guard.h"
-#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/orderedpipeline.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/startup.h"
-#include "core/system.h"
-#include "core/tempfiles.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
@@ -43,13 +40,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kDegToRad = kPi / 180.0;
 
 // Stored texts.
-const char kCoverage[] = "067E064806340634";                                              // coverage
 const char kPolarCentred[] = "067E064806340634002006420637062806CC00200645062A0645063106A906320020";  // polar coverage centred on
-const char kSaveData[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
-const char kTooManyRadials[] =
-    "062C062F064806440020067E0648063406340020064106420637002006280631062706CC0020062D062F062706A9062B063100200033"
-    "003600310020063406390627063900200630062E06CC063106470020064506CC002006340648062F";  // table only up to 361 radials
-const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
 
 QByteArray Fixed(double v, int decimals) { return QByteArray::number(v, 'f', decimals); }
 
@@ -400,31 +391,6 @@ PolarResult& LastPolarRun() {
   return result;
 }
 
-PolarRequest PolarRequestFromState() {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  const StudyStateRecord& study = StudyState();
-  PolarRequest r;
-  r.centreUnit = net.StudyTxUnit;
-  r.mobileUnit = net.StudyRxUnit;
-  r.net = net.StudyNet;
-  r.coverage = net.CoverageSettings;
-  r.antennaTilt = net.CoverageAntennaTilt;
-  r.linkStyleBytes = net.LinkStyleBytes;
-  r.direction = study.CoverageDirection;
-  r.lowThreshold = study.StudyLowThreshold;
-  r.highThreshold = study.StudyHighThreshold;
-  r.drawPattern = study.CoverageDrawPattern != 0;
-  r.networkModelColors = HasOption(StudyOptionBits::NetworkModelColors);
-  r.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
-  r.saveData = HasOption(StudyOptionBits::SaveData);
-  r.patternBackground = !HasOption(StudyOptionBits::NoPatternBackground);
-  r.largePattern = !HasOption(StudyOptionBits::SmallPattern);
-  r.colorTable = SignalColorTable();
-  r.colorCount = SignalColorCount();
-  r.colorMode = SignalColorMode();
-  return r;
-}
-
 QByteArray PolarTable(const PolarResult& result) {
   QByteArray bytes = PolarDataHeader();
   for (const QByteArray& r : result.rows) bytes += r;
@@ -469,12 +435,9 @@ bool CentreOn(const PolarRequest& rq, const geodesy::PictureFrame& frame, float&
 }
 
 // The run itself, from the job's start to its end, into a fresh `result`
-// (it counts the radials as they are painted). `beforeEnd` runs while the
-// job is still on, after the drawing was finished (the keep question of a
-// run on screen).
+// (it counts the radials as they are painted).
 void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float cxf, float cyf,
-              OverlayStudyTarget& target, core::JobSink& sink, const std::function<void()>& beforeEnd,
-              PolarResult& result) {
+              OverlayStudyTarget& target, core::JobSink& sink, PolarResult& result) {
   result = PolarResult{};
   const network::NetworkStateRecord& net = network::NetworkState();
   const network::CoverageSettingsRecord& cs = rq.coverage;
@@ -698,7 +661,6 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
         network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth, rq.patternBackground,
                                            rq.largePattern);
       result.drawn = true;
-      if (beforeEnd) beforeEnd();
     } else {
       area = 0;
     }
@@ -714,6 +676,12 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
 
 }  // namespace
 
+bool CanRunPolarCoverage(const PolarRequest& request, const pictures::Picture& picture) {
+  float cx = 0, cy = 0;
+  return RequestIsRunnable(request) && !picture.image.isNull() && !picture.Closed() &&
+         CentreOn(request, picture.Frame(), cx, cy);
+}
+
 PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& picture, core::JobSink& sink,
                              pictures::PictureSet& set) {
   if (!RequestIsRunnable(request) || picture.image.isNull()) return PolarResult{};
@@ -722,82 +690,9 @@ PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& pic
   float cx = 0, cy = 0;
   if (!CentreOn(request, frame, cx, cy)) return PolarResult{};
   PolarResult result;
-  RunPolar(request, frame, cx, cy, target, sink, {}, result);
+  RunPolar(request, frame, cx, cy, target, sink, result);
   target.Painter().Show();
   return result;
-}
-
-bool ComputePolarCoverage() { return ComputePolarCoverage(PolarRequestFromState()); }
-
-bool ComputePolarCoverage(const PolarRequest& request) {
-  PolarResult& result = LastPolarRun();
-  result = PolarResult{};
-  Ports& ports = StudyPorts();
-  network::NetworkStateRecord& net = network::NetworkState();
-  StudyStateRecord& study = StudyState();
-
-  // Preconditions: the request, a picture, the centre on it.
-  if (!RequestIsRunnable(request)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  const geodesy::PictureFrame frame = PictureFrameOf(*picture);
-  float cx = 0, cy = 0;
-  if (!CentreOn(request, frame, cx, cy)) return false;
-
-  // The picture comes to the front without the tool overlays, on a grey
-  // background when the user wants one.
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
-  AskGreyBackground();
-  if (!ports.CurrentPicture()) return false;
-
-  // The run; the keep question while the job is still on.
-  OverlayWindowTarget<> target;
-  core::JobControlSink sink;
-  RunPolar(request, frame, cx, cy, target, sink, [&] {
-    core::PlayCompletionSound();
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
-    } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-    }
-  }, result);
-  study.CentreReceives = result.centreReceives;
-
-  // The log, the status line and the table.
-  const double area = result.areaKm2;
-  if (area > 0 && result.ok) {
-    const QString areaText = CoverageAreaText(area);
-    QString unitName = net.Units[static_cast<size_t>(request.centreUnit)].Name;
-    unitName = unitName.leftJustified(network::kUnitNameWidth, QChar(' '), true);
-    AppendCoverageLog(core::ResolveText(kPolarCentred) + unitName + QStringLiteral("\r\n") + areaText +
-                      CoverageOnText() + CurrentPictureCaption());
-    ports.SetStatusLabel(areaText);
-    if (result.exportRows) {
-      const QString initial =
-          net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
-      const QString path = ports.PickTextFileToSave(initial, core::ResolveText(kSaveData));
-      if (!path.isEmpty()) {
-        const QByteArray bytes = PolarTable(result);
-        // Through a temporary file: a failed write leaves any earlier table whole.
-        QString error;
-        if (core::WriteFileAtomically(path, bytes, &error)) {
-          net.StudyDataFileName = path;
-          result.table = bytes;
-        } else {
-          // The error names the file and the system's reason.
-          core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
-        }
-      }
-    } else if (request.saveData) {
-      core::ShowMessage(core::ResolveText(kTooManyRadials), core::vbInformation);
-    }
-  }
-  return result.ok;
 }
 
 QString PolarCoverageLogText(const QString& centreUnitName, double areaKm2, const QString& caption) {

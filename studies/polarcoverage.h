@@ -193,9 +193,6 @@ struct PolarRequest {
   // the receiving end's threshold. Without it the run computes it.
   std::optional<radiolink::LinkStateRecord> link;
 };
-// The request the program-wide state describes (what the polar dialog and a
-// batch job write).
-PolarRequest PolarRequestFromState();
 
 // What a run leaves.
 struct PolarResult {
@@ -211,7 +208,8 @@ struct PolarResult {
 using PolarRunResult = PolarResult;
 // The table's bytes: the header and the rows.
 QByteArray PolarTable(const PolarResult& result);
-// The last run on the current picture (tests and the benchmark).
+// The polar dialog's last run (its window half sets it; the program's tests
+// read it).
 PolarResult& LastPolarRun();
 
 // The study on a picture of the set, with no window: the rings, the contour,
@@ -222,13 +220,10 @@ PolarResult& LastPolarRun();
 PolarResult RunPolarCoverage(const PolarRequest& request, pictures::Picture& picture, core::JobSink& sink,
                              pictures::PictureSet& set = pictures::Pictures());
 
-// The study on the current picture window, as the dialog runs it: the picture
-// to the front, the grey background question, the job, the keep question,
-// the coverage log, the area on the status line and the table's save
-// dialog. True when it ran to its end.
-bool ComputePolarCoverage(const PolarRequest& request);
-// The same over the program-wide state.
-bool ComputePolarCoverage();
+// Whether the request can run on the picture: its own checks pass and its
+// centre unit lies on the picture (what a caller checks before it shows or
+// asks anything).
+bool CanRunPolarCoverage(const PolarRequest& request, const pictures::Picture& picture);
 
 // The coverage log's entry of a polar run: the study with the centre unit's
 // name, the area and the caption of the picture it ran on.

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -107,18 +108,27 @@ class PolarCoverageTest : public ::testing::Test {
   int32_t Pixel(const MapPicture& p, int x, int y) {
     return ColorOfPixel(p.picture->pixels[size_t(y) * size_t(p.picture->BoxWidth()) + size_t(x)]);
   }
-  QString LogText() { return QString::fromLatin1(testsupport::ReadWholeFile(CoverageLogPath())); }
+  // The engine on the current picture (the bound stand-in) with the
+  // program's job control, as the dialog's run calls it; its result in `last`.
+  bool Run(const PolarRequest& request = testing::PolarRequestOfTheSetUp()) {
+    pictures::Picture* picture = pictures::Pictures().Current();
+    if (!picture) return false;
+    core::JobControlSink sink;
+    last = RunPolarCoverage(request, *picture, sink);
+    return last.ok;
+  }
 
   static constexpr int32_t kBlue = 0xFF0000, kRed = 0x0000FF;
   QTemporaryDir dir;
   core::MessageSink previousSink;
   std::vector<QString> messages;
+  PolarResult last;
 };
 
 TEST_F(PolarCoverageTest, RingsStopBehindARidgeAndTheContourLiesAtTheLowThreshold) {
   RidgeStudy();
   MapPicture p;
-  ASSERT_TRUE(ComputePolarCoverage());
+  ASSERT_TRUE(Run());
   // West: flat ground covered out to 10 km; east: the shadow behind the ridge.
   EXPECT_EQ(Pixel(p, 100, 200), kBlue);
   EXPECT_EQ(Pixel(p, 230, 200), kBlue);
@@ -140,14 +150,11 @@ TEST_F(PolarCoverageTest, RingsStopBehindARidgeAndTheContourLiesAtTheLowThreshol
     contour += ColorOfPixel(px) == kRed;
   }
   const double pixelKm2 = 0.1 * 0.1;
-  EXPECT_GT(LastPolarRun().areaKm2, painted * pixelKm2 * 0.97);
-  EXPECT_LT(LastPolarRun().areaKm2, (painted + contour) * pixelKm2 * 1.03);
-  // The status label, one log entry of three lines and the layer removed.
-  const QString rounded = QString::number(std::llround(LastPolarRun().areaKm2));
-  EXPECT_TRUE(p.status.contains(rounded)) << p.status.toStdString();
-  EXPECT_EQ(LogText().count(QStringLiteral("\r\n")), 3);
-  EXPECT_EQ(p.layersRemoved, 1);
-  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_GT(last.areaKm2, painted * pixelKm2 * 0.97);
+  EXPECT_LT(last.areaKm2, (painted + contour) * pixelKm2 * 1.03);
+  // Nothing asked or written: that is the caller's.
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
   EXPECT_EQ(core::JobState(), 0);
 }
 
@@ -159,10 +166,9 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   s.MaxRange = 5;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;
-  p.savePath = dir.filePath(QStringLiteral("table.txt"));
-  ASSERT_TRUE(ComputePolarCoverage());
-  EXPECT_EQ(LastPolarRun().radials, 121);
-  const QList<QByteArray> lines = testsupport::ReadWholeFile(p.savePath).split('\n');
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(last.radials, 121);
+  const QList<QByteArray> lines = PolarTable(last).split('\n');
   ASSERT_GT(lines.size(), 3);
   EXPECT_EQ(lines[0] + '\n', PolarDataHeader());
   std::vector<double> azimuths;
@@ -176,7 +182,6 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   EXPECT_EQ(azimuths.front(), 300.0);
   EXPECT_EQ(azimuths.back(), 420.0);
   EXPECT_TRUE(std::is_sorted(azimuths.begin(), azimuths.end()));
-  EXPECT_EQ(LastPolarRun().table, testsupport::ReadWholeFile(p.savePath));
 }
 
 // The centre's land-cover class is the class of its own cell (none while the
@@ -194,9 +199,8 @@ TEST_F(PolarCoverageTest, AnEarlierProfilesStartClassDoesNotReachThePlot) {
   for (uint8_t left : {uint8_t(0), uint8_t(14)}) {
     terrain::ProfileState().ProfileLandCover[3] = left;
     MapPicture p;
-    p.savePath = dir.filePath(QStringLiteral("table%1.txt").arg(left));
-    ASSERT_TRUE(ComputePolarCoverage()) << int(left);
-    tables.push_back(LastPolarRun().table);
+    ASSERT_TRUE(Run()) << int(left);
+    tables.push_back(PolarTable(last));
   }
   EXPECT_GT(tables[0].size(), 1000);
   EXPECT_EQ(tables[1], tables[0]);
@@ -214,54 +218,23 @@ TEST_F(PolarCoverageTest, AnEarlierProfilesStartClassDoesNotReachThePlot) {
     t.LandCoverGrid.At(int(cx), int(cy)) = own;
     terrain::ProfileState().ProfileLandCover[3] = 0;
     MapPicture p;
-    p.savePath = dir.filePath(QStringLiteral("own%1.txt").arg(own));
-    ASSERT_TRUE(ComputePolarCoverage()) << int(own);
-    if (own == 0) EXPECT_EQ(LastPolarRun().table, tables[0]);
-    else EXPECT_NE(LastPolarRun().table, tables[0]);
+    ASSERT_TRUE(Run()) << int(own);
+    if (own == 0) EXPECT_EQ(PolarTable(last), tables[0]);
+    else EXPECT_NE(PolarTable(last), tables[0]);
   }
 }
 
-// A table that cannot be written says so, naming the file; the plot and its
-// area stay and the remembered path is not moved to the failed one.
-TEST_F(PolarCoverageTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRememberedPath) {
-  RidgeStudy();
-  network::NetworkState().CoverageSettings.MaxRange = 3;
-  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
-  network::NetworkState().StudyDataFileName = QStringLiteral("earlier.txt");
-  struct Case {
-    const char* what;
-    QString path;
-  } cases[] = {
-      {"a missing folder", dir.filePath(QStringLiteral("no such folder/table.txt"))},
-      {"a folder in the file's place", dir.filePath(QStringLiteral("taken"))},
-  };
-  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken")));
-  for (const Case& c : cases) {
-    messages.clear();
-    MapPicture p;
-    p.savePath = c.path;
-    ASSERT_TRUE(ComputePolarCoverage()) << c.what;
-    EXPECT_GT(LastPolarRun().areaKm2, 0.0) << c.what;
-    EXPECT_TRUE(LastPolarRun().table.isEmpty()) << c.what;
-    ASSERT_EQ(messages.size(), 1u) << c.what;
-    EXPECT_TRUE(messages[0].contains(c.path)) << c.what << ": " << messages[0].toStdString();
-    EXPECT_EQ(network::NetworkState().StudyDataFileName, QStringLiteral("earlier.txt")) << c.what;
-  }
-}
-
-TEST_F(PolarCoverageTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
+// More than 361 radials make no table rows.
+TEST_F(PolarCoverageTest, MoreThan361RadialsMakeNoTableRows) {
   RidgeStudy();
   network::NetworkState().CoverageSettings.AzimuthStep = 0.5f;
   network::NetworkState().CoverageSettings.MaxRange = 3;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;
-  p.savePath = dir.filePath(QStringLiteral("table.txt"));
-  ASSERT_TRUE(ComputePolarCoverage());
-  EXPECT_EQ(LastPolarRun().radials, 721);
-  EXPECT_EQ(p.saveQuestions, 0);
-  EXPECT_FALSE(QFile::exists(p.savePath));
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("361")));
+  ASSERT_TRUE(Run());
+  EXPECT_EQ(last.radials, 721);
+  EXPECT_FALSE(last.exportRows);
+  EXPECT_TRUE(last.rows.empty());
 }
 
 TEST_F(PolarCoverageTest, AMinimumRangeBeyondTheRadialDrawsOnlyItsLastRing) {
@@ -271,7 +244,7 @@ TEST_F(PolarCoverageTest, AMinimumRangeBeyondTheRadialDrawsOnlyItsLastRing) {
   s.MinRange = 50;   // beyond every radial
   s.Contour = 0;
   MapPicture p;
-  ASSERT_TRUE(ComputePolarCoverage());
+  ASSERT_TRUE(Run());
   int painted = 0;
   for (int y = 0; y < 401; ++y) {
     for (int x = 0; x < 401; ++x) {
@@ -285,18 +258,14 @@ TEST_F(PolarCoverageTest, AMinimumRangeBeyondTheRadialDrawsOnlyItsLastRing) {
   EXPECT_GT(painted, 100);
 }
 
-TEST_F(PolarCoverageTest, NothingCoveredWritesNoLogStatusOrTable) {
+TEST_F(PolarCoverageTest, NothingCoveredRunsToItsEndWithNoArea) {
   RidgeStudy();
   StudyState().StudyLowThreshold = -20;
   StudyState().StudyHighThreshold = -10;
-  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;
-  p.savePath = dir.filePath(QStringLiteral("table.txt"));
-  EXPECT_TRUE(ComputePolarCoverage());
-  EXPECT_EQ(LastPolarRun().areaKm2, 0.0);
-  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
-  EXPECT_TRUE(p.status.isEmpty());
-  EXPECT_EQ(p.saveQuestions, 0);
+  EXPECT_TRUE(Run());
+  EXPECT_TRUE(last.drawn);
+  EXPECT_EQ(last.areaKm2, 0.0);
 }
 
 TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
@@ -317,15 +286,18 @@ TEST_F(PolarCoverageTest, BadSettingsAreRefusedWithoutAJob) {
       {"no net", [] { network::NetworkState().StudyNet = 0; }},
       {"centre off the picture", [] { network::NetworkState().Units[1].Longitude += 5; }},
   };
+  EXPECT_TRUE(CanRunPolarCoverage(testing::PolarRequestOfTheSetUp(), p.picture->record));
   const network::NetworkStateRecord saved = network::NetworkState();
   for (const Case& c : cases) {
     network::NetworkState() = saved;
     c.change();
     core::ResetJobControl();
-    EXPECT_FALSE(ComputePolarCoverage()) << c.what;
+    EXPECT_FALSE(CanRunPolarCoverage(testing::PolarRequestOfTheSetUp(), p.picture->record)) << c.what;
+    EXPECT_FALSE(Run()) << c.what;
     EXPECT_TRUE(core::JobControl().StatusText.isEmpty()) << c.what << ": a job was started";
-    EXPECT_EQ(p.keepQuestions, 0) << c.what;
-    EXPECT_TRUE(p.picture->painted.empty()) << c.what;
+    EXPECT_TRUE(std::all_of(p.picture->pixels.begin(), p.picture->pixels.end(),
+                            [](uint32_t px) { return px == 0xFFFFFFFFu; }))
+        << c.what;
   }
 }
 
@@ -522,24 +494,25 @@ TEST_F(PolarCoverageTest, RunsPaintWhatTheCellsPaintOneByOneForAnyThreadCount) {
     s.MinRange = 0.5;
     SignalColorMode() = style.colorMode;
     if (style.colorMode == kSingleColor) s.AreaColor = kBlue; else s.AreaColor = 0;
+    core::ProgramSettings().StratLegendCov = 0;  // no legend: its text needs the window system's fonts
     std::vector<uint32_t> expected;
     double expectedArea = 0;
     {
       PolarPaintsCellByCell() = true;
       core::StudyThreads() = 1;
       MapPicture p;
-      const bool ran = ComputePolarCoverage();
+      const bool ran = Run();
       PolarPaintsCellByCell() = false;
       ASSERT_TRUE(ran);
       expected = p.picture->pixels;
-      expectedArea = LastPolarRun().areaKm2;
+      expectedArea = last.areaKm2;
     }
     for (int threads : {1, 2, 8}) {
       core::StudyThreads() = threads;
       MapPicture p;
-      ASSERT_TRUE(ComputePolarCoverage()) << threads;
+      ASSERT_TRUE(Run()) << threads;
       EXPECT_TRUE(p.picture->pixels == expected) << threads << " threads";
-      EXPECT_EQ(LastPolarRun().areaKm2, expectedArea) << threads << " threads";
+      EXPECT_EQ(last.areaKm2, expectedArea) << threads << " threads";
     }
   }
 }
@@ -547,29 +520,24 @@ TEST_F(PolarCoverageTest, RunsPaintWhatTheCellsPaintOneByOneForAnyThreadCount) {
 // Stop during the third progress report (radial 20): the running radials
 // end, the rest are not started, and nothing of the finish happens.
 TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
-  struct StopAfterRadial20 : core::JobUi {
-    void PumpEvents() override {
-      if (LastPolarRun().radials >= 21) core::JobState() = 0;
-    }
-  } ui;
-  core::SetJobUi(&ui);
   RidgeStudy();
   core::StudyThreads() = 8;
   MapPicture p;
-  EXPECT_FALSE(ComputePolarCoverage());
-  core::SetJobUi(nullptr);
-  EXPECT_EQ(LastPolarRun().radials, 21);
-  EXPECT_EQ(p.keepQuestions, 0);
-  EXPECT_TRUE(p.status.isEmpty());
-  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
-  EXPECT_EQ(core::JobState(), 0);
+  core::QuietJobSink sink;
+  sink.stopAt = 20;
+  last = RunPolarCoverage(testing::PolarRequestOfTheSetUp(), p.picture->record, sink);
+  EXPECT_FALSE(last.ok);
+  EXPECT_FALSE(last.drawn);
+  EXPECT_EQ(last.radials, 21);
+  EXPECT_EQ(last.areaKm2, 0.0);
+  EXPECT_FALSE(sink.running);
   EXPECT_EQ(terrain::ProfileState().ElevationProfile[1], 150.0);  // radial 20's samples
 }
 
-// On a picture of a set, with no window and no port bound: the same pixels,
-// area and table as the run on the current picture window, nothing asked,
-// nothing written; the set's listeners hear of the drawing. A stop ends the
-// run as on screen, and the job always ends.
+// On a picture of another set, with no port bound: the same pixels, area and
+// table as the run on the program's current picture, nothing asked, nothing
+// written; the set's listeners hear of the drawing. A stop ends the run, and
+// the job always ends.
 TEST_F(PolarCoverageTest, OnAPictureOfTheSetWithNoWindow) {
   RidgeStudy();
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
@@ -577,31 +545,20 @@ TEST_F(PolarCoverageTest, OnAPictureOfTheSetWithNoWindow) {
   double windowArea = 0;
   {
     MapPicture p;
-    p.savePath = dir.filePath(QStringLiteral("table.txt"));
-    ASSERT_TRUE(ComputePolarCoverage());
+    ASSERT_TRUE(Run());
     windowPixels = p.picture->pixels;
-    windowArea = LastPolarRun().areaKm2;
+    windowArea = last.areaKm2;
   }
-  const QByteArray windowTable = testsupport::ReadWholeFile(dir.filePath(QStringLiteral("table.txt")));
-  ASSERT_FALSE(windowTable.isEmpty());
-  QFile::remove(CoverageLogPath());
+  const QByteArray windowTable = PolarTable(last);
+  ASSERT_GT(windowTable.size(), PolarDataHeader().size());
   messages.clear();
   StudyPorts() = Ports{};
 
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;
-  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
-  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
-  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
-  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
-  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
-  white.fill(0xFFFFFFFFu);
   pictures::PictureSet set;
-  pictures::Picture& picture = set.New(frame, white, QString());
+  pictures::Picture& picture = testing::WhiteMapPicture(set);
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
-  const PolarRequest request = PolarRequestFromState();
+  const PolarRequest request = testing::PolarRequestOfTheSetUp();
   core::QuietJobSink sink;
   const PolarResult result = RunPolarCoverage(request, picture, sink, set);
   EXPECT_TRUE(result.ok);
@@ -639,17 +596,17 @@ TEST_F(PolarCoverageTest, ARequestsLinkBudgetIsRunAsItIs) {
     ++setups;
     return 0.0;
   };
-  auto run = [](const PolarRequest& request, double& area) {
+  auto run = [this](const PolarRequest& request, double& area) {
     MapPicture p;
-    EXPECT_TRUE(ComputePolarCoverage(request));
-    area = LastPolarRun().areaKm2;
+    EXPECT_TRUE(Run(request));
+    area = last.areaKm2;
     return p.picture->pixels;
   };
   double computedArea = 0, carriedArea = 0, smallerArea = 0;
-  const std::vector<uint32_t> computed = run(PolarRequestFromState(), computedArea);
+  const std::vector<uint32_t> computed = run(testing::PolarRequestOfTheSetUp(), computedArea);
   EXPECT_EQ(setups, 2);
 
-  PolarRequest request = PolarRequestFromState();
+  PolarRequest request = testing::PolarRequestOfTheSetUp();
   int16_t a = 1, b = 2, n = 1;
   radiolink::SetupLinkModel(a, b, n);
   request.link = radiolink::LinkState();
@@ -675,30 +632,25 @@ TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
   network::NetworkState().CoverageSettings.MaxRange = 15;
   network::NetworkState().CoverageSettings.AreaStyle = kAreaFill | kAreaGraded;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  core::ProgramSettings().StratLegendCov = 0;  // no legend: its text needs the window system's fonts
   std::vector<uint32_t> firstPixels;
-  QByteArray firstTable, firstLog;
+  QByteArray firstTable;
   double firstArea = 0;
   for (int threads : {1, 2, 8}) {
-    QFile::remove(CoverageLogPath());
     core::StudyThreads() = threads;
     MapPicture p;
-    p.savePath = dir.filePath(QStringLiteral("table%1.txt").arg(threads));
-    ASSERT_TRUE(ComputePolarCoverage()) << threads;
-    QByteArray log = testsupport::ReadWholeFile(CoverageLogPath());
-    log = log.mid(log.indexOf('\n'));  // without the time line
+    ASSERT_TRUE(Run()) << threads;
     if (threads == 1) {
       firstPixels = p.picture->pixels;
-      firstTable = LastPolarRun().table;
-      firstLog = log;
-      firstArea = LastPolarRun().areaKm2;
+      firstTable = PolarTable(last);
+      firstArea = last.areaKm2;
       EXPECT_GT(firstArea, 10.0);
       EXPECT_GT(firstTable.size(), 10000);
       continue;
     }
     EXPECT_TRUE(p.picture->pixels == firstPixels) << threads << " threads paint other pixels";
-    EXPECT_EQ(LastPolarRun().table, firstTable) << threads;
-    EXPECT_EQ(log, firstLog) << threads;
-    EXPECT_EQ(LastPolarRun().areaKm2, firstArea) << threads;
+    EXPECT_EQ(PolarTable(last), firstTable) << threads;
+    EXPECT_EQ(last.areaKm2, firstArea) << threads;
   }
 
   // Per-sample losses of the one model call per radial against a far-end
@@ -710,8 +662,8 @@ TEST_F(PolarCoverageTest, ThreadCountsGiveTheSamePicturesOnRealTerrain) {
       c.AzimuthMin = c.AzimuthMax = bearing;
       core::ProgramSettings().StudyOptions = 0;
       MapPicture p;
-      ASSERT_TRUE(ComputePolarCoverage());
-      ASSERT_EQ(LastPolarRun().radials, 1);
+      ASSERT_TRUE(Run());
+      ASSERT_EQ(last.radials, 1);
     }
     terrain::ProfileStateRecord& profile = terrain::ProfileState();
     const int n = static_cast<int>(profile.ElevationProfile[1]);

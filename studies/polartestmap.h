@@ -18,7 +18,9 @@
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
+#include "pictures/pictureset.h"
 #include "radiolink/linkbudget.h"
+#include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "studies/testwindow.h"
 #include "terrain/sampling.h"
@@ -152,6 +154,49 @@ inline void SetPolarStudy() {
   core::ProgramSettings().StudyOptions = 0;
   SignalColorMode() = kColorTable;
   SignalLegendValues() = {-107, -103, -99, -95, -91, -87, -83, -79, -75, -71, -67};
+}
+
+// A white picture of the current map in the set, one pixel a grid cell,
+// committed (it becomes the set's current picture).
+inline pictures::Picture& WhiteMapPicture(pictures::PictureSet& set) {
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
+  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
+  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
+  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
+  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  return set.New(frame, white, QString());
+}
+
+// The request the study's set-up describes: the units, net, coverage record
+// and thresholds the records hold, the option bits of the program settings
+// and the colour scales, as the polar dialog builds it from the same choices.
+inline PolarRequest PolarRequestOfTheSetUp() {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const StudyStateRecord& study = StudyState();
+  PolarRequest r;
+  r.centreUnit = net.StudyTxUnit;
+  r.mobileUnit = net.StudyRxUnit;
+  r.net = net.StudyNet;
+  r.coverage = net.CoverageSettings;
+  r.antennaTilt = net.CoverageAntennaTilt;
+  r.linkStyleBytes = net.LinkStyleBytes;
+  r.direction = study.CoverageDirection;
+  r.lowThreshold = study.StudyLowThreshold;
+  r.highThreshold = study.StudyHighThreshold;
+  r.drawPattern = study.CoverageDrawPattern != 0;
+  r.networkModelColors = HasOption(StudyOptionBits::NetworkModelColors);
+  r.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
+  r.saveData = HasOption(StudyOptionBits::SaveData);
+  r.patternBackground = !HasOption(StudyOptionBits::NoPatternBackground);
+  r.largePattern = !HasOption(StudyOptionBits::SmallPattern);
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.colorMode = SignalColorMode();
+  return r;
 }
 
 // A picture window showing the current map, one pixel per cell, bound as

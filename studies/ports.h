@@ -47,9 +47,6 @@ struct Ports {
   core::Port<void()> RemoveCurrentPictureSignalLayer{"studies.RemoveCurrentPictureSignalLayer"};
   // The current picture's selection rectangle (Shape2).
   core::Port<SelectionBox()> CurrentPictureSelection{"studies.CurrentPictureSelection"};
-  // Commits the current picture's drawing when it has no committed image yet
-  // (PicSet when dib is 0), so each pass starts again from it.
-  core::Port<void()> CommitCurrentPicture{"studies.CommitCurrentPicture"};
   // Saves the current picture as it shows now, without a question; the
   // window keeps its own file name and caption. The picture files tell the
   // user of a failure themselves.

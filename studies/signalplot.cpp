@@ -29,7 +29,6 @@ constexpr qint64 kBlock = 1 << 20;
 const char kLoading[] =  // (loading data from the file)
     "0028062F06310020062D06270644002006280627063106AF06300627063106CC0020062706370644062706390627062A002006270632002006"
     "41062706CC06440029";
-const char kSignalPlot[] = "06370631062D0020063306CC06AF064606270644";  // signal plot
 const char kCannotOpen[] =  // the coverage data file could not be opened:
     "0641062706CC06440020062F0627062F06470020067E0648063406340020062806270632002006460634062F003A0020";
 const char kBadHeader[] =  // the header of the coverage data file was not accepted:
@@ -289,68 +288,56 @@ SignalPlotResult PlotSignalStream(const QString& path, const SignalPlotScheme& s
   return result;
 }
 
-void PlotSignalFile(const QString& path) {
-  Ports& ports = StudyPorts();
-  // 1. to 4.
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
-  core::BeginJob(kPlotJobKind);
-  const int16_t options = StudyOptions();
-  const RasterMode mode = (options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
-  core::SetStatusText(core::JobControl().StatusText + QStringLiteral(" \u00A0") + core::ResolveText(kLoading));
-  core::JobControl().ProgressMaximum = 1;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
+SignalPlotResult RunSignalPlot(const SignalPlotRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                               pictures::PictureSet& set) {
+  const SignalPlotScheme& scheme = request.scheme;
+  sink.Begin(kPlotJobKind);
+  sink.Status(core::JobStatusText(kPlotJobKind) + QStringLiteral(" \u00A0") + core::ResolveText(kLoading));
+  sink.SetMaximum(1);
   SignalPlotResult result;
-  if (picture) {
-    const network::NetworkStateRecord& net = network::NetworkState();
-    SignalPlotScheme scheme;
-    scheme.cellSize = StudyCellSize();
-    scheme.options = options;
-    scheme.colorMode = SignalColorMode();
-    scheme.colorTable = SignalColorTable();
-    scheme.colorCount = SignalColorCount();
-    scheme.combineColor = StudyState().CombineColor;
-    scheme.linkStyleBytes = net.LinkStyleBytes;
-    scheme.unitColors.assign(size_t(std::max<int16_t>(0, net.UnitCount)) + 1, 0);
-    for (int16_t u = 1; u <= net.UnitCount; ++u) scheme.unitColors[size_t(u)] = net.Units[size_t(u)].BackColor;
-    StudyCanvas canvas(CurrentPicturePixels());
+  if (!picture.Closed() && !picture.image.isNull()) {
+    const RasterMode mode =
+        (scheme.options & StudyOptionBits::Uniform) ? RasterMode::CopyPen : RasterMode::MaskPen;
+    OverlayPictureTarget<> target(picture, set);
+    StudyCanvas canvas(target.Pixels());
     const int32_t c = scheme.cellSize;
-    // 5. to 8.
     result = PlotSignalStream(
-        path, scheme, PictureFrameOf(*picture),
+        request.path, scheme, picture.Frame(),
         [&](int32_t x, int32_t y, int32_t color) { canvas.FillBox(x, y, x + c, y + c, color, mode); },
         [&](double fraction) {
-          core::WaitIfPaused(false);
-          core::SetProgress(static_cast<float>(fraction));
-          ShowCurrentPictureChange(canvas.TakeChangedRegion());
-          core::CurrentJobUi().PumpEvents();
-          canvas.Retarget(CurrentPicturePixels());
-          return core::JobState() != 0;
+          sink.WaitIfPaused();
+          target.Show(canvas.TakeChangedRegion());
+          const bool going = sink.ShowProgress(static_cast<float>(fraction));
+          // Events ran: a picture closed meanwhile is not written to.
+          canvas.Retarget(target.Pixels());
+          return going;
         });
-    ShowCurrentPictureChange(canvas.TakeChangedRegion());
-    // 9. The legend, at the end of the file.
-    picture = ports.CurrentPicture();
-    if (result.status == SignalPlotStatus::kDone && picture && CoverageLegendPosition() != 0) {
+    target.Show(canvas.TakeChangedRegion());
+    // The legend, at the end of the file.
+    pictures::OverlayWindow* overlay = target.Overlay();
+    if (result.status == SignalPlotStatus::kDone && overlay && CoverageLegendPosition() != 0) {
       network::NetworkStateRecord& m = network::NetworkState();
-      if (!(options & StudyOptionBits::BestUnit) && SignalColorMode() == kColorTable) {
+      if (!(scheme.options & StudyOptionBits::BestUnit) && scheme.colorMode == kColorTable) {
         for (int i = 0; i <= 10; ++i) SignalLegendValues()[size_t(i)] = static_cast<float>(result.range * i / 10);
         const int16_t saved = m.CoverageSettings.ThresholdMode;
         m.CoverageSettings.ThresholdMode = 4;
-        DrawLegend(*picture);
+        SignalColorMode() = kColorTable;
+        DrawLegend(*overlay);
         m.CoverageSettings.ThresholdMode = saved;
       }
-      if (options & StudyOptionBits::NetworkModelColors) {
+      if (scheme.options & StudyOptionBits::NetworkModelColors) {
         const int16_t saved = SignalColorMode();
         SignalColorMode() = kNetworkModel;
-        DrawLegend(*picture);
+        DrawLegend(*overlay);
         SignalColorMode() = saved;
       }
     }
+    target.Painter().Show();
   }
-  // 10. The plot's message, the keep question, the job's end.
-  if (!result.message.isEmpty()) core::ShowMessage(result.message, core::vbExclamation);
-  ports.AskKeepOverlay(core::ResolveText(kSignalPlot));
-  core::EndJob();
+  // The plot's message (a refused file or line names it) while the job is on.
+  if (!result.message.isEmpty()) sink.Message(result.message, core::vbExclamation);
+  sink.End();
+  return result;
 }
 
 }  // namespace studies

@@ -6,8 +6,8 @@
 // the header gives the scale's range, each point row its position, its
 // level above the scale's lower threshold and perhaps its best unit. The
 // rules are logic over a scheme record and a fill hook, so tests run them on
-// any target; PlotSignalFile is the program's edge (job, picture, legend,
-// keep question).
+// any target; RunSignalPlot draws a file on a picture of the set (job,
+// legend), the dialog's caller asks to keep it.
 #include <QByteArrayView>
 #include <QString>
 
@@ -16,7 +16,9 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "geodesy/transforms.h"
+#include "pictures/pictureset.h"
 
 namespace studies {
 
@@ -80,8 +82,17 @@ SignalPlotResult PlotSignalStream(const QString& path, const SignalPlotScheme& s
                                   const std::function<void(int32_t x, int32_t y, int32_t color)>& fill,
                                   const std::function<bool(double fraction)>& tick);
 
-// The plot on the current picture as a job (kind 11), the legend at the end
-// of the file, the keep question in every case.
-void PlotSignalFile(const QString& path);
+// What a plot draws: the file and its colour scheme.
+struct SignalPlotRequest {
+  QString path;
+  SignalPlotScheme scheme;
+};
+
+// The plot on a picture of the set as a job (kind 11): every point's square
+// drawn into its image (the set's changed listeners hear of it), the legend
+// at the end of the file, a refused file or line told through the sink.
+// Nothing is asked: keeping the drawing is the caller's.
+SignalPlotResult RunSignalPlot(const SignalPlotRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                               pictures::PictureSet& set = pictures::Pictures());
 
 }  // namespace studies

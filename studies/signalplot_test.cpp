@@ -256,33 +256,39 @@ TEST_F(SignalPlotFileTest, TheWritersLevelFormatReadsBack) {
   }
 }
 
-// The program's edge: a job over the current picture, squares ANDed with the
-// map (mask pen), the keep question asked, the job ended.
-TEST_F(SignalPlotFileTest, PlotSignalFileDrawsOnTheCurrentPictureAndAsksToKeep) {
-  ResetStudyState();
-  testing::PictureStandIn picture(12, 8);
-  picture.record.lon1 = frame.lon1, picture.record.lat1 = frame.lat1, picture.record.lon2 = frame.lon2;
-  picture.record.lat2 = frame.lat2, picture.record.lon3 = frame.lon3, picture.record.lat3 = frame.lat3;
-  picture.record.lon4 = frame.lon4, picture.record.lat4 = frame.lat4;
-  testing::BoundPicture bound(picture);
-  QString asked;
-  StudyPorts().AskKeepOverlay = [&](const QString& what) -> int16_t {
-    asked = what;
-    EXPECT_NE(core::JobState(), 0);
-    return kKeptInPicture;
-  };
-  StudyState().CombineColor = 0x0000FF;  // one colour: red
-  SignalColorMode() = kSingleColor;
-  PlotSignalFile(Write(kFile));
-  EXPECT_FALSE(asked.isEmpty());
-  EXPECT_EQ(core::JobState(), 0);
+// On a picture of the set: a job, squares ANDed with the map (mask pen), the
+// set told of the change; nothing asked. A refused file is told through the
+// sink, naming it, and the job still ends.
+TEST_F(SignalPlotFileTest, RunSignalPlotDrawsOnAPictureOfTheSet) {
+  QImage white(12, 8, QImage::Format_RGB32);
+  white.fill(0xFFFFFFFFu);
+  pictures::PictureSet set;
+  pictures::Picture& picture = set.New(frame, white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  SignalPlotRequest request;
+  request.path = Write(kFile);
+  request.scheme.combineColor = 0x0000FF;  // one colour: red
+  request.scheme.colorMode = kSingleColor;
+  core::QuietJobSink sink;
+  const SignalPlotResult r = RunSignalPlot(request, picture, sink, set);
+  EXPECT_EQ(r.status, SignalPlotStatus::kDone);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_FALSE(sink.running);
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_GT(changes, 0);
   float px = 0, py = 0;
   geodesy::ConvertGeoToPixel(frame, 9.06f, 47.04f, px, py);
-  const size_t at = size_t(std::lround(py)) * 12 + size_t(std::lround(px));
   // White ANDed with red; the point at level -1 is not drawn in one colour.
-  EXPECT_EQ(picture.pixels[at] & 0xFFFFFFu, 0xFF0000u);
-  EXPECT_EQ(picture.pixels[0] & 0xFFFFFFu, 0xFFFFFFu);
-  ResetStudyState();
+  EXPECT_EQ(picture.image.pixel(int(std::lround(px)), int(std::lround(py))) & 0xFFFFFFu, 0xFF0000u);
+  EXPECT_EQ(picture.image.pixel(0, 0) & 0xFFFFFFu, 0xFFFFFFu);
+
+  request.path = dir.filePath(QStringLiteral("none.txt"));
+  core::QuietJobSink refused;
+  EXPECT_EQ(RunSignalPlot(request, picture, refused, set).status, SignalPlotStatus::kRefused);
+  ASSERT_EQ(refused.messages.size(), 1u);
+  EXPECT_TRUE(refused.messages[0].contains(QStringLiteral("none.txt")));
+  EXPECT_FALSE(refused.running);
 }
 
 }  // namespace

@@ -33,4 +33,20 @@ void CurrentPictureTarget::WritePixels(const core::PixelArray& pixels) {
   if (picture && pictures::CopyPixelsToImage(pixels, picture->image)) pictures::Pictures().NotifyChanged(*picture);
 }
 
+StudyImage PictureStudyTarget::Pixels() {
+  return picture_.Closed() ? StudyImage{} : pictures::RasterImageOf(picture_.image);
+}
+
+void PictureStudyTarget::Show(const CanvasRect& region) {
+  if (!picture_.Closed()) set_.NotifyChanged(picture_, region);
+}
+
+bool PictureStudyTarget::CommittedPixels(core::PixelArray& pixels) {
+  return !picture_.Closed() && picture_.dib && pictures::CopyFreeImageToPixels(picture_.dib.get(), pixels, false);
+}
+
+void PictureStudyTarget::WritePixels(const core::PixelArray& pixels) {
+  if (!picture_.Closed() && pictures::CopyPixelsToImage(pixels, picture_.image)) set_.NotifyChanged(picture_);
+}
+
 }  // namespace studies

@@ -50,6 +50,22 @@ class CurrentPictureTarget : public StudyTarget {
   void WritePixels(const core::PixelArray& pixels) override;
 };
 
+// A picture of a set: its pixels (none once it is closed), the regions
+// shown (the set's changed listeners hear of them), its committed image and
+// pixel writes.
+class PictureStudyTarget : public StudyTarget {
+ public:
+  PictureStudyTarget(pictures::Picture& picture, pictures::PictureSet& set) : picture_(picture), set_(set) {}
+  StudyImage Pixels() override;
+  void Show(const CanvasRect& region) override;
+  bool CommittedPixels(core::PixelArray& pixels) override;
+  void WritePixels(const core::PixelArray& pixels) override;
+
+ private:
+  pictures::Picture& picture_;
+  pictures::PictureSet& set_;
+};
+
 // Where a grid or polar study draws: the pixels (asked for again after
 // events ran, so a picture closed meanwhile is not written to), showing a
 // changed region, and the picture as the legend and the antenna patterns

@@ -4,16 +4,8 @@
 #include <cmath>
 
 #include "core/guard.h"
-#include "core/jobs.h"
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
-#include "core/texts.h"
-#include "network/networkstate.h"
-#include "pictures/overlaywindow.h"
-#include "studies/observer.h"
-#include "studies/picturechecks.h"
-#include "studies/ports.h"
-#include "studies/studystate.h"
 #include "terrain/landcover/landcoverclasses.h"
 
 namespace studies {
@@ -26,35 +18,7 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // without refraction.
 constexpr double kDropPerSquareMetre = 1.0 / 12750000.0;
 
-const char kCoverage[] = "067E064806340634";  // coverage
-
 }  // namespace
-
-VisualRequest VisualRequestFromState() {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  const network::CoverageSettingsRecord& cs = net.CoverageSettings;
-  const StudyStateRecord& study = StudyState();
-  VisualRequest r;
-  const StudyObserver observer = StudyObserverOf(net.CurrentUnit);
-  r.longitude = observer.longitude;
-  r.latitude = observer.latitude;
-  r.groundElevation = observer.groundElevation;
-  r.sensorHeight = cs.SensorHeight;
-  r.targetHeight = cs.TargetHeight;
-  r.targetAboveGround = study.TargetAboveGround != 0;
-  r.azimuthMin = cs.AzimuthMin;
-  r.azimuthMax = cs.AzimuthMax;
-  r.azimuthStep = cs.AzimuthStep;
-  r.minRangeKm = cs.MinRange;
-  r.maxRangeKm = cs.MaxRange;
-  r.angleMinDeg = study.VisualAngleMin;
-  r.angleMaxDeg = study.VisualAngleMax;
-  r.areaStyle = cs.AreaStyle;
-  r.color = cs.VisualColor;
-  r.contour = cs.Contour;
-  r.contourColor = cs.ContourColor;
-  return r;
-}
 
 bool IsDrawableVisualRequest(const VisualRequest& r) {
   return r.azimuthStep > 0 && std::isfinite(r.azimuthStep) && std::isfinite(r.azimuthMin) &&
@@ -231,39 +195,23 @@ VisualRunResult RunVisualCoverage(const VisualPlan& planIn, StudyTarget& target,
   return result;
 }
 
-bool DrawVisualCoverage() {
-  Ports& ports = StudyPorts();
-  const VisualRequest request = VisualRequestFromState();
-  if (!IsDrawableVisualRequest(request)) return false;
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
-  if (!picture) return false;
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+bool VisualCoverageApplies(const VisualRequest& request, const pictures::Picture& picture) {
   VisualPlan plan;
-  if (!MakeVisualPlan(request, PictureFrameOf(*picture), terrainState, plan)) return false;
+  return IsDrawableVisualRequest(request) && !picture.Closed() && !picture.image.isNull() &&
+         MakeVisualPlan(request, picture.Frame(), terrain::TerrainState(), plan);
+}
 
-  terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
-  ports.BringCurrentPictureToFront();
-  core::CurrentJobUi().ClearPictureOverlays();
-  // The grey redraw is a drawing job of its own: it runs before the study's.
-  AskGreyBackground();
-  core::JobControlSink sink;
+VisualRunResult RunVisualCoverage(const VisualRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                                  pictures::PictureSet& set) {
+  if (!IsDrawableVisualRequest(request) || picture.Closed() || picture.image.isNull()) return {};
+  VisualPlan plan;
+  if (!MakeVisualPlan(request, picture.Frame(), terrain::TerrainState(), plan)) return {};
+  PictureStudyTarget target(picture, set);
+  VisualRunResult result;
   sink.Begin(kCoverageJobKind);
-  bool finished = false;
-  core::RunGuarded("visual coverage", [&] {
-    if (!ports.CurrentPicture()) return;
-    CurrentPictureTarget target;
-    finished = RunVisualCoverage(plan, target, sink).finished;
-    if (!finished) return;
-    const int16_t kept = ports.AskKeepOverlay(core::ResolveText(kCoverage));
-    if (kept == kKeptInPicture) {
-      ports.RemoveCurrentPictureSignalLayer();
-    } else {
-      terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-      if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
-    }
-  });
+  core::RunGuarded("visual coverage", [&] { result = RunVisualCoverage(plan, target, sink); });
   sink.End();
-  return finished;
+  return result;
 }
 
 }  // namespace studies

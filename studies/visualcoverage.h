@@ -17,14 +17,14 @@
 
 #include "core/jobsink.h"
 #include "geodesy/transforms.h"
+#include "pictures/pictureset.h"
 #include "studies/studycanvas.h"
 #include "studies/studytarget.h"
 #include "terrain/terrainstate.h"
 
 namespace studies {
 
-// One run's choices, as the visual dialog leaves them in the program-wide
-// state (VisualRequestFromState) or as a test gives them.
+// One run's choices, as the visual dialog or a test gives them.
 struct VisualRequest {
   float longitude = 0, latitude = 0;  // the observer, degrees
   float groundElevation = 0;          // its ground, m
@@ -39,10 +39,6 @@ struct VisualRequest {
   int16_t contour = 0;                // 0 none, else the line width (at most 2)
   int32_t contourColor = 0;
 };
-
-// The observer is the unit CurrentUnit when it is one, else the geographic
-// cursor; the rest from CoverageSettings and the study state.
-VisualRequest VisualRequestFromState();
 
 // Values only a network file can bring and the engine cannot draw with: an
 // azimuth step of 0 or less, azimuths or ranges that are not numbers, a
@@ -107,9 +103,16 @@ struct VisualRunResult {
 // radial. The caller has begun the job and ends it.
 VisualRunResult RunVisualCoverage(const VisualPlan& plan, StudyTarget& target, core::JobSink& sink);
 
-// The command: the study over the program-wide state on the current picture,
-// with the job, the grey background offer and the keep question. True when it
-// ran to its end.
-bool DrawVisualCoverage();
+// The study on a picture of a set as a job of its own (kind 11), planned
+// over the picture's frame and the terrain, painted into its image (the
+// set's changed listeners hear of it). Nothing is asked: the keep question
+// is the caller's. Not finished, and no job, when the request cannot be
+// drawn or the observer lies outside the picture (VisualCoverageApplies).
+VisualRunResult RunVisualCoverage(const VisualRequest& request, pictures::Picture& picture, core::JobSink& sink,
+                                  pictures::PictureSet& set = pictures::Pictures());
+
+// Whether the request can be drawn on the picture: drawable, the observer on
+// it, a grid under it. The dialog asks before anything else happens.
+bool VisualCoverageApplies(const VisualRequest& request, const pictures::Picture& picture);
 
 }  // namespace studies

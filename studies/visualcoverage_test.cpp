@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include <cmath>
 
 #include "core/orderedpipeline.h"
 #include "core/programsettings.h"
 #include "network/networkstate.h"
+#include "pictures/pictureset.h"
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
 #include "studies/testpixeltarget.h"
@@ -205,6 +208,48 @@ TEST_F(VisualCoverageTest, PaintingContourStopAndPens) {
     EXPECT_EQ(t.ColorAt(100, 80), kYellow);   // radial 0, north
     EXPECT_EQ(t.ColorAt(120, 100), 0xFFFFFF);  // radial 90 never drawn
   }
+}
+
+// The run on a picture of a set paints what the plan's run paints on pixels
+// of their own, as one job of kind 11 whose end is reported, and the set's
+// changed listeners hear of it; an observer off the picture gives no job
+// and leaves the picture untouched.
+TEST_F(VisualCoverageTest, RunOnAPictureOfASetIsThePlansRun) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  VisualRequest r = At(100, 100);
+  r.maxRangeKm = 4;
+  r.contour = 1;
+  r.contourColor = kRed;
+  PixelTarget expected(201, 201);
+  core::QuietJobSink planSink;
+  ASSERT_TRUE(RunVisualCoverage(Plan(r), expected, planSink).finished);
+
+  pictures::PictureSet set;
+  QImage white(201, 201, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  pictures::Picture& picture = set.New(testing::MapFrame(), white, QString());
+  int changes = 0;
+  set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
+  EXPECT_TRUE(VisualCoverageApplies(r, picture));
+  core::QuietJobSink sink;
+  const VisualRunResult result = RunVisualCoverage(r, picture, sink, set);
+  EXPECT_TRUE(result.finished);
+  EXPECT_EQ(sink.kind, 11);
+  EXPECT_FALSE(sink.running);
+  EXPECT_GT(changes, 0);
+  std::vector<uint32_t> painted;
+  for (int y = 0; y < 201; ++y)
+    for (int x = 0; x < 201; ++x) painted.push_back(picture.image.pixel(x, y));
+  EXPECT_TRUE(painted == expected.pixels);
+
+  VisualRequest off = r;
+  off.longitude += 1;
+  EXPECT_FALSE(VisualCoverageApplies(off, picture));
+  const QImage before = picture.image;
+  core::QuietJobSink none;
+  EXPECT_FALSE(RunVisualCoverage(off, picture, none, set).finished);
+  EXPECT_EQ(none.kind, 0);
+  EXPECT_TRUE(picture.image == before);
 }
 
 // The real tile from the polar benchmark's observer: the same pixels for 1, 2

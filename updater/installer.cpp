@@ -16,6 +16,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "core/paths.h"
 #include "core/texts.h"
 
 namespace updater {
@@ -58,13 +59,11 @@ bool ReservedName(const QString& flat) {
 // (*unreadable) since that is a damaged download, not a refusal.
 bool CheckMembers(const QString& zipPath, QHash<QString, CheckedMember>* out, QString* why, bool* unreadable) {
   const QString package = QFileInfo(zipPath).fileName();
-  int code = 0;
-  zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &code);
+  QString error;
+  zip_t* archive = platform::OpenArchiveForReading(zipPath, &error);
   if (!archive) {
-    zip_error_t ze;
-    zip_error_init_with_code(&ze, code);
-    *why = QStringLiteral("%1: %2").arg(package, QString::fromUtf8(zip_error_strerror(&ze)));
-    zip_error_fini(&ze);
+    // The reason without the folder of the package, which the message names.
+    *why = error.startsWith(zipPath) ? package + error.mid(zipPath.size()) : error;
     *unreadable = true;
     return false;
   }
@@ -228,8 +227,8 @@ bool RecoverInterruptedInstall(const QString& programFolder) {
   const QString staging = folder.filePath(QString::fromLatin1(kStagingFolder));
   const QString backup = folder.filePath(QString::fromLatin1(kBackupFolder));
   const bool found = QFileInfo::exists(staging) || QFileInfo::exists(backup);
-  QFile manifest(QDir(backup).filePath(kManifest));
-  if (manifest.open(QIODevice::ReadOnly)) {
+  QFile manifest;
+  if (core::OpenRegularFile(manifest, QDir(backup).filePath(kManifest))) {
     while (!manifest.atEnd()) {
       const QString line = QString::fromUtf8(manifest.readLine()).chopped(1);
       if (line.size() < 3) continue;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <memory>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 
@@ -28,9 +29,9 @@ const char kUnreadable[] = "00250031003A0020062E064806270646062F0647002006460634
 constexpr qint64 kMaxPackageBytes = qint64(1) << 30;
 
 QByteArray ReadAll(const QString& path, qint64 limit, bool* ok) {
-  QFile f(path);
+  QFile f;
   *ok = false;
-  if (!QFileInfo(path).isFile() || !f.open(QIODevice::ReadOnly) || f.size() > limit) return {};
+  if (!core::OpenRegularFile(f, path) || f.size() > limit) return {};
   QByteArray data = f.readAll();
   *ok = f.error() == QFileDevice::NoError;
   return data;

@@ -22,6 +22,7 @@
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 #include "updater/installer.h"
 #include "updater/testpackage.h"
@@ -446,6 +447,49 @@ TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
   EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("zvwirn")});
   EXPECT_FALSE(RecoverInterruptedInstall(program));
+}
+
+// A pipe where a package, its signature or the backup list should be is
+// refused at once: nothing is installed, the folder keeps its files, and the
+// program's start is never held.
+TEST(Installer, PipesInPlaceOfFilesAreRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString program = dir.filePath(QStringLiteral("program"));
+  QDir().mkpath(program);
+  testsupport::WriteWholeFile(program + QStringLiteral("/zvwirn"), "old main program");
+  const QString good = dir.filePath(QStringLiteral("good.zip"));
+  ASSERT_TRUE(MakePackage(good, {{"zvwirn", "new main program", 0755}}));
+  const QString pipe = dir.filePath(QStringLiteral("pipe.zip"));
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  PackageTrust trust = testing::TestTrust();
+  trust.AllowUnsigned = true;
+  const struct {
+    const char* name;
+    QString package, signature;
+  } cases[] = {
+      {"package", pipe, QString()},
+      {"signature", good, pipe},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    InstallStatus status = InstallStatus::Installed;
+    QString error;
+    InstallOptions options;
+    options.Trust = &trust;
+    EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { status = InstallPackage(c.package, c.signature, program, &error, options); }));
+    EXPECT_NE(status, InstallStatus::Installed);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("pipe.zip: ")) || error.startsWith(QStringLiteral("good.zip: ")))
+        << error.toStdString();
+    EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
+    EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("zvwirn")});
+  }
+  // The backup list a killed installation left, as a pipe: start-up goes on.
+  QDir().mkpath(program + QStringLiteral("/.zvupdate-backup"));
+  const QString list = program + QStringLiteral("/.zvupdate-backup/manifest");
+  ASSERT_TRUE(testsupport::MakePipe(list));
+  EXPECT_TRUE(testsupport::RunsPastPipe(list, [&] { RecoverInterruptedInstall(program); }));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zvmakedemo: the map file was not written\n");
     return 1;
   }
-  pictures::frmPic* picture = pictures::CurrentPicture();
+  pictures::frmPic* picture = pictures::PictureWindowFor(pictures::Pictures().Current());
   if (!picture || !picture->Pic().dib) {
     std::fprintf(stderr, "zvmakedemo: no map picture was drawn\n");
     return 1;

@@ -4,7 +4,7 @@
 // maker's library linked in), terrain from the shared SRTM tile. What the
 // job writer sees: the exit status, the pictures with their companions, the
 // logs, the standard error; and that the settings store is not touched.
-// In the program as composed, a batch opens no picture window.
+// A batch is composed without a window: it makes none.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -20,11 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "apps/zvwirn/programtest.h"
+#include "apps/zvwirn/composition.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
 #include "pictures/pictureset.h"
-#include "pictures/ui/frmPic.h"
 #include "route/batchjobs.h"
 #include "route/batchtestrecord.h"
 #include "testsupport/testsupport.h"
@@ -189,17 +188,20 @@ TEST_F(BatchProgramTest, RunsWithNoDisplayAndNoPauses) {
   ASSERT_EQ(r.exitCode, 0) << r.errors.toStdString();
   EXPECT_EQ(QImage(Job("cov1.png")).size(), QSize(100, 100));
   EXPECT_TRUE(r.errors.contains(QStringLiteral("Job completed - shutting down"))) << r.errors.toStdString();
+  // The off-screen platform notes every window shown or raised ("This plugin
+  // does not support raise()"): a batch shows none, not even a main window.
+  EXPECT_FALSE(r.errors.contains(QStringLiteral("does not support"))) << r.errors.toStdString();
   // No splash second, no settling second, no closing pause: well under the
   // four seconds those took (a generous bound for a loaded machine).
   EXPECT_LT(ms, 3500) << "the batch took " << ms << " ms";
 }
 
-// The batch in the program as it is composed: its pictures are its own, so
-// no picture window is made and the program's pictures gain none.
-TEST(BatchInTheProgram, MakesNoPictureWindow) {
+// The batch as the program composes it for a job file: the logic's ports
+// alone make both pictures, and no widget of any kind is made (no main
+// window, no picture window); the program's picture set gains nothing.
+TEST(BatchInTheProgram, RunsOnTheWindowlessCompositionAndMakesNoWidget) {
   const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
   if (tile.isEmpty()) GTEST_SKIP() << "real data file data/N47E009.hgt not found beside the repository";
-  zvwirn::testing::OpenMainWindow main;
   QTemporaryDir dir;
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
   core::SetProgramFolderForTests(dir.path());
@@ -208,9 +210,10 @@ TEST(BatchInTheProgram, MakesNoPictureWindow) {
       jobs, route::testing::BatchTestRecord(QFileInfo(tile).absolutePath()) +
                 route::testing::BatchTestRecord(QFileInfo(tile).absolutePath(),
                                                 {{1, "comb.png"}, {17, "10"}, {22, ""}, {23, ""}})));
+  const qsizetype widgetsBefore = QApplication::allWidgets().size();
+  zvwirn::ComposeBatch();
   int added = 0;
   const int listener = pictures::Pictures().AddAddedListener([&added](pictures::Picture&) { ++added; });
-  const size_t windowsBefore = pictures::PictureWindows().size();
   route::BatchRunHooks hooks;
   hooks.message = [](int32_t, const QString&) {};
   const route::BatchRunReport report = route::RunBatchJobsWith(jobs, hooks);
@@ -218,11 +221,8 @@ TEST(BatchInTheProgram, MakesNoPictureWindow) {
   core::SetProgramFolderForTests(QString());
   EXPECT_EQ(report.exitStatus, route::kBatchAllDone) << route::BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 2);
-  EXPECT_EQ(added, 0) << "a picture window makes a picture of the program's set";
-  EXPECT_EQ(pictures::PictureWindows().size(), windowsBefore);
-  int frames = 0;
-  for (QWidget* widget : QApplication::allWidgets()) frames += widget->objectName() == QLatin1String("frmPic");
-  EXPECT_EQ(frames, int(windowsBefore));
+  EXPECT_EQ(added, 0) << "the batch's pictures are its own set's";
+  EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("cov1.png"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("comb.sig"))));
 }

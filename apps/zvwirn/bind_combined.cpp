@@ -18,20 +18,16 @@ void BindCombinedCoverage() {
   studies::Ports& p = studies::StudyPorts();
   p.CurrentPictureSelection = [] {
     studies::SelectionBox box;
-    if (frmPic* f = pictures::CurrentPicture()) {
+    if (frmPic* f = pictures::PictureWindowFor(pictures::Pictures().Current())) {
       const pictures::SelectionRect r = f->Selection();
       box = studies::SelectionBox{r.Shown, r.Left, r.Top, r.Width, r.Height};
     }
     return box;
   };
-  p.CommitCurrentPicture = [] {
-    frmPic* f = pictures::CurrentPicture();
-    if (f && !f->Pic().dib) f->PicSet();
-  };
   p.SaveCurrentPictureUnattended = [](const QString& path) {
-    if (frmPic* f = pictures::CurrentPicture()) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);
+    if (frmPic* f = pictures::PictureWindowFor(pictures::Pictures().Current())) pictures::SavePicture(pictures::PictureWindowDesk(), *f, path, true);
   };
-  p.ShowImageOptions = [] { pictures::ShowImageOptionsDialog(pictures::CurrentPicture()); };
+  p.ShowImageOptions = [] { pictures::ShowImageOptionsDialog(pictures::PictureWindowFor(pictures::Pictures().Current())); };
   network::NetworkPorts().ResetStudyValues = [] {
     studies::ResetCombinedStudyValues(network::NetworkState().CoverageSettings.AreaColor);
     studies::ResetVisualStudyValues();

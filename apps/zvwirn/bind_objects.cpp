@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "apps/zvwirn/composition.h"
+#include "core/ui/shell.h"
 #include "overlays/labelfile.h"
 #include "overlays/ports.h"
 #include "overlays/ui/frmObject.h"
@@ -29,8 +30,7 @@ void BindObjects() {
 void BindObjectEditor() {
   overlays::Ports& o = overlays::OverlayPorts();
   o.ShowCursorAt = [](float longitude, float latitude) {
-    const auto& move = pictures::PictureWindowServices().SetCursorPosition;
-    if (move) move(longitude, latitude, false);
+    if (core::Shell* shell = core::CurrentShell()) shell->SetCursorPosition(longitude, latitude, false);
     for (pictures::frmPic* f : pictures::PictureWindows()) {
       pictures::ScrollPictureToPoint(f, latitude, longitude, true);
       QCoreApplication::processEvents();

@@ -21,9 +21,6 @@ void BindRoute(mainwindow::frmMain& main) {
   core::CorePorts().RunBatchJobs = route::RunBatchJobs;
 
   route::Ports& p = route::RoutePorts();
-  p.SetMainCaption = [w](const QString& caption) {
-    if (w) w->SetMainTitle(caption);
-  };
   p.MinimiseMainWindow = [w] {
     if (w) w->showMinimized();
   };

@@ -57,11 +57,8 @@ void BindView3DPictures() {
 
 void BindView3D() {
   BindView3DPictures();
-  pictures::PicturePorts().LoadView3DParams = [](const pictures::PictureRecord& picture, float longitude,
-                                                 float latitude, float elevation, float& x, float& y) {
-    return view3d::LoadView3DParams(picture, longitude, latitude, elevation, x, y);
-  };
-  radiolink::RadiolinkPorts().PixelOn3DPicture = view3d::LoadView3DParams;
+  // The pixel of a point on a 3-D picture, for the cursor and the network drawing.
+  pictures::PicturePorts().LoadView3DParams = view3d::LoadView3DParams;
   // A new network starts the view record and the unit views' options afresh.
   network::NetworkPorts().ResetView3DParams = [] {
     view3d::SetView3DParams(false);

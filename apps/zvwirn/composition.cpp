@@ -91,6 +91,7 @@
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
 #include "livepos/monitorsettings.h"
+#include "route/batchjobs.h"
 #include "route/routesettings.h"
 #include "mainwindow/windowsettings.h"
 #include "editors/editorsettings.h"
@@ -117,17 +118,14 @@ namespace {
 
 using mainwindow::frmMain;
 
-void BindCorePorts(frmMain& main) {
-  QPointer<frmMain> w = &main;
+// Start-up's services that need no window: the program's and a batch's.
+void BindCoreLogicPorts() {
   core::Ports& p = core::CorePorts();
   // Job kinds that measure progress against the grid ask the terrain model
   // itself, so the sizes follow every extraction and map load.
   p.ElevationGridLastColumn = [] { return terrain::TerrainState().ElevationGrid.LastX(); };
   p.ElevationGridLastRow = [] { return terrain::TerrainState().ElevationGrid.LastY(); };
   p.CloseFtpConnection = terrain::CloseSharedFtpConnection;
-  // Numeric boxes open the unit-conversion tool with Shift and a click.
-  geodesy::InstallConversionTool();
-
   p.SelectCoordinateSystem = [](const QString& name) {
     QString n = name;
     geodesy::SelectCoordinateSystem(n);
@@ -145,6 +143,14 @@ void BindCorePorts(frmMain& main) {
     network::OpenNetworkFile(path, closeOpenProject);
   };
   p.UnitLastIndex = [] { return int32_t{network::NetworkState().UnitCount}; };
+}
+
+void BindCorePorts(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  BindCoreLogicPorts();
+  core::Ports& p = core::CorePorts();
+  // Numeric boxes open the unit-conversion tool with Shift and a click.
+  geodesy::InstallConversionTool();
   p.CheckForUpdateSilently = [] { updatecheck::CheckForUpdate(false); };
   p.PutCursorAtMapCentre = [w] {
     const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
@@ -213,10 +219,33 @@ void BindTerrainPorts(frmMain& main) {
   p.EnterPosition = geodesy::EnterPosition;
 }
 
+// What the terrain model, the model call and the link values read of the
+// network, with no window: the program's and a batch's.
+void BindNetworkLogicPorts() {
+  network::Ports& p = network::NetworkPorts();
+  p.TwoRayMode = [] { return radiolink::LinkState().ModelRecord.TwoRayMode; };
+  p.SetTwoRayMode = [](int32_t mode) { radiolink::LinkState().ModelRecord.TwoRayMode = mode; };
+
+  radiolink::RadiolinkPorts().NetExtraLossPercent = [](int16_t net) {
+    const network::NetworkStateRecord& s = network::NetworkState();
+    return s.IsNet(net) ? s.NetExtraLossPercent[net] : 0.0;
+  };
+  terrain::Ports& t = terrain::TerrainPorts();
+  t.UnitPosition = [](int16_t unit, float* longitude, float* latitude) {
+    return network::UnitPosition(unit, *longitude, *latitude);
+  };
+  t.ComputeUnitBearings = [](int16_t a, int16_t b, double* ab, double* ba) {
+    network::ComputeUnitBearings(a, b, *ab, *ba);
+  };
+  t.UnitNames = network::UnitNames;
+  t.AdjustUnitHeights = [] { network::AdjustUnitHeightsToMap(); };
+}
+
 // The network model: the project's arrays and files, and what the terrain
 // model, the model call and the main window read of it.
 void BindNetworkPorts(frmMain& main) {
   QPointer<frmMain> w = &main;
+  BindNetworkLogicPorts();
   network::Ports& p = network::NetworkPorts();
   p.MainWindowSize = [w] {
     network::MainWindowMetrics m;
@@ -245,33 +274,9 @@ void BindNetworkPorts(frmMain& main) {
   };
   p.PumpEvents = [] { QCoreApplication::processEvents(); };
   p.CleanNet = [w] { return w ? w->CleanNet() : false; };
-  p.TwoRayMode = [] { return radiolink::LinkState().ModelRecord.TwoRayMode; };
-  p.SetTwoRayMode = [](int32_t mode) { radiolink::LinkState().ModelRecord.TwoRayMode = mode; };
   p.AskCsvSeparator = [w] { return network::AskCsvSeparator(w.data()); };
-
-  radiolink::RadiolinkPorts().NetExtraLossPercent = [](int16_t net) {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    return s.IsNet(net) ? s.NetExtraLossPercent[net] : 0.0;
-  };
-  terrain::Ports& t = terrain::TerrainPorts();
-  t.UnitPosition = [](int16_t unit, float* longitude, float* latitude) {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    if (!s.IsUnit(unit)) return false;
-    *longitude = s.Units[unit].Longitude;
-    *latitude = s.Units[unit].Latitude;
-    return true;
-  };
-  t.ComputeUnitBearings = [](int16_t a, int16_t b, double* ab, double* ba) {
-    network::ComputeUnitBearings(a, b, *ab, *ba);
-  };
-  t.UnitNames = [] {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    QStringList names;
-    for (int16_t u = 1; u <= s.UnitCount; ++u) names << s.Units[u].Name;
-    return names;
-  };
-  t.AdjustUnitHeights = [] { network::AdjustUnitHeightsToMap(); };
 }
+
 
 // The picture windows: the extraction draws its map picture, the map dialog
 // opens the world map, start-up opens the picture named on the command line,
@@ -303,7 +308,7 @@ void BindPictureWindows(frmMain& main) {
     const QLabel* picture = w && w->Picture3[3] ? w->Picture3[3]->findChild<QLabel*>() : nullptr;
     return picture ? picture->pixmap() : QPixmap();
   };
-  pictureServices.SetMainCaption = [w](const QString& caption) {
+  pictures::PicturePorts().SetMainCaption = [w](const QString& caption) {
     if (w) w->SetMainTitle(caption);
   };
   pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
@@ -376,7 +381,6 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  n.PictureFileNames = [] { return pictures::PictureWindowFileNames(); };
   n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();
@@ -546,6 +550,18 @@ void ComposeProgram(frmMain& main) {
   BindObjectEditor();
   BindView3D();
   BindLivePositions(main);
+}
+
+void ComposeBatch() {
+  // The logic's ports the start-up and the batch runner reach; nothing that
+  // opens, draws or asks in a window. Live positions and the update check
+  // stay unbound: a batch listens to no unit and asks nobody.
+  BindCoreLogicPorts();
+  terrain::BindDownloadServices();
+  BindPicturesPorts();
+  BindNetworkLogicPorts();
+  BindLinks();
+  core::CorePorts().RunBatchJobs = route::RunBatchJobs;
 }
 
 // Grouped by the subsystem that will provide them; the README's "what the

@@ -20,6 +20,10 @@ class frmPic;
 namespace zvwirn {
 
 void ComposeProgram(mainwindow::frmMain& main);
+// The composition of a program started with a job file: no main window, no
+// shell, no commands; only the logic's ports its start-up and the batch
+// runner use are bound.
+void ComposeBatch();
 
 // Live positions: their commands, the lamps, the start and exit services
 // and their share of the main window's timer (bind_livepos.cpp).

@@ -271,7 +271,7 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   DemoProject demo;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* map = pictures::PictureWindows().front();
-  pictures::SetCurrentPicture(map);
+  pictures::Pictures().SetCurrent(&map->Pic());
   answer = core::vbYes;
 
   // The perspective picture in the default view, into a new window.
@@ -290,7 +290,7 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   EXPECT_TRUE(view->Picture1->isVisibleTo(view)) << "the drawing is shown";
 
   // The stereo picture of the map.
-  pictures::SetCurrentPicture(map);
+  pictures::Pictures().SetCurrent(&map->Pic());
   const size_t before = pictures::PictureWindows().size();
   view3d::DrawAnaglyph(sink);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 1);
@@ -300,13 +300,13 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
   ASSERT_GT(saentis, 0);
   ASSERT_GT(stGallen, 0);
-  pictures::SetCurrentPicture(map);
+  pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 2);
   EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "8bba267079672ed6")
       << NewestPictureImage().width() << " x " << NewestPictureImage().height();
   // Both eyes of the stereo view.
-  pictures::SetCurrentPicture(map);
+  pictures::Pictures().SetCurrent(&map->Pic());
   view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 3);
   EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "ca9de3664efe569e");

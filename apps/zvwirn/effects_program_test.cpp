@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, PictureEffectsOnTheDemoMap) {
   network::OpenNetworkFile(net);
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
-  pictures::SetCurrentPicture(picture);
+  pictures::Pictures().SetCurrent(&picture->Pic());
   Activate(m.w, picture);
   std::vector<QString> asked;
   pictures::SetKeepQuestionForTests([&](const QString& caption) {

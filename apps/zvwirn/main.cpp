@@ -27,5 +27,5 @@ int main(int argc, char** argv) {
   zvwirn::RegisterProgramSettings();
   // An update killed while it replaced files is undone before any is used.
   updater::RecoverInterruptedInstallAtStart(core::ProgramFolder());
-  return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram);
+  return mainwindow::RunPlanningProgram(QApplication::arguments(), zvwirn::ComposeProgram, zvwirn::ComposeBatch);
 }

@@ -42,7 +42,7 @@ TEST_F(MainWindowTest, ObjectsAndTheObjectEditorOnTheDemoMap) {
   network::OpenNetworkFile(net);
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
-  pictures::SetCurrentPicture(picture);
+  pictures::Pictures().SetCurrent(&picture->Pic());
   picture->setFocus();
   std::vector<QString> asked;
   pictures::SetKeepQuestionForTests([&](const QString& what) {

@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, RingsGridsAndScaleBarOnTheDemoMap) {
   network::OpenNetworkFile(net);
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
-  pictures::SetCurrentPicture(picture);
+  pictures::Pictures().SetCurrent(&picture->Pic());
   picture->setFocus();
   std::vector<int16_t> jobStates;
   pictures::SetKeepQuestionForTests([&](const QString&) {

@@ -209,7 +209,11 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   pictures::Picture* picture = pictures::Pictures().Open(QDir(project.path()).filePath(QStringLiteral("demo.jpg")),
                                                          pictures::kMapPicture, net);
   ASSERT_NE(picture, nullptr);
-  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
+  // The program's set shows each picture it adds in a window of its own;
+  // the run below draws on the picture, and that window only watches.
+  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows + 1);
+  pictures::frmPic* watching = pictures::PictureWindowFor(picture);
+  ASSERT_NE(watching, nullptr);
   EXPECT_EQ(picture->Frame().width, window->Picture1->ScaleWidth());
   ASSERT_EQ(picture->image.size(), before.size());
   int changes = 0;
@@ -225,8 +229,10 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   EXPECT_EQ(DifferingPixels(picture->image, after), "none");
   EXPECT_EQ(studies::PolarTable(result), rows);
   EXPECT_EQ(result.areaKm2, windowArea);
-  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
+  EXPECT_EQ(DifferingPixels(watching->Picture1->Image(), after), "none");
   pictures::Pictures().Close(picture);
+  EXPECT_EQ(pictures::PictureWindowFor(picture), nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
 }
 
 }  // namespace

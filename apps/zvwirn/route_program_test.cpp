@@ -34,7 +34,7 @@ TEST_F(MainWindowTest, TheDemoRouteShowsItsLevelColoursOnTheMap) {
   network::OpenNetworkFile(net);
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* map = pictures::PictureWindows().front();
-  pictures::SetCurrentPicture(map);
+  pictures::Pictures().SetCurrent(&map->Pic());
   const QImage before = map->Picture1->Image().copy();
   core::SaveSettingValue(QStringLiteral("RouteFile"), QDir(folder.path()).filePath(QStringLiteral("lakeshore.plt")));
   route::frmRoute window;

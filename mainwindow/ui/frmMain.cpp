@@ -1425,14 +1425,15 @@ void frmMain::ShowLamp(int lamp, bool shown) {
   Label3[size_t(lamp)]->setVisible(shown);
 }
 
-// The size of the picture the running job draws on; 0 without one.
+// The size in pixels of the job's target picture (job kind 15): the picture
+// set's current picture.
 int32_t frmMain::TargetPictureWidth() {
-  const pictures::Picture* p = pictures::Pictures().Current();
-  return p ? p->Width() : 0;
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture ? picture->Width() : 0;
 }
 int32_t frmMain::TargetPictureHeight() {
-  const pictures::Picture* p = pictures::Pictures().Current();
-  return p ? p->Height() : 0;
+  const pictures::Picture* picture = pictures::Pictures().Current();
+  return picture ? picture->Height() : 0;
 }
 
 void frmMain::OnBeginJob(int16_t /*kind*/) {

@@ -100,6 +100,20 @@ void ProgramStartup::EndProgram(int code) {
   exitCode = code;
 }
 
+void WindowlessStartup::CreateAndShowMainWindow() {
+  // The texts the first window's load would prepare (the program's title
+  // that the pictures' companions carry among them).
+  core::LoadLanguage();
+  if (compose_) compose_();
+}
+
+void WindowlessStartup::PumpEvents() { QCoreApplication::processEvents(); }
+
+void WindowlessStartup::EndProgram(int code) {
+  ended = true;
+  exitCode = code;
+}
+
 QRect FirstPictureWindowPlace(const QRect& window, const QSize& frame, const QSize& picture, const QSize& area) {
   if (picture.isEmpty() || area.isEmpty()) return window;
   const QSize size = (picture + frame).boundedTo(area);
@@ -138,15 +152,18 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
 
 QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
 
-int RunPlanningProgram(const QStringList& arguments, const Composition& compose) {
-  InstallPersianQtTexts();
-  core::InstallItemDisplayStyle();
+int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
+                       const WindowlessComposition& composeBatch) {
+  // The whole command line is one optional file path.
+  core::StartupState().MainCommandLine = arguments.mid(1).join(QLatin1Char(' '));
+  const bool batch = composeBatch && core::ClassifyCommandLine(core::CleanCommandLine(
+                                         core::StartupState().MainCommandLine)) == core::CommandLineKind::BatchFile;
   const QString outputFolder = qEnvironmentVariable("ZV_OFFSCREEN_OUTPUT");
   const bool offscreen = !outputFolder.isEmpty();
-  // Off screen nobody can answer a box: messages go to the standard error and
-  // take the style's default button (the splash window closes first, as it
-  // does for a real box).
-  if (offscreen) {
+  // Off screen nobody can answer a box, nor in a batch: messages go to the
+  // standard error and take the style's default button (the splash window
+  // closes first, as it does for a real box).
+  if (offscreen || batch) {
     core::SetMessageSink([](const QString& prompt, int32_t style) {
       core::UnloadSplashWindow();
       std::fprintf(stderr, "zvwirn: message: %s\n", prompt.toUtf8().constData());
@@ -155,8 +172,13 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose)
   } else {
     core::BindMessageBox();
   }
-  // The whole command line is one optional file path.
-  core::StartupState().MainCommandLine = arguments.mid(1).join(QLatin1Char(' '));
+  if (batch) {
+    WindowlessStartup startup(composeBatch);
+    core::Main(startup);
+    return startup.exitCode;
+  }
+  InstallPersianQtTexts();
+  core::InstallItemDisplayStyle();
 
   ProgramStartup startup(compose);
   const bool started = core::Main(startup);

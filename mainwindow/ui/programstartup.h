@@ -19,6 +19,8 @@ namespace mainwindow {
 
 // Plugs the subsystems into a new main window (the program's composition root).
 using Composition = std::function<void(frmMain& main)>;
+// Binds the logic's ports for a program that runs a job file with no window.
+using WindowlessComposition = std::function<void()>;
 
 class ProgramStartup : public core::StartupServices {
  public:
@@ -42,6 +44,30 @@ class ProgramStartup : public core::StartupServices {
  private:
   Composition compose_;
   QPointer<frmMain> main_;
+};
+
+// Start-up for a job file: nobody watches and nothing is shown, so there is
+// no splash, no main window and no timer; where start-up creates the main
+// window, the windowless composition binds the ports.
+class WindowlessStartup : public core::StartupServices {
+ public:
+  explicit WindowlessStartup(WindowlessComposition compose = {}) : compose_(std::move(compose)) {}
+  void ShowSplash() override {}
+  void UnloadSplash() override {}
+  void CreateAndShowMainWindow() override;
+  void SetMainWindowEnabled(bool) override {}
+  void FocusMainWindow() override {}
+  void ClearMainWindowTitle() override {}
+  void ApplyChildStateToFirstPicture() override {}
+  void StartPollTimer() override {}
+  void PumpEvents() override;
+  void EndProgram(int exitCode) override;
+
+  bool ended = false;  // EndProgram was called
+  int exitCode = 0;
+
+ private:
+  WindowlessComposition compose_;
 };
 
 // The place of the first picture window in the normal state at start-up:
@@ -75,7 +101,11 @@ QTranslator* InstallPersianQtTexts();
 // Runs the planning program: start-up, then the event loop until the main
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
 // picture of the main window there, closes it through its normal exit and
-// says what it did.
-int RunPlanningProgram(const QStringList& arguments, const Composition& compose);
+// says what it did. A command line naming a job file runs start-up with no
+// window (WindowlessStartup, composed by composeBatch): every message goes to
+// the standard error with its default answer, and the batch's exit status is
+// returned.
+int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
+                       const WindowlessComposition& composeBatch = {});
 
 }  // namespace mainwindow

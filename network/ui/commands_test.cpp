@@ -2,13 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QTemporaryDir>
+#include <QtEndian>
 
+#include "core/messages.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "network/project.h"
 #include "testsupport/fakeshell.h"
+#include "testsupport/shownline.h"
+#include "testsupport/testsupport.h"
 
 namespace network {
 namespace {
@@ -71,6 +78,61 @@ TEST(NetworkFileCommands, OpenAndSaveAsOfferTheTypesOfTheProject) {
   NetworkPorts().CleanNet = nullptr;
   core::SetDialogRunner(old);
   ResetNetworkState();
+}
+
+// A network file cut short after its counts, opened: the message box reads
+// right to left, the path in its own order in the first line, and the
+// reader's detail in the program's words with its figures in reading order.
+TEST(NetworkFileMessages, ATruncatedFileIsToldInReadingOrder) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("cut.net"));
+  QByteArray bytes(10, '\0');
+  qToLittleEndian<float>(4000.0f, bytes.data());
+  qToLittleEndian<int16_t>(3, bytes.data() + 4);   // nets
+  qToLittleEndian<int16_t>(12, bytes.data() + 6);  // units
+  qToLittleEndian<int16_t>(5, bytes.data() + 8);   // systems
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, bytes));
+  QStringList messages;
+  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+    messages << text;
+    return core::vbOK;
+  });
+  OpenNetworkFile(path, false);
+  core::SetMessageSink(old);
+  ASSERT_EQ(messages.size(), 1);
+  const QStringList lines = core::BoxDisplayText(messages[0]).split(u'\n');
+  ASSERT_EQ(lines.size(), 2) << messages[0].toStdString();
+  const QString word = QString::fromUtf8("فایل");
+
+  // The pieces of a line, left to right as shown in a right-to-left box.
+  const auto leftOf = [](const testsupport::ShownLine& shown, const QString& text, const QStringList& pieces) {
+    std::vector<qreal> x;
+    qsizetype from = 0;
+    for (const QString& piece : pieces) {
+      const qsizetype at = text.indexOf(piece, from);
+      EXPECT_GE(at, 0) << piece.toStdString() << " in " << text.toStdString();
+      if (at < 0) return x;
+      x.push_back(shown.Left(at, piece.size()));
+      from = at + piece.size();
+    }
+    return x;
+  };
+  QFont font;
+  // Line 1: the word "file" on the right, the path left of it reading left to
+  // right (its first "/" leftmost), the rest of the sentence further left.
+  const testsupport::ShownLine first(lines[0], font, Qt::RightToLeft);
+  const std::vector<qreal> a = leftOf(first, lines[0], {word, QStringLiteral("/"), QStringLiteral("cut.net"), word});
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_GT(a[0], a[2]);  // "file" right of the path's end
+  EXPECT_LT(a[1], a[2]);  // the path in its own order
+  EXPECT_LT(a[3], a[1]);  // the sentence goes on left of the path
+  // Line 2: 3 nets, 12 units, 5 systems, then the 1178 bytes their tables
+  // need, right to left.
+  const testsupport::ShownLine second(lines[1], font, Qt::RightToLeft);
+  const std::vector<qreal> b =
+      leftOf(second, lines[1], {QStringLiteral("3"), QStringLiteral("12"), QStringLiteral("5"), QStringLiteral("1178")});
+  ASSERT_EQ(b.size(), 4u);
+  EXPECT_TRUE(b[0] > b[1] && b[1] > b[2] && b[2] > b[3]) << lines[1].toStdString();
 }
 
 }  // namespace

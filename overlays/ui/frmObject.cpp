@@ -450,7 +450,6 @@ void frmObject::mnuDraw_Click() {
   const QString temp = core::MakeTempFileName(editor_.Mode() == 1 ? QStringLiteral("dat") : QStringLiteral("plt"));
   core::BeginJob(1);
   core::RunGuarded([&] {
-    Ports& ports = OverlayPorts();
     network::ClearPictureOverlays();
     const auto target = PaintOnActivePicture();
     if (!target) return;

@@ -41,17 +41,14 @@ void BindWindowActs(core::Shell& shell) {
   acts.BecomeJobTarget = [](Picture& picture) {
     frmPic* w = PictureWindowFor(&picture);
     if (!w) return;
-    SetCurrentPicture(w);
+    Pictures().SetCurrent(&w->Pic());
     core::JobControl().JobPictureBox = w->Picture1;
     w->Picture1->SetAutoRedraw(true);
     for (QFrame* line : {w->Line1, w->Line2, w->Line3, w->Line5, w->Shape2})
       if (line) line->hide();
   };
-  // One current and one active picture: the set's. The job's target window
-  // follows the set's current picture, and the set's active picture the
-  // main window's active child.
-  Pictures().AddCurrentListener(
-      [](Picture* picture) { core::JobControl().TargetPictureWindow = PictureWindowFor(picture); });
+  // One current and one active picture: the set's. The set's active picture
+  // follows the main window's active child.
   shell.AddActiveChildListener([](QWidget* active) {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(active)) active = sub->widget();
     auto* w = qobject_cast<frmPic*>(active);
@@ -62,14 +59,8 @@ void BindWindowActs(core::Shell& shell) {
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
   PictureWindowServicesRecord& services = PictureWindowServices();
-  services.MainWindow = [s] { return s->Window(); };
-  services.AddChild = [s](QWidget* child) { s->AddChild(child); };
-  services.SetCommandEnabled = [s](const QString& name, bool enabled) {
-    if (QAction* item = s->Item(name)) item->setEnabled(enabled);
-  };
-  services.SetCursorPosition = [s](float longitude, float latitude, bool scroll) {
-    s->SetCursorPosition(longitude, latitude, scroll);
-  };
+  // Each picture the program's set adds is shown in a window of the window area.
+  OpenPictureWindows();
   services.SavePicture = [](QWidget* window, const QString& name, int16_t option) {
     if (auto* picture = qobject_cast<frmPic*>(window)) SavePicture(PictureWindowDesk(), *picture, name, option != 0);
   };

@@ -15,7 +15,7 @@
 namespace pictures {
 
 OverlayWindow* CurrentPictureOverlay() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   return f ? &f->Overlays() : nullptr;
 }
 
@@ -28,31 +28,33 @@ frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
   return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
 }
 
-void SetCurrentPictureOverlay(OverlayWindow* overlay) { SetCurrentPicture(PictureWindowOfOverlay(overlay)); }
+void SetCurrentPictureOverlay(OverlayWindow* overlay) {
+  Pictures().SetCurrent(overlay ? overlay->ShownPicture() : nullptr);
+}
 
 
 void BringCurrentPictureToFront() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   if (!f || !f->Frame()) return;
   f->Frame()->show();
   f->Frame()->raise();
 }
 
 bool RedrawCurrentPicture() {
-  frmPic* f = CurrentPicture();
+  frmPic* f = PictureWindowFor(Pictures().Current());
   return f && DrawMapPicture(f);
 }
 
 void RemoveCurrentPictureSignalLayer() {
-  if (frmPic* f = CurrentPicture()) f->DimSig(0, 0, 0);
+  if (frmPic* f = PictureWindowFor(Pictures().Current())) f->DimSig(0, 0, 0);
 }
 
 KeepOutcome AskKeepCurrentPicture(const QString& what) {
-  frmPic* before = CurrentPicture();
+  frmPic* before = PictureWindowFor(Pictures().Current());
   if (!before) return kKeepNotKept;
   QPointer<frmPic> guard(before);
   if (AskKeepOverlay(before->Picture1, what)) return kKeepInPicture;
-  frmPic* after = CurrentPicture();
+  frmPic* after = PictureWindowFor(Pictures().Current());
   return after && after != guard.data() ? kKeepInNewWindow : kKeepNotKept;
 }
 
@@ -98,13 +100,6 @@ bool DrawNewMapPicture() {
 Picture* PictureOfWindow(QWidget* window) {
   auto* picture = qobject_cast<frmPic*>(window);
   return picture ? &picture->Pic() : nullptr;
-}
-
-QStringList PictureWindowFileNames() {
-  QStringList names;
-  for (frmPic* p : PictureWindows())
-    if (!p->IsWorldMap()) names << p->Pic().filename;
-  return names;
 }
 
 void FocusFirstPictureWindow() {

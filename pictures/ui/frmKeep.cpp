@@ -106,7 +106,7 @@ bool AskKeepOverlay(PictureBox* box, const QString& what) {
       if (KeepQuestionForTests()) {
         core::ProgramSettings().KeepChoice = KeepQuestionForTests()(caption);
       } else {
-        QWidget* owner = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+        QWidget* owner = MainWindow();
         frmKeep dialog(owner);
         dialog.SetQuestion(caption);
         dialog.exec();

@@ -21,7 +21,10 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "pictures/ports.h"
+#include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmPicOverlays.h"
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/linecontrol.h"
@@ -62,14 +65,24 @@ int16_t& LastPictureWindowState() {
   return state;
 }
 
+QWidget* MainWindow() {
+  core::Shell* shell = core::CurrentShell();
+  return shell ? shell->Window() : nullptr;
+}
+
 PictureWindowServicesRecord& PictureWindowServices() {
   static PictureWindowServicesRecord services;
   return services;
 }
 
-frmPic::frmPic(QWidget* parent) : QWidget(parent) {
+frmPic::frmPic(pictures::Picture& picture, QWidget* parent) : QWidget(parent) {
   PictureSet& set = Pictures();
-  picture_ = set.Hold(&set.Add());
+  picture_ = set.Hold(&picture);
+  // A picture of no set (a caller's mistake) still gets a window that works.
+  if (!picture_) picture_ = std::shared_ptr<pictures::Picture>(&picture, [](pictures::Picture*) {});
+  // What the picture shows already (a picture added with its image) stays:
+  // binding the box hands it the box's own blank image.
+  const QImage shown = picture_->image;
   setObjectName(QStringLiteral("frmPic"));
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::StrongFocus);
@@ -80,6 +93,10 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   Picture1->setObjectName(QStringLiteral("Picture1"));
   Picture1->setFocusPolicy(Qt::StrongFocus);
   Picture1->BindImage(&picture_->image);
+  if (!shown.isNull()) {
+    picture_->image = shown;
+    Picture1->resize(shown.size());
+  }
   Picture1->hide();
   HScroll1 = new QScrollBar(Qt::Horizontal, this);
   HScroll1->setObjectName(QStringLiteral("HScroll1"));
@@ -151,21 +168,26 @@ frmPic::frmPic(QWidget* parent) : QWidget(parent) {
   (void)listerSet;
   OpenWindows().push_back(this);
   Form_Load();
+  if (picture_->dib) {
+    Picture1->show();
+    LayoutPictureWindow(this);
+  }
 }
 
 frmPic::~frmPic() {
   // Unload: the committed image goes with the window, and the picture leaves
   // the set (anyone still holding it sees it closed).
-  picture_->dib.reset();
-  if (CurrentPicture() == this) SetCurrentPicture(nullptr);
-  PictureSet& set = Pictures();
-  set.RemoveListener(changedListener_);
-  Picture1->BindImage(nullptr);
-  set.Close(picture_.get());
+  // Out of the window list first, so the set's removed listeners find no
+  // window left to close.
   auto& windows = OpenWindows();
   windows.erase(std::remove_if(windows.begin(), windows.end(),
                                [this](const QPointer<frmPic>& w) { return w.isNull() || w.data() == this; }),
                 windows.end());
+  picture_->dib.reset();
+  PictureSet& set = Pictures();
+  set.RemoveListener(changedListener_);
+  Picture1->BindImage(nullptr);
+  set.Close(picture_.get());
 }
 
 void frmPic::Form_Load() {
@@ -340,7 +362,7 @@ bool frmPic::Form_QueryUnload(int mode) {
     core::JobState() = 0;
     return true;
   }
-  if (CurrentPicture() == this) SetCurrentPicture(nullptr);
+  if (Pictures().Current() == picture_.get()) Pictures().SetCurrent(nullptr);
   return false;
 }
 
@@ -465,12 +487,12 @@ void LayoutPictureWindow(frmPic* window) {
     // window is maximised, the picture.
     if (core::TextState().UnicodeMode != 0) {
       const PictureWindowServicesRecord& services = PictureWindowServices();
-      if (services.SetMainCaption) {
+      if (PicturePorts().SetMainCaption) {
         const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
         QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
-        services.SetMainCaption(caption);
+        PicturePorts().SetMainCaption(caption);
       }
     }
   } catch (...) {
@@ -478,21 +500,13 @@ void LayoutPictureWindow(frmPic* window) {
 }
 
 void RestoreMainWindow() {
-  QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+  QWidget* main = MainWindow();
   if (!main) return;
   if (main->isMinimized()) {
     const int16_t state = PictureWindowServices().ChildState ? PictureWindowServices().ChildState() : 0;
     main->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
   }
-}
-
-frmPic* CurrentPicture() { return qobject_cast<frmPic*>(core::JobControl().TargetPictureWindow); }
-
-void SetCurrentPicture(frmPic* window) {
-  core::JobControl().TargetPictureWindow = window;
-  // The set's current picture is the target window's picture.
-  Pictures().SetCurrent(window ? &window->Pic() : nullptr);
 }
 
 frmPic* PictureWindowFor(const Picture* picture) {
@@ -509,16 +523,35 @@ std::vector<frmPic*> PictureWindows() {
   return out;
 }
 
+void OpenPictureWindows() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  PictureSet& set = Pictures();
+  set.AddAddedListener([](pictures::Picture& picture) {
+    auto* window = new frmPic(picture);
+    if (core::Shell* shell = core::CurrentShell()) shell->AddChild(window);
+  });
+  // A picture closed in the set (not by its window): its window goes too.
+  set.AddRemovedListener([](pictures::Picture& picture) {
+    frmPic* window = PictureWindowFor(&picture);
+    if (!window) return;
+    auto& windows = OpenWindows();
+    windows.erase(std::remove(windows.begin(), windows.end(), QPointer<frmPic>(window)), windows.end());
+    window->Frame()->hide();
+    window->Frame()->deleteLater();
+  });
+}
+
 frmPic* CreatePictureWindow() {
-  auto* window = new frmPic;
-  if (PictureWindowServices().AddChild) PictureWindowServices().AddChild(window);
-  return window;
+  OpenPictureWindows();
+  return PictureWindowFor(&Pictures().Add());
 }
 
 frmPic* DuplicatePictureWindow(frmPic* source) {
   if (!source) return nullptr;
   auto pause = [](bool pumpFirst) {
-    QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+    QWidget* main = MainWindow();
     if (main) main->setEnabled(false);
     if (pumpFirst) QApplication::processEvents();
     QThread::msleep(100);
@@ -527,7 +560,7 @@ frmPic* DuplicatePictureWindow(frmPic* source) {
   };
   pause(true);
   frmPic* target = OpenEmptyPicture(QString(), false);
-  SetCurrentPicture(target);
+  Pictures().SetCurrent(PictureOfWindow(target));
   pause(false);
   if (!target) return nullptr;
   target->Pic().Source = source->Pic().Source;
@@ -576,7 +609,7 @@ class WindowDesk : public PictureDesk {
       QApplication::restoreOverrideCursor();
   }
   void ShowImageOptions() override {
-    QWidget* owner = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+    QWidget* owner = MainWindow();
     frmPng dialog(owner);
     dialog.exec();
   }

@@ -36,13 +36,16 @@ struct SelectionRect;
 class frmPic : public QWidget, public PictureWindow {
   Q_OBJECT
  public:
-  explicit frmPic(QWidget* parent = nullptr);
+  // The window of a picture of the program's picture set. Made by the set's
+  // added listener (OpenPictureWindows), never by hand: the window is a view
+  // of the picture and never its maker.
+  explicit frmPic(pictures::Picture& picture, QWidget* parent = nullptr);
   ~frmPic() override;
 
-  // The picture this window shows: a picture of the program's picture set,
-  // added when the window is made and closed in the set when it goes. Its
-  // image is what Picture1 shows; drawing on it from outside the window is
-  // shown when the set hears of the change.
+  // The picture this window shows, a picture of the program's picture set;
+  // closing the window closes it in the set, and closing it in the set
+  // closes the window. Its image is what Picture1 shows; drawing on it from
+  // outside the window is shown when the set hears of the change.
   pictures::Picture& Pic() { return *picture_; }
   const pictures::Picture& Pic() const { return *picture_; }
 
@@ -172,10 +175,6 @@ void LayoutPictureWindow(frmPic* window);
 // Brings the main window back from the minimised state.
 void RestoreMainWindow();
 
-// The picture window the current drawing targets (the job's target picture
-// window); null when none or when that window closed.
-frmPic* CurrentPicture();
-void SetCurrentPicture(frmPic* window);
 
 // Every open picture window, in the order they were loaded.
 std::vector<frmPic*> PictureWindows();
@@ -193,8 +192,16 @@ PictureDesk& PictureWindowDesk();
 frmPic* OpenEmptyPicture(const QString& name, bool hidden);
 frmPic* OpenPictureFile(const QString& path, int16_t type);
 
-// A new picture window, added to the main window's window area (or a
-// top-level window without one), loaded and not yet shown.
+// From now on every picture the program's picture set adds gets a picture
+// window, added to the main window's window area (or a top-level window
+// without one), loaded and not yet shown; a picture the set closes loses its
+// window. The program's windows install it (once; later calls do nothing);
+// a set without it, such as a batch run's, opens no window.
+void OpenPictureWindows();
+
+// A new empty picture of the program's set and the window the set's added
+// listener opened for it (the first window asked for installs that
+// listener).
 frmPic* CreatePictureWindow();
 
 // The picture window whose Picture1 is the box, or null.

@@ -388,7 +388,7 @@ void mnuFilePic_Click(QWidget* activeWindow) {
   MapDrawingState().NewPictureMode =
       !picture || picture->Caption() == core::TextState().WorldMapName;
   const PictureWindowServicesRecord& services = PictureWindowServices();
-  QWidget* owner = services.MainWindow ? services.MainWindow() : nullptr;
+  QWidget* owner = MainWindow();
   switch (kind) {
     case kMapPicture: {
       {

@@ -135,7 +135,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
         const int32_t L = r.x(), T = r.y(), W = r.width(), H = r.height();
         frmPic* zoom = dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), QString(), kQuadPicture, false));
         if (!zoom) return;
-        QWidget* main = PictureWindowServices().MainWindow ? PictureWindowServices().MainWindow() : nullptr;
+        QWidget* main = MainWindow();
         const QSize inner = main ? main->size() : QSize(Picture1->ScaleWidth() * 2, Picture1->ScaleHeight() * 2);
         const int32_t Hn = std::min(core::RoundHalfEven(0.99 * inner.height()), Picture1->ScaleHeight());
         const int32_t Wn = std::min(core::RoundHalfEven(0.99 * inner.width()), Picture1->ScaleWidth());

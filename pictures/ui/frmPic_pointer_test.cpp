@@ -84,7 +84,7 @@ class PointerTest : public ::testing::Test {
   // A picture of 1001 x 1001 pixels over 9 ... 10 E, 47 ... 48 N (a pixel
   // 0.001 degree), in a window of W x H.
   frmPic* MapPicture(int W = 1200, int H = 1200, int size = 1001) {
-    auto* p = new frmPic;
+    auto* p = CreatePictureWindow();
     shell.AddChild(p);
     p->resize(W, H);
     p->Picture1->SetDrawingSize(size, size);

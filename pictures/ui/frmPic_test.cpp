@@ -25,7 +25,7 @@ class PictureWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetJobControl();
-    window = new frmPic;
+    window = CreatePictureWindow();
     ASSERT_TRUE(window->Pic().WithFreeImage);
   }
   void TearDown() override {
@@ -132,17 +132,17 @@ TEST_F(PictureWindow, PicClsRestoresTheCommittedPictureExactly) {
 
 TEST_F(PictureWindow, ClosingDuringAJobStopsTheJobAndKeepsTheWindow) {
   QPointer<frmPic> guard(window);
-  SetCurrentPicture(window);
+  Pictures().SetCurrent(&window->Pic());
   core::JobState() = 7;
   EXPECT_FALSE(window->close());
   EXPECT_EQ(core::JobState(), 0);
   ASSERT_FALSE(guard.isNull());
-  EXPECT_EQ(CurrentPicture(), window);
+  EXPECT_EQ(PictureWindowFor(Pictures().Current()), window);
   // Idle: the window closes and is no longer the current picture.
   EXPECT_TRUE(window->close());
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
-  EXPECT_EQ(CurrentPicture(), nullptr);
+  EXPECT_EQ(PictureWindowFor(Pictures().Current()), nullptr);
   window = nullptr;
 }
 
@@ -163,21 +163,67 @@ TEST_F(PictureWindow, ShowsAPictureOfTheSetThatLeavesTheSetWithTheWindow) {
   window->SetCaption(QStringLiteral("area.jpg"));
   EXPECT_EQ(window->Pic().caption, window->Caption());
 
-  SetCurrentPicture(window);
+  Pictures().SetCurrent(&window->Pic());
   EXPECT_EQ(set.Current(), &window->Pic());
-  SetCurrentPicture(nullptr);
+  Pictures().SetCurrent(nullptr);
   EXPECT_EQ(set.Current(), nullptr);
 
   // A job holding the picture across the window's close sees it closed,
   // with the pixels it had.
   std::shared_ptr<Picture> held = set.Hold(&window->Pic());
-  SetCurrentPicture(window);
+  Pictures().SetCurrent(&window->Pic());
   delete window;
   window = nullptr;
   EXPECT_FALSE(set.Contains(held.get()));
   EXPECT_TRUE(held->Closed());
   EXPECT_EQ(set.Current(), nullptr);
   EXPECT_EQ(held->image.pixel(3, 4), qRgb(1, 2, 3));
+}
+
+TEST_F(PictureWindow, TheSetMakesThePictureAndItsAddedListenerOpensTheWindow) {
+  PictureSet& set = Pictures();
+  const size_t pictures = set.All().size(), windows = PictureWindows().size();
+
+  // A window asked for: one picture added to the set, and the window shows
+  // that very picture (the window makes none of its own).
+  frmPic* empty = CreatePictureWindow();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(set.All().size(), pictures + 1);
+  EXPECT_EQ(&empty->Pic(), set.All().back());
+  EXPECT_EQ(PictureWindowFor(&empty->Pic()), empty);
+
+  // A picture the set makes with its image (a new picture from logic) gets
+  // a window that shows those pixels at their size.
+  QImage image(30, 20, QImage::Format_RGB32);
+  image.fill(qRgb(10, 20, 30));
+  image.setPixel(29, 19, qRgb(200, 100, 50));
+  geodesy::PictureFrame frame;
+  frame.Pictype = 2;
+  frame.lon1 = 7, frame.lat1 = 47, frame.lon2 = 8, frame.lat2 = 46;
+  Picture& made = set.New(frame, image, QStringLiteral("made by logic"));
+  frmPic* shown = PictureWindowFor(&made);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(PictureWindows().size(), windows + 2);
+  EXPECT_EQ(shown->Picture1->ScaleWidth(), 30);
+  EXPECT_EQ(shown->Picture1->ScaleHeight(), 20);
+  EXPECT_EQ(shown->Picture1->Image().pixel(29, 19), qRgb(200, 100, 50));
+  EXPECT_EQ(made.image.pixel(0, 0), qRgb(10, 20, 30));
+  EXPECT_FALSE(shown->Picture1->isHidden());
+  EXPECT_EQ(PictureWindowFor(set.Current()), shown);
+
+  // Closed in the set (not by the window): the window goes too.
+  QPointer<frmPic> guard(shown);
+  set.Close(&made);
+  EXPECT_EQ(PictureWindowFor(&made), nullptr);
+  EXPECT_EQ(PictureWindows().size(), windows + 1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+
+  // Closed by its window: the picture leaves the set.
+  Picture* emptyPicture = &empty->Pic();
+  delete empty;
+  EXPECT_FALSE(set.Contains(emptyPicture));
+  EXPECT_EQ(set.All().size(), pictures);
 }
 
 TEST_F(PictureWindow, DuplicateHasTheFrameAndAWhiteImageOfTheSameSize) {
@@ -191,7 +237,7 @@ TEST_F(PictureWindow, DuplicateHasTheFrameAndAWhiteImageOfTheSameSize) {
   window->Pic().Mapmode = 5;
   frmPic* copy = DuplicatePictureWindow(window);
   ASSERT_NE(copy, nullptr);
-  EXPECT_EQ(CurrentPicture(), copy);
+  EXPECT_EQ(PictureWindowFor(Pictures().Current()), copy);
   EXPECT_EQ(copy->Pic().Source, window->Pic().Source);
   EXPECT_EQ(copy->Pic().Pictype, 2);
   EXPECT_EQ(copy->Pic().lon1, 7.5f);
@@ -260,7 +306,7 @@ TEST_F(KeepQuestion, ANewPictureGetsTheDrawingAndACopyOfTheSignalLayer) {
   SetKeepQuestionForTests([](const QString&) { return int16_t(1); });
   EXPECT_FALSE(AskKeepOverlay(window->Picture1, QStringLiteral("coverage")));
   ASSERT_EQ(PictureWindows().size(), 2u);
-  frmPic* copy = CurrentPicture();
+  frmPic* copy = PictureWindowFor(Pictures().Current());
   ASSERT_NE(copy, window);
   EXPECT_EQ(Committed(copy, 5, 5), qRgb(255, 0, 0));
   EXPECT_EQ(Committed(window, 5, 5), qRgb(255, 255, 255));  // the source as committed

@@ -161,7 +161,7 @@ void frmPrint::done(int result) {
 
 void mnuFilePrint_Click(QWidget* owner, frmPic* active) {
   if (!active) return;
-  SetCurrentPicture(active);
+  Pictures().SetCurrent(&active->Pic());
   frmPrint dialog(owner, active);
   if (dialog.Form_Load()) dialog.exec();
 }

@@ -32,7 +32,7 @@ class PrintTest : public ::testing::Test {
       prompts.push_back(prompt);
       return int32_t(core::vbOK);
     });
-    picture = new frmPic;
+    picture = CreatePictureWindow();
     picture->Pic().filename = QStringLiteral("/maps/alps.bmp");
     picture->Pic().Source = QStringLiteral("C:\\maps\\source.map");
   }

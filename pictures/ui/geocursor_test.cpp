@@ -35,7 +35,7 @@ class GeoCursorInPictures : public ::testing::Test {
   // A latitude/longitude picture of w x h pixels over 9 ... 10 E, 47 ... 48 N
   // in a window of W x H.
   frmPic* MapPicture(int w, int h, int W = 400, int H = 300) {
-    auto* p = new frmPic;
+    auto* p = CreatePictureWindow();
     shell.AddChild(p);
     p->resize(W, H);
     p->Picture1->SetDrawingSize(w, h);

@@ -37,7 +37,7 @@ class Host final : public terrain::LandCoverPictureHost {
   int32_t PictureHeight() const override { return w_.Picture1->ScaleHeight(); }
 
   void BecomeJobTarget() override {
-    SetCurrentPicture(&w_);
+    Pictures().SetCurrent(&w_.Pic());
     core::JobControl().JobPictureBox = w_.Picture1;
     w_.Picture1->SetAutoRedraw(true);
   }

@@ -43,7 +43,8 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
   s.LandCoverGrid.At(0, H - 1) = 5;  // north-west corner
   s.LandCoverGrid.At(W - 1, 0) = 14;  // south-east corner
 
-  frmPic* window = new frmPic;
+
+  frmPic* window = CreatePictureWindow();
   window->Pic().Pictype = 1;
   window->Pic().Source = QStringLiteral("map");
   window->Pic().lon1 = s.MapCorners.Lon[0], window->Pic().lon2 = s.MapCorners.Lon[1];
@@ -71,7 +72,7 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
   EXPECT_EQ(shown.pixel(W - 6, H - 6), ClassColour(14));  // the last row: the last class with a name
   EXPECT_FALSE(asked.isEmpty());
   EXPECT_TRUE(window->Pic().PicIsNew);  // kept: committed
-  EXPECT_EQ(CurrentPicture(), window);
+  EXPECT_EQ(PictureWindowFor(Pictures().Current()), window);
   EXPECT_EQ(core::JobState(), 0);
 }
 

@@ -9,6 +9,7 @@
 #include "core/programsettings.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
@@ -29,7 +30,7 @@ bool DrawMapPicture(QWidget* given) {
       window = OpenEmptyPicture(QString(), false);
       state.NewPictureMode = true;
     }
-    SetCurrentPicture(window);
+    Pictures().SetCurrent(PictureOfWindow(window));
     if (window) {
       // No pointer input while the picture is being made.
       window->Picture1->setEnabled(false);
@@ -108,7 +109,7 @@ void DrawExtractedMapPicture(const QString& pictureFile) {
     }
   }
   frmPic* window = OpenEmptyPicture(pictureFile, false);
-  SetCurrentPicture(window);
+  Pictures().SetCurrent(PictureOfWindow(window));
   MapDrawingState().NewPictureMode = false;
   DrawMapPicture(window);
   if (window) window->PicCentre();

@@ -85,7 +85,7 @@ class MapPicture : public ::testing::Test {
 
 TEST_F(MapPicture, OnePixelPerCellWithTheMapFrameAndTheNorthWestOnTopLeft) {
   EXPECT_TRUE(DrawMapPicture(nullptr));
-  frmPic* w = CurrentPicture();
+  frmPic* w = PictureWindowFor(Pictures().Current());
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(w->Pic().dib);
   EXPECT_EQ(FreeImage_GetWidth(w->Pic().dib.get()), 400u);
@@ -111,11 +111,11 @@ TEST_F(MapPicture, OnePixelPerCellWithTheMapFrameAndTheNorthWestOnTopLeft) {
 TEST_F(MapPicture, AGivenPictureWindowIsReusedUnlessANewPictureIsAsked) {
   frmPic* given = OpenEmptyPicture(QString(), false);
   EXPECT_TRUE(DrawMapPicture(given));
-  EXPECT_EQ(CurrentPicture(), given);
+  EXPECT_EQ(PictureWindowFor(Pictures().Current()), given);
   EXPECT_EQ(PictureWindows().size(), 1u);
   MapDrawingState().NewPictureMode = true;
   EXPECT_TRUE(DrawMapPicture(given));
-  EXPECT_NE(CurrentPicture(), given);
+  EXPECT_NE(PictureWindowFor(Pictures().Current()), given);
   EXPECT_EQ(PictureWindows().size(), 2u);
 }
 
@@ -124,7 +124,7 @@ TEST_F(MapPicture, WhiteModeNeedsNoLibrary) {
   terrain::TerrainState().MapRecord.Mapmode = 6;
   terrain::TerrainState().MapRecord.c1 = kZvContour100m;
   EXPECT_TRUE(DrawMapPicture(nullptr));
-  frmPic* w = CurrentPicture();
+  frmPic* w = PictureWindowFor(Pictures().Current());
   ASSERT_TRUE(w && w->Pic().dib);
   EXPECT_EQ(FreeImage_GetWidth(w->Pic().dib.get()), 400u);
   EXPECT_EQ(Committed(w, 10, 10), qRgb(255, 255, 255));
@@ -137,7 +137,7 @@ TEST_F(MapPicture, ALibraryThatWritesNothingIsNamedInAMessage) {
   EXPECT_FALSE(DrawMapPicture(nullptr));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
-  frmPic* w = CurrentPicture();
+  frmPic* w = PictureWindowFor(Pictures().Current());
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->Pic().dib);
   EXPECT_EQ(w->Pic().Pictype, 1);
@@ -150,7 +150,7 @@ TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
   core::SetJobUi(&ui);
   terrain::TerrainState().MapRecord.Mapmode = 5;
   EXPECT_FALSE(DrawMapPicture(nullptr));
-  frmPic* w = CurrentPicture();
+  frmPic* w = PictureWindowFor(Pictures().Current());
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->Pic().dib);  // no bitmap was written
   EXPECT_EQ(legends, 0);

@@ -24,6 +24,7 @@
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturecommands.h"
+#include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPicOverlays.h"
@@ -84,11 +85,6 @@ bool IsMapPicture(const frmPic* p) {
 void ClearOverlays() {
   const auto& clear = terrain::TerrainPorts().ClearPictureOverlays;
   if (clear) clear();
-}
-
-QWidget* MainWindow() {
-  const auto& main = PictureWindowServices().MainWindow;
-  return main ? main() : nullptr;
 }
 
 // The clipboard's picture when it may be pasted: a message and a null
@@ -201,7 +197,7 @@ void mnuEditPasteNew_Click() {
 
 void mnuCorners_Click(QWidget* active) {
   frmPic* p = AsPicture(active);
-  SetCurrentPicture(p);
+  Pictures().SetCurrent(PictureOfWindow(p));
   if (!IsMapPicture(p)) return;
   ClearOverlays();
   core::JobState() = 1;
@@ -348,7 +344,7 @@ void mnuObjects_Click(QWidget* active, int i) {
                       core::vbExclamation);
     return;
   }
-  SetCurrentPicture(p);
+  Pictures().SetCurrent(PictureOfWindow(p));
   const PictureWindowServicesRecord& services = PictureWindowServices();
   core::BeginJob(1);
   QPointer<frmPic> guard(p);
@@ -377,7 +373,7 @@ void mnuLegend_Click(QWidget* active) {
   ColorScaleRecord& scales = ColorScales();
   if (!p || scales.LastLegendKind <= 0 || !IsMapPicture(p)) return;
   scales.LegendKind = int16_t(scales.LastLegendKind - 1);
-  SetCurrentPicture(p);
+  Pictures().SetCurrent(&p->Pic());
   const auto& draw = PictureWindowServices().DrawLegend;
   if (draw) RunGuarded([&] { draw(); });
   core::JobState() = 1;

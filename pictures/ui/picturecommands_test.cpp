@@ -63,7 +63,7 @@ class PictureCommands : public ::testing::Test {
 
   // A map picture of w x h with a red top-left pixel and a frame from 10 E to 12 E, 46 N to 47 N.
   frmPic* MapPicture(int w, int h) {
-    auto* p = new frmPic;
+    auto* p = CreatePictureWindow();
     p->Picture1->SetDrawingSize(w, h);
     p->Picture1->Cls();
     p->Picture1->Image().setPixel(0, 0, qRgb(255, 0, 0));

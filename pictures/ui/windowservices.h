@@ -15,11 +15,11 @@ class QWidget;
 
 namespace pictures {
 
+// The main window (owner of dialogs): the shell's window; null without a
+// shell (windows run on their own in tests).
+QWidget* MainWindow();
+
 struct PictureWindowServicesRecord {
-  // The main window (owner of dialogs), and adding a child window to its
-  // window area.
-  core::Port<QWidget*()> MainWindow{"pictures.MainWindow"};
-  core::Port<void(QWidget* child)> AddChild{"pictures.AddChild"};
   // The main window's status label (Label1) and its window state for new
   // picture windows (ChildState: 0 normal, 2 maximised).
   core::Port<QString()> StatusLabelText{"pictures.StatusLabelText"};
@@ -28,14 +28,8 @@ struct PictureWindowServicesRecord {
   core::Port<void(int16_t)> SetChildState{"pictures.SetChildState"};
   // The picture of the main window's own size grip.
   core::Port<QPixmap()> SizeGripPicture{"pictures.SizeGripPicture"};
-  // Enables or disables a main-window command (mnuSwapWmap).
-  core::Port<void(const QString& controlName, bool enabled)> SetCommandEnabled{"pictures.SetCommandEnabled"};
-  // Sets the main window's caption.
-  core::Port<void(const QString&)> SetMainCaption{"pictures.SetMainCaption"};
   // The open project's file (NetworkFileName), empty without one.
   core::Port<QString()> NetworkFileName{"pictures.NetworkFileName"};
-  // Moves the geographic cursor (SetCursorPosition).
-  core::Port<void(float longitude, float latitude, bool scroll)> SetCursorPosition{"pictures.SetCursorPosition"};
 
   // Overlays of the map drawing (the overlays subsystem): vector object
   // files matching a pattern in the objects folder, filled or as lines; a

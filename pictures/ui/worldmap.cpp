@@ -1,5 +1,6 @@
 #include "pictures/ui/worldmap.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -7,6 +8,7 @@
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "core/ui/shell.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -38,7 +40,6 @@ frmPic* FindWorldMapWindow() {
 void ShowWorldMap(bool swap) {
   const QString title = core::TextState().WorldMapName;
   int16_t& mode = core::ProgramSettings().WmapMode;
-  PictureWindowServicesRecord& services = PictureWindowServices();
   if (frmPic* open = FindWorldMapWindow()) {
     if (!swap) {
       if (open->WindowState() == 1) open->SetWindowState(0);
@@ -53,7 +54,8 @@ void ShowWorldMap(bool swap) {
   }
   if (swap) mode = mode == 2 ? 1 : 2;
   const QString file = WorldMapFile();
-  if (services.SetCommandEnabled) services.SetCommandEnabled(QStringLiteral("mnuSwapWmap"), !file.isEmpty());
+  core::Shell* shell = core::CurrentShell();
+  if (QAction* item = shell ? shell->Item(QStringLiteral("mnuSwapWmap")) : nullptr) item->setEnabled(!file.isEmpty());
   if (file.isEmpty()) mode = 1;
 
   frmPic* window = nullptr;
@@ -86,7 +88,7 @@ void ShowWorldMap(bool swap) {
   }
   // The cursor cross drawn in the new window, the read-out refreshed.
   const geodesy::GeodesyStateRecord& cursor = geodesy::GeodesyState();
-  services.SetCursorPosition(cursor.CursorLongitude, cursor.CursorLatitude, false);
+  if (shell) shell->SetCursorPosition(cursor.CursorLongitude, cursor.CursorLatitude, false);
 }
 
 }  // namespace pictures

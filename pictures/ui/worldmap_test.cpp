@@ -17,6 +17,7 @@
 #include "pictures/ui/picturebox.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/ui/windowservices.h"
+#include "testsupport/fakeshell.h"
 
 namespace pictures {
 namespace {
@@ -26,15 +27,13 @@ class WorldMap : public ::testing::Test {
   void SetUp() override {
     core::TextState().WorldMapName = QString::fromUtf8("نقشه جهان");
     core::ProgramSettings().WmapMode = 2;  // no world-map file: becomes 1
-    PictureWindowServices().SetCommandEnabled = [this](const QString& name, bool on) {
-      if (name == QLatin1String("mnuSwapWmap")) swapEnabled = on;
-    };
   }
   void TearDown() override {
     PictureWindowServices() = PictureWindowServicesRecord();
     for (frmPic* w : PictureWindows()) delete w;
   }
-  int swapEnabled = -1;
+  bool SwapEnabled() { return shell.Item(QStringLiteral("mnuSwapWmap"))->isEnabled(); }
+  testsupport::FakeShell shell;
 };
 
 TEST_F(WorldMap, TwiceGivesOneWindowWhoseCentreIsZeroZero) {
@@ -45,7 +44,7 @@ TEST_F(WorldMap, TwiceGivesOneWindowWhoseCentreIsZeroZero) {
   frmPic* w = FindWorldMapWindow();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(core::ProgramSettings().WmapMode, 1);
-  EXPECT_EQ(swapEnabled, 0);
+  EXPECT_FALSE(SwapEnabled());
   EXPECT_EQ(w->Pic().Source, core::TextState().WorldMapName);
   EXPECT_EQ(w->Pic().Pictype, 1);
   ASSERT_TRUE(w->Pic().dib);
@@ -70,16 +69,14 @@ TEST_F(WorldMap, TwiceGivesOneWindowWhoseCentreIsZeroZero) {
 TEST_F(WorldMap, TheNewWindowGetsTheCursorWhereItIs) {
   geodesy::GeodesyState().CursorLongitude = 12.5f;
   geodesy::GeodesyState().CursorLatitude = -33.25f;
-  std::vector<std::array<float, 3>> moves;
-  PictureWindowServices().SetCursorPosition = [&](float longitude, float latitude, bool scroll) {
-    moves.push_back({longitude, latitude, scroll ? 1.0f : 0.0f});
-  };
   ShowWorldMap(false);
-  ASSERT_EQ(moves.size(), 1u);
-  EXPECT_EQ(moves[0], (std::array<float, 3>{12.5f, -33.25f, 0.0f}));
+  ASSERT_EQ(shell.cursorMoves.size(), 1u);
+  EXPECT_EQ(shell.cursorMoves[0].longitude, 12.5f);
+  EXPECT_EQ(shell.cursorMoves[0].latitude, -33.25f);
+  EXPECT_FALSE(shell.cursorMoves[0].scroll);
   // Only brought forward: the cursor is not moved again.
   ShowWorldMap(false);
-  EXPECT_EQ(moves.size(), 1u);
+  EXPECT_EQ(shell.cursorMoves.size(), 1u);
   geodesy::ResetGeodesyState();
 }
 

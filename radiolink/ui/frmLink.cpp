@@ -710,6 +710,31 @@ CursorReadoutInputs frmLink::ReadoutInputs() {
   return in;
 }
 
+std::vector<PlacedReadoutPiece> PlaceReadoutCell(const ReadoutCell& cell, const QFontMetricsF& metrics, double left,
+                                                 double right) {
+  std::vector<PlacedReadoutPiece> placed;
+  if (cell.empty()) return placed;
+  const bool rightToLeft = cell.front().Text.isRightToLeft();
+  double total = 0;
+  for (const ReadoutPiece& piece : cell) {
+    PlacedReadoutPiece p;
+    p.direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
+    p.text = rightToLeft ? core::MixedDisplayText(piece.Text) : piece.Text;
+    p.width = metrics.horizontalAdvance(p.text);
+    total += p.width;
+    placed.push_back(p);
+  }
+  // Texts wider than the cell start at its left edge, as a Latin cell does,
+  // rather than run out of the strip on the left.
+  double x = rightToLeft ? std::max(right, left + total) : left;
+  for (PlacedReadoutPiece& p : placed) {
+    if (rightToLeft) x -= p.width;
+    p.left = x;
+    if (!rightToLeft) x += p.width;
+  }
+  return placed;
+}
+
 void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
   const terrain::ProfileStateRecord& p = terrain::ProfileState();
   const int32_t n = core::RoundHalfEven(p.ElevationProfile[1]);
@@ -736,21 +761,38 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
   for (int row = 0; row < r.Rows; ++row) {
     for (int c = 0; c < 5; ++c) {
       const auto& pieces = r.Cells[size_t(row)][size_t(c)];
-      double wide = 0;
-      for (const ReadoutPiece& piece : pieces) wide += metrics.horizontalAdvance(piece.Text);
+      const double left = c * w + 3, right = (c + 1) * w - 3;
+      const auto wideIn = [&](const QFontMetricsF& m) {
+        double wide = 0;
+        for (const PlacedReadoutPiece& p : PlaceReadoutCell(pieces, m, left, right)) wide += p.width;
+        return wide;
+      };
       QFont font = Picture1->font();
-      if (wide > w - 6 && wide > 0) {
-        const double scale = (w - 6) / wide;
-        if (font.pointSizeF() > 0) font.setPointSizeF(std::max(5.0, font.pointSizeF() * scale));
-        else font.setPixelSize(std::max(7, int(font.pixelSize() * scale)));
+      // Smaller until the shown texts fit (a font's width does not follow
+      // its size exactly), down to the smallest readable size.
+      for (double wide = wideIn(metrics); wide > right - left && wide > 0;) {
+        const double scale = (right - left) / wide;
+        if (font.pointSizeF() > 0) {
+          if (font.pointSizeF() <= 5.0) break;
+          font.setPointSizeF(std::max(5.0, std::min(font.pointSizeF() - 0.25, font.pointSizeF() * scale)));
+        } else {
+          if (font.pixelSize() <= 7) break;
+          font.setPixelSize(std::max(7, std::min(font.pixelSize() - 1, int(font.pixelSize() * scale))));
+        }
+        wide = wideIn(QFontMetricsF(font));
       }
       painter.setFont(font);
       const QFontMetricsF fitted(font);
-      double x0 = c * w + 3;
-      for (const ReadoutPiece& piece : pieces) {
-        painter.setPen(LinkColor(piece.Color));
-        painter.drawText(QPointF(x0, row * h - 1 + metrics.ascent()), piece.Text);
-        x0 += fitted.horizontalAdvance(piece.Text);
+      const std::vector<PlacedReadoutPiece> placed = PlaceReadoutCell(pieces, fitted, left, right);
+      for (size_t k = 0; k < placed.size(); ++k) {
+        painter.setPen(LinkColor(pieces[k].Color));
+        painter.setLayoutDirection(placed[k].direction);
+        // The piece fills its rectangle exactly, its baseline where the
+        // window's font puts it.
+        const QRectF box(placed[k].left, row * h - 1 + metrics.ascent() - fitted.ascent(), placed[k].width + 1,
+                         fitted.height());
+        painter.drawText(box, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextDontClip,
+                         placed[k].text);
       }
     }
   }

@@ -5,6 +5,7 @@
 // the Edit and View menus (copy, export, details, range, distribution,
 // coordinates, the antenna-pattern overlay options).
 #include <QDialog>
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <array>
@@ -147,6 +148,20 @@ class frmLink : public QDialog {
   int16_t CurrentNet() const;
   bool loaded_ = false;
 };
+
+// Where a piece of a read-out cell shows in the strip over the profile.
+struct PlacedReadoutPiece {
+  QString text;                      // as shown (the mixed-text rule applied)
+  double left = 0;                   // its left edge
+  double width = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+// A cell that begins with a Persian word runs right to left from its right
+// edge, each piece read right to left with its numbers and units isolated,
+// so a label reads before its value; a Latin cell runs left to right from its
+// left edge.
+std::vector<PlacedReadoutPiece> PlaceReadoutCell(const ReadoutCell& cell, const QFontMetricsF& metrics, double left,
+                                                 double right);
 
 // The one radio link window, created on first use.
 frmLink* LinkWindow();

@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "testsupport/shownline.h"
+
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -475,6 +477,37 @@ TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
   EXPECT_EQ(QColor(image.pixel(x0, yMast)), QColor(128, 0, 128));
   EXPECT_TRUE(w.Picture1->Line1Visible);
   EXPECT_TRUE(w.Picture1->Picture3Visible);
+}
+
+// The read-out strip over the profile, as laid out: a Persian cell runs from
+// the cell's right edge, its label on the right, then "=", then the value
+// with its number and unit in their own order; a second piece goes on to the
+// left. A Latin cell keeps to the left edge, left to right.
+TEST(LinkReadoutStrip, ALabelReadsBeforeItsValue) {
+  const QFont font;
+  const QFontMetricsF metrics(font);
+  const QString label = QString::fromUtf8("ارتفاع");
+  const ReadoutCell persian{{label + QStringLiteral(" =-105.0m"), 0}, {QStringLiteral(" (3)"), 255}};
+  const std::vector<PlacedReadoutPiece> p = PlaceReadoutCell(persian, metrics, 10, 300);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NEAR(p[0].left + p[0].width, 300, 0.01);
+  EXPECT_NEAR(p[1].left + p[1].width, p[0].left, 0.01);
+  const testsupport::ShownLine shown(p[0].text, font, p[0].direction);
+  EXPECT_GT(shown.Left(label), shown.Left(QStringLiteral("=")));
+  EXPECT_GT(shown.Left(QStringLiteral("=")), shown.Left(QStringLiteral("-105.0")));
+  EXPECT_LT(shown.Left(QStringLiteral("-105.0")), shown.Left(QStringLiteral("m")));
+
+  // Wider than its cell: it starts at the cell's left edge.
+  const std::vector<PlacedReadoutPiece> wide = PlaceReadoutCell(persian, metrics, 10, 20);
+  EXPECT_NEAR(wide[1].left, 10, 0.01);
+
+  const ReadoutCell latin{{QStringLiteral("free=1.0 dB"), 0}, {QStringLiteral(" ITM"), 0}};
+  const std::vector<PlacedReadoutPiece> q = PlaceReadoutCell(latin, metrics, 10, 300);
+  ASSERT_EQ(q.size(), 2u);
+  EXPECT_EQ(q[0].left, 10);
+  EXPECT_EQ(q[0].text, QStringLiteral("free=1.0 dB"));
+  EXPECT_NEAR(q[1].left, 10 + q[0].width, 0.01);
+  EXPECT_EQ(q[1].direction, Qt::LeftToRight);
 }
 
 }  // namespace

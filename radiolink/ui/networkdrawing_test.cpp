@@ -52,7 +52,7 @@ class NetworkDrawing : public ::testing::Test {
     network::AllocateNetworkArrays(network::NetworkState(), 1, count, 1);
     network::NetworkState().Nets[1].TopologyFlags = 256;  // a visible voice net
     core::CorePorts().UnitLastIndex = [] { return int32_t(network::NetworkState().UnitCount); };
-    window = new frmPic;
+    window = pictures::CreatePictureWindow();
     window->Pic().dib = pictures::AllocDib(201, 101);
     window->PicCls();
     window->Pic().Pictype = 1;

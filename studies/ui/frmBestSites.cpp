@@ -32,7 +32,10 @@
 #include "studies/studysettings.h"
 #include "studies/bestsites.h"
 #include "studies/ports.h"
+#include "studies/framesfolder.h"
 #include "studies/studystate.h"
+#include "studies/ui/studyrun.h"
+#include "terrain/choicesettings.h"
 
 namespace studies {
 
@@ -54,6 +57,7 @@ const char kWholePicture[] = "$!062A0645062706450020062A0635064806CC0631";  // w
 const char kSelection[] = "$!06270646062A062E06270628";  // selection
 // The two percentage labels end in the Arabic percent sign, which code page
 // 1256 lacks: they are shown as Unicode (ResolveScreenText).
+const char kKeepWhat[] = "067E064806340634";  // coverage
 const char kMinimumCoverage[] = "$!067E0648063406340020062D062F06270642064400200028066A0029";  // minimum coverage (%)
 const char kMaximumCoverage[] = "$!067E0648063406340020062D062F062706A9062B063100200028066A0029";  // maximum coverage (%)
 const char kDrawingSize[] = "$!06270646062F0627063206470020062A0631063306CC0645002000280070006900780065006C0029";  // drawing size (pixel)
@@ -349,7 +353,7 @@ void frmBestSites::Command6_Click() {
   hide();
   core::BeginJob(1);
   StudyPorts().DrawVectorObjects(Text1->text().trimmed());
-  StudyPorts().AskKeepOverlay(core::ResolveText(kRoute));
+  KeepStudyDrawing(core::ResolveText(kRoute), false);
   core::EndJob();
   show();
 }
@@ -387,9 +391,21 @@ void frmBestSites::Command3_Click() {
   net.StudyNet = netIndex;
   if (netIndex < 1) return incomplete();
   MaxPercent = std::max(MinPercent, MaxPercent);
-  // The run's request: what the dialog wrote, with its percentages and boxes.
-  request_ = BestSiteRequestFromState(pointSource_, MinPercent, MaxPercent, SaveCoveragePictures == 1,
-                                      UseFileHeights == 1);
+  // The run's request: the dialog's choices, its percentages and boxes.
+  BestSiteRequest& r = request_;
+  r = BestSiteRequest{};
+  r.pointSource = pointSource_;
+  r.minPercent = MinPercent;
+  r.maxPercent = MaxPercent;
+  r.savePictures = SaveCoveragePictures == 1;
+  r.useFileHeights = UseFileHeights == 1;
+  r.centre = CentreUnitIndex;
+  r.pointUnit = MobileUnitIndex;
+  r.net = netIndex;
+  r.direction = s.CoverageDirection;
+  r.cellSize = StudyCellSize();
+  r.inSelection = s.StudyInSelection != 0;
+  r.areaColor = SwatchColour(Shape1);
   drawRequested_ = true;
   accept();
 }
@@ -407,8 +423,7 @@ void ShowBestSites(QWidget* owner) {
   if (dialog->DrawRequested()) {
     const BestSiteRequest request = dialog->Request();
     delete dialog;
-    core::JobControlSink sink;
-    FindBestSites(request, sink);
+    RunBestSitesFromDialog(request);
     return;
   }
   if (dialog->KeptLoaded()) {
@@ -416,6 +431,47 @@ void ShowBestSites(QWidget* owner) {
     return;
   }
   delete dialog;
+}
+
+BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
+  Ports& ports = StudyPorts();
+  BestSiteRunResult result;
+  QString folder, extension;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kKeepWhat);
+  how.completionSound = true;
+  // The search clears the overlays at each point, asks no grey background
+  // and leaves the map mode alone.
+  how.clearOverlays = false;
+  how.askGrey = false;
+  how.keepsMapMode = false;
+  how.ready = [&](pictures::Picture&) {
+    if (!CanRunBestSites(request)) return false;
+    if (!request.savePictures) return true;
+    extension = terrain::TerrainChoiceSetting("PicExt");
+    folder = PrepareFramesFolder(network::NetworkState().CoverageSetupFileName, extension);
+    return !folder.isEmpty();
+  };
+  if (request.inSelection) how.selection = &request.selection;
+  std::vector<QString> saved;
+  auto save = [&](const QString& path) {
+    ports.SaveCurrentPictureUnattended(path);
+    saved.push_back(path);
+  };
+  BestSitePointPicture pointPicture;
+  if (request.savePictures)
+    pointPicture = [&](int32_t number, const pictures::Picture&) {
+      save(folder + QStringLiteral("cov%1.").arg(number, 4, 10, QLatin1Char('0')) + extension);
+    };
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    result = RunBestSites(request, picture, sink, pictures::Pictures(), pointPicture);
+    if (result.ok && request.savePictures) save(folder + QStringLiteral("Combined.") + extension);
+    return result.ok;
+  });
+  result.saved = std::move(saved);
+  if (!result.ok && !folder.isEmpty()) RemoveEmptyFramesFolder(folder);
+  LastBestSiteRun() = result;
+  return result;
 }
 
 }  // namespace studies

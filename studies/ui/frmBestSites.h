@@ -104,5 +104,11 @@ class frmBestSites : public QDialog {
 // F5: the dialog over the active map picture (a picture window of type 1 or
 // 2 made the current picture); Draw runs the search.
 void ShowBestSites(QWidget* owner);
+// The dialog's request run on the current picture through the studies'
+// window half (studyrun.h): the selection read from the picture's window,
+// each point's picture and the result saved into the next frames folder
+// when asked, the completion sound and the keep question; also
+// LastBestSiteRun().
+BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request);
 
 }  // namespace studies

@@ -19,7 +19,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/rounding.h"
@@ -35,14 +37,22 @@
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
+#include "pictures/sigfile.h"
 #include "radiolink/linkstate.h"
 #include "studies/combinedcoverage.h"
 #include "studies/studysettings.h"
 #include "studies/combinedialog.h"
+#include "studies/coveragelog.h"
 #include "studies/coveragesetup.h"
+#include "studies/framesfolder.h"
 #include "studies/ports.h"
 #include "studies/signalplot.h"
+#include "studies/ui/signalplotrun.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
+#include "studies/ui/studyrun.h"
+#include "terrain/choicesettings.h"
 
 namespace studies {
 
@@ -96,6 +106,7 @@ const char kLoadData[] = "$!06280627063106AF06300627063106CC00200627063706440627
 const char kCoverageFile[] = "0641062706CC06440020067E064806340634002000280043004F00560029";  // coverage file (COV)
 const char kSaveCoverageFile[] = "0630062E06CC06310647002006CC06A900200641062706CC064400200020067E064806340634";  // save a coverage file
 const char kOpenCoverageFile[] = "06280627063206A90631062F064600200641062706CC06440020067E064806340634";  // open coverage file
+const char kCombinedCoverage[] = "067E0648063406340020062A063106A906CC062806CC";  // combined coverage
 const char kNoMapPicture[] =
     "064706CC06860020062A0635064806CC063100200646064206340647200C062706CC00200628062706320020064606CC0633062A003A0020"
     "06270628062A062F0627002006CC06A9002006460642063406470020062806270632002006CC06270020063106330645002006A9064606CC"
@@ -739,6 +750,27 @@ void frmCombine::Command2_Click() {
   }
   if (!dropped.isEmpty())
     core::ShowMessage(core::ResolveText(kNotMembers) + dropped.join(QStringLiteral(", ")), core::vbInformation);
+  // The run's request: the choices on the dialog's controls, and the values
+  // its boxes keep in the study state as the user edits them.
+  CombinedRequest& r = request_;
+  r = CombinedRequest{};
+  r.net = s.CombineNet;
+  r.mobileUnit = s.CombineMobileUnit;
+  r.thresholdUnit = s.CombineThresholdUnit;
+  const size_t kind = static_cast<size_t>(std::clamp<int>(r.thresholdUnit, 0, 3));
+  r.lower = s.CombineThresholds[kind][0];
+  r.upper = s.CombineThresholds[kind][1];
+  r.linkDirection = Option2[1]->isChecked() ? 1 : 0;
+  r.cellSize = StudyCellSize();
+  r.inSelection = Option3[1]->isChecked();
+  r.minSI = s.StudyMinSI;
+  r.options = StudyOptions();
+  r.maxRangeKm = net.CoverageSettings.MaxRange;
+  r.colorMode = SignalColorMode();
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.legendPosition = CoverageLegendPosition();
+  r.combineColor = s.CombineColor;
   drawRequested_ = true;
   accept();
 }
@@ -807,14 +839,96 @@ void ShowCombinedCoverage(QWidget* owner) {
   ports.SetCurrentPicture(active);
   bool draw = false;
   QString plot;
+  CombinedRequest request;
   {
     frmCombine dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
     plot = dialog.PlotRequested();
+    request = dialog.Request();
   }
-  if (draw) ComputeCombinedCoverage();
+  if (draw) RunCombinedFromDialog(request);
   else if (!plot.isEmpty()) PlotSignalFile(plot);
+}
+
+CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
+  Ports& ports = StudyPorts();
+  network::NetworkStateRecord& net = network::NetworkState();
+  const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;
+  const bool keepGrid = (request.options & StudyOptionBits::KeepSignalGrid) != 0;
+  QString extension = terrain::TerrainChoiceSetting("PicExt");
+  QString folder;
+  CombinedHooks hooks;
+  // The frames folder once the job is on: its overwrite question's No ends
+  // the job before anything is computed.
+  hooks.afterBegin = [&] {
+    if (savePictures) folder = PrepareFramesFolder(net.CoverageSetupFileName, extension);
+    return !savePictures || !folder.isEmpty();
+  };
+  if (savePictures) {
+    // Each unit's picture as it shows when the unit is done, with its grid.
+    hooks.unitDone = [&](int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid) {
+      const QString stem = folder + QStringLiteral("cov%1_").arg(number, 4, 10, QLatin1Char('0')) +
+                           FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
+      ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
+      // The unit's own grid, or no signal file at all (an old one goes).
+      const QString sig = stem + QStringLiteral(".sig");
+      if (keepGrid) {
+        pictures::SignalLayerHeader header = unit.header;
+        QString error;
+        if (!pictures::SaveSigFile(sig, header, grid, &error) && !error.isEmpty())
+          core::ShowMessage(error, core::vbExclamation);
+      } else {
+        QFile::remove(sig);
+      }
+    };
+  }
+  // The plan the run made, for the data file written after the keep question.
+  std::unique_ptr<CombinedPlan> ran;
+  if (request.options & StudyOptionBits::SaveData)
+    hooks.beforeEnd = [&](const CombinedPlan& plan, const CombinedRunResult&) {
+      ran = std::make_unique<CombinedPlan>(plan);
+    };
+
+  CombinedRunResult result;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kCombinedCoverage);
+  how.askGrey = false;
+  how.completionSound = true;
+  if (request.inSelection) how.selection = &request.selection;
+  how.ready = [&](pictures::Picture& picture) {
+    if (!CombinedCoverageApplies(request, picture)) return false;
+    if (savePictures && (request.options & StudyOptionBits::SavePng)) {
+      extension = QStringLiteral("png");
+      ports.ShowImageOptions();
+    }
+    return true;
+  };
+  // The keep question's answer, the job still on: the combined grid as the
+  // signal layer of the picture kept, the combined picture saved, the log,
+  // the data file.
+  how.afterKeep = [&](int16_t kept) {
+    if (kept == kKeptInPicture || kept == kMovedToNewWindow) {
+      pictures::Picture* picture = pictures::Pictures().Current();
+      if (keepGrid && picture) picture->signal.SetSig(result.combined);
+    }
+    if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
+    if (result.areaKm2 > 0) {
+      AppendCoverageLog(CombinedCoverageLogText(result.areaKm2, CurrentPictureCaption()));
+      if (ran) WriteCombinedDataFile(*ran, request, result.combined, result.bestUnit, core::JobStatusText(11));
+    }
+    if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
+  };
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    result = RunCombinedCoverage(request, picture, sink, pictures::Pictures(), hooks);
+    return result.ok && !picture.Closed();
+  });
+  KeepLastCombinedCell(result);
+  if (!result.ok && savePictures && !folder.isEmpty()) RemoveEmptyFramesFolder(folder);
+  // The area on the status line once the job has ended, so the end of the
+  // job (its ready text) does not write over it.
+  if (result.ok && result.areaKm2 > 0) ShowStudyStatus(CoverageAreaText(result.areaKm2));
+  return result;
 }
 
 }  // namespace studies

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+#include "studies/combinedcoverage.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -89,6 +91,8 @@ class frmCombine : public QDialog {
   bool DrawRequested() const { return drawRequested_; }
   // The data file chosen by Load data (the dialog closed to plot it), or empty.
   const QString& PlotRequested() const { return plotPath_; }
+  // The run Draw asked for.
+  const CombinedRequest& Request() const { return request_; }
 
   void Form_Load();
   void FillCombineLists();
@@ -134,6 +138,7 @@ class frmCombine : public QDialog {
   int16_t CurrentListUnit() const;
   void StoreSelection();
   void BuildColourScale();
+  CombinedRequest request_;
   bool drawRequested_ = false;
   QString plotPath_;
   bool loading_ = false;
@@ -142,5 +147,11 @@ class frmCombine : public QDialog {
 // F4: the dialog over the active map picture (a picture window of type 1 or
 // 2 made the current picture); Draw runs the study.
 void ShowCombinedCoverage(QWidget* owner);
+
+// The dialog's request run on the current picture with the window half
+// (studies/ui/studyrun.h): the frames folder and per-unit pictures, the keep
+// question, the signal layer, the coverage log, the data file, the area on
+// the status line after the job and the last cell kept program-wide.
+CombinedRunResult RunCombinedFromDialog(CombinedRequest request);
 
 }  // namespace studies

@@ -15,11 +15,13 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSizePolicy>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
 
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -34,6 +36,7 @@
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
+#include "studies/coveragelog.h"
 #include "studies/levels.h"
 #include "studies/studysettings.h"
 #include "studies/picturechecks.h"
@@ -41,6 +44,8 @@
 #include "studies/polardialog.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/studytarget.h"
+#include "studies/ui/studyrun.h"
 
 namespace studies {
 
@@ -90,6 +95,12 @@ const char kBackground[] = "$!0631063306450020067E063300200632064506CC06460647";
 const char kSmall[] = "$!06A90648068606A9";                                    // small
 const char kSaveData[] = "$!0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
 const char kNoCommonNet[] = "0639062F064500200648062C0648062F00200634062806A90647002006A9064406CC";  // no common network
+// The run's texts.
+const char kKeepWhat[] = "067E064806340634";  // coverage
+const char kSaveDataTitle[] = "0630062E06CC063106470020062706370644062706390627062A0020067E064806340634";  // save coverage data
+const char kTooManyRadials[] =
+    "062C062F064806440020067E0648063406340020064106420637002006280631062706CC0020062D062F062706A9062B063100200033"
+    "003600310020063406390627063900200630062E06CC063106470020064506CC002006340648062F";  // table only up to 361 radials
 
 QString Stored(const char* hex) { return QString::fromLatin1(hex); }
 
@@ -259,6 +270,14 @@ frmCoverage::frmCoverage(QWidget* owner)
   f4->addWidget(Check4, 4, 0);
   f4->addWidget(Check6, 4, 1);
   f4->addWidget(Check7, 4, 2);
+  // An omnidirectional pattern hides the pointing boxes; their rows keep
+  // their room, so the pattern options below them stay where they are.
+  for (QWidget* pointing : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(Text4),
+                            static_cast<QWidget*>(Label10), static_cast<QWidget*>(Text9)}) {
+    QSizePolicy policy = pointing->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    pointing->setSizePolicy(policy);
+  }
   // Beside the ranges and styles, in a column of its own: below them the
   // dialog was too tall for a screen 768 pixels high with a taskbar.
   top->addWidget(Frame4, 3, 2, 3, 1, Qt::AlignTop);
@@ -675,9 +694,28 @@ void frmCoverage::Command1_Click() {
     net.StudyAntennaAzimuth[size_t(CentreUnit)] = c.AntennaAzimuth;
     net.StudyAntennaElevation[size_t(CentreUnit)] = net.CoverageAntennaTilt;
   }
-  // 15. The run's request: what the dialog wrote, and the link budget computed above.
-  request_ = PolarRequestFromState();
-  request_.link = link;
+  // 15. The run's request: the dialog's choices, and the link budget computed above.
+  PolarRequest& r = request_;
+  r = PolarRequest{};
+  r.centreUnit = CentreUnit;
+  r.mobileUnit = MobileUnit;
+  r.net = net.StudyNet;
+  r.coverage = c;
+  r.antennaTilt = net.CoverageAntennaTilt;
+  r.linkStyleBytes = net.LinkStyleBytes;
+  r.direction = study.CoverageDirection;
+  r.lowThreshold = t.storedLow;
+  r.highThreshold = t.storedHigh;
+  r.drawPattern = Check4->isChecked();
+  r.networkModelColors = Check10->isChecked();
+  r.thresholdRule = Check2->isChecked();
+  r.saveData = Check11->isChecked();
+  r.patternBackground = Check6->isChecked();
+  r.largePattern = !Check7->isChecked();
+  r.colorTable = SignalColorTable();
+  r.colorCount = SignalColorCount();
+  r.colorMode = Check3->isChecked() ? kColorTable : kSingleColor;
+  r.link = link;
   drawRequested_ = true;
   accept();
 }
@@ -773,7 +811,42 @@ void ShowPolarCoverage(QWidget* owner) {
     draw = dialog.DrawRequested();
     request = dialog.Request();
   }
-  if (draw) ComputePolarCoverage(request);
+  if (draw) RunPolarFromDialog(request);
+}
+
+PolarResult RunPolarFromDialog(const PolarRequest& request) {
+  PolarResult result;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kKeepWhat);
+  how.completionSound = true;
+  how.ready = [&](pictures::Picture& picture) { return CanRunPolarCoverage(request, picture); };
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    result = RunPolarCoverage(request, picture, sink);
+    // The centre's role stays for the windows that show it.
+    StudyState().CentreReceives = result.centreReceives;
+    return result.drawn;
+  });
+  // The log, the area on the status line and the table, once the job ended.
+  if (result.ok && result.areaKm2 > 0) {
+    network::NetworkStateRecord& net = network::NetworkState();
+    AppendCoverageLog(PolarCoverageLogText(net.Units[static_cast<size_t>(request.centreUnit)].Name, result.areaKm2,
+                                           CurrentPictureCaption()));
+    ShowStudyStatus(CoverageAreaText(result.areaKm2));
+    if (result.exportRows) {
+      const QString initial =
+          net.StudyDataFileName.isEmpty() ? QStringLiteral("CoverageData.txt") : net.StudyDataFileName;
+      const QByteArray table = PolarTable(result);
+      const QString path = SaveStudyTable(initial, core::ResolveText(kSaveDataTitle), table);
+      if (!path.isEmpty()) {
+        net.StudyDataFileName = path;
+        result.table = table;
+      }
+    } else if (request.saveData) {
+      core::ShowMessage(core::ResolveText(kTooManyRadials), core::vbInformation);
+    }
+  }
+  LastPolarRun() = result;
+  return result;
 }
 
 }  // namespace studies

@@ -144,5 +144,9 @@ class frmCoverage : public QDialog {
 
 // The single polar coverage command: the 2-D map picture, the dialog, the study.
 void ShowPolarCoverage(QWidget* owner);
+// The dialog's request run on the current picture through the studies'
+// window half (studyrun.h), then the coverage log, the area on the status
+// line and the table's save dialog; also LastPolarRun().
+PolarResult RunPolarFromDialog(const PolarRequest& request);
 
 }  // namespace studies

@@ -1,5 +1,6 @@
 #include "studies/ui/frmCoverage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -175,6 +176,18 @@ TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
   EXPECT_EQ(SignalColorMode(), kColorTable);
   EXPECT_EQ(network::NetworkState().CoverageSettings.AreaColor, 0);
   EXPECT_EQ(network::NetworkState().StudyNet, 2);
+  // The run's request is the dialog's choices, the same the project keeps.
+  const PolarRequest& r = d.Request();
+  EXPECT_FLOAT_EQ(r.lowThreshold, -110.0f);
+  EXPECT_FLOAT_EQ(r.highThreshold, -100.0f);
+  EXPECT_EQ(r.direction, 1);
+  EXPECT_EQ(r.colorMode, kColorTable);
+  EXPECT_EQ(r.net, 2);
+  EXPECT_EQ(r.centreUnit, network::NetworkState().StudyTxUnit);
+  EXPECT_EQ(r.mobileUnit, network::NetworkState().StudyRxUnit);
+  EXPECT_EQ(r.coverage.AreaColor, 0);
+  EXPECT_EQ(r.coverage.ThresholdMode, network::NetworkState().CoverageSettings.ThresholdMode);
+  EXPECT_FLOAT_EQ(r.coverage.MaxRange, network::NetworkState().CoverageSettings.MaxRange);
   // The six settings are saved as the dialog closes.
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovLow"), QString()), QStringLiteral("-110"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovDir"), QString()), QStringLiteral("1"));
@@ -299,6 +312,28 @@ TEST_F(CoverageDialogTest, OpeningKeepsTheRememberedPattern) {
     EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.file;
     EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, c.tilt) << c.file;
   }
+  core::StartupState().AntennaFolder.clear();
+}
+
+// Choosing an omnidirectional pattern hides the pointing boxes; the pattern
+// options below them and the dialog's other controls stay where they were.
+TEST_F(CoverageDialogTest, ControlsStayPutWhenThePointingBoxesHide) {
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& p : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(p.fileName), p.text));
+  network::NetworkState().CoverageSettings.AntennaFile = QStringLiteral("yagi.ant");
+  frmCoverage d;
+  d.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(d.Text4->isVisible());
+  const QPoint options = d.Check4->mapTo(&d, QPoint()), draw = d.Command1->mapTo(&d, QPoint());
+  const QSize frame = d.Frame4->size();
+  d.Combo1->setCurrentText(QStringLiteral("omni.ant"));
+  QApplication::processEvents();
+  EXPECT_FALSE(d.Text4->isVisible());
+  EXPECT_EQ(d.Check4->mapTo(&d, QPoint()), options);
+  EXPECT_EQ(d.Command1->mapTo(&d, QPoint()), draw);
+  EXPECT_EQ(d.Frame4->size(), frame);
   core::StartupState().AntennaFolder.clear();
 }
 

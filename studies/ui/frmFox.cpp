@@ -23,6 +23,7 @@
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
 #include "studies/ui/dialogparts.h"
+#include "studies/ui/studyrun.h"
 
 namespace studies {
 
@@ -192,7 +193,8 @@ void ShowBearings(QWidget* owner) {
     frmFox window(owner);
     window.exec();
   }
-  if (core::JobState() > 0 && ports.AskKeepOverlay(core::ResolveText(kKeepWhat)) == kKeptInPicture)
+  // The wedges are no coverage: the map mode and signal layer stay as they are.
+  if (core::JobState() > 0 && KeepStudyDrawing(core::ResolveText(kKeepWhat), false) == kKeptInPicture)
     network::ClearPictureOverlays();
   core::JobState() = 0;
 }

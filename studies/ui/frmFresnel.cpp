@@ -24,6 +24,7 @@
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/ui/dialogparts.h"
+#include "studies/ui/studyrun.h"
 
 namespace studies {
 
@@ -49,6 +50,8 @@ const char kCancel[] = "0644063A0648";                                          
 const char kNoCommonNet[] = "06410642062F0627064600200634062806A906470020063906450648064506CC";  // no common network
 
 QString UserNumber(double v) { return QLocale().toString(v, 'g', 7); }
+
+const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
 
 }  // namespace
 
@@ -208,35 +211,64 @@ void frmFresnel::Command1_Click() {
   network::CoverageSettingsRecord& cs = net.CoverageSettings;
   StudyStateRecord& study = StudyState();
   if (Combo3->currentIndex() < 0 || centre_ < 1 || mobile_ < 1 || centre_ == mobile_) return;
+  const int pick = Combo3->currentIndex();
+  const int16_t netIndex = pick < static_cast<int>(commonNets_.size()) ? commonNets_[static_cast<size_t>(pick)] : 0;
   net.StudyTxUnit = centre_;
   net.StudyRxUnit = mobile_;
-  const int pick = Combo3->currentIndex();
-  net.StudyNet = pick < static_cast<int>(commonNets_.size()) ? commonNets_[static_cast<size_t>(pick)] : 0;
-  if (net.StudyNet < 1) return;
-  cs.AreaColor = SwatchColor(Shape1);
+  net.StudyNet = netIndex;
+  if (netIndex < 1) return;
+  // The run's request from the controls; a box that holds no number leaves
+  // the project's value.
+  FresnelRequest& r = request_;
+  r = FresnelRequest{};
+  r.color = SwatchColor(Shape1);
+  r.fresnelMin = study.FresnelMin;
+  r.fresnelMax = study.FresnelMax;
   const auto t1 = Number(Text1), t2 = Number(Text2);
-  if (t1 && t2) study.FresnelMin = static_cast<float>(std::max(-1000.0, std::min(*t1, *t2)));
-  if (t2) study.FresnelMax = static_cast<float>(std::max<double>(study.FresnelMin, std::min(1000.0, *t2)));
-  if (auto v = Number(Text5)) cs.AzimuthMin = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
-  if (auto v = Number(Text6)) cs.AzimuthMax = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
+  if (t1 && t2) r.fresnelMin = static_cast<float>(std::max(-1000.0, std::min(*t1, *t2)));
+  if (t2) r.fresnelMax = static_cast<float>(std::max<double>(r.fresnelMin, std::min(1000.0, *t2)));
+  r.azimuthMin = cs.AzimuthMin;
+  r.azimuthMax = cs.AzimuthMax;
+  if (auto v = Number(Text5)) r.azimuthMin = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
+  if (auto v = Number(Text6)) r.azimuthMax = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
+  r.minRangeKm = cs.MinRange;
+  r.maxRangeKm = cs.MaxRange;
   const auto t3 = Number(Text3), t4 = Number(Text4);
-  if (t3 && t4) cs.MinRange = static_cast<float>(std::max(0.001, std::min(*t3, *t4)));
-  if (t4) cs.MaxRange = static_cast<float>(std::max<double>(cs.MinRange, std::min(1000.0, *t4)));
+  if (t3 && t4) r.minRangeKm = static_cast<float>(std::max(0.001, std::min(*t3, *t4)));
+  if (t4) r.maxRangeKm = static_cast<float>(std::max<double>(r.minRangeKm, std::min(1000.0, *t4)));
+  r.uniform = Check1->isChecked();
+  // What the project keeps of it.
+  cs.AreaColor = r.color;
+  study.FresnelMin = r.fresnelMin;
+  study.FresnelMax = r.fresnelMax;
+  cs.AzimuthMin = r.azimuthMin;
+  cs.AzimuthMax = r.azimuthMax;
+  cs.MinRange = r.minRangeKm;
+  cs.MaxRange = r.maxRangeKm;
   SaveStudySetting("FresnelMin", QString::number(study.FresnelMin, 'g', 7));
   SaveStudySetting("FresnelMax", QString::number(study.FresnelMax, 'g', 7));
-  draw_ = true;
+  // The centre's place and both antennas in the chosen net.
+  draw_ = SetFresnelEnds(centre_, mobile_, netIndex, r);
   accept();
 }
 
 void ShowFresnelCoverage(QWidget* owner) {
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
+  FresnelRequest request;
   {
     frmFresnel dialog(owner);
     dialog.exec();
     draw = dialog.DrawRequested();
+    request = dialog.Request();
   }
-  if (draw) DrawFresnelCoverage();
+  if (!draw) return;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kFresnelCoverage);
+  how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    return RunFresnelCoverage(request, picture, sink).finished;
+  });
 }
 
 }  // namespace studies

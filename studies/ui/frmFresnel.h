@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "studies/fresnelcoverage.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -49,6 +51,8 @@ class frmFresnel : public QDialog {
   QPushButton* Command3 = nullptr;     // cancel
 
   bool DrawRequested() const { return draw_; }
+  // The run Draw asked for.
+  const FresnelRequest& Request() const { return request_; }
   const std::vector<int16_t>& CommonNetList() const { return commonNets_; }
 
  public Q_SLOTS:
@@ -66,6 +70,7 @@ class frmFresnel : public QDialog {
 
  private:
   bool loaded_ = false;
+  FresnelRequest request_;
   bool draw_ = false;
   int16_t centre_ = 0, mobile_ = 0;
   std::vector<int16_t> commonNets_;

@@ -1,6 +1,7 @@
 #include "studies/ui/frmHaat.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,12 +10,14 @@
 
 #include <cmath>
 
+#include "core/messages.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
+#include "platform/starter.h"
 #include "studies/observer.h"
 #include "studies/studysettings.h"
 #include "studies/ui/dialogparts.h"
@@ -48,6 +51,9 @@ struct Range {
 constexpr Range kHeight{0, 100000}, kAzimuth{1, 90}, kDistance{0.1, 100}, kCount{1, 500}, kStartRange{0.1, 500};
 
 QString UserNumber(double v) { return QLocale().toString(v, 'g', 7); }
+
+const char kReportIsIn[] =
+    "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";  // the report is in this file:
 
 }  // namespace
 
@@ -175,7 +181,14 @@ void ShowHaat(QWidget* owner) {
     if (!window.ComputeRequested()) return;
     request = window.Request();
   }
-  WriteHaatReport(request);
+  if (WriteHaatReport(request)) OpenHaatReport();
+}
+
+void OpenHaatReport() {
+  const QString path = HaatReportPath();
+  // Where no viewer starts, the user is told where the report is.
+  if (!platform::OpenWithDesktop(path))
+    core::ShowMessage(core::ResolveText(kReportIsIn) + QDir::toNativeSeparators(path), core::vbInformation);
 }
 
 }  // namespace studies

@@ -62,5 +62,8 @@ class frmHaat : public QDialog {
 
 // Tools > height above average terrain: the window, then the report.
 void ShowHaat(QWidget* owner);
+// Opens the written report in the desktop's editor; where no editor starts,
+// a message names the report's file.
+void OpenHaatReport();
 
 }  // namespace studies

@@ -35,6 +35,7 @@
 #include "studies/interferencedialog.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/ui/studyrun.h"
 
 namespace studies {
 
@@ -44,6 +45,7 @@ namespace {
 const char kCaption[] = "$!067E0648063406340020063306CC06AF0646062706440020062A062F0627062E0644002006310627062F06CC064806CC06CC";  // radio interference signal coverage
 const char kCriteria[] = "$!062A062E064506CC06460020067E064806340634002006280631002006270633062706330020064606330628062A00200053002F004900200020064506480631062F0020064606CC06270632002006CC06270020064506CC0632062706460020062A0627062E06CC063100200642062706280644002006420628064806440020";  // coverage estimate from the required S/I or the acceptable delay
 const char kMinimumSignal[] = "$!062D062F0627064206440020063306CC06AF06460627064400200028003E0020003D0029";  // minimum signal (>=)
+const char kKeepWhat[] = "067E0648063406340020062A062F0627062E0644";  // interference coverage
 const char kMinimumSI[] = "$!062D062F062706420644002000530020002F0020004900200028006400420029";  // minimum S/I (dB)
 const char kCellSize[] = "$!0627062806390627062F0020062A0631063306CC0645002000280070006900780065006C0029";  // drawing size (pixel)
 const char kMaxDelay[] = "$!062D062F062706A9062B06310020062A0627062E06CC06310020002800530029";  // maximum delay (S)
@@ -607,8 +609,26 @@ void frmInterference::Command2_Click() {
   save("IntfADcol", s.DelayWindowColor);
   save("IntfTO1", s.TimeOffset1);
   save("IntfTO2", s.TimeOffset2);
-  // The run's request: what the dialog wrote.
-  request_ = InterferenceRequestFromState();
+  // The run's request: the dialog's choices.
+  InterferenceRequest& r = request_;
+  r = InterferenceRequest{};
+  r.wanted = Unit(0);
+  r.interferer = Unit(1);
+  r.mobile = Unit(2);
+  r.net = net.StudyNet;
+  r.thresholdUnit = unit;
+  r.low = s.StudyLowThreshold;
+  r.high = s.StudyHighThreshold;
+  r.minSI = s.StudyMinSI;
+  r.areaColor = net.CoverageSettings.AreaColor;
+  r.interferenceColor = s.InterferenceColor;
+  r.delayColor = s.DelayWindowColor;
+  r.maxDelay = s.MaxDelay;
+  r.timeOffset1 = s.TimeOffset1;
+  r.timeOffset2 = s.TimeOffset2;
+  r.cellSize = StudyCellSize();
+  r.inSelection = s.StudyInSelection != 0;
+  r.options = StudyOptions();
   drawRequested_ = true;
   accept();
 }
@@ -626,9 +646,21 @@ void ShowInterferenceCoverage(QWidget* owner) {
     draw = dialog.DrawRequested();
     request = dialog.Request();
   }
-  if (!draw) return;
-  core::JobControlSink sink;
-  DrawInterferenceCoverage(request, sink);
+  if (draw) RunInterferenceFromDialog(request);
+}
+
+InterferenceRunResult RunInterferenceFromDialog(InterferenceRequest request) {
+  InterferenceRunResult result;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kKeepWhat);
+  how.ready = [&](pictures::Picture&) { return CanRunInterferenceCoverage(request); };
+  if (request.inSelection) how.selection = &request.selection;
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    result = RunInterferenceCoverage(request, picture, sink);
+    return result.ok;
+  });
+  LastInterferenceRun() = result;
+  return result;
 }
 
 }  // namespace studies

@@ -139,5 +139,9 @@ class frmInterference : public QDialog {
 // The dialog over the active map picture (a picture window of type 1 or 2
 // made the current picture); Draw runs the study.
 void ShowInterferenceCoverage(QWidget* owner);
+// The dialog's request run on the current picture through the studies'
+// window half (studyrun.h; the selection read from the picture's window);
+// also LastInterferenceRun().
+InterferenceRunResult RunInterferenceFromDialog(InterferenceRequest request);
 
 }  // namespace studies

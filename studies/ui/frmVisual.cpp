@@ -20,9 +20,11 @@
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
+#include "studies/observer.h"
 #include "studies/picturechecks.h"
 #include "studies/studystate.h"
 #include "studies/ui/dialogparts.h"
+#include "studies/ui/studyrun.h"
 #include "studies/visualcoverage.h"
 
 namespace studies {
@@ -34,6 +36,7 @@ using namespace dialogparts;
 // Stored texts of the dialog.
 const char kCaption[] = "064506460638063106470020067E064806340634";                        // visual coverage
 const char kObserver[] = "0645063406270647062F0647002006A906460646062F0647";               // observer
+const char kCoverage[] = "067E064806340634";  // coverage
 const char kCursor[] = "064506A9062706460020064606450627";                                 // cursor
 const char kNearGround[] = "062F0631002006460632062F06CC06A9002006330637062D00200632064506CC0646";  // near the ground surface
 const char kFixedHeight[] = "06270631062A0641062706390020062B06270628062A";               // fixed height
@@ -270,23 +273,49 @@ void frmVisual::Apply_Click() {
   network::NetworkStateRecord& net = network::NetworkState();
   network::CoverageSettingsRecord& cs = net.CoverageSettings;
   StudyStateRecord& study = StudyState();
-  net.CurrentUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
-  if (auto v = Number(Text1)) cs.SensorHeight = static_cast<float>(*v);
-  if (auto v = Number(Text2)) cs.TargetHeight = static_cast<float>(*v);
-  if (auto v = Number(Text3)) cs.AzimuthMin = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
-  if (auto v = Number(Text4)) cs.AzimuthMax = static_cast<float>(std::max(0.0, std::min(360.0, *v)));
-  if (auto v = Number(Text5)) cs.AzimuthStep = static_cast<float>(std::max(0.01, std::min(45.0, *v)));
-  if (auto v = Number(Text7)) cs.MaxRange = static_cast<float>(std::max(0.01, std::min(1000.0, *v)));
-  if (auto v = Number(Text6)) cs.MinRange = static_cast<float>(std::max(0.001, std::min<double>(cs.MaxRange, *v)));
-  cs.SensorHeight = std::max(0.5f, std::min(99999.0f, cs.SensorHeight));
-  cs.TargetHeight = std::max(0.5f, std::min(99999.0f, cs.TargetHeight));
-  cs.Contour = static_cast<int16_t>(!Check1[1]->isChecked() ? 0 : (bold_ ? 2 : 1));
-  cs.AreaStyle = static_cast<int16_t>((cs.AreaStyle & ~3) | (Check1[2]->isChecked() ? 1 : 0) | (Check1[3]->isChecked() ? 2 : 0));
-  cs.ContourColor = TextColor(Check1[1]);
-  cs.VisualColor = TextColor(Check1[2]);
-  if (auto v = Number(Text8)) study.VisualAngleMin = static_cast<float>(std::max(-89.0, std::min(89.0, *v)));
-  if (auto v = Number(Text9))
-    study.VisualAngleMax = static_cast<float>(std::max<double>(study.VisualAngleMin, std::min(89.0, *v)));
+  auto clamped = [](double v, double lo, double hi) { return static_cast<float>(std::max(lo, std::min(hi, v))); };
+  // The run's request from the controls; a box that holds no number leaves
+  // the project's value.
+  VisualRequest& r = request_;
+  r = VisualRequest{};
+  const int16_t observer = static_cast<int16_t>(Combo1->currentIndex() + 1);
+  const StudyObserver place = StudyObserverOf(observer);
+  r.longitude = place.longitude;
+  r.latitude = place.latitude;
+  r.groundElevation = place.groundElevation;
+  r.sensorHeight = clamped(static_cast<float>(Number(Text1).value_or(cs.SensorHeight)), 0.5, 99999);
+  r.targetHeight = clamped(static_cast<float>(Number(Text2).value_or(cs.TargetHeight)), 0.5, 99999);
+  r.targetAboveGround = Option2[0]->isChecked();
+  const auto azimuthMin = Number(Text3), azimuthMax = Number(Text4), step = Number(Text5);
+  r.azimuthMin = azimuthMin ? clamped(*azimuthMin, 0, 360) : cs.AzimuthMin;
+  r.azimuthMax = azimuthMax ? clamped(*azimuthMax, 0, 360) : cs.AzimuthMax;
+  r.azimuthStep = step ? clamped(*step, 0.01, 45) : cs.AzimuthStep;
+  const auto minRange = Number(Text6), maxRange = Number(Text7);
+  r.maxRangeKm = maxRange ? clamped(*maxRange, 0.01, 1000) : cs.MaxRange;
+  r.minRangeKm = minRange ? clamped(*minRange, 0.001, std::max<double>(0.001, r.maxRangeKm)) : cs.MinRange;
+  const auto angleMin = Number(Text8), angleMax = Number(Text9);
+  r.angleMinDeg = angleMin ? clamped(*angleMin, -89, 89) : study.VisualAngleMin;
+  r.angleMaxDeg = angleMax ? clamped(*angleMax, r.angleMinDeg, std::max<double>(r.angleMinDeg, 89)) : study.VisualAngleMax;
+  r.contour = static_cast<int16_t>(!Check1[1]->isChecked() ? 0 : (bold_ ? 2 : 1));
+  r.areaStyle =
+      static_cast<int16_t>((cs.AreaStyle & ~3) | (Check1[2]->isChecked() ? 1 : 0) | (Check1[3]->isChecked() ? 2 : 0));
+  r.contourColor = TextColor(Check1[1]);
+  r.color = TextColor(Check1[2]);
+  // What the project keeps of it.
+  net.CurrentUnit = observer;
+  cs.SensorHeight = r.sensorHeight;
+  cs.TargetHeight = r.targetHeight;
+  cs.AzimuthMin = r.azimuthMin;
+  cs.AzimuthMax = r.azimuthMax;
+  cs.AzimuthStep = r.azimuthStep;
+  cs.MaxRange = r.maxRangeKm;
+  cs.MinRange = r.minRangeKm;
+  cs.Contour = r.contour;
+  cs.AreaStyle = r.areaStyle;
+  cs.ContourColor = r.contourColor;
+  cs.VisualColor = r.color;
+  study.VisualAngleMin = r.angleMinDeg;
+  study.VisualAngleMax = r.angleMaxDeg;
   draw_ = true;
   accept();
 }
@@ -294,14 +323,22 @@ void frmVisual::Apply_Click() {
 void ShowVisualCoverage(QWidget* owner) {
   if (!CheckSourcePicture2D()) return;
   bool draw = false;
+  VisualRequest request;
   {
     frmVisual dialog(owner);
     // Loaded before it is shown: centred over its owner at its real size.
     dialog.Form_Load();
     dialog.exec();
     draw = dialog.DrawRequested();
+    request = dialog.Request();
   }
-  if (draw) DrawVisualCoverage();
+  if (!draw) return;
+  StudyWindowRun how;
+  how.keepWhat = core::ResolveText(kCoverage);
+  how.ready = [&](pictures::Picture& picture) { return VisualCoverageApplies(request, picture); };
+  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+    return RunVisualCoverage(request, picture, sink).finished;
+  });
 }
 
 }  // namespace studies

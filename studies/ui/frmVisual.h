@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "studies/visualcoverage.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -56,6 +58,8 @@ class frmVisual : public QDialog {
   QPushButton* Cancel = nullptr;
 
   bool DrawRequested() const { return draw_; }
+  // The run Draw asked for.
+  const VisualRequest& Request() const { return request_; }
   bool BoldContour() const { return bold_; }
 
  public Q_SLOTS:
@@ -71,6 +75,7 @@ class frmVisual : public QDialog {
 
  private:
   bool loaded_ = false;
+  VisualRequest request_;
   bool draw_ = false;
   bool bold_ = false;
 };

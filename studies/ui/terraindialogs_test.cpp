@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPalette>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -13,13 +14,18 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 #include <utility>
 
 #include "core/jobs.h"
+#include "core/messages.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "platform/starter.h"
+#include "studies/haat.h"
 #include "studies/horizon.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -100,6 +106,14 @@ TEST_F(TerrainDialogTest, VisualDrawClampsItsBoxes) {
     EXPECT_FLOAT_EQ(StudyState().VisualAngleMin, c.VisualAngleMin) << c.angleMin;
     EXPECT_FLOAT_EQ(StudyState().VisualAngleMax, c.VisualAngleMax) << c.angleMax;
     EXPECT_TRUE(d.DrawRequested());
+    // The run draws what the project keeps.
+    const VisualRequest& r = d.Request();
+    EXPECT_FLOAT_EQ(r.minRangeKm, c.MinRange) << c.minRange;
+    EXPECT_FLOAT_EQ(r.maxRangeKm, c.MaxRange) << c.maxRange;
+    EXPECT_FLOAT_EQ(r.azimuthStep, c.AzimuthStep) << c.step;
+    EXPECT_FLOAT_EQ(r.sensorHeight, c.SensorHeight) << c.sensor;
+    EXPECT_FLOAT_EQ(r.angleMinDeg, c.VisualAngleMin) << c.angleMin;
+    EXPECT_FLOAT_EQ(r.angleMaxDeg, c.VisualAngleMax) << c.angleMax;
     network::NetworkState().CoverageSettings.AzimuthStep = 1;
     network::NetworkState().CoverageSettings.SensorHeight = 2;
     StudyState().VisualAngleMin = -89, StudyState().VisualAngleMax = 89;
@@ -130,6 +144,15 @@ TEST_F(TerrainDialogTest, VisualLoadObserverContourAndTarget) {
   d.Apply_Click();
   EXPECT_EQ(m.CoverageSettings.Contour, 2);
   EXPECT_EQ(m.CurrentUnit, 4);
+  EXPECT_EQ(d.Request().contour, 2);
+  EXPECT_FALSE(d.Request().targetAboveGround);
+  // A unit as the observer: its place and ground.
+  d.Combo1->setCurrentIndex(2);
+  d.Apply_Click();
+  EXPECT_EQ(m.CurrentUnit, 3);
+  EXPECT_FLOAT_EQ(d.Request().latitude, m.Units[3].Latitude);
+  EXPECT_FLOAT_EQ(d.Request().longitude, m.Units[3].Longitude);
+  EXPECT_FLOAT_EQ(d.Request().groundElevation, 300);
 }
 
 TEST_F(TerrainDialogTest, FresnelNetsAndClamps) {
@@ -166,6 +189,15 @@ TEST_F(TerrainDialogTest, FresnelNetsAndClamps) {
     EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MinRange, c.rmin);
     EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.MaxRange, c.rmax);
     EXPECT_TRUE(f.DrawRequested());
+    // The run's request: the same values, the centre unit 1, net 2.
+    const FresnelRequest& r = f.Request();
+    EXPECT_FLOAT_EQ(r.fresnelMin, c.fmin);
+    EXPECT_FLOAT_EQ(r.fresnelMax, c.fmax);
+    EXPECT_FLOAT_EQ(r.minRangeKm, c.rmin);
+    EXPECT_FLOAT_EQ(r.maxRangeKm, c.rmax);
+    EXPECT_FLOAT_EQ(r.latitude, network::NetworkState().Units[1].Latitude);
+    EXPECT_FLOAT_EQ(r.groundElevation, 100);
+    EXPECT_EQ(network::NetworkState().StudyNet, 2);
   }
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("FresnelMax"), QString()), QStringLiteral("1000"));
 }
@@ -189,6 +221,34 @@ TEST_F(TerrainDialogTest, HaatDefaultsAndCompute) {
   EXPECT_EQ(d.Request().points, 51);
   EXPECT_FLOAT_EQ(d.Request().groundElevation, 200);
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatNbr"), QString()), QStringLiteral("51"));
+}
+
+// The written report opens in the desktop's editor; where none starts, a
+// message names the report's file instead of nothing at all.
+TEST_F(TerrainDialogTest, HaatReportOpensOrNamesItsFile) {
+  core::SetProgramFolderForTests(dir.path());
+  std::vector<QString> messages;
+  const core::MessageSink previousSink = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return core::vbOK;
+  });
+  QStringList started;
+  bool viewerStarts = true;
+  const platform::ProgramStarter previousStarter =
+      platform::SetProgramStarter([&](const QString&, const QStringList& args, const QString&) {
+        started += args;
+        return viewerStarts;
+      });
+  OpenHaatReport();
+  EXPECT_TRUE(started.contains(HaatReportPath()));
+  EXPECT_TRUE(messages.empty());
+  viewerStarts = false;
+  OpenHaatReport();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(HaatReportPath()))) << messages[0].toStdString();
+  platform::SetProgramStarter(previousStarter);
+  core::SetMessageSink(previousSink);
+  core::SetProgramFolderForTests(QString());
 }
 
 TEST_F(TerrainDialogTest, HorizonScaleBoxesAndSettings) {

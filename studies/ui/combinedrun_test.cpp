@@ -1,0 +1,166 @@
+// The combined coverage run from its dialog: the engine on the current
+// picture with the window half around it (keep question, per-unit pictures,
+// signal layer, log, data file, status line, the last cell kept).
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "network/networkstate.h"
+#include "pictures/sigfile.h"
+#include "radiolink/linkstate.h"
+#include "studies/combinedtestnet.h"
+#include "studies/coveragelog.h"
+#include "studies/studyfixture.h"
+#include "studies/ui/frmCombine.h"
+#include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+using testing::MapPicture;
+
+class CombinedDialogRunTest : public testing::StudyFixture {
+ protected:
+  void SetUp() override {
+    testing::StudyFixture::SetUp();
+    request = testing::RidgeCombinedNet();
+  }
+  CombinedRequest request;
+};
+
+// The dialog's run paints what the run on a picture of a set of its own
+// paints, with the same grids and area; the drawing is kept after one keep
+// question, the combined grid becomes the picture's signal layer, the log
+// and the data file are written, the area stays on the status line after
+// the job, and the last cell is the program-wide profile and model record.
+TEST_F(CombinedDialogRunTest, TheDialogsRunIsTheWindowlessRunWithItsWindowHalf) {
+  request.options = StudyOptionBits::KeepSignalGrid | StudyOptionBits::SaveData;
+  std::vector<uint32_t> windowless;
+  CombinedRunResult quiet;
+  {
+    MapPicture p;
+    core::QuietJobSink sink;
+    quiet = RunCombinedCoverage(request, p.picture->record, sink);
+    ASSERT_TRUE(quiet.ok);
+    windowless = p.picture->pixels;
+  }
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("data.txt"));
+  struct SameLabel : core::JobUi {
+    explicit SameLabel(QString& label) : label(label) {}
+    void SetProgressLabel(const QString& text) override { label = text; }
+    QString& label;
+  } ui(p.status);
+  core::SetJobUi(&ui);
+  const CombinedRunResult run = RunCombinedFromDialog(request);
+  core::SetJobUi(nullptr);
+  ASSERT_TRUE(run.ok);
+  EXPECT_TRUE(p.picture->pixels == windowless);
+  EXPECT_TRUE(run.combined == quiet.combined);
+  EXPECT_TRUE(run.bestUnit == quiet.bestUnit);
+  EXPECT_EQ(run.areaKm2, quiet.areaKm2);
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_TRUE(p.picture->record.signal.grid == run.combined);
+  EXPECT_EQ(p.status, CoverageAreaText(run.areaKm2));
+  EXPECT_EQ(p.saveQuestions, 1);
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("data.txt"))));
+  EXPECT_TRUE(testsupport::ReadWholeFile(CoverageLogPath()).contains("map.jpg"));
+  ASSERT_TRUE(run.lastCell);
+  EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &run.lastCell->record, sizeof run.lastCell->record), 0);
+  EXPECT_TRUE(terrain::ProfileState().ElevationProfile == run.lastCell->profile.ElevationProfile);
+  EXPECT_EQ(radiolink::LinkState().LinkAzimuthAB, run.lastCell->azimuth);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+// Pictures saved: one per unit in the order of the units, their signal
+// files with the unit's own grid (only with the signal grid kept), then the
+// combined picture, in a new frames folder beside the set-up file.
+TEST_F(CombinedDialogRunTest, SavedPicturesAndSignalFilesPerUnit) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[1].Name = QStringLiteral("Hoher Kasten");
+  m.Units[3].Name = QStringLiteral("Säntis - Ost");
+  m.CoverageSetupFileName = dir.filePath(QStringLiteral("net.cov"));
+  pictures::SignalGrid unitOne;
+  {
+    m.StudyUnitFlags[3] = 0;
+    MapPicture p;
+    core::QuietJobSink sink;
+    const CombinedRunResult run = RunCombinedCoverage(request, p.picture->record, sink);
+    ASSERT_TRUE(run.ok);
+    unitOne = run.combined;
+    // A unit's own grid keeps "not computed" where it had no profile.
+    for (int16_t& v : unitOne.Values())
+      if (v == pictures::kSignalNoProfile) v = pictures::kSignalNotComputed;
+    m.StudyUnitFlags[3] = 1;
+  }
+  for (bool keepGrid : {true, false}) {
+    request.options =
+        static_cast<int16_t>(StudyOptionBits::SavePictures | (keepGrid ? StudyOptionBits::KeepSignalGrid : 0));
+    MapPicture p;
+    std::vector<QString> saved;
+    StudyPorts().SaveCurrentPictureUnattended = [&saved](const QString& path) {
+      saved.push_back(path);
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    ASSERT_TRUE(RunCombinedFromDialog(request).ok);
+    const QString folder = dir.filePath(keepGrid ? QStringLiteral("frames001/") : QStringLiteral("frames002/"));
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0], folder + QStringLiteral("cov0001_Hoher_Kasten.bmp"));
+    EXPECT_EQ(saved[1], folder + QStringLiteral("cov0002_Säntis_Ost.bmp"));
+    EXPECT_EQ(saved[2], folder + QStringLiteral("Combined.bmp"));
+    const QString sig = folder + QStringLiteral("cov0001_Hoher_Kasten.sig");
+    EXPECT_EQ(QFile::exists(sig), keepGrid);
+    if (!keepGrid) continue;
+    EXPECT_EQ(QFileInfo(sig).size(), 30 + 2 * 100 * 100);
+    pictures::SignalLayerHeader header;
+    pictures::SignalGrid grid;
+    ASSERT_TRUE(pictures::LoadSigFile(sig, header, grid));
+    EXPECT_TRUE(grid == unitOne);  // the unit's own values, as its one-unit run gives them
+    EXPECT_EQ(header.pix, 4);
+  }
+}
+
+// A stop ends the job with no keep question, area, status text or log, and
+// an emptied frames folder goes; a run whose preconditions fail does
+// nothing at all.
+TEST_F(CombinedDialogRunTest, StopAndRefusal) {
+  struct StopAtOnce : core::JobUi {
+    void PumpEvents() override { core::JobState() = 0; }
+  } ui;
+  request.options = StudyOptionBits::SavePictures;
+  network::NetworkState().CoverageSetupFileName = dir.filePath(QStringLiteral("net.cov"));
+  core::StudyThreads() = 4;
+  {
+    MapPicture p;
+    core::SetJobUi(&ui);
+    const CombinedRunResult run = RunCombinedFromDialog(request);
+    core::SetJobUi(nullptr);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(run.areaKm2, 0.0);
+    EXPECT_EQ(p.keepQuestions, 0);
+    EXPECT_TRUE(p.status.isEmpty());
+    EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("frames001"))));
+    EXPECT_EQ(core::JobState(), 0);
+  }
+  request.mobileUnit = 9;
+  MapPicture p;
+  int fronts = 0;
+  StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+  EXPECT_FALSE(RunCombinedFromDialog(request).ok);
+  EXPECT_EQ(fronts, 0);
+  EXPECT_EQ(p.keepQuestions, 0);
+}
+
+}  // namespace
+}  // namespace studies

@@ -1,0 +1,238 @@
+// The dialogs' runs through the studies' window half, on the ridge map: the
+// polar coverage's keep question, coverage log, area on the status line and
+// table; the best-site search's frames folder and saved pictures.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/jobs.h"
+#include "core/makerlib.h"
+#include "core/messages.h"
+#include "core/paths.h"
+#include "core/programsettings.h"
+#include "network/antenna.h"
+#include "network/networkstate.h"
+#include "pictures/colorscales.h"
+#include "radiolink/linkstate.h"
+#include "radiolink/modelcall.h"
+#include "studies/coveragelog.h"
+#include "studies/bestsites.h"
+#include "studies/polartestmap.h"
+#include "studies/studyfixture.h"
+#include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCoverage.h"
+#include "studies/ui/signalplotrun.h"
+#include "terrain/profilestate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+using testing::MapPicture;
+
+// The ridge map, the centre at its middle with a 10 m antenna, one blue
+// fill above -100 dBm, 3 km.
+class PolarDialogRunTest : public testing::StudyFixture {
+ protected:
+  void SetUp() override {
+    StudyFixture::SetUp();
+    testing::LoadRidgeMap();
+    const auto& c = terrain::TerrainState().MapCorners;
+    testing::MakePolarNetwork((c.Lat[0] + c.Lat[2]) / 2, (c.Lon[0] + c.Lon[1]) / 2, 10);
+    testing::SetPolarStudy();
+    network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+    s.MaxRange = 3;
+    s.AreaStyle = kAreaFill | kAreaUniform;
+    s.AreaColor = 0xFF0000;
+    StudyState().StudyLowThreshold = -100;
+    StudyState().StudyHighThreshold = -60;
+    SignalColorMode() = kSingleColor;
+  }
+  QString LogText() { return QString::fromLatin1(testsupport::ReadWholeFile(CoverageLogPath())); }
+};
+
+TEST_F(PolarDialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
+  StudyState().CentreReceives = 7;
+  MapPicture p;
+  const PolarResult result = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
+  ASSERT_TRUE(result.ok);
+  ASSERT_GT(result.areaKm2, 0.0);
+  EXPECT_EQ(LastPolarRun().areaKm2, result.areaKm2);
+  EXPECT_EQ(StudyState().CentreReceives, 0);  // the centre transmits
+  // The keep question once, the drawing kept in the picture without its
+  // signal layer, the job ended.
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_EQ(core::JobState(), 0);
+  // The area on the status label and one log entry of three lines naming
+  // the picture.
+  const QString rounded = QString::number(std::llround(result.areaKm2));
+  EXPECT_TRUE(p.status.contains(rounded)) << p.status.toStdString();
+  EXPECT_EQ(LogText().count(QStringLiteral("\r\n")), 3);
+  EXPECT_TRUE(LogText().contains(QStringLiteral("map.jpg")));
+  EXPECT_EQ(p.saveQuestions, 0);
+}
+
+TEST_F(PolarDialogRunTest, TheTableIsSavedWhereTheUserSaysAndRemembered) {
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  const PolarResult result = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(p.saveQuestions, 1);
+  const QByteArray written = testsupport::ReadWholeFile(p.savePath);
+  EXPECT_EQ(written, PolarTable(result));
+  EXPECT_EQ(result.table, written);
+  EXPECT_EQ(LastPolarRun().table, written);
+  EXPECT_EQ(network::NetworkState().StudyDataFileName, p.savePath);
+  EXPECT_TRUE(messages.empty());
+}
+
+// A table that cannot be written says so, naming the file; the plot and its
+// area stay and the remembered path is not moved to the failed one.
+TEST_F(PolarDialogRunTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRememberedPath) {
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  network::NetworkState().StudyDataFileName = QStringLiteral("earlier.txt");
+  struct Case {
+    const char* what;
+    QString path;
+  } cases[] = {
+      {"a missing folder", dir.filePath(QStringLiteral("no such folder/table.txt"))},
+      {"a folder in the file's place", dir.filePath(QStringLiteral("taken"))},
+  };
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("taken")));
+  for (const Case& c : cases) {
+    messages.clear();
+    MapPicture p;
+    p.savePath = c.path;
+    const PolarResult result = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
+    ASSERT_TRUE(result.ok) << c.what;
+    EXPECT_GT(result.areaKm2, 0.0) << c.what;
+    EXPECT_TRUE(result.table.isEmpty()) << c.what;
+    ASSERT_EQ(messages.size(), 1u) << c.what;
+    EXPECT_TRUE(messages[0].contains(c.path)) << c.what << ": " << messages[0].toStdString();
+    EXPECT_EQ(network::NetworkState().StudyDataFileName, QStringLiteral("earlier.txt")) << c.what;
+  }
+}
+
+TEST_F(PolarDialogRunTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
+  network::NetworkState().CoverageSettings.AzimuthStep = 0.5f;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  ASSERT_TRUE(RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok);
+  EXPECT_EQ(p.saveQuestions, 0);
+  EXPECT_FALSE(QFile::exists(p.savePath));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("361")));
+}
+
+TEST_F(PolarDialogRunTest, NothingCoveredWritesNoLogStatusOrTable) {
+  StudyState().StudyLowThreshold = -20;
+  StudyState().StudyHighThreshold = -10;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  p.savePath = dir.filePath(QStringLiteral("table.txt"));
+  EXPECT_TRUE(RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok);
+  EXPECT_EQ(LastPolarRun().areaKm2, 0.0);
+  EXPECT_FALSE(QFile::exists(CoverageLogPath()));
+  EXPECT_TRUE(p.status.isEmpty());
+  EXPECT_EQ(p.saveQuestions, 0);
+}
+
+// A centre off the picture: nothing is shown, asked or started.
+TEST_F(PolarDialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
+  MapPicture p;
+  int fronts = 0;
+  StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+  network::NetworkState().Units[1].Longitude += 5;
+  EXPECT_FALSE(RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok);
+  EXPECT_EQ(fronts, 0);
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
+}
+
+// The signal plot asks to keep its drawing while its job is on, even when
+// its file was refused (which it tells, naming the file).
+TEST_F(PolarDialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
+  MapPicture p;
+  int keeps = 0;
+  bool jobOn = false;
+  StudyPorts().AskKeepOverlay = [&](const QString&) {
+    ++keeps;
+    jobOn = core::JobState() != 0;
+    return int16_t{kKeptInPicture};
+  };
+  const SignalPlotResult result = PlotSignalFile(dir.filePath(QStringLiteral("none.txt")));
+  EXPECT_EQ(result.status, SignalPlotStatus::kRefused);
+  EXPECT_EQ(keeps, 1);
+  EXPECT_TRUE(jobOn);
+  EXPECT_EQ(core::JobState(), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("none.txt")));
+}
+
+// The best-site search over the net (the centre and one address unit):
+// each point's picture and the result saved into the next free frames
+// folder beside the project, the keep question once.
+class BestSitesDialogRunTest : public PolarDialogRunTest {
+ protected:
+  void SetUp() override {
+    PolarDialogRunTest::SetUp();
+    network::NetworkState().CoverageSetupFileName = dir.filePath(QStringLiteral("demo.cov"));
+    core::ProgramSettings().CombSize = 10;
+  }
+  BestSiteRequest Request(const QString& source) {
+    const network::NetworkStateRecord& net = network::NetworkState();
+    BestSiteRequest r;
+    r.pointSource = source;
+    r.minPercent = 50;
+    r.maxPercent = 100;
+    r.savePictures = true;
+    r.centre = net.StudyTxUnit;
+    r.pointUnit = net.StudyRxUnit;
+    r.net = net.StudyNet;
+    r.cellSize = 10;
+    return r;
+  }
+  QStringList Folders() { return QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs); }
+};
+
+TEST_F(BestSitesDialogRunTest, PicturesGoToTheNextFreeFramesFolder) {
+  for (int n = 1; n <= 4; ++n)
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0'))));
+  MapPicture p;
+  std::vector<QString> written;
+  StudyPorts().SaveCurrentPictureUnattended = [&](const QString& path) { written.push_back(path); };
+  const BestSiteRunResult result = RunBestSitesFromDialog(Request(QStringLiteral("net")));
+  ASSERT_TRUE(result.ok);
+  EXPECT_EQ(result.k, 1);
+  const QString folder = dir.filePath(QStringLiteral("frames005/"));
+  const std::vector<QString> expected = {folder + QStringLiteral("cov0001.bmp"),
+                                         folder + QStringLiteral("Combined.bmp")};
+  EXPECT_EQ(result.saved, expected);
+  EXPECT_EQ(written, expected);
+  EXPECT_EQ(LastBestSiteRun().saved, expected);
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(p.layersRemoved, 0);  // the search makes no signal layer
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+// A refused waypoint file: its message, no job, no question, and no frames
+// folder left behind.
+TEST_F(BestSitesDialogRunTest, ARefusedFileLeavesNoFramesFolder) {
+  MapPicture p;
+  const QStringList before = Folders();
+  const BestSiteRunResult result = RunBestSitesFromDialog(Request(dir.filePath(QStringLiteral("missing.plt"))));
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(p.keepQuestions, 0);
+  EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
+  EXPECT_EQ(Folders(), before);
+}
+
+}  // namespace
+}  // namespace studies

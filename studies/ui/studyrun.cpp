@@ -1,0 +1,99 @@
+#include "studies/ui/studyrun.h"
+
+#include "core/guard.h"
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/system.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
+#include "studies/picturechecks.h"
+#include "terrain/terrainstate.h"
+
+namespace studies {
+
+namespace {
+
+// Stored texts.
+const char kWriteFailed[] = "062E063706270020062F06310020064606480634062A064600200641062706CC0644";  // error writing the file
+
+}  // namespace
+
+void StudyWindowSink::Begin(int16_t kind) {
+  if (endPending_) EndNow();
+  running_ = true;
+  core::JobControlSink::Begin(kind);
+}
+
+void StudyWindowSink::Finish() {
+  if (running_) EndNow();
+}
+
+void StudyWindowSink::EndNow() {
+  endPending_ = false;
+  running_ = false;
+  core::JobControlSink::End();
+}
+
+int16_t KeepStudyDrawing(const QString& what, bool keepsMapMode) {
+  Ports& ports = StudyPorts();
+  const int16_t kept = ports.AskKeepOverlay(what);
+  if (!keepsMapMode) return kept;
+  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+  if (kept == kKeptInPicture) {
+    ports.RemoveCurrentPictureSignalLayer();
+  } else {
+    terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
+    if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+  }
+  return kept;
+}
+
+bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& run, int16_t* kept) {
+  if (kept) *kept = -1;
+  Ports& ports = StudyPorts();
+  pictures::PictureSet& set = pictures::Pictures();
+  if (!set.Current() || (how.ready && !how.ready(*set.Current()))) return false;
+
+  // The picture comes to the front without the tool overlays, on a grey
+  // background when the user wants one; the map mode it had is kept for the
+  // keep question's answer.
+  if (how.keepsMapMode) {
+    terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
+    terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
+  }
+  ports.BringCurrentPictureToFront();
+  if (how.selection) *how.selection = ports.CurrentPictureSelection();
+  if (how.clearOverlays) core::CurrentJobUi().ClearPictureOverlays();
+  if (how.askGrey) AskGreyBackground();
+  // The grey redraw ran events: the current picture is asked for again, and
+  // held while the job pumps events.
+  const std::shared_ptr<pictures::Picture> picture = set.Hold(set.Current());
+  if (!picture || picture->Closed()) return false;
+
+  StudyWindowSink sink;
+  bool drawn = false;
+  core::RunGuarded("study", [&] {
+    drawn = run(*picture, sink);
+    if (!drawn || how.keepWhat.isEmpty()) return;
+    if (how.completionSound) core::PlayCompletionSound();
+    const int16_t answer = KeepStudyDrawing(how.keepWhat, how.keepsMapMode);
+    if (kept) *kept = answer;
+    if (how.afterKeep) how.afterKeep(answer);
+  });
+  sink.Finish();
+  return drawn;
+}
+
+void ShowStudyStatus(const QString& text) { StudyPorts().SetStatusLabel(text); }
+
+QString SaveStudyTable(const QString& initial, const QString& title, const QByteArray& bytes) {
+  const QString path = StudyPorts().PickTextFileToSave(initial, title);
+  if (path.isEmpty()) return {};
+  QString error;
+  if (core::WriteFileAtomically(path, bytes, &error)) return path;
+  // The error names the file and the system's reason.
+  core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
+  return {};
+}
+
+}  // namespace studies

@@ -1,0 +1,241 @@
+#include "studies/ui/studyrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "core/jobs.h"
+#include "core/messages.h"
+#include "core/settings.h"
+#include "pictures/pictureoverlay.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/testsupport.h"
+
+namespace studies {
+namespace {
+
+// What the program's windows were asked to do, in order.
+class RecordingJobUi : public core::JobUi {
+ public:
+  explicit RecordingJobUi(QStringList& log) : log_(log) {}
+  void OnBeginJob(int16_t) override { log_ << QStringLiteral("begin"); }
+  void OnEndJob() override { log_ << QStringLiteral("end"); }
+  void ClearPictureOverlays() override { log_ << QStringLiteral("clear"); }
+
+ private:
+  QStringList& log_;
+};
+
+class StudyRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    core::SetSettingsFilePath(dir.filePath(QStringLiteral("zvw.ini")));
+    core::SetJobUi(&ui);
+    core::JobControl().JobState = 0;
+    previousMessages = core::SetMessageSink([this](const QString& prompt, int32_t) {
+      log << QStringLiteral("message");
+      messages << prompt;
+      return int32_t(core::vbNo);
+    });
+    QImage white(40, 30, QImage::Format_RGB32);
+    white.fill(0xFFFFFFFFu);
+    picture = &pictures::Pictures().New(geodesy::PictureFrame{}, white, QString());
+    picture->Mapmode = 3;  // a coloured map: the grey question is asked
+    overlay = std::make_unique<pictures::PictureOverlay>(*picture);
+    Ports& p = StudyPorts();
+    p = Ports{};
+    p.CurrentPicture = [this] { return pictures::Pictures().Current() ? overlay.get() : nullptr; };
+    p.BringCurrentPictureToFront = [this] { log << QStringLiteral("front"); };
+    p.CurrentPictureSelection = [this] {
+      log << QStringLiteral("selection");
+      return SelectionBox{true, 1, 2, 3, 4};
+    };
+    p.AskKeepOverlay = [this](const QString& what) {
+      log << QStringLiteral("keep");
+      keepWhat = what;
+      jobOnAtKeep = core::JobControl().JobState != 0;
+      return keepAnswer;
+    };
+    p.RemoveCurrentPictureSignalLayer = [this] { ++signalLayersRemoved; };
+    terrain::TerrainState().MapRecord.Mapmode = 3;
+    terrain::TerrainState().PendingMapRecord.Mapmode = 7;
+  }
+  void TearDown() override {
+    StudyPorts() = Ports{};
+    overlay.reset();
+    pictures::Pictures().CloseAll();
+    core::SetMessageSink(previousMessages);
+    core::SetJobUi(nullptr);
+    core::JobControl().JobState = 0;
+    core::SetSettingsFilePath(QString());
+  }
+  // An engine that begins its job, paints a pixel and ends the job.
+  StudyEngineRun Engine(bool drawn = true) {
+    return [this, drawn](pictures::Picture& p, core::JobSink& sink) {
+      log << QStringLiteral("run");
+      ranOn = &p;
+      sink.Begin(11);
+      p.image.setPixel(0, 0, 0xFF123456u);
+      // The drawing may turn the map grey: the keep answer decides whether
+      // the map mode comes back.
+      terrain::TerrainState().MapRecord.Mapmode = 0;
+      sink.End();
+      return drawn;
+    };
+  }
+
+  QTemporaryDir dir;
+  QStringList log, messages;
+  RecordingJobUi ui{log};
+  core::MessageSink previousMessages;
+  pictures::Picture* picture = nullptr;
+  pictures::Picture* ranOn = nullptr;
+  std::unique_ptr<pictures::PictureOverlay> overlay;
+  int16_t keepAnswer = kKeptInPicture;
+  QString keepWhat;
+  bool jobOnAtKeep = false;
+  int signalLayersRemoved = 0;
+};
+
+TEST_F(StudyRunTest, RunsOnTheCurrentPictureAndEndsTheJobAfterTheKeepQuestion) {
+  SelectionBox selection;
+  StudyWindowRun how;
+  how.keepWhat = QStringLiteral("coverage");
+  how.selection = &selection;
+  int16_t afterKeep = -1;
+  how.afterKeep = [&](int16_t kept) {
+    log << QStringLiteral("afterKeep");
+    afterKeep = kept;
+  };
+  int16_t kept = -1;
+  EXPECT_TRUE(RunStudyOnCurrentPicture(how, Engine(), &kept));
+  // The grey question is a message (answered No, then No to "do not ask again").
+  EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(),
+            "front selection clear message message run begin keep afterKeep end");
+  EXPECT_EQ(ranOn, picture);
+  EXPECT_EQ(picture->image.pixel(0, 0), 0xFF123456u);
+  EXPECT_TRUE(jobOnAtKeep);
+  EXPECT_EQ(core::JobControl().JobState, 0);
+  EXPECT_EQ(keepWhat, QStringLiteral("coverage"));
+  EXPECT_EQ(kept, kKeptInPicture);
+  EXPECT_EQ(afterKeep, kKeptInPicture);
+  EXPECT_TRUE(selection.Shown);
+  EXPECT_EQ(selection.Width, 3);
+}
+
+// The keep answer decides the map mode and the signal layer of a coverage
+// study; a study that keeps no map mode leaves both alone.
+TEST_F(StudyRunTest, TheKeepAnswerRestoresTheMapModeAndDropsTheSignalLayer) {
+  struct Case {
+    int16_t answer;
+    bool keepsMapMode;
+    int16_t mapModeAfter;
+    int signalLayersRemoved;
+  } cases[] = {
+      {kKeptInPicture, true, 0, 1},
+      {kMovedToNewWindow, true, 3, 1},
+      {kNotKept, true, 3, 0},
+      {kNotKept, false, 0, 0},
+      {kMovedToNewWindow, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    terrain::TerrainState().MapRecord.Mapmode = 3;
+    signalLayersRemoved = 0;
+    keepAnswer = c.answer;
+    StudyWindowRun how;
+    how.keepWhat = QStringLiteral("coverage");
+    how.askGrey = false;
+    how.keepsMapMode = c.keepsMapMode;
+    int16_t kept = -1;
+    EXPECT_TRUE(RunStudyOnCurrentPicture(how, Engine(), &kept));
+    EXPECT_EQ(kept, c.answer);
+    EXPECT_EQ(terrain::TerrainState().MapRecord.Mapmode, c.mapModeAfter) << c.answer << c.keepsMapMode;
+    EXPECT_EQ(signalLayersRemoved, c.signalLayersRemoved) << c.answer << c.keepsMapMode;
+  }
+}
+
+// A stopped run, or an engine that threw inside its job: no keep question,
+// and the interface is unlocked (the job ended once).
+TEST_F(StudyRunTest, AnUnfinishedRunAsksNothingAndStillEndsItsJob) {
+  StudyWindowRun how;
+  how.keepWhat = QStringLiteral("coverage");
+  how.askGrey = false;
+  int16_t kept = 5;
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, Engine(false), &kept));
+  EXPECT_EQ(kept, -1);
+  EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(), "front clear run begin end");
+
+  log.clear();
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, [](pictures::Picture&, core::JobSink& sink) -> bool {
+    sink.Begin(11);
+    throw std::runtime_error("engine failed");
+  }));
+  EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(), "front clear begin end");
+  EXPECT_EQ(core::JobControl().JobState, 0);
+}
+
+TEST_F(StudyRunTest, NothingIsShownOrAskedWithoutAPictureOrWhenTheEngineIsNotReady) {
+  StudyWindowRun how;
+  how.keepWhat = QStringLiteral("coverage");
+  pictures::Picture* seen = nullptr;
+  how.ready = [&](pictures::Picture& p) {
+    seen = &p;
+    return false;
+  };
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, Engine()));
+  EXPECT_EQ(seen, picture);
+  pictures::Pictures().SetCurrent(nullptr);
+  how.ready = {};
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, Engine()));
+  EXPECT_TRUE(log.isEmpty()) << log.join(QLatin1Char(' ')).toStdString();
+  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.Mapmode, 7);
+}
+
+// The window closed while the job pumped events: the engine still holds a
+// picture, marked closed, and nothing is kept.
+TEST_F(StudyRunTest, APictureClosedDuringTheRunStaysValidForTheEngine) {
+  StudyWindowRun how;
+  how.keepWhat = QStringLiteral("coverage");
+  how.askGrey = false;
+  bool closedSeen = false;
+  EXPECT_FALSE(RunStudyOnCurrentPicture(how, [&](pictures::Picture& p, core::JobSink& sink) {
+    sink.Begin(11);
+    pictures::Pictures().Close(&p);
+    closedSeen = p.Closed();
+    p.image.fill(0u);  // still owned: no use after free
+    sink.End();
+    return !p.Closed();
+  }));
+  EXPECT_TRUE(closedSeen);
+  EXPECT_TRUE(pictures::Pictures().All().empty());
+}
+
+TEST_F(StudyRunTest, ATableIsSavedThroughATemporaryFileAndAFailureNamesTheFile) {
+  QString answer, askedTitle;
+  StudyPorts().PickTextFileToSave = [&](const QString&, const QString& title) {
+    askedTitle = title;
+    return answer;
+  };
+  // Cancelled: nothing written.
+  EXPECT_TRUE(SaveStudyTable(QStringLiteral("CoverageData.txt"), QStringLiteral("save"), "rows").isEmpty());
+  EXPECT_EQ(askedTitle, QStringLiteral("save"));
+
+  answer = dir.filePath(QStringLiteral("table.txt"));
+  EXPECT_EQ(SaveStudyTable(QString(), QString(), "first\r\n"), answer);
+  EXPECT_EQ(testsupport::ReadWholeFile(answer), QByteArray("first\r\n"));
+  EXPECT_TRUE(messages.isEmpty());
+
+  // A path under a file: refused, the message names it.
+  answer = QDir(answer).filePath(QStringLiteral("inner.txt"));
+  EXPECT_TRUE(SaveStudyTable(QString(), QString(), "second").isEmpty());
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("inner.txt"))) << messages[0].toStdString();
+  EXPECT_EQ(testsupport::ReadWholeFile(dir.filePath(QStringLiteral("table.txt"))), QByteArray("first\r\n"));
+}
+
+}  // namespace
+}  // namespace studies
