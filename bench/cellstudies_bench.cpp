@@ -114,23 +114,7 @@ void BM_Interference(benchmark::State& state) {
   s.StudyMinSI = 10;
   s.MaxDelay = state.range(2) ? 20e-6f : 0;
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(1));
-  studies::InterferenceRequest request;
-  request.wanted = m.StudyTxUnit;
-  request.interferer = s.InterferingUnit;
-  request.mobile = m.StudyRxUnit;
-  request.net = m.StudyNet;
-  request.thresholdUnit = m.CoverageSettings.ThresholdMode;
-  request.low = s.StudyLowThreshold;
-  request.high = s.StudyHighThreshold;
-  request.minSI = s.StudyMinSI;
-  request.areaColor = m.CoverageSettings.AreaColor;
-  request.interferenceColor = s.InterferenceColor;
-  request.delayColor = s.DelayWindowColor;
-  request.maxDelay = s.MaxDelay;
-  request.timeOffset1 = s.TimeOffset1;
-  request.timeOffset2 = s.TimeOffset2;
-  request.cellSize = studies::StudyCellSize();
-  request.options = studies::StudyOptions();
+  const studies::InterferenceRequest request = studies::testing::InterferenceRequestOfTheSetUp();
   int64_t links = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -182,17 +166,7 @@ void BM_BestSites(benchmark::State& state) {
   studies::StudyState().CoverageDirection = 2;
   core::ProgramSettings().CombSize = static_cast<int16_t>(state.range(3));
   const bool save = state.range(4) != 0;
-  studies::BestSiteRequest request;
-  request.pointSource = source;
-  request.minPercent = 50;
-  request.maxPercent = 100;
-  request.savePictures = save;
-  request.centre = m.StudyTxUnit;
-  request.pointUnit = m.StudyRxUnit;
-  request.net = m.StudyNet;
-  request.direction = studies::StudyState().CoverageDirection;
-  request.cellSize = studies::StudyCellSize();
-  request.areaColor = m.CoverageSettings.AreaColor;
+  const studies::BestSiteRequest request = studies::testing::BestSiteRequestOfTheSetUp(source, save);
   studies::BestSitePointPicture savePoint;
   if (save)
     savePoint = [picture](int32_t number, const pictures::Picture&) {

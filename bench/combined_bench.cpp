@@ -76,17 +76,9 @@ BenchPicture* Prepare() {
                                        1001))
       return nullptr;
     studies::testing::SetPolarStudy();
-    const terrain::TerrainStateRecord& s = terrain::TerrainState();
-    geodesy::PictureFrame frame;
-    frame.Pictype = 1;
-    frame.lon1 = s.MapCorners.Lon[0], frame.lat1 = s.MapCorners.Lat[0];
-    frame.lon2 = s.MapCorners.Lon[1], frame.lat2 = s.MapCorners.Lat[1];
-    frame.lon3 = s.MapCorners.Lon[2], frame.lat3 = s.MapCorners.Lat[2];
-    frame.lon4 = s.MapCorners.Lon[3], frame.lat4 = s.MapCorners.Lat[3];
     static BenchPicture b;
-    b.white = QImage(s.ElevationGrid.width(), s.ElevationGrid.height(), QImage::Format_RGB32);
-    b.white.fill(Qt::white);
-    b.picture = &b.set.New(frame, b.white, QString());
+    b.picture = &studies::testing::WhiteMapPicture(b.set);
+    b.white = b.picture->image.copy();
     return &b;
   }();
   return bench;

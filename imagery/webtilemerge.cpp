@@ -234,11 +234,11 @@ class Fetchers {
                              TileKindFor(request_.kind).extension;
     c.fetched = fetcher_.Fetch(worker, c.tile.Request, tempPath, stop_);
     if (c.fetched.result != 1) return;
-    QFile file(tempPath);
+    QFile file;
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) bytes = file.read(kMaxTileBytes + 1);
+    if (core::OpenRegularFile(file, tempPath)) bytes = file.read(kMaxTileBytes + 1);
     file.close();
-    file.remove();
+    QFile::remove(tempPath);
     c.bytes = bytes.size();
     c.decoded = bytes.isEmpty() ? TileImageStatus::NotAnImage : DecodeTileImage(bytes, c.pixels);
     if (request_.cacheMode == 1 && !c.cachePath.isEmpty() && c.decoded == TileImageStatus::Ok)

@@ -107,31 +107,12 @@ class BestSitesTest : public testing::StudyFixture {
     core::ProgramSettings().SignalColors = core::DefaultSignalColors();
     core::ProgramSettings().StratLegendCov = 0;
   }
-  // The request over the set-up's records, as the dialog builds it from the
-  // same choices.
-  static BestSiteRequest Request(const QString& source, bool save = false, bool fileHeights = false) {
-    const network::NetworkStateRecord& net = network::NetworkState();
-    BestSiteRequest r;
-    r.pointSource = source;
-    r.minPercent = 50;
-    r.maxPercent = 100;
-    r.savePictures = save;
-    r.useFileHeights = fileHeights;
-    r.centre = net.StudyTxUnit;
-    r.pointUnit = net.StudyRxUnit;
-    r.net = net.StudyNet;
-    r.direction = StudyState().CoverageDirection;
-    r.cellSize = StudyCellSize();
-    r.inSelection = StudyState().StudyInSelection != 0;
-    r.areaColor = net.CoverageSettings.AreaColor;
-    return r;
-  }
   // The search on the current picture (the bound stand-in), its selection
   // read from the picture's window as the dialog's run reads it; each
   // point's picture in `pointPictures`, the result in LastBestSiteRun().
   bool Run(const QString& source, bool save = false, bool fileHeights = false, core::JobSink* sink = nullptr) {
     core::QuietJobSink quiet;
-    BestSiteRequest request = Request(source, save, fileHeights);
+    BestSiteRequest request = testing::BestSiteRequestOfTheSetUp(source, save, fileHeights);
     if (request.inSelection) request.selection = StudyPorts().CurrentPictureSelection();
     pointPictures.clear();
     pictures::Picture* picture = pictures::Pictures().Current();
@@ -288,7 +269,7 @@ TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
                 .toLatin1());
   f.close();
   m.StudyRxUnit = 3;
-  const BestSiteRequest request = Request(list, true, true);
+  const BestSiteRequest request = testing::BestSiteRequestOfTheSetUp(list, true, true);
 
   std::vector<std::vector<uint32_t>> windowPictures;
   std::vector<uint32_t> windowPixels;
@@ -351,7 +332,9 @@ TEST_F(BestSitesTest, OnAPictureOfTheSetWithNoWindow) {
   EXPECT_EQ(m.StudyRxUnit, 3);
   // A refused file: its message, no job.
   core::QuietJobSink refused;
-  EXPECT_FALSE(RunBestSites(Request(dir.filePath(QStringLiteral("r.gpx"))), picture, refused, set).ok);
+  EXPECT_FALSE(
+      RunBestSites(testing::BestSiteRequestOfTheSetUp(dir.filePath(QStringLiteral("r.gpx"))), picture, refused, set)
+          .ok);
   EXPECT_EQ(refused.kind, 0);
   EXPECT_EQ(refused.messages.size(), 1u);
 }

@@ -27,6 +27,7 @@
 #include "studies/coveragelog.h"
 #include "studies/combinedtestnet.h"
 #include "studies/polartestmap.h"
+#include "studies/studyfixture.h"
 #include "terrain/profilestate.h"
 #include "terrain/sampling.h"
 #include "testsupport/testsupport.h"
@@ -193,37 +194,8 @@ TEST(CombinedRulesTest, CellCentres) {
 
 // ---- The engine ----
 
-class CombinedCoverageTest : public ::testing::Test {
+class CombinedCoverageTest : public testing::StudyFixture {
  protected:
-  void SetUp() override {
-    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-    ASSERT_NE(radiolink::ResolveModelEntry(), nullptr);
-    core::SetProgramFolderForTests(dir.path());
-    previousSink = core::SetMessageSink([this](const QString& prompt, int32_t) {
-      messages.push_back(prompt);
-      return core::vbOK;
-    });
-    Reset();
-  }
-  void TearDown() override {
-    core::SetMessageSink(previousSink);
-    core::SetProgramFolderForTests(QString());
-    StudyPorts() = Ports{};
-    radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
-    Reset();
-  }
-  void Reset() {
-    core::ResetJobControl();
-    core::ResetProgramSettings();
-    pictures::ResetColorScales();
-    network::ResetNetworkState();
-    network::ResetAntennaCache();
-    terrain::ResetTerrainState();
-    terrain::ResetProfileState();
-    radiolink::ResetLinkState();
-    ResetStudyState();
-    core::StudyThreads() = 0;
-  }
   void RidgeNet() { request = testing::RidgeCombinedNet(); }
   // The run on the map picture (the current picture of the program's set).
   CombinedRunResult Run(MapPicture& p, core::JobSink* sink = nullptr) {
@@ -267,9 +239,6 @@ class CombinedCoverageTest : public ::testing::Test {
     return core::RoundHalfEven(radiolink::LinkState().ModelRecord.PathLoss * 10.0) - from;
   }
 
-  QTemporaryDir dir;
-  core::MessageSink previousSink;
-  std::vector<QString> messages;
   CombinedRequest request;
 };
 
@@ -435,17 +404,9 @@ TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
 // A picture of a set of its own: its changed listeners hear of the drawing.
 TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   RidgeNet();
-  const terrain::TerrainStateRecord& t = terrain::TerrainState();
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;
-  frame.lon1 = t.MapCorners.Lon[0], frame.lat1 = t.MapCorners.Lat[0];
-  frame.lon2 = t.MapCorners.Lon[1], frame.lat2 = t.MapCorners.Lat[1];
-  frame.lon3 = t.MapCorners.Lon[2], frame.lat3 = t.MapCorners.Lat[2];
-  frame.lon4 = t.MapCorners.Lon[3], frame.lat4 = t.MapCorners.Lat[3];
-  QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
-  white.fill(0xFFFFFFFFu);
   pictures::PictureSet set;
-  pictures::Picture& picture = set.New(frame, white, QString());
+  pictures::Picture& picture = testing::WhiteMapPicture(set);
+  const QImage white = picture.image.copy();
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
   core::QuietJobSink sink;

@@ -10,36 +10,18 @@
 #include "studies/combinedcoverage.h"
 #include "studies/polartestmap.h"
 #include "studies/studystate.h"
-#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
 namespace studies::testing {
 
-// Units 1 and 3 (at lat3, lon3) take part, unit 2 is the mobile; the
-// returned request runs over them.
+// The interference studies' net (testing::MakeInterferenceNetwork): units 1
+// and 3 (at lat3, lon3) take part, unit 2 is the mobile; the returned
+// request runs over them.
 inline CombinedRequest MakeCombinedNet(double lat1, double lon1, double lat3, double lon3) {
-  MakePolarNetwork(lat1, lon1, 30);
+  MakeInterferenceNetwork(lat1, lon1, lat3, lon3);
   network::NetworkStateRecord& m = network::NetworkState();
-  network::NetworkModel copy = m;
-  network::AllocateNetworkArrays(m, 1, 3, 3);
-  m.Nets[1] = copy.Nets[1];
-  for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
-  m.Systems[3] = copy.Systems[1];
-  m.Systems[3].AntennaHeight = 20;
-  for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
-  m.Units[3].Latitude = static_cast<float>(lat3);
-  m.Units[3].Longitude = static_cast<float>(lon3);
-  float x = 0, y = 0, e = 0;
-  uint8_t c = 0;
-  terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
-  m.Units[3].Elevation = e;
-  m.Units[3].Flags = 1;
   m.Units[1].BackColor = 0x0000FF;
   m.Units[3].BackColor = 0xFF0000;
-  for (int u = 1; u <= 3; ++u) {
-    m.NetMembership(1, u) = 0x80;
-    m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
-  }
   m.StudyUnitFlags[1] = 1;
   m.StudyUnitFlags[3] = 1;
   StudyStateRecord& s = StudyState();

@@ -95,78 +95,15 @@ TEST(InterferenceRulesTest, EarthRadiusOnTheEllipsoid) {
 
 class InterferenceTest : public testing::StudyFixture {
  protected:
-  // Units 1 (wanted, 30 m) and 3 (interferer, 20 m) at the two places, unit
-  // 2 the mobile; one net at 450 MHz.
   void MakeNet(double lat1, double lon1, double lat3, double lon3) {
-    testing::MakePolarNetwork(lat1, lon1, 30);
-    network::NetworkStateRecord& m = network::NetworkState();
-    network::NetworkModel copy = m;
-    network::AllocateNetworkArrays(m, 1, 3, 3);
-    m.Nets[1] = copy.Nets[1];
-    for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
-    m.Systems[3] = copy.Systems[1];
-    m.Systems[3].AntennaHeight = 20;
-    for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
-    m.Units[3].Latitude = static_cast<float>(lat3);
-    m.Units[3].Longitude = static_cast<float>(lon3);
-    float x = 0, y = 0, e = 0;
-    uint8_t c = 0;
-    terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
-    m.Units[3].Elevation = e;
-    m.Units[3].Flags = 1;
-    for (int u = 1; u <= 3; ++u) {
-      m.NetMembership(1, u) = 0x80;
-      m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
-    }
-    m.StudyTxUnit = 1;
-    m.StudyRxUnit = 2;
-    m.StudyNet = 1;
-    m.CoverageSettings.ThresholdMode = kDbm;
-    m.CoverageSettings.AreaColor = 0x00FF00;
-    StudyStateRecord& s = StudyState();
-    s.InterferingUnit = 3;
-    s.StudyLowThreshold = -100;
-    s.StudyMinSI = 10;
-    s.InterferenceColor = 0x0000FF;
-    s.DelayWindowColor = 0x00FFFF;
-    core::ProgramSettings().CombSize = 4;
+    testing::MakeInterferenceNetwork(lat1, lon1, lat3, lon3);
   }
-  void RidgeNet() {
-    testing::LoadRidgeMap();
-    const auto& c = terrain::TerrainState().MapCorners;
-    const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
-    MakeNet(midLat, midLon, midLat + 0.05, midLon + 0.09);  // the interferer beyond the ridge
-  }
-  // The request the set-up's records describe, as the dialog builds it from
-  // the same choices.
-  static InterferenceRequest Request() {
-    const StudyStateRecord& s = StudyState();
-    const network::NetworkStateRecord& net = network::NetworkState();
-    InterferenceRequest r;
-    r.wanted = net.StudyTxUnit;
-    r.interferer = s.InterferingUnit;
-    r.mobile = net.StudyRxUnit;
-    r.net = net.StudyNet;
-    r.thresholdUnit = net.CoverageSettings.ThresholdMode;
-    r.low = s.StudyLowThreshold;
-    r.high = s.StudyHighThreshold;
-    r.minSI = s.StudyMinSI;
-    r.areaColor = net.CoverageSettings.AreaColor;
-    r.interferenceColor = s.InterferenceColor;
-    r.delayColor = s.DelayWindowColor;
-    r.maxDelay = s.MaxDelay;
-    r.timeOffset1 = s.TimeOffset1;
-    r.timeOffset2 = s.TimeOffset2;
-    r.cellSize = StudyCellSize();
-    r.inSelection = s.StudyInSelection != 0;
-    r.options = StudyOptions();
-    return r;
-  }
+  void RidgeNet() { testing::RidgeInterferenceNetwork(); }
   // The engine on the current picture (the bound stand-in), its selection
   // read from the picture's window as the dialog's run reads it; the result
   // in LastInterferenceRun().
   bool Run(core::JobSink& sink) {
-    InterferenceRequest r = Request();
+    InterferenceRequest r = testing::InterferenceRequestOfTheSetUp();
     if (r.inSelection) r.selection = StudyPorts().CurrentPictureSelection();
     pictures::Picture* picture = pictures::Pictures().Current();
     LastInterferenceRun() = picture ? RunInterferenceCoverage(r, *picture, sink) : InterferenceRunResult{};
@@ -436,7 +373,7 @@ TEST_F(InterferenceTest, OnAPictureOfTheSetWithNoWindow) {
   pictures::Picture& picture = testing::WhiteMapPicture(set);
   int changes = 0;
   set.AddChangedListener([&](pictures::Picture&, const CanvasRect&) { ++changes; });
-  const InterferenceRequest request = Request();
+  const InterferenceRequest request = testing::InterferenceRequestOfTheSetUp();
   core::QuietJobSink sink;
   const InterferenceRunResult result = RunInterferenceCoverage(request, picture, sink, set);
   ASSERT_TRUE(result.ok);

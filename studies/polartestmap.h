@@ -20,7 +20,7 @@
 #include "pictures/colorscales.h"
 #include "pictures/pictureset.h"
 #include "radiolink/linkbudget.h"
-#include "studies/polarcoverage.h"
+#include "studies/testrequests.h"
 #include "studies/studystate.h"
 #include "studies/testwindow.h"
 #include "terrain/sampling.h"
@@ -156,6 +156,52 @@ inline void SetPolarStudy() {
   SignalLegendValues() = {-107, -103, -99, -95, -91, -87, -83, -79, -75, -71, -67};
 }
 
+// The interference studies' net: units 1 (wanted, 30 m) and 3 (interferer,
+// 20 m) at the two places, unit 2 the mobile; one net at 450 MHz.
+inline void MakeInterferenceNetwork(double lat1, double lon1, double lat3, double lon3) {
+  MakePolarNetwork(lat1, lon1, 30);
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::NetworkModel copy = m;
+  network::AllocateNetworkArrays(m, 1, 3, 3);
+  m.Nets[1] = copy.Nets[1];
+  for (int s = 1; s <= 2; ++s) m.Systems[s] = copy.Systems[s];
+  m.Systems[3] = copy.Systems[1];
+  m.Systems[3].AntennaHeight = 20;
+  for (int u = 1; u <= 2; ++u) m.Units[u] = copy.Units[u];
+  m.Units[3].Latitude = static_cast<float>(lat3);
+  m.Units[3].Longitude = static_cast<float>(lon3);
+  float x = 0, y = 0, e = 0;
+  uint8_t c = 0;
+  terrain::ConvertGeoToGridCell(m.Units[3].Longitude, m.Units[3].Latitude, x, y, e, 0, c);
+  m.Units[3].Elevation = e;
+  m.Units[3].Flags = 1;
+  for (int u = 1; u <= 3; ++u) {
+    m.NetMembership(1, u) = 0x80;
+    m.UnitSystemIndex(1, u) = static_cast<int16_t>(u);
+  }
+  m.StudyTxUnit = 1;
+  m.StudyRxUnit = 2;
+  m.StudyNet = 1;
+  m.CoverageSettings.ThresholdMode = kDbm;
+  m.CoverageSettings.AreaColor = 0x00FF00;
+  StudyStateRecord& s = StudyState();
+  s.InterferingUnit = 3;
+  s.StudyLowThreshold = -100;
+  s.StudyMinSI = 10;
+  s.InterferenceColor = 0x0000FF;
+  s.DelayWindowColor = 0x00FFFF;
+  core::ProgramSettings().CombSize = 4;
+}
+
+// The ridge map with the wanted transmitter at its middle and the interferer
+// beyond the ridge.
+inline void RidgeInterferenceNetwork() {
+  LoadRidgeMap();
+  const auto& c = terrain::TerrainState().MapCorners;
+  const double midLat = (c.Lat[0] + c.Lat[2]) / 2, midLon = (c.Lon[0] + c.Lon[1]) / 2;
+  MakeInterferenceNetwork(midLat, midLon, midLat + 0.05, midLon + 0.09);
+}
+
 // A white picture of the current map in the set, one pixel a grid cell,
 // committed (it becomes the set's current picture).
 inline pictures::Picture& WhiteMapPicture(pictures::PictureSet& set) {
@@ -169,34 +215,6 @@ inline pictures::Picture& WhiteMapPicture(pictures::PictureSet& set) {
   QImage white(t.ElevationGrid.width(), t.ElevationGrid.height(), QImage::Format_RGB32);
   white.fill(0xFFFFFFFFu);
   return set.New(frame, white, QString());
-}
-
-// The request the study's set-up describes: the units, net, coverage record
-// and thresholds the records hold, the option bits of the program settings
-// and the colour scales, as the polar dialog builds it from the same choices.
-inline PolarRequest PolarRequestOfTheSetUp() {
-  const network::NetworkStateRecord& net = network::NetworkState();
-  const StudyStateRecord& study = StudyState();
-  PolarRequest r;
-  r.centreUnit = net.StudyTxUnit;
-  r.mobileUnit = net.StudyRxUnit;
-  r.net = net.StudyNet;
-  r.coverage = net.CoverageSettings;
-  r.antennaTilt = net.CoverageAntennaTilt;
-  r.linkStyleBytes = net.LinkStyleBytes;
-  r.direction = study.CoverageDirection;
-  r.lowThreshold = study.StudyLowThreshold;
-  r.highThreshold = study.StudyHighThreshold;
-  r.drawPattern = study.CoverageDrawPattern != 0;
-  r.networkModelColors = HasOption(StudyOptionBits::NetworkModelColors);
-  r.thresholdRule = HasOption(StudyOptionBits::ThresholdRule);
-  r.saveData = HasOption(StudyOptionBits::SaveData);
-  r.patternBackground = !HasOption(StudyOptionBits::NoPatternBackground);
-  r.largePattern = !HasOption(StudyOptionBits::SmallPattern);
-  r.colorTable = SignalColorTable();
-  r.colorCount = SignalColorCount();
-  r.colorMode = SignalColorMode();
-  return r;
 }
 
 // A picture window showing the current map, one pixel per cell, bound as

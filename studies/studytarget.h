@@ -99,15 +99,4 @@ class OverlayPictureTarget : public Interface {
   pictures::PictureOverlay overlay_;
 };
 
-// The current picture window: its pixels and shown regions as
-// `CurrentPictureTarget` has them, the window itself (through the studies'
-// ports) for what is painted over them. `Interface` as above.
-template <class Interface = OverlayStudyTarget>
-class OverlayWindowTarget : public Interface {
- public:
-  StudyImage Pixels() override { return CurrentPicturePixels(); }
-  void Show(const CanvasRect& region) override { ShowCurrentPictureChange(region); }
-  pictures::OverlayWindow* Overlay() override { return StudyPorts().CurrentPicture(); }
-};
-
 }  // namespace studies

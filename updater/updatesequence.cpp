@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "core/paths.h"
 #include "core/texts.h"
 #include "platform/internet.h"
 #include "updater/commandline.h"
@@ -128,8 +129,8 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
   }
   QByteArray versionFile;
   {
-    QFile f(versionPath);
-    if (f.open(QIODevice::ReadOnly)) versionFile = f.read(kMaxVersionFileBytes);
+    QFile f;
+    if (core::OpenRegularFile(f, versionPath)) versionFile = f.read(kMaxVersionFileBytes);
   }
   QFile::remove(versionPath);
   QString release;

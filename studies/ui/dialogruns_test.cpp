@@ -24,6 +24,7 @@
 #include "studies/studyfixture.h"
 #include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCoverage.h"
+#include "studies/ui/frmInterference.h"
 #include "studies/ui/signalplotrun.h"
 #include "terrain/profilestate.h"
 #include "testsupport/testsupport.h"
@@ -35,7 +36,7 @@ using testing::MapPicture;
 
 // The ridge map, the centre at its middle with a 10 m antenna, one blue
 // fill above -100 dBm, 3 km.
-class PolarDialogRunTest : public testing::StudyFixture {
+class DialogRunTest : public testing::StudyFixture {
  protected:
   void SetUp() override {
     StudyFixture::SetUp();
@@ -54,7 +55,7 @@ class PolarDialogRunTest : public testing::StudyFixture {
   QString LogText() { return QString::fromLatin1(testsupport::ReadWholeFile(CoverageLogPath())); }
 };
 
-TEST_F(PolarDialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
+TEST_F(DialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
   StudyState().CentreReceives = 7;
   MapPicture p;
   const PolarResult result = RunPolarFromDialog(testing::PolarRequestOfTheSetUp());
@@ -76,7 +77,7 @@ TEST_F(PolarDialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
   EXPECT_EQ(p.saveQuestions, 0);
 }
 
-TEST_F(PolarDialogRunTest, TheTableIsSavedWhereTheUserSaysAndRemembered) {
+TEST_F(DialogRunTest, TheTableIsSavedWhereTheUserSaysAndRemembered) {
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;
   p.savePath = dir.filePath(QStringLiteral("table.txt"));
@@ -93,7 +94,7 @@ TEST_F(PolarDialogRunTest, TheTableIsSavedWhereTheUserSaysAndRemembered) {
 
 // A table that cannot be written says so, naming the file; the plot and its
 // area stay and the remembered path is not moved to the failed one.
-TEST_F(PolarDialogRunTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRememberedPath) {
+TEST_F(DialogRunTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRememberedPath) {
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   network::NetworkState().StudyDataFileName = QStringLiteral("earlier.txt");
   struct Case {
@@ -118,7 +119,7 @@ TEST_F(PolarDialogRunTest, ATableThatCannotBeWrittenIsReportedAndKeepsTheRemembe
   }
 }
 
-TEST_F(PolarDialogRunTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
+TEST_F(DialogRunTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
   network::NetworkState().CoverageSettings.AzimuthStep = 0.5f;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;
@@ -130,7 +131,7 @@ TEST_F(PolarDialogRunTest, MoreThan361RadialsWriteNoTableAndSayWhy) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("361")));
 }
 
-TEST_F(PolarDialogRunTest, NothingCoveredWritesNoLogStatusOrTable) {
+TEST_F(DialogRunTest, NothingCoveredWritesNoLogStatusOrTable) {
   StudyState().StudyLowThreshold = -20;
   StudyState().StudyHighThreshold = -10;
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
@@ -144,7 +145,7 @@ TEST_F(PolarDialogRunTest, NothingCoveredWritesNoLogStatusOrTable) {
 }
 
 // A centre off the picture: nothing is shown, asked or started.
-TEST_F(PolarDialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
+TEST_F(DialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
   MapPicture p;
   int fronts = 0;
   StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
@@ -155,9 +156,31 @@ TEST_F(PolarDialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
   EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
 }
 
+// The interference study over the ridge, restricted to the picture's
+// selection as its window shows it when the run starts; the keep question
+// once, the signal layer dropped with the drawing kept.
+TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
+  testing::RidgeInterferenceNetwork();
+  StudyState().StudyInSelection = 1;
+  MapPicture p;
+  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
+  const InterferenceRunResult run = RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp());
+  ASSERT_TRUE(run.ok);
+  // Columns whose centre 4 j + 2 lies in [40, 100): 10..24; rows in [100, 130): 25..31.
+  for (int32_t i = 0; i < run.ny; ++i)
+    for (int32_t j = 0; j < run.nx; ++j) {
+      const bool inside = j >= 10 && j <= 24 && i >= 25 && i <= 31;
+      ASSERT_EQ(run.classes[static_cast<size_t>(i) * run.nx + j] != kCellNotComputed, inside) << j << "," << i;
+    }
+  EXPECT_TRUE(LastInterferenceRun().classes == run.classes);
+  EXPECT_EQ(p.keepQuestions, 1);
+  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 // The signal plot asks to keep its drawing while its job is on, even when
 // its file was refused (which it tells, naming the file).
-TEST_F(PolarDialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
+TEST_F(DialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
   MapPicture p;
   int keeps = 0;
   bool jobOn = false;
@@ -178,25 +201,15 @@ TEST_F(PolarDialogRunTest, ASignalPlotAsksToKeepEvenWhenItsFileIsRefused) {
 // The best-site search over the net (the centre and one address unit):
 // each point's picture and the result saved into the next free frames
 // folder beside the project, the keep question once.
-class BestSitesDialogRunTest : public PolarDialogRunTest {
+class BestSitesDialogRunTest : public DialogRunTest {
  protected:
   void SetUp() override {
-    PolarDialogRunTest::SetUp();
+    DialogRunTest::SetUp();
     network::NetworkState().CoverageSetupFileName = dir.filePath(QStringLiteral("demo.cov"));
-    core::ProgramSettings().CombSize = 10;
+    core::ProgramSettings().CombSize = 10;  // cells of 10 pixels
   }
-  BestSiteRequest Request(const QString& source) {
-    const network::NetworkStateRecord& net = network::NetworkState();
-    BestSiteRequest r;
-    r.pointSource = source;
-    r.minPercent = 50;
-    r.maxPercent = 100;
-    r.savePictures = true;
-    r.centre = net.StudyTxUnit;
-    r.pointUnit = net.StudyRxUnit;
-    r.net = net.StudyNet;
-    r.cellSize = 10;
-    return r;
+  static BestSiteRequest Request(const QString& source) {
+    return testing::BestSiteRequestOfTheSetUp(source, true);
   }
   QStringList Folders() { return QDir(dir.path()).entryList({QStringLiteral("frames*")}, QDir::Dirs); }
 };

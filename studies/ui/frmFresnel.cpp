@@ -262,11 +262,14 @@ void ShowFresnelCoverage(QWidget* owner) {
     draw = dialog.DrawRequested();
     request = dialog.Request();
   }
-  if (!draw) return;
+  if (draw) RunFresnelFromDialog(request);
+}
+
+bool RunFresnelFromDialog(const FresnelRequest& request) {
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kFresnelCoverage);
   how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };
-  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+  return RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
     return RunFresnelCoverage(request, picture, sink).finished;
   });
 }

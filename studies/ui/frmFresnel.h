@@ -80,4 +80,9 @@ class frmFresnel : public QDialog {
 // (offering to draw it), the dialog, then the study.
 void ShowFresnelCoverage(QWidget* owner);
 
+// The dialog's request run on the current picture with the window half
+// (studies/ui/studyrun.h); nothing is shown or asked when it cannot be
+// drawn there. True when the drawing went to its end.
+bool RunFresnelFromDialog(const FresnelRequest& request);
+
 }  // namespace studies

@@ -235,12 +235,15 @@ void frmHorizon::Command1_Click() {
   observer.longitude = place.longitude;
   observer.latitude = place.latitude;
   observer.groundElevation = place.groundElevation;
-  // 2. Heights, clamped; the boxes keep what was typed.
+  // 2. Heights, clamped; the boxes keep what was typed, and a box that holds
+  // no number leaves the project's value. The project keeps what the scan used.
   network::CoverageSettingsRecord& cs = net.CoverageSettings;
-  if (auto v = Number(Text1)) cs.SensorHeight = static_cast<float>(std::max(0.5, std::min(99999.0, *v)));
-  if (auto v = Number(Text4)) cs.TargetHeight = static_cast<float>(std::max(0.5, std::min(99999.0, *v)));
   observer.sensorHeight = cs.SensorHeight;
   observer.targetHeight = cs.TargetHeight;
+  if (auto v = Number(Text1)) observer.sensorHeight = static_cast<float>(std::max(0.5, std::min(99999.0, *v)));
+  if (auto v = Number(Text4)) observer.targetHeight = static_cast<float>(std::max(0.5, std::min(99999.0, *v)));
+  cs.SensorHeight = observer.sensorHeight;
+  cs.TargetHeight = observer.targetHeight;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool scanned = ScanHorizon(observer, terrain::TerrainState(), ClutterHeights(), tables_);
   QApplication::restoreOverrideCursor();

@@ -332,11 +332,14 @@ void ShowVisualCoverage(QWidget* owner) {
     draw = dialog.DrawRequested();
     request = dialog.Request();
   }
-  if (!draw) return;
+  if (draw) RunVisualFromDialog(request);
+}
+
+bool RunVisualFromDialog(const VisualRequest& request) {
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kCoverage);
   how.ready = [&](pictures::Picture& picture) { return VisualCoverageApplies(request, picture); };
-  RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
+  return RunStudyOnCurrentPicture(how, [&](pictures::Picture& picture, core::JobSink& sink) {
     return RunVisualCoverage(request, picture, sink).finished;
   });
 }

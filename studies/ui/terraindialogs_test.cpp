@@ -27,6 +27,7 @@
 #include "platform/starter.h"
 #include "studies/haat.h"
 #include "studies/horizon.h"
+#include "studies/polartestmap.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/terrainstudytest.h"
@@ -249,6 +250,51 @@ TEST_F(TerrainDialogTest, HaatReportOpensOrNamesItsFile) {
   platform::SetProgramStarter(previousStarter);
   core::SetMessageSink(previousSink);
   core::SetProgramFolderForTests(QString());
+}
+
+// The visual and Fresnel runs from their dialogs: on the current picture,
+// brought to the front, the keep question asked once after the drawing and
+// the job ended; a request that cannot be drawn there (its observer off the
+// map) brings nothing to the front and asks nothing.
+TEST_F(TerrainDialogTest, VisualAndFresnelRunOnTheCurrentPicture) {
+  testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
+  {
+    testing::MapPicture p;
+    ASSERT_TRUE(p.picture->record.Commit());
+    int fronts = 0;
+    StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+    VisualRequest visual;
+    testing::CellPosition(100, 100, visual.longitude, visual.latitude);
+    visual.maxRangeKm = 4;
+    FresnelRequest fresnel;
+    testing::CellPosition(100, 100, fresnel.longitude, fresnel.latitude);
+    fresnel.fresnelMin = -1000;
+    fresnel.fresnelMax = 0;
+    fresnel.uniform = true;
+
+    QImage before = p.picture->record.image.copy();
+    EXPECT_TRUE(RunVisualFromDialog(visual));
+    EXPECT_EQ(fronts, 1);
+    EXPECT_EQ(p.keepQuestions, 1);
+    EXPECT_TRUE(p.picture->record.image != before);
+    EXPECT_EQ(core::JobState(), 0);
+
+    before = p.picture->record.image.copy();
+    EXPECT_TRUE(RunFresnelFromDialog(fresnel));
+    EXPECT_EQ(fronts, 2);
+    EXPECT_EQ(p.keepQuestions, 2);
+    EXPECT_TRUE(p.picture->record.image != before);
+    EXPECT_EQ(core::JobState(), 0);
+
+    visual.longitude += 1;
+    fresnel.longitude += 1;
+    EXPECT_FALSE(RunVisualFromDialog(visual));
+    EXPECT_FALSE(RunFresnelFromDialog(fresnel));
+    EXPECT_EQ(fronts, 2);
+    EXPECT_EQ(p.keepQuestions, 2);
+  }
+  StudyPorts() = Ports{};
+  terrain::ResetTerrainState();
 }
 
 TEST_F(TerrainDialogTest, HorizonScaleBoxesAndSettings) {
