@@ -205,7 +205,6 @@ struct PolarResult {
   std::vector<QByteArray> rows;     // the table's rows, one a radial
   QByteArray table;       // the data table's bytes when it was written
 };
-using PolarRunResult = PolarResult;
 // The table's bytes: the header and the rows.
 QByteArray PolarTable(const PolarResult& result);
 // The polar dialog's last run (its window half sets it; the program's tests

@@ -290,9 +290,6 @@ void BindPictureWindows(frmMain& main) {
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The status label that the cursor read-out and the " S=" signal share.
   pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
-  pictureServices.SetStatusLabelText = [w](const QString& text) {
-    if (w) w->SetProgressLabel(text);
-  };
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;

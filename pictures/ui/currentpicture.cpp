@@ -60,17 +60,26 @@ KeepOutcome AskKeepCurrentPicture(const QString& what) {
 
 void ShowGeneratedPicture(const QImage& image, const QString& name, const QString& source, float lon1, float lat1,
                           float lon2, float lat2) {
-  frmPic* target = OpenEmptyPicture(QString(), false);
-  if (!target) return;
-  target->Pic().filename = name;
-  target->SetCaption(name);
-  target->Pic().Pictype = kGeneratedView;
-  target->Pic().Source = source;
-  target->Pic().lon1 = lon1, target->Pic().lat1 = lat1, target->Pic().lon2 = lon2, target->Pic().lat2 = lat2;
-  target->Picture1->SetDrawingSize(image.width(), image.height());
-  target->Picture1->Image() = image.convertToFormat(QImage::Format_RGB32);
-  target->PicSet();
-  target->Pic().PicIsNew = true;
+  // The picture is made by the set (committed, new, not yet saved); the
+  // window its added listener opens shows it. A generated view uses up an
+  // untitled number as any new window does, and leaves the current picture
+  // as it was.
+  OpenPictureWindows();
+  PictureSet& set = Pictures();
+  Picture* current = set.Current();
+  ++UntitledPictureCount();
+  geodesy::PictureFrame frame;
+  frame.Pictype = kGeneratedView;
+  frame.lon1 = lon1, frame.lat1 = lat1, frame.lon2 = lon2, frame.lat2 = lat2;
+  Picture& picture = set.New(frame, image, source);
+  picture.filename = name;
+  set.SetCurrent(current);
+  frmPic* window = PictureWindowFor(&picture);
+  if (!window) return;
+  window->SetCaption(name);
+  LayoutPictureWindow(window);
+  window->PicCentre();
+  window->ShowPicture(false);
 }
 
 Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& description) {

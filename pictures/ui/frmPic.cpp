@@ -343,7 +343,7 @@ void frmPic::Form_Activate() {
       const QString s = CurSig(int32_t(core::RoundHalfEven(Line1X1)), int32_t(core::RoundHalfEven(Line2Y1)));
       if (!s.isEmpty()) caption += QStringLiteral(" S=") + s;
     }
-    if (services.SetStatusLabelText) services.SetStatusLabelText(caption);
+    if (services.StatusLabelText) core::CurrentJobUi().SetProgressLabel(caption);
     core::SetStatusText(picture_->Source);
   } catch (...) {
   }

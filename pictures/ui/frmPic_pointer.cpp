@@ -33,7 +33,6 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
-#include "terrain/ports.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 
@@ -255,7 +254,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
         const std::vector<int16_t> flags = PicturePorts().StudyUnitFlags();
         for (size_t i = 1; i < flags.size(); ++i)
           if (flags[i] & 1) PicturePorts().SetStudyUnitFlags(int16_t(i), int16_t(flags[i] & ~1));
-        terrain::TerrainPorts().ClearPictureOverlays();
+        core::CurrentJobUi().ClearPictureOverlays();
       } else {
         core::JobState() = 0;
       }

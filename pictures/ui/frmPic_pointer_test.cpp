@@ -15,7 +15,6 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
-#include "terrain/ports.h"
 #include "testsupport/fakeshell.h"
 
 namespace pictures {
@@ -74,6 +73,7 @@ class PointerTest : public ::testing::Test {
   }
   void TearDown() override {
     for (frmPic* w : PictureWindows()) delete w;
+    core::SetJobUi(nullptr);
     core::SetMessageSink(previous);
     PicturePorts() = Ports();
     SingleMarkedUnit() = 0;
@@ -191,8 +191,13 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   frmPic* w = MapPicture();
   w->Picture1_MouseDown(1, 0, 500, 500);
   units.flags = {0, 1, 3, 0, 2};
-  int cleared = 0;
-  terrain::TerrainPorts().ClearPictureOverlays = [&] { ++cleared; };
+  // Hiding the unit and link overlays is the job control's window side.
+  struct OverlayCounter : core::JobUi {
+    int cleared = 0;
+    void ClearPictureOverlays() override { ++cleared; }
+  } ui;
+  core::SetJobUi(&ui);
+  const int& cleared = ui.cleared;
   w->Form_KeyDown(27, 0);
   EXPECT_EQ(units.flags, (std::vector<int16_t>{0, 0, 2, 0, 2}));
   EXPECT_EQ(cleared, 1);
@@ -218,7 +223,7 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   core::JobState() = 0;
   w->Form_KeyDown(83, 0);
   EXPECT_NE(core::JobControl().SlowFlag, 0);
-  terrain::TerrainPorts().ClearPictureOverlays = nullptr;
+  core::SetJobUi(nullptr);
 }
 
 TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {

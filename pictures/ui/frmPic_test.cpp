@@ -15,6 +15,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/picturebox.h"
 
@@ -224,6 +225,43 @@ TEST_F(PictureWindow, TheSetMakesThePictureAndItsAddedListenerOpensTheWindow) {
   delete empty;
   EXPECT_FALSE(set.Contains(emptyPicture));
   EXPECT_EQ(set.All().size(), pictures);
+}
+
+TEST_F(PictureWindow, AGeneratedViewIsAPictureOfTheSetShownInItsOwnWindow) {
+  Pictures().SetCurrent(&window->Pic());
+  const int16_t untitled = UntitledPictureCount();
+  const size_t pictures = Pictures().All().size();
+  QImage view(24, 16, QImage::Format_ARGB32);
+  view.fill(qRgb(0, 128, 255));
+  view.setPixel(23, 15, qRgb(255, 255, 0));
+  ShowGeneratedPicture(view, QStringLiteral("link 1-2"), QStringLiteral("the link's view"), 7.5f, 47.25f, 8.5f,
+                       46.75f);
+
+  ASSERT_EQ(Pictures().All().size(), pictures + 1);
+  Picture& made = *Pictures().All().back();
+  frmPic* shown = PictureWindowFor(&made);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->Caption(), QStringLiteral("link 1-2"));
+  EXPECT_EQ(made.filename, QStringLiteral("link 1-2"));
+  EXPECT_EQ(made.Pictype, kGeneratedView);
+  EXPECT_EQ(made.Source, QStringLiteral("the link's view"));
+  EXPECT_EQ(made.lon1, 7.5f);
+  EXPECT_EQ(made.lat1, 47.25f);
+  EXPECT_EQ(made.lon2, 8.5f);
+  EXPECT_EQ(made.lat2, 46.75f);
+  EXPECT_TRUE(made.PicIsNew);
+  // Committed, at its size, in the window's image format.
+  ASSERT_TRUE(made.dib);
+  EXPECT_EQ(FreeImage_GetWidth(made.dib.get()), 24u);
+  EXPECT_EQ(shown->Picture1->ScaleWidth(), 24);
+  EXPECT_EQ(shown->Picture1->Image().format(), QImage::Format_RGB32);
+  EXPECT_EQ(shown->Picture1->Image().pixel(23, 15), qRgb(255, 255, 0));
+  shown->Picture1->Image().setPixel(0, 0, qRgb(1, 1, 1));
+  shown->PicCls();
+  EXPECT_EQ(shown->Picture1->Image().pixel(0, 0), qRgb(0, 128, 255));
+  // An untitled number used up, and the current picture left as it was.
+  EXPECT_EQ(UntitledPictureCount(), untitled + 1);
+  EXPECT_EQ(Pictures().Current(), &window->Pic());
 }
 
 TEST_F(PictureWindow, DuplicateHasTheFrameAndAWhiteImageOfTheSameSize) {

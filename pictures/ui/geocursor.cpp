@@ -98,8 +98,8 @@ void ShowCursorInPictures(float longitude, float latitude, bool scroll) {
       const QString signal = w->CurSig(core::RoundHalfEven(px), core::RoundHalfEven(py));
       if (signal.isEmpty()) return;
       const PictureWindowServicesRecord& services = PictureWindowServices();
-      if (services.StatusLabelText && services.SetStatusLabelText)
-        services.SetStatusLabelText(services.StatusLabelText() + QStringLiteral(" S=") + signal);
+      if (services.StatusLabelText)
+        core::CurrentJobUi().SetProgressLabel(services.StatusLabelText() + QStringLiteral(" S=") + signal);
     });
   }
   if (scroll) ScrollAllPicturesToCursor(QString());

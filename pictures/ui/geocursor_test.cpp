@@ -27,7 +27,7 @@ class GeoCursorInPictures : public ::testing::Test {
     for (frmPic* w : PictureWindows()) delete w;
     PicturePorts().LoadView3DParams = nullptr;
     PictureWindowServices().StatusLabelText = nullptr;
-    PictureWindowServices().SetStatusLabelText = nullptr;
+    core::SetJobUi(nullptr);
     LastSwitchedPicture() = 0;
     geodesy::ResetGeodesyState();
   }
@@ -144,7 +144,13 @@ TEST_F(GeoCursorInPictures, ActivePictureAddsItsSignalToTheStatusLabel) {
   ASSERT_TRUE(map->GetSig(grid));
   QString label = QStringLiteral("47N 9E");
   PictureWindowServices().StatusLabelText = [&] { return label; };
-  PictureWindowServices().SetStatusLabelText = [&](const QString& t) { label = t; };
+  // The status label is written through the job control's window side.
+  struct StatusLabel : core::JobUi {
+    QString* label = nullptr;
+    void SetProgressLabel(const QString& t) override { *label = t; }
+  } ui;
+  ui.label = &label;
+  core::SetJobUi(&ui);
   ShowCursorInPictures(9.5f, 47.25f, false);
   const QString signal = map->CurSig(100, 75);
   EXPECT_EQ(label, signal.isEmpty() ? QStringLiteral("47N 9E") : QStringLiteral("47N 9E S=") + signal);

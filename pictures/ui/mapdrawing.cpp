@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -13,7 +14,6 @@
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
-#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace pictures {
@@ -43,7 +43,7 @@ bool DrawMapPicture(QWidget* given) {
       LayoutPictureWindow(window);
       window->DimSig(0, 0, 0);
       QApplication::processEvents();
-      terrain::TerrainPorts().ClearPictureOverlays();
+      core::CurrentJobUi().ClearPictureOverlays();
 
       // The map itself and the picture's record: pictures' logic, as a map
       // picture is made with no window.

@@ -34,7 +34,6 @@
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
 #include "platform/ui/clipboard.h"
-#include "terrain/ports.h"
 
 namespace pictures {
 namespace {
@@ -82,10 +81,7 @@ bool IsMapPicture(const frmPic* p) {
   return p && (p->Pic().Pictype == kMapPicture || p->Pic().Pictype == kQuadPicture);
 }
 
-void ClearOverlays() {
-  const auto& clear = terrain::TerrainPorts().ClearPictureOverlays;
-  if (clear) clear();
-}
+void ClearOverlays() { core::CurrentJobUi().ClearPictureOverlays(); }
 
 // The clipboard's picture when it may be pasted: a message and a null
 // picture when it is too large or cannot be had.

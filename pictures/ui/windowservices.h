@@ -20,10 +20,10 @@ namespace pictures {
 QWidget* MainWindow();
 
 struct PictureWindowServicesRecord {
-  // The main window's status label (Label1) and its window state for new
-  // picture windows (ChildState: 0 normal, 2 maximised).
+  // The main window's status label (Label1; written through the job
+  // control's SetProgressLabel) and its window state for new picture
+  // windows (ChildState: 0 normal, 2 maximised).
   core::Port<QString()> StatusLabelText{"pictures.StatusLabelText"};
-  core::Port<void(const QString&)> SetStatusLabelText{"pictures.SetStatusLabelText"};
   core::Port<int16_t()> ChildState{"pictures.ChildState"};
   core::Port<void(int16_t)> SetChildState{"pictures.SetChildState"};
   // The picture of the main window's own size grip.
