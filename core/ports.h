@@ -34,7 +34,10 @@ struct Ports {
   // closeOpenProject: the open project is offered for saving and closed after
   // the new one has been read completely (a recent-file entry), not before.
   Port<void(const QString& path, bool closeOpenProject)> OpenNetworkFile{"core.OpenNetworkFile"};
-  Port<void(const QString& path)> OpenPicture{"core.OpenPicture"};
+  // A picture window opened on the file as OpenPicture(path, type, 0): type
+  // 0 a plain picture (the command line), 2 a georeferenced one (a project's
+  // pictures).
+  Port<void(const QString& path, int16_t type)> OpenPicture{"core.OpenPicture"};
   Port<void()> PutCursorAtMapCentre{"core.PutCursorAtMapCentre"};  // SetCursorPosition at the map centre
   Port<void()> StartGpsAndMulticast{"core.StartGpsAndMulticast"};
   Port<void()> ConnectAprsServer{"core.ConnectAprsServer"};

@@ -243,7 +243,7 @@ bool Main(StartupServices& services) {
         break;
       case CommandLineKind::Picture:
         services.ClearMainWindowTitle();
-        ports.OpenPicture(path);
+        ports.OpenPicture(path, 0);  // a plain picture
         break;
     }
   });

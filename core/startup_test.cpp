@@ -68,7 +68,7 @@ class RecordingServices : public core::StartupServices {
       windowEnabledDuringOpen = windowEnabled;
       Log("OpenNetworkFile");
     };
-    ports.OpenPicture = [this](const QString& p) {
+    ports.OpenPicture = [this](const QString& p, int16_t) {
       openedPicture = p;
       Log("OpenPicture");
     };

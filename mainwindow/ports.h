@@ -16,8 +16,6 @@ namespace mainwindow {
 struct Ports {
   // Appends a user's unit icon to the unit icon list (codes after the built-in ones).
   core::Port<void(const QImage& icon)> AddUnitIcon{"mainwindow.AddUnitIcon"};
-  // A job's start hides the unit and link overlays of every picture window.
-  core::Port<void()> ClearPictureOverlays{"mainwindow.ClearPictureOverlays"};
   // The clean-up's offer to save the project before the child windows close:
   // the save-files window when the map or the project changed or a picture
   // (not the world map) is new. It sets JobState to 0 when the user cancelled.
@@ -28,12 +26,9 @@ struct Ports {
   // Exit: the live positions' GPS serial port, multicast and GPS sockets and
   // polling are shut, in this order, after the internet session.
   core::Port<void()> CloseLivePositionConnections{"mainwindow.CloseLivePositionConnections"};
-  // Fit the map to the units: the network's units, and the map-properties
-  // window (loaded with the current map) given the centre and the size in km,
-  // shown modally.
+  // Fit the map to the units: the network's units (the map-properties
+  // window then proposes the map through the pictures' port).
   core::Port<std::vector<FitUnit>()> UnitsForFit{"mainwindow.UnitsForFit"};
-  core::Port<void(float centreLongitude, float centreLatitude, float sizeKm)> ShowMapPropertiesForFit{
-      "mainwindow.ShowMapPropertiesForFit"};
 };
 
 Ports& MainWindowPorts();

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <mutex>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -190,6 +191,21 @@ double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
   }
   return ComputeAntennaGain(azimuth, elevation, static_cast<float>(pointAzimuth), static_cast<float>(tilt),
                             LoadAntennaPattern(name));
+}
+
+void LoadSystemAntennaPatterns() {
+  const NetworkStateRecord& s = NetworkState();
+  for (int k = 1; k <= s.SystemCount; ++k) LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
+}
+
+double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation) {
+  const NetworkStateRecord& s = NetworkState();
+  const int16_t system = s.UnitSystemIndex.Get(net, unit);
+  const QString name = s.IsSystem(system) ? s.SystemAntennaType[system].trimmed().toLower() : QString();
+  if (name.isEmpty() || name == QLatin1String("omni.ant")) return 0.0;
+  static std::mutex cache;
+  std::lock_guard<std::mutex> lock(cache);
+  return GetUnitAntennaGain(net, unit, azimuth, elevation);
 }
 
 QStringList AntennaFileList() {

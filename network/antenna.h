@@ -75,6 +75,14 @@ double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& rota
 // Gain of the antenna of a unit in a net toward a direction.
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 
+// For link computations spread over worker threads, whose pattern and
+// rotation caches are not thread-safe: the systems' patterns loaded on the
+// window thread first, then the gain taken by one worker at a time (the
+// caches only remember, so the gains are the same in any order); an
+// omnidirectional antenna gains 0 dB without touching the caches.
+void LoadSystemAntennaPatterns();
+double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation);
+
 // "omni.ant" followed by the pattern files of the antenna folder, sorted
 // without regard to case (the list of the antenna choice boxes).
 QStringList AntennaFileList();

@@ -15,7 +15,7 @@
 class QWidget;
 
 namespace pictures {
-class PictureWindow;
+class Picture;
 }
 
 namespace network {
@@ -41,18 +41,14 @@ struct Ports {
   core::Port<void()> PumpEvents{"network.PumpEvents"};
   core::Port<bool()> CleanNet{"network.CleanNet"};
 
-  // Map pictures: file names of the open picture windows in the order they
-  // were opened, the world map left out; a picture window opened as
-  // OpenPicture(path, 2, 0); focus to the first picture window.
-  core::Port<QStringList()> PictureFileNames{"network.PictureFileNames"};
-  core::Port<void(const QString& path)> OpenPicture{"network.OpenPicture"};
+  // Map pictures (a project's are opened through core's OpenPicture and
+  // listed from the picture set): focus to the first picture window.
   core::Port<void()> FocusFirstPicture{"network.FocusFirstPicture"};
-  // The open picture windows in the order they were opened (the world map
-  // included), and the main window's two steps of saving one: the name
-  // (SavePicMain, empty when cancelled) and the writing (SavePicGo).
-  core::Port<std::vector<pictures::PictureWindow*>()> PictureWindows{"network.PictureWindows"};
-  core::Port<QString(pictures::PictureWindow*, const QString& proposed)> SavePicMain{"network.SavePicMain"};
-  core::Port<void(pictures::PictureWindow*, const QString& path)> SavePicGo{"network.SavePicGo"};
+  // The main window's two steps of saving a picture of the set: the name
+  // asked in the save dialog (SavePicMain, empty when cancelled) and the
+  // writing through the picture's window (SavePicGo).
+  core::Port<QString(const QString& proposed)> SavePicMain{"network.SavePicMain"};
+  core::Port<void(pictures::Picture& picture, const QString& path)> SavePicGo{"network.SavePicGo"};
   // The network manager's enlargement closes the floating tool windows (grid,
   // radio link, map properties, custom georeference, monitor, object editor)
   // and then every picture window.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/paths.h"
+#include "core/ports.h"
 #include "core/tempfiles.h"
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -14,11 +15,14 @@
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/transforms.h"
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networksettings.h"
 #include "network/ports.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -225,8 +229,8 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   for (const QString& picture : c.Pictures) {
     core::BeginJob(1);
     core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(picture));
-    if (!picture.trimmed().isEmpty() && NetworkPorts().OpenPicture)
-      core::RunGuarded([&] { NetworkPorts().OpenPicture(picture.trimmed()); });
+    if (!picture.trimmed().isEmpty() && core::CorePorts().OpenPicture)
+      core::RunGuarded([&] { core::CorePorts().OpenPicture(picture.trimmed(), geodesy::kQuadPicture); });
   }
   if (NetworkPorts().RedrawNetwork)
     core::RunGuarded([] { NetworkPorts().RedrawNetwork(); });
@@ -244,7 +248,9 @@ void SaveNetworkFile(const QString& path) {
   QString error;
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
-  if (NetworkPorts().PictureFileNames) c.Pictures = NetworkPorts().PictureFileNames();
+  // The open pictures in the order they were opened, the world map left out.
+  for (const pictures::Picture* p : pictures::Pictures().All())
+    if (!pictures::IsWorldMap(*p)) c.Pictures << p->filename;
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();

@@ -9,13 +9,16 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "geodesy/transforms.h"
 #include "network/csvset.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/ports.h"
+#include "pictures/pictureset.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -36,7 +39,10 @@ class ProjectTest : public ::testing::Test {
     terrain::ResetTerrainState();
     NetworkPorts() = Ports();
     NetworkPorts().ScreenSizePixels = [](int32_t* w, int32_t* h) { *w = 1920, *h = 1080; };
-    NetworkPorts().OpenPicture = [this](const QString& p) { opened_.append(p); };
+    core::CorePorts().OpenPicture = [this](const QString& p, int16_t type) {
+      EXPECT_EQ(type, geodesy::kQuadPicture);
+      opened_.append(p);
+    };
     AllocateNetworkArrays(2, 5, 3);
     NetworkStateRecord& s = NetworkState();
     s.ProjectFileName = QStringLiteral("before.net");
@@ -53,6 +59,8 @@ class ProjectTest : public ::testing::Test {
     core::SetMessageSink(previous_);
     core::SetSettingsFilePath(QString());
     NetworkPorts() = Ports();
+    core::CorePorts().OpenPicture = nullptr;
+    pictures::Pictures().CloseAll();
     ResetNetworkState();
     terrain::ResetTerrainState();
     core::RecentFiles() = {};
@@ -86,7 +94,9 @@ TEST_F(ProjectTest, ProvisionalMapAreaAroundThePlacedUnits) {
 }
 
 TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
-  NetworkPorts().PictureFileNames = [] { return QStringList{QStringLiteral("Pics/Map One.PNG"), QString()}; };
+  // The open pictures the project lists (a world map would be left out).
+  pictures::Pictures().Add().filename = QStringLiteral("Pics/Map One.PNG");
+  pictures::Pictures().Add();
   const QString path = Path(QStringLiteral("Net1.NET"));
   SaveNetworkFile(path);
   EXPECT_EQ(NetworkState().ProjectFileName, path);
@@ -149,7 +159,7 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeNetworkFile(next)));
   const QByteArray before = Snapshot();
   QStringList order;
-  NetworkPorts().OpenPicture = [&](const QString&) { order << QStringLiteral("picture"); };
+  core::CorePorts().OpenPicture = [&](const QString&, int16_t) { order << QStringLiteral("picture"); };
   // Cancelled at the save offer: the open project stays.
   NetworkPorts().CleanNet = [&] {
     order << QStringLiteral("clean") + QString::number(NetworkState().UnitCount);

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "pictures/companions.h"
 #include "pictures/imagelib.h"
+#include "pictures/picturefiles.h"
 
 namespace network {
 namespace {
@@ -37,7 +38,7 @@ bool SaveFileExists(const QString& path) {
 }
 
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
-                                          const std::vector<pictures::PictureWindow*>& pictures) {
+                                          const std::vector<pictures::Picture*>& pictures) {
   // A name without a folder is looked for where saving will put it: in the
   // project file's folder.
   const QString projectFolder = core::GetFolderPart(projectFile);
@@ -48,9 +49,9 @@ std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QStr
   std::vector<SaveFileRow> rows;
   rows.push_back({projectFile, true, nullptr});
   rows.push_back({mapFile, mapChanged || !exists(mapFile), nullptr});
-  for (pictures::PictureWindow* w : pictures) {
-    if (!w || w->IsWorldMap()) continue;
-    const pictures::PictureRecord& p = w->Picture();
+  for (pictures::Picture* w : pictures) {
+    if (!w || pictures::IsWorldMap(*w)) continue;
+    const pictures::PictureRecord& p = *w;
     // A picture whose file exists (the project's base map among them) is
     // not ticked even when painted on or drawn anew: saving it would write
     // over that file unasked. Ticked are the pictures saving asks a name
@@ -91,7 +92,7 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
       if (!exists) core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
       if (!f.isEmpty() && a.SaveMap) core::RunGuarded([&] { a.SaveMap(f); });
     } else {
-      const bool sameFrame = !rows[i].picture || FrameMatchesFile(rows[i].picture->Picture(), f);
+      const bool sameFrame = !rows[i].picture || FrameMatchesFile(*rows[i].picture, f);
       if (!exists || !sameFrame)
         core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
       if (!f.isEmpty() && a.SavePicGo) core::RunGuarded([&] { a.SavePicGo(rows[i].picture, f); });

@@ -8,14 +8,14 @@
 #include <functional>
 #include <vector>
 
-#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 
 namespace network {
 
 struct SaveFileRow {
   QString path;                                  // row 0 network, 1 map, 2.. pictures
   bool ticked = false;
-  pictures::PictureWindow* picture = nullptr;    // picture rows only
+  pictures::Picture* picture = nullptr;          // picture rows only
 };
 
 // A path names an existing file: a file is found, and the path names no
@@ -29,7 +29,7 @@ bool SaveFileExists(const QString& path);
 // the project's base map is not overwritten unless the user ticks it. A
 // name without a folder is looked for in the project's folder.
 std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QString& mapFile, bool mapChanged,
-                                          const std::vector<pictures::PictureWindow*>& pictures);
+                                          const std::vector<pictures::Picture*>& pictures);
 
 // What saving the rows does outside this logic.
 struct SaveFileActions {
@@ -37,10 +37,10 @@ struct SaveFileActions {
   // the map file, a picture (SavePicMain); empty when cancelled.
   std::function<QString(const QString& initial, bool csvFirst)> AskNetworkFile;
   std::function<QString(const QString& initial)> AskMapFile;
-  std::function<QString(pictures::PictureWindow*, const QString& proposed)> SavePicMain;
+  std::function<QString(pictures::Picture*, const QString& proposed)> SavePicMain;
   // The writers: SaveMapFile, SavePicGo, SaveNetworkFile.
   std::function<void(const QString&)> SaveMap;
-  std::function<void(pictures::PictureWindow*, const QString&)> SavePicGo;
+  std::function<void(pictures::Picture*, const QString&)> SavePicGo;
   std::function<void(const QString&)> SaveNetwork;
   QString currentFolder;  // in front of a network path without a folder
 };

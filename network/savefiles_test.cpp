@@ -7,22 +7,25 @@
 #include <gtest/gtest.h>
 
 #include "pictures/companions.h"
-#include "testsupport/fakepicturewindow.h"
+#include "core/texts.h"
+#include "testsupport/fakepicture.h"
 
 namespace network {
 namespace {
 
-using FakePicture = testsupport::FakePictureWindow;
+using testsupport::FakePicture;
 
 class SaveFilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    core::TextState().WorldMapName = QStringLiteral("World map");
     for (const char* name : {"net1.net", "net1.map", "old.bmp"}) {
       QFile f(dir_.filePath(QString::fromLatin1(name)));
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QDir(dir_.path()).mkdir(QStringLiteral("folder.bmp"));
   }
+  void TearDown() override { core::TextState().WorldMapName.clear(); }
   QString P(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
   // Actions that log what they are asked and answer from `answers`.
@@ -36,12 +39,12 @@ class SaveFilesTest : public ::testing::Test {
       log << QStringLiteral("ask map ") + initial;
       return answers.value(QStringLiteral("map"));
     };
-    a.SavePicMain = [this](pictures::PictureWindow* w, const QString& proposed) {
+    a.SavePicMain = [this](pictures::Picture* w, const QString& proposed) {
       log << QStringLiteral("ask picture ") + proposed;
-      return answers.value(w->Picture().filename);
+      return answers.value(w->filename);
     };
     a.SaveMap = [this](const QString& f) { log << QStringLiteral("save map ") + f; };
-    a.SavePicGo = [this](pictures::PictureWindow*, const QString& f) { log << QStringLiteral("save picture ") + f; };
+    a.SavePicGo = [this](pictures::Picture*, const QString& f) { log << QStringLiteral("save picture ") + f; };
     a.SaveNetwork = [this](const QString& f) { log << QStringLiteral("save net ") + f; };
     a.currentFolder = QStringLiteral("/current");
     return a;
@@ -59,7 +62,7 @@ TEST_F(SaveFilesTest, TickRules) {
     const char* name;
     QString map;
     bool mapChanged;
-    std::vector<pictures::PictureWindow*> pictures;
+    std::vector<pictures::Picture*> pictures;
     std::vector<bool> ticks;
   };
   const Case cases[] = {
@@ -110,11 +113,11 @@ TEST_F(SaveFilesTest, APictureOfAnotherFrameIsNamedAnewNotSavedOverItsFile) {
   dat.close();
   FakePicture same(P("old.bmp"), true), other(P("old.bmp"), true);
   for (FakePicture* w : {&same, &other}) {
-    pictures::PictureRecord& r = w->Picture();
+    pictures::PictureRecord& r = *w;
     r.lon1 = described.lon1, r.lat1 = described.lat1, r.lon2 = described.lon2, r.lat2 = described.lat2;
     r.lon3 = described.lon3, r.lat3 = described.lat3, r.lon4 = described.lon4, r.lat4 = described.lat4;
   }
-  other.Picture().lon1 = other.Picture().lon4 = 11.0f;  // a newly extracted map elsewhere
+  other.lon1 = other.lon4 = 11.0f;  // a newly extracted map elsewhere
   answers[P("old.bmp")] = P("elsewhere.bmp");
   std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&same, &other});
   EXPECT_FALSE(rows[2].ticked);  // saved over its own file: only when the user ticks it
@@ -144,7 +147,7 @@ TEST_F(SaveFilesTest, ThePaintedBaseMapIsNotSavedOverUnasked) {
   jpg.close();
   // Named as the project file lists it: without a folder.
   FakePicture base(QStringLiteral("demo.jpg"), true);
-  pictures::PictureRecord& r = base.Picture();
+  pictures::PictureRecord& r = base;
   r.lon1 = described.lon1, r.lat1 = described.lat1, r.lon2 = described.lon2, r.lat2 = described.lat2;
   r.lon3 = described.lon3, r.lat3 = described.lat3, r.lon4 = described.lon4, r.lat4 = described.lat4;
   const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&base});

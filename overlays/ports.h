@@ -13,8 +13,6 @@ struct Ports {
   // Moves the geographic cursor to the position and centres every picture
   // window on it with a small circle mark.
   core::Port<void(float longitude, float latitude)> ShowCursorAt{"overlays.ShowCursorAt"};
-  // Hides the unit and link overlays of every picture window.
-  core::Port<void()> ClearPictureOverlays{"overlays.ClearPictureOverlays"};
 };
 
 Ports& OverlayPorts();

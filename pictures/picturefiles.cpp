@@ -348,7 +348,7 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
   SaveRecord(window.Picture(), path, unattended, target, [&window] { window.PicSet(); });
 }
 
-bool SavePicture(Picture& picture, const QString& path) {
+bool SavePicture(Picture& picture, const QString& path, bool unattended) {
   SaveTarget target;
   target.boxImage = [&picture] {
     Dib copy;
@@ -357,7 +357,12 @@ bool SavePicture(Picture& picture, const QString& path) {
   };
   target.width = picture.Width();
   target.height = picture.Height();
-  return SaveRecord(picture, path, true, target, [&picture] { picture.Commit(); });
+  return SaveRecord(picture, path, unattended, target, [&picture] { picture.Commit(); });
+}
+
+bool IsWorldMap(const Picture& picture) {
+  const QString& world = core::TextState().WorldMapName;
+  return !world.isEmpty() && picture.caption.trimmed() == world;
 }
 
 QString ExportPngName(const QString& filename) {

@@ -83,11 +83,16 @@ void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, 
 // name gives an untitled picture). Null when a named file is found nowhere
 // and type >= 0.
 Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, const QString& projectFile = QString());
-// Writes a picture of the set unattended (as SavePicture does for a
-// window): what it shows now, its signal layer and its companions. True
-// when the image (or, for "dat", the companions) and the companions were
-// written; a failure is said through ShowMessage.
-bool SavePicture(Picture& picture, const QString& path);
+// Writes a picture of the set (as SavePicture does for a window): what it
+// shows now, its signal layer and its companions; attended (unattended
+// false), the committed image, and an existing description is replaced only
+// when the user says so. True when the image (or, for "dat", the
+// companions) and the companions were written; a failure is said through
+// ShowMessage.
+bool SavePicture(Picture& picture, const QString& path, bool unattended = true);
+
+// The picture is the world map (its caption is the world map's name).
+bool IsWorldMap(const Picture& picture);
 
 // The name of the PNG export of a picture: "W_" and the file name part with
 // everything after its first "." replaced by "png" (area.bmp: W_area.png).

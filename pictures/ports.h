@@ -31,9 +31,13 @@ struct Ports {
   core::Port<void(PictureRecord& picture, float x, float y, int16_t delta, bool relative)> PlaceStereoCursor{
       "pictures.PlaceStereoCursor"};
   // The map-properties window, modeless, centred on a position (double
-  // click); and modal, filled with the values fitting a picture.
+  // click); and modal, filled with the values fitting a picture or the
+  // network's units (a negative width or height leaves the map's).
   core::Port<void(float longitude, float latitude)> ShowMapPropertiesAt{"pictures.ShowMapPropertiesAt"};
   core::Port<void(const MapFitValues& fit)> ShowFittedMapProperties{"pictures.ShowFittedMapProperties"};
+  // Sets the main window's caption (a maximised picture window's, the
+  // batch runner's closing text).
+  core::Port<void(const QString& caption)> SetMainCaption{"pictures.SetMainCaption"};
 
   // ---- The units of the network as the pictures show them (indices from 1).
   core::Port<QString(int16_t unit)> UnitName{"pictures.UnitName"};

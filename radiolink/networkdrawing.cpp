@@ -9,6 +9,7 @@
 #include "network/networkstate.h"
 #include "network/overlaygeometry.h"
 #include "network/unitdrawing.h"
+#include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkstatus.h"
 #include "radiolink/ports.h"
@@ -33,7 +34,7 @@ int Kind(const OverlayWindow& w) {
 
 bool Project3D(const OverlayWindow& w, float longitude, float latitude, float height, double& x, double& y) {
   float px = 0, py = 0;
-  if (!RadiolinkPorts().PixelOn3DPicture(w.Record(), longitude, latitude, height, px, py)) return false;
+  if (!pictures::PicturePorts().LoadView3DParams(w.Record(), longitude, latitude, height, px, py)) return false;
   x = px;
   y = py;
   return true;

@@ -17,16 +17,9 @@ namespace radiolink {
 struct Ports {
   // The net's urban or forest share of the path in percent (network model); 0 unbound.
   core::Port<double(int16_t net)> NetExtraLossPercent{"radiolink.NetExtraLossPercent"};
-  // 3-D views: the pixel of a point at a height on a 3-D picture; false for
-  // any other picture or a point that does not project.
-  core::Port<bool(const pictures::PictureRecord& picture, float longitude, float latitude, float height, float& x,
-                  float& y)>
-      PixelOn3DPicture{"radiolink.PixelOn3DPicture"};
-  // Picture windows: Ctrl with a key in the radio link window switches the
-  // active picture (virtual key code, shift code).
-  core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"radiolink.SwitchPictureByKey"};
   // Picture windows: every picture scrolled to the geographic cursor, then
-  // the text (when not empty) in the message line.
+  // the text (when not empty) in the message line (the radio link, unit and
+  // route windows).
   core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"radiolink.ScrollAllPicturesToCursor"};
   // Picture windows: a new picture window (type 4) showing the image, named
   // and captioned name, with the source text and the two link ends as its

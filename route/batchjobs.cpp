@@ -22,6 +22,7 @@
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
+#include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
@@ -115,7 +116,7 @@ class BatchRun {
   QDateTime Now() const { return hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime(); }
   void Caption(const QString& text) {
     report_.endCaption = text;
-    RoutePorts().SetMainCaption(text);
+    pictures::PicturePorts().SetMainCaption(text);
   }
   QString WarningText(const BatchJobRecord& r) const;
 

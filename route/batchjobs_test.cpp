@@ -23,6 +23,7 @@
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
 #include "pictures/pictureset.h"
+#include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkbudget.h"
 #include "route/batchjoblog.h"
@@ -60,7 +61,7 @@ class BatchJobsTest : public ::testing::Test {
       return network::GetUnitLineLoss(net, unit);
     };
     core::ProgramSettings().PngTransparency = 255;  // the setting's default: opaque colours
-    RoutePorts().SetMainCaption = [this](const QString& c) { captions.push_back(c); };
+    pictures::PicturePorts().SetMainCaption = [this](const QString& c) { captions.push_back(c); };
     added = pictures::Pictures().AddAddedListener([this](pictures::Picture&) { ++programPictures; });
     hooks.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(6, 7, 8), Qt::LocalTime); };
     hooks.threadId = kThread;
@@ -69,6 +70,7 @@ class BatchJobsTest : public ::testing::Test {
   void TearDown() override {
     pictures::Pictures().RemoveListener(added);
     RoutePorts() = Ports{};
+    pictures::PicturePorts().SetMainCaption = nullptr;
     radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
     core::SetProgramFolderForTests(QString());
     core::ResetJobControl();

@@ -17,7 +17,7 @@ namespace route {
 
 struct Ports {
   // ---- The main window ----
-  core::Port<void(const QString& caption)> SetMainCaption{"route.SetMainCaption"};
+  // (Its caption is the pictures' SetMainCaption.)
   core::Port<void()> MinimiseMainWindow{"route.MinimiseMainWindow"};
   // Unticks View > Grid and unloads the elevation grid window.
   core::Port<void()> CloseGridWindow{"route.CloseGridWindow"};
@@ -30,11 +30,6 @@ struct Ports {
   // The radio link window on StudyTxUnit, StudyRxUnit and StudyNet, modal
   // over owner; returns when it has closed.
   core::Port<void(QWidget* owner)> ShowLinkWindow{"route.ShowLinkWindow"};
-  // Every picture window scrolled to the geographic cursor, then the text
-  // (when not empty) in the main window's status line.
-  core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"route.ScrollAllPicturesToCursor"};
-  // The picture windows' switching keys (virtual-key code, shift code).
-  core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"route.SwitchPictureByKey"};
   // The main window's land-cover icon LandIcon(index): 0 with land cover,
   // 1 without (the route window's background picture).
   core::Port<QImage(int index)> LandIcon{"route.LandIcon"};

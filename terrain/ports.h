@@ -21,7 +21,8 @@ struct Ports {
   // ---- map pictures
   // Recomputes the elevation colour scale of the map drawing from the map's height range.
   core::Port<void()> RebuildColorThresholds{"terrain.RebuildColorThresholds"};
-  // Hides the unit and link overlays of every picture window.
+  // Hides the unit and link overlays of every picture window (also asked by
+  // a job's start, the picture windows and their map drawing).
   core::Port<void()> ClearPictureOverlays{"terrain.ClearPictureOverlays"};
   // Draws the new map into a picture window after an extraction.
   core::Port<void(const QString& pictureFile)> DrawMapPicture{"terrain.DrawMapPicture"};
@@ -32,8 +33,10 @@ struct Ports {
   // The 50 x 50 pixels of the active picture window centred on the cursor,
   // or a null image when there is none or the cursor lies outside.
   core::Port<QImage(float longitude, float latitude)> PictureAroundCursor{"terrain.PictureAroundCursor"};
-  // The picture-switching keys pressed in the grid window.
-  core::Port<void(int key, int shift)> SwitchPictureByKey{"terrain.SwitchPictureByKey"};
+  // The picture windows' switching keys (virtual-key code, shift code),
+  // pressed in the grid window, the radio link window or the route window:
+  // brings the chosen picture window forward.
+  core::Port<void(int16_t key, int16_t shift)> SwitchPictureByKey{"terrain.SwitchPictureByKey"};
   // The world map, for picking the map centre.
   core::Port<void()> ShowWorldMap{"terrain.ShowWorldMap"};
 

@@ -2,8 +2,6 @@
 // bar, the monitor, the start-up and exit services, the unit sent when it
 // is placed, and their share of the main window's timer.
 #include <QCoreApplication>
-#include <QFrame>
-#include <QLabel>
 #include <QPointer>
 
 #include "apps/zvwirn/composition.h"
@@ -29,16 +27,10 @@ void BindLivePositions(mainwindow::frmMain& main) {
   QPointer<mainwindow::frmMain> w = &main;
   livepos::Ports& p = livepos::LivePosPorts();
   p.SetLampColour = [w](int lamp, int32_t colour) {
-    if (!w || lamp < 0 || lamp > 2) return;
-    w->Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                               .arg((colour >> 16) & 255)
-                                               .arg((colour >> 8) & 255)
-                                               .arg(colour & 255));
+    if (w) w->SetLampColour(lamp, colour);
   };
   p.ShowLamp = [w](int lamp, bool shown) {
-    if (!w || lamp < 0 || lamp > 2) return;
-    w->Shape2[size_t(lamp)]->setVisible(shown);
-    w->Label3[size_t(lamp)]->setVisible(shown);
+    if (w) w->ShowLamp(lamp, shown);
   };
   p.MonitorChange = [](int u, const QString& text) {
     if (livepos::frmDebug* monitor = livepos::frmDebug::Loaded()) monitor->change(u, text);

@@ -36,7 +36,6 @@ void BindObjectEditor() {
       QCoreApplication::processEvents();
     }
   };
-  o.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
 
   pictures::Ports& p = pictures::PicturePorts();
   p.ObjectEntryMode = [] { return overlays::ObjectEditorState().ObjectEditorAdding; };
@@ -44,33 +43,8 @@ void BindObjectEditor() {
     overlays::frmObject* editor = overlays::frmObject::Instance();
     return editor && editor->isMinimized();
   };
-  p.ObjectEditorList = [](pictures::WaypointEditorState& state, QStringList& lines, std::vector<bool>& selected) {
-    overlays::frmObject* editor = overlays::frmObject::Instance();
-    if (!editor) return false;
-    editor->SyncSelection();
-    const overlays::ObjectEditor& m = editor->Model();
-    state.LabelMode = m.Mode() == 1;
-    state.NewSegment = m.wsns;
-    state.Metric = m.Metric;
-    state.HeaderLines = m.HeaderLines();
-    lines = m.lines;
-    selected = m.selected;
-    return true;
-  };
-  p.SetObjectEditorList = [](const pictures::WaypointEditorState& state, const QStringList& lines,
-                             const std::vector<bool>& selected) {
-    overlays::frmObject* editor = overlays::frmObject::Instance();
-    if (!editor) return;
-    overlays::ObjectEditor& m = editor->Model();
-    m.lines = lines;
-    m.selected = selected;
-    m.selected.resize(size_t(lines.size()), false);
-    m.focus = -1;
-    for (size_t i = 0; i < m.selected.size(); ++i)
-      if (m.selected[i]) m.focus = int32_t(i);
-    m.wsns = state.NewSegment;
-    editor->ShowList();
-  };
+  p.ObjectEditorList = overlays::frmObject::ReadList;
+  p.SetObjectEditorList = overlays::frmObject::WriteList;
 }
 
 }  // namespace zvwirn

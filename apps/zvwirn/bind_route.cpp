@@ -1,18 +1,14 @@
 // The route subsystem in the program: start-up's batch runner and what it
-// asks of the main window, and the route window's picture acts.
+// asks of the main window, and the route window's link window and background.
 #include <QAction>
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
 #include "apps/zvwirn/composition.h"
 #include "core/ports.h"
-#include "network/networkstate.h"
-#include "pictures/ui/geocursor.h"
 #include "radiolink/ui/frmLink.h"
 #include "mainwindow/ui/frmMain.h"
-#include "pictures/ui/frmPic.h"
 #include "pictures/ui/uniticons.h"
 #include "route/batchjobs.h"
 #include "route/ports.h"
@@ -25,9 +21,6 @@ void BindRoute(mainwindow::frmMain& main) {
   core::CorePorts().RunBatchJobs = route::RunBatchJobs;
 
   route::Ports& p = route::RoutePorts();
-  p.SetMainCaption = [w](const QString& caption) {
-    if (w) w->SetMainTitle(caption);
-  };
   p.MinimiseMainWindow = [w] {
     if (w) w->showMinimized();
   };
@@ -41,24 +34,8 @@ void BindRoute(mainwindow::frmMain& main) {
   p.PumpEvents = [] { QCoreApplication::processEvents(); };
 
   // The route window's link window: the one radio link window, modal over
-  // the route window while it is open, modeless again afterwards.
-  p.ShowLinkWindow = [](QWidget* owner) {
-    if (radiolink::frmLink* open = radiolink::LinkWindow()) open->hide();
-    if (radiolink::frmLink* link = radiolink::LinkWindow()) link->setWindowModality(Qt::ApplicationModal);
-    const network::NetworkStateRecord& m = network::NetworkState();
-    radiolink::OpenLinkWindowOn(owner, m.StudyTxUnit, m.StudyRxUnit);
-    QPointer<radiolink::frmLink> link = radiolink::LinkWindow();
-    if (!link) return;
-    if (link->windowModality() != Qt::ApplicationModal) {
-      link->hide();
-      link->setWindowModality(Qt::ApplicationModal);
-      link->show();
-    }
-    while (link && link->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (link) link->setWindowModality(Qt::NonModal);
-  };
-  p.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
-  p.SwitchPictureByKey = [](int16_t key, int16_t shift) { pictures::SwitchPictureByKey(key, shift); };
+  // the route window while it is open.
+  p.ShowLinkWindow = radiolink::ShowLinkWindowModal;
   p.LandIcon = [](int index) { return pictures::LandIcon(index); };
 }
 

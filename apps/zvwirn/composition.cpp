@@ -47,6 +47,7 @@
 #include "network/ui/frmCSV.h"
 #include "network/ui/frmSaveNet.h"
 #include "network/antenna.h"
+#include "network/unitaccess.h"
 #include "network/unitvalues.h"
 #include "network/unitdrawing.h"
 #include "radiolink/linkbudget.h"
@@ -68,6 +69,8 @@
 #include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
 #include "pictures/picturearea.h"
+#include "pictures/picturegeoreference.h"
+#include "pictures/pictureset.h"
 #include "pictures/ports.h"
 #include "pictures/unitclicks.h"
 #include "pictures/windowacts.h"
@@ -112,41 +115,6 @@
 
 namespace zvwirn {
 namespace {
-
-// A picture's frame, source and file as the custom georeference window
-// edits them; it lives as long as that window, and a picture closed
-// meanwhile reads as none.
-class PictureFrameAccess : public terrain::PictureGeoreference {
- public:
-  PictureFrameAccess(QWidget* window, pictures::Picture& picture)
-      : window_(window), picture_(pictures::Pictures().Hold(&picture)) {}
-  geodesy::PictureFrame Frame() const override { return Live() ? picture_->Frame() : geodesy::PictureFrame{}; }
-  void SetFrame(const geodesy::PictureFrame& f) override {
-    if (Live()) picture_->SetFrame(f);
-  }
-  QString Source() const override { return Live() ? picture_->Source : QString(); }
-  void SetSource(const QString& source) override {
-    if (Live()) picture_->Source = source;
-  }
-  QString FileName() const override { return Live() ? picture_->filename : QString(); }
-  void SavePicture(const QString& name, int16_t option) override {
-    if (Live() && window_) pictures::PictureWindowServices().SavePicture(window_, name, option);
-  }
-
- private:
-  bool Live() const { return picture_ && !picture_->Closed(); }
-  QPointer<QWidget> window_;
-  std::shared_ptr<pictures::Picture> picture_;
-};
-
-void ShowPictureGeoreference(QWidget* owner, QWidget* pictureWindow, pictures::Picture& picture) {
-  auto* access = new PictureFrameAccess(pictureWindow, picture);
-  auto* window = new terrain::frmCustom(owner, pictureWindow, access);
-  window->setAttribute(Qt::WA_DeleteOnClose);
-  QObject::connect(window, &QObject::destroyed, [access] { delete access; });
-  window->show();
-}
-
 
 using mainwindow::frmMain;
 
@@ -264,21 +232,12 @@ void BindNetworkLogicPorts() {
   };
   terrain::Ports& t = terrain::TerrainPorts();
   t.UnitPosition = [](int16_t unit, float* longitude, float* latitude) {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    if (!s.IsUnit(unit)) return false;
-    *longitude = s.Units[unit].Longitude;
-    *latitude = s.Units[unit].Latitude;
-    return true;
+    return network::UnitPosition(unit, *longitude, *latitude);
   };
   t.ComputeUnitBearings = [](int16_t a, int16_t b, double* ab, double* ba) {
     network::ComputeUnitBearings(a, b, *ab, *ba);
   };
-  t.UnitNames = [] {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    QStringList names;
-    for (int16_t u = 1; u <= s.UnitCount; ++u) names << s.Units[u].Name;
-    return names;
-  };
+  t.UnitNames = network::UnitNames;
   t.AdjustUnitHeights = [] { network::AdjustUnitHeightsToMap(); };
 }
 
@@ -326,17 +285,14 @@ void BindPictureWindows(frmMain& main) {
   QPointer<frmMain> w = &main;
   terrain::TerrainPorts().DrawMapPicture = pictures::DrawExtractedMapPicture;
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
-  core::CorePorts().OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, pictures::kPlainPicture); };
+  core::CorePorts().OpenPicture = pictures::OpenPictureFile;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The status label that the cursor read-out and the " S=" signal share.
   pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
-  terrain::TerrainPorts().SwitchPictureByKey = [](int key, int modifiers) {
-    const auto m = Qt::KeyboardModifiers(modifiers);
-    pictures::SwitchPictureByKey(core::VirtualKeyCode(key, m), core::ShiftCode(m));
-  };
+  terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
   pictureServices.ChildState = [w] { return w ? w->ChildState : int16_t(0); };
   pictureServices.SetChildState = [w](int16_t state) {
     if (w) w->ChildState = state;
@@ -349,11 +305,12 @@ void BindPictureWindows(frmMain& main) {
     const QLabel* picture = w && w->Picture3[3] ? w->Picture3[3]->findChild<QLabel*>() : nullptr;
     return picture ? picture->pixmap() : QPixmap();
   };
-  pictureServices.SetMainCaption = [w](const QString& caption) {
+  pictures::PicturePorts().SetMainCaption = [w](const QString& caption) {
     if (w) w->SetMainTitle(caption);
   };
   pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
-    if (pictures::Picture* p = pictures::PictureOfWindow(picture)) ShowPictureGeoreference(w.data(), picture, *p);
+    if (pictures::Picture* p = pictures::PictureOfWindow(picture))
+      terrain::frmCustom::Open(w.data(), picture, pictures::GeoreferenceOf(*p, pictures::Pictures()));
   };
 }
 
@@ -362,45 +319,16 @@ void BindPictureWindows(frmMain& main) {
 void BindPicturePointer(frmMain& main) {
   QPointer<frmMain> w = &main;
   pictures::Ports& p = pictures::PicturePorts();
-  auto unit = [](int16_t i) -> network::UnitRecord* {
-    network::NetworkStateRecord& s = network::NetworkState();
-    return s.IsUnit(i) && size_t(i) < s.Units.size() ? &s.Units[size_t(i)] : nullptr;
-  };
-  p.UnitName = [unit](int16_t i) { return unit(i) ? unit(i)->Name : QString(); };
-  p.SetUnitName = [unit](int16_t i, const QString& name) {
-    if (unit(i)) unit(i)->Name = name;
-  };
-  p.UnitText = [](int16_t i) {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    return s.IsUnit(i) && size_t(i) < s.UnitText.size() ? s.UnitText[size_t(i)] : QString();
-  };
-  p.UnitLocked = [unit](int16_t i) { return unit(i) && unit(i)->Locked != 0; };
-  p.UnitPosition = [unit](int16_t i, float& longitude, float& latitude) {
-    if (!unit(i)) return false;
-    longitude = unit(i)->Longitude;
-    latitude = unit(i)->Latitude;
-    return true;
-  };
-  p.StudyUnitFlags = [] {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    std::vector<int16_t> flags(size_t(s.UnitCount) + 1, 0);
-    for (int16_t i = 1; i <= s.UnitCount && size_t(i) < s.StudyUnitFlags.size(); ++i)
-      flags[size_t(i)] = s.StudyUnitFlags[size_t(i)];
-    return flags;
-  };
-  p.SetStudyUnitFlags = [](int16_t i, int16_t flags) {
-    network::NetworkStateRecord& s = network::NetworkState();
-    if (s.IsUnit(i) && size_t(i) < s.StudyUnitFlags.size()) s.StudyUnitFlags[size_t(i)] = flags;
-  };
-  p.SetCurrentUnit = [](int16_t i) { network::NetworkState().CurrentUnit = i; };
-  p.StudyUnits = [](int16_t& tx, int16_t& rx) {
-    tx = network::NetworkState().StudyTxUnit;
-    rx = network::NetworkState().StudyRxUnit;
-  };
-  p.SetStudyUnits = [](int16_t tx, int16_t rx) {
-    network::NetworkState().StudyTxUnit = tx;
-    network::NetworkState().StudyRxUnit = rx;
-  };
+  p.UnitName = network::UnitName;
+  p.SetUnitName = network::SetUnitName;
+  p.UnitText = network::UnitText;
+  p.UnitLocked = network::UnitLocked;
+  p.UnitPosition = network::UnitPosition;
+  p.StudyUnitFlags = network::StudyUnitFlagList;
+  p.SetStudyUnitFlags = network::SetStudyUnitFlags;
+  p.SetCurrentUnit = network::SetCurrentUnit;
+  p.StudyUnits = network::StudyUnits;
+  p.SetStudyUnits = network::SetStudyUnits;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
   // The grid window closed so leaves View > elevation and grid as it was.
@@ -414,31 +342,16 @@ void BindPicturePointer(frmMain& main) {
   main.Timer1Services.PictureLabelShownTime = [] { return pictures::PictureLabelShownTime(); };
   main.Timer1Services.HidePictureLabels = pictures::HidePictureLabels;
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
-    auto* dialog = new terrain::frmMapPro(w.data());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    for (auto [box, value] : {std::pair{dialog->Text1, longitude}, {dialog->Text2, latitude}}) {
-      box->setText(QString::number(double(value), 'g', 7).trimmed());
-      box->selectAll();
-    }
-    dialog->show();
-    dialog->activateWindow();
+    terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
   };
   p.ShowFittedMapProperties = [w](const pictures::MapFitValues& fit) {
-    terrain::frmMapPro dialog(w.data());
-    dialog.Text1->setText(QString::number(double(fit.CentreLongitude), 'g', 7));
-    dialog.Text2->setText(QString::number(double(fit.CentreLatitude), 'g', 7));
-    dialog.Text3->setText(QString::number(fit.Width));
-    dialog.Text4->setText(QString::number(fit.Height));
-    dialog.Text6->setText(QString::number(fit.HeightKm, 'f', 2));
-    dialog.exec();
+    terrain::frmMapPro::ExecProposal(w.data(), fit.CentreLongitude, fit.CentreLatitude, fit.HeightKm, fit.Width,
+                                     fit.Height);
   };
 }
 
-// The link budget reads the network's unit values. Worker threads of the
-// link computations share the pattern cache and its rotation cache, which
-// are not thread-safe: the patterns are loaded on the window thread first and
-// workers take the gain one at a time (the cache only remembers, so the
-// gains are the same in any order).
+// The link budget reads the network's unit values; worker threads of the
+// link computations take the gain through the shared pattern cache.
 void BindLinks() {
   radiolink::UnitRadioSources& r = radiolink::UnitRadioValues();
   r.AntennaHeight = [](int16_t net, int16_t unit) { return network::GetUnitAntennaHeight(net, unit); };
@@ -449,22 +362,8 @@ void BindLinks() {
   r.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
     return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
   };
-  r.PreparePatterns = [] {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    for (int k = 1; k <= s.SystemCount; ++k) network::LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
-  };
-  r.WorkerAntennaGain = [] {
-    return radiolink::AntennaGainFunction([](int16_t net, int16_t unit, float azimuth, float elevation) {
-      // An omnidirectional antenna gains 0 dB without touching the cache.
-      const network::NetworkStateRecord& s = network::NetworkState();
-      const int16_t system = s.UnitSystemIndex.Get(net, unit);
-      const QString name = s.IsSystem(system) ? s.SystemAntennaType[system].trimmed().toLower() : QString();
-      if (name.isEmpty() || name == QLatin1String("omni.ant")) return 0.0;
-      static std::mutex cache;
-      std::lock_guard<std::mutex> lock(cache);
-      return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
-    });
-  };
+  r.PreparePatterns = network::LoadSystemAntennaPatterns;
+  r.WorkerAntennaGain = [] { return radiolink::AntennaGainFunction(network::GetUnitAntennaGainShared); };
 }
 
 // The network on the picture windows: the redraw at the end of an opening,
@@ -479,24 +378,20 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  n.PictureFileNames = [] { return pictures::PictureWindowFileNames(); };
-  n.OpenPicture = [](const QString& path) { pictures::OpenPictureFile(path, pictures::kQuadPicture); };
   n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
   };
-  t.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
-  mainwindow::Ports& m = mainwindow::MainWindowPorts();
-  m.ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  t.ClearPictureOverlays = network::ClearPictureOverlays;
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
     if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);
   };
 }
 
-// The unit dialog: opened by a double-click on a unit's label; its icons,
-// coordinate entry and the scroll of every picture to the cursor.
+// The unit dialog: opened by a double-click on a unit's label; its icons and
+// coordinate entry.
 void BindUnitDialog(frmMain& main) {
   QPointer<frmMain> w = &main;
   pictures::PicturePorts().ShowUnitDialog = [w] { editors::ShowUnitDialog(w); };
@@ -505,12 +400,11 @@ void BindUnitDialog(frmMain& main) {
   u.EnterPosition = [](QWidget* owner, float* longitude, float* latitude) {
     return geodesy::EnterPosition(owner, longitude, latitude);
   };
-  u.ScrollAllPicturesToCursor = [](const QString& text) { pictures::ScrollAllPicturesToCursor(text); };
 }
 
 // The radio link window: opened by a picture window's two unit clicks,
-// refreshed by the main timer after a position update, switching pictures
-// with Ctrl and a key.
+// refreshed by the main timer after a position update; the scroll of every
+// picture to the cursor that it, the unit dialog and the route window ask for.
 void BindLinkWindow(frmMain& main) {
   QPointer<frmMain> w = &main;
   pictures::PicturePorts().OpenLinkWindow = [w](int16_t tx, int16_t rx) {
@@ -520,12 +414,7 @@ void BindLinkWindow(frmMain& main) {
     radiolink::frmLink* link = radiolink::LinkWindow();
     if (link && link->isVisible()) link->menu2_Click(1);
   };
-  radiolink::RadiolinkPorts().SwitchPictureByKey = [](int16_t key, int16_t shift) {
-    pictures::SwitchPictureByKey(key, shift);
-  };
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor = [](const QString& text) {
-    pictures::ScrollAllPicturesToCursor(text);
-  };
+  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor = pictures::ScrollAllPicturesToCursor;
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
     pictures::ShowGeneratedPicture(image, name, source, lon1, lat1, lon2, lat2);
@@ -538,41 +427,16 @@ void BindLinkWindow(frmMain& main) {
 void BindProjectDialogs(frmMain& main) {
   QPointer<frmMain> w = &main;
   network::Ports& n = network::NetworkPorts();
-  n.PictureWindows = [] { return pictures::PictureWindowDesk().Windows(); };
-  n.SavePicMain = [](pictures::PictureWindow* picture, const QString& proposed) {
-    auto* window = dynamic_cast<pictures::frmPic*>(picture);
-    return window ? pictures::SavePicMain(window, proposed) : QString();
-  };
-  n.SavePicGo = [](pictures::PictureWindow* picture, const QString& path) {
-    if (auto* window = dynamic_cast<pictures::frmPic*>(picture)) pictures::SavePicGo(window, path);
+  n.SavePicMain = [](const QString& proposed) { return pictures::SavePicMain(nullptr, proposed); };
+  n.SavePicGo = [](pictures::Picture& picture, const QString& path) {
+    pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   // A map loaded or saved under a name becomes the project's map.
   terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };
-  // Fit the map to the units: the units as the fit sees them, and the map
-  // dialog with the proposed centre and size.
-  mainwindow::MainWindowPorts().UnitsForFit = [] {
-    const network::NetworkStateRecord& s = network::NetworkState();
-    std::vector<mainwindow::FitUnit> units;
-    for (int16_t u = 1; u <= s.UnitCount && size_t(u) < s.Units.size(); ++u) {
-      mainwindow::FitUnit f;
-      f.longitude = s.Units[size_t(u)].Longitude;
-      f.latitude = s.Units[size_t(u)].Latitude;
-      f.enabled = (s.Units[size_t(u)].Flags & 1) != 0;
-      for (int16_t n = 1; n <= s.NetCount && !f.inVisibleNet; ++n)
-        f.inVisibleNet = s.IsMember(n, u) && size_t(n) < s.Nets.size() && (s.Nets[size_t(n)].TopologyFlags & 0x100) != 0;
-      units.push_back(f);
-    }
-    return units;
-  };
-  mainwindow::MainWindowPorts().ShowMapPropertiesForFit = [w](float longitude, float latitude, float sizeKm) {
-    terrain::frmMapPro dialog(w.data());
-    dialog.Text1->setText(QString::number(double(longitude), 'g', 7));
-    dialog.Text2->setText(QString::number(double(latitude), 'g', 7));
-    dialog.Text6->setText(QString::number(double(sizeKm), 'f', 2));
-    dialog.exec();
-  };
+  // Fit the map to the units: the units as the fit sees them.
+  mainwindow::MainWindowPorts().UnitsForFit = network::UnitsForFit;
   // The manager's enlargement closes the floating tool windows and the pictures.
   n.CloseToolAndPictureWindows = [] {
     using core::ToolWindow;

@@ -27,6 +27,7 @@
 #include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitlistexport.h"
 #include "editors/ui/unitports.h"
+#include "radiolink/ports.h"
 #include "editors/unitclipboard.h"
 #include "editors/unittable.h"
 #include "geodesy/coordtext.h"
@@ -555,7 +556,7 @@ void frmUnit::Command6_Click() {
   const terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   if (core::Shell* shell = core::CurrentShell())
     shell->SetCursorPosition(exchange.CentreLongitude, exchange.CentreLatitude, false);
-  UnitDialogPorts().ScrollAllPicturesToCursor(QString());
+  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor(QString());
 }
 
 void frmUnit::Command7_Click() {

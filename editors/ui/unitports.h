@@ -1,9 +1,9 @@
 #pragma once
 // What the unit dialog and the icon picker ask of the windows of other
-// subsystems: the unit icon strip, the coordinate entry window and scrolling
-// the picture windows to the cursor. The program's composition root binds
-// them; unbound, the dialog shows no icons, enters no position and scrolls
-// nothing.
+// subsystems: the unit icon strip and the coordinate entry window (the
+// scroll of the picture windows to the cursor is the radio links' port).
+// The program's composition root binds them; unbound, the dialog shows no
+// icons and enters no position.
 #include <QImage>
 #include <QString>
 
@@ -21,8 +21,6 @@ struct UnitDialogPortSet {
   // The coordinate entry window, modal over owner: true, with the position
   // replaced by the entered one, when the user confirmed.
   core::Port<bool(QWidget* owner, float* longitude, float* latitude)> EnterPosition{"editors.EnterPosition"};
-  // Every picture window scrolled to the cursor, then the text in the message line.
-  core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"editors.ScrollAllPicturesToCursor"};
 };
 
 UnitDialogPortSet& UnitDialogPorts();

@@ -46,12 +46,14 @@
 #include "mainwindow/windowsettings.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "pictures/geocursor.h"
-#include "pictures/ports.h"
+#include "pictures/picturearea.h"
 #include "pictures/pictureset.h"
+#include "pictures/ports.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/mapfile.h"
+#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "platform/starter.h"
 #include "core/guard.h"
@@ -1247,7 +1249,9 @@ void frmMain::mnuFitMapUnits_Click() {
     const std::vector<FitUnit> units = MainWindowPorts().UnitsForFit();
     const terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
     const MapFitToUnits fit = FitMapToUnits(units.data(), int(units.size()), grid.LastX(), grid.LastY());
-    if (fit.ok) MainWindowPorts().ShowMapPropertiesForFit(fit.centreLongitude, fit.centreLatitude, fit.sizeKm);
+    if (fit.ok)
+      pictures::PicturePorts().ShowFittedMapProperties(
+          pictures::MapFitValues{fit.centreLongitude, fit.centreLatitude, -1, -1, double(fit.sizeKm)});
   });
 }
 
@@ -1313,7 +1317,7 @@ void frmMain::mnuWindowArrangeIcons_Click() {
   }
 }
 
-void frmMain::ClearPictureOverlays() { mainwindow::MainWindowPorts().ClearPictureOverlays(); }
+void frmMain::ClearPictureOverlays() { terrain::TerrainPorts().ClearPictureOverlays(); }
 
 void frmMain::Timer1_Timer() { RunTimerTick(TimerState(), Timer1Services); }
 
@@ -1406,6 +1410,20 @@ bool frmMain::CleanNet() {
 }
 
 void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
+
+void frmMain::SetLampColour(int lamp, int32_t colour) {
+  if (lamp < 0 || lamp > 2) return;
+  Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                                          .arg((colour >> 16) & 255)
+                                          .arg((colour >> 8) & 255)
+                                          .arg(colour & 255));
+}
+
+void frmMain::ShowLamp(int lamp, bool shown) {
+  if (lamp < 0 || lamp > 2) return;
+  Shape2[size_t(lamp)]->setVisible(shown);
+  Label3[size_t(lamp)]->setVisible(shown);
+}
 
 // The size in pixels of the job's target picture (job kind 15): the picture
 // set's current picture.

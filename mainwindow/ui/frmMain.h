@@ -105,6 +105,10 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   std::array<QFrame*, 4> Picture3{};  // lamp panel, text panel, message panel, size grip
   std::array<QLabel*, 3> Label3{};    // lamp captions
   std::array<QFrame*, 3> Shape2{};    // lamps
+  // A status lamp (0..2) in the colour (0xRRGGBB), shown or hidden with its
+  // caption; other lamps are left alone.
+  void SetLampColour(int lamp, int32_t colour);
+  void ShowLamp(int lamp, bool shown);
   QLabel* Label1;                  // percentage or ready text
   QLabel* Label2;                  // status message
   std::array<QFrame*, 2> Shape1{};    // progress fill and frame

@@ -17,6 +17,8 @@
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/project.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
 
@@ -35,7 +37,7 @@ const char kSaveMapTitle[] = "0630062E06CC0631064700200646064206340647";        
 const char kSaveNetTitle[] = "0630062E06CC0631064700200634062806A90647";                     // save network
 }  // namespace
 
-frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::PictureWindow*>& pictures)
+frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::Picture*>& pictures)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       owner_(owner) {
   setObjectName(QStringLiteral("frmSaveNet"));
@@ -67,7 +69,7 @@ frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::PictureWindow
   Form_Load(pictures);
 }
 
-void frmSaveNet::Form_Load(const std::vector<pictures::PictureWindow*>& pictures) {
+void frmSaveNet::Form_Load(const std::vector<pictures::Picture*>& pictures) {
   core::RunGuarded([this] { core::TranslateForm(this); });
   core::RunGuarded([this] {
     if (owner_ && owner_->isMinimized()) owner_->showNormal();
@@ -126,10 +128,10 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
     return core::PickSaveFile(owner, initial, core::ResolveText(kMapFile), QStringLiteral("*.map"),
                               core::ResolveText(kSaveMapTitle), QStringLiteral("map"));
   };
-  a.SavePicMain = [](pictures::PictureWindow* w, const QString& proposed) {
-    return NetworkPorts().SavePicMain(w, proposed);
+  a.SavePicMain = [](pictures::Picture*, const QString& proposed) { return NetworkPorts().SavePicMain(proposed); };
+  a.SavePicGo = [](pictures::Picture* picture, const QString& path) {
+    if (picture) NetworkPorts().SavePicGo(*picture, path);
   };
-  a.SavePicGo = [](pictures::PictureWindow* w, const QString& path) { NetworkPorts().SavePicGo(w, path); };
   // The project names the map it was saved as, so the network file written
   // after it opens that map again.
   a.SaveMap = [](const QString& path) {
@@ -141,17 +143,17 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
 }
 
 void ShowSaveNet(QWidget* owner) {
-  frmSaveNet dialog(owner, NetworkPorts().PictureWindows());
+  frmSaveNet dialog(owner, pictures::Pictures().All());
   dialog.exec();
 }
 
 void OfferProjectSave(QWidget* owner) {
-  const std::vector<pictures::PictureWindow*> pictures = NetworkPorts().PictureWindows();
+  const std::vector<pictures::Picture*> open = pictures::Pictures().All();
   NetworkStateRecord& s = NetworkState();
-  for (pictures::PictureWindow* w : pictures)
-    if (w && !w->IsWorldMap() && w->Picture().PicIsNew) s.NetworkChanged = -1;
+  for (pictures::Picture* p : open)
+    if (p && !pictures::IsWorldMap(*p) && p->PicIsNew) s.NetworkChanged = -1;
   if (terrain::TerrainState().MapModified == 0 && s.NetworkChanged == 0) return;
-  frmSaveNet dialog(owner, pictures);
+  frmSaveNet dialog(owner, open);
   dialog.exec();
 }
 

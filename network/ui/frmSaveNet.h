@@ -21,8 +21,8 @@ namespace network {
 class frmSaveNet : public QDialog {
   Q_OBJECT
  public:
-  // pictures: the open picture windows in the order they were opened.
-  frmSaveNet(QWidget* owner, const std::vector<pictures::PictureWindow*>& pictures);
+  // pictures: the open pictures in the order they were opened.
+  frmSaveNet(QWidget* owner, const std::vector<pictures::Picture*>& pictures);
 
   QLabel* Label1;
   QListWidget* List1;
@@ -42,7 +42,7 @@ class frmSaveNet : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Form_Load(const std::vector<pictures::PictureWindow*>& pictures);
+  void Form_Load(const std::vector<pictures::Picture*>& pictures);
   QWidget* owner_;
   std::vector<SaveFileRow> rows_;
 };

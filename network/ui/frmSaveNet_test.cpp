@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testsupport/fakepicturewindow.h"
+#include "testsupport/fakepicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +17,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -26,7 +27,7 @@
 namespace network {
 namespace {
 
-using FakePicture = testsupport::FakePictureWindow;
+using testsupport::FakePicture;
 
 // A small project in a temporary folder: net1.net written before, its map
 // net1.map on disk and unchanged, one picture saved before.
@@ -34,6 +35,7 @@ class FrmSaveNetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::SetSettingsFilePath(dir_.filePath(QStringLiteral("zv.ini")));
+    core::TextState().WorldMapName = QStringLiteral("World map");
     ResetNetworkState();
     terrain::ResetTerrainState();
     core::JobState() = 0;
@@ -52,18 +54,19 @@ class FrmSaveNetTest : public ::testing::Test {
       return answers.isEmpty() ? QString() : answers.takeFirst();
     };
     oldRunner_ = core::SetDialogRunner(runner);
-    NetworkPorts().SavePicMain = [this](pictures::PictureWindow*, const QString& proposed) {
+    NetworkPorts().SavePicMain = [this](const QString& proposed) {
       log << QStringLiteral("name ") + QFileInfo(proposed).fileName();
       return answers.isEmpty() ? QString() : answers.takeFirst();
     };
-    NetworkPorts().SavePicGo = [this](pictures::PictureWindow*, const QString& path) {
+    NetworkPorts().SavePicGo = [this](pictures::Picture&, const QString& path) {
       log << QStringLiteral("picture ") + QFileInfo(path).fileName();
     };
   }
   void TearDown() override {
     NetworkPorts().SavePicMain = nullptr;
     NetworkPorts().SavePicGo = nullptr;
-    NetworkPorts().PictureWindows = nullptr;
+    pictures::Pictures().CloseAll();
+    core::TextState().WorldMapName.clear();
     core::SetDialogRunner(oldRunner_);
     core::SetMessageSink(oldSink_);
     core::SetSettingsFilePath(QString());
@@ -183,9 +186,16 @@ TEST_F(FrmSaveNetTest, NoKeepsTheCallersStateCancelAndEscapeSetJobStateZero) {
 // alone included) shows nothing; a new picture marks the project changed and
 // shows the dialog.
 TEST_F(FrmSaveNetTest, OfferShowsTheDialogOnlyForAChangeOrANewPicture) {
-  FakePicture world(QString(), true, true), saved(P("old.bmp"), false), fresh(P("Untitled1.bmp"), true);
-  std::vector<pictures::PictureWindow*> open = {&world, &saved};
-  NetworkPorts().PictureWindows = [&] { return open; };
+  // The offer looks at the program's open pictures.
+  auto open = [](const QString& file, bool isNew, bool worldMap = false) -> pictures::Picture& {
+    pictures::Picture& p = pictures::Pictures().Add();
+    p.filename = file;
+    p.PicIsNew = isNew;
+    if (worldMap) p.caption = core::TextState().WorldMapName;
+    return p;
+  };
+  open(QString(), true, true);
+  open(P("old.bmp"), false);
   int shown = 0;
   std::function<void()> answer;
   auto arm = [&] {
@@ -205,14 +215,14 @@ TEST_F(FrmSaveNetTest, OfferShowsTheDialogOnlyForAChangeOrANewPicture) {
   EXPECT_EQ(NetworkState().NetworkChanged, 0);
   EXPECT_EQ(core::JobState(), 1);
 
-  open.push_back(&fresh);
+  pictures::Picture& fresh = open(P("Untitled1.bmp"), true);
   arm();
   OfferProjectSave(nullptr);
   EXPECT_EQ(shown, 1);
   EXPECT_NE(NetworkState().NetworkChanged, 0);
   EXPECT_EQ(core::JobState(), 0);  // cancelled
 
-  open.pop_back();
+  pictures::Pictures().Close(&fresh);
   NetworkState().NetworkChanged = 0;
   terrain::TerrainState().MapModified = -1;
   core::JobState() = 1;

@@ -35,6 +35,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "network/unitdrawing.h"
 #include "overlays/annotation.h"
 #include "overlays/objectsfile.h"
 #include "overlays/ports.h"
@@ -403,14 +404,14 @@ void frmObject::mnuLine_Click() {
                    QDateTime::currentDateTime());
   model_->Reset();
   updatefile();
-  OverlayPorts().ClearPictureOverlays();
+  network::ClearPictureOverlays();
 }
 
 void frmObject::mnuLabel_Click() {
   editor_.NewLabels(ObjectFolderOf(core::ProgramSettings().ObjectDrive, core::ProgramFolder()));
   model_->Reset();
   updatefile();
-  OverlayPorts().ClearPictureOverlays();
+  network::ClearPictureOverlays();
 }
 
 void frmObject::mnuLoad_Click() {
@@ -449,8 +450,7 @@ void frmObject::mnuDraw_Click() {
   const QString temp = core::MakeTempFileName(editor_.Mode() == 1 ? QStringLiteral("dat") : QStringLiteral("plt"));
   core::BeginJob(1);
   core::RunGuarded([&] {
-    Ports& ports = OverlayPorts();
-    ports.ClearPictureOverlays();
+    network::ClearPictureOverlays();
     const auto target = PaintOnActivePicture();
     if (!target) return;
     pictures::Pictures().SetCurrent(target->ShownPicture());
@@ -529,7 +529,7 @@ void frmObject::Command3_Click() {
 }
 
 void frmObject::Command4_Click() {
-  OverlayPorts().ClearPictureOverlays();
+  network::ClearPictureOverlays();
   SyncSelection();
   editor_.DeleteSelected();
   model_->Reset();
@@ -585,6 +585,35 @@ void ImportObjectsFile(QWidget* owner) {
   const auto picture = PaintOnActivePicture();
   DrawObjectsFile(picture.get(), path);
   if (picture) picture->Show();
+}
+
+bool frmObject::ReadList(pictures::WaypointEditorState& state, QStringList& lines, std::vector<bool>& selected) {
+  frmObject* editor = Instance();
+  if (!editor) return false;
+  editor->SyncSelection();
+  const ObjectEditor& m = editor->Model();
+  state.LabelMode = m.Mode() == 1;
+  state.NewSegment = m.wsns;
+  state.Metric = m.Metric;
+  state.HeaderLines = m.HeaderLines();
+  lines = m.lines;
+  selected = m.selected;
+  return true;
+}
+
+void frmObject::WriteList(const pictures::WaypointEditorState& state, const QStringList& lines,
+                          const std::vector<bool>& selected) {
+  frmObject* editor = Instance();
+  if (!editor) return;
+  ObjectEditor& m = editor->Model();
+  m.lines = lines;
+  m.selected = selected;
+  m.selected.resize(size_t(lines.size()), false);
+  m.focus = -1;
+  for (size_t i = 0; i < m.selected.size(); ++i)
+    if (m.selected[i]) m.focus = int32_t(i);
+  m.wsns = state.NewSegment;
+  editor->ShowList();
 }
 
 }  // namespace overlays

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "overlays/objecteditor.h"
+#include "pictures/waypoints.h"
 
 class QAction;
 class QCheckBox;
@@ -77,6 +78,14 @@ class frmObject : public QWidget {
   void ShowList();
   // Takes the list's selection and focus into the model.
   void SyncSelection();
+
+  // The open editor's list, selection and new-point state as the picture
+  // windows add a point to it; false when no editor is open.
+  static bool ReadList(pictures::WaypointEditorState& state, QStringList& lines, std::vector<bool>& selected);
+  // The list and selection with the point added, back into the open editor
+  // (the focus on the last selected line), shown.
+  static void WriteList(const pictures::WaypointEditorState& state, const QStringList& lines,
+                        const std::vector<bool>& selected);
 
  public Q_SLOTS:
   void mnuLine_Click();

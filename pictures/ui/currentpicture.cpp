@@ -111,13 +111,6 @@ Picture* PictureOfWindow(QWidget* window) {
   return picture ? &picture->Pic() : nullptr;
 }
 
-QStringList PictureWindowFileNames() {
-  QStringList names;
-  for (frmPic* p : PictureWindows())
-    if (!p->IsWorldMap()) names << p->Pic().filename;
-  return names;
-}
-
 void FocusFirstPictureWindow() {
   const std::vector<frmPic*> windows = PictureWindows();
   if (!windows.empty()) windows.front()->setFocus();

@@ -69,8 +69,6 @@ bool DrawNewMapPicture();
 // The picture a picture window shows; null for any other widget.
 class Picture;
 Picture* PictureOfWindow(QWidget* window);
-// The file names of the open picture windows, the world map's left out.
-QStringList PictureWindowFileNames();
 // The first open picture window takes the focus.
 void FocusFirstPictureWindow();
 // Closes every picture window (its child frame when it has one); each close

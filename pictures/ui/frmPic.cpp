@@ -23,6 +23,7 @@
 #include "core/texts.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "pictures/ports.h"
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmPicOverlays.h"
 #include "pictures/ui/frmPng.h"
@@ -486,12 +487,12 @@ void LayoutPictureWindow(frmPic* window) {
     // window is maximised, the picture.
     if (core::TextState().UnicodeMode != 0) {
       const PictureWindowServicesRecord& services = PictureWindowServices();
-      if (services.SetMainCaption) {
+      if (PicturePorts().SetMainCaption) {
         const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
         QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
-        services.SetMainCaption(caption);
+        PicturePorts().SetMainCaption(caption);
       }
     }
   } catch (...) {

@@ -28,8 +28,6 @@ struct PictureWindowServicesRecord {
   core::Port<void(int16_t)> SetChildState{"pictures.SetChildState"};
   // The picture of the main window's own size grip.
   core::Port<QPixmap()> SizeGripPicture{"pictures.SizeGripPicture"};
-  // Sets the main window's caption.
-  core::Port<void(const QString&)> SetMainCaption{"pictures.SetMainCaption"};
   // The open project's file (NetworkFileName), empty without one.
   core::Port<QString()> NetworkFileName{"pictures.NetworkFileName"};
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -60,6 +61,7 @@
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/imagecanvas.h"
 #include "terrain/choicesettings.h"
+#include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 
@@ -833,7 +835,7 @@ bool frmLink::Form_KeyDown(int key, int16_t shift) {
   }
   if (core::JobState() != 0) return false;
   if (shift == 2) {
-    RadiolinkPorts().SwitchPictureByKey(int16_t(key), shift);
+    terrain::TerrainPorts().SwitchPictureByKey(int16_t(key), shift);
     activateWindow();
   }
   QWidget* focus = QApplication::focusWidget();
@@ -1368,6 +1370,22 @@ void OpenLinkWindowOn(QWidget* owner, int16_t tx, int16_t rx) {
     w->Combo1_Click(1);
   }
   ShowLinkWindow(owner);
+}
+
+void ShowLinkWindowModal(QWidget* owner) {
+  if (frmLink* open = LinkWindow()) open->hide();
+  if (frmLink* link = LinkWindow()) link->setWindowModality(Qt::ApplicationModal);
+  const network::NetworkStateRecord& m = network::NetworkState();
+  OpenLinkWindowOn(owner, m.StudyTxUnit, m.StudyRxUnit);
+  QPointer<frmLink> link = LinkWindow();
+  if (!link) return;
+  if (link->windowModality() != Qt::ApplicationModal) {
+    link->hide();
+    link->setWindowModality(Qt::ApplicationModal);
+    link->show();
+  }
+  while (link && link->isVisible()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (link) link->setWindowModality(Qt::NonModal);
 }
 
 }  // namespace radiolink

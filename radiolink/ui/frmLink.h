@@ -171,5 +171,8 @@ frmLink* ShowLinkWindow(QWidget* owner);
 // Selects the two units in the open window (entry = unit - 1), as other
 // windows do, or opens it on them.
 void OpenLinkWindowOn(QWidget* owner, int16_t tx, int16_t rx);
+// The one radio link window on the study units, modal over owner until it
+// closes, modeless again afterwards (the route window's link window).
+void ShowLinkWindowModal(QWidget* owner);
 
 }  // namespace radiolink

@@ -50,6 +50,7 @@
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
+#include "radiolink/ports.h"
 #include "route/ports.h"
 #include "route/routemap.h"
 #include "route/routesettings.h"
@@ -59,6 +60,7 @@
 #include "studies/picturechecks.h"
 #include "studies/polardialog.h"
 #include "studies/ports.h"
+#include "terrain/ports.h"
 #include "studies/studysettings.h"
 #include "studies/studystate.h"
 #include "terrain/terrainstate.h"
@@ -906,7 +908,7 @@ void frmRoute::DrawStatusStrip(int32_t k) {
   Picture2->update();
   Picture2->setProperty("statusTexts", QStringList(status.texts.begin(), status.texts.end()));
   // 10. Every picture scrolled to the cursor, the relative level in the status line.
-  RoutePorts().ScrollAllPicturesToCursor(status.texts[7]);
+  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor(status.texts[7]);
 }
 
 void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
@@ -961,7 +963,7 @@ void frmRoute::HScroll1_Change(int value) {
 
 void frmRoute::Form_KeyDown(int key, int16_t shift) {
   if (FormState > 0) return;
-  RoutePorts().SwitchPictureByKey(static_cast<int16_t>(key), shift);
+  terrain::TerrainPorts().SwitchPictureByKey(static_cast<int16_t>(key), shift);
   if (key == 27) {
     reject();
     return;
@@ -991,7 +993,7 @@ bool frmRoute::eventFilter(QObject* watched, QEvent* event) {
       Form_KeyDown(code, shift);
       return true;
     }
-    if (FormState == 0) RoutePorts().SwitchPictureByKey(code, shift);
+    if (FormState == 0) terrain::TerrainPorts().SwitchPictureByKey(code, shift);
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -98,6 +98,14 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, int
 }  // namespace
 
 
+frmCustom* frmCustom::Open(QWidget* owner, QObject* targetWindow, std::unique_ptr<PictureGeoreference> target) {
+  auto* window = new frmCustom(owner, targetWindow, target.get());
+  window->owned_ = std::move(target);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->show();
+  return window;
+}
+
 frmCustom::frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference* target)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       targetWindow_(targetWindow),

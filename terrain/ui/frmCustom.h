@@ -8,9 +8,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "geodesy/georeference.h"
 #include "geodesy/transforms.h"
+#include "terrain/picturegeoreference.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,30 +21,15 @@ class QGroupBox;
 
 namespace terrain {
 
-// What the window needs of the picture window it works on. The picture
-// window implements it over its members (Pictype, lon1..lat4, the picture
-// box's size, Source, filename) and its SavePicture.
-class PictureGeoreference {
- public:
-  virtual ~PictureGeoreference() = default;
-  // The frame as it is now: type, corners and the picture's size in pixels.
-  virtual geodesy::PictureFrame Frame() const = 0;
-  // Sets the type and the corners (the size is the picture's own).
-  virtual void SetFrame(const geodesy::PictureFrame& frame) = 0;
-  virtual QString Source() const = 0;
-  virtual void SetSource(const QString& source) = 0;
-  virtual QString FileName() const = 0;
-  // SavePicture(window, name, option): for a name ending in "dat" it writes
-  // the picture description file (type, corners, source).
-  virtual void SavePicture(const QString& name, int16_t option) = 0;
-};
-
 class frmCustom : public QDialog {
   Q_OBJECT
  public:
   // targetWindow: the picture window (its lifetime decides whether the
   // target still exists); target: its georeference members.
   frmCustom(QWidget* owner, QObject* targetWindow, PictureGeoreference* target);
+  // Opens the window modeless over the picture window, owning the target;
+  // both go when the window is closed.
+  static frmCustom* Open(QWidget* owner, QObject* targetWindow, std::unique_ptr<PictureGeoreference> target);
 
   std::array<QPushButton*, 2> Command7{};  // page buttons: four corners, centre and size
   QPushButton* Command4 = nullptr;         // cancel
@@ -79,6 +66,7 @@ class frmCustom : public QDialog {
   int16_t page_ = 0;
   QPointer<QObject> targetWindow_;
   PictureGeoreference* target_ = nullptr;
+  std::unique_ptr<PictureGeoreference> owned_;
 };
 
 }  // namespace terrain

@@ -19,6 +19,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
+#include "core/keycodes.h"
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
@@ -203,7 +204,8 @@ void frmGrid::MoveCursorTo(int32_t x, int32_t y, bool keepLatitude, bool keepLon
 }
 
 void frmGrid::keyPressEvent(QKeyEvent* event) {
-  TerrainPorts().SwitchPictureByKey(event->key(), int(event->modifiers()));
+  TerrainPorts().SwitchPictureByKey(core::VirtualKeyCode(event->key(), event->modifiers()),
+                                    core::ShiftCode(event->modifiers()));
   const GridWindowStateRecord& s = GridWindowState();
   const int32_t X = TerrainState().ElevationGrid.LastX(), Y = TerrainState().ElevationGrid.LastY();
   switch (event->key()) {

@@ -100,6 +100,18 @@ TEST_F(GridWindowTest, KeysAndClicksMoveTheCursorCellByCellWithinTheGrid) {
   EXPECT_FLOAT_EQ(moves().back().latitude, 45.5f);
 }
 
+// Every key goes to the picture windows' switching keys first, as the
+// virtual-key and shift codes the other windows send (Ctrl+2: 50 with 2).
+TEST_F(GridWindowTest, KeysReachThePictureSwitchingAsVirtualKeyCodes) {
+  std::vector<std::pair<int16_t, int16_t>> keys;
+  TerrainPorts().SwitchPictureByKey = [&](int16_t key, int16_t shift) { keys.push_back({key, shift}); };
+  frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);
+  QKeyEvent ctrl2(QEvent::KeyPress, Qt::Key_2, Qt::ControlModifier);
+  QApplication::sendEvent(w, &ctrl2);
+  PressKey(w, Qt::Key_PageDown);
+  EXPECT_EQ(keys, (std::vector<std::pair<int16_t, int16_t>>{{50, 2}, {34, 0}}));
+}
+
 TEST_F(GridWindowTest, EscapeKeepsTheMenuTickedAndTheWindowReopensWhereItWas) {
   QAction* grid = shell->Item(QStringLiteral("mnuViewGrid"));
   frmGrid* w = frmGrid::ShowCursor(nullptr, 10, 45, 0, 0);

@@ -479,6 +479,29 @@ void frmMapPro::Command7_Click(int index) {
   if (!folder.isEmpty()) Text7[index]->setText(folder);
 }
 
+frmMapPro* frmMapPro::ShowCentredAt(QWidget* owner, float longitude, float latitude) {
+  auto* dialog = new frmMapPro(owner);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  for (auto [box, value] : {std::pair{dialog->Text1, longitude}, {dialog->Text2, latitude}}) {
+    box->setText(QString::number(double(value), 'g', 7).trimmed());
+    box->selectAll();
+  }
+  dialog->show();
+  dialog->activateWindow();
+  return dialog;
+}
+
+void frmMapPro::ExecProposal(QWidget* owner, float longitude, float latitude, double heightKm, int32_t width,
+                             int32_t height) {
+  frmMapPro dialog(owner);
+  dialog.Text1->setText(QString::number(double(longitude), 'g', 7));
+  dialog.Text2->setText(QString::number(double(latitude), 'g', 7));
+  if (width >= 0) dialog.Text3->setText(QString::number(width));
+  if (height >= 0) dialog.Text4->setText(QString::number(height));
+  dialog.Text6->setText(QString::number(heightKm, 'f', 2));
+  dialog.exec();
+}
+
 frmMapPro* frmMapPro::ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry) {
   auto* dialog = new frmMapPro(owner);
   dialog->setAttribute(Qt::WA_DeleteOnClose, true);

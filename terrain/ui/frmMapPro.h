@@ -68,6 +68,12 @@ class frmMapPro : public QDialog {
 
   // Opens the dialog for a map-history entry, modeless, owned by owner.
   static frmMapPro* ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry);
+  // Opens the dialog, modeless, with the centre at the point, selected.
+  static frmMapPro* ShowCentredAt(QWidget* owner, float longitude, float latitude);
+  // The dialog, modal, with a proposed centre and north-south size in km
+  // and, unless negative, the picture's width and height in pixels.
+  static void ExecProposal(QWidget* owner, float longitude, float latitude, double heightKm, int32_t width = -1,
+                           int32_t height = -1);
 
  public Q_SLOTS:
   void Text1_Change();

@@ -54,4 +54,12 @@ void StereoMarks::paintEvent(QPaintEvent*) {
   square(1, kMarkSize, kCyan, QPainter::RasterOp_SourceOrDestination);
 }
 
+void ShowStereoMarks(QWidget* box, bool shown, const StereoMarkPlaces& places) {
+  if (!box) return;
+  StereoMarks* marks = StereoMarks::Of(box);
+  marks->Place(places);
+  marks->setVisible(shown);
+  if (shown) marks->raise();
+}
+
 }  // namespace view3d

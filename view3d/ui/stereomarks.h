@@ -29,4 +29,7 @@ class StereoMarks : public QWidget {
   StereoMarkPlaces places_;
 };
 
+// The marks of `box` placed and shown, or hidden; nothing without a box.
+void ShowStereoMarks(QWidget* box, bool shown, const StereoMarkPlaces& places);
+
 }  // namespace view3d

@@ -80,6 +80,18 @@ bool PrepareFramesFolder() {
 
 }  // namespace
 
+void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+                      float viewAngle, bool stereo, int16_t frames) {
+  if (!image) {
+    DrawUnitView(nullptr, net, unitA, unitB, viewAngle, stereo, frames);
+    return;
+  }
+  ViewBox box;
+  box.image = image;
+  box.refresh = std::move(refresh);
+  DrawUnitView(&box, net, unitA, unitB, viewAngle, stereo, frames);
+}
+
 void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
                   int16_t frames) {
   [&] {

@@ -29,6 +29,10 @@ struct ViewBox {
 // frame into the frames folder.
 void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
                   int16_t frames);
+// The same into an image refreshed on `refresh` (the radio link window's
+// profile image), or into a new picture window when image is null.
+void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
+                      float viewAngle, bool stereo, int16_t frames);
 
 // A flight in the animation window: its button and scroll bar are disabled
 // while the frames are made.

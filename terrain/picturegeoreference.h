@@ -1,0 +1,30 @@
+#pragma once
+// What the custom georeference window needs of the picture it works on: its
+// frame (type, corners, size in pixels), its source text, its file name and
+// the saving of its description file. The pictures' logic implements it over
+// a picture of the set; tests fake it.
+#include <QString>
+
+#include <cstdint>
+
+#include "geodesy/transforms.h"
+
+namespace terrain {
+
+class PictureGeoreference {
+ public:
+  virtual ~PictureGeoreference() = default;
+  // The frame as it is now: type, corners and the picture's size in pixels.
+  virtual geodesy::PictureFrame Frame() const = 0;
+  // Sets the type and the corners (the size is the picture's own).
+  virtual void SetFrame(const geodesy::PictureFrame& frame) = 0;
+  virtual QString Source() const = 0;
+  virtual void SetSource(const QString& source) = 0;
+  virtual QString FileName() const = 0;
+  // Saves the picture under the name as the user asked for it; for a name
+  // ending in "dat" only the picture description file (type, corners,
+  // source) is written. Option 0 asks before replacing a description.
+  virtual void SavePicture(const QString& name, int16_t option) = 0;
+};
+
+}  // namespace terrain
