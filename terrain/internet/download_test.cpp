@@ -427,7 +427,9 @@ TEST_F(DownloadTest, APipeUnderTheLocalNameOrAsTheSourceHoldsNothing) {
                                               testsupport::PipeEnd::Writes));
     EXPECT_EQ(t.outcome, kept ? Transfer::Done : Transfer::Failed);
     EXPECT_EQ(QFileInfo(local).isFile(), kept);
-    if (kept) EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+    if (kept) {
+      EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+    }
     QFile::remove(local);
     EXPECT_TRUE(LeftoversIn(out_).isEmpty());
   }
