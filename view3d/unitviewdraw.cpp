@@ -15,7 +15,6 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
-#include "studies/picturechecks.h"
 #include "terrain/choicesettings.h"
 #include "terrain/libraryrecords.h"
 #include "terrain/profilestate.h"
@@ -63,7 +62,7 @@ UnitViewOutcome Draw(const UnitViewOrder& order, UnitViewTarget* box, pictures::
   const int16_t units = int16_t(m.Units.size()) - 1;
   const int16_t unitA = order.unitA, unitB = order.unitB;
   if (unitA == unitB || unitA < 1 || unitB < 1 || unitA > units || unitB > units) return UnitViewOutcome::kFailed;
-  if (!studies::CheckSourcePicture2D()) return UnitViewOutcome::kFailed;
+  if (order.checkSource && !order.checkSource()) return UnitViewOutcome::kFailed;
   pictures::Picture* source = set.Current();
   if (!source) return UnitViewOutcome::kFailed;
   const std::shared_ptr<pictures::Picture> heldSource = set.Hold(source);

@@ -6,6 +6,7 @@
 // No window is needed: the window half (the screen's share for a new
 // picture, the animation window's box) is the caller's.
 #include <cstdint>
+#include <functional>
 
 #include "core/jobsink.h"
 #include "pictures/pictureset.h"
@@ -23,13 +24,17 @@ struct UnitViewOrder {
   // A new picture's size, when the view goes into one.
   int32_t newWidth = 0, newHeight = 0;
   Drawpic3DEntry drawpic3D = nullptr;  // the renderer; null: the maker's library's
+  // Finds (or has the user draw) the 2-D source picture and makes it the
+  // set's current one; false when there is none. Null: the set's current
+  // picture as it stands.
+  std::function<bool()> checkSource;
 };
 
 // Draws the view into the box, or into a new picture of the set (named as
 // the next unit view, committed when drawn) when box is null. A flight
 // first asks through the sink before old frame files go. Nothing is drawn
-// for two equal or unknown units, without a 2-D source picture (the current
-// one) or when either unit lies outside it. The network's units are drawn
+// for two equal or unknown units, without a 2-D source picture (the check's,
+// then the set's current one) or when either unit lies outside it. The network's units are drawn
 // again afterwards, as they were. The run's outcome, kFailed when nothing ran.
 UnitViewOutcome DrawUnitView(const UnitViewOrder& order, UnitViewTarget* box, pictures::PictureSet& set,
                              core::JobSink& sink);

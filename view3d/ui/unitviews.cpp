@@ -17,6 +17,7 @@
 #include "core/ui/translate.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/pictureset.h"
+#include "studies/picturechecks.h"
 #include "view3d/ui/frmAnimate.h"
 #include "view3d/ui/imagebox.h"
 #include "view3d/unitview.h"
@@ -37,6 +38,7 @@ void DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16
   UnitViewOrder order;
   order.net = net, order.unitA = unitA, order.unitB = unitB;
   order.viewAngle = viewAngle, order.stereo = stereo, order.frames = frames;
+  order.checkSource = studies::CheckSourcePicture2D;
   // A new picture takes 95 % of the screen's width and 75 % of its height.
   const QSize screen =
       QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
