@@ -9,21 +9,16 @@
 #include <cstdint>
 #include <functional>
 
-#include "view3d/unitviewrun.h"
-
 class QWidget;
 
 namespace view3d {
 
 // Draws the view from unit A toward unit B (units 1-based, net 0: default
-// heights) with the angle of view in degrees into the box, or into a new
-// picture of the program's set (its window a share of the screen) when box
-// is null; frames > 0 makes a flight saved frame by frame into the frames
-// folder. The job runs on the program's job control.
-void DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle,
-                          bool stereo, int16_t frames);
-// The same into an image refreshed on `refresh` (the radio link window's
-// profile image), or into a new picture when image is null.
+// heights) with the angle of view in degrees into an image refreshed on
+// `refresh` (the radio link window's profile image), or into a new picture
+// of the program's set (95 % of the screen's width, 75 % of its height) when
+// image is null; frames > 0 makes a flight saved frame by frame into the
+// frames folder. The job runs on the program's job control.
 void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
                       float viewAngle, bool stereo, int16_t frames);
 
