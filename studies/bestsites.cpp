@@ -188,12 +188,13 @@ bool CheckRequest(const BestSiteRequest& request, core::JobSink& sink, WaypointR
   return true;
 }
 
-// The cell grid over the picture and the selection, from the request.
-void PlanGrid(const BestSiteRequest& request, const pictures::OverlayWindow& picture, BestSitePlan& plan) {
+// The cell grid over the picture (its frame and size) and the selection,
+// from the request.
+void PlanGrid(const BestSiteRequest& request, const geodesy::PictureFrame& frame, BestSitePlan& plan) {
   plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
-  plan.frame = PictureFrameOf(picture);
-  plan.nx = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.s) - 1;
-  plan.ny = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.s) - 1;
+  plan.frame = frame;
+  plan.nx = core::RoundHalfEven(static_cast<double>(frame.width) / plan.s) - 1;
+  plan.ny = core::RoundHalfEven(static_cast<double>(frame.height) / plan.s) - 1;
   plan.inSelection = request.inSelection;
   if (request.inSelection) {
     const SelectionBox& s = request.selection;
@@ -391,7 +392,7 @@ BestSiteRunResult RunBestSites(const BestSiteRequest& request, pictures::Picture
   if (!CheckRequest(request, sink, waypoints)) return result;
   BestSitePictureTarget target(picture, set);
   BestSitePlan plan;
-  PlanGrid(request, target.Painter(), plan);
+  PlanGrid(request, picture.Frame(), plan);
   BestSiteHooks hooks;
   if (pointPicture) hooks.pointDone = [&](int32_t number) { pointPicture(number, picture); };
   RunBestSiteSearch(request, waypoints, plan, target, sink, hooks, result);

@@ -199,12 +199,13 @@ bool PlanTransmitters(const InterferenceRequest& request, InterferencePlan& plan
   return true;
 }
 
-// The cell grid over the picture and the selection, from the request.
-void PlanGrid(const InterferenceRequest& request, const pictures::OverlayWindow& picture, InterferencePlan& plan) {
+// The cell grid over the picture (its frame and size) and the selection,
+// from the request.
+void PlanGrid(const InterferenceRequest& request, const geodesy::PictureFrame& frame, InterferencePlan& plan) {
   plan.s = std::clamp<int32_t>(request.cellSize, 1, 50);
-  plan.frame = PictureFrameOf(picture);
-  plan.nx = core::RoundHalfEven(static_cast<double>(picture.BoxWidth()) / plan.s);
-  plan.ny = core::RoundHalfEven(static_cast<double>(picture.BoxHeight()) / plan.s);
+  plan.frame = frame;
+  plan.nx = core::RoundHalfEven(static_cast<double>(frame.width) / plan.s);
+  plan.ny = core::RoundHalfEven(static_cast<double>(frame.height) / plan.s);
   plan.inSelection = request.inSelection;
   if (request.inSelection) {
     const SelectionBox& s = request.selection;
@@ -351,7 +352,7 @@ InterferenceRunResult RunInterferenceCoverage(const InterferenceRequest& request
   InterferencePlan plan;
   if (!PlanTransmitters(request, plan)) return result;
   OverlayPictureTarget<> target(picture, set);
-  PlanGrid(request, target.Painter(), plan);
+  PlanGrid(request, picture.Frame(), plan);
   RunInterference(request, plan, target, sink, result);
   target.Painter().Show();
   return result;
