@@ -14,6 +14,7 @@
 
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "studies/ports.h"
 
 namespace studies::testing {
@@ -112,14 +113,12 @@ class PictureStandIn : public pictures::OverlayWindow {
   int32_t width_, height_;
 };
 
-// Makes a stand-in the current picture (of the set and of the studies'
-// ports; a changed region shown on it counts as a refresh) and unbinds it
-// again when it goes.
+// Makes a stand-in the current picture of the set (a changed region shown
+// on it counts as a refresh) and unbinds it, the studies' ports and the
+// window acts again when it goes.
 class BoundPicture {
  public:
   explicit BoundPicture(PictureStandIn& picture) : picture_(&picture.record) {
-    Ports& p = StudyPorts();
-    p.CurrentPicture = [&picture]() -> pictures::OverlayWindow* { return &picture; };
     pictures::PictureSet& set = pictures::Pictures();
     set.SetCurrent(&picture.record);
     listener_ = set.AddChangedListener([&picture](pictures::Picture& changed, const CanvasRect&) {
@@ -128,6 +127,7 @@ class BoundPicture {
   }
   ~BoundPicture() {
     StudyPorts() = Ports{};
+    pictures::WindowActs() = pictures::WindowActsRecord{};
     pictures::PictureSet& set = pictures::Pictures();
     set.RemoveListener(listener_);
     if (set.Current() == picture_) set.SetCurrent(nullptr);

@@ -454,15 +454,10 @@ void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::
 void BindStudyPorts(mainwindow::frmMain* main) {
   QPointer<frmMain> w = main;
   studies::Ports& p = studies::StudyPorts();
-  p.CurrentPicture = pictures::CurrentPictureOverlay;
-  p.BringCurrentPictureToFront = pictures::BringCurrentPictureToFront;
   p.RedrawCurrentPicture = pictures::RedrawCurrentPicture;
   static_assert(int(pictures::kKeepInPicture) == studies::kKeptInPicture &&
                 int(pictures::kKeepInNewWindow) == studies::kMovedToNewWindow);
   p.AskKeepOverlay = [](const QString& what) { return int16_t(pictures::AskKeepCurrentPicture(what)); };
-  p.RemoveCurrentPictureSignalLayer = pictures::RemoveCurrentPictureSignalLayer;
-  p.ActivePictureWindow = pictures::ActivePictureOverlay;
-  p.SetCurrentPicture = pictures::SetCurrentPictureOverlay;
   p.DrawNewMapPicture = pictures::DrawNewMapPicture;
   p.PickTextFileToSave = [w](const QString& initial, const QString& title) {
     return core::PickSaveFile(w.data(), initial, QStringLiteral("Text file (TXT)"), QStringLiteral("*.txt"), title,

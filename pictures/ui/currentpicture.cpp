@@ -19,34 +19,13 @@ OverlayWindow* CurrentPictureOverlay() {
   return f ? &f->Overlays() : nullptr;
 }
 
-OverlayWindow* ActivePictureOverlay() {
-  frmPic* f = ActivePictureWindow();
-  return f ? &f->Overlays() : nullptr;
-}
-
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
   return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
-}
-
-void SetCurrentPictureOverlay(OverlayWindow* overlay) {
-  Pictures().SetCurrent(overlay ? overlay->ShownPicture() : nullptr);
-}
-
-
-void BringCurrentPictureToFront() {
-  frmPic* f = PictureWindowFor(Pictures().Current());
-  if (!f || !f->Frame()) return;
-  f->Frame()->show();
-  f->Frame()->raise();
 }
 
 bool RedrawCurrentPicture() {
   frmPic* f = PictureWindowFor(Pictures().Current());
   return f && DrawMapPicture(f);
-}
-
-void RemoveCurrentPictureSignalLayer() {
-  if (frmPic* f = PictureWindowFor(Pictures().Current())) f->DimSig(0, 0, 0);
 }
 
 KeepOutcome AskKeepCurrentPicture(const QString& what) {

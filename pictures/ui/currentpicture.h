@@ -23,21 +23,13 @@ class Picture;
 
 // The current picture window's network-drawing side; null without one.
 OverlayWindow* CurrentPictureOverlay();
-// The active picture window's; null when the active window is no picture.
-OverlayWindow* ActivePictureOverlay();
-// The window whose network-drawing side that is becomes the current picture
-// (none for another or null).
-void SetCurrentPictureOverlay(OverlayWindow* overlay);
 // The picture window whose network-drawing side that is; null for another.
 class frmPic;
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
 
-
-void BringCurrentPictureToFront();
 // Redraws the map into the current picture (DrawMapPicture); true when drawn
 // to its end.
 bool RedrawCurrentPicture();
-void RemoveCurrentPictureSignalLayer();
 
 // The keep question over what was drawn on the current picture.
 enum KeepOutcome : int16_t {

@@ -29,6 +29,7 @@
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/linecontrol.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturewindowsize.h"
 #include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 
@@ -149,9 +150,10 @@ frmPic::frmPic(pictures::Picture& picture, QWidget* parent) : QWidget(parent) {
   connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
 
   // Drawing on the picture from outside the window (an engine on the set's
-  // picture) shows once the set hears of it.
+  // picture) shows once the set hears of it, at the image's size.
   changedListener_ = set.AddChangedListener([this](pictures::Picture& picture, const CanvasRect& region) {
     if (&picture != picture_.get()) return;
+    FollowPicture(*this);
     Picture1->update(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
   });
   overlays_ = std::make_unique<frmPicOverlays>(*this);
