@@ -128,7 +128,6 @@ Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::Jo
   Picture& picture = set.Add();
   set.SetCurrent(&picture);
   const bool ok = DrawMapInto(picture, inputs, sink);
-  set.NotifyChanged(picture);
   if (drawn) *drawn = ok;
   return picture;
 }
@@ -136,6 +135,7 @@ Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::Jo
 Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
   sink.Begin(1);
   Picture& picture = AddMapPicture(set, inputs, sink, drawn);
+  set.NotifyChanged(picture);
   sink.End();
   return picture;
 }

@@ -89,7 +89,8 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& inputs, core::JobSink
 // failed; `drawn` says whether it ran to its end.
 Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
 // The same inside a job the caller has begun on the sink (the map picture
-// window draws the objects and the legend in the same job).
+// window draws the objects and the legend in the same job); the caller tells
+// the set's changed listeners when it is through with the picture.
 Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
 
 // The library's failure message of a map drawing.

@@ -76,6 +76,9 @@ frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::
   window->Picture1->setEnabled(false);
   window->PicCls();
   LayoutPictureWindow(window);
+  // Told once the window shows the map at its size: the window keeps the
+  // size a new picture window opens with.
+  Pictures().NotifyChanged(picture);
   window->PicCentre();
   window->ShowPicture(false);
   return window;
