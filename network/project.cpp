@@ -23,6 +23,7 @@
 #include "network/ports.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -55,6 +56,13 @@ void Busy(bool on) {
 }
 void Pump() {
   if (NetworkPorts().PumpEvents) NetworkPorts().PumpEvents();
+}
+// The first open picture's window takes the focus.
+void FocusFirstPicture() {
+  core::RunGuarded([] {
+    const std::vector<pictures::Picture*> all = pictures::Pictures().All();
+    if (!all.empty()) pictures::WindowActs().Focus(*all.front());
+  });
 }
 
 QString Title() {
@@ -186,7 +194,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
     }
     SetProjectNames(p);
     Pump();
-    if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+    FocusFirstPicture();
     s.NetworkChanged = 0;
     Busy(false);
     return;
@@ -242,7 +250,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   else if (core::JobState() != 0)
     core::EndJob();
   Pump();
-  if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+  FocusFirstPicture();
   s.NetworkChanged = 0;
   Busy(false);
 }

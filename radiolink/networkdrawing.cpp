@@ -4,6 +4,7 @@
 
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
@@ -89,7 +90,8 @@ void DrawStems(const std::vector<Collected>& windows, const network::NetworkMode
 void RedrawNetwork(int16_t mode) {
   RedrawNetworkWith(mode, [] {
     int16_t computeMode = 0;
-    return ComputeAllLinks(computeMode);
+    core::JobControlSink sink;
+    return ComputeAllLinks(computeMode, sink);
   });
 }
 

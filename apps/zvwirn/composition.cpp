@@ -378,7 +378,6 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();
   t.RedrawNetworkIfSmall = [autoRedraw] {
@@ -437,13 +436,6 @@ void BindProjectDialogs(frmMain& main) {
   terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };
   // Fit the map to the units: the units as the fit sees them.
   mainwindow::MainWindowPorts().UnitsForFit = network::UnitsForFit;
-  // The manager's enlargement closes the floating tool windows and the pictures.
-  n.CloseToolAndPictureWindows = [] {
-    using core::ToolWindow;
-    core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
-                            ToolWindow::CustomGeoreference, ToolWindow::Debug, ToolWindow::ObjectEditor});
-    pictures::ClosePictureWindows();
-  };
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "pictures/ui/currentpicture.h"
 
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPointer>
 
-#include "core/guard.h"
+#include "pictures/mapdraw.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
@@ -81,8 +80,8 @@ void HidePictureLabels() {
 }
 
 bool DrawNewMapPicture() {
-  frmPic* f = OpenEmptyPicture(QString(), false);
-  return f && DrawMapPicture(f);
+  MapDrawingState().NewPictureMode = true;
+  return DrawMapPicture(nullptr);
 }
 
 Picture* PictureOfWindow(QWidget* window) {
@@ -90,19 +89,5 @@ Picture* PictureOfWindow(QWidget* window) {
   return picture ? &picture->Pic() : nullptr;
 }
 
-void FocusFirstPictureWindow() {
-  const std::vector<frmPic*> windows = PictureWindows();
-  if (!windows.empty()) windows.front()->setFocus();
-}
-
-void ClosePictureWindows() {
-  for (frmPic* p : PictureWindows())
-    core::RunGuarded([p] {
-      if (auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget()))
-        frame->close();
-      else
-        p->close();
-    });
-}
 
 }  // namespace pictures

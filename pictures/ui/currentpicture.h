@@ -54,17 +54,13 @@ Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& desc
 // was shown.
 void HidePictureLabels();
 
-// A new empty picture window with the current map drawn into it (it becomes
-// the current picture); true when the drawing ran to its end.
+// A new map picture of the program's set with the current map drawn into it
+// (it becomes the current picture) in the window the set opens for it; true
+// when the drawing ran to its end.
 bool DrawNewMapPicture();
 
 // The picture a picture window shows; null for any other widget.
 class Picture;
 Picture* PictureOfWindow(QWidget* window);
-// The first open picture window takes the focus.
-void FocusFirstPictureWindow();
-// Closes every picture window (its child frame when it has one); each close
-// is guarded on its own.
-void ClosePictureWindows();
 
 }  // namespace pictures
