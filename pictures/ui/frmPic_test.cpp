@@ -20,6 +20,8 @@
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "pictures/pictureoverlay.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/signallayer.h"
@@ -135,6 +137,39 @@ TEST_F(PictureWindow, PicClsRestoresTheCommittedPictureExactly) {
   EXPECT_EQ(window->Picture1->Image(), committed);
   EXPECT_EQ(window->Picture1->ScaleWidth(), 40);
   EXPECT_EQ(window->Picture1->ScaleHeight(), 30);
+}
+
+// The window's painting surface paints into its picture exactly as a
+// surface over a picture without a window does, every pen included.
+TEST_F(PictureWindow, ItsSurfacePaintsThePicturesPixelsAsAWindowlessPictureDoes) {
+  Setup(300, 200, 300, 200);
+  PictureSet set;
+  Picture& plain = set.Add();
+  plain.image = window->Pic().image.copy();
+  PictureOverlay windowless(plain, set);
+
+  const double xs[] = {10, 80, 150, 40}, ys[] = {20, 150, 30, 90};
+  for (Surface* s : {&window->Overlays().Paint(), &windowless.Paint()}) {
+    s->PaintLine(5, 5, 290, 190, 0x0000FF, 3, false);
+    s->PaintLine(5, 190, 290, 5, 0x00FF00, 1, true);
+    s->PaintBox(200, 20, 260, 60, 0xFF0000);
+    s->PaintCircle(100, 100, 20, 0x00FFFF, 0x000000);
+    s->PaintMaskDisc(150, 120, 25, 0x808080);
+    s->PaintPoint(7, 180, 0x123456);
+    s->PaintPolyline(xs, ys, 4, 0xFF00FF, 2);
+    s->PaintStroke(xs, ys, 4, 0x00C0C0, 3, true);
+    s->PaintRing(xs, ys, 4, 0x406080, false);
+    s->PaintCircleOutline(220, 150, 12, 0x0080FF, 2, true);
+    s->PaintCircleStroke(60, 60, 30, 0x804000, 2, true);
+  }
+  const QImage& shown = window->Picture1->Image();
+  EXPECT_EQ(&shown, &window->Pic().image);  // painting lands in the picture
+  ASSERT_EQ(shown.size(), plain.image.size());
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != plain.image.pixel(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(shown.pixel(7, 180), qRgb(255, 255, 255));
 }
 
 TEST_F(PictureWindow, ClosingDuringAJobStopsTheJobAndKeepsTheWindow) {
