@@ -43,6 +43,11 @@ std::vector<QPointer<frmPic>>& OpenWindows() {
   return windows;
 }
 
+// The open project's file as the main window knows it; empty without one.
+QString ProjectFileName() {
+  const core::Shell* shell = core::CurrentShell();
+  return shell ? shell->ProjectFileName() : QString();
+}
 
 QFrame* OverlayLine(QWidget* parent, const char* name, const QColor& colour, int width, Qt::PenStyle style) {
   auto* line = new QFrame(parent);
@@ -335,15 +340,15 @@ void frmPic::Form_Activate() {
   try {
     // The status label keeps the part before " S=" and, with the cursor
     // cross shown and no selection, the signal under the cursor.
-    PictureWindowServicesRecord& services = PictureWindowServices();
-    QString caption = services.StatusLabelText ? services.StatusLabelText() : QString();
+    const core::Shell* shell = core::CurrentShell();
+    QString caption = shell ? shell->StatusLabelText() : QString();
     const int cut = caption.indexOf(QStringLiteral(" S="));
     if (cut >= 0) caption = caption.left(cut);
     if (!Line1->isHidden() && Shape2->isHidden()) {
       const QString s = CurSig(int32_t(core::RoundHalfEven(Line1X1)), int32_t(core::RoundHalfEven(Line2Y1)));
       if (!s.isEmpty()) caption += QStringLiteral(" S=") + s;
     }
-    if (services.StatusLabelText) core::CurrentJobUi().SetProgressLabel(caption);
+    if (shell) core::CurrentJobUi().SetProgressLabel(caption);
     core::SetStatusText(picture_->Source);
   } catch (...) {
   }
@@ -352,7 +357,7 @@ void frmPic::Form_Activate() {
 void frmPic::Form_Resize() {
   LayoutPictureWindow(this);
   if (WindowState() != 1) {
-    if (PictureWindowServices().SetChildState) PictureWindowServices().SetChildState(WindowState());
+    if (core::Shell* shell = core::CurrentShell()) shell->SetChildWindowState(WindowState());
   }
 }
 
@@ -477,7 +482,7 @@ void LayoutPictureWindow(frmPic* window) {
       if (window->WindowState() != 0) {
         grip->setPixmap(QPixmap());
       } else if (grip->pixmap().isNull()) {
-        if (PictureWindowServices().SizeGripPicture) grip->setPixmap(PictureWindowServices().SizeGripPicture());
+        if (const core::Shell* shell = core::CurrentShell()) grip->setPixmap(shell->SizeGripPicture());
       }
     } else {
       grip->hide();
@@ -486,9 +491,8 @@ void LayoutPictureWindow(frmPic* window) {
     // The main window's caption names the project and, when the picture
     // window is maximised, the picture.
     if (core::TextState().UnicodeMode != 0) {
-      const PictureWindowServicesRecord& services = PictureWindowServices();
       if (PicturePorts().SetMainCaption) {
-        const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
+        const QString network = ProjectFileName();
         QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
@@ -503,7 +507,8 @@ void RestoreMainWindow() {
   QWidget* main = MainWindow();
   if (!main) return;
   if (main->isMinimized()) {
-    const int16_t state = PictureWindowServices().ChildState ? PictureWindowServices().ChildState() : 0;
+    const core::Shell* shell = core::CurrentShell();
+    const int16_t state = shell ? shell->ChildWindowState() : int16_t(0);
     main->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
   }
@@ -598,10 +603,7 @@ class WindowDesk : public PictureDesk {
     return out;
   }
   PictureWindow* CreatePictureWindow() override { return pictures::CreatePictureWindow(); }
-  QString NetworkFileName() override {
-    const PictureWindowServicesRecord& services = PictureWindowServices();
-    return services.NetworkFileName ? services.NetworkFileName() : QString();
-  }
+  QString NetworkFileName() override { return ProjectFileName(); }
   void SetBusy(bool busy) override {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);
