@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
 #include "terrain/terrainstate.h"
@@ -70,9 +71,10 @@ void BM_ReadHgt2000(benchmark::State& state) {
   terrain::ElevationGrid& grid = terrain::TerrainState().ElevationGrid;
   grid.Resize(2000, 2000);
   core::JobState() = 1;  // inside a job, as the extraction runs it
+  core::JobControlSink jobs;
   const float step = 1200.0f / 1999;
   for (auto _ : state) {
-    terrain::ReadHgtFile(QString::fromStdString(path), 0, 0, step, step, false, false);
+    terrain::ReadHgtFile(QString::fromStdString(path), 0, 0, step, step, false, false, jobs);
     benchmark::ClobberMemory();
   }
   core::JobState() = 0;

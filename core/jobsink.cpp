@@ -8,6 +8,11 @@ namespace core {
 void JobControlSink::Begin(int16_t kind) { BeginJob(kind); }
 void JobControlSink::End() { EndJob(); }
 void JobControlSink::SetMaximum(float maximum) { JobControl().ProgressMaximum = maximum; }
+void JobControlSink::SetParts(int32_t count) {
+  JobControl().JobPartCount = count;
+  JobControl().JobPartsDone = 0;
+}
+void JobControlSink::PartDone() { ++JobControl().JobPartsDone; }
 bool JobControlSink::Progress(int32_t count) { return ReportJobProgress(count) != 0; }
 bool JobControlSink::ShowProgress(float value) {
   SetProgress(value);

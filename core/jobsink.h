@@ -21,6 +21,11 @@ class JobSink {
   virtual void End() = 0;
   // The count that shows as 100 %.
   virtual void SetMaximum(float maximum) = 0;
+  // A job made of parts (tiles, files): their count, given before Begin
+  // (none done yet), and one more part done. A sink that shows progress by
+  // parts uses them; others ignore them.
+  virtual void SetParts(int32_t /*count*/) {}
+  virtual void PartDone() {}
   // Work done so far: shows progress and lets events run; false once the job
   // was stopped (then the engine leaves its loop).
   virtual bool Progress(int32_t count) = 0;
@@ -48,6 +53,9 @@ class JobControlSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override;
   void SetMaximum(float maximum) override;
+  // JobPartCount and JobPartsDone.
+  void SetParts(int32_t count) override;
+  void PartDone() override;
   bool Progress(int32_t count) override;
   bool ShowProgress(float value) override;
   void Pump() override;
@@ -66,6 +74,11 @@ class QuietJobSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override { running = false; }
   void SetMaximum(float m) override { maximum = m; }
+  void SetParts(int32_t count) override {
+    parts = count;
+    partsDone = 0;
+  }
+  void PartDone() override { ++partsDone; }
   bool Progress(int32_t count) override;
   void Pump() override { ++pumps; }
   void WaitIfPaused() override {}
@@ -79,6 +92,8 @@ class QuietJobSink : public JobSink {
   bool running = false;
   bool stopped = false;
   float maximum = 0;
+  int32_t parts = 0;
+  int32_t partsDone = 0;
   int pumps = 0;
   std::vector<int32_t> progress;
   std::vector<QString> statusTexts;

@@ -133,6 +133,7 @@ void DrawPath(const std::array<Hop, 9>& hops) {
     core::RunGuarded("DrawAprsPath", [&] {
       const pictures::PictureRecord& r = w->Record();
       if (!geodesy::HasGeographicFrame(r.Pictype) || r.Source.toLower().startsWith(QLatin1String("stereo"))) return;
+      pictures::Surface& paint = w->Paint();
       bool first = true, previous = false;
       double px = 0, py = 0;
       for (size_t k = 0; k < hops.size(); ++k) {
@@ -144,15 +145,15 @@ void DrawPath(const std::array<Hop, 9>& hops) {
         }
         if (first) w->PicCls();  // the previous path goes
         first = false;
-        w->PaintCircleStroke(x, y, kHopRadius, kBlack, k == 0 ? 4 : 3, false);
-        w->PaintCircleStroke(x, y, kHopRadius, h.heard ? kHeardGreen : kPaleYellow, k == 0 ? 2 : 1, true);
+        paint.PaintCircleStroke(x, y, kHopRadius, kBlack, k == 0 ? 4 : 3, false);
+        paint.PaintCircleStroke(x, y, kHopRadius, h.heard ? kHeardGreen : kPaleYellow, k == 0 ? 2 : 1, true);
         if (!h.name.isEmpty()) {
-          w->PaintBox(x, y, x + w->TextWidth(h.name), y + w->TextHeight(h.name), kBlack);
-          w->PaintText(x, y, h.name, kHopNameText);
+          paint.PaintBox(x, y, x + paint.TextWidth(h.name), y + paint.TextHeight(h.name), kBlack);
+          paint.PaintText(x, y, h.name, kHopNameText);
         }
         if (previous) {
-          w->PaintLine(px, py, x, y, kBlack, 3, true);
-          w->PaintLine(px, py, x, y, kPaleYellow, 1, true);
+          paint.PaintLine(px, py, x, y, kBlack, 3, true);
+          paint.PaintLine(px, py, x, y, kPaleYellow, 1, true);
         }
         px = x;
         py = y;

@@ -27,6 +27,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/testsurface.h"
 #include "testsupport/fifo.h"
 
 namespace livepos {
@@ -65,8 +66,39 @@ class RecordingPicture : public pictures::OverlayWindow {
     record.lat1 = record.lat2 = 48;
     record.lat3 = record.lat4 = 47;
   }
+  // Records lines, boxes, texts, points, icons and digipeater rings in this
+  // test's own terms; filled circles and discs are not recorded.
+  class Surface : public pictures::testing::RecordingSurface {
+   public:
+    Surface() : RecordingSurface(101, 101) { iconCount = 100; }
+    void SetPaintFont(const QString&, double, bool) override {}
+    void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override {
+      Add("line %g,%g-%g,%g c%x w%d%s", x1, y1, x2, y2, color, width, dotted ? " dotted" : "");
+    }
+    void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
+      Add("box %g,%g-%g,%g c%x", x1, y1, x2, y2, color);
+    }
+    void PaintText(double x, double y, const QString& text, int32_t) override { Add("text %g,%g '%s'", x, y, qPrintable(text)); }
+    void PaintCircle(double, double, double, int32_t, int32_t) override {}
+    void PaintCircleStroke(double x, double y, double r, int32_t color, int width, bool dotted) override {
+      Add("ring %g,%g r%g c%x w%d%s", x, y, r, color, width, dotted ? " dotted" : "");
+    }
+    void PaintMaskDisc(double, double, double, int32_t) override {}
+    void PaintPoint(double x, double y, int32_t) override { Add("point %g,%g", x, y); }
+    void PaintIcon(int icon, int32_t x, int32_t y) override { Add("icon %d at %d,%d", icon, x, y); }
+
+   private:
+    template <typename... A>
+    void Add(const char* format, A... args) {
+      char text[200];
+      std::snprintf(text, sizeof text, format, args...);
+      calls.emplace_back(text);
+    }
+  };
+
   pictures::PictureRecord record;
-  std::vector<std::string> painted;
+  Surface surface;
+  std::vector<std::string>& painted = surface.calls;
   int cleared = 0, labelRaised = 0;
 
   const pictures::PictureRecord& Record() const override { return record; }
@@ -77,30 +109,8 @@ class RecordingPicture : public pictures::OverlayWindow {
     painted.clear();
   }
   void Refresh() override {}
-  void SetPaintFont(const QString&, double, bool) override {}
-  QString PaintFontName() const override { return {}; }
-  double PaintFontSize() const override { return 8; }
-  QString WindowFontName() const override { return {}; }
-  double TextWidth(const QString& text) const override { return 6.0 * double(text.size()); }
-  double TextHeight(const QString&) const override { return 10; }
-  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override {
-    Add("line %g,%g-%g,%g c%x w%d%s", x1, y1, x2, y2, color, width, dotted ? " dotted" : "");
-  }
-  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
-    Add("box %g,%g-%g,%g c%x", x1, y1, x2, y2, color);
-  }
-  void PaintText(double x, double y, const QString& text, int32_t) override { Add("text %g,%g '%s'", x, y, qPrintable(text)); }
-  void PaintCircle(double, double, double, int32_t, int32_t) override {}
-  void PaintCircleStroke(double x, double y, double r, int32_t color, int width, bool dotted) override {
-    Add("ring %g,%g r%g c%x w%d%s", x, y, r, color, width, dotted ? " dotted" : "");
-  }
+  pictures::Surface& Paint() override { return surface; }
   void RaiseMessageLabel() override { ++labelRaised; }
-  void PaintMaskDisc(double, double, double, int32_t) override {}
-  void PaintPoint(double x, double y, int32_t) override { Add("point %g,%g", x, y); }
-  void PaintIcon(int icon, int32_t x, int32_t y) override { Add("icon %d at %d,%d", icon, x, y); }
-  int IconCount() const override { return 100; }
-  int IconWidth(int) const override { return 16; }
-  int IconHeight(int) const override { return 16; }
   int32_t UnitControlLastIndex() const override { return 20; }
   void HideUnit(int32_t) override {}
   double SetUnitLabel(int32_t, const pictures::UnitLabelLook&) override { return 40; }
@@ -116,13 +126,6 @@ class RecordingPicture : public pictures::OverlayWindow {
     return n;
   }
 
- private:
-  template <typename... A>
-  void Add(const char* format, A... args) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, args...);
-    painted.emplace_back(text);
-  }
 };
 
 struct AprsClient : ::testing::Test {

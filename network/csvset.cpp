@@ -35,6 +35,20 @@ constexpr int kMaxCsvSetFiles = 64;
 
 const char* const kSuffixes[4] = {"_Network", "_Unit", "_System", "_NetData"};
 
+// Values of the set that were not usable and took their defaults, named in
+// the program's words with the file and line.
+// "%1, line %2: the %3 of unit %4 (%5) is outside -%6 to %6"
+const char kTextPositionOutside[] =
+    "00250031060C0020063306370631002000250032003A002000250033002006480627062D062F002000250034002000280025003500290020"
+    "062806CC063106480646002006270632002006280627063206470020002D002500360020062A0627002000250036002006270633062A";
+// "%1, line %2: system %3 of unit %4 in net %5 is outside 1 to %6"
+const char kTextSystemOutside[] =
+    "00250031060C0020063306370631002000250032003A0020063306CC0633062A0645002000250033002006480627062D062F002000250034"
+    "0020062F063100200634062806A906470020002500350020062806CC06310648064600200627063200200628062706320647002000310020"
+    "062A0627002000250036002006270633062A";
+const char kFieldLatitude[] = "0639063106360020062C063A06310627064106CC062706CC06CC";   // latitude
+const char kFieldLongitude[] = "0637064806440020062C063A06310627064106CC062706CC06CC";  // longitude
+
 QString Hex(int32_t v) { return QString::number(static_cast<uint32_t>(v) & 0xFFFFFFu, 16).toUpper(); }
 QString Int(int v) { return QString::number(v); }
 
@@ -489,12 +503,14 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               r.Latitude = ToSingle(num(4), "Latitude");
               r.Longitude = ToSingle(num(5), "Longitude");
               for (auto [value, limit, fallback, what] :
-                   {std::tuple{&r.Latitude, kMaxUnitLatitude, defaults.Latitude, "Latitude"},
-                    std::tuple{&r.Longitude, kMaxUnitLongitude, defaults.Longitude, "Longitude"}}) {
+                   {std::tuple{&r.Latitude, kMaxUnitLatitude, defaults.Latitude, kFieldLatitude},
+                    std::tuple{&r.Longitude, kMaxUnitLongitude, defaults.Longitude, kFieldLongitude}}) {
                 if (std::fabs(*value) <= limit) continue;
-                c->Repaired.append(QStringLiteral("%1, line %2: %3 %4 of unit %5 is outside -%6..%6")
-                                       .arg(currentFile).arg(currentLine).arg(QLatin1String(what)).arg(double(*value))
-                                       .arg(row).arg(double(limit)));
+                // One pass over the text: a path holding "%2" stays as it is.
+                c->Repaired.append(core::ResolveText(kTextPositionOutside)
+                                       .arg(currentFile, QString::number(currentLine), core::ResolveText(what),
+                                            QString::number(row), QString::number(double(*value)),
+                                            QString::number(double(limit))));
                 *value = fallback;
               }
               r.Elevation = ToSingle(num(6), "Elevation");
@@ -557,8 +573,10 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                   const int v = ToInt16(num(col + 1), "system");
                   if (v >= 1 && v <= m.SystemCount) m.UnitSystemIndex(row, u) = static_cast<int16_t>(v);
                   else if (v >= 1)
-                    c->Repaired.append(QStringLiteral("%1, line %2: system %3 of unit %4 in net %5 is outside 1..%6")
-                                           .arg(currentFile).arg(currentLine).arg(v).arg(u).arg(row).arg(m.SystemCount));
+                    c->Repaired.append(core::ResolveText(kTextSystemOutside)
+                                           .arg(currentFile, QString::number(currentLine), QString::number(v),
+                                                QString::number(u), QString::number(row),
+                                                QString::number(m.SystemCount)));
                   break;
                 }
                 case kNetAntHeight: {

@@ -316,7 +316,7 @@ TEST_F(CsvSetTest, SystemIndexOutsideTheSystemsIsRefusedAndNamed) {
   EXPECT_EQ(r.model.UnitSystemIndex(1, 1), 2);
   EXPECT_EQ(r.model.UnitSystemIndex(1, 2), 1);
   ASSERT_EQ(r.Repaired.size(), 1);
-  EXPECT_TRUE(r.Repaired[0].contains(QLatin1String("line 13"))) << r.Repaired[0].toStdString();
+  EXPECT_EQ(r.Repaired[0], index + QString::fromUtf8("، سطر 13: سیستم 7 واحد 2 در شبکه 1 بیرون از بازه 1 تا 2 است"));
 }
 
 // A second "$Net" with smaller counts once left the matrix columns of the
@@ -347,8 +347,8 @@ TEST_F(CsvSetTest, PositionsBeyondTheGlobeTakeTheirDefaultAndAreNamed) {
   EXPECT_EQ(r.model.Units[3].Latitude, -90.0f);
   EXPECT_EQ(r.model.Units[3].Longitude, 540.0f);
   ASSERT_EQ(r.Repaired.size(), 2);
-  EXPECT_TRUE(r.Repaired[0].startsWith(index + QStringLiteral(", line 9: Latitude"))) << r.Repaired[0].toStdString();
-  EXPECT_TRUE(r.Repaired[1].contains(QLatin1String("line 10: Longitude"))) << r.Repaired[1].toStdString();
+  EXPECT_EQ(r.Repaired[0], index + QString::fromUtf8("، سطر 9: عرض جغرافیایی واحد 1 (3e+10) بیرون از بازه -90 تا 90 است"));
+  EXPECT_EQ(r.Repaired[1], index + QString::fromUtf8("، سطر 10: طول جغرافیایی واحد 2 (-3e+38) بیرون از بازه -540 تا 540 است"));
 }
 
 TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {

@@ -77,6 +77,51 @@ const char kTextReadError[] =
     "062E0637062706CC0020062E064806270646062F0646003A002000250031";
 
 
+// The fields a read may find unusable, named in the program's words: the
+// field, then the record it belongs to ("latitude of unit 2").
+const char kWordUnit[] = "06480627062D062F";                                   // unit
+const char kWordSystem[] = "063306CC0633062A0645";                             // system
+const char kWordNet[] = "0634062806A90647";                                    // net
+const char kWordCoverage[] = "062A0646063806CC06450627062A0020067E064806340634";  // coverage settings
+const char kFieldLongitude[] = "0637064806440020062C063A06310627064106CC062706CC06CC";  // longitude
+const char kFieldLatitude[] = "0639063106360020062C063A06310627064106CC062706CC06CC";   // latitude
+const char kFieldElevation[] = "06270631062A064106270639";                              // elevation
+const char kFieldTxPower[] = "062A0648062706460020064106310633062A0646062F0647";        // transmitter power
+const char kFieldRxThreshold[] = "06220633062A062706460647002006AF06CC06310646062F0647";  // receiver threshold
+const char kFieldLineLoss[] = "062A064406410627062A0020062E0637";                       // line loss
+const char kFieldAntennaGain[] = "0628064706310647002006220646062A0646";                // antenna gain
+const char kFieldAntennaHeight[] = "06270631062A064106270639002006220646062A0646";      // antenna height
+const char kFieldMinFrequency[] = "06A90645062A063106CC064600200641063106A9062706460633";  // lowest frequency
+const char kFieldMaxFrequency[] = "062806CC0634062A063106CC064600200641063106A9062706460633";  // highest frequency
+const char kFieldPermittivity[] =
+    "0636063106CC06280020062F06CC00200627064406A9062A063106CC06A900200632064506CC0646";  // relative ground permittivity
+const char kFieldConductivity[] = "0631063306270646062706CC06CC00200632064506CC0646";    // ground conductivity
+const char kFieldRefractivity[] = "0636063106CC06280020063406A90633062A002006330637062D06CC";  // surface refractivity
+const char kFieldTimePercent[] = "062F06310635062F00200627063200200632064506270646";    // percent of time
+const char kFieldLocationPercent[] = "062F06310635062F0020062706320020064506A906270646200C06470627";  // percent of locations
+const char kFieldSituationPercent[] =
+    "062F06310635062F0020062706320020064506480642063906CC062A200C06470627";  // percent of situations
+const char kFieldMaxRange[] = "062806CC0634062A063106CC0646002006280631062F";          // longest range
+const char kFieldMinRange[] = "06A90645062A063106CC0646002006280631062F";              // shortest range
+const char kFieldAzimuthMin[] = "06A90645062A063106CC06460020063106270633062A0627";    // lowest azimuth
+const char kFieldAzimuthMax[] = "062806CC0634062A063106CC06460020063106270633062A0627";  // highest azimuth
+const char kFieldAzimuthStep[] = "06AF062706450020063106270633062A0627";                // azimuth step
+const char kFieldAntennaAzimuth[] = "063106270633062A062706CC002006220646062A0646";     // antenna azimuth
+const char kFieldThreshold[] = "06220633062A062706460647";                              // threshold
+const char kFieldSensorHeight[] = "06270631062A064106270639002006330646063306480631";   // sensor height
+const char kFieldTargetHeight[] = "06270631062A06410627063900200647062F0641";           // target height
+// "antenna height of unit %1 in net %2"
+const char kTextNetAntennaHeight[] =
+    "06270631062A064106270639002006220646062A0646002006480627062D062F0020002500310020062F063100200634062806A9064700"
+    "2000250032";
+// "extra cable loss of system %1"
+const char kTextCableLoss[] =
+    "062A064406410627062A0020062706360627064106CC002006A90627062806440020063306CC0633062A0645002000250031";
+// "extra loss percentage of net %1"
+const char kTextExtraLoss[] =
+    "062F06310635062F0020062A064406410627062A0020062706360627064106CC00200634062806A90647002000250031";
+
+
 QString Text(const char* hex) { return core::ResolveText(hex); }
 
 // ---- writing -------------------------------------------------------------
@@ -193,26 +238,30 @@ class Reader {
     std::memcpy(&f, &u, 4);
     return f;
   }
-  // A single that holds no finite number becomes the field's default.
-  float F32(float fallback, const QString& what) {
+  // A single that holds no finite number becomes the field's default; the
+  // field's name (`what()`, made only then) goes to the repaired list.
+  template <typename What>
+  float F32(float fallback, const What& what) {
     const float f = F32Raw();
     if (std::isfinite(f)) return f;
-    if (repaired_) repaired_->append(what);
+    if (repaired_) repaired_->append(what());
     return fallback;
   }
   // The same, and also a number outside -limit..limit.
-  float F32Within(float fallback, float limit, const QString& what) {
+  template <typename What>
+  float F32Within(float fallback, float limit, const What& what) {
     const float f = F32(fallback, what);
     if (std::fabs(f) <= limit) return f;
-    if (repaired_) repaired_->append(what);
+    if (repaired_) repaired_->append(what());
     return fallback;
   }
-  double F64(double fallback, const QString& what) {
+  template <typename What>
+  double F64(double fallback, const What& what) {
     const uint64_t u = Take<uint64_t>();
     double d;
     std::memcpy(&d, &u, 8);
     if (std::isfinite(d)) return d;
-    if (repaired_) repaired_->append(what);
+    if (repaired_) repaired_->append(what());
     return fallback;
   }
   QString Fixed(int width) {
@@ -239,15 +288,22 @@ class Reader {
   QStringList* repaired_;
 };
 
-QString Field(const char* record, int index, const char* field) {
-  return QStringLiteral("%1 %2 %3").arg(QLatin1String(record)).arg(index).arg(QLatin1String(field));
-}
+// The name of a field of a numbered record, "latitude of unit 2": the
+// field's word, the record's word and its number.
+struct Field {
+  const char* record;
+  int index;
+  const char* field;
+  QString operator()() const {
+    return Text(field) + QLatin1Char(' ') + Text(record) + QLatin1Char(' ') + QString::number(index);
+  }
+};
 
 void ReadUnit(Reader& r, int k, UnitRecord& u) {
   const UnitRecord d;
-  u.Longitude = r.F32Within(d.Longitude, kMaxUnitLongitude, Field("unit", k, "Longitude"));
-  u.Latitude = r.F32Within(d.Latitude, kMaxUnitLatitude, Field("unit", k, "Latitude"));
-  u.Elevation = r.F32(d.Elevation, Field("unit", k, "Elevation"));
+  u.Longitude = r.F32Within(d.Longitude, kMaxUnitLongitude, Field(kWordUnit, k, kFieldLongitude));
+  u.Latitude = r.F32Within(d.Latitude, kMaxUnitLatitude, Field(kWordUnit, k, kFieldLatitude));
+  u.Elevation = r.F32(d.Elevation, Field(kWordUnit, k, kFieldElevation));
   u.Flags = r.I16();
   u.Style = r.U8();
   u.Locked = r.U8();
@@ -258,11 +314,11 @@ void ReadUnit(Reader& r, int k, UnitRecord& u) {
 
 void ReadSystem(Reader& r, int k, SystemRecord& s) {
   const SystemRecord d;
-  s.TxPower = r.F32(d.TxPower, Field("system", k, "TxPower"));
-  s.RxThreshold = r.F32(d.RxThreshold, Field("system", k, "RxThreshold"));
-  s.LineLoss = r.F32(d.LineLoss, Field("system", k, "LineLoss"));
-  s.AntennaGain = r.F32(d.AntennaGain, Field("system", k, "AntennaGain"));
-  s.AntennaHeight = r.F32(d.AntennaHeight, Field("system", k, "AntennaHeight"));
+  s.TxPower = r.F32(d.TxPower, Field(kWordSystem, k, kFieldTxPower));
+  s.RxThreshold = r.F32(d.RxThreshold, Field(kWordSystem, k, kFieldRxThreshold));
+  s.LineLoss = r.F32(d.LineLoss, Field(kWordSystem, k, kFieldLineLoss));
+  s.AntennaGain = r.F32(d.AntennaGain, Field(kWordSystem, k, kFieldAntennaGain));
+  s.AntennaHeight = r.F32(d.AntennaHeight, Field(kWordSystem, k, kFieldAntennaHeight));
   s.Name = r.Fixed(kSystemNameWidth);
 }
 
@@ -278,17 +334,17 @@ const NetRecord& DefaultNet() {
 
 void ReadNet(Reader& r, int k, NetRecord& n) {
   const NetRecord& d = DefaultNet();
-  n.MinFrequency = r.F32(d.MinFrequency, Field("net", k, "MinFrequency"));
-  n.MaxFrequency = r.F32(d.MaxFrequency, Field("net", k, "MaxFrequency"));
+  n.MinFrequency = r.F32(d.MinFrequency, Field(kWordNet, k, kFieldMinFrequency));
+  n.MaxFrequency = r.F32(d.MaxFrequency, Field(kWordNet, k, kFieldMaxFrequency));
   n.Polarization = r.I16();
-  n.GroundPermittivity = r.F32(d.GroundPermittivity, Field("net", k, "GroundPermittivity"));
-  n.GroundConductivity = r.F32(d.GroundConductivity, Field("net", k, "GroundConductivity"));
-  n.SurfaceRefractivity = r.F32(d.SurfaceRefractivity, Field("net", k, "SurfaceRefractivity"));
+  n.GroundPermittivity = r.F32(d.GroundPermittivity, Field(kWordNet, k, kFieldPermittivity));
+  n.GroundConductivity = r.F32(d.GroundConductivity, Field(kWordNet, k, kFieldConductivity));
+  n.SurfaceRefractivity = r.F32(d.SurfaceRefractivity, Field(kWordNet, k, kFieldRefractivity));
   n.Climate = r.I16();
   n.VariabilityMode = r.I16();
-  n.TimePercent = r.F32(d.TimePercent, Field("net", k, "TimePercent"));
-  n.LocationPercent = r.F32(d.LocationPercent, Field("net", k, "LocationPercent"));
-  n.SituationPercent = r.F32(d.SituationPercent, Field("net", k, "SituationPercent"));
+  n.TimePercent = r.F32(d.TimePercent, Field(kWordNet, k, kFieldTimePercent));
+  n.LocationPercent = r.F32(d.LocationPercent, Field(kWordNet, k, kFieldLocationPercent));
+  n.SituationPercent = r.F32(d.SituationPercent, Field(kWordNet, k, kFieldSituationPercent));
   n.MaxRelays = r.I16();
   n.TopologyFlags = r.I16();
   n.Name = r.Fixed(kNetNameWidth);
@@ -296,24 +352,24 @@ void ReadNet(Reader& r, int k, NetRecord& n) {
 
 void ReadCoverage(Reader& r, CoverageSettingsRecord& c) {
   const CoverageSettingsRecord d;
-  auto f = [&](float fallback, const char* name) {
-    return r.F32(fallback, QStringLiteral("CoverageSettings %1").arg(QLatin1String(name)));
+  auto f = [&](float fallback, const char* field) {
+    return r.F32(fallback, [field] { return Text(field) + QLatin1Char(' ') + Text(kWordCoverage); });
   };
-  c.MaxRange = f(d.MaxRange, "MaxRange");
-  c.AzimuthMin = f(d.AzimuthMin, "AzimuthMin");
-  c.AzimuthMax = f(d.AzimuthMax, "AzimuthMax");
-  c.AzimuthStep = f(d.AzimuthStep, "AzimuthStep");
-  c.AntennaAzimuth = f(d.AntennaAzimuth, "AntennaAzimuth");
+  c.MaxRange = f(d.MaxRange, kFieldMaxRange);
+  c.AzimuthMin = f(d.AzimuthMin, kFieldAzimuthMin);
+  c.AzimuthMax = f(d.AzimuthMax, kFieldAzimuthMax);
+  c.AzimuthStep = f(d.AzimuthStep, kFieldAzimuthStep);
+  c.AntennaAzimuth = f(d.AntennaAzimuth, kFieldAntennaAzimuth);
   c.AntennaFile = r.Fixed(kAntennaFileWidth);
   c.ThresholdMode = r.I16();
-  c.Threshold = f(d.Threshold, "Threshold");
+  c.Threshold = f(d.Threshold, kFieldThreshold);
   c.AreaStyle = r.I16();
   c.AreaColor = r.I32();
   c.Contour = r.I16();
   c.ContourColor = r.I32();
-  c.SensorHeight = f(d.SensorHeight, "SensorHeight");
-  c.TargetHeight = f(d.TargetHeight, "TargetHeight");
-  c.MinRange = f(d.MinRange, "MinRange");
+  c.SensorHeight = f(d.SensorHeight, kFieldSensorHeight);
+  c.TargetHeight = f(d.TargetHeight, kFieldTargetHeight);
+  c.MinRange = f(d.MinRange, kFieldMinRange);
   c.VisualColor = r.I32();
 }
 
@@ -369,18 +425,18 @@ bool ReadCommonPart(Reader& r, NetworkFileContents& c, QString& fault) {
   if (!r.Has(NU * 4)) return true;
   for (int u = 1; u <= U; ++u)
     for (int n = 1; n <= N; ++n)
-      m.AntennaHeightOverride(n, u) = r.F32(0, QStringLiteral("antenna height of unit %1 in net %2").arg(u).arg(n));
+      m.AntennaHeightOverride(n, u) = r.F32(0, [u, n] { return Text(kTextNetAntennaHeight).arg(u).arg(n); });
   if (!r.Has(U)) return true;
   for (int u = 1; u <= U; ++u) m.UnitIconByte[u] = r.U8();
   if (!r.Has(static_cast<int64_t>(S) * 4)) return true;
   for (int s = 1; s <= S; ++s)
-    m.SystemCableLossPerMetre[s] = r.F32(0, QStringLiteral("cable loss of system %1").arg(s));
+    m.SystemCableLossPerMetre[s] = r.F32(0, [s] { return Text(kTextCableLoss).arg(s); });
   if (!r.Has(3 + 4)) return true;
   for (int i = 1; i <= 3; ++i) c.LinkStyleBytes[i] = r.U8();
   c.TwoRayMode = r.I32();
   if (!r.Has(static_cast<int64_t>(N) * 8)) return true;
   for (int n = 1; n <= N; ++n)
-    m.NetExtraLossPercent[n] = r.F64(0, QStringLiteral("extra loss share of net %1").arg(n));
+    m.NetExtraLossPercent[n] = r.F64(0, [n] { return Text(kTextExtraLoss).arg(n); });
 
   // Counted texts of items 17 and 19: a negative length is the empty text.
   auto readTexts = [&](int count, std::vector<QString>& into) {

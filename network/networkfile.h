@@ -45,7 +45,7 @@ struct NetworkFileContents {
   QString LandHeightFileName;  // empty when the file carries none
   float Version = 0;           // 4000, 3000, 2000, or 0 without a mark
   // Fields that held no finite number and were given their default, named
-  // for the message ("unit 3 Longitude").
+  // for the message, in the program's words ("longitude of unit 3").
   QStringList Repaired;
 };
 

@@ -212,7 +212,7 @@ TEST(NetworkFile, NonFiniteNumbersTakeTheirDefaultAndAreNamed) {
   const NetworkFileContents read = Decode(EncodeNetworkFile(c));
   EXPECT_EQ(read.model.Units[2].Latitude, 0.0f);
   EXPECT_EQ(read.model.Nets[1].MinFrequency, 144.0f);
-  EXPECT_EQ(read.Repaired, QStringList({QStringLiteral("unit 2 Latitude"), QStringLiteral("net 1 MinFrequency")}));
+  EXPECT_EQ(read.Repaired, QStringList({QString::fromUtf8("عرض جغرافیایی واحد 2"), QString::fromUtf8("کمترین فرکانس شبکه 1")}));
 }
 
 // A unit at a huge finite position once hung every start-up (a longitude
@@ -229,8 +229,8 @@ TEST(NetworkFile, PositionsBeyondTheGlobeTakeTheirDefaultAndAreNamed) {
   EXPECT_EQ(read.model.Units[2].Latitude, 0.0f);
   EXPECT_EQ(read.model.Units[3].Longitude, -540.0f);
   EXPECT_EQ(read.model.Units[3].Latitude, 90.0f);
-  EXPECT_EQ(read.Repaired, QStringList({QStringLiteral("unit 1 Longitude"), QStringLiteral("unit 2 Latitude"),
-                                        QStringLiteral("unit 4 Latitude")}));
+  EXPECT_EQ(read.Repaired, QStringList({QString::fromUtf8("طول جغرافیایی واحد 1"), QString::fromUtf8("عرض جغرافیایی واحد 2"),
+                                        QString::fromUtf8("عرض جغرافیایی واحد 4")}));
 }
 
 TEST(NetworkFile, BadFilesAreRefusedWithTheFileAndTheFault) {

@@ -41,18 +41,13 @@ struct Ports {
   core::Port<void()> PumpEvents{"network.PumpEvents"};
   core::Port<bool()> CleanNet{"network.CleanNet"};
 
-  // Map pictures (a project's are opened through core's OpenPicture and
-  // listed from the picture set): focus to the first picture window.
-  core::Port<void()> FocusFirstPicture{"network.FocusFirstPicture"};
+  // Map pictures: a project's are opened through core's OpenPicture, listed
+  // from the picture set and focused through the picture's window acts.
   // The main window's two steps of saving a picture of the set: the name
   // asked in the save dialog (SavePicMain, empty when cancelled) and the
   // writing through the picture's window (SavePicGo).
   core::Port<QString(const QString& proposed)> SavePicMain{"network.SavePicMain"};
   core::Port<void(pictures::Picture& picture, const QString& path)> SavePicGo{"network.SavePicGo"};
-  // The network manager's enlargement closes the floating tool windows (grid,
-  // radio link, map properties, custom georeference, monitor, object editor)
-  // and then every picture window.
-  core::Port<void()> CloseToolAndPictureWindows{"network.CloseToolAndPictureWindows"};
 
   // Network drawing: RedrawNetwork(0), which also ends the long job.
   core::Port<void()> RedrawNetwork{"network.RedrawNetwork"};

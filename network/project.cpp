@@ -23,6 +23,7 @@
 #include "network/ports.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
@@ -44,12 +45,24 @@ const char16_t* const kTextMapFile =
     u"0641062706CC06440020062806270020064606340627064600200641062706CC06440020064606420634064700200622063A"
     u"062706320020064506CC200C06340648062F003A00200641062706CC064400200646064206340647002006270633062A060C"
     u"00200646064700200641062706CC064400200634062806A90647";
+// "the values below in file %1 were not usable and took their defaults:"
+const char16_t* const kTextRepaired =
+    u"06450642062F062706310647062706CC0020063206CC06310020062F063100200641062706CC064400200025003100200642062706280644"
+    u"002006270633062A06410627062F06470020064606280648062F0646062F00200648002006450642062F062706310020067E06CC0634200C"
+    u"0641063106360020062E0648062F002006310627002006AF06310641062A0646062F003A";
 
 void Busy(bool on) {
   if (NetworkPorts().BusyPointer) NetworkPorts().BusyPointer(on);
 }
 void Pump() {
   if (NetworkPorts().PumpEvents) NetworkPorts().PumpEvents();
+}
+// The first open picture's window takes the focus.
+void FocusFirstPicture() {
+  core::RunGuarded([] {
+    const std::vector<pictures::Picture*> all = pictures::Pictures().All();
+    if (!all.empty()) pictures::WindowActs().Focus(*all.front());
+  });
 }
 
 QString Title() {
@@ -181,7 +194,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
     }
     SetProjectNames(p);
     Pump();
-    if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+    FocusFirstPicture();
     s.NetworkChanged = 0;
     Busy(false);
     return;
@@ -200,8 +213,8 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
 
   Commit(c, p, false);
   if (!c.Repaired.isEmpty())
-    core::ShowMessage(QStringLiteral("%1: these values were not usable and were given their defaults:\n%2")
-                          .arg(found, c.Repaired.mid(0, 20).join(QLatin1Char('\n'))),
+    core::ShowMessage(core::ResolveText(kTextRepaired).arg(found) + QLatin1Char('\n') +
+                          c.Repaired.mid(0, 20).join(QLatin1Char('\n')),
                       core::vbExclamation);
 
   core::BeginJob(3);
@@ -237,7 +250,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
   else if (core::JobState() != 0)
     core::EndJob();
   Pump();
-  if (NetworkPorts().FocusFirstPicture) core::RunGuarded([] { NetworkPorts().FocusFirstPicture(); });
+  FocusFirstPicture();
   s.NetworkChanged = 0;
   Busy(false);
 }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <limits>
+
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/ports.h"
@@ -197,6 +199,43 @@ TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
   EXPECT_EQ(QFileInfo(stored).canonicalFilePath(), QFileInfo(path).canonicalFilePath()) << stored.toStdString();
 }
 
+// Values a read could not use are told once, in the program's words: the
+// file named in the heading, then one line a value; nothing in Latin letters
+// but the file's path.
+TEST_F(ProjectTest, RepairedValuesAreToldInTheProgramsWordsNamingTheFile) {
+  NetworkFileContents bad;
+  AllocateNetworkArrays(bad.model, 1, 2, 1);
+  bad.model.Units[2].Latitude = std::numeric_limits<float>::quiet_NaN();
+  bad.model.Systems[1].TxPower = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    int lines;
+  } cases[] = {
+      {"repaired.net", EncodeNetworkFile(bad), 2},
+      {"repaired.csv",
+       "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,2,1\r\n$Unit\r\nh\r\n1,a,1,95,10,1,1,1,1,1,a,0\r\n"
+       "$NetRole\r\nNet/Unit,1,2\r\n1,1,1\r\n$NetSystem\r\nh\r\n1,1,4\r\n",
+       2},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    messages_.clear();
+    const QString path = Path(QString::fromLatin1(t.name));
+    ASSERT_TRUE(testsupport::WriteWholeFile(path, t.bytes));
+    OpenNetworkFile(path);
+    ASSERT_EQ(messages_.size(), 1) << messages_.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(styles_.last(), core::vbExclamation);
+    const QString heading = QString::fromUtf8("مقدارهای زیر در فایل ") + path +
+                            QString::fromUtf8(" قابل استفاده نبودند و مقدار پیش\u200cفرض خود را گرفتند:\n");
+    EXPECT_TRUE(messages_[0].startsWith(heading)) << messages_[0].toStdString();
+    EXPECT_EQ(messages_[0].count(u'\n'), t.lines) << messages_[0].toStdString();
+    QString words = messages_[0];
+    words.remove(path);
+    EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << messages_[0].toStdString();
+  }
+}
+
 TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
   NetworkFileContents good;
   AllocateNetworkArrays(good.model, 1, 2, 1);
@@ -236,9 +275,10 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
     EXPECT_EQ(messages_[0].count(path), 1) << messages_[0].toStdString();
     EXPECT_GT(messages_[0].indexOf(u'\n'), plain.size());
     // A network file's fault is told in the program's own words.
-    if (path.endsWith(QLatin1String(".net")))
+    if (path.endsWith(QLatin1String(".net"))) {
       EXPECT_FALSE(messages_[0].mid(messages_[0].indexOf(u'\n')).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
           << messages_[0].toStdString();
+    }
     EXPECT_EQ(cleanUps, 0);
     EXPECT_EQ(NetworkState().NetworkChanged, 1);
     EXPECT_EQ(styles_.last(), core::vbCritical);

@@ -44,6 +44,7 @@ struct UnitPainter {
   int32_t drawColour = 0;  // the box's drawing colour: the last unit's label colour
 
   void Draw(int32_t i, bool drawable) {
+    pictures::Surface& s = w.Paint();
     const UnitRecord& u = m.Units[size_t(i)];
     double x = 0, y = 0;
     if (!drawable || (u.Longitude == 0 && u.Latitude == 0) || !UnitPixelIn(w, u.Longitude, u.Latitude, x, y)) {
@@ -53,17 +54,17 @@ struct UnitPainter {
     const int16_t code = GetUnitIcon(m, i);
     int icon = -1;
     double top = y;
-    if (code >= 1 && w.IconCount() > 0) {
-      icon = std::min(code - 1, w.IconCount() - 1);
-      top = y + w.IconHeight(icon) / 2.0;
+    if (code >= 1 && s.IconCount() > 0) {
+      icon = std::min(code - 1, s.IconCount() - 1);
+      top = y + s.IconHeight(icon) / 2.0;
     } else if (paintAllowed) {
       // The 5-pixel cross, in the colour the box has now.
-      w.PaintLine(x - 2, y, x + 3, y, drawColour, 1, false);
-      w.PaintLine(x, y - 2, x, y + 3, drawColour, 1, false);
+      s.PaintLine(x - 2, y, x + 3, y, drawColour, 1, false);
+      s.PaintLine(x, y - 2, x, y + 3, drawColour, 1, false);
     }
     const bool bold = (size_t(i) < m.StudyUnitFlags.size()) && (m.StudyUnitFlags[size_t(i)] & 1);
     drawColour = u.ForeColor;
-    w.SetPaintFont(fontName, fontSize, bold);
+    s.SetPaintFont(fontName, fontSize, bold);
 
     QString caption, painted;
     if (!(u.Style & 0x80)) {
@@ -77,20 +78,20 @@ struct UnitPainter {
     const double labelWidth = w.SetUnitLabel(i, look);
     const double left = UnitLabelLeft(x, labelWidth, u.Style);
     if (opaque && paintAllowed)
-      w.PaintBox(left, top, left + w.TextWidth(painted) - 1, top + w.TextHeight(painted) - 1, u.BackColor);
+      s.PaintBox(left, top, left + s.TextWidth(painted) - 1, top + s.TextHeight(painted) - 1, u.BackColor);
     if (!paintAllowed) {
-      if (mode == kDrawUnitsTrail) w.PaintCircle(x, y, 2, u.BackColor, u.ForeColor);
+      if (mode == kDrawUnitsTrail) s.PaintCircle(x, y, 2, u.BackColor, u.ForeColor);
     } else if (hasText) {
-      w.PaintText(left, top, painted, u.ForeColor);
+      s.PaintText(left, top, painted, u.ForeColor);
     }
     if (icon < 0) {
       w.PlaceUnitIcon(i, -1, 0, 0);
     } else {
-      const double iconLeft = x - w.IconWidth(icon) / 2.0;
-      const double iconTop = top - w.IconHeight(icon);
+      const double iconLeft = x - s.IconWidth(icon) / 2.0;
+      const double iconTop = top - s.IconHeight(icon);
       // The icon is painted even while every APRS position is recorded.
       if (mode == kDrawUnitsPaint || mode == kDrawUnitsClearFirst)
-        w.PaintIcon(icon, core::RoundHalfEven(iconLeft), core::RoundHalfEven(iconTop));
+        s.PaintIcon(icon, core::RoundHalfEven(iconLeft), core::RoundHalfEven(iconTop));
       w.PlaceUnitIcon(i, icon, iconLeft, iconTop);
     }
     w.PlaceUnitLabel(i, left, top, hasText);
@@ -136,9 +137,9 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
     core::RunGuarded("DrawUnits", [&] {
       if (!TakesUnits(*w)) return;
       if (mode == kDrawUnitsClearFirst) w->PicCls();
-      const UnitLabelFontChoice font = UnitLabelFont(s.UnitFontSize, w->WindowFontName());
+      const UnitLabelFontChoice font = UnitLabelFont(s.UnitFontSize, w->Paint().WindowFontName());
       UnitPainter painter{*w, model, mode, mode < 2 && !recordingAprs, font.Name, font.Size};
-      w->SetPaintFont(painter.fontName, painter.fontSize, false);
+      w->Paint().SetPaintFont(painter.fontName, painter.fontSize, false);
       const int32_t controls = w->UnitControlLastIndex();
       for (int32_t i = first; i <= last && i <= controls; ++i)
         core::RunGuarded("DrawUnits", [&] { painter.Draw(i, drawable[size_t(i)] != 0); });
@@ -198,8 +199,9 @@ void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QStrin
     double x = 0, y = 0;
     if (!UnitPixelIn(window, u.Longitude, u.Latitude, x, y)) return;
     const double radius = large ? 60 : 30;
+    pictures::Surface& surface = window.Paint();
     constexpr int32_t kGrey = 0x808080, kBlack = 0, kYellow = 0x00FFFF;
-    if (background) window.PaintMaskDisc(x, y, radius, kGrey);
+    if (background) surface.PaintMaskDisc(x, y, radius, kGrey);
     const int16_t slot = LoadAntennaPattern(antennaFile);
     const PixelPoint centre{x, y};
     // The 361 points of the outline; 0 and 360 close the path.
@@ -208,12 +210,12 @@ void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QStrin
       points[size_t(a)] =
           PatternOverlayPoint(centre, radius, a, ComputeAntennaGain(float(a), 0, antennaAzimuth, 0, slot));
     auto outline = [&](int32_t colour, int width) {
-      window.PaintPoint(points[0].x, points[0].y, colour);
+      surface.PaintPoint(points[0].x, points[0].y, colour);
       for (size_t a = 1; a < points.size(); ++a)
-        window.PaintLine(points[a - 1].x, points[a - 1].y, points[a].x, points[a].y, colour, width, false);
+        surface.PaintLine(points[a - 1].x, points[a - 1].y, points[a].x, points[a].y, colour, width, false);
     };
     outline(kBlack, 3);
-    window.PaintCircle(x, y, 1, kBlack, kYellow);
+    surface.PaintCircle(x, y, 1, kBlack, kYellow);
     outline(kYellow, 1);
   });
 }

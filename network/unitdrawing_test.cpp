@@ -10,6 +10,7 @@
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
+#include "pictures/testsurface.h"
 
 namespace network {
 namespace {
@@ -38,16 +39,53 @@ class RecordingWindow : public pictures::OverlayWindow {
     record.lat3 = record.lat4 = 46;
   }
 
+  // Records the painting in this test's own terms: colours in plain hex,
+  // icons "at" their corner, the paint font kept but not recorded.
+  class Surface : public pictures::testing::RecordingSurface {
+   public:
+    Surface() : RecordingSurface(201, 101) {
+      iconCount = 3;
+      fontSize = 0;
+    }
+    void SetPaintFont(const QString& name, double size, bool) override {
+      fontName = name;
+      fontSize = size;
+    }
+    QString WindowFontName() const override { return QStringLiteral("Window Font"); }
+    void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool) override {
+      Add("line %g,%g-%g,%g c%x w%d", x1, y1, x2, y2, color, width);
+    }
+    void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
+      Add("box %g,%g-%g,%g c%x", x1, y1, x2, y2, color);
+    }
+    void PaintText(double x, double y, const QString& text, int32_t color) override {
+      Add("text %g,%g '%s' c%x", x, y, qPrintable(text), color);
+    }
+    void PaintCircle(double x, double y, double r, int32_t fill, int32_t outline) override {
+      Add("circle %g,%g r%g f%x o%x", x, y, r, fill, outline);
+    }
+    void PaintMaskDisc(double x, double y, double r, int32_t color) override { Add("disc %g,%g r%g c%x", x, y, r, color); }
+    void PaintPoint(double x, double y, int32_t color) override { Add("point %g,%g c%x", x, y, color); }
+    void PaintIcon(int icon, int32_t x, int32_t y) override { Add("icon %d at %d,%d", icon, x, y); }
+
+   private:
+    template <typename... A>
+    void Add(const char* format, A... args) {
+      char text[200];
+      std::snprintf(text, sizeof text, format, args...);
+      calls.emplace_back(text);
+    }
+  };
+
   pictures::PictureRecord record;
-  int icons = 3;
+  Surface surface;
   int32_t controls = 10;
-  std::vector<std::string> painted;  // in order
+  std::vector<std::string>& painted = surface.calls;  // in order
   std::map<int32_t, Label> labels;
   std::map<int32_t, Icon> iconControls;
   std::vector<int32_t> hidden;
   int cleared = 0;
-  QString fontName;
-  double fontSize = 0;
+  QString& fontName = surface.fontName;
 
   const pictures::PictureRecord& Record() const override { return record; }
   int32_t BoxWidth() const override { return 201; }
@@ -57,33 +95,7 @@ class RecordingWindow : public pictures::OverlayWindow {
     painted.clear();
   }
   void Refresh() override {}
-  void SetPaintFont(const QString& name, double size, bool) override {
-    fontName = name;
-    fontSize = size;
-  }
-  QString PaintFontName() const override { return fontName; }
-  double PaintFontSize() const override { return fontSize; }
-  QString WindowFontName() const override { return QStringLiteral("Window Font"); }
-  double TextWidth(const QString& text) const override { return 6.0 * text.size(); }
-  double TextHeight(const QString&) const override { return 10; }
-  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool) override {
-    Add("line %g,%g-%g,%g c%x w%d", x1, y1, x2, y2, color, width);
-  }
-  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
-    Add("box %g,%g-%g,%g c%x", x1, y1, x2, y2, color);
-  }
-  void PaintText(double x, double y, const QString& text, int32_t color) override {
-    Add("text %g,%g '%s' c%x", x, y, qPrintable(text), color);
-  }
-  void PaintCircle(double x, double y, double r, int32_t fill, int32_t outline) override {
-    Add("circle %g,%g r%g f%x o%x", x, y, r, fill, outline);
-  }
-  void PaintMaskDisc(double x, double y, double r, int32_t color) override { Add("disc %g,%g r%g c%x", x, y, r, color); }
-  void PaintPoint(double x, double y, int32_t color) override { Add("point %g,%g c%x", x, y, color); }
-  void PaintIcon(int icon, int32_t x, int32_t y) override { Add("icon %d at %d,%d", icon, x, y); }
-  int IconCount() const override { return icons; }
-  int IconWidth(int) const override { return 16; }
-  int IconHeight(int) const override { return 16; }
+  pictures::Surface& Paint() override { return surface; }
   int32_t UnitControlLastIndex() const override { return controls; }
   void HideUnit(int32_t unit) override {
     hidden.push_back(unit);
@@ -109,13 +121,6 @@ class RecordingWindow : public pictures::OverlayWindow {
   std::map<int, bool> links;
   bool toolsHidden = false;
 
- private:
-  template <typename... A>
-  void Add(const char* format, A... args) {
-    char text[200];
-    std::snprintf(text, sizeof text, format, args...);
-    painted.emplace_back(text);
-  }
 };
 
 class UnitDrawingTest : public ::testing::Test {

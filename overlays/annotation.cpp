@@ -38,9 +38,9 @@ int32_t ContrastColor(int32_t color) {
   return out;
 }
 
-void UseLabelFont(pictures::OverlayWindow& window) {
+void UseLabelFont(pictures::Surface& surface) {
   const core::TextStateRecord& texts = core::TextState();
-  window.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
+  surface.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
 }
 
 bool PumpAndGoOn() {
@@ -62,7 +62,7 @@ DistanceUnit DistanceUnitOf(int16_t index) {
 void Stroke::Plot(double x, double y) {
   if (!down_) {
     Flush();
-    window_.PaintPoint(x, y, color_);
+    surface_.PaintPoint(x, y, color_);
   }
   xs_.push_back(x);
   ys_.push_back(y);
@@ -70,7 +70,7 @@ void Stroke::Plot(double x, double y) {
 }
 
 void Stroke::Flush() {
-  if (xs_.size() >= 2) window_.PaintPolyline(xs_.data(), ys_.data(), xs_.size(), color_, 1);
+  if (xs_.size() >= 2) surface_.PaintPolyline(xs_.data(), ys_.data(), xs_.size(), color_, 1);
   xs_.clear();
   ys_.clear();
 }

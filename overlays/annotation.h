@@ -14,6 +14,7 @@
 namespace pictures {
 class OverlayWindow;
 class PictureOverlay;
+class Surface;
 }
 
 namespace overlays {
@@ -38,8 +39,8 @@ GeoBox BoundingBox(const geodesy::PictureFrame& frame);
 // where that channel of the colour is below 128, else 0 (0x00BBGGRR).
 int32_t ContrastColor(int32_t color);
 
-// Gives the window's texts the program's small label font, upright, not bold.
-void UseLabelFont(pictures::OverlayWindow& window);
+// Gives the painted texts the program's small label font, upright, not bold.
+void UseLabelFont(pictures::Surface& surface);
 
 // Runs pending window events once; false when the job has been stopped
 // (JobState 0).
@@ -56,11 +57,11 @@ DistanceUnit DistanceUnitOf(int16_t index);
 
 // A curve drawn point by point in one colour: a lifted pen sets the single
 // pixel, a pen that is down draws the line from the last point (up to, not
-// including, the new one). The runs between lifts go to the window as one
+// including, the new one). The runs between lifts go to the surface as one
 // stroke each.
 class Stroke {
  public:
-  Stroke(pictures::OverlayWindow& window, int32_t color) : window_(window), color_(color) {}
+  Stroke(pictures::Surface& surface, int32_t color) : surface_(surface), color_(color) {}
   ~Stroke() { Flush(); }
   Stroke(const Stroke&) = delete;
   Stroke& operator=(const Stroke&) = delete;
@@ -72,7 +73,7 @@ class Stroke {
   void Flush();
 
  private:
-  pictures::OverlayWindow& window_;
+  pictures::Surface& surface_;
   int32_t color_;
   bool down_ = false;
   std::vector<double> xs_, ys_;

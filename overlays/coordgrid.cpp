@@ -74,6 +74,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
     return;
   }
   pictures::OverlayWindow& w = *window;
+  pictures::Surface& paint = w.Paint();
   const geodesy::PictureFrame frame = FrameOf(w);
   const GeoBox box = BoundingBox(frame);
   const float centreLat = (box.maxLat + box.minLat) / 2, centreLon = (box.maxLon + box.minLon) / 2;
@@ -85,14 +86,14 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   network::ClearPictureOverlays();
   const float lon0 = FloorToStep(box.minLon, steps.lonStep);
   const float lat0 = FloorToStep(box.minLat, steps.latStep);
-  UseLabelFont(w);
+  UseLabelFont(paint);
   const int32_t contrast = ContrastColor(color);
   core::BeginJob(1);
   auto segment = [&](float lonA, float latA, float lonB, float latB, int width) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     geodesy::ConvertGeoToPixel(frame, lonA, latA, x1, y1);
     geodesy::ConvertGeoToPixel(frame, lonB, latB, x2, y2);
-    w.PaintLine(x1, y1, x2, y2, color, width, false);
+    paint.PaintLine(x1, y1, x2, y2, color, width, false);
   };
   for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
     segment(lon0, lat, box.maxLon, lat, IsThickGridLine(lat, steps.latStep, steps.latThick) ? 2 : 1);
@@ -111,11 +112,11 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
       float x = 0, y = 0;
       geodesy::ConvertGeoToPixel(frame, centreLon, lat, x, y);
       const QString text = GridLabel(lat, true, steps.form);
-      const int tw = core::RoundHalfEven(w.TextWidth(text)), th = core::RoundHalfEven(w.TextHeight(text));
+      const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
       const double left = mapPicture ? 0 : x - tw / 2.0, right = mapPicture ? tw : x + tw / 2.0;
       const double top = y - th / 2.0, bottom = y + th / 2.0;
-      if (!transparent) w.PaintBox(right, bottom - 1, left, top, color);
-      w.PaintText(left, top, text, contrast);
+      if (!transparent) paint.PaintBox(right, bottom - 1, left, top, color);
+      paint.PaintText(left, top, text, contrast);
       column.left = core::RoundHalfEven(left);
       column.right = core::RoundHalfEven(right);
       if (!PumpAndGoOn()) return core::EndJob();
@@ -123,7 +124,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
     core::PixelArray pixels;
     for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
       const QString text = GridLabel(lon, false, steps.form);
-      const int tw = core::RoundHalfEven(w.TextWidth(text)), th = core::RoundHalfEven(w.TextHeight(text));
+      const int tw = core::RoundHalfEven(paint.TextWidth(text)), th = core::RoundHalfEven(paint.TextHeight(text));
       float x = 0, y = 0;
       geodesy::ConvertGeoToPixel(frame, lon, centreLat, x, y);
       const int32_t top = mapPicture ? 0 : core::RoundHalfEven(y - tw / 2.0);
@@ -136,7 +137,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
         for (int32_t i = 1; i <= std::min(tw, pixels.width()); ++i)
           for (int32_t j = 1; j <= std::min(th, pixels.height()); ++j) {
             const int32_t c = ColourOfPixel(pixels.At(i, j));
-            if (c == contrast || !transparent) w.PaintPoint(right - j + 1, top + i + 1, c);
+            if (c == contrast || !transparent) paint.PaintPoint(right - j + 1, top + i + 1, c);
           }
         w.Refresh();
       }

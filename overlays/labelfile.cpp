@@ -23,7 +23,8 @@ LabelStyle LabelStyleFromSettings() {
 
 void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors::LabelRecord>& records,
                       const LabelStyle& style) {
-  window.SetPaintFont(style.fontName, style.fontSize, style.bold);
+  pictures::Surface& paint = window.Paint();
+  paint.SetPaintFont(style.fontName, style.fontSize, style.bold);
   const geodesy::PictureFrame frame = FrameOf(window);
   for (const editors::LabelRecord& r : records) {
     float fx = 0, fy = 0;
@@ -31,10 +32,10 @@ void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors
     double x = fx, y = fy;
     if (r.placement != 4) {
       // Both arms cover five pixels centred on the point.
-      window.PaintLine(x - 2, y, x + 3, y, r.textColor, 1, false);
-      window.PaintLine(x, y - 2, x, y + 3, r.textColor, 1, false);
+      paint.PaintLine(x - 2, y, x + 3, y, r.textColor, 1, false);
+      paint.PaintLine(x, y - 2, x, y + 3, r.textColor, 1, false);
     }
-    const double w = window.TextWidth(r.text), h = window.TextHeight(r.text);
+    const double w = paint.TextWidth(r.text), h = paint.TextHeight(r.text);
     switch (r.placement) {
       case 1: y -= h; break;
       case 2: x -= w, y -= h; break;
@@ -42,10 +43,10 @@ void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors
       case 4: x -= w / 2, y -= h / 2; break;
       default: break;
     }
-    if (r.box == editors::LabelBox::Colour) window.PaintBox(x, y, x + w, y + h, r.boxColor);
+    if (r.box == editors::LabelBox::Colour) paint.PaintBox(x, y, x + w, y + h, r.boxColor);
     else if (r.box == editors::LabelBox::Default && !style.transparent)
-      window.PaintBox(x, y, x + w, y + h, ~r.textColor & 0xFFFFFF);
-    window.PaintText(x, y, r.text, r.textColor);
+      paint.PaintBox(x, y, x + w, y + h, ~r.textColor & 0xFFFFFF);
+    paint.PaintText(x, y, r.text, r.textColor);
   }
 }
 

@@ -82,14 +82,15 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path
 }
 
 bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& records) {
-  UseLabelFont(w);
+  pictures::Surface& paint = w.Paint();
+  UseLabelFont(paint);
   const geodesy::PictureFrame frame = FrameOf(w);
   int32_t color = 0, width = 1, boxColor = 0;
   bool box = false;
   // The polyline being drawn, painted as one stroke.
   std::vector<double> xs, ys;
   auto flush = [&] {
-    if (xs.size() >= 2) w.PaintStroke(xs.data(), ys.data(), xs.size(), color, width, false);
+    if (xs.size() >= 2) paint.PaintStroke(xs.data(), ys.data(), xs.size(), color, width, false);
     xs.clear();
     ys.clear();
   };
@@ -116,10 +117,10 @@ bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& 
       case ObjectsRecord::Text: {
         if (geodesy::ConvertGeoToPixel(frame, float(r.longitude), float(r.latitude), fx, fy) == 0) break;
         flush();
-        const double tw = w.TextWidth(r.text), th = w.TextHeight(r.text);
+        const double tw = paint.TextWidth(r.text), th = paint.TextHeight(r.text);
         const double x = fx - tw / 2, y = fy - th / 2;
-        if (box) w.PaintBox(x, y, x + tw - 1, y + th - 1, boxColor);
-        w.PaintText(x, y, r.text, color);
+        if (box) paint.PaintBox(x, y, x + tw - 1, y + th - 1, boxColor);
+        paint.PaintText(x, y, r.text, color);
         break;
       }
     }

@@ -89,17 +89,18 @@ double RingCount(double farRadius, double stepMetres) {
 
 bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFrame& frame, const RingCentre& centre,
                      const RingRequest& request) {
+  pictures::Surface& paint = window.Paint();
   float cx = 0, cy = 0;
   geodesy::ConvertGeoToPixel(frame, centre.longitude, centre.latitude, cx, cy);
-  UseLabelFont(window);
-  window.PaintCircle(cx, cy, 3, centre.ringColor, centre.ringColor);
+  UseLabelFont(paint);
+  paint.PaintCircle(cx, cy, 3, centre.ringColor, centre.ringColor);
   const DistanceUnit unit = DistanceUnitOf(request.unit);
   const double s = double(request.step) * unit.metres;
   const double R = RingFarRadius(BoundingBox(frame), centre.longitude, centre.latitude, s,
                                  double(request.maximum) * unit.metres);
   // A step that is not positive draws the dot alone.
   if (!(s > 0)) return true;
-  Stroke stroke(window, centre.ringColor);
+  Stroke stroke(paint, centre.ringColor);
   if (request.options & kRingRadials) {
     const double q = std::min(R * 0.01, s * 0.5);
     for (int k = 0; k <= 16; ++k) {
@@ -127,10 +128,10 @@ bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFram
         if (geodesy::ComputeDestinationPoint(centre.latitude, centre.longitude, r / 1000.0, azimuth, lat, lon) != -1)
           continue;
         if (geodesy::ConvertGeoToPixel(frame, lon, lat, x, y) != -1) continue;
-        const int w = core::RoundHalfEven(window.TextWidth(label)), h = core::RoundHalfEven(window.TextHeight(label));
+        const int w = core::RoundHalfEven(paint.TextWidth(label)), h = core::RoundHalfEven(paint.TextHeight(label));
         const double left = x - w / 2.0, top = y - h / 2.0;
-        if (!(request.options & kRingTransparentLabels)) window.PaintBox(left, top, left + w, top + h, centre.ringColor);
-        window.PaintText(left, top, label, centre.labelColor);
+        if (!(request.options & kRingTransparentLabels)) paint.PaintBox(left, top, left + w, top + h, centre.ringColor);
+        paint.PaintText(left, top, label, centre.labelColor);
       }
     }
     if (!PumpAndGoOn()) return false;

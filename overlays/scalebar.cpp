@@ -76,21 +76,22 @@ BarBox PlaceScaleBar(int16_t corner, double W, double H, double L, double h) {
 }
 
 void DrawScaleBar(pictures::OverlayWindow& w, double value, int16_t unit, int16_t corner, double pixelsPerKm) {
+  pictures::Surface& paint = w.Paint();
   const double v = std::clamp(value, 0.0001, 100000.0);
   const QString suffix = ScaleUnitSuffix(unit);
   const QString label = editors::GeneralNumber(float(v)) + QStringLiteral(" ") + suffix;
   const double L = v * KilometresPerUnit(unit) * pixelsPerKm;
   w.PicCls();
-  UseLabelFont(w);
-  const double tw = w.TextWidth(label), th = w.TextHeight(label);
+  UseLabelFont(paint);
+  const double tw = paint.TextWidth(label), th = paint.TextHeight(label);
   const BarBox at = PlaceScaleBar(corner, w.BoxWidth(), w.BoxHeight(), L, th);
   const double x1 = at.x + L, y1 = at.y + th + 2;
-  w.PaintBox(at.x, at.y, x1, y1, 0xFFFFFF);
-  w.PaintLine(at.x, at.y, x1, at.y, 0, 1, false);
-  w.PaintLine(x1, at.y, x1, y1, 0, 1, false);
-  w.PaintLine(x1, y1, at.x, y1, 0, 1, false);
-  w.PaintLine(at.x, y1, at.x, at.y, 0, 1, false);
-  w.PaintText((at.x + x1 - tw) / 2, at.y + 1, label, 0);
+  paint.PaintBox(at.x, at.y, x1, y1, 0xFFFFFF);
+  paint.PaintLine(at.x, at.y, x1, at.y, 0, 1, false);
+  paint.PaintLine(x1, at.y, x1, y1, 0, 1, false);
+  paint.PaintLine(x1, y1, at.x, y1, 0, 1, false);
+  paint.PaintLine(at.x, y1, at.x, at.y, 0, 1, false);
+  paint.PaintText((at.x + x1 - tw) / 2, at.y + 1, label, 0);
   w.Refresh();
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,15 +27,11 @@
 
 namespace overlays::testing {
 
-class AnnotationStandIn : public studies::testing::PictureStandIn {
+// The annotation stand-in's surface: every stroke's points kept, points
+// counted (and recorded only when asked).
+class AnnotationSurface : public studies::testing::StandInSurface {
  public:
-  // A type 1 picture of width x height over the corners given.
-  AnnotationStandIn(int32_t width, int32_t height, float west, float north, float east, float south, int16_t type = 1)
-      : PictureStandIn(width, height) {
-    record.Pictype = type;
-    record.lon1 = west, record.lat1 = north, record.lon2 = east, record.lat2 = north;
-    record.lon3 = east, record.lat3 = south, record.lon4 = west, record.lat4 = south;
-  }
+  using StandInSurface::StandInSurface;
 
   struct StrokeRecord {
     int32_t color;
@@ -42,6 +39,7 @@ class AnnotationStandIn : public studies::testing::PictureStandIn {
   };
   std::vector<StrokeRecord> strokes;
   int points = 0;
+  bool recordPoints = false;
 
   void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int) override {
     StrokeRecord s{color, {}};
@@ -50,16 +48,41 @@ class AnnotationStandIn : public studies::testing::PictureStandIn {
   }
   void PaintPoint(double x, double y, int32_t color) override {
     ++points;
-    if (recordPoints) PictureStandIn::PaintPoint(x, y, color);
+    if (recordPoints) StandInSurface::PaintPoint(x, y, color);
   }
-  bool recordPoints = false;
+};
+
+class AnnotationStandIn : public studies::testing::PictureStandIn {
+ public:
+  using StrokeRecord = AnnotationSurface::StrokeRecord;
+
+  // A type 1 picture of width x height over the corners given.
+  AnnotationStandIn(int32_t width, int32_t height, float west, float north, float east, float south, int16_t type = 1)
+      : AnnotationStandIn(std::make_unique<AnnotationSurface>(width, height), width, height, west, north, east, south,
+                          type) {}
+
+ protected:
+  // The same, painting on `surface`.
+  AnnotationStandIn(std::unique_ptr<AnnotationSurface> surface, int32_t width, int32_t height, float west,
+                    float north, float east, float south, int16_t type = 1)
+      : PictureStandIn(width, height, std::move(surface)) {
+    record.Pictype = type;
+    record.lon1 = west, record.lat1 = north, record.lon2 = east, record.lat2 = north;
+    record.lon3 = east, record.lat3 = south, record.lon4 = west, record.lat4 = south;
+  }
+  AnnotationSurface& Annotations() { return static_cast<AnnotationSurface&>(Recorder()); }
+
+ public:
+  std::vector<StrokeRecord>& strokes = Annotations().strokes;
+  int& points = Annotations().points;
+  bool& recordPoints = Annotations().recordPoints;
 
   // The scratch box: the label's box in the box colour with a text pixel in
   // the text colour at every third column of the second row; the box grows
   // as the window's does.
   bool ScratchLabelPixels(const QString& text, int32_t box, int32_t ink, core::PixelArray& pixels) override {
     scratchTexts.push_back(text);
-    const int w = int(TextWidth(text)), h = int(TextHeight(text));
+    const int w = int(Paint().TextWidth(text)), h = int(Paint().TextHeight(text));
     scratchW = std::max(scratchW, w);
     scratchH = std::max(scratchH, h);
     if (!pixels.Allocate(scratchW, scratchH)) return false;
@@ -82,19 +105,18 @@ class AnnotationStandIn : public studies::testing::PictureStandIn {
   pictures::Picture* ShownPicture() override { return &record; }
 };
 
-// A stand-in with real pixels (white at first) for the map objects: strokes,
-// rings, circle outlines, lines and boxes are painted into them as the
-// picture window paints them; each call is also recorded ("stroke", "ring",
-// "circle"), texts with the stand-in's fixed metrics.
-class PixelStandIn : public AnnotationStandIn {
+// The pixel stand-in's surface: strokes, rings, circle outlines, lines and
+// boxes painted into real pixels as the picture window paints them, each
+// also recorded ("stroke", "ring", "circle").
+class PixelSurface : public AnnotationSurface {
  public:
-  PixelStandIn(int32_t width, int32_t height, float west, float north, float east, float south)
-      : AnnotationStandIn(width, height, west, north, east, south),
-        image_(reinterpret_cast<uchar*>(pixels.data()), width, height, width * 4, QImage::Format_RGB32),
-        surface_(image_) {}
+  using AnnotationSurface::AnnotationSurface;
 
-  // The colour of a pixel (0x00BBGGRR).
-  int32_t ColorAt(int x, int y) const { return pictures::ColorOfPixel(pixels[size_t(y) * size_t(BoxWidth()) + size_t(x)]); }
+  // Paints into these pixels from now on.
+  void Bind(uint32_t* pixels, int32_t width, int32_t height) {
+    image_ = QImage(reinterpret_cast<uchar*>(pixels), width, height, width * 4, QImage::Format_RGB32);
+    surface_ = std::make_unique<pictures::ImageSurface>(image_);
+  }
 
   void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override {
     StrokeRecord s{color, {}};
@@ -108,27 +130,42 @@ class PixelStandIn : public AnnotationStandIn {
     pictures::PaintRingOnImage(image_, x, y, count, uint32_t(color), mask);
   }
   void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override {
-    painted.push_back("circle " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " r" +
-                      std::to_string(int(radius)));
+    calls.push_back("circle " + std::to_string(int(x)) + "," + std::to_string(int(y)) + " r" +
+                    std::to_string(int(radius)));
     pictures::PaintCircleOutlineOnImage(image_, x, y, radius, uint32_t(color), width, mask);
   }
   void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override {
-    AnnotationStandIn::PaintLine(x1, y1, x2, y2, color, width, dotted);
-    surface_.PaintLine(x1, y1, x2, y2, color, width, dotted);
+    AnnotationSurface::PaintLine(x1, y1, x2, y2, color, width, dotted);
+    surface_->PaintLine(x1, y1, x2, y2, color, width, dotted);
   }
   void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
-    AnnotationStandIn::PaintBox(x1, y1, x2, y2, color);
-    surface_.PaintBox(x1, y1, x2, y2, color);
+    AnnotationSurface::PaintBox(x1, y1, x2, y2, color);
+    surface_->PaintBox(x1, y1, x2, y2, color);
   }
 
  private:
   void RecordCall(const char* what, size_t count, int32_t color, bool mask) {
     char b[80];
     std::snprintf(b, sizeof b, "%s %zu c%06x %s", what, count, unsigned(color), mask ? "mask" : "copy");
-    painted.emplace_back(b);
+    calls.emplace_back(b);
   }
   QImage image_;
-  pictures::ImageSurface surface_;
+  std::unique_ptr<pictures::ImageSurface> surface_;
+};
+
+// A stand-in with real pixels (white at first) for the map objects: strokes,
+// rings, circle outlines, lines and boxes are painted into them as the
+// picture window paints them; each call is also recorded ("stroke", "ring",
+// "circle"), texts with the stand-in's fixed metrics.
+class PixelStandIn : public AnnotationStandIn {
+ public:
+  PixelStandIn(int32_t width, int32_t height, float west, float north, float east, float south)
+      : AnnotationStandIn(std::make_unique<PixelSurface>(width, height), width, height, west, north, east, south) {
+    static_cast<PixelSurface&>(Recorder()).Bind(pixels.data(), width, height);
+  }
+
+  // The colour of a pixel (0x00BBGGRR).
+  int32_t ColorAt(int x, int y) const { return pictures::ColorOfPixel(pixels[size_t(y) * size_t(BoxWidth()) + size_t(x)]); }
 };
 
 // Binds the overlays' ports to the stand-in (active and current picture,

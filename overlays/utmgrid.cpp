@@ -94,6 +94,7 @@ QString UtmNorthMessage(double m) {
 void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing) {
   if (!window || window->Record().Pictype > geodesy::kQuadPicture) return core::EndJob();
   pictures::OverlayWindow& w = *window;
+  pictures::Surface& paint = w.Paint();
   w.PicCls();
   UtmGridModel g;
   if (!MeasureUtmGrid(FrameOf(w), g)) return core::EndJob();
@@ -110,7 +111,7 @@ void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t col
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     g.ToPixel(Ea, Na, x1, y1);
     g.ToPixel(Eb, Nb, x2, y2);
-    w.PaintLine(x1, y1, x2, y2, color, 1, false);
+    paint.PaintLine(x1, y1, x2, y2, color, 1, false);
   };
   for (double E = E0; E <= g.Ec + g.R; E += spacing) {
     line(E, N0, E, g.Nc + g.R);

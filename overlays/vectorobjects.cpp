@@ -93,7 +93,7 @@ bool WholeFieldNumber(const char* b, const char* e, int32_t& value) {
 }
 
 // The vertex marker: a white circle of radius 1, then a black one of radius 3.
-void Marker(pictures::OverlayWindow& w, double x, double y, int width, bool mask) {
+void Marker(pictures::Surface& w, double x, double y, int width, bool mask) {
   w.PaintCircleOutline(x, y, 1, 0xFFFFFF, width, mask);
   w.PaintCircleOutline(x, y, 3, 0x000000, width, mask);
 }
@@ -197,6 +197,7 @@ bool VectorTrackReader::NextPoint(double& latitude, double& longitude, bool& seg
 }
 
 void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool areas, bool mask, bool markers) {
+  pictures::Surface& paint = w.Paint();
   VectorTrackReader reader(bytes);
   VectorTrackStyle style;
   if (!reader.ReadHeader(style)) return;
@@ -211,12 +212,12 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
   std::vector<double> xs, ys;  // the stroke being gathered, or the ring
   bool ringInside = false;
   auto flushStroke = [&] {
-    if (xs.size() >= 2) w.PaintStroke(xs.data(), ys.data(), xs.size(), style.color, width, mask);
+    if (xs.size() >= 2) paint.PaintStroke(xs.data(), ys.data(), xs.size(), style.color, width, mask);
     xs.clear();
     ys.clear();
   };
   auto fillRing = [&] {
-    if (xs.size() > 2 && ringInside) w.PaintRing(xs.data(), ys.data(), xs.size(), style.color, mask);
+    if (xs.size() > 2 && ringInside) paint.PaintRing(xs.data(), ys.data(), xs.size(), style.color, mask);
     xs.clear();
     ys.clear();
     ringInside = false;
@@ -249,7 +250,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     }
     if (starts) {
       flushStroke();
-      if (markers) Marker(w, x, y, width, mask);
+      if (markers) Marker(paint, x, y, width, mask);
       endX = -200;
     } else if (inside || prevInside) {
       // A point on the end of the last drawn line draws no line to itself.
@@ -265,7 +266,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
       }
       if (markers) {
         flushStroke();
-        Marker(w, x, y, width, mask);
+        Marker(paint, x, y, width, mask);
         xs.push_back(x);
         ys.push_back(y);
       }

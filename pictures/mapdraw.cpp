@@ -124,14 +124,19 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& si
   return drawn && !sink.Stopped();
 }
 
-Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
-  sink.Begin(1);
+Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
   Picture& picture = set.Add();
   set.SetCurrent(&picture);
   const bool ok = DrawMapInto(picture, inputs, sink);
   set.NotifyChanged(picture);
-  sink.End();
   if (drawn) *drawn = ok;
+  return picture;
+}
+
+Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn) {
+  sink.Begin(1);
+  Picture& picture = AddMapPicture(set, inputs, sink, drawn);
+  sink.End();
   return picture;
 }
 

@@ -84,10 +84,13 @@ struct MapPictureInputs {
 // the sink's message; the job is then stopped).
 bool DrawMapInto(Picture& picture, const MapPictureInputs& inputs, core::JobSink& sink);
 
-// A new map picture in the set, drawn (DrawMapInto) as a job of kind 1 on
-// the sink and made current. The picture stays in the set when the drawing
+// A new map picture in the set, made current and drawn (DrawMapInto) as a
+// job of kind 1 on the sink. The picture stays in the set when the drawing
 // failed; `drawn` says whether it ran to its end.
 Picture& NewMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
+// The same inside a job the caller has begun on the sink (the map picture
+// window draws the objects and the legend in the same job).
+Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::JobSink& sink, bool* drawn = nullptr);
 
 // The library's failure message of a map drawing.
 QString MapLibraryFailureText();

@@ -1,10 +1,10 @@
 #pragma once
 // A picture window as the network drawing sees it: its picture box Picture1
-// with the painting operations the drawing needs, the floating label and icon
-// controls of the units (Label4(i), Image1(i)), the six link line controls
-// Line4(0..5) and the other overlay controls it hides. The picture window
-// implements it; the network drawing (units, link lines, pattern overlays)
-// is logic over it and is tested with a recording stand-in.
+// with the Surface that paints into it, the floating label and icon controls
+// of the units (Label4(i), Image1(i)), the six link line controls Line4(0..5)
+// and the other overlay controls it hides. The picture window implements it;
+// the network drawing (units, link lines, pattern overlays) is logic over it
+// and is tested with a stand-in that paints on a RecordingSurface.
 //
 // Pixels with y downward; colours 0x00BBGGRR.
 #include <QString>
@@ -15,6 +15,7 @@
 
 #include "core/pixelarray.h"
 #include "pictures/picture.h"
+#include "pictures/surface.h"
 
 namespace pictures {
 class Picture;
@@ -47,38 +48,10 @@ class OverlayWindow {
   virtual void PicCls() = 0;
   virtual void Refresh() = 0;
 
-  // ---- Painting into Picture1's image ----
-  // The font of painted texts; the window's own font name (for large labels).
-  virtual void SetPaintFont(const QString& name, double size, bool bold) = 0;
-  virtual QString PaintFontName() const = 0;
-  virtual double PaintFontSize() const = 0;
-  virtual QString WindowFontName() const = 0;
-  virtual double TextWidth(const QString& text) const = 0;
-  virtual double TextHeight(const QString& text) const = 0;
-  // A line from (x1, y1) up to, not including, (x2, y2), ends rounded to
-  // whole pixels.
-  virtual void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) = 0;
-  // A filled box from (x1, y1) to (x2, y2), both corners included.
-  virtual void PaintBox(double x1, double y1, double x2, double y2, int32_t color) = 0;
-  // Text with its top-left corner at (x, y), no background.
-  virtual void PaintText(double x, double y, const QString& text, int32_t color) = 0;
-  // A filled circle with a one-pixel outline.
-  virtual void PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) = 0;
-  // A filled disc ANDed with the image (the mask pen): the image under it is
-  // darkened by the colour, no outline.
-  virtual void PaintMaskDisc(double x, double y, double radius, int32_t color) = 0;
-  // One pixel.
-  virtual void PaintPoint(double x, double y, int32_t color) = 0;
-  // Unit icon k (element k of the icon list) with its top-left at whole pixel (x, y).
-  virtual void PaintIcon(int icon, int32_t x, int32_t y) = 0;
+  // The surface that paints into Picture1's image (every painted line, box,
+  // text, circle, point, icon and stroke goes through it).
+  virtual Surface& Paint() = 0;
 
-  // ---- Painting for the map annotations (the defaults serve stand-ins) ----
-  // A stroke of count points: the segments (x[0], y[0])-(x[1], y[1]),
-  // (x[1], y[1])-(x[2], y[2]) ... each exactly as PaintLine draws it (the
-  // window paints them through one painter).
-  virtual void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
-    for (size_t i = 1; i < count; ++i) PaintLine(x[i - 1], y[i - 1], x[i], y[i], color, width, false);
-  }
   // The window's hidden scratch box (Picture3): grown to at least the
   // text's width and height in the paint font, rounded (it never shrinks),
   // the box from (0, 0) to (w, h) filled with boxColor, the text written
@@ -92,31 +65,8 @@ class OverlayWindow {
   }
   // Writes the window's map brightness (bri, percent).
   virtual void SetBri(float /*bri*/) {}
-  // An unfilled circle, its outline of the width, solid or dotted (the
-  // digipeater paths of APRS packets).
-  virtual void PaintCircleStroke(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
-                         bool /*dotted*/) {}
   // Brings the message label (Label1) to the front when it is shown.
   virtual void RaiseMessageLabel() {}
-
-  // ---- Painting for the map objects (the defaults serve stand-ins) ----
-  // The mask pen ANDs its colour with the picture (white leaves it as it
-  // was, the alpha stays opaque); the copy pen replaces the pixels.
-  // A stroke as PaintPolyline draws it, in either pen.
-  virtual void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
-    if (!mask) PaintPolyline(x, y, count, color, width);
-  }
-  // The inside of a ring of count vertices (even-odd rule), no outline.
-  virtual void PaintRing(const double* /*x*/, const double* /*y*/, size_t /*count*/, int32_t /*color*/,
-                         bool /*mask*/) {}
-  // The outline of a circle, with a pen of that width.
-  virtual void PaintCircleOutline(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
-                                  bool /*mask*/) {}
-
-  // ---- The unit icon list ----
-  virtual int IconCount() const = 0;
-  virtual int IconWidth(int icon) const = 0;
-  virtual int IconHeight(int icon) const = 0;
 
   // ---- Unit controls Label4(i), Image1(i) ----
   // Highest unit index that has its two controls (0: none but the template).

@@ -52,14 +52,6 @@ QByteArray FileBytes(const QString& path, bool* ok) {
   return f.readAll();
 }
 
-class BusyPointer {
- public:
-  explicit BusyPointer(PictureDesk& desk) : desk_(desk) { desk_.SetBusy(true); }
-  ~BusyPointer() { desk_.SetBusy(false); }
-
- private:
-  PictureDesk& desk_;
-};
 
 }  // namespace
 
@@ -107,29 +99,20 @@ QString NextUntitledName() {
          terrain::TerrainChoiceSetting("PicExt");
 }
 
-// What a picture being opened asks of whoever shows it.
-struct OpenTarget {
-  std::function<void(const QString& caption)> setCaption;
-  std::function<void(const QString& file)> load;  // "" only drops the image
-  std::function<void()> layout, centre, pump;
-  std::function<void(bool hidden)> show;
-};
-
-// The record takes the file (its image through `target.load`), its
-// description or corner file and its signal layer. False when a corner
-// file was unreadable (said); the picture is then left as far as it got.
-bool ReadPictureInto(PictureRecord& p, const QString& path, int16_t type, bool untitled, const QString& asGiven,
-                     bool hidden, const OpenTarget& target) {
+// The record takes the file (its image), its description or corner file
+// and its signal layer. False when a corner file was unreadable (said); the
+// picture is then left as far as it got.
+bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitled, const QString& asGiven) {
   p.Pictype = type;
   p.filename = path;
-  target.setCaption(core::ShortenedPath(path));
+  p.caption = core::ShortenedPath(path);
 
   const bool load = !path.isEmpty() && type >= 0 && !untitled;
   QString stem;
   PictureDescription working;  // corners and parameters 0 unless read
   if (load) {
     stem = PictureBaseName(path);
-    target.load(path);
+    p.Load(path);
     if (!p.dib) {
       core::ShowMessage(path + QStringLiteral(": ") + core::ResolveText(kTextNotRecognised), core::vbExclamation);
     }
@@ -155,19 +138,13 @@ bool ReadPictureInto(PictureRecord& p, const QString& path, int16_t type, bool u
       working.corners = adr.corners;
     }
   } else {
-    target.load(QString());
+    p.Load(QString());
   }
   if (p.Pictype < 0) p.Pictype = kMapPicture;
   const std::array<float, 8>& c = working.corners;
   p.lon1 = c[0], p.lat1 = c[1], p.lon2 = c[2], p.lat2 = c[3], p.lon3 = c[4], p.lat3 = c[5], p.lon4 = c[6], p.lat4 = c[7];
   ApplyParameters(p, working.parameters, working.objectFolder);
 
-  target.layout();
-  if (!hidden) {
-    target.centre();
-    target.pump();
-  }
-  target.show(hidden);
   if (load) {
     QString error;
     if (!p.signal.SigLoadPic(stem + QStringLiteral("sig"), &error) && !error.isEmpty())
@@ -178,68 +155,36 @@ bool ReadPictureInto(PictureRecord& p, const QString& path, int16_t type, bool u
 
 }  // namespace
 
-PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden) {
+QString NewPictureName(const QString& file, const QString& projectFile) {
   QString path;
-  if (!FindPictureFile(file, type, desk.NetworkFileName(), path)) return nullptr;
-
-  BusyPointer busy(desk);
-  PictureWindow* window = nullptr;
-  bool untitled = false;
-  if (!path.isEmpty()) {
-    for (PictureWindow* w : desk.Windows()) {
-      if (w->IsWorldMap()) continue;
-      if (w->Picture().filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
-        window = w;
-        break;
-      }
-    }
-  } else {
-    path = NextUntitledName();
-    untitled = true;
-  }
-  if (!window) {
-    window = desk.CreatePictureWindow();
-    if (!window) return nullptr;
-    window->Picture().Source = core::ResolveText(kTextCustomPicture);
-  }
-  OpenTarget target;
-  target.setCaption = [window](const QString& caption) { window->SetCaption(caption); };
-  target.load = [window](const QString& f) { window->PicLoad(f); };
-  target.layout = [window] { window->Layout(); };
-  target.centre = [window] { window->Centre(); };
-  target.pump = [&desk] { desk.PumpEvents(); };
-  target.show = [window](bool h) { window->ShowPicture(h); };
-  ReadPictureInto(window->Picture(), path, type, untitled, file, hidden, target);
-  return window;
+  FindPictureFile(file, -1, projectFile, path);
+  return path.isEmpty() ? NextUntitledName() : path;
 }
 
 Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, const QString& projectFile) {
   QString path;
   if (!FindPictureFile(file, type, projectFile, path)) return nullptr;
-  Picture* picture = nullptr;
   bool untitled = false;
-  if (!path.isEmpty()) {
-    for (Picture* p : set.All())
-      if (p->filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
-        picture = p;
-        break;
-      }
-  } else {
+  if (path.isEmpty()) {
     path = NextUntitledName();
     untitled = true;
+  } else {
+    // A picture already open on the file is read again in place (the world
+    // map is never reused for a file).
+    for (Picture* p : set.All())
+      if (!IsWorldMap(*p) && p->filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
+        ReadPictureInto(*p, path, type, untitled, file);
+        set.NotifyChanged(*p);
+        return p;
+      }
   }
-  if (!picture) {
-    picture = &set.Add();
-    picture->Source = core::ResolveText(kTextCustomPicture);
-  }
-  OpenTarget target;
-  target.setCaption = [picture](const QString& caption) { picture->caption = caption; };
-  target.load = [picture](const QString& f) { picture->Load(f); };
-  target.layout = target.centre = target.pump = [] {};
-  target.show = [](bool) {};
-  ReadPictureInto(*picture, path, type, untitled, file, true, target);
-  set.NotifyChanged(*picture);
-  return picture;
+  // A new picture is read in full before the set takes it, so that the
+  // windows opened for it see it whole and a file that cannot be read
+  // leaves the set as it was.
+  auto fresh = std::make_unique<Picture>();
+  fresh->Source = core::ResolveText(kTextCustomPicture);
+  if (!ReadPictureInto(*fresh, path, type, untitled, file)) return nullptr;
+  return &set.Add(std::move(fresh));
 }
 
 namespace {

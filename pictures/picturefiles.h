@@ -3,10 +3,10 @@
 // reading the georeference from the companions and the signal layer from
 // ".sig"; writing the image in the format its extension names, the signal
 // layer and the companions. A picture of the set is opened and saved with no
-// window (OpenPictureInto, SavePicture(Picture&)); the picture windows'
-// forms go through PictureWindow (the picture window implements it, tests
-// fake it) and the set of open windows and the program around them through
-// PictureDesk. Prompts go through ShowMessage.
+// window (OpenPictureInto, SavePicture(Picture&)); the picture windows' save
+// and PNG export go through PictureWindow (the picture window implements it,
+// tests fake it) and the program around them through PictureDesk. Prompts go
+// through ShowMessage.
 #include <QString>
 
 #include <cstdint>
@@ -46,12 +46,6 @@ class PictureWindow {
 class PictureDesk {
  public:
   virtual ~PictureDesk() = default;
-  // The open picture windows in the order they were loaded.
-  virtual std::vector<PictureWindow*> Windows() = 0;
-  // A new window (its load has run), added to the open ones.
-  virtual PictureWindow* CreatePictureWindow() = 0;
-  // The open network file; its folder is the second place a picture is looked for.
-  virtual QString NetworkFileName() { return QString(); }
   // The hourglass pointer on or off.
   virtual void SetBusy(bool) {}
   // The image options dialog (frmPng), modal.
@@ -66,10 +60,6 @@ class PictureDesk {
 // Number of the next untitled picture (only grows).
 int16_t& UntitledPictureCount();
 
-// type: the Pictype to give (0..4); negative: load nothing, an empty map
-// picture. Returns null when a named file is found nowhere and type >= 0.
-PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type, bool hidden = false);
-
 // Writes the picture to path: the image (unless the extension is "dat"),
 // the signal layer and the companions. Unattended: no options dialog, an
 // existing description is replaced without asking, caption and filename
@@ -77,12 +67,21 @@ PictureWindow* OpenPicture(PictureDesk& desk, const QString& file, int16_t type,
 // once the image (or, for "dat", the companions) are written.
 void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
 
-// The file as a picture of the set, with no window: as OpenPicture opens it
-// (the file looked for as given, beside the project file and in the program
-// folder; a picture of the set already on that file is reused; an empty
-// name gives an untitled picture). Null when a named file is found nowhere
-// and type >= 0.
+// The file as a picture of the set, with no window. type: the Pictype to
+// give (0..4); negative: load nothing, an empty map picture (a named one
+// keeps only the bare name when no such file exists). The file is looked for
+// as given, beside the project file and in the program folder; a picture of
+// the set already on that file (not the world map) is read again in place;
+// an empty name gives the next untitled picture. A new picture is read in
+// full before the set adds it. Null, the set as it was, when a named file
+// is found nowhere and type >= 0, or when its corner file cannot be read
+// (said through ShowMessage). An image that cannot be read is said and the
+// picture is added without one.
 Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, const QString& projectFile = QString());
+// The file name a new picture takes for `file`: the file as found (as given,
+// beside the project file, in the program folder), else its bare name; an
+// empty name gives the next untitled picture's name.
+QString NewPictureName(const QString& file, const QString& projectFile = QString());
 // Writes a picture of the set (as SavePicture does for a window): what it
 // shows now, its signal layer and its companions; attended (unattended
 // false), the committed image, and an existing description is replaced only

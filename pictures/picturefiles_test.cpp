@@ -18,6 +18,7 @@
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "pictures/companions.h"
+#include "pictures/pictureset.h"
 #include "pictures/pixels.h"
 #include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
@@ -88,16 +89,10 @@ class FakeWindow : public PictureWindow {
 
 class FakeDesk : public PictureDesk {
  public:
-  std::vector<PictureWindow*> Windows() override {
-    std::vector<PictureWindow*> out;
-    for (auto& w : windows) out.push_back(w.get());
-    return out;
-  }
-  PictureWindow* CreatePictureWindow() override {
+  PictureWindow* CreatePictureWindow() {
     windows.push_back(std::make_unique<FakeWindow>());
     return windows.back().get();
   }
-  QString NetworkFileName() override { return network; }
   void ShowImageOptions() override { ++optionDialogs; }
   PictureWindow* DuplicatePictureWindow(PictureWindow& source) override {
     auto* w = static_cast<FakeWindow*>(CreatePictureWindow());
@@ -106,7 +101,6 @@ class FakeDesk : public PictureDesk {
     return w;
   }
   std::vector<std::unique_ptr<FakeWindow>> windows;
-  QString network;
   int optionDialogs = 0;
 };
 
@@ -152,6 +146,7 @@ class PictureFilesTest : public ::testing::Test {
 
   QTemporaryDir dir;
   FakeDesk desk;
+  PictureSet set;
   QStringList messages;
   int32_t answer = core::vbYes;
   core::MessageSink previous;
@@ -222,10 +217,9 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
     EXPECT_FALSE(report.contains(QStringLiteral("Undefined"))) << report.toStdString();
   }
 
-  desk.windows.clear();
-  PictureWindow* again = OpenPicture(desk, Path("AREA.TIF"), 2);
+  Picture* again = OpenPictureInto(set, Path("AREA.TIF"), 2);
   ASSERT_NE(again, nullptr);
-  const PictureRecord& r = again->Picture();
+  const PictureRecord& r = *again;
   EXPECT_EQ(r.filename, Path("area.tif"));  // the real case of the file found
   EXPECT_EQ(r.Pictype, kMapPicture);
   EXPECT_EQ(r.Source, QStringLiteral("tehran.map"));
@@ -236,7 +230,7 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
   EXPECT_EQ(r.ObjDrive, QStringLiteral("C"));
   EXPECT_EQ(r.signal.header.pix, 4);
   EXPECT_EQ(r.signal.grid.At(9, 7), 321);
-  EXPECT_EQ(again->PictureWidth(), 40);
+  EXPECT_EQ(again->Width(), 40);
 }
 
 TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
@@ -389,68 +383,116 @@ TEST_F(PictureFilesTest, ImagesOfOneStemShareTheirCompanionsAndDatWinsOverAdr) {
   testsupport::WriteWholeFile(Path("x.adr"), "from adr\r\n-1,2\r\n-3,4\r\n");
   for (auto [name, format] : {std::pair{"x.jpeg", FIF_JPEG}, {"x.jpg", FIF_JPEG}, {"x.tif", FIF_TIFF}}) {
     WriteSample(QString::fromLatin1(name), format);
-    desk.windows.clear();
-    PictureWindow* w = OpenPicture(desk, Path(QString::fromLatin1(name)), 2);
+    set.CloseAll();
+    Picture* w = OpenPictureInto(set, Path(QString::fromLatin1(name)), 2);
     ASSERT_NE(w, nullptr) << name;
-    EXPECT_EQ(w->Picture().Source, QStringLiteral("from dat")) << name;
-    EXPECT_EQ(w->Picture().Pictype, kQuadPicture) << name;
-    EXPECT_FLOAT_EQ(w->Picture().lat4, 8) << name;
+    EXPECT_EQ(w->Source, QStringLiteral("from dat")) << name;
+    EXPECT_EQ(w->Pictype, kQuadPicture) << name;
+    EXPECT_FLOAT_EQ(w->lat4, 8) << name;
   }
   QFile::remove(Path("x.dat"));
-  desk.windows.clear();
-  PictureWindow* w = OpenPicture(desk, Path("x.jpg"), 0);
-  EXPECT_EQ(w->Picture().Source, QStringLiteral("from adr"));
-  EXPECT_EQ(w->Picture().Pictype, kQuadPicture);
-  EXPECT_FLOAT_EQ(w->Picture().lon2, 3);
+  set.CloseAll();
+  Picture* w = OpenPictureInto(set, Path("x.jpg"), 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->Source, QStringLiteral("from adr"));
+  EXPECT_EQ(w->Pictype, kQuadPicture);
+  EXPECT_FLOAT_EQ(w->lon2, 3);
 
   testsupport::WriteWholeFile(Path("x.adr"), "bad\r\n-1,north\r\n");
   messages.clear();
-  w = OpenPicture(desk, Path("x.jpg"), 0);
+  w = OpenPictureInto(set, Path("x.jpg"), 0);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("x.adr")));
 }
 
-TEST_F(PictureFilesTest, FindingReusingAndNamingWindows) {
+// A new picture is read to its end before the set takes it: a corner file
+// that cannot be read is said, naming it, and the set is as it was (no
+// picture, no window opened for a half-read one).
+TEST_F(PictureFilesTest, ACornerFileThatCannotBeReadLeavesTheSetAsItWas) {
+  WriteSample(QStringLiteral("held.png"), FIF_PNG);
+  Picture* held = OpenPictureInto(set, Path("held.png"), 2);
+  ASSERT_NE(held, nullptr);
+  set.SetCurrent(held);
+  int added = 0;
+  set.AddAddedListener([&added](Picture&) { ++added; });
+  WriteSample(QStringLiteral("y.jpg"), FIF_JPEG);
+  const struct {
+    const char* what;
+    QByteArray adr;  // null: the corner file is a folder, which cannot be read
+  } cases[] = {{"garbled", "bad\r\n-1,north\r\n"}, {"cut short", "only a source\r\n"}, {"not a file", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(Path("y.adr"));
+    QDir(dir.path()).rmdir(QStringLiteral("y.adr"));
+    if (c.adr.isNull())
+      QDir(dir.path()).mkdir(QStringLiteral("y.adr"));
+    else
+      testsupport::WriteWholeFile(Path("y.adr"), c.adr);
+    messages.clear();
+    EXPECT_EQ(OpenPictureInto(set, Path("y.jpg"), 2), nullptr);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(Path("y.adr"))) << messages[0].toStdString();
+    EXPECT_EQ(set.All(), std::vector<Picture*>{held});
+    EXPECT_EQ(set.Current(), held);
+    EXPECT_EQ(added, 0);
+  }
+}
+
+TEST_F(PictureFilesTest, FindingReusingAndNamingPictures) {
   WriteSample(QStringLiteral("Photo.png"), FIF_PNG);
-  PictureWindow* first = OpenPicture(desk, QLatin1Char('"') + Path("photo.PNG") + QLatin1Char('"'), 2);
+  int added = 0;
+  set.AddAddedListener([&added](Picture& p) {
+    ++added;
+    // The set's listeners see a new picture whole.
+    EXPECT_FALSE(p.filename.isEmpty());
+  });
+  Picture* first = OpenPictureInto(set, QLatin1Char('"') + Path("photo.PNG") + QLatin1Char('"'), 2);
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->Picture().filename, Path("Photo.png"));
-  EXPECT_EQ(first->Picture().Pictype, kPlainPicture);  // type 2 without companions
-  EXPECT_TRUE(first->Picture().dib);
-  EXPECT_EQ(OpenPicture(desk, QStringLiteral("  ") + Path("PHOTO.png") + QStringLiteral(" "), 2), first);  // reused
-  EXPECT_EQ(desk.windows.size(), 1u);
-  static_cast<FakeWindow*>(first)->worldMap = true;
-  EXPECT_NE(OpenPicture(desk, Path("Photo.png"), 1), first);  // the world map is never reused
+  EXPECT_EQ(first->filename, Path("Photo.png"));
+  EXPECT_EQ(first->Pictype, kPlainPicture);  // type 2 without companions
+  EXPECT_TRUE(first->dib);
+  EXPECT_EQ(first->Width(), 8);
+  EXPECT_EQ(OpenPictureInto(set, QStringLiteral("  ") + Path("PHOTO.png") + QStringLiteral(" "), 2), first);  // reused
+  EXPECT_EQ(set.All().size(), 1u);
+  EXPECT_EQ(added, 1);
+  const QString world = core::TextState().WorldMapName;
+  core::TextState().WorldMapName = first->caption = QStringLiteral("world");
+  EXPECT_NE(OpenPictureInto(set, Path("Photo.png"), 1), first);  // the world map is never reused
+  core::TextState().WorldMapName = world;
 
   // Found in the project folder when the path names none.
   QDir(dir.path()).mkpath(QStringLiteral("project"));
   WriteSample(QStringLiteral("project/only.png"), FIF_PNG);
-  desk.network = Path("project/net.net");
-  PictureWindow* fromProject = OpenPicture(desk, QStringLiteral("C:\\elsewhere\\only.png"), 0);
+  Picture* fromProject = OpenPictureInto(set, QStringLiteral("C:\\elsewhere\\only.png"), 0, Path("project/net.net"));
   ASSERT_NE(fromProject, nullptr);
-  EXPECT_EQ(fromProject->Picture().filename, Path("project/only.png"));
+  EXPECT_EQ(fromProject->filename, Path("project/only.png"));
 
-  EXPECT_EQ(OpenPicture(desk, Path("nowhere.png"), 0), nullptr);
-  PictureWindow* bare = OpenPicture(desk, Path("nowhere.png"), -1);
-  EXPECT_EQ(bare->Picture().filename, QStringLiteral("nowhere.png"));
-  EXPECT_EQ(bare->Picture().Pictype, kMapPicture);
+  const size_t before = set.All().size();
+  EXPECT_EQ(OpenPictureInto(set, Path("nowhere.png"), 0), nullptr);
+  EXPECT_EQ(set.All().size(), before);
+  Picture* bare = OpenPictureInto(set, Path("nowhere.png"), -1);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->filename, QStringLiteral("nowhere.png"));
+  EXPECT_EQ(bare->Pictype, kMapPicture);
 
   UntitledPictureCount() = 0;
-  PictureWindow* a = OpenPicture(desk, QString(), -1);
-  PictureWindow* b = OpenPicture(desk, QString(), -1);
+  Picture* a = OpenPictureInto(set, QString(), -1);
+  Picture* b = OpenPictureInto(set, QString(), -1);
   const QString word = core::ResolveText("062A0635064806CC0631");
-  EXPECT_EQ(a->Picture().filename, word + QStringLiteral("1.bmp"));
-  EXPECT_EQ(b->Picture().filename, word + QStringLiteral("2.bmp"));
-  EXPECT_EQ(a->Picture().Pictype, kMapPicture);
-  EXPECT_FLOAT_EQ(a->Picture().lon1, 0);
-  EXPECT_TRUE(static_cast<FakeWindow*>(a)->shown);
+  EXPECT_EQ(a->filename, word + QStringLiteral("1.bmp"));
+  EXPECT_EQ(b->filename, word + QStringLiteral("2.bmp"));
+  EXPECT_EQ(a->caption, QStringLiteral("../") + word + QStringLiteral("1.bmp"));  // as the window shows it
+  EXPECT_EQ(a->Pictype, kMapPicture);
+  EXPECT_FLOAT_EQ(a->lon1, 0);
+  EXPECT_TRUE(a->image.isNull());
 }
 
-TEST_F(PictureFilesTest, UnreadableImageOpensAWindowWithoutImageAndSaysSo) {
+TEST_F(PictureFilesTest, UnreadableImageGivesAPictureWithoutImageAndSaysSo) {
   testsupport::WriteWholeFile(Path("broken.png"), "not a picture");
-  PictureWindow* w = OpenPicture(desk, Path("broken.png"), 0);
+  Picture* w = OpenPictureInto(set, Path("broken.png"), 0);
   ASSERT_NE(w, nullptr);
-  EXPECT_FALSE(w->Picture().dib);
+  EXPECT_TRUE(set.Contains(w));
+  EXPECT_FALSE(w->dib);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.png")));
 }

@@ -66,6 +66,12 @@ Picture& PictureSet::Adopt(std::shared_ptr<Picture> picture) {
 
 Picture& PictureSet::Add() { return Adopt(std::make_shared<Picture>()); }
 
+Picture& PictureSet::Add(std::unique_ptr<Picture> picture) {
+  if (!picture) return Add();
+  picture->closed_ = false;
+  return Adopt(std::shared_ptr<Picture>(std::move(picture)));
+}
+
 Picture& PictureSet::New(const geodesy::PictureFrame& frame, const QImage& image, const QString& source) {
   auto picture = std::make_shared<Picture>();
   picture->SetFrame(frame);

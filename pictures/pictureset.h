@@ -68,13 +68,17 @@ class PictureSet {
 
   // A new empty picture (no image), added to the set.
   Picture& Add();
+  // A picture made in full elsewhere (a file read to its end), added as it
+  // is: the added listeners see it with its image and signal layer.
+  Picture& Add(std::unique_ptr<Picture> picture);
   // A new picture with the frame's type and corners, the image (committed)
   // and the source; it becomes the current picture.
   Picture& New(const geodesy::PictureFrame& frame, const QImage& image, const QString& source);
-  // The image file as a picture, as OpenPicture opens it (its companions
-  // and signal layer read; the file looked for as given, beside the project
-  // file and in the program folder); a picture already open on that file is
-  // reused. Null when the file is found nowhere. Messages go through
+  // The image file as a picture (its companions and signal layer read; the
+  // file looked for as given, beside the project file and in the program
+  // folder), added only once it is read; a picture already open on that
+  // file is reused. Null when the file is found nowhere or its corner file
+  // cannot be read: the set is then as it was. Messages go through
   // ShowMessage.
   Picture* Open(const QString& path, int16_t type = kPlainPicture, const QString& projectFile = QString());
 

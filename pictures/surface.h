@@ -168,6 +168,24 @@ class Surface {
   virtual void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
     for (size_t i = 1; i < count; ++i) PaintLine(x[i - 1], y[i - 1], x[i], y[i], color, width, false);
   }
+  // The map objects' pens: the mask pen ANDs its colour with the picture
+  // (white leaves it as it was, the alpha stays opaque); the copy pen
+  // replaces the pixels. A stroke as PaintPolyline draws it, in either pen.
+  virtual void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) {
+    if (!mask) PaintPolyline(x, y, count, color, width);
+  }
+  // The inside of a ring of count vertices (even-odd rule), no outline.
+  virtual void PaintRing(const double* /*x*/, const double* /*y*/, size_t /*count*/, int32_t /*color*/,
+                         bool /*mask*/) {}
+  // The outline of a circle, with a pen of that width.
+  virtual void PaintCircleOutline(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
+                                  bool /*mask*/) {}
+  // An unfilled circle, its outline of the width, solid or dotted (the
+  // digipeater paths of APRS packets).
+  virtual void PaintCircleStroke(double /*x*/, double /*y*/, double /*radius*/, int32_t /*color*/, int /*width*/,
+                                 bool /*dotted*/) {}
+
+  // The unit icon list.
   virtual int IconCount() const = 0;
   virtual int IconWidth(int icon) const = 0;
   virtual int IconHeight(int icon) const = 0;
@@ -216,10 +234,10 @@ class ImageSurface : public Surface {
   // The map objects' pens: a stroke (PaintPolylineOnImage), the inside of a
   // ring (PaintRingOnImage) and a circle's outline (PaintCircleOutlineOnImage),
   // copied or ANDed; an unfilled circle, solid or dotted.
-  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask);
-  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask);
-  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask);
-  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted);
+  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override;
+  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override;
+  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override;
+  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) override;
   int IconCount() const override;
   int IconWidth(int icon) const override;
   int IconHeight(int icon) const override;

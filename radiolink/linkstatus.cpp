@@ -422,15 +422,15 @@ int LinkWorkerThreads() {
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
-bool ComputeAllLinks(int16_t& mode) {
+bool ComputeAllLinks(int16_t& mode, core::JobSink& sink) {
   const network::NetworkStateRecord& model = network::NetworkState();
-  core::BeginJob(kLinkJobKind);
+  sink.Begin(kLinkJobKind);
   const double u = model.UnitCount;
-  core::JobControl().ProgressMaximum = static_cast<float>((u - 1) * u * 0.5 * (mode == 0 ? 2 : 1));
+  sink.SetMaximum(static_cast<float>((u - 1) * u * 0.5 * (mode == 0 ? 2 : 1)));
 
   LinkStatusCubeRecord& cube = LinkStatusCube();
   if (!cube.Reset(model.NetCount, model.UnitCount)) {
-    core::ShowMessage(core::ResolveText(QStringView(kCubeMemoryHex)), core::vbExclamation);
+    sink.Message(core::ResolveText(QStringView(kCubeMemoryHex)), core::vbExclamation);
     return false;
   }
 
@@ -447,16 +447,12 @@ bool ComputeAllLinks(int16_t& mode) {
   for (int16_t n = 1; n <= model.NetCount; ++n) settings.NetExtraLossPercent[n] = NetExtraLossPercent(n);
 
   LinkRunHooks hooks;
-  hooks.Progress = [](int32_t pairs) {
-    core::SetProgress(static_cast<float>(pairs));
-    core::CurrentJobUi().PumpEvents();
-    return core::JobState() != 0;
+  hooks.Progress = [&sink](int32_t pairs) { return sink.ShowProgress(static_cast<float>(pairs)); };
+  hooks.NextRelayNet = [&sink] {
+    sink.Pump();
+    return !sink.Stopped();
   };
-  hooks.NextRelayNet = [] {
-    core::CurrentJobUi().PumpEvents();
-    return core::JobState() != 0;
-  };
-  hooks.ModelMissing = [] { core::ShowMessage(ModelFailureMessage(), core::vbExclamation); };
+  hooks.ModelMissing = [&sink] { sink.Message(ModelFailureMessage(), core::vbExclamation); };
   ComputeAllLinksOn(cube, model, settings, hooks);
   return true;
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "network/networkstate.h"
 #include "radiolink/linkbudget.h"
 #include "zvwdlx32/model.h"
@@ -91,10 +92,11 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
 void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& model, int16_t net, int relayRole,
                     int hopLimit);
 
-// The long job: BeginJob(20), the progress maximum, the cube, the two
-// passes on every core the patterns allow. The caller ends the job.
-// Returns false when the cube could not be allocated (a message is shown).
-bool ComputeAllLinks(int16_t& mode);
+// The long job reported to sink: it begins (kind 20), the progress maximum,
+// the cube, the two passes on every core the patterns allow. The caller ends
+// the job. Returns false when the cube could not be allocated (a message is
+// shown).
+bool ComputeAllLinks(int16_t& mode, core::JobSink& sink);
 
 // Worker threads of the direct pass: all cores, or 1 while the pattern gain
 // or the elevation source cannot be read from several threads.

@@ -430,7 +430,8 @@ TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
   } cases[] = {{0, 12}, {-1, 6}};
   for (Case c : cases) {
     core::ResetJobControl();
-    ASSERT_TRUE(ComputeAllLinks(c.mode));
+    core::JobControlSink jobs;
+    ASSERT_TRUE(ComputeAllLinks(c.mode, jobs));
     EXPECT_EQ(core::JobState(), 20);
     EXPECT_FLOAT_EQ(core::JobControl().ProgressMaximum, c.maximum);
     EXPECT_EQ(LinkStatusCube().Nets(), 3);

@@ -4,6 +4,7 @@
 
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
@@ -49,7 +50,7 @@ bool LinkEnd(const OverlayWindow& w, int kind, const network::UnitRecord& u, dou
 }
 
 // A name box over a 3-D point: the trimmed name centred above it.
-void PaintNameBox(OverlayWindow& w, const network::UnitRecord& u, double x, double y) {
+void PaintNameBox(pictures::Surface& w, const network::UnitRecord& u, double x, double y) {
   const QString name = u.Name.trimmed();
   const double tw = w.TextWidth(name), th = w.TextHeight(name);
   x -= tw * 0.5;
@@ -77,8 +78,9 @@ void DrawStems(const std::vector<Collected>& windows, const network::NetworkMode
       if (!Project3D(*c.window, u.Longitude, u.Latitude, fromGround ? u.Elevation : from, x1, y1) ||
           !Project3D(*c.window, u.Longitude, u.Latitude, to, x2, y2))
         continue;
-      c.window->PaintLine(x1, y1, x2, y2, u.BackColor, 3, false);
-      if (names) PaintNameBox(*c.window, u, x2, y2);
+      pictures::Surface& paint = c.window->Paint();
+      paint.PaintLine(x1, y1, x2, y2, u.BackColor, 3, false);
+      if (names) PaintNameBox(paint, u, x2, y2);
     }
   }
 }
@@ -88,7 +90,8 @@ void DrawStems(const std::vector<Collected>& windows, const network::NetworkMode
 void RedrawNetwork(int16_t mode) {
   RedrawNetworkWith(mode, [] {
     int16_t computeMode = 0;
-    return ComputeAllLinks(computeMode);
+    core::JobControlSink sink;
+    return ComputeAllLinks(computeMode, sink);
   });
 }
 
@@ -121,7 +124,7 @@ void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) 
         pictures.push_back(
             {[w, kind, &m](int16_t unit, double& x, double& y) { return LinkEnd(*w, kind, m.Units[size_t(unit)], x, y); },
              [w](double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
-               w->PaintLine(x1, y1, x2, y2, color, width, dotted);
+               w->Paint().PaintLine(x1, y1, x2, y2, color, width, dotted);
              }});
       }
       const float half = core::JobControl().ProgressMaximum / 2;
@@ -178,8 +181,9 @@ void DrawLinkOnPicture(OverlayWindow& window, int16_t unitA, int16_t unitB, int3
       Project3D(window, units[e]->Longitude, units[e]->Latitude, units[e]->Elevation, g[e][0], g[e][1]);
       Project3D(window, units[e]->Longitude, units[e]->Latitude, top, t[e][0], t[e][1]);
     }
-    for (int e = 0; e < 2; ++e) window.PaintLine(g[e][0], g[e][1], t[e][0], t[e][1], units[e]->BackColor, 3, false);
-    for (int e = 0; e < 2; ++e) PaintNameBox(window, *units[e], t[e][0], t[e][1]);
+    pictures::Surface& paint = window.Paint();
+    for (int e = 0; e < 2; ++e) paint.PaintLine(g[e][0], g[e][1], t[e][0], t[e][1], units[e]->BackColor, 3, false);
+    for (int e = 0; e < 2; ++e) PaintNameBox(paint, *units[e], t[e][0], t[e][1]);
   });
 }
 

@@ -67,42 +67,42 @@ struct RecordOutcome {
   QString reason;
 };
 
-// The batch's job sink: no window, no pumping and no pause; messages go out
-// through the runner's message hook (the standard error by default) with the
-// line of the record, and take their style's default answer.
-class BatchSink : public core::JobSink {
+// The sink a record's engines and the runner report to: the caller's, with
+// each message opened by where it was said (the job file, and the line of the
+// record being run).
+class WhereSink : public core::JobSink {
  public:
-  explicit BatchSink(std::function<void(const QString&)> say) : say_(std::move(say)) {}
-  void Begin(int16_t) override { stopped_ = false; }
-  void End() override {}
-  void SetMaximum(float) override {}
-  bool Progress(int32_t) override { return !stopped_; }
-  void Pump() override {}
-  void WaitIfPaused() override {}
-  bool Stopped() const override { return stopped_; }
-  void Stop() override { stopped_ = true; }
-  void Status(const QString&) override {}
-  int32_t Message(const QString& prompt, int32_t style) override {
-    say_(prompt);
-    return core::DefaultButtonOf(style);
-  }
+  WhereSink(core::JobSink& to, std::function<QString()> where) : to_(to), where_(std::move(where)) {}
+  void Begin(int16_t kind) override { to_.Begin(kind); }
+  void End() override { to_.End(); }
+  void SetMaximum(float maximum) override { to_.SetMaximum(maximum); }
+  void SetParts(int32_t count) override { to_.SetParts(count); }
+  void PartDone() override { to_.PartDone(); }
+  bool Progress(int32_t count) override { return to_.Progress(count); }
+  bool ShowProgress(float value) override { return to_.ShowProgress(value); }
+  void Pump() override { to_.Pump(); }
+  void WaitIfPaused() override { to_.WaitIfPaused(); }
+  bool Stopped() const override { return to_.Stopped(); }
+  void Stop() override { to_.Stop(); }
+  void Status(const QString& text) override { to_.Status(text); }
+  int32_t Message(const QString& prompt, int32_t style) override { return to_.Message(where_() + prompt, style); }
 
  private:
-  std::function<void(const QString&)> say_;
-  bool stopped_ = false;
+  core::JobSink& to_;
+  std::function<QString()> where_;
 };
 
 class BatchRun {
  public:
-  BatchRun(const QString& jobFile, const BatchRunHooks& hooks)
-      : jobFile_(jobFile), hooks_(hooks), sink_([this](const QString& prompt) { Say(prompt); }) {
+  BatchRun(const QString& jobFile, core::JobSink& sink, const BatchLogStamp& stamp)
+      : jobFile_(jobFile), stamp_(stamp), sink_(sink, [this] { return Where(); }) {
     jobFolder_ = QFileInfo(core::Normalise(jobFile)).absolutePath();
-    threadId_ = hooks.threadId != 0 ? hooks.threadId : CurrentThreadId();
+    threadId_ = stamp.threadId != 0 ? stamp.threadId : CurrentThreadId();
   }
 
   BatchRunReport Run();
-  // The line of the record being run, 0 outside one.
-  int32_t CurrentLine() const { return currentLine_; }
+  // The runner's sink: messages said with the job file and the line.
+  core::JobSink& Sink() { return sink_; }
 
  private:
   RecordOutcome RunRecord(const BatchJobRecord& r);
@@ -110,10 +110,13 @@ class BatchRun {
     QString error;
     if (!AppendBatchLog(logPath, bytes, &error)) throw RecordError(error.toStdString());
   }
-  void Say(const QString& prompt) {
-    if (hooks_.message) hooks_.message(currentLine_, prompt);
+  void Say(const QString& prompt) { sink_.Message(prompt, core::vbOKOnly); }
+  // The job file, with the line of the record being run (none outside one).
+  QString Where() const {
+    const QString file = QDir::toNativeSeparators(jobFile_);
+    return currentLine_ > 0 ? QStringLiteral("%1 line %2: ").arg(file).arg(currentLine_) : file + QStringLiteral(": ");
   }
-  QDateTime Now() const { return hooks_.clock ? hooks_.clock() : QDateTime::currentDateTime(); }
+  QDateTime Now() const { return stamp_.clock ? stamp_.clock() : QDateTime::currentDateTime(); }
   void Caption(const QString& text) {
     report_.endCaption = text;
     pictures::PicturePorts().SetMainCaption(text);
@@ -121,8 +124,8 @@ class BatchRun {
   QString WarningText(const BatchJobRecord& r) const;
 
   QString jobFile_, jobFolder_;
-  BatchRunHooks hooks_;
-  BatchSink sink_;
+  BatchLogStamp stamp_;
+  WhereSink sink_;
   pictures::PictureSet pictures_;  // the batch's own pictures: one a record, closed at its end
   int64_t threadId_ = 0;
   int32_t jobCounter_ = 0;
@@ -169,7 +172,7 @@ BatchRunReport BatchRun::Run() {
         report_.linesNotRead = reader.CountRemainingLines();
         break;
       }
-      ports.PumpEvents();
+      sink_.Pump();
       if (read.status == BatchReadStatus::kBadRecord) {
         core::ShowMessage(QStringLiteral("bad record: ") + read.problem, core::vbCritical);
         report_.failures.push_back({current.line, current.field[1], read.problem});
@@ -332,7 +335,7 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     terrainState.UseLandCover = landCover.isEmpty() ? 0 : -1;
     terrainState.IgnoreMissingFiles = -1;
     terrainState.NoDataElevation = -1;
-    if (!terrain::FillGridNoData(terrainState.NoDataElevation)) {
+    if (!terrain::FillGridNoData(terrainState.NoDataElevation, sink_)) {
       outcome.end = RecordEnd::kBatchEnds;
       outcome.reason = QStringLiteral("the grid fill was stopped");
       return outcome;
@@ -407,12 +410,12 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     terrain::InternetSettings().LCVinternet = 0;
 
     // 26. The terrain.
-    if (!terrain::ExtractSrtm(srtmFolder, false)) {
+    if (!terrain::ExtractSrtm(srtmFolder, false, sink_)) {
       outcome.end = RecordEnd::kBatchEnds;
       outcome.reason = QStringLiteral("the SRTM extraction was stopped");
       return outcome;
     }
-    if (terrainState.UseLandCover != 0 && !terrain::LoadLandCover()) {
+    if (terrainState.UseLandCover != 0 && !terrain::LoadLandCover(sink_)) {
       outcome.end = RecordEnd::kBatchEnds;
       outcome.reason = QStringLiteral("the land cover was stopped");
       return outcome;
@@ -613,24 +616,20 @@ QString ResolveJobPath(const QString& text, const QString& jobFolder) {
   return QDir(folder).filePath(info.fileName());
 }
 
-BatchRunReport RunBatchJobsWith(const QString& jobFile, const BatchRunHooks& hooks) {
-  // No dialog waits: every message goes out with the line of the record
-  // being run and takes the style's default answer.
-  BatchRunHooks h = hooks;
-  const QString shownName = QDir::toNativeSeparators(jobFile);
-  if (!h.message)
-    h.message = [shownName](int32_t at, const QString& prompt) {
-      QString text = prompt;
-      text.replace(QStringLiteral("\r\n"), QStringLiteral("\n  "));
-      const QString where = at > 0 ? QStringLiteral("%1 line %2").arg(shownName).arg(at) : shownName;
-      std::fprintf(stderr, "zvwirn: batch %s: %s\n", where.toLocal8Bit().constData(), text.toUtf8().constData());
-      std::fflush(stderr);
-    };
-  BatchRun run(jobFile, h);
-  const core::MessageSink previous = core::SetMessageSink([&](const QString& prompt, int32_t style) {
-    h.message(run.CurrentLine(), prompt);
-    return core::DefaultButtonOf(style);
-  });
+int32_t StandardErrorJobSink::Message(const QString& prompt, int32_t style) {
+  QString text = prompt;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n  "));
+  std::fprintf(stderr, "zvwirn: batch %s\n", text.toUtf8().constData());
+  std::fflush(stderr);
+  return core::DefaultButtonOf(style);
+}
+
+BatchRunReport RunBatchJobsWith(const QString& jobFile, core::JobSink& sink, const BatchLogStamp& stamp) {
+  // No dialog waits: every message, the engines' included, goes to the sink
+  // with the line of the record being run and takes the sink's answer.
+  BatchRun run(jobFile, sink, stamp);
+  const core::MessageSink previous = core::SetMessageSink(
+      [&run](const QString& prompt, int32_t style) { return run.Sink().Message(prompt, style); });
   BatchRunReport report;
   try {
     report = run.Run();
@@ -657,7 +656,8 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
 }
 
 int RunBatchJobs(const QString& jobFile) {
-  const BatchRunReport report = RunBatchJobsWith(jobFile, {});
+  StandardErrorJobSink sink;
+  const BatchRunReport report = RunBatchJobsWith(jobFile, sink);
   std::fputs(BatchSummaryText(jobFile, report).toUtf8().constData(), stderr);
   std::fflush(stderr);
   return report.exitStatus;

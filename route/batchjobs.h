@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "network/networkstate.h"
 #include "route/batchjobfile.h"
 #include "studies/combinedcoverage.h"
@@ -49,13 +50,32 @@ struct BatchRunReport {
   bool endedEarly = false;         // lines were left unread, or nothing of the file was run
 };
 
-// What tests replace.
-struct BatchRunHooks {
-  std::function<QDateTime()> clock;      // default: the current time
-  int64_t threadId = 0;                  // 0: the running thread's
-  // Messages and the closing text, with the line of the record being run
-  // (0 outside one); default: standard error.
-  std::function<void(int32_t line, const QString& prompt)> message;
+// What the log's event lines are stamped with; tests fix both.
+struct BatchLogStamp {
+  std::function<QDateTime()> clock;  // default: the current time
+  int64_t threadId = 0;              // 0: the running thread's
+};
+
+// The batch's job sink for the program: no window, no pumping and no pause;
+// a message (the runner's, the engines' and the closing text) is written to
+// the standard error as "zvwirn: batch WHERE: text" (the runner puts the job
+// file and the record's line in front of it) and takes its style's default
+// answer. Progress and the status line are not shown.
+class StandardErrorJobSink : public core::JobSink {
+ public:
+  void Begin(int16_t) override { stopped_ = false; }
+  void End() override {}
+  void SetMaximum(float) override {}
+  bool Progress(int32_t) override { return !stopped_; }
+  void Pump() override {}
+  void WaitIfPaused() override {}
+  bool Stopped() const override { return stopped_; }
+  void Stop() override { stopped_ = true; }
+  void Status(const QString&) override {}
+  int32_t Message(const QString& prompt, int32_t style) override;
+
+ private:
+  bool stopped_ = false;
 };
 
 // The program's text of the closing warning's first line (a file that
@@ -78,16 +98,19 @@ struct BatchStudy {
 BatchStudy BatchStudyOf(const BatchJobRecord& record, int32_t N, float rxThreshold,
                         const network::CoverageSettingsRecord& projectCoverage);
 
-// Runs the job file and reports what happened.
-BatchRunReport RunBatchJobsWith(const QString& jobFile, const BatchRunHooks& hooks);
+// Runs the job file and reports what happened. Every engine of a record
+// reports to sink; its messages, the runner's own and the closing text go to
+// sink's Message, each opened by where it was said ("JOBFILE line N: ", or
+// "JOBFILE: " outside a record) and answered by it.
+BatchRunReport RunBatchJobsWith(const QString& jobFile, core::JobSink& sink, const BatchLogStamp& stamp = {});
 
 // The summary written to the standard error at the end: the counts, each
 // failed record by line and output, and where a file that stopped early
 // ended ("batch ended at line N; M lines not read").
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report);
 
-// The runner as start-up calls it: runs, writes the summary to the standard
-// error, returns the exit status.
+// The runner as start-up calls it: runs on a StandardErrorJobSink, writes the
+// summary to the standard error, returns the exit status.
 int RunBatchJobs(const QString& jobFile);
 
 // Resolves a path of the job file: '\' and '/' both separate, a relative path

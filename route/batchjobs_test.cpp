@@ -63,11 +63,12 @@ class BatchJobsTest : public ::testing::Test {
     core::ProgramSettings().PngTransparency = 255;  // the setting's default: opaque colours
     pictures::PicturePorts().SetMainCaption = [this](const QString& c) { captions.push_back(c); };
     added = pictures::Pictures().AddAddedListener([this](pictures::Picture&) { ++programPictures; });
-    hooks.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(6, 7, 8), Qt::LocalTime); };
-    hooks.threadId = kThread;
-    hooks.message = [this](int32_t line, const QString& prompt) { messages.push_back({line, prompt}); };
+    core::SetJobUi(&programJobs);
+    stamp.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(6, 7, 8), Qt::LocalTime); };
+    stamp.threadId = kThread;
   }
   void TearDown() override {
+    core::SetJobUi(nullptr);
     pictures::Pictures().RemoveListener(added);
     RoutePorts() = Ports{};
     pictures::PicturePorts().SetMainCaption = nullptr;
@@ -89,16 +90,21 @@ class BatchJobsTest : public ::testing::Test {
   }
   QString InDir(const char* name) { return dir.filePath(QString::fromLatin1(name)); }
   bool Messaged(const QString& part) const {
-    for (const auto& m : messages)
-      if (m.second.contains(part)) return true;
+    for (const QString& m : sink.messages)
+      if (m.contains(part)) return true;
     return false;
   }
 
   QTemporaryDir dir;
   QString srtm = testsupport::SharedDir().isEmpty() ? QString() : testsupport::SharedDir() + QStringLiteral("/data");
-  BatchRunHooks hooks;
+  core::QuietJobSink sink;  // records the batch's messages
+  // The program's job control: a batch reports to its sink alone.
+  struct CountingJobUi : core::JobUi {
+    int begun = 0;
+    void OnBeginJob(int16_t) override { ++begun; }
+  } programJobs;
+  BatchLogStamp stamp;
   std::vector<QString> captions;
-  std::vector<std::pair<int32_t, QString>> messages;
   int added = 0;
   int programPictures = 0;  // pictures the program's own set gained
 };
@@ -108,13 +114,17 @@ class BatchJobsTest : public ::testing::Test {
 TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record() + Record({{1, "tiny.png"}, {12, "0.4"}}));
-  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 1);
   EXPECT_TRUE(report.warning.isEmpty());
   EXPECT_FALSE(report.endedEarly);
-  // No window and no picture of the program: the batch's pictures are its own.
+  // No window and no picture of the program: the batch's pictures are its own,
+  // and its jobs (the terrain, the map, the study) are its sink's.
   EXPECT_EQ(programPictures, 0);
+  EXPECT_EQ(programJobs.begun, 0);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(sink.progress.empty());
   EXPECT_TRUE(pictures::Pictures().All().empty());
   // The 0.4 m cell rounds to 0: no job, no log, no caption of its own.
   EXPECT_FALSE(QFile::exists(InDir("tiny.png")));
@@ -154,7 +164,7 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
 
   // Once more: everything skipped, nothing written.
   captions.clear();
-  const BatchRunReport again = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(again.exitStatus, kBatchAllDone);
   EXPECT_EQ(again.completed, 0);
   EXPECT_EQ(again.skippedExisting, 1);
@@ -192,9 +202,9 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) QFile::remove(dir.filePath(f));
-    messages.clear();
+    sink.messages.clear();
     const QString jobs = WriteJobs(c.jobs);
-    const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
     EXPECT_EQ(report.exitStatus, c.status) << BatchSummaryText(jobs, report).toStdString();
     // The warning opens with the program's own text, not a system error's.
     if (!report.warning.isEmpty()) {
@@ -214,7 +224,7 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
     EXPECT_EQ(QFile::exists(InDir("good.png")), c.goodDone);
   }
   // Messages carry the line of their record.
-  const BatchRunReport missing = RunBatchJobsWith(InDir("none.txt"), hooks);
+  const BatchRunReport missing = RunBatchJobsWith(InDir("none.txt"), sink, stamp);
   EXPECT_EQ(missing.exitStatus, kBatchUnreadable);
   EXPECT_TRUE(Messaged(QDir::toNativeSeparators(InDir("none.txt"))));
 }
@@ -222,7 +232,7 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
 TEST_F(BatchJobsTest, BlankLinesAtTheEndAreNoEarlyStop) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record() + "\r\n \r\n\t\r\n");
-  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.endLine, 2);
   EXPECT_EQ(report.linesNotRead, 0);
@@ -232,11 +242,13 @@ TEST_F(BatchJobsTest, BlankLinesAtTheEndAreNoEarlyStop) {
 TEST_F(BatchJobsTest, ARecordWithNoTerrainSaysWhyInItsLog) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record({{10, "46.5"}, {11, "7.5"}}));
-  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed);
   EXPECT_EQ(report.completed, 0);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("line 1")));
+  // The message says where: the job file and the record's line.
+  EXPECT_TRUE(Messaged(QDir::toNativeSeparators(jobs) + QStringLiteral(" line 1: record abandoned: no elevation data")));
   EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
   EXPECT_TRUE(log.contains("\r\nABANDONED\tno elevation data at the transmitter")) << log.toStdString();
@@ -247,7 +259,7 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   REQUIRE_TILE();
   testsupport::WriteWholeFile(InDir("cov1.log"), "BEGIN\r\n");
   const QString jobs = WriteJobs(Record());
-  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchFailed);
   ASSERT_EQ(report.failures.size(), 1u);
   EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("log")));
@@ -258,7 +270,7 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record({{17, "10"}, {20, "none.col"}, {21, "30"}, {22, ""}, {23, ""}, {24, "1.5"}}));
-  const BatchRunReport report = RunBatchJobsWith(jobs, hooks);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
   // The project the study ran on.
   const network::NetworkStateRecord& net = network::NetworkState();
@@ -267,7 +279,9 @@ TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
   EXPECT_EQ(radiolink::LinkState().ModelRecord.TwoRayMode, 2);
   EXPECT_EQ(studies::SignalColorMode(), studies::kColorTable);
   EXPECT_FLOAT_EQ(studies::SignalLegendValues()[5], -52.0f);
-  // A combined picture with its signal layer (a power was given).
+  // A combined picture with its signal layer (a power was given), its jobs
+  // reported to the batch's sink alone.
+  EXPECT_EQ(programJobs.begun, 0);
   EXPECT_TRUE(QFile::exists(InDir("cov1.png")));
   EXPECT_TRUE(QFile::exists(InDir("cov1.sig")));
 }

@@ -23,8 +23,6 @@ struct Ports {
   core::Port<void()> CloseGridWindow{"route.CloseGridWindow"};
   // Empties the main window's status label (Label2).
   core::Port<void()> ClearStatusLabel{"route.ClearStatusLabel"};
-  // One pass of the window system's pending events.
-  core::Port<void()> PumpEvents{"route.PumpEvents"};
 
   // ---- The route window ----
   // The radio link window on StudyTxUnit, StudyRxUnit and StudyNet, modal

@@ -113,7 +113,7 @@ class BestSitesTest : public testing::StudyFixture {
   bool Run(const QString& source, bool save = false, bool fileHeights = false, core::JobSink* sink = nullptr) {
     core::QuietJobSink quiet;
     BestSiteRequest request = testing::BestSiteRequestOfTheSetUp(source, save, fileHeights);
-    if (request.inSelection) request.selection = StudyPorts().CurrentPictureSelection();
+    if (request.inSelection) request.selection = CurrentSelection();
     pointPictures.clear();
     pictures::Picture* picture = pictures::Pictures().Current();
     LastBestSiteRun() = picture ? RunBestSites(request, *picture, sink ? *sink : quiet, pictures::Pictures(),
@@ -408,7 +408,7 @@ TEST_F(BestSitesTest, GridAndSelectionEdges) {
   const int32_t x0 = static_cast<int32_t>(px / 4), y0 = static_cast<int32_t>(py / 4);
   // Left and top on the centres of cells x0 - 2 and y0 - 2; right and bottom on those of x0 and y0.
   StudyState().StudyInSelection = 1;
-  StudyPorts().CurrentPictureSelection = [=] { return SelectionBox{true, 4 * (x0 - 2) + 2, 4 * (y0 - 2) + 2, 8, 8}; };
+  pictures::WindowActs().Selection = [=](pictures::Picture&) { return SelectionBox{true, 4 * (x0 - 2) + 2, 4 * (y0 - 2) + 2, 8, 8}; };
   ASSERT_TRUE(Run(QStringLiteral("net")));
   const BestSiteRunResult& run = LastBestSiteRun();
   for (int32_t y = 0; y <= run.ny; ++y)

@@ -74,8 +74,13 @@ int16_t PowerSumLevels(int16_t a, int16_t b) {
 
 double CellCentre(int32_t i, int32_t c) { return c >= 2 ? i * c + c / 2.0 : static_cast<double>(i); }
 
-int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t i, int32_t j,
-                            CombinedScratch& scratch, int32_t& lossValue, double& azimuth) {
+namespace {
+
+// The link of one cell. Without `bearings` the bearings and the elevation
+// angle are left out where nothing reads them (a unit without a pattern):
+// the profile's azimuth fields then hold -1, and the cell's value is the same.
+int16_t CellLink(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t i, int32_t j,
+                 CombinedScratch& scratch, int32_t& lossValue, double& azimuth, bool bearings) {
   lossValue = 0;
   azimuth = -1;
   const double xc = CellCentre(i, plan.c), yc = CellCentre(j, plan.c);
@@ -90,15 +95,18 @@ int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& un
   }
   // The mobile unit at the cell: its position as the unit record would hold it.
   double back = -1;
-  network::ComputeBearings(unit.latitude, unit.longitude, lat, lon, azimuth, back);
+  if (bearings || unit.pattern)
+    network::ComputeBearings(unit.latitude, unit.longitude, lat, lon, azimuth, back);
   terrain::ProfileStateRecord& p = scratch.profile;
   const int16_t n =
       terrain::BuildProfileBetweenInto(p, unit.longitude, unit.latitude, lon, lat, azimuth, back, &scratch.zeroFrom);
   if (n <= 0) return pictures::kSignalNoProfile;
   p.ElevationProfile[3] = unit.elevation;
-  const double el = network::ComputeProfileElevationAngle(
-      p.ElevationProfile.data(), p.ElevationProfile.size(), unit.record.AntennaHeightA, unit.record.AntennaHeightB,
-      core::RoundHalfEven(p.ElevationProfile[1]), 0);
+  const double el = unit.pattern ? network::ComputeProfileElevationAngle(
+                                       p.ElevationProfile.data(), p.ElevationProfile.size(),
+                                       unit.record.AntennaHeightA, unit.record.AntennaHeightB,
+                                       core::RoundHalfEven(p.ElevationProfile[1]), 0)
+                                 : 0.0;
   scratch.record = unit.record;
   radiolink::ModelArrays arrays = plan.clutter;
   arrays.elevationProfile = p.ElevationProfile.data();
@@ -121,6 +129,13 @@ int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& un
   // Values from 19000 up carry no level: a weaker cell keeps 18999.
   const int64_t v = static_cast<int64_t>(lossValue) - unit.fromValue;
   return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, pictures::kNoSignalValue - 1));
+}
+
+}  // namespace
+
+int16_t ComputeCombinedCell(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t i, int32_t j,
+                            CombinedScratch& scratch, int32_t& lossValue, double& azimuth) {
+  return CellLink(plan, unit, i, j, scratch, lossValue, azimuth, true);
 }
 
 int32_t ColorIndexOf(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t v) {
@@ -184,7 +199,7 @@ void ComputeCombinedRow(const CombinedPlan& plan, int32_t k, int32_t j, Combined
     }
     int32_t p = 0;
     double azimuth = -1;
-    cell.value = ComputeCombinedCell(plan, unit, i, j, scratch, p, azimuth);
+    cell.value = CellLink(plan, unit, i, j, scratch, p, azimuth, false);
     if (cell.value == pictures::kSignalNotComputed) continue;
     out.lastComputed = i;
     if (cell.value == pictures::kSignalNoProfile) continue;

@@ -1,5 +1,6 @@
 #include "studies/combinedcoverage.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -15,8 +16,10 @@
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/startup.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
+#include "network/patterngen.h"
 #include "network/unitrenumber.h"
 #include "network/unitvalues.h"
 #include "pictures/colorscales.h"
@@ -256,6 +259,61 @@ TEST_F(CombinedCoverageTest, OneUnitEqualsTheOneLinkPathAtSampledCells) {
   EXPECT_GT(run.areaKm2, 100.0);
   EXPECT_TRUE(run.header.pix == 4);
   EXPECT_TRUE(messages.empty());
+  // The last cell is kept with its bearing, also for a unit without a pattern.
+  ASSERT_TRUE(run.lastCell);
+  EXPECT_GE(run.lastCell->azimuth, 0.0);
+  EXPECT_EQ(run.lastCell->profile.ProfileAzimuth, run.lastCell->azimuth);
+}
+
+// A directional unit's cells take the pattern's gain toward each cell: aimed
+// east, the cells east of it are stronger and those west of it weaker than
+// with the same antenna aimed west.
+TEST_F(CombinedCoverageTest, ADirectionalUnitGainsTowardEachCell) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.StudyUnitFlags[3] = 0;
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& pattern : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(pattern.fileName), pattern.text));
+  m.StudyAntennaFile[1] = QStringLiteral("yagi.ant");
+  std::vector<CombinedRunResult> runs;
+  MapPicture p;
+  for (float aim : {90.0f, 270.0f}) {
+    m.StudyAntennaAzimuth[1] = aim;
+    runs.push_back(Run(p));
+    ASSERT_TRUE(runs.back().ok);
+  }
+  core::StartupState().AntennaFolder.clear();
+  const int32_t c = request.cellSize;
+  const pictures::PictureRecord& r = p.picture->record;
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;
+  frame.lon1 = r.lon1, frame.lat1 = r.lat1, frame.lon2 = r.lon2, frame.lat2 = r.lat2;
+  frame.lon3 = r.lon3, frame.lat3 = r.lat3, frame.lon4 = r.lon4, frame.lat4 = r.lat4;
+  frame.width = p.picture->BoxWidth();
+  frame.height = p.picture->BoxHeight();
+  // Cells within 30 degrees of east and of west of the unit.
+  int east = 0, west = 0;
+  for (int32_t j = 0; j <= runs[0].combined.UpperRow(); j += 3) {
+    for (int32_t i = 0; i <= runs[0].combined.UpperColumn(); i += 3) {
+      const int16_t aimedEast = runs[0].combined.At(i, j), aimedWest = runs[1].combined.At(i, j);
+      if (aimedEast >= pictures::kNoSignalValue || aimedWest >= pictures::kNoSignalValue) continue;
+      float lon = 0, lat = 0;
+      geodesy::ConvertPixelToGeo(frame, static_cast<float>(CellCentre(i, c)), static_cast<float>(CellCentre(j, c)),
+                                 lon, lat);
+      double ab = -1, ba = -1;
+      network::ComputeBearings(m.Units[1].Latitude, m.Units[1].Longitude, lat, lon, ab, ba);
+      if (std::fabs(ab - 90) < 30) {
+        ++east;
+        EXPECT_LT(aimedEast, aimedWest) << i << "," << j;
+      } else if (std::fabs(ab - 270) < 30) {
+        ++west;
+        EXPECT_GT(aimedEast, aimedWest) << i << "," << j;
+      }
+    }
+  }
+  EXPECT_GT(east, 20);
+  EXPECT_GT(west, 20);
 }
 
 // The best value of two units is, cell by cell, the better of the one-unit

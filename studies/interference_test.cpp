@@ -104,7 +104,7 @@ class InterferenceTest : public testing::StudyFixture {
   // in LastInterferenceRun().
   bool Run(core::JobSink& sink) {
     InterferenceRequest r = testing::InterferenceRequestOfTheSetUp();
-    if (r.inSelection) r.selection = StudyPorts().CurrentPictureSelection();
+    if (r.inSelection) r.selection = CurrentSelection();
     pictures::Picture* picture = pictures::Pictures().Current();
     LastInterferenceRun() = picture ? RunInterferenceCoverage(r, *picture, sink) : InterferenceRunResult{};
     return LastInterferenceRun().ok;
@@ -301,7 +301,7 @@ TEST_F(InterferenceTest, GridSizeAndSelection) {
   core::ProgramSettings().CombSize = 4;
   StudyState().StudyInSelection = 1;
   MapPicture p;
-  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
+  pictures::WindowActs().Selection = [](pictures::Picture&) { return SelectionBox{true, 40, 100, 60, 30}; };
   core::QuietJobSink sink;
   ASSERT_TRUE(Run(sink));
   const InterferenceRunResult& run = LastInterferenceRun();

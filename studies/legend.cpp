@@ -43,7 +43,7 @@ int32_t Blend(int32_t a, int32_t b, double u) {
   return out;
 }
 
-void Outline(pictures::OverlayWindow& w, double x0, double y0, double x1, double y1, int32_t color) {
+void Outline(pictures::Surface& w, double x0, double y0, double x1, double y1, int32_t color) {
   w.PaintLine(x0, y0, x1, y0, color, 1, false);
   w.PaintLine(x1, y0, x1, y1, color, 1, false);
   w.PaintLine(x1, y1, x0, y1, color, 1, false);
@@ -82,7 +82,7 @@ Corner PlaceBox(int16_t position, double boxWidth, double th, const pictures::Ov
   return c;
 }
 
-void BoxAndTitle(pictures::OverlayWindow& w, const Corner& c, double B, double th, const QString& title) {
+void BoxAndTitle(pictures::Surface& w, const Corner& c, double B, double th, const QString& title) {
   w.PaintBox(c.x0, c.y0, c.x0 + B + 3, c.y0 + 3 * th, kBoxColor);
   Outline(w, c.x0, c.y0, c.x0 + B + 3, c.y0 + 3 * th, 0);
   w.PaintText(c.x0 + (B - w.TextWidth(title)) / 2, c.y0, title, kTextColor);
@@ -101,6 +101,7 @@ std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t 
 }
 
 void DrawLegend(pictures::OverlayWindow& w) {
+  pictures::Surface& paint = w.Paint();
   pictures::ColorScaleRecord& scales = pictures::ColorScales();
   const int16_t kind = scales.LegendKind;
   scales.LastLegendKind = static_cast<int16_t>(kind + 1);
@@ -109,24 +110,24 @@ void DrawLegend(pictures::OverlayWindow& w) {
   const int16_t unit = net.CoverageSettings.ThresholdMode;
   try {
     const core::TextStateRecord& texts = core::TextState();
-    w.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
+    paint.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
     if (kind == kNetworkModel) {
       const int yellow = (net.LinkStyleBytes[1] & 127) - 50, green = (net.LinkStyleBytes[2] & 127) - 50;
       const std::vector<QString> labels{QStringLiteral("<") + QString::number(yellow), QString(),
                                         QStringLiteral(">=") + QString::number(green)};
-      const double th = w.TextHeight(labels[0]);
+      const double th = paint.TextHeight(labels[0]);
       double widest = 0;
-      for (const QString& l : labels) widest = std::max(widest, w.TextWidth(l));
+      for (const QString& l : labels) widest = std::max(widest, paint.TextWidth(l));
       const double cw = 2 * widest, B = 3 * cw;
       const Corner c = PlaceBox(settings.StratLegendCov, B, th, w);
-      BoxAndTitle(w, c, B, th, core::ResolveText(kSignalTitle) + QStringLiteral("(dB)"));
+      BoxAndTitle(paint, c, B, th, core::ResolveText(kSignalTitle) + QStringLiteral("(dB)"));
       const int32_t base[3] = {0x0000FF, 0x00FFFF, 0x00E900};
       for (int col = 0; col < 3; ++col) {
         const double left = c.x0 + col * cw;
-        w.PaintText(left + 3 + ((cw - 3) - w.TextWidth(labels[col])) / 2, c.y0 + th, labels[col], kTextColor);
+        paint.PaintText(left + 3 + ((cw - 3) - paint.TextWidth(labels[col])) / 2, c.y0 + th, labels[col], kTextColor);
         for (int k = 3; k <= static_cast<int>(cw); ++k) {
           const double t = std::clamp((k - 3) / std::max(1.0, cw - 3), 0.0, 1.0);
-          w.PaintLine(left + k, c.y0 + 2 * th, left + k, c.y0 + 3 * th - 2, Scale(base[col], t), 1, false);
+          paint.PaintLine(left + k, c.y0 + 2 * th, left + k, c.y0 + 3 * th - 2, Scale(base[col], t), 1, false);
         }
       }
     } else {
@@ -142,16 +143,16 @@ void DrawLegend(pictures::OverlayWindow& w) {
       std::vector<int> kept;
       for (int i = 0; i <= n; ++i)
         if (kind == 0 || i == 0 || signal[size_t(i)] != 0xFFFFFF) kept.push_back(i);
-      const double th = w.TextHeight(QStringLiteral("<"));
+      const double th = paint.TextHeight(QStringLiteral("<"));
       double widest = 0;
-      for (const QString& l : labels) widest = std::max(widest, w.TextWidth(l));
+      for (const QString& l : labels) widest = std::max(widest, paint.TextWidth(l));
       const double cw = widest + 6, B = static_cast<double>(kept.size()) * cw;
       const int16_t position = kind == 0 ? settings.StratLegend : settings.StratLegendCov;
       const Corner c = PlaceBox(position, B, th, w);
       QString title = kind == 0 ? core::ResolveText(kElevationTitle)
                       : kind == kPercentScale ? core::ResolveText(kPercentTitle)
                                               : SignalTitle(unit);
-      BoxAndTitle(w, c, B, th, title);
+      BoxAndTitle(paint, c, B, th, title);
       // A blended elevation legend gives a picture without a brightness the map's.
       const bool blended = kind == 0 && scales.ColorScaleClassed == 0;
       double bri = w.Record().bri;
@@ -163,7 +164,7 @@ void DrawLegend(pictures::OverlayWindow& w) {
       for (size_t col = 0; col < kept.size(); ++col) {
         const int i = kept[col];
         const double left = c.x0 + static_cast<double>(col) * cw;
-        w.PaintText(left + 3 + ((cw - 3) - w.TextWidth(labels[size_t(i)])) / 2, c.y0 + th, labels[size_t(i)],
+        paint.PaintText(left + 3 + ((cw - 3) - paint.TextWidth(labels[size_t(i)])) / 2, c.y0 + th, labels[size_t(i)],
                     kTextColor);
         if (kind != 0 && i == 0) continue;
         for (int k = 3; k <= static_cast<int>(cw); ++k) {
@@ -178,9 +179,9 @@ void DrawLegend(pictures::OverlayWindow& w) {
             const int32_t e = (i >= 1 && i <= 10) ? Scale(static_cast<int32_t>(scales.ElevationColors[size_t(i + 1)]), b) : s;
             color = Blend(s, e, std::clamp(t, 0.0, 1.0));
           }
-          w.PaintLine(left + k, c.y0 + 2 * th, left + k, c.y0 + 3 * th - 2, color, 1, false);
+          paint.PaintLine(left + k, c.y0 + 2 * th, left + k, c.y0 + 3 * th - 2, color, 1, false);
         }
-        Outline(w, left + 3, c.y0 + 2 * th, left + cw, c.y0 + 3 * th - 2, 0);
+        Outline(paint, left + 3, c.y0 + 2 * th, left + cw, c.y0 + 3 * th - 2, 0);
       }
     }
   } catch (...) {

@@ -5,8 +5,10 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/transforms.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "studies/ports.h"
 #include "studies/studysettings.h"
 #include "terrain/sampling.h"
@@ -31,6 +33,23 @@ const char kNoSourcePicture[] =
 const char kDrawPicture[] = "0020062A0635064806CC06310020063106330645002006340648062F061F";  // shall the picture be drawn?
 
 }  // namespace
+
+pictures::Picture* TakeActiveMapPicture() {
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture* active = set.Active();
+  if (!active || !geodesy::HasGeographicFrame(active->Pictype)) return nullptr;
+  set.SetCurrent(active);
+  return active;
+}
+
+SelectionBox CurrentSelection() {
+  pictures::Picture* current = pictures::Pictures().Current();
+  return current ? pictures::WindowActs().Selection(*current) : SelectionBox{};
+}
+
+void RemoveCurrentSignalLayer() {
+  if (pictures::Picture* current = pictures::Pictures().Current()) current->signal.DimSig(0, 0, 0);
+}
 
 bool IsSourcePicture2D(const pictures::PictureRecord& p, int32_t boxWidth, int32_t boxHeight,
                        const SourceMapFrame& map) {
@@ -58,38 +77,37 @@ SourceMapFrame CurrentSourceMapFrame() {
 }
 
 bool CheckSourcePicture2D() {
-  Ports& ports = StudyPorts();
-  ports.SetCurrentPicture(nullptr);
+  pictures::PictureSet& set = pictures::Pictures();
+  set.SetCurrent(nullptr);
   const SourceMapFrame map = CurrentSourceMapFrame();
-  auto passes = [&](pictures::OverlayWindow* w) {
-    return w && IsSourcePicture2D(w->Record(), w->BoxWidth(), w->BoxHeight(), map);
+  auto passes = [&](const pictures::Picture* p) {
+    return p && IsSourcePicture2D(*p, p->Width(), p->Height(), map);
   };
-  pictures::OverlayWindow* found = nullptr;
-  if (pictures::OverlayWindow* active = ports.ActivePictureWindow(); passes(active)) found = active;
+  pictures::Picture* found = nullptr;
+  if (pictures::Picture* active = set.Active(); passes(active)) found = active;
   if (!found) {
-    for (pictures::OverlayWindow* w : pictures::OverlayWindows()) {
-      if (passes(w)) {
-        found = w;
+    for (pictures::Picture* p : set.All()) {
+      if (passes(p)) {
+        found = p;
         break;
       }
     }
   }
   if (found) {
-    ports.SetCurrentPicture(found);
+    set.SetCurrent(found);
     return true;
   }
   const QString question =
       core::ResolveText(kNoSourcePicture) + QStringLiteral("\r\n") + core::ResolveText(kDrawPicture);
   if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
-  return ports.DrawNewMapPicture();
+  return StudyPorts().DrawNewMapPicture();
 }
 
 void AskGreyBackground() {
-  Ports& ports = StudyPorts();
-  pictures::OverlayWindow* picture = ports.CurrentPicture();
+  const pictures::Picture* picture = pictures::Pictures().Current();
   if (!picture) return;
   if (StudySetting("NotAskGray").trimmed().toDouble() != 0) return;
-  const pictures::PictureRecord& record = picture->Record();
+  const pictures::PictureRecord& record = *picture;
   if (record.Mapmode == 0 || record.Mapmode == 6) return;
   const QString question = core::ResolveText(kRedrawGrey);
   if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
@@ -110,7 +128,7 @@ void AskGreyBackground() {
   t.MapRecord.adjust = record.adjust;
   t.MapCorners.city = record.city != 0 ? 1 : 0;
   t.MapRecord.Mapmode = 0;
-  if (ports.RedrawCurrentPicture()) {
+  if (StudyPorts().RedrawCurrentPicture()) {
     if (pictures::Picture* current = pictures::Pictures().Current()) current->Mapmode = 0;
   }
   t.MapRecord = t.PendingMapRecord;

@@ -9,15 +9,29 @@
 
 #include "geodesy/transforms.h"
 #include "pictures/picture.h"
+#include "studies/ports.h"
 
 namespace pictures {
 class OverlayWindow;
+class Picture;
 }
 
 namespace studies {
 
 // The geographic frame of a picture window: its corners and box size.
 geodesy::PictureFrame PictureFrameOf(const pictures::OverlayWindow& picture);
+
+// The picture a study on a map is asked over: the picture set's active
+// picture when it has a geographic frame, made the current picture; null
+// (and the current picture left as it was) otherwise.
+pictures::Picture* TakeActiveMapPicture();
+
+// The current picture's selection rectangle (its window's); none without a
+// current picture.
+SelectionBox CurrentSelection();
+
+// Removes the current picture's signal layer (none: nothing).
+void RemoveCurrentSignalLayer();
 
 // The map's frame as the acceptance rule compares it: corner 0 (north-west)
 // and corner 2 (south-east), and the last column and row index of the grid.
@@ -37,7 +51,7 @@ bool IsSourcePicture2D(const pictures::PictureRecord& picture, int32_t boxWidth,
 SourceMapFrame CurrentSourceMapFrame();
 
 // Makes the 2-D map picture of the current map the current picture: the
-// active picture window when it passes, else the first open picture window
+// picture set's active picture when it passes, else the first open picture
 // that does; with none, asks whether to draw one and draws it on Yes.
 // False when there is none in the end (then there is no current picture).
 bool CheckSourcePicture2D();

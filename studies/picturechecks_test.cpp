@@ -57,6 +57,7 @@ TEST(SourcePictureTest, TheActiveWindowFirstThenTheOpenOnesThenTheQuestion) {
   t.ElevationGrid.Resize(101, 81);
   t.MapRecord.CentreLatitude = 47, t.MapRecord.CentreLongitude = 9, t.MapRecord.SizeKm = 8;
   terrain::ComputeMapCorners(t.MapRecord);
+  pictures::Pictures().CloseAll();
   auto mapPicture = [&t](int32_t width) {
     auto p = std::make_unique<testing::PictureStandIn>(width, 80);
     p->record.Pictype = 1;
@@ -64,16 +65,12 @@ TEST(SourcePictureTest, TheActiveWindowFirstThenTheOpenOnesThenTheQuestion) {
     p->record.lon3 = t.MapCorners.Lon[2], p->record.lat3 = t.MapCorners.Lat[2];
     return p;
   };
+  // Opened in this order: the set's order.
+  pictures::PictureSet& set = pictures::Pictures();
   auto wrong = mapPicture(300), first = mapPicture(100), second = mapPicture(101), active = mapPicture(99);
-  std::vector<pictures::OverlayWindow*> open{wrong.get(), first.get(), second.get()};
-  pictures::SetOverlayWindowLister([&open] { return open; });
-  pictures::OverlayWindow* current = nullptr;
-  pictures::OverlayWindow* activeWindow = active.get();
-  Ports& ports = StudyPorts();
-  ports.ActivePictureWindow = [&activeWindow] { return activeWindow; };
-  ports.SetCurrentPicture = [&current](pictures::OverlayWindow* w) { current = w; };
+  set.SetActive(&active->record);
   int drawn = 0;
-  ports.DrawNewMapPicture = [&drawn] {
+  StudyPorts().DrawNewMapPicture = [&drawn] {
     ++drawn;
     return true;
   };
@@ -85,13 +82,15 @@ TEST(SourcePictureTest, TheActiveWindowFirstThenTheOpenOnesThenTheQuestion) {
   });
 
   EXPECT_TRUE(CheckSourcePicture2D());
-  EXPECT_EQ(current, active.get());
-  activeWindow = wrong.get();
+  EXPECT_EQ(set.Current(), &active->record);
+  set.SetActive(&wrong->record);
   EXPECT_TRUE(CheckSourcePicture2D());
-  EXPECT_EQ(current, first.get());
-  open = {wrong.get()};
+  EXPECT_EQ(set.Current(), &first->record);
+  first.reset();
+  second.reset();
+  active.reset();
   EXPECT_FALSE(CheckSourcePicture2D());
-  EXPECT_EQ(current, nullptr);
+  EXPECT_EQ(set.Current(), nullptr);
   EXPECT_EQ(drawn, 0);
   reply = core::vbYes;
   EXPECT_TRUE(CheckSourcePicture2D());
@@ -99,9 +98,27 @@ TEST(SourcePictureTest, TheActiveWindowFirstThenTheOpenOnesThenTheQuestion) {
   EXPECT_EQ(prompts.size(), 2u);
 
   core::SetMessageSink(old);
-  pictures::SetOverlayWindowLister({});
+  set.SetActive(nullptr);
   StudyPorts() = Ports{};
   terrain::ResetTerrainState();
+}
+
+// The study's picture is the set's active one when it has a map frame; it
+// becomes the current picture.
+TEST(SourcePictureTest, AStudyTakesTheActivePictureWhenItHasAMapFrame) {
+  pictures::PictureSet& set = pictures::Pictures();
+  testing::PictureStandIn map(10, 10), plain(10, 10), other(10, 10);
+  plain.record.Pictype = geodesy::kPlainPicture;
+  set.SetCurrent(&other.record);
+  set.SetActive(&plain.record);
+  EXPECT_EQ(TakeActiveMapPicture(), nullptr);
+  EXPECT_EQ(set.Current(), &other.record);
+  set.SetActive(&map.record);
+  EXPECT_EQ(TakeActiveMapPicture(), &map.record);
+  EXPECT_EQ(set.Current(), &map.record);
+  set.SetActive(nullptr);
+  EXPECT_EQ(TakeActiveMapPicture(), nullptr);
+  set.SetCurrent(nullptr);
 }
 
 class GreyBackgroundTest : public ::testing::Test {

@@ -235,7 +235,6 @@ struct MapPicture {
       ++keepQuestions;
       return keepAnswer;
     };
-    p.RemoveCurrentPictureSignalLayer = [this] { ++layersRemoved; };
     p.SetStatusLabel = [this](const QString& text) { status = text; };
     p.PickTextFileToSave = [this](const QString&, const QString&) {
       ++saveQuestions;
@@ -245,7 +244,9 @@ struct MapPicture {
   std::unique_ptr<PictureStandIn> picture;
   std::unique_ptr<BoundPicture> bound;
   int16_t keepAnswer = kKeptInPicture;
-  int keepQuestions = 0, layersRemoved = 0, saveQuestions = 0;
+  int keepQuestions = 0, saveQuestions = 0;
+  // The picture has a signal layer (a run's grid not yet dropped).
+  bool HasSignalLayer() const { return picture->record.signal.header.pix > 0; }
   QString status;
   QString savePath;
 };

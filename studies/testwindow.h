@@ -1,9 +1,8 @@
 #pragma once
 // Tests of the studies: a picture window stand-in, a picture of the
 // program's picture set whose image is real pixels (white, 0xFFFFFFFF) for
-// the study canvas, recording what is painted through the overlay
-// interface; bound, it is the set's current picture and the studies' ports
-// show it.
+// the study canvas, recording what is painted on its surface; bound, it is
+// the set's current picture and the studies' ports show it.
 #include <QImage>
 #include <QString>
 
@@ -14,9 +13,29 @@
 
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
+#include "pictures/testsurface.h"
+#include "pictures/windowacts.h"
 #include "studies/ports.h"
 
 namespace studies::testing {
+
+// The stand-in's surface: records what is painted as RecordingSurface does,
+// except that the paint font is not recorded and stays the window's default
+// (8 points), a dotted line is recorded as a plain one, and there are no
+// icons.
+class StandInSurface : public pictures::testing::RecordingSurface {
+ public:
+  using RecordingSurface::RecordingSurface;
+  void SetPaintFont(const QString&, double, bool) override {}
+  QString PaintFontName() const override { return QString(); }
+  double PaintFontSize() const override { return 8; }
+  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool) override {
+    RecordingSurface::PaintLine(x1, y1, x2, y2, color, width, false);
+  }
+  void PaintIcon(int, int32_t, int32_t) override {}
+  int IconWidth(int) const override { return 0; }
+  int IconHeight(int) const override { return 0; }
+};
 
 class PictureStandIn : public pictures::OverlayWindow {
   // The picture of the set, held so that a test closing every picture of
@@ -24,7 +43,12 @@ class PictureStandIn : public pictures::OverlayWindow {
   std::shared_ptr<pictures::Picture> held_ = pictures::Pictures().Hold(&pictures::Pictures().Add());
 
  public:
-  PictureStandIn(int32_t width, int32_t height) : width_(width), height_(height) {
+  // Painting goes to `surface` (a StandInSurface of the picture's size when
+  // none is given).
+  PictureStandIn(int32_t width, int32_t height, std::unique_ptr<StandInSurface> surface = nullptr)
+      : surface_(surface ? std::move(surface) : std::make_unique<StandInSurface>(width, height)),
+        width_(width),
+        height_(height) {
     pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFFFFFFFFu);
     record.Pictype = geodesy::kMapPicture;
     // The picture's image is these pixels, not a copy of them.
@@ -36,10 +60,15 @@ class PictureStandIn : public pictures::OverlayWindow {
   PictureStandIn(const PictureStandIn&) = delete;
   PictureStandIn& operator=(const PictureStandIn&) = delete;
 
+ private:
+  std::unique_ptr<StandInSurface> surface_;
+
+ public:
   // The picture of the set: its record, image and caption.
   pictures::Picture& record = *held_;
   std::vector<uint32_t> pixels;
-  std::vector<std::string> painted;
+  // What was painted, in order (the surface's calls).
+  std::vector<std::string>& painted = surface_->calls;
   QString& caption = held_->caption;
   int refreshes = 0;
 
@@ -50,31 +79,8 @@ class PictureStandIn : public pictures::OverlayWindow {
   int32_t BoxHeight() const override { return height_; }
   void PicCls() override {}
   void Refresh() override { ++refreshes; }
-  void SetPaintFont(const QString&, double, bool) override {}
-  QString PaintFontName() const override { return QString(); }
-  double PaintFontSize() const override { return 8; }
-  QString WindowFontName() const override { return QString(); }
-  double TextWidth(const QString& text) const override { return 6.0 * text.size(); }
-  double TextHeight(const QString&) const override { return 10; }
-  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool) override {
-    Add("line %g,%g-%g,%g c%06x w%d", x1, y1, x2, y2, color, width);
-  }
-  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override {
-    Add("box %g,%g-%g,%g c%06x", x1, y1, x2, y2, color);
-  }
-  void PaintText(double x, double y, const QString& text, int32_t color) override {
-    painted.push_back("text " + Number(x) + "," + Number(y) + " '" + text.toStdString() + "' c" + Hex(color));
-  }
-  void PaintCircle(double x, double y, double r, int32_t fill, int32_t outline) override {
-    Add("circle %g,%g r%g f%06x o%06x", x, y, r, fill, outline);
-  }
-  void PaintMaskDisc(double x, double y, double r, int32_t color) override { Add("disc %g,%g r%g c%06x", x, y, r, color); }
-  void PaintPoint(double x, double y, int32_t color) override { Add("point %g,%g c%06x", x, y, color); }
-  void PaintIcon(int, int32_t, int32_t) override {}
+  pictures::Surface& Paint() override { return *surface_; }
   void SetBri(float bri) override { record.bri = bri; }
-  int IconCount() const override { return 0; }
-  int IconWidth(int) const override { return 0; }
-  int IconHeight(int) const override { return 0; }
   int32_t UnitControlLastIndex() const override { return 0; }
   void HideUnit(int32_t) override {}
   double SetUnitLabel(int32_t, const pictures::UnitLabelLook&) override { return 0; }
@@ -92,34 +98,19 @@ class PictureStandIn : public pictures::OverlayWindow {
     return out;
   }
 
+ protected:
+  StandInSurface& Recorder() { return *surface_; }
+
  private:
-  template <typename... A>
-  void Add(const char* format, A... args) {
-    char buffer[200];
-    std::snprintf(buffer, sizeof buffer, format, args...);
-    painted.emplace_back(buffer);
-  }
-  static std::string Number(double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%g", v);
-    return b;
-  }
-  static std::string Hex(int32_t v) {
-    char b[20];
-    std::snprintf(b, sizeof b, "%06x", v);
-    return b;
-  }
   int32_t width_, height_;
 };
 
-// Makes a stand-in the current picture (of the set and of the studies'
-// ports; a changed region shown on it counts as a refresh) and unbinds it
-// again when it goes.
+// Makes a stand-in the current picture of the set (a changed region shown
+// on it counts as a refresh) and unbinds it, the studies' ports and the
+// window acts again when it goes.
 class BoundPicture {
  public:
   explicit BoundPicture(PictureStandIn& picture) : picture_(&picture.record) {
-    Ports& p = StudyPorts();
-    p.CurrentPicture = [&picture]() -> pictures::OverlayWindow* { return &picture; };
     pictures::PictureSet& set = pictures::Pictures();
     set.SetCurrent(&picture.record);
     listener_ = set.AddChangedListener([&picture](pictures::Picture& changed, const CanvasRect&) {
@@ -128,6 +119,7 @@ class BoundPicture {
   }
   ~BoundPicture() {
     StudyPorts() = Ports{};
+    pictures::WindowActs() = pictures::WindowActsRecord{};
     pictures::PictureSet& set = pictures::Pictures();
     set.RemoveListener(listener_);
     if (set.Current() == picture_) set.SetCurrent(nullptr);

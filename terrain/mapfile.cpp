@@ -331,7 +331,10 @@ bool LoadMapFile(const QString& path) {
 
   TerrainPorts().RebuildColorThresholds();
   core::EndJob();
-  if (result && s.UseLandCover != 0 && !landCoverRead) LoadLandCover();
+  if (result && s.UseLandCover != 0 && !landCoverRead) {
+    core::JobControlSink sink;
+    LoadLandCover(sink);
+  }
   // A failed load leaves the model as it was, so it still differs from its
   // file exactly as much as before.
   if (result) s.MapModified = 0;
@@ -365,24 +368,20 @@ bool SaveMapFile(const QString& path) {
   return true;
 }
 
-bool FillGridNoData(int16_t value) {
+bool FillGridNoData(int16_t value, core::JobSink& sink) {
   ElevationGrid& g = TerrainState().ElevationGrid;
-  core::BeginJob(4);
+  sink.Begin(4);  // "statistical display of the map ..."
   bool result = false;
   if (!g.empty()) {
     const int32_t lastX = g.LastX();
     const int32_t lastY = g.LastY();
     for (int32_t x = 0; x <= lastX; ++x) {
       for (int32_t y = 0; y <= lastY; ++y) g.At(x, y) = value;
-      if (x % 8 == 0) {
-        core::CurrentJobUi().PumpEvents();
-        core::SetProgress(static_cast<float>(x));
-        if (core::JobState() == 0) break;
-      }
+      if (x % 8 == 0 && !sink.ShowProgress(static_cast<float>(x))) break;
     }
-    result = core::JobState() != 0;
+    result = !sink.Stopped();
   }
-  core::EndJob();
+  sink.End();
   return result;
 }
 

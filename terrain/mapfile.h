@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -62,8 +63,8 @@ bool LoadMapFile(const QString& path);
 // rename, so a failure leaves the previous file intact. True on success.
 bool SaveMapFile(const QString& path);
 
-// Sets every elevation to the value as long job kind 4; false when stopped
-// by the user or when the grid has no bounds.
-bool FillGridNoData(int16_t value);
+// Sets every elevation to the value as long job kind 4 reported to sink;
+// false when stopped or when the grid has no bounds.
+bool FillGridNoData(int16_t value, core::JobSink& sink);
 
 }  // namespace terrain

@@ -261,12 +261,12 @@ TEST_F(TerrainTest, SaveReplacesLargerFileAndFailureKeepsOldFile) {
 
 TEST_F(TerrainTest, FillGridNoData) {
   TerrainState().ElevationGrid.Resize(3, 2);
-  EXPECT_TRUE(FillGridNoData(-500));
+  EXPECT_TRUE(FillGridNoData(-500, jobs));
   for (size_t i = 0; i < 6; ++i) EXPECT_EQ(TerrainState().ElevationGrid.data()[i], -500);
   EXPECT_EQ(core::JobState(), 0);
 
   TerrainState().ElevationGrid.Resize(0, 0);
-  EXPECT_FALSE(FillGridNoData(1));
+  EXPECT_FALSE(FillGridNoData(1, jobs));
 }
 
 // A stop seen at a progress point ends the fill with false.
@@ -279,7 +279,7 @@ TEST_F(TerrainTest, FillGridNoDataStopsWhenAsked) {
   } ui;
   core::SetJobUi(&ui);
   TerrainState().ElevationGrid.Resize(100, 3);
-  EXPECT_FALSE(FillGridNoData(7));
+  EXPECT_FALSE(FillGridNoData(7, jobs));
   core::SetJobUi(nullptr);
   EXPECT_EQ(TerrainState().ElevationGrid.At(0, 0), 7);
   EXPECT_EQ(TerrainState().ElevationGrid.At(99, 2), 0);  // never reached

@@ -88,24 +88,54 @@ inline void SamplePoint(const SampleLine& l, int32_t i, float& elevation, uint8_
 }
 
 #if defined(__AVX2__)
+// What every group of eight points of one line shares, set once per line: the
+// loops store through byte pointers, which may alias the line's fields, so
+// read from the line inside the loop they would be loaded and broadcast again
+// for every group.
+struct WideLine {
+  __m256 xa, ya, sxi, syi;
+  __m256 width, height;        // as floats, for the test of the grid
+  __m256 noData;
+  __m256i lastY, widthCells, pairLimit;
+  const int* cells;
+  const int* classes;          // null without land cover
+};
+
+inline WideLine MakeWideLine(const SampleLine& l) {
+  WideLine w;
+  w.xa = _mm256_set1_ps(l.xa);
+  w.ya = _mm256_set1_ps(l.ya);
+  w.sxi = _mm256_set1_ps(l.sxi);
+  w.syi = _mm256_set1_ps(l.syi);
+  w.width = _mm256_set1_ps(static_cast<float>(l.width));
+  w.height = _mm256_set1_ps(static_cast<float>(l.height));
+  w.noData = _mm256_set1_ps(static_cast<float>(l.noData));
+  w.lastY = _mm256_set1_epi32(l.height - 1);
+  w.widthCells = _mm256_set1_epi32(l.width);
+  w.pairLimit = _mm256_set1_epi32(l.width - 2);
+  w.cells = reinterpret_cast<const int*>(l.cells);
+  w.classes = reinterpret_cast<const int*>(l.classes);
+  return w;
+}
+
 // Eight points i .. i + 7: their elevations and classes (one a 32-bit
 // lane). Lanes off the grid get noData and class 0. The grid is read in
 // whole 32-bit words that never reach outside the arrays: the pair of cells
 // (x, x + 1) from column min(x, lastX - 1), and the class byte from the word
 // ending at it (or the first word of the grid).
-inline void SampleEightLanes(const SampleLine& l, int32_t i, __m256& elevations, __m256i& classes) {
+inline void SampleEightLanes(const WideLine& l, int32_t i, __m256& elevations, __m256i& classes) {
   const __m256 steps = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-  const __m256 x = _mm256_add_ps(_mm256_set1_ps(l.xa), _mm256_mul_ps(steps, _mm256_set1_ps(l.sxi)));
-  const __m256 y = _mm256_add_ps(_mm256_set1_ps(l.ya), _mm256_mul_ps(steps, _mm256_set1_ps(l.syi)));
+  const __m256 x = _mm256_add_ps(l.xa, _mm256_mul_ps(steps, l.sxi));
+  const __m256 y = _mm256_add_ps(l.ya, _mm256_mul_ps(steps, l.syi));
   // floor(x) in 0 .. lastX is 0 <= x < width (false for NaN and infinities).
   const __m256 inX = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GE_OQ),
-                                   _mm256_cmp_ps(x, _mm256_set1_ps(static_cast<float>(l.width)), _CMP_LT_OQ));
+                                   _mm256_cmp_ps(x, l.width, _CMP_LT_OQ));
   const __m256 inY = _mm256_and_ps(_mm256_cmp_ps(y, _mm256_setzero_ps(), _CMP_GE_OQ),
-                                   _mm256_cmp_ps(y, _mm256_set1_ps(static_cast<float>(l.height)), _CMP_LT_OQ));
+                                   _mm256_cmp_ps(y, l.height, _CMP_LT_OQ));
   const __m256i inside = _mm256_castps_si256(_mm256_and_ps(inX, inY));
   const int insideBits = _mm256_movemask_ps(_mm256_castsi256_ps(inside));
   if (insideBits == 0) {
-    elevations = _mm256_set1_ps(static_cast<float>(l.noData));
+    elevations = l.noData;
     classes = _mm256_setzero_si256();
     return;
   }
@@ -119,18 +149,14 @@ inline void SampleEightLanes(const SampleLine& l, int32_t i, __m256& elevations,
   const __m256 fx = _mm256_sub_ps(xs, fxFloor);
   const __m256 fy = _mm256_sub_ps(ys, fyFloor);
 
-  const __m256i lastX = _mm256_set1_epi32(l.width - 1);
-  const __m256i lastY = _mm256_set1_epi32(l.height - 1);
-  const __m256i width = _mm256_set1_epi32(l.width);
   const __m256i one = _mm256_set1_epi32(1);
-  const __m256i row = _mm256_mullo_epi32(iy, width);
-  const __m256i row1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(iy, one), lastY), width);
-  const __m256i pairX = _mm256_min_epi32(ix, _mm256_sub_epi32(lastX, one));
+  const __m256i row = _mm256_mullo_epi32(iy, l.widthCells);
+  const __m256i row1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(iy, one), l.lastY), l.widthCells);
+  const __m256i pairX = _mm256_min_epi32(ix, l.pairLimit);
   // At the east edge (x = lastX) both cells of the point are the high one.
   const __m256i atEdge = _mm256_cmpgt_epi32(ix, pairX);
-  const auto* base = reinterpret_cast<const int*>(l.cells);
-  const __m256i pair0 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row, pairX), 2);
-  const __m256i pair1 = _mm256_i32gather_epi32(base, _mm256_add_epi32(row1, pairX), 2);
+  const __m256i pair0 = _mm256_i32gather_epi32(l.cells, _mm256_add_epi32(row, pairX), 2);
+  const __m256i pair1 = _mm256_i32gather_epi32(l.cells, _mm256_add_epi32(row1, pairX), 2);
   const __m256i low0 = _mm256_srai_epi32(_mm256_slli_epi32(pair0, 16), 16);
   const __m256i high0 = _mm256_srai_epi32(pair0, 16);
   const __m256i low1 = _mm256_srai_epi32(_mm256_slli_epi32(pair1, 16), 16);
@@ -148,26 +174,28 @@ inline void SampleEightLanes(const SampleLine& l, int32_t i, __m256& elevations,
   const __m256 e = _mm256_add_ps(_mm256_mul_ps(fy, top), _mm256_mul_ps(gy, bottom));
 
   // Rounded to 0.1 m, halves to even; + 0.0 gives +0 for a zero as the
-  // scalar rounding does. The tenths r = round(10 e) are whole numbers below
-  // 2^24 (|e| <= 32768), exact in float, and r / 10 is divided in float:
-  // r / 10 is either a float (or a tie between two) exactly or lies at least
-  // a tenth of a float step from every tie, so rounding it once to float
-  // gives what rounding it to double and then to float gives.
+  // scalar rounding does. The tenths r = round(10 e) are whole numbers with
+  // |r| <= 327680. r / 10 is never a tie between two floats (a dyadic r / 10
+  // has at most 18 significant bits), and one that is not a float lies at
+  // least a tenth of a float step (2^-24 / 10 relative) from every tie. So
+  // r * 0.1 in double, within 2^-52 relative of r / 10, rounds to the same
+  // float as r / 10 rounded to double and then to float (the scalar form),
+  // without a division.
   const __m256d ten = _mm256_set1_pd(10.0);
+  const __m256d tenth = _mm256_set1_pd(0.1);
   const __m256d zero = _mm256_setzero_pd();
   auto tenths = [&](__m128 half) {
     const __m256d scaled = _mm256_mul_pd(_mm256_cvtps_pd(half), ten);
-    return _mm256_cvtpd_ps(
-        _mm256_add_pd(_mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), zero));
+    const __m256d r = _mm256_add_pd(_mm256_round_pd(scaled, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC), zero);
+    return _mm256_cvtpd_ps(_mm256_mul_pd(r, tenth));
   };
-  const __m256 r = _mm256_set_m128(tenths(_mm256_extractf128_ps(e, 1)), tenths(_mm256_castps256_ps128(e)));
-  const __m256 rounded = _mm256_div_ps(r, _mm256_set1_ps(10.0f));
-  elevations = _mm256_blendv_ps(_mm256_set1_ps(static_cast<float>(l.noData)), rounded, _mm256_castsi256_ps(inside));
+  const __m256 rounded = _mm256_set_m128(tenths(_mm256_extractf128_ps(e, 1)), tenths(_mm256_castps256_ps128(e)));
+  elevations = _mm256_blendv_ps(l.noData, rounded, _mm256_castsi256_ps(inside));
 
   if (l.classes) {
     const __m256i at = _mm256_add_epi32(row, ix);
     const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(3)), _mm256_setzero_si256());
-    const __m256i words = _mm256_i32gather_epi32(reinterpret_cast<const int*>(l.classes), from, 1);
+    const __m256i words = _mm256_i32gather_epi32(l.classes, from, 1);
     const __m256i shift = _mm256_slli_epi32(_mm256_sub_epi32(at, from), 3);
     const __m256i c = _mm256_and_si256(_mm256_srlv_epi32(words, shift), _mm256_set1_epi32(0xff));
     classes = _mm256_and_si256(c, inside);
@@ -182,7 +210,7 @@ inline void StoreClasses(__m256i classes, uint8_t* to) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
 }
 
-inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8_t* classes) {
+inline void SampleEight(const WideLine& l, int32_t i, float* elevations, uint8_t* classes) {
   __m256 e;
   __m256i c;
   SampleEightLanes(l, i, e, c);
@@ -194,7 +222,10 @@ inline void SampleEight(const SampleLine& l, int32_t i, float* elevations, uint8
 void SampleRange(const SampleLine& line, int32_t first, int32_t count, float* elevations, uint8_t* classes) {
   int32_t k = 0;
 #if defined(__AVX2__)
-  for (; k + 8 <= count; k += 8) SampleEight(line, first + k, elevations + k, classes + k);
+  if (count >= 8) {
+    const WideLine wide = MakeWideLine(line);
+    for (; k + 8 <= count; k += 8) SampleEight(wide, first + k, elevations + k, classes + k);
+  }
 #endif
   for (; k < count; ++k) SamplePoint(line, first + k, elevations[k], classes[k]);
 }
@@ -209,10 +240,11 @@ void SampleProfile(const SampleLine& line, int32_t count, const float* clutter, 
     __m256 lows = _mm256_set1_ps(low), highs = _mm256_set1_ps(high);
     const __m256 clutterLow = _mm256_loadu_ps(clutter), clutterHigh = _mm256_loadu_ps(clutter + 8);
     const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
+    const WideLine wide = MakeWideLine(line);
     for (; k + 8 <= count; k += 8) {
       __m256 e;
       __m256i c;
-      SampleEightLanes(line, k, e, c);
+      SampleEightLanes(wide, k, e, c);
       _mm256_storeu_pd(elevations + k, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
       _mm256_storeu_pd(elevations + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
       StoreClasses(c, classes + k);

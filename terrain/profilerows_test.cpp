@@ -192,18 +192,39 @@ TEST(ProfileRowsTest, OnePassProfileGivesTheSamplesAndTheFoldedExtremesBitForBit
   }
 }
 
-// The wide loop divides the rounded tenths by ten in float; the scalar
-// sampling divides in double and narrows. Every whole number of tenths an
-// elevation of the grid can give (|e| <= 32768 m, and a little more for the
-// interpolation's rounding) comes out the same both ways.
-TEST(ProfileRowsTest, TenthsDividedInFloatEqualTheDoubleDivisionNarrowed) {
+// The wide loop multiplies the rounded tenths by 0.1 in double and narrows;
+// the scalar sampling divides by ten in double and narrows. Every whole
+// number of tenths an elevation of the grid can give (|e| <= 32768 m, and a
+// little more for the interpolation's rounding) comes out the same both ways.
+TEST(ProfileRowsTest, TenthsTimesATenthEqualTheDivisionByTenNarrowed) {
   int32_t differing = 0;
   for (int32_t r = -330000; r <= 330000; ++r) {
-    const float viaDouble = static_cast<float>(static_cast<double>(r) / 10.0);
-    const float viaFloat = static_cast<float>(r) / 10.0f;
-    if (std::memcmp(&viaDouble, &viaFloat, sizeof(float)) != 0 && ++differing < 5) ADD_FAILURE() << "r = " << r;
+    const float divided = static_cast<float>(static_cast<double>(r) / 10.0);
+    const float multiplied = static_cast<float>(static_cast<double>(r) * 0.1);
+    if (std::memcmp(&divided, &multiplied, sizeof(float)) != 0 && ++differing < 5) ADD_FAILURE() << "r = " << r;
   }
   EXPECT_EQ(differing, 0);
+}
+
+// Every elevation of the 16-bit range through the loops themselves: lines
+// across a two-cell grid from 0 to the highest (or lowest) cell in steps of
+// 2^-23 of a cell, so the interpolated elevations pass every tenth of a metre
+// of the range, several times over.
+TEST(ProfileRowsTest, EveryTenthOfTheElevationRangeIsSampledAsTheScalarSamplingDoes) {
+  const int16_t ends[] = {32767, -32768};
+  for (const int16_t end : ends) {
+    ElevationGrid grid(2, 2);
+    grid.At(0, 0) = 0;
+    grid.At(1, 0) = end;
+    grid.At(0, 1) = 0;
+    grid.At(1, 1) = end;
+    LandCoverGrid none;
+    constexpr int32_t kCount = 1 << 23;
+    SampleLine l = LineOver(grid, nullptr, -1, 0, 0.25f, 1, 0.25f, 1);
+    l.sxi = 1.0f / kCount;
+    l.syi = 0;
+    ExpectSameAsReference(grid, none, false, l, kCount + 1, "the elevation range");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -63,6 +64,7 @@ class TerrainTest : public ::testing::Test {
   QStringList messages;
   std::vector<int32_t> styles;
   core::MessageSink previousSink;
+  core::JobControlSink jobs;  // the program's job control, as a window passes it
 };
 
 inline bool WriteBytes(const QString& path, const QByteArray& bytes) {

@@ -10,9 +10,9 @@
 #include "pictures/pixels.h"
 #include "studies/studycanvas.h"
 #include "terrain/terrainstate.h"
-#include "view3d/ports.h"
 #include "view3d/renderer.h"
 #include "view3d/view3dparams.h"
+#include "view3d/viewpicture.h"
 
 namespace view3d {
 
@@ -40,7 +40,6 @@ QString New3DPictureName(int32_t n, const QString& extension) {
 }
 
 void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
-  Ports& ports = View3DPorts();
   View3DStateRecord& state = View3DState();
   View3DRecord& view = state.View3DParams;
   terrain::TerrainStateRecord& terrain = terrain::TerrainState();
@@ -50,7 +49,7 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   pictures::Picture* target = nullptr;
   if (New3DPicture()) {
     const QString name = New3DPictureName(New3DPictureCount() + 1, terrain::TerrainChoiceSetting("PicExt"));
-    target = ports.NewPictureWindow(pictures::kPerspectivePicture, view.PictureWidth, view.PictureHeight, name);
+    target = NewViewPicture(set, pictures::kPerspectivePicture, view.PictureWidth, view.PictureHeight, name);
     if (!target) return;
     ++New3DPictureCount();
     target->Source = core::ResolveText(k3DPicture);
@@ -77,11 +76,7 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   // (the job's start brought every window's kept image back: a picture
   // with none shows nothing until it is shown again).
   target->dib.reset();
-  ports.SetPictureSize(*target, view.PictureWidth, view.PictureHeight);
-  const int32_t width = std::max<int32_t>(1, view.PictureWidth), height = std::max<int32_t>(1, view.PictureHeight);
-  if (target->image.width() != width || target->image.height() != height ||
-      target->image.format() != QImage::Format_RGB32)
-    target->image = QImage(width, height, QImage::Format_RGB32);
+  SetViewPictureSize(set, *target, view.PictureWidth, view.PictureHeight);
   studies::StudyCanvas canvas(studies::StudyImage{reinterpret_cast<uint32_t*>(target->image.bits()),
                                                   target->image.width(), target->image.height(),
                                                   int32_t(target->image.bytesPerLine() / 4)});

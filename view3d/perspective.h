@@ -24,7 +24,7 @@ QString New3DPictureName(int32_t n, const QString& extension);
 
 // Draws the current map as a perspective picture (job 7 on the sink) from
 // the program-wide view and the set's current picture's committed colours,
-// into a new picture (its window opened through the ports) or over the set's
+// into a new picture of the set (NewViewPicture) or over the set's
 // active 3-D picture. The view is stored on the picture before any cell is
 // drawn; a stop leaves the drawing uncommitted. Without a readable 2-D
 // source picture only the grey background is drawn and the status line says

@@ -10,14 +10,12 @@
 #include "pictures/pictureset.h"
 #include "core/texts.h"
 #include "terrain/terrainstate.h"
-#include "view3d/ports.h"
 #include "view3d/preview.h"
 
 namespace view3d {
 namespace {
 
-// The pictures of a set of the test's own; the new picture's window is a
-// stand-in that only adds a picture to that set.
+// The pictures of a set of the test's own, with no window.
 struct PerspectiveTest : ::testing::Test {
   pictures::PictureSet set;
   pictures::Picture* source = nullptr;
@@ -36,25 +34,14 @@ struct PerspectiveTest : ::testing::Test {
     source->image.fill(QColor(0x33, 0x66, 0x99));
     ASSERT_TRUE(source->Commit());
     set.SetCurrent(source);
-    Ports& p = View3DPorts();
-    p.NewPictureWindow = [this](int16_t type, int32_t w, int32_t h, const QString& caption) {
-      target = &set.Add();
-      target->Pictype = type;
-      target->caption = caption;
-      target->image = QImage(w, h, QImage::Format_RGB32);
-      target->image.fill(Qt::white);
-      return target;
-    };
-    p.SetPictureSize = [](pictures::Picture& picture, int32_t w, int32_t h) {
-      if (picture.Width() != w || picture.Height() != h) picture.image = QImage(w, h, QImage::Format_RGB32);
-    };
+    // The new picture is the one the set hears of after the source.
+    set.AddAddedListener([this](pictures::Picture& added) { target = &added; });
     View3DRecord& v = View3DState().View3DParams;
     v = View3DRecord{};
     v.PictureWidth = 200, v.PictureHeight = 150, v.ofx = 100, v.ofy = 75;
     New3DPicture() = true;
     New3DPictureCount() = 0;
   }
-  void TearDown() override { View3DPorts() = Ports{}; }
 };
 
 TEST_F(PerspectiveTest, ANewPictureCarriesItsViewAndIsCommittedWhenComplete) {
@@ -111,6 +98,7 @@ TEST_F(PerspectiveTest, OverTheActive3DPictureNoWindowOpens) {
   pictures::Picture& active = set.Add();
   active.image = QImage(120, 90, QImage::Format_RGB32);
   set.SetActive(&active);
+  target = nullptr;
   New3DPicture() = false;
   Draw3DPicture(sink, set);
   EXPECT_EQ(target, nullptr);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/jobs.h"
 #include "core/paths.h"
 #include "core/texts.h"
 
@@ -29,7 +28,7 @@ QString ShowCaption() { return core::ResolveText("06460645062706CC0634"); }  // 
 void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock& now) {
   const double interval = FrameInterval(framesPerSecond);
   window.ResetScroll(100, 1, 10, 1);
-  int16_t& state = core::JobState();
+  int16_t& state = window.State();
   state = kPlaying;
   window.SetButtonCaption(StopCaption());
   while (state > 0) {
@@ -56,7 +55,7 @@ void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock&
 }
 
 void PressStopShow(PlayerWindow& window) {
-  int16_t& state = core::JobState();
+  int16_t& state = window.State();
   if (state == kPlaying) {
     window.SetButtonCaption(ShowCaption());
     state = kPaused;

@@ -1,10 +1,11 @@
 #pragma once
 // The frame player: plays a flight's numbered frames (frames/flig0001.bmp,
 // flig0002.bmp, ...) at a fixed rate, with a Stop/Show button and a scroll
-// bar that gives the frame number. The player keeps its state in the job
-// control's JobState (1 playing, 2 paused, 0 or below stopped) and starts no
-// job. The loop runs on the window thread and lets pending events run while
-// it waits, so the button, a key or closing the window change JobState; the
+// bar that gives the frame number. The player's state (1 playing, 2 paused,
+// 0 or below stopped) is its window's (the animation window keeps it in the
+// job control's state, as a stop request anywhere sets it, and starts no
+// job). The loop runs on the window thread and lets pending events run while
+// it waits, so the button, a key or closing the window change the state; the
 // window it drives and the clock are passed in, so the loop runs the same in
 // a test.
 #include <QString>
@@ -35,9 +36,11 @@ class PlayerWindow {
   // Loads frame `number` from its file into the picture; false when the file
   // is missing or unreadable (the picture keeps what it showed).
   virtual bool ShowFrame(int32_t number) = 0;
-  // Lets pending events run once (the window may then have changed JobState
-  // or the scroll value).
+  // Lets pending events run once (the window may then have changed the
+  // state or the scroll value).
   virtual void Pump() = 0;
+  // The player's state: 1 playing, 2 paused, 0 or below stopped.
+  virtual int16_t& State() = 0;
 };
 
 // Monotonic seconds.
@@ -47,7 +50,7 @@ using PlayerClock = std::function<double()>;
 QString StopCaption();
 QString ShowCaption();
 
-// Sets the scroll bar to 1 .. 100 at 1 and plays from there until JobState
+// Sets the scroll bar to 1 .. 100 at 1 and plays from there until the state
 // drops to 0 or below; returns then. A frame that cannot be loaded is the
 // end of the sequence: the player pauses there with the range cut to it.
 void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock& now);

@@ -5,7 +5,6 @@
 #include <functional>
 #include <vector>
 
-#include "core/jobs.h"
 
 namespace {
 
@@ -13,6 +12,7 @@ namespace {
 // moves on by 10 ms, and a script of user actions run from the pumps.
 struct FakeWindow : view3d::PlayerWindow {
   int32_t frames = 0;
+  int16_t state = 0;
   int32_t value = 0, maximum = 0;
   QString caption;
   std::vector<int32_t> shown;       // frames loaded, in order
@@ -44,7 +44,7 @@ struct FakeWindow : view3d::PlayerWindow {
   }
   void Pump() override {
     clock += 0.01;
-    if (++pumps > 2'000'000) core::JobState() = 0;  // a runaway loop ends the test
+    if (++pumps > 2'000'000) state = 0;  // a runaway loop ends the test
     for (Step& s : script)
       if (!s.done && s.when(*this)) {
         s.done = true;
@@ -52,12 +52,11 @@ struct FakeWindow : view3d::PlayerWindow {
         break;
       }
   }
+  int16_t& State() override { return state; }
   void Then(std::function<bool(const FakeWindow&)> when, std::function<void(FakeWindow&)> act) {
     script.push_back({std::move(when), std::move(act)});
   }
 };
-
-int16_t State() { return core::JobState(); }
 
 void Play(FakeWindow& w, double rate = 3.0) {
   view3d::PlayFrames(rate, w, [&w] { return w.clock; });
@@ -74,7 +73,7 @@ TEST(FramePlayer, ASequencePlaysToItsEndPausesThereAndShowStartsAgain) {
   FakeWindow w;
   w.frames = 60;
   // Paused at the end: press Show once, then stop with a key after frame 3.
-  w.Then([](const FakeWindow&) { return State() == 2; },
+  w.Then([](const FakeWindow& f) { return f.state == 2; },
          [](FakeWindow& f) {
            EXPECT_EQ(f.shown.size(), 60u);
            EXPECT_EQ(f.shown.back(), 60);
@@ -83,9 +82,9 @@ TEST(FramePlayer, ASequencePlaysToItsEndPausesThereAndShowStartsAgain) {
            EXPECT_EQ(f.caption, view3d::ShowCaption());
            view3d::PressStopShow(f);
          });
-  w.Then([](const FakeWindow& f) { return f.shown.size() == 63; }, [](FakeWindow&) { core::JobState() = 0; });
+  w.Then([](const FakeWindow& f) { return f.shown.size() == 63; }, [](FakeWindow& f) { f.state = 0; });
   Play(w);
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(w.state, 0);
   ASSERT_GE(w.shown.size(), 63u);
   EXPECT_EQ(w.shown[60], 1) << "Show at the end plays from frame 1";
   EXPECT_EQ(w.shown[62], 3);
@@ -101,7 +100,7 @@ TEST(FramePlayer, StopPausesOneAheadAndAPickedFrameIsShownAndKept) {
   w.Then([](const FakeWindow& f) { return f.shown.size() == 5; },
          [](FakeWindow& f) {
            view3d::PressStopShow(f);
-           EXPECT_EQ(State(), 2);
+           EXPECT_EQ(f.state, 2);
            EXPECT_EQ(f.value, 6);
          });
   // While paused, pick frame 20: it is shown, the player stays paused.
@@ -109,11 +108,11 @@ TEST(FramePlayer, StopPausesOneAheadAndAPickedFrameIsShownAndKept) {
   w.Then([](const FakeWindow& f) { return f.clock > 5.0; },
          [](FakeWindow& f) {
            EXPECT_EQ(f.shown.back(), 20);
-           EXPECT_EQ(State(), 2);
+           EXPECT_EQ(f.state, 2);
            EXPECT_EQ(f.value, 20);
            view3d::PressStopShow(f);  // Show: 20 once more, then 21
          });
-  w.Then([](const FakeWindow& f) { return f.shown.size() == 9; }, [](FakeWindow&) { core::JobState() = 0; });
+  w.Then([](const FakeWindow& f) { return f.shown.size() == 9; }, [](FakeWindow& f) { f.state = 0; });
   Play(w);
   const std::vector<int32_t> expected = {1, 2, 3, 4, 5, 20, 20, 21};
   ASSERT_GE(w.shown.size(), expected.size());
@@ -125,23 +124,22 @@ TEST(FramePlayer, StopAndShowWithoutAPauseContinueWithTheNextFrame) {
   w.frames = 60;
   w.Then([](const FakeWindow& f) { return f.shown.size() == 2; }, [](FakeWindow& f) { view3d::PressStopShow(f); });
   w.Then([](const FakeWindow& f) { return f.clock > 2.0; }, [](FakeWindow& f) { view3d::PressStopShow(f); });
-  w.Then([](const FakeWindow& f) { return f.shown.size() == 4; }, [](FakeWindow&) { core::JobState() = -1; });
+  w.Then([](const FakeWindow& f) { return f.shown.size() == 4; }, [](FakeWindow& f) { f.state = -1; });
   Play(w);
-  core::JobState() = 0;
   EXPECT_EQ(w.shown, (std::vector<int32_t>{1, 2, 3, 4}));
 }
 
 TEST(FramePlayer, AnEmptyFolderPausesAtOnceWithTheRangeOneToOne) {
   FakeWindow w;
-  w.Then([](const FakeWindow&) { return State() == 2; },
+  w.Then([](const FakeWindow& f) { return f.state == 2; },
          [](FakeWindow& f) {
            EXPECT_EQ(f.value, 1);
            EXPECT_EQ(f.maximum, 1);
-           core::JobState() = 0;  // a key in the window
+           f.state = 0;  // a key in the window
          });
   Play(w);
   EXPECT_TRUE(w.shown.empty());
-  EXPECT_EQ(State(), 0);
+  EXPECT_EQ(w.state, 0);
 }
 
 }  // namespace

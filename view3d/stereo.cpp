@@ -11,6 +11,7 @@
 #include "pictures/pixels.h"
 #include "studies/picturechecks.h"
 #include "terrain/libraryrecords.h"
+#include "view3d/viewpicture.h"
 #include "zvwdlx32/zvwdlx32.h"
 
 namespace view3d {
@@ -58,13 +59,10 @@ StereoMarkPlaces MoveStereoCursor(StereoCursorRecord& cursor, float x, float y, 
   return p;
 }
 
-void PlaceStereoCursor(pictures::PictureRecord& picture, float x, float y, float separationChange, bool relative) {
-  Ports& ports = View3DPorts();
-  if (!IsStereoPicture(picture)) {
-    ports.ShowStereoMarks(picture, false, StereoMarkPlaces{});
-    return;
-  }
-  ports.ShowStereoMarks(picture, true, MoveStereoCursor(StereoCursor(), x, y, separationChange, relative));
+StereoMarksShown PlaceStereoCursor(const pictures::PictureRecord& picture, float x, float y, float separationChange,
+                                   bool relative) {
+  if (!IsStereoPicture(picture)) return {};
+  return {true, MoveStereoCursor(StereoCursor(), x, y, separationChange, relative)};
 }
 
 float AnaglyphRatio(const terrain::MapRecord& map) {
@@ -72,7 +70,6 @@ float AnaglyphRatio(const terrain::MapRecord& map) {
 }
 
 void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
-  Ports& ports = View3DPorts();
   if (!studies::CheckSourcePicture2D()) return;
   pictures::Picture* source = set.Current();
   if (!source) return;
@@ -80,7 +77,7 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
   core::PixelArray colours;
   if (!pictures::CopyImageToPixels(source->image, colours) || colours.width() != width || colours.height() != height)
     return;
-  pictures::Picture* target = ports.NewPictureWindow(pictures::kMapPicture, width, height, QString());
+  pictures::Picture* target = NewViewPicture(set, pictures::kMapPicture, width, height, QString());
   if (!target) return;
   const std::shared_ptr<pictures::Picture> held = set.Hold(target);
   sink.Pump();
@@ -105,8 +102,7 @@ void DrawAnaglyph(core::JobSink& sink, pictures::PictureSet& set) {
     }
     if (target->Closed()) return;
     pictures::CopyPixelsToImage(stereo, target->image);
-    ports.SetPictureSize(*target, width, height);
-    set.NotifyChanged(*target);
+    SetViewPictureSize(set, *target, width, height);
     if (!sink.Stopped()) target->Commit();
   }();
   sink.End();

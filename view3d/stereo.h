@@ -8,13 +8,27 @@
 #include "pictures/picture.h"
 #include "pictures/pictureset.h"
 #include "terrain/terrainstate.h"
-#include "view3d/ports.h"
 
 namespace view3d {
 
 // The separation's range, pixels.
 constexpr float kMinStereoSeparation = -10;
 constexpr float kMaxStereoSeparation = 30;
+
+// Where the four stereo-cursor marks stand, in picture pixels (left, top of
+// each square): 0 the red mark, 1 the cyan mark, 2 the cyan frame around the
+// red mark, 3 the red frame around the cyan mark.
+struct StereoMarkPlaces {
+  float left[4] = {0, 0, 0, 0};
+  float top[4] = {0, 0, 0, 0};
+};
+
+// What a picture's window shows of the stereo cursor: the marks at their
+// places, or none.
+struct StereoMarksShown {
+  bool shown = false;
+  StereoMarkPlaces places;
+};
 
 // The cursor, shared by every window for the program run.
 struct StereoCursorRecord {
@@ -35,15 +49,16 @@ QString StereoPictureSource();
 StereoMarkPlaces MoveStereoCursor(StereoCursorRecord& cursor, float x, float y, float separationChange,
                                   bool relative);
 
-// In a stereo picture, moves the cursor and shows its marks there; in any
-// other picture hides them.
-void PlaceStereoCursor(pictures::PictureRecord& picture, float x, float y, float separationChange, bool relative);
+// In a stereo picture, moves the cursor and gives its marks there, shown;
+// in any other picture the marks are hidden and the cursor stays.
+StereoMarksShown PlaceStereoCursor(const pictures::PictureRecord& picture, float x, float y, float separationChange,
+                                   bool relative);
 
 // The parallax ratio of the stereo picture: 10 / max(1, |maxx - minx|).
 float AnaglyphRatio(const terrain::MapRecord& map);
 
 // Draws the stereo picture of the current map from the set's current
-// picture into a new picture (its window opened through the ports) with the
+// picture into a new picture of the set (NewViewPicture) with the
 // map picture's corners and size (job 12 on the sink); the new picture
 // becomes the current one. Without a 2-D map picture (and when the user
 // declines to draw one) nothing happens; a stop leaves the new picture

@@ -50,15 +50,6 @@ TEST(StereoCursor, KeypadPressesMoveTheSeparationWithinItsRange) {
 }
 
 TEST(StereoCursor, OnlyStereoPicturesShowTheMarks) {
-  struct Shown {
-    bool shown;
-    float redLeft;
-  };
-  std::vector<Shown> calls;
-  view3d::View3DPorts().ShowStereoMarks = [&calls](pictures::PictureRecord&, bool shown,
-                                                   const view3d::StereoMarkPlaces& p) {
-    calls.push_back({shown, p.left[0]});
-  };
   pictures::PictureRecord map, stereo;
   stereo.Source = view3d::StereoPictureSource();
   EXPECT_TRUE(view3d::IsStereoPicture(stereo));
@@ -66,14 +57,12 @@ TEST(StereoCursor, OnlyStereoPicturesShowTheMarks) {
   upper.Source = QStringLiteral("STEREOscope");
   EXPECT_TRUE(view3d::IsStereoPicture(upper));
   view3d::StereoCursor() = {};
-  view3d::PlaceStereoCursor(stereo, 40, 30, 0, false);
-  view3d::PlaceStereoCursor(map, 90, 90, 0, false);
-  ASSERT_EQ(calls.size(), 2u);
-  EXPECT_TRUE(calls[0].shown);
-  EXPECT_FLOAT_EQ(calls[0].redLeft, 36);
-  EXPECT_FALSE(calls[1].shown);
+  const view3d::StereoMarksShown onStereo = view3d::PlaceStereoCursor(stereo, 40, 30, 0, false);
+  const view3d::StereoMarksShown onMap = view3d::PlaceStereoCursor(map, 90, 90, 0, false);
+  EXPECT_TRUE(onStereo.shown);
+  EXPECT_FLOAT_EQ(onStereo.places.left[0], 36);
+  EXPECT_FALSE(onMap.shown);
   EXPECT_FLOAT_EQ(view3d::StereoCursor().x, 40) << "a click in a map picture leaves the cursor where it was";
-  view3d::View3DPorts().ShowStereoMarks = nullptr;
 }
 
 TEST(StereoPicture, RatioFromTheMapsColourScale) {

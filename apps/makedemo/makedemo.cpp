@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
@@ -144,7 +145,8 @@ int main(int argc, char** argv) {
   request.nx = request.ny = kCells;
   request.layerTypes[0] = terrain::kLayerSrtm;
   request.layerFolders[0] = a[2];
-  if (terrain::RunMapExtraction(request) != terrain::ExtractionOutcome::kDone) {
+  core::JobControlSink sink;
+  if (terrain::RunMapExtraction(request, sink) != terrain::ExtractionOutcome::kDone) {
     std::fprintf(stderr, "zvmakedemo: the extraction did not complete\n");
     return 1;
   }

@@ -168,7 +168,9 @@ TEST_F(BatchProgramTest, FailuresEndWithStatusOneAndNameTheRecord) {
   } cases[] = {
       {"window.txt", Record({{1, "w.png"}, {23, "400"}}), "line 1", false},
       {"nosrtm.txt", Record({{1, "s.png"}, {15, "no-such-srtm"}}), "no-such-srtm", false},
-      {"abandoned.txt", Record({{1, "missing/a.png"}}) + Record({{1, "good.png"}}), "line 1", true},
+      // The message of a record names the job file and the record's line.
+      {"abandoned.txt", Record({{1, "missing/a.png"}}) + Record({{1, "good.png"}}),
+       "abandoned.txt line 1: record abandoned: ", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,9 +216,8 @@ TEST(BatchInTheProgram, RunsOnTheWindowlessCompositionAndMakesNoWidget) {
   zvwirn::ComposeBatch();
   int added = 0;
   const int listener = pictures::Pictures().AddAddedListener([&added](pictures::Picture&) { ++added; });
-  route::BatchRunHooks hooks;
-  hooks.message = [](int32_t, const QString&) {};
-  const route::BatchRunReport report = route::RunBatchJobsWith(jobs, hooks);
+  core::QuietJobSink sink;
+  const route::BatchRunReport report = route::RunBatchJobsWith(jobs, sink);
   pictures::Pictures().RemoveListener(listener);
   core::SetProgramFolderForTests(QString());
   EXPECT_EQ(report.exitStatus, route::kBatchAllDone) << route::BatchSummaryText(jobs, report).toStdString();

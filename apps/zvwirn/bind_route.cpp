@@ -31,7 +31,6 @@ void BindRoute(mainwindow::frmMain& main) {
   p.ClearStatusLabel = [w] {
     if (w) w->Label2->clear();
   };
-  p.PumpEvents = [] { QCoreApplication::processEvents(); };
 
   // The route window's link window: the one radio link window, modal over
   // the route window while it is open.

@@ -10,7 +10,6 @@
 #include "pictures/ui/picturewindowsize.h"
 #include "pictures/ui/windowservices.h"
 #include "radiolink/ports.h"
-#include "view3d/ports.h"
 #include "view3d/stereo.h"
 #include "view3d/ui/frm3Dpic.h"
 #include "view3d/ui/frmAnimate.h"
@@ -23,15 +22,10 @@ namespace zvwirn {
 
 namespace {
 
-// The picture windows as the 3-D views use them: opening one for a new
-// picture, laying it out around a new size, the stereo marks over it.
+// What the picture windows and the radio link window ask of the 3-D views:
+// the dialog, the unit views and flights, the stereo cursor's marks over a
+// picture's drawing area.
 void BindView3DPictures() {
-  view3d::Ports& p = view3d::View3DPorts();
-  p.NewPictureWindow = pictures::OpenPictureOfSize;
-  p.SetPictureSize = pictures::ShowPictureAtSize;
-  p.ShowStereoMarks = [](pictures::PictureRecord& picture, bool shown, const view3d::StereoMarkPlaces& places) {
-    view3d::ShowStereoMarks(pictures::PictureBoxOf(picture), shown, places);
-  };
   pictures::PictureWindowServices().Show3DPictureDialog = [](bool new3DPicture) {
     view3d::Show3DPictureDialog(QApplication::activeWindow(), new3DPicture);
   };
@@ -45,7 +39,8 @@ void BindView3DPictures() {
   link.ShowViewOptions = [] { view3d::ShowUnitViewOptions(QApplication::activeWindow()); };
   pictures::PicturePorts().PlaceStereoCursor = [](pictures::PictureRecord& picture, float x, float y, int16_t delta,
                                                   bool relative) {
-    view3d::PlaceStereoCursor(picture, x, y, float(delta), relative);
+    view3d::ShowStereoMarks(pictures::PictureBoxOf(picture),
+                            view3d::PlaceStereoCursor(picture, x, y, float(delta), relative));
   };
   pictures::PictureWindowServices().DrawAnaglyph = [] {
     core::JobControlSink sink;

@@ -357,7 +357,6 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  n.FocusFirstPicture = [] { pictures::FocusFirstPictureWindow(); };
   terrain::Ports& t = terrain::TerrainPorts();
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
@@ -415,13 +414,6 @@ void BindProjectDialogs(frmMain& main) {
   terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };
   // Fit the map to the units: the units as the fit sees them.
   mainwindow::MainWindowPorts().UnitsForFit = network::UnitsForFit;
-  // The manager's enlargement closes the floating tool windows and the pictures.
-  n.CloseToolAndPictureWindows = [] {
-    using core::ToolWindow;
-    core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
-                            ToolWindow::CustomGeoreference, ToolWindow::Debug, ToolWindow::ObjectEditor});
-    pictures::ClosePictureWindows();
-  };
 }
 
 }  // namespace
@@ -432,15 +424,10 @@ void BindPatternViewer() { network::NetworkPorts().ShowPatternViewer = editors::
 void BindStudyPorts(mainwindow::frmMain* main) {
   QPointer<frmMain> w = main;
   studies::Ports& p = studies::StudyPorts();
-  p.CurrentPicture = pictures::CurrentPictureOverlay;
-  p.BringCurrentPictureToFront = pictures::BringCurrentPictureToFront;
   p.RedrawCurrentPicture = pictures::RedrawCurrentPicture;
   static_assert(int(pictures::kKeepInPicture) == studies::kKeptInPicture &&
                 int(pictures::kKeepInNewWindow) == studies::kMovedToNewWindow);
   p.AskKeepOverlay = [](const QString& what) { return int16_t(pictures::AskKeepCurrentPicture(what)); };
-  p.RemoveCurrentPictureSignalLayer = pictures::RemoveCurrentPictureSignalLayer;
-  p.ActivePictureWindow = pictures::ActivePictureOverlay;
-  p.SetCurrentPicture = pictures::SetCurrentPictureOverlay;
   p.DrawNewMapPicture = pictures::DrawNewMapPicture;
   p.PickTextFileToSave = [w](const QString& initial, const QString& title) {
     return core::PickSaveFile(w.data(), initial, QStringLiteral("Text file (TXT)"), QStringLiteral("*.txt"), title,

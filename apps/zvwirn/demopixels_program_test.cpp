@@ -301,13 +301,13 @@ TEST_F(MainWindowTest, ThreeDPicturesOfTheDemoKeepTheirPixels) {
   ASSERT_GT(saentis, 0);
   ASSERT_GT(stGallen, 0);
   pictures::Pictures().SetCurrent(&map->Pic());
-  view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
+  view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, false, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 2);
   EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "8bba267079672ed6")
       << NewestPictureImage().width() << " x " << NewestPictureImage().height();
   // Both eyes of the stereo view.
   pictures::Pictures().SetCurrent(&map->Pic());
-  view3d::DrawUnitView(nullptr, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
+  view3d::DrawUnitViewInto(nullptr, {}, 1, int16_t(stGallen), int16_t(saentis), 40, true, 0);
   ASSERT_EQ(pictures::PictureWindows().size(), before + 3);
   EXPECT_EQ(PixelDigest(NewestPictureImage()).toStdString(), "ca9de3664efe569e");
 }

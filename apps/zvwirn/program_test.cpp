@@ -26,6 +26,7 @@
 #include <memory>
 #include <zip.h>
 
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "apps/zvwirn/programtest.h"
 #include "livepos/ui/frmGPS.h"
@@ -286,7 +287,8 @@ TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {
   request.showSrtmOptions = [&] { optionsShown = true; };
   request.layerTypes = {terrain::kLayerSrtm, 0, 0, 0, 0};
   request.layerFolders[0] = Path(QStringLiteral("elsewhere/"));
-  EXPECT_EQ(terrain::RunMapExtraction(request), terrain::ExtractionOutcome::kCancelled);
+  core::JobControlSink sink;
+  EXPECT_EQ(terrain::RunMapExtraction(request, sink), terrain::ExtractionOutcome::kCancelled);
   ASSERT_EQ(messages.size(), 1);
   // A sentence naming the typed folder, ending with where Cancel leads.
   EXPECT_TRUE(messages[0].contains(Path(QStringLiteral("elsewhere/")) + QStringLiteral("\r\n"))) << messages[0].toStdString();

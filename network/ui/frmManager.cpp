@@ -20,12 +20,14 @@
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/shell.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "pictures/pictureset.h"
 
 namespace network {
 namespace {
@@ -284,7 +286,14 @@ void frmManager::Command1_Click() {
   } catch (const std::bad_alloc&) {
     return;
   }
-  core::RunGuarded([] { NetworkPorts().CloseToolAndPictureWindows(); });
+  // The floating tool windows close, then every picture (its window goes
+  // with it).
+  core::RunGuarded([] {
+    using core::ToolWindow;
+    core::CloseToolWindows({ToolWindow::Grid, ToolWindow::Link, ToolWindow::MapProperties,
+                            ToolWindow::CustomGeoreference, ToolWindow::Debug, ToolWindow::ObjectEditor});
+    pictures::Pictures().CloseAll();
+  });
   Option1_Click(mode_);
 }
 

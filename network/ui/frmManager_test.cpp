@@ -13,6 +13,7 @@
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
+#include "pictures/pictureset.h"
 
 namespace network {
 namespace {
@@ -34,10 +35,11 @@ class FrmManagerTest : public ::testing::Test {
       styles.push_back(style);
       return answer;
     });
-    NetworkPorts().CloseToolAndPictureWindows = [this] { ++closes; };
+    pictures::Pictures().Add();
+    pictures::Pictures().Add();
   }
   void TearDown() override {
-    NetworkPorts().CloseToolAndPictureWindows = nullptr;
+    pictures::Pictures().CloseAll();
     core::SetMessageSink(oldSink_);
     ResetNetworkState();
   }
@@ -55,7 +57,6 @@ class FrmManagerTest : public ::testing::Test {
   QStringList prompts;
   std::vector<int32_t> styles;
   int32_t answer = core::vbYes;
-  int closes = 0;
   core::MessageSink oldSink_;
 };
 
@@ -132,7 +133,7 @@ TEST_F(FrmManagerTest, EnlargeAsksThenKeepsTheDataAndClosesThePictures) {
   EXPECT_EQ(prompts[0], QString::fromUtf8("این عمل موجب تخریب تمام تصاویر میشود ؛ آیا ادامه می دهید؟"));
   EXPECT_EQ(styles[0], 20);
   EXPECT_EQ(s.NetCount, 25);
-  EXPECT_EQ(closes, 0);
+  EXPECT_EQ(pictures::Pictures().All().size(), 2u);  // No: the pictures stay
 
   answer = core::vbYes;
   w.Command1_Click();
@@ -146,7 +147,7 @@ TEST_F(FrmManagerTest, EnlargeAsksThenKeepsTheDataAndClosesThePictures) {
   EXPECT_EQ(s.Nets[30].Name.trimmed(), QString::fromUtf8("شبکه") + QStringLiteral(" 30"));
   EXPECT_EQ(s.UnitSystemIndex(30, 60), 1);
   EXPECT_EQ(s.NetMembership(26, 1), 0);
-  EXPECT_EQ(closes, 1);
+  EXPECT_TRUE(pictures::Pictures().All().empty());
   EXPECT_EQ(w.List3->count(), 30);  // the lists are rebuilt
   EXPECT_FALSE(w.Command1->isEnabled());
 }

@@ -27,6 +27,12 @@ void BindWindowActs(core::Shell& shell) {
     frmPic* w = PictureWindowFor(&picture);
     return w && AskKeepOverlay(w->Picture1, what);
   };
+  acts.BringToFront = [](Picture& picture) {
+    frmPic* w = PictureWindowFor(&picture);
+    if (!w || !w->Frame()) return;
+    w->Frame()->show();
+    w->Frame()->raise();
+  };
   acts.Focus = [](Picture& picture) {
     if (frmPic* w = PictureWindowFor(&picture)) {
       w->activateWindow();

@@ -1,10 +1,9 @@
 #include "pictures/ui/currentpicture.h"
 
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPointer>
 
-#include "core/guard.h"
+#include "pictures/mapdraw.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
@@ -19,34 +18,13 @@ OverlayWindow* CurrentPictureOverlay() {
   return f ? &f->Overlays() : nullptr;
 }
 
-OverlayWindow* ActivePictureOverlay() {
-  frmPic* f = ActivePictureWindow();
-  return f ? &f->Overlays() : nullptr;
-}
-
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
   return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
-}
-
-void SetCurrentPictureOverlay(OverlayWindow* overlay) {
-  Pictures().SetCurrent(overlay ? overlay->ShownPicture() : nullptr);
-}
-
-
-void BringCurrentPictureToFront() {
-  frmPic* f = PictureWindowFor(Pictures().Current());
-  if (!f || !f->Frame()) return;
-  f->Frame()->show();
-  f->Frame()->raise();
 }
 
 bool RedrawCurrentPicture() {
   frmPic* f = PictureWindowFor(Pictures().Current());
   return f && DrawMapPicture(f);
-}
-
-void RemoveCurrentPictureSignalLayer() {
-  if (frmPic* f = PictureWindowFor(Pictures().Current())) f->DimSig(0, 0, 0);
 }
 
 KeepOutcome AskKeepCurrentPicture(const QString& what) {
@@ -102,8 +80,8 @@ void HidePictureLabels() {
 }
 
 bool DrawNewMapPicture() {
-  frmPic* f = OpenEmptyPicture(QString(), false);
-  return f && DrawMapPicture(f);
+  MapDrawingState().NewPictureMode = true;
+  return DrawMapPicture(nullptr);
 }
 
 Picture* PictureOfWindow(QWidget* window) {
@@ -111,19 +89,5 @@ Picture* PictureOfWindow(QWidget* window) {
   return picture ? &picture->Pic() : nullptr;
 }
 
-void FocusFirstPictureWindow() {
-  const std::vector<frmPic*> windows = PictureWindows();
-  if (!windows.empty()) windows.front()->setFocus();
-}
-
-void ClosePictureWindows() {
-  for (frmPic* p : PictureWindows())
-    core::RunGuarded([p] {
-      if (auto* frame = qobject_cast<QMdiSubWindow*>(p->parentWidget()))
-        frame->close();
-      else
-        p->close();
-    });
-}
 
 }  // namespace pictures

@@ -23,21 +23,13 @@ class Picture;
 
 // The current picture window's network-drawing side; null without one.
 OverlayWindow* CurrentPictureOverlay();
-// The active picture window's; null when the active window is no picture.
-OverlayWindow* ActivePictureOverlay();
-// The window whose network-drawing side that is becomes the current picture
-// (none for another or null).
-void SetCurrentPictureOverlay(OverlayWindow* overlay);
 // The picture window whose network-drawing side that is; null for another.
 class frmPic;
 frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
 
-
-void BringCurrentPictureToFront();
 // Redraws the map into the current picture (DrawMapPicture); true when drawn
 // to its end.
 bool RedrawCurrentPicture();
-void RemoveCurrentPictureSignalLayer();
 
 // The keep question over what was drawn on the current picture.
 enum KeepOutcome : int16_t {
@@ -62,17 +54,13 @@ Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& desc
 // was shown.
 void HidePictureLabels();
 
-// A new empty picture window with the current map drawn into it (it becomes
-// the current picture); true when the drawing ran to its end.
+// A new map picture of the program's set with the current map drawn into it
+// (it becomes the current picture) in the window the set opens for it; true
+// when the drawing ran to its end.
 bool DrawNewMapPicture();
 
 // The picture a picture window shows; null for any other widget.
 class Picture;
 Picture* PictureOfWindow(QWidget* window);
-// The first open picture window takes the focus.
-void FocusFirstPictureWindow();
-// Closes every picture window (its child frame when it has one); each close
-// is guarded on its own.
-void ClosePictureWindows();
 
 }  // namespace pictures

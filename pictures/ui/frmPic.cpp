@@ -29,6 +29,7 @@
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/linecontrol.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturewindowsize.h"
 #include "pictures/ui/uniticons.h"
 #include "pictures/ui/windowservices.h"
 
@@ -154,9 +155,10 @@ frmPic::frmPic(pictures::Picture& picture, QWidget* parent) : QWidget(parent) {
   connect(VScroll1, &QScrollBar::valueChanged, this, &frmPic::VScroll1_Change);
 
   // Drawing on the picture from outside the window (an engine on the set's
-  // picture) shows once the set hears of it.
+  // picture) shows once the set hears of it, at the image's size.
   changedListener_ = set.AddChangedListener([this](pictures::Picture& picture, const CanvasRect& region) {
     if (&picture != picture_.get()) return;
+    FollowPicture(*this);
     Picture1->update(QRect(QPoint(region.x0, region.y0), QPoint(region.x1, region.y1)));
   });
   overlays_ = std::make_unique<frmPicOverlays>(*this);
@@ -200,7 +202,9 @@ void frmPic::Form_Load() {
     core::TranslateForm(this);
   } catch (...) {
   }
-  picture_->signal.DimSig(0, 0, 0);
+  // A picture that comes with its committed image (read from a file, made
+  // by the set) keeps its signal layer; a blank one starts without.
+  if (!picture_->dib) picture_->signal.DimSig(0, 0, 0);
   // One unit icon and label per unit of the project; element 0 always.
   if (Image1.empty()) {
     auto* icon = new QLabel(Picture1);
@@ -594,16 +598,9 @@ frmPic* DuplicatePictureWindow(frmPic* source) {
 namespace pictures {
 namespace {
 
-// The open picture windows as the picture files see them.
+// The program around a picture window's save and PNG export.
 class WindowDesk : public PictureDesk {
  public:
-  std::vector<PictureWindow*> Windows() override {
-    std::vector<PictureWindow*> out;
-    for (frmPic* w : PictureWindows()) out.push_back(w);
-    return out;
-  }
-  PictureWindow* CreatePictureWindow() override { return pictures::CreatePictureWindow(); }
-  QString NetworkFileName() override { return ProjectFileName(); }
   void SetBusy(bool busy) override {
     if (busy)
       QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -628,13 +625,42 @@ PictureDesk& PictureWindowDesk() {
   return desk;
 }
 
-frmPic* OpenEmptyPicture(const QString& name, bool hidden) {
-  return dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), name, -1, hidden));
+namespace {
+
+// The hourglass pointer for as long as it lives.
+class BusyPointer {
+ public:
+  BusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~BusyPointer() { QApplication::restoreOverrideCursor(); }
+  BusyPointer(const BusyPointer&) = delete;
+  BusyPointer& operator=(const BusyPointer&) = delete;
+};
+
+// The program's set opens the file (or an empty map picture) and its added
+// listener a window for it; the window then shows the picture: its caption,
+// its image in the box, laid out, centred and shown unless hidden.
+frmPic* OpenPictureWindow(const QString& file, int16_t type, bool hidden) {
+  OpenPictureWindows();
+  BusyPointer busy;
+  Picture* picture = Pictures().Open(file, type, ProjectFileName());
+  frmPic* window = PictureWindowFor(picture);
+  if (!window) return nullptr;
+  window->SetCaption(picture->caption);
+  window->PicCls();
+  LayoutPictureWindow(window);
+  if (!hidden) {
+    window->PicCentre();
+    QApplication::processEvents();
+  }
+  window->ShowPicture(hidden);
+  return window;
 }
 
-frmPic* OpenPictureFile(const QString& path, int16_t type) {
-  return dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), path, type, false));
-}
+}  // namespace
+
+frmPic* OpenEmptyPicture(const QString& name, bool hidden) { return OpenPictureWindow(name, -1, hidden); }
+
+frmPic* OpenPictureFile(const QString& path, int16_t type) { return OpenPictureWindow(path, type, false); }
 
 frmPic* PictureWindowOf(QWidget* box) {
   frmPic* w = box ? qobject_cast<frmPic*>(box->parentWidget()) : nullptr;

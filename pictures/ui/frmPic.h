@@ -183,12 +183,13 @@ std::vector<frmPic*> PictureWindows();
 // the same size as the source; it becomes CurrentPicture.
 frmPic* DuplicatePictureWindow(frmPic* source);
 
-// The open picture windows as the picture files see them.
+// The program around a picture window's save and PNG export.
 PictureDesk& PictureWindowDesk();
 
-// OpenPicture over the open picture windows: an empty map picture named by
-// `name` (untitled for an empty name), or the image file `path` with the
-// given type; the window as a frmPic.
+// A picture of the program's set (PictureSet::Open) in the window its added
+// listener opens, shown: an empty map picture named by `name` (untitled for
+// an empty name), or the image file `path` with the given type. Null when
+// the set took no picture (a file found nowhere, an unreadable corner file).
 frmPic* OpenEmptyPicture(const QString& name, bool hidden);
 frmPic* OpenPictureFile(const QString& path, int16_t type);
 

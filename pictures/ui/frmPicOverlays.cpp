@@ -36,9 +36,79 @@ bool Valid(const std::vector<QLabel*>& controls, int32_t unit) {
 
 void SetPictureTextRule() { SetPaintedTextShaper(ReadingOrderText); }
 
-frmPicOverlays::frmPicOverlays(frmPic& window)
-    : w_(window), surface_(window.Picture1->Image(), window.Label4.empty() ? window.font() : window.Label4[0]->font()) {
+frmPicOverlays::WindowSurface::WindowSurface(frmPic& window, const QFont& font)
+    : ImageSurface(window.Picture1->Image(), font), w_(window) {}
+
+void frmPicOverlays::WindowSurface::Repaint() { w_.Picture1->update(); }
+
+void frmPicOverlays::WindowSurface::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width,
+                                              bool dotted) {
+  ImageSurface::PaintLine(x1, y1, x2, y2, color, width, dotted);
+  Repaint();
 }
+
+void frmPicOverlays::WindowSurface::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
+  ImageSurface::PaintBox(x1, y1, x2, y2, color);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintText(double x, double y, const QString& text, int32_t color) {
+  ImageSurface::PaintText(x, y, text, color);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
+  ImageSurface::PaintCircle(x, y, radius, fill, outline);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintMaskDisc(double x, double y, double radius, int32_t color) {
+  ImageSurface::PaintMaskDisc(x, y, radius, color);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintPoint(double x, double y, int32_t color) {
+  ImageSurface::PaintPoint(x, y, color);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintIcon(int icon, int32_t x, int32_t y) {
+  ImageSurface::PaintIcon(icon, x, y);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintPolyline(const double* x, const double* y, size_t count, int32_t color,
+                                                  int width) {
+  ImageSurface::PaintPolyline(x, y, count, color, width);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintStroke(const double* x, const double* y, size_t count, int32_t color,
+                                                int width, bool mask) {
+  ImageSurface::PaintStroke(x, y, count, color, width, mask);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintRing(const double* x, const double* y, size_t count, int32_t color,
+                                              bool mask) {
+  ImageSurface::PaintRing(x, y, count, color, mask);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintCircleOutline(double x, double y, double radius, int32_t color, int width,
+                                                       bool mask) {
+  ImageSurface::PaintCircleOutline(x, y, radius, color, width, mask);
+  Repaint();
+}
+
+void frmPicOverlays::WindowSurface::PaintCircleStroke(double x, double y, double radius, int32_t color, int width,
+                                                      bool dotted) {
+  ImageSurface::PaintCircleStroke(x, y, radius, color, width, dotted);
+  Repaint();
+}
+
+frmPicOverlays::frmPicOverlays(frmPic& window)
+    : w_(window), surface_(window, window.Label4.empty() ? window.font() : window.Label4[0]->font()) {}
 
 const PictureRecord& frmPicOverlays::Record() const { return w_.Pic(); }
 Picture* frmPicOverlays::ShownPicture() { return &w_.Pic(); }
@@ -47,69 +117,10 @@ int32_t frmPicOverlays::BoxHeight() const { return w_.Picture1->ScaleHeight(); }
 void frmPicOverlays::PicCls() { w_.PicCls(); }
 void frmPicOverlays::Refresh() { w_.Picture1->update(); }
 
-void frmPicOverlays::SetPaintFont(const QString& name, double size, bool bold) {
-  surface_.SetPaintFont(name, size, bold);
-}
-
-QString frmPicOverlays::WindowFontName() const { return w_.font().family(); }
-
-double frmPicOverlays::TextWidth(const QString& text) const { return surface_.TextWidth(text); }
-double frmPicOverlays::TextHeight(const QString& text) const { return surface_.TextHeight(text); }
-
-void frmPicOverlays::PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) {
-  surface_.PaintLine(x1, y1, x2, y2, color, width, dotted);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintBox(double x1, double y1, double x2, double y2, int32_t color) {
-  surface_.PaintBox(x1, y1, x2, y2, color);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintText(double x, double y, const QString& text, int32_t color) {
-  surface_.PaintText(x, y, text, color);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) {
-  surface_.PaintCircle(x, y, radius, fill, outline);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintMaskDisc(double x, double y, double radius, int32_t color) {
-  surface_.PaintMaskDisc(x, y, radius, color);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintPoint(double x, double y, int32_t color) {
-  surface_.PaintPoint(x, y, color);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintIcon(int icon, int32_t x, int32_t y) {
-  surface_.PaintIcon(icon, x, y);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) {
-  surface_.PaintPolyline(x, y, count, color, width);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width,
-                                 bool mask) {
-  PaintPolylineOnImage(w_.Picture1->Image(), x, y, count, uint32_t(color), width, mask);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) {
-  PaintRingOnImage(w_.Picture1->Image(), x, y, count, uint32_t(color), mask);
-  w_.Picture1->update();
-}
-
-void frmPicOverlays::PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) {
-  PaintCircleOutlineOnImage(w_.Picture1->Image(), x, y, radius, uint32_t(color), width, mask);
-  w_.Picture1->update();
+Surface& frmPicOverlays::Paint() {
+  // The window's own font, for the large labels, as it is now.
+  surface_.SetWindowFontName(w_.font().family());
+  return surface_;
 }
 
 bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
@@ -135,22 +146,9 @@ bool frmPicOverlays::ScratchLabelPixels(const QString& text, int32_t boxColor, i
 
 void frmPicOverlays::SetBri(float bri) { w_.Pic().bri = bri; }
 
-void frmPicOverlays::PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) {
-  QPainter p(&surface_.Image());
-  p.setPen(QPen(Colour(color), std::max(width, 1), dotted ? Qt::DotLine : Qt::SolidLine));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(QPointF(x, y), radius, radius);
-  p.end();
-  w_.Picture1->update();
-}
-
 void frmPicOverlays::RaiseMessageLabel() {
   if (w_.Label1->isVisible()) w_.Label1->raise();
 }
-
-int frmPicOverlays::IconCount() const { return surface_.IconCount(); }
-int frmPicOverlays::IconWidth(int icon) const { return surface_.IconWidth(icon); }
-int frmPicOverlays::IconHeight(int icon) const { return surface_.IconHeight(icon); }
 
 int32_t frmPicOverlays::UnitControlLastIndex() const {
   return int32_t(std::min(w_.Label4.size(), w_.Image1.size())) - 1;
@@ -198,7 +196,7 @@ void frmPicOverlays::PlaceUnitLabel(int32_t unit, double left, double top, bool 
 void frmPicOverlays::PlaceUnitIcon(int32_t unit, int icon, double left, double top) {
   if (!Valid(w_.Image1, unit)) return;
   QLabel* image = w_.Image1[size_t(unit)];
-  if (icon < 0 || icon >= IconCount()) {
+  if (icon < 0 || icon >= surface_.IconCount()) {
     image->hide();
     return;
   }

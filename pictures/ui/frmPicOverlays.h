@@ -25,32 +25,11 @@ class frmPicOverlays : public OverlayWindow {
   void PicCls() override;
   void Refresh() override;
 
-  void SetPaintFont(const QString& name, double size, bool bold) override;
-  QString PaintFontName() const override { return surface_.PaintFontName(); }
-  double PaintFontSize() const override { return surface_.PaintFontSize(); }
-  QString WindowFontName() const override;
-  double TextWidth(const QString& text) const override;
-  double TextHeight(const QString& text) const override;
-  void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override;
-  void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override;
-  void PaintText(double x, double y, const QString& text, int32_t color) override;
-  void PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) override;
-  void PaintMaskDisc(double x, double y, double radius, int32_t color) override;
-  void PaintPoint(double x, double y, int32_t color) override;
-  void PaintIcon(int icon, int32_t x, int32_t y) override;
-  void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) override;
-  void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override;
-  void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override;
-  void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override;
+  Surface& Paint() override;
   bool ScratchLabelPixels(const QString& text, int32_t boxColor, int32_t textColor,
                           core::PixelArray& pixels) override;
   void SetBri(float bri) override;
-  void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) override;
   void RaiseMessageLabel() override;
-
-  int IconCount() const override;
-  int IconWidth(int icon) const override;
-  int IconHeight(int icon) const override;
 
   int32_t UnitControlLastIndex() const override;
   void HideUnit(int32_t unit) override;
@@ -63,9 +42,29 @@ class frmPicOverlays : public OverlayWindow {
   void HideToolOverlays() override;
 
  private:
+  // Paints into Picture1's image and has the box repainted after every call.
+  class WindowSurface : public ImageSurface {
+   public:
+    WindowSurface(frmPic& window, const QFont& font);
+    void PaintLine(double x1, double y1, double x2, double y2, int32_t color, int width, bool dotted) override;
+    void PaintBox(double x1, double y1, double x2, double y2, int32_t color) override;
+    void PaintText(double x, double y, const QString& text, int32_t color) override;
+    void PaintCircle(double x, double y, double radius, int32_t fill, int32_t outline) override;
+    void PaintMaskDisc(double x, double y, double radius, int32_t color) override;
+    void PaintPoint(double x, double y, int32_t color) override;
+    void PaintIcon(int icon, int32_t x, int32_t y) override;
+    void PaintPolyline(const double* x, const double* y, size_t count, int32_t color, int width) override;
+    void PaintStroke(const double* x, const double* y, size_t count, int32_t color, int width, bool mask) override;
+    void PaintRing(const double* x, const double* y, size_t count, int32_t color, bool mask) override;
+    void PaintCircleOutline(double x, double y, double radius, int32_t color, int width, bool mask) override;
+    void PaintCircleStroke(double x, double y, double radius, int32_t color, int width, bool dotted) override;
+
+   private:
+    void Repaint();
+    frmPic& w_;
+  };
   frmPic& w_;
-  // Paints into Picture1's image.
-  ImageSurface surface_;
+  WindowSurface surface_;
 };
 
 }  // namespace pictures

@@ -142,7 +142,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
       if (core::ShowMessage(core::ResolveText(kZoomQuestion), core::vbYesNo) != core::vbYes) return;
       core::RunGuarded("MakeZoomPicture", [&] {
         const int32_t L = r.x(), T = r.y(), W = r.width(), H = r.height();
-        frmPic* zoom = dynamic_cast<frmPic*>(OpenPicture(PictureWindowDesk(), QString(), kQuadPicture, false));
+        frmPic* zoom = OpenPictureFile(QString(), kQuadPicture);
         if (!zoom) return;
         QWidget* main = MainWindow();
         const QSize inner = main ? main->size() : QSize(Picture1->ScaleWidth() * 2, Picture1->ScaleHeight() * 2);

@@ -12,7 +12,11 @@
 
 #include <memory>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
@@ -20,6 +24,7 @@
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ports.h"
+#include "pictures/signallayer.h"
 #include "pictures/ui/picturebox.h"
 #include "testsupport/fakeshell.h"
 
@@ -253,6 +258,70 @@ TEST_F(PictureWindow, TheSetMakesThePictureAndItsAddedListenerOpensTheWindow) {
   delete empty;
   EXPECT_FALSE(set.Contains(emptyPicture));
   EXPECT_EQ(set.All().size(), pictures);
+}
+
+// Opening a file: the set reads the picture whole (image, corners, signal
+// layer) and its added listener opens the window that shows it; the same
+// file again is the same picture; a file the set does not take leaves the
+// set and the windows as they were.
+TEST_F(PictureWindow, AFileOpensThroughTheSetAndABadOneLeavesTheSetAsItWas) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto path = [&dir](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+  QImage image(12, 9, QImage::Format_RGB32);
+  image.fill(qRgb(250, 250, 250));
+  image.setPixel(11, 8, qRgb(20, 140, 60));
+  ASSERT_TRUE(image.save(path("area.png")));
+  ASSERT_TRUE(image.save(path("bad.png")));
+  auto write = [&path](const char* name, const QByteArray& bytes) {
+    QFile f(path(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write("area.adr", "from adr\r\n7,47\r\n8,46\r\n");
+  write("bad.adr", "bad\r\n-1,north\r\n");
+  SignalLayer layer;
+  layer.DimSig(3, 2, 4);
+  layer.grid.At(3, 2) = 77;
+  ASSERT_TRUE(layer.SigSavePic(path("area.sig")));
+  QStringList messages;
+  const core::MessageSink previous = core::SetMessageSink([&messages](const QString& prompt, int32_t) {
+    messages << prompt;
+    return core::vbOK;
+  });
+
+  PictureSet& set = Pictures();
+  int added = 0;
+  const int listener = set.AddAddedListener([&added](Picture&) { ++added; });
+  frmPic* opened = OpenPictureFile(path("area.png"), kQuadPicture);
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(added, 1);
+  EXPECT_EQ(&opened->Pic(), set.All().back());
+  EXPECT_EQ(opened->Pic().filename, path("area.png"));
+  EXPECT_EQ(opened->Caption(), core::ShortenedPath(path("area.png")));
+  EXPECT_EQ(opened->Pic().Pictype, kQuadPicture);
+  EXPECT_EQ(opened->Pic().Source, QStringLiteral("from adr"));
+  EXPECT_EQ(opened->Pic().signal.header.pix, 4);  // the window keeps the layer read with the file
+  EXPECT_EQ(opened->Pic().signal.grid.At(3, 2), 77);
+  EXPECT_EQ(opened->Picture1->ScaleWidth(), 12);
+  EXPECT_EQ(opened->Picture1->Image().pixel(11, 8), qRgb(20, 140, 60));
+  EXPECT_FALSE(opened->Picture1->isHidden());
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+
+  EXPECT_EQ(OpenPictureFile(path("AREA.png"), kQuadPicture), opened);  // the same file: the same picture
+  EXPECT_EQ(added, 1);
+
+  const std::vector<Picture*> pictures = set.All();
+  const size_t windows = PictureWindows().size();
+  EXPECT_EQ(OpenPictureFile(path("bad.png"), kQuadPicture), nullptr);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(path("bad.adr")));
+  EXPECT_EQ(OpenPictureFile(path("nowhere.png"), kQuadPicture), nullptr);
+  EXPECT_EQ(set.All(), pictures);
+  EXPECT_EQ(PictureWindows().size(), windows);
+  EXPECT_EQ(added, 1);
+  set.RemoveListener(listener);
+  core::SetMessageSink(previous);
 }
 
 TEST_F(PictureWindow, AGeneratedViewIsAPictureOfTheSetShownInItsOwnWindow) {

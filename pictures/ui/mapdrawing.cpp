@@ -8,8 +8,10 @@
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/ui/shell.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/picturefiles.h"
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
@@ -18,55 +20,87 @@
 
 namespace pictures {
 
-bool DrawMapPicture(QWidget* given) {
+namespace {
+
+// The program's map as the map function draws it: the terrain model, its
+// record and corners, the elevation colours and the contour interval.
+MapPictureInputs ProgramMapInputs() {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  MapPictureInputs inputs;
+  inputs.map = &t.MapRecord;
+  inputs.corners = &t.MapCorners;
+  inputs.grid = &t.ElevationGrid;
+  const ColorScaleRecord& scales = ColorScales();
+  inputs.scale.thresholds = scales.ElevationThresholds;
+  inputs.scale.colours = scales.ElevationColors;
+  inputs.scale.classed = scales.ColorScaleClassed > 0;
+  inputs.contourInterval = MapDrawingState().ContourInterval;
+  inputs.source = t.MapFilePath;
+  return inputs;
+}
+
+// The map drawn again into the picture an open window shows.
+void RedrawMapInto(frmPic* window, const MapPictureInputs& inputs, core::JobSink& sink) {
+  Pictures().SetCurrent(&window->Pic());
+  // No pointer input while the picture is being made.
+  window->Picture1->setEnabled(false);
+  window->Line1->hide();
+  window->Line2->hide();
+  window->Line3->hide();
+  window->Line5->hide();
+  window->Shape2->hide();
+  window->PicLoad(QString());
+  LayoutPictureWindow(window);
+  window->DimSig(0, 0, 0);
+  QApplication::processEvents();
+  core::CurrentJobUi().ClearPictureOverlays();
+  DrawMapInto(window->Pic(), inputs, sink);
+  window->PicCls();
+  LayoutPictureWindow(window);
+}
+
+// A new map picture made by the map function in the program's set, named
+// `name` (untitled when empty), and the window the set's added listener
+// opened for it, shown and centred. The window is shown once the map is in
+// it, so it takes no pointer input while the picture is being made.
+frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::JobSink& sink) {
+  OpenPictureWindows();
+  core::CurrentJobUi().ClearPictureOverlays();
+  const core::Shell* shell = core::CurrentShell();
+  const QString filename = NewPictureName(name, shell ? shell->ProjectFileName() : QString());
+  Picture& picture = AddMapPicture(Pictures(), inputs, sink);
+  picture.filename = filename;
+  frmPic* window = PictureWindowFor(&picture);
+  if (!window) return nullptr;
+  window->SetCaption(core::ShortenedPath(filename));
+  window->Picture1->setEnabled(false);
+  window->PicCls();
+  LayoutPictureWindow(window);
+  window->PicCentre();
+  window->ShowPicture(false);
+  return window;
+}
+
+// The map picture as job kind 1: into `given` unless a new picture is
+// asked (NewPictureMode or no window), then the objects, city labels and
+// legend the options ask for. A new picture is named `newName`.
+bool DrawMap(QWidget* given, const QString& newName) {
   MapDrawingStateRecord& state = MapDrawingState();
-  terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   core::JobControlSink sink;
   sink.Begin(1);
-  frmPic* window = nullptr;
+  frmPic* window = qobject_cast<frmPic*>(given);
   try {
-    window = qobject_cast<frmPic*>(given);
+    const MapPictureInputs inputs = ProgramMapInputs();
     if (!window || state.NewPictureMode) {
-      window = OpenEmptyPicture(QString(), false);
       state.NewPictureMode = true;
+      window = NewMapWindow(newName, inputs, sink);
+    } else {
+      RedrawMapInto(window, inputs, sink);
     }
-    Pictures().SetCurrent(PictureOfWindow(window));
     if (window) {
-      // No pointer input while the picture is being made.
-      window->Picture1->setEnabled(false);
-      window->Line1->hide();
-      window->Line2->hide();
-      window->Line3->hide();
-      window->Line5->hide();
-      window->Shape2->hide();
-      window->PicLoad(QString());
-      LayoutPictureWindow(window);
-      window->DimSig(0, 0, 0);
-      QApplication::processEvents();
-      core::CurrentJobUi().ClearPictureOverlays();
-
-      // The map itself and the picture's record: pictures' logic, as a map
-      // picture is made with no window.
-      terrain::MapRecord& map = terrainState.MapRecord;
-      MapPictureInputs inputs;
-      inputs.map = &map;
-      inputs.corners = &terrainState.MapCorners;
-      inputs.grid = &terrainState.ElevationGrid;
-      const ColorScaleRecord& scales = ColorScales();
-      inputs.scale.thresholds = scales.ElevationThresholds;
-      inputs.scale.colours = scales.ElevationColors;
-      inputs.scale.classed = scales.ColorScaleClassed > 0;
-      inputs.contourInterval = state.ContourInterval;
-      inputs.source = terrainState.MapFilePath;
-      DrawMapInto(window->Pic(), inputs, sink);
-      window->PicCls();
-
-      LayoutPictureWindow(window);
-      if (state.NewPictureMode) window->PicCentre();
-
       const core::ProgramSettingsRecord& settings = core::ProgramSettings();
-      const terrain::MapCorners& corners = terrainState.MapCorners;
-      const bool legend = map.Mapmode == 5 && settings.StratLegend > 0;
+      const terrain::MapCorners& corners = *inputs.corners;
+      const bool legend = inputs.map->Mapmode == 5 && settings.StratLegend > 0;
       if (!sink.Stopped() && (settings.DrawObject != 0 || corners.city != 0 || legend)) {
         const PictureWindowServicesRecord& services = PictureWindowServices();
         if (settings.DrawObject != 0) {
@@ -98,6 +132,10 @@ bool DrawMapPicture(QWidget* given) {
   return result;
 }
 
+}  // namespace
+
+bool DrawMapPicture(QWidget* given) { return DrawMap(given, QString()); }
+
 void DrawExtractedMapPicture(const QString& pictureFile) {
   const QString name = core::GetFileNamePart(pictureFile).toLower();
   for (frmPic* window : PictureWindows()) {
@@ -108,11 +146,8 @@ void DrawExtractedMapPicture(const QString& pictureFile) {
       return;
     }
   }
-  frmPic* window = OpenEmptyPicture(pictureFile, false);
-  Pictures().SetCurrent(PictureOfWindow(window));
-  MapDrawingState().NewPictureMode = false;
-  DrawMapPicture(window);
-  if (window) window->PicCentre();
+  MapDrawingState().NewPictureMode = true;
+  DrawMap(nullptr, pictureFile);
 }
 
 }  // namespace pictures

@@ -5,12 +5,16 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <tuple>
+
 #include <FreeImage.h>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
+#include "pictures/picturefiles.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/ui/frmPic.h"
@@ -106,6 +110,55 @@ TEST_F(MapPicture, OnePixelPerCellWithTheMapFrameAndTheNorthWestOnTopLeft) {
   EXPECT_EQ(legends, 0);                             // legends only in mode 5
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// A new map picture is the one the map function makes with no window (the
+// batch's road): the same pixels and record, made by the program's set,
+// whose added listener opens its window; the window only names and shows it.
+TEST_F(MapPicture, ANewMapIsTheMapFunctionsPictureShownInTheWindowTheSetOpens) {
+  const terrain::MapRecord before = terrain::TerrainState().MapRecord;
+  PictureSet alone;
+  core::QuietJobSink quiet;
+  MapPictureInputs inputs;
+  inputs.map = &terrain::TerrainState().MapRecord;
+  inputs.corners = &terrain::TerrainState().MapCorners;
+  inputs.grid = &terrain::TerrainState().ElevationGrid;
+  inputs.scale.thresholds = ColorScales().ElevationThresholds;
+  inputs.scale.colours = ColorScales().ElevationColors;
+  inputs.scale.classed = ColorScales().ColorScaleClassed > 0;
+  inputs.contourInterval = MapDrawingState().ContourInterval;
+  inputs.source = terrain::TerrainState().MapFilePath;
+  bool drawn = false;
+  const Picture& expected = NewMapPicture(alone, inputs, quiet, &drawn);
+  ASSERT_TRUE(drawn);
+  terrain::TerrainState().MapRecord = before;
+
+  std::vector<Picture*> added;
+  const int listener = Pictures().AddAddedListener([&added](Picture& p) { added.push_back(&p); });
+  UntitledPictureCount() = 4;
+  EXPECT_TRUE(DrawMapPicture(nullptr));
+  Pictures().RemoveListener(listener);
+  Picture* made = Pictures().Current();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(added, std::vector<Picture*>{made});
+  frmPic* w = PictureWindowFor(made);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(made->image, expected.image);
+  EXPECT_EQ(w->Picture1->Image(), expected.image);
+  const PictureRecord& a = *made;
+  const PictureRecord& b = expected;
+  EXPECT_EQ(std::tie(a.Pictype, a.Source, a.Mapmode, a.city, a.c1, a.adjust, a.PicIsNew, a.ObjDrive),
+            std::tie(b.Pictype, b.Source, b.Mapmode, b.city, b.c1, b.adjust, b.PicIsNew, b.ObjDrive));
+  EXPECT_EQ(std::tie(a.lon1, a.lat1, a.lon2, a.lat2, a.lon3, a.lat3, a.lon4, a.lat4),
+            std::tie(b.lon1, b.lat1, b.lon2, b.lat2, b.lon3, b.lat3, b.lon4, b.lat4));
+  EXPECT_EQ(std::tie(a.minx, a.maxx, a.light, a.con, a.bri, a.hmin, a.hmax, a.hmoy),
+            std::tie(b.minx, b.maxx, b.light, b.con, b.bri, b.hmin, b.hmax, b.hmoy));
+  // Named as the next untitled picture, and shown.
+  const QString name = core::ResolveText("062A0635064806CC0631") + QStringLiteral("5.bmp");
+  EXPECT_EQ(made->filename, name);
+  EXPECT_EQ(w->Caption(), QStringLiteral("../") + name);
+  EXPECT_FALSE(w->Frame()->isHidden());
+  EXPECT_TRUE(w->Picture1->isEnabled());
 }
 
 TEST_F(MapPicture, AGivenPictureWindowIsReusedUnlessANewPictureIsAsked) {

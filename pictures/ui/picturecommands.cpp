@@ -309,11 +309,9 @@ void mnuFileNewPic_Click(QWidget* active) {
   }
   MapDrawingState().NewPictureMode = false;
   if (core::JobState() <= 0) return;
-  frmPic* window = OpenEmptyPicture(QString(), false);
-  if (!window) return;
-  QPointer<frmPic> guard(window);
-  RunGuarded([&] { DrawMapPicture(window); });
-  if (guard) RunGuarded([&] { guard->PicCentre(); });
+  // A new map picture, made by the map function in the program's set.
+  MapDrawingState().NewPictureMode = true;
+  RunGuarded([&] { DrawMapPicture(nullptr); });
   core::ProgramSettings().KeepChoice = 0;
 }
 

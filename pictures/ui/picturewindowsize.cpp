@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/jobs.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 
@@ -40,27 +39,19 @@ frmPic* WindowShowing(const PictureRecord& picture) {
 
 }  // namespace
 
-Picture* OpenPictureOfSize(int16_t pictype, int32_t width, int32_t height, const QString& caption) {
-  frmPic* f = OpenEmptyPicture(QString(), false);
-  if (!f) return nullptr;
-  f->Pic().Pictype = pictype;
-  f->Picture1->SetDrawingSize(width, height);
-  FitWindowToPicture(f, width, height);
-  LayoutPictureWindow(f);
-  if (!caption.isEmpty()) f->SetCaption(caption);
-  return &f->Pic();
-}
-
-void ShowPictureAtSize(Picture& picture, int32_t width, int32_t height) {
-  frmPic* f = PictureWindowFor(&picture);
-  if (!f) return;
-  const int16_t job = core::JobState();
-  core::JobState() = -1;
-  f->Picture1->SetDrawingSize(width, height);
-  f->Picture1->setVisible(true);
-  FitWindowToPicture(f, width, height);
-  LayoutPictureWindow(f);
-  core::JobState() = job;
+void FollowPicture(frmPic& window) {
+  const Picture& picture = window.Pic();
+  const QImage& image = picture.image;
+  if (image.isNull()) return;
+  PictureBox* box = window.Picture1;
+  const bool resized = box->size() != image.size();
+  if (resized || box->isHidden()) {
+    box->SetDrawingSize(image.width(), image.height());
+    box->setVisible(true);
+    if (resized) FitWindowToPicture(&window, image.width(), image.height());
+    LayoutPictureWindow(&window);
+  }
+  if (!picture.caption.isEmpty() && picture.caption != window.Caption()) window.SetCaption(picture.caption);
 }
 
 QWidget* PictureBoxOf(const PictureRecord& picture) {

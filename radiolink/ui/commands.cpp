@@ -2,6 +2,7 @@
 
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/ui/shell.h"
 #include "network/unitdrawing.h"
@@ -15,9 +16,10 @@ namespace radiolink {
 
 void ShowNetworkReport(QWidget* owner) {
   int16_t mode = -1;
-  const bool computed = ComputeAllLinks(mode);
-  const bool stopped = core::JobState() == 0;
-  core::EndJob();
+  core::JobControlSink sink;
+  const bool computed = ComputeAllLinks(mode, sink);
+  const bool stopped = sink.Stopped();
+  sink.End();
   if (computed && !stopped) {
     frmReport window(owner);
     core::RunGuarded([&] { window.exec(); });

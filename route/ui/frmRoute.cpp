@@ -1093,15 +1093,12 @@ void frmRoute::reject() {
 }
 
 void ShowRouteWindow(QWidget* owner) {
-  studies::Ports& ports = studies::StudyPorts();
-  pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
-  ports.SetCurrentPicture(active);
+  if (!studies::TakeActiveMapPicture()) return;
   {
     frmRoute window(owner);
     window.exec();
   }
-  if (ports.AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) network::ClearPictureOverlays();
+  if (studies::StudyPorts().AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) network::ClearPictureOverlays();
   core::JobState() = 0;
 }
 

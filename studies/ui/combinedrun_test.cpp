@@ -3,6 +3,7 @@
 // signal layer, log, data file, status line, the last cell kept).
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/messages.h"
 #include "network/networkstate.h"
 #include "pictures/sigfile.h"
+#include "pictures/windowacts.h"
 #include "radiolink/linkstate.h"
 #include "studies/combinedtestnet.h"
 #include "studies/coveragelog.h"
@@ -67,7 +69,6 @@ TEST_F(CombinedDialogRunTest, TheDialogsRunIsTheWindowlessRunWithItsWindowHalf) 
   EXPECT_TRUE(run.bestUnit == quiet.bestUnit);
   EXPECT_EQ(run.areaKm2, quiet.areaKm2);
   EXPECT_EQ(p.keepQuestions, 1);
-  EXPECT_EQ(p.layersRemoved, 1);
   EXPECT_TRUE(p.picture->record.signal.grid == run.combined);
   EXPECT_EQ(p.status, CoverageAreaText(run.areaKm2));
   EXPECT_EQ(p.saveQuestions, 1);
@@ -106,18 +107,18 @@ TEST_F(CombinedDialogRunTest, SavedPicturesAndSignalFilesPerUnit) {
     request.options =
         static_cast<int16_t>(StudyOptionBits::SavePictures | (keepGrid ? StudyOptionBits::KeepSignalGrid : 0));
     MapPicture p;
-    std::vector<QString> saved;
-    StudyPorts().SaveCurrentPictureUnattended = [&saved](const QString& path) {
-      saved.push_back(path);
-      QFile f(path);
-      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    };
     ASSERT_TRUE(RunCombinedFromDialog(request).ok);
+    // Each unit's picture and the combined one, written from the picture as
+    // it showed then.
     const QString folder = dir.filePath(keepGrid ? QStringLiteral("frames001/") : QStringLiteral("frames002/"));
-    ASSERT_EQ(saved.size(), 3u);
-    EXPECT_EQ(saved[0], folder + QStringLiteral("cov0001_Hoher_Kasten.bmp"));
-    EXPECT_EQ(saved[1], folder + QStringLiteral("cov0002_Säntis_Ost.bmp"));
-    EXPECT_EQ(saved[2], folder + QStringLiteral("Combined.bmp"));
+    const QStringList pictures = QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(pictures.join(QLatin1Char(' ')).toStdString(),
+              "Combined.bmp cov0001_Hoher_Kasten.bmp cov0002_Säntis_Ost.bmp");
+    const QImage combined(folder + QStringLiteral("Combined.bmp"));
+    ASSERT_FALSE(combined.isNull());
+    EXPECT_EQ(combined.size(), p.picture->record.image.size());
+    EXPECT_EQ(combined.convertToFormat(QImage::Format_RGB888),
+              p.picture->record.image.convertToFormat(QImage::Format_RGB888));
     const QString sig = folder + QStringLiteral("cov0001_Hoher_Kasten.sig");
     EXPECT_EQ(QFile::exists(sig), keepGrid);
     if (!keepGrid) continue;
@@ -130,9 +131,8 @@ TEST_F(CombinedDialogRunTest, SavedPicturesAndSignalFilesPerUnit) {
   }
 }
 
-// A stop ends the job with no keep question, area, status text or log, and
-// an emptied frames folder goes; a run whose preconditions fail does
-// nothing at all.
+// A stop ends the job with no keep question, area, status text, log or
+// combined picture; a run whose preconditions fail does nothing at all.
 TEST_F(CombinedDialogRunTest, StopAndRefusal) {
   struct StopAtOnce : core::JobUi {
     void PumpEvents() override { core::JobState() = 0; }
@@ -150,13 +150,20 @@ TEST_F(CombinedDialogRunTest, StopAndRefusal) {
     EXPECT_EQ(p.keepQuestions, 0);
     EXPECT_TRUE(p.status.isEmpty());
     EXPECT_FALSE(QFile::exists(CoverageLogPath()));
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("frames001"))));
+    // A unit done before the stop keeps its frame (written from the picture
+    // as it showed then); no combined picture, and a folder left empty goes.
+    const QDir frames(dir.filePath(QStringLiteral("frames001")));
+    if (frames.exists()) {
+      const QStringList files = frames.entryList(QDir::Files);
+      EXPECT_FALSE(files.isEmpty());
+      for (const QString& file : files) EXPECT_TRUE(file.startsWith(QStringLiteral("cov"))) << file.toStdString();
+    }
     EXPECT_EQ(core::JobState(), 0);
   }
   request.mobileUnit = 9;
   MapPicture p;
   int fronts = 0;
-  StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+  pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
   EXPECT_FALSE(RunCombinedFromDialog(request).ok);
   EXPECT_EQ(fronts, 0);
   EXPECT_EQ(p.keepQuestions, 0);

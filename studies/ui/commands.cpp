@@ -1,7 +1,7 @@
 #include "studies/ui/commands.h"
 
 #include "core/ui/shell.h"
-#include "studies/ports.h"
+#include "pictures/pictureset.h"
 #include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
@@ -20,8 +20,8 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuCov(1)"), [s](int) { ShowCombinedCoverage(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuCov(3)"), [s](int) {
     // The active child window is the first choice of the source-picture check.
-    Ports& ports = StudyPorts();
-    if (pictures::OverlayWindow* active = ports.ActivePictureWindow()) ports.SetCurrentPicture(active);
+    pictures::PictureSet& set = pictures::Pictures();
+    if (pictures::Picture* active = set.Active()) set.SetCurrent(active);
     ShowFresnelCoverage(s->Window());
   });
   shell.RegisterCommand(QStringLiteral("mnuVisualCoverage"), [s](int) { ShowVisualCoverage(s->Window()); });

@@ -2,6 +2,7 @@
 // polar coverage's keep question, coverage log, area on the status line and
 // table; the best-site search's frames folder and saved pictures.
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include "network/antenna.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
+#include "pictures/windowacts.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
 #include "studies/coveragelog.h"
@@ -66,7 +68,7 @@ TEST_F(DialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
   // The keep question once, the drawing kept in the picture without its
   // signal layer, the job ended.
   EXPECT_EQ(p.keepQuestions, 1);
-  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_FALSE(p.HasSignalLayer());
   EXPECT_EQ(core::JobState(), 0);
   // The area on the status label and one log entry of three lines naming
   // the picture.
@@ -148,7 +150,7 @@ TEST_F(DialogRunTest, NothingCoveredWritesNoLogStatusOrTable) {
 TEST_F(DialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
   MapPicture p;
   int fronts = 0;
-  StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+  pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
   network::NetworkState().Units[1].Longitude += 5;
   EXPECT_FALSE(RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok);
   EXPECT_EQ(fronts, 0);
@@ -163,7 +165,7 @@ TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
   testing::RidgeInterferenceNetwork();
   StudyState().StudyInSelection = 1;
   MapPicture p;
-  StudyPorts().CurrentPictureSelection = [] { return SelectionBox{true, 40, 100, 60, 30}; };
+  pictures::WindowActs().Selection = [](pictures::Picture&) { return SelectionBox{true, 40, 100, 60, 30}; };
   const InterferenceRunResult run = RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp());
   ASSERT_TRUE(run.ok);
   // Columns whose centre 4 j + 2 lies in [40, 100): 10..24; rows in [100, 130): 25..31.
@@ -174,7 +176,7 @@ TEST_F(DialogRunTest, TheInterferenceRunTakesTheSelectionOfThePicturesWindow) {
     }
   EXPECT_TRUE(LastInterferenceRun().classes == run.classes);
   EXPECT_EQ(p.keepQuestions, 1);
-  EXPECT_EQ(p.layersRemoved, 1);
+  EXPECT_FALSE(p.HasSignalLayer());
   EXPECT_EQ(core::JobState(), 0);
 }
 
@@ -218,8 +220,8 @@ TEST_F(BestSitesDialogRunTest, PicturesGoToTheNextFreeFramesFolder) {
   for (int n = 1; n <= 4; ++n)
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0'))));
   MapPicture p;
-  std::vector<QString> written;
-  StudyPorts().SaveCurrentPictureUnattended = [&](const QString& path) { written.push_back(path); };
+  // A signal layer the picture had before: the search leaves it.
+  p.picture->record.signal.DimSig(4, 3, 10);
   const BestSiteRunResult result = RunBestSitesFromDialog(Request(QStringLiteral("net")));
   ASSERT_TRUE(result.ok);
   EXPECT_EQ(result.k, 1);
@@ -227,10 +229,10 @@ TEST_F(BestSitesDialogRunTest, PicturesGoToTheNextFreeFramesFolder) {
   const std::vector<QString> expected = {folder + QStringLiteral("cov0001.bmp"),
                                          folder + QStringLiteral("Combined.bmp")};
   EXPECT_EQ(result.saved, expected);
-  EXPECT_EQ(written, expected);
+  for (const QString& path : expected) EXPECT_FALSE(QImage(path).isNull()) << path.toStdString();
   EXPECT_EQ(LastBestSiteRun().saved, expected);
   EXPECT_EQ(p.keepQuestions, 1);
-  EXPECT_EQ(p.layersRemoved, 0);  // the search makes no signal layer
+  EXPECT_TRUE(p.HasSignalLayer());  // the search drops no signal layer
   EXPECT_EQ(core::JobState(), 0);
 }
 

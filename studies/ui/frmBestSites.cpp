@@ -32,6 +32,7 @@
 #include "studies/studysettings.h"
 #include "studies/bestsites.h"
 #include "studies/ports.h"
+#include "studies/picturechecks.h"
 #include "studies/framesfolder.h"
 #include "studies/studystate.h"
 #include "studies/ui/studyrun.h"
@@ -259,7 +260,7 @@ void frmBestSites::Form_Load() {
     if (index < Combo2[size_t(k)]->count()) Combo2[size_t(k)]->setCurrentIndex(index);
     Combo2_Click();
   }
-  if (StudyPorts().CurrentPictureSelection().Shown) {
+  if (CurrentSelection().Shown) {
     Option3[1]->setEnabled(true);
     Option3[1]->setChecked(true);
   } else {
@@ -411,10 +412,7 @@ void frmBestSites::Command3_Click() {
 }
 
 void ShowBestSites(QWidget* owner) {
-  Ports& ports = StudyPorts();
-  pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
-  ports.SetCurrentPicture(active);
+  if (!TakeActiveMapPicture()) return;
   // A Draw that failed its checks left the dialog loaded: it comes back as it was.
   static QPointer<frmBestSites> held;
   frmBestSites* dialog = held ? held.data() : new frmBestSites(owner);
@@ -434,7 +432,6 @@ void ShowBestSites(QWidget* owner) {
 }
 
 BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
-  Ports& ports = StudyPorts();
   BestSiteRunResult result;
   QString folder, extension;
   StudyWindowRun how;
@@ -455,7 +452,7 @@ BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
   if (request.inSelection) how.selection = &request.selection;
   std::vector<QString> saved;
   auto save = [&](const QString& path) {
-    ports.SaveCurrentPictureUnattended(path);
+    SaveCurrentPicture(path);
     saved.push_back(path);
   };
   BestSitePointPicture pointPicture;

@@ -38,8 +38,10 @@
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureoverlay.h"
 #include "pictures/pictureset.h"
 #include "pictures/sigfile.h"
+#include "pictures/windowacts.h"
 #include "radiolink/linkstate.h"
 #include "studies/combinedcoverage.h"
 #include "studies/studysettings.h"
@@ -48,6 +50,7 @@
 #include "studies/coveragesetup.h"
 #include "studies/framesfolder.h"
 #include "studies/ports.h"
+#include "studies/picturechecks.h"
 #include "studies/signalplot.h"
 #include "studies/ui/signalplotrun.h"
 #include "studies/studystate.h"
@@ -397,7 +400,7 @@ void frmCombine::Form_Load() {
   if (!core::ReadNumberText(StudySetting("IntfSI"), si)) si = 10;
   s.StudyMinSI = static_cast<float>(si);
   core::SetTextSelectAll(s.StudyMinSI, Text7);
-  const SelectionBox selection = StudyPorts().CurrentPictureSelection();
+  const SelectionBox selection = CurrentSelection();
   if (selection.Shown) {
     Option3[1]->setEnabled(true);
     Option3[1]->setChecked(true);
@@ -795,12 +798,14 @@ void frmCombine::Command8_Click() {
   StudyStateRecord& s = StudyState();
   s.CombineMobileUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
   s.CombineNet = static_cast<int16_t>(Combo2->currentIndex() + 1);
-  Ports& ports = StudyPorts();
-  ports.BringCurrentPictureToFront();
+  pictures::PictureSet& set = pictures::Pictures();
+  if (pictures::Picture* picture = set.Current()) pictures::WindowActs().BringToFront(*picture);
   network::ClearPictureOverlays();
   setCursor(Qt::WaitCursor);
-  if (pictures::OverlayWindow* picture = ports.CurrentPicture())
-    network::DrawNetAntennaPatterns(*picture, s.CombineNet, s.CombineMobileUnit);
+  if (pictures::Picture* picture = set.Current()) {
+    pictures::PictureOverlay overlay(*picture, set);
+    network::DrawNetAntennaPatterns(overlay, s.CombineNet, s.CombineMobileUnit);
+  }
   unsetCursor();
 }
 
@@ -831,15 +836,12 @@ void frmCombine::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowCombinedCoverage(QWidget* owner) {
-  Ports& ports = StudyPorts();
-  pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) {
+  if (!TakeActiveMapPicture()) {
     // No map picture to draw on (none open, or the active one has no map
     // frame): said in one line instead of doing nothing.
     core::ShowMessage(core::ResolveText(kNoMapPicture), core::vbInformation);
     return;
   }
-  ports.SetCurrentPicture(active);
   bool draw = false;
   QString plot;
   CombinedRequest request;
@@ -873,7 +875,7 @@ CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
     hooks.unitDone = [&](int32_t number, const CombinedUnitPlan& unit, const pictures::SignalGrid& grid) {
       const QString stem = folder + QStringLiteral("cov%1_").arg(number, 4, 10, QLatin1Char('0')) +
                            FileNamePart(net.Units[static_cast<size_t>(unit.unit)].Name);
-      ports.SaveCurrentPictureUnattended(stem + QLatin1Char('.') + extension);
+      SaveCurrentPicture(stem + QLatin1Char('.') + extension);
       // The unit's own grid, or no signal file at all (an old one goes).
       const QString sig = stem + QStringLiteral(".sig");
       if (keepGrid) {
@@ -915,7 +917,7 @@ CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
       pictures::Picture* picture = pictures::Pictures().Current();
       if (keepGrid && picture) picture->signal.SetSig(result.combined);
     }
-    if (savePictures) ports.SaveCurrentPictureUnattended(folder + QStringLiteral("Combined.") + extension);
+    if (savePictures) SaveCurrentPicture(folder + QStringLiteral("Combined.") + extension);
     if (result.areaKm2 > 0) {
       AppendCoverageLog(CombinedCoverageLogText(result.areaKm2, CurrentPictureCaption()));
       if (ran) WriteCombinedDataFile(*ran, request, result.combined, result.bestUnit, core::JobStatusText(11));

@@ -210,11 +210,8 @@ TEST_F(CombineDialogWindowTest, TickedUnitsOutsideTheNetAreNamed) {
 // combined coverage says so in one line and opens no dialog.
 TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
   MessageCatcher caught;
-  Ports& ports = StudyPorts();
-  const auto previous = ports.ActivePictureWindow;
-  ports.ActivePictureWindow = [] { return static_cast<pictures::OverlayWindow*>(nullptr); };
+  pictures::Pictures().SetActive(nullptr);
   ShowCombinedCoverage(nullptr);
-  ports.ActivePictureWindow = previous;
   ASSERT_EQ(caught.messages.size(), 1u);
   EXPECT_FALSE(caught.messages[0].isEmpty());
 }

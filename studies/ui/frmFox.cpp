@@ -17,6 +17,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "studies/bearings.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
@@ -167,10 +168,10 @@ void frmFox::Command1_Click() {
     row.width = s.BearingWidth[k];
     row.maxDistanceKm = s.BearingMaxDistance[k];
   }
-  if (pictures::OverlayWindow* picture = StudyPorts().CurrentPicture()) {
+  if (pictures::Picture* picture = pictures::Pictures().Current()) {
     CurrentPictureTarget target;
     StudyCanvas canvas(target.Pixels());
-    DrawBearingWedges(rows, PictureFrameOf(*picture), canvas);
+    DrawBearingWedges(rows, picture->Frame(), canvas);
     target.Show(canvas.TakeChangedRegion());
   }
   for (int i = 1; i <= 6; ++i)
@@ -185,10 +186,7 @@ void frmFox::done(int result) {
 }
 
 void ShowBearings(QWidget* owner) {
-  Ports& ports = StudyPorts();
-  pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
-  ports.SetCurrentPicture(active);
+  if (!TakeActiveMapPicture()) return;
   {
     frmFox window(owner);
     window.exec();

@@ -34,6 +34,7 @@
 #include "studies/interference.h"
 #include "studies/interferencedialog.h"
 #include "studies/ports.h"
+#include "studies/picturechecks.h"
 #include "studies/studystate.h"
 #include "studies/ui/studyrun.h"
 
@@ -370,7 +371,7 @@ void frmInterference::Form_Load() {
   ShowColour(Shape1[0], net.CoverageSettings.AreaColor);
   ShowColour(Shape1[1], s.InterferenceColor);
   ShowColour(Shape1[2], s.DelayWindowColor);
-  if (StudyPorts().CurrentPictureSelection().Shown) {
+  if (CurrentSelection().Shown) {
     Option3[1]->setEnabled(true);
     Option3[1]->setChecked(true);
   } else {
@@ -634,10 +635,7 @@ void frmInterference::Command2_Click() {
 }
 
 void ShowInterferenceCoverage(QWidget* owner) {
-  Ports& ports = StudyPorts();
-  pictures::OverlayWindow* active = ports.ActivePictureWindow();
-  if (!active || !geodesy::HasGeographicFrame(active->Record().Pictype)) return;
-  ports.SetCurrentPicture(active);
+  if (!TakeActiveMapPicture()) return;
   bool draw = false;
   InterferenceRequest request;
   {

@@ -6,6 +6,9 @@
 #include "core/system.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "pictures/picturefiles.h"
+#include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "studies/picturechecks.h"
 #include "terrain/terrainstate.h"
 
@@ -40,17 +43,16 @@ int16_t KeepStudyDrawing(const QString& what, bool keepsMapMode) {
   if (!keepsMapMode) return kept;
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   if (kept == kKeptInPicture) {
-    ports.RemoveCurrentPictureSignalLayer();
+    RemoveCurrentSignalLayer();
   } else {
     terrainState.MapRecord.Mapmode = terrainState.PendingMapRecord.Mapmode;
-    if (kept == kMovedToNewWindow) ports.RemoveCurrentPictureSignalLayer();
+    if (kept == kMovedToNewWindow) RemoveCurrentSignalLayer();
   }
   return kept;
 }
 
 bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& run, int16_t* kept) {
   if (kept) *kept = -1;
-  Ports& ports = StudyPorts();
   pictures::PictureSet& set = pictures::Pictures();
   if (!set.Current() || (how.ready && !how.ready(*set.Current()))) return false;
 
@@ -61,8 +63,8 @@ bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& r
     terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
     terrainState.PendingMapRecord.Mapmode = terrainState.MapRecord.Mapmode;
   }
-  ports.BringCurrentPictureToFront();
-  if (how.selection) *how.selection = ports.CurrentPictureSelection();
+  pictures::WindowActs().BringToFront(*set.Current());
+  if (how.selection) *how.selection = CurrentSelection();
   if (how.clearOverlays) core::CurrentJobUi().ClearPictureOverlays();
   if (how.askGrey) AskGreyBackground();
   // The grey redraw ran events: the current picture is asked for again, and
@@ -82,6 +84,10 @@ bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& r
   });
   sink.Finish();
   return drawn;
+}
+
+void SaveCurrentPicture(const QString& path) {
+  if (pictures::Picture* current = pictures::Pictures().Current()) pictures::SavePicture(*current, path, true);
 }
 
 void ShowStudyStatus(const QString& text) { StudyPorts().SetStatusLabel(text); }

@@ -72,6 +72,11 @@ bool RunStudyOnCurrentPicture(const StudyWindowRun& how, const StudyEngineRun& r
 // coverage studies' map mode and signal layer (`keepsMapMode`, as above).
 int16_t KeepStudyDrawing(const QString& what, bool keepsMapMode);
 
+// Saves the current picture as it shows now, with its signal layer and
+// companions, without a question (the frames of a study); its file name and
+// caption stay. A failure is told by the picture files.
+void SaveCurrentPicture(const QString& path);
+
 // The main window's status label (after the job ended, so its ready text
 // does not write over it).
 void ShowStudyStatus(const QString& text);

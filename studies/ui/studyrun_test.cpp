@@ -11,7 +11,8 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/settings.h"
-#include "pictures/pictureoverlay.h"
+#include "pictures/pictureset.h"
+#include "pictures/windowacts.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
 
@@ -45,28 +46,30 @@ class StudyRunTest : public ::testing::Test {
     white.fill(0xFFFFFFFFu);
     picture = &pictures::Pictures().New(geodesy::PictureFrame{}, white, QString());
     picture->Mapmode = 3;  // a coloured map: the grey question is asked
-    overlay = std::make_unique<pictures::PictureOverlay>(*picture);
-    Ports& p = StudyPorts();
-    p = Ports{};
-    p.CurrentPicture = [this] { return pictures::Pictures().Current() ? overlay.get() : nullptr; };
-    p.BringCurrentPictureToFront = [this] { log << QStringLiteral("front"); };
-    p.CurrentPictureSelection = [this] {
+    // The window acts of the picture's window.
+    pictures::WindowActsRecord& acts = pictures::WindowActs();
+    acts.BringToFront = [this](pictures::Picture& p) {
+      log << QStringLiteral("front");
+      broughtToFront = &p;
+    };
+    acts.Selection = [this](pictures::Picture&) {
       log << QStringLiteral("selection");
       return SelectionBox{true, 1, 2, 3, 4};
     };
+    Ports& p = StudyPorts();
+    p = Ports{};
     p.AskKeepOverlay = [this](const QString& what) {
       log << QStringLiteral("keep");
       keepWhat = what;
       jobOnAtKeep = core::JobControl().JobState != 0;
       return keepAnswer;
     };
-    p.RemoveCurrentPictureSignalLayer = [this] { ++signalLayersRemoved; };
     terrain::TerrainState().MapRecord.Mapmode = 3;
     terrain::TerrainState().PendingMapRecord.Mapmode = 7;
   }
   void TearDown() override {
     StudyPorts() = Ports{};
-    overlay.reset();
+    pictures::WindowActs() = pictures::WindowActsRecord{};
     pictures::Pictures().CloseAll();
     core::SetMessageSink(previousMessages);
     core::SetJobUi(nullptr);
@@ -94,11 +97,10 @@ class StudyRunTest : public ::testing::Test {
   core::MessageSink previousMessages;
   pictures::Picture* picture = nullptr;
   pictures::Picture* ranOn = nullptr;
-  std::unique_ptr<pictures::PictureOverlay> overlay;
+  pictures::Picture* broughtToFront = nullptr;
   int16_t keepAnswer = kKeptInPicture;
   QString keepWhat;
   bool jobOnAtKeep = false;
-  int signalLayersRemoved = 0;
 };
 
 TEST_F(StudyRunTest, RunsOnTheCurrentPictureAndEndsTheJobAfterTheKeepQuestion) {
@@ -117,6 +119,7 @@ TEST_F(StudyRunTest, RunsOnTheCurrentPictureAndEndsTheJobAfterTheKeepQuestion) {
   EXPECT_EQ(log.join(QLatin1Char(' ')).toStdString(),
             "front selection clear message message run begin keep afterKeep end");
   EXPECT_EQ(ranOn, picture);
+  EXPECT_EQ(broughtToFront, picture);
   EXPECT_EQ(picture->image.pixel(0, 0), 0xFF123456u);
   EXPECT_TRUE(jobOnAtKeep);
   EXPECT_EQ(core::JobControl().JobState, 0);
@@ -134,17 +137,17 @@ TEST_F(StudyRunTest, TheKeepAnswerRestoresTheMapModeAndDropsTheSignalLayer) {
     int16_t answer;
     bool keepsMapMode;
     int16_t mapModeAfter;
-    int signalLayersRemoved;
+    bool signalLayerRemoved;
   } cases[] = {
-      {kKeptInPicture, true, 0, 1},
-      {kMovedToNewWindow, true, 3, 1},
-      {kNotKept, true, 3, 0},
-      {kNotKept, false, 0, 0},
-      {kMovedToNewWindow, false, 0, 0},
+      {kKeptInPicture, true, 0, true},
+      {kMovedToNewWindow, true, 3, true},
+      {kNotKept, true, 3, false},
+      {kNotKept, false, 0, false},
+      {kMovedToNewWindow, false, 0, false},
   };
   for (const Case& c : cases) {
     terrain::TerrainState().MapRecord.Mapmode = 3;
-    signalLayersRemoved = 0;
+    picture->signal.DimSig(4, 3, 10);
     keepAnswer = c.answer;
     StudyWindowRun how;
     how.keepWhat = QStringLiteral("coverage");
@@ -154,7 +157,8 @@ TEST_F(StudyRunTest, TheKeepAnswerRestoresTheMapModeAndDropsTheSignalLayer) {
     EXPECT_TRUE(RunStudyOnCurrentPicture(how, Engine(), &kept));
     EXPECT_EQ(kept, c.answer);
     EXPECT_EQ(terrain::TerrainState().MapRecord.Mapmode, c.mapModeAfter) << c.answer << c.keepsMapMode;
-    EXPECT_EQ(signalLayersRemoved, c.signalLayersRemoved) << c.answer << c.keepsMapMode;
+    EXPECT_EQ(picture->signal.header.pix == 0, c.signalLayerRemoved) << c.answer << c.keepsMapMode;
+    EXPECT_EQ(picture->signal.grid.Columns() == 5, !c.signalLayerRemoved) << c.answer << c.keepsMapMode;
   }
 }
 

@@ -262,7 +262,7 @@ TEST_F(TerrainDialogTest, VisualAndFresnelRunOnTheCurrentPicture) {
     testing::MapPicture p;
     ASSERT_TRUE(p.picture->record.Commit());
     int fronts = 0;
-    StudyPorts().BringCurrentPictureToFront = [&] { ++fronts; };
+    pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
     VisualRequest visual;
     testing::CellPosition(100, 100, visual.longitude, visual.latitude);
     visual.maxRangeKm = 4;
@@ -381,9 +381,8 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
 TEST_F(TerrainDialogTest, StudyWindowsOpenOverTheirOwner) {
   testing::LoadFlatMap(201, 10.0f, 0);
   testing::MapPicture map;  // the map's picture, the visual study's source
-  Ports& ports = StudyPorts();
-  const auto previousActive = ports.ActivePictureWindow;
-  ports.ActivePictureWindow = [&map]() -> pictures::OverlayWindow* { return map.picture.get(); };
+  pictures::PictureSet& set = pictures::Pictures();
+  set.SetActive(&map.picture->record);
   const std::pair<const char*, std::function<void(QWidget*)>> windows[] = {
       {"horizon", [](QWidget* owner) { ShowHorizon(nullptr, owner); }},
       {"visual", [](QWidget* owner) { ShowVisualCoverage(owner); }},
@@ -405,7 +404,7 @@ TEST_F(TerrainDialogTest, StudyWindowsOpenOverTheirOwner) {
     EXPECT_LE(std::abs(placed.center().x() - owner.frameGeometry().center().x()), 2)
         << name << ": " << placed.left() << ", " << placed.width() << " wide";
   }
-  ports.ActivePictureWindow = previousActive;
+  set.SetActive(nullptr);
 }
 }  // namespace
 }  // namespace studies

@@ -12,7 +12,7 @@
 
 namespace terrain {
 
-void ReadBilFile(const QString& path) {
+void ReadBilFile(const QString& path, core::JobSink& sink) {
   bil::Raster h;
   if (!bil::ReadRaster(path, &h)) return;
   auto S = [&h](int32_t c, int32_t r) { return h.Sample(c, r); };
@@ -50,28 +50,28 @@ void ReadBilFile(const QString& path) {
       }
     }
     lat += latStep;
-    core::CurrentJobUi().PumpEvents();
-    if (core::JobState() == 0) return;
-    core::SetProgress(float(iy));
+    sink.Pump();
+    if (sink.Stopped()) return;
+    sink.ShowProgress(float(iy));
   }
 }
 
-bool ExtractBil(const QString& folderText) {
-  core::BeginJob(17);
+bool ExtractBil(const QString& folderText, core::JobSink& sink) {
+  sink.Begin(17);  // "extracting BIL data ..."
   ComputeExtractionEdges();
   QStringList list{QString()};
   core::ListFilesRecursive(folderText, list);
   bool result = true;
   for (int i = 1; i < list.size(); ++i) {
     if (list[i].right(4) != QLatin1String(".bil")) continue;
-    ReadBilFile(list[i]);
-    if (core::JobState() == 0) {
+    ReadBilFile(list[i], sink);
+    if (sink.Stopped()) {
       result = false;
       break;
     }
   }
-  if (result) result = core::JobState() > 0;
-  core::EndJob();
+  if (result) result = !sink.Stopped();
+  sink.End();
   return result;
 }
 

@@ -88,7 +88,7 @@ class DownloadExtractTest : public testing::TerrainTest {
   // The grid of the map read straight from the real tile's folder.
   ElevationGrid Reference(const QString& tile) {
     InternetSettings().SRTMinternet = kLocalOnly;
-    EXPECT_EQ(RunMapExtraction(Request(QFileInfo(tile).absolutePath())), ExtractionOutcome::kDone);
+    EXPECT_EQ(RunMapExtraction(Request(QFileInfo(tile).absolutePath()), jobs), ExtractionOutcome::kDone);
     return TerrainState().ElevationGrid;
   }
 
@@ -121,7 +121,7 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverHttpIsKeptInModeOneAndDroppedInMo
   // Mode 1: the layer's folder is the local SRTM folder; the tile stays there.
   InternetSettings().SRTMinternet = kFetchAndKeep;
   InternetSettings().SRTMlocalPath = local_;
-  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
   EXPECT_EQ(testsupport::ReadWholeFile(local_ + QStringLiteral("N47E009.hgt")), testsupport::ReadWholeFile(tile));
@@ -130,7 +130,7 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverHttpIsKeptInModeOneAndDroppedInMo
 
   // A second run finds the kept tile and fetches nothing.
   const int fetches = http.Log().count(QStringLiteral("GET "));
-  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
   EXPECT_EQ(http.Log().count(QStringLiteral("GET ")), fetches);
 
   // Mode 0: fetched into the temporary folder, read, and nothing is left behind.
@@ -138,7 +138,7 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverHttpIsKeptInModeOneAndDroppedInMo
   InternetSettings().SRTMlocalPath.clear();
   const QString empty = Path(QStringLiteral("emptylayer"));
   QDir().mkpath(empty);
-  EXPECT_EQ(RunMapExtraction(Request(empty)), ExtractionOutcome::kDone);
+  EXPECT_EQ(RunMapExtraction(Request(empty), jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
   EXPECT_EQ(http.Log().count(QStringLiteral("GET ")), fetches + 1);
@@ -152,7 +152,7 @@ TEST_F(DownloadExtractTest, SrtmTileMissingOnTheServerIsAMissingTileAndLeavesNot
   InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
   InternetSettings().SRTMinternet = kFetchAndKeep;
   InternetSettings().SRTMlocalPath = local_;
-  EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
   EXPECT_TRUE(messages[0].contains(QStringLiteral("n47e009")));
   EXPECT_TRUE(QDir(local_).isEmpty());
@@ -172,7 +172,7 @@ TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
     SCOPED_TRACE(flags);
     QFile::remove(local_ + QStringLiteral("N47E009.hgt"));
     core::ProgramSettings().ConnectionFlags = flags;
-    EXPECT_EQ(RunMapExtraction(Request(local_)), ExtractionOutcome::kDone);
+    EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(SameGrid(TerrainState().ElevationGrid, expected));
     EXPECT_TRUE(QFile::exists(local_ + QStringLiteral("N47E009.hgt")));
@@ -199,7 +199,7 @@ TEST_F(DownloadExtractTest, LandCoverTileFetchedOverHttpFillsTheGrid) {
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:%1").arg(http.Port());
   InternetSettings().LCVinternet = kFetchAndKeep;
   InternetSettings().LCVlocalPath = local_;
-  EXPECT_TRUE(LoadLandCover());
+  EXPECT_TRUE(LoadLandCover(jobs));
   const LandCoverGrid& grid = TerrainState().LandCoverGrid;
   ASSERT_EQ(grid.width(), expected.width());
   EXPECT_TRUE(std::all_of(grid.data(), grid.data() + grid.size(), [](uint8_t c) { return c == 7; }));

@@ -37,16 +37,14 @@ QString DtedBase(const QString& folderText) {
 
 }  // namespace
 
-bool ExtractDted(const QString& folderText) {
-  core::JobStateRecord& job = core::JobControl();
-  job.JobPartsDone = 0;
+bool ExtractDted(const QString& folderText, core::JobSink& sink) {
   const MapEdges m = ComputeExtractionEdges();
   if (!UsableEdges(m)) return true;
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
-  job.JobPartCount = (lonTo - lonFrom + 1) * (latTo - latFrom + 1);
+  sink.SetParts((lonTo - lonFrom + 1) * (latTo - latFrom + 1));  // one part a one-degree cell
   const float lonSpan = m.LonE - m.LonW, latSpan = m.LatN - m.LatS;
-  core::BeginJob(6);
+  sink.Begin(6);  // "extracting DTED data ..."
   CloseDtedReaderFile();
 
   const auto getdted = ZV_MAKER_ENTRY(getdted);
@@ -57,7 +55,7 @@ bool ExtractDted(const QString& folderText) {
   for (int lon = lonFrom; usable && lon <= lonTo; ++lon) {
     bool stop = false;
     for (int lat = latFrom; lat <= latTo; ++lat) {
-      core::CurrentJobUi().PumpEvents();
+      sink.Pump();
       const int32_t colOffset = int32_t(std::floor((float(lon) - m.LonW) / lonSpan * float(m.X)));
       const int32_t rowOffset = int32_t(std::floor((float(lat) - m.LatS) / latSpan * float(m.Y)));
       const float xSamples = lonSpan * float(dted::LongitudeIntervals(std::abs(lat), 1)) / float(m.X);
@@ -85,17 +83,18 @@ bool ExtractDted(const QString& folderText) {
             }
             return false;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (lonFolder + QLatin1Char('/') + latName + QStringLiteral(".dt0/1/2")).toLower(); });
-      if (core::JobState() == 0) {
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (lonFolder + QLatin1Char('/') + latName + QStringLiteral(".dt0/1/2")).toLower(); },
+          sink);
+      if (sink.Stopped()) {
         stop = true;
         break;
       }
-      ++job.JobPartsDone;
+      sink.PartDone();
     }
     if (stop) break;
   }
-  const bool result = core::JobState() != 0;
-  core::EndJob();
+  const bool result = !sink.Stopped();
+  sink.End();
   return result;
 }
 

@@ -28,6 +28,8 @@
 namespace terrain {
 namespace {
 
+constexpr int16_t kStatisticsJobKind = 4;  // "statistical display of the map ..."
+
 // Stored texts of the extraction.
 // "SRTM tiles downloaded from the internet are not kept in this folder:"
 constexpr char kSrtmNotKeptHex[] =
@@ -72,15 +74,16 @@ bool UsableEdges(const MapEdges& m) {
          m.X > 0 && m.Y > 0;
 }
 
-void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt) {
+void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt,
+                           core::JobSink& sink) {
   for (;;) {
-    if (read() || core::JobState() == 0 || TerrainState().IgnoreMissingFiles != 0) return;
-    const int32_t answer = core::ShowMessage(prompt(), core::vbAbortRetryIgnore | core::vbExclamation);
+    if (read() || sink.Stopped() || TerrainState().IgnoreMissingFiles != 0) return;
+    const int32_t answer = sink.Message(prompt(), core::vbAbortRetryIgnore | core::vbExclamation);
     if (answer == core::vbAbort) {
-      core::JobState() = 0;
+      sink.Stop();
       return;
     }
-    core::CurrentJobUi().PumpEvents();
+    sink.Pump();
     if (answer != core::vbRetry) return;
   }
 }
@@ -131,7 +134,7 @@ SrtmFolderCheck CheckSrtmFolders(const std::array<int16_t, kElevationLayerCount>
   return check;
 }
 
-ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
+ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSink& sink) {
   TerrainStateRecord& s = TerrainState();
   const Ports& ports = TerrainPorts();
 
@@ -189,19 +192,18 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     return ExtractionOutcome::kFailed;
   }
 
-  core::BeginJob(4);
+  sink.Begin(kStatisticsJobKind);
   if (request.hideDialog) request.hideDialog();
   s.PendingMapRecord.adjust = uint8_t((request.adjustUnits ? 1 : 0) + 2 * (request.mergePictures ? 1 : 0) +
                                       4 * (request.greyPage ? 1 : 0));
   s.MapRecord = s.PendingMapRecord;
-  core::JobState() = 1;
   s.MapModified = -1;
   s.ElevationGrid.swap(fresh);
   fresh = ElevationGrid();
   if (request.unloadDialog) request.unloadDialog();
 
-  if (s.NoDataElevation != 0 && !FillGridNoData(s.NoDataElevation)) {
-    core::JobState() = 0;
+  if (s.NoDataElevation != 0 && !FillGridNoData(s.NoDataElevation, sink)) {
+    sink.Stop();
     return ExtractionOutcome::kStopped;
   }
 
@@ -209,15 +211,15 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
     const QString& folder = s.ElevationLayerFolders[i];
     bool go = true;
     switch (s.ElevationLayerTypes[i]) {
-      case kLayerSrtm: go = ExtractSrtm(folder, srtm.keepCopy); break;
-      case kLayerDted: go = ExtractDted(folder); break;
-      case kLayerGtopo30: go = ExtractGtopo30(folder); break;
-      case kLayerGlobe30: go = ExtractGlobal30(folder); break;
-      case kLayerBil: go = ExtractBil(folder); break;
+      case kLayerSrtm: go = ExtractSrtm(folder, srtm.keepCopy, sink); break;
+      case kLayerDted: go = ExtractDted(folder, sink); break;
+      case kLayerGtopo30: go = ExtractGtopo30(folder, sink); break;
+      case kLayerGlobe30: go = ExtractGlobal30(folder, sink); break;
+      case kLayerBil: go = ExtractBil(folder, sink); break;
       default: break;
     }
     if (!go) {
-      core::JobState() = 0;
+      sink.Stop();
       return ExtractionOutcome::kStopped;
     }
   }
@@ -230,7 +232,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
 
   if (s.MapRecord.adjust & 1) ports.AdjustUnitHeights();
 
-  core::BeginJob(4);
+  sink.Begin(kStatisticsJobKind);
   s.MapRecord.hmin = 9999;
   s.MapRecord.hmax = -999;
   if (const auto stat = ZV_MAKER_ENTRY(getmapstat)) {
@@ -249,20 +251,21 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request) {
   if (ports.DrawMapPicture) ports.DrawMapPicture(MapPictureFileName());
   if (s.MapRecord.adjust & 2) ports.ShowMergeDialog();
   if (s.MapRecord.adjust & 4) ports.GreyActivePicture();
-  LoadLandCover();
+  LoadLandCover(sink);
   ports.RedrawNetworkIfSmall();
   UpdateMapHistory(0);
-  // The land-cover load ends its own job, which already restored the
-  // interface and said "completed"; a second end would find the job state 0
-  // and report the finished extraction as stopped by the user.
-  if (core::JobState() != 0) core::EndJob();
+  // The map picture's drawing and the land-cover load end their own jobs,
+  // which already restored the interface and said "completed"; a second end
+  // would find no job running and report the finished extraction as stopped
+  // by the user.
+  if (!sink.Stopped()) sink.End();
   if (!anyData) {
     // Said in place of "completed", which would stand over a flat map; in a
     // box too when missing tiles were ignored without a question, so nothing
     // else has told the user.
     const QString text = core::ResolveText(kNoDataHex);
-    core::SetStatusText(text);
-    if (s.IgnoreMissingFiles != 0) core::ShowMessage(text, core::vbExclamation);
+    sink.Status(text);
+    if (s.IgnoreMissingFiles != 0) sink.Message(text, core::vbExclamation);
   }
   return ExtractionOutcome::kDone;
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -42,8 +43,10 @@ enum class ExtractionOutcome {
   kDone,
 };
 
-// The whole Extract sequence over TerrainState().PendingMapRecord.
-ExtractionOutcome RunMapExtraction(const ExtractionRequest& request);
+// The whole Extract sequence over TerrainState().PendingMapRecord: the
+// pre-fill, each layer and the land cover are jobs reported to sink, and the
+// map's statistics one more that the land cover's job may end.
+ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSink& sink);
 
 // The keep-copy flag and the SRTM folder warning text (empty when no warning
 // is due) for the given layers and the internet options.
@@ -64,11 +67,13 @@ QString MapPictureFileName();
 float AdjustedUnitElevation(float unitElevation, float groundElevation);
 
 // ---- The layer readers -----------------------------------------------------
-bool ExtractSrtm(const QString& folder, bool keepCopy);
-bool ExtractDted(const QString& folder);
-bool ExtractGtopo30(const QString& folder);
-bool ExtractGlobal30(const QString& folder);
-bool ExtractBil(const QString& folder);
+// Each reports its job (span, progress, Stop, the missing-file question) to
+// sink; a window passes the program's job control (core::JobControlSink).
+bool ExtractSrtm(const QString& folder, bool keepCopy, core::JobSink& sink);
+bool ExtractDted(const QString& folder, core::JobSink& sink);
+bool ExtractGtopo30(const QString& folder, core::JobSink& sink);
+bool ExtractGlobal30(const QString& folder, core::JobSink& sink);
+bool ExtractBil(const QString& folder, core::JobSink& sink);
 
 // SRTM pieces.
 // The files of a tile folder and of its sorted sub-folders, each folder
@@ -92,18 +97,19 @@ class TileFolderListing {
   int listings_ = 0;
 };
 
+// A stop seen between files or rows (sink.Stopped()) ends the read.
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX,
-                     float stepY);
+                     float stepY, core::JobSink& sink);
 bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX,
-                     float stepY);
+                     float stepY, core::JobSink& sink);
 void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
-                 bool third);
+                 bool third, core::JobSink& sink);
 
 // Global 30-arc-second pieces.
-void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy);
+void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink);
 
 // BIL pieces.
-void ReadBilFile(const QString& path);
+void ReadBilFile(const QString& path, core::JobSink& sink);
 
 // ---- Shared helpers of the readers --------------------------------------
 // The map edges and grid bounds every reader works from: ComputeMapCorners
@@ -124,9 +130,10 @@ bool UsableEdges(const MapEdges& m);
 // Runs `read` for one tile until it finds its file. After a miss, unless
 // missing files are ignored, asks the missing-file question (the text of
 // `prompt`, Abort / Retry / Ignore with the warning icon): Retry reads again,
-// Ignore goes on, Abort sets JobState to 0. A read after which JobState is 0
-// (stopped) ends at once without a question. The caller tests JobState after.
-void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt);
+// Ignore goes on, Abort stops the job. A read after which the job is stopped
+// ends at once without a question. The caller tests sink.Stopped() after.
+void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt,
+                           core::JobSink& sink);
 
 // A folder text as the readers use it: a single character gets ":" (a drive
 // letter); with a trailing separator when asked.

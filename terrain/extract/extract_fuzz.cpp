@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 #include "zvwdlx32/tiles.h"
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (Write(base + QStringLiteral(".hdr"), bytes) && Write(base + QStringLiteral(".blw"), bytes) &&
       Write(base + QStringLiteral(".bil"), QByteArray(16 * 16 * 2, '\x01'))) {
     core::JobState() = 1;
-    terrain::ReadBilFile(base + QStringLiteral(".bil"));
+    core::QuietJobSink sink;
+    terrain::ReadBilFile(base + QStringLiteral(".bil"), sink);
     core::JobState() = 0;
   }
 

@@ -182,7 +182,7 @@ TEST_F(ExtractTest, EveryFormatReproducesTheSurfaceCellByCell) {
     ExtractionRequest r = Request(9.5f, 47.5f, 20, 150);
     Layer(r, 2, c.type, c.folder ? (this->*c.folder)() : DtedFolder());
     TerrainState().NoDataElevation = -9999;
-    ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
     EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
     // Half a grid step of the floored tile offsets on the plane's slopes.
     EXPECT_LT(WorstPlaneError(), 4.0);
@@ -198,7 +198,7 @@ TEST_F(ExtractTest, FinishedExtractionSaysCompletedWithAndWithoutLandCover) {
     TerrainState().UseLandCover = landCover;
     ExtractionRequest r = Request(9.5f, 47.5f, 10, 60);
     Layer(r, 0, kLayerSrtm, SrtmFolder());
-    ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
     EXPECT_EQ(core::JobState(), 0);
     EXPECT_EQ(core::JobControl().StatusText, core::CompletedText());
   }
@@ -223,7 +223,7 @@ TEST_F(ExtractTest, GeometryOutsideItsRangeIsRefusedAndTheMapKept) {
   };
   ExtractionRequest before = Request(9.5f, 47.5f, 10, 20);
   Layer(before, 0, kLayerSrtm, SrtmFolder());
-  ASSERT_EQ(RunMapExtraction(before), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(before, jobs), ExtractionOutcome::kDone);
   const std::vector<int16_t> kept(TerrainState().ElevationGrid.data(),
                                   TerrainState().ElevationGrid.data() + TerrainState().ElevationGrid.size());
   for (const Case& c : cases) {
@@ -231,7 +231,7 @@ TEST_F(ExtractTest, GeometryOutsideItsRangeIsRefusedAndTheMapKept) {
     messages.clear();
     ExtractionRequest r = Request(c.lon, c.lat, c.sizeKm, c.n);
     Layer(r, 0, kLayerSrtm, SrtmFolder());
-    EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kFailed);
+    EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kFailed);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].contains(QString::fromLatin1(c.field))) << messages[0].toStdString();
     EXPECT_EQ(std::vector<int16_t>(TerrainState().ElevationGrid.data(),
@@ -253,7 +253,7 @@ TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
   ExtractionRequest r = Request(-30.5f, 10.5f, 10, 20);  // mid-Atlantic: no tile in the folder
   Layer(r, 0, kLayerSrtm, SrtmFolder());
   r.ignoreMissing = true;
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_NE(core::JobControl().StatusText, core::CompletedText());
   EXPECT_EQ(core::JobControl().StatusText, messages[0]);
@@ -265,7 +265,7 @@ TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ASSERT_TRUE(fx::ReadHgt(tile.toStdString(), &hgt));
   ExtractionRequest r = Request(9.4f, 47.3f, 40, 200);
   Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   const ElevationGrid& g = TerrainState().ElevationGrid;
   ASSERT_EQ(g.width(), 200);
   // Each cell must lie within the heights of the tile samples around its true
@@ -304,11 +304,11 @@ TEST_F(ExtractTest, HigherLayerWinsWhereItHasDataAndTheLowerShowsThroughItsHoles
   // SRTM alone first, to compare with.
   ExtractionRequest r = Request(9.5f, 47.5f, 100, 150);
   Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   const ElevationGrid srtmOnly = TerrainState().ElevationGrid;
 
   Layer(r, 3, kLayerDted, dted);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   const ElevationGrid& g = TerrainState().ElevationGrid;
   const double step = 1200.0 * (TerrainState().MapCorners.Lon[1] - TerrainState().MapCorners.Lon[0]) / 149;
   int fromDted = 0, fromSrtm = 0;
@@ -344,7 +344,7 @@ TEST_F(ExtractTest, DtedPrefersLevelTwoAndReportsMissingCellsByName) {
   // A map reaching into the cell north of the fixture (N48 is missing).
   ExtractionRequest r = Request(9.5f, 47.97f, 20, 100);
   Layer(r, 0, kLayerDted, f + "/dted/");  // a folder named dted is taken as its parent's
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].endsWith("/dted/e009/n48.dt0/1/2")) << messages[0].toStdString();
   EXPECT_EQ(styles[0], core::vbAbortRetryIgnore | core::vbExclamation);
@@ -359,7 +359,7 @@ TEST_F(ExtractTest, DtedPrefersLevelTwoAndReportsMissingCellsByName) {
                             fx::DtedBytes(47, 9, 1201, 1201, [](int x, int y) {
                               return int16_t(PlaneSample(9 + x / 1200.0, 47 + y / 1200.0) + 200);
                             })));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_NEAR(TerrainState().ElevationGrid.At(50, 0), Plane(lon, lat) + 200, 6);
 }
 
@@ -371,7 +371,7 @@ TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   ASSERT_TRUE(fx::WriteFile((srtm + "/N00/N00W180.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(200); })));
   ExtractionRequest r = Request(180.0f, 0.5f, 50, 100);
   Layer(r, 0, kLayerSrtm, srtm);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
   const ElevationGrid& g = TerrainState().ElevationGrid;
   EXPECT_EQ(g.At(5, 50), 100);
@@ -380,7 +380,7 @@ TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   // DTED across 180: W180 is looked up for the unwrapped 180; both missing here.
   r.layerTypes[0] = kLayerDted;
   r.layerFolders[0] = Path("nodted");
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 2);
   EXPECT_TRUE(messages[0].contains("/e179/n00.dt")) << messages[0].toStdString();
   EXPECT_TRUE(messages[1].contains("/w180/n00.dt")) << messages[1].toStdString();
@@ -390,7 +390,7 @@ TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
   // Nothing present and every question ignored: the messages list the tiles visited.
   ExtractionRequest r = Request(10.0f, 40.0f, 600, 100);  // about 37.3 to 42.7 N
   Layer(r, 0, kLayerGtopo30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   QStringList tiles;
   for (const QString& m : messages) tiles << m.section('/', -1);
   EXPECT_EQ(tiles, QStringList({"w020n90.dem", "w020n40.dem"}));
@@ -398,7 +398,7 @@ TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
   messages.clear();
   r = Request(10.0f, 50.0f, 250, 100);  // about 48.9 to 51.1 N
   Layer(r, 0, kLayerGlobe30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   tiles.clear();
   for (const QString& m : messages) tiles << m.right(2);
   EXPECT_EQ(tiles, QStringList({"C*", "G*"}));
@@ -409,13 +409,13 @@ TEST_F(ExtractTest, Gtopo30AndGlobeVisitTheTilesTheirGridsName) {
   messages.clear();
   r = Request(180.0f, 0.5f, 100, 100);
   Layer(r, 0, kLayerGtopo30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   tiles.clear();
   for (const QString& m : messages) tiles << m.section('/', -1);
   EXPECT_EQ(tiles, QStringList({"e140n40.dem", "w180n40.dem"}));
   messages.clear();
   Layer(r, 0, kLayerGlobe30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   tiles.clear();
   for (const QString& m : messages) tiles << m.right(2);
   EXPECT_EQ(tiles, QStringList({"H*", "E*"}));
@@ -428,14 +428,14 @@ TEST_F(ExtractTest, MapBeyondTheNorthPoleStartsWithTheNorthernmostTiles) {
   ExtractionRequest r = Request(10.0f, 89.0f, 2500, 100);
   r.nx = 10;
   Layer(r, 0, kLayerGtopo30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_GT(TerrainState().MapCorners.Lat[0], 100.0f);
   ASSERT_FALSE(messages.isEmpty());
   for (const QString& m : messages) EXPECT_TRUE(m.endsWith("n90.dem")) << m.toStdString();
 
   messages.clear();
   Layer(r, 0, kLayerGlobe30, Path("none"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_FALSE(messages.isEmpty());
   for (const QString& m : messages)
     EXPECT_TRUE(QStringList({"A*", "B*", "C*", "D*"}).contains(m.right(2))) << m.toStdString();
@@ -446,7 +446,7 @@ TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
   const QString plain = QFileInfo(tile).absolutePath();
   ExtractionRequest r = Request(9.5f, 47.5f, 30, 120);
   Layer(r, 0, kLayerSrtm, plain);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   const ElevationGrid expected = TerrainState().ElevationGrid;
 
   // The same tile zipped under a folder name inside the archive.
@@ -468,7 +468,7 @@ TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
   SetSrtmUnpackFolderForTests(unpack);
   r.layerFolders[0] = zipped;
   TerrainState().NoDataElevation = -1;
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
   EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
   EXPECT_TRUE(QDir(unpack).entryList(QDir::Files).isEmpty());  // unpacked tile removed, stray member never written
@@ -477,7 +477,7 @@ TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
   // A damaged archive: named in the missing-tile question, the tile is skipped.
   ASSERT_TRUE(fx::WriteFile(zipPath.toStdString(), "PK\x03\x04 damaged"));
   answer = core::vbIgnore;
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains("N47E009.hgt.zip")) << messages[0].toStdString();
   EXPECT_EQ(TerrainState().ElevationGrid.At(60, 60), -1);  // pre-fill kept
@@ -489,7 +489,7 @@ TEST_F(ExtractTest, AbortAtAMissingTileStopsTheExtraction) {
   Layer(r, 0, kLayerSrtm, Path("empty"));
   Layer(r, 1, kLayerDted, Path("empty"));
   answer = core::vbAbort;
-  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kStopped);
+  EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kStopped);
   EXPECT_EQ(messages.size(), 1);  // the DTED layer never ran
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_TRUE(MapHistory().entries.empty());
@@ -516,7 +516,7 @@ TEST_F(ExtractTest, StopMidWayKeepsThePartlyFilledGridAndTheNewRecord) {
   TerrainState().NoDataElevation = -7;
   StoppingUi stopping;
   core::SetJobUi(&stopping);
-  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kStopped);
+  EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kStopped);
   core::SetJobUi(nullptr);
   EXPECT_TRUE(messages.isEmpty());  // the DTED layer never ran
   const ElevationGrid& g = TerrainState().ElevationGrid;
@@ -531,12 +531,53 @@ TEST_F(ExtractTest, StopMidWayKeepsThePartlyFilledGridAndTheNewRecord) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// The same stop through a sink of the caller's own: the extraction reports
+// its tiles, status and progress to the sink alone and never touches the
+// program's job control (no job begins there, its state stays idle).
+TEST_F(ExtractTest, AnExtractionReportsToTheSinkItIsGivenAlone) {
+  struct StopInSecondTile : core::QuietJobSink {
+    bool Progress(int32_t count) override {
+      if (!statusTexts.empty() && statusTexts.back().endsWith(QLatin1String(" 2/2")) && count >= 30) Stop();
+      return QuietJobSink::Progress(count);
+    }
+  } sink;
+  struct CountingUi : core::JobUi {
+    int begun = 0;
+    void OnBeginJob(int16_t) override { ++begun; }
+  } ui;
+  const QString f = Path("two");
+  QDir().mkpath(f);
+  ASSERT_TRUE(fx::WriteFile((f + "/N47E009.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(111); })));
+  ASSERT_TRUE(fx::WriteFile((f + "/N47E010.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(222); })));
+  ExtractionRequest r = Request(10.0f, 47.5f, 20, 100);
+  Layer(r, 0, kLayerSrtm, f);
+  Layer(r, 1, kLayerDted, Path("never-reached"));
+  TerrainState().NoDataElevation = -7;
+  core::SetJobUi(&ui);
+  EXPECT_EQ(RunMapExtraction(r, sink), ExtractionOutcome::kStopped);
+  core::SetJobUi(nullptr);
+  EXPECT_EQ(ui.begun, 0);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(sink.stopped);
+  EXPECT_EQ(sink.kind, 14);  // the SRTM layer's job was the last to begin
+  EXPECT_EQ(sink.parts, 2);
+  EXPECT_EQ(sink.partsDone, 1);  // the first tile was done, the second stopped
+  const QString prefix = core::JobStatusText(14).trimmed();
+  EXPECT_EQ(sink.statusTexts, (std::vector<QString>{prefix + QStringLiteral(" 1/2"), prefix + QStringLiteral(" 2/2")}));
+  EXPECT_TRUE(messages.isEmpty());  // the DTED layer never ran
+  const ElevationGrid& g = TerrainState().ElevationGrid;
+  EXPECT_EQ(g.At(10, 50), 111);
+  int prefilled = 0;
+  for (int y = 0; y < 100; ++y) prefilled += g.At(99, y) == -7;
+  EXPECT_GT(prefilled, 0);
+}
+
 TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
   TerrainState().ElevationGrid.Resize(3, 3);
   TerrainState().ElevationGrid.Fill(42);
   TerrainState().MapRecord.CentreLongitude = 1;
   ExtractionRequest r = Request(9.5f, 47.5f, 20, 50);
-  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kNothingChosen);
+  EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kNothingChosen);
   EXPECT_TRUE(messages.isEmpty());
 
   // Downloads allowed into a local SRTM folder that is not the layer's folder.
@@ -551,7 +592,7 @@ TEST_F(ExtractTest, NothingChosenOrACancelledWarningLeavesTheMapAsItWas) {
     styles.push_back(style);
     return int32_t(core::vbCancel);
   });
-  EXPECT_EQ(RunMapExtraction(r), ExtractionOutcome::kCancelled);
+  EXPECT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kCancelled);
   ASSERT_EQ(messages.size(), 1);
   // A sentence naming the folder as typed, the local folder and where Cancel leads.
   const QStringList lines = messages[0].split(QStringLiteral("\r\n"));
@@ -624,7 +665,7 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
   }
   ExtractionRequest r = Request(9.5f, 47.5f, 20, 80);
   Layer(r, 0, kLayerSrtm, QFileInfo(tile).absolutePath());
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   const ElevationGrid expected = TerrainState().ElevationGrid;
   InternetSettings().SRTMinternetPath = server;
 
@@ -634,7 +675,7 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
   InternetSettings().SRTMinternet = kFetchAndKeep;
   InternetSettings().SRTMlocalPath = local;
   Layer(r, 0, kLayerSrtm, local);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
   EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
   EXPECT_TRUE(QFile::exists(local + "N47E009.hgt"));
@@ -643,7 +684,7 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
   InternetSettings().SRTMinternet = kFetchNoKeep;
   InternetSettings().SRTMlocalPath.clear();
   Layer(r, 0, kLayerSrtm, Path("emptylayer"));
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
   EXPECT_TRUE(std::equal(expected.data(), expected.data() + expected.size(), TerrainState().ElevationGrid.data()));
   EXPECT_FALSE(QFile::exists(QDir::tempPath() + "/N47E009.hgt"));
@@ -660,7 +701,7 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
   QDir().mkpath(local0);
   InternetSettings().SRTMlocalPath = local0;
   Layer(r, 0, kLayerSrtm, local0);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
   else qputenv("TMPDIR", oldTmp);
   EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
@@ -672,7 +713,7 @@ TEST_F(ExtractTest, MissingTilesAreFetchedKeptOrDroppedAsTheModeSays) {
 
   // Not on the server: the missing-tile question names the layer folder and tile.
   QFile::remove(server + "/N47E009.hgt.zip");
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].endsWith("emptylayer/n47e009")) << messages[0].toStdString();
 }
@@ -692,7 +733,7 @@ TEST_F(ExtractTest, RetryReadsACellCopiedInWhileTheQuestionWasOpen) {
   });
   ExtractionRequest r = Request(9.5f, 47.5f, 20, 60);
   Layer(r, 0, kLayerDted, target);
-  ASSERT_EQ(RunMapExtraction(r), ExtractionOutcome::kDone);
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   EXPECT_EQ(asked, 1);
   EXPECT_LT(WorstPlaneError(), 10.0);  // one grid step of 60 cells on the plane
 }
@@ -724,7 +765,7 @@ TEST_F(ExtractTest, MissingFileQuestionRetriesIgnoresOrAborts) {
           if (c.stopInRead) core::JobState() = 0;
           return ++reads == 2;  // the file turns up for the second read
         },
-        [] { return QStringLiteral("where"); });
+        [] { return QStringLiteral("where"); }, jobs);
     EXPECT_EQ(reads, c.reads);
     EXPECT_EQ(messages.size(), c.questions);
     if (!messages.isEmpty()) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/settings.h"
@@ -67,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.UseLandCover = 0;
   s.NoDataElevation = 0;
   terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;  // never the network
-  terrain::RunMapExtraction(r);
+  core::QuietJobSink sink;
+  terrain::RunMapExtraction(r, sink);
   core::JobState() = 0;
   return 0;
 }

@@ -40,18 +40,18 @@ TEST_F(ReaderTest, SrtmSizeClassesAndShortFiles) {
   WriteHgt("big.hgt", 1201, [](int, int) { return int16_t(5); });
   QFile::resize(Path("big.hgt"), 3000000);
   Grid(121, -1);
-  ReadHgtFile(Path("big.hgt"), 0, 0, 10, 10, false, false);
+  ReadHgtFile(Path("big.hgt"), 0, 0, 10, 10, false, false, jobs);
   EXPECT_EQ(At(60, 60), 5);
   // One byte short of its class: not read at all.
   WriteHgt("short.hgt", 1201, [](int, int) { return int16_t(6); });
   QFile::resize(Path("short.hgt"), 2884801);
   Grid(121, -1);
-  ReadHgtFile(Path("short.hgt"), 0, 0, 10, 10, false, false);
+  ReadHgtFile(Path("short.hgt"), 0, 0, 10, 10, false, false, jobs);
   EXPECT_EQ(At(60, 60), -1);
   // A 3601 file is read with three times the steps.
   WriteHgt("fine.hgt", 3601, [](int c, int r) { return int16_t(c + r); });
   Grid(121, -1);
-  ReadHgtFile(Path("fine.hgt"), 0, 0, 10, 10, false, false);
+  ReadHgtFile(Path("fine.hgt"), 0, 0, 10, 10, false, false, jobs);
   EXPECT_EQ(At(10, 120), 300);  // column 10, row 0 from the north: sample (300, 0)
   EXPECT_EQ(At(120, 0), 3600 + 3600);  // the south-east corner itself is written
 }
@@ -59,7 +59,7 @@ TEST_F(ReaderTest, SrtmSizeClassesAndShortFiles) {
 TEST_F(ReaderTest, SrtmVoidsKeepThePreviousValue) {
   WriteHgt("void.hgt", 1201, [](int c, int r) { return (c == 600 && r == 600) ? int16_t(-32768) : int16_t(7); });
   Grid(1201, -1);
-  ReadHgtFile(Path("void.hgt"), 0, 0, 1, 1, false, false);
+  ReadHgtFile(Path("void.hgt"), 0, 0, 1, 1, false, false, jobs);
   EXPECT_EQ(At(600, 600), -1);
   EXPECT_EQ(At(599, 601), -1);  // its square holds the void
   EXPECT_EQ(At(601, 599), 7);
@@ -74,20 +74,20 @@ TEST_F(ReaderTest, SubTilesOverwriteTheWholeTileWhereTheyLie) {
   // The south-east ninth (p = 1, q = 9).
   ASSERT_TRUE(fx::WriteFile((f + "N47E009T19.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(9); })));
   Grid(181, 0);
-  EXPECT_TRUE(ReadSrtmTileSet(f, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180));
+  EXPECT_TRUE(ReadSrtmTileSet(f, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180, jobs));
   EXPECT_EQ(At(10, 170), 1);    // north-west: whole tile
   EXPECT_EQ(At(90, 90), 3);     // centre: the third
   EXPECT_EQ(At(175, 5), 9);     // south-east: the ninth
   EXPECT_EQ(At(150, 5), 1);
-  EXPECT_FALSE(ReadSrtmTileSet(f, "N10E010", 0, 0, 1, 1));
+  EXPECT_FALSE(ReadSrtmTileSet(f, "N10E010", 0, 0, 1, 1, jobs));
 
   // One listing serves every tile of an extraction: each missing tile once
   // listed the folder again for each of its 91 names. Names are found
   // without regard to case; Forget() sees files put in place later.
   TileFolderListing listing(f);
   for (const char* missing : {"N10E010", "N11E010", "N12E010", "S01W001"})
-    EXPECT_FALSE(ReadSrtmTileSet(listing, missing, 0, 0, 1, 1));
-  EXPECT_TRUE(ReadSrtmTileSet(listing, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180));
+    EXPECT_FALSE(ReadSrtmTileSet(listing, missing, 0, 0, 1, 1, jobs));
+  EXPECT_TRUE(ReadSrtmTileSet(listing, "N47E009", 0, 0, 1200.0f / 180, 1200.0f / 180, jobs));
   EXPECT_EQ(listing.ListingsMade(), 2);  // the folder and N47/
   EXPECT_EQ(listing.Find("N47E009", "n47e009p22.HGT"), f + "N47/N47E009P22.hgt");
   ASSERT_TRUE(fx::WriteFile((f + "N10E010.hgt").toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(1); })));
@@ -131,7 +131,7 @@ TEST_F(ReaderTest, BilHeaderRulesDecideWhetherARasterIsRead) {
   for (const Case& c : cases) {
     Grid(11, -1);
     WriteBil(Path("r"), c.header, 11, 11, 16, [](int col, int row) { return 100 + col + 10 * row; });
-    ReadBilFile(Path("r.bil"));
+    ReadBilFile(Path("r.bil"), jobs);
     // Grid (5, 5) is 9.5 E 47.5 N: sample column 5, row 5 from the north.
     EXPECT_EQ(At(5, 5) != -1, c.read) << c.name;
     if (c.read) {
@@ -145,10 +145,10 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   const QByteArray header = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 0\nYLLCENTER 0\nNBITS 32\n";
   Grid(11, -1);
   WriteBil(Path("w"), header, 11, 11, 32, [](int col, int) { return 1000.5 + col; });
-  ReadBilFile(Path("w.bil"));
+  ReadBilFile(Path("w.bil"), jobs);
   EXPECT_EQ(At(5, 5), -1);  // no world file
   ASSERT_TRUE(testing::WriteBytes(Path("w.blw"), "0.1\n0\n0\n-0.1\n9\n48\n"));
-  ReadBilFile(Path("w.bil"));
+  ReadBilFile(Path("w.bil"), jobs);
   EXPECT_EQ(At(5, 5), 1006);  // 1005.5 rounded half to even
   EXPECT_EQ(At(10, 0), -1);   // the last sample column and row are not filled
 
@@ -156,12 +156,12 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   Grid(11, -1);
   WriteBil(Path("b"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 8,
            [](int, int) { return 200; });
-  ReadBilFile(Path("b.bil"));
+  ReadBilFile(Path("b.bil"), jobs);
   EXPECT_EQ(At(3, 3), 200);
   Grid(11, -1);
   WriteBil(Path("v"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16,
            [](int col, int row) { return (col == 5 && row == 5) ? -9999 : 50; });
-  ReadBilFile(Path("v.bil"));
+  ReadBilFile(Path("v.bil"), jobs);
   EXPECT_EQ(At(5, 5), -1);
   EXPECT_EQ(At(4, 6), -1);
   EXPECT_EQ(At(2, 2), 50);
@@ -171,7 +171,7 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
   WriteBil(Path("s"), "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n", 11, 11, 16,
            [](int, int) { return 1; });
   QFile::resize(Path("s.bil"), 200);
-  ReadBilFile(Path("s.bil"));
+  ReadBilFile(Path("s.bil"), jobs);
   EXPECT_EQ(At(3, 3), -1);
 
   // Counts and positions beyond any range: passed over, nothing written.
@@ -188,7 +188,7 @@ TEST_F(ReaderTest, BilWorldFileWidthsAndMissingSamples) {
     if (!o.world.isEmpty()) {
       ASSERT_TRUE(testing::WriteBytes(Path("o.blw"), o.world));
     }
-    ReadBilFile(Path("o.bil"));
+    ReadBilFile(Path("o.bil"), jobs);
     EXPECT_EQ(At(3, 3), -1) << o.name;
   }
 }
@@ -205,7 +205,7 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
   TerrainState().MapRecord.SizeKm = 50;
   Grid(11, -1);
   core::JobState() = 0;
-  EXPECT_TRUE(ExtractBil(root));
+  EXPECT_TRUE(ExtractBil(root, jobs));
   const int16_t v = At(5, 5);
   EXPECT_TRUE(v == 10 || v == 20) << v;  // never the upper-case one
   EXPECT_EQ(core::JobState(), 0);

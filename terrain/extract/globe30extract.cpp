@@ -48,7 +48,7 @@ Axis Locate(double pos, int lastIndex) {
 
 }  // namespace
 
-void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy) {
+void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy, core::JobSink& sink) {
   const QFileInfo info(path);
   const int32_t tileRows = info.exists() ? globe30::RowsOfLength(info.size()) : 0;
   if (tileRows == 0) return;
@@ -83,12 +83,12 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy)
       }
       if (ax.last) break;
     }
-    if (core::ReportJobProgress(r + 1) == 0 || ay.last) break;
+    if (!sink.Progress(r + 1) || ay.last) break;
   }
 }
 
-bool ExtractGlobal30(const QString& folderText) {
-  core::BeginJob(16);
+bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
+  sink.Begin(16);  // "extracting spherical data ..."
   const MapEdges m = ComputeExtractionEdges();
   if (!UsableEdges(m)) return true;
   const double latSpan = double(m.LatN) - m.LatS, lonSpan = double(m.LonE) - m.LonW;
@@ -114,12 +114,13 @@ bool ExtractGlobal30(const QString& folderText) {
           [&] {
             const QString file = globe30::FindTile(folder, letter);
             if (file.isEmpty()) return false;
-            ReadGlobal30Tile(file, x, y, sx, sy);
-            core::CurrentJobUi().PumpEvents();
+            ReadGlobal30Tile(file, x, y, sx, sy, sink);
+            sink.Pump();
             return true;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'); });
-      if (core::JobState() == 0) {
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'); },
+          sink);
+      if (sink.Stopped()) {
         stop = true;
         break;
       }
@@ -129,8 +130,8 @@ bool ExtractGlobal30(const QString& folderText) {
     ++band;
     top = globe30::BandTop(band);
   }
-  const bool result = core::JobState() != 0;
-  core::EndJob();
+  const bool result = !sink.Stopped();
+  sink.End();
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "terrain/extract/extract.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fuzzsupport.h"
@@ -33,7 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.MapRecord.CentreLatitude = north ? 80.0f : 47.5f;
   s.MapRecord.CentreLongitude = north ? -170.0f : 9.5f;
   s.MapRecord.SizeKm = sizes[(shape >> 3) & 3];
-  terrain::ExtractGlobal30(dir.path());
+  core::QuietJobSink sink;
+  terrain::ExtractGlobal30(dir.path(), sink);
   core::JobState() = 0;
   return 0;
 }

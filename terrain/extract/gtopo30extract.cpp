@@ -25,8 +25,8 @@ constexpr char kNotFoundHex[] =
 
 }  // namespace
 
-bool ExtractGtopo30(const QString& folderText) {
-  core::BeginJob(2);
+bool ExtractGtopo30(const QString& folderText, core::JobSink& sink) {
+  sink.Begin(2);  // "extracting GTOPO30 data ..."
   CloseGtopo30ReaderFile();
   const MapEdges m = ComputeExtractionEdges();
   if (!UsableEdges(m)) return true;
@@ -48,7 +48,7 @@ bool ExtractGtopo30(const QString& folderText) {
     int w0 = gtopo30::TileWestAt(m.LonW, t);
     while (w0 < m.LonE) {
       const double colOffset = core::RoundHalfEvenReal((w0 - double(m.LonW)) * colsPerDeg);
-      core::CurrentJobUi().PumpEvents();
+      sink.Pump();
       const double rowOffset = core::RoundHalfEvenReal((double(m.LatN) - t) * rowsPerDeg);
       int w = w0;  // the tile name takes the wrapped west edge
       while (w > 179) w -= 360;
@@ -60,11 +60,11 @@ bool ExtractGtopo30(const QString& folderText) {
             ZvGrid grid = LibraryGridView();
             const QByteArray p = QFile::encodeName(core::FindFileNoCase(path));
             const bool read = gettopo30(&grid, p.constData(), colOffset, rowOffset, xs, ys, polar ? 1 : 0) != kZvTileUnreadable;
-            core::CurrentJobUi().PumpEvents();
+            sink.Pump();
             return read;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(); });
-      if (core::JobState() == 0) {
+          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(); }, sink);
+      if (sink.Stopped()) {
         stop = true;
         break;
       }
@@ -72,8 +72,8 @@ bool ExtractGtopo30(const QString& folderText) {
     }
     t -= gtopo30::kBandDegrees;
   }
-  const bool result = core::JobState() != 0;
-  core::EndJob();
+  const bool result = !sink.Stopped();
+  sink.End();
   return result;
 }
 

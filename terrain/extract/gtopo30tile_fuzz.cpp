@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/extract/extract.h"
@@ -45,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.MapRecord.CentreLatitude = polar ? -70.0f : 47.5f;
   s.MapRecord.CentreLongitude = polar ? 10.0f : 9.5f;
   s.MapRecord.SizeKm = sizes[(shape >> 3) & 3];
-  terrain::ExtractGtopo30(dir.filePath(QStringLiteral("t")));
+  core::QuietJobSink sink;
+  terrain::ExtractGtopo30(dir.filePath(QStringLiteral("t")), sink);
   core::JobState() = 0;
 
   float elevation = 0;

@@ -39,6 +39,8 @@ constexpr char kUnpackFailedHex[] =
 
 QString g_unpackFolderForTests;
 
+constexpr int16_t kSrtmJobKind = 14;  // "extracting SRTM data ..."
+
 // Every file of the folder matching name + "*.hgt" (without regard to case).
 QStringList MatchingTiles(const QString& folder, const QString& name) {
   QStringList found;
@@ -61,9 +63,9 @@ platform::ArchiveMemberFilter TileMembers(const QString& name) {
 }
 
 
-bool Pump() {
-  core::CurrentJobUi().PumpEvents();
-  return core::JobState() != 0;
+bool Pump(core::JobSink& sink) {
+  sink.Pump();
+  return !sink.Stopped();
 }
 
 QString TempFolderPath() { return QDir::tempPath() + QLatin1Char('/'); }
@@ -102,7 +104,8 @@ QString TileFolderListing::Find(const QString& tileName, const QString& file) {
   return {};
 }
 
-void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third) {
+void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third,
+                 core::JobSink& sink) {
   const QFileInfo info(path);
   if (!info.exists()) return;
   const qint64 length = info.size();
@@ -133,7 +136,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
     // so a grid row lying exactly on the tile's south edge is written too.
     if (e == n - 1 && fy == 0) e = n - 2, fy = 1;
     if (e < 0) {
-      if (core::ReportJobProgress(r + 1) == 0) break;
+      if (!sink.Progress(r + 1)) break;
       continue;
     }
     if (e >= n - 1) break;
@@ -155,22 +158,24 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
       const double v = ((1 - fx) * a + fx * b) * (1 - fy) + fy * ((1 - fx) * c1 + fx * d1);
       grid.At(c, Y - r) = core::RoundHalfEven16(v);
     }
-    if (core::ReportJobProgress(r + 1) == 0) break;
+    if (!sink.Progress(r + 1)) break;
   }
 }
 
-bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
+bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY,
+                     core::JobSink& sink) {
   TileFolderListing listing(folder);
-  return ReadSrtmTileSet(listing, name, x0, y0, stepX, stepY);
+  return ReadSrtmTileSet(listing, name, x0, y0, stepX, stepY, sink);
 }
 
-bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX, float stepY) {
+bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX, float stepY,
+                     core::JobSink& sink) {
   bool any = false;
   const QString whole = folder.Find(name, hgt::WholeFileName(name));
   if (!whole.isEmpty()) {
     any = true;
-    if (!Pump()) return false;
-    ReadHgtFile(whole, x0, y0, stepX, stepY, false, false);
+    if (!Pump(sink)) return false;
+    ReadHgtFile(whole, x0, y0, stepX, stepY, false, false, sink);
   }
   // Third-degree sub-tiles ("P"), then ninth-degree ones ("T"): the finest
   // data present wins. Sub-tile (p, q) is the p-th part from the south and
@@ -178,39 +183,41 @@ bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, f
   for (const int parts : {3, 9}) {
     for (int p = 1; p <= parts; ++p)
       for (int q = 1; q <= parts; ++q) {
-        if (!Pump()) return false;
+        if (!Pump(sink)) return false;
         const QString f = folder.Find(name, hgt::SubTileFileName(name, parts, p, q));
         if (f.isEmpty()) continue;
         any = true;
         ReadHgtFile(f, x0 + (q - 1) * hgt::kBaseIntervals / stepX / parts,
                     y0 + (parts - p) * hgt::kBaseIntervals / stepY / parts, stepX, stepY,
-                    parts == 9, parts == 3);
+                    parts == 9, parts == 3, sink);
       }
   }
   return any;
 }
 
-bool ExtractSrtm(const QString& folderText, bool keepCopy) {
+bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) {
   const InternetSettingsRecord& net = InternetSettings();
   if (keepCopy && net.SRTMinternet != kFetchNoKeep)
     keepCopy = core::GetFolderPart(folderText).toLower() == core::GetFolderPart(net.SRTMlocalPath).toLower();
 
-  core::JobStateRecord& job = core::JobControl();
-  job.JobPartsDone = 0;
   const MapEdges m = ComputeExtractionEdges();
   if (!UsableEdges(m)) return true;
   const float latSpan = m.LatN - m.LatS, lonSpan = m.LonE - m.LonW;
   const int latFrom = std::max(int(std::floor(m.LatS)), -90), latTo = std::min(int(std::floor(m.LatN)), 89);
   const int lonFrom = int(std::floor(m.LonW)), lonTo = int(std::floor(m.LonE));
   const float stepY = latSpan * hgt::kBaseIntervals / float(m.Y), stepX = lonSpan * hgt::kBaseIntervals / float(m.X);
-  job.JobPartCount = (latTo - latFrom + 1) * (lonTo - lonFrom + 1);
-  core::BeginJob(14);
+  // One part a one-degree tile.
+  const int32_t partCount = (latTo - latFrom + 1) * (lonTo - lonFrom + 1);
+  int32_t partsDone = 0;
+  sink.SetParts(partCount);
+  sink.Begin(kSrtmJobKind);
   CloseSrtmReaderFile();
 
   const QString folder = ReaderFolder(folderText, true);
   const QString tileFolder =
       core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
-  const QString prefix = job.StatusText;
+  // The job's own status text, followed by the tile count.
+  const QString prefix = core::JobStatusText(kSrtmJobKind).trimmed();
   // The tile folder is listed once for the whole extraction.
   TileFolderListing tiles(tileFolder);
   // Local zipped tiles are unpacked into a folder of this run only.
@@ -225,9 +232,9 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
   bool stopped = false;
   for (int i = latFrom; usable && i <= latTo && !stopped; ++i) {
     for (int j = lonFrom; j <= lonTo; ++j) {
-      const QString progress = QStringLiteral(" %1/%2").arg(job.JobPartsDone + 1).arg(job.JobPartCount);
-      core::SetStatusText(prefix + progress);
-      core::CurrentJobUi().PumpEvents();
+      const QString progress = QStringLiteral(" %1/%2").arg(partsDone + 1).arg(partCount);
+      sink.Status(prefix + progress);
+      sink.Pump();
       const float x0 = std::floor((float(j) - m.LonW) / lonSpan * float(m.X));
       const float y0 = std::floor((m.LatN - float(i) - 1) / latSpan * float(m.Y));
       const int wrapped = j > 179 ? j - 360 : (j < -180 ? j + 360 : j);
@@ -242,8 +249,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
             // After the missing-file question the user may have put the file in place.
             if (retry) tiles.Forget();
             retry = true;
-            bool found = ReadSrtmTileSet(tiles, name, x0, y0, stepX, stepY);
-            if (found || core::JobState() == 0) return found;
+            bool found = ReadSrtmTileSet(tiles, name, x0, y0, stepX, stepY, sink);
+            if (found || sink.Stopped()) return found;
             // A local archive of the tile.
             const QString zip = tiles.Find(name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
             if (!zip.isEmpty()) {
@@ -253,14 +260,14 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
               }
               const QString into = unpackFolder();
               if (platform::UnzipToFolder(zip, into, TileMembers(name), &unpackError)) {
-                ReadSrtmTileSet(into, name, x0, y0, stepX, stepY);
+                ReadSrtmTileSet(into, name, x0, y0, stepX, stepY, sink);
                 DeleteMatchingTiles(into, name);
                 return true;
               }
               // Reported by name and treated as a missing tile; the other tiles go on.
               DeleteMatchingTiles(into, name);
               unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
-              core::SetStatusText(prefix + progress + QLatin1Char(' ') + unpackError);
+              sink.Status(prefix + progress + QLatin1Char(' ') + unpackError);
             }
             if (!keepCopy) return false;
             QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath()
@@ -277,8 +284,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
               const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
               const QString url = SrtmServerFolder() + hgt::WholeFileName(name) + QStringLiteral(".zip");
               const int16_t got = DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false);
-              core::CurrentJobUi().PumpEvents();
-              if (got == DownloadDone && core::JobState() != 0) {
+              sink.Pump();
+              if (got == DownloadDone && !sink.Stopped()) {
                 const QString sub = local + hgt::SortedFolder(name);
                 const QString into =
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
@@ -290,8 +297,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
             } else {
               found = !MatchingTiles(local, name).isEmpty();
             }
-            if (core::JobState() == 0) found = false;
-            if (found) ReadSrtmTileSet(local, name, x0, y0, stepX, stepY);
+            if (sink.Stopped()) found = false;
+            if (found) ReadSrtmTileSet(local, name, x0, y0, stepX, stepY, sink);
             if (deleteAfter) {  // also what a failed unpack left behind
               DeleteMatchingTiles(local, name);
               DeleteMatchingTiles(local + hgt::SortedFolder(name) + QLatin1Char('/'), name);
@@ -302,21 +309,23 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy) {
             QString prompt = core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (folder + name).toLower();
             if (!unpackError.isEmpty()) prompt += QStringLiteral("\r\n") + unpackError;
             return prompt;
-          });
+          },
+          sink);
       if (noArchiveLayer) {
-        core::ShowMessage(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
-        core::EndJob();
+        sink.Message(core::ResolveText(kNoUnzipHex), core::vbOKOnly);
+        sink.End();
         return true;
       }
-      if (core::JobState() == 0) {
+      if (sink.Stopped()) {
         stopped = true;
         break;
       }
-      ++job.JobPartsDone;
+      ++partsDone;
+      sink.PartDone();
     }
   }
-  const bool result = core::JobState() != 0;
-  core::EndJob();
+  const bool result = !sink.Stopped();
+  sink.End();
   return result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/extract/extract.h"
 #include "terrain/internet/internetservers.h"
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   s.MapRecord.CentreLatitude = (shape & 0x40) ? 47.5f : 47.02f;
   s.MapRecord.CentreLongitude = (shape & 0x40) ? 9.5f : 9.03f;
   s.MapRecord.SizeKm = sizes[(shape >> 4) & 3];
-  terrain::ExtractSrtm(dir.path(), false);
+  core::QuietJobSink sink;
+  terrain::ExtractSrtm(dir.path(), false, sink);
   core::JobState() = 0;
 
   float elevation = 0;

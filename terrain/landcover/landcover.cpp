@@ -210,7 +210,7 @@ bool ReadLandCoverBlock(LandCoverBlock& block, int16_t latitude, int16_t longitu
   return result;
 }
 
-void LoadLandCoverTile(int16_t latitude, int16_t longitude) {
+void LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink) {
   CloseLandCoverReaderFile();
   TerrainStateRecord& s = TerrainState();
   LandCoverGrid& grid = s.LandCoverGrid;
@@ -261,8 +261,8 @@ void LoadLandCoverTile(int16_t latitude, int16_t longitude) {
         }
       }
     }
-    core::CurrentJobUi().PumpEvents();
-    if (core::JobState() == 0) break;
+    sink.Pump();
+    if (sink.Stopped()) break;
   }
 }
 
@@ -279,7 +279,7 @@ LandCoverTileRange TilesOfMap(const MapCorners& corners) {
   return range;
 }
 
-bool LoadLandCover() {
+bool LoadLandCover(core::JobSink& sink) {
   TerrainStateRecord& s = TerrainState();
   if (s.UseLandCover == 0) {
     s.LandCoverGrid.Resize(1, 1);
@@ -291,8 +291,8 @@ bool LoadLandCover() {
   const int32_t latN = tiles.North, latS = tiles.South, lonW = tiles.West, lonE = tiles.East;
   const int32_t tileCount = tiles.Count();
   s.LandCoverGrid.Resize(s.ElevationGrid.width(), s.ElevationGrid.height());
-  core::BeginJob(5);
-  core::JobControl().ProgressMaximum = static_cast<float>(tileCount);
+  sink.Begin(5);  // "extracting clutter data ..."
+  sink.SetMaximum(static_cast<float>(tileCount));
 
   const Ports& services = TerrainPorts();
   const InternetSettingsRecord& downloads = InternetSettings();
@@ -318,8 +318,8 @@ bool LoadLandCover() {
               const int16_t got = services.DownloadFile(
                   server + tile + QStringLiteral(".zip"), archive,
                   tile + QLatin1Char(' ') + QString::number(done + 1) + QLatin1Char('/') + QString::number(tileCount));
-              core::CurrentJobUi().PumpEvents();
-              if (core::JobState() == 0) {
+              sink.Pump();
+              if (sink.Stopped()) {
                 QFile::remove(archive);
                 stopped = true;
                 break;
@@ -330,18 +330,19 @@ bool LoadLandCover() {
           }
         }
       }
-      if (core::FileExists(s.LandCoverFile)) LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon));
-      if (core::JobState() == 0) {
+      if (core::FileExists(s.LandCoverFile))
+        LoadLandCoverTile(static_cast<int16_t>(lat), static_cast<int16_t>(lon), sink);
+      if (sink.Stopped()) {
         stopped = true;
         break;
       }
       ++done;
-      core::SetProgress(static_cast<float>(done));
+      sink.ShowProgress(static_cast<float>(done));
     }
   }
   s.LandCoverFile = remembered;
-  const bool result = core::JobState() != 0;
-  core::EndJob();
+  const bool result = !sink.Stopped();
+  sink.End();
   return result;
 }
 
@@ -351,7 +352,8 @@ void RefreshLandCover(bool force) {
   if (force || s.LandCoverGrid.LastX() != s.ElevationGrid.LastX() ||
       s.LandCoverGrid.LastY() != s.ElevationGrid.LastY()) {
     TerrainPorts().ClearPictureOverlays();
-    LoadLandCover();
+    core::JobControlSink sink;
+    LoadLandCover(sink);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -57,15 +58,17 @@ struct LandCoverTileRange {
 };
 LandCoverTileRange TilesOfMap(const MapCorners& corners);
 
-// Fills LandCoverGrid for the current map as long job kind 5; false when land
-// cover is off (the grid becomes one cell) or the user stopped the job.
-bool LoadLandCover();
+// Fills LandCoverGrid for the current map as long job kind 5 reported to
+// sink; false when land cover is off (the grid becomes one cell, and no job
+// runs) or the job was stopped.
+bool LoadLandCover(core::JobSink& sink);
 
-// Copies one whole-degree cell of the current source file into the grid.
-void LoadLandCoverTile(int16_t latitude, int16_t longitude);
+// Copies one whole-degree cell of the current source file into the grid; a
+// stop seen between rows ends the copy.
+void LoadLandCoverTile(int16_t latitude, int16_t longitude, core::JobSink& sink);
 
 // Reloads the grid when land cover is on and the grid no longer matches the
-// elevation grid, or when forced.
+// elevation grid, or when forced, as a job of the program's job control.
 void RefreshLandCover(bool force);
 
 // The point reader's open file: closed by the timer after 5 s of disuse.

@@ -124,7 +124,7 @@ TEST_F(LandCoverTest, LoadLandCoverFillsTheGridFromTilesAndLeavesMissingOnesWate
   ASSERT_TRUE(WriteBytes(folder + "N44E011.lcv", Tile(121, [](int c, int) { return uint8_t(c < 60 ? 6 : 7); })));
   TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
   Map(81, 81, 10.5f, 11.5f, 44.5f, 45.5f);
-  ASSERT_TRUE(LoadLandCover());
+  ASSERT_TRUE(LoadLandCover(jobs));
   const LandCoverGrid& g = TerrainState().LandCoverGrid;
   ASSERT_TRUE(g.SameSize(81, 81));
   EXPECT_EQ(g.At(10, 70), 5);  // north-west degree
@@ -137,7 +137,7 @@ TEST_F(LandCoverTest, LoadLandCoverFillsTheGridFromTilesAndLeavesMissingOnesWate
 
   // Land cover off: a single cell and false.
   TerrainState().UseLandCover = 0;
-  EXPECT_FALSE(LoadLandCover());
+  EXPECT_FALSE(LoadLandCover(jobs));
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
   RefreshLandCover(true);
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(1, 1));
@@ -174,7 +174,7 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
     return WriteBytes(folder + QStringLiteral("N45E010.lcv"), Tile(121, [](int, int) { return uint8_t(8); }));
   };
   Map(11, 11, 10.2f, 10.4f, 45.2f, 45.4f);
-  ASSERT_TRUE(LoadLandCover());
+  ASSERT_TRUE(LoadLandCover(jobs));
   ASSERT_EQ(addresses.size(), 1);
   EXPECT_EQ(addresses[0], QStringLiteral("http://127.0.0.1:9/lcv/N45E010.lcv.zip"));
   EXPECT_TRUE(QFileInfo::exists(local + QStringLiteral("N45E010.lcv")));
@@ -225,7 +225,7 @@ TEST_F(LandCoverTest, NoTileIsFetchedBeyondThePole) {
   };
   TerrainPorts().UnzipToFolder = [](const QString&, const QString&) { return false; };
   Map(2, 41, 10.0f, 10.1f, 89.1f, 90.1f);
-  ASSERT_TRUE(LoadLandCover());
+  ASSERT_TRUE(LoadLandCover(jobs));
   ASSERT_FALSE(addresses.isEmpty());
   for (const QString& a : addresses) EXPECT_TRUE(a.contains(QLatin1String("/N89E"))) << a.toStdString();
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(2, 41));

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/jobs.h"
@@ -462,7 +463,8 @@ void frmMapPro::Command5_Click() {
     RunModal(&preferences);
   };
   try {
-    RunMapExtraction(request);
+    core::JobControlSink sink;
+    RunMapExtraction(request, sink);
   } catch (...) {
     core::EndJob();  // no exception leaves an event handler
   }

@@ -14,6 +14,7 @@
 #include <QThread>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/translate.h"
@@ -96,13 +97,15 @@ bool frmAnimate::eventFilter(QObject* watched, QEvent* event) {
 
 void frmAnimate::keyPressEvent(QKeyEvent* event) { KeyDown(event->key()); }
 
+int16_t& frmAnimate::State() { return core::JobState(); }
+
 void frmAnimate::KeyDown(int key) {
-  core::JobState() = 0;
+  core::JobControlSink().Stop();
   if (key == Qt::Key_Escape) close();
 }
 
 void frmAnimate::closeEvent(QCloseEvent* event) {
-  core::JobState() = 0;
+  core::JobControlSink().Stop();
   event->accept();
 }
 

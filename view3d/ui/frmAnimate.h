@@ -31,6 +31,9 @@ class frmAnimate : public QWidget, public PlayerWindow {
   void SetButtonCaption(const QString& caption) override;
   bool ShowFrame(int32_t number) override;
   void Pump() override;
+  // The job control's state: a stop request anywhere (a key here, the Stop
+  // command, Escape in a picture window) ends the player.
+  int16_t& State() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -6,7 +6,7 @@
 // picture, never into its image.
 #include <QWidget>
 
-#include "view3d/ports.h"
+#include "view3d/stereo.h"
 
 namespace view3d {
 
@@ -31,5 +31,8 @@ class StereoMarks : public QWidget {
 
 // The marks of `box` placed and shown, or hidden; nothing without a box.
 void ShowStereoMarks(QWidget* box, bool shown, const StereoMarkPlaces& places);
+inline void ShowStereoMarks(QWidget* box, const StereoMarksShown& marks) {
+  ShowStereoMarks(box, marks.shown, marks.places);
+}
 
 }  // namespace view3d

@@ -1,12 +1,8 @@
 #include "view3d/ui/unitviews.h"
-#include "terrain/choicesettings.h"
 
-#include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -14,160 +10,47 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
 #include "core/jobsink.h"
-#include "core/makerlib.h"
 #include "core/messages.h"
-#include "core/orderedpipeline.h"
-#include "core/programsettings.h"
-#include "core/settings.h"
-#include "core/startup.h"
 #include "core/texts.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
 #include "geodesy/geodesystate.h"
-#include "geodesy/transforms.h"
-#include "network/networkstate.h"
-#include "network/unitdrawing.h"
-#include "network/unitvalues.h"
 #include "pictures/pictureset.h"
 #include "studies/picturechecks.h"
-#include "terrain/libraryrecords.h"
-#include "terrain/profilestate.h"
-#include "terrain/terrainstate.h"
-#include "view3d/player.h"
-#include "view3d/ports.h"
 #include "view3d/ui/frmAnimate.h"
 #include "view3d/ui/imagebox.h"
 #include "view3d/unitview.h"
-#include "view3d/unitviewrun.h"
+#include "view3d/unitviewdraw.h"
 
 namespace view3d {
 
 namespace {
 
-constexpr int32_t kMaxFrames = 9999;
-// "overwrite " + "flig" + " picture files in BMP format?"
-const char kOverwrite[] = "063106480646064806CC063306CC0020";
-const char kBmpFiles[] =
-    "00200641062706CC06440647062706CC0020062A0635064806CC06310020062806270020064106310645062A00200042004D0050061F";
-
-float UnitHeight(int16_t net, int16_t unit, bool endA) {
-  const network::NetworkStateRecord& m = network::NetworkState();
-  float h = net >= 1 ? network::GetUnitAntennaHeight(net, unit)
-                     : (endA ? core::ProgramSettings().DefaultHeightA : core::ProgramSettings().DefaultHeightB);
-  const float threshold = core::StartupState().FixedElevationThreshold;
-  if (threshold == 0 || h < threshold) h += m.Units[size_t(unit)].Elevation;
-  return h;
-}
-
-// Clears the frames folder of old flight frames after the user agrees; false
-// when the user declines or the folder cannot be made.
-bool PrepareFramesFolder() {
-  QDir folder(FlightFramesFolder());
-  if (!folder.exists() && !QDir().mkpath(folder.path())) return false;
-  const QStringList old = folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
-  if (old.isEmpty()) return true;
-  const QString question =
-      core::ResolveText(kOverwrite) + QStringLiteral("flig") + core::ResolveText(kBmpFiles);
-  if (core::ShowMessage(question, core::vbQuestion | core::vbYesNo) != core::vbYes) return false;
-  for (const QString& name : old) folder.remove(name);
-  return true;
+// The view into the box (null: a new picture of a share of the screen), the
+// 2-D source picture checked first, on the program's job control.
+void DrawUnitViewOnScreen(UnitViewTarget* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle,
+                          bool stereo, int16_t frames) {
+  UnitViewOrder order;
+  order.net = net, order.unitA = unitA, order.unitB = unitB;
+  order.viewAngle = viewAngle, order.stereo = stereo, order.frames = frames;
+  order.checkSource = studies::CheckSourcePicture2D;
+  // A new picture takes 95 % of the screen's width and 75 % of its height.
+  const QSize screen =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
+  order.newWidth = int32_t(screen.width() * 0.95), order.newHeight = int32_t(screen.height() * 0.75);
+  core::JobControlSink sink;
+  DrawUnitView(order, box, pictures::Pictures(), sink);
 }
 
 }  // namespace
 
 void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net, int16_t unitA, int16_t unitB,
                       float viewAngle, bool stereo, int16_t frames) {
-  if (!image) {
-    DrawUnitView(nullptr, net, unitA, unitB, viewAngle, stereo, frames);
-    return;
-  }
-  ViewBox box;
+  UnitViewTarget box;
   box.image = image;
   box.refresh = std::move(refresh);
-  DrawUnitView(&box, net, unitA, unitB, viewAngle, stereo, frames);
-}
-
-void DrawUnitView(ViewBox* box, int16_t net, int16_t unitA, int16_t unitB, float viewAngle, bool stereo,
-                  int16_t frames) {
-  [&] {
-    const network::NetworkStateRecord& m = network::NetworkState();
-    const int16_t units = int16_t(m.Units.size()) - 1;
-    if (unitA == unitB || unitA < 1 || unitB < 1 || unitA > units || unitB > units) return;
-    if (!studies::CheckSourcePicture2D()) return;
-    pictures::PictureSet& set = pictures::Pictures();
-    pictures::Picture* source = set.Current();
-    if (!source) return;
-    const std::shared_ptr<pictures::Picture> heldSource = set.Hold(source);
-    const network::UnitRecord& a = m.Units[size_t(unitA)];
-    const network::UnitRecord& b = m.Units[size_t(unitB)];
-    UnitViewRequest request;
-    UnitViewGeometry& g = request.geometry;
-    if (!PlaceUnitView(source->Frame(), a.Longitude, a.Latitude, b.Longitude, b.Latitude, g)) return;
-
-    // The target: the caller's box or a new picture window.
-    ViewBox newWindowBox;
-    std::shared_ptr<pictures::Picture> heldView;
-    if (!box) {
-      const QSize screen =
-          QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->size() : QSize(1600, 900);
-      const QString name = UnitViewName(UnitViewCount() + 1, terrain::TerrainChoiceSetting("PicExt"));
-      pictures::Picture* view = View3DPorts().NewPictureWindow(
-          pictures::kGeneratedView, int32_t(screen.width() * 0.95), int32_t(screen.height() * 0.75), name);
-      if (!view) return;
-      heldView = set.Hold(view);
-      ++UnitViewCount();
-      view->filename = name;
-      view->Pictype = pictures::kGeneratedView;
-      view->Source = UnitViewSource(a.Name, b.Name);
-      view->lon1 = a.Longitude, view->lat1 = a.Latitude, view->lon2 = b.Longitude, view->lat2 = b.Latitude;
-      if (view->image.isNull()) return;
-      if (view->image.format() != QImage::Format_RGB32)
-        view->image = view->image.convertToFormat(QImage::Format_RGB32);
-      newWindowBox.image = &view->image;
-      newWindowBox.refresh = [view, &set] { set.NotifyChanged(*view); };
-      newWindowBox.commit = [view] {
-        if (!view->Closed()) view->Commit();
-      };
-      box = &newWindowBox;
-    }
-    if (!box->image || box->image->isNull()) return;
-
-    g.hA = UnitHeight(net, unitA, true);
-    g.hB = UnitHeight(net, unitB, false);
-    terrain::TerrainStateRecord& terrain = terrain::TerrainState();
-    g.eyeOffset = StereoEyeOffset(UnitViewOptions().StereoEyeDistance, terrain.ElevationGrid.LastY(),
-                                  terrain.MapRecord.SizeKm);
-    g.viewAngle = float(viewAngle * M_PI / 180.0);
-    g.sizeKm = terrain.MapRecord.SizeKm;
-    g.stereo = stereo;
-
-    // A flight's frame count and its folder.
-    if (frames > 0) {
-      const auto& profile = terrain::ProfileState().ElevationProfile;
-      const double length = profile[1] * profile[2];
-      terrain::ProfileState().ProfileLengthKm = length / 1000.0;
-      const UnitViewOptionsRecord& o = UnitViewOptions();
-      if (!FlightFrameCount(length, o.FlightSpeed, o.FlightFramesPerSecond, request.frames) || request.frames <= 0)
-        return;
-      if (!PrepareFramesFolder()) return;
-      request.framesFolder = FlightFramesFolder();
-      request.threads = core::ResolveStudyThreads(std::min(kMaxFrames, request.frames));
-    }
-    UnitViewTarget target;
-    target.image = box->image;
-    target.refresh = box->refresh;
-    target.caption = box->caption;
-    core::JobControlSink sink;
-    const UnitViewOutcome outcome = RunUnitView(request, ZV_MAKER_ENTRY(drawpic3Dp),
-                                                terrain::LibraryGridView(terrain.ElevationGrid), *source, target, sink);
-    if (outcome == UnitViewOutcome::kDrawn && box->commit) box->commit();
-  }();
-  network::DrawUnits(-1, network::kDrawUnitsClearFirst);
+  DrawUnitViewOnScreen(image ? &box : nullptr, net, unitA, unitB, viewAngle, stereo, frames);
 }
 
 void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo) {
@@ -178,11 +61,11 @@ void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t
   window->HScroll1->setEnabled(false);
   const QString caption = window->windowTitle();
   window->Command1->setText(QString());
-  ViewBox box;
+  UnitViewTarget box;
   box.image = &window->Picture1->Image();
   box.refresh = [window] { window->Picture1->update(); };
   box.caption = [window](const QString& text) { window->setWindowTitle(text); };
-  DrawUnitView(&box, net, unitA, unitB, viewAngle, stereo, 100);
+  DrawUnitViewOnScreen(&box, net, unitA, unitB, viewAngle, stereo, 100);
   if (!window->isVisible()) return;
   window->Command1->setEnabled(true);
   window->HScroll1->setEnabled(true);

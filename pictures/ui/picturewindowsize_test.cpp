@@ -1,0 +1,63 @@
+// A picture window follows its picture of the set: drawn on with no window
+// in mind (a new size, a caption), the window shows it as it now is.
+#include "pictures/ui/picturewindowsize.h"
+
+#include <gtest/gtest.h>
+
+#include "core/jobs.h"
+#include "pictures/pictureset.h"
+#include "pictures/ui/currentpicture.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/picturebox.h"
+
+namespace pictures {
+namespace {
+
+struct FollowTest : ::testing::Test {
+  void SetUp() override {
+    core::ResetJobControl();
+    window = CreatePictureWindow();
+    ASSERT_NE(window, nullptr);
+    window->resize(120, 90);
+  }
+  void TearDown() override {
+    for (frmPic* w : PictureWindows()) delete w;
+    core::ResetJobControl();
+  }
+  frmPic* window = nullptr;
+};
+
+TEST_F(FollowTest, ANewSizeAndCaptionOnThePictureReachTheWindow) {
+  Picture& picture = window->Pic();
+  const QString caption = window->Caption();
+  picture.image = QImage(300, 200, QImage::Format_RGB32);
+  picture.image.fill(0xFF336699u);
+  Pictures().NotifyChanged(picture);
+  EXPECT_EQ(window->Picture1->size(), QSize(300, 200));
+  EXPECT_TRUE(window->Picture1->isVisibleTo(window)) << "the drawing is shown";
+  EXPECT_EQ(window->Picture1->Image().pixel(299, 199), 0xFF336699u);
+  EXPECT_EQ(window->Caption(), caption) << "no caption on the picture: the window keeps its own";
+
+  picture.caption = QStringLiteral("view 1.bmp");
+  picture.image = QImage(80, 60, QImage::Format_RGB32);
+  picture.image.fill(Qt::white);
+  Pictures().NotifyChanged(picture, CanvasRect{0, 0, 9, 9});
+  EXPECT_EQ(window->Picture1->size(), QSize(80, 60));
+  EXPECT_EQ(window->Caption(), QStringLiteral("view 1.bmp"));
+  EXPECT_EQ(picture.caption, window->Caption());
+}
+
+TEST_F(FollowTest, ADrawingOfTheSameSizeLeavesTheWindowAsTheUserSizedIt) {
+  Picture& picture = window->Pic();
+  picture.image = QImage(300, 200, QImage::Format_RGB32);
+  Pictures().NotifyChanged(picture);
+  window->resize(150, 100);
+  const QSize sized = window->size();
+  picture.image.fill(Qt::red);
+  Pictures().NotifyChanged(picture);
+  EXPECT_EQ(window->size(), sized);
+  EXPECT_EQ(window->Picture1->size(), QSize(300, 200));
+}
+
+}  // namespace
+}  // namespace pictures

@@ -1,0 +1,111 @@
+// A view from one unit toward another with no window: the request made from
+// the network's units, the terrain and the set's current picture, drawn
+// into a new picture of a set of the test's own on a quiet sink.
+#include "view3d/unitviewdraw.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "terrain/terrainstate.h"
+#include "view3d/unitview.h"
+
+namespace view3d {
+namespace {
+
+struct UnitViewDrawTest : ::testing::Test {
+  pictures::PictureSet set;
+  pictures::Picture* source = nullptr;
+  std::vector<pictures::Picture*> added;
+  core::QuietJobSink sink;
+  UnitViewOrder order;
+
+  void SetUp() override {
+    network::ResetNetworkState();
+    network::NetworkStateRecord& s = network::NetworkState();
+    network::AllocateNetworkArrays(s, 1, 2, 1);
+    s.Units[1].Name = QStringLiteral("Valley"), s.Units[1].Longitude = 9.03f, s.Units[1].Latitude = 47.52f;
+    s.Units[2].Name = QStringLiteral("Summit"), s.Units[2].Longitude = 9.15f, s.Units[2].Latitude = 47.58f;
+    s.Units[2].Elevation = 900;
+    terrain::ResetTerrainState();
+    terrain::TerrainStateRecord& t = terrain::TerrainState();
+    t.ElevationGrid = terrain::ElevationGrid(60, 60);
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        t.ElevationGrid.At(x, y) = int16_t(400 + 500 * std::exp(-((x - 45) * (x - 45) + (y - 12) * (y - 12)) / 80.0));
+    t.MapRecord.SizeKm = 11;
+    // The map picture: the grid's area in bands of colour.
+    source = &set.New(geodesy::PictureFrame{1, 9.0f, 47.6f, 9.2f, 47.6f, 9.2f, 47.5f, 9.0f, 47.5f, 60, 60},
+                      QImage(60, 60, QImage::Format_RGB32), QStringLiteral("map"));
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x) source->image.setPixel(x, y, 0xFF000000u | uint32_t(0x203040u * ((x + y) % 5)));
+    ASSERT_TRUE(source->Commit());
+    set.AddAddedListener([this](pictures::Picture& p) { added.push_back(&p); });
+    order.unitA = 1, order.unitB = 2, order.viewAngle = 40;
+    order.newWidth = 96, order.newHeight = 48;
+    order.drawpic3D = &drawpic3Dp;
+  }
+};
+
+TEST_F(UnitViewDrawTest, IntoANewPictureOfTheSetCommittedWithItsUnits) {
+  const int32_t count = UnitViewCount();
+  EXPECT_EQ(DrawUnitView(order, nullptr, set, sink), UnitViewOutcome::kDrawn);
+  ASSERT_EQ(added.size(), 1u);
+  const pictures::Picture& view = *added[0];
+  EXPECT_EQ(view.Pictype, pictures::kGeneratedView);
+  EXPECT_EQ(view.image.size(), QSize(96, 48));
+  EXPECT_EQ(UnitViewCount(), count + 1);
+  EXPECT_EQ(view.caption, view.filename);
+  EXPECT_TRUE(view.filename.startsWith(UnitViewName(count + 1, QString()).chopped(1))) << view.filename.toStdString();
+  EXPECT_EQ(view.Source, UnitViewSource(QStringLiteral("Valley"), QStringLiteral("Summit")));
+  EXPECT_FLOAT_EQ(view.lon2, 9.15f);
+  ASSERT_TRUE(view.dib) << "a drawn view is committed";
+  int notWhite = 0;
+  for (int y = 0; y < view.Height(); ++y)
+    for (int x = 0; x < view.Width(); ++x) notWhite += (view.image.pixel(x, y) & 0xFFFFFFu) != 0xFFFFFFu;
+  EXPECT_GT(notWhite, 96 * 48 / 4) << "the terrain is drawn";
+  EXPECT_EQ(sink.kind, 9);
+  EXPECT_FALSE(sink.running);
+}
+
+TEST_F(UnitViewDrawTest, IntoTheCallersBoxNoPictureIsMade) {
+  QImage image(40, 30, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  int refreshed = 0;
+  UnitViewTarget box;
+  box.image = &image;
+  box.refresh = [&refreshed] { ++refreshed; };
+  EXPECT_EQ(DrawUnitView(order, &box, set, sink), UnitViewOutcome::kDrawn);
+  EXPECT_TRUE(added.empty());
+  EXPECT_GT(refreshed, 0);
+  EXPECT_NE(image.pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+TEST_F(UnitViewDrawTest, NothingRunsWithoutTwoUnitsOrASourceBothUnitsLieIn) {
+  const struct {
+    const char* name;
+    int16_t a, b;
+    bool sourceFound;
+    float bLongitude;
+  } cases[] = {
+      {"the same unit", 1, 1, true, 9.15f},
+      {"an unknown unit", 1, 3, true, 9.15f},
+      {"no unit 0", 0, 2, true, 9.15f},
+      {"no source picture", 1, 2, false, 9.15f},
+      {"B outside the picture", 1, 2, true, 9.5f},
+  };
+  for (const auto& c : cases) {
+    network::NetworkState().Units[2].Longitude = c.bLongitude;
+    order.unitA = c.a, order.unitB = c.b;
+    order.checkSource = [&c] { return c.sourceFound; };
+    sink = core::QuietJobSink();
+    EXPECT_EQ(DrawUnitView(order, nullptr, set, sink), UnitViewOutcome::kFailed) << c.name;
+    EXPECT_TRUE(added.empty()) << c.name;
+    EXPECT_EQ(sink.kind, 0) << c.name << ": no job began";
+  }
+}
+
+}  // namespace
+}  // namespace view3d
