@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "pictures/unitclicks.h"
+
 namespace mainwindow {
 namespace {
 
@@ -76,7 +78,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 5. The time of this tick.
   s.LastTickTime = now;
   // 6. Picture labels shown more than 20 s ago.
-  const double shown = Call(sv.PictureLabelShownTime, 0.0);
+  const double shown = pictures::PictureLabelShownTime();
   if (shown > 0 && std::fabs(shown - now) > 20) {
     if (sv.HidePictureLabels) sv.HidePictureLabels();
   }

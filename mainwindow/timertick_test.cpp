@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "pictures/unitclicks.h"
+
 namespace mainwindow {
 namespace {
 
@@ -18,7 +20,6 @@ struct Fake {
   int16_t ownUnit = 0, aprsMode = 0;
   float tx = 0, draw = 0, play = 0;
   bool job = false, redrawPending = false;
-  double labelShown = 0;
   std::deque<QString> replay;
   int datagrams = 0, aprsLines = 0;
   std::vector<std::string> log;
@@ -30,10 +31,11 @@ struct Fake {
     s.SplashShown = [this] { return splash; };
     s.AnimateSplash = [this] { log.push_back("splash"); };
     s.DarkenLamp = [this](int i) { log.push_back("lamp" + std::to_string(i)); };
-    s.PictureLabelShownTime = [this] { return labelShown; };
+    // The pictures' time of the last label shown: none pending.
+    pictures::PictureLabelShownTime() = 0;
     s.HidePictureLabels = [this] {
       log.push_back("hide labels");
-      labelShown = 0;
+      pictures::PictureLabelShownTime() = 0;
     };
     s.GpsFlags = [this] { return flags; };
     s.SetGpsFlags = [this](int32_t f) { flags = f; };
@@ -74,6 +76,7 @@ struct Fake {
     s.RedrawNetwork = [this](int16_t) { log.push_back("redraw"); };
     s.CloseIdleReaderFiles = [this] { log.push_back("idle files"); };
   }
+  ~Fake() { pictures::PictureLabelShownTime() = 0; }
   int Count(const std::string& what) const { return int(std::count(log.begin(), log.end(), what)); }
 };
 
@@ -125,7 +128,7 @@ TEST(TimerTick, PictureLabelsHideAfterTwentySeconds) {
   for (const auto& [age, hidden] : {std::pair{21.0, true}, std::pair{19.0, false}}) {
     Fake f;
     TimerTickState s;
-    f.labelShown = f.now - age;
+    pictures::PictureLabelShownTime() = f.now - age;
     RunTimerTick(s, f.services);
     EXPECT_EQ(f.Count("hide labels"), hidden ? 1 : 0) << age;
   }

@@ -60,8 +60,6 @@ struct Ports {
   core::Port<void(int16_t tx, int16_t rx)> OpenLinkWindow{"pictures.OpenLinkWindow"};
   // The unit dialog on CurrentUnit, modal.
   core::Port<void()> ShowUnitDialog{"pictures.ShowUnitDialog"};
-  // Closes the elevation grid window and the radio link window.
-  core::Port<void()> CloseGridAndLinkWindows{"pictures.CloseGridAndLinkWindows"};
   // APRS reception is on (AprsMode bit 0), and the stations received so far
   // with their last reports.
   core::Port<bool()> AprsReceptionOn{"pictures.AprsReceptionOn"};

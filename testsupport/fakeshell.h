@@ -25,6 +25,10 @@ class FakeShell : public core::Shell {
   std::vector<QWidget*> children;
   QWidget* window = nullptr;
   int relayouts = 0;
+  int16_t childState = 0;
+  QPixmap sizeGrip;
+  QString projectFileName;
+  QString statusLabel;
 
   FakeShell() { core::SetShell(this); }
   ~FakeShell() override {
@@ -55,6 +59,11 @@ class FakeShell : public core::Shell {
   std::vector<QWidget*> Children() const override { return children; }
   QWidget* ActiveChild() const override { return children.empty() ? nullptr : children.back(); }
   void AddActiveChildListener(std::function<void(QWidget*)>) override {}
+  int16_t ChildWindowState() const override { return childState; }
+  void SetChildWindowState(int16_t state) override { childState = state; }
+  QPixmap SizeGripPicture() const override { return sizeGrip; }
+  QString ProjectFileName() const override { return projectFileName; }
+  QString StatusLabelText() const override { return statusLabel; }
   void AddJobLockListener(std::function<void(bool)>) override {}
   void SetCursorPosition(float longitude, float latitude, bool scroll) override {
     cursorMoves.push_back({longitude, latitude, scroll});

@@ -288,29 +288,16 @@ void BindPictureWindows(frmMain& main) {
   core::CorePorts().OpenPicture = pictures::OpenPictureFile;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
   pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
-  // The status label that the cursor read-out and the " S=" signal share.
-  pictureServices.StatusLabelText = [w] { return w ? w->Label1->text() : QString(); };
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
-  pictureServices.ChildState = [w] { return w ? w->ChildState : int16_t(0); };
-  pictureServices.SetChildState = [w](int16_t state) {
-    if (w) w->ChildState = state;
-  };
-  // The picture the main window's size grip holds, never a grab of the grip:
-  // a grab of a hidden widget sends the main window's pending resize events,
-  // and one asked for from inside a picture window's resize began that resize
-  // again without end (Window > Cascade after a maximised picture).
-  pictureServices.SizeGripPicture = [w] {
-    const QLabel* picture = w && w->Picture3[3] ? w->Picture3[3]->findChild<QLabel*>() : nullptr;
-    return picture ? picture->pixmap() : QPixmap();
-  };
   pictures::PicturePorts().SetMainCaption = [w](const QString& caption) {
     if (w) w->SetMainTitle(caption);
   };
-  pictureServices.ShowCustomGeoreference = [w](QWidget* picture) {
-    if (pictures::Picture* p = pictures::PictureOfWindow(picture))
-      terrain::frmCustom::Open(w.data(), picture, pictures::GeoreferenceOf(*p, pictures::Pictures()));
+  // The window closes with the picture's window; the georeference holds the picture.
+  pictureServices.ShowCustomGeoreference = [w](pictures::Picture& picture) {
+    terrain::frmCustom::Open(w.data(), pictures::PictureWindowFor(&picture),
+                             pictures::GeoreferenceOf(picture, pictures::Pictures()));
   };
 }
 
@@ -331,15 +318,7 @@ void BindPicturePointer(frmMain& main) {
   p.SetStudyUnits = network::SetStudyUnits;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
-  // The grid window closed so leaves View > elevation and grid as it was.
-  p.CloseGridAndLinkWindows = [w] {
-    QAction* grid = w ? w->Item(QStringLiteral("mnuViewGrid")) : nullptr;
-    const bool ticked = grid && grid->isChecked();
-    core::CloseToolWindows({core::ToolWindow::Grid, core::ToolWindow::Link});
-    if (grid) grid->setChecked(ticked);
-  };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
-  main.Timer1Services.PictureLabelShownTime = [] { return pictures::PictureLabelShownTime(); };
   main.Timer1Services.HidePictureLabels = pictures::HidePictureLabels;
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
@@ -378,7 +357,6 @@ void BindNetworkDrawing(frmMain& main) {
   };
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
-  pictures::PictureWindowServices().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   terrain::Ports& t = terrain::TerrainPorts();
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);

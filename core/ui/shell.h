@@ -4,7 +4,10 @@
 // menu and toolbar commands, adds its windows to the window area and listens
 // to the job lock and to the geographic cursor. The main window reaches into
 // no subsystem above it.
+#include <QPixmap>
 #include <QString>
+
+#include <cstdint>
 
 #include <functional>
 #include <initializer_list>
@@ -46,6 +49,19 @@ class Shell {
   virtual std::vector<QWidget*> Children() const = 0;  // in creation order
   virtual QWidget* ActiveChild() const = 0;             // null when none
   virtual void AddActiveChildListener(std::function<void(QWidget* active)> listener) = 0;
+  // The window state a new child window takes (0 normal, 2 maximised); a
+  // child that is resized to a state other than minimised leaves its own.
+  virtual int16_t ChildWindowState() const = 0;
+  virtual void SetChildWindowState(int16_t state) = 0;
+  // The picture the main window's own size grip shows; a child window shows
+  // the same in the corner between its scroll bars.
+  virtual QPixmap SizeGripPicture() const = 0;
+
+  // The open project's file, empty without one.
+  virtual QString ProjectFileName() const = 0;
+  // The status label's text as it is now (written through the job
+  // control's SetProgressLabel).
+  virtual QString StatusLabelText() const = 0;
 
   // Job lock: called with true when a job locks the interface, with false
   // when it unlocks it, after the main window's own menus and toolbar.

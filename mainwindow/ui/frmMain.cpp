@@ -554,6 +554,21 @@ void frmMain::AddActiveChildListener(std::function<void(QWidget*)> listener) {
   activeChildListeners_.push_back(std::move(listener));
 }
 
+// The size grip's picture, never a grab of the grip: a grab of a hidden
+// widget sends the main window's pending resize events, and one asked for
+// from inside a child window's resize began that resize again without end
+// (Window > Cascade after a maximised picture).
+QPixmap frmMain::SizeGripPicture() const {
+  const QLabel* picture = Picture3[3] ? Picture3[3]->findChild<QLabel*>() : nullptr;
+  return picture ? picture->pixmap() : QPixmap();
+}
+
+QString frmMain::ProjectFileName() const {
+  return MainWindowPorts().NetworkFileName ? MainWindowPorts().NetworkFileName() : QString();
+}
+
+QString frmMain::StatusLabelText() const { return Label1->text(); }
+
 void frmMain::AddJobLockListener(std::function<void(bool)> listener) { jobLockListeners_.push_back(std::move(listener)); }
 
 void frmMain::AddCursorListener(std::function<void(float, float, bool)> listener) {

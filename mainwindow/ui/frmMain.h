@@ -140,6 +140,11 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   std::vector<QWidget*> Children() const override;
   QWidget* ActiveChild() const override;
   void AddActiveChildListener(std::function<void(QWidget*)> listener) override;
+  int16_t ChildWindowState() const override { return ChildState; }
+  void SetChildWindowState(int16_t state) override { ChildState = state; }
+  QPixmap SizeGripPicture() const override;
+  QString ProjectFileName() const override;
+  QString StatusLabelText() const override;
   void AddJobLockListener(std::function<void(bool)> listener) override;
   // Nothing while a job runs; otherwise the read-out goes to the status
   // label and every cursor listener hears of the move.

@@ -16,7 +16,6 @@
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/picturecommands.h"
-#include "pictures/ui/windowservices.h"
 #include "pictures/ui/worldmap.h"
 #include "pictures/windowacts.h"
 
@@ -64,12 +63,8 @@ void BindWindowActs(core::Shell& shell) {
 
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
-  PictureWindowServicesRecord& services = PictureWindowServices();
   // Each picture the program's set adds is shown in a window of the window area.
   OpenPictureWindows();
-  services.SavePicture = [](QWidget* window, const QString& name, int16_t option) {
-    if (auto* picture = qobject_cast<frmPic*>(window)) SavePicture(PictureWindowDesk(), *picture, name, option != 0);
-  };
   // A commit of a picture window's drawing surface is the window's PicSet.
   SetPictureWindowCommitHook([](PictureBox& box) {
     frmPic* window = PictureWindowOf(&box);

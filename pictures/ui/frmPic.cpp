@@ -44,6 +44,11 @@ std::vector<QPointer<frmPic>>& OpenWindows() {
   return windows;
 }
 
+// The open project's file as the main window knows it; empty without one.
+QString ProjectFileName() {
+  const core::Shell* shell = core::CurrentShell();
+  return shell ? shell->ProjectFileName() : QString();
+}
 
 QFrame* OverlayLine(QWidget* parent, const char* name, const QColor& colour, int width, Qt::PenStyle style) {
   auto* line = new QFrame(parent);
@@ -339,15 +344,15 @@ void frmPic::Form_Activate() {
   try {
     // The status label keeps the part before " S=" and, with the cursor
     // cross shown and no selection, the signal under the cursor.
-    PictureWindowServicesRecord& services = PictureWindowServices();
-    QString caption = services.StatusLabelText ? services.StatusLabelText() : QString();
+    const core::Shell* shell = core::CurrentShell();
+    QString caption = shell ? shell->StatusLabelText() : QString();
     const int cut = caption.indexOf(QStringLiteral(" S="));
     if (cut >= 0) caption = caption.left(cut);
     if (!Line1->isHidden() && Shape2->isHidden()) {
       const QString s = CurSig(int32_t(core::RoundHalfEven(Line1X1)), int32_t(core::RoundHalfEven(Line2Y1)));
       if (!s.isEmpty()) caption += QStringLiteral(" S=") + s;
     }
-    if (services.StatusLabelText) core::CurrentJobUi().SetProgressLabel(caption);
+    if (shell) core::CurrentJobUi().SetProgressLabel(caption);
     core::SetStatusText(picture_->Source);
   } catch (...) {
   }
@@ -356,7 +361,7 @@ void frmPic::Form_Activate() {
 void frmPic::Form_Resize() {
   LayoutPictureWindow(this);
   if (WindowState() != 1) {
-    if (PictureWindowServices().SetChildState) PictureWindowServices().SetChildState(WindowState());
+    if (core::Shell* shell = core::CurrentShell()) shell->SetChildWindowState(WindowState());
   }
 }
 
@@ -481,7 +486,7 @@ void LayoutPictureWindow(frmPic* window) {
       if (window->WindowState() != 0) {
         grip->setPixmap(QPixmap());
       } else if (grip->pixmap().isNull()) {
-        if (PictureWindowServices().SizeGripPicture) grip->setPixmap(PictureWindowServices().SizeGripPicture());
+        if (const core::Shell* shell = core::CurrentShell()) grip->setPixmap(shell->SizeGripPicture());
       }
     } else {
       grip->hide();
@@ -490,9 +495,8 @@ void LayoutPictureWindow(frmPic* window) {
     // The main window's caption names the project and, when the picture
     // window is maximised, the picture.
     if (core::TextState().UnicodeMode != 0) {
-      const PictureWindowServicesRecord& services = PictureWindowServices();
       if (PicturePorts().SetMainCaption) {
-        const QString network = services.NetworkFileName ? services.NetworkFileName() : QString();
+        const QString network = ProjectFileName();
         QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
@@ -507,7 +511,8 @@ void RestoreMainWindow() {
   QWidget* main = MainWindow();
   if (!main) return;
   if (main->isMinimized()) {
-    const int16_t state = PictureWindowServices().ChildState ? PictureWindowServices().ChildState() : 0;
+    const core::Shell* shell = core::CurrentShell();
+    const int16_t state = shell ? shell->ChildWindowState() : int16_t(0);
     main->setWindowState(state == 2 ? Qt::WindowMaximized : Qt::WindowNoState);
     if (main->isMinimized()) main->setWindowState(Qt::WindowMaximized);
   }
@@ -637,9 +642,7 @@ class BusyPointer {
 frmPic* OpenPictureWindow(const QString& file, int16_t type, bool hidden) {
   OpenPictureWindows();
   BusyPointer busy;
-  const PictureWindowServicesRecord& services = PictureWindowServices();
-  const QString project = services.NetworkFileName ? services.NetworkFileName() : QString();
-  Picture* picture = Pictures().Open(file, type, project);
+  Picture* picture = Pictures().Open(file, type, ProjectFileName());
   frmPic* window = PictureWindowFor(picture);
   if (!window) return nullptr;
   window->SetCaption(picture->caption);

@@ -407,7 +407,7 @@ void mnuFilePic_Click(QWidget* activeWindow) {
       break;
     case kGeneratedView: break;
     default:
-      if (services.ShowCustomGeoreference) services.ShowCustomGeoreference(activeWindow);
+      if (picture && services.ShowCustomGeoreference) services.ShowCustomGeoreference(picture->Pic());
       break;
   }
 }

@@ -16,6 +16,7 @@
 #include "pictures/mapdraw.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/windowservices.h"
 #include "terrain/terrainstate.h"
 
 namespace pictures {
@@ -108,6 +109,18 @@ TEST_F(PictureProperties, SuitabilityNeedsTheMapCornersAndSize) {
   picture->Pic().lon1 -= 0.001f;
   picture->Pic().Source = QStringLiteral("Stereo 1");
   EXPECT_FALSE(PictureMatchesMap(*picture, t.MapCorners, t.ElevationGrid, QStringLiteral("world")));
+}
+
+// File > picture properties on a picture that is neither a map nor a 3-D
+// view opens the custom georeference window for that picture.
+TEST_F(PictureProperties, APlainPictureOpensTheCustomGeoreferenceForItsPicture) {
+  frmPic* window = CreatePictureWindow();
+  window->Pic().Pictype = kPlainPicture;
+  std::vector<Picture*> asked;
+  PictureWindowServices().ShowCustomGeoreference = [&](Picture& picture) { asked.push_back(&picture); };
+  mnuFilePic_Click(window);
+  PictureWindowServices().ShowCustomGeoreference = nullptr;
+  EXPECT_EQ(asked, std::vector<Picture*>{&window->Pic()});
 }
 
 }  // namespace

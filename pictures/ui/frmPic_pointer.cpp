@@ -87,6 +87,16 @@ void PaintDiagonal(QFrame* line) {
 
 double SecondsOfDay() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
 
+// Closes the grid and link windows before a unit is worked on; the grid
+// window closed so leaves View > elevation and grid ticked as it was.
+void CloseGridAndLinkWindows() {
+  core::Shell* shell = core::CurrentShell();
+  QAction* grid = shell ? shell->Item(QStringLiteral("mnuViewGrid")) : nullptr;
+  const bool ticked = grid && grid->isChecked();
+  core::CloseToolWindows({core::ToolWindow::Grid, core::ToolWindow::Link});
+  if (grid) grid->setChecked(ticked);
+}
+
 }  // namespace
 
 SelectionRect frmPic::Selection() const {
@@ -360,7 +370,7 @@ void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x,
     });
     SingleMarkedUnit() = FindSingleMarkedUnit(ports.StudyUnitFlags());
   } else if (button == 2) {
-    ports.CloseGridAndLinkWindows();
+    CloseGridAndLinkWindows();
     QString name = ports.UnitName(unit);
     const QString t = QStringLiteral(" ") + name.trimmed() + QStringLiteral(" ");
     while (name.startsWith(QLatin1Char(' '))) name.remove(0, 1);
@@ -406,7 +416,7 @@ void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x,
 
 void frmPic::Label4_DblClick(int index) {
   if (LastMouseCode != 10) return;
-  PicturePorts().CloseGridAndLinkWindows();
+  CloseGridAndLinkWindows();
   PicturePorts().SetCurrentUnit(int16_t(index));
   PicturePorts().ShowUnitDialog();
 }

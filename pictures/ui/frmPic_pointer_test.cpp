@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QScrollBar>
+
+#include <functional>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -313,6 +317,41 @@ TEST_F(PointerTest, UnitClicks) {
   EXPECT_EQ(w->DragStartX, 250);  // the unit at 9.25 E, 47.75 N
   EXPECT_EQ(w->DragStartY, 250);
   EXPECT_FALSE(w->Shape2->isHidden());
+}
+
+// Before a unit is worked on (right click, double click), the grid and link
+// windows close; the grid window's closing leaves View > elevation and grid
+// ticked as it was, and other tool windows stay.
+TEST_F(PointerTest, AUnitClickClosesTheGridAndLinkWindowsKeepingTheGridItem) {
+  struct Tool : QWidget {
+    std::function<void()> onClose;
+    void closeEvent(QCloseEvent* e) override {
+      if (onClose) onClose();
+      QWidget::closeEvent(e);
+    }
+  };
+  frmPic* w = MapPicture();
+  while (w->Label4.size() < 4) {
+    w->Label4.push_back(new QLabel(QStringLiteral("X"), w->Picture1));
+    w->Image1.push_back(new QLabel(w->Picture1));
+  }
+  QAction* gridItem = shell.Item(QStringLiteral("mnuViewGrid"));
+  for (const auto& [button, doubleClick] : {std::pair{2, false}, std::pair{1, true}}) {
+    Tool grid, link, properties;
+    grid.onClose = [gridItem] { gridItem->setChecked(false); };
+    core::RegisterToolWindow(&grid, core::ToolWindow::Grid);
+    core::RegisterToolWindow(&link, core::ToolWindow::Link);
+    core::RegisterToolWindow(&properties, core::ToolWindow::MapProperties);
+    for (QWidget* t : {static_cast<QWidget*>(&grid), static_cast<QWidget*>(&link), static_cast<QWidget*>(&properties)})
+      t->show();
+    gridItem->setChecked(true);
+    w->Label4_MouseDown(3, button, 0, 0, 0);
+    if (doubleClick) w->Label4_DblClick(3);
+    EXPECT_FALSE(grid.isVisible()) << button;
+    EXPECT_FALSE(link.isVisible()) << button;
+    EXPECT_TRUE(properties.isVisible()) << button;
+    EXPECT_TRUE(gridItem->isChecked()) << button;
+  }
 }
 
 }  // namespace

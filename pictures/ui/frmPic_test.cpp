@@ -19,13 +19,16 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "core/rounding.h"
 #include "pictures/pictureoverlay.h"
 #include "pictures/pictureset.h"
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
+#include "pictures/ports.h"
 #include "pictures/signallayer.h"
 #include "pictures/ui/picturebox.h"
+#include "testsupport/fakeshell.h"
 
 namespace pictures {
 namespace {
@@ -89,6 +92,30 @@ TEST_F(PictureWindow, LayoutAddsScrollBarsOnlyWhereTheImageDoesNotFit) {
   Setup(300, 200 + BarHeight(), 301, 200);
   EXPECT_FALSE(window->HScroll1->isHidden());
   EXPECT_TRUE(window->VScroll1->isHidden());
+}
+
+// The main window's state a picture window reads and leaves goes through the
+// shell: the size grip's picture in the corner between the bars, the project
+// in the main window's caption, the window state for the next picture window.
+TEST_F(PictureWindow, ReadsAndLeavesTheMainWindowsStateThroughTheShell) {
+  testsupport::FakeShell shell;
+  QPixmap grip(12, 12);
+  grip.fill(Qt::red);
+  shell.sizeGrip = grip;
+  shell.childState = 2;
+  shell.projectFileName = QStringLiteral("/projects/demo.dat");
+  QString caption;
+  PicturePorts().SetMainCaption = [&](const QString& c) { caption = c; };
+  const int16_t unicode = core::TextState().UnicodeMode;
+  core::TextState().UnicodeMode = 1;
+  Setup(200, 150, 400, 300);  // both bars
+  window->Form_Resize();
+  core::TextState().UnicodeMode = unicode;
+  PicturePorts().SetMainCaption = nullptr;
+  EXPECT_EQ(window->Picture2->pixmap().toImage(), grip.toImage());
+  EXPECT_TRUE(caption.startsWith(core::ShortenedPath(shell.projectFileName) + QStringLiteral(" - ")))
+      << caption.toStdString();
+  EXPECT_EQ(shell.childState, 0);  // resized in the normal state
 }
 
 TEST_F(PictureWindow, SmallPicturesAreCentredToHalfPixels) {

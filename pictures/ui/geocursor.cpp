@@ -17,7 +17,6 @@
 #include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
-#include "pictures/ui/windowservices.h"
 #include "terrain/terrainstate.h"
 
 namespace pictures {
@@ -97,9 +96,8 @@ void ShowCursorInPictures(float longitude, float latitude, bool scroll) {
       if (!PlaceCross(*w, longitude, latitude, px, py) || w != active) return;
       const QString signal = w->CurSig(core::RoundHalfEven(px), core::RoundHalfEven(py));
       if (signal.isEmpty()) return;
-      const PictureWindowServicesRecord& services = PictureWindowServices();
-      if (services.StatusLabelText)
-        core::CurrentJobUi().SetProgressLabel(services.StatusLabelText() + QStringLiteral(" S=") + signal);
+      if (const core::Shell* shell = core::CurrentShell())
+        core::CurrentJobUi().SetProgressLabel(shell->StatusLabelText() + QStringLiteral(" S=") + signal);
     });
   }
   if (scroll) ScrollAllPicturesToCursor(QString());

@@ -13,7 +13,6 @@
 #include "pictures/ports.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
-#include "pictures/ui/windowservices.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fakeshell.h"
@@ -26,7 +25,6 @@ class GeoCursorInPictures : public ::testing::Test {
   void TearDown() override {
     for (frmPic* w : PictureWindows()) delete w;
     PicturePorts().LoadView3DParams = nullptr;
-    PictureWindowServices().StatusLabelText = nullptr;
     core::SetJobUi(nullptr);
     LastSwitchedPicture() = 0;
     geodesy::ResetGeodesyState();
@@ -143,8 +141,9 @@ TEST_F(GeoCursorInPictures, ActivePictureAddsItsSignalToTheStatusLabel) {
   SignalGrid grid;
   ASSERT_TRUE(map->GetSig(grid));
   QString label = QStringLiteral("47N 9E");
-  PictureWindowServices().StatusLabelText = [&] { return label; };
-  // The status label is written through the job control's window side.
+  shell.statusLabel = label;
+  // The status label is read through the shell and written through the job
+  // control's window side.
   struct StatusLabel : core::JobUi {
     QString* label = nullptr;
     void SetProgressLabel(const QString& t) override { *label = t; }

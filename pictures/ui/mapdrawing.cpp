@@ -8,6 +8,7 @@
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/ui/shell.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
@@ -65,9 +66,8 @@ void RedrawMapInto(frmPic* window, const MapPictureInputs& inputs, core::JobSink
 frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::JobSink& sink) {
   OpenPictureWindows();
   core::CurrentJobUi().ClearPictureOverlays();
-  const PictureWindowServicesRecord& services = PictureWindowServices();
-  const QString project = services.NetworkFileName ? services.NetworkFileName() : QString();
-  const QString filename = NewPictureName(name, project);
+  const core::Shell* shell = core::CurrentShell();
+  const QString filename = NewPictureName(name, shell ? shell->ProjectFileName() : QString());
   Picture& picture = AddMapPicture(Pictures(), inputs, sink);
   picture.filename = filename;
   frmPic* window = PictureWindowFor(&picture);
