@@ -17,8 +17,9 @@ void BindImagery(mainwindow::frmMain& main) {
   imagery::RegisterCommands(main);
   imagery::Ports& p = imagery::ImageryPorts();
   p.MergeLandCover = [](int16_t mode, int16_t legend) {
+    core::JobControlSink sink;
     if (pictures::frmPic* active = pictures::ActivePictureWindow())
-      terrain::MergeLandCover(mode, *pictures::LandCoverHostFor(*active), legend);
+      terrain::MergeLandCover(mode, *pictures::LandCoverHostFor(*active), legend, sink);
   };
   // As terrain's redraw after drawing: when the automatic redraw is on, for up to 50 units.
   p.RedrawNetwork = [] { terrain::TerrainPorts().RedrawNetworkIfSmall(); };

@@ -60,7 +60,8 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
     asked = caption;
     return int16_t(0);  // keep
   });
-  terrain::MergeLandCover(0, *LandCoverHostFor(*window), 3);
+  core::JobControlSink sink;
+  terrain::MergeLandCover(0, *LandCoverHostFor(*window), 3, sink);
 
   const QImage& shown = window->Picture1->Image();
   EXPECT_EQ(shown.pixel(0, 0), ClassColour(5));

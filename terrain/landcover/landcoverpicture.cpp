@@ -74,18 +74,18 @@ LandCoverLegend ComputeLandCoverLegend(int16_t position, int32_t pictureWidth, i
   return legend;
 }
 
-void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition) {
-  core::CurrentJobUi().PumpEvents();
+void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition, core::JobSink& sink) {
+  sink.Pump();
   if (picture.FormName() != QLatin1String("frmPic") || picture.Pictype() > geodesy::kQuadPicture) return;
   picture.BecomeJobTarget();
-  core::BeginJob(10);
-  core::CurrentJobUi().PumpEvents();
+  sink.Begin(10);  // "merging pictures ..."
+  sink.Pump();
   const float contrast = core::ProgramSettings().MergeContrast;
   const float brightness = core::ProgramSettings().MergeBrightness;
 
   PixelArray pixels;
   if (!picture.CopyToPixels(pixels) || pixels.width() < 1 || pixels.height() < 1) {
-    core::EndJob();
+    sink.End();
     return;
   }
   const int32_t W = picture.PictureWidth();
@@ -120,13 +120,9 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
         if (k != 0 && k != kNoLandCoverClass) gridHeldLandCover = true;
         colors.At(j, i) = PixelColor(k);
       }
-      if (i % 10 == 0) {
-        core::SetProgress(static_cast<float>(i));
-        core::CurrentJobUi().PumpEvents();
-        if (core::JobState() == 0) {
-          core::EndJob();
-          return;
-        }
+      if (i % 10 == 0 && !sink.ShowProgress(static_cast<float>(i))) {
+        sink.End();
+        return;
       }
     }
     if (gridHeldLandCover) {
@@ -142,8 +138,8 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
     const int32_t latHi = static_cast<int32_t>(std::floor(*std::max_element(lat.begin(), lat.end())));
     const int32_t lonLo = static_cast<int32_t>(std::floor(*std::min_element(lon.begin(), lon.end())));
     const int32_t lonHi = static_cast<int32_t>(std::floor(*std::max_element(lon.begin(), lon.end())));
-    core::JobControl().JobPartsDone = 0;
-    core::JobControl().ProgressMaximum = static_cast<float>((latHi - latLo + 1) * (lonHi - lonLo + 1));
+    int32_t blocksDone = 0;
+    sink.SetMaximum(static_cast<float>((latHi - latLo + 1) * (lonHi - lonLo + 1)));
     for (int32_t phi = latHi; phi >= latLo; --phi) {
       for (int32_t lambda = lonLo; lambda <= lonHi; ++lambda) {
         LandCoverBlock block;
@@ -161,13 +157,13 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
           picture.WarpPixels(pixels, 0, 0, pixels.width(), pixels.height(), source, corners, mergeMode, contrast,
                              brightness, true, true, false);
         }
-        core::CurrentJobUi().PumpEvents();
-        if (core::JobState() == 0) {
-          core::EndJob();
+        sink.Pump();
+        if (sink.Stopped()) {
+          sink.End();
           return;
         }
-        ++core::JobControl().JobPartsDone;
-        core::SetProgress(static_cast<float>(core::JobControl().JobPartsDone));
+        ++blocksDone;
+        sink.ShowProgress(static_cast<float>(blocksDone));
       }
     }
   }
@@ -178,11 +174,11 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
         legendPosition, W, H, [&picture](const QString& t) { return picture.TextWidth(t); },
         picture.TextHeight(QStringLiteral("Fj"))));
   }
-  if (core::JobState() != 0) {
+  if (!sink.Stopped()) {
     picture.Refresh();
     picture.AskKeepOverlay(core::ResolveText(kTextLandCover));
   }
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace terrain

@@ -10,6 +10,7 @@
 // LandCoverPictureHost, which the picture window implements.
 #include <QString>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 
 #include <array>
@@ -74,6 +75,9 @@ class LandCoverPictureHost {
 // The world-map picture's name (its Source): core's resolved world-map name.
 QString& WorldMapName();
 
-void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition);
+// Merges the land cover into the picture as job kind 10 reported to sink (a
+// window passes the program's job control); a stop leaves the picture
+// unwritten and asks nothing.
+void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t legendPosition, core::JobSink& sink);
 
 }  // namespace terrain

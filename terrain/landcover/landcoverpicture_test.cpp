@@ -89,10 +89,10 @@ class LandCoverPictureTest : public TerrainTest {
 TEST_F(LandCoverPictureTest, OnlyPictureWindowsWithAFrame) {
   FakePicture p;
   p.type = 3;
-  MergeLandCover(0, p, 0);
+  MergeLandCover(0, p, 0, jobs);
   p.type = 1;
   p.formName = QStringLiteral("frmGrid");
-  MergeLandCover(0, p, 0);
+  MergeLandCover(0, p, 0, jobs);
   EXPECT_FALSE(p.written);
   EXPECT_TRUE(p.warpedFirstPixels.empty());
 }
@@ -101,7 +101,7 @@ TEST_F(LandCoverPictureTest, MapPictureTakesTheGridPathNorthUp) {
   FakePicture p = MapPicture();
   TerrainState().LandCoverGrid.At(0, 10) = 5;  // north-west corner
   TerrainState().LandCoverGrid.At(20, 0) = 14; // south-east corner
-  MergeLandCover(0, p, 2);
+  MergeLandCover(0, p, 2, jobs);
   ASSERT_EQ(p.warpedFirstPixels.size(), 1u);
   ASSERT_TRUE(p.written);
   EXPECT_EQ(p.result.At(1, 1), Pixel(5));
@@ -133,7 +133,7 @@ TEST_F(LandCoverPictureTest, OtherSizesAndEmptyGridsTakeTheBlockPath) {
   p.lat = {46.5f, 46.5f, 45.5f, 45.5f};
   p.width = 100;
   p.height = 100;
-  MergeLandCover(0, p, 0);
+  MergeLandCover(0, p, 0, jobs);
   ASSERT_EQ(p.warpedFirstPixels.size(), 4u);
   EXPECT_EQ(p.warpedFirstPixels, (std::vector<uint32_t>{Pixel(1), Pixel(2), Pixel(3), Pixel(4)}));
   // Block (46, -76): the picture's top-left corner lies half a degree into it.
@@ -145,7 +145,7 @@ TEST_F(LandCoverPictureTest, OtherSizesAndEmptyGridsTakeTheBlockPath) {
   // (of its four degrees only N45E010 has a tile).
   ASSERT_TRUE(WriteBytes(folder + QStringLiteral("N45E010.lcv"), QByteArray(121 * 121, 6)));
   FakePicture map = MapPicture();
-  MergeLandCover(0, map, 0);
+  MergeLandCover(0, map, 0, jobs);
   EXPECT_EQ(map.warpedFirstPixels, std::vector<uint32_t>{Pixel(6)});
 }
 
@@ -162,7 +162,7 @@ TEST_F(LandCoverPictureTest, StopLeavesThePictureUnchanged) {
   p.lat = {46.5f, 46.5f, 45.5f, 45.5f};
   p.width = 10;
   p.height = 10;
-  MergeLandCover(0, p, 1);
+  MergeLandCover(0, p, 1, jobs);
   core::SetJobUi(nullptr);
   EXPECT_FALSE(p.written);
   EXPECT_FALSE(p.asked);
