@@ -147,7 +147,9 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   // The largest z of the current block, carried in a register rather than
   // read back from blockMaxZ at every point.
   double blockMax = first % ProfileScan::kBlock != 0 ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
-  for (int i = first; i <= last; ++i) {
+  int i = first;
+  // Points 0 and 1 start the running values.
+  for (; i <= last && i <= 1; ++i) {
     const double z = z_m[i];
     sPrev = i == 0 ? 0.0 : sPrev + dx;  // running sum of the spacing
     s[i] = sPrev;
@@ -155,12 +157,32 @@ void ScanAddPoints(ProfileScan& scan, int last) {
     sumIZ += i * z;
     sumZOut[i + 1] = sumZ;
     sumIZOut[i + 1] = sumIZ;
-    maxZ = i <= 1 ? z : std::max(maxZ, z);
+    maxZ = z;
     maxZOut[i] = maxZ;
     blockMax = i % ProfileScan::kBlock == 0 ? z : std::max(blockMax, z);
     blockMaxZ[i / ProfileScan::kBlock] = blockMax;
   }
-  int i = std::max(first, 1);
+  // The rest block by block: a block's largest z is stored once, at its end
+  // (or at the last point), holding the value the point-by-point update
+  // leaves there.
+  while (i <= last) {
+    const int blockEnd = std::min(last, i - i % ProfileScan::kBlock + ProfileScan::kBlock - 1);
+    if (i % ProfileScan::kBlock == 0) blockMax = z_m[i];  // max(z, z) below is z itself
+    for (; i <= blockEnd; ++i) {
+      const double z = z_m[i];
+      sPrev += dx;
+      s[i] = sPrev;
+      sumZ += z;
+      sumIZ += i * z;
+      sumZOut[i + 1] = sumZ;
+      sumIZOut[i + 1] = sumIZ;
+      maxZ = std::max(maxZ, z);
+      maxZOut[i] = maxZ;
+      blockMax = std::max(blockMax, z);
+    }
+    blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
+  }
+  i = std::max(first, 1);
 #if defined(__SSE2__)
   const __m128d zav = _mm_set1_pd(za);
   for (; i + 1 <= last; i += 2)
