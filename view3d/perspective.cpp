@@ -60,6 +60,12 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   }
   // The picture stays ours while events run, even if its window closes.
   const std::shared_ptr<pictures::Picture> held = set.Hold(target);
+  // The source colours: the current picture's committed image, read before
+  // the target is cleared, since redrawing over the active picture may
+  // redraw over the current one itself.
+  core::PixelArray colours;
+  const bool haveColours =
+      source && source->dib && pictures::CopyFreeImageToPixels(source->dib.get(), colours, false);
   // 2. Its type.
   target->Pictype = pictures::kPerspectivePicture;
 
@@ -96,9 +102,8 @@ void Draw3DPicture(core::JobSink& sink, pictures::PictureSet& set) {
   target->aper = view.aper, target->size = view.size, target->ofx = view.ofx, target->ofy = view.ofy;
   target->w3 = float(ub1), target->h3 = float(ub2), target->q3 = state.Terms.q, target->hmoy = view.hmoy;
 
-  // 7. The source colours: the current picture's committed image.
-  core::PixelArray colours;
-  if (!source || !source->dib || !pictures::CopyFreeImageToPixels(source->dib.get(), colours, false)) {
+  // 7. Without source colours only the background and the view are kept.
+  if (!haveColours) {
     sink.End();
     sink.Status(core::ResolveText(kNoSource));
     return;

@@ -107,6 +107,24 @@ TEST_F(PerspectiveTest, OverTheActive3DPictureNoWindowOpens) {
   EXPECT_TRUE(active.dib);
 }
 
+// Redrawing over the active picture when it is the map picture itself: the
+// map's colours are read before its image is cleared, so the view is drawn
+// from them and committed, not lost with them.
+TEST_F(PerspectiveTest, OverTheMapPictureItselfTheMapsColoursAreDrawn) {
+  set.SetActive(source);
+  target = nullptr;
+  New3DPicture() = false;
+  Draw3DPicture(sink, set);
+  EXPECT_EQ(target, nullptr);
+  EXPECT_TRUE(sink.statusTexts.empty()) << "no 'no source' status";
+  ASSERT_TRUE(source->dib);
+  ASSERT_TRUE(source->Revert());
+  size_t terrain = 0;
+  for (int y = 0; y < source->Height(); ++y)
+    for (int x = 0; x < source->Width(); ++x) terrain += (source->image.pixel(x, y) & 0xFFFFFFu) == 0x336699u;
+  EXPECT_GT(terrain, 100u);
+}
+
 TEST(PreviewBox, KeepsThePicturesProportions) {
   const struct {
     int32_t w, h;
