@@ -301,9 +301,9 @@ struct Field {
 
 void ReadUnit(Reader& r, int k, UnitRecord& u) {
   const UnitRecord d;
-  u.Longitude = r.F32Within(d.Longitude, kMaxUnitLongitude, Field(kWordUnit, k, kFieldLongitude));
-  u.Latitude = r.F32Within(d.Latitude, kMaxUnitLatitude, Field(kWordUnit, k, kFieldLatitude));
-  u.Elevation = r.F32(d.Elevation, Field(kWordUnit, k, kFieldElevation));
+  u.Longitude = r.F32Within(d.Longitude, kMaxUnitLongitude, Field{kWordUnit, k, kFieldLongitude});
+  u.Latitude = r.F32Within(d.Latitude, kMaxUnitLatitude, Field{kWordUnit, k, kFieldLatitude});
+  u.Elevation = r.F32(d.Elevation, Field{kWordUnit, k, kFieldElevation});
   u.Flags = r.I16();
   u.Style = r.U8();
   u.Locked = r.U8();
@@ -314,11 +314,11 @@ void ReadUnit(Reader& r, int k, UnitRecord& u) {
 
 void ReadSystem(Reader& r, int k, SystemRecord& s) {
   const SystemRecord d;
-  s.TxPower = r.F32(d.TxPower, Field(kWordSystem, k, kFieldTxPower));
-  s.RxThreshold = r.F32(d.RxThreshold, Field(kWordSystem, k, kFieldRxThreshold));
-  s.LineLoss = r.F32(d.LineLoss, Field(kWordSystem, k, kFieldLineLoss));
-  s.AntennaGain = r.F32(d.AntennaGain, Field(kWordSystem, k, kFieldAntennaGain));
-  s.AntennaHeight = r.F32(d.AntennaHeight, Field(kWordSystem, k, kFieldAntennaHeight));
+  s.TxPower = r.F32(d.TxPower, Field{kWordSystem, k, kFieldTxPower});
+  s.RxThreshold = r.F32(d.RxThreshold, Field{kWordSystem, k, kFieldRxThreshold});
+  s.LineLoss = r.F32(d.LineLoss, Field{kWordSystem, k, kFieldLineLoss});
+  s.AntennaGain = r.F32(d.AntennaGain, Field{kWordSystem, k, kFieldAntennaGain});
+  s.AntennaHeight = r.F32(d.AntennaHeight, Field{kWordSystem, k, kFieldAntennaHeight});
   s.Name = r.Fixed(kSystemNameWidth);
 }
 
@@ -334,17 +334,17 @@ const NetRecord& DefaultNet() {
 
 void ReadNet(Reader& r, int k, NetRecord& n) {
   const NetRecord& d = DefaultNet();
-  n.MinFrequency = r.F32(d.MinFrequency, Field(kWordNet, k, kFieldMinFrequency));
-  n.MaxFrequency = r.F32(d.MaxFrequency, Field(kWordNet, k, kFieldMaxFrequency));
+  n.MinFrequency = r.F32(d.MinFrequency, Field{kWordNet, k, kFieldMinFrequency});
+  n.MaxFrequency = r.F32(d.MaxFrequency, Field{kWordNet, k, kFieldMaxFrequency});
   n.Polarization = r.I16();
-  n.GroundPermittivity = r.F32(d.GroundPermittivity, Field(kWordNet, k, kFieldPermittivity));
-  n.GroundConductivity = r.F32(d.GroundConductivity, Field(kWordNet, k, kFieldConductivity));
-  n.SurfaceRefractivity = r.F32(d.SurfaceRefractivity, Field(kWordNet, k, kFieldRefractivity));
+  n.GroundPermittivity = r.F32(d.GroundPermittivity, Field{kWordNet, k, kFieldPermittivity});
+  n.GroundConductivity = r.F32(d.GroundConductivity, Field{kWordNet, k, kFieldConductivity});
+  n.SurfaceRefractivity = r.F32(d.SurfaceRefractivity, Field{kWordNet, k, kFieldRefractivity});
   n.Climate = r.I16();
   n.VariabilityMode = r.I16();
-  n.TimePercent = r.F32(d.TimePercent, Field(kWordNet, k, kFieldTimePercent));
-  n.LocationPercent = r.F32(d.LocationPercent, Field(kWordNet, k, kFieldLocationPercent));
-  n.SituationPercent = r.F32(d.SituationPercent, Field(kWordNet, k, kFieldSituationPercent));
+  n.TimePercent = r.F32(d.TimePercent, Field{kWordNet, k, kFieldTimePercent});
+  n.LocationPercent = r.F32(d.LocationPercent, Field{kWordNet, k, kFieldLocationPercent});
+  n.SituationPercent = r.F32(d.SituationPercent, Field{kWordNet, k, kFieldSituationPercent});
   n.MaxRelays = r.I16();
   n.TopologyFlags = r.I16();
   n.Name = r.Fixed(kNetNameWidth);
