@@ -18,10 +18,6 @@ OverlayWindow* CurrentPictureOverlay() {
   return f ? &f->Overlays() : nullptr;
 }
 
-frmPic* PictureWindowOfOverlay(OverlayWindow* overlay) {
-  return overlay ? PictureWindowFor(overlay->ShownPicture()) : nullptr;
-}
-
 bool RedrawCurrentPicture() {
   frmPic* f = PictureWindowFor(Pictures().Current());
   return f && DrawMapPicture(f);

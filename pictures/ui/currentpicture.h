@@ -23,9 +23,6 @@ class Picture;
 
 // The current picture window's network-drawing side; null without one.
 OverlayWindow* CurrentPictureOverlay();
-// The picture window whose network-drawing side that is; null for another.
-class frmPic;
-frmPic* PictureWindowOfOverlay(OverlayWindow* overlay);
 
 // Redraws the map into the current picture (DrawMapPicture); true when drawn
 // to its end.
