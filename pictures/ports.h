@@ -35,9 +35,6 @@ struct Ports {
   // network's units (a negative width or height leaves the map's).
   core::Port<void(float longitude, float latitude)> ShowMapPropertiesAt{"pictures.ShowMapPropertiesAt"};
   core::Port<void(const MapFitValues& fit)> ShowFittedMapProperties{"pictures.ShowFittedMapProperties"};
-  // Sets the main window's caption (a maximised picture window's, the
-  // batch runner's closing text).
-  core::Port<void(const QString& caption)> SetMainCaption{"pictures.SetMainCaption"};
 
   // ---- The units of the network as the pictures show them (indices from 1).
   core::Port<QString(int16_t unit)> UnitName{"pictures.UnitName"};

@@ -291,9 +291,6 @@ void BindPictureWindows(frmMain& main) {
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
-  pictures::PicturePorts().SetMainCaption = [w](const QString& caption) {
-    if (w) w->SetMainTitle(caption);
-  };
   // The window closes with the picture's window; the georeference holds the picture.
   pictureServices.ShowCustomGeoreference = [w](pictures::Picture& picture) {
     terrain::frmCustom::Open(w.data(), pictures::PictureWindowFor(&picture),
