@@ -35,7 +35,6 @@ void BindView3DPictures() {
     view3d::DrawUnitViewFromLink(viewAngle, unitA, unitB, net, stereo);
   };
   link.CloseAnimationWindow = [] { view3d::AnimateWindow()->close(); };
-  link.PlayFlightFrames = [](double framesPerSecond) { view3d::PlayFlightFrames(framesPerSecond); };
   link.ShowViewOptions = [] { view3d::ShowUnitViewOptions(QApplication::activeWindow()); };
   pictures::PicturePorts().PlaceStereoCursor = [](pictures::PictureRecord& picture, float x, float y, int16_t delta,
                                                   bool relative) {

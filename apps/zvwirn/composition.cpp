@@ -388,7 +388,6 @@ void BindLinkWindow(frmMain& main) {
     radiolink::frmLink* link = radiolink::LinkWindow();
     if (link && link->isVisible()) link->menu2_Click(1);
   };
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor = pictures::ScrollAllPicturesToCursor;
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
     pictures::ShowGeneratedPicture(image, name, source, lon1, lat1, lon2, lat2);

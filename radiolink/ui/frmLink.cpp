@@ -812,11 +812,11 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
     Picture1->Label2->move((strip.width() - Picture1->Label2->width()) / 2, strip.height());
   }
   Picture1->update();
-  // The geographic cursor to the point, every picture scrolled to it and the
-  // relative level in the message line.
+  // The geographic cursor to the point with every picture scrolled to it,
+  // and the relative level in the message line.
   if (core::Shell* shell = core::CurrentShell())
-    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), false); });
-  core::RunGuarded("ScrollAllPicturesToCursor", [&] { RadiolinkPorts().ScrollAllPicturesToCursor(r.RelativeText); });
+    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), true); });
+  if (!r.RelativeText.isEmpty()) core::SetStatusText(r.RelativeText);
   QCoreApplication::processEvents();
   CursorBusy = 0;
 }
@@ -1316,7 +1316,8 @@ void frmLink::menu21_Click(int index) {
     ports.DrawUnitViewFromLink(float(lastangle), model.StudyTxUnit, model.StudyRxUnit, model.StudyNet, index == 10);
     ports.CloseAnimationWindow();
   } else if (index == 11) {
-    ports.PlayFlightFrames(3.0);
+    // The flight's frames played back as View > Flight plays them.
+    if (core::Shell* shell = core::CurrentShell()) shell->RunCommand(QStringLiteral("mnuViewFlight"));
   } else if (index == 13) {
     ports.ShowViewOptions();
   }
