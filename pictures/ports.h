@@ -18,10 +18,6 @@ struct WaypointEditorState;
 struct MapFitValues;
 
 struct Ports {
-  // The S-meter reading of a level (radio links): level in dBm, the same
-  // level above the receiver threshold, frequency in MHz.
-  core::Port<int16_t(float level, float levelAboveThreshold, float frequencyMHz)> ConvertLevelToSUnits{
-      "pictures.ConvertLevelToSUnits"};
   // The 3-D views: the pixel of a geographic point (with its elevation) in a
   // 3-D picture; false when it cannot be projected.
   core::Port<bool(const PictureRecord& picture, float longitude, float latitude, float elevation, float& x, float& y)>

@@ -76,7 +76,7 @@
 #include "pictures/windowacts.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "radiolink/linksettings.h"
 #include "radiolink/ui/commands.h"
 #include "studies/legend.h"
@@ -168,7 +168,6 @@ void BindPicturesPorts() {
     return pictures::ConvertImageTo24Bit(source, target).value_or(false);
   };
   core::CorePorts().LoadSignalColorFile = [] { pictures::LoadSignalColorFile(); };
-  pictures::PicturePorts().ConvertLevelToSUnits = radiolink::ConvertLevelToSUnits;
 }
 
 void BindPlatformPorts(frmMain& main) {

@@ -56,7 +56,7 @@
 #include "radiolink/ports.h"
 #include "radiolink/rangechart.h"
 #include "radiolink/signaldistribution.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "radiolink/topologyroles.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/imagecanvas.h"
@@ -700,7 +700,7 @@ CursorReadoutInputs frmLink::ReadoutInputs() {
     in.gainA = [=, &radio](int i) { return radio.AntennaGain(net, tx, azAB, float(in.elevationAngle(i, 0))); };
     in.gainB = [=, &radio](int i) { return radio.AntennaGain(net, rx, azBA, float(in.elevationAngle(i, -1))); };
   }
-  in.sUnits = ConvertLevelToSUnits;
+  in.sUnits = pictures::ConvertLevelToSUnits;
   if (model.IsUnit(TxUnit) && model.IsUnit(RxUnit)) {
     in.latA = model.Units[size_t(TxUnit)].Latitude, in.lonA = model.Units[size_t(TxUnit)].Longitude;
     in.latB = model.Units[size_t(RxUnit)].Latitude, in.lonB = model.Units[size_t(RxUnit)].Longitude;
