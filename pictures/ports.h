@@ -22,10 +22,6 @@ struct Ports {
   // 3-D picture; false when it cannot be projected.
   core::Port<bool(const PictureRecord& picture, float longitude, float latitude, float elevation, float& x, float& y)>
       LoadView3DParams{"pictures.LoadView3DParams"};
-  // The stereo cursor of a stereo picture at a pixel, or its eye separation
-  // changed by delta (relative); other pictures hide their stereo marks.
-  core::Port<void(PictureRecord& picture, float x, float y, int16_t delta, bool relative)> PlaceStereoCursor{
-      "pictures.PlaceStereoCursor"};
   // The map-properties window, modeless, centred on a position (double
   // click); and modal, filled with the values fitting a picture or the
   // network's units (a negative width or height leaves the map's).
