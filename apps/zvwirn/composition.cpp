@@ -200,9 +200,6 @@ void BindTerrainPorts(frmMain& main) {
   p.SetMapHistoryPictures = [w](int16_t previousPicture, int16_t nextPicture) {
     if (w) w->SetMapHistoryPictures(previousPicture, nextPicture);
   };
-  p.OpenMapHistoryDialog = [w](const QString& caption, const terrain::MapHistoryEntry& entry) {
-    terrain::frmMapPro::ShowHistoryEntry(w.data(), caption, entry);
-  };
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
   updatecheck::UpdateCheckPorts().UnloadMainWindow = [w] {
