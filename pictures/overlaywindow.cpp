@@ -1,6 +1,7 @@
 #include "pictures/overlaywindow.h"
 
 #include "core/guard.h"
+#include "pictures/unitclicks.h"
 
 namespace pictures {
 namespace {
@@ -21,6 +22,11 @@ void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister)
 
 void HideLinkLines(OverlayWindow& window) {
   for (int k = 0; k < 6; ++k) core::RunGuarded("HideLinkLines", [&] { window.ShowLinkLine(k, false); });
+}
+
+void HidePictureLabels() {
+  for (OverlayWindow* w : OverlayWindows()) core::RunGuarded("HidePictureLabels", [&] { w->HideMessageLabel(); });
+  PictureLabelShownTime() = 0;
 }
 
 void ClearPictureOverlays() {

@@ -312,7 +312,6 @@ void BindPicturePointer(frmMain& main) {
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
-  main.Timer1Services.HidePictureLabels = pictures::HidePictureLabels;
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
   };

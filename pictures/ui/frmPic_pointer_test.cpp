@@ -12,6 +12,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "geodesy/geodesystate.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/ports.h"
 #include "pictures/stereocursor.h"
 #include "pictures/unitclicks.h"
@@ -313,6 +314,12 @@ TEST_F(PointerTest, UnitClicks) {
   EXPECT_EQ(w->Label1->text(), QStringLiteral("first unit"));
   EXPECT_EQ(w->Label1->x(), 1001 - w->Label1->width() - 10);
   EXPECT_GT(PictureLabelShownTime(), 0);
+  // The main timer's hiding of shown labels reaches the window.
+  HidePictureLabels();
+  EXPECT_TRUE(w->Label1->isHidden());
+  EXPECT_EQ(PictureLabelShownTime(), 0);
+  w->Label4_MouseDown(1, 1, 0, 0, 0);
+  EXPECT_FALSE(w->Label1->isHidden());
   w->Label4_MouseDown(3, 1, 0, 0, 0);
   EXPECT_TRUE(w->Label1->isHidden());
   // Right click: a locked unit is warned of, an unlocked one moves on Yes.
