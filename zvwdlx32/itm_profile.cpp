@@ -109,6 +109,55 @@ int EnvelopeMaximum(const double* A, const double* s, const int* hull, int H, do
   return hull[lo];
 }
 
+// The slopes A_i = (z_i - za) / s_i of points from..to, all in one block;
+// for a far-end scan also the block's largest A and |A| (points from 1 on),
+// which bound the elevation angles of its points in HorizonPointByMaximum.
+void AddSlopes(ProfileScan& scan, int from, int to) {
+  const double* z_m = scan.z_m;
+  const double* s = scan.s_m;
+  const double za = scan.za_m;
+  double* A = scan.slopeA;
+  int i = from;
+  if (!scan.farEndOnly) {
+#if defined(__SSE2__)
+    const __m128d zav = _mm_set1_pd(za);
+    for (; i + 1 <= to; i += 2)
+      _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
+#endif
+    for (; i <= to; ++i) A[i] = (z_m[i] - za) / s[i];
+    return;
+  }
+  const int b = from / ProfileScan::kBlock;
+  const bool fresh = from % ProfileScan::kBlock == 0 || from == 1;  // the block's first point with an A
+  double maxA = fresh ? -HUGE_VAL : scan.blockMaxA[b];
+  double maxAbsA = fresh ? 0.0 : scan.blockMaxAbsA[b];
+#if defined(__SSE2__)
+  {
+    const __m128d zav = _mm_set1_pd(za), sign = _mm_set1_pd(-0.0);
+    __m128d mx = _mm_set1_pd(maxA), mabs = _mm_set1_pd(maxAbsA);
+    for (; i + 1 <= to; i += 2) {
+      const __m128d a = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i));
+      _mm_storeu_pd(A + i, a);
+      mx = _mm_max_pd(a, mx);
+      mabs = _mm_max_pd(_mm_andnot_pd(sign, a), mabs);
+    }
+    double lanes[4];
+    _mm_storeu_pd(lanes, mx);
+    _mm_storeu_pd(lanes + 2, mabs);
+    maxA = std::max(lanes[0], lanes[1]);
+    maxAbsA = std::max(lanes[2], lanes[3]);
+  }
+#endif
+  for (; i <= to; ++i) {
+    const double a = (z_m[i] - za) / s[i];
+    A[i] = a;
+    maxA = std::max(maxA, a);
+    maxAbsA = std::max(maxAbsA, std::fabs(a));
+  }
+  scan.blockMaxA[b] = maxA;
+  scan.blockMaxAbsA[b] = maxAbsA;
+}
+
 }  // namespace
 
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
@@ -130,13 +179,12 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   const int first = scan.added + 1;
   if (last < first) return;
   const double* z_m = scan.z_m;
-  const double dx = scan.dx_m, za = scan.za_m;
+  const double dx = scan.dx_m;
   double* s = scan.s_m;
-  double* A = scan.slopeA;
-  // The running values in one pass, the slopes (independent divisions) in a
-  // second, the envelope in a third: the same operations on the same values
-  // as point by point, with the divisions no longer waiting on the envelope.
-  // The running values stay in registers between points.
+  // The running values block by block, each block's slopes (independent
+  // divisions, which overlap the next block's running values) after it, the
+  // envelope at the end: the same operations on the same values as point by
+  // point. The running values stay in registers between points.
   double sPrev = first > 0 ? s[first - 1] : 0.0;
   double sumZ = scan.sumZ[first], sumIZ = scan.sumIZ[first];
   double maxZ = first > 0 ? scan.maxZ[first - 1] : 0.0;
@@ -147,6 +195,7 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   // The largest z of the current block, carried in a register rather than
   // read back from blockMaxZ at every point.
   double blockMax = first % ProfileScan::kBlock != 0 ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
+  int slopesFrom = std::max(first, 1);  // the first point whose slope is still to come
   int i = first;
   // Points 0 and 1 start the running values.
   for (; i <= last && i <= 1; ++i) {
@@ -181,19 +230,15 @@ void ScanAddPoints(ProfileScan& scan, int last) {
       blockMax = std::max(blockMax, z);
     }
     blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
+    AddSlopes(scan, slopesFrom, blockEnd);
+    slopesFrom = blockEnd + 1;
   }
-  i = std::max(first, 1);
-#if defined(__SSE2__)
-  const __m128d zav = _mm_set1_pd(za);
-  for (; i + 1 <= last; i += 2)
-    _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
-#endif
-  for (; i <= last; ++i) A[i] = (z_m[i] - za) / s[i];
+  if (slopesFrom <= last) AddSlopes(scan, slopesFrom, last);  // point 1 alone
 
   // Point i - 1 becomes intermediate when point i is added. A far-end scan
   // keeps no envelope (FindHorizons takes the largest angle directly).
   if (!scan.farEndOnly)
-    scan.hullSize = ExtendEnvelope(A, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
+    scan.hullSize = ExtendEnvelope(scan.slopeA, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
   scan.added = last;
 }
 
@@ -215,57 +260,90 @@ void ScanAddPoints(ProfileScan& scan, int last) {
 // So the point is the envelope's, bit for bit. Returns -1 where the margin
 // does not hold (near ties, degenerate spacing): the caller then builds the
 // envelope.
+//
+// Whole blocks of points are mostly settled by a bound: with the block's
+// largest A and its first distance s_f, U = A_max - qc s_f is at least every
+// computed theta_i of the block, since each rounded operation is monotonic
+// (A_i <= A_max and qc s_i >= qc s_f as s never falls). A block with U below
+// the best angle found holds no point of it; and where best - U >= lambda d +
+// room, with d the larger of |s_k - s| at the block's ends (|s_k - s_i| of
+// every point lies between them), every point's own test holds as computed.
+// Only the other blocks have their angles computed and tested one by one, so
+// the largest angle, its first point and the verdict are those of testing
+// every point.
 int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   const double dx = scan.dx_m;
   if (n < 2 || !(dx >= 1e-3) || !(qc > 0.0)) return -1;
+  constexpr int B = ProfileScan::kBlock;
   const double* A = scan.slopeA;
   const double* s = scan.s_m;
   double theta[ProfileScan::kMaxPoints];
-  double best = -HUGE_VAL, maxAbsA = 0.0;
-  int i = 1;
-#if defined(__SSE2__)
-  {
-    // Two lanes and two running values each: the largest value does not
-    // depend on the order it is taken in.
-    const __m128d qcv = _mm_set1_pd(qc), sign = _mm_set1_pd(-0.0);
-    __m128d best0 = _mm_set1_pd(-HUGE_VAL), best1 = best0, abs0 = _mm_setzero_pd(), abs1 = abs0;
-    for (; i + 3 < n; i += 4) {
-      const __m128d a0 = _mm_loadu_pd(A + i), a1 = _mm_loadu_pd(A + i + 2);
-      const __m128d t0 = _mm_sub_pd(a0, _mm_mul_pd(qcv, _mm_loadu_pd(s + i)));
-      const __m128d t1 = _mm_sub_pd(a1, _mm_mul_pd(qcv, _mm_loadu_pd(s + i + 2)));
-      _mm_storeu_pd(theta + i, t0);
-      _mm_storeu_pd(theta + i + 2, t1);
-      best0 = _mm_max_pd(t0, best0);
-      best1 = _mm_max_pd(t1, best1);
-      abs0 = _mm_max_pd(_mm_andnot_pd(sign, a0), abs0);
-      abs1 = _mm_max_pd(_mm_andnot_pd(sign, a1), abs1);
+  double bound[ProfileScan::kMaxPoints / B + 1];
+  bool exact[ProfileScan::kMaxPoints / B + 1];
+  // Blocks 0..full-1 lie within the intermediate points 1..n-1 (block 0 from
+  // point 1); the points after them, the tail, are taken one by one.
+  const int full = n / B;
+  auto firstOf = [](int b) { return b == 0 ? 1 : b * B; };
+  double best = -HUGE_VAL, maxAbsA = 0.0, topBound = -HUGE_VAL;
+  int top = -1;
+  for (int b = 0; b < full; ++b) {
+    bound[b] = scan.blockMaxA[b] - qc * s[firstOf(b)];
+    exact[b] = false;
+    maxAbsA = std::max(maxAbsA, scan.blockMaxAbsA[b]);
+    if (bound[b] > topBound) {
+      topBound = bound[b];
+      top = b;
     }
-    double lanes[4];
-    _mm_storeu_pd(lanes, _mm_max_pd(best0, best1));
-    _mm_storeu_pd(lanes + 2, _mm_max_pd(abs0, abs1));
-    best = std::max(lanes[0], lanes[1]);
-    maxAbsA = std::max(lanes[2], lanes[3]);
   }
-#endif
-  for (; i < n; ++i) {
-    const double t = A[i] - qc * s[i];
-    theta[i] = t;
-    best = t > best ? t : best;
-    maxAbsA = std::max(maxAbsA, std::fabs(A[i]));
+  // The angles of points from..to, their largest.
+  auto angles = [&](int from, int to) {
+    double m = -HUGE_VAL;
+    for (int j = from; j <= to; ++j) {
+      const double t = A[j] - qc * s[j];
+      theta[j] = t;
+      m = t > m ? t : m;
+    }
+    return m;
+  };
+  const int tail = std::max(1, full * B);
+  best = angles(tail, n - 1);
+  for (int j = tail; j < n; ++j) maxAbsA = std::max(maxAbsA, std::fabs(A[j]));
+  // The block of the highest bound first (it mostly holds the largest angle),
+  // then every block whose bound reaches the best angle so far.
+  if (top >= 0) {
+    best = std::max(best, angles(firstOf(top), top * B + B - 1));
+    exact[top] = true;
   }
-  int k = 1;
-  while (k < n - 1 && !(theta[k] == best)) ++k;
+  for (int b = 0; b < full; ++b) {
+    if (exact[b] || bound[b] < best) continue;
+    best = std::max(best, angles(firstOf(b), b * B + B - 1));
+    exact[b] = true;
+  }
+  // The first point of the largest angle (none with it: a NaN).
+  int k = -1;
+  for (int b = 0; b < full && k < 0; ++b) {
+    if (!exact[b]) continue;
+    for (int j = firstOf(b); j <= b * B + B - 1; ++j) {
+      if (theta[j] == best) {
+        k = j;
+        break;
+      }
+    }
+  }
+  for (int j = tail; j < n && k < 0; ++j)
+    if (theta[j] == best) k = j;
+  if (k < 0) return -1;
   // lambda is 2^-29 of the slope scale (max|A| + qc s) / dx; the constant
   // term covers the rounding of theta and of this test.
   const double sLast = s[n - 1];
   const double lambda = 0x1p-29 * (maxAbsA + qc * sLast) / dx;
-  if (!(lambda >= 1e-200 && lambda <= 1e200) || !(theta[k] == best)) return -1;
+  if (!(lambda >= 1e-200 && lambda <= 1e200)) return -1;
   const double room = 0x1p-40 * (maxAbsA + qc * sLast + lambda * sLast);
   const double sk = s[k];
-  // Every point but k: best - theta_i >= lambda |s_k - s_i| + room (false
+  // Points from..to-1: best - theta_i >= lambda |s_k - s_i| + room (false
   // for a NaN).
-  bool clear = true;
-  auto check = [&](int from, int to) {
+  auto clearOf = [&](int from, int to) {
+    bool clear = true;
     int j = from;
 #if defined(__SSE2__)
     const __m128d bestv = _mm_set1_pd(best), lambdav = _mm_set1_pd(lambda), roomv = _mm_set1_pd(room);
@@ -276,13 +354,26 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
       const __m128d below = _mm_sub_pd(bestv, _mm_loadu_pd(theta + j));
       ok = _mm_and_pd(ok, _mm_cmpge_pd(below, _mm_add_pd(_mm_mul_pd(lambdav, d), roomv)));
     }
-    clear &= _mm_movemask_pd(ok) == 3;
+    clear = _mm_movemask_pd(ok) == 3;
 #endif
     for (; j < to; ++j) clear &= best - theta[j] >= lambda * std::fabs(sk - s[j]) + room;
+    return clear;
   };
-  check(1, k);
-  check(k + 1, n);
-  return clear ? k : -1;
+  // Every point but k, points from..to.
+  auto clearBut = [&](int from, int to) {
+    if (k < from || k > to) return clearOf(from, to + 1);
+    return clearOf(from, k) && clearOf(k + 1, to + 1);
+  };
+  for (int b = 0; b < full; ++b) {
+    const int from = firstOf(b), to = b * B + B - 1;
+    if (!exact[b]) {
+      const double d = std::max(std::fabs(sk - s[from]), std::fabs(sk - s[to]));
+      if (best - bound[b] >= lambda * d + room) continue;
+      angles(from, to);
+    }
+    if (!clearBut(from, to)) return -1;
+  }
+  return clearBut(tail, n - 1) ? k : -1;
 }
 
 // Horizon angles and distances of both ends of prefix n (the
