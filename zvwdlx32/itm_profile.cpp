@@ -109,53 +109,15 @@ int EnvelopeMaximum(const double* A, const double* s, const int* hull, int H, do
   return hull[lo];
 }
 
-// The slopes A_i = (z_i - za) / s_i of points from..to, all in one block;
-// for a far-end scan also the block's largest A and |A| (points from 1 on),
-// which bound the elevation angles of its points in HorizonPointByMaximum.
-void AddSlopes(ProfileScan& scan, int from, int to) {
-  const double* z_m = scan.z_m;
-  const double* s = scan.s_m;
-  const double za = scan.za_m;
-  double* A = scan.slopeA;
+// The slopes A_i = (z_i - za) / s_i of points from..to.
+void Slopes(const double* z_m, const double* s, double za, double* A, int from, int to) {
   int i = from;
-  if (!scan.farEndOnly) {
 #if defined(__SSE2__)
-    const __m128d zav = _mm_set1_pd(za);
-    for (; i + 1 <= to; i += 2)
-      _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
+  const __m128d zav = _mm_set1_pd(za);
+  for (; i + 1 <= to; i += 2)
+    _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
 #endif
-    for (; i <= to; ++i) A[i] = (z_m[i] - za) / s[i];
-    return;
-  }
-  const int b = from / ProfileScan::kBlock;
-  const bool fresh = from % ProfileScan::kBlock == 0 || from == 1;  // the block's first point with an A
-  double maxA = fresh ? -HUGE_VAL : scan.blockMaxA[b];
-  double maxAbsA = fresh ? 0.0 : scan.blockMaxAbsA[b];
-#if defined(__SSE2__)
-  {
-    const __m128d zav = _mm_set1_pd(za), sign = _mm_set1_pd(-0.0);
-    __m128d mx = _mm_set1_pd(maxA), mabs = _mm_set1_pd(maxAbsA);
-    for (; i + 1 <= to; i += 2) {
-      const __m128d a = _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i));
-      _mm_storeu_pd(A + i, a);
-      mx = _mm_max_pd(a, mx);
-      mabs = _mm_max_pd(_mm_andnot_pd(sign, a), mabs);
-    }
-    double lanes[4];
-    _mm_storeu_pd(lanes, mx);
-    _mm_storeu_pd(lanes + 2, mabs);
-    maxA = std::max(lanes[0], lanes[1]);
-    maxAbsA = std::max(lanes[2], lanes[3]);
-  }
-#endif
-  for (; i <= to; ++i) {
-    const double a = (z_m[i] - za) / s[i];
-    A[i] = a;
-    maxA = std::max(maxA, a);
-    maxAbsA = std::max(maxAbsA, std::fabs(a));
-  }
-  scan.blockMaxA[b] = maxA;
-  scan.blockMaxAbsA[b] = maxAbsA;
+  for (; i <= to; ++i) A[i] = (z_m[i] - za) / s[i];
 }
 
 }  // namespace
@@ -181,10 +143,10 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   const double* z_m = scan.z_m;
   const double dx = scan.dx_m;
   double* s = scan.s_m;
-  // The running values block by block, each block's slopes (independent
-  // divisions, which overlap the next block's running values) after it, the
-  // envelope at the end: the same operations on the same values as point by
-  // point. The running values stay in registers between points.
+  // The running values in one pass, the slopes (independent divisions) in a
+  // second, the envelope in a third: the same operations on the same values
+  // as point by point, with the divisions no longer waiting on the envelope.
+  // The running values stay in registers between points.
   double sPrev = first > 0 ? s[first - 1] : 0.0;
   double sumZ = scan.sumZ[first], sumIZ = scan.sumIZ[first];
   double maxZ = first > 0 ? scan.maxZ[first - 1] : 0.0;
@@ -192,10 +154,12 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   double* sumIZOut = scan.sumIZ;
   double* maxZOut = scan.maxZ;
   double* blockMaxZ = scan.blockMaxZ;
-  // The largest z of the current block, carried in a register rather than
-  // read back from blockMaxZ at every point.
-  double blockMax = first % ProfileScan::kBlock != 0 ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
-  int slopesFrom = std::max(first, 1);  // the first point whose slope is still to come
+  double* blockMinZ = scan.blockMinZ;
+  // The largest and smallest z of the current block, carried in registers
+  // rather than read back at every point.
+  const bool blockOpen = first % ProfileScan::kBlock != 0;
+  double blockMax = blockOpen ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
+  double blockMin = blockOpen ? blockMinZ[first / ProfileScan::kBlock] : 0.0;
   int i = first;
   // Points 0 and 1 start the running values.
   for (; i <= last && i <= 1; ++i) {
@@ -209,14 +173,16 @@ void ScanAddPoints(ProfileScan& scan, int last) {
     maxZ = z;
     maxZOut[i] = maxZ;
     blockMax = i % ProfileScan::kBlock == 0 ? z : std::max(blockMax, z);
+    blockMin = i % ProfileScan::kBlock == 0 ? z : std::min(blockMin, z);
     blockMaxZ[i / ProfileScan::kBlock] = blockMax;
+    blockMinZ[i / ProfileScan::kBlock] = blockMin;
   }
-  // The rest block by block: a block's largest z is stored once, at its end
-  // (or at the last point), holding the value the point-by-point update
+  // The rest block by block: a block's extremes are stored once, at its end
+  // (or at the last point), holding the values the point-by-point update
   // leaves there.
   while (i <= last) {
     const int blockEnd = std::min(last, i - i % ProfileScan::kBlock + ProfileScan::kBlock - 1);
-    if (i % ProfileScan::kBlock == 0) blockMax = z_m[i];  // max(z, z) below is z itself
+    if (i % ProfileScan::kBlock == 0) blockMax = blockMin = z_m[i];  // max(z, z) below is z itself
     for (; i <= blockEnd; ++i) {
       const double z = z_m[i];
       sPrev += dx;
@@ -225,20 +191,24 @@ void ScanAddPoints(ProfileScan& scan, int last) {
       sumIZ += i * z;
       sumZOut[i + 1] = sumZ;
       sumIZOut[i + 1] = sumIZ;
-      maxZ = std::max(maxZ, z);
+      // max(z, m) rather than max(m, z): the same value (z is finite; only
+      // the sign of an equal zero may differ, which no comparison sees), one
+      // register copy fewer.
+      maxZ = std::max(z, maxZ);
       maxZOut[i] = maxZ;
-      blockMax = std::max(blockMax, z);
+      blockMax = std::max(z, blockMax);
+      blockMin = std::min(z, blockMin);
     }
     blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
-    AddSlopes(scan, slopesFrom, blockEnd);
-    slopesFrom = blockEnd + 1;
+    blockMinZ[blockEnd / ProfileScan::kBlock] = blockMin;
   }
-  if (slopesFrom <= last) AddSlopes(scan, slopesFrom, last);  // point 1 alone
-
-  // Point i - 1 becomes intermediate when point i is added. A far-end scan
-  // keeps no envelope (FindHorizons takes the largest angle directly).
-  if (!scan.farEndOnly)
+  // A far-end scan keeps neither slopes nor envelope: FindHorizons takes the
+  // largest angle from the points (HorizonPointByMaximum) and computes what
+  // it needs then. Point i - 1 becomes intermediate when point i is added.
+  if (!scan.farEndOnly) {
+    Slopes(z_m, s, scan.za_m, scan.slopeA, std::max(first, 1), last);
     scan.hullSize = ExtendEnvelope(scan.slopeA, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
+  }
   scan.added = last;
 }
 
@@ -259,55 +229,64 @@ void ScanAddPoints(ProfileScan& scan, int last) {
 //   binary search goes the same way as in exact arithmetic, ending at k.
 // So the point is the envelope's, bit for bit. Returns -1 where the margin
 // does not hold (near ties, degenerate spacing): the caller then builds the
-// envelope.
+// envelope. lambda is taken from a bound M >= max|A| rather than from
+// max|A| itself: a larger lambda only asks for a wider margin, and the
+// argument holds as it stands.
 //
-// Whole blocks of points are mostly settled by a bound: with the block's
-// largest A and its first distance s_f, U = A_max - qc s_f is at least every
-// computed theta_i of the block, since each rounded operation is monotonic
-// (A_i <= A_max and qc s_i >= qc s_f as s never falls). A block with U below
-// the best angle found holds no point of it; and where best - U >= lambda d +
-// room, with d the larger of |s_k - s| at the block's ends (|s_k - s_i| of
-// every point lies between them), every point's own test holds as computed.
-// Only the other blocks have their angles computed and tested one by one, so
-// the largest angle, its first point and the verdict are those of testing
-// every point.
+// Whole blocks of points are settled by bounds from the block's extremes of
+// z, as each rounded operation is monotonic (and s never falls):
+// - every computed A_i lies at or below (z_max - za) / s_f (z_max >= za) or
+//   (z_max - za) / s_l (z_max < za), with s_f and s_l the block's first and
+//   last distances, and |A_i| at or below max(|z_max - za|, |z_min - za|) / s_f;
+// - so U = A_bound - qc s_f is at least every computed theta_i of the block.
+// A block with U below the best angle found holds no point of it; and where
+// best - U >= lambda d + room, with d the larger of |s_k - s| at the block's
+// ends (|s_k - s_i| of every point lies between them), every point's own test
+// holds as computed. Only the other blocks have their angles computed and
+// tested one by one: the largest angle and its first point are those of all
+// the points, and a point is returned only where every point passes its test.
 int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   const double dx = scan.dx_m;
   if (n < 2 || !(dx >= 1e-3) || !(qc > 0.0)) return -1;
   constexpr int B = ProfileScan::kBlock;
-  const double* A = scan.slopeA;
+  const double* z = scan.z_m;
   const double* s = scan.s_m;
+  const double za = scan.za_m;
   double theta[ProfileScan::kMaxPoints];
   double bound[ProfileScan::kMaxPoints / B + 1];
   bool exact[ProfileScan::kMaxPoints / B + 1];
   // Blocks 0..full-1 lie within the intermediate points 1..n-1 (block 0 from
-  // point 1); the points after them, the tail, are taken one by one.
+  // point 1; its extremes, which take in point 0 too, still bound them); the
+  // points after them, the tail, are taken one by one.
   const int full = n / B;
   auto firstOf = [](int b) { return b == 0 ? 1 : b * B; };
-  double best = -HUGE_VAL, maxAbsA = 0.0, topBound = -HUGE_VAL;
+  double best = -HUGE_VAL, absA = 0.0, topBound = -HUGE_VAL;
   int top = -1;
   for (int b = 0; b < full; ++b) {
-    bound[b] = scan.blockMaxA[b] - qc * s[firstOf(b)];
+    const double sf = s[firstOf(b)];
+    const double hi = scan.blockMaxZ[b] - za, lo = scan.blockMinZ[b] - za;
+    bound[b] = hi / (hi >= 0.0 ? sf : s[b * B + B - 1]) - qc * sf;
     exact[b] = false;
-    maxAbsA = std::max(maxAbsA, scan.blockMaxAbsA[b]);
+    absA = std::max(absA, std::max(std::fabs(hi), std::fabs(lo)) / sf);
     if (bound[b] > topBound) {
       topBound = bound[b];
       top = b;
     }
   }
-  // The angles of points from..to, their largest.
+  // The angles of points from..to, their largest (and the largest |A|).
   auto angles = [&](int from, int to) {
     double m = -HUGE_VAL;
     for (int j = from; j <= to; ++j) {
-      const double t = A[j] - qc * s[j];
+      const double a = (z[j] - za) / s[j];
+      const double t = a - qc * s[j];
       theta[j] = t;
       m = t > m ? t : m;
+      absA = std::max(absA, std::fabs(a));
     }
     return m;
   };
   const int tail = std::max(1, full * B);
   best = angles(tail, n - 1);
-  for (int j = tail; j < n; ++j) maxAbsA = std::max(maxAbsA, std::fabs(A[j]));
   // The block of the highest bound first (it mostly holds the largest angle),
   // then every block whose bound reaches the best angle so far.
   if (top >= 0) {
@@ -333,12 +312,12 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   for (int j = tail; j < n && k < 0; ++j)
     if (theta[j] == best) k = j;
   if (k < 0) return -1;
-  // lambda is 2^-29 of the slope scale (max|A| + qc s) / dx; the constant
-  // term covers the rounding of theta and of this test.
+  // lambda is 2^-29 of the slope scale (M + qc s) / dx; the constant term
+  // covers the rounding of theta and of this test.
   const double sLast = s[n - 1];
-  const double lambda = 0x1p-29 * (maxAbsA + qc * sLast) / dx;
+  const double lambda = 0x1p-29 * (absA + qc * sLast) / dx;
   if (!(lambda >= 1e-200 && lambda <= 1e200)) return -1;
-  const double room = 0x1p-40 * (maxAbsA + qc * sLast + lambda * sLast);
+  const double room = 0x1p-40 * (absA + qc * sLast + lambda * sLast);
   const double sk = s[k];
   // Points from..to-1: best - theta_i >= lambda |s_k - s_i| + room (false
   // for a NaN).
@@ -359,7 +338,7 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
     for (; j < to; ++j) clear &= best - theta[j] >= lambda * std::fabs(sk - s[j]) + room;
     return clear;
   };
-  // Every point but k, points from..to.
+  // Every point but k among points from..to.
   auto clearBut = [&](int from, int to) {
     if (k < from || k > to) return clearOf(from, to + 1);
     return clearOf(from, k) && clearOf(k + 1, to + 1);
@@ -392,20 +371,24 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   if (n < 2 || (!scan.farEndOnly && scan.hullSize == 0)) return;
 
   // Transmitter: the highest elevation angle of points 1..n-1 (envelope at c = qc).
-  const double* A = scan.slopeA;
   const double* s = scan.s_m;
   int kTx;
+  double A_tx;
   if (!scan.farEndOnly) {
-    kTx = EnvelopeMaximum(A, s, scan.hull, scan.hullSize, qc);
+    kTx = EnvelopeMaximum(scan.slopeA, s, scan.hull, scan.hullSize, qc);
+    A_tx = scan.slopeA[kTx];
   } else {
     kTx = HorizonPointByMaximum(scan, n, qc);
     if (kTx < 0) {
+      double A[ProfileScan::kMaxPoints];
       int hull[ProfileScan::kMaxPoints];
+      Slopes(scan.z_m, s, za_m, A, 1, n - 1);
       const int H = ExtendEnvelope(A, s, hull, 0, 1, n - 1);
       kTx = EnvelopeMaximum(A, s, hull, H, qc);
     }
+    A_tx = (scan.z_m[kTx] - za_m) / s[kTx];  // the slope as the scan computes it
   }
-  double theta_tx = A[kTx] - qc * s[kTx];
+  double theta_tx = A_tx - qc * s[kTx];
   if (!(theta_tx > v.theta_hzn_rad[0])) return;  // nothing above the direct ray
   v.theta_hzn_rad[0] = theta_tx;
   v.d_hzn_m[0] = s[kTx];

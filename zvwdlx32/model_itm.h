@@ -127,10 +127,9 @@ struct ProfileScan {
   double maxZ[kMaxPoints];              // largest z over points 1..i
   static constexpr int kBlock = 16;     // points per block of blockMaxZ
   double blockMaxZ[kMaxPoints / kBlock + 1];  // largest z over points b kBlock .. (b + 1) kBlock - 1
+  double blockMinZ[kMaxPoints / kBlock + 1];  // smallest z over the same points
   double slopeA[kMaxPoints];            // (z_i - za) / s_i: tx elevation angle without the bulge
-  // Far-end scans: the largest slopeA and |slopeA| over each block's points from point 1 on.
-  double blockMaxA[kMaxPoints / kBlock + 1];
-  double blockMaxAbsA[kMaxPoints / kBlock + 1];
+                                        // (not kept by a far-end scan)
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
   int hullSize = 0;
   bool everyPoint = false;              // every prefix will be evaluated in turn
