@@ -199,8 +199,22 @@ void ScanAddPoints(ProfileScan& scan, int last) {
       blockMax = std::max(z, blockMax);
       blockMin = std::min(z, blockMin);
     }
-    blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
-    blockMinZ[blockEnd / ProfileScan::kBlock] = blockMin;
+    const int b = blockEnd / ProfileScan::kBlock;
+    blockMaxZ[b] = blockMax;
+    blockMinZ[b] = blockMin;
+    if (scan.farEndOnly && blockEnd % ProfileScan::kBlock == ProfileScan::kBlock - 1) {
+      // A whole block: bounds on its points' slopes A = (z - za) / s, as
+      // each rounded operation is monotonic and s never falls: A lies at or
+      // below (z_max - za) / s_first (z_max >= za) or (z_max - za) / s_last
+      // (z_max < za), and |A| at or below max(|z_max - za|, |z_min - za|) /
+      // s_first. Block 0 counts from point 1 (its extremes, which take in
+      // point 0 too, still bound those of points 1..).
+      const double sFirst = s[b == 0 ? 1 : b * ProfileScan::kBlock], sLast = s[blockEnd];
+      const double hi = blockMax - scan.za_m, lo = blockMin - scan.za_m;
+      scan.blockSlopeUpper[b] = hi / (hi >= 0.0 ? sFirst : sLast);
+      const double absUpper = std::max(std::fabs(hi), std::fabs(lo)) / sFirst;
+      scan.blockAbsSlopeUpTo[b] = b == 0 ? absUpper : std::max(scan.blockAbsSlopeUpTo[b - 1], absUpper);
+    }
   }
   // A far-end scan keeps neither slopes nor envelope: FindHorizons takes the
   // largest angle from the points (HorizonPointByMaximum) and computes what
@@ -233,18 +247,17 @@ void ScanAddPoints(ProfileScan& scan, int last) {
 // max|A| itself: a larger lambda only asks for a wider margin, and the
 // argument holds as it stands.
 //
-// Whole blocks of points are settled by bounds from the block's extremes of
-// z, as each rounded operation is monotonic (and s never falls):
-// - every computed A_i lies at or below (z_max - za) / s_f (z_max >= za) or
-//   (z_max - za) / s_l (z_max < za), with s_f and s_l the block's first and
-//   last distances, and |A_i| at or below max(|z_max - za|, |z_min - za|) / s_f;
-// - so U = A_bound - qc s_f is at least every computed theta_i of the block.
-// A block with U below the best angle found holds no point of it; and where
-// best - U >= lambda d + room, with d the larger of |s_k - s| at the block's
-// ends (|s_k - s_i| of every point lies between them), every point's own test
-// holds as computed. Only the other blocks have their angles computed and
-// tested one by one: the largest angle and its first point are those of all
-// the points, and a point is returned only where every point passes its test.
+// Whole blocks of points are settled by the scan's bounds on their slopes
+// A_i (see ScanAddPoints): with the block's first distance s_f, U = A_upper -
+// qc s_f is at least every computed theta_i of the block, each rounded
+// operation being monotonic (and s never falling). A block with U below the
+// best angle found holds no point of it; and where best - U >= lambda D +
+// room, with D the larger of |s_k - s| at the first and last intermediate
+// points (|s_k - s_i| of every point lies between them), every point's own
+// test holds as computed. Only the other blocks have their angles computed
+// and tested one by one: the largest angle and its first point are those of
+// all the points, and a point is returned only where every point passes its
+// test.
 int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   const double dx = scan.dx_m;
   if (n < 2 || !(dx >= 1e-3) || !(qc > 0.0)) return -1;
@@ -256,18 +269,14 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   double bound[ProfileScan::kMaxPoints / B + 1];
   bool exact[ProfileScan::kMaxPoints / B + 1];
   // Blocks 0..full-1 lie within the intermediate points 1..n-1 (block 0 from
-  // point 1; its extremes, which take in point 0 too, still bound them); the
-  // points after them, the tail, are taken one by one.
+  // point 1); the points after them, the tail, are taken one by one.
   const int full = n / B;
   auto firstOf = [](int b) { return b == 0 ? 1 : b * B; };
-  double best = -HUGE_VAL, absA = 0.0, topBound = -HUGE_VAL;
+  double best = -HUGE_VAL, absA = full > 0 ? scan.blockAbsSlopeUpTo[full - 1] : 0.0, topBound = -HUGE_VAL;
   int top = -1;
   for (int b = 0; b < full; ++b) {
-    const double sf = s[firstOf(b)];
-    const double hi = scan.blockMaxZ[b] - za, lo = scan.blockMinZ[b] - za;
-    bound[b] = hi / (hi >= 0.0 ? sf : s[b * B + B - 1]) - qc * sf;
+    bound[b] = scan.blockSlopeUpper[b] - qc * s[firstOf(b)];
     exact[b] = false;
-    absA = std::max(absA, std::max(std::fabs(hi), std::fabs(lo)) / sf);
     if (bound[b] > topBound) {
       topBound = bound[b];
       top = b;
@@ -343,14 +352,14 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
     if (k < from || k > to) return clearOf(from, to + 1);
     return clearOf(from, k) && clearOf(k + 1, to + 1);
   };
+  // One margin for every block: lambda D + room with D the largest |s_k - s_i|.
+  const double margin = lambda * std::max(std::fabs(sk - s[1]), std::fabs(sk - sLast)) + room;
   for (int b = 0; b < full; ++b) {
-    const int from = firstOf(b), to = b * B + B - 1;
     if (!exact[b]) {
-      const double d = std::max(std::fabs(sk - s[from]), std::fabs(sk - s[to]));
-      if (best - bound[b] >= lambda * d + room) continue;
-      angles(from, to);
+      if (best - bound[b] >= margin) continue;
+      angles(firstOf(b), b * B + B - 1);
     }
-    if (!clearBut(from, to)) return -1;
+    if (!clearBut(firstOf(b), b * B + B - 1)) return -1;
   }
   return clearBut(tail, n - 1) ? k : -1;
 }

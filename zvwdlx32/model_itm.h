@@ -128,6 +128,10 @@ struct ProfileScan {
   static constexpr int kBlock = 16;     // points per block of blockMaxZ
   double blockMaxZ[kMaxPoints / kBlock + 1];  // largest z over points b kBlock .. (b + 1) kBlock - 1
   double blockMinZ[kMaxPoints / kBlock + 1];  // smallest z over the same points
+  // Far-end scans, each whole block b: bounds on the slopes of its points
+  // (from point 1 on): upper[b] >= slopeA, absUpTo[b] >= |slopeA| over blocks 0..b.
+  double blockSlopeUpper[kMaxPoints / kBlock + 1];
+  double blockAbsSlopeUpTo[kMaxPoints / kBlock + 1];
   double slopeA[kMaxPoints];            // (z_i - za) / s_i: tx elevation angle without the bulge
                                         // (not kept by a far-end scan)
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
