@@ -226,6 +226,16 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   scan.added = last;
 }
 
+// From the block extremes: a NaN passes them by (no comparison holds), but
+// makes the running sum of z NaN, which the finite elevations within the
+// limit cannot do (their sum stays below 2003 * limit).
+bool ScanElevationsWithin(const ProfileScan& scan, int n, double limit_m) {
+  bool ok = !std::isnan(scan.sumZ[n + 1]);
+  for (int b = 0; b <= n / ProfileScan::kBlock; ++b)
+    ok &= scan.blockMaxZ[b] < limit_m && scan.blockMinZ[b] > -limit_m;
+  return ok;
+}
+
 // The intermediate point of prefix n of the highest elevation angle
 // theta_i = A_i - qc s_i, as the envelope's search finds it, but from the
 // points themselves: the largest theta_i, taken only where it stands clear of

@@ -148,6 +148,9 @@ double InverseComplementaryNormal(double q);
 bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
 void ScanAddPoints(ProfileScan& scan, int last);
+// Whether every elevation of points 0..n (all added) lies strictly within
+// +-limit_m; false for a NaN.
+bool ScanElevationsWithin(const ProfileScan& scan, int n, double limit_m);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 // The transmitter's horizon point of a far-end scan without the envelope, or
