@@ -183,12 +183,14 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   while (i <= last) {
     const int blockEnd = std::min(last, i - i % ProfileScan::kBlock + ProfileScan::kBlock - 1);
     if (i % ProfileScan::kBlock == 0) blockMax = blockMin = z_m[i];  // max(z, z) below is z itself
-    for (; i <= blockEnd; ++i) {
+    double id = i;  // i as a double, counted exactly
+#pragma GCC unroll 2
+    for (; i <= blockEnd; ++i, id += 1.0) {
       const double z = z_m[i];
       sPrev += dx;
       s[i] = sPrev;
       sumZ += z;
-      sumIZ += i * z;
+      sumIZ += id * z;
       sumZOut[i + 1] = sumZ;
       sumIZOut[i + 1] = sumIZ;
       // max(z, m) rather than max(m, z): the same value (z is finite; only
