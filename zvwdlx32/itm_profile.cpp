@@ -38,8 +38,30 @@ double SelectDescending(const double* src, int count, int k, double* scratch[3])
     int loBuf = inBuf == 2 ? 1 : 2;
     double* hi = scratch[hiBuf];
     double* lo = scratch[loBuf];
-    int a = 0, b = 0;
-    for (int i = 0; i < count; ++i) {
+    int a = 0, b = 0, i = 0;
+#if defined(__SSE2__)
+    // Two values a turn, each stored and counted as in the loop below, in
+    // the same order.
+    const __m128d pv = _mm_set1_pd(pivot);
+    double* hiEnd = hi;
+    double* loEnd = lo;
+    for (; i + 1 < count; i += 2) {
+      const __m128d v = _mm_loadu_pd(in + i);
+      const unsigned gt = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(v, pv)));
+      const unsigned lt = static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(v, pv)));
+      _mm_storel_pd(hiEnd, v);
+      _mm_storel_pd(loEnd, v);
+      hiEnd += gt & 1u;
+      loEnd += lt & 1u;
+      _mm_storeh_pd(hiEnd, v);
+      _mm_storeh_pd(loEnd, v);
+      hiEnd += gt >> 1;
+      loEnd += lt >> 1;
+    }
+    a = static_cast<int>(hiEnd - hi);
+    b = static_cast<int>(loEnd - lo);
+#endif
+    for (; i < count; ++i) {
       double v = in[i];
       hi[a] = v;
       lo[b] = v;
