@@ -12,6 +12,7 @@
 //   theta_i(c), and their upper envelope gives the horizon for any c.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -537,20 +538,31 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
     const __m128d two = _mm_set1_pd(2.0), xav = _mm_set1_pd(xa), stepv = _mm_set1_pd(step);
     const __m128i lastv = _mm_set1_epi32(last);
     __m128d sumv = _mm_setzero_pd(), sumJv = _mm_setzero_pd();
-    for (; j + 1 < m; j += 2, jd += 2.0) {
-      __m128d p = _mm_add_pd(xav, _mm_mul_pd(jv, stepv));
-      __m128i ki = _mm_cvttpd_epi32(p);
-      __m128i over = _mm_cmpgt_epi32(ki, lastv);
-      ki = _mm_or_si128(_mm_and_si128(over, lastv), _mm_andnot_si128(over, ki));
-      int k0 = _mm_cvtsi128_si32(ki), k1 = _mm_cvtsi128_si32(_mm_srli_si128(ki, 4));
-      __m128d zk = _mm_set_pd(z_m[k1], z_m[k0]);
-      __m128d zk1 = _mm_set_pd(z_m[k1 + 1], z_m[k0 + 1]);
-      __m128d v = _mm_add_pd(zk, _mm_mul_pd(_mm_sub_pd(zk1, zk), _mm_sub_pd(p, _mm_cvtepi32_pd(ki))));
-      _mm_storeu_pd(s + j, v);
-      sumv = _mm_add_pd(sumv, v);
-      sumJv = _mm_add_pd(sumJv, _mm_mul_pd(jv, v));
-      jv = _mm_add_pd(jv, two);
-    }
+    // The positions rise with j (each rounded operation is monotonic): when
+    // the last position taken here lies before point n, no index needs the
+    // bound at the last point.
+    const double jdLast = m % 2 == 0 ? m - 1 : m - 2;
+    const bool bounded = !(xa + jdLast * step < last + 1.0);
+    auto pairs = [&](auto bound) {
+      for (; j + 1 < m; j += 2, jd += 2.0) {
+        __m128d p = _mm_add_pd(xav, _mm_mul_pd(jv, stepv));
+        __m128i ki = _mm_cvttpd_epi32(p);
+        if constexpr (decltype(bound)::value) {
+          __m128i over = _mm_cmpgt_epi32(ki, lastv);
+          ki = _mm_or_si128(_mm_and_si128(over, lastv), _mm_andnot_si128(over, ki));
+        }
+        int k0 = _mm_cvtsi128_si32(ki), k1 = _mm_cvtsi128_si32(_mm_srli_si128(ki, 4));
+        __m128d zk = _mm_set_pd(z_m[k1], z_m[k0]);
+        __m128d zk1 = _mm_set_pd(z_m[k1 + 1], z_m[k0 + 1]);
+        __m128d v = _mm_add_pd(zk, _mm_mul_pd(_mm_sub_pd(zk1, zk), _mm_sub_pd(p, _mm_cvtepi32_pd(ki))));
+        _mm_storeu_pd(s + j, v);
+        sumv = _mm_add_pd(sumv, v);
+        sumJv = _mm_add_pd(sumJv, _mm_mul_pd(jv, v));
+        jv = _mm_add_pd(jv, two);
+      }
+    };
+    if (bounded) pairs(std::true_type{});
+    else pairs(std::false_type{});
     double lanes[2];
     _mm_storeu_pd(lanes, sumv);
     sum0 = lanes[0];
