@@ -143,6 +143,53 @@ void Slopes(const double* z_m, const double* s, double za, double* A, int from, 
   for (; i <= to; ++i) A[i] = (z_m[i] - za) / s[i];
 }
 
+// Far-end scans, whole blocks from..to: bounds on their points' slopes A =
+// (z - za) / s, as each rounded operation is monotonic and s never falls: A
+// lies at or below (z_max - za) / s_first (z_max >= za) or (z_max - za) /
+// s_last (z_max < za), and |A| at or below max(|z_max - za|, |z_min - za|) /
+// s_first. Block 0 counts from point 1 (its extremes, which take in point 0
+// too, still bound those of points 1..). Taken after the running values, two
+// blocks at a time, so that the divisions overlap.
+void AddBlockSlopeBounds(ProfileScan& scan, int from, int to) {
+  constexpr int B = ProfileScan::kBlock;
+  const double* s = scan.s_m;
+  const double za = scan.za_m;
+  double absUpTo = from > 0 ? scan.blockAbsSlopeUpTo[from - 1] : 0.0;
+  auto one = [&](int b) {
+    const double sFirst = s[b == 0 ? 1 : b * B], sLast = s[b * B + B - 1];
+    const double hi = scan.blockMaxZ[b] - za, lo = scan.blockMinZ[b] - za;
+    scan.blockSlopeUpper[b] = hi / (hi >= 0.0 ? sFirst : sLast);
+    return std::max(std::fabs(hi), std::fabs(lo)) / sFirst;
+  };
+  int b = from;
+#if defined(__SSE2__)
+  const __m128d zav = _mm_set1_pd(za), zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+  for (; b + 1 <= to; b += 2) {
+    const __m128d sFirst = _mm_set_pd(s[(b + 1) * B], s[b == 0 ? 1 : b * B]);
+    const __m128d sLast = _mm_set_pd(s[(b + 1) * B + B - 1], s[b * B + B - 1]);
+    const __m128d hi = _mm_sub_pd(_mm_loadu_pd(scan.blockMaxZ + b), zav);
+    const __m128d lo = _mm_sub_pd(_mm_loadu_pd(scan.blockMinZ + b), zav);
+    const __m128d rising = _mm_cmpge_pd(hi, zero);
+    const __m128d by = _mm_or_pd(_mm_and_pd(rising, sFirst), _mm_andnot_pd(rising, sLast));
+    _mm_storeu_pd(scan.blockSlopeUpper + b, _mm_div_pd(hi, by));
+    // max(|hi|, |lo|) as std::max takes it: |lo| where |hi| < |lo|, else |hi|.
+    const __m128d absHi = _mm_andnot_pd(sign, hi), absLo = _mm_andnot_pd(sign, lo);
+    const __m128d absUpper = _mm_div_pd(_mm_max_pd(absLo, absHi), sFirst);
+    double lanes[2];
+    _mm_storeu_pd(lanes, absUpper);
+    absUpTo = b == 0 ? lanes[0] : std::max(absUpTo, lanes[0]);
+    scan.blockAbsSlopeUpTo[b] = absUpTo;
+    absUpTo = std::max(absUpTo, lanes[1]);
+    scan.blockAbsSlopeUpTo[b + 1] = absUpTo;
+  }
+#endif
+  for (; b <= to; ++b) {
+    const double absUpper = one(b);
+    absUpTo = b == 0 ? absUpper : std::max(absUpTo, absUpper);
+    scan.blockAbsSlopeUpTo[b] = absUpTo;
+  }
+}
+
 }  // namespace
 
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
@@ -224,23 +271,10 @@ void ScanAddPoints(ProfileScan& scan, int last) {
       blockMax = std::max(z, blockMax);
       blockMin = std::min(z, blockMin);
     }
-    const int b = blockEnd / ProfileScan::kBlock;
-    blockMaxZ[b] = blockMax;
-    blockMinZ[b] = blockMin;
-    if (scan.farEndOnly && blockEnd % ProfileScan::kBlock == ProfileScan::kBlock - 1) {
-      // A whole block: bounds on its points' slopes A = (z - za) / s, as
-      // each rounded operation is monotonic and s never falls: A lies at or
-      // below (z_max - za) / s_first (z_max >= za) or (z_max - za) / s_last
-      // (z_max < za), and |A| at or below max(|z_max - za|, |z_min - za|) /
-      // s_first. Block 0 counts from point 1 (its extremes, which take in
-      // point 0 too, still bound those of points 1..).
-      const double sFirst = s[b == 0 ? 1 : b * ProfileScan::kBlock], sLast = s[blockEnd];
-      const double hi = blockMax - scan.za_m, lo = blockMin - scan.za_m;
-      scan.blockSlopeUpper[b] = hi / (hi >= 0.0 ? sFirst : sLast);
-      const double absUpper = std::max(std::fabs(hi), std::fabs(lo)) / sFirst;
-      scan.blockAbsSlopeUpTo[b] = b == 0 ? absUpper : std::max(scan.blockAbsSlopeUpTo[b - 1], absUpper);
-    }
+    blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
+    blockMinZ[blockEnd / ProfileScan::kBlock] = blockMin;
   }
+  if (scan.farEndOnly) AddBlockSlopeBounds(scan, first / ProfileScan::kBlock, (last + 1) / ProfileScan::kBlock - 1);
   // A far-end scan keeps neither slopes nor envelope: FindHorizons takes the
   // largest angle from the points (HorizonPointByMaximum) and computes what
   // it needs then. Point i - 1 becomes intermediate when point i is added.
