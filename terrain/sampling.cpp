@@ -41,9 +41,12 @@ void ComputeMapCorners(MapRecord& map) {
 namespace {
 
 // Clears the summary values and the profile arrays; with zeroFrom only the
-// entries before *zeroFrom (the rest hold 0 already). Entries written of the
-// elevation and land-cover arrays from index 3 up to (not including)
-// writtenTo, which the caller fills at once, are left.
+// elevation and land-cover entries before *zeroFrom (the rest hold 0
+// already), and the link heights only when *zeroFrom says nothing is known
+// (kProfileArraySize): otherwise they hold 0 throughout, as neither the
+// builder nor such a caller writes them. Entries written of the elevation and
+// land-cover arrays from index 3 up to (not including) writtenTo, which the
+// caller fills at once, are left.
 void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth, const int32_t* zeroFrom,
                       size_t writtenTo = 0) {
   p.ProfileMinElevation = 0;
@@ -56,7 +59,7 @@ void ClearUnitProfile(ProfileStateRecord& p, double azimuth, double backAzimuth,
   std::fill(p.ElevationProfile.begin() + keepTo, p.ElevationProfile.begin() + end, 0.0);
   std::fill(p.ProfileLandCover.begin(), p.ProfileLandCover.begin() + keepFrom, uint8_t{0});
   std::fill(p.ProfileLandCover.begin() + keepTo, p.ProfileLandCover.begin() + end, uint8_t{0});
-  std::fill_n(p.LinkProfileHeights.begin(), end, 0.0);
+  if (end == kProfileArraySize) p.LinkProfileHeights.fill(0.0);
   p.ProfileAzimuth = azimuth;
   p.ProfileBackAzimuth = backAzimuth;
 }

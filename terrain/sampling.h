@@ -70,11 +70,14 @@ int16_t BuildUnitProfile(int16_t a, int16_t b);
 // services, so workers of one computation may call them at once, each with
 // its own record.
 //
-// zeroFrom, for a caller that alone writes its record: the elevation,
-// land-cover and link height arrays hold 0 from index *zeroFrom on (0 for a
-// new record), so only the entries before it need clearing; the call sets it
-// for the profile it leaves (the caller may change entries up to the last
-// point, n + 3, and nothing beyond). Without it every entry is cleared.
+// zeroFrom, for a caller that alone writes its record: the elevation and
+// land-cover arrays hold 0 from index *zeroFrom on (0 for a new record), so
+// only the entries before it need clearing, and the link height array holds
+// 0 throughout, so it is not cleared unless *zeroFrom is kProfileArraySize
+// (nothing known: everything is cleared); the call sets *zeroFrom for the
+// profile it leaves (the caller may change elevation and land-cover entries
+// up to the last point, n + 3, and nothing beyond, and never the link
+// heights). Without it every entry is cleared.
 struct ProfileStateRecord;
 int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, float latitudeA, float longitudeB,
                                 float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom = nullptr);
