@@ -99,7 +99,8 @@ int16_t CellLink(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t
     network::ComputeBearings(unit.latitude, unit.longitude, lat, lon, azimuth, back);
   terrain::ProfileStateRecord& p = scratch.profile;
   const int16_t n =
-      terrain::BuildProfileBetweenInto(p, unit.longitude, unit.latitude, lon, lat, azimuth, back, &scratch.zeroFrom);
+      terrain::BuildProfileBetweenInto(p, unit.longitude, unit.latitude, lon, lat, azimuth, back, &scratch.zeroFrom,
+                                       &plan.sampling);
   if (n <= 0) return pictures::kSignalNoProfile;
   p.ElevationProfile[3] = unit.elevation;
   const double el = unit.pattern ? network::ComputeProfileElevationAngle(
@@ -479,6 +480,7 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
     const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
     plan.clutter.clutterHeights = table.ClutterHeights.data();
     plan.clutter.clutterDensities = table.ClutterDensities.data();
+    plan.sampling = terrain::ProfileSamplingNow();
     plan.entry = radiolink::ResolveModelEntry();
     if (!plan.entry && !units.empty()) sink.Message(radiolink::ModelFailureMessage(), core::vbExclamation);
     plan.patterns.reserve(units.size());

@@ -36,6 +36,7 @@
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "terrain/profilestate.h"
+#include "terrain/sampling.h"
 
 namespace studies {
 
@@ -89,6 +90,7 @@ struct CombinedPlan {
   float maxRangeKm = 0;
   std::vector<CombinedUnitPlan> units;
   std::vector<network::AntennaPattern> patterns;  // the units' pattern copies
+  terrain::ProfileSampling sampling;  // what every cell's profile shares
   // Model.
   radiolink::ModelArrays clutter;
   float fixedElevationThreshold = 0;

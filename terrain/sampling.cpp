@@ -76,8 +76,18 @@ int16_t BuildProfileBetween(float longitudeA, float latitudeA, float longitudeB,
   return BuildProfileBetweenInto(ProfileState(), longitudeA, latitudeA, longitudeB, latitudeB, azimuth, backAzimuth);
 }
 
+ProfileSampling ProfileSamplingNow() {
+  ProfileSampling sampling;
+  // The clutter heights once (the first reading loads the table); each
+  // sample then looks its class up.
+  for (int16_t c = 0; c < 16; ++c) sampling.clutter[c] = GetLandCoverHeight(c);
+  sampling.sample = profilerows::PickProfile();
+  return sampling;
+}
+
 int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float latitudeA, float longitudeB,
-                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom) {
+                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom,
+                                const ProfileSampling* sampling) {
   const TerrainStateRecord& s = TerrainState();
   // The line across the grid first; the record is cleared once its length is
   // known, so that the entries the sampling writes are not cleared before.
@@ -123,10 +133,9 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
       p.ElevationProfile[2] = p.ProfileLengthKm / n * 1000.0;
       const float sxi = dx / n;
       const float syi = dy / n;
-      // The clutter heights once (the first reading loads the table),
-      // then each sample looks its class up.
-      float clutter[16];
-      for (int16_t c = 0; c < 16; ++c) clutter[c] = GetLandCoverHeight(c);
+      const bool given = sampling && sampling->sample;
+      const ProfileSampling own = given ? ProfileSampling{} : ProfileSamplingNow();
+      const ProfileSampling& use = given ? *sampling : own;
       profilerows::SampleLine line;
       line.cells = s.ElevationGrid.data();
       line.width = s.ElevationGrid.width();
@@ -139,8 +148,8 @@ int16_t BuildProfileBetweenInto(ProfileStateRecord& p, float longitudeA, float l
       line.sxi = sxi;
       line.syi = syi;
       // The points, the lowest elevation and the highest height in one pass.
-      profilerows::PickProfile()(line, n + 1, clutter, &p.ElevationProfile[3], &p.ProfileLandCover[3],
-                                 p.ProfileMinElevation, p.ProfileMaxHeight);
+      use.sample(line, n + 1, use.clutter, &p.ElevationProfile[3], &p.ProfileLandCover[3], p.ProfileMinElevation,
+                 p.ProfileMaxHeight);
     }
   }
   p.ElevationProfile[1] = n;

@@ -8,6 +8,7 @@
 
 #include "core/rounding.h"
 
+#include "terrain/profilerows.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -78,9 +79,20 @@ int16_t BuildUnitProfile(int16_t a, int16_t b);
 // profile it leaves (the caller may change elevation and land-cover entries
 // up to the last point, n + 3, and nothing beyond, and never the link
 // heights). Without it every entry is cleared.
+//
+// sampling, for a caller building many profiles: what every profile of a run
+// shares (the land-cover heights and the processor's form of the sampling
+// loop), taken once by ProfileSamplingNow instead of at every call. Without
+// it (or with one of no loop) the call takes them itself.
 struct ProfileStateRecord;
+struct ProfileSampling {
+  float clutter[16] = {};  // land-cover height of each class, m
+  void (*sample)(const profilerows::SampleLine&, int32_t, const float*, double*, uint8_t*, float&, float&) = nullptr;
+};
+ProfileSampling ProfileSamplingNow();
 int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, float latitudeA, float longitudeB,
-                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom = nullptr);
+                                float latitudeB, double azimuth, double backAzimuth, int32_t* zeroFrom = nullptr,
+                                const ProfileSampling* sampling = nullptr);
 int16_t BuildUnitProfileInto(ProfileStateRecord& profile, int16_t a, int16_t b, int32_t* zeroFrom = nullptr);
 
 }  // namespace terrain
