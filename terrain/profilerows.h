@@ -123,8 +123,8 @@ inline WideLine MakeWideLine(const SampleLine& l) {
 // whole 32-bit words that never reach outside the arrays: the pair of cells
 // (x, x + 1) from column min(x, lastX - 1), and the class byte from the word
 // ending at it (or the first word of the grid).
-inline void SampleEightLanes(const WideLine& l, int32_t i, __m256& elevations, __m256i& classes) {
-  const __m256 steps = _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+// steps holds i .. i + 7 as floats (exact below 2^24).
+inline void SampleEightLanes(const WideLine& l, __m256 steps, __m256& elevations, __m256i& classes) {
   const __m256 x = _mm256_add_ps(l.xa, _mm256_mul_ps(steps, l.sxi));
   const __m256 y = _mm256_add_ps(l.ya, _mm256_mul_ps(steps, l.syi));
   // floor(x) in 0 .. lastX is 0 <= x < width (false for NaN and infinities).
@@ -204,6 +204,10 @@ inline void SampleEightLanes(const WideLine& l, int32_t i, __m256& elevations, _
   }
 }
 
+inline __m256 EightSteps(int32_t i) {
+  return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
 // The eight class lanes (0 .. 255 each) as eight bytes.
 inline void StoreClasses(__m256i classes, uint8_t* to) {
   const __m128i words = _mm_packus_epi32(_mm256_castsi256_si128(classes), _mm256_extracti128_si256(classes, 1));
@@ -213,7 +217,7 @@ inline void StoreClasses(__m256i classes, uint8_t* to) {
 inline void SampleEight(const WideLine& l, int32_t i, float* elevations, uint8_t* classes) {
   __m256 e;
   __m256i c;
-  SampleEightLanes(l, i, e, c);
+  SampleEightLanes(l, EightSteps(i), e, c);
   _mm256_storeu_ps(elevations, e);
   StoreClasses(c, classes);
 }
@@ -235,27 +239,57 @@ void SampleProfile(const SampleLine& line, int32_t count, const float* clutter, 
   float low = lowest, high = highest;
   int32_t k = 0;
 #if defined(__AVX2__)
-  if (count >= 8) {
+  if (count > 0) {
     // Eight running values a side, folded into one at the end.
     __m256 lows = _mm256_set1_ps(low), highs = _mm256_set1_ps(high);
     const __m256 clutterLow = _mm256_loadu_ps(clutter), clutterHigh = _mm256_loadu_ps(clutter + 8);
     const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
     const WideLine wide = MakeWideLine(line);
-    for (; k + 8 <= count; k += 8) {
+    // The lanes' point indexes, kept as floats: adding 8 to a whole number
+    // below 2^24 is exact, so they are the converted indexes.
+    __m256 steps = EightSteps(0);
+    const __m256 eight = _mm256_set1_ps(8.0f);
+    // The height of each lane: elevation + clutter[min(class, 15)].
+    auto heights = [&](__m256 e, __m256i c) {
+      const __m256i index = _mm256_min_epi32(c, fifteen);
+      const __m256 height = _mm256_blendv_ps(_mm256_permutevar8x32_ps(clutterLow, index),
+                                             _mm256_permutevar8x32_ps(clutterHigh, index),
+                                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, seven)));
+      return _mm256_add_ps(e, height);
+    };
+    for (; k + 8 <= count; k += 8, steps = _mm256_add_ps(steps, eight)) {
       __m256 e;
       __m256i c;
-      SampleEightLanes(wide, k, e, c);
+      SampleEightLanes(wide, steps, e, c);
       _mm256_storeu_pd(elevations + k, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
       _mm256_storeu_pd(elevations + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
       StoreClasses(c, classes + k);
       // min_ps(a, b) is a < b ? a : b and max_ps(a, b) is a > b ? a : b,
       // the comparisons of the point-by-point fold.
       lows = _mm256_min_ps(e, lows);
-      const __m256i index = _mm256_min_epi32(c, fifteen);
-      const __m256 height = _mm256_blendv_ps(_mm256_permutevar8x32_ps(clutterLow, index),
-                                             _mm256_permutevar8x32_ps(clutterHigh, index),
-                                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, seven)));
-      highs = _mm256_max_ps(_mm256_add_ps(e, height), highs);
+      highs = _mm256_max_ps(heights(e, c), highs);
+    }
+    if (k < count) {
+      // The last one to seven points as eight lanes: the lanes past the end
+      // (off the grid or not, their gathers stay inside it) are neither
+      // stored nor folded.
+      __m256 e;
+      __m256i c;
+      SampleEightLanes(wide, steps, e, c);
+      const __m256 used = _mm256_castsi256_ps(
+          _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+      alignas(32) double lastElevations[8];
+      alignas(8) uint8_t lastClasses[8];
+      _mm256_store_pd(lastElevations, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
+      _mm256_store_pd(lastElevations + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
+      StoreClasses(c, lastClasses);
+      for (int32_t j = 0; k + j < count; ++j) {
+        elevations[k + j] = lastElevations[j];
+        classes[k + j] = lastClasses[j];
+      }
+      lows = _mm256_min_ps(_mm256_blendv_ps(lows, e, used), lows);
+      highs = _mm256_max_ps(_mm256_blendv_ps(highs, heights(e, c), used), highs);
+      k = count;
     }
     alignas(32) float lowLanes[8], highLanes[8];
     _mm256_store_ps(lowLanes, lows);
