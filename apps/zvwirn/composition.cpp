@@ -69,7 +69,6 @@
 #include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
 #include "pictures/picturearea.h"
-#include "pictures/picturegeoreference.h"
 #include "pictures/pictureset.h"
 #include "pictures/ports.h"
 #include "pictures/unitclicks.h"
@@ -110,7 +109,6 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/commands.h"
-#include "terrain/ui/frmCustom.h"
 #include "terrain/ui/frmMapPro.h"
 
 namespace zvwirn {
@@ -283,15 +281,9 @@ void BindPictureWindows(frmMain& main) {
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
   core::CorePorts().OpenPicture = pictures::OpenPictureFile;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
-  pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
-  // The window closes with the picture's window; the georeference holds the picture.
-  pictureServices.ShowCustomGeoreference = [w](pictures::Picture& picture) {
-    terrain::frmCustom::Open(w.data(), pictures::PictureWindowFor(&picture),
-                             pictures::GeoreferenceOf(picture, pictures::Pictures()));
-  };
 }
 
 // What the pointer, keys and unit clicks of a picture window ask: the
