@@ -1,5 +1,10 @@
 #include "studies/polarcoverage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,6 +46,23 @@ constexpr double kDegToRad = kPi / 180.0;
 
 // Stored texts.
 const char kPolarCentred[] = "067E064806340634002006420637062806CC00200645062A0645063106A906320020";  // polar coverage centred on
+
+// core::RoundHalfEven by the processor's own conversion, which rounds to
+// the nearest whole number and halves to even while the floating-point
+// unit rounds to nearest (`nearest`, read once a radial: it always does
+// unless a program changed it); outside the 32-bit range, for NaN, or in
+// another rounding mode, core::RoundHalfEven itself. The radials round
+// eight positions a sample.
+#if defined(__SSE2__)
+inline int32_t RoundPosition(double x, bool nearest) {
+  if (nearest && x > -2147483648.5 && x < 2147483647.5) return _mm_cvtsd_si32(_mm_set_sd(x));
+  return core::RoundHalfEven(x);
+}
+inline bool RoundsToNearest() { return (_mm_getcsr() & 0x6000u) == 0; }
+#else
+inline int32_t RoundPosition(double x, bool) { return core::RoundHalfEven(x); }
+inline bool RoundsToNearest() { return false; }
+#endif
 
 QByteArray Fixed(double v, int decimals) { return QByteArray::number(v, 'f', decimals); }
 
@@ -198,6 +220,8 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   const double a = (static_cast<double>(az) - 90.0) * kDegToRad;
   const double dx = plan.s * std::cos(a), dy = plan.s * std::sin(a);
 
+  const bool nearest = RoundsToNearest();
+
   // Sampling, one grid cell a step, until the first sample off the grid.
   // Each sample lies on a whole cell, so it is the cell's own elevation
   // and class (what terrain::SampleElevationIn gives at a whole position,
@@ -210,8 +234,8 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
     const uint8_t* classes =
         plan.useLandCover && plan.landCover->SameSize(grid.width(), grid.height()) ? plan.landCover->data() : nullptr;
     for (int32_t j = 1; j <= plan.n; ++j) {
-      const int64_t x = core::RoundHalfEven(j * dx + plan.cx);
-      const int64_t y = plan.H - static_cast<int64_t>(core::RoundHalfEven(j * dy + plan.cy));
+      const int64_t x = RoundPosition(j * dx + plan.cx, nearest);
+      const int64_t y = plan.H - static_cast<int64_t>(RoundPosition(j * dy + plan.cy, nearest));
       if (x < 0 || y < 0 || x > lastX || y > lastY) break;
       const size_t at = static_cast<size_t>(y) * static_cast<size_t>(grid.width()) + static_cast<size_t>(x);
       out.elevation[static_cast<size_t>(j + 3)] = cells[at];
@@ -254,7 +278,7 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   const double lx = plan.s * std::cos(aLeft), ly = plan.s * std::sin(aLeft);
   const double rx = plan.s * std::cos(aRight), ry = plan.s * std::sin(aRight);
   auto at = [&](double r, double ux, double uy) {
-    return CanvasPoint{core::RoundHalfEven(r * ux + plan.cx), core::RoundHalfEven(r * uy + plan.cy)};
+    return CanvasPoint{RoundPosition(r * ux + plan.cx, nearest), RoundPosition(r * uy + plan.cy, nearest)};
   };
   uint8_t prev = 0;
   for (int32_t j = 1; j <= count; ++j) {

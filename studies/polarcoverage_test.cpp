@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <random>
 #include <set>
@@ -409,11 +410,19 @@ TEST(PolarRadialTest, SamplesAreTheSamplersValuesUpToTheGridsEdge) {
   };
   int32_t compared = 0;
   const Case cases[] = {{18, 14, 1, &landCover, true},   {3.4, 25.5, 0.7, &landCover, true},
-                        {36, 0, 1.3, &landCover, true},   {18.5, 14.5, 1, &landCover, false},
+                        {36, 0, 1.3, &landCover, true},   {18.5, 14.5, 1, &landCover, false} /* east and west on halves */,
                         {10, 10, 0.9, &otherSize, true}};
+  // Also in another rounding mode than the usual one (a library may set
+  // it): positions still round to the nearest cell, halves to even.
+  for (const int mode : {FE_TONEAREST, FE_UPWARD})
   for (const Case& c : cases) {
     for (float azimuth = 0; azimuth < 360; azimuth += 7.5f) {
-      SCOPED_TRACE(::testing::Message() << "centre " << c.cx << ", " << c.cy << ", azimuth " << azimuth);
+      SCOPED_TRACE(::testing::Message() << "centre " << c.cx << ", " << c.cy << ", azimuth " << azimuth
+                                        << (mode == FE_UPWARD ? ", rounding upward" : ""));
+      struct RoundingMode {
+        explicit RoundingMode(int m) { std::fesetround(m); }
+        ~RoundingMode() { std::fesetround(FE_TONEAREST); }
+      } rounding(mode);
       PolarPlan plan;
       plan.azimuths = {azimuth};
       plan.cx = c.cx;
@@ -429,7 +438,8 @@ TEST(PolarRadialTest, SamplesAreTheSamplersValuesUpToTheGridsEdge) {
       network::AntennaRotation rotation;
       PolarRadial r;
       ComputePolarRadial(plan, 0, r, rotation);
-      const double a = (static_cast<double>(azimuth) - 90.0) * 3.14159265358979323846 / 180.0;
+      constexpr double kDegToRad = 3.14159265358979323846 / 180.0;  // as the radials turn degrees
+      const double a = (static_cast<double>(azimuth) - 90.0) * kDegToRad;
       const double dx = plan.s * std::cos(a), dy = plan.s * std::sin(a);
       int32_t expectedCount = 0;
       for (int32_t j = 1; j <= plan.n; ++j) {
