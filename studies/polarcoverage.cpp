@@ -672,12 +672,19 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
     bool anyModelCall = false;
     {
       const int64_t radials = static_cast<int64_t>(plan.N) + 1;
+      const int threads = core::ResolveStudyThreads(radials);
+      // Sixteen radials a thread may be computed ahead of the painting (a
+      // radial holds about 0.1 MB): on a busy machine the window thread or
+      // one worker is not running for some milliseconds now and then, and
+      // the others go on with radials the run needs meanwhile instead of
+      // waiting for room or computing a late radial a second time.
+      const int64_t lookahead = std::min<int64_t>(256, 16 * static_cast<int64_t>(threads));
       core::OrderedPipeline<PolarRadial, network::AntennaRotation> source(
-          radials, core::ResolveStudyThreads(radials),
+          radials, threads,
           [&plan](network::AntennaRotation& rotation, int64_t i, PolarRadial& out) {
             ComputePolarRadial(plan, static_cast<int32_t>(i), out, rotation);
           },
-          ClearRadial);
+          ClearRadial, lookahead);
       for (int32_t i = 0; i <= plan.N; ++i) {
         PolarRadial& r = source.Take(i);
         painter.Paint(canvas, r, area);
