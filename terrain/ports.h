@@ -74,9 +74,6 @@ struct Ports {
   core::Port<bool(const QString& archive, const QString& folder)> UnzipToFolder{"terrain.UnzipToFolder"};
 
   // ---- windows
-  // Opens the map properties dialog on a map of the history, modeless.
-  core::Port<void(const QString& caption, const MapHistoryEntry& entry)> OpenMapHistoryDialog{
-      "terrain.OpenMapHistoryDialog"};
   // The coordinate entry window (geodesy), modal over owner, opened on the
   // given position; true and the new position on OK.
   core::Port<bool(QWidget* owner, float* longitude, float* latitude)> EnterPosition{"terrain.EnterPosition"};

@@ -13,11 +13,13 @@
 #include "core/messages.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/ports.h"
+#include "pictures/stereocursor.h"
 #include "pictures/unitclicks.h"
 #include "pictures/waypoints.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/stereomarks.h"
 #include "pictures/ui/windowservices.h"
 #include "testsupport/fakeshell.h"
 
@@ -228,6 +230,28 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   w->Form_KeyDown(83, 0);
   EXPECT_NE(core::JobControl().SlowFlag, 0);
   core::SetJobUi(nullptr);
+}
+
+// Over a stereo picture a click places the stereo cursor's marks and the
+// keypad's plus widens their separation; over a map picture they stay hidden.
+TEST_F(PointerTest, AStereoPictureShowsTheStereoCursorWhereClicked) {
+  StereoCursor() = {};
+  frmPic* map = MapPicture();
+  map->Picture1_MouseDown(1, 0, 100, 100);
+  EXPECT_FALSE(StereoMarks::Of(map->Picture1)->isVisibleTo(map->Picture1));
+  frmPic* stereo = MapPicture();
+  stereo->Pic().Source = QStringLiteral("Stereo - relief");
+  stereo->Picture1_MouseDown(1, 0, 200, 150);
+  StereoMarks* marks = StereoMarks::Of(stereo->Picture1);
+  ASSERT_TRUE(marks->isVisibleTo(stereo->Picture1));
+  EXPECT_FLOAT_EQ(marks->Places().left[0], 196);
+  EXPECT_FLOAT_EQ(marks->Places().top[0], 146);
+  stereo->Form_KeyDown(107, 0);
+  stereo->Form_KeyDown(107, 0);
+  EXPECT_FLOAT_EQ(StereoCursor().separation, 2);
+  EXPECT_FLOAT_EQ(marks->Places().left[0], 197);  // the red mark a pixel right
+  EXPECT_FLOAT_EQ(marks->Places().left[1], 195);  // the cyan one a pixel left
+  StereoCursor() = {};
 }
 
 TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {

@@ -50,7 +50,6 @@
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/ports.h"
 #include "route/ports.h"
 #include "route/routemap.h"
 #include "route/routesettings.h"
@@ -907,8 +906,9 @@ void frmRoute::DrawStatusStrip(int32_t k) {
   Picture2->Image = image;
   Picture2->update();
   Picture2->setProperty("statusTexts", QStringList(status.texts.begin(), status.texts.end()));
-  // 10. Every picture scrolled to the cursor, the relative level in the status line.
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor(status.texts[7]);
+  // 10. The relative level in the status line (the pictures scrolled to the
+  // cursor with its move).
+  if (!status.texts[7].isEmpty()) core::SetStatusText(status.texts[7]);
 }
 
 void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
@@ -927,8 +927,10 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   Picture1->Line1X = k;
   Picture1->update();
   const size_t i = size_t(k - 1);
+  // The cursor to the point, every picture window scrolled to it (step 10's
+  // scrolling rides on the cursor move).
   if (core::Shell* shell = core::CurrentShell())
-    shell->SetCursorPosition(RoutePoints.input.Longitude[i], RoutePoints.input.Latitude[i], false);
+    shell->SetCursorPosition(RoutePoints.input.Longitude[i], RoutePoints.input.Latitude[i], true);
   // 6. The profile, and the two units' marks with the mobile at the point.
   network::NetworkStateRecord& net = network::NetworkState();
   const int16_t central = net.StudyTxUnit, mobile = net.StudyRxUnit;
