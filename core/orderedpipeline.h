@@ -135,14 +135,15 @@ class OrderedPipeline {
     // One more item may start: a worker waiting for room is woken.
     if (idleWorkers_ > 0) work_.notify_one();
     while (slot.ready != i) {
-      if (!cancel_ && count_ - next_ > crew_.Size() && next_ < taken_ + lookahead_) {
+      if (!cancel_ && (count_ - next_ > crew_.Size() || i >= next_) && next_ < taken_ + lookahead_) {
         // Rather than wait, the caller computes the next item itself (item
         // i first, should no worker have begun it yet). The last items,
         // one a worker, are left to the workers: the caller still has the
-        // in-order work of the items before them to do. Fresh work comes
-        // before computing a late item again: every thread is then doing
-        // work the run needs, and the worker holding item i is likely to
-        // deliver it meanwhile.
+        // in-order work of the items before them to do; but one the caller
+        // needs now and no worker has begun (every worker busy, or not
+        // running) it computes itself. Fresh work comes before computing a
+        // late item again: every thread is then doing work the run needs,
+        // and the worker holding item i is likely to deliver it meanwhile.
         const int64_t k = next_++;
         ComputeItem(lock, k, inlineScratch_);
         continue;

@@ -236,6 +236,31 @@ TEST(OrderedPipelineTest, ALateItemIsComputedAgainOnlyWhenNoFreshItemIsLeft) {
   EXPECT_EQ(runs.size(), size_t(kCount));
 }
 
+// The one worker is held on its first item from item 5 on for two
+// seconds: the caller computes that item again and then the last item,
+// which no worker has begun, itself, instead of waiting for the worker.
+TEST(OrderedPipelineTest, TheLastItemIsNotLeftWaitingForABusyWorker) {
+  constexpr int64_t kCount = 12;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stalled{false};
+  std::atomic<int> lastComputedByCaller{0};
+  double seconds = 0;
+  {
+    OrderedPipeline<Item> pipeline(kCount, 2, [&](NoScratch&, int64_t i, Item& out) {
+      const bool byCaller = std::this_thread::get_id() == caller;
+      if (i == kCount - 1 && byCaller) ++lastComputedByCaller;
+      if (i >= 5 && !byCaller && !stalled.exchange(true)) std::this_thread::sleep_for(std::chrono::seconds(2));
+      out.value = Value(i);
+    });
+    const auto began = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < kCount; ++i) EXPECT_EQ(pipeline.Take(i).value, Value(i)) << "item " << i;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    pipeline.Stop();  // waits for the held worker
+  }
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(lastComputedByCaller.load(), 1);
+}
+
 // An item whose copy cannot be made where it is computed (no memory) is
 // handed out marked failed, in a neutral state, and the run goes on.
 struct Scarce {
