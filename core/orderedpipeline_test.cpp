@@ -284,9 +284,11 @@ TEST(OrderedPipelineTest, AnItemWhoseCopyCannotBeMadeIsHandedOutFailed) {
       Scarce::Made() = 0;
       Scarce::FailAt() = threads == 1 ? -1 : failAt;  // one thread makes its copy in Take, which throws
       int64_t failures = 0;
+      // No item is computed a second time here (a spare copy that cannot be
+      // made only makes the caller wait), so exactly one copy fails.
       OrderedPipeline<Scarce> pipeline(
           30, threads, [](NoScratch&, int64_t i, Scarce& out) { out.value = Value(i); },
-          [&](int64_t, Scarce& out) { out.value = -2; });
+          [&](int64_t, Scarce& out) { out.value = -2; }, 0, Duplicates::Never);
       for (int64_t i = 0; i < 30; ++i) {
         bool failed = false;
         const Scarce& item = pipeline.Take(i, &failed);
