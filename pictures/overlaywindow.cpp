@@ -1,5 +1,7 @@
 #include "pictures/overlaywindow.h"
 
+#include "core/guard.h"
+
 namespace pictures {
 namespace {
 
@@ -16,5 +18,20 @@ std::vector<OverlayWindow*> OverlayWindows() {
 }
 
 void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister) { Lister() = std::move(lister); }
+
+void HideLinkLines(OverlayWindow& window) {
+  for (int k = 0; k < 6; ++k) core::RunGuarded("HideLinkLines", [&] { window.ShowLinkLine(k, false); });
+}
+
+void ClearPictureOverlays() {
+  for (OverlayWindow* w : OverlayWindows()) {
+    core::RunGuarded("ClearPictureOverlays", [&] {
+      w->HideToolOverlays();
+      for (int32_t i = 1; i <= w->UnitControlLastIndex(); ++i) w->HideUnit(i);
+      HideLinkLines(*w);
+      w->PicCls();
+    });
+  }
+}
 
 }  // namespace pictures

@@ -93,4 +93,10 @@ class OverlayWindow {
 std::vector<OverlayWindow*> OverlayWindows();
 void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister);
 
+// Hides every unit, link and tool overlay of every picture window and paints
+// the committed image back.
+void ClearPictureOverlays();
+// Hides the link lines Line4(0..5) of one window.
+void HideLinkLines(OverlayWindow& window);
+
 }  // namespace pictures

@@ -21,9 +21,6 @@ struct Ports {
   // ---- map pictures
   // Recomputes the elevation colour scale of the map drawing from the map's height range.
   core::Port<void()> RebuildColorThresholds{"terrain.RebuildColorThresholds"};
-  // Hides the unit and link overlays of every picture window (also asked by
-  // a job's start, the picture windows and their map drawing).
-  core::Port<void()> ClearPictureOverlays{"terrain.ClearPictureOverlays"};
   // Draws the new map into a picture window after an extraction.
   core::Port<void(const QString& pictureFile)> DrawMapPicture{"terrain.DrawMapPicture"};
   // Greys the active picture (the extraction's grey-page option).

@@ -354,7 +354,6 @@ void BindNetworkDrawing(frmMain& main) {
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
   };
-  t.ClearPictureOverlays = network::ClearPictureOverlays;
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
     if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);
   };

@@ -24,6 +24,7 @@
 #include "livepos/replay.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 
 namespace livepos {
 namespace {
@@ -202,7 +203,7 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 
   StartGpsAndMulticast = [] { livepos::StartGpsAndMulticast(); };
-  ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  ClearPictureOverlays = [] { pictures::ClearPictureOverlays(); };
   ReplayMulticastLog = [](const QString& path) { livepos::ReplayMulticastLog(path); };
   PickTextFile = [](QWidget* owner, const QString& initial, const QString& extension) {
     return core::PickOpenFile(owner, initial, core::ResolveText(kTextFile), QStringLiteral("*.txt"),

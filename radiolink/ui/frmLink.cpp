@@ -1342,7 +1342,7 @@ void frmLink::closeEvent(QCloseEvent* event) {
   SaveLinkSetting("LinkTop", QString::number(y()));
   SaveLinkSetting("LinkLeft", QString::number(x()));
   for (pictures::OverlayWindow* w : pictures::OverlayWindows())
-    if (w) core::RunGuarded("HideLinkLines", [&] { network::HideLinkLines(*w); });
+    if (w) core::RunGuarded("HideLinkLines", [&] { pictures::HideLinkLines(*w); });
   HeightsAtLoad.Resize(0, 0);
   event->accept();
 }

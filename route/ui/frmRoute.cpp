@@ -46,6 +46,7 @@
 #include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
@@ -713,7 +714,7 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   Frame1->setEnabled(false);
   ShowResultView(false);
   Picture2->Image = QImage();
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   Frame1->hide();
   QCoreApplication::processEvents();
 
@@ -1073,7 +1074,7 @@ void frmRoute::reject() {
   FormState = 2;
   if (loaded_) SaveSettings();
   for (pictures::OverlayWindow* w : pictures::OverlayWindows()) {
-    network::HideLinkLines(*w);
+    pictures::HideLinkLines(*w);
     QCoreApplication::processEvents();
   }
   // 4. A running job is stopped; the window stays.
@@ -1085,7 +1086,7 @@ void frmRoute::reject() {
   if (Picture1->isVisible()) {
     core::JobState() = 1;
   } else {
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
     QCoreApplication::processEvents();
     core::JobState() = 0;
   }
@@ -1100,7 +1101,7 @@ void ShowRouteWindow(QWidget* owner) {
     frmRoute window(owner);
     window.exec();
   }
-  if (studies::StudyPorts().AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) network::ClearPictureOverlays();
+  if (studies::StudyPorts().AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) pictures::ClearPictureOverlays();
   core::JobState() = 0;
 }
 
