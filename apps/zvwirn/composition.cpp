@@ -188,16 +188,6 @@ void BindTerrainPorts(frmMain& main) {
   terrain::BindDownloadServices();
   // The map extraction's SRTM warning names the menu path of the SRTM options.
   p.SrtmWarningHeading = [w] { return w ? w->SrtmWarningHeading() : QStringLiteral("Options - Internet - SRTM"); };
-  // The map history: previous/next map in the File menu and on the toolbar,
-  // and the map properties dialog it opens.
-  p.EnableMapHistoryMenus = [w] {
-    if (!w) return;
-    w->Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
-    w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
-  };
-  p.SetMapHistoryPictures = [w](int16_t previousPicture, int16_t nextPicture) {
-    if (w) w->SetMapHistoryPictures(previousPicture, nextPicture);
-  };
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
   updatecheck::UpdateCheckPorts().UnloadMainWindow = [w] {
