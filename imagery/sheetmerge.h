@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
 
@@ -39,6 +40,6 @@ double SheetLongitudeStep(int16_t kind, double southLatitude);
 QString SheetArchivePath(int16_t kind, const QString& sheetName);
 
 void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target,
-                         pictures::WarpJob& job = pictures::ProgramWarpJob());
+                         core::JobSink& sink);
 
 }  // namespace imagery
