@@ -84,8 +84,8 @@ SheetMergeRequest ProgramSheetMergeRequest(int16_t mode, int16_t kind) {
   r.cacheMode = std::clamp<int16_t>(p.ToporamaSave, 0, 2);
   r.drawIndex = ImagerySettings().ToporamaGrid != 0;
   r.host = ImagerySettings().TopoSheetHost;
-  r.download = [](const QString& url, const QString& path, const QString& caption) {
-    return terrain::DownloadFile(url, path, caption, false, false, false);
+  r.download = [](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
+    return terrain::DownloadFile(url, path, caption, false, false, false, sink);
   };
   return r;
 }
@@ -145,7 +145,7 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
     if (picture.isEmpty() && request.kind >= 1 && request.cacheMode < 2 && request.download) {
       sink.Status(terrain::GetDownloadStatusText() + name);
       const QString url = QStringLiteral("http://") + request.host + SheetArchivePath(request.kind, name);
-      if (request.download(url, zip, name) == 1) {
+      if (request.download(url, zip, name, sink) == 1) {
         const QString converted = temp.path() + QLatin1Char('/') + jpgName;
         if (UnpackSheet(zip, temp.path() + QLatin1Char('/') + name.left(6), converted)) {
           picture = converted;

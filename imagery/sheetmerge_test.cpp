@@ -64,9 +64,9 @@ class SheetMergeTest : public ::testing::Test {
     r.cacheMode = cacheMode;
     r.host = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
     r.tempParent = dir_.path();
-    r.download = [this](const QString& url, const QString& path, const QString& caption) {
+    r.download = [this](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
       ++downloads_;
-      return terrain::DownloadFile(url, path, caption, false, false, false);
+      return terrain::DownloadFile(url, path, caption, false, false, false, sink);
     };
     return r;
   }
@@ -82,7 +82,7 @@ class SheetMergeTest : public ::testing::Test {
   QString root_, cache_;
   int downloads_ = 0;
   platform::testing::LoopbackServer server_;
-  core::JobControlSink job_;  // the downloads stop with the program's job
+  testing::MergeSink job_;
 };
 
 TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) {
