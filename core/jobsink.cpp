@@ -23,6 +23,7 @@ void JobControlSink::Pump() { CurrentJobUi().PumpEvents(); }
 void JobControlSink::WaitIfPaused() { core::WaitIfPaused(false); }
 bool JobControlSink::Stopped() const { return JobState() == 0; }
 void JobControlSink::Stop() { JobState() = 0; }
+void JobControlSink::GoOn() { JobState() = 1; }
 void JobControlSink::Status(const QString& text) { SetStatusText(text); }
 int32_t JobControlSink::Message(const QString& prompt, int32_t style) { return ShowMessage(prompt, style); }
 

@@ -40,6 +40,9 @@ class JobSink {
   // True once the job was stopped, by Stop or by the user.
   virtual bool Stopped() const = 0;
   virtual void Stop() = 0;
+  // The job counts as going on again (not stopped), so that End reports it
+  // completed: a step that finished its work says so before the job ends.
+  virtual void GoOn() {}
   // A text for the status line.
   virtual void Status(const QString& text) = 0;
   // A message (resolved text) with a message-box style; the pressed button.
@@ -62,6 +65,8 @@ class JobControlSink : public JobSink {
   void WaitIfPaused() override;
   bool Stopped() const override;
   void Stop() override;
+  // JobState 1.
+  void GoOn() override;
   void Status(const QString& text) override;
   int32_t Message(const QString& prompt, int32_t style) override;
 };
@@ -84,6 +89,7 @@ class QuietJobSink : public JobSink {
   void WaitIfPaused() override {}
   bool Stopped() const override { return stopped; }
   void Stop() override { stopped = true; }
+  void GoOn() override { stopped = false; }
   void Status(const QString& text) override { statusTexts.push_back(text); }
   int32_t Message(const QString& prompt, int32_t style) override;
 
