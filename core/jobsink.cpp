@@ -8,6 +8,7 @@ namespace core {
 void JobControlSink::Begin(int16_t kind) { BeginJob(kind); }
 void JobControlSink::End() { EndJob(); }
 void JobControlSink::SetMaximum(float maximum) { JobControl().ProgressMaximum = maximum; }
+float JobControlSink::Maximum() const { return JobControl().ProgressMaximum; }
 void JobControlSink::SetParts(int32_t count) {
   JobControl().JobPartCount = count;
   JobControl().JobPartsDone = 0;

@@ -19,8 +19,10 @@ class JobSink {
   // Every Begin is matched by one End, on every path.
   virtual void Begin(int16_t kind) = 0;
   virtual void End() = 0;
-  // The count that shows as 100 %.
+  // The count that shows as 100 %, and what it is now (the job's kind may
+  // have set it at Begin; a sink that does not keep it says 0).
   virtual void SetMaximum(float maximum) = 0;
+  virtual float Maximum() const { return 0; }
   // A job made of parts (tiles, files): their count, given before Begin
   // (none done yet), and one more part done. A sink that shows progress by
   // parts uses them; others ignore them.
@@ -56,6 +58,7 @@ class JobControlSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override;
   void SetMaximum(float maximum) override;
+  float Maximum() const override;
   // JobPartCount and JobPartsDone.
   void SetParts(int32_t count) override;
   void PartDone() override;
@@ -79,6 +82,7 @@ class QuietJobSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override { running = false; }
   void SetMaximum(float m) override { maximum = m; }
+  float Maximum() const override { return maximum; }
   void SetParts(int32_t count) override {
     parts = count;
     partsDone = 0;
