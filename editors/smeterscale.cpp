@@ -18,8 +18,8 @@ SMeterValues ProgramSMeterScale() {
   return {s.SU1, s.SU2, s.SU3, s.SU4};
 }
 
-radiolink::SMeterBand SMeterLowBand(const SMeterValues& v) { return {v[0], v[1]}; }
-radiolink::SMeterBand SMeterHighBand(const SMeterValues& v) { return {v[2], v[3]}; }
+pictures::SMeterBand SMeterLowBand(const SMeterValues& v) { return {v[0], v[1]}; }
+pictures::SMeterBand SMeterHighBand(const SMeterValues& v) { return {v[2], v[3]}; }
 
 SMeterPreset MatchSMeterPreset(const SMeterValues& v) {
   if (v == kDefaultScale) return kSMeterDefault;

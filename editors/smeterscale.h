@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 namespace editors {
 
@@ -19,8 +19,8 @@ using SMeterValues = std::array<float, 4>;
 
 // The program's scale now, and the two bands the conversion reads from it.
 SMeterValues ProgramSMeterScale();
-radiolink::SMeterBand SMeterLowBand(const SMeterValues& v);
-radiolink::SMeterBand SMeterHighBand(const SMeterValues& v);
+pictures::SMeterBand SMeterLowBand(const SMeterValues& v);
+pictures::SMeterBand SMeterHighBand(const SMeterValues& v);
 
 enum SMeterPreset : int32_t { kSMeterDefault = 0, kSMeterIaruRegion1 = 1, kSMeterCustom = 2 };
 // The preset whose values the scale holds exactly (single precision), else custom.

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/programsettings.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 namespace editors {
 namespace {
@@ -78,9 +78,9 @@ TEST(SMeterScale, StoredScaleIsWhatTheConversionReads) {
   EXPECT_EQ(ProgramSMeterScale(), (SMeterValues{50.06f, 6, 5.01f, 6}));
   // 5.01 uV at 145 MHz is S9 on the absolute scale: -93 dBm.
   const float s9dBm = float(20.0 * std::log10(5.01) - 107.0);
-  EXPECT_EQ(radiolink::ConvertLevelToSUnits(s9dBm, 0, 145), 9);
-  EXPECT_EQ(radiolink::ConvertLevelToSUnits(s9dBm - 6, 0, 145), 8);
-  EXPECT_EQ(radiolink::SUnitsForBand(s9dBm, 0, SMeterHighBand(ProgramSMeterScale())), 9);
+  EXPECT_EQ(pictures::ConvertLevelToSUnits(s9dBm, 0, 145), 9);
+  EXPECT_EQ(pictures::ConvertLevelToSUnits(s9dBm - 6, 0, 145), 8);
+  EXPECT_EQ(pictures::SUnitsForBand(s9dBm, 0, SMeterHighBand(ProgramSMeterScale())), 9);
   core::ResetProgramSettings();
 }
 

@@ -9,6 +9,7 @@
 #include "network/networkmodel.h"
 #include "network/unitdrawing.h"
 #include "network/unitrenumber.h"
+#include "pictures/overlaywindow.h"
 
 namespace editors {
 namespace {
@@ -125,7 +126,7 @@ UnitArrangement ArrangeUnits(network::NetworkModel& m, int16_t mode) {
 }
 
 UnitArrangement ArrangeProgramUnits(int16_t mode) {
-  core::RunGuarded("ArrangeUnits", [] { network::ClearPictureOverlays(); });
+  core::RunGuarded("ArrangeUnits", [] { pictures::ClearPictureOverlays(); });
   network::NetworkStateRecord& s = network::NetworkState();
   UnitArrangement r = ArrangeUnits(s, mode);
   s.StudyTxUnit = network::RenumberedUnit(s.StudyTxUnit, r.UnitNewIndex);

@@ -23,6 +23,7 @@
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "network/unitrenumber.h"
+#include "pictures/overlaywindow.h"
 #include "platform/sockets.h"
 #include "terrain/sampling.h"
 
@@ -222,7 +223,7 @@ void ConnectAprsServer() {
   // A new peer starts with a fresh line.
   a.Line.Reset();
   if (a.AprsMode & kAprsOn) {
-    if (a.AprsLog > 0) network::ClearPictureOverlays();
+    if (a.AprsLog > 0) pictures::ClearPictureOverlays();
     const QString host = a.AprsHost.trimmed();
     if (host.isEmpty() || a.AprsPort < 1 || a.AprsPort > 65535) {
       Failed(kCannotConnect);
@@ -404,7 +405,7 @@ QString AprsLogPath() { return core::ProgramFolder() + QStringLiteral("/APRS_log
 void ReplayAprsLog(const QString& path) {
   constexpr qint64 kMaxLine = 4096;
   core::BeginJob(20);
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   QFile file(path);
   // Only a regular file: a pipe or a device named here would hold the job in
   // its open or never end. A missing file ends the job without a word.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "pictures/overlaywindow.h"
 #include "pictures/unitclicks.h"
 
 namespace mainwindow {
@@ -80,7 +81,7 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 6. Picture labels shown more than 20 s ago.
   const double shown = pictures::PictureLabelShownTime();
   if (shown > 0 && std::fabs(shown - now) > 20) {
-    if (sv.HidePictureLabels) sv.HidePictureLabels();
+    pictures::HidePictureLabels();
   }
   const int32_t flags = Call(sv.GpsFlags, int32_t{0});
   const int16_t ownUnit = Call(sv.OwnUnit, int16_t{0});

@@ -43,9 +43,6 @@ struct TimerServices {
   core::Port<void()> AnimateSplash{"mainwindow.Timer1.AnimateSplash"};
   // Lamp i turns dark green.
   core::Port<void(int lamp)> DarkenLamp{"mainwindow.Timer1.DarkenLamp"};
-  // Hiding every picture window's message label (the tick does it 20 s
-  // after the pictures' PictureLabelShownTime).
-  core::Port<void()> HidePictureLabels{"mainwindow.Timer1.HidePictureLabels"};
   // Flags and intervals of live positions: GPSstatus, GPSunit, GPStx,
   // GPSdraw, GPSplay, the APRS mode word; a job running.
   core::Port<int32_t()> GpsFlags{"mainwindow.Timer1.GpsFlags"};

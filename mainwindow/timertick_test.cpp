@@ -33,10 +33,6 @@ struct Fake {
     s.DarkenLamp = [this](int i) { log.push_back("lamp" + std::to_string(i)); };
     // The pictures' time of the last label shown: none pending.
     pictures::PictureLabelShownTime() = 0;
-    s.HidePictureLabels = [this] {
-      log.push_back("hide labels");
-      pictures::PictureLabelShownTime() = 0;
-    };
     s.GpsFlags = [this] { return flags; };
     s.SetGpsFlags = [this](int32_t f) { flags = f; };
     s.OwnUnit = [this] { return ownUnit; };
@@ -128,9 +124,11 @@ TEST(TimerTick, PictureLabelsHideAfterTwentySeconds) {
   for (const auto& [age, hidden] : {std::pair{21.0, true}, std::pair{19.0, false}}) {
     Fake f;
     TimerTickState s;
-    pictures::PictureLabelShownTime() = f.now - age;
+    const double shown = f.now - age;
+    pictures::PictureLabelShownTime() = shown;
     RunTimerTick(s, f.services);
-    EXPECT_EQ(f.Count("hide labels"), hidden ? 1 : 0) << age;
+    // Hidden, the pictures forget when a label was shown.
+    EXPECT_EQ(pictures::PictureLabelShownTime(), hidden ? 0 : shown) << age;
   }
 }
 

@@ -151,21 +151,6 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
 
 void DrawUnits(int32_t unit, int16_t mode) { DrawUnitsOn(pictures::OverlayWindows(), NetworkState(), unit, mode); }
 
-void HideLinkLines(OverlayWindow& window) {
-  for (int k = 0; k < 6; ++k) core::RunGuarded("HideLinkLines", [&] { window.ShowLinkLine(k, false); });
-}
-
-void ClearPictureOverlays() {
-  for (OverlayWindow* w : pictures::OverlayWindows()) {
-    core::RunGuarded("ClearPictureOverlays", [&] {
-      w->HideToolOverlays();
-      for (int32_t i = 1; i <= w->UnitControlLastIndex(); ++i) w->HideUnit(i);
-      HideLinkLines(*w);
-      w->PicCls();
-    });
-  }
-}
-
 void SetUnitPosition(float longitude, float latitude) {
   NetworkStateRecord& m = NetworkState();
   const int16_t unit = m.CurrentUnit;

@@ -44,12 +44,6 @@ UnitLabelFontChoice UnitLabelFont(int16_t largeUnitLabels, const QString& window
 // are drawn, a member of a visible net.
 bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers);
 
-// Hides every unit, link and tool overlay of every picture window and paints
-// the committed image back.
-void ClearPictureOverlays();
-// Hides the link lines Line4(0..5) of one window.
-void HideLinkLines(pictures::OverlayWindow& window);
-
 // Moves CurrentUnit to the position, takes its ground elevation, redraws it
 // (DrawUnits mode 1) and marks the network for the timer's redraw. A
 // CurrentUnit outside the unit array changes nothing.

@@ -321,7 +321,7 @@ TEST_F(UnitDrawingTest, SetUnitPositionMovesRedrawsAndMarksTheRedrawOnlyForAUnit
 TEST_F(UnitDrawingTest, ClearingHidesEveryControlAndRestoresThePictureOfEveryWindow) {
   pictures::SetOverlayWindowLister([this] { return std::vector<pictures::OverlayWindow*>{&w}; });
   w.record.Pictype = 0;  // every picture window, whatever its type
-  ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   pictures::SetOverlayWindowLister(nullptr);
   EXPECT_TRUE(w.toolsHidden);
   EXPECT_EQ(w.hidden.size(), 10u);

@@ -83,7 +83,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
     core::EndJob();
     return;
   }
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   const float lon0 = FloorToStep(box.minLon, steps.lonStep);
   const float lat0 = FloorToStep(box.minLat, steps.latStep);
   UseLabelFont(paint);

@@ -161,7 +161,7 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request)
       }
       inside.push_back(c);
     }
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
     core::BeginJob(1);
     bool goOn = true;
     for (const RingCentre& c : inside)

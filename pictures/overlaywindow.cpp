@@ -1,5 +1,8 @@
 #include "pictures/overlaywindow.h"
 
+#include "core/guard.h"
+#include "pictures/unitclicks.h"
+
 namespace pictures {
 namespace {
 
@@ -16,5 +19,25 @@ std::vector<OverlayWindow*> OverlayWindows() {
 }
 
 void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister) { Lister() = std::move(lister); }
+
+void HideLinkLines(OverlayWindow& window) {
+  for (int k = 0; k < 6; ++k) core::RunGuarded("HideLinkLines", [&] { window.ShowLinkLine(k, false); });
+}
+
+void HidePictureLabels() {
+  for (OverlayWindow* w : OverlayWindows()) core::RunGuarded("HidePictureLabels", [&] { w->HideMessageLabel(); });
+  PictureLabelShownTime() = 0;
+}
+
+void ClearPictureOverlays() {
+  for (OverlayWindow* w : OverlayWindows()) {
+    core::RunGuarded("ClearPictureOverlays", [&] {
+      w->HideToolOverlays();
+      for (int32_t i = 1; i <= w->UnitControlLastIndex(); ++i) w->HideUnit(i);
+      HideLinkLines(*w);
+      w->PicCls();
+    });
+  }
+}
 
 }  // namespace pictures

@@ -67,6 +67,8 @@ class OverlayWindow {
   virtual void SetBri(float /*bri*/) {}
   // Brings the message label (Label1) to the front when it is shown.
   virtual void RaiseMessageLabel() {}
+  // Hides the message label.
+  virtual void HideMessageLabel() {}
 
   // ---- Unit controls Label4(i), Image1(i) ----
   // Highest unit index that has its two controls (0: none but the template).
@@ -92,5 +94,14 @@ class OverlayWindow {
 // lister when the first one is created; tests set their own.
 std::vector<OverlayWindow*> OverlayWindows();
 void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister);
+
+// Hides every unit, link and tool overlay of every picture window and paints
+// the committed image back.
+void ClearPictureOverlays();
+// Hides the link lines Line4(0..5) of one window.
+void HideLinkLines(OverlayWindow& window);
+// Hides every picture window's message label and forgets when one was shown
+// (PictureLabelShownTime).
+void HidePictureLabels();
 
 }  // namespace pictures

@@ -18,26 +18,15 @@ struct WaypointEditorState;
 struct MapFitValues;
 
 struct Ports {
-  // The S-meter reading of a level (radio links): level in dBm, the same
-  // level above the receiver threshold, frequency in MHz.
-  core::Port<int16_t(float level, float levelAboveThreshold, float frequencyMHz)> ConvertLevelToSUnits{
-      "pictures.ConvertLevelToSUnits"};
   // The 3-D views: the pixel of a geographic point (with its elevation) in a
   // 3-D picture; false when it cannot be projected.
   core::Port<bool(const PictureRecord& picture, float longitude, float latitude, float elevation, float& x, float& y)>
       LoadView3DParams{"pictures.LoadView3DParams"};
-  // The stereo cursor of a stereo picture at a pixel, or its eye separation
-  // changed by delta (relative); other pictures hide their stereo marks.
-  core::Port<void(PictureRecord& picture, float x, float y, int16_t delta, bool relative)> PlaceStereoCursor{
-      "pictures.PlaceStereoCursor"};
   // The map-properties window, modeless, centred on a position (double
   // click); and modal, filled with the values fitting a picture or the
   // network's units (a negative width or height leaves the map's).
   core::Port<void(float longitude, float latitude)> ShowMapPropertiesAt{"pictures.ShowMapPropertiesAt"};
   core::Port<void(const MapFitValues& fit)> ShowFittedMapProperties{"pictures.ShowFittedMapProperties"};
-  // Sets the main window's caption (a maximised picture window's, the
-  // batch runner's closing text).
-  core::Port<void(const QString& caption)> SetMainCaption{"pictures.SetMainCaption"};
 
   // ---- The units of the network as the pictures show them (indices from 1).
   core::Port<QString(int16_t unit)> UnitName{"pictures.UnitName"};

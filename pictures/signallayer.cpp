@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/texts.h"
-#include "pictures/ports.h"
+#include "pictures/slevel.h"
 #include "pictures/sigfile.h"
 
 namespace pictures {
@@ -85,10 +85,7 @@ bool SignalLayer::GetSig(SignalGrid& to) const {
 }
 
 QString SignalLayer::CurSig(int32_t x, int32_t y) const {
-  const core::Port<int16_t(float, float, float)>& port = PicturePorts().ConvertLevelToSUnits;
-  SUnitConverter toSUnits;
-  if (port) toSUnits = [&port](float a, float b, float f) { return port(a, b, f); };
-  return SignalText(header, grid, x, y, core::TextState().MicrovoltUnit, toSUnits);
+  return SignalText(header, grid, x, y, core::TextState().MicrovoltUnit, ConvertLevelToSUnits);
 }
 
 bool SignalLayer::SigSavePic(const QString& file, QString* error) { return SaveSigFile(file, header, grid, error); }

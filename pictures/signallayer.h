@@ -55,8 +55,8 @@ class SignalGrid {
 // The header a study fills before SetSig and GetSig fills from a picture.
 SignalLayerHeader& CurrentSignalHeader();
 
-// The S-meter conversion of the read-out (the port PicturePorts().ConvertLevelToSUnits
-// in the program); without one S-unit layers show nothing.
+// The S-meter conversion of the read-out (CurSig gives the program's,
+// ConvertLevelToSUnits); without one S-unit layers show nothing.
 using SUnitConverter = std::function<int16_t(float level, float levelAboveThreshold, float frequencyMHz)>;
 
 // The level text of the value at (x, y) picture pixels: "" for no layer, a

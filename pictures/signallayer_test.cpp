@@ -6,9 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/programsettings.h"
 #include "pictures/ports.h"
 #include "pictures/sigfile.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 namespace pictures {
 namespace {
@@ -26,7 +27,7 @@ SignalLayer Layer(int16_t kind, int16_t pix = 4) {
 QString Text(const SignalLayer& l, int32_t x, int32_t y) {
   // S-units on a relative scale of 3 dB a step.
   const SUnitConverter toSUnits = [](float a, float b, float) {
-    return radiolink::SUnitsForBand(a, b, radiolink::SMeterBand{0, 3});
+    return pictures::SUnitsForBand(a, b, pictures::SMeterBand{0, 3});
   };
   return SignalText(l.header, l.grid, x, y, kMicro, toSUnits);
 }
@@ -52,21 +53,20 @@ TEST(SignalLayer, ReadOutTexts) {
   }
 }
 
-TEST(SignalLayer, CurSigAsksThePortForSUnits) {
+// The read-out of an S-unit layer is the program's S-meter reading, on the
+// scale the settings give the layer's band: here S9 at 50 microvolts
+// (-73 dBm) below 30 MHz, 6 dB an S-unit.
+TEST(SignalLayer, CurSigReadsSUnitsOnTheProgramsScale) {
+  core::ResetProgramSettings();
+  core::ProgramSettings().SU1 = 50;
+  core::ProgramSettings().SU2 = 6;
   SignalLayer l = Layer(0);
-  EXPECT_EQ(l.CurSig(0, 0), "");  // unbound: no reading
-  float seenLevel = 0, seenAbove = 0, seenFrequency = 0;
-  PicturePorts().ConvertLevelToSUnits = [&](float level, float above, float frequency) {
-    seenLevel = level, seenAbove = above, seenFrequency = frequency;
-    return int16_t(7);
-  };
-  l.header.LevelOffset = -120;
   l.header.FrequencyMHz = 14;
-  EXPECT_EQ(l.CurSig(0, 0), "7S-Unit");
-  EXPECT_FLOAT_EQ(seenLevel, -170);
-  EXPECT_FLOAT_EQ(seenAbove, -50);
-  EXPECT_FLOAT_EQ(seenFrequency, 14);
-  PicturePorts().ConvertLevelToSUnits = nullptr;
+  l.header.LevelOffset = -23;  // the cell's level: -73 dBm
+  EXPECT_EQ(l.CurSig(0, 0), "9S-Unit");
+  l.header.LevelOffset = -29;  // one step lower
+  EXPECT_EQ(l.CurSig(0, 0), "8S-Unit");
+  core::ResetProgramSettings();
 }
 
 TEST(SignalLayer, PixelToCellAndOutsidePixels) {

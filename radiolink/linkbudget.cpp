@@ -91,7 +91,7 @@ void SetupLinkModel(int16_t& unitA, int16_t& unitB, int16_t& net) {
 
 void GetEndLevelTermsOn(float terms[6], const LinkEndValues& tx, const LinkEndValues& rx, int16_t thresholdUnit,
                         bool upperFlag, float lower, float upper, double modelFrequencyMHz,
-                        const SMeterBand& scale) {
+                        const pictures::SMeterBand& scale) {
   // 1. The transmitter's level after its line and antenna; the receiver's terms.
   terms[0] = static_cast<float>(TransmitLevelDbm(tx.TxPowerW) - tx.LineLossDb + tx.SystemGainDbi);
   terms[1] = static_cast<float>(rx.SystemGainDbi);
@@ -132,7 +132,7 @@ void GetEndLevelTerms(float terms[6], int16_t unitA, int16_t unitB, int16_t net,
   if (!GetLinkEndValues(model, net, txUnit, tx) || !GetLinkEndValues(model, net, rxUnit, rx)) return;
   const core::ProgramSettingsRecord& s = core::ProgramSettings();
   const bool high = frequencyMHz >= 30.0f;
-  const SMeterBand scale{high ? s.SU3 : s.SU1, high ? s.SU4 : s.SU2};
+  const pictures::SMeterBand scale{high ? s.SU3 : s.SU1, high ? s.SU4 : s.SU2};
   GetEndLevelTermsOn(terms, tx, rx, thresholdUnit, upperFlag != 0, lower, upper, LinkState().ModelRecord.FrequencyMHz,
                      scale);
 }

@@ -11,7 +11,7 @@
 #include "core/port.h"
 #include "network/networkstate.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 namespace radiolink {
 
@@ -76,7 +76,7 @@ void SetupLinkModel(int16_t& unitA, int16_t& unitB, int16_t& net);
 // The band's S-meter scale: a step of 0 counts as 6 dB here.
 void GetEndLevelTermsOn(float terms[6], const LinkEndValues& transmitter, const LinkEndValues& receiver,
                         int16_t thresholdUnit, bool upperFlag, float lower, float upper, double modelFrequencyMHz,
-                        const SMeterBand& scale);
+                        const pictures::SMeterBand& scale);
 
 // The program-wide form: systems of the net, the S-meter scale of the band
 // of frequencyMHz, the model record's frequency for field strengths.

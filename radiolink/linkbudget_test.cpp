@@ -88,7 +88,7 @@ TEST(LinkBudget, EndLevelTerms) {
     int16_t unit;
     bool upperFlag;
     float lower, upper;
-    SMeterBand scale;
+    pictures::SMeterBand scale;
     double t4, t5;
   } cases[] = {
       {"S5 relative, half a step wide", 0, false, 5, 0, {0, 6}, 21, 24},

@@ -10,6 +10,7 @@
 #include "network/networkstate.h"
 #include "network/overlaygeometry.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkstatus.h"
@@ -99,7 +100,7 @@ void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bo
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Collected> windows;
   core::RunGuarded("RedrawNetwork", [&] {
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
     if (mode != kRedrawUnits) {
       if (!computeLinks(sink)) return;
     } else {
@@ -158,7 +159,7 @@ void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bo
 
 void DrawLinkOnPicture(OverlayWindow& window, int16_t unitA, int16_t unitB, int32_t color) {
   core::RunGuarded("DrawLinkOnPicture", [&] {
-    network::HideLinkLines(window);
+    pictures::HideLinkLines(window);
     const network::NetworkStateRecord& m = network::NetworkState();
     if (!m.IsUnit(unitA) || !m.IsUnit(unitB)) return;
     const network::UnitRecord& a = m.Units[size_t(unitA)];

@@ -17,10 +17,6 @@ namespace radiolink {
 struct Ports {
   // The net's urban or forest share of the path in percent (network model); 0 unbound.
   core::Port<double(int16_t net)> NetExtraLossPercent{"radiolink.NetExtraLossPercent"};
-  // Picture windows: every picture scrolled to the geographic cursor, then
-  // the text (when not empty) in the message line (the radio link, unit and
-  // route windows).
-  core::Port<void(const QString& text)> ScrollAllPicturesToCursor{"radiolink.ScrollAllPicturesToCursor"};
   // Picture windows: a new picture window (type 4) showing the image, named
   // and captioned name, with the source text and the two link ends as its
   // first two corners (the link window's big window).
@@ -36,9 +32,9 @@ struct Ports {
   // 3-D views: a flight drawn in the animation window.
   core::Port<void(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo)> DrawUnitViewFromLink{
       "radiolink.DrawUnitViewFromLink"};
-  // 3-D views: the animation window closed, the frame player, the options window.
+  // 3-D views: the animation window closed, the options window. (The frame
+  // player is the shell's command mnuViewFlight.)
   core::Port<void()> CloseAnimationWindow{"radiolink.CloseAnimationWindow"};
-  core::Port<void(double framesPerSecond)> PlayFlightFrames{"radiolink.PlayFlightFrames"};
   core::Port<void()> ShowViewOptions{"radiolink.ShowViewOptions"};
   // Main window: takes the tick off View > redraw network (a slow redraw).
   core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};

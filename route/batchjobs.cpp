@@ -22,7 +22,6 @@
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
-#include "pictures/ports.h"
 #include "radiolink/linkstate.h"
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
@@ -117,9 +116,11 @@ class BatchRun {
     return currentLine_ > 0 ? QStringLiteral("%1 line %2: ").arg(file).arg(currentLine_) : file + QStringLiteral(": ");
   }
   QDateTime Now() const { return stamp_.clock ? stamp_.clock() : QDateTime::currentDateTime(); }
+  // Where the batch stands (the job file, "Job n of ...", the closing text):
+  // the sink's status line, and the last one in the report.
   void Caption(const QString& text) {
     report_.endCaption = text;
-    pictures::PicturePorts().SetMainCaption(text);
+    sink_.Status(text);
   }
   QString WarningText(const BatchJobRecord& r) const;
 

@@ -61,7 +61,6 @@ class BatchJobsTest : public ::testing::Test {
       return network::GetUnitLineLoss(net, unit);
     };
     core::ProgramSettings().PngTransparency = 255;  // the setting's default: opaque colours
-    pictures::PicturePorts().SetMainCaption = [this](const QString& c) { captions.push_back(c); };
     added = pictures::Pictures().AddAddedListener([this](pictures::Picture&) { ++programPictures; });
     core::SetJobUi(&programJobs);
     stamp.clock = [] { return QDateTime(QDate(2026, 12, 13), QTime(6, 7, 8), Qt::LocalTime); };
@@ -71,7 +70,6 @@ class BatchJobsTest : public ::testing::Test {
     core::SetJobUi(nullptr);
     pictures::Pictures().RemoveListener(added);
     RoutePorts() = Ports{};
-    pictures::PicturePorts().SetMainCaption = nullptr;
     radiolink::UnitRadioValues() = radiolink::UnitRadioSources{};
     core::SetProgramFolderForTests(QString());
     core::ResetJobControl();
@@ -104,7 +102,6 @@ class BatchJobsTest : public ::testing::Test {
     void OnBeginJob(int16_t) override { ++begun; }
   } programJobs;
   BatchLogStamp stamp;
-  std::vector<QString> captions;
   int added = 0;
   int programPictures = 0;  // pictures the program's own set gained
 };
@@ -129,6 +126,11 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   // The 0.4 m cell rounds to 0: no job, no log, no caption of its own.
   EXPECT_FALSE(QFile::exists(InDir("tiny.png")));
   EXPECT_FALSE(QFile::exists(InDir("tiny.log")));
+  // Where the batch stands goes to its status line, in order, among the
+  // engines' own status texts.
+  std::vector<QString> captions;
+  for (const QString& text : sink.statusTexts)
+    if (text == jobs || text.startsWith(QStringLiteral("Job "))) captions.push_back(text);
   EXPECT_EQ(captions, (std::vector<QString>{jobs, QStringLiteral("Job 1 of ") + jobs,
                                             QStringLiteral("Job completed - shutting down")}));
   // The closing text is said, not waited on.
@@ -163,7 +165,6 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   EXPECT_EQ(lines[6], "END\t4242\t12-13-2026\t06:07:08\r");
 
   // Once more: everything skipped, nothing written.
-  captions.clear();
   const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_EQ(again.exitStatus, kBatchAllDone);
   EXPECT_EQ(again.completed, 0);

@@ -17,7 +17,6 @@ namespace route {
 
 struct Ports {
   // ---- The main window ----
-  // (Its caption is the pictures' SetMainCaption.)
   core::Port<void()> MinimiseMainWindow{"route.MinimiseMainWindow"};
   // Unticks View > Grid and unloads the elevation grid window.
   core::Port<void()> CloseGridWindow{"route.CloseGridWindow"};

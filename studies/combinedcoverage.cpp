@@ -148,7 +148,7 @@ int32_t ColorIndexOf(const CombinedPlan& plan, const CombinedUnitPlan& unit, int
     x = std::floor(static_cast<double>(v) / span * (n - 2) + 1);
   } else {
     const float r = unit.base - (v + unit.fromValue) / 10.0f;
-    const int16_t s = radiolink::SUnitsForBand(r + unit.terms[3], r, plan.sBand);
+    const int16_t s = pictures::SUnitsForBand(r + unit.terms[3], r, plan.sBand);
     if (s == 0) return 0;
     if (plan.upperS == plan.lowerS) return s >= plan.lowerS ? n - 1 : 0;
     x = (s - plan.lowerS) / (plan.upperS - plan.lowerS) * (n - 2) + 1;
@@ -538,10 +538,10 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
     // The S-meter step is settled once, here, on the window thread.
     {
       const float f = plan.units.empty() ? 0.0f : plan.units.back().header.FrequencyMHz;
-      radiolink::ConvertLevelToSUnits(0, 0, f);
+      pictures::ConvertLevelToSUnits(0, 0, f);
       const core::ProgramSettingsRecord& s = core::ProgramSettings();
       const bool highBand = f >= 30.0f;
-      plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
+      plan.sBand = pictures::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
     }
     std::vector<int32_t> unitColors(static_cast<size_t>(std::max<int16_t>(0, net.UnitCount)) + 1, 0);
     for (size_t u = 1; u < unitColors.size(); ++u) unitColors[u] = net.Units[u].BackColor;

@@ -32,7 +32,7 @@
 #include "pictures/pictureset.h"
 #include "pictures/signallayer.h"
 #include "radiolink/modelcall.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
 #include "terrain/profilestate.h"
@@ -102,7 +102,7 @@ struct CombinedPlan {
   int16_t colorCount = 12;
   int32_t combineColor = 0xFF;
   std::array<uint8_t, 4> linkStyleBytes{};  // 1-based, as the network holds them
-  radiolink::SMeterBand sBand;
+  pictures::SMeterBand sBand;
   // The surface the workers rasterise the boxes for (0: none).
   int32_t imageWidth = 0, imageHeight = 0;
 };

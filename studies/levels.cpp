@@ -23,26 +23,26 @@ float ClampDbm(double dbm) {
   return static_cast<float>(std::clamp(dbm, -200.0, -10.0));
 }
 
-radiolink::SMeterBand SMeterBandFor(double frequencyMHz, const radiolink::SMeterBand& below30,
-                                    const radiolink::SMeterBand& from30) {
-  radiolink::SMeterBand band = frequencyMHz < 30.0 ? below30 : from30;
+pictures::SMeterBand SMeterBandFor(double frequencyMHz, const pictures::SMeterBand& below30,
+                                    const pictures::SMeterBand& from30) {
+  pictures::SMeterBand band = frequencyMHz < 30.0 ? below30 : from30;
   if (band.StepDb == 0) band.StepDb = 6;
   return band;
 }
 
-double SUnitOffset(const radiolink::SMeterBand& band, double rxThresholdDbm) {
+double SUnitOffset(const pictures::SMeterBand& band, double rxThresholdDbm) {
   if (band.S9ReferenceMicrovolts == 0) return 0.0;
   const double g = band.StepDb == 0 ? 6.0 : band.StepDb;
   return 20.0 * std::log10(static_cast<double>(band.S9ReferenceMicrovolts)) - 107.0 - 8.0 * g - rxThresholdDbm;
 }
 
-double SUnitLowerEdge(int n, const radiolink::SMeterBand& band, double rxThresholdDbm) {
+double SUnitLowerEdge(int n, const pictures::SMeterBand& band, double rxThresholdDbm) {
   const double g = band.StepDb == 0 ? 6.0 : band.StepDb;
   const double s1 = SUnitOffset(band, rxThresholdDbm);
   return n <= 9 ? s1 - g / 2 + (n - 1) * g : s1 + 8 * g + n - 5;
 }
 
-double SUnitUpperEdge(int n, const radiolink::SMeterBand& band, double rxThresholdDbm) {
+double SUnitUpperEdge(int n, const pictures::SMeterBand& band, double rxThresholdDbm) {
   const double g = band.StepDb == 0 ? 6.0 : band.StepDb;
   const double s1 = SUnitOffset(band, rxThresholdDbm);
   return n <= 9 ? s1 + g / 2 + (n - 1) * g : s1 + 8 * g + n + 5;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 namespace studies {
 
@@ -20,14 +20,14 @@ float ClampDbm(double dbm);
 
 // The S-meter band of a frequency: below 30 MHz the first pair, from 30 MHz
 // the second; a step of 0 counts as 6 dB.
-radiolink::SMeterBand SMeterBandFor(double frequencyMHz, const radiolink::SMeterBand& below30,
-                                    const radiolink::SMeterBand& from30);
+pictures::SMeterBand SMeterBandFor(double frequencyMHz, const pictures::SMeterBand& below30,
+                                    const pictures::SMeterBand& from30);
 // S1 relative to the receiver threshold (0 on a relative scale).
-double SUnitOffset(const radiolink::SMeterBand& band, double rxThresholdDbm);
+double SUnitOffset(const pictures::SMeterBand& band, double rxThresholdDbm);
 // Lower and upper edge of S-value n (1..9, or 10, 20 .. 60 for S9 + n dB) in
 // dB above the receiver threshold.
-double SUnitLowerEdge(int n, const radiolink::SMeterBand& band, double rxThresholdDbm);
-double SUnitUpperEdge(int n, const radiolink::SMeterBand& band, double rxThresholdDbm);
+double SUnitLowerEdge(int n, const pictures::SMeterBand& band, double rxThresholdDbm);
+double SUnitUpperEdge(int n, const pictures::SMeterBand& band, double rxThresholdDbm);
 
 // The eleven legend values between two thresholds in a threshold unit:
 // geometric for microvolts (rounded to 2 decimals), linear otherwise

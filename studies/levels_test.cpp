@@ -74,7 +74,7 @@ TEST(LevelUnitsTest, MicrovoltsAndDbm) {
 }
 
 TEST(LevelUnitsTest, SUnitEdgesOnARelativeScaleOfSixDb) {
-  const radiolink::SMeterBand band{0, 6};
+  const pictures::SMeterBand band{0, 6};
   struct Case {
     int n;
     double lower, upper;
@@ -86,12 +86,12 @@ TEST(LevelUnitsTest, SUnitEdgesOnARelativeScaleOfSixDb) {
     EXPECT_DOUBLE_EQ(SUnitUpperEdge(c.n, band, -110), c.upper) << c.n;
   }
   // An absolute scale: S9 at 50 uV is -73.02 dBm; S1 lies 8 steps below it.
-  const radiolink::SMeterBand absolute{50, 6};
+  const pictures::SMeterBand absolute{50, 6};
   EXPECT_NEAR(SUnitLowerEdge(9, absolute, -110), 20 * std::log10(50.0) - 107 + 110 - 3, 1e-9);
 }
 
 TEST(LevelUnitsTest, TheBandChangesAtThirtyMegahertz) {
-  const radiolink::SMeterBand below{10, 5}, from{20, 0};
+  const pictures::SMeterBand below{10, 5}, from{20, 0};
   EXPECT_FLOAT_EQ(SMeterBandFor(29.999, below, from).StepDb, 5.0f);
   EXPECT_FLOAT_EQ(SMeterBandFor(30.0, below, from).S9ReferenceMicrovolts, 20.0f);
   EXPECT_FLOAT_EQ(SMeterBandFor(30.0, below, from).StepDb, 6.0f);  // a step of 0 counts as 6 dB

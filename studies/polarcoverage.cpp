@@ -81,7 +81,7 @@ void CellColour(const PolarPlan& plan, float M, PolarCell& cell) {
     p = ColorPosition(M, plan.low, plan.high, plan.colorCount);
     paint = p >= 1 || !plan.uniform;
   } else {
-    const int16_t S = radiolink::SUnitsForBand(M + plan.rxThr, M, plan.sBand);
+    const int16_t S = pictures::SUnitsForBand(M + plan.rxThr, M, plan.sBand);
     if (S == 0) {
       cell.color = plan.colorTable[0];
       if (!plan.uniform) cell.flags |= Paint;
@@ -535,11 +535,11 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
     plan.studyLow = rq.lowThreshold;
     plan.studyHigh = rq.highThreshold;
     // The S-meter step is settled (and stored) once here, on the window thread.
-    radiolink::ConvertLevelToSUnits(0, 0, plan.frequencyMHz);
+    pictures::ConvertLevelToSUnits(0, 0, plan.frequencyMHz);
     {
       const core::ProgramSettingsRecord& s = core::ProgramSettings();
       const bool highBand = plan.frequencyMHz >= 30.0f;
-      plan.sBand = radiolink::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
+      plan.sBand = pictures::SMeterBand{highBand ? s.SU3 : s.SU1, highBand ? s.SU4 : s.SU2};
     }
 
     // Antenna: the pattern slot is loaded here, before the radials.

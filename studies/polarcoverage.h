@@ -29,7 +29,7 @@
 #include "pictures/pictureset.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/modelcall.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "studies/studycanvas.h"
 #include "terrain/terrainstate.h"
 
@@ -76,7 +76,7 @@ struct PolarPlan {
   std::array<int32_t, 12> colorTable{};
   int16_t colorCount = 12;
   float studyLow = 0, studyHigh = 0;  // S-values for the S-unit colour table
-  radiolink::SMeterBand sBand;
+  pictures::SMeterBand sBand;
   // The size of the image the cells are painted on: workers rasterise each
   // painted cell into spans of it (0: they leave that to the painter).
   int32_t imageWidth = 0, imageHeight = 0;

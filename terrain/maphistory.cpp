@@ -31,7 +31,7 @@ QString MapHistoryCaption() {
          file + core::ResolveText(kPropertiesHex);
 }
 
-void UpdateMapHistory(int16_t mode) {
+const MapHistoryEntry* UpdateMapHistory(int16_t mode) {
   MapHistoryRecord& h = MapHistory();
   const Ports& ports = TerrainPorts();
   const int16_t n = int16_t(h.entries.size());
@@ -59,8 +59,8 @@ void UpdateMapHistory(int16_t mode) {
   }
   const int16_t count = int16_t(h.entries.size());
   ports.SetMapHistoryPictures(h.current >= 2 ? 0 : 2, h.current < count ? 1 : 3);
-  if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count)
-    ports.OpenMapHistoryDialog(MapHistoryCaption(), h.entries[size_t(h.current) - 1]);
+  if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count) return &h.entries[size_t(h.current) - 1];
+  return nullptr;
 }
 
 }  // namespace terrain

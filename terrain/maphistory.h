@@ -28,7 +28,10 @@ MapHistoryRecord& MapHistory();
 void ResetMapHistory();
 
 // 0 appends the current map; 1 steps to the previous entry; 2 to the next.
-void UpdateMapHistory(int16_t mode);
+// A step gives the entry stepped to (the current one when there is nowhere
+// to step), for the map properties dialog to open on; appending gives null.
+// The entry stays valid until the history changes again.
+const MapHistoryEntry* UpdateMapHistory(int16_t mode);
 
 // The caption of the dialog for the current entry: "map #", the number, the
 // separator, the file name and "properties".

@@ -22,9 +22,6 @@ struct Ports {
   // ---- map pictures
   // Recomputes the elevation colour scale of the map drawing from the map's height range.
   core::Port<void()> RebuildColorThresholds{"terrain.RebuildColorThresholds"};
-  // Hides the unit and link overlays of every picture window (also asked by
-  // a job's start, the picture windows and their map drawing).
-  core::Port<void()> ClearPictureOverlays{"terrain.ClearPictureOverlays"};
   // Draws the new map into a picture window after an extraction.
   core::Port<void(const QString& pictureFile)> DrawMapPicture{"terrain.DrawMapPicture"};
   // Greys the active picture (the extraction's grey-page option).
@@ -76,9 +73,6 @@ struct Ports {
   core::Port<bool(const QString& archive, const QString& folder)> UnzipToFolder{"terrain.UnzipToFolder"};
 
   // ---- windows
-  // Opens the map properties dialog on a map of the history, modeless.
-  core::Port<void(const QString& caption, const MapHistoryEntry& entry)> OpenMapHistoryDialog{
-      "terrain.OpenMapHistoryDialog"};
   // The coordinate entry window (geodesy), modal over owner, opened on the
   // given position; true and the new position on OK.
   core::Port<bool(QWidget* owner, float* longitude, float* latitude)> EnterPosition{"terrain.EnterPosition"};

@@ -29,6 +29,7 @@ class FakeShell : public core::Shell {
   QPixmap sizeGrip;
   QString projectFileName;
   QString statusLabel;
+  QString mainTitle;
 
   FakeShell() { core::SetShell(this); }
   ~FakeShell() override {
@@ -64,6 +65,7 @@ class FakeShell : public core::Shell {
   QPixmap SizeGripPicture() const override { return sizeGrip; }
   QString ProjectFileName() const override { return projectFileName; }
   QString StatusLabelText() const override { return statusLabel; }
+  void SetMainTitle(const QString& title) override { mainTitle = title; }
   void AddJobLockListener(std::function<void(bool)>) override {}
   void SetCursorPosition(float longitude, float latitude, bool scroll) override {
     cursorMoves.push_back({longitude, latitude, scroll});

@@ -6,63 +6,12 @@
 
 namespace {
 
-using view3d::StereoCursorRecord;
-
-// The centre of a 9-pixel mark whose left edge is `left`.
-float Centre(float left) { return left + 4; }
-
-TEST(StereoCursor, MarksStandSApartAroundTheCursorEachFramedOnePixelWider) {
-  struct Case {
-    float s;
-    float redOffset, cyanOffset;  // mark centres relative to the cursor
-  };
-  const Case cases[] = {{0, 0, 0}, {5, 3, -2}, {-1, 0, 1}, {30, 15, -15}, {-10, -5, 5}};
-  for (const Case& c : cases) {
-    StereoCursorRecord cursor;
-    cursor.separation = c.s;
-    const view3d::StereoMarkPlaces p = view3d::MoveStereoCursor(cursor, 100.5f, 50, 0, false);
-    EXPECT_FLOAT_EQ(Centre(p.left[0]) - 100.5f, c.redOffset) << c.s;
-    EXPECT_FLOAT_EQ(Centre(p.left[1]) - 100.5f, c.cyanOffset) << c.s;
-    EXPECT_FLOAT_EQ(p.top[0], 46);
-    EXPECT_FLOAT_EQ(p.top[1], 46);
-    EXPECT_FLOAT_EQ(p.left[2], p.left[0] - 1);
-    EXPECT_FLOAT_EQ(p.left[3], p.left[1] - 1);
-    EXPECT_FLOAT_EQ(p.top[2], 45);
-    EXPECT_FLOAT_EQ(p.top[3], 45);
-  }
-}
-
-TEST(StereoCursor, KeypadPressesMoveTheSeparationWithinItsRange) {
-  StereoCursorRecord cursor;
-  view3d::MoveStereoCursor(cursor, 10, 20, 0, false);
-  for (int i = 0; i < 40; ++i) view3d::MoveStereoCursor(cursor, 0, 0, +1, true);
-  EXPECT_FLOAT_EQ(cursor.separation, 30);
-  for (int i = 0; i < 20; ++i) view3d::MoveStereoCursor(cursor, 0, 0, -1, true);
-  EXPECT_FLOAT_EQ(cursor.separation, 10);
-  for (int i = 0; i < 40; ++i) view3d::MoveStereoCursor(cursor, 0, 0, -1, true);
-  EXPECT_FLOAT_EQ(cursor.separation, -10);
-  // Relative calls keep the position; an absolute one keeps the separation.
-  EXPECT_FLOAT_EQ(cursor.x, 10);
-  EXPECT_FLOAT_EQ(cursor.y, 20);
-  view3d::MoveStereoCursor(cursor, 7, 8, 25, false);
-  EXPECT_FLOAT_EQ(cursor.separation, -10);
-  EXPECT_FLOAT_EQ(cursor.x, 7);
-}
-
-TEST(StereoCursor, OnlyStereoPicturesShowTheMarks) {
-  pictures::PictureRecord map, stereo;
+// The stereo picture's source names it a stereo picture, so picture windows
+// show the stereo cursor over it.
+TEST(StereoPicture, ItsSourceMakesItAStereoPicture) {
+  pictures::PictureRecord stereo;
   stereo.Source = view3d::StereoPictureSource();
-  EXPECT_TRUE(view3d::IsStereoPicture(stereo));
-  pictures::PictureRecord upper;
-  upper.Source = QStringLiteral("STEREOscope");
-  EXPECT_TRUE(view3d::IsStereoPicture(upper));
-  view3d::StereoCursor() = {};
-  const view3d::StereoMarksShown onStereo = view3d::PlaceStereoCursor(stereo, 40, 30, 0, false);
-  const view3d::StereoMarksShown onMap = view3d::PlaceStereoCursor(map, 90, 90, 0, false);
-  EXPECT_TRUE(onStereo.shown);
-  EXPECT_FLOAT_EQ(onStereo.places.left[0], 36);
-  EXPECT_FALSE(onMap.shown);
-  EXPECT_FLOAT_EQ(view3d::StereoCursor().x, 40) << "a click in a map picture leaves the cursor where it was";
+  EXPECT_TRUE(pictures::IsStereoPicture(stereo));
 }
 
 TEST(StereoPicture, RatioFromTheMapsColourScale) {

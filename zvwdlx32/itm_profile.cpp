@@ -12,6 +12,7 @@
 //   theta_i(c), and their upper envelope gives the horizon for any c.
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -38,8 +39,30 @@ double SelectDescending(const double* src, int count, int k, double* scratch[3])
     int loBuf = inBuf == 2 ? 1 : 2;
     double* hi = scratch[hiBuf];
     double* lo = scratch[loBuf];
-    int a = 0, b = 0;
-    for (int i = 0; i < count; ++i) {
+    int a = 0, b = 0, i = 0;
+#if defined(__SSE2__)
+    // Two values a turn, each stored and counted as in the loop below, in
+    // the same order.
+    const __m128d pv = _mm_set1_pd(pivot);
+    double* hiEnd = hi;
+    double* loEnd = lo;
+    for (; i + 1 < count; i += 2) {
+      const __m128d v = _mm_loadu_pd(in + i);
+      const unsigned gt = static_cast<unsigned>(_mm_movemask_pd(_mm_cmpgt_pd(v, pv)));
+      const unsigned lt = static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(v, pv)));
+      _mm_storel_pd(hiEnd, v);
+      _mm_storel_pd(loEnd, v);
+      hiEnd += gt & 1u;
+      loEnd += lt & 1u;
+      _mm_storeh_pd(hiEnd, v);
+      _mm_storeh_pd(loEnd, v);
+      hiEnd += gt >> 1;
+      loEnd += lt >> 1;
+    }
+    a = static_cast<int>(hiEnd - hi);
+    b = static_cast<int>(loEnd - lo);
+#endif
+    for (; i < count; ++i) {
       double v = in[i];
       hi[a] = v;
       lo[b] = v;
@@ -109,6 +132,64 @@ int EnvelopeMaximum(const double* A, const double* s, const int* hull, int H, do
   return hull[lo];
 }
 
+// The slopes A_i = (z_i - za) / s_i of points from..to.
+void Slopes(const double* z_m, const double* s, double za, double* A, int from, int to) {
+  int i = from;
+#if defined(__SSE2__)
+  const __m128d zav = _mm_set1_pd(za);
+  for (; i + 1 <= to; i += 2)
+    _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
+#endif
+  for (; i <= to; ++i) A[i] = (z_m[i] - za) / s[i];
+}
+
+// Far-end scans, whole blocks from..to: bounds on their points' slopes A =
+// (z - za) / s, as each rounded operation is monotonic and s never falls: A
+// lies at or below (z_max - za) / s_first (z_max >= za) or (z_max - za) /
+// s_last (z_max < za), and |A| at or below max(|z_max - za|, |z_min - za|) /
+// s_first. Block 0 counts from point 1 (its extremes, which take in point 0
+// too, still bound those of points 1..). Taken after the running values, two
+// blocks at a time, so that the divisions overlap.
+void AddBlockSlopeBounds(ProfileScan& scan, int from, int to) {
+  constexpr int B = ProfileScan::kBlock;
+  const double* s = scan.s_m;
+  const double za = scan.za_m;
+  double absUpTo = from > 0 ? scan.blockAbsSlopeUpTo[from - 1] : 0.0;
+  auto one = [&](int b) {
+    const double sFirst = s[b == 0 ? 1 : b * B], sLast = s[b * B + B - 1];
+    const double hi = scan.blockMaxZ[b] - za, lo = scan.blockMinZ[b] - za;
+    scan.blockSlopeUpper[b] = hi / (hi >= 0.0 ? sFirst : sLast);
+    return std::max(std::fabs(hi), std::fabs(lo)) / sFirst;
+  };
+  int b = from;
+#if defined(__SSE2__)
+  const __m128d zav = _mm_set1_pd(za), zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+  for (; b + 1 <= to; b += 2) {
+    const __m128d sFirst = _mm_set_pd(s[(b + 1) * B], s[b == 0 ? 1 : b * B]);
+    const __m128d sLast = _mm_set_pd(s[(b + 1) * B + B - 1], s[b * B + B - 1]);
+    const __m128d hi = _mm_sub_pd(_mm_loadu_pd(scan.blockMaxZ + b), zav);
+    const __m128d lo = _mm_sub_pd(_mm_loadu_pd(scan.blockMinZ + b), zav);
+    const __m128d rising = _mm_cmpge_pd(hi, zero);
+    const __m128d by = _mm_or_pd(_mm_and_pd(rising, sFirst), _mm_andnot_pd(rising, sLast));
+    _mm_storeu_pd(scan.blockSlopeUpper + b, _mm_div_pd(hi, by));
+    // max(|hi|, |lo|) as std::max takes it: |lo| where |hi| < |lo|, else |hi|.
+    const __m128d absHi = _mm_andnot_pd(sign, hi), absLo = _mm_andnot_pd(sign, lo);
+    const __m128d absUpper = _mm_div_pd(_mm_max_pd(absLo, absHi), sFirst);
+    double lanes[2];
+    _mm_storeu_pd(lanes, absUpper);
+    absUpTo = b == 0 ? lanes[0] : std::max(absUpTo, lanes[0]);
+    scan.blockAbsSlopeUpTo[b] = absUpTo;
+    absUpTo = std::max(absUpTo, lanes[1]);
+    scan.blockAbsSlopeUpTo[b + 1] = absUpTo;
+  }
+#endif
+  for (; b <= to; ++b) {
+    const double absUpper = one(b);
+    absUpTo = b == 0 ? absUpper : std::max(absUpTo, absUpper);
+    scan.blockAbsSlopeUpTo[b] = absUpTo;
+  }
+}
+
 }  // namespace
 
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m) {
@@ -130,9 +211,8 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   const int first = scan.added + 1;
   if (last < first) return;
   const double* z_m = scan.z_m;
-  const double dx = scan.dx_m, za = scan.za_m;
+  const double dx = scan.dx_m;
   double* s = scan.s_m;
-  double* A = scan.slopeA;
   // The running values in one pass, the slopes (independent divisions) in a
   // second, the envelope in a third: the same operations on the same values
   // as point by point, with the divisions no longer waiting on the envelope.
@@ -144,9 +224,12 @@ void ScanAddPoints(ProfileScan& scan, int last) {
   double* sumIZOut = scan.sumIZ;
   double* maxZOut = scan.maxZ;
   double* blockMaxZ = scan.blockMaxZ;
-  // The largest z of the current block, carried in a register rather than
-  // read back from blockMaxZ at every point.
-  double blockMax = first % ProfileScan::kBlock != 0 ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
+  double* blockMinZ = scan.blockMinZ;
+  // The largest and smallest z of the current block, carried in registers
+  // rather than read back at every point.
+  const bool blockOpen = first % ProfileScan::kBlock != 0;
+  double blockMax = blockOpen ? blockMaxZ[first / ProfileScan::kBlock] : 0.0;
+  double blockMin = blockOpen ? blockMinZ[first / ProfileScan::kBlock] : 0.0;
   int i = first;
   // Points 0 and 1 start the running values.
   for (; i <= last && i <= 1; ++i) {
@@ -160,41 +243,56 @@ void ScanAddPoints(ProfileScan& scan, int last) {
     maxZ = z;
     maxZOut[i] = maxZ;
     blockMax = i % ProfileScan::kBlock == 0 ? z : std::max(blockMax, z);
+    blockMin = i % ProfileScan::kBlock == 0 ? z : std::min(blockMin, z);
     blockMaxZ[i / ProfileScan::kBlock] = blockMax;
+    blockMinZ[i / ProfileScan::kBlock] = blockMin;
   }
-  // The rest block by block: a block's largest z is stored once, at its end
-  // (or at the last point), holding the value the point-by-point update
+  // The rest block by block: a block's extremes are stored once, at its end
+  // (or at the last point), holding the values the point-by-point update
   // leaves there.
   while (i <= last) {
     const int blockEnd = std::min(last, i - i % ProfileScan::kBlock + ProfileScan::kBlock - 1);
-    if (i % ProfileScan::kBlock == 0) blockMax = z_m[i];  // max(z, z) below is z itself
-    for (; i <= blockEnd; ++i) {
+    if (i % ProfileScan::kBlock == 0) blockMax = blockMin = z_m[i];  // max(z, z) below is z itself
+    double id = i;  // i as a double, counted exactly
+#pragma GCC unroll 2
+    for (; i <= blockEnd; ++i, id += 1.0) {
       const double z = z_m[i];
       sPrev += dx;
       s[i] = sPrev;
       sumZ += z;
-      sumIZ += i * z;
+      sumIZ += id * z;
       sumZOut[i + 1] = sumZ;
       sumIZOut[i + 1] = sumIZ;
-      maxZ = std::max(maxZ, z);
+      // max(z, m) rather than max(m, z): the same value (z is finite; only
+      // the sign of an equal zero may differ, which no comparison sees), one
+      // register copy fewer.
+      maxZ = std::max(z, maxZ);
       maxZOut[i] = maxZ;
-      blockMax = std::max(blockMax, z);
+      blockMax = std::max(z, blockMax);
+      blockMin = std::min(z, blockMin);
     }
     blockMaxZ[blockEnd / ProfileScan::kBlock] = blockMax;
+    blockMinZ[blockEnd / ProfileScan::kBlock] = blockMin;
   }
-  i = std::max(first, 1);
-#if defined(__SSE2__)
-  const __m128d zav = _mm_set1_pd(za);
-  for (; i + 1 <= last; i += 2)
-    _mm_storeu_pd(A + i, _mm_div_pd(_mm_sub_pd(_mm_loadu_pd(z_m + i), zav), _mm_loadu_pd(s + i)));
-#endif
-  for (; i <= last; ++i) A[i] = (z_m[i] - za) / s[i];
-
-  // Point i - 1 becomes intermediate when point i is added. A far-end scan
-  // keeps no envelope (FindHorizons takes the largest angle directly).
-  if (!scan.farEndOnly)
-    scan.hullSize = ExtendEnvelope(A, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
+  if (scan.farEndOnly) AddBlockSlopeBounds(scan, first / ProfileScan::kBlock, (last + 1) / ProfileScan::kBlock - 1);
+  // A far-end scan keeps neither slopes nor envelope: FindHorizons takes the
+  // largest angle from the points (HorizonPointByMaximum) and computes what
+  // it needs then. Point i - 1 becomes intermediate when point i is added.
+  if (!scan.farEndOnly) {
+    Slopes(z_m, s, scan.za_m, scan.slopeA, std::max(first, 1), last);
+    scan.hullSize = ExtendEnvelope(scan.slopeA, s, scan.hull, scan.hullSize, std::max(first - 1, 1), last - 1);
+  }
   scan.added = last;
+}
+
+// From the block extremes: a NaN passes them by (no comparison holds), but
+// makes the running sum of z NaN, which the finite elevations within the
+// limit cannot do (their sum stays below 2003 * limit).
+bool ScanElevationsWithin(const ProfileScan& scan, int n, double limit_m) {
+  bool ok = !std::isnan(scan.sumZ[n + 1]);
+  for (int b = 0; b <= n / ProfileScan::kBlock; ++b)
+    ok &= scan.blockMaxZ[b] < limit_m && scan.blockMinZ[b] > -limit_m;
+  return ok;
 }
 
 // The intermediate point of prefix n of the highest elevation angle
@@ -214,58 +312,95 @@ void ScanAddPoints(ProfileScan& scan, int last) {
 //   binary search goes the same way as in exact arithmetic, ending at k.
 // So the point is the envelope's, bit for bit. Returns -1 where the margin
 // does not hold (near ties, degenerate spacing): the caller then builds the
-// envelope.
+// envelope. lambda is taken from a bound M >= max|A| rather than from
+// max|A| itself: a larger lambda only asks for a wider margin, and the
+// argument holds as it stands.
+//
+// Whole blocks of points are settled by the scan's bounds on their slopes
+// A_i (see ScanAddPoints): with the block's first distance s_f, U = A_upper -
+// qc s_f is at least every computed theta_i of the block, each rounded
+// operation being monotonic (and s never falling). A block with U below the
+// best angle found holds no point of it; and where best - U >= lambda D +
+// room, with D the larger of |s_k - s| at the first and last intermediate
+// points (|s_k - s_i| of every point lies between them), every point's own
+// test holds as computed. Only the other blocks have their angles computed
+// and tested one by one: the largest angle and its first point are those of
+// all the points, and a point is returned only where every point passes its
+// test.
 int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
   const double dx = scan.dx_m;
   if (n < 2 || !(dx >= 1e-3) || !(qc > 0.0)) return -1;
-  const double* A = scan.slopeA;
+  constexpr int B = ProfileScan::kBlock;
+  const double* z = scan.z_m;
   const double* s = scan.s_m;
+  const double za = scan.za_m;
   double theta[ProfileScan::kMaxPoints];
-  double best = -HUGE_VAL, maxAbsA = 0.0;
-  int i = 1;
-#if defined(__SSE2__)
-  {
-    // Two lanes and two running values each: the largest value does not
-    // depend on the order it is taken in.
-    const __m128d qcv = _mm_set1_pd(qc), sign = _mm_set1_pd(-0.0);
-    __m128d best0 = _mm_set1_pd(-HUGE_VAL), best1 = best0, abs0 = _mm_setzero_pd(), abs1 = abs0;
-    for (; i + 3 < n; i += 4) {
-      const __m128d a0 = _mm_loadu_pd(A + i), a1 = _mm_loadu_pd(A + i + 2);
-      const __m128d t0 = _mm_sub_pd(a0, _mm_mul_pd(qcv, _mm_loadu_pd(s + i)));
-      const __m128d t1 = _mm_sub_pd(a1, _mm_mul_pd(qcv, _mm_loadu_pd(s + i + 2)));
-      _mm_storeu_pd(theta + i, t0);
-      _mm_storeu_pd(theta + i + 2, t1);
-      best0 = _mm_max_pd(t0, best0);
-      best1 = _mm_max_pd(t1, best1);
-      abs0 = _mm_max_pd(_mm_andnot_pd(sign, a0), abs0);
-      abs1 = _mm_max_pd(_mm_andnot_pd(sign, a1), abs1);
+  double bound[ProfileScan::kMaxPoints / B + 1];
+  bool exact[ProfileScan::kMaxPoints / B + 1];
+  // Blocks 0..full-1 lie within the intermediate points 1..n-1 (block 0 from
+  // point 1); the points after them, the tail, are taken one by one.
+  const int full = n / B;
+  auto firstOf = [](int b) { return b == 0 ? 1 : b * B; };
+  double best = -HUGE_VAL, absA = full > 0 ? scan.blockAbsSlopeUpTo[full - 1] : 0.0, topBound = -HUGE_VAL;
+  int top = -1;
+  for (int b = 0; b < full; ++b) {
+    bound[b] = scan.blockSlopeUpper[b] - qc * s[firstOf(b)];
+    exact[b] = false;
+    if (bound[b] > topBound) {
+      topBound = bound[b];
+      top = b;
     }
-    double lanes[4];
-    _mm_storeu_pd(lanes, _mm_max_pd(best0, best1));
-    _mm_storeu_pd(lanes + 2, _mm_max_pd(abs0, abs1));
-    best = std::max(lanes[0], lanes[1]);
-    maxAbsA = std::max(lanes[2], lanes[3]);
   }
-#endif
-  for (; i < n; ++i) {
-    const double t = A[i] - qc * s[i];
-    theta[i] = t;
-    best = t > best ? t : best;
-    maxAbsA = std::max(maxAbsA, std::fabs(A[i]));
+  // The angles of points from..to, their largest (and the largest |A|).
+  auto angles = [&](int from, int to) {
+    double m = -HUGE_VAL;
+    for (int j = from; j <= to; ++j) {
+      const double a = (z[j] - za) / s[j];
+      const double t = a - qc * s[j];
+      theta[j] = t;
+      m = t > m ? t : m;
+      absA = std::max(absA, std::fabs(a));
+    }
+    return m;
+  };
+  const int tail = std::max(1, full * B);
+  best = angles(tail, n - 1);
+  // The block of the highest bound first (it mostly holds the largest angle),
+  // then every block whose bound reaches the best angle so far.
+  if (top >= 0) {
+    best = std::max(best, angles(firstOf(top), top * B + B - 1));
+    exact[top] = true;
   }
-  int k = 1;
-  while (k < n - 1 && !(theta[k] == best)) ++k;
-  // lambda is 2^-29 of the slope scale (max|A| + qc s) / dx; the constant
-  // term covers the rounding of theta and of this test.
+  for (int b = 0; b < full; ++b) {
+    if (exact[b] || bound[b] < best) continue;
+    best = std::max(best, angles(firstOf(b), b * B + B - 1));
+    exact[b] = true;
+  }
+  // The first point of the largest angle (none with it: a NaN).
+  int k = -1;
+  for (int b = 0; b < full && k < 0; ++b) {
+    if (!exact[b]) continue;
+    for (int j = firstOf(b); j <= b * B + B - 1; ++j) {
+      if (theta[j] == best) {
+        k = j;
+        break;
+      }
+    }
+  }
+  for (int j = tail; j < n && k < 0; ++j)
+    if (theta[j] == best) k = j;
+  if (k < 0) return -1;
+  // lambda is 2^-29 of the slope scale (M + qc s) / dx; the constant term
+  // covers the rounding of theta and of this test.
   const double sLast = s[n - 1];
-  const double lambda = 0x1p-29 * (maxAbsA + qc * sLast) / dx;
-  if (!(lambda >= 1e-200 && lambda <= 1e200) || !(theta[k] == best)) return -1;
-  const double room = 0x1p-40 * (maxAbsA + qc * sLast + lambda * sLast);
+  const double lambda = 0x1p-29 * (absA + qc * sLast) / dx;
+  if (!(lambda >= 1e-200 && lambda <= 1e200)) return -1;
+  const double room = 0x1p-40 * (absA + qc * sLast + lambda * sLast);
   const double sk = s[k];
-  // Every point but k: best - theta_i >= lambda |s_k - s_i| + room (false
+  // Points from..to-1: best - theta_i >= lambda |s_k - s_i| + room (false
   // for a NaN).
-  bool clear = true;
-  auto check = [&](int from, int to) {
+  auto clearOf = [&](int from, int to) {
+    bool clear = true;
     int j = from;
 #if defined(__SSE2__)
     const __m128d bestv = _mm_set1_pd(best), lambdav = _mm_set1_pd(lambda), roomv = _mm_set1_pd(room);
@@ -276,13 +411,26 @@ int HorizonPointByMaximum(const ProfileScan& scan, int n, double qc) {
       const __m128d below = _mm_sub_pd(bestv, _mm_loadu_pd(theta + j));
       ok = _mm_and_pd(ok, _mm_cmpge_pd(below, _mm_add_pd(_mm_mul_pd(lambdav, d), roomv)));
     }
-    clear &= _mm_movemask_pd(ok) == 3;
+    clear = _mm_movemask_pd(ok) == 3;
 #endif
     for (; j < to; ++j) clear &= best - theta[j] >= lambda * std::fabs(sk - s[j]) + room;
+    return clear;
   };
-  check(1, k);
-  check(k + 1, n);
-  return clear ? k : -1;
+  // Every point but k among points from..to.
+  auto clearBut = [&](int from, int to) {
+    if (k < from || k > to) return clearOf(from, to + 1);
+    return clearOf(from, k) && clearOf(k + 1, to + 1);
+  };
+  // One margin for every block: lambda D + room with D the largest |s_k - s_i|.
+  const double margin = lambda * std::max(std::fabs(sk - s[1]), std::fabs(sk - sLast)) + room;
+  for (int b = 0; b < full; ++b) {
+    if (!exact[b]) {
+      if (best - bound[b] >= margin) continue;
+      angles(firstOf(b), b * B + B - 1);
+    }
+    if (!clearBut(firstOf(b), b * B + B - 1)) return -1;
+  }
+  return clearBut(tail, n - 1) ? k : -1;
 }
 
 // Horizon angles and distances of both ends of prefix n (the
@@ -301,20 +449,24 @@ void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v) {
   if (n < 2 || (!scan.farEndOnly && scan.hullSize == 0)) return;
 
   // Transmitter: the highest elevation angle of points 1..n-1 (envelope at c = qc).
-  const double* A = scan.slopeA;
   const double* s = scan.s_m;
   int kTx;
+  double A_tx;
   if (!scan.farEndOnly) {
-    kTx = EnvelopeMaximum(A, s, scan.hull, scan.hullSize, qc);
+    kTx = EnvelopeMaximum(scan.slopeA, s, scan.hull, scan.hullSize, qc);
+    A_tx = scan.slopeA[kTx];
   } else {
     kTx = HorizonPointByMaximum(scan, n, qc);
     if (kTx < 0) {
+      double A[ProfileScan::kMaxPoints];
       int hull[ProfileScan::kMaxPoints];
+      Slopes(scan.z_m, s, za_m, A, 1, n - 1);
       const int H = ExtendEnvelope(A, s, hull, 0, 1, n - 1);
       kTx = EnvelopeMaximum(A, s, hull, H, qc);
     }
+    A_tx = (scan.z_m[kTx] - za_m) / s[kTx];  // the slope as the scan computes it
   }
-  double theta_tx = A[kTx] - qc * s[kTx];
+  double theta_tx = A_tx - qc * s[kTx];
   if (!(theta_tx > v.theta_hzn_rad[0])) return;  // nothing above the direct ray
   v.theta_hzn_rad[0] = theta_tx;
   v.d_hzn_m[0] = s[kTx];
@@ -420,20 +572,31 @@ double ComputeDeltaH(const double* z_m, int n, double dx_m, double x1_m, double 
     const __m128d two = _mm_set1_pd(2.0), xav = _mm_set1_pd(xa), stepv = _mm_set1_pd(step);
     const __m128i lastv = _mm_set1_epi32(last);
     __m128d sumv = _mm_setzero_pd(), sumJv = _mm_setzero_pd();
-    for (; j + 1 < m; j += 2, jd += 2.0) {
-      __m128d p = _mm_add_pd(xav, _mm_mul_pd(jv, stepv));
-      __m128i ki = _mm_cvttpd_epi32(p);
-      __m128i over = _mm_cmpgt_epi32(ki, lastv);
-      ki = _mm_or_si128(_mm_and_si128(over, lastv), _mm_andnot_si128(over, ki));
-      int k0 = _mm_cvtsi128_si32(ki), k1 = _mm_cvtsi128_si32(_mm_srli_si128(ki, 4));
-      __m128d zk = _mm_set_pd(z_m[k1], z_m[k0]);
-      __m128d zk1 = _mm_set_pd(z_m[k1 + 1], z_m[k0 + 1]);
-      __m128d v = _mm_add_pd(zk, _mm_mul_pd(_mm_sub_pd(zk1, zk), _mm_sub_pd(p, _mm_cvtepi32_pd(ki))));
-      _mm_storeu_pd(s + j, v);
-      sumv = _mm_add_pd(sumv, v);
-      sumJv = _mm_add_pd(sumJv, _mm_mul_pd(jv, v));
-      jv = _mm_add_pd(jv, two);
-    }
+    // The positions rise with j (each rounded operation is monotonic): when
+    // the last position taken here lies before point n, no index needs the
+    // bound at the last point.
+    const double jdLast = m % 2 == 0 ? m - 1 : m - 2;
+    const bool bounded = !(xa + jdLast * step < last + 1.0);
+    auto pairs = [&](auto bound) {
+      for (; j + 1 < m; j += 2, jd += 2.0) {
+        __m128d p = _mm_add_pd(xav, _mm_mul_pd(jv, stepv));
+        __m128i ki = _mm_cvttpd_epi32(p);
+        if constexpr (decltype(bound)::value) {
+          __m128i over = _mm_cmpgt_epi32(ki, lastv);
+          ki = _mm_or_si128(_mm_and_si128(over, lastv), _mm_andnot_si128(over, ki));
+        }
+        int k0 = _mm_cvtsi128_si32(ki), k1 = _mm_cvtsi128_si32(_mm_srli_si128(ki, 4));
+        __m128d zk = _mm_set_pd(z_m[k1], z_m[k0]);
+        __m128d zk1 = _mm_set_pd(z_m[k1 + 1], z_m[k0 + 1]);
+        __m128d v = _mm_add_pd(zk, _mm_mul_pd(_mm_sub_pd(zk1, zk), _mm_sub_pd(p, _mm_cvtepi32_pd(ki))));
+        _mm_storeu_pd(s + j, v);
+        sumv = _mm_add_pd(sumv, v);
+        sumJv = _mm_add_pd(sumJv, _mm_mul_pd(jv, v));
+        jv = _mm_add_pd(jv, two);
+      }
+    };
+    if (bounded) pairs(std::true_type{});
+    else pairs(std::false_type{});
     double lanes[2];
     _mm_storeu_pd(lanes, sumv);
     sum0 = lanes[0];

@@ -102,19 +102,25 @@ void ClutterLosses(const ClutterInputs& c, double f_mhz, const ItmValues& v, dou
   }
 }
 
-// Checks the profile; returns the interval count or -1.
-int CheckProfile(const double* profile) {
+// Every elevation lies strictly within +-kElevationLimitM (NaN fails).
+constexpr double kElevationLimitM = 20000.0;
+
+// Checks the profile's interval count and spacing, and its elevations when
+// asked (a far-end scan checks them from its block extremes instead); returns
+// the interval count or -1.
+int CheckProfile(const double* profile, bool elevations) {
   double nRaw = profile[1], dx = profile[2];
   if (!(nRaw >= 0.0 && nRaw <= kProfileMaxIntervals)) return -1;
   int n = static_cast<int>(nRaw);
   if (!(dx > 0.0 && dx <= 1e6)) return -1;
+  if (!elevations) return n;
   // Every elevation within +-20000 m (NaN fails): the comparisons of all
   // points are combined without branches, two at a time.
   const double* z = profile + 3;
   int i = 0;
   bool ok = true;
 #if defined(__SSE2__)
-  const __m128d lo = _mm_set1_pd(-20000.0), hi = _mm_set1_pd(20000.0);
+  const __m128d lo = _mm_set1_pd(-kElevationLimitM), hi = _mm_set1_pd(kElevationLimitM);
   __m128d within = _mm_castsi128_pd(_mm_set1_epi32(-1));
   for (; i + 1 <= n; i += 2) {
     const __m128d v = _mm_loadu_pd(z + i);
@@ -122,7 +128,7 @@ int CheckProfile(const double* profile) {
   }
   ok = _mm_movemask_pd(within) == 3;
 #endif
-  for (; i <= n; ++i) ok &= z[i] > -20000.0 && z[i] < 20000.0;
+  for (; i <= n; ++i) ok &= z[i] > -kElevationLimitM && z[i] < kElevationLimitM;
   return ok ? n : -1;
 }
 
@@ -221,14 +227,16 @@ DeltaHHint& LastFarEndDeltaHHint() {
 
 }  // namespace
 
-// Shared part of LRnew and PointToPoint: checks, constants and the scan set-up.
-// Returns the interval count, or -1 with v filled as a failure.
-static int Prepare(const double* profile, const ModelRecord& record, RecordConstants& k, ProfileScan& scan,
-                   ItmValues& v) {
+// Shared part of LRnew and PointToPoint: checks, constants and the scan set-up;
+// for the far end (farEnd) also the scan of every point, which checks the
+// elevations on its way (the same verdict as checking them first). Returns
+// the interval count, or -1 with v filled as a failure.
+static int Prepare(const double* profile, const ModelRecord& record, bool farEnd, RecordConstants& k,
+                   ProfileScan& scan, ItmValues& v) {
   v = ItmValues{};
   bool ok = PrepareRecordConstantsKept(record, k);
   v.warnings = k.warnings;
-  int n = CheckProfile(profile);
+  int n = CheckProfile(profile, !farEnd || !ok);
   if (n < 0) v.warnings |= kWarnCannotCompute | kErrProfile;
   if (!ok || n < 0) {
     v.A_db = kModelFailureLossDb;
@@ -238,16 +246,23 @@ static int Prepare(const double* profile, const ModelRecord& record, RecordConst
   k.h_m[0] = EndHeight(k, 0, z[0], k.warnings);
   k.isAltitude[0] = false;  // resolved once: the transmitter's point never moves
   ScanBegin(scan, z, profile[2], z[0] + k.h_m[0]);
+  if (farEnd) {
+    scan.farEndOnly = true;
+    ScanAddPoints(scan, n);
+    if (!ScanElevationsWithin(scan, n, kElevationLimitM)) {
+      v.warnings |= kWarnCannotCompute | kErrProfile;
+      v.A_db = kModelFailureLossDb;
+      return -1;
+    }
+  }
   return n;
 }
 
 bool PointToPoint(const double* elevationProfile, const ModelRecord& record, ItmValues& v) {
   RecordConstants k;
   ProfileScan scan;
-  int n = Prepare(elevationProfile, record, k, scan, v);
+  int n = Prepare(elevationProfile, record, true, k, scan, v);
   if (n < 0) return false;
-  scan.farEndOnly = true;
-  ScanAddPoints(scan, n);
   EvaluatePrefix(k, scan, n, v);
   return (v.warnings & kWarnCannotCompute) == 0;
 }
@@ -276,8 +291,8 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
   RecordConstants k;
   ProfileScan scan;
   ItmValues v;
-  int n = Prepare(elevationProfile, r, k, scan, v);
   const bool everyPoint = r.PointLossMode == 0 && pointLoss != nullptr;
+  int n = Prepare(elevationProfile, r, !everyPoint, k, scan, v);
   if (n < 0) {
     r.WarningCode = v.warnings;
     if (everyPoint) {
@@ -304,9 +319,7 @@ void LRnew(const double* elevationProfile, double* pointLoss, const double* clut
       pointLoss[i + 3] = v.A_db + urban_db + forest_db;
     }
   } else {
-    scan.farEndOnly = true;
     scan.deltaHHint = LastFarEndDeltaHHint();
-    ScanAddPoints(scan, n);
     EvaluatePrefix(k, scan, n, v);
     LastFarEndDeltaHHint() = scan.deltaHHint;
     if ((v.warnings & kWarnCannotCompute) == 0) ClutterLosses(clutter, k.f_mhz, v, urban_db, forest_db);

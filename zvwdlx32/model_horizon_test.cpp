@@ -250,3 +250,48 @@ TEST(ModelHorizons, FarEndScanGivesTheEnvelopesHorizonsBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+// A far-end scan settles whole blocks by a bound on their angles; a point
+// just under the largest angle (within the margin) at the first point of a
+// later block, its block's highest, has an angle equal to that bound: the
+// block must still be tested point by point, so that the near tie goes to
+// the envelope, which then gives the kept envelope's horizons.
+TEST(ModelHorizons, NearTieAtABlocksBoundIsLeftToTheEnvelope) {
+  const double dx = 30.0, za = 100.0, qc = 0.5 * 1.17e-7;
+  const int n = 200;
+  for (int j : {32, 48, 96, 176}) {
+    SCOPED_TRACE("near tie at point " + std::to_string(j));
+    std::vector<double> z(n + 1, 60.0);
+    z[0] = 70.0;
+    const int k = 5;
+    z[k] = 101.0;  // the highest angle
+    auto scan = std::make_unique<zvitm::ProfileScan>();
+    zvitm::ScanBegin(*scan, z.data(), dx, za);
+    scan->farEndOnly = true;
+    zvitm::ScanAddPoints(*scan, n);
+    const double s_j = scan->s_m[j];
+    const double theta_k = (z[k] - za) / scan->s_m[k] - qc * scan->s_m[k];
+    z[j] = za + (theta_k - 1e-10 + qc * s_j) * s_j;  // just under, above za
+    zvitm::ScanBegin(*scan, z.data(), dx, za);
+    scan->farEndOnly = true;
+    zvitm::ScanAddPoints(*scan, n);
+    const double theta_j = (z[j] - za) / s_j - qc * s_j;
+    ASSERT_LT(theta_j, theta_k);
+    ASSERT_GT(theta_j, theta_k - 1e-9);
+    EXPECT_EQ(zvitm::HorizonPointByMaximum(*scan, n, qc), -1);
+    auto kept = std::make_unique<zvitm::ProfileScan>();
+    zvitm::ScanBegin(*kept, z.data(), dx, za);
+    zvitm::ScanAddPoints(*kept, n);
+    zvitm::ItmValues a, b;
+    a.d_m = b.d_m = n * dx;
+    a.gamma_e_per_m = b.gamma_e_per_m = 2.0 * qc;
+    zvitm::FindHorizons(*kept, n, z[n] + 5.0, a);
+    zvitm::FindHorizons(*scan, n, z[n] + 5.0, b);
+    EXPECT_EQ(std::memcmp(a.theta_hzn_rad, b.theta_hzn_rad, sizeof a.theta_hzn_rad), 0);
+    EXPECT_EQ(std::memcmp(a.d_hzn_m, b.d_hzn_m, sizeof a.d_hzn_m), 0);
+  }
+}
+
+}  // namespace

@@ -127,7 +127,13 @@ struct ProfileScan {
   double maxZ[kMaxPoints];              // largest z over points 1..i
   static constexpr int kBlock = 16;     // points per block of blockMaxZ
   double blockMaxZ[kMaxPoints / kBlock + 1];  // largest z over points b kBlock .. (b + 1) kBlock - 1
+  double blockMinZ[kMaxPoints / kBlock + 1];  // smallest z over the same points
+  // Far-end scans, each whole block b: bounds on the slopes of its points
+  // (from point 1 on): upper[b] >= slopeA, absUpTo[b] >= |slopeA| over blocks 0..b.
+  double blockSlopeUpper[kMaxPoints / kBlock + 1];
+  double blockAbsSlopeUpTo[kMaxPoints / kBlock + 1];
   double slopeA[kMaxPoints];            // (z_i - za) / s_i: tx elevation angle without the bulge
+                                        // (not kept by a far-end scan)
   int hull[kMaxPoints];                 // upper envelope of the lines slopeA_i - c s_i (points 1..)
   int hullSize = 0;
   bool everyPoint = false;              // every prefix will be evaluated in turn
@@ -142,6 +148,9 @@ double InverseComplementaryNormal(double q);
 bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k);
 void ScanBegin(ProfileScan& scan, const double* z_m, double dx_m, double za_m);
 void ScanAddPoints(ProfileScan& scan, int last);
+// Whether every elevation of points 0..n (all added) lies strictly within
+// +-limit_m; false for a NaN.
+bool ScanElevationsWithin(const ProfileScan& scan, int n, double limit_m);
 void SurfaceConstants(double N_0, double h_sys_m, double& N_s, double& gamma_e_per_m);
 void FindHorizons(const ProfileScan& scan, int n, double zb_m, ItmValues& v);
 // The transmitter's horizon point of a far-end scan without the envelope, or

@@ -447,6 +447,17 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
        zvitm::kErrProfile},
       {"elevation -inf at the last point", [](ModelRecord&, std::vector<double>& p) { p[103] = -INFINITY; },
        zvitm::kErrProfile},
+      // A far-end call checks the elevations from its scan's block extremes
+      // (a NaN only through the running sum): a NaN opening a block, and a
+      // bad record with a bad elevation (both reasons).
+      {"elevation NaN at point 16", [](ModelRecord&, std::vector<double>& p) { p[19] = std::nan(""); },
+       zvitm::kErrProfile},
+      {"frequency 10 MHz and elevation NaN at point 33",
+       [](ModelRecord& r, std::vector<double>& p) {
+         r.FrequencyMHz = 10;
+         p[36] = std::nan("");
+       },
+       zvitm::kErrFrequency | zvitm::kErrProfile},
       {"elevation NaN at the last of 99 points",
        [](ModelRecord&, std::vector<double>& p) {
          p[1] = 98;
@@ -460,6 +471,7 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
        zvitm::kErrRefractivity},
   };
   for (const Row& row : rows) {
+    int32_t everyPointCode = 0;
     for (int32_t pointLossMode : {0, 100}) {
       SCOPED_TRACE(std::string(row.what) + (pointLossMode == 0 ? ", every point" : ", far end"));
       std::vector<double> profile = RoughProfile(100, 30.0);
@@ -470,7 +482,10 @@ TEST(ModelBadInput, OutOfDomainGivesAThousandDecibelsAndTheReason) {
       LRnew(profile.data(), out.data(), nullptr, nullptr, nullptr, &r);
       EXPECT_EQ(+r.PathLoss, kModelFailureLossDb);
       EXPECT_NE(r.WarningCode & zvitm::kWarnCannotCompute, 0);
-      EXPECT_NE(r.WarningCode & row.reason, 0);
+      EXPECT_EQ(r.WarningCode & row.reason, row.reason);
+      // Both modes give the same reasons and warnings.
+      if (pointLossMode == 0) everyPointCode = r.WarningCode;
+      else EXPECT_EQ(+r.WarningCode, everyPointCode);
       if (pointLossMode == 0 && profile[1] >= 1 && profile[1] <= 100) {
         EXPECT_EQ(out[static_cast<size_t>(profile[1]) + 3], kModelFailureLossDb);
       }

@@ -7,14 +7,12 @@
 #include "network/ports.h"
 #include "core/jobsink.h"
 #include "pictures/ports.h"
-#include "pictures/ui/picturewindowsize.h"
 #include "pictures/ui/windowservices.h"
 #include "radiolink/ports.h"
 #include "view3d/stereo.h"
 #include "view3d/ui/frm3Dpic.h"
 #include "view3d/ui/frmAnimate.h"
 #include "view3d/ui/unitviews.h"
-#include "view3d/ui/stereomarks.h"
 #include "view3d/unitview.h"
 #include "view3d/view3dparams.h"
 
@@ -35,13 +33,7 @@ void BindView3DPictures() {
     view3d::DrawUnitViewFromLink(viewAngle, unitA, unitB, net, stereo);
   };
   link.CloseAnimationWindow = [] { view3d::AnimateWindow()->close(); };
-  link.PlayFlightFrames = [](double framesPerSecond) { view3d::PlayFlightFrames(framesPerSecond); };
   link.ShowViewOptions = [] { view3d::ShowUnitViewOptions(QApplication::activeWindow()); };
-  pictures::PicturePorts().PlaceStereoCursor = [](pictures::PictureRecord& picture, float x, float y, int16_t delta,
-                                                  bool relative) {
-    view3d::ShowStereoMarks(pictures::PictureBoxOf(picture),
-                            view3d::PlaceStereoCursor(picture, x, y, float(delta), relative));
-  };
   pictures::PictureWindowServices().DrawAnaglyph = [] {
     core::JobControlSink sink;
     view3d::DrawAnaglyph(sink);

@@ -77,7 +77,7 @@
 #include "pictures/windowacts.h"
 #include "platform/ports.h"
 #include "radiolink/ports.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "radiolink/linksettings.h"
 #include "radiolink/ui/commands.h"
 #include "studies/legend.h"
@@ -172,7 +172,6 @@ void BindPicturesPorts() {
     return pictures::ConvertImageTo24Bit(source, target).value_or(false);
   };
   core::CorePorts().LoadSignalColorFile = [] { pictures::LoadSignalColorFile(); };
-  pictures::PicturePorts().ConvertLevelToSUnits = radiolink::ConvertLevelToSUnits;
 }
 
 void BindPlatformPorts(frmMain& main) {
@@ -204,9 +203,6 @@ void BindTerrainPorts(frmMain& main) {
   };
   p.SetMapHistoryPictures = [w](int16_t previousPicture, int16_t nextPicture) {
     if (w) w->SetMapHistoryPictures(previousPicture, nextPicture);
-  };
-  p.OpenMapHistoryDialog = [w](const QString& caption, const terrain::MapHistoryEntry& entry) {
-    terrain::frmMapPro::ShowHistoryEntry(w.data(), caption, entry);
   };
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
@@ -295,9 +291,6 @@ void BindPictureWindows(frmMain& main) {
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
-  pictures::PicturePorts().SetMainCaption = [w](const QString& caption) {
-    if (w) w->SetMainTitle(caption);
-  };
   // The window closes with the picture's window; the georeference holds the picture.
   pictureServices.ShowCustomGeoreference = [w](pictures::Picture& picture) {
     terrain::frmCustom::Open(w.data(), pictures::PictureWindowFor(&picture),
@@ -323,7 +316,6 @@ void BindPicturePointer(frmMain& main) {
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
   p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
-  main.Timer1Services.HidePictureLabels = pictures::HidePictureLabels;
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
   };
@@ -365,7 +357,6 @@ void BindNetworkDrawing(frmMain& main) {
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
   };
-  t.ClearPictureOverlays = network::ClearPictureOverlays;
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
     if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);
   };
@@ -395,7 +386,6 @@ void BindLinkWindow(frmMain& main) {
     radiolink::frmLink* link = radiolink::LinkWindow();
     if (link && link->isVisible()) link->menu2_Click(1);
   };
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor = pictures::ScrollAllPicturesToCursor;
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
     pictures::ShowGeneratedPicture(image, name, source, lon1, lat1, lon2, lat2);

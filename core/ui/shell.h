@@ -62,6 +62,9 @@ class Shell {
   // The status label's text as it is now (written through the job
   // control's SetProgressLabel).
   virtual QString StatusLabelText() const = 0;
+  // The main window's caption (a maximised picture window names its picture
+  // there beside the project).
+  virtual void SetMainTitle(const QString& title) = 0;
 
   // Job lock: called with true when a job locks the interface, with false
   // when it unlocks it, after the main window's own menus and toolbar.

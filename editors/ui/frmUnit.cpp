@@ -27,7 +27,6 @@
 #include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitlistexport.h"
 #include "editors/ui/unitports.h"
-#include "radiolink/ports.h"
 #include "editors/unitclipboard.h"
 #include "editors/unittable.h"
 #include "geodesy/coordtext.h"
@@ -554,9 +553,9 @@ void frmUnit::Command5_Click() {
 
 void frmUnit::Command6_Click() {
   const terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
+  // The cursor to the map's centre, every picture scrolled to it.
   if (core::Shell* shell = core::CurrentShell())
-    shell->SetCursorPosition(exchange.CentreLongitude, exchange.CentreLatitude, false);
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor(QString());
+    shell->SetCursorPosition(exchange.CentreLongitude, exchange.CentreLatitude, true);
 }
 
 void frmUnit::Command7_Click() {

@@ -4,6 +4,7 @@
 #include "editors/ui/commands.h"
 #include "editors/ui/frmNet.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 #include "radiolink/networkdrawing.h"
 
 namespace editors {
@@ -21,7 +22,7 @@ void RegisterNetEditorCommands(core::Shell& shell) {
     }
     QAction* redraw = s->Item(QStringLiteral("mnuViewAutoRedraw"));
     if (redraw && redraw->isChecked()) radiolink::RedrawNetwork(radiolink::kRedrawAll);
-    else network::ClearPictureOverlays();
+    else pictures::ClearPictureOverlays();
   });
 }
 

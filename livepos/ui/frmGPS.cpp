@@ -25,6 +25,7 @@
 #include "livepos/replay.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 
 namespace livepos {
 namespace {
@@ -203,7 +204,7 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
   connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
 
   StartGpsAndMulticast = [] { livepos::StartGpsAndMulticast(); };
-  ClearPictureOverlays = [] { network::ClearPictureOverlays(); };
+  ClearPictureOverlays = [] { pictures::ClearPictureOverlays(); };
   ReplayMulticastLog = [](const QString& path) {
     core::JobControlSink sink;
     livepos::ReplayMulticastLog(path, sink);

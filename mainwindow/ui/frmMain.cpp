@@ -46,6 +46,7 @@
 #include "mainwindow/windowsettings.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "pictures/geocursor.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/picturearea.h"
 #include "pictures/pictureset.h"
 #include "pictures/ports.h"
@@ -1332,7 +1333,7 @@ void frmMain::mnuWindowArrangeIcons_Click() {
   }
 }
 
-void frmMain::ClearPictureOverlays() { terrain::TerrainPorts().ClearPictureOverlays(); }
+void frmMain::ClearPictureOverlays() { pictures::ClearPictureOverlays(); }
 
 void frmMain::Timer1_Timer() { RunTimerTick(TimerState(), Timer1Services); }
 

@@ -40,6 +40,7 @@
 #include "overlays/objectsfile.h"
 #include "overlays/ports.h"
 #include "overlays/vectorobjects.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/pictureoverlay.h"
 #include "terrain/formats/directreaders.h"
 
@@ -404,14 +405,14 @@ void frmObject::mnuLine_Click() {
                    QDateTime::currentDateTime());
   model_->Reset();
   updatefile();
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
 }
 
 void frmObject::mnuLabel_Click() {
   editor_.NewLabels(ObjectFolderOf(core::ProgramSettings().ObjectDrive, core::ProgramFolder()));
   model_->Reset();
   updatefile();
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
 }
 
 void frmObject::mnuLoad_Click() {
@@ -450,7 +451,7 @@ void frmObject::mnuDraw_Click() {
   const QString temp = core::MakeTempFileName(editor_.Mode() == 1 ? QStringLiteral("dat") : QStringLiteral("plt"));
   core::BeginJob(1);
   core::RunGuarded([&] {
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
     const auto target = PaintOnActivePicture();
     if (!target) return;
     pictures::Pictures().SetCurrent(target->ShownPicture());
@@ -529,7 +530,7 @@ void frmObject::Command3_Click() {
 }
 
 void frmObject::Command4_Click() {
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   SyncSelection();
   editor_.DeleteSelected();
   model_->Reset();

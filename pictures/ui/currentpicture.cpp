@@ -70,11 +70,6 @@ Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& desc
   return &p;
 }
 
-void HidePictureLabels() {
-  for (frmPic* picture : PictureWindows()) picture->Label1->hide();
-  PictureLabelShownTime() = 0;
-}
-
 bool DrawNewMapPicture() {
   MapDrawingState().NewPictureMode = true;
   return DrawMapPicture(nullptr);

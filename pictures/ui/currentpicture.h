@@ -47,10 +47,6 @@ void ShowGeneratedPicture(const QImage& image, const QString& name, const QStrin
 // laid out; its picture, null when no window could be opened.
 Picture* NewWhitePicture(const geodesy::PictureFrame& frame, const QString& description);
 
-// Hides every picture window's message label (Label1) and forgets when one
-// was shown.
-void HidePictureLabels();
-
 // A new map picture of the program's set with the current map drawn into it
 // (it becomes the current picture) in the window the set opens for it; true
 // when the drawing ran to its end.

@@ -495,12 +495,12 @@ void LayoutPictureWindow(frmPic* window) {
     // The main window's caption names the project and, when the picture
     // window is maximised, the picture.
     if (core::TextState().UnicodeMode != 0) {
-      if (PicturePorts().SetMainCaption) {
+      if (core::Shell* shell = core::CurrentShell()) {
         const QString network = ProjectFileName();
         QString caption = core::ShortenedPath(network) + QStringLiteral(" - ") +
                           core::TextState().ProgramTitle;
         if (window->WindowState() == 2) caption += window->Caption();
-        PicturePorts().SetMainCaption(caption);
+        shell->SetMainTitle(caption);
       }
     }
   } catch (...) {

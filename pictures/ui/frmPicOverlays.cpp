@@ -150,6 +150,8 @@ void frmPicOverlays::RaiseMessageLabel() {
   if (w_.Label1->isVisible()) w_.Label1->raise();
 }
 
+void frmPicOverlays::HideMessageLabel() { w_.Label1->hide(); }
+
 int32_t frmPicOverlays::UnitControlLastIndex() const {
   return int32_t(std::min(w_.Label4.size(), w_.Image1.size())) - 1;
 }

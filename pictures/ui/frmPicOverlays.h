@@ -30,6 +30,7 @@ class frmPicOverlays : public OverlayWindow {
                           core::PixelArray& pixels) override;
   void SetBri(float bri) override;
   void RaiseMessageLabel() override;
+  void HideMessageLabel() override;
 
   int32_t UnitControlLastIndex() const override;
   void HideUnit(int32_t unit) override;

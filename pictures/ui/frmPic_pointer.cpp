@@ -27,11 +27,13 @@
 #include "geodesy/geodesystate.h"
 #include "pictures/pointertools.h"
 #include "pictures/ports.h"
+#include "pictures/stereocursor.h"
 #include "pictures/unitclicks.h"
 #include "pictures/waypoints.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/stereomarks.h"
 #include "pictures/ui/windowservices.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -171,7 +173,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
   }
-  if (core::JobState() == 0) PicturePorts().PlaceStereoCursor(Pic(), x, y, 0, false);
+  if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
   LastMouseCode = int16_t(button * 10 + shift);
 }
 
@@ -302,7 +304,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
     default: break;
   }
   if (key == 107 || key == 109) {
-    PicturePorts().PlaceStereoCursor(Pic(), 0, 0, int16_t(key == 107 ? 1 : -1), true);
+    ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), 0, 0, key == 107 ? 1.0f : -1.0f, true));
   } else if (core::JobState() != 0) {
     core::JobStateRecord& job = core::JobControl();
     if (key == 32 || key == 83) {
@@ -311,7 +313,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
       core::WaitIfPaused(true);
     }
   } else {
-    PicturePorts().PlaceStereoCursor(Pic(), float(Line1X1), float(Line2Y1), 0, false);
+    ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), float(Line1X1), float(Line2Y1), 0, false));
   }
 }
 

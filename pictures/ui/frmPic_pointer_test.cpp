@@ -12,12 +12,15 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "geodesy/geodesystate.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/ports.h"
+#include "pictures/stereocursor.h"
 #include "pictures/unitclicks.h"
 #include "pictures/waypoints.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
+#include "pictures/ui/stereomarks.h"
 #include "pictures/ui/windowservices.h"
 #include "testsupport/fakeshell.h"
 
@@ -230,6 +233,28 @@ TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
   core::SetJobUi(nullptr);
 }
 
+// Over a stereo picture a click places the stereo cursor's marks and the
+// keypad's plus widens their separation; over a map picture they stay hidden.
+TEST_F(PointerTest, AStereoPictureShowsTheStereoCursorWhereClicked) {
+  StereoCursor() = {};
+  frmPic* map = MapPicture();
+  map->Picture1_MouseDown(1, 0, 100, 100);
+  EXPECT_FALSE(StereoMarks::Of(map->Picture1)->isVisibleTo(map->Picture1));
+  frmPic* stereo = MapPicture();
+  stereo->Pic().Source = QStringLiteral("Stereo - relief");
+  stereo->Picture1_MouseDown(1, 0, 200, 150);
+  StereoMarks* marks = StereoMarks::Of(stereo->Picture1);
+  ASSERT_TRUE(marks->isVisibleTo(stereo->Picture1));
+  EXPECT_FLOAT_EQ(marks->Places().left[0], 196);
+  EXPECT_FLOAT_EQ(marks->Places().top[0], 146);
+  stereo->Form_KeyDown(107, 0);
+  stereo->Form_KeyDown(107, 0);
+  EXPECT_FLOAT_EQ(StereoCursor().separation, 2);
+  EXPECT_FLOAT_EQ(marks->Places().left[0], 197);  // the red mark a pixel right
+  EXPECT_FLOAT_EQ(marks->Places().left[1], 195);  // the cyan one a pixel left
+  StereoCursor() = {};
+}
+
 TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {
   frmPic* w = MapPicture();
   QStringList lines = {QStringLiteral("header")};
@@ -289,6 +314,12 @@ TEST_F(PointerTest, UnitClicks) {
   EXPECT_EQ(w->Label1->text(), QStringLiteral("first unit"));
   EXPECT_EQ(w->Label1->x(), 1001 - w->Label1->width() - 10);
   EXPECT_GT(PictureLabelShownTime(), 0);
+  // The main timer's hiding of shown labels reaches the window.
+  HidePictureLabels();
+  EXPECT_TRUE(w->Label1->isHidden());
+  EXPECT_EQ(PictureLabelShownTime(), 0);
+  w->Label4_MouseDown(1, 1, 0, 0, 0);
+  EXPECT_FALSE(w->Label1->isHidden());
   w->Label4_MouseDown(3, 1, 0, 0, 0);
   EXPECT_TRUE(w->Label1->isHidden());
   // Right click: a locked unit is warned of, an unlocked one moves on Yes.

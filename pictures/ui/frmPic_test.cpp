@@ -104,17 +104,14 @@ TEST_F(PictureWindow, ReadsAndLeavesTheMainWindowsStateThroughTheShell) {
   shell.sizeGrip = grip;
   shell.childState = 2;
   shell.projectFileName = QStringLiteral("/projects/demo.dat");
-  QString caption;
-  PicturePorts().SetMainCaption = [&](const QString& c) { caption = c; };
   const int16_t unicode = core::TextState().UnicodeMode;
   core::TextState().UnicodeMode = 1;
   Setup(200, 150, 400, 300);  // both bars
   window->Form_Resize();
   core::TextState().UnicodeMode = unicode;
-  PicturePorts().SetMainCaption = nullptr;
   EXPECT_EQ(window->Picture2->pixmap().toImage(), grip.toImage());
-  EXPECT_TRUE(caption.startsWith(core::ShortenedPath(shell.projectFileName) + QStringLiteral(" - ")))
-      << caption.toStdString();
+  EXPECT_TRUE(shell.mainTitle.startsWith(core::ShortenedPath(shell.projectFileName) + QStringLiteral(" - ")))
+      << shell.mainTitle.toStdString();
   EXPECT_EQ(shell.childState, 0);  // resized in the normal state
 }
 

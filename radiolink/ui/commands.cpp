@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/ui/shell.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 #include "platform/starter.h"
 #include "radiolink/linkstatus.h"
 #include "radiolink/networkdrawing.h"
@@ -32,7 +33,7 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuShowNet"), [](int index) {
     if (index >= kRedrawAll && index <= kRedrawLines) RedrawNetwork(int16_t(index));
   });
-  shell.RegisterCommand(QStringLiteral("mnuViewHideNet"), [](int) { network::ClearPictureOverlays(); });
+  shell.RegisterCommand(QStringLiteral("mnuViewHideNet"), [](int) { pictures::ClearPictureOverlays(); });
   core::Shell* s = &shell;
   shell.RegisterCommand(QStringLiteral("mnuReport"), [s](int) { ShowNetworkReport(s->Window()); });
   // Tools > radio link (F2): the link window, modeless, with the focus.

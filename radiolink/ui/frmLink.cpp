@@ -56,7 +56,7 @@
 #include "radiolink/ports.h"
 #include "radiolink/rangechart.h"
 #include "radiolink/signaldistribution.h"
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 #include "radiolink/topologyroles.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/imagecanvas.h"
@@ -700,7 +700,7 @@ CursorReadoutInputs frmLink::ReadoutInputs() {
     in.gainA = [=, &radio](int i) { return radio.AntennaGain(net, tx, azAB, float(in.elevationAngle(i, 0))); };
     in.gainB = [=, &radio](int i) { return radio.AntennaGain(net, rx, azBA, float(in.elevationAngle(i, -1))); };
   }
-  in.sUnits = ConvertLevelToSUnits;
+  in.sUnits = pictures::ConvertLevelToSUnits;
   if (model.IsUnit(TxUnit) && model.IsUnit(RxUnit)) {
     in.latA = model.Units[size_t(TxUnit)].Latitude, in.lonA = model.Units[size_t(TxUnit)].Longitude;
     in.latB = model.Units[size_t(RxUnit)].Latitude, in.lonB = model.Units[size_t(RxUnit)].Longitude;
@@ -812,11 +812,11 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
     Picture1->Label2->move((strip.width() - Picture1->Label2->width()) / 2, strip.height());
   }
   Picture1->update();
-  // The geographic cursor to the point, every picture scrolled to it and the
-  // relative level in the message line.
+  // The geographic cursor to the point with every picture scrolled to it,
+  // and the relative level in the message line.
   if (core::Shell* shell = core::CurrentShell())
-    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), false); });
-  core::RunGuarded("ScrollAllPicturesToCursor", [&] { RadiolinkPorts().ScrollAllPicturesToCursor(r.RelativeText); });
+    core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), true); });
+  if (!r.RelativeText.isEmpty()) core::SetStatusText(r.RelativeText);
   QCoreApplication::processEvents();
   CursorBusy = 0;
 }
@@ -1316,7 +1316,8 @@ void frmLink::menu21_Click(int index) {
     ports.DrawUnitViewFromLink(float(lastangle), model.StudyTxUnit, model.StudyRxUnit, model.StudyNet, index == 10);
     ports.CloseAnimationWindow();
   } else if (index == 11) {
-    ports.PlayFlightFrames(3.0);
+    // The flight's frames played back as View > Flight plays them.
+    if (core::Shell* shell = core::CurrentShell()) shell->RunCommand(QStringLiteral("mnuViewFlight"));
   } else if (index == 13) {
     ports.ShowViewOptions();
   }
@@ -1341,7 +1342,7 @@ void frmLink::closeEvent(QCloseEvent* event) {
   SaveLinkSetting("LinkTop", QString::number(y()));
   SaveLinkSetting("LinkLeft", QString::number(x()));
   for (pictures::OverlayWindow* w : pictures::OverlayWindows())
-    if (w) core::RunGuarded("HideLinkLines", [&] { network::HideLinkLines(*w); });
+    if (w) core::RunGuarded("HideLinkLines", [&] { pictures::HideLinkLines(*w); });
   HeightsAtLoad.Resize(0, 0);
   event->accept();
 }

@@ -41,6 +41,7 @@
 #include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/fakeshell.h"
 #include "testsupport/testsupport.h"
 
 // The model record is packed: its members are compared as values (+r.PathLoss),
@@ -361,6 +362,24 @@ TEST_F(FrmLinkTest, BigWindowHandsTheProfileToANewPicture) {
   EXPECT_EQ(QColor(shown.image.pixel(shown.image.width() / 2, shown.image.height() / 2)), QColor(160, 190, 205));
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(window_.isNull());
+}
+
+// The window reaches the picture windows and the frame player through the
+// shell: a point on the profile moves the geographic cursor there with
+// scrolling asked (every picture window centres it), and the flight's
+// playback is the main window's own command.
+TEST_F(FrmLinkTest, CursorAndFlightPlaybackGoThroughTheShell) {
+  testsupport::FakeShell shell;
+  int flights = 0;
+  shell.RegisterCommand(QStringLiteral("mnuViewFlight"), [&](int) { ++flights; });
+  frmLink& w = Open();
+  shell.cursorMoves.clear();
+  w.Picture1_MouseDown(1, 0, 3, 0);
+  ASSERT_FALSE(shell.cursorMoves.empty());
+  EXPECT_TRUE(shell.cursorMoves.back().scroll);
+  EXPECT_EQ(flights, 0);
+  w.menu21_Click(11);
+  EXPECT_EQ(flights, 1);
 }
 
 TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {

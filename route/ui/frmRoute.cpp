@@ -46,11 +46,11 @@
 #include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
+#include "pictures/overlaywindow.h"
 #include "pictures/pictureset.h"
 #include "platform/ui/clipboard.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/linkstate.h"
-#include "radiolink/ports.h"
 #include "route/ports.h"
 #include "route/routemap.h"
 #include "route/routesettings.h"
@@ -714,7 +714,7 @@ void frmRoute::ProcessJob(const QString& outputFile) {
   Frame1->setEnabled(false);
   ShowResultView(false);
   Picture2->Image = QImage();
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   Frame1->hide();
   QCoreApplication::processEvents();
 
@@ -907,8 +907,9 @@ void frmRoute::DrawStatusStrip(int32_t k) {
   Picture2->Image = image;
   Picture2->update();
   Picture2->setProperty("statusTexts", QStringList(status.texts.begin(), status.texts.end()));
-  // 10. Every picture scrolled to the cursor, the relative level in the status line.
-  radiolink::RadiolinkPorts().ScrollAllPicturesToCursor(status.texts[7]);
+  // 10. The relative level in the status line (the pictures scrolled to the
+  // cursor with its move).
+  if (!status.texts[7].isEmpty()) core::SetStatusText(status.texts[7]);
 }
 
 void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, double) {
@@ -927,8 +928,10 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   Picture1->Line1X = k;
   Picture1->update();
   const size_t i = size_t(k - 1);
+  // The cursor to the point, every picture window scrolled to it (step 10's
+  // scrolling rides on the cursor move).
   if (core::Shell* shell = core::CurrentShell())
-    shell->SetCursorPosition(RoutePoints.input.Longitude[i], RoutePoints.input.Latitude[i], false);
+    shell->SetCursorPosition(RoutePoints.input.Longitude[i], RoutePoints.input.Latitude[i], true);
   // 6. The profile, and the two units' marks with the mobile at the point.
   network::NetworkStateRecord& net = network::NetworkState();
   const int16_t central = net.StudyTxUnit, mobile = net.StudyRxUnit;
@@ -1071,7 +1074,7 @@ void frmRoute::reject() {
   FormState = 2;
   if (loaded_) SaveSettings();
   for (pictures::OverlayWindow* w : pictures::OverlayWindows()) {
-    network::HideLinkLines(*w);
+    pictures::HideLinkLines(*w);
     QCoreApplication::processEvents();
   }
   // 4. A running job is stopped; the window stays.
@@ -1083,7 +1086,7 @@ void frmRoute::reject() {
   if (Picture1->isVisible()) {
     core::JobState() = 1;
   } else {
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
     QCoreApplication::processEvents();
     core::JobState() = 0;
   }
@@ -1098,7 +1101,7 @@ void ShowRouteWindow(QWidget* owner) {
     frmRoute window(owner);
     window.exec();
   }
-  if (studies::StudyPorts().AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) network::ClearPictureOverlays();
+  if (studies::StudyPorts().AskKeepOverlay(core::ResolveText(kRouteWord)) != 0) pictures::ClearPictureOverlays();
   core::JobState() = 0;
 }
 

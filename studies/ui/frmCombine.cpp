@@ -800,7 +800,7 @@ void frmCombine::Command8_Click() {
   s.CombineNet = static_cast<int16_t>(Combo2->currentIndex() + 1);
   pictures::PictureSet& set = pictures::Pictures();
   if (pictures::Picture* picture = set.Current()) pictures::WindowActs().BringToFront(*picture);
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   setCursor(Qt::WaitCursor);
   if (pictures::Picture* picture = set.Current()) {
     pictures::PictureOverlay overlay(*picture, set);

@@ -143,7 +143,7 @@ void frmFox::Text_Change(int row) {
 void frmFox::Command1_Click() {
   if (core::JobState() != 0) return;
   core::JobState() = 1;
-  network::ClearPictureOverlays();
+  pictures::ClearPictureOverlays();
   const network::NetworkStateRecord& net = network::NetworkState();
   StudyStateRecord& s = StudyState();
   std::array<BearingRow, 7> rows{};
@@ -193,7 +193,7 @@ void ShowBearings(QWidget* owner) {
   }
   // The wedges are no coverage: the map mode and signal layer stay as they are.
   if (core::JobState() > 0 && KeepStudyDrawing(core::ResolveText(kKeepWhat), false) == kKeptInPicture)
-    network::ClearPictureOverlays();
+    pictures::ClearPictureOverlays();
   core::JobState() = 0;
 }
 

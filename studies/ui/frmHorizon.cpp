@@ -30,6 +30,7 @@
 #include "core/ui/translate.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
+#include "pictures/overlaywindow.h"
 #include "platform/starter.h"
 #include "platform/ui/clipboard.h"
 #include "studies/observer.h"
@@ -284,7 +285,7 @@ void frmHorizon::Picture1_MouseDown(double x) {
   QString text;
   if (plotLeft_ == 0) {
     Line1->hide();
-    if (unitObserver_) network::ClearPictureOverlays();
+    if (unitObserver_) pictures::ClearPictureOverlays();
   } else {
     const HorizonReadout r = ReadHorizonAt(tables_, x);
     Line1->setGeometry(kHorizonPlotLeft + r.azimuth, kHorizonPlotTop, 1, kHorizonPlotHeight);

@@ -218,18 +218,21 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   std::vector<int> opened;
   TerrainPorts().EnableMapHistoryMenus = [&] { ++enabled; };
   TerrainPorts().SetMapHistoryPictures = [&](int16_t p, int16_t n) { pictures.push_back({p, n}); };
-  TerrainPorts().OpenMapHistoryDialog = [&](const QString&, const MapHistoryEntry& e) { opened.push_back(e.nx); };
   TerrainState().MapFilePath.clear();
   for (int n : {100, 200, 300}) {
     TerrainState().ElevationGrid.Resize(n, 50);
-    UpdateMapHistory(0);
+    EXPECT_EQ(UpdateMapHistory(0), nullptr);  // appending opens nothing
   }
   EXPECT_EQ(enabled, 1);
   EXPECT_EQ(MapHistory().current, 3);
   EXPECT_EQ(pictures.back(), std::make_pair(0, 3));
-  UpdateMapHistory(1);
-  UpdateMapHistory(1);
-  UpdateMapHistory(1);  // stays at 1 and opens entry 1 again
+  // Each step gives the entry the dialog opens on; the third stays at 1 and
+  // gives entry 1 again.
+  for (int i = 0; i < 3; ++i) {
+    const MapHistoryEntry* entry = UpdateMapHistory(1);
+    ASSERT_NE(entry, nullptr);
+    opened.push_back(entry->nx);
+  }
   EXPECT_EQ(MapHistory().current, 1);
   EXPECT_EQ(opened, std::vector<int>({200, 100, 100}));
   EXPECT_EQ(pictures.back(), std::make_pair(2, 1));

@@ -352,7 +352,7 @@ void RefreshLandCover(bool force) {
   if (s.UseLandCover == 0) return;
   if (force || s.LandCoverGrid.LastX() != s.ElevationGrid.LastX() ||
       s.LandCoverGrid.LastY() != s.ElevationGrid.LastY()) {
-    TerrainPorts().ClearPictureOverlays();
+    core::CurrentJobUi().ClearPictureOverlays();
     core::JobControlSink sink;
     LoadLandCover(sink);
   }

@@ -98,12 +98,14 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuFileSaveMap"), [s](int) { SaveMapAs(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFileMap"), [s](int) { ShowMapProperties(s->Window()); });
   // Previous and next map: only while the item is enabled (the toolbar gives these too).
-  shell.RegisterCommand(QStringLiteral("mnuFileMapPrev"), [s](int) {
-    if (Enabled(*s, "mnuFileMapPrev")) UpdateMapHistory(1);
-  });
-  shell.RegisterCommand(QStringLiteral("mnuFileMapNext"), [s](int) {
-    if (Enabled(*s, "mnuFileMapNext")) UpdateMapHistory(2);
-  });
+  // Each opens the map properties dialog, modeless, on the entry stepped to.
+  auto step = [s](const char* item, int16_t mode) {
+    if (!Enabled(*s, item)) return;
+    if (const MapHistoryEntry* entry = UpdateMapHistory(mode))
+      frmMapPro::ShowHistoryEntry(s->Window(), MapHistoryCaption(), *entry);
+  };
+  shell.RegisterCommand(QStringLiteral("mnuFileMapPrev"), [step](int) { step("mnuFileMapPrev", 1); });
+  shell.RegisterCommand(QStringLiteral("mnuFileMapNext"), [step](int) { step("mnuFileMapNext", 2); });
   shell.RegisterCommand(QStringLiteral("mnuPreferences"), [s](int) { ShowInternetOptions(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuData"), [s](int) { ShowDataOptions(*s); });
 

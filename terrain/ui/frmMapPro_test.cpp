@@ -32,6 +32,8 @@
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
 #include "terrain/terraintestsupport.h"
+#include "terrain/ui/commands.h"
+#include "testsupport/fakeshell.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -244,10 +246,10 @@ TEST_F(MapDialogTest, HistoryEntryOpensTheDialogFilledAndCaptioned) {
   UpdateMapHistory(0);
   TerrainState().MapRecord.CentreLongitude = 8;
   UpdateMapHistory(0);
-  TerrainPorts().OpenMapHistoryDialog = [](const QString& caption, const MapHistoryEntry& entry) {
-    frmMapPro::ShowHistoryEntry(nullptr, caption, entry);
-  };
-  UpdateMapHistory(1);
+  // The previous-map command steps back and opens the dialog on that map.
+  testsupport::FakeShell shell;
+  RegisterCommands(shell);
+  ASSERT_TRUE(shell.RunCommand(QStringLiteral("mnuFileMapPrev")));
   frmMapPro* opened = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (auto* d = qobject_cast<frmMapPro*>(w); d && d->isVisible()) opened = d;

@@ -1,11 +1,11 @@
-#include "view3d/ui/stereomarks.h"
+#include "pictures/ui/stereomarks.h"
 
 #include <QEvent>
 #include <QPainter>
 
 #include <cmath>
 
-namespace view3d {
+namespace pictures {
 
 namespace {
 constexpr int kMarkSize = 9;
@@ -62,4 +62,4 @@ void ShowStereoMarks(QWidget* box, bool shown, const StereoMarkPlaces& places) {
   if (shown) marks->raise();
 }
 
-}  // namespace view3d
+}  // namespace pictures

@@ -1,4 +1,4 @@
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 
-namespace radiolink {
+namespace pictures {
 
 int16_t SUnitsForBand(float level, float levelAboveThreshold, const SMeterBand& band) {
   const float step = band.StepDb;
@@ -35,4 +35,4 @@ int16_t ConvertLevelToSUnits(float level, float levelAboveThreshold, float frequ
   return SUnitsForBand(level, levelAboveThreshold, band);
 }
 
-}  // namespace radiolink
+}  // namespace pictures

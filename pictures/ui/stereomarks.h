@@ -6,9 +6,9 @@
 // picture, never into its image.
 #include <QWidget>
 
-#include "view3d/stereo.h"
+#include "pictures/stereocursor.h"
 
-namespace view3d {
+namespace pictures {
 
 class StereoMarks : public QWidget {
   Q_OBJECT
@@ -35,4 +35,4 @@ inline void ShowStereoMarks(QWidget* box, const StereoMarksShown& marks) {
   ShowStereoMarks(box, marks.shown, marks.places);
 }
 
-}  // namespace view3d
+}  // namespace pictures

@@ -1,10 +1,10 @@
-#include "radiolink/slevel.h"
+#include "pictures/slevel.h"
 
 #include <gtest/gtest.h>
 
 #include "core/programsettings.h"
 
-namespace radiolink {
+namespace pictures {
 namespace {
 
 TEST(SUnits, RelativeScaleAt144MHz) {
@@ -48,4 +48,4 @@ TEST(SUnits, ZeroStepBecomesTheBandDefaultAndStays) {
 }
 
 }  // namespace
-}  // namespace radiolink
+}  // namespace pictures

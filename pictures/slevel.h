@@ -4,7 +4,7 @@
 // receiver threshold (S1 at the threshold, S9 eight steps above it).
 #include <cstdint>
 
-namespace radiolink {
+namespace pictures {
 
 // The S-meter scale of one band: S9 reference in microvolts (0 = relative
 // scale) and decibels per S-unit.
@@ -23,4 +23,4 @@ int16_t SUnitsForBand(float level, float levelAboveThreshold, const SMeterBand& 
 // is replaced by its default in the settings.
 int16_t ConvertLevelToSUnits(float level, float levelAboveThreshold, float frequencyMHz);
 
-}  // namespace radiolink
+}  // namespace pictures
