@@ -30,8 +30,8 @@
 // A worker the system stops running for a while (another program took its
 // processor) must not hold the caller up: when the item the caller waits for
 // has been with one worker about twice as long as an item takes, and the
-// caller has nothing else to compute, the caller computes that item again
-// itself, into a copy of its own. Whichever copy is done first is handed
+// caller has nothing else to compute (no fresh item within the look-ahead),
+// the caller computes that item again itself, into a copy of its own. Whichever copy is done first is handed
 // out, the other is dropped unseen, so every item is taken once and the
 // results are the same. This needs a compute function that writes nothing
 // but its item and its scratch (running it twice for one item, at once on
@@ -107,9 +107,11 @@ class OrderedPipeline {
       lookahead_ = std::max<int64_t>(1, std::min(lookahead_, count_));
     }
     // One slot more than the look-ahead: the item taken last and the one
-    // before it stay untouched while workers fill the slots ahead.
+    // before it stay untouched while workers fill the slots ahead. A slot's
+    // copy of the item is made by the thread that first computes into it,
+    // so the copies of a long look-ahead are made (and their memory first
+    // touched) on the computing threads at once, not here one by one.
     slots_.resize(static_cast<size_t>(lookahead_ + 1));
-    for (auto& s : slots_) s.item = std::make_unique<Item>();
     if (threads <= 1 || count_ <= 1) return;
     for (int t = 1; t < threads; ++t)
       if (!crew_.Start([this] { Work(); })) break;  // fewer threads than asked for; none at all: the caller computes
@@ -123,6 +125,7 @@ class OrderedPipeline {
   Item& Take(int64_t i, bool* failed = nullptr) {
     Slot& slot = slots_[SlotOf(i)];
     if (crew_.Size() == 0) {
+      if (!slot.item) slot.item = std::make_unique<Item>();
       const bool ok = Run(inlineScratch_, i, *slot.item);
       if (failed) *failed = !ok;
       return *slot.item;
@@ -132,22 +135,28 @@ class OrderedPipeline {
     // One more item may start: a worker waiting for room is woken.
     if (idleWorkers_ > 0) work_.notify_one();
     while (slot.ready != i) {
-      // Item i is with a worker. Once it has been there about twice as long
-      // as an item takes, that worker is most likely not running: the
-      // caller computes the item again rather than wait on it.
+      if (!cancel_ && (count_ - next_ > crew_.Size() || i >= next_) && next_ < taken_ + lookahead_) {
+        // Rather than wait, the caller computes the next item itself (item
+        // i first, should no worker have begun it yet). The last items,
+        // one a worker, are left to the workers: the caller still has the
+        // in-order work of the items before them to do; but one the caller
+        // needs now and no worker has begun (every worker busy, or not
+        // running) it computes itself. Fresh work comes before computing a
+        // late item again: every thread is then doing work the run needs,
+        // and the worker holding item i is likely to deliver it meanwhile.
+        const int64_t k = next_++;
+        ComputeItem(lock, k, inlineScratch_);
+        continue;
+      }
+      // Item i is with a worker, and there is no fresh item to compute (the
+      // look-ahead is full, or only the last items are left). Once it has
+      // been there about twice as long as an item takes, that worker is
+      // most likely not running: the caller computes the item again rather
+      // than wait on it.
       const bool withWorker = duplicates_ && !cancel_ && i < next_;
       const Clock::time_point due = withWorker ? slot.began + Patience() : Clock::time_point{};
       if (withWorker && Clock::now() >= due) {
         ComputeAgain(lock, i);
-        continue;
-      }
-      if (!cancel_ && count_ - next_ > crew_.Size() && next_ < taken_ + lookahead_) {
-        // Rather than wait, the caller computes the next item itself (item
-        // i first, should no worker have begun it yet). The last items,
-        // one a worker, are left to the workers: the caller still has the
-        // in-order work of the items before them to do.
-        const int64_t k = next_++;
-        ComputeItem(lock, k, inlineScratch_);
         continue;
       }
       if (withWorker) {
@@ -161,6 +170,19 @@ class OrderedPipeline {
       waitingFor_ = -1;
     }
     slot.ready = -1;
+    if (!slot.item) {
+      // No memory was left for the item's copy where it was computed: it is
+      // handed out failed, from a copy made here (a copy that cannot be made
+      // here either throws, as the pipeline's making does).
+      slot.item = std::make_unique<Item>();
+      slot.failed = true;
+      if (onFailure_) {
+        try {
+          onFailure_(i, *slot.item);
+        } catch (...) {
+        }
+      }
+    }
     if (failed) *failed = slot.failed;
     return *slot.item;
   }
@@ -220,18 +242,29 @@ class OrderedPipeline {
   }
 
   // With the lock held: item i, begun now by this thread, into the copy its
-  // slot holds; the lock is let go while it is computed. The slot always
-  // holds one here: item i - slots, whose copy came into it, has been taken
-  // before item i may begin.
+  // slot holds; the lock is let go while it is computed. Item i - slots,
+  // whose copy came into the slot, has been taken before item i may begin;
+  // a slot not used before holds none yet, and the copy is made here (none
+  // when there is no memory for it: the item is delivered failed).
   void ComputeItem(std::unique_lock<std::mutex>& lock, int64_t i, Scratch& scratch) {
     Slot& slot = slots_[SlotOf(i)];
     std::unique_ptr<Item> copy = std::move(slot.item);
     const Clock::time_point began = duplicates_ ? Clock::now() : Clock::time_point{};
     slot.began = began;
     lock.unlock();
-    const bool ok = Run(scratch, i, *copy);
+    if (!copy) copy = NewCopy();
+    const bool ok = copy && Run(scratch, i, *copy);
     lock.lock();
     Deliver(i, std::move(copy), ok, began);
+  }
+
+  // A fresh copy of an item; none when there is no memory for it.
+  static std::unique_ptr<Item> NewCopy() {
+    try {
+      return std::make_unique<Item>();
+    } catch (...) {
+      return nullptr;
+    }
   }
 
   // With the lock held: item i, which a worker holds, computed here again
@@ -262,11 +295,7 @@ class OrderedPipeline {
       return copy;
     }
     lock.unlock();
-    std::unique_ptr<Item> copy;
-    try {
-      copy = std::make_unique<Item>();
-    } catch (...) {
-    }
+    std::unique_ptr<Item> copy = NewCopy();
     lock.lock();
     return copy;
   }
@@ -278,7 +307,7 @@ class OrderedPipeline {
     Slot& slot = slots_[SlotOf(i)];
     if (slot.done >= i) {
       try {
-        spares_.push_back(std::move(copy));
+        if (copy) spares_.push_back(std::move(copy));
       } catch (...) {  // no room to keep it: it goes
       }
       return;

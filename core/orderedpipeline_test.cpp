@@ -191,6 +191,121 @@ TEST(OrderedPipelineTest, AnItemThatMustNotRunTwiceIsWaitedFor) {
   EXPECT_EQ(run.runs.size(), 150u);
 }
 
+// A worker holds its first item from item 5 on until the caller has taken
+// every item but the last (or 10 s): with a look-ahead longer than the run, the
+// caller computes every other item (fresh work) before it computes the
+// held one again, so a late item is repeated only when no fresh item is
+// left, and then only once.
+TEST(OrderedPipelineTest, ALateItemIsComputedAgainOnlyWhenNoFreshItemIsLeft) {
+  constexpr int64_t kCount = 40;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::map<int64_t, int> runs;
+  std::atomic<bool> stalled{false};
+  std::atomic<int64_t> stalledItem{-1}, begunWhenRepeated{-1}, taken{-1};
+  {
+    OrderedPipeline<Item> pipeline(
+        kCount, 2,
+        [&](NoScratch&, int64_t i, Item& out) {
+          {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (++runs[i] == 2) begunWhenRepeated = static_cast<int64_t>(runs.size());
+          }
+          if (i >= 5 && std::this_thread::get_id() != caller && !stalled.exchange(true)) {
+            stalledItem = i;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (taken.load() < kCount - 2 && std::chrono::steady_clock::now() < until)
+              std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+          Spin(i);
+          out.value = Value(i);
+        },
+        {}, 2 * kCount);
+    for (int64_t i = 0; i < kCount; ++i) {
+      EXPECT_EQ(pipeline.Take(i).value, Value(i)) << "item " << i;
+      taken = i;
+    }
+    pipeline.Stop();
+    EXPECT_EQ(pipeline.Repeated(), 1);
+  }
+  ASSERT_GE(stalledItem.load(), 5);
+  EXPECT_EQ(runs.at(stalledItem.load()), 2);
+  // Every item but the last (left to the worker) had been begun before the
+  // held one was computed again.
+  EXPECT_GE(begunWhenRepeated.load(), kCount - 1);
+  EXPECT_EQ(runs.size(), size_t(kCount));
+}
+
+// The one worker is held on its first item from item 5 on for two
+// seconds: the caller computes that item again and then the last item,
+// which no worker has begun, itself, instead of waiting for the worker.
+TEST(OrderedPipelineTest, TheLastItemIsNotLeftWaitingForABusyWorker) {
+  constexpr int64_t kCount = 12;
+  const std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> stalled{false};
+  std::atomic<int> lastComputedByCaller{0};
+  double seconds = 0;
+  {
+    OrderedPipeline<Item> pipeline(kCount, 2, [&](NoScratch&, int64_t i, Item& out) {
+      const bool byCaller = std::this_thread::get_id() == caller;
+      if (i == kCount - 1 && byCaller) ++lastComputedByCaller;
+      if (i >= 5 && !byCaller && !stalled.exchange(true)) std::this_thread::sleep_for(std::chrono::seconds(2));
+      out.value = Value(i);
+    });
+    const auto began = std::chrono::steady_clock::now();
+    for (int64_t i = 0; i < kCount; ++i) EXPECT_EQ(pipeline.Take(i).value, Value(i)) << "item " << i;
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    pipeline.Stop();  // waits for the held worker
+  }
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(lastComputedByCaller.load(), 1);
+}
+
+// An item whose copy cannot be made where it is computed (no memory) is
+// handed out marked failed, in a neutral state, and the run goes on.
+struct Scarce {
+  static std::atomic<int>& Made() {
+    static std::atomic<int> made{0};
+    return made;
+  }
+  static std::atomic<int>& FailAt() {
+    static std::atomic<int> at{-1};
+    return at;
+  }
+  Scarce() {
+    if (Made()++ == FailAt().load()) throw std::bad_alloc();
+  }
+  int64_t value = -1;
+};
+
+TEST(OrderedPipelineTest, AnItemWhoseCopyCannotBeMadeIsHandedOutFailed) {
+  for (int threads : {1, 2, 4}) {
+    for (int failAt : {0, 3}) {
+      Scarce::Made() = 0;
+      Scarce::FailAt() = threads == 1 ? -1 : failAt;  // one thread makes its copy in Take, which throws
+      int64_t failures = 0;
+      // No item is computed a second time here (a spare copy that cannot be
+      // made only makes the caller wait), so exactly one copy fails.
+      OrderedPipeline<Scarce> pipeline(
+          30, threads, [](NoScratch&, int64_t i, Scarce& out) { out.value = Value(i); },
+          [&](int64_t, Scarce& out) { out.value = -2; }, 0, Duplicates::Never);
+      for (int64_t i = 0; i < 30; ++i) {
+        bool failed = false;
+        const Scarce& item = pipeline.Take(i, &failed);
+        if (failed) {
+          ++failures;
+          EXPECT_EQ(item.value, -2) << threads << " threads, item " << i;
+        } else {
+          EXPECT_EQ(item.value, Value(i)) << threads << " threads, item " << i;
+        }
+      }
+      pipeline.Stop();
+      EXPECT_EQ(failures, threads == 1 ? 0 : 1) << threads << " threads, copy " << failAt;
+    }
+  }
+  Scarce::FailAt() = -1;
+}
+
 // The ids of the threads that computed a run's items.
 std::set<std::thread::id> ComputingThreads(int threads, int64_t count, const std::function<void(int64_t)>& work) {
   std::mutex mutex;

@@ -6,7 +6,7 @@
 namespace pictures {
 namespace {
 
-class HeldPictureGeoreference : public terrain::PictureGeoreference {
+class HeldPictureGeoreference : public PictureGeoreference {
  public:
   explicit HeldPictureGeoreference(std::shared_ptr<Picture> picture) : picture_(std::move(picture)) {}
   geodesy::PictureFrame Frame() const override { return Live() ? picture_->Frame() : geodesy::PictureFrame{}; }
@@ -29,7 +29,7 @@ class HeldPictureGeoreference : public terrain::PictureGeoreference {
 
 }  // namespace
 
-std::unique_ptr<terrain::PictureGeoreference> GeoreferenceOf(Picture& picture, PictureSet& set) {
+std::unique_ptr<PictureGeoreference> GeoreferenceOf(Picture& picture, PictureSet& set) {
   return std::make_unique<HeldPictureGeoreference>(set.Hold(&picture));
 }
 

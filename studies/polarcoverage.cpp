@@ -1,5 +1,10 @@
 #include "studies/polarcoverage.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,6 +46,23 @@ constexpr double kDegToRad = kPi / 180.0;
 
 // Stored texts.
 const char kPolarCentred[] = "067E064806340634002006420637062806CC00200645062A0645063106A906320020";  // polar coverage centred on
+
+// core::RoundHalfEven by the processor's own conversion, which rounds to
+// the nearest whole number and halves to even while the floating-point
+// unit rounds to nearest (`nearest`, read once a radial: it always does
+// unless a program changed it); outside the 32-bit range, for NaN, or in
+// another rounding mode, core::RoundHalfEven itself. The radials round
+// eight positions a sample.
+#if defined(__SSE2__)
+inline int32_t RoundPosition(double x, bool nearest) {
+  if (nearest && x > -2147483648.5 && x < 2147483647.5) return _mm_cvtsd_si32(_mm_set_sd(x));
+  return core::RoundHalfEven(x);
+}
+inline bool RoundsToNearest() { return (_mm_getcsr() & 0x6000u) == 0; }
+#else
+inline int32_t RoundPosition(double x, bool) { return core::RoundHalfEven(x); }
+inline bool RoundsToNearest() { return false; }
+#endif
 
 QByteArray Fixed(double v, int decimals) { return QByteArray::number(v, 'f', decimals); }
 
@@ -94,6 +116,52 @@ void CellColour(const PolarPlan& plan, float M, PolarCell& cell) {
   if (paint) cell.flags |= Paint;
   // Only cells at or above the low threshold count toward the covered area.
   if (p >= 1) cell.flags |= Counted;
+}
+
+// The spans of a cell's six corners: those of RasterisePolygon (rows whose
+// centre lies inside, each crossing taken from its edge's upper end, pixels
+// whose centre lies in [left, right) of a pair), with the same arithmetic,
+// but the edges set up once for all the cell's rows instead of on each row.
+void RasteriseCell(const CanvasPoint* p, int32_t width, int32_t height, std::vector<CanvasSpan>& out) {
+  struct Edge {
+    int32_t ax, ay, by;
+    double dx, dy;
+  };
+  Edge edges[6];
+  int m = 0;
+  int32_t top = p[0].y, bottom = p[0].y;
+  for (int i = 0; i < 6; ++i) {
+    CanvasPoint a = p[i], b = p[i == 5 ? 0 : i + 1];
+    top = std::min(top, a.y);
+    bottom = std::max(bottom, a.y);
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[m++] = Edge{a.x, a.y, b.y, static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)};
+  }
+  const int32_t firstRow = std::max(top, 0);
+  const int32_t lastRow = std::min(bottom - 1, height - 1);
+  for (int32_t y = firstRow; y <= lastRow; ++y) {
+    const double yc = y + 0.5;
+    double xs[6];
+    int n = 0;
+    for (int k = 0; k < m; ++k) {
+      const Edge& e = edges[k];
+      if (yc < e.ay || yc >= e.by) continue;
+      const double x = e.ax + (yc - e.ay) * e.dx / e.dy;
+      // Kept in order as they come (an insertion sort of at most six).
+      int at = n++;
+      while (at > 0 && xs[at - 1] > x) {
+        xs[at] = xs[at - 1];
+        --at;
+      }
+      xs[at] = x;
+    }
+    for (int k = 0; k + 1 < n; k += 2) {
+      const int32_t x0 = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(xs[k] - 0.5)));
+      const int32_t x1 = std::min<int32_t>(width, static_cast<int32_t>(std::ceil(xs[k + 1] - 0.5)));
+      if (x0 < x1) out.push_back(CanvasSpan{y, x0, x1});
+    }
+  }
 }
 
 // A stretch's runs onto the image (of the size they were made for).
@@ -152,19 +220,28 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   const double a = (static_cast<double>(az) - 90.0) * kDegToRad;
   const double dx = plan.s * std::cos(a), dy = plan.s * std::sin(a);
 
+  const bool nearest = RoundsToNearest();
+
   // Sampling, one grid cell a step, until the first sample off the grid.
+  // Each sample lies on a whole cell, so it is the cell's own elevation
+  // and class (what terrain::SampleElevationIn gives at a whole position,
+  // read here without its interpolation).
   int32_t count = 0;
-  for (int32_t j = 1; j <= plan.n; ++j) {
-    const int32_t x = core::RoundHalfEven(j * dx + plan.cx);
-    const int32_t y = plan.H - core::RoundHalfEven(j * dy + plan.cy);
-    float e = 0;
-    uint8_t c = 0;
-    if (!terrain::SampleElevationIn(*plan.grid, *plan.landCover, plan.useLandCover, plan.noData,
-                                    static_cast<float>(x), static_cast<float>(y), e, c))
-      break;
-    out.elevation[static_cast<size_t>(j + 3)] = e;
-    out.landCover[static_cast<size_t>(j + 3)] = c;
-    count = j;
+  {
+    const terrain::ElevationGrid& grid = *plan.grid;
+    const int64_t lastX = grid.LastX(), lastY = grid.LastY();
+    const int16_t* cells = grid.data();
+    const uint8_t* classes =
+        plan.useLandCover && plan.landCover->SameSize(grid.width(), grid.height()) ? plan.landCover->data() : nullptr;
+    for (int32_t j = 1; j <= plan.n; ++j) {
+      const int64_t x = RoundPosition(j * dx + plan.cx, nearest);
+      const int64_t y = plan.H - static_cast<int64_t>(RoundPosition(j * dy + plan.cy, nearest));
+      if (x < 0 || y < 0 || x > lastX || y > lastY) break;
+      const size_t at = static_cast<size_t>(y) * static_cast<size_t>(grid.width()) + static_cast<size_t>(x);
+      out.elevation[static_cast<size_t>(j + 3)] = cells[at];
+      out.landCover[static_cast<size_t>(j + 3)] = classes ? classes[at] : 0;
+      count = j;
+    }
   }
   out.count = count;
   out.spans.clear();
@@ -201,7 +278,7 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
   const double lx = plan.s * std::cos(aLeft), ly = plan.s * std::sin(aLeft);
   const double rx = plan.s * std::cos(aRight), ry = plan.s * std::sin(aRight);
   auto at = [&](double r, double ux, double uy) {
-    return CanvasPoint{core::RoundHalfEven(r * ux + plan.cx), core::RoundHalfEven(r * uy + plan.cy)};
+    return CanvasPoint{RoundPosition(r * ux + plan.cx, nearest), RoundPosition(r * uy + plan.cy, nearest)};
   };
   uint8_t prev = 0;
   for (int32_t j = 1; j <= count; ++j) {
@@ -263,7 +340,7 @@ void RasterisePolarCells(const PolarPlan& plan, PolarRadial& r) {
   const auto painted = [](const PolarCell& c) { return (c.flags & (Drawn | Paint)) == (Drawn | Paint); };
   for (PolarCell& cell : r.cells) {
     cell.spanFirst = static_cast<uint32_t>(r.spans.size());
-    if (painted(cell)) RasterisePolygon(cell.p, 6, plan.imageWidth, plan.imageHeight, r.spans);
+    if (painted(cell)) RasteriseCell(cell.p, plan.imageWidth, plan.imageHeight, r.spans);
     cell.spanCount = static_cast<uint32_t>(r.spans.size()) - cell.spanFirst;
   }
 
@@ -595,12 +672,19 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
     bool anyModelCall = false;
     {
       const int64_t radials = static_cast<int64_t>(plan.N) + 1;
+      const int threads = core::ResolveStudyThreads(radials);
+      // Sixteen radials a thread may be computed ahead of the painting (a
+      // radial holds about 0.1 MB): on a busy machine the window thread or
+      // one worker is not running for some milliseconds now and then, and
+      // the others go on with radials the run needs meanwhile instead of
+      // waiting for room or computing a late radial a second time.
+      const int64_t lookahead = std::min<int64_t>(256, 16 * static_cast<int64_t>(threads));
       core::OrderedPipeline<PolarRadial, network::AntennaRotation> source(
-          radials, core::ResolveStudyThreads(radials),
+          radials, threads,
           [&plan](network::AntennaRotation& rotation, int64_t i, PolarRadial& out) {
             ComputePolarRadial(plan, static_cast<int32_t>(i), out, rotation);
           },
-          ClearRadial);
+          ClearRadial, lookahead);
       for (int32_t i = 0; i <= plan.N; ++i) {
         PolarRadial& r = source.Take(i);
         painter.Paint(canvas, r, area);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <random>
 #include <set>
@@ -30,6 +31,8 @@
 #include "studies/polartestmap.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
+#include "terrain/sampling.h"
+#include "core/rounding.h"
 #include "testsupport/testsupport.h"
 
 namespace studies {
@@ -382,6 +385,136 @@ TEST(PolarRadialTest, NoModelEntryDrawsNoCell) {
     for (const PolarCell& c : r.cells) EXPECT_EQ(c.flags, 0) << reused;
     EXPECT_TRUE(r.rows.isEmpty()) << reused;
   }
+}
+
+// A radial's samples are the elevations and classes of the cells it passes
+// (what the terrain's sampler gives at a whole position), in every
+// direction, up to the first sample off the grid; without land cover in
+// use, or with a land-cover grid of another size, every class is 0.
+TEST(PolarRadialTest, SamplesAreTheSamplersValuesUpToTheGridsEdge) {
+  terrain::ElevationGrid grid;
+  grid.Resize(37, 29);
+  terrain::LandCoverGrid landCover;
+  landCover.Resize(37, 29);
+  for (int32_t y = 0; y < 29; ++y)
+    for (int32_t x = 0; x < 37; ++x) {
+      grid.At(x, y) = static_cast<int16_t>((x * 131 + y * 71) % 997 - 300);
+      landCover.At(x, y) = static_cast<uint8_t>((x + 3 * y) % 16);
+    }
+  terrain::LandCoverGrid otherSize;
+  otherSize.Resize(5, 5);
+  struct Case {
+    double cx, cy, s;
+    const terrain::LandCoverGrid* classes;
+    bool useLandCover;
+  };
+  int32_t compared = 0;
+  const Case cases[] = {{18, 14, 1, &landCover, true},   {3.4, 25.5, 0.7, &landCover, true},
+                        {36, 0, 1.3, &landCover, true},   {18.5, 14.5, 1, &landCover, false} /* east and west on halves */,
+                        {10, 10, 0.9, &otherSize, true}};
+  // Also in another rounding mode than the usual one (a library may set
+  // it): positions still round to the nearest cell, halves to even.
+  for (const int mode : {FE_TONEAREST, FE_UPWARD})
+  for (const Case& c : cases) {
+    for (float azimuth = 0; azimuth < 360; azimuth += 7.5f) {
+      SCOPED_TRACE(::testing::Message() << "centre " << c.cx << ", " << c.cy << ", azimuth " << azimuth
+                                        << (mode == FE_UPWARD ? ", rounding upward" : ""));
+      struct RoundingMode {
+        explicit RoundingMode(int m) { std::fesetround(m); }
+        ~RoundingMode() { std::fesetround(FE_TONEAREST); }
+      } rounding(mode);
+      PolarPlan plan;
+      plan.azimuths = {azimuth};
+      plan.cx = c.cx;
+      plan.cy = c.cy;
+      plan.W = grid.LastX();
+      plan.H = grid.LastY();
+      plan.s = c.s;
+      plan.n = 60;
+      plan.sizeKm = 4;
+      plan.grid = &grid;
+      plan.landCover = c.classes;
+      plan.useLandCover = c.useLandCover;
+      network::AntennaRotation rotation;
+      PolarRadial r;
+      ComputePolarRadial(plan, 0, r, rotation);
+      constexpr double kDegToRad = 3.14159265358979323846 / 180.0;  // as the radials turn degrees
+      const double a = (static_cast<double>(azimuth) - 90.0) * kDegToRad;
+      const double dx = plan.s * std::cos(a), dy = plan.s * std::sin(a);
+      int32_t expectedCount = 0;
+      for (int32_t j = 1; j <= plan.n; ++j) {
+        const int32_t x = core::RoundHalfEven(j * dx + plan.cx);
+        const int32_t y = plan.H - core::RoundHalfEven(j * dy + plan.cy);
+        float e = 0;
+        uint8_t cls = 0;
+        if (!terrain::SampleElevationIn(grid, *c.classes, c.useLandCover, 0, static_cast<float>(x),
+                                        static_cast<float>(y), e, cls))
+          break;
+        ASSERT_EQ(r.elevation[size_t(j + 3)], static_cast<double>(e)) << "sample " << j;
+        ASSERT_EQ(r.landCover[size_t(j + 3)], cls) << "sample " << j;
+        expectedCount = j;
+      }
+      EXPECT_EQ(r.count, expectedCount);
+      compared += expectedCount;
+    }
+  }
+  EXPECT_GT(compared, 2000);
+}
+
+// Each painted cell's spans are those of the polygon rasteriser for its six
+// corners: wedges of every width and direction, cells rounded flat or to a
+// point, corners repeated, crossed (a bow tie) and past every edge of the
+// image.
+TEST(PolarRadialTest, CellSpansAreThoseOfThePolygonRasteriser) {
+  PolarPlan plan;
+  plan.imageWidth = 61;
+  plan.imageHeight = 47;
+  std::mt19937 random(29);
+  std::vector<std::array<CanvasPoint, 6>> shapes = {
+      {{{5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}, {5, 5}}},          // a point
+      {{{2, 9}, {30, 9}, {40, 9}, {50, 9}, {20, 9}, {10, 9}}},     // flat
+      {{{10, 3}, {10, 30}, {12, 30}, {14, 30}, {14, 3}, {12, 3}}},  // a box with corners on its sides
+      {{{3, 3}, {20, 20}, {20, 20}, {3, 20}, {20, 3}, {20, 3}}},    // crossed
+      {{{-10, -5}, {-12, 70}, {30, 80}, {75, 60}, {80, -9}, {30, -20}}},  // past every edge
+      {{{60, 46}, {61, 47}, {62, 46}, {61, 45}, {60, 45}, {59, 46}}},     // on the far corner
+  };
+  for (int k = 0; k < 2000; ++k) {
+    // A ring segment as the radials make them, at a random centre, ring,
+    // bearing and width.
+    const double cx = std::uniform_real_distribution<double>(-20, 80)(random);
+    const double cy = std::uniform_real_distribution<double>(-20, 70)(random);
+    const double ring = std::uniform_real_distribution<double>(0.5, 60)(random);
+    const double depth = std::uniform_real_distribution<double>(0.2, 3)(random);
+    const double bearing = std::uniform_real_distribution<double>(0, 360)(random);
+    const double half = std::uniform_real_distribution<double>(0.05, 20)(random);
+    auto at = [&](double r, double deg) {
+      const double a = (deg - 90.0) * 3.14159265358979323846 / 180.0;
+      return CanvasPoint{core::RoundHalfEven(r * std::cos(a) + cx), core::RoundHalfEven(r * std::sin(a) + cy)};
+    };
+    shapes.push_back({at(ring, bearing - half), at(ring + depth, bearing - half), at(ring + depth, bearing),
+                      at(ring + depth, bearing + half), at(ring, bearing + half), at(ring, bearing)});
+  }
+  PolarRadial r;
+  r.cells.resize(shapes.size());
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    std::copy(shapes[k].begin(), shapes[k].end(), r.cells[k].p);
+    r.cells[k].flags = PolarCellFlags::Drawn | PolarCellFlags::Paint;
+  }
+  RasterisePolarCells(plan, r);
+  size_t rows = 0;
+  for (size_t k = 0; k < shapes.size(); ++k) {
+    std::vector<CanvasSpan> expected;
+    RasterisePolygon(shapes[k].data(), 6, plan.imageWidth, plan.imageHeight, expected);
+    const PolarCell& cell = r.cells[k];
+    ASSERT_EQ(cell.spanCount, expected.size()) << "shape " << k;
+    for (size_t m = 0; m < expected.size(); ++m) {
+      const CanvasSpan& got = r.spans[cell.spanFirst + m];
+      ASSERT_TRUE(got.y == expected[m].y && got.x0 == expected[m].x0 && got.x1 == expected[m].x1)
+          << "shape " << k << ", span " << m;
+    }
+    rows += expected.size();
+  }
+  EXPECT_GT(rows, 2000u);
 }
 
 // The runs the workers compose against the cells painted one by one as

@@ -1,8 +1,10 @@
 #include "terrain/maphistory.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "core/paths.h"
 #include "core/texts.h"
-#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
 namespace terrain {
@@ -13,6 +15,12 @@ constexpr char kMapNumberHex[] = "064606420634064700200023";   // "map #"
 constexpr char kSeparatorHex[] = "002000A0002E002E002F";  // " <nbsp>../": a shortened path, as in window titles
 constexpr char kPropertiesHex[] = "002000A0062E064806270635";  // " <nbsp>properties"
 
+
+std::vector<std::pair<int, MapHistoryListener>>& Listeners() {
+  static std::vector<std::pair<int, MapHistoryListener>> listeners;
+  return listeners;
+}
+
 }  // namespace
 
 MapHistoryRecord& MapHistory() {
@@ -21,6 +29,22 @@ MapHistoryRecord& MapHistory() {
 }
 
 void ResetMapHistory() { MapHistory() = MapHistoryRecord{}; }
+
+MapHistoryFaces MapHistoryButtonFaces(const MapHistoryRecord& h) {
+  const int16_t count = int16_t(h.entries.size());
+  return {int16_t(h.current >= 2 ? 0 : 2), int16_t(h.current < count ? 1 : 3)};
+}
+
+int AddMapHistoryListener(MapHistoryListener listener) {
+  static int next = 0;
+  Listeners().emplace_back(++next, std::move(listener));
+  return next;
+}
+
+void RemoveMapHistoryListener(int id) {
+  auto& l = Listeners();
+  l.erase(std::remove_if(l.begin(), l.end(), [id](const auto& entry) { return entry.first == id; }), l.end());
+}
 
 QString MapHistoryCaption() {
   const MapHistoryRecord& h = MapHistory();
@@ -33,12 +57,10 @@ QString MapHistoryCaption() {
 
 const MapHistoryEntry* UpdateMapHistory(int16_t mode) {
   MapHistoryRecord& h = MapHistory();
-  const Ports& ports = TerrainPorts();
   const int16_t n = int16_t(h.entries.size());
   if (mode == 0) {
     if (h.current == 0) {
       h.current = 1;
-      ports.EnableMapHistoryMenus();
     } else {
       h.current = int16_t(n + 1);  // always at the end, wherever the user had stepped to
     }
@@ -58,7 +80,10 @@ const MapHistoryEntry* UpdateMapHistory(int16_t mode) {
     if (h.current < n) ++h.current;
   }
   const int16_t count = int16_t(h.entries.size());
-  ports.SetMapHistoryPictures(h.current >= 2 ? 0 : 2, h.current < count ? 1 : 3);
+  // A copy: a listener may add or remove listeners.
+  const auto listeners = Listeners();
+  for (const auto& [id, listener] : listeners)
+    if (listener) listener(h);
   if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count) return &h.entries[size_t(h.current) - 1];
   return nullptr;
 }

@@ -33,6 +33,21 @@ void ResetMapHistory();
 // The entry stays valid until the history changes again.
 const MapHistoryEntry* UpdateMapHistory(int16_t mode);
 
+// The faces of the previous-map and next-map buttons for the history as it
+// is: 0 and 1 active, 2 and 3 inactive.
+struct MapHistoryFaces {
+  int16_t previous = 2;
+  int16_t next = 3;
+};
+MapHistoryFaces MapHistoryButtonFaces(const MapHistoryRecord& history);
+
+// Told after every change of the history (an entry appended or a step), in
+// the order added: the main window shows its previous-map and next-map
+// items and buttons from it. The id removes the listener again.
+using MapHistoryListener = std::function<void(const MapHistoryRecord& history)>;
+int AddMapHistoryListener(MapHistoryListener listener);
+void RemoveMapHistoryListener(int id);
+
 // The caption of the dialog for the current entry: "map #", the number, the
 // separator, the file name and "properties".
 QString MapHistoryCaption();

@@ -57,11 +57,6 @@ struct Ports {
   // ---- main window
   // "Options - Internet - SRTM" from the menu captions (the SRTM folder warning).
   core::Port<QString()> SrtmWarningHeading{"terrain.SrtmWarningHeading"};
-  // Enables the previous-map and next-map menu items.
-  core::Port<void()> EnableMapHistoryMenus{"terrain.EnableMapHistoryMenus"};
-  // Faces of the previous-map and next-map buttons: 0 and 1 active, 2 and 3 inactive.
-  core::Port<void(int16_t previousPicture, int16_t nextPicture)> SetMapHistoryPictures{
-      "terrain.SetMapHistoryPictures"};
 
   // ---- downloads: the land-cover loader fetches and unpacks its tiles
   // through the download service and the archive layer.

@@ -70,7 +70,6 @@
 #include "pictures/ui/worldmap.h"
 #include "pictures/imagelib.h"
 #include "pictures/picturearea.h"
-#include "pictures/picturegeoreference.h"
 #include "pictures/pictureset.h"
 #include "pictures/ports.h"
 #include "pictures/unitclicks.h"
@@ -111,7 +110,6 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "terrain/ui/commands.h"
-#include "terrain/ui/frmCustom.h"
 #include "terrain/ui/frmMapPro.h"
 
 namespace zvwirn {
@@ -194,16 +192,6 @@ void BindTerrainPorts(frmMain& main) {
   terrain::BindDownloadServices();
   // The map extraction's SRTM warning names the menu path of the SRTM options.
   p.SrtmWarningHeading = [w] { return w ? w->SrtmWarningHeading() : QStringLiteral("Options - Internet - SRTM"); };
-  // The map history: previous/next map in the File menu and on the toolbar,
-  // and the map properties dialog it opens.
-  p.EnableMapHistoryMenus = [w] {
-    if (!w) return;
-    w->Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
-    w->Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
-  };
-  p.SetMapHistoryPictures = [w](int16_t previousPicture, int16_t nextPicture) {
-    if (w) w->SetMapHistoryPictures(previousPicture, nextPicture);
-  };
   // The update check hands over to the updater only after the main window's
   // normal exit went through.
   updatecheck::UpdateCheckPorts().UnloadMainWindow = [w] {
@@ -287,15 +275,9 @@ void BindPictureWindows(frmMain& main) {
   terrain::TerrainPorts().ShowWorldMap = [] { pictures::ShowWorldMap(false); };
   core::CorePorts().OpenPicture = pictures::OpenPictureFile;
   mainwindow::MainWindowPorts().AddUnitIcon = [](const QImage& icon) { pictures::ImgIcons().push_back(icon); };
-  pictures::PictureWindowServicesRecord& pictureServices = pictures::PictureWindowServices();
   // The grid window magnifies the active picture and switches pictures by key.
   terrain::TerrainPorts().PictureAroundCursor = pictures::PictureAroundCursor;
   terrain::TerrainPorts().SwitchPictureByKey = pictures::SwitchPictureByKey;
-  // The window closes with the picture's window; the georeference holds the picture.
-  pictureServices.ShowCustomGeoreference = [w](pictures::Picture& picture) {
-    terrain::frmCustom::Open(w.data(), pictures::PictureWindowFor(&picture),
-                             pictures::GeoreferenceOf(picture, pictures::Pictures()));
-  };
 }
 
 // What the pointer, keys and unit clicks of a picture window ask: the

@@ -53,8 +53,8 @@
 #include "terrain/formats/directreaders.h"
 #include "terrain/internet/download.h"
 #include "terrain/landcover/landcover.h"
+#include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
-#include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 #include "platform/starter.h"
 #include "core/guard.h"
@@ -487,11 +487,22 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   t.JobRunning = [] { return core::JobState() != 0; };
   t.PumpEvents = [] { QCoreApplication::processEvents(); };
   t.CloseIdleReaderFiles = [] { terrain::CloseIdleReaderFiles(); };
+  // The previous-map and next-map items and button faces follow the map
+  // history: the items are enabled once it holds a map.
+  mapHistoryListener_ = terrain::AddMapHistoryListener([this](const terrain::MapHistoryRecord& history) {
+    if (!history.entries.empty()) {
+      Item(QStringLiteral("mnuFileMapPrev"))->setEnabled(true);
+      Item(QStringLiteral("mnuFileMapNext"))->setEnabled(true);
+    }
+    const terrain::MapHistoryFaces faces = terrain::MapHistoryButtonFaces(history);
+    SetMapHistoryPictures(faces.previous, faces.next);
+  });
   // Designed disabled: start-up enables it when it has finished.
   setEnabled(false);
 }
 
 frmMain::~frmMain() {
+  terrain::RemoveMapHistoryListener(mapHistoryListener_);
   if (&core::CurrentJobUi() == static_cast<core::JobUi*>(this)) core::SetJobUi(nullptr);
   if (core::CurrentShell() == static_cast<core::Shell*>(this)) core::SetShell(nullptr);
   core::SetRecentFilesUi(nullptr);

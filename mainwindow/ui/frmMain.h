@@ -263,6 +263,7 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   std::vector<std::function<void(QWidget*)>> activeChildListeners_;
   std::vector<std::function<void(bool)>> jobLockListeners_;
   std::vector<std::function<void(float, float, bool)>> cursorListeners_;
+  int mapHistoryListener_ = 0;  // removed with the window
 };
 
 }  // namespace mainwindow

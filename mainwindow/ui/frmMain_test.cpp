@@ -41,6 +41,7 @@
 #include "platform/starter.h"
 #include "pictures/ports.h"
 #include "terrain/mapfile.h"
+#include "terrain/maphistory.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
@@ -627,10 +628,20 @@ TEST_F(MainWindowTest, ButtonsHaveDrawnPicturesAndStoredTooltips) {
   EXPECT_EQ(m.w.Image1[16]->toolTip(), core::ResolveText("06A9067E06CC"));  // copy
   EXPECT_FALSE(m.w.smallzv->pixmap().isNull());
   EXPECT_FALSE(m.w.windowIcon().isNull());
-  // The map-history faces start inactive and follow the map history.
+  // The map-history items and faces start inactive and follow the map
+  // history: one map enables the items with nowhere to step yet, a second
+  // makes the previous map's button active.
+  terrain::ResetMapHistory();
   const QImage inactive = m.w.Image1[9]->pixmap().toImage();
-  m.w.SetMapHistoryPictures(0, 1);
+  const QImage nextInactive = m.w.Image1[10]->pixmap().toImage();
+  terrain::UpdateMapHistory(0);
+  EXPECT_TRUE(m.w.Item(QStringLiteral("mnuFileMapPrev"))->isEnabled());
+  EXPECT_TRUE(m.w.Item(QStringLiteral("mnuFileMapNext"))->isEnabled());
+  EXPECT_EQ(m.w.Image1[9]->pixmap().toImage(), inactive);
+  terrain::UpdateMapHistory(0);
   EXPECT_NE(m.w.Image1[9]->pixmap().toImage(), inactive);
+  EXPECT_EQ(m.w.Image1[10]->pixmap().toImage(), nextInactive);
+  terrain::ResetMapHistory();
 }
 
 TEST_F(MainWindowTest, SizeGripLampLabelsAndCursorLabels) {

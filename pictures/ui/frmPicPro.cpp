@@ -25,8 +25,10 @@
 #include "core/ui/translate.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/picturegeoreference.h"
 #include "pictures/picturesettings.h"
 #include "pictures/ui/frmColors.h"
+#include "pictures/ui/frmCustom.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
@@ -407,7 +409,9 @@ void mnuFilePic_Click(QWidget* activeWindow) {
       break;
     case kGeneratedView: break;
     default:
-      if (picture && services.ShowCustomGeoreference) services.ShowCustomGeoreference(picture->Pic());
+      // The custom georeference window, not waited for; it closes with the
+      // picture's window and holds the picture while open.
+      if (picture) frmCustom::Open(owner, picture, GeoreferenceOf(picture->Pic(), Pictures()));
       break;
   }
 }

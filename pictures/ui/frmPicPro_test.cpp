@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "core/texts.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
+#include "pictures/ui/frmCustom.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
@@ -116,11 +118,14 @@ TEST_F(PictureProperties, SuitabilityNeedsTheMapCornersAndSize) {
 TEST_F(PictureProperties, APlainPictureOpensTheCustomGeoreferenceForItsPicture) {
   frmPic* window = CreatePictureWindow();
   window->Pic().Pictype = kPlainPicture;
-  std::vector<Picture*> asked;
-  PictureWindowServices().ShowCustomGeoreference = [&](Picture& picture) { asked.push_back(&picture); };
+  window->Pic().Source = QStringLiteral("scan of the valley");
   mnuFilePic_Click(window);
-  PictureWindowServices().ShowCustomGeoreference = nullptr;
-  EXPECT_EQ(asked, std::vector<Picture*>{&window->Pic()});
+  frmCustom* opened = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<frmCustom*>(w); d && d->isVisible()) opened = d;
+  ASSERT_NE(opened, nullptr);
+  EXPECT_EQ(opened->Text1->text(), QStringLiteral("scan of the valley"));
+  opened->close();
 }
 
 }  // namespace

@@ -36,8 +36,6 @@ struct PictureWindowServicesRecord {
   core::Port<bool()> CheckSourcePicture2D{"pictures.CheckSourcePicture2D"};
   core::Port<void(bool new3DPictureMode)> Show3DPictureDialog{"pictures.Show3DPictureDialog"};
   core::Port<void()> DrawAnaglyph{"pictures.DrawAnaglyph"};
-  // The custom georeference window for a picture, not waited for.
-  core::Port<void(Picture& picture)> ShowCustomGeoreference{"pictures.ShowCustomGeoreference"};
 };
 PictureWindowServicesRecord& PictureWindowServices();
 

@@ -213,17 +213,22 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
 
 TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   ResetMapHistory();
+  // What the main window shows, told after every change: the button faces
+  // and whether the history holds a map.
   std::vector<std::pair<int, int>> pictures;
-  int enabled = 0;
+  std::vector<bool> holdsMap;
   std::vector<int> opened;
-  TerrainPorts().EnableMapHistoryMenus = [&] { ++enabled; };
-  TerrainPorts().SetMapHistoryPictures = [&](int16_t p, int16_t n) { pictures.push_back({p, n}); };
+  const int listener = AddMapHistoryListener([&](const MapHistoryRecord& h) {
+    const MapHistoryFaces faces = MapHistoryButtonFaces(h);
+    pictures.push_back({faces.previous, faces.next});
+    holdsMap.push_back(!h.entries.empty());
+  });
   TerrainState().MapFilePath.clear();
   for (int n : {100, 200, 300}) {
     TerrainState().ElevationGrid.Resize(n, 50);
     EXPECT_EQ(UpdateMapHistory(0), nullptr);  // appending opens nothing
   }
-  EXPECT_EQ(enabled, 1);
+  EXPECT_EQ(holdsMap, std::vector<bool>({true, true, true}));
   EXPECT_EQ(MapHistory().current, 3);
   EXPECT_EQ(pictures.back(), std::make_pair(0, 3));
   // Each step gives the entry the dialog opens on; the third stays at 1 and
@@ -248,7 +253,7 @@ TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {
   pictures.clear();
   UpdateMapHistory(0);
   EXPECT_EQ(pictures.back(), std::make_pair(2, 3));  // one entry: both inactive
-  TerrainPorts() = Ports{};
+  RemoveMapHistoryListener(listener);
 }
 
 TEST_F(ReaderTest, CityListTextsAndNumbers) {

@@ -1,4 +1,4 @@
-#include "terrain/ui/frmCustom.h"
+#include "pictures/ui/frmCustom.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -22,7 +22,7 @@
 #include "terrain/ports.h"
 #include "terrain/terrainstate.h"
 
-namespace terrain {
+namespace pictures {
 
 using geodesy::CalibrationFileName;
 using geodesy::FrameSizeKm;
@@ -224,12 +224,12 @@ void frmCustom::Command3_Click(int index) {
 }
 
 void frmCustom::Command6_Click(int index) {
-  auto& pending = TerrainState().PendingMapRecord;
+  auto& pending = terrain::TerrainState().PendingMapRecord;
   double value;
   if (core::ReadNumberText(lon[index]->text(), value)) pending.CentreLongitude = static_cast<float>(value);
   if (core::ReadNumberText(lat[index]->text(), value)) pending.CentreLatitude = static_cast<float>(value);
   float longitude = pending.CentreLongitude, latitude = pending.CentreLatitude;
-  if (TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
+  if (terrain::TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
     pending.CentreLongitude = longitude;
     pending.CentreLatitude = latitude;
   }
@@ -299,4 +299,4 @@ bool frmCustom::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
-}  // namespace terrain
+}  // namespace pictures

@@ -12,14 +12,14 @@
 
 #include "geodesy/georeference.h"
 #include "geodesy/transforms.h"
-#include "terrain/picturegeoreference.h"
+#include "pictures/picturegeoreference.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QGroupBox;
 
-namespace terrain {
+namespace pictures {
 
 class frmCustom : public QDialog {
   Q_OBJECT
@@ -69,4 +69,4 @@ class frmCustom : public QDialog {
   std::unique_ptr<PictureGeoreference> owned_;
 };
 
-}  // namespace terrain
+}  // namespace pictures

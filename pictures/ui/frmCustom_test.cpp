@@ -23,11 +23,11 @@
 #include "core/ui/inputs.h"
 #include "geodesy/geodesystate.h"
 #include "terrain/ports.h"
-#include "terrain/ui/frmCustom.h"
+#include "pictures/ui/frmCustom.h"
 #include "geodesy/utm.h"
 #include "terrain/terrainstate.h"
 
-namespace terrain {
+namespace pictures {
 namespace {
 
 using namespace geodesy;
@@ -234,7 +234,7 @@ TEST_F(CustomWindow, CustomCornerFromTheEntryWindowAndTheCursor) {
   // The coordinate entry window: opened on the box's position; its OK sets JobState 1.
   float openedLon = 0, openedLat = 0;
   bool ok = true;
-  TerrainPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
+  terrain::TerrainPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
     openedLon = *lon;
     openedLat = *lat;
     if (!ok) return false;
@@ -248,15 +248,15 @@ TEST_F(CustomWindow, CustomCornerFromTheEntryWindowAndTheCursor) {
   EXPECT_EQ(w.lon[2]->text(), QStringLiteral("008.12500"));
   EXPECT_EQ(w.lat[2]->text(), QStringLiteral("-03.25000"));
   EXPECT_EQ(core::JobState(), 0);
-  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 8.125f);
+  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 8.125f);
 
   // Cancel leaves the boxes; the pending centre keeps what was put there.
   ok = false;
   w.lon[1]->setText(QStringLiteral("1.5"));
   w.Command6[1]->click();
   EXPECT_EQ(w.lon[1]->text(), QStringLiteral("1.5"));
-  EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 1.5f);
-  TerrainPorts().EnterPosition = nullptr;
+  EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 1.5f);
+  terrain::TerrainPorts().EnterPosition = nullptr;
 
   // The cursor buttons read the geographic cursor.
   GeodesyState().CursorLongitude = 51.25f;
@@ -281,4 +281,4 @@ TEST_F(CustomWindow, CustomEscapeAndAClosedPicture) {
 }
 
 }  // namespace
-}  // namespace terrain
+}  // namespace pictures
