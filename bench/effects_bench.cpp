@@ -158,20 +158,13 @@ class Target : public imagery::MergeTarget {
   int32_t written_ = 0;
 };
 
-class QuietWarpJob : public pictures::WarpJob {
- public:
-  void ReportProgress(int32_t) override {}
-  void PumpEvents() override {}
-  bool Running() override { return true; }
-};
-
 void BM_Rotate30Merge2000(benchmark::State& state) {
   geodesy::PictureFrame frame;
   frame.Pictype = 1, frame.width = kSide, frame.height = kSide;
   frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10, frame.lat1 = frame.lat2 = 48, frame.lat3 = frame.lat4 = 47;
   const Target source(frame, Picture());
-  QuietWarpJob job;
   for (auto _ : state) {
+    core::QuietJobSink job;
     const geodesy::PictureFrame turned = overlays::RotatedFrame(frame, 30, 1);
     core::PixelArray white;
     white.Allocate(turned.width, turned.height);

@@ -44,7 +44,8 @@ void BM_MergePicture2000(benchmark::State& state) {
   target.keep = false;  // the committed image stays the same for every round
   for (auto _ : state) {
     const int before = target.writes;
-    imagery::MergePicture(source, target, 1, true, false);
+    core::QuietJobSink sink;
+    imagery::MergePicture(source, target, 1, true, false, sink);
     if (target.writes != before + 1) state.SkipWithError("the merge wrote nothing back");
     benchmark::DoNotOptimize(target.box.data());
   }
@@ -62,9 +63,9 @@ void BM_WarpBands2000(benchmark::State& state) {
   o.mode = 1;
   o.quiet = true;
   const pictures::WarpCorners k{199.5f, 199.5f, 1799.5f, 199.5f, 1899.5f, 1899.5f, 199.5f, 1799.5f};
-  core::JobState() = 10;  // a running merge
+  core::QuietJobSink sink;  // a running merge
   for (auto _ : state) {
-    imagery::WarpPixelsInBands(target, 0, 0, 2000, 2000, source, k, o, int(state.range(0)));
+    imagery::WarpPixelsInBands(target, 0, 0, 2000, 2000, source, k, o, int(state.range(0)), sink);
     benchmark::DoNotOptimize(target.data());
   }
 }
@@ -143,7 +144,8 @@ void BM_WebMosaicFetched(benchmark::State& state) {
     state.ResumeTiming();
     const imagery::WebMergeRequest r = m.Request(QString(), 0);
     auto fetcher = imagery::NewInternetTileFetcher(r.fetchers);
-    imagery::MergeWebTiles(r, target, *fetcher);
+    core::QuietJobSink sink;
+    imagery::MergeWebTiles(r, target, *fetcher, sink);
     if (target.asked.size() != 1) state.SkipWithError("the merge did not finish");
   }
 }
@@ -158,7 +160,8 @@ void BM_WebMosaicWarmCache(benchmark::State& state) {
     FakeMergeTarget warm = m.Target();
     const imagery::WebMergeRequest r = m.Request(cache, 1);
     auto fetcher = imagery::NewInternetTileFetcher(r.fetchers);
-    imagery::MergeWebTiles(r, warm, *fetcher);
+    core::QuietJobSink sink;
+    imagery::MergeWebTiles(r, warm, *fetcher, sink);
   }
   for (auto _ : state) {
     state.PauseTiming();
@@ -166,7 +169,8 @@ void BM_WebMosaicWarmCache(benchmark::State& state) {
     state.ResumeTiming();
     const imagery::WebMergeRequest r = m.Request(cache, 1);
     auto fetcher = imagery::NewInternetTileFetcher(r.fetchers);
-    imagery::MergeWebTiles(r, target, *fetcher);
+    core::QuietJobSink sink;
+    imagery::MergeWebTiles(r, target, *fetcher, sink);
   }
 }
 BENCHMARK(BM_WebMosaicWarmCache)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -224,7 +228,8 @@ void BM_MergeCadrgFourFrames(benchmark::State& state) {
     core::ResetJobControl();
     FakeMergeTarget target(2000, 2000, -74.0f, 46.0f, -73.0f, 45.0f, 0x808080);
     state.ResumeTiming();
-    imagery::MergeCadrg(0, target, dir.filePath(QStringLiteral("charts")), 1, 1);
+    core::QuietJobSink sink;
+    imagery::MergeCadrg(0, target, dir.filePath(QStringLiteral("charts")), 1, 1, sink);
     if (target.asked.size() != 1 || target.writes != 4) state.SkipWithError("the merge did not paste four frames");
   }
   core::StudyThreads() = 0;
@@ -268,7 +273,8 @@ void BM_LoadAdrgMap(benchmark::State& state) {
     // The set: 1024 x 512 pixels of 0.001 degrees from 9 E, 47.6 N.
     FakeMergeTarget target(2000, 2000, 9.0f, 47.6f, 10.024f, 47.088f, 0x808080);
     state.ResumeTiming();
-    imagery::LoadAdrgMap(0, target, set, 1, 1, pictures::ProgramWarpJob(), &getadrg);
+    core::QuietJobSink sink;
+    imagery::LoadAdrgMap(0, target, set, 1, 1, sink, &getadrg);
     if (target.asked.size() != 1) state.SkipWithError("the merge did not finish");
   }
 }

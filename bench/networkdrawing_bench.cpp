@@ -65,16 +65,17 @@ void BM_RedrawNetwork100(benchmark::State& state) {
   std::vector<uint8_t> quality;
   for (int i = 0; i < kUnits * kUnits; ++i) quality.push_back(uint8_t(35 + 30 * next()));
 
-  auto statuses = [&] {
-    core::BeginJob(20);
-    core::JobControl().ProgressMaximum = float(kUnits * (kUnits - 1));
+  auto statuses = [&](core::JobSink& sink) {
+    sink.Begin(20);
+    sink.SetMaximum(float(kUnits * (kUnits - 1)));
     radiolink::LinkStatusCube().Reset(m.NetCount, m.UnitCount);
     for (int j = 2; j <= kUnits; ++j)
       for (int i = 1; i < j; ++i) radiolink::LinkStatusCube()(1, j, i) = quality[size_t(j * kUnits + i) % quality.size()];
     return true;
   };
   for (auto _ : state) {
-    radiolink::RedrawNetworkWith(radiolink::kRedrawAll, statuses);
+    core::JobControlSink program;  // the window's road, its pumps included
+    radiolink::RedrawNetworkWith(radiolink::kRedrawAll, program, statuses);
     app.processEvents();
   }
   // A redraw that drew nothing would be fast for the wrong reason.

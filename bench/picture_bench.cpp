@@ -8,12 +8,7 @@
 
 namespace {
 
-class SilentJob final : public pictures::WarpJob {
- public:
-  void ReportProgress(int32_t) override {}
-  void PumpEvents() override {}
-  bool Running() override { return true; }
-};
+using SilentJob = core::QuietJobSink;
 
 core::PixelArray Pattern(int32_t w, int32_t h) {
   core::PixelArray p;

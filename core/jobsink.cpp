@@ -8,6 +8,7 @@ namespace core {
 void JobControlSink::Begin(int16_t kind) { BeginJob(kind); }
 void JobControlSink::End() { EndJob(); }
 void JobControlSink::SetMaximum(float maximum) { JobControl().ProgressMaximum = maximum; }
+float JobControlSink::Maximum() const { return JobControl().ProgressMaximum; }
 void JobControlSink::SetParts(int32_t count) {
   JobControl().JobPartCount = count;
   JobControl().JobPartsDone = 0;
@@ -23,6 +24,7 @@ void JobControlSink::Pump() { CurrentJobUi().PumpEvents(); }
 void JobControlSink::WaitIfPaused() { core::WaitIfPaused(false); }
 bool JobControlSink::Stopped() const { return JobState() == 0; }
 void JobControlSink::Stop() { JobState() = 0; }
+void JobControlSink::GoOn() { JobState() = 1; }
 void JobControlSink::Status(const QString& text) { SetStatusText(text); }
 int32_t JobControlSink::Message(const QString& prompt, int32_t style) { return ShowMessage(prompt, style); }
 

@@ -19,8 +19,10 @@ class JobSink {
   // Every Begin is matched by one End, on every path.
   virtual void Begin(int16_t kind) = 0;
   virtual void End() = 0;
-  // The count that shows as 100 %.
+  // The count that shows as 100 %, and what it is now (the job's kind may
+  // have set it at Begin; a sink that does not keep it says 0).
   virtual void SetMaximum(float maximum) = 0;
+  virtual float Maximum() const { return 0; }
   // A job made of parts (tiles, files): their count, given before Begin
   // (none done yet), and one more part done. A sink that shows progress by
   // parts uses them; others ignore them.
@@ -40,6 +42,9 @@ class JobSink {
   // True once the job was stopped, by Stop or by the user.
   virtual bool Stopped() const = 0;
   virtual void Stop() = 0;
+  // The job counts as going on again (not stopped), so that End reports it
+  // completed: a step that finished its work says so before the job ends.
+  virtual void GoOn() {}
   // A text for the status line.
   virtual void Status(const QString& text) = 0;
   // A message (resolved text) with a message-box style; the pressed button.
@@ -53,6 +58,7 @@ class JobControlSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override;
   void SetMaximum(float maximum) override;
+  float Maximum() const override;
   // JobPartCount and JobPartsDone.
   void SetParts(int32_t count) override;
   void PartDone() override;
@@ -62,6 +68,8 @@ class JobControlSink : public JobSink {
   void WaitIfPaused() override;
   bool Stopped() const override;
   void Stop() override;
+  // JobState 1.
+  void GoOn() override;
   void Status(const QString& text) override;
   int32_t Message(const QString& prompt, int32_t style) override;
 };
@@ -74,6 +82,7 @@ class QuietJobSink : public JobSink {
   void Begin(int16_t kind) override;
   void End() override { running = false; }
   void SetMaximum(float m) override { maximum = m; }
+  float Maximum() const override { return maximum; }
   void SetParts(int32_t count) override {
     parts = count;
     partsDone = 0;
@@ -84,6 +93,7 @@ class QuietJobSink : public JobSink {
   void WaitIfPaused() override {}
   bool Stopped() const override { return stopped; }
   void Stop() override { stopped = true; }
+  void GoOn() override { stopped = false; }
   void Status(const QString& text) override { statusTexts.push_back(text); }
   int32_t Message(const QString& prompt, int32_t style) override;
 

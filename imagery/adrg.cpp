@@ -149,15 +149,14 @@ QString ReadAdrgHeader(const QString& folderText) {
 }
 
 void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float contrast, float brightness,
-                 pictures::WarpJob& job, AdrgTileDrawer draw) {
-  core::JobUi& ui = core::CurrentJobUi();
-  ui.PumpEvents();
+                 core::JobSink& sink, AdrgTileDrawer draw) {
+  sink.Pump();
   const geodesy::PictureFrame f = target.Frame();
   if (f.Pictype > geodesy::kQuadPicture) return;
   if (!draw) draw = ZV_MAKER_ENTRY(getadrg);
-  PasteFrame paste(target, job);
+  PasteFrame paste(target, sink);
   paste.Begin();
-  ui.PumpEvents();
+  sink.Pump();
   // The data sets: the folder itself, or every entry of it that is one.
   QStringList sets;
   if (!ReadAdrgHeader(folder).isEmpty()) {
@@ -169,7 +168,7 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
       if (!e.startsWith(QLatin1Char('.')) && !ReadAdrgHeader(dir.filePath(e)).isEmpty()) sets << dir.filePath(e);
   }
   if (sets.isEmpty()) {
-    core::ShowMessage(QString::fromUtf16(kNotFoundText) + QStringLiteral("\r\n") + folder, core::vbExclamation);
+    sink.Message(QString::fromUtf16(kNotFoundText) + QStringLiteral("\r\n") + folder, core::vbExclamation);
     return paste.End();
   }
   if (!draw || !paste.TakeTargetPixels()) return paste.End();
@@ -234,10 +233,10 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
         if (t <= 0 || !fitsInt16(xr) || !fitsInt16(yr)) continue;
         draw(imagePath.constData(), &view, int16_t(t - 1), int16_t(xr), int16_t(yr), float(sy), float(sx));
         drawn = true;
-        ui.PumpEvents();
-        if (core::JobState() == 0) return paste.End();
+        sink.Pump();
+        if (sink.Stopped()) return paste.End();
       }
-      core::SetProgress(float(y0 + stepy));
+      sink.ShowProgress(float(y0 + stepy));
     }
   }
   if (!drawn) return paste.End();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
 
@@ -55,6 +56,6 @@ using AdrgTileDrawer = int32_t (*)(const char* imagePath, ZvPixels* buffer, int1
 // buffer, the buffer pasted with the merge mode, then the keep question
 // "ADRG". No set: a message naming the folder. A stop pastes nothing.
 void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float contrast, float brightness,
-                 pictures::WarpJob& job = pictures::ProgramWarpJob(), AdrgTileDrawer draw = nullptr);
+                 core::JobSink& sink, AdrgTileDrawer draw = nullptr);
 
 }  // namespace imagery

@@ -80,6 +80,7 @@ class AdrgTest : public ::testing::Test {
   QTemporaryDir dir_;
   QStringList messages;
   core::MessageSink oldSink_;
+  testing::MergeSink sink_;
 };
 
 TEST(AdrgAngle, SignDegreesMinutesAndSeconds) {
@@ -161,9 +162,10 @@ TEST_F(AdrgMergeTest, TheChartLandsOnItsPlaceAndTheRestOfTheBoxStaysWhite) {
   // The picture spans the chart (9 to 9.256 E) and more to the east, where
   // the chart ends: the rest of the box is pasted white.
   FakeMergeTarget target(320, 128, 9.0f, 47.6f, 9.32f, 47.472f, 0x000000);
-  LoadAdrgMap(0, target, FlatSet("flat", kA, kB), 1, 1);
+  LoadAdrgMap(0, target, FlatSet("flat", kA, kB), 1, 1, sink_);
   ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")});
   EXPECT_TRUE(messages.isEmpty());
+  EXPECT_TRUE(sink_.messages.empty());
   const auto at = [&](int x, int y) { return target.committed.At(x + 1, y + 1) & 0xFFFFFF; };
   EXPECT_EQ(at(60, 60), kA);
   EXPECT_EQ(at(190, 60), kB);
@@ -190,7 +192,7 @@ TEST_F(AdrgMergeTest, ChartPixelsLandOnThePicturePixelsAtTheirCentres) {
   constexpr int kW = 200, kH = 100;
   FakeMergeTarget target(kW, kH, 9.00025f, 47.59975f, 9.00025f + 0.001f * (kW - 1), 47.59975f - 0.001f * (kH - 1),
                          0x808080);
-  LoadAdrgMap(0, target, root, 1, 1);
+  LoadAdrgMap(0, target, root, 1, 1, sink_);
   ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")});
   const auto dark = [&](int x, int y) { return (target.committed.At(x + 1, y + 1) & 0xFF) < 0x80; };
   std::vector<int> columns, rows;
@@ -207,7 +209,7 @@ TEST_F(AdrgMergeTest, SetsInEntriesOfTheFolderTheLaterOverTheEarlier) {
   FlatSet("charts/a", kA, kB);
   FlatSet("charts/B", kC, kD, [](QByteArray& g, qsizetype r) { g.replace(r + 152, 11, "+0090600.00"); });
   FakeMergeTarget target(357, 128, 9.0f, 47.6f, 9.356f, 47.472f);
-  LoadAdrgMap(0, target, dir_.filePath(QStringLiteral("charts")), 1, 1);
+  LoadAdrgMap(0, target, dir_.filePath(QStringLiteral("charts")), 1, 1, sink_);
   ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")});
   const auto at = [&](int x, int y) { return target.committed.At(x + 1, y + 1) & 0xFFFFFF; };
   EXPECT_EQ(at(50, 60), kA);   // only the first set
@@ -218,23 +220,18 @@ TEST_F(AdrgMergeTest, SetsInEntriesOfTheFolderTheLaterOverTheEarlier) {
 TEST_F(AdrgMergeTest, NoSetIsToldAndAStopPastesNothing) {
   FakeMergeTarget none(64, 64, 9.0f, 47.6f, 9.064f, 47.536f, 0x123456);
   const QString nowhere = dir_.filePath(QStringLiteral("nothing"));
-  LoadAdrgMap(0, none, nowhere, 1, 1);
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].endsWith(nowhere));
+  LoadAdrgMap(0, none, nowhere, 1, 1, sink_);
+  // Told through the merge's sink, not the program's message box.
+  EXPECT_TRUE(messages.isEmpty());
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  EXPECT_TRUE(sink_.messages[0].endsWith(nowhere));
   EXPECT_TRUE(none.asked.isEmpty());
   EXPECT_EQ(none.committed.At(1, 1), 0x123456u);
 
   // Stopped after the first tile: nothing pasted, no question.
-  struct StopAtFirstTile : core::JobUi {
-    void PumpEvents() override {
-      if (++pumps == 3) core::JobState() = 0;
-    }
-    int pumps = 0;
-  } stopper;
-  core::SetJobUi(&stopper);
+  sink_.stopAtPump = sink_.pumps + 3;  // the first tile's pump
   FakeMergeTarget stopped(320, 128, 9.0f, 47.6f, 9.32f, 47.472f, 0x123456);
-  LoadAdrgMap(0, stopped, FlatSet("stop", kA, kB), 1, 1);
-  core::SetJobUi(nullptr);
+  LoadAdrgMap(0, stopped, FlatSet("stop", kA, kB), 1, 1, sink_);
   EXPECT_TRUE(stopped.asked.isEmpty());
   EXPECT_EQ(stopped.committed.At(60, 60), 0x123456u);
   EXPECT_EQ(stopped.writes, 0);

@@ -186,14 +186,13 @@ CadrgFrameResult DecodeCadrgFrameAlone(const QString& path, float minLatitude, f
 }
 
 void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, float contrast, float brightness,
-                pictures::WarpJob& job) {
-  core::JobUi& ui = core::CurrentJobUi();
-  ui.PumpEvents();
+                core::JobSink& sink) {
+  sink.Pump();
   const geodesy::PictureFrame f = target.Frame();
   if (f.Pictype > geodesy::kQuadPicture) return;
-  PasteFrame paste(target, job);
+  PasteFrame paste(target, sink);
   paste.Begin();
-  ui.PumpEvents();
+  sink.Pump();
   const float lat[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
   const float lon[4] = {f.lon1, f.lon2, f.lon3, f.lon4};
   const float minLat = *std::min_element(lat, lat + 4), maxLat = *std::max_element(lat, lat + 4);
@@ -213,8 +212,8 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   }
   if (!paste.TakeTargetPixels()) return paste.End();
-  core::JobControl().ProgressMaximum = float(candidates.size());
-  const QString prefix = core::JobControl().StatusText;
+  sink.SetMaximum(float(candidates.size()));
+  const QString prefix = core::JobStatusText(10);
   MergeOptions o;
   o.Mode = mode;
   o.Contrast = contrast;
@@ -253,7 +252,7 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
       Decoded& d = frames.Take(i);
       if (d.result.cornersRead) CadrgFrameBounds() = d.result.bounds;
       // A stop while the frame was decoded: nothing of it is pasted.
-      ui.PumpEvents();
+      sink.Pump();
       if (!paste.Running()) {
         stopDecoding();
       } else if (d.result.decoded) {
@@ -266,23 +265,22 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
           k[2 * c + 1] = float((double(b.MaxLatitude) - lat[c]) / (double(b.MaxLatitude) - b.MinLatitude) *
                                (frame.height() - 1));
         }
-        core::SetStatusText(prefix + core::GetFileNamePart(paths[i]));
+        sink.Status(prefix + core::GetFileNamePart(paths[i]));
         paste.Paste(frame, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
         ++pasted;
         if (paste.Running()) paste.WriteBack();
       }
     }
     if (!paste.Running()) stopDecoding();
-    core::SetProgress(float(i + 1));
-    ui.PumpEvents();
+    sink.ShowProgress(float(i + 1));
   }
   stopDecoding();
   if (pasted == 0 && paste.Running()) {
     // No frame of the folder covers the picture (or the folder holds none):
     // said in one line, with no keep question over the unchanged picture.
     paste.End();
-    core::ShowMessage(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(),
-                      core::vbExclamation);
+    sink.Message(QString::fromUtf16(kNoFrameText) + QStringLiteral("\r\n") + chartFolder.trimmed(),
+                 core::vbExclamation);
     return;
   }
   paste.Finish(QStringLiteral("CADRG"));

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
@@ -63,6 +64,6 @@ bool DecodeCadrgFrame(const QString& path, float minLatitude, float minLongitude
 // depend on the number of threads. A stop during a frame pastes nothing of
 // it; the frames after it are not decoded.
 void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, float contrast, float brightness,
-                pictures::WarpJob& job = pictures::ProgramWarpJob());
+                core::JobSink& sink);
 
 }  // namespace imagery

@@ -131,40 +131,33 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   ASSERT_TRUE(Write(Path("charts/sub/b.ntf"), WriteFrame(two)));
   ASSERT_TRUE(Write(Path("charts/readme.txt"), "not a frame"));
   core::ResetJobControl();
+  testing::MergeSink sink;
   FakeMergeTarget target(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
-  MergeCadrg(0, target, Path("charts"), 1, 1);
+  MergeCadrg(0, target, Path("charts"), 1, 1, sink);
   EXPECT_EQ(target.asked, QStringList{QStringLiteral("CADRG")});
   EXPECT_EQ(target.box.At(20, 20), kColours[2]);
   // A one-letter folder names none, and a folder without frames has none to
   // paste: the unchanged picture, no keep question, one line naming the folder.
-  QStringList messages;
-  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
-    messages << text;
-    return core::vbOK;
-  });
   QDir().mkpath(Path("empty"));
   for (const QString& folder : {QStringLiteral("C"), Path("empty")}) {
-    messages.clear();
+    testing::MergeSink told;
     FakeMergeTarget none(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
-    MergeCadrg(0, none, folder, 1, 1);
+    MergeCadrg(0, none, folder, 1, 1, told);
     EXPECT_EQ(none.box.At(20, 20), 0u);
     EXPECT_TRUE(none.asked.isEmpty());
-    ASSERT_EQ(messages.size(), 1) << folder.toStdString();
-    EXPECT_TRUE(messages[0].endsWith(folder));
-    EXPECT_EQ(core::JobState(), 0);
+    ASSERT_EQ(told.messages.size(), 1u) << folder.toStdString();
+    EXPECT_TRUE(told.messages[0].endsWith(folder));
+    EXPECT_FALSE(told.running);
   }
-  core::SetMessageSink(old);
   // Stopped while the first frame is decoded (the first pump after the
   // candidates were counted): nothing of it is pasted, nothing asked.
-  struct StopWhileDecoding : core::JobUi {
-    void PumpEvents() override {
-      if (core::JobControl().ProgressMaximum == 3 && core::JobState() > 0) core::JobState() = 0;
+  struct StopWhileDecoding : core::QuietJobSink {
+    void Pump() override {
+      if (maximum == 3) stopped = true;
     }
   } stopper;
-  core::SetJobUi(&stopper);
   FakeMergeTarget stopped(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
-  MergeCadrg(0, stopped, Path("charts"), 1, 1);
-  core::SetJobUi(nullptr);
+  MergeCadrg(0, stopped, Path("charts"), 1, 1, stopper);
   EXPECT_EQ(stopped.writes, 0);
   EXPECT_TRUE(stopped.asked.isEmpty());
 }
@@ -196,7 +189,8 @@ TEST_F(CadrgTest, AnyNumberOfThreadsGivesTheSamePixels) {
     core::StudyThreads() = threads;
     core::ResetJobControl();
     FakeMergeTarget target(300, 200, -73.9f, 45.9f, -72.8f, 44.6f, 0x000000);
-    MergeCadrg(1, target, Path("patch"), 1.2f, 0.8f);
+    testing::MergeSink sink;
+    MergeCadrg(1, target, Path("patch"), 1.2f, 0.8f, sink);
     core::StudyThreads() = 0;
     EXPECT_EQ(target.asked.size(), 1);
     return std::make_pair(target.committed, CadrgFrameBounds());

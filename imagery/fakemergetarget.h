@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
 
@@ -54,7 +55,7 @@ class FakeMergeTarget : public MergeTarget {
   }
   bool AskKeep(const QString& what) override {
     asked << what;
-    askedWhileRunning = core::JobState() > 0;
+    askedWhileRunning = job ? job->running && !job->stopped : core::JobState() > 0;
     if (keep) committed = box;
     return keep;
   }
@@ -80,22 +81,21 @@ class FakeMergeTarget : public MergeTarget {
   int commits = 0, writes = 0, becameTarget = 0;
   QStringList asked;
   bool askedWhileRunning = false;
+  // The sink of the merge, when the question should see whether it runs.
+  const core::QuietJobSink* job = nullptr;
 };
 
-// A warp job that stops the program's job at its n-th check.
-class StoppingWarpJob : public pictures::WarpJob {
+// The sink a merge test gives: quiet and recording, and stopping the job at
+// its n-th pump or when its n-th part is done, when those are set.
+class MergeSink : public core::QuietJobSink {
  public:
-  explicit StoppingWarpJob(int stopAtCheck) : stopAt_(stopAtCheck) {}
-  void ReportProgress(int32_t) override {}
-  void PumpEvents() override {
-    if (++checks_ >= stopAt_) core::JobState() = 0;
+  void Pump() override {
+    if (++pumps == stopAtPump) stopped = true;
   }
-  bool Running() override { return core::JobState() != 0; }
-  int checks() const { return checks_; }
-
- private:
-  int stopAt_;
-  int checks_ = 0;
+  void PartDone() override {
+    if (++partsDone == stopAtPart) stopped = true;
+  }
+  int stopAtPump = 0, stopAtPart = 0;
 };
 
 inline uint32_t Bgr(uint8_t b, uint8_t g, uint8_t r) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }

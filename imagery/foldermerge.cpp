@@ -83,9 +83,8 @@ bool FolderPatternIsSafe(const QString& pattern) {
 }
 
 void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
-                         const QString& pattern, pictures::WarpJob& job) {
-  core::JobUi& ui = core::CurrentJobUi();
-  PasteFrame paste(target, job);
+                         const QString& pattern, core::JobSink& sink) {
+  PasteFrame paste(target, sink);
   paste.Begin();
   if (!paste.TakeTargetPixels()) return paste.End();
   const geodesy::PictureFrame frame = target.Frame();
@@ -98,37 +97,37 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
   int32_t count = 0;
   for (qsizetype i = 0; i < names.size() && paste.Running(); ++i) {
     ++count;
-    ui.PumpEvents();
+    sink.Pump();
   }
-  core::JobControl().ProgressMaximum = float(count);
+  sink.SetMaximum(float(count));
   QString base = folder;
   if (!base.endsWith(QLatin1Char('/')) && !base.endsWith(QLatin1Char('\\'))) base += QLatin1Char('/');
   QStringList selected;
   int32_t listed = 0;
   for (qsizetype i = 0; i < names.size() && paste.Running(); ++i) {
-    ui.PumpEvents();
-    core::SetProgress(float(++listed));
+    sink.ShowProgress(float(++listed));
     const QString path = base + names[i];
     CornerSet lat{}, lon{};
     const int16_t type = ReadPictureCorners(path, lat, lon);
     if (geodesy::HasGeographicFrame(type) && QuadsOverlap(targetLat, targetLon, lat, lon)) {
       selected << path;
-      ui.ShowStatusText(QString::number(selected.size()) + QLatin1Char('/') + QString::number(count) +
+      sink.Status(QString::number(selected.size()) + QLatin1Char('/') + QString::number(count) +
                         QStringLiteral(" - ") + path);
     }
   }
   if (!paste.Running()) return paste.End();
 
-  // The pasting, as a second job of the same kind.
-  core::BeginJob(10);
-  if (core::JobControl().ProgressMaximum <= 0) core::JobControl().ProgressMaximum = float(frame.height);
-  const QString remembered = core::JobControl().StatusText;
+  // The pasting, as a second stage of the same job: the picture's height
+  // as the maximum again, the job's own status text again.
+  const QString remembered = core::JobStatusText(10);
+  sink.SetMaximum(paste.Maximum());
+  sink.Status(remembered);
   const pictures::WarpOptions warp = MergeWarpOptions(options, true, options.WhiteIsTransparent, false);
   for (qsizetype b = 0; b < selected.size(); ++b) {
     PixelArray piece;
     if (!pictures::LoadImageFileToPixels(selected[b], piece)) continue;
-    core::SetProgress(2);
-    ui.ShowStatusText(remembered + QLatin1Char(' ') + QString::number(b + 1) + QLatin1Char('/') +
+    sink.ShowProgress(2);
+    sink.Status(remembered + QLatin1Char(' ') + QString::number(b + 1) + QLatin1Char('/') +
                       QString::number(selected.size()));
     CornerSet lat{}, lon{};
     const int16_t type = ReadPictureCorners(selected[b], lat, lon);
@@ -139,7 +138,7 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
                                    p[2 * i], p[2 * i + 1]);
     paste.Paste(piece, WarpCorners{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}, warp);
     if (!paste.Running()) break;
-    core::SetProgress(core::JobControl().ProgressMaximum);
+    sink.ShowProgress(paste.Maximum());
     paste.WriteBack();
   }
   paste.Finish(FolderMergeKeepText());

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "imagery/mergeoptions.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
@@ -40,7 +41,7 @@ bool FolderPatternIsSafe(const QString& pattern);
 // the brightness. Two jobs: the selection, then the pasting; the status
 // line counts both. A picture that does not load is skipped.
 void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const QString& folder,
-                         const QString& pattern, pictures::WarpJob& job = pictures::ProgramWarpJob());
+                         const QString& pattern, core::JobSink& sink);
 
 // The keep question's name of the result: "merged picture".
 QString FolderMergeKeepText();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/jobs.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
@@ -69,22 +71,15 @@ TEST(FolderMerge, PatternsWithAFolderAreRefused) {
   for (const char* p : {"../*.png", "sub/*.png", "a\\b", ".."}) EXPECT_FALSE(FolderPatternIsSafe(QLatin1String(p))) << p;
 }
 
-class StatusUi : public core::JobUi {
- public:
-  void ShowStatusText(const QString& text) override { texts << text; }
-  QStringList texts;
-};
-
 class FolderMergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     core::ResetJobControl();
-    core::SetJobUi(&ui_);
     folder_ = dir_.path();
   }
-  void TearDown() override {
-    core::SetJobUi(nullptr);
-    core::ResetJobControl();
+  void TearDown() override { core::ResetJobControl(); }
+  bool Told(const QString& text) const {
+    return std::find(sink_.statusTexts.begin(), sink_.statusTexts.end(), text) != sink_.statusTexts.end();
   }
   // A picture of one colour with a white margin of `margin` pixels, and its description.
   void Picture(const QString& name, int16_t type, float west, float north, float east, float south, uint32_t rgb,
@@ -105,7 +100,7 @@ class FolderMergeTest : public ::testing::Test {
   }
   QTemporaryDir dir_;
   QString folder_;
-  StatusUi ui_;
+  testing::MergeSink sink_;
 };
 
 TEST_F(FolderMergeTest, OverlappingTypedPicturesArePastedInNameOrder) {
@@ -119,14 +114,14 @@ TEST_F(FolderMergeTest, OverlappingTypedPicturesArePastedInNameOrder) {
   FakeMergeTarget target(20, 20, 9.2f, 47.8f, 9.8f, 47.2f, 0);
   MergeOptions options;
   options.WhiteIsTransparent = true;
-  MergeFolderPictures(target, options, folder_, QStringLiteral("?.*g"));
+  MergeFolderPictures(target, options, folder_, QStringLiteral("?.*g"), sink_);
   ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
   EXPECT_EQ(target.box.At(20, 10), Bgr(0, 0, 0xFF));          // a alone in the east
   const uint32_t west = target.box.At(3, 10);                 // b over a in the west (a JPEG: near green)
   EXPECT_LT(west >> 16 & 0xFF, 40u);
   EXPECT_GT(west >> 8 & 0xFF, 200u);
-  EXPECT_TRUE(ui_.texts.contains(QStringLiteral("1/5 - ") + folder_ + QStringLiteral("/a.png")));
-  EXPECT_TRUE(ui_.texts.contains(QStringLiteral("2/5 - ") + folder_ + QStringLiteral("/b.jpeg")));
+  EXPECT_TRUE(Told(QStringLiteral("1/5 - ") + folder_ + QStringLiteral("/a.png")));
+  EXPECT_TRUE(Told(QStringLiteral("2/5 - ") + folder_ + QStringLiteral("/b.jpeg")));
 }
 
 TEST_F(FolderMergeTest, WhiteMarginsLeaveEarlierPicturesWhenWhiteIsTransparent) {
@@ -136,7 +131,7 @@ TEST_F(FolderMergeTest, WhiteMarginsLeaveEarlierPicturesWhenWhiteIsTransparent) 
     FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
     MergeOptions options;
     options.WhiteIsTransparent = white;
-    MergeFolderPictures(target, options, folder_, QStringLiteral("*.png"));
+    MergeFolderPictures(target, options, folder_, QStringLiteral("*.png"), sink_);
     EXPECT_EQ(target.box.At(1, 1), white ? Bgr(0, 0, 0xFF) : Bgr(0xFF, 0xFF, 0xFF)) << white;
     EXPECT_EQ(target.box.At(10, 10), Bgr(0, 0xFF, 0)) << white;
   }
@@ -146,7 +141,7 @@ TEST_F(FolderMergeTest, NothingMatchingStillAsksAndARefusedPatternListsNothing) 
   Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
   for (const char* pattern : {"*.bmp", "../*.png"}) {
     FakeMergeTarget target(20, 20, 9, 48, 10, 47, 0);
-    MergeFolderPictures(target, MergeOptions{}, folder_, QLatin1String(pattern));
+    MergeFolderPictures(target, MergeOptions{}, folder_, QLatin1String(pattern), sink_);
     EXPECT_EQ(target.box, target.committed) << pattern;
     EXPECT_EQ(target.asked.size(), 1) << pattern;
   }

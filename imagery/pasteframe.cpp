@@ -1,21 +1,21 @@
 #include "imagery/pasteframe.h"
 
-#include "core/jobs.h"
 #include "core/texts.h"
 #include "imagery/warpbands.h"
 
 namespace imagery {
 
-PasteFrame::PasteFrame(MergeTarget& target, WarpJob& job) : target_(target), job_(job), threads_(WarpThreads()) {}
+PasteFrame::PasteFrame(MergeTarget& target, core::JobSink& sink)
+    : target_(target), sink_(sink), threads_(WarpThreads()) {}
 
 PasteFrame::~PasteFrame() { End(); }
 
 void PasteFrame::Begin() {
   target_.BecomeJobTarget();
-  core::BeginJob(10);
-  // The progress maximum of a merge is the box height; the job control asks
-  // the windows for it, and a window side that cannot tell leaves 0.
-  if (core::JobControl().ProgressMaximum <= 0) core::JobControl().ProgressMaximum = float(target_.Frame().height);
+  sink_.Begin(10);
+  // The progress maximum of a merge is the picture's height.
+  maximum_ = float(target_.Frame().height);
+  sink_.SetMaximum(maximum_);
 }
 
 bool PasteFrame::TakeTargetPixels() {
@@ -33,7 +33,7 @@ bool PasteFrame::PasteInto(int32_t left, int32_t top, int32_t width, int32_t hei
                            const WarpCorners& corners, const pictures::WarpOptions& options) {
   // The geometry divides by width - 1 and height - 1.
   if (width < 2 || height < 2 || pixels_.empty() || piece.empty()) return false;
-  WarpPixelsInBands(pixels_, left, top, width, height, piece, corners, options, threads_, job_);
+  WarpPixelsInBands(pixels_, left, top, width, height, piece, corners, options, threads_, sink_);
   return true;
 }
 
@@ -42,11 +42,11 @@ void PasteFrame::WriteBack() {
 }
 
 bool PasteFrame::PumpAndTest() {
-  core::CurrentJobUi().PumpEvents();
+  sink_.Pump();
   return Running();
 }
 
-bool PasteFrame::Running() const { return core::JobState() != 0; }
+bool PasteFrame::Running() const { return !sink_.Stopped(); }
 
 void PasteFrame::Finish(const QString& keepText) {
   if (ended_) return;
@@ -57,12 +57,12 @@ void PasteFrame::Finish(const QString& keepText) {
 void PasteFrame::End() {
   if (ended_) return;
   ended_ = true;
-  core::EndJob();
+  sink_.End();
 }
 
 void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,
-                   WarpJob& job) {
-  PasteFrame frame(target, job);
+                   core::JobSink& sink) {
+  PasteFrame frame(target, sink);
   frame.Begin();
   if (!frame.TakeTargetPixels()) return frame.End();
   if (!pieces(frame)) return frame.End();
@@ -80,11 +80,10 @@ WarpCorners TargetCornersIn(const geodesy::PictureFrame& source, const geodesy::
 }
 
 void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, bool useAdjustments,
-                  bool whiteTransparent, WarpJob& job) {
-  PasteFrame frame(target, job);
+                  bool whiteTransparent, core::JobSink& sink) {
+  PasteFrame frame(target, sink);
   frame.Begin();
-  core::SetProgress(2);
-  core::CurrentJobUi().PumpEvents();
+  sink.ShowProgress(2);
 
   const WarpCorners corners = TargetCornersIn(source.Frame(), target.Frame());
   MergeOptions options = ProgramMergeOptions(mode);
@@ -97,7 +96,7 @@ void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, 
 
   frame.Paste(piece, corners, MergeWarpOptions(options, whiteTransparent, whiteTransparent, false));
   if (!frame.Running()) return frame.End();
-  core::SetProgress(core::JobControl().ProgressMaximum);
+  sink.ShowProgress(frame.Maximum());
   frame.WriteBack();
   frame.Finish(MergedPictureText());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The paste frame: the one sequence every imagery source follows to paste
 // georeferenced pieces into a map picture. The target becomes the job's
-// picture and job kind 10 runs; the target's committed image is copied into
+// picture and job kind 10 runs on the sink the merge is given (progress,
+// events, Stop, status line and messages go there and nowhere else); the target's committed image is copied into
 // pixels; each piece is warped into them and written back to the picture box
 // so the picture grows piece by piece; a merge that was not stopped ends with
 // the keep question; the job always ends. Nothing is committed by the paste
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "imagery/mergeoptions.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
@@ -19,23 +21,26 @@
 namespace imagery {
 
 using pictures::WarpCorners;
-using pictures::WarpJob;
 
 class PasteFrame {
  public:
-  explicit PasteFrame(MergeTarget& target, WarpJob& job = pictures::ProgramWarpJob());
+  PasteFrame(MergeTarget& target, core::JobSink& sink);
   // Ends the job when Finish or End was not called.
   ~PasteFrame();
   PasteFrame(const PasteFrame&) = delete;
   PasteFrame& operator=(const PasteFrame&) = delete;
 
-  // The target becomes the job's picture and job kind 10 begins.
+  // The target becomes the job's picture and job kind 10 begins, its
+  // maximum the target's height.
   void Begin();
   // Copies the target's committed image into Pixels(); false when it
   // cannot (nothing may be pasted then).
   bool TakeTargetPixels();
   PixelArray& Pixels() { return pixels_; }
   MergeTarget& Target() { return target_; }
+  core::JobSink& Sink() { return sink_; }
+  // The maximum Begin set: progress at it shows the job complete.
+  float Maximum() const { return maximum_; }
 
   // Warps a piece over the whole target; corners are where the target's
   // corners fall in the piece (0-based pixels).
@@ -63,8 +68,9 @@ class PasteFrame {
 
  private:
   MergeTarget& target_;
-  WarpJob& job_;
+  core::JobSink& sink_;
   PixelArray pixels_;
+  float maximum_ = 0;
   int threads_;
   bool ended_ = false;
 };
@@ -74,7 +80,7 @@ class PasteFrame {
 // question), lets `pieces` paste (it returns false when the merge must end
 // without the keep question), then finishes with keepText.
 void RunPasteFrame(MergeTarget& target, const QString& keepText, const std::function<bool(PasteFrame&)>& pieces,
-                   WarpJob& job = pictures::ProgramWarpJob());
+                   core::JobSink& sink);
 
 // The text of the keep question after pasting another picture.
 QString MergedPictureText();
@@ -87,7 +93,7 @@ QString MergedPictureText();
 // image has its drawing committed first. Ends with the keep question unless
 // stopped; rotation and correction effects set the keep preset before.
 void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, bool useAdjustments,
-                  bool whiteTransparent, WarpJob& job = pictures::ProgramWarpJob());
+                  bool whiteTransparent, core::JobSink& sink);
 
 // The target's corners 1 to 4 as 0-based pixel positions in a picture with
 // the given frame (ConvertGeoToPixel; the inside flag is not used).

@@ -11,7 +11,7 @@ namespace {
 
 using testing::Bgr;
 using testing::FakeMergeTarget;
-using testing::StoppingWarpJob;
+using testing::MergeSink;
 
 class PasteFrameTest : public ::testing::Test {
  protected:
@@ -21,6 +21,7 @@ class PasteFrameTest : public ::testing::Test {
     core::ProgramSettings().MergeBrightness = 1.0f;
   }
   void TearDown() override { core::ResetJobControl(); }
+  MergeSink sink_;
 };
 
 // A source over exactly the target's frame: every target pixel samples the
@@ -60,13 +61,29 @@ TEST_F(PasteFrameTest, MergePictureCombinesEveryPixelByTheMode) {
     core::ProgramSettings().MergeBrightness = c.brightness;
     FakeMergeTarget source(6, 5, 10, 50, 11, 49, c.source);
     FakeMergeTarget target(6, 5, 10, 50, 11, 49, c.target);
-    MergePicture(source, target, c.mode, true, c.white);
+    target.job = &sink_;
+    MergePicture(source, target, c.mode, true, c.white, sink_);
     ASSERT_EQ(target.asked, QStringList{MergedPictureText()});
     EXPECT_TRUE(target.askedWhileRunning);
     for (int32_t y = 1; y <= 5; ++y)
       for (int32_t x = 1; x <= 6; ++x) ASSERT_EQ(target.box.At(x, y), c.expected) << x << "," << y;
-    EXPECT_EQ(core::JobState(), 0);
+    EXPECT_FALSE(sink_.running);
   }
+}
+
+TEST_F(PasteFrameTest, AMergeReportsToTheSinkItIsGivenAlone) {
+  FakeMergeTarget source(6, 40, 10, 50, 11, 49, Bgr(1, 2, 3));
+  FakeMergeTarget target(6, 40, 10, 50, 11, 49, 0);
+  MergePicture(source, target, 0, true, false, sink_);
+  // The question came while the sink's job ran, and the program's job
+  // control never saw a job.
+  ASSERT_EQ(target.asked.size(), 1);
+  EXPECT_FALSE(target.askedWhileRunning);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(sink_.kind, 10);
+  EXPECT_FALSE(sink_.running);
+  EXPECT_EQ(sink_.maximum, 40.0f);  // the picture's height
+  EXPECT_EQ(sink_.progress, (std::vector<int32_t>{2, 32, 40}));
 }
 
 TEST_F(PasteFrameTest, WithoutAdjustmentsContrastAndBrightnessAreOne) {
@@ -74,7 +91,7 @@ TEST_F(PasteFrameTest, WithoutAdjustmentsContrastAndBrightnessAreOne) {
   core::ProgramSettings().MergeBrightness = 0;
   FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(100, 150, 200));
   FakeMergeTarget target(4, 4, 10, 50, 11, 49, 0);
-  MergePicture(source, target, 0, false, false);
+  MergePicture(source, target, 0, false, false, sink_);
   EXPECT_EQ(target.box.At(2, 2), Bgr(100, 150, 200));
 }
 
@@ -90,7 +107,7 @@ TEST_F(PasteFrameTest, TheSourceLandsWhereTheTargetFrameLiesInIt) {
   EXPECT_FLOAT_EQ(k.y1, 0);
   EXPECT_FLOAT_EQ(k.x3, 20);
   EXPECT_FLOAT_EQ(k.y3, 10);
-  MergePicture(source, target, 0, true, false);
+  MergePicture(source, target, 0, true, false, sink_);
   EXPECT_EQ(target.box.At(1, 1), Bgr(11, 1, 0));
   EXPECT_EQ(target.box.At(11, 11), Bgr(21, 11, 0));
 }
@@ -98,13 +115,13 @@ TEST_F(PasteFrameTest, TheSourceLandsWhereTheTargetFrameLiesInIt) {
 TEST_F(PasteFrameTest, AStoppedWarpWritesNothingAndAsksNothing) {
   FakeMergeTarget source(40, 40, 10, 50, 11, 49, Bgr(1, 1, 1));
   FakeMergeTarget target(40, 40, 10, 50, 11, 49, Bgr(9, 9, 9));
-  StoppingWarpJob job(1);  // stops at row 32
-  MergePicture(source, target, 0, true, false, job);
-  EXPECT_EQ(job.checks(), 1);
+  sink_.stopAtPump = 1;  // stops at row 32
+  MergePicture(source, target, 0, true, false, sink_);
+  EXPECT_EQ(sink_.pumps, 1);
   EXPECT_EQ(target.writes, 0);
   EXPECT_TRUE(target.asked.isEmpty());
   EXPECT_EQ(target.box, target.committed);
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(sink_.running);
 }
 
 TEST_F(PasteFrameTest, UnreadablePicturesPasteNothingAndAskNothing) {
@@ -113,10 +130,10 @@ TEST_F(PasteFrameTest, UnreadablePicturesPasteNothingAndAskNothing) {
     FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 1, 1));
     FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
     (sourceFails ? source : target).unreadable = true;
-    MergePicture(source, target, 0, true, false);
+    MergePicture(source, target, 0, true, false, sink_);
     EXPECT_EQ(target.writes, 0);
     EXPECT_TRUE(target.asked.isEmpty());
-    EXPECT_EQ(core::JobState(), 0);
+    EXPECT_FALSE(sink_.running);
   }
 }
 
@@ -124,7 +141,7 @@ TEST_F(PasteFrameTest, ATargetWithoutCommittedImageIsCommittedFirst) {
   FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 2, 3));
   FakeMergeTarget target(4, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
   target.hasCommitted = false;
-  MergePicture(source, target, 0, true, false);
+  MergePicture(source, target, 0, true, false, sink_);
   EXPECT_EQ(target.commits, 1);
   EXPECT_EQ(target.box.At(4, 4), Bgr(1, 2, 3));
 }
@@ -132,7 +149,7 @@ TEST_F(PasteFrameTest, ATargetWithoutCommittedImageIsCommittedFirst) {
 TEST_F(PasteFrameTest, AOnePixelTargetIsNotResampledButStillAsked) {
   FakeMergeTarget source(4, 4, 10, 50, 11, 49, Bgr(1, 2, 3));
   FakeMergeTarget target(1, 4, 10, 50, 11, 49, Bgr(9, 9, 9));
-  MergePicture(source, target, 0, true, false);
+  MergePicture(source, target, 0, true, false, sink_);
   EXPECT_EQ(target.box.At(1, 2), Bgr(9, 9, 9));
   EXPECT_EQ(target.asked.size(), 1);
 }
@@ -141,7 +158,7 @@ TEST_F(PasteFrameTest, PasteIntoRefusesRectanglesUnderTwoPixels) {
   FakeMergeTarget target(8, 8, 10, 50, 11, 49, Bgr(9, 9, 9));
   PixelArray piece;
   piece.Allocate(4, 4);
-  PasteFrame frame(target);
+  PasteFrame frame(target, sink_);
   frame.Begin();
   ASSERT_TRUE(frame.TakeTargetPixels());
   const WarpCorners whole{0, 0, 3, 0, 3, 3, 0, 3};
@@ -156,16 +173,16 @@ TEST_F(PasteFrameTest, PasteIntoRefusesRectanglesUnderTwoPixels) {
 
 TEST_F(PasteFrameTest, RunPasteFrameEndsWithoutQuestionWhenThePiecesSaySo) {
   FakeMergeTarget target(4, 4, 10, 50, 11, 49);
-  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return false; });
+  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return false; }, sink_);
   EXPECT_TRUE(target.asked.isEmpty());
-  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return true; });
+  RunPasteFrame(target, QStringLiteral("x"), [](PasteFrame&) { return true; }, sink_);
   EXPECT_EQ(target.asked, QStringList{QStringLiteral("x")});
   target.unreadable = true;
   bool called = false;
-  RunPasteFrame(target, QStringLiteral("y"), [&](PasteFrame&) { return called = true; });
+  RunPasteFrame(target, QStringLiteral("y"), [&](PasteFrame&) { return called = true; }, sink_);
   EXPECT_FALSE(called);
   EXPECT_EQ(target.asked.size(), 1);
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(sink_.running);
 }
 
 }  // namespace

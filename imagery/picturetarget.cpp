@@ -72,7 +72,8 @@ bool PictureTarget::AskKeep(const QString& what) {
   pictures::Picture* p = Target();
   if (!p) return false;
   if (!keepWithoutAsking_) return pictures::WindowActs().AskKeep(*p, what);
-  if (core::JobState() <= 0 || !p->Commit()) return false;
+  // The paste frame asks only while its job runs.
+  if (!p->Commit()) return false;
   p->PicIsNew = true;
   return true;
 }
@@ -114,17 +115,17 @@ void PictureTarget::DrawLabel(int32_t x, int32_t y, const QString& text, uint32_
 }
 
 void MergePictures(pictures::Picture& source, pictures::Picture& target, int16_t mode, bool useAdjustments,
-                   bool whiteTransparent) {
+                   bool whiteTransparent, core::JobSink& sink) {
   const PictureTarget from(source);
   PictureTarget to(target);
-  MergePicture(from, to, mode, useAdjustments, whiteTransparent);
+  MergePicture(from, to, mode, useAdjustments, whiteTransparent, sink);
 }
 
-void MergeIntoNewPicture(pictures::Picture& source, pictures::Picture& target) {
+void MergeIntoNewPicture(pictures::Picture& source, pictures::Picture& target, core::JobSink& sink) {
   const PictureTarget from(source);
   PictureTarget to(target);
   to.KeepWithoutAsking();
-  MergePicture(from, to, 0, false, false);
+  MergePicture(from, to, 0, false, false, sink);
   if (pictures::Picture* t = to.Target()) t->PicIsNew = true;
 }
 

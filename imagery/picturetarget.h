@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "imagery/ports.h"
 #include "pictures/pictureset.h"
@@ -49,11 +50,11 @@ class PictureTarget final : public MergeTarget {
 
 // The source picture merged into the target through both frames (MergePicture).
 void MergePictures(pictures::Picture& source, pictures::Picture& target, int16_t mode, bool useAdjustments,
-                   bool whiteTransparent);
+                   bool whiteTransparent, core::JobSink& sink);
 
 // The source merged into a new picture (mode 0, no adjustments, no
 // transparency), kept without a question; the new picture is marked new.
-void MergeIntoNewPicture(pictures::Picture& source, pictures::Picture& target);
+void MergeIntoNewPicture(pictures::Picture& source, pictures::Picture& target, core::JobSink& sink);
 
 // The set's active picture as a merge target; null without one.
 std::shared_ptr<MergeTarget> ActivePictureTarget();

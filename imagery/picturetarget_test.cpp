@@ -49,7 +49,8 @@ class PictureTargetTest : public ::testing::Test {
 TEST_F(PictureTargetTest, AMergeAsksTheTargetsKeepQuestion) {
   pictures::Picture& source = MapPicture(40, 40, qRgb(200, 0, 0));
   pictures::Picture& target = MapPicture(20, 20, qRgb(255, 255, 255));
-  MergePictures(source, target, 0, false, false);
+  core::QuietJobSink sink;
+  MergePictures(source, target, 0, false, false, sink);
   EXPECT_EQ(target.image.pixel(10, 10), qRgb(200, 0, 0));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].first, &target);
@@ -63,7 +64,8 @@ TEST_F(PictureTargetTest, AMergeAsksTheTargetsKeepQuestion) {
 TEST_F(PictureTargetTest, TheNewPictureOfAnEffectIsKeptWithoutAQuestion) {
   pictures::Picture& source = MapPicture(40, 40, qRgb(0, 0, 200));
   pictures::Picture& target = MapPicture(20, 20, qRgb(255, 255, 255));
-  MergeIntoNewPicture(source, target);
+  core::QuietJobSink sink;
+  MergeIntoNewPicture(source, target, sink);
   EXPECT_TRUE(asked.empty());
   QImage committed;
   ASSERT_TRUE(pictures::BitmapToImage(target.dib.get(), committed));

@@ -84,20 +84,19 @@ SheetMergeRequest ProgramSheetMergeRequest(int16_t mode, int16_t kind) {
   r.cacheMode = std::clamp<int16_t>(p.ToporamaSave, 0, 2);
   r.drawIndex = ImagerySettings().ToporamaGrid != 0;
   r.host = ImagerySettings().TopoSheetHost;
-  r.download = [](const QString& url, const QString& path, const QString& caption) {
-    return terrain::DownloadFile(url, path, caption, false, false, false);
+  r.download = [](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
+    return terrain::DownloadFile(url, path, caption, false, false, false, sink);
   };
   return r;
 }
 
-void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, pictures::WarpJob& job) {
-  core::JobUi& ui = core::CurrentJobUi();
-  ui.PumpEvents();
+void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, core::JobSink& sink) {
+  sink.Pump();
   const geodesy::PictureFrame frame = target.Frame();
   if (frame.Pictype > geodesy::kQuadPicture) return;
-  PasteFrame paste(target, job);
+  PasteFrame paste(target, sink);
   paste.Begin();
-  const QString remembered = core::JobControl().StatusText;
+  const QString remembered = core::JobStatusText(10);
   QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
                      QStringLiteral("/zvsheets-XXXXXX"));
   if (!temp.isValid() || !paste.TakeTargetPixels()) return paste.End();
@@ -144,9 +143,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
       picture = core::FindFileNoCase(dir + jpgName);
     if (picture.isEmpty() && request.cacheMode == 1 && !dir.isEmpty()) QDir().mkpath(dir);
     if (picture.isEmpty() && request.kind >= 1 && request.cacheMode < 2 && request.download) {
-      core::SetStatusText(terrain::GetDownloadStatusText() + name);
+      sink.Status(terrain::GetDownloadStatusText() + name);
       const QString url = QStringLiteral("http://") + request.host + SheetArchivePath(request.kind, name);
-      if (request.download(url, zip, name) == 1) {
+      if (request.download(url, zip, name, sink) == 1) {
         const QString converted = temp.path() + QLatin1Char('/') + jpgName;
         if (UnpackSheet(zip, temp.path() + QLatin1Char('/') + name.left(6), converted)) {
           picture = converted;
@@ -161,8 +160,8 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
       if (!paste.Running()) return false;
     }
     if (picture.isEmpty()) return true;
-    core::SetStatusText(remembered + QLatin1Char(' ') + name.left(name.size() - 4).toUpper() + QLatin1Char(' '));
-    core::SetProgress(0.01f);
+    sink.Status(remembered + QLatin1Char(' ') + name.left(name.size() - 4).toUpper() + QLatin1Char(' '));
+    sink.ShowProgress(0.01f);
     PixelArray sheet;
     if (!pictures::LoadImageFileToPixels(picture, sheet)) return true;
     const double w1 = sheet.width() - 1, h1 = sheet.height() - 1;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "pictures/warp.h"
 
@@ -23,8 +24,10 @@ struct SheetMergeRequest {
   bool drawIndex = false;  // ToporamaGrid
   QString host;            // the sheet server (TopoSheetHost), "host[:port]"
   QString tempParent;      // where the private temporary folder goes ("" the system's)
-  // Fetches url into a local file: 0 failed, 1 done, 2 missing or stopped.
-  std::function<int16_t(const QString& url, const QString& localPath, const QString& caption)> download;
+  // Fetches url into a local file within the merge's job: 0 failed, 1 done,
+  // 2 missing or stopped.
+  std::function<int16_t(const QString& url, const QString& localPath, const QString& caption, core::JobSink& sink)>
+      download;
 };
 
 // The request from the program's settings and DownloadFile.
@@ -39,6 +42,6 @@ double SheetLongitudeStep(int16_t kind, double southLatitude);
 QString SheetArchivePath(int16_t kind, const QString& sheetName);
 
 void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target,
-                         pictures::WarpJob& job = pictures::ProgramWarpJob());
+                         core::JobSink& sink);
 
 }  // namespace imagery

@@ -64,9 +64,9 @@ class SheetMergeTest : public ::testing::Test {
     r.cacheMode = cacheMode;
     r.host = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
     r.tempParent = dir_.path();
-    r.download = [this](const QString& url, const QString& path, const QString& caption) {
+    r.download = [this](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
       ++downloads_;
-      return terrain::DownloadFile(url, path, caption, false, false, false);
+      return terrain::DownloadFile(url, path, caption, false, false, false, sink);
     };
     return r;
   }
@@ -82,11 +82,12 @@ class SheetMergeTest : public ::testing::Test {
   QString root_, cache_;
   int downloads_ = 0;
   platform::testing::LoopbackServer server_;
+  testing::MergeSink job_;
 };
 
 TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) {
   FakeMergeTarget target = Ottawa();
-  MergeToporamaSheets(Request(1, 1), target);
+  MergeToporamaSheets(Request(1, 1), target, job_);
   QStringList expected;
   for (const char* sheet : {"031g04", "031g03", "031g05", "031g06", "031g12", "031g11"})
     expected << QStringLiteral("toporama_%1_geo.zip").arg(QLatin1String(sheet));
@@ -103,7 +104,7 @@ TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) 
   // A second run reads the cache alone for that sheet.
   QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
   FakeMergeTarget again = Ottawa();
-  MergeToporamaSheets(Request(1, 1), again);
+  MergeToporamaSheets(Request(1, 1), again, job_);
   EXPECT_FALSE(Requests().contains(QStringLiteral("toporama_031g05_geo.zip")));
   EXPECT_EQ(again.box.At(101, 113), target.box.At(101, 113));
 }
@@ -111,7 +112,7 @@ TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) 
 TEST_F(SheetMergeTest, MapAreasAndCacheOnlyNeverDownload) {
   for (const auto& [kind, mode] : {std::pair<int16_t, int16_t>{0, 0}, {1, 2}, {2, 2}}) {
     FakeMergeTarget target = Ottawa();
-    MergeToporamaSheets(Request(kind, mode), target);
+    MergeToporamaSheets(Request(kind, mode), target, job_);
     EXPECT_EQ(target.asked.size(), 1) << kind << "/" << mode;
     EXPECT_EQ(target.box.At(101, 113), 0u);
   }
@@ -123,7 +124,7 @@ TEST_F(SheetMergeTest, TheIndexLabelsEachSheetAtItsSouthWestCorner) {
   SheetMergeRequest r = Request(1, 2);
   r.drawIndex = true;
   FakeMergeTarget target = Ottawa();
-  MergeToporamaSheets(r, target);
+  MergeToporamaSheets(r, target, job_);
   // 031g05's corner (45.25 N, 76 W) lies west of the picture: x = -1.
   // y: 45.25 N is row 174.3 of 250 -> 174, less the label's height 10.
   EXPECT_TRUE(target.drawn.contains(QStringLiteral("box -1 164 35 174 ffff00")));
@@ -168,7 +169,7 @@ TEST_F(SheetMergeTest, SheetsArePlacedByTheirBoundsAndOrthoimagesByUtm) {
   geodesy::SelectCoordinateSystem(utm);  // as start-up does
   const auto merge = [this](int16_t kind) {
     FakeMergeTarget target(100, 100, -76.0f, 45.5f, -75.5f, 45.25f, 0);
-    MergeToporamaSheets(Request(kind, 2), target);
+    MergeToporamaSheets(Request(kind, 2), target, job_);
     return target;
   };
   // Geographic: the north-west corner is the sheet's pixel (0, 0).

@@ -15,7 +15,7 @@ int WarpThreads() { return int(std::clamp(std::thread::hardware_concurrency(), 1
 
 void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
                        const core::PixelArray& source, const pictures::WarpCorners& corners,
-                       const pictures::WarpOptions& options, int threads, pictures::WarpJob& job) {
+                       const pictures::WarpOptions& options, int threads, core::JobSink& sink) {
   constexpr int32_t kBand = 32;  // rows a worker takes at a time (the one-thread warp's check interval)
   const int32_t r0 = std::max(1, top + 1);
   const int32_t r1 = int32_t(std::min<int64_t>(target.height(), int64_t(top) + height));
@@ -23,7 +23,7 @@ void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int3
   const int64_t columns = std::min<int64_t>(target.width(), int64_t(left) + width) - std::max(0, left);
   if (threads <= 1 || r1 - r0 + 1 < 2 * kBand || int64_t(r1 - r0 + 1) * columns < (int64_t(1) << 20) ||
       width <= 0 || height <= 0 || source.empty()) {
-    pictures::WarpPixels(target, left, top, width, height, source, corners, options, job);
+    pictures::WarpPixels(target, left, top, width, height, source, corners, options, sink);
     return;
   }
   // The rows as they were, for those the early end leaves alone: each
@@ -63,15 +63,15 @@ void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int3
     const int32_t rows = (r0 - 1 + done) / kBand * kBand;
     if (rows > reported) {
       reported = rows;
-      if (!options.quiet) job.ReportProgress(rows);
+      if (!options.quiet) sink.Progress(rows);
     }
-    job.PumpEvents();
-    if (!job.Running()) stop = true;
+    sink.Pump();
+    if (sink.Stopped()) stop = true;
   }
   for (std::thread& w : workers) w.join();
   // As the one-thread warp, which looks at least once.
-  job.PumpEvents();
-  if (stop || !job.Running()) return;
+  sink.Pump();
+  if (stop || sink.Stopped()) return;
   // The early end: rows from the first one without an inside pixel after
   // one with some keep what they had.
   bool any = false;

@@ -21,7 +21,6 @@ int WarpThreads();
 // calling thread.
 void WarpPixelsInBands(core::PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
                        const core::PixelArray& source, const pictures::WarpCorners& corners,
-                       const pictures::WarpOptions& options, int threads,
-                       pictures::WarpJob& job = pictures::ProgramWarpJob());
+                       const pictures::WarpOptions& options, int threads, core::JobSink& sink);
 
 }  // namespace imagery

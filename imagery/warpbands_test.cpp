@@ -16,21 +16,13 @@ core::PixelArray Pattern(int32_t w, int32_t h, uint32_t seed) {
   return p;
 }
 
-// Stops the job at its n-th pump.
-class Stopping : public pictures::WarpJob {
+// Stops the job at its first pump.
+class Stopping : public core::QuietJobSink {
  public:
-  void ReportProgress(int32_t) override {}
-  void PumpEvents() override { stopped = true; }
-  bool Running() override { return !stopped; }
-  bool stopped = false;
+  void Pump() override { stopped = true; }
 };
 
-class Quiet : public pictures::WarpJob {
- public:
-  void ReportProgress(int32_t) override {}
-  void PumpEvents() override {}
-  bool Running() override { return true; }
-};
+using Quiet = core::QuietJobSink;
 
 TEST(WarpBands, AnyThreadCountGivesTheOneThreadPixels) {
   const core::PixelArray source = Pattern(170, 130, 1);

@@ -326,15 +326,15 @@ bool PassesStoreTest(StoreTest test, int64_t bytes, bool isPng, bool isJpeg) {
 }
 
 void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetcher& fetcher,
-                   pictures::WarpJob& job) {
+                   core::JobSink& sink) {
   core::JobUi& ui = core::CurrentJobUi();
-  ui.PumpEvents();
+  sink.Pump();
   const geodesy::PictureFrame frame = target.Frame();
   if (frame.Pictype > geodesy::kQuadPicture) return;
 
-  PasteFrame paste(target, job);
+  PasteFrame paste(target, sink);
   paste.Begin();
-  const QString suffix = core::JobControl().StatusText;
+  const QString suffix = core::JobStatusText(10);
   QTemporaryDir temp((request.tempParent.isEmpty() ? QDir::tempPath() : request.tempParent) +
                      QStringLiteral("/zvtiles-XXXXXX"));
   if (!temp.isValid()) return paste.End();
@@ -342,7 +342,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const TileKindInfo kind = TileKindFor(request.kind);
   const TileRange range = TileRangeFor(PictureTileArea(frame), request.zoom);
   if (!paste.TakeTargetPixels()) return paste.End();
-  core::JobControl().ProgressMaximum = float(range.Cells());
+  sink.SetMaximum(float(range.Cells()));
 
   // The plan, in the merge's order: rows north to south, columns west to east.
   const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
@@ -372,6 +372,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const auto pump = [&paste] { return paste.PumpAndTest(); };
   bool ended = false;  // ended early: no keep question
   int64_t pasted = 0;  // tiles that reached the picture
+  int32_t cellsDone = 0;
   {
     Fetchers pool(cells, fetcher, request, temp.path());
     for (size_t i = 0; i < cells.size() && !ended; ++i) {
@@ -386,7 +387,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           core::CurrentJobUi().Sleep(500);
           prefix = QStringLiteral("[S]");
         }
-        core::SetStatusText(prefix + c.tile.FileName + terrain::GetDownloadStatusText());
+        sink.Status(prefix + c.tile.FileName + terrain::GetDownloadStatusText());
       }
       if (!pool.Take(i, slow, pump)) {
         ended = true;
@@ -397,8 +398,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           ready = false;
         } else {
           if (c.fetched.result == 0) {
-            core::SetStatusText(terrain::DownloadFailureText());
-            ui.PumpEvents();
+            sink.Status(terrain::DownloadFailureText());
+            sink.Pump();
             ui.Sleep(1000);
             ended = true;
             break;
@@ -418,9 +419,9 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
                                        QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
                                  : c.tile.FileName;
         if (c.decoded != TileImageStatus::Ok) {
-          core::SetStatusText(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
+          sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
         } else {
-          core::SetStatusText(name + suffix);
+          sink.Status(name + suffix);
           // (h) The paste.
           const WebTile& t = c.tile;
           if (frame.Pictype == geodesy::kMapPicture) {
@@ -451,9 +452,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         ended = true;
         break;
       }
-      ++core::JobControl().JobPartsDone;
-      core::SetProgress(float(core::JobControl().JobPartsDone));
-      ui.PumpEvents();
+      sink.PartDone();
+      sink.ShowProgress(float(++cellsDone));
       if (c.lastInRow) paste.WriteBack();
     }
     pool.Stop();
@@ -463,9 +463,9 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     // Every tile missing, refused or not a picture: the picture is as it
     // was, and a keep question over it would ask about nothing.
     paste.End();
-    core::ShowMessage(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) +
-                          QString::number(cells.size()) + core::ResolveText(QString::fromLatin1(kNoTileUsedHex)),
-                      core::vbExclamation);
+    sink.Message(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(cells.size()) +
+                     core::ResolveText(QString::fromLatin1(kNoTileUsedHex)),
+                 core::vbExclamation);
     return;
   }
   paste.WriteBack();

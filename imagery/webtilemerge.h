@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/jobsink.h"
 #include "imagery/mergetarget.h"
 #include "imagery/webtiles.h"
 #include "pictures/warp.h"
@@ -75,6 +76,6 @@ QString PlanTileCachePath(const QString& folder, const TileKindInfo& kind, int16
 bool PassesStoreTest(StoreTest test, int64_t bytes, bool isPng, bool isJpeg);
 
 void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetcher& fetcher,
-                   pictures::WarpJob& job = pictures::ProgramWarpJob());
+                   core::JobSink& sink);
 
 }  // namespace imagery

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -38,18 +40,6 @@ constexpr int16_t kZoom = 11;  // 4 x 5 cells: columns 1076..1079, rows 714..718
 
 uint32_t TileColour(int32_t x, int32_t y) { return uint32_t((x * 37) & 0xFF) << 16 | uint32_t((y * 53) & 0xFF) << 8 | 0x40; }
 
-// Stops the job after a number of pumps (as the user's Stop would).
-class CountingUi : public core::JobUi {
- public:
-  void PumpEvents() override {
-    ++pumps;
-    if (stopAtPump > 0 && pumps == stopAtPump) core::JobState() = 0;
-  }
-  void ShowStatusText(const QString& text) override { texts << text; }
-  int pumps = 0, stopAtPump = 0;
-  QStringList texts;
-};
-
 class WebTileMergeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -57,7 +47,6 @@ class WebTileMergeTest : public ::testing::Test {
     platform::testing::ClearProxyEnvironment();
     core::SetSettingsFilePath(dir_.path() + QStringLiteral("/zvw.ini"));
     core::ResetJobControl();
-    core::SetJobUi(&ui_);
     root_ = dir_.path() + QStringLiteral("/served");
     cache_ = dir_.path() + QStringLiteral("/cache");
     temp_ = dir_.path() + QStringLiteral("/temp");
@@ -73,9 +62,11 @@ class WebTileMergeTest : public ::testing::Test {
     ASSERT_TRUE(server_.Start(QStringLiteral("http"), root_, dir_.path() + QStringLiteral("/requests.log"), {}, &error))
         << error.toStdString();
   }
-  void TearDown() override {
-    core::SetJobUi(nullptr);
-    core::ResetJobControl();
+  void TearDown() override { core::ResetJobControl(); }
+  // Status lines of the merge holding the text.
+  int StatusesWith(const QString& text) const {
+    return int(std::count_if(sink_.statusTexts.begin(), sink_.statusTexts.end(),
+                             [&](const QString& s) { return s.contains(text); }));
   }
 
   WebMergeRequest Request(int16_t kind, int16_t cacheMode, int fetchers = 6) {
@@ -100,7 +91,7 @@ class WebTileMergeTest : public ::testing::Test {
     FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
     target.frame.Pictype = pictype;
     std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
-    MergeWebTiles(r, target, *fetcher);
+    MergeWebTiles(r, target, *fetcher, sink_);
     return target;
   }
 
@@ -121,7 +112,7 @@ class WebTileMergeTest : public ::testing::Test {
 
   QTemporaryDir dir_;
   QString root_, cache_, temp_;
-  CountingUi ui_;
+  testing::MergeSink sink_;
   platform::testing::LoopbackServer server_;
 };
 
@@ -195,17 +186,12 @@ TEST_F(WebTileMergeTest, CacheModesZeroAndTwo) {
   // Mode 2 with an empty cache asks the server nothing, pastes nothing, and
   // says so ("0 of 20") instead of asking whether to keep.
   QFile::remove(dir_.path() + QStringLiteral("/requests.log"));
-  QStringList messages;
-  const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
-    messages << text;
-    return core::vbOK;
-  });
+  EXPECT_TRUE(sink_.messages.empty());
   const FakeMergeTarget none = Merge(Request(kOpenStreetMap, 2));
-  core::SetMessageSink(old);
   EXPECT_TRUE(Requests().isEmpty());
   EXPECT_EQ(none.box.At(250, 250), 0u);
   EXPECT_TRUE(none.asked.isEmpty());
-  EXPECT_EQ(messages.size(), 1);
+  EXPECT_EQ(sink_.messages.size(), 1u);
   EXPECT_NE(fetched.box.At(250, 250), 0u);
 }
 
@@ -250,7 +236,7 @@ TEST_F(WebTileMergeTest, MissingAndRefusedTilesAreSkippedAndNotStored) {
   EXPECT_EQ(files.size(), 17);
   for (int x : {1077, 1078, 1079}) EXPECT_FALSE(files.contains(QStringLiteral("11/%1/716.png").arg(x)));
   EXPECT_EQ(target.asked.size(), 1);
-  EXPECT_TRUE(ui_.texts.filter(QStringLiteral("11/1079/716.png: more than 2048 x 2048 pixels")).size() == 1);
+  EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: more than 2048 x 2048 pixels")), 1);
 }
 
 TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {
@@ -276,18 +262,13 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileSaysSoInsteadOfAskingToKeep) {
   for (int32_t x = 1076; x <= 1079; ++x)
     for (int32_t y = 714; y <= 718; ++y)
       WriteFileMakingFolders(QStringLiteral("%1/11/%2/%3.png").arg(root_).arg(x).arg(y), "<html>500</html>");
-  QStringList messages;
-  core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
-    messages << text;
-    return core::vbOK;
-  });
   const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
-  core::SetMessageSink(old);
   EXPECT_TRUE(target.asked.isEmpty());
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(QStringLiteral("0 "))) << messages[0].toStdString();
-  EXPECT_TRUE(messages[0].contains(QStringLiteral(" 20 "))) << messages[0].toStdString();
-  EXPECT_EQ(core::JobState(), 0);
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral(" 20 "))) << told.toStdString();
+  EXPECT_FALSE(sink_.running);
 }
 
 TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
@@ -302,10 +283,11 @@ TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {
 }
 
 TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
-  ui_.stopAtPump = 140;  // BeginJob pumps 100 times; then some cells
+  sink_.stopAtPart = 3;  // some cells in
   const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
   EXPECT_TRUE(target.asked.isEmpty());
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(sink_.running);
+  EXPECT_EQ(sink_.partsDone, 3);
   EXPECT_TRUE(QDir(temp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
@@ -337,13 +319,13 @@ TEST_F(WebTileMergeTest, AHangingServerMeetsTheTilesDeadline) {
   FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
   std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(1, 1);
   const auto start = std::chrono::steady_clock::now();
-  MergeWebTiles(r, target, *fetcher);
+  MergeWebTiles(r, target, *fetcher, sink_);
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
   ::close(listener);
   EXPECT_LT(seconds.count(), 20);
   EXPECT_TRUE(target.asked.isEmpty());
   EXPECT_EQ(target.box, target.committed);
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(sink_.running);
 }
 
 // A fetcher without a network: each request's tile (made beforehand, one
@@ -393,7 +375,8 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
     QDir().mkpath(cache);
     FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
     MadeTileFetcher fetcher(host);
-    MergeWebTiles(r, target, fetcher);
+    testing::MergeSink sink;
+    MergeWebTiles(r, target, fetcher, sink);
     EXPECT_EQ(target.asked.size(), 1);
     return target.committed;
   };
@@ -423,15 +406,9 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
     QDir().mkpath(r.tempParent);
     FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
     MadeTileFetcher fetcher(host);
-    // Stop once the merge is under way (BeginJob's pumps are over).
-    struct StopLater : core::JobUi {
-      void PumpEvents() override {
-        if (core::JobControl().JobPartsDone >= 3 && core::JobState() > 0) core::JobState() = 0;
-      }
-    } stopper;
-    core::SetJobUi(&stopper);
-    MergeWebTiles(r, target, fetcher);
-    core::SetJobUi(nullptr);
+    testing::MergeSink stopper;
+    stopper.stopAtPart = 3;
+    MergeWebTiles(r, target, fetcher, stopper);
     EXPECT_TRUE(target.asked.isEmpty());
     EXPECT_EQ(target.committed.At(250, 250), 0u);
     EXPECT_TRUE(QDir(r.tempParent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
@@ -451,8 +428,7 @@ TEST(WebTileMergeWorkers, NoConnectionOnSixWorkersEndsTheMerge) {
   core::SaveSettingValue(QStringLiteral("DownloadTimeLimit"), QStringLiteral("20"));
   core::ResetJobControl();
   platform::testing::ClearProxyEnvironment();
-  CountingUi ui;
-  core::SetJobUi(&ui);
+  testing::MergeSink sink;
   WebMergeRequest r;
   r.kind = kOpenStreetMap;
   r.zoom = kZoom;
@@ -464,8 +440,7 @@ TEST(WebTileMergeWorkers, NoConnectionOnSixWorkersEndsTheMerge) {
   QDir().mkpath(r.cacheFolder);
   FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
   const std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(r.fetchers);
-  MergeWebTiles(r, target, *fetcher);
-  core::SetJobUi(nullptr);
+  MergeWebTiles(r, target, *fetcher, sink);
   EXPECT_TRUE(target.asked.isEmpty());
   EXPECT_EQ(target.committed.At(250, 250), 0u);
   QDirIterator it(r.cacheFolder, QDir::Files, QDirIterator::Subdirectories);

@@ -58,9 +58,9 @@ bool Coordinate(const QString& text, int degreeDigits, const QString& positiveWo
 
 // Waits the seconds on the live-position clock (the timer's; tests set their
 // own), pumping events; a Stop or midnight ends the wait early.
-void WaitOnClock(double seconds) {
+void WaitOnClock(double seconds, const core::JobSink& sink) {
   const double start = Now();
-  while (core::JobState() != 0) {
+  while (!sink.Stopped()) {
     LivePosPorts().PumpEvents();
     const double passed = Now() - start;
     if (passed >= seconds || passed < 0) return;
@@ -93,8 +93,8 @@ ReplayRecord ReadReplayRecord(const QStringList& f, int16_t unitCount, const Com
   return r;
 }
 
-void ReplayMulticastLog(const QString& path) {
-  core::BeginJob(1);
+void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
+  sink.Begin(1);
   QFile file(path);
   const qint64 length = QFileInfo(path).size();
   const auto& cw = core::TextState().CompassWords;
@@ -104,7 +104,7 @@ void ReplayMulticastLog(const QString& path) {
   // its open or never end. A missing file ends the job without a word.
   QString why;
   const bool opened = core::OpenRegularFile(file, path, &why);
-  if (!opened && QFileInfo::exists(path)) core::ShowMessage(why, core::vbExclamation);
+  if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
     bool paced = false;
     int lineNumber = 0;
@@ -129,7 +129,7 @@ void ReplayMulticastLog(const QString& path) {
         break;
       }
       LivePosPorts().PumpEvents();
-      if (core::JobState() == 0) {
+      if (sink.Stopped()) {
         stopped = true;
         break;
       }
@@ -138,15 +138,15 @@ void ReplayMulticastLog(const QString& path) {
       if (r.kind == ReplayRecord::Delay) {
         paced = true;
         radiolink::RedrawNetwork(radiolink::kRedrawReplay);
-        core::JobControl().ProgressMaximum = 100;
-        core::SetProgress(length > 0 ? float(double(file.pos()) / double(length) * 100) : 0);
-        WaitOnClock(r.seconds);
+        sink.SetMaximum(100);
+        sink.ShowProgress(length > 0 ? float(double(file.pos()) / double(length) * 100) : 0);
+        WaitOnClock(r.seconds, sink);
         continue;
       }
       if (r.kind == ReplayRecord::Bad) {
-        core::ShowMessage(path + QStringLiteral(", ") + core::ResolveText(kLine) + QString::number(lineNumber) +
-                              core::ResolveText(kNotNumbers),
-                          core::vbExclamation);
+        sink.Message(path + QStringLiteral(", ") + core::ResolveText(kLine) + QString::number(lineNumber) +
+                         core::ResolveText(kNotNumbers),
+                     core::vbExclamation);
         break;
       }
       if (r.kind != ReplayRecord::Position || size_t(r.unit) >= m.Units.size()) continue;
@@ -163,8 +163,8 @@ void ReplayMulticastLog(const QString& path) {
     file.close();
   }
   // Completed, also after a bad record; a Stop stays reported as such.
-  if (!stopped) core::JobState() = 1;
-  core::EndJob();
+  if (!stopped) sink.GoOn();
+  sink.End();
 }
 
 }  // namespace livepos

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "livepos/datagram.h"
 
 namespace livepos {
@@ -31,7 +32,8 @@ ReplayRecord ReadReplayRecord(const QStringList& fields, int16_t unitCount, cons
 // Replays the log as long job 1. Reads only as far as the file reached when
 // the replay began (its own datagrams, logged meanwhile, are not replayed);
 // a bad record ends it with a message naming the file and the line; Stop
-// ends it reported as stopped by the user. A locked unit is not moved.
-void ReplayMulticastLog(const QString& path);
+// ends it reported as stopped by the user. A locked unit is not moved. The
+// job, its progress, Stop and the messages are the sink's.
+void ReplayMulticastLog(const QString& path, core::JobSink& sink);
 
 }  // namespace livepos

@@ -97,6 +97,7 @@ struct ReplayJob : Replay {
   QTemporaryDir dir;
   QStringList messages;
   core::MessageSink previousSink;
+  core::QuietJobSink job;
 };
 
 TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
@@ -104,19 +105,24 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
                                          QStringLiteral("0002\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tL",
                                          QStringLiteral("0003\t") + Lon("0x930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tB",
                                          QStringLiteral("0003\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"") + "\tC"});
-  ReplayMulticastLog(path);
+  ReplayMulticastLog(path, job);
   const network::NetworkStateRecord& m = network::NetworkState();
   EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
   EXPECT_EQ(m.Units[2].Longitude, 0);  // locked
   EXPECT_EQ(m.Units[3].Longitude, 0);  // after the bad record
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith(path + QStringLiteral(", ")));
-  EXPECT_TRUE(messages[0].contains(QStringLiteral("3"))) << messages[0].toStdString();
-  EXPECT_EQ(core::JobState(), 0);
+  ASSERT_EQ(job.messages.size(), 1u);
+  EXPECT_TRUE(job.messages[0].startsWith(path + QStringLiteral(", ")));
+  EXPECT_TRUE(job.messages[0].contains(QStringLiteral("3"))) << job.messages[0].toStdString();
+  EXPECT_EQ(job.kind, 1);
+  EXPECT_FALSE(job.running);
+  EXPECT_FALSE(job.stopped);  // reported completed
   // A missing file: the job starts and ends at once.
-  ReplayMulticastLog(QDir(dir.path()).filePath("missing.txt"));
+  ReplayMulticastLog(QDir(dir.path()).filePath("missing.txt"), job);
+  EXPECT_FALSE(job.running);
+  EXPECT_EQ(job.messages.size(), 1u);
+  // Nothing went to the program's job control or message box.
   EXPECT_EQ(core::JobState(), 0);
-  EXPECT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages.isEmpty());
 }
 
 // A pipe named as the log is refused with a message naming it, instead of
@@ -124,10 +130,10 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
 TEST_F(ReplayJob, APipeIsRefusedNamingIt) {
   const QString pipe = QDir(dir.path()).filePath("pipe.txt");
   ASSERT_TRUE(testsupport::MakePipe(pipe));
-  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayMulticastLog(pipe); }));
-  ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayMulticastLog(pipe, job); }));
+  ASSERT_EQ(job.messages.size(), 1u);
+  EXPECT_TRUE(job.messages[0].contains(pipe)) << job.messages[0].toStdString();
+  EXPECT_FALSE(job.running);
 }
 
 TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
@@ -141,9 +147,12 @@ TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
     ++pumps;
     now += 0.5;
   };
-  ReplayMulticastLog(path);
+  ReplayMulticastLog(path, job);
   const network::NetworkStateRecord& m = network::NetworkState();
   EXPECT_NEAR(m.Units[3].Longitude, 9.5, 1e-5);
+  EXPECT_EQ(job.maximum, 100.0f);
+  ASSERT_EQ(job.progress.size(), 1u);  // shown at the delay
+  EXPECT_GT(job.progress[0], 0);
   // Three seconds at half a second a pump, besides the one pump a record.
   EXPECT_GE(pumps, 6);
   EXPECT_LE(pumps, 10);
@@ -151,10 +160,11 @@ TEST_F(ReplayJob, ADelayWaitsOnTheClockAndAStopDuringItEndsTheReplay) {
   network::NetworkState().Units[3].Longitude = 0;
   LivePosPorts().PumpEvents = [&] {
     now += 0.5;
-    if (++pumps > 12) core::JobState() = 0;
+    if (++pumps > 12) job.Stop();
   };
-  ReplayMulticastLog(path);
+  ReplayMulticastLog(path, job);
   EXPECT_EQ(m.Units[3].Longitude, 0);
+  EXPECT_TRUE(job.stopped);  // reported stopped
   EXPECT_LT(now, 110);
   SetClockForTests(nullptr);
   LivePosPorts() = Ports();

@@ -161,6 +161,11 @@ bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth
 }
 
 void OpenNetworkFile(const QString& path, bool closeOpenProject) {
+  core::JobControlSink sink;
+  OpenNetworkFile(path, closeOpenProject, sink);
+}
+
+void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& sink) {
   NetworkStateRecord& s = NetworkState();
   // A relative path (from the command line) is made whole against today's
   // current folder: the opening moves the current folder to the project's,
@@ -217,7 +222,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
                           c.Repaired.mid(0, 20).join(QLatin1Char('\n')),
                       core::vbExclamation);
 
-  core::BeginJob(3);
+  sink.Begin(3);
   int32_t screenW, screenH;
   ScreenSize(&screenW, &screenH);
   terrain::TerrainStateRecord& t = terrain::TerrainState();
@@ -237,18 +242,18 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject) {
     const QString folder = core::GetFolderPart(found);
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
   });
-  core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
-  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName); });
+  sink.Status(core::JobStatusText(3) + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
+  core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName, sink); });
   for (const QString& picture : c.Pictures) {
-    core::BeginJob(1);
-    core::SetStatusText(core::JobControl().StatusText + QLatin1Char(' ') + core::GetFileNamePart(picture));
+    sink.Begin(1);
+    sink.Status(core::JobStatusText(1) + QLatin1Char(' ') + core::GetFileNamePart(picture));
     if (!picture.trimmed().isEmpty() && core::CorePorts().OpenPicture)
       core::RunGuarded([&] { core::CorePorts().OpenPicture(picture.trimmed(), geodesy::kQuadPicture); });
   }
   if (NetworkPorts().RedrawNetwork)
     core::RunGuarded([] { NetworkPorts().RedrawNetwork(); });
-  else if (core::JobState() != 0)
-    core::EndJob();
+  else if (!sink.Stopped())
+    sink.End();
   Pump();
   FocusFirstPicture();
   s.NetworkChanged = 0;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
+
 namespace network {
 
 // Opens a project (".net" or the index file of a CSV set). The file is read
@@ -14,7 +16,11 @@ namespace network {
 // and says why, naming the file. With closeOpenProject, the open project is
 // offered for saving and its windows closed (the main window's CleanNet)
 // only after the complete read, just before the new project replaces it; a
-// cancel there keeps the open project.
+// cancel there keeps the open project. The opening is job kind 3 on the
+// sink (the map file's load ends it), each picture job kind 1.
+void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& sink);
+// The same on the program's job control (JobControlSink), as the windows
+// and start-up open a project.
 void OpenNetworkFile(const QString& path, bool closeOpenProject = false);
 
 // Saves the project as a ".net" file or a ".csv" set (after asking for the

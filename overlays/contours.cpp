@@ -132,12 +132,12 @@ QString ContourName(float interval) {
   return core::FormatSigned(interval, QStringLiteral("0.00")) + core::ResolveText(kContourIntervals);
 }
 
-void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest q) {
+void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest q, core::JobSink& sink) {
   if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
   if (!ContourBandsFit(grid, q)) {
-    core::ShowMessage(core::ResolveText(kIntervalUnfit) + QStringLiteral(": ") +
-                          core::FormatSigned(q.interval, QStringLiteral("0.00")),
-                      core::vbExclamation);
+    sink.Message(
+        core::ResolveText(kIntervalUnfit) + QStringLiteral(": ") + core::FormatSigned(q.interval, QStringLiteral("0.00")),
+        core::vbExclamation);
     return;
   }
   FocusEffectPicture(picture);
@@ -146,21 +146,21 @@ void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid,
     const ContourBands bands = MakeContourBands(grid, q.interval);
     // Rows are tinted on the study threads; the bold copies follow in scan order.
     if (!ForEachRow(q.area.row0, q.area.row1, 0, [&](int32_t r) { TintContourRows(grid, bands, q, r, r, pixels, marks); },
-                    [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
+                    [&sink](int32_t r) { return sink.Progress(r); }))
       return false;
     if (q.bold) CopyBoldContours(q, marks, pixels);
-    core::ReportJobProgress(std::max(q.area.row0, q.area.row1 + 1));
+    sink.Progress(std::max(q.area.row0, q.area.row1 + 1));
     return true;
-  }, ContourName(q.interval));
+  }, ContourName(q.interval), sink);
 }
 
-void DrawContours(float interval, int32_t color, bool add, bool bold) {
+void DrawContours(float interval, int32_t color, bool add, bool bold, core::JobSink& sink) {
   pictures::Picture* picture = pictures::Pictures().Current();
   const terrain::Grid<int16_t>& grid = terrain::TerrainState().ElevationGrid;
   ContourRequest q;
   q.interval = interval, q.color = color, q.add = add, q.bold = bold;
   q.area = GridEffectArea(picture, grid, true);
-  RunContours(picture, grid, q);
+  RunContours(picture, grid, q, sink);
 }
 
 }  // namespace overlays

@@ -58,9 +58,10 @@ QString ContourName(float interval);
 // (job 18, progress after each row). A picture smaller than the grid, an
 // interval of 0 or one whose band index leaves 16 bits is refused with a
 // message before the job.
-void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest request);
+void RunContours(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, ContourRequest request,
+                 core::JobSink& sink);
 
 // DrawContours: on the current picture, in its selection when one is shown.
-void DrawContours(float interval, int32_t color, bool add, bool bold);
+void DrawContours(float interval, int32_t color, bool add, bool bold, core::JobSink& sink);
 
 }  // namespace overlays

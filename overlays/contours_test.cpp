@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
+
 #include <random>
 
 #include "core/jobs.h"
@@ -9,6 +11,12 @@
 
 namespace overlays {
 namespace {
+
+// The effect as its window runs it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
 
 // The contours as one pass in scan order, each bold copy landing at once:
 // the reference the tint-then-copy form must equal.
@@ -125,12 +133,12 @@ TEST_F(ContourRunTest, RefusesIntervalsOutsideSixteenBitsAndNamesTheInterval) {
   testing::MessageRecorder messages;
   for (const float interval : {0.0f, 0.01f, -0.01f}) {
     q.interval = interval;
-    RunContours(&picture.record, g, q);
+    RunContours(&picture.record, g, q, ProgramJob());
   }
   EXPECT_EQ(messages.prompts.size(), 3u);
   EXPECT_EQ(writes, 0);
   q.interval = 0.04f;  // 1000 / 0.04 = 25000 fits
-  RunContours(&picture.record, g, q);
+  RunContours(&picture.record, g, q, ProgramJob());
   EXPECT_EQ(writes, 1);
   ASSERT_EQ(ports.asked.size(), 1u);
   EXPECT_TRUE(ports.asked[0].startsWith(QStringLiteral("0.04 ")));

@@ -87,12 +87,13 @@ bool AskKeep(pictures::OverlayWindow* window, const QString& what) {
 }
 
 bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
-                           const std::function<bool(core::PixelArray&)>& work, const QString& name) {
+                           const std::function<bool(core::PixelArray&)>& work, const QString& name,
+                           core::JobSink& sink) {
   bool written = false;
   // Kept alive while the job pumps events, should its window close.
   const std::shared_ptr<pictures::Picture> hold = pictures::Pictures().Hold(picture);
-  core::BeginJob(kind);
-  if (progressMaximum >= 0) core::JobControl().ProgressMaximum = progressMaximum;
+  sink.Begin(kind);
+  if (progressMaximum >= 0) sink.SetMaximum(progressMaximum);
   try {
     core::PixelArray pixels;
     if (picture && CommittedPixels(*picture, pixels) && !pixels.empty() && work(pixels)) {
@@ -104,7 +105,7 @@ bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progr
     // A failure inside the effect ends it without a message; the picture
     // keeps what it had.
   }
-  core::EndJob();
+  sink.End();
   return written;
 }
 

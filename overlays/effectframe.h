@@ -3,7 +3,7 @@
 // flood, contours, shading): the pixel and colour arithmetic, the area of the
 // picture they work on, the refusal of a picture smaller than the grid, and
 // the frame of a run (job, committed image into pixels, write-back, keep
-// question, EndJob on every path).
+// question, the job's end on every path, all on the sink it is given).
 //
 // Pixel (c, r) of the picture (from 1, r from the top) shows grid cell
 // (c - 1, Y - (r - 1)). Colours are 0x00BBGGRR; a pixel holds blue in its low
@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "terrain/terrainstate.h"
 
@@ -75,14 +76,15 @@ bool AskKeep(pictures::Picture* picture, const QString& what);
 // The same for what was painted through an overlay window: its picture's.
 bool AskKeep(pictures::OverlayWindow* window, const QString& what);
 
-// One run of an effect on the picture: BeginJob(kind) (then ProgressMaximum
-// := progressMaximum when it is not negative), the committed image into
-// pixels, work(pixels), and when work answers true the write-back and the
-// keep question named `name`; EndJob on every path, a failure inside the
-// work included (nothing written back then). Without an image nothing is
-// drawn. True when the result was written back.
+// One run of an effect on the picture as a job of the sink: Begin(kind)
+// (then the maximum progressMaximum when it is not negative), the committed
+// image into pixels, work(pixels), and when work answers true the
+// write-back and the keep question named `name`; End on every path, a
+// failure inside the work included (nothing written back then). Without an
+// image nothing is drawn. True when the result was written back.
 bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progressMaximum,
-                           const std::function<bool(core::PixelArray&)>& work, const QString& name);
+                           const std::function<bool(core::PixelArray&)>& work, const QString& name,
+                           core::JobSink& sink);
 
 // Rows first..last: rowWork(r) on the study threads (each row touching only
 // its own pixels), and afterRow(r) on the calling thread after each row, in

@@ -3,6 +3,8 @@
 // and the wide row loops (grey, band) the same bytes as the plain ones.
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
+
 #include <random>
 
 #include "core/jobs.h"
@@ -17,6 +19,12 @@
 
 namespace overlays {
 namespace {
+
+// The effect as its window runs it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
 
 class EffectThreadsTest : public ::testing::Test {
  protected:
@@ -50,12 +58,12 @@ class EffectThreadsTest : public ::testing::Test {
       return true;
     },
         [&](const core::PixelArray& p) { written.push_back(p); });
-    ColourElevationBand(100, 300, 0x3366CC);
-    DrawContours(37, 0x102030, true, true);
+    ColourElevationBand(100, 300, 0x3366CC, ProgramJob());
+    DrawContours(37, 0x102030, true, true, ProgramJob());
     GreyScalePicture();
     ShadeRequest q;
     q.elevation = 12, q.reduction = 40, q.light = 300, q.sizeKm = 6;
-    RunShading(&picture.record, grid, q);
+    RunShading(&picture.record, grid, q, ProgramJob());
     return written;
   }
   terrain::Grid<int16_t> grid;

@@ -28,7 +28,7 @@ void ColourBandRows(const terrain::Grid<int16_t>& grid, core::PixelArray& pixels
          q.uniform);
 }
 
-void ColourElevationBand(float lowest, float highest, int32_t color) {
+void ColourElevationBand(float lowest, float highest, int32_t color, core::JobSink& sink) {
   pictures::Picture* picture = pictures::Pictures().Current();
   const terrain::Grid<int16_t>& grid = terrain::TerrainState().ElevationGrid;
   if (!PictureCoversGrid(picture, grid)) return;
@@ -40,11 +40,11 @@ void ColourElevationBand(float lowest, float highest, int32_t color) {
   FocusEffectPicture(picture);
   MapPictureEffectFrame(picture, 18, -1, [&](core::PixelArray& pixels) {
     if (!ForEachRow(q.row0, q.row1, 0, [&](int32_t r) { ColourBandRows(grid, pixels, q, r, r); },
-                    [](int32_t r) { return core::ReportJobProgress(r) != 0; }))
+                    [&sink](int32_t r) { return sink.Progress(r); }))
       return false;
-    core::ReportJobProgress(std::max(q.row0, q.row1 + 1));
+    sink.Progress(std::max(q.row0, q.row1 + 1));
     return true;
-  }, core::ResolveText(kColour));
+  }, core::ResolveText(kColour), sink);
 }
 
 }  // namespace overlays

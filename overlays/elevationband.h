@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "terrain/terrainstate.h"
 
@@ -28,7 +29,7 @@ void ColourBandRows(const terrain::Grid<int16_t>& grid, core::PixelArray& pixels
 // The effect on the current picture over the map's elevation grid (job 18,
 // keep question "رنگ"); a picture smaller than the grid is refused before the
 // job with a message naming both sizes. Uniform is CoverageSettings.AreaStyle
-// bit 1. EndJob on every path but the refusal.
-void ColourElevationBand(float lowest, float highest, int32_t color);
+// bit 1. The job ends on every path but the refusal.
+void ColourElevationBand(float lowest, float highest, int32_t color, core::JobSink& sink);
 
 }  // namespace overlays

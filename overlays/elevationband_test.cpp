@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
+
 #include "core/jobs.h"
 #include "network/networkstate.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
 namespace {
+
+// The effect as its window runs it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
 
 // A 5 x 5 grid whose cell (x, y) stands x + 10 y metres high, under a 5 x 5
 // picture of grey pixels 0x40808080 (the fourth byte 0x40).
@@ -84,7 +92,7 @@ TEST_F(ElevationBandTest, TheEffectWritesBackOrRefusesASmallPicture) {
   },
       [&](const core::PixelArray& p) { written = p; });
   network::NetworkState().CoverageSettings.AreaStyle = 2;  // uniform
-  ColourElevationBand(0, 0, 0x0000FF);
+  ColourElevationBand(0, 0, 0x0000FF, ProgramJob());
   ASSERT_EQ(written.width(), 5);
   EXPECT_EQ(written.At(1, 5), 0x40FF0000u);  // cell (0, 0) at the bottom left
   EXPECT_EQ(written.At(2, 5), kGrey);
@@ -95,7 +103,7 @@ TEST_F(ElevationBandTest, TheEffectWritesBackOrRefusesASmallPicture) {
   testing::BoundOverlays smallPorts(&small);
   testing::MessageRecorder messages;
   written = core::PixelArray{};
-  ColourElevationBand(0, 100, 0);
+  ColourElevationBand(0, 100, 0, ProgramJob());
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_TRUE(messages.prompts[0].contains(QStringLiteral("4 x 5 < 5 x 5")));
   EXPECT_TRUE(written.empty());

@@ -72,30 +72,31 @@ void PaintFlood(const terrain::Grid<int16_t>& grid, const std::vector<uint8_t>& 
   if (cx < pixels.width() && Y - cy < pixels.height()) pixels.At(cx + 1, Y - cy + 1) = k;
 }
 
-void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& q) {
+void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& q,
+              core::JobSink& sink) {
   if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
   FocusEffectPicture(picture);
   MapPictureEffectFrame(picture, 18, 100, [&](core::PixelArray& pixels) {
     int32_t questions = 0;
     const std::vector<uint8_t> marks =
-        FloodMarks(grid, q, [&] { return core::ReportJobProgress(std::min(99, 32 * ++questions)) != 0; });
+        FloodMarks(grid, q, [&] { return sink.Progress(std::min(99, 32 * ++questions)); });
     if (marks.empty()) return false;
     PaintFlood(grid, marks, q, pixels);
-    core::ReportJobProgress(100);
-    core::CurrentJobUi().PumpEvents();
+    sink.Progress(100);
+    sink.Pump();
     return true;
-  }, core::ResolveText(kColour));
+  }, core::ResolveText(kColour), sink);
 }
 
-void FloodPicture(int32_t color, float height, int16_t mode) {
+void FloodPicture(int32_t color, float height, int16_t mode, core::JobSink& sink) {
   if (!studies::CheckSourcePicture2D()) {
-    core::EndJob();
+    sink.End();
     return;
   }
   const terrain::TerrainStateRecord& t = terrain::TerrainState();
   FloodRequest q;
   q.color = color, q.height = height, q.mode = mode, q.seedX = t.CursorGridX, q.seedY = t.CursorGridY;
-  RunFlood(pictures::Pictures().Current(), t.ElevationGrid, q);
+  RunFlood(pictures::Pictures().Current(), t.ElevationGrid, q, sink);
 }
 
 }  // namespace overlays

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "terrain/terrainstate.h"
 
@@ -38,10 +39,11 @@ void PaintFlood(const terrain::Grid<int16_t>& grid, const std::vector<uint8_t>& 
 // The flood on the picture over the grid, in the effect frame (job
 // 18, keep question "رنگ"); a picture smaller than the grid is refused with
 // a message before the job.
-void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& request);
+void RunFlood(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const FloodRequest& request,
+              core::JobSink& sink);
 
 // FloodPicture: the map picture of the current map (CheckSourcePicture2D
-// first; when it fails only EndJob), seeded at the cursor cell.
-void FloodPicture(int32_t color, float height, int16_t mode);
+// first; when it fails it only ends the sink's job), seeded at the cursor cell.
+void FloodPicture(int32_t color, float height, int16_t mode, core::JobSink& sink);
 
 }  // namespace overlays

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
+
 #include <algorithm>
 #include <random>
 
@@ -11,6 +13,12 @@
 
 namespace overlays {
 namespace {
+
+// The effect as its window runs it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
 
 // The fill as a sweep over the flooded cells' box, rows in alternating
 // directions, until two vertical turns in a row find nothing new: the
@@ -153,11 +161,11 @@ TEST_F(FloodRunTest, WritesBackOrNothingWhenStopped) {
   q.color = 0x00FF00, q.height = 0;
   {
     testing::StoppingJobUi stop(1);
-    RunFlood(&picture.record, g, q);
+    RunFlood(&picture.record, g, q, ProgramJob());
   }
   EXPECT_TRUE(written.empty());
   EXPECT_TRUE(ports.asked.empty());
-  RunFlood(&picture.record, g, q);
+  RunFlood(&picture.record, g, q, ProgramJob());
   ASSERT_EQ(written.width(), 600);
   EXPECT_EQ(written.At(600, 300), 0x0000FF00u);
   ASSERT_EQ(ports.asked.size(), 1u);

@@ -151,7 +151,8 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
   return mask;
 }
 
-void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& q) {
+void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& q,
+                core::JobSink& sink) {
   if (grid.empty() || !PictureCoversGrid(picture, grid)) return;
   MapPictureEffectFrame(picture, 1, 100, [&](core::PixelArray& pixels) {
     const ShadePlan plan = PlanShading(grid, q);
@@ -160,32 +161,32 @@ void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, 
     Clock::time_point last{};
     auto due = [&] {
       if (Clock::now() - last <= std::chrono::seconds(1)) return false;
-      core::CurrentJobUi().PumpEvents();
+      sink.Pump();
       return true;
     };
     const double vSpan = plan.vs.size() > 1 ? plan.vs.back() - plan.vs.front() : 1;
     const std::vector<uint8_t> mask = ShadowMask(grid, plan, 0, [&](size_t line) {
       if (!due()) return true;
-      if (core::JobState() == 0) return false;
-      core::SetProgress(float((plan.vs[line] - plan.vs.front()) / vSpan * 50));
+      if (sink.Stopped()) return false;
+      sink.ShowProgress(float((plan.vs[line] - plan.vs.front()) / vSpan * 50));
       last = Clock::now();
       return true;
     });
     if (mask.empty()) return false;
     DarkenShadows(mask, plan.X, plan.Y, q.reduction, pixels);
     if (due()) {
-      if (core::JobState() == 0) return false;
-      core::SetProgress(100);
+      if (sink.Stopped()) return false;
+      sink.ShowProgress(100);
     }
-    core::SetProgress(core::JobControl().ProgressMaximum);
-    core::ReportJobProgress(0);
+    sink.ShowProgress(sink.Maximum());
+    sink.Progress(0);
     return true;
-  }, core::ResolveText(kShadow));
+  }, core::ResolveText(kShadow), sink);
 }
 
-void ShadePicture(double elevation, double reduction) {
+void ShadePicture(double elevation, double reduction, core::JobSink& sink) {
   if (!studies::CheckSourcePicture2D()) {
-    core::EndJob();
+    sink.End();
     return;
   }
   pictures::Picture* picture = pictures::Pictures().Current();
@@ -193,7 +194,7 @@ void ShadePicture(double elevation, double reduction) {
   ShadeRequest q;
   q.elevation = elevation, q.reduction = reduction, q.light = picture->light;
   q.sizeKm = terrain::TerrainState().MapRecord.SizeKm;
-  RunShading(picture, terrain::TerrainState().ElevationGrid, q);
+  RunShading(picture, terrain::TerrainState().ElevationGrid, q, sink);
 }
 
 }  // namespace overlays

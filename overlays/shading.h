@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "terrain/terrainstate.h"
 
@@ -58,10 +59,11 @@ std::vector<uint8_t> ShadowMask(const terrain::Grid<int16_t>& grid, const ShadeP
 // The shading on the picture (job 1, progress 0..100, events once a
 // second; keep question "سایه"); a picture smaller than the grid is refused
 // with a message before the job.
-void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& request);
+void RunShading(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, const ShadeRequest& request,
+                core::JobSink& sink);
 
-// ShadePicture: CheckSourcePicture2D first (when it fails only EndJob), the
+// ShadePicture: CheckSourcePicture2D first (when it fails it only ends the sink's job), the
 // light from the picture's `light`, the map's size.
-void ShadePicture(double elevation, double reduction);
+void ShadePicture(double elevation, double reduction, core::JobSink& sink);
 
 }  // namespace overlays

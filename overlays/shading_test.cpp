@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/jobsink.h"
+
 #include <random>
 
 #include "core/jobs.h"
@@ -10,6 +12,12 @@
 
 namespace overlays {
 namespace {
+
+// The effect as its window runs it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
 
 // Flat ground, 100 m a cell (2 km over 20 cells), with a 100 m wall along
 // grid row 10 (light 0) or grid column 10 (light 90).
@@ -150,7 +158,7 @@ TEST_F(ShadingRunTest, WritesTheShadowBackWithTheKeepQuestion) {
       [&](const core::PixelArray& p) { written = p; });
   ShadeRequest q;
   q.elevation = 20, q.reduction = 100, q.sizeKm = 2;
-  RunShading(&picture.record, g, q);
+  RunShading(&picture.record, g, q, ProgramJob());
   ASSERT_EQ(written.width(), 21);
   EXPECT_EQ(written.At(5, 3), 0x00C8C8C8u);   // north of the wall
   EXPECT_EQ(written.At(5, 13), 0x00000000u);  // just south of it

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cmath>
 
-#include "core/jobs.h"
 #include "core/system.h"
 #define ZV_WARP_ROWS_BODY
 #include "pictures/warprows.h"
@@ -20,22 +19,6 @@ void UseWideRows(bool use) { wideRows = use; }
 bool ProcessorHasWideRows() { return core::ProcessorHasAvx2(); }
 
 }  // namespace warprows
-
-namespace {
-
-class ProgramJob final : public WarpJob {
- public:
-  void ReportProgress(int32_t row) override { core::ReportJobProgress(row); }
-  void PumpEvents() override { core::CurrentJobUi().PumpEvents(); }
-  bool Running() override { return core::JobState() != 0; }
-};
-
-}  // namespace
-
-WarpJob& ProgramWarpJob() {
-  static ProgramJob job;
-  return job;
-}
 
 namespace {
 
@@ -89,7 +72,7 @@ inline bool WarpOneRow(PixelArray& target, int64_t y, int32_t left, int32_t top,
 }  // namespace
 
 void WarpPixels(PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
-                const PixelArray& source, const WarpCorners& k, const WarpOptions& o, WarpJob& job) {
+                const PixelArray& source, const WarpCorners& k, const WarpOptions& o, core::JobSink& sink) {
   if (width <= 0 || height <= 0) return;
   if (target.width() <= 0 || target.height() <= 0 || source.empty()) return;
   const warprows::WarpSetup s = MakeSetup(source, o);
@@ -99,9 +82,9 @@ void WarpPixels(PixelArray& target, int32_t left, int32_t top, int32_t width, in
   for (int64_t y = w.r0; y <= w.r1; ++y) {
     const bool rowInside = WarpOneRow(target, y, left, top, w, k, warpRow, s);
     if (y % 32 == 0) {
-      if (!o.quiet) job.ReportProgress(int32_t(y));
-      job.PumpEvents();
-      if (!job.Running()) return;
+      if (!o.quiet) sink.Progress(int32_t(y));
+      sink.Pump();
+      if (sink.Stopped()) return;
     }
     if (rowInside) {
       anyRowInside = true;

@@ -6,6 +6,7 @@
 // merging pictures, web tiles, charts and the land-cover painting.
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 
 namespace pictures {
@@ -29,26 +30,17 @@ struct WarpOptions {
   bool skipWhite = false;       // leave the target where the source pixel is near white (all >= 253)
 };
 
-// What the warp does every 32 rows: report progress (unless quiet), let
-// window events run, and ask whether the job goes on. The default binds the
-// program's job control (ReportJobProgress, the event pump, JobState).
-class WarpJob {
- public:
-  virtual ~WarpJob() = default;
-  virtual void ReportProgress(int32_t row) = 0;
-  virtual void PumpEvents() = 0;
-  virtual bool Running() = 0;
-};
-WarpJob& ProgramWarpJob();
 
 // The target rectangle starts at column left + 1 and row top + 1 and is
 // width x height pixels; rows and columns outside the target array are
 // skipped without changing the mapping. A rectangle one pixel wide or high
 // maps that axis at t = 0. Ends early after the last row that maps inside
-// the source, and when the job is stopped at a 32-row check.
+// the source, and when the job is stopped at a 32-row check. Every 32 rows
+// it tells the sink the row (unless quiet), lets events run and asks
+// whether the job goes on.
 void WarpPixels(PixelArray& target, int32_t left, int32_t top, int32_t width, int32_t height,
                 const PixelArray& source, const WarpCorners& corners, const WarpOptions& options,
-                WarpJob& job = ProgramWarpJob());
+                core::JobSink& sink);
 
 // Rows firstRow..lastRow (1-based) of the same warp, each exactly as
 // WarpPixels does it, but without the early end and without progress or

@@ -12,17 +12,11 @@
 namespace pictures {
 namespace {
 
-class CountingJob final : public WarpJob {
+// A sink that records what the warp tells it; one made not running stands
+// for a job the user has stopped.
+class CountingJob final : public core::QuietJobSink {
  public:
-  explicit CountingJob(bool running) : running_(running) {}
-  void ReportProgress(int32_t row) override { reported.push_back(row); }
-  void PumpEvents() override { ++pumps; }
-  bool Running() override { return running_; }
-  std::vector<int32_t> reported;
-  int pumps = 0;
-
- private:
-  bool running_;
+  explicit CountingJob(bool running) { stopped = !running; }
 };
 
 uint32_t Pixel(uint32_t r, uint32_t g, uint32_t b) { return (r << 16) | (g << 8) | b; }
@@ -184,14 +178,14 @@ TEST(Warp, StoppedJobEndsAfterRow32AndQuietSkipsProgress) {
   WarpPixels(target, 0, 0, 10, 100, source, Whole(10, 100), WarpOptions{}, stopped);
   EXPECT_EQ(target.At(10, 32), Pixel(200, 200, 200));
   EXPECT_EQ(target.At(1, 33), 0u);
-  EXPECT_EQ(stopped.reported, std::vector<int32_t>{32});
+  EXPECT_EQ(stopped.progress, std::vector<int32_t>{32});
   EXPECT_EQ(stopped.pumps, 1);
 
   CountingJob quiet(true);
   WarpOptions o;
   o.quiet = true;
   WarpPixels(target, 0, 0, 10, 100, source, Whole(10, 100), o, quiet);
-  EXPECT_TRUE(quiet.reported.empty());
+  EXPECT_TRUE(quiet.progress.empty());
   EXPECT_EQ(quiet.pumps, 3);  // rows 32, 64, 96
 }
 
@@ -204,7 +198,7 @@ TEST(Warp, EndsAfterTheLastRowThatMapsInside) {
   WarpPixels(target, 0, 0, 10, 64, source, {0, 0, 9, 0, 9, 20, 0, 20}, WarpOptions{}, job);
   EXPECT_EQ(target.At(1, 1), Pixel(9, 9, 9));
   EXPECT_EQ(target.At(1, 64), 0u);
-  EXPECT_TRUE(job.reported.empty());
+  EXPECT_TRUE(job.progress.empty());
 }
 
 TEST(Warp, BilinearHalfwayBetweenTwoColumns) {

@@ -89,22 +89,22 @@ void DrawStems(const std::vector<Collected>& windows, const network::NetworkMode
 }  // namespace
 
 void RedrawNetwork(int16_t mode) {
-  RedrawNetworkWith(mode, [] {
+  core::JobControlSink sink;
+  RedrawNetworkWith(mode, sink, [](core::JobSink& job) {
     int16_t computeMode = 0;
-    core::JobControlSink sink;
-    return ComputeAllLinks(computeMode, sink);
+    return ComputeAllLinks(computeMode, job);
   });
 }
 
-void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) {
+void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bool(core::JobSink&)>& computeLinks) {
   const auto t0 = std::chrono::steady_clock::now();
   std::vector<Collected> windows;
   core::RunGuarded("RedrawNetwork", [&] {
     pictures::ClearPictureOverlays();
     if (mode != kRedrawUnits) {
-      if (!computeLinks()) return;
+      if (!computeLinks(sink)) return;
     } else {
-      core::BeginJob(kLinkJob);
+      sink.Begin(kLinkJob);
     }
     network::NetworkStateRecord& m = network::NetworkState();
     std::vector<uint8_t> drawable(size_t(std::max<int>(m.UnitCount, 0)) + 1, 0);
@@ -128,30 +128,33 @@ void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks) 
                w->Paint().PaintLine(x1, y1, x2, y2, color, width, dotted);
              }});
       }
-      const float half = core::JobControl().ProgressMaximum / 2;
-      const bool drawn = DrawNetworkLinks(LinkStatusCube(), m, m.LinkStyleBytes, pictures, [mode, half](int32_t pairs) {
-        if (mode >= 0) core::SetProgress(half + float(pairs));
-        core::CurrentJobUi().PumpEvents();
-        return core::JobState() != 0;
-      });
+      const float half = sink.Maximum() / 2;
+      const auto going = [mode, half, &sink](int32_t pairs) {
+        if (mode >= 0) return sink.ShowProgress(half + float(pairs));
+        sink.Pump();
+        return !sink.Stopped();
+      };
+      const bool drawn = DrawNetworkLinks(LinkStatusCube(), m, m.LinkStyleBytes, pictures, going);
       if (!drawn) return;  // stopped: the lines so far stay, no units
     }
-    if (mode >= 0) core::SetProgress(core::JobControl().ProgressMaximum);
-    core::CurrentJobUi().PumpEvents();
+    if (mode >= 0)
+      sink.ShowProgress(sink.Maximum());
+    else
+      sink.Pump();
     if (mode != kRedrawLines) {
       const float labelHeight = height + (height - terrain::TerrainState().MapRecord.hmin) * 0.25f;
       DrawStems(windows, m, drawable, false, height, labelHeight, true);
       network::DrawUnits(0, network::kDrawUnitsPaint);
     }
     if (mode != kRedrawUnits && LinkState().ModelRecord.TwoRayMode == 1)
-      core::SetStatusText(core::ResolveText(QLatin1String(kTwoRayStatus)));
+      sink.Status(core::ResolveText(QLatin1String(kTwoRayStatus)));
     for (OverlayWindow* w : pictures::OverlayWindows()) w->Refresh();
   });
   // The final steps always run.
   core::RunGuarded("RedrawNetwork", [] { LinkStatusCube().Shrink(); });
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (seconds > 15) core::RunGuarded("RedrawNetwork", [] { RadiolinkPorts().UncheckAutoRedraw(); });
-  if (mode >= 0) core::EndJob();
+  if (mode >= 0) sink.End();
 }
 
 void DrawLinkOnPicture(OverlayWindow& window, int16_t unitA, int16_t unitB, int32_t color) {

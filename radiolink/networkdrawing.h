@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "pictures/overlaywindow.h"
 
 namespace radiolink {
@@ -22,10 +23,11 @@ enum RedrawMode : int16_t {
 // every picture window. The link status is released afterwards; a redraw of
 // more than 15 s switches the automatic redraw off.
 void RedrawNetwork(int16_t mode);
-// The same with the link status made by the given step in place of
-// ComputeAllLinks(0), which starts job 20 and fills LinkStatusCube (tests
-// give chosen statuses); false from it ends the redraw.
-void RedrawNetworkWith(int16_t mode, const std::function<bool()>& computeLinks);
+// The same on the given sink (job 20, its progress, Stop, the status line),
+// with the link status made by the given step in place of
+// ComputeAllLinks(0), which starts job 20 on the sink and fills
+// LinkStatusCube (tests give chosen statuses); false from it ends the redraw.
+void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bool(core::JobSink&)>& computeLinks);
 
 // Shows the link from unit A to unit B on one window: a line in the colour
 // with an arrow head at its middle pointing to B, over a black band with the

@@ -316,16 +316,22 @@ T At(const std::vector<T>& v, int16_t u, T fallback) {
 }  // namespace
 
 void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
-                   const pictures::SignalGrid& bestUnit, const QString& jobText) {
+                           const pictures::SignalGrid& bestUnit, const QString& jobText) {
+  core::JobControlSink sink;
+  WriteCombinedDataFile(plan, request, combined, bestUnit, jobText, sink);
+}
+
+void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
+                           const pictures::SignalGrid& bestUnit, const QString& jobText, core::JobSink& sink) {
   network::NetworkStateRecord& net = network::NetworkState();
   const QString initial = net.StudyDataFileName.isEmpty() ? core::ResolveText(kDataFileName) + QStringLiteral(".txt")
                                                           : net.StudyDataFileName;
   const QString path = StudyPorts().PickTextFileToSave(initial, core::ResolveText(kSaveData));
-  core::CurrentJobUi().PumpEvents();
+  sink.Pump();
   if (path.isEmpty() || plan.units.empty()) return;
-  core::BeginJob(kCoverageJobKind);
-  core::JobControl().ProgressMaximum = static_cast<float>(plan.h);
-  core::SetStatusText(jobText + core::ResolveText(kDataSuffix));
+  sink.Begin(kCoverageJobKind);
+  sink.SetMaximum(static_cast<float>(plan.h));
+  sink.Status(jobText + core::ResolveText(kDataSuffix));
 
   CombinedDataInput in;
   const CombinedUnitPlan& last = plan.units.back();
@@ -364,14 +370,12 @@ void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& requ
     if (!AppendCombinedDataRow(in, j, bytes)) continue;
     if (Clock::now() - lastTick >= std::chrono::milliseconds(100) || j == plan.h) {
       lastTick = Clock::now();
-      core::SetProgress(static_cast<float>(j));
-      core::CurrentJobUi().PumpEvents();
-      if (core::JobState() == 0) return;
+      if (!sink.ShowProgress(static_cast<float>(j))) return;
     }
   }
   QString error;
   if (!core::WriteFileAtomically(path, bytes, &error))
-    core::ShowMessage(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
+    sink.Message(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
 }
 
 namespace {

@@ -201,7 +201,12 @@ struct CombinedHooks {
 
 // The data file of a run: the save dialog (through the studies' port), then
 // the file written whole through a temporary file as a job of its own, so a
-// stop or a failure keeps an older file as it was.
+// stop or a failure keeps an older file as it was. The job, its progress,
+// Stop and the failure message are the sink's.
+void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
+                           const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
+                           const QString& jobText, core::JobSink& sink);
+// The same on the program's job control (JobControlSink), for the dialog.
 void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
                            const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
                            const QString& jobText);

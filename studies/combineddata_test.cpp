@@ -1,13 +1,20 @@
 #include "studies/combineddata.h"
 
 #include <QList>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cmath>
 #include <string>
 
+#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/texts.h"
+#include "network/networkstate.h"
+#include "studies/combinedcoverage.h"
+#include "studies/ports.h"
+#include "testsupport/testsupport.h"
 
 namespace studies {
 namespace {
@@ -124,6 +131,44 @@ TEST(CombinedDataTest, EveryLevelAndPositionAsFormatSignedPrintsIt) {
                                 QByteArray::number(i % 7 - 1) + '\r';
     ASSERT_EQ(lines[i], expected) << "value " << i - 32768;
   }
+}
+
+// The data file of a run is a job of the sink it is given (kind 11, the
+// row as progress, the status line); a stop keeps the older file as it was.
+TEST(CombinedDataTest, TheFileIsAJobOfTheSinkAndAStopKeepsTheOlderFile) {
+  network::ResetNetworkState();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("data.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, "older"));
+  StudyPorts().PickTextFileToSave = [&](const QString&, const QString&) { return path; };
+  CombinedPlan plan;
+  plan.c = 4, plan.w = 2, plan.h = 1;
+  plan.frame.Pictype = 1;
+  plan.frame.lon1 = 9.0f, plan.frame.lat1 = 47.08f, plan.frame.lon2 = 9.12f, plan.frame.lat2 = 47.08f;
+  plan.frame.lon3 = 9.12f, plan.frame.lat3 = 47.0f, plan.frame.lon4 = 9.0f, plan.frame.lat4 = 47.0f;
+  plan.frame.width = 12, plan.frame.height = 8;
+  plan.units.resize(1);
+  pictures::SignalGrid combined, best;
+  ASSERT_TRUE(combined.Redim(2, 1));
+  ASSERT_TRUE(best.Redim(2, 1));
+  combined.Values() = {800, 800, 800, 800, 800, 800};  // -80.0 dBm
+  best.Values() = {1, 1, 1, 1, 1, 1};
+
+  core::QuietJobSink stopped;
+  stopped.stopAt = 0;
+  WriteCombinedDataFile(plan, CombinedRequest{}, combined, best, QStringLiteral("run"), stopped);
+  EXPECT_EQ(stopped.kind, 11);
+  EXPECT_EQ(stopped.maximum, 1.0f);
+  ASSERT_EQ(stopped.statusTexts.size(), 1u);
+  EXPECT_TRUE(stopped.statusTexts[0].startsWith(QStringLiteral("run")));
+  EXPECT_EQ(testsupport::ReadWholeFile(path), QByteArray("older"));
+
+  core::QuietJobSink sink;
+  WriteCombinedDataFile(plan, CombinedRequest{}, combined, best, QStringLiteral("run"), sink);
+  EXPECT_EQ(sink.progress.back(), 1);
+  EXPECT_TRUE(testsupport::ReadWholeFile(path).contains("-080.0\t1"));
+  EXPECT_EQ(core::JobState(), 0);
+  StudyPorts() = Ports{};
 }
 
 }  // namespace

@@ -278,7 +278,7 @@ QByteArray EncodeMapFile(const MapRecord& record, const MapCorners& corners, con
   return b;
 }
 
-bool LoadMapFile(const QString& path) {
+bool LoadMapFile(const QString& path, core::JobSink& sink) {
   QString p = CleanPath(path);
   if (!p.toLower().endsWith(QLatin1String("map"))) return false;
 
@@ -307,10 +307,10 @@ bool LoadMapFile(const QString& path) {
     QString error;
     switch (ReadMapFile(found, &contents, &error)) {
       case MapReadStatus::kWrongMagic:
-        core::JobState() = 1;
+        sink.GoOn();
         break;
       case MapReadStatus::kFailed:
-        core::ShowMessage(error, core::vbCritical);
+        sink.Message(error, core::vbCritical);
         break;
       case MapReadStatus::kOk:
         // Commit only now that the whole file has been read.
@@ -324,17 +324,14 @@ bool LoadMapFile(const QString& path) {
         s.MapFilePath = found;
         result = true;
         UpdateMapHistory(0);
-        core::JobState() = 1;
+        sink.GoOn();
         break;
     }
   }
 
   TerrainPorts().RebuildColorThresholds();
-  core::EndJob();
-  if (result && s.UseLandCover != 0 && !landCoverRead) {
-    core::JobControlSink sink;
-    LoadLandCover(sink);
-  }
+  sink.End();
+  if (result && s.UseLandCover != 0 && !landCoverRead) LoadLandCover(sink);
   // A failed load leaves the model as it was, so it still differs from its
   // file exactly as much as before.
   if (result) s.MapModified = 0;

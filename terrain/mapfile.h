@@ -56,8 +56,11 @@ QByteArray EncodeMapFile(const terrain::MapRecord& record, const terrain::MapCor
                          const terrain::ElevationGrid& grid, const terrain::LandCoverGrid& landCover);
 
 // Reads a map file into the terrain model; true when the grid was read. A
-// failure leaves the model, MapFilePath and MapModified as they were.
-bool LoadMapFile(const QString& path);
+// failure leaves the model, MapFilePath and MapModified as they were. It
+// ends the sink's job (the opening of a project begins one), reported
+// completed once the file was read or found not to be a map file; then a
+// land-cover rebuild, when one is due, runs on the same sink.
+bool LoadMapFile(const QString& path, core::JobSink& sink);
 
 // Writes the terrain model to a map file through a temporary file and a
 // rename, so a failure leaves the previous file intact. True on success.

@@ -13,6 +13,12 @@
 namespace terrain {
 namespace {
 
+// The load as the windows run it, on the program's job control.
+core::JobSink& ProgramJob() {
+  static core::JobControlSink sink;
+  return sink;
+}
+
 using testing::TerrainTest;
 using testing::WriteBytes;
 
@@ -54,7 +60,7 @@ TEST_F(TerrainTest, SavedMapIsByteIdenticalAfterReload) {
 
   ResetTerrainState();
   TerrainState().MapModified = -1;
-  ASSERT_TRUE(LoadMapFile(path));
+  ASSERT_TRUE(LoadMapFile(path, ProgramJob()));
   EXPECT_EQ(TerrainState().MapModified, 0);
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 400);
   EXPECT_EQ(TerrainState().ElevationGrid.height(), 300);
@@ -146,7 +152,7 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
       TerrainState().MapModified = modified;
       const QString path = Path(QString::fromLatin1(c.name));
       ASSERT_TRUE(WriteBytes(path, c.bytes));
-      EXPECT_FALSE(LoadMapFile(path));
+      EXPECT_FALSE(LoadMapFile(path, ProgramJob()));
       EXPECT_EQ(EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners, TerrainState().ElevationGrid,
                               TerrainState().LandCoverGrid),
                 before);
@@ -171,24 +177,57 @@ TEST_F(TerrainTest, LoadPathHandling) {
 
   // Not ending in "map": refused at once, the job is left alone.
   core::JobState() = 3;
-  EXPECT_FALSE(LoadMapFile(Path("valley.net")));
+  EXPECT_FALSE(LoadMapFile(Path("valley.net"), ProgramJob()));
   EXPECT_EQ(core::JobState(), 3);
 
   // Quoted, other case: found without regard to case; the load ends the job.
   EXPECT_TRUE(LoadMapFile(QStringLiteral("\"") + Path("valley.map").toUpper().replace(dir.path().toUpper(), dir.path()) +
-                          QStringLiteral("\"")));
+                          QStringLiteral("\""), ProgramJob()));
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_EQ(QFileInfo(TerrainState().MapFilePath).fileName(), QStringLiteral("Valley.MAP"));
 
   // Missing where named, found in the folder of the current network file.
   ResetTerrainState();
   core::ProgramSettings().LastProject = Path("project.net");
-  EXPECT_TRUE(LoadMapFile(QStringLiteral("/nowhere/at/all/valley.map")));
+  EXPECT_TRUE(LoadMapFile(QStringLiteral("/nowhere/at/all/valley.map"), ProgramJob()));
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 4);
 
   // Missing everywhere: false, no message.
-  EXPECT_FALSE(LoadMapFile(QStringLiteral("/nowhere/at/all/other.map")));
+  EXPECT_FALSE(LoadMapFile(QStringLiteral("/nowhere/at/all/other.map"), ProgramJob()));
   EXPECT_TRUE(messages.isEmpty());
+}
+
+// The load ends the job of the sink it is given, as completed once the file
+// was read, as stopped when it was not; the program's job control and
+// message box see nothing.
+TEST_F(TerrainTest, TheLoadEndsTheJobOfTheSinkItIsGiven) {
+  MakeModel(4, 3, 4, 3);
+  const QString stored = Path("valley.map");
+  ASSERT_TRUE(SaveMapFile(stored));
+  ASSERT_TRUE(WriteBytes(Path("bad.map"), QByteArray(200, 'x')));
+  ASSERT_TRUE(WriteBytes(Path("cut.map"), testsupport::ReadWholeFile(stored).left(50)));
+  struct Case {
+    const char* what;
+    QString path;
+    bool loaded, completed, told;
+  } const cases[] = {
+      {"a map file", stored, true, true, false},
+      {"not a map file", Path("bad.map"), false, true, false},
+      {"a damaged map file, told", Path("cut.map"), false, false, true},
+      {"missing", Path("none.map"), false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    core::QuietJobSink sink;
+    sink.Begin(3);
+    sink.Stop();  // a stop before the load: only a read file counts as done
+    EXPECT_EQ(LoadMapFile(c.path, sink), c.loaded);
+    EXPECT_FALSE(sink.running);
+    EXPECT_EQ(!sink.stopped, c.completed);
+    EXPECT_EQ(!sink.messages.empty(), c.told);
+    EXPECT_EQ(core::JobState(), 0);
+    EXPECT_TRUE(messages.isEmpty());
+  }
 }
 
 TEST_F(TerrainTest, LandCoverPartOfAnotherSizeIsSkippedAndRebuilt) {
@@ -202,13 +241,13 @@ TEST_F(TerrainTest, LandCoverPartOfAnotherSizeIsSkippedAndRebuilt) {
   TerrainState().UseLandCover = 0;
   TerrainState().LandCoverGrid.Resize(2, 2);
   TerrainState().LandCoverGrid.Fill(9);
-  ASSERT_TRUE(LoadMapFile(path));
+  ASSERT_TRUE(LoadMapFile(path, ProgramJob()));
   EXPECT_EQ(TerrainState().LandCoverGrid.width(), 2);
   EXPECT_EQ(TerrainState().LandCoverGrid.At(1, 1), 9);
 
   // Land cover on: rebuilt for the new grid (no sources: all water).
   TerrainState().UseLandCover = -1;
-  ASSERT_TRUE(LoadMapFile(path));
+  ASSERT_TRUE(LoadMapFile(path, ProgramJob()));
   EXPECT_TRUE(TerrainState().LandCoverGrid.SameSize(6, 5));
   EXPECT_EQ(TerrainState().LandCoverGrid.At(5, 4), 0);
 
@@ -217,7 +256,7 @@ TEST_F(TerrainTest, LandCoverPartOfAnotherSizeIsSkippedAndRebuilt) {
   ASSERT_TRUE(WriteBytes(bare, testsupport::ReadWholeFile(path).left(96 + 60)));
   TerrainState().UseLandCover = 0;
   TerrainState().LandCoverGrid.Resize(3, 3);
-  ASSERT_TRUE(LoadMapFile(bare));
+  ASSERT_TRUE(LoadMapFile(bare, ProgramJob()));
   EXPECT_EQ(TerrainState().LandCoverGrid.width(), 3);
 }
 

@@ -309,7 +309,8 @@ TEST_F(PathProfileTest, RealTileSummitThroughMapAndDirectReader) {
   const QString path = Path("summit.map");
   ASSERT_TRUE(SaveMapFile(path));
   ResetTerrainState();
-  ASSERT_TRUE(LoadMapFile(path));
+  core::QuietJobSink quiet;
+  ASSERT_TRUE(LoadMapFile(path, quiet));
   float x = 0, y = 0;
   uint8_t cls = 0;
   ASSERT_NE(ConvertGeoToGridCell(float(lon), float(lat), x, y, e, 0, cls), 0);

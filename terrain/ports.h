@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "core/port.h"
 
 class QImage;
@@ -60,7 +61,8 @@ struct Ports {
   // ---- downloads: the land-cover loader fetches and unpacks its tiles
   // through the download service and the archive layer.
   // Fetches a file: 0 failed, 1 done, 2 missing or refused.
-  core::Port<int16_t(const QString& address, const QString& localFile, const QString& caption)> DownloadFile{
+  core::Port<int16_t(const QString& address, const QString& localFile, const QString& caption, core::JobSink& sink)>
+      DownloadFile{
       "terrain.DownloadFile"};
   // Extracts a zip archive into a folder, overwriting; false on failure.
   core::Port<bool(const QString& archive, const QString& folder)> UnzipToFolder{"terrain.UnzipToFolder"};

@@ -126,46 +126,47 @@ QString WorkingUpdaterPath() {
   return core::FindFileNoCase(kept);
 }
 
-void CheckForUpdate(bool interactive) {
+void CheckForUpdate(bool interactive, core::JobSink& sink) {
   const InternetSettingsRecord& settings = InternetSettings();
   QByteArray reply;
   bool asked = false;
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
-    core::ShowMessage(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
+    sink.Message(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
     asked = true;
     const QString running = RunningVersion();
     const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
-    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false) == terrain::DownloadDone) {
+    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false, sink) ==
+        terrain::DownloadDone) {
       QFile file(local);
       if (core::OpenRegularFile(file, local)) reply = file.read(1 << 20);
     }
     QFile::remove(local);
   }
-  core::EndJob();
+  sink.End();
 
   bool malformed = false;
   const QVersionNumber published = ReadPublishedVersion(reply, &malformed);
   if (malformed) {
-    core::ShowMessage(core::ResolveText(kCannotVerifyText), core::vbOKOnly);
+    sink.Message(core::ResolveText(kCannotVerifyText), core::vbOKOnly);
     return;
   }
   if (published.isNull()) {
     // The site could not be reached, or its answer held no version: a check
     // the user asked for says so (the start-up check stays silent).
-    if (interactive && asked) core::ShowMessage(core::ResolveText(kCheckFailedText), core::vbExclamation);
+    if (interactive && asked) sink.Message(core::ResolveText(kCheckFailedText), core::vbExclamation);
     return;
   }
   const QString runningText = RunningVersion();
   const QVersionNumber running = QVersionNumber::fromString(runningText);
   if (QVersionNumber::compare(published, running) == 0) {
     if (interactive)
-      core::ShowMessage(core::ResolveText(kCurrentVersionText) + runningText + core::ResolveText(kUpToDateText), core::vbInformation);
+      sink.Message(core::ResolveText(kCurrentVersionText) + runningText + core::ResolveText(kUpToDateText), core::vbInformation);
     return;
   }
   // Any other published version, newer or older, is offered.
-  const int32_t answer = core::ShowMessage(core::ResolveText(kNewVersionText) + published.toString() + core::ResolveText(kOfferText),
+  const int32_t answer = sink.Message(core::ResolveText(kNewVersionText) + published.toString() + core::ResolveText(kOfferText),
                                            core::vbInformation | core::vbYesNo);
   if (answer != core::vbYes) return;
 

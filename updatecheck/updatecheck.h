@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "core/jobsink.h"
 #include "core/port.h"
 
 namespace updatecheck {
@@ -52,7 +53,8 @@ QString KeptUpdaterPath();
 QString WorkingUpdaterPath();
 
 // Runs the check: interactive from the Help menu (every outcome is told),
-// otherwise at start-up (silent unless there is a different version).
-void CheckForUpdate(bool interactive);
+// otherwise at start-up (silent unless there is a different version). The
+// download and the messages go to the sink, which is ended after the download.
+void CheckForUpdate(bool interactive, core::JobSink& sink);
 
 }  // namespace updatecheck

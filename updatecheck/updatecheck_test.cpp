@@ -50,6 +50,12 @@ TEST(ReadPublishedVersion, TakesTheLastWholeVersionNumber) {
   }
 }
 
+// The check as the program runs it, on the program's job control.
+void CheckWithTheProgramsJob(bool interactive) {
+  core::JobControlSink sink;
+  CheckForUpdate(interactive, sink);
+}
+
 struct Message {
   QString prompt;
   int32_t style;
@@ -124,7 +130,7 @@ class UpdateCheckTest : public ::testing::Test {
 
 TEST_F(UpdateCheckTest, QuerySendsEditionIdentifierAndVersion) {
   Publish("12.3.4");
-  CheckForUpdate(false);
+  CheckWithTheProgramsJob(false);
   EXPECT_TRUE(server_.Log().contains(QStringLiteral("GET /download/version.aspx?ID=ZVWIRN1A2B3C4D&VER=12.3.4 UA=Zavrel-Test")))
       << server_.Log().toStdString();
   EXPECT_EQ(core::JobState(), 0) << "the download job is always ended";
@@ -135,9 +141,9 @@ TEST_F(UpdateCheckTest, CurrentVersionIsToldOnlyWhenAsked) {
     SCOPED_TRACE(reply);
     Publish(reply);
     messages_.clear();
-    CheckForUpdate(false);
+    CheckWithTheProgramsJob(false);
     EXPECT_TRUE(messages_.empty()) << "the start-up check stays silent";
-    CheckForUpdate(true);
+    CheckWithTheProgramsJob(true);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].style, core::vbInformation);
     EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("12.3.4")));
@@ -155,7 +161,7 @@ TEST_F(UpdateCheckTest, DifferentVersionIsOfferedByItsWholeNumber) {
     SCOPED_TRACE(c.reply);
     Publish(c.reply);
     messages_.clear();
-    CheckForUpdate(false);
+    CheckWithTheProgramsJob(false);
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].style, core::vbInformation | core::vbYesNo);
     EXPECT_TRUE(messages_[0].prompt.contains(QString::fromLatin1(c.offered) + QLatin1Char(' ')));
@@ -169,17 +175,17 @@ TEST_F(UpdateCheckTest, DifferentVersionIsOfferedByItsWholeNumber) {
 TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
   const QString failed = QString::fromUtf8("بررسی نسخه انجام نشد");
   Publish("<html>maintenance</html>");
-  CheckForUpdate(false);
+  CheckWithTheProgramsJob(false);
   EXPECT_TRUE(messages_.empty());
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
   EXPECT_EQ(messages_[0].style, core::vbExclamation);
   QFile::remove(site_ + QStringLiteral("/download/version.aspx"));
   messages_.clear();
-  CheckForUpdate(false);
+  CheckWithTheProgramsJob(false);
   EXPECT_TRUE(messages_.empty());
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_TRUE(messages_[0].prompt.startsWith(failed));
   EXPECT_EQ(core::JobState(), 0);
@@ -188,9 +194,9 @@ TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
   terrain::InternetSettings().WWWsite1 = 0;
   terrain::InternetSettings().WWWsite2 = 0;
-  CheckForUpdate(false);
+  CheckWithTheProgramsJob(false);
   EXPECT_TRUE(messages_.empty());
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].style, core::vbExclamation);
   EXPECT_FALSE(server_.Log().contains(QStringLiteral("GET")));
@@ -202,7 +208,7 @@ TEST_F(UpdateCheckTest, AcceptedUpdateStartsAFreshWorkingCopyAfterTheExit) {
   const QString kept = program_ + QStringLiteral("/zvUpdateirn_");
   ASSERT_TRUE(testsupport::WriteWholeFile(kept, "new updater"));
   ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn"), "old updater"));
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   EXPECT_EQ(unloads_, 1);
   ASSERT_EQ(started_.size(), 2);
   EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvUpdateirn"));
@@ -217,7 +223,7 @@ TEST_F(UpdateCheckTest, RefusedExitCancelsTheHandOver) {
   answer_ = core::vbYes;
   exitGoesThrough_ = false;
   ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvUpdateirn_"), "new updater"));
-  CheckForUpdate(false);
+  CheckWithTheProgramsJob(false);
   EXPECT_EQ(unloads_, 1);
   EXPECT_TRUE(started_.isEmpty()) << "the updater must not run while the program and its work stay open";
   EXPECT_EQ(ends_, 0);
@@ -227,14 +233,14 @@ TEST_F(UpdateCheckTest, WorkingCopyAloneIsStartedAndNeitherOpensTheDownloadPage)
   Publish("12.4.0");
   answer_ = core::vbYes;
   ASSERT_TRUE(testsupport::WriteWholeFile(program_ + QStringLiteral("/zvupdateirn"), "earlier updater"));
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   ASSERT_EQ(started_.size(), 2);
   EXPECT_EQ(testsupport::ReadWholeFile(started_[0]), QByteArray("earlier updater"));
 
   QFile::remove(program_ + QStringLiteral("/zvupdateirn"));
   started_.clear();
   ends_ = 0;
-  CheckForUpdate(true);
+  CheckWithTheProgramsJob(true);
   EXPECT_TRUE(started_.isEmpty());
   EXPECT_EQ(ends_, 0) << "the program goes on running";
   EXPECT_EQ(pages_, QStringList{QStringLiteral("http://127.0.0.1:%1/download/download.html").arg(server_.Port())});

@@ -15,6 +15,7 @@
 #include <set>
 
 #include "core/guard.h"
+#include "core/jobsink.h"
 #include "core/keycodes.h"
 #include "core/port.h"
 #include "core/ports.h"
@@ -149,7 +150,10 @@ void BindCorePorts(frmMain& main) {
   core::Ports& p = core::CorePorts();
   // Numeric boxes open the unit-conversion tool with Shift and a click.
   geodesy::InstallConversionTool();
-  p.CheckForUpdateSilently = [] { updatecheck::CheckForUpdate(false); };
+  p.CheckForUpdateSilently = [] {
+    core::JobControlSink sink;
+    updatecheck::CheckForUpdate(false, sink);
+  };
   p.PutCursorAtMapCentre = [w] {
     const terrain::MapRecord& m = terrain::TerrainState().MapRecord;
     if (w) w->SetCursorPosition(m.CentreLongitude, m.CentreLatitude, false);

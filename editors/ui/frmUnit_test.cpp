@@ -234,7 +234,8 @@ TEST_F(UnitDialog, LockedUnitDisablesPlacingPastingAndTheElevation) {
 }
 
 TEST_F(UnitDialog, PlaceAtTheCursorTakesTheMapsElevation) {
-  ASSERT_TRUE(terrain::LoadMapFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.map")));
+  core::QuietJobSink quiet;
+  ASSERT_TRUE(terrain::LoadMapFile(QStringLiteral(ZV_TESTDATA_DIR "/../../demo/demo.map"), quiet));
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentUnit = 2;
   frmUnit w;

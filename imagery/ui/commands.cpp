@@ -1,6 +1,7 @@
 #include "imagery/ui/commands.h"
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/programsettings.h"
 #include "core/ui/shell.h"
 #include "imagery/adrg.h"
@@ -34,26 +35,30 @@ void ShowMergeDialog(QWidget* owner) {
   }
   core::CurrentJobUi().PumpEvents();
   const core::ProgramSettingsRecord& p = core::ProgramSettings();
+  core::JobControlSink sink;
   switch (call.routine) {
     case MergeRoutine::Picture:
-      if (chosen) MergePicture(*chosen, *target, mode, true, p.PngWhiteTrans != 0);
+      if (chosen) MergePicture(*chosen, *target, mode, true, p.PngWhiteTrans != 0, sink);
       break;
     case MergeRoutine::Folder:
-      MergeFolderPictures(*target, ProgramMergeOptions(mode), ImagerySettings().MergePath, ImagerySettings().MergeFilter);
+      MergeFolderPictures(*target, ProgramMergeOptions(mode), ImagerySettings().MergePath, ImagerySettings().MergeFilter,
+                          sink);
       break;
     case MergeRoutine::WebTiles: {
       const WebMergeRequest request = ProgramWebMergeRequest(mode, call.kind, call.zoom);
       const std::unique_ptr<TileFetcher> fetcher = NewInternetTileFetcher(request.fetchers);
-      MergeWebTiles(request, *target, *fetcher);
+      MergeWebTiles(request, *target, *fetcher, sink);
       break;
     }
     case MergeRoutine::LandCover: ImageryPorts().MergeLandCover(mode, legend); break;
-    case MergeRoutine::ToporamaSheets: MergeToporamaSheets(ProgramSheetMergeRequest(mode, call.kind), *target); break;
+    case MergeRoutine::ToporamaSheets: 
+      MergeToporamaSheets(ProgramSheetMergeRequest(mode, call.kind), *target, sink);
+      break;
     case MergeRoutine::Cadrg:
-      MergeCadrg(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      MergeCadrg(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness, sink);
       break;
     case MergeRoutine::Adrg:
-      LoadAdrgMap(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness);
+      LoadAdrgMap(mode, *target, ImagerySettings().AdrgDrive, p.MergeContrast, p.MergeBrightness, sink);
       break;
     case MergeRoutine::None: return;
   }

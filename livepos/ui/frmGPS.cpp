@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -204,7 +205,10 @@ frmGPS::frmGPS(QWidget* owner) : QDialog(owner) {
 
   StartGpsAndMulticast = [] { livepos::StartGpsAndMulticast(); };
   ClearPictureOverlays = [] { pictures::ClearPictureOverlays(); };
-  ReplayMulticastLog = [](const QString& path) { livepos::ReplayMulticastLog(path); };
+  ReplayMulticastLog = [](const QString& path) {
+    core::JobControlSink sink;
+    livepos::ReplayMulticastLog(path, sink);
+  };
   PickTextFile = [](QWidget* owner, const QString& initial, const QString& extension) {
     return core::PickOpenFile(owner, initial, core::ResolveText(kTextFile), QStringLiteral("*.txt"),
                               core::TextState().ProgramTitle, extension);

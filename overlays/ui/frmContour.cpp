@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
@@ -122,7 +123,9 @@ void frmContour::Command1_Click() {
   hide();
   // An interval that is no number leaves the contours undrawn.
   double interval = 0;
-  if (BoxNumber(Text1, interval)) DrawContours(float(interval), color_, Option1[0]->isChecked(), Label1->font().bold());
+  core::JobControlSink sink;
+  if (BoxNumber(Text1, interval))
+    DrawContours(float(interval), color_, Option1[0]->isChecked(), Label1->font().bold(), sink);
   accept();
 }
 

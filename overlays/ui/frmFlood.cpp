@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -114,7 +115,8 @@ void frmFlood::Command2_Click() {
   hide();
   // A height that is no number leaves the flood undone.
   double height = 0;
-  if (BoxNumber(Text1, height)) FloodPicture(color_, float(height), mode_);
+  core::JobControlSink sink;
+  if (BoxNumber(Text1, height)) FloodPicture(color_, float(height), mode_, sink);
   accept();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -79,7 +80,8 @@ void frmShadow::Command1_Click() {
   hide();
   SaveOverlaySetting("LightElevation", Text1->text());
   SaveOverlaySetting("LightReduction", Text2->text());
-  ShadePicture(elevation, reduction);
+  core::JobControlSink sink;
+  ShadePicture(elevation, reduction, sink);
   accept();
 }
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
@@ -99,7 +100,8 @@ void frmStrat::Command2_Click() {
   hide();
   // A height that is no number leaves the band undrawn.
   double lowest = 0, highest = 0;
-  if (BoxNumber(Text1, lowest) && BoxNumber(Text2, highest)) ColourElevationBand(float(lowest), float(highest), color_);
+  core::JobControlSink sink;
+  if (BoxNumber(Text1, lowest) && BoxNumber(Text2, highest)) ColourElevationBand(float(lowest), float(highest), color_, sink);
   accept();
 }
 

@@ -46,7 +46,8 @@ class Host final : public terrain::LandCoverPictureHost {
 
   void WarpPixels(terrain::PixelArray& destination, int32_t left, int32_t top, int32_t width, int32_t height,
                   const terrain::PixelArray& source, const std::array<double, 8>& c, int16_t mergeMode,
-                  float contrast, float brightness, bool quiet, bool nearest, bool skipWhite) override {
+                  float contrast, float brightness, bool quiet, bool nearest, bool skipWhite,
+                  core::JobSink& sink) override {
     const WarpCorners corners{float(c[0]), float(c[1]), float(c[2]), float(c[3]),
                               float(c[4]), float(c[5]), float(c[6]), float(c[7])};
     WarpOptions options;
@@ -56,7 +57,7 @@ class Host final : public terrain::LandCoverPictureHost {
     options.quiet = quiet;
     options.nearest = nearest;
     options.skipWhite = skipWhite;
-    pictures::WarpPixels(destination, left, top, width, height, source, corners, options);
+    pictures::WarpPixels(destination, left, top, width, height, source, corners, options, sink);
   }
 
   bool WritePixels(const terrain::PixelArray& pixels) override { return WritePixelsToPictureBox(*w_.Picture1, pixels); }

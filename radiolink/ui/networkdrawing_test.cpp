@@ -73,10 +73,11 @@ class NetworkDrawing : public ::testing::Test {
   static QRgb Rgb(int32_t bgr) { return qRgb(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
   // The network redrawn with chosen qualities q(net 1, j, i) for i < j.
   void Redraw(int16_t mode, const std::vector<std::tuple<int, int, uint8_t>>& qualities) {
-    RedrawNetworkWith(mode, [&] {
-      core::BeginJob(20);
+    core::JobControlSink program;
+    RedrawNetworkWith(mode, program, [&](core::JobSink& sink) {
+      sink.Begin(20);
       const network::NetworkStateRecord& m = network::NetworkState();
-      core::JobControl().ProgressMaximum = float(m.UnitCount * (m.UnitCount - 1));
+      sink.SetMaximum(float(m.UnitCount * (m.UnitCount - 1)));
       LinkStatusCube().Reset(m.NetCount, m.UnitCount);
       for (const auto& [i, j, q] : qualities) LinkStatusCube()(1, j, i) = q;
       return true;
@@ -135,7 +136,8 @@ TEST_F(NetworkDrawing, NoLineWhenTheThreeShowBitsAreClearOrOnlyUnitsAreDrawn) {
   EXPECT_EQ(Pixel(100, 50), qRgb(255, 255, 255));
   network::NetworkState().LinkStyleBytes = {0, 175, 181, 129};
   bool computed = false;
-  RedrawNetworkWith(kRedrawUnits, [&] { return computed = true; });
+  core::JobControlSink program;
+  RedrawNetworkWith(kRedrawUnits, program, [&](core::JobSink&) { return computed = true; });
   EXPECT_FALSE(computed);
   EXPECT_EQ(Pixel(100, 50), qRgb(255, 255, 255));
   EXPECT_EQ(core::JobState(), 0);
@@ -159,9 +161,10 @@ TEST_F(NetworkDrawing, StopDuringTheLinesOfALargeNetworkKeepsTheLinesAndDrawsNoU
     network::NetworkState().Units[u].Name = QStringLiteral("U");
   }
   core::SetJobUi(&ui);
-  RedrawNetworkWith(kRedrawAll, [&] {
-    core::BeginJob(20);
-    core::JobControl().ProgressMaximum = float(units) * (units - 1);
+  core::JobControlSink program;
+  RedrawNetworkWith(kRedrawAll, program, [&](core::JobSink& sink) {
+    sink.Begin(20);
+    sink.SetMaximum(float(units) * (units - 1));
     LinkStatusCube().Reset(1, units);
     for (int i = 1; i < units; ++i)
       for (int j = i + 1; j <= units; ++j) LinkStatusCube()(1, j, i) = 60;

@@ -283,7 +283,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               // The reserved temporary file is the archive itself, so nothing is left behind.
               const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
               const QString url = SrtmServerFolder() + hgt::WholeFileName(name) + QStringLiteral(".zip");
-              const int16_t got = DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false);
+              const int16_t got = DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false, sink);
               sink.Pump();
               if (got == DownloadDone && !sink.Stopped()) {
                 const QString sub = local + hgt::SortedFolder(name);

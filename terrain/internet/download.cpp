@@ -62,47 +62,49 @@ DownloadState& State() {
   return state;
 }
 
-void PumpEvents() { core::CurrentJobUi().PumpEvents(); }
-
 QString FailureText() {
   return QStringLiteral("*** ") + core::ResolveText(kConnectFailedText) + QStringLiteral(" ***");
 }
 
 // The connection failure: in a box with the stop icon, or in the status line
 // followed by a one-second pause.
-void ReportConnectionFailure(bool errorBox) {
+void ReportConnectionFailure(bool errorBox, core::JobSink& sink) {
   if (errorBox) {
-    core::ShowMessage(FailureText(), core::vbCritical);
+    sink.Message(FailureText(), core::vbCritical);
   } else {
-    core::SetStatusText(FailureText());
-    PumpEvents();
+    sink.Status(FailureText());
+    sink.Pump();
     core::CurrentJobUi().Sleep(1000);
   }
 }
 
 // A transfer a bound ended (too large, too slow): said in the box or the
 // status line like a failed connection, with the reason. False for no bound.
-bool ReportLimitReached(platform::TransferLimit limit, bool errorBox) {
+bool ReportLimitReached(platform::TransferLimit limit, bool errorBox, core::JobSink& sink) {
   if (limit == platform::TransferLimit::None) return false;
   const QString text = QStringLiteral("*** ") +
                        core::ResolveText(limit == platform::TransferLimit::TooLarge ? kTooLargeText : kTooSlowText) +
                        QStringLiteral(" ***");
   if (errorBox) {
-    core::ShowMessage(text, core::vbCritical);
+    sink.Message(text, core::vbCritical);
   } else {
-    core::SetStatusText(text);
-    PumpEvents();
+    sink.Status(text);
+    sink.Pump();
     core::CurrentJobUi().Sleep(1000);
   }
   return true;
 }
 
-void ReportReadFailure(bool errorBox) {
+QString InternetErrorText() {
+  return core::ResolveText(kPictureNotReceivedText) + QStringLiteral("\r\n") + core::ResolveText(kCheckConnectionText);
+}
+
+void ReportReadFailure(bool errorBox, core::JobSink& sink) {
   if (errorBox) {
-    ShowInternetError();
+    sink.Message(InternetErrorText(), core::vbExclamation);
   } else {
-    core::SetStatusText(FailureText());
-    PumpEvents();
+    sink.Status(FailureText());
+    sink.Pump();
     core::CurrentJobUi().Sleep(1000);
   }
 }
@@ -127,7 +129,8 @@ void EnsureEndJobListener() {
 // Opens the request of a network address: through the shared FTP connection
 // for ftp addresses when direct FTP is on, otherwise by the address.
 std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
-                                                       platform::OpenStatus* status, platform::TransferLimit* limit) {
+                                                       platform::OpenStatus* status, platform::TransferLimit* limit,
+                                                       core::JobSink& sink) {
   DownloadState& st = State();
   const int16_t flags = core::ProgramSettings().ConnectionFlags;
   *status = platform::OpenStatus::Failed;
@@ -135,7 +138,7 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
   if (!directFtp) {
     const bool passive = (flags & kPassiveFtp) != 0;
     auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status, nullptr, limit);
-    PumpEvents();
+    sink.Pump();
     return request;
   }
   // "ftp://host/path": the host up to the first "/", the remote path from it.
@@ -156,9 +159,9 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
 
 // A copy from disk: through a temporary file beside the target and a
 // rename, so the target is either the whole copy or as it was.
-int16_t CopyLocalSource(const QString& url, const QString& localPath) {
+int16_t CopyLocalSource(const QString& url, const QString& localPath, core::JobSink& sink) {
   const QString source = core::FindFileNoCase(url);
-  if (core::JobState() <= 0) return DownloadMissing;
+  if (sink.Stopped()) return DownloadMissing;
   // Only a regular file is copied: a pipe or a device would hold the open or
   // never end.
   QFile in;
@@ -207,11 +210,7 @@ QString DownloadFailureText() { return FailureText(); }
 
 QString GetDownloadStatusText() { return core::ResolveText(kReceivingText); }
 
-void ShowInternetError() {
-  core::ShowMessage(core::ResolveText(kPictureNotReceivedText) + QStringLiteral("\r\n") +
-                        core::ResolveText(kCheckConnectionText),
-                    core::vbExclamation);
-}
+void ShowInternetError() { core::ShowMessage(InternetErrorText(), core::vbExclamation); }
 
 void CloseInternetSession() { State().InternetSessionHandle.reset(); }
 
@@ -228,9 +227,8 @@ bool FtpConnectionOpen() { return State().FtpConnectionHandle != nullptr; }
 
 void BindDownloadServices() {
   Ports& services = TerrainPorts();
-  services.DownloadFile = [](const QString& address, const QString& localFile, const QString& caption) {
-    return DownloadFile(address, localFile, caption, false, true, false);
-  };
+  services.DownloadFile = [](const QString& address, const QString& localFile, const QString& caption,
+                             core::JobSink& sink) { return DownloadFile(address, localFile, caption, false, true, false, sink); };
   services.UnzipToFolder = [](const QString& archive, const QString& folder) {
     return platform::UnzipToFolder(archive, folder);
   };
@@ -238,34 +236,34 @@ void BindDownloadServices() {
 
 
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
-                     bool showStatus, bool keepProgress) {
-  core::JobStateRecord& job = core::JobControl();
+                     bool showStatus, bool keepProgress, core::JobSink& sink) {
   DownloadState& st = State();
 
   // Whether the call runs inside a job (the caller's, or its own kind 19):
   // then a stop of that job, at any moment, ends the download.
-  const bool inJob = core::JobState() > 0 || (showStatus && !keepProgress);
+  const bool inJob = !sink.Stopped() || (showStatus && !keepProgress);
 
   // 1. Status and progress at the start.
   QString statusLine;
   if (!keepProgress) {
     if (showStatus) {
-      core::BeginJob(kDownloadJobKind);
-      statusLine = job.StatusText + caption;
-      core::SetStatusText(statusLine);
+      sink.Begin(kDownloadJobKind);
+      statusLine = core::JobStatusText(kDownloadJobKind) + caption;
+      sink.Status(statusLine);
     }
-    job.ProgressMaximum = 100;
-    core::SetProgress(0.1f);
+    sink.SetMaximum(100);
+    sink.ShowProgress(0.1f);
   } else if (showStatus) {
-    statusLine = job.StatusText + caption;
-    core::SetStatusText(statusLine);
+    // The caller's job keeps its status line; the caption follows it.
+    statusLine = core::JobControl().StatusText + caption;
+    sink.Status(statusLine);
   }
-  PumpEvents();
+  sink.Pump();
 
   // 8. A source that is not a network address is copied from disk.
   if (!IsNetworkAddress(url)) {
-    const int16_t result = CopyLocalSource(url, localPath);
-    PumpEvents();
+    const int16_t result = CopyLocalSource(url, localPath, sink);
+    sink.Pump();
     return result;
   }
 
@@ -277,27 +275,27 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
 
   // While waiting on the network the window keeps pumping; a stop of the
   // job ends the wait.
-  const platform::WaitHook hook = [inJob] {
-    PumpEvents();
-    return !inJob || core::JobState() > 0;
+  const platform::WaitHook hook = [inJob, &sink] {
+    sink.Pump();
+    return !inJob || !sink.Stopped();
   };
-  if (inJob && core::JobState() <= 0) return DownloadMissing;  // stopped before it began
+  if (inJob && sink.Stopped()) return DownloadMissing;  // stopped before it began
 
   // 4. and 5. The request.
   platform::OpenStatus status = platform::OpenStatus::Failed;
   std::unique_ptr<platform::InternetRequest> request;
   platform::TransferLimit limit = platform::TransferLimit::None;
-  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit);
+  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit, sink);
   if (!request) {
     // A stop while connecting (also while the shared FTP connection logs
     // in) is a stop, not a connection failure.
-    const bool stopped = inJob && core::JobState() <= 0;
+    const bool stopped = inJob && sink.Stopped();
     if (stopped || status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) {
-      PumpEvents();
+      sink.Pump();
       return DownloadMissing;
     }
-    if (!ReportLimitReached(limit, errorBox)) ReportConnectionFailure(errorBox);
-    PumpEvents();
+    if (!ReportLimitReached(limit, errorBox, sink)) ReportConnectionFailure(errorBox, sink);
+    sink.Pump();
     return DownloadFailed;
   }
 
@@ -317,29 +315,30 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     // At most once a second (the difference taken absolute, so the midnight
     // wrap also counts as time passed).
     const int now = MillisecondsSinceMidnight();
+    bool shown = false;
     if (std::abs(now - lastUpdate) > 1000) {
       lastUpdate = now;
       if (!keepProgress) {
         if (showStatus && received > 1000)
-          core::SetStatusText(statusLine + QStringLiteral("  ") + QString::number(received / 1000) +
-                              QStringLiteral("k"));
-        core::SetProgress(progress);
+          sink.Status(statusLine + QStringLiteral("  ") + QString::number(received / 1000) + QStringLiteral("k"));
+        sink.ShowProgress(progress);  // lets events run too
+        shown = true;
       }
     }
-    PumpEvents();
-    return core::JobState() > 0;
+    if (!shown) sink.Pump();
+    return !sink.Stopped();
   };
   const Transfer t = ReceiveToFile(*request, localPath, hook, block);
-  if (t.readBroke && !ReportLimitReached(t.limit, errorBox)) ReportReadFailure(errorBox);
+  if (t.readBroke && !ReportLimitReached(t.limit, errorBox, sink)) ReportReadFailure(errorBox, sink);
   int16_t result = DownloadFailed;
-  if (t.outcome == Transfer::Refused || core::JobState() <= 0) {
+  if (t.outcome == Transfer::Refused || sink.Stopped()) {
     result = DownloadMissing;
   } else if (t.outcome == Transfer::Done) {
     result = DownloadDone;
     if (t.pngAsJpeg && TerrainPorts().ConvertImage) TerrainPorts().ConvertImage(localPath, localPath);
   }
   request.reset();
-  PumpEvents();
+  sink.Pump();
   return result;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "platform/internet.h"
 
 namespace terrain {
@@ -32,11 +33,13 @@ enum DownloadResult : int16_t {
 //   showStatus   show status texts; without keepProgress this also begins
 //                job kind 19
 //   keepProgress leave the job, the status line and the progress bar to the caller
-// A running long job is needed (JobState > 0) unless showStatus is true and
-// keepProgress false. DownloadFile never ends the job: the caller does. A
-// user's Stop during the transfer sets JobState to 0, which callers test.
+// The download reports to the sink (its job, status line, progress, events,
+// messages, Stop) and touches no other job control. A job running on the
+// sink is needed (not stopped) unless showStatus is true and keepProgress
+// false. DownloadFile never ends the job: the caller does. A user's Stop
+// during the transfer stops the sink, which callers test.
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
-                     bool errorBox, bool showStatus, bool keepProgress);
+                     bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink);
 
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request

@@ -108,7 +108,9 @@ class DownloadTest : public ::testing::Test {
 
   // The call the extractors and the update check make: no box, status shown,
   // the download its own job.
-  int16_t Fetch(const QString& url, const QString& local) { return DownloadFile(url, local, QStringLiteral(" N47E009"), false, true, false); }
+  int16_t Fetch(const QString& url, const QString& local) {
+    return DownloadFile(url, local, QStringLiteral(" N47E009"), false, true, false, job_);
+  }
 
   QStringList LeftoversIn(const QString& folder) const {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -118,10 +120,40 @@ class DownloadTest : public ::testing::Test {
   QString root_, out_;
   QByteArray zip_;
   RecordingJobUi ui_;
+  core::JobControlSink job_;  // the program's job control, as the windows pass it
   std::vector<Message> messages_;
   core::MessageSink previousSink_;
   int servers_ = 0;
 };
+
+TEST_F(DownloadTest, ADownloadReportsToTheSinkItIsGivenAlone) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  core::QuietJobSink sink;
+  const QString local = Out(QStringLiteral("a.zip"));
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), local, QStringLiteral(" N47E009"), false,
+                         true, false, sink),
+            DownloadDone);
+  EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
+  EXPECT_EQ(sink.kind, 19);
+  EXPECT_TRUE(sink.running) << "the caller ends the job";
+  ASSERT_FALSE(sink.statusTexts.empty());
+  EXPECT_EQ(sink.statusTexts.front(), core::JobStatusText(19) + QStringLiteral(" N47E009"));
+  EXPECT_GT(sink.pumps, 0);
+  // The program's job control saw nothing.
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_EQ(ui_.pumps, 0);
+  EXPECT_TRUE(ui_.statusTexts.isEmpty());
+
+  // A stopped sink fetches nothing into place.
+  core::QuietJobSink stopped;
+  stopped.Stop();
+  const QString other = Out(QStringLiteral("b.zip"));
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), other, QString(), false, false, false,
+                         stopped),
+            DownloadMissing);
+  EXPECT_FALSE(QFile::exists(other));
+}
 
 TEST_F(DownloadTest, ZippedTileIsFetchedAsItsOwnJobWithTheCaption) {
   LoopbackServer server;
@@ -241,7 +273,7 @@ TEST_F(DownloadTest, UnreachableServerGivesTheFailureTextAndNoFile) {
   const QString failureText = ui_.statusTexts.back();
 
   // With the error box the same failure is a message with the stop icon.
-  EXPECT_EQ(DownloadFile(url, local, QString(), true, true, false), DownloadFailed);
+  EXPECT_EQ(DownloadFile(url, local, QString(), true, true, false, job_), DownloadFailed);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].style, core::vbCritical);
   EXPECT_EQ(messages_[0].prompt, failureText);
@@ -359,7 +391,7 @@ TEST_F(DownloadTest, TransferCutHalfWayGivesFailedAndNoFile) {
   EXPECT_TRUE(ui_.statusTexts.back().startsWith(QStringLiteral("*** ")));
 
   // With the error box a failed read is the internet error box.
-  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/cut/N47E009.hgt.zip")), local, QString(), true, true, false),
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/cut/N47E009.hgt.zip")), local, QString(), true, true, false, job_),
             DownloadFailed);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].style, core::vbExclamation);
@@ -445,11 +477,11 @@ TEST_F(DownloadTest, WithoutARunningJobNothingIsRead) {
   LoopbackServer server;
   StartServer(server, QStringLiteral("http"));
   const QString local = Out(QStringLiteral("a.zip"));
-  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), local, QString(), false, false, false),
+  EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), local, QString(), false, false, false, job_),
             DownloadMissing);
   EXPECT_TRUE(LeftoversIn(out_).isEmpty());
   // A local source likewise.
-  EXPECT_EQ(DownloadFile(root_ + QStringLiteral("/N47E009.hgt.zip"), local, QString(), false, false, false),
+  EXPECT_EQ(DownloadFile(root_ + QStringLiteral("/N47E009.hgt.zip"), local, QString(), false, false, false, job_),
             DownloadMissing);
   EXPECT_TRUE(LeftoversIn(out_).isEmpty());
 }
@@ -459,7 +491,7 @@ TEST_F(DownloadTest, KeepProgressLeavesTheCallersJobAlone) {
   StartServer(server, QStringLiteral("http"));
   core::BeginJob(14);
   EXPECT_EQ(DownloadFile(Http(server, QStringLiteral("/N47E009.hgt.zip")), Out(QStringLiteral("a.zip")), QString(),
-                         false, false, true),
+                         false, false, true, job_),
             DownloadDone);
   EXPECT_EQ(core::JobState(), 14);
   core::EndJob();
@@ -539,11 +571,11 @@ TEST_F(DownloadTest, FtpByAddressAndThroughTheSharedConnection) {
   core::BeginJob(14);
   for (int i = 0; i < 2; ++i) {
     QFile::remove(local);
-    EXPECT_EQ(DownloadFile(url, local, QString(), false, false, true), DownloadDone);
+    EXPECT_EQ(DownloadFile(url, local, QString(), false, false, true, job_), DownloadDone);
     EXPECT_EQ(testsupport::ReadWholeFile(local), zip_);
   }
   EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/nothere.zip").arg(server.Port()), Out("b.zip"), QString(),
-                         false, false, true),
+                         false, false, true, job_),
             DownloadMissing);
   EXPECT_FALSE(QFileInfo::exists(Out("b.zip")));
   EXPECT_TRUE(FtpConnectionOpen());
@@ -563,10 +595,10 @@ TEST_F(DownloadTest, SharedFtpConnectionServesOnlyItsOwnHost) {
   core::ProgramSettings().ConnectionFlags = kDirectFtp;
   core::BeginJob(14);
   EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/N47E009.hgt.zip").arg(first.Port()), Out("a.zip"),
-                         QString(), false, false, true),
+                         QString(), false, false, true, job_),
             DownloadDone);
   EXPECT_EQ(DownloadFile(QStringLiteral("ftp://127.0.0.1:%1/other.zip").arg(second.Port()), Out("b.zip"), QString(),
-                         false, false, true),
+                         false, false, true, job_),
             DownloadDone);
   core::EndJob();
   EXPECT_TRUE(second.Log().contains(QStringLiteral("RETR other.zip")));

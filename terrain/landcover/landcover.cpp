@@ -317,7 +317,8 @@ bool LoadLandCover(core::JobSink& sink) {
             } else {
               const int16_t got = services.DownloadFile(
                   server + tile + QStringLiteral(".zip"), archive,
-                  tile + QLatin1Char(' ') + QString::number(done + 1) + QLatin1Char('/') + QString::number(tileCount));
+                  tile + QLatin1Char(' ') + QString::number(done + 1) + QLatin1Char('/') + QString::number(tileCount),
+                  sink);
               sink.Pump();
               if (sink.Stopped()) {
                 QFile::remove(archive);

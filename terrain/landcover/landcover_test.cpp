@@ -174,7 +174,7 @@ TEST_F(LandCoverTest, MissingTilesAreFetchedThroughTheDownloadService) {
   InternetSettings().LCVlocalPath = local;
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
   QStringList addresses;
-  TerrainPorts().DownloadFile = [&](const QString& address, const QString& file, const QString&) -> int16_t {
+  TerrainPorts().DownloadFile = [&](const QString& address, const QString& file, const QString&, core::JobSink&) -> int16_t {
     addresses << address;
     return WriteBytes(file, "zip") ? 1 : 0;
   };
@@ -227,7 +227,7 @@ TEST_F(LandCoverTest, NoTileIsFetchedBeyondThePole) {
   InternetSettings().LCVinternet = 0;
   InternetSettings().LCVinternetPath = QStringLiteral("http://127.0.0.1:9/lcv");
   QStringList addresses;
-  TerrainPorts().DownloadFile = [&](const QString& address, const QString&, const QString&) -> int16_t {
+  TerrainPorts().DownloadFile = [&](const QString& address, const QString&, const QString&, core::JobSink&) -> int16_t {
     addresses << address;
     return 2;
   };

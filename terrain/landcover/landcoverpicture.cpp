@@ -128,7 +128,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
     if (gridHeldLandCover) {
       const std::array<double, 8> corners = {0, 0, double(W - 1), 0, double(W - 1), double(H - 1), 0, double(H - 1)};
       picture.WarpPixels(pixels, 0, 0, pixels.width(), pixels.height(), colors, corners, mergeMode, contrast,
-                         brightness, true, true, false);
+                         brightness, true, true, false, sink);
     }
   }
 
@@ -155,7 +155,7 @@ void MergeLandCover(int16_t mergeMode, LandCoverPictureHost& picture, int16_t le
             corners[2 * k + 1] = (phi + 1 - lat[k]) * n;
           }
           picture.WarpPixels(pixels, 0, 0, pixels.width(), pixels.height(), source, corners, mergeMode, contrast,
-                             brightness, true, true, false);
+                             brightness, true, true, false, sink);
         }
         sink.Pump();
         if (sink.Stopped()) {

@@ -60,10 +60,12 @@ class LandCoverPictureHost {
   virtual void BecomeJobTarget() {}
   virtual bool CopyToPixels(PixelArray& pixels) = 0;
   // Draws the source onto the destination rectangle; corners are the source
-  // positions of its top-left, top-right, bottom-right and bottom-left.
+  // positions of its top-left, top-right, bottom-right and bottom-left. The
+  // warp lets events run and stops on the merge's sink.
   virtual void WarpPixels(PixelArray& destination, int32_t left, int32_t top, int32_t width, int32_t height,
                           const PixelArray& source, const std::array<double, 8>& corners, int16_t mergeMode,
-                          float contrast, float brightness, bool flag1, bool flag2, bool flag3) = 0;
+                          float contrast, float brightness, bool flag1, bool flag2, bool flag3,
+                          core::JobSink& sink) = 0;
   virtual bool WritePixels(const PixelArray& pixels) = 0;
   virtual int32_t TextWidth(const QString& text) const = 0;
   virtual int32_t TextHeight(const QString& text) const = 0;

@@ -38,7 +38,8 @@ struct FakePicture : LandCoverPictureHost {
     return true;
   }
   void WarpPixels(PixelArray& destination, int32_t, int32_t, int32_t, int32_t, const PixelArray& src,
-                  const std::array<double, 8>& corners, int16_t, float, float, bool, bool, bool) override {
+                  const std::array<double, 8>& corners, int16_t, float, float, bool, bool, bool,
+                  core::JobSink&) override {
     warpedFirstPixels.push_back(src.At(1, 1));
     warpedCorners.push_back(corners);
     if (src.width() == destination.width() && src.height() == destination.height()) destination = src;

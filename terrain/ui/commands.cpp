@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCoreApplication>
 
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -41,7 +42,8 @@ void OpenMap(QWidget* owner) {
   const QString path = core::PickOpenFile(owner, QString(), core::ResolveText(kMapFileType), QStringLiteral("*.map"),
                                           core::ResolveText(kOpenMapTitle), QStringLiteral("map"));
   if (path.isEmpty()) return;
-  if (!LoadMapFile(path)) {
+  core::JobControlSink sink;
+  if (!LoadMapFile(path, sink)) {
     core::ShowMessage(core::ResolveText(kLoadFailed) + QStringLiteral("\r\n") + path, core::vbExclamation);
     return;
   }

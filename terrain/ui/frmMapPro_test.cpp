@@ -114,7 +114,8 @@ TEST_F(MapDialogTest, NewUserExtractsAnSrtmMapThatMatchesTheTileAndSavesIt) {
   const ElevationGrid saved = s.ElevationGrid;
   const MapRecord record = s.MapRecord;
   ResetTerrainState();
-  ASSERT_TRUE(LoadMapFile(mapPath));
+  core::QuietJobSink quiet;
+  ASSERT_TRUE(LoadMapFile(mapPath, quiet));
   ASSERT_EQ(TerrainState().ElevationGrid.size(), saved.size());
   EXPECT_TRUE(std::equal(saved.data(), saved.data() + saved.size(), TerrainState().ElevationGrid.data()));
   EXPECT_EQ(TerrainState().MapRecord.hmax, record.hmax);

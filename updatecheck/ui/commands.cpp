@@ -1,5 +1,6 @@
 #include "updatecheck/ui/commands.h"
 
+#include "core/jobsink.h"
 #include "core/ui/shell.h"
 #include "updatecheck/updatecheck.h"
 
@@ -7,7 +8,10 @@ namespace updatecheck {
 
 void RegisterCommands(core::Shell& shell) {
   // From the menu every outcome of the check is told.
-  shell.RegisterCommand(QStringLiteral("mnuHelpCheck"), [](int) { CheckForUpdate(true); });
+  shell.RegisterCommand(QStringLiteral("mnuHelpCheck"), [](int) {
+    core::JobControlSink sink;
+    CheckForUpdate(true, sink);
+  });
 }
 
 }  // namespace updatecheck
