@@ -15,7 +15,6 @@ constexpr char kMapNumberHex[] = "064606420634064700200023";   // "map #"
 constexpr char kSeparatorHex[] = "002000A0002E002E002F";  // " <nbsp>../": a shortened path, as in window titles
 constexpr char kPropertiesHex[] = "002000A0062E064806270635";  // " <nbsp>properties"
 
-
 std::vector<std::pair<int, MapHistoryListener>>& Listeners() {
   static std::vector<std::pair<int, MapHistoryListener>> listeners;
   return listeners;
@@ -82,8 +81,8 @@ const MapHistoryEntry* UpdateMapHistory(int16_t mode) {
   const int16_t count = int16_t(h.entries.size());
   // A copy: a listener may add or remove listeners.
   const auto listeners = Listeners();
-  for (const auto& [id, listener] : listeners)
-    if (listener) listener(h);
+  for (const auto& entry : listeners)
+    if (entry.second) entry.second(h);
   if ((mode == 1 || mode == 2) && h.current >= 1 && h.current <= count) return &h.entries[size_t(h.current) - 1];
   return nullptr;
 }
