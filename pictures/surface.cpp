@@ -63,10 +63,23 @@ int32_t RasterCanvas::ColorAt(int32_t x, int32_t y) const {
 void RasterisePolygon(const CanvasPoint* points, int count, int32_t width, int32_t height,
                       std::vector<CanvasSpan>& out) {
   if (points == nullptr || count < 3 || count > 16 || width <= 0 || height <= 0) return;
+  // The edges, each taken from its upper end so that an edge shared by two
+  // polygons gives the same crossing in both; level edges cross no row.
+  // They are set up once for all the rows.
+  struct Edge {
+    int32_t ax, ay, by;
+    double dx, dy;
+  };
+  Edge edges[16];
+  int m = 0;
   int32_t top = points[0].y, bottom = points[0].y;
-  for (int i = 1; i < count; ++i) {
-    top = std::min(top, points[i].y);
-    bottom = std::max(bottom, points[i].y);
+  for (int i = 0; i < count; ++i) {
+    CanvasPoint a = points[i], b = points[(i + 1) % count];
+    top = std::min(top, a.y);
+    bottom = std::max(bottom, a.y);
+    if (a.y == b.y) continue;
+    if (a.y > b.y) std::swap(a, b);
+    edges[m++] = Edge{a.x, a.y, b.y, static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)};
   }
   // Rows whose centre lies inside: top <= y + 0.5 < bottom.
   const int32_t firstRow = std::max(top, 0);
@@ -75,16 +88,18 @@ void RasterisePolygon(const CanvasPoint* points, int count, int32_t width, int32
     const double yc = y + 0.5;
     double xs[16];
     int n = 0;
-    for (int i = 0; i < count; ++i) {
-      // Each edge taken from its upper end, so an edge shared by two
-      // polygons gives the same crossing in both.
-      CanvasPoint a = points[i], b = points[(i + 1) % count];
-      if (a.y == b.y) continue;
-      if (a.y > b.y) std::swap(a, b);
-      if (yc < a.y || yc >= b.y) continue;
-      xs[n++] = a.x + (yc - a.y) * static_cast<double>(b.x - a.x) / static_cast<double>(b.y - a.y);
+    for (int k = 0; k < m; ++k) {
+      const Edge& e = edges[k];
+      if (yc < e.ay || yc >= e.by) continue;
+      const double x = e.ax + (yc - e.ay) * e.dx / e.dy;
+      // Kept in order as they come (an insertion sort of at most sixteen).
+      int at = n++;
+      while (at > 0 && xs[at - 1] > x) {
+        xs[at] = xs[at - 1];
+        --at;
+      }
+      xs[at] = x;
     }
-    std::sort(xs, xs + n);
     for (int k = 0; k + 1 < n; k += 2) {
       // Pixels whose centre lies in [left, right).
       const int32_t x0 = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(xs[k] - 0.5)));

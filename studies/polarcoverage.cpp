@@ -118,52 +118,6 @@ void CellColour(const PolarPlan& plan, float M, PolarCell& cell) {
   if (p >= 1) cell.flags |= Counted;
 }
 
-// The spans of a cell's six corners: those of RasterisePolygon (rows whose
-// centre lies inside, each crossing taken from its edge's upper end, pixels
-// whose centre lies in [left, right) of a pair), with the same arithmetic,
-// but the edges set up once for all the cell's rows instead of on each row.
-void RasteriseCell(const CanvasPoint* p, int32_t width, int32_t height, std::vector<CanvasSpan>& out) {
-  struct Edge {
-    int32_t ax, ay, by;
-    double dx, dy;
-  };
-  Edge edges[6];
-  int m = 0;
-  int32_t top = p[0].y, bottom = p[0].y;
-  for (int i = 0; i < 6; ++i) {
-    CanvasPoint a = p[i], b = p[i == 5 ? 0 : i + 1];
-    top = std::min(top, a.y);
-    bottom = std::max(bottom, a.y);
-    if (a.y == b.y) continue;
-    if (a.y > b.y) std::swap(a, b);
-    edges[m++] = Edge{a.x, a.y, b.y, static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y)};
-  }
-  const int32_t firstRow = std::max(top, 0);
-  const int32_t lastRow = std::min(bottom - 1, height - 1);
-  for (int32_t y = firstRow; y <= lastRow; ++y) {
-    const double yc = y + 0.5;
-    double xs[6];
-    int n = 0;
-    for (int k = 0; k < m; ++k) {
-      const Edge& e = edges[k];
-      if (yc < e.ay || yc >= e.by) continue;
-      const double x = e.ax + (yc - e.ay) * e.dx / e.dy;
-      // Kept in order as they come (an insertion sort of at most six).
-      int at = n++;
-      while (at > 0 && xs[at - 1] > x) {
-        xs[at] = xs[at - 1];
-        --at;
-      }
-      xs[at] = x;
-    }
-    for (int k = 0; k + 1 < n; k += 2) {
-      const int32_t x0 = std::max<int32_t>(0, static_cast<int32_t>(std::ceil(xs[k] - 0.5)));
-      const int32_t x1 = std::min<int32_t>(width, static_cast<int32_t>(std::ceil(xs[k + 1] - 0.5)));
-      if (x0 < x1) out.push_back(CanvasSpan{y, x0, x1});
-    }
-  }
-}
-
 // A stretch's runs onto the image (of the size they were made for).
 void CopyRuns(StudyCanvas& canvas, const PolarRadial& r, const PolarStretch& stretch, RasterMode mode) {
   if (stretch.runCount == 0) return;
@@ -340,7 +294,7 @@ void RasterisePolarCells(const PolarPlan& plan, PolarRadial& r) {
   const auto painted = [](const PolarCell& c) { return (c.flags & (Drawn | Paint)) == (Drawn | Paint); };
   for (PolarCell& cell : r.cells) {
     cell.spanFirst = static_cast<uint32_t>(r.spans.size());
-    if (painted(cell)) RasteriseCell(cell.p, plan.imageWidth, plan.imageHeight, r.spans);
+    if (painted(cell)) RasterisePolygon(cell.p, 6, plan.imageWidth, plan.imageHeight, r.spans);
     cell.spanCount = static_cast<uint32_t>(r.spans.size()) - cell.spanFirst;
   }
 
