@@ -316,12 +316,6 @@ T At(const std::vector<T>& v, int16_t u, T fallback) {
 }  // namespace
 
 void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
-                           const pictures::SignalGrid& bestUnit, const QString& jobText) {
-  core::JobControlSink sink;
-  WriteCombinedDataFile(plan, request, combined, bestUnit, jobText, sink);
-}
-
-void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request, const pictures::SignalGrid& combined,
                            const pictures::SignalGrid& bestUnit, const QString& jobText, core::JobSink& sink) {
   network::NetworkStateRecord& net = network::NetworkState();
   const QString initial = net.StudyDataFileName.isEmpty() ? core::ResolveText(kDataFileName) + QStringLiteral(".txt")

@@ -206,10 +206,6 @@ struct CombinedHooks {
 void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
                            const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
                            const QString& jobText, core::JobSink& sink);
-// The same on the program's job control (JobControlSink), for the dialog.
-void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& request,
-                           const pictures::SignalGrid& combined, const pictures::SignalGrid& bestUnit,
-                           const QString& jobText);
 
 // The study on a picture of the set: every unit's cells (each unit starting
 // again from the committed image), the final pass, the legend and the units'

@@ -87,7 +87,7 @@ int16_t BuildUnitProfile(int16_t a, int16_t b);
 struct ProfileStateRecord;
 struct ProfileSampling {
   float clutter[16] = {};  // land-cover height of each class, m
-  void (*sample)(const profilerows::SampleLine&, int32_t, const float*, double*, uint8_t*, float&, float&) = nullptr;
+  profilerows::ProfileFunction sample = nullptr;  // the processor's form of the sampling loop
 };
 ProfileSampling ProfileSamplingNow();
 int16_t BuildProfileBetweenInto(ProfileStateRecord& profile, float longitudeA, float latitudeA, float longitudeB,

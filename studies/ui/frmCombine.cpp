@@ -920,7 +920,10 @@ CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
     if (savePictures) SaveCurrentPicture(folder + QStringLiteral("Combined.") + extension);
     if (result.areaKm2 > 0) {
       AppendCoverageLog(CombinedCoverageLogText(result.areaKm2, CurrentPictureCaption()));
-      if (ran) WriteCombinedDataFile(*ran, request, result.combined, result.bestUnit, core::JobStatusText(11));
+      if (ran) {
+        core::JobControlSink sink;  // the data file is a job of the program's own
+        WriteCombinedDataFile(*ran, request, result.combined, result.bestUnit, core::JobStatusText(11), sink);
+      }
     }
     if (pictures::Picture* picture = pictures::Pictures().Current()) picture->PicIsNew = true;
   };
