@@ -74,7 +74,7 @@ void ReportConnectionFailure(bool errorBox, core::JobSink& sink) {
   } else {
     sink.Status(FailureText());
     sink.Pump();
-    core::CurrentJobUi().Sleep(1000);
+    sink.Sleep(1000);
   }
 }
 
@@ -90,7 +90,7 @@ bool ReportLimitReached(platform::TransferLimit limit, bool errorBox, core::JobS
   } else {
     sink.Status(text);
     sink.Pump();
-    core::CurrentJobUi().Sleep(1000);
+    sink.Sleep(1000);
   }
   return true;
 }
@@ -105,7 +105,7 @@ void ReportReadFailure(bool errorBox, core::JobSink& sink) {
   } else {
     sink.Status(FailureText());
     sink.Pump();
-    core::CurrentJobUi().Sleep(1000);
+    sink.Sleep(1000);
   }
 }
 
