@@ -15,6 +15,7 @@
 #include "apps/zvwirn/composition.h"
 #include "bench/benchsupport.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "overlays/greyscale.h"
@@ -77,7 +78,8 @@ void BM_GreyCommandToKeepQuestion(benchmark::State& state) {
     core::ResetJobControl();
     const int before = questions;
     const Clock::time_point start = Clock::now();
-    overlays::GreyActivePicture();
+    core::JobControlSink sink;
+    overlays::GreyActivePicture(sink);
     if (questions != before + 1) return state.SkipWithError("the keep question was not asked");
     state.SetIterationTime(std::chrono::duration<double>(asked - start).count());
   }

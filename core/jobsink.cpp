@@ -25,6 +25,8 @@ void JobControlSink::WaitIfPaused() { core::WaitIfPaused(false); }
 bool JobControlSink::Stopped() const { return JobState() == 0; }
 void JobControlSink::Stop() { JobState() = 0; }
 void JobControlSink::GoOn() { JobState() = 1; }
+bool JobControlSink::SlowMotion() const { return JobControl().SlowFlag != 0; }
+void JobControlSink::Sleep(int32_t milliseconds) { CurrentJobUi().Sleep(milliseconds); }
 void JobControlSink::Status(const QString& text) { SetStatusText(text); }
 int32_t JobControlSink::Message(const QString& prompt, int32_t style) { return ShowMessage(prompt, style); }
 

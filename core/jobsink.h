@@ -45,6 +45,12 @@ class JobSink {
   // The job counts as going on again (not stopped), so that End reports it
   // completed: a step that finished its work says so before the job ends.
   virtual void GoOn() {}
+  // Slow motion is on (the user's toggle while a job runs): a job that can
+  // show its steps one at a time does so.
+  virtual bool SlowMotion() const { return false; }
+  // A wait meant for a person watching (a failure left on the status line a
+  // moment); a sink nobody watches does not wait.
+  virtual void Sleep(int32_t /*milliseconds*/) {}
   // A text for the status line.
   virtual void Status(const QString& text) = 0;
   // A message (resolved text) with a message-box style; the pressed button.
@@ -70,6 +76,9 @@ class JobControlSink : public JobSink {
   void Stop() override;
   // JobState 1.
   void GoOn() override;
+  // SlowFlag, and the window's sleep.
+  bool SlowMotion() const override;
+  void Sleep(int32_t milliseconds) override;
   void Status(const QString& text) override;
   int32_t Message(const QString& prompt, int32_t style) override;
 };

@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QStandardPaths>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -216,9 +216,9 @@ int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringLi
 }
 
 namespace {
-void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QString>& visited) {
-  CurrentJobUi().PumpEvents();
-  if (JobState() <= 0) return;
+void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QString>& visited, JobSink& sink) {
+  sink.Pump();
+  if (sink.Stopped()) return;
   QString prefix = folder;
   if (!prefix.endsWith(QLatin1Char('\\')) && !prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
   const QDir dir(FolderNoCase(Normalise(prefix)));
@@ -229,7 +229,7 @@ void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QStrin
   visited.insert(canonical);
   QStringList subfolders;
   QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System);
-  while (it.hasNext() && JobState() > 0) {
+  while (it.hasNext() && !sink.Stopped()) {
     it.next();
     const QString name = it.fileName();
     if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.'))
@@ -238,15 +238,15 @@ void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QStrin
       subfolders << name;
   }
   for (const QString& sub : subfolders) {
-    if (JobState() <= 0) return;
-    ListFilesRecursiveIn(prefix + sub, names, visited);
+    if (sink.Stopped()) return;
+    ListFilesRecursiveIn(prefix + sub, names, visited, sink);
   }
 }
 }  // namespace
 
-int32_t ListFilesRecursive(const QString& folder, QStringList& names) {
+int32_t ListFilesRecursive(const QString& folder, QStringList& names, JobSink& sink) {
   QSet<QString> visited;
-  ListFilesRecursiveIn(folder, names, visited);
+  ListFilesRecursiveIn(folder, names, visited, sink);
   return 0;
 }
 

@@ -9,6 +9,8 @@
 
 namespace core {
 
+class JobSink;
+
 // The path with every '\' turned into '/', as the file system wants it.
 QString Normalise(const QString& path);
 
@@ -66,9 +68,8 @@ int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringLi
 
 // Appends to names the path of every entry with a three-letter extension in
 // the folder tree, folder by folder, and stops early (at any depth) when the
-// running job is stopped (JobState 0 or less). Pumps events once a folder.
-// Always returns 0.
-int32_t ListFilesRecursive(const QString& folder, QStringList& names);
+// sink's job is stopped. Pumps the sink once a folder. Always returns 0.
+int32_t ListFilesRecursive(const QString& folder, QStringList& names, JobSink& sink);
 
 // The folder of the running executable.
 QString ProgramFolder();

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -207,16 +208,7 @@ TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {
   EXPECT_EQ(untouched, (QStringList{"x", "y"}));
 }
 
-class ListFilesRecursiveTest : public ::testing::Test {
- protected:
-  void SetUp() override { core::ResetJobControl(); }
-  void TearDown() override {
-    core::SetJobUi(nullptr);
-    core::ResetJobControl();
-  }
-};
-
-TEST_F(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
+TEST(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   QTemporaryDir dir;
   QDir root(dir.path());
   root.mkpath("one/two");
@@ -227,39 +219,39 @@ TEST_F(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   Touch(dir.filePath("one/long.tiff"));  // four-letter extension: not a file here
   QStringList names{"element0"};
 
-  core::JobState() = 0;  // no job: returns at once
-  EXPECT_EQ(core::ListFilesRecursive(dir.path(), names), 0);
+  core::QuietJobSink stopped;
+  stopped.Stop();  // a stopped job: returns at once
+  EXPECT_EQ(core::ListFilesRecursive(dir.path(), names, stopped), 0);
   EXPECT_EQ(names, QStringList{"element0"});
 
-  core::JobState() = 17;
-  core::ListFilesRecursive(dir.path(), names);
+  // The sink's job alone counts: the program's job control is idle here.
+  core::ResetJobControl();
+  core::QuietJobSink sink;
+  core::ListFilesRecursive(dir.path(), names, sink);
   QStringList found = names.mid(1);
   found.sort();
   EXPECT_EQ(found, (QStringList{dir.path() + "/one/a.bil", dir.path() + "/one/two/b.hdr", dir.path() + "/top.bil"}));
   EXPECT_EQ(names[0], "element0");
 
   // Stopping the job while the walk pumps events ends it at any depth.
-  struct StopAfter : core::JobUi {
-    int pumps = 0;
-    void PumpEvents() override {
-      if (++pumps == 2) core::JobState() = 0;
+  struct StopAfter : core::QuietJobSink {
+    void Pump() override {
+      if (++pumps == 2) Stop();
     }
   } stopper;
-  core::SetJobUi(&stopper);
-  core::JobState() = 17;
   QStringList partial;
-  core::ListFilesRecursive(dir.path(), partial);
+  core::ListFilesRecursive(dir.path(), partial, stopper);
   EXPECT_LT(partial.size(), 3);
 }
 
-TEST_F(ListFilesRecursiveTest, ALinkBackUpTheTreeDoesNotLoopForever) {
+TEST(ListFilesRecursiveTest, ALinkBackUpTheTreeDoesNotLoopForever) {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("sub");
   Touch(dir.filePath("sub/x.bil"));
   ASSERT_TRUE(QFile::link(dir.path(), dir.filePath("sub/loop")));
-  core::JobState() = 17;
+  core::QuietJobSink sink;
   QStringList names;
-  core::ListFilesRecursive(dir.path(), names);
+  core::ListFilesRecursive(dir.path(), names, sink);
   EXPECT_EQ(names, QStringList{dir.path() + "/sub/x.bil"});
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "imagery/mergetarget.h"
@@ -95,7 +97,11 @@ class MergeSink : public core::QuietJobSink {
   void PartDone() override {
     if (++partsDone == stopAtPart) stopped = true;
   }
+  bool SlowMotion() const override { return slow; }
+  void Sleep(int32_t milliseconds) override { slept.push_back(milliseconds); }
   int stopAtPump = 0, stopAtPart = 0;
+  bool slow = false;
+  std::vector<int32_t> slept;
 };
 
 inline uint32_t Bgr(uint8_t b, uint8_t g, uint8_t r) { return uint32_t(r) << 16 | uint32_t(g) << 8 | b; }

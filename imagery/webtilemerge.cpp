@@ -327,7 +327,6 @@ bool PassesStoreTest(StoreTest test, int64_t bytes, bool isPng, bool isJpeg) {
 
 void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetcher& fetcher,
                    core::JobSink& sink) {
-  core::JobUi& ui = core::CurrentJobUi();
   sink.Pump();
   const geodesy::PictureFrame frame = target.Frame();
   if (frame.Pictype > geodesy::kQuadPicture) return;
@@ -377,14 +376,14 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     Fetchers pool(cells, fetcher, request, temp.path());
     for (size_t i = 0; i < cells.size() && !ended; ++i) {
       Cell& c = cells[i];
-      const bool slow = core::JobControl().SlowFlag != 0;
+      const bool slow = sink.SlowMotion();
       pool.SetSlow(slow);
       bool ready = !c.tile.Key.isEmpty();
       if (ready && !c.cached) {
         // (f) The fetch, or its result.
         QString prefix;
         if (slow) {
-          core::CurrentJobUi().Sleep(500);
+          sink.Sleep(500);
           prefix = QStringLiteral("[S]");
         }
         sink.Status(prefix + c.tile.FileName + terrain::GetDownloadStatusText());
@@ -400,7 +399,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           if (c.fetched.result == 0) {
             sink.Status(terrain::DownloadFailureText());
             sink.Pump();
-            ui.Sleep(1000);
+            sink.Sleep(1000);
             ended = true;
             break;
           }

@@ -205,6 +205,22 @@ TEST_F(WebTileMergeTest, OneAndSixFetchersGiveTheSamePixelsAndCache) {
   EXPECT_EQ(CacheFiles(), cacheSix);
 }
 
+// Slow motion, the sink's: each tile fetched is named with "[S]" in front
+// after a half-second wait; the pixels are those of a normal run.
+TEST_F(WebTileMergeTest, SlowMotionNamesEachFetchAfterAWait) {
+  const FakeMergeTarget normal = Merge(Request(kOpenStreetMap, 1, 6));
+  EXPECT_TRUE(sink_.slept.empty());
+  EXPECT_EQ(StatusesWith(QStringLiteral("[S]")), 0);
+  QDir(cache_).removeRecursively();
+  QDir().mkpath(cache_);
+  sink_ = testing::MergeSink();
+  sink_.slow = true;
+  const FakeMergeTarget slow = Merge(Request(kOpenStreetMap, 1, 6));
+  EXPECT_EQ(slow.box, normal.box);
+  EXPECT_EQ(sink_.slept, std::vector<int32_t>(20, 500));  // 4 x 5 cells, none cached
+  EXPECT_EQ(StatusesWith(QStringLiteral("[S]")), 20);
+}
+
 TEST_F(WebTileMergeTest, FlatCacheFilesMoveOnlyWhenTheirNameIsTheWholeKey) {
   // A flat aerial tile (quadkey name) moves into the tree and is not fetched;
   // a flat OpenStreetMap tile (row name only) is left alone and the cell fetched.

@@ -402,19 +402,19 @@ bool AssignAprsStation(const QString& stationName, int16_t unit) {
 
 QString AprsLogPath() { return core::ProgramFolder() + QStringLiteral("/APRS_log.txt"); }
 
-void ReplayAprsLog(const QString& path) {
+void ReplayAprsLog(const QString& path, core::JobSink& sink) {
   constexpr qint64 kMaxLine = 4096;
-  core::BeginJob(20);
+  sink.Begin(20);
   pictures::ClearPictureOverlays();
   QFile file(path);
   // Only a regular file: a pipe or a device named here would hold the job in
   // its open or never end. A missing file ends the job without a word.
   QString why;
   const bool opened = core::OpenRegularFile(file, path, &why);
-  if (!opened && QFileInfo::exists(path)) core::ShowMessage(why, core::vbExclamation);
+  if (!opened && QFileInfo::exists(path)) sink.Message(why, core::vbExclamation);
   if (opened) {
     AprsStateRecord& a = AprsState();
-    while (!file.atEnd() && core::JobState() != 0) {
+    while (!file.atEnd() && !sink.Stopped()) {
       QByteArray bytes = file.readLine(kMaxLine + 1);
       if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
         while (!file.atEnd() && !file.readLine(kMaxLine + 1).endsWith('\n')) {
@@ -442,7 +442,7 @@ void ReplayAprsLog(const QString& path) {
     }
     file.close();
   }
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace livepos

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "livepos/aprs.h"
 #include "livepos/aprsstations.h"
 
@@ -90,10 +91,10 @@ bool AssignAprsStation(const QString& stationName, int16_t unit);
 // APRS_log.txt in the program folder.
 QString AprsLogPath();
 
-// Replays an APRS log as long job 20: each line of more than 3 fields moves
+// Replays an APRS log as job 20 of the sink: each line of more than 3 fields moves
 // the unit named after its source, or one taken over by the next-slot rule,
 // when the position is on the map or a server filter is set. Locked units
 // stay; Stop ends it.
-void ReplayAprsLog(const QString& path);
+void ReplayAprsLog(const QString& path, core::JobSink& sink);
 
 }  // namespace livepos

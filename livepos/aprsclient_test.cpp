@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
@@ -356,6 +357,7 @@ TEST_F(AprsClient, AnAgwEngineFeedDrawsHopCirclesAndLinks) {
 }
 
 TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
+  core::JobControlSink job;
   const QString path = QDir(dir.path()).filePath("APRS_log.txt");
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -364,7 +366,7 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
           "SHORT\t12:00:02\t47.7\r\n"
           "COMMA\t12:00:03\t47,25\t9,75\t26\r\n");
   f.close();
-  ReplayAprsLog(path);
+  ReplayAprsLog(path, job);
   EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
   EXPECT_FLOAT_EQ(Unit(10).Latitude, 47.5f);
   EXPECT_EQ(Unit(11).Name.trimmed(), "COMMA");
@@ -373,13 +375,14 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   EXPECT_FLOAT_EQ(Unit(5).Latitude, 47.1f);  // locked
   EXPECT_EQ(core::JobState(), 0);
   // Replayed again: the same units move, no new ones are taken.
-  ReplayAprsLog(path);
+  ReplayAprsLog(path, job);
   EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
 }
 
 // A pipe named as the log is refused with a message naming it, instead of
 // holding the job in its open.
 TEST_F(AprsClient, TheReplayRefusesAPipeNamingIt) {
+  core::JobControlSink job;
   const QString pipe = QDir(dir.path()).filePath("pipe.txt");
   ASSERT_TRUE(testsupport::MakePipe(pipe));
   QStringList messages;
@@ -387,7 +390,7 @@ TEST_F(AprsClient, TheReplayRefusesAPipeNamingIt) {
     messages << text;
     return 1;
   });
-  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayAprsLog(pipe); }));
+  EXPECT_TRUE(testsupport::RunsPastPipe(pipe, [&] { ReplayAprsLog(pipe, job); }));
   core::SetMessageSink(previous);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();

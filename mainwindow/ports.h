@@ -18,8 +18,8 @@ struct Ports {
   core::Port<void(const QImage& icon)> AddUnitIcon{"mainwindow.AddUnitIcon"};
   // The clean-up's offer to save the project before the child windows close:
   // the save-files window when the map or the project changed or a picture
-  // (not the world map) is new. It sets JobState to 0 when the user cancelled.
-  core::Port<void()> OfferProjectSave{"mainwindow.OfferProjectSave"};
+  // (not the world map) is new. True when the user cancelled.
+  core::Port<bool()> OfferProjectSave{"mainwindow.OfferProjectSave"};
   // The path of the open network project (a recent file equal to it is not
   // opened again).
   core::Port<QString()> NetworkFileName{"mainwindow.NetworkFileName"};

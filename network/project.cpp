@@ -260,7 +260,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   Busy(false);
 }
 
-void SaveNetworkFile(const QString& path) {
+bool SaveNetworkFile(const QString& path) {
   NetworkStateRecord& s = NetworkState();
   const QString ending = path.right(4).toLower();
   QString error;
@@ -278,10 +278,7 @@ void SaveNetworkFile(const QString& path) {
     QString separator = NetworkPorts().AskCsvSeparator
                             ? NetworkPorts().AskCsvSeparator()
                             : NetworkSetting("NetSaveType");
-    if (separator.isEmpty()) {
-      core::JobState() = 0;
-      return;
-    }
+    if (separator.isEmpty()) return false;
     Busy(true);
     Pump();
     done = WriteCsvSet(c, path, separator == QLatin1String(";") ? u';' : u',', Title(), &error);
@@ -302,6 +299,7 @@ void SaveNetworkFile(const QString& path) {
   } else {
     core::ShowMessage(core::ResolveText(kTextCannotSave) + path, core::vbExclamation);
   }
+  return done;
 }
 
 }  // namespace network

@@ -24,8 +24,10 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
 void OpenNetworkFile(const QString& path, bool closeOpenProject = false);
 
 // Saves the project as a ".net" file or a ".csv" set (after asking for the
-// separator); every file goes through a temporary file and a rename.
-void SaveNetworkFile(const QString& path);
+// separator); every file goes through a temporary file and a rename. True
+// when it was written; false when the separator question was cancelled, the
+// ending is neither or the write failed (said in a message).
+bool SaveNetworkFile(const QString& path);
 
 // The provisional map area around the placed units (centre and size in km)
 // for a screen of the given pixels; false when no unit is placed.

@@ -100,7 +100,7 @@ TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
   pictures::Pictures().Add().filename = QStringLiteral("Pics/Map One.PNG");
   pictures::Pictures().Add();
   const QString path = Path(QStringLiteral("Net1.NET"));
-  SaveNetworkFile(path);
+  EXPECT_TRUE(SaveNetworkFile(path));
   EXPECT_EQ(NetworkState().ProjectFileName, path);
   EXPECT_TRUE(core::JobControl().StatusText.endsWith(QString::fromUtf8("Net1.NET \u00A0ذخیره شده است")))
       << core::JobControl().StatusText.toStdString();
@@ -126,7 +126,7 @@ TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
 TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
   const QString path = Path(QStringLiteral("Set.csv"));
-  SaveNetworkFile(path);
+  EXPECT_TRUE(SaveNetworkFile(path));
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
   EXPECT_TRUE(core::JobControl().StatusText.endsWith(QString::fromUtf8("ذخیره شده است")));
   NetworkStateRecord& s = NetworkState();
@@ -141,13 +141,13 @@ TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   EXPECT_EQ(Snapshot(), saved);
 
   NetworkPorts().AskCsvSeparator = [] { return QString(); };  // cancelled
-  SaveNetworkFile(Path(QStringLiteral("other.csv")));
+  EXPECT_FALSE(SaveNetworkFile(Path(QStringLiteral("other.csv"))));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("other.csv"))));
   EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {
-  SaveNetworkFile(Path(QStringLiteral("net1.txt")));
+  EXPECT_FALSE(SaveNetworkFile(Path(QStringLiteral("net1.txt"))));
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].endsWith(Path(QStringLiteral("net1.txt"))));
   EXPECT_EQ(styles_[0], core::vbExclamation);

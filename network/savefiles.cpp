@@ -100,8 +100,9 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
     if (f.isEmpty()) return false;
   }
   if (networkPath.isEmpty()) return false;
-  if (a.SaveNetwork) core::RunGuarded([&] { a.SaveNetwork(networkPath); });
-  return true;
+  bool written = false;
+  if (a.SaveNetwork) core::RunGuarded([&] { written = a.SaveNetwork(networkPath); });
+  return written;
 }
 
 }  // namespace network

@@ -45,7 +45,10 @@ class SaveFilesTest : public ::testing::Test {
     };
     a.SaveMap = [this](const QString& f) { log << QStringLiteral("save map ") + f; };
     a.SavePicGo = [this](pictures::Picture*, const QString& f) { log << QStringLiteral("save picture ") + f; };
-    a.SaveNetwork = [this](const QString& f) { log << QStringLiteral("save net ") + f; };
+    a.SaveNetwork = [this](const QString& f) {
+      log << QStringLiteral("save net ") + f;
+      return networkWritten;
+    };
     a.currentFolder = QStringLiteral("/current");
     return a;
   }
@@ -53,6 +56,7 @@ class SaveFilesTest : public ::testing::Test {
   QTemporaryDir dir_;
   QStringList log;
   QMap<QString, QString> answers;
+  bool networkWritten = true;
 };
 
 TEST_F(SaveFilesTest, TickRules) {
@@ -179,6 +183,16 @@ TEST_F(SaveFilesTest, CancelAtTheMapsDialogSavesNothingMore) {
   log.clear();
   rows[1].ticked = rows[2].ticked = false;
   EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
+}
+
+// A network file that was not written (its separator question cancelled,
+// or the write failed) is the caller's cancel: closing the program over it
+// would lose the project.
+TEST_F(SaveFilesTest, ANetworkFileNotWrittenIsACancel) {
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {});
+  networkWritten = false;
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
   EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
 }
 

@@ -60,7 +60,7 @@ class EffectThreadsTest : public ::testing::Test {
         [&](const core::PixelArray& p) { written.push_back(p); });
     ColourElevationBand(100, 300, 0x3366CC, ProgramJob());
     DrawContours(37, 0x102030, true, true, ProgramJob());
-    GreyScalePicture();
+    GreyScalePicture(ProgramJob());
     ShadeRequest q;
     q.elevation = 12, q.reduction = 40, q.light = 300, q.sizeKm = 6;
     RunShading(&picture.record, grid, q, ProgramJob());

@@ -1,6 +1,6 @@
 #include "overlays/greyscale.h"
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/texts.h"
 #include "overlays/effectframe.h"
 #include "overlays/effectrows.h"
@@ -17,45 +17,40 @@ void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow) 
   for (int32_t r = firstRow; r <= lastRow; ++r) grey(pixels.Row(r), pixels.width());
 }
 
-void GreyScalePicture() {
+void GreyScalePicture(core::JobSink& sink) {
   pictures::Picture* picture = pictures::Pictures().Current();
   // Kept alive while the job pumps events, should its window close.
   const std::shared_ptr<pictures::Picture> hold = pictures::Pictures().Hold(picture);
-  core::BeginJob(15);
-  core::JobControl().ProgressMaximum = picture ? float(picture->Height()) : 0;
-  core::CurrentJobUi().PumpEvents();
+  sink.Begin(15);
+  sink.SetMaximum(picture ? float(picture->Height()) : 0);
+  sink.Pump();
   core::PixelArray pixels;
   int32_t reached = 0;
   if (!picture || !CommittedPixels(*picture, pixels) || pixels.empty()) {
-    core::JobState() = 0;
+    sink.Stop();
   } else {
     // Rows are greyed on the study threads; pause, events and Stop on this one.
     const bool done = ForEachRow(1, pixels.height(), 0, [&](int32_t r) { GreyPixelRows(pixels, r, r); }, [&](int32_t r) {
       reached = r;
-      core::WaitIfPaused(false);
-      if (r % 32 == 0) {
-        core::CurrentJobUi().PumpEvents();
-        core::SetProgress(float(r));
-        if (core::JobState() == 0) return false;
-      }
-      return true;
+      sink.WaitIfPaused();
+      return r % 32 != 0 || sink.ShowProgress(float(r));
     });
-    if (!done) core::JobState() = 0;  // stopped, or a row failed: nothing is written back
-    if (core::JobState() > 0) core::SetProgress(float(pixels.height() + 1));
+    if (!done) sink.Stop();  // stopped, or a row failed: nothing is written back
+    if (!sink.Stopped()) sink.ShowProgress(float(pixels.height() + 1));
   }
-  if (core::JobState() > 0) {
+  if (!sink.Stopped()) {
     ShowPixels(*picture, pixels);
-    core::ReportJobProgress(reached);
+    sink.Progress(reached);
     if (AskKeep(picture, core::ResolveText(kGreyPage))) picture->Mapmode = 0;
   }
-  core::EndJob();
+  sink.End();
 }
 
-void GreyActivePicture() {
+void GreyActivePicture(core::JobSink& sink) {
   pictures::PictureSet& set = pictures::Pictures();
   if (!set.Active()) return;
   set.SetCurrent(set.Active());
-  GreyScalePicture();
+  GreyScalePicture(sink);
 }
 
 }  // namespace overlays

@@ -3,6 +3,7 @@
 // mean of its three channels, and the result goes to the keep question.
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 
 namespace overlays {
@@ -12,16 +13,16 @@ namespace overlays {
 // fourth byte stays.
 void GreyPixelRows(core::PixelArray& pixels, int32_t firstRow, int32_t lastRow);
 
-// The effect on the current picture (job 15): its committed image greyed
+// The effect on the current picture, as job 15 of the sink: its committed image greyed
 // row by row (pause honoured after every row, events, progress and Stop
 // every 32 rows), written back and offered to keep; a map picture whose grey
 // image was kept in it gets the grey map style (Mapmode 0). Nothing is
-// written back after a Stop or when the image cannot be read. EndJob on
+// written back after a Stop or when the image cannot be read. End on
 // every path.
-void GreyScalePicture();
+void GreyScalePicture(core::JobSink& sink);
 
 // mnuGrey, and the map builder after an extraction: the active picture
 // window becomes the current picture and is greyed; nothing without one.
-void GreyActivePicture();
+void GreyActivePicture(core::JobSink& sink);
 
 }  // namespace overlays

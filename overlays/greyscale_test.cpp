@@ -29,6 +29,7 @@ class GreyScaleTest : public ::testing::Test {
 
   testing::AnnotationStandIn picture{8, 64, 9, 48, 10, 47};
   testing::BoundOverlays ports{&picture};
+  core::JobControlSink job;
   core::PixelArray image, written;
   bool readable = true;
   int writes = 0;
@@ -72,7 +73,7 @@ TEST_F(GreyScaleTest, AKeptGreyPictureTakesTheGreyMapStyle) {
       ports.asked.push_back(what);
       return keep;
     };
-    GreyScalePicture();
+    GreyScalePicture(job);
     ASSERT_EQ(written.width(), 8);
     EXPECT_EQ(written.At(8, 64), 0x00555555u);
     EXPECT_EQ(ports.asked.size(), 1u);
@@ -85,10 +86,10 @@ TEST_F(GreyScaleTest, StopOrAnUnreadableImageWritesNothingBack) {
   Fill(8, 64, 0x00FF0000u);
   {
     testing::StoppingJobUi stop(2);  // the pump at row 32
-    GreyScalePicture();
+    GreyScalePicture(job);
   }
   readable = false;
-  GreyScalePicture();
+  GreyScalePicture(job);
   EXPECT_EQ(writes, 0);
   EXPECT_TRUE(ports.asked.empty());
   EXPECT_EQ(mapmode, 5);
@@ -98,7 +99,7 @@ TEST_F(GreyScaleTest, StopOrAnUnreadableImageWritesNothingBack) {
 TEST_F(GreyScaleTest, OnlyAPictureWindowIsGreyed) {
   Fill(8, 64, 0x00FF0000u);
   pictures::Pictures().SetActive(nullptr);  // another kind of window is active
-  GreyActivePicture();
+  GreyActivePicture(job);
   EXPECT_EQ(writes, 0);
   EXPECT_EQ(core::JobState(), 0);
 }
@@ -108,6 +109,7 @@ TEST_F(GreyScaleTest, OnlyAPictureWindowIsGreyed) {
 // committed image and the map style stay.
 TEST(GreyScaleOnThePictureSet, TheActivePictureIsGreyedWithNoWindow) {
   core::ResetJobControl();
+  core::JobControlSink job;
   geodesy::PictureFrame frame;
   frame.Pictype = geodesy::kMapPicture;
   frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10;
@@ -120,7 +122,7 @@ TEST(GreyScaleOnThePictureSet, TheActivePictureIsGreyedWithNoWindow) {
   picture.Mapmode = 5;
   set.SetCurrent(nullptr);
   set.SetActive(&picture);
-  GreyActivePicture();
+  GreyActivePicture(job);
   EXPECT_EQ(set.Current(), &picture);
   EXPECT_EQ(picture.image.pixel(3, 40), qRgb(85, 85, 85));
   QImage committed;

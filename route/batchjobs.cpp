@@ -75,6 +75,7 @@ class WhereSink : public core::JobSink {
   void Begin(int16_t kind) override { to_.Begin(kind); }
   void End() override { to_.End(); }
   void SetMaximum(float maximum) override { to_.SetMaximum(maximum); }
+  float Maximum() const override { return to_.Maximum(); }
   void SetParts(int32_t count) override { to_.SetParts(count); }
   void PartDone() override { to_.PartDone(); }
   bool Progress(int32_t count) override { return to_.Progress(count); }
@@ -83,6 +84,9 @@ class WhereSink : public core::JobSink {
   void WaitIfPaused() override { to_.WaitIfPaused(); }
   bool Stopped() const override { return to_.Stopped(); }
   void Stop() override { to_.Stop(); }
+  void GoOn() override { to_.GoOn(); }
+  bool SlowMotion() const override { return to_.SlowMotion(); }
+  void Sleep(int32_t milliseconds) override { to_.Sleep(milliseconds); }
   void Status(const QString& text) override { to_.Status(text); }
   int32_t Message(const QString& prompt, int32_t style) override { return to_.Message(where_() + prompt, style); }
 

@@ -71,6 +71,7 @@ class StandardErrorJobSink : public core::JobSink {
   void WaitIfPaused() override {}
   bool Stopped() const override { return stopped_; }
   void Stop() override { stopped_ = true; }
+  void GoOn() override { stopped_ = false; }
   void Status(const QString&) override {}
   int32_t Message(const QString& prompt, int32_t style) override;
 

@@ -24,8 +24,8 @@ struct Ports {
   core::Port<void()> RebuildColorThresholds{"terrain.RebuildColorThresholds"};
   // Draws the new map into a picture window after an extraction.
   core::Port<void(const QString& pictureFile)> DrawMapPicture{"terrain.DrawMapPicture"};
-  // Greys the active picture (the extraction's grey-page option).
-  core::Port<void()> GreyActivePicture{"terrain.GreyActivePicture"};
+  // Greys the active picture (the extraction's grey-page option), a job of the sink.
+  core::Port<void(core::JobSink& sink)> GreyActivePicture{"terrain.GreyActivePicture"};
   // Rewrites a downloaded PNG that arrived under a .jpg name as a 24-bit JPEG; false when it could not.
   core::Port<bool(const QString& source, const QString& target)> ConvertImage{"terrain.ConvertImage"};
   // The 50 x 50 pixels of the active picture window centred on the cursor,

@@ -5,6 +5,8 @@
 
 namespace zvwirn {
 
-void BindOverlayPorts() { terrain::TerrainPorts().GreyActivePicture = [] { overlays::GreyActivePicture(); }; }
+void BindOverlayPorts() {
+  terrain::TerrainPorts().GreyActivePicture = [](core::JobSink& sink) { overlays::GreyActivePicture(sink); };
+}
 
 }  // namespace zvwirn

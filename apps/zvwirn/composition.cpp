@@ -384,7 +384,7 @@ void BindProjectDialogs(frmMain& main) {
   n.SavePicGo = [](pictures::Picture& picture, const QString& path) {
     pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
   };
-  mainwindow::MainWindowPorts().OfferProjectSave = [w] { network::OfferProjectSave(w.data()); };
+  mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
   // A map loaded or saved under a name becomes the project's map.
   terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/settings.h"
@@ -154,7 +155,10 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   connect(List2, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { List2_ItemCheck(List2->row(item)); });
 
   ConnectAprsServer = [] { livepos::ConnectAprsServer(); };
-  ReplayAprsLog = [](const QString& path) { livepos::ReplayAprsLog(path); };
+  ReplayAprsLog = [](const QString& path) {
+    core::JobControlSink sink;
+    livepos::ReplayAprsLog(path, sink);
+  };
   PickTextFile = [](QWidget* owner, const QString& initial) {
     return core::PickOpenFile(owner, initial, core::ResolveText(kTextFile), QStringLiteral("*.txt"),
                               core::TextState().ProgramTitle, QStringLiteral("txt"));

@@ -1420,14 +1420,11 @@ void frmMain::SaveSettingsOnExit() {
 bool frmMain::CleanNet() {
   menu_Click(0);
   core::CloseToolWindows({core::ToolWindow::ObjectEditor});
-  // The save offer (the project's save-files window, shown when the map or
-  // the project changed or a picture is new) reports a cancel by setting
-  // JobState to 0.
-  core::JobState() = 1;
-  RunGuarded([] { MainWindowPorts().OfferProjectSave(); });
-  const bool cancelled = core::JobState() == 0;
+  // The save offer: the project's save-files window, shown when the map or
+  // the project changed or a picture is new.
+  bool cancelled = false;
+  RunGuarded([&cancelled] { cancelled = MainWindowPorts().OfferProjectSave(); });
   if (cancelled) return true;
-  core::JobState() = 0;
   // A child window that fails to unload does not stop the others.
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
     RunGuarded([w] { w->close(); });

@@ -34,6 +34,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "mainwindow/ui/programstartup.h"
@@ -792,6 +793,26 @@ TEST_F(MainWindowStarterTest, LanguageSwitchClosesStoresAndRestarts) {
     EXPECT_EQ(m.w.isVisible(), !c.switched);
     core::StartupState().StartupFinished = 0;
   }
+}
+
+// The project's clean-up closes the child windows unless the save offer was
+// cancelled; the offer's answer is the only thing it reads.
+TEST_F(MainWindowStarterTest, CleanUpKeepsTheWindowsWhenTheSaveOfferIsCancelled) {
+  OpenMainWindow m(RegisterCommands);
+  for (const bool cancel : {true, false}) {
+    m.w.mdiArea->addSubWindow(new QWidget)->show();
+    int offers = 0;
+    MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return cancel;
+    };
+    core::JobState() = 0;
+    EXPECT_EQ(m.w.CleanNet(), cancel);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !cancel) << cancel;
+    EXPECT_EQ(core::JobState(), 0);
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
 }
 
 // Opening a menu closes the object editor only while it takes points from a

@@ -94,14 +94,14 @@ void frmSaveNet::Command1_Click() {
   hide();
   bool saved = false;
   core::RunGuarded([&] { saved = SaveProjectFiles(rows, ProjectSaveActions(owner_)); });
-  if (!saved) core::JobState() = 0;
+  cancelled_ = !saved;
   done(QDialog::Accepted);
 }
 
 void frmSaveNet::Command2_Click() { done(QDialog::Rejected); }
 
 void frmSaveNet::Command3_Click() {
-  core::JobState() = 0;
+  cancelled_ = true;
   done(QDialog::Rejected);
 }
 
@@ -137,7 +137,7 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
   a.SaveMap = [](const QString& path) {
     if (terrain::SaveMapFile(path)) NetworkState().MapFileName = path;
   };
-  a.SaveNetwork = [](const QString& path) { SaveNetworkFile(path); };
+  a.SaveNetwork = [](const QString& path) { return SaveNetworkFile(path); };
   a.currentFolder = QDir::currentPath();
   return a;
 }
@@ -147,14 +147,15 @@ void ShowSaveNet(QWidget* owner) {
   dialog.exec();
 }
 
-void OfferProjectSave(QWidget* owner) {
+bool OfferProjectSave(QWidget* owner) {
   const std::vector<pictures::Picture*> open = pictures::Pictures().All();
   NetworkStateRecord& s = NetworkState();
   for (pictures::Picture* p : open)
     if (p && !pictures::IsWorldMap(*p) && p->PicIsNew) s.NetworkChanged = -1;
-  if (terrain::TerrainState().MapModified == 0 && s.NetworkChanged == 0) return;
+  if (terrain::TerrainState().MapModified == 0 && s.NetworkChanged == 0) return false;
   frmSaveNet dialog(owner, open);
   dialog.exec();
+  return dialog.Cancelled();
 }
 
 }  // namespace network

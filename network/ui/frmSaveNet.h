@@ -2,8 +2,8 @@
 // The save-files dialog: the network file, the map file and every open
 // picture but the world map, one ticked row for each that needs saving. Yes
 // saves the ticked files, asking for a name where none exists yet, and the
-// network file last; No closes; Cancel (and Escape) sets JobState to 0, as
-// does a file dialog cancelled while saving.
+// network file last; No closes; Cancel (and Escape) is the caller's cancel,
+// as is a file dialog cancelled while saving or a network file not written.
 #include <QDialog>
 #include <QString>
 
@@ -32,6 +32,8 @@ class frmSaveNet : public QDialog {
 
   // The rows as loaded (the ticks are read from List1 when saving).
   const std::vector<SaveFileRow>& Rows() const { return rows_; }
+  // Cancel or Escape was pressed, or Yes did not save everything.
+  bool Cancelled() const { return cancelled_; }
 
  public Q_SLOTS:
   void Command1_Click();
@@ -45,6 +47,7 @@ class frmSaveNet : public QDialog {
   void Form_Load(const std::vector<pictures::Picture*>& pictures);
   QWidget* owner_;
   std::vector<SaveFileRow> rows_;
+  bool cancelled_ = false;
 };
 
 // What saving asks the user and writes, from the program's own services:
@@ -57,7 +60,8 @@ void ShowSaveNet(QWidget* owner);
 
 // The main window's offer before its child windows close: a new picture
 // (the world map left out) marks the project changed; a changed map or
-// project shows the dialog. JobState 0 afterwards is the caller's cancel.
-void OfferProjectSave(QWidget* owner);
+// project shows the dialog. True when the user cancelled (the caller keeps
+// its windows open).
+bool OfferProjectSave(QWidget* owner);
 
 }  // namespace network

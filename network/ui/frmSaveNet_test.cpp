@@ -117,7 +117,6 @@ TEST_F(FrmSaveNetTest, YesSavesTheTickedFilesAndTheNetworkLast) {
   FakePicture saved(P("old.bmp"), false), fresh(P("Untitled1.bmp"), true);
   terrain::TerrainState().MapModified = -1;
   const qint64 before = Size(P("net1.map"));
-  core::JobState() = 1;
   answers = QStringList{P("fresh.bmp")};
   frmSaveNet dialog(nullptr, {&saved, &fresh});
   dialog.Command1->click();
@@ -126,7 +125,7 @@ TEST_F(FrmSaveNetTest, YesSavesTheTickedFilesAndTheNetworkLast) {
   EXPECT_GT(Size(P("net1.map")), before);
   EXPECT_GT(Size(P("net1.net")), 0);
   EXPECT_EQ(terrain::TerrainState().MapModified, 0);
-  EXPECT_EQ(core::JobState(), 1);  // the caller's value stays
+  EXPECT_FALSE(dialog.Cancelled());
   EXPECT_FALSE(dialog.isVisible());
 }
 
@@ -137,7 +136,6 @@ TEST_F(FrmSaveNetTest, NamesAskedForAndCancelAtTheMapStopsEverything) {
   QFile::remove(P("net1.map"));
   NetworkState().ProjectFileName = P("net1.net");
   FakePicture fresh(P("Untitled1.bmp"), true);
-  core::JobState() = 1;
   answers = QStringList{P("chosen.net")};  // then the map's dialog is cancelled
   frmSaveNet dialog(nullptr, {&fresh});
   EXPECT_EQ(Ticks(dialog), (std::vector<bool>{true, true, true}));
@@ -149,11 +147,10 @@ TEST_F(FrmSaveNetTest, NamesAskedForAndCancelAtTheMapStopsEverything) {
   EXPECT_TRUE(log.isEmpty());  // the picture is not reached
   EXPECT_FALSE(QFile::exists(P("chosen.net")));
   EXPECT_FALSE(QFile::exists(P("net1.map")));
-  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_TRUE(dialog.Cancelled());
 
   // Named all the way: the map is saved, the project names it, and the
   // network file comes last under its new name.
-  core::JobState() = 1;
   asked.clear();
   answers = QStringList{P("chosen.net"), P("chosen.map"), P("fresh.bmp")};
   frmSaveNet again(nullptr, {&fresh});
@@ -161,12 +158,11 @@ TEST_F(FrmSaveNetTest, NamesAskedForAndCancelAtTheMapStopsEverything) {
   EXPECT_TRUE(QFile::exists(P("chosen.map")));
   EXPECT_TRUE(QFile::exists(P("chosen.net")));
   EXPECT_EQ(NetworkState().MapFileName, P("chosen.map"));
-  EXPECT_EQ(core::JobState(), 1);
+  EXPECT_FALSE(again.Cancelled());
 }
 
-TEST_F(FrmSaveNetTest, NoKeepsTheCallersStateCancelAndEscapeSetJobStateZero) {
+TEST_F(FrmSaveNetTest, CancelAndEscapeAreTheCallersCancelNoIsNot) {
   for (int way = 0; way < 4; ++way) {
-    core::JobState() = 1;
     frmSaveNet dialog(nullptr, {});
     dialog.show();
     if (way == 0) dialog.Command2->click();
@@ -177,7 +173,8 @@ TEST_F(FrmSaveNetTest, NoKeepsTheCallersStateCancelAndEscapeSetJobStateZero) {
       QApplication::sendEvent(&dialog, &escape);
     }
     EXPECT_FALSE(dialog.isVisible()) << way;
-    EXPECT_EQ(core::JobState(), way < 2 ? 1 : 0) << way;
+    EXPECT_EQ(dialog.Cancelled(), way >= 2) << way;
+    EXPECT_EQ(core::JobState(), 0) << way;  // the program's job control is not touched
   }
   EXPECT_FALSE(QFileInfo(P("net1.net")).size() > 0);  // nothing written
 }
@@ -207,27 +204,23 @@ TEST_F(FrmSaveNetTest, OfferShowsTheDialogOnlyForAChangeOrANewPicture) {
         }
     });
   };
-  core::JobState() = 1;
   arm();
-  OfferProjectSave(nullptr);
+  EXPECT_FALSE(OfferProjectSave(nullptr));
   QApplication::processEvents();
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(NetworkState().NetworkChanged, 0);
-  EXPECT_EQ(core::JobState(), 1);
 
   pictures::Picture& fresh = open(P("Untitled1.bmp"), true);
   arm();
-  OfferProjectSave(nullptr);
+  EXPECT_TRUE(OfferProjectSave(nullptr));  // cancelled
   EXPECT_EQ(shown, 1);
   EXPECT_NE(NetworkState().NetworkChanged, 0);
-  EXPECT_EQ(core::JobState(), 0);  // cancelled
 
   pictures::Pictures().Close(&fresh);
   NetworkState().NetworkChanged = 0;
   terrain::TerrainState().MapModified = -1;
-  core::JobState() = 1;
   arm();
-  OfferProjectSave(nullptr);
+  EXPECT_TRUE(OfferProjectSave(nullptr));
   EXPECT_EQ(shown, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "overlays/ui/commands.h"
 
+#include "core/jobsink.h"
 #include "core/ui/shell.h"
 #include "overlays/greyscale.h"
 #include "overlays/ui/frmCircle.h"
@@ -15,7 +16,10 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuCircle"), [s](int) { ShowRangeRings(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuGRll"), [s](int) { ShowGridLines(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuPicScale"), [s](int) { ShowScaleBar(s->Window()); });
-  shell.RegisterCommand(QStringLiteral("mnuGrey"), [](int) { GreyActivePicture(); });
+  shell.RegisterCommand(QStringLiteral("mnuGrey"), [](int) {
+    core::JobControlSink sink;
+    GreyActivePicture(sink);
+  });
   shell.RegisterCommand(QStringLiteral("mnuStrat"), [s](int) { ShowElevationBand(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuImpTxt"), [s](int) { ImportObjectsFile(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuObject"), [s](int) { ShowObjectEditor(s->Window()); });

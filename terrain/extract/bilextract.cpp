@@ -60,7 +60,7 @@ bool ExtractBil(const QString& folderText, core::JobSink& sink) {
   sink.Begin(17);  // "extracting BIL data ..."
   ComputeExtractionEdges();
   QStringList list{QString()};
-  core::ListFilesRecursive(folderText, list);
+  core::ListFilesRecursive(folderText, list, sink);
   bool result = true;
   for (int i = 1; i < list.size(); ++i) {
     if (list[i].right(4) != QLatin1String(".bil")) continue;

@@ -250,7 +250,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSi
 
   if (ports.DrawMapPicture) ports.DrawMapPicture(MapPictureFileName());
   if (s.MapRecord.adjust & 2) ports.ShowMergeDialog();
-  if (s.MapRecord.adjust & 4) ports.GreyActivePicture();
+  if (s.MapRecord.adjust & 4) ports.GreyActivePicture(sink);
   LoadLandCover(sink);
   ports.RedrawNetworkIfSmall();
   UpdateMapHistory(0);
