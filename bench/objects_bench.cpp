@@ -11,7 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchsupport.h"
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "overlays/labelfile.h"
@@ -73,15 +73,14 @@ void BM_DrawVectorObjectsTileTree(benchmark::State& state) {
   picture.Pic().Pictype = 1;
   picture.Pic().lon1 = picture.Pic().lon4 = 9.5f, picture.Pic().lon2 = picture.Pic().lon3 = 10.5f;
   picture.Pic().lat1 = picture.Pic().lat2 = 48.5f, picture.Pic().lat3 = picture.Pic().lat4 = 47.5f;
-  core::JobState() = 1;
+  core::QuietJobSink sink;
   for (auto _ : state) {
     for (int d = 0; d <= 9; ++d) {
-      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("F%1*.plt").arg(d), -1, 0);
-      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("L%1*.plt").arg(d), 0, 0);
+      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("F%1*.plt").arg(d), -1, 0, sink);
+      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("L%1*.plt").arg(d), 0, 0, sink);
     }
     benchmark::DoNotOptimize(picture.Picture1->Image().constBits());
   }
-  core::JobState() = 0;
   core::SetProgramFolderForTests(QString());
 }
 BENCHMARK(BM_DrawVectorObjectsTileTree)->Unit(benchmark::kMillisecond);

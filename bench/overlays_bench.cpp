@@ -9,7 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchsupport.h"
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "overlays/annotation.h"
 #include "overlays/elevationband.h"
 #include "overlays/greyscale.h"
@@ -35,12 +35,11 @@ void BM_DrawRangeRings140km(benchmark::State& state) {
   overlays::RingCentre centre{9.5f, 47.4f, 0x0000FF, 0xFFFFFF};
   const overlays::RingRequest request{
       2, 1, overlays::kRingLabels | overlays::kRingRadials | overlays::kRingLines, 0x0000FF, 140};
-  core::JobState() = 1;
+  core::QuietJobSink sink;
   for (auto _ : state) {
-    if (!overlays::DrawRingsAround(window, frame, centre, request)) state.SkipWithError("stopped");
+    if (!overlays::DrawRingsAround(window, frame, centre, request, sink)) state.SkipWithError("stopped");
     benchmark::DoNotOptimize(picture.Picture1->Image().constBits());
   }
-  core::JobState() = 0;
 }
 BENCHMARK(BM_DrawRangeRings140km)->Unit(benchmark::kMillisecond);
 

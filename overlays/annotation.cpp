@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/jobs.h"
 #include "core/texts.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/pictureoverlay.h"
@@ -43,9 +42,9 @@ void UseLabelFont(pictures::Surface& surface) {
   surface.SetPaintFont(texts.SmallFontName, texts.SmallFontSize > 0 ? texts.SmallFontSize : 8, false);
 }
 
-bool PumpAndGoOn() {
-  core::CurrentJobUi().PumpEvents();
-  return core::JobState() != 0;
+bool PumpAndGoOn(core::JobSink& sink) {
+  sink.Pump();
+  return !sink.Stopped();
 }
 
 DistanceUnit DistanceUnitOf(int16_t index) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/jobsink.h"
 #include "geodesy/transforms.h"
 
 namespace pictures {
@@ -42,9 +43,9 @@ int32_t ContrastColor(int32_t color);
 // Gives the painted texts the program's small label font, upright, not bold.
 void UseLabelFont(pictures::Surface& surface);
 
-// Runs pending window events once; false when the job has been stopped
-// (JobState 0).
-bool PumpAndGoOn();
+// Runs pending window events once through the job's sink; false when the
+// job has been stopped.
+bool PumpAndGoOn(core::JobSink& sink);
 
 // The distance units of the rings and the scale bar, by option index 1..5:
 // metre, kilometre, nautical mile, foot, mile.

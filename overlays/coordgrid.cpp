@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/jobs.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
@@ -68,9 +67,10 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
   return text;
 }
 
-void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t color, int16_t labelFlags) {
+void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t color, int16_t labelFlags,
+                   core::JobSink& sink) {
   if (!IsGeoreferenced(window)) {
-    core::EndJob();
+    sink.End();
     return;
   }
   pictures::OverlayWindow& w = *window;
@@ -80,7 +80,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   const float centreLat = (box.maxLat + box.minLat) / 2, centreLon = (box.maxLon + box.minLon) / 2;
   GridSteps steps;
   if (!GridStepsFor(core::RoundHalfEven(stepIndex), box.maxLat - box.minLat, steps)) {
-    core::EndJob();
+    sink.End();
     return;
   }
   pictures::ClearPictureOverlays();
@@ -88,7 +88,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   const float lat0 = FloorToStep(box.minLat, steps.latStep);
   UseLabelFont(paint);
   const int32_t contrast = ContrastColor(color);
-  core::BeginJob(1);
+  sink.Begin(1);
   auto segment = [&](float lonA, float latA, float lonB, float latB, int width) {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     geodesy::ConvertGeoToPixel(frame, lonA, latA, x1, y1);
@@ -97,11 +97,11 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
   };
   for (float lat = lat0; lat <= box.maxLat; lat += steps.latStep) {
     segment(lon0, lat, box.maxLon, lat, IsThickGridLine(lat, steps.latStep, steps.latThick) ? 2 : 1);
-    if (!PumpAndGoOn()) return core::EndJob();
+    if (!PumpAndGoOn(sink)) return sink.End();
   }
   for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
     segment(lon, lat0, lon, box.maxLat, IsThickGridLine(lon, steps.lonStep, steps.lonThick) ? 2 : 1);
-    if (!PumpAndGoOn()) return core::EndJob();
+    if (!PumpAndGoOn(sink)) return sink.End();
   }
   w.Refresh();
   if (labelFlags & kGridLabels) {
@@ -119,7 +119,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
       paint.PaintText(left, top, text, contrast);
       column.left = core::RoundHalfEven(left);
       column.right = core::RoundHalfEven(right);
-      if (!PumpAndGoOn()) return core::EndJob();
+      if (!PumpAndGoOn(sink)) return sink.End();
     }
     core::PixelArray pixels;
     for (float lon = lon0; lon <= box.maxLon; lon += steps.lonStep) {
@@ -133,7 +133,7 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
         // The label is written upright into the scratch box, then copied
         // turned: text column i becomes row top + i + 1, text row j column
         // right - j + 1.
-        if (!w.ScratchLabelPixels(text, color, contrast, pixels)) return core::EndJob();
+        if (!w.ScratchLabelPixels(text, color, contrast, pixels)) return sink.End();
         for (int32_t i = 1; i <= std::min(tw, pixels.width()); ++i)
           for (int32_t j = 1; j <= std::min(th, pixels.height()); ++j) {
             const int32_t c = ColourOfPixel(pixels.At(i, j));
@@ -141,11 +141,11 @@ void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t col
           }
         w.Refresh();
       }
-      if (!PumpAndGoOn()) return core::EndJob();
+      if (!PumpAndGoOn(sink)) return sink.End();
     }
   }
   AskKeep(window, core::ResolveText(kGuideGrid));
-  core::EndJob();
+  sink.End();
 }
 
 GridDialogChoice GridChoiceFromIndex(int g) {

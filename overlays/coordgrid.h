@@ -44,9 +44,11 @@ QString GridLabel(float value, bool latitude, GridLabelForm form);
 // Label flag bits.
 enum GridLabelFlag : int16_t { kGridLabels = 1, kGridTransparentLabels = 2 };
 
-// The drawing tool (job 1, keep question unless stopped; EndJob on every
-// path). Nothing but EndJob on a window that is not a georeferenced picture.
-void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t color, int16_t labelFlags);
+// The drawing tool as a job of the sink (job 1, keep question unless
+// stopped; End on every path). Nothing but End on a window that is not a
+// georeferenced picture.
+void DrawGridLines(pictures::OverlayWindow* window, float stepIndex, int32_t color, int16_t labelFlags,
+                   core::JobSink& sink);
 
 // How the grid dialog restores its method and step from GRDindex: method 0
 // (latitude/longitude) with step option 0..5, method 1 (locator), or

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/texts.h"
 #include "overlays/testpicture.h"
 
@@ -27,6 +28,7 @@ class CoordGridTest : public ::testing::Test {
     core::TextState().CompassWords = {QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("W")};
   }
   void TearDown() override { core::ResetJobControl(); }
+  core::JobControlSink sink;
 
   // The lines painted: (x1, y1, x2, y2, width).
   static std::vector<std::array<double, 5>> Lines(const AnnotationStandIn& p) {
@@ -90,7 +92,7 @@ TEST_F(CoordGridTest, Labels) {
 TEST_F(CoordGridTest, LinesLieOnTheirValues) {
   AnnotationStandIn picture(500, 500, kWest, kNorth, kEast, kSouth);
   testing::BoundOverlays ports(&picture);
-  DrawGridLines(&picture, 2, 0xA0B4C8, 0);
+  DrawGridLines(&picture, 2, 0xA0B4C8, 0, sink);
   const auto lines = Lines(picture);
   // 47, 47.25, 47.5 north; 9, 9.25, 9.5, 9.75 east.
   ASSERT_EQ(lines.size(), 7u);
@@ -119,7 +121,7 @@ TEST_F(CoordGridTest, TurnedLabelsKeepClearOfTheLatitudeColumn) {
     // 9.0 line at x = 0; the latitude column ends at 6 x 9 = 54 pixels.
     AnnotationStandIn picture(100, 100, 9, 47.5f, 9.5f, 47);
     testing::BoundOverlays ports(&picture);
-    DrawGridLines(&picture, 2, 0x800000, transparent ? 3 : 1);
+    DrawGridLines(&picture, 2, 0x800000, transparent ? 3 : 1, sink);
     EXPECT_EQ(picture.Texts(), (std::vector<std::string>{"47d00'N", "47d15'N", "47d30'N"}));
     // 009d00'E would end at x = 5, inside the column 0..42; 009d15'E
     // (right edge 55, left 45) and 009d30'E are clear of it.
@@ -135,7 +137,7 @@ TEST_F(CoordGridTest, AFailingScratchReadEndsWithoutTheQuestion) {
   AnnotationStandIn picture(100, 100, 9, 47.5f, 9.5f, 47);
   picture.scratchWorks = false;
   testing::BoundOverlays ports(&picture);
-  DrawGridLines(&picture, 2, 0x800000, 1);
+  DrawGridLines(&picture, 2, 0x800000, 1, sink);
   EXPECT_TRUE(ports.asked.empty());
   EXPECT_EQ(core::JobState(), 0);
 }

@@ -6,7 +6,6 @@
 
 #include "core/csv.h"
 #include "core/guard.h"
-#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -81,7 +80,7 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path
   return c;
 }
 
-bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& records) {
+bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& records, core::JobSink& sink) {
   pictures::Surface& paint = w.Paint();
   UseLabelFont(paint);
   const geodesy::PictureFrame frame = FrameOf(w);
@@ -95,7 +94,7 @@ bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& 
     ys.clear();
   };
   for (const ObjectsRecord& r : records) {
-    if (!PumpAndGoOn()) {
+    if (!PumpAndGoOn(sink)) {
       flush();
       return false;
     }
@@ -129,22 +128,22 @@ bool PaintObjects(pictures::OverlayWindow& w, const std::vector<ObjectsRecord>& 
   return true;
 }
 
-void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path) {
+void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core::JobSink& sink) {
   if (window) pictures::Pictures().SetCurrent(window->ShownPicture());
-  core::BeginJob(1);
+  sink.Begin(1);
   core::RunGuarded([&] {
     QFile file;
     if (!window || !core::OpenFileIfExists(file, path) || file.size() > kObjectsFileByteLimit) return;
     const ObjectsFileContents c = ReadObjectsFile(file.readAll(), path);
-    const bool going = PaintObjects(*window, c.records);
+    const bool going = PaintObjects(*window, c.records, sink);
     window->Refresh();
     if (!c.error.isEmpty()) {
-      core::ShowMessage(c.error, core::vbExclamation);
+      sink.Message(c.error, core::vbExclamation);
       return;
     }
     if (going) AskKeep(window, QStringLiteral("objects"));
   });
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace overlays

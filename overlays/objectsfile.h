@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/jobsink.h"
+
 namespace pictures {
 class OverlayWindow;
 }
@@ -45,13 +47,14 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& bytes, const QString& path
 
 // Paints the records (a fresh pen: black, width 1, no box; texts in the
 // small label font, centred on their points and only inside the picture),
-// pumping events after each; false when the job was stopped.
-bool PaintObjects(pictures::OverlayWindow& window, const std::vector<ObjectsRecord>& records);
+// pumping events through the sink before each; false when the job was
+// stopped.
+bool PaintObjects(pictures::OverlayWindow& window, const std::vector<ObjectsRecord>& records, core::JobSink& sink);
 
-// The import as a job: the window becomes the current picture, job 1, the
-// file drawn, the keep question ("objects"), the end of the job. A file that
-// cannot be read draws nothing; an error in it is shown, and what was drawn
-// stays unkept without the question.
-void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path);
+// The import as a job of the sink: the window becomes the current picture,
+// job 1, the file drawn, the keep question ("objects"), the end of the job.
+// A file that cannot be read draws nothing; an error in it is shown through
+// the sink, and what was drawn stays unkept without the question.
+void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core::JobSink& sink);
 
 }  // namespace overlays

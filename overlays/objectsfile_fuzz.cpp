@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "overlays/objectsfile.h"
 #include "overlays/testpicture.h"
 
@@ -15,8 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const overlays::ObjectsFileContents c = overlays::ReadObjectsFile(bytes, QStringLiteral("fuzz.txt"));
   if (!c.error.isEmpty() && !c.error.startsWith(QStringLiteral("fuzz.txt: line "))) std::abort();
   overlays::testing::AnnotationStandIn picture(200, 100, 50, 36, 52, 35);
-  core::JobState() = 1;
-  overlays::PaintObjects(picture, c.records);
-  core::JobState() = 0;
+  core::QuietJobSink sink;
+  overlays::PaintObjects(picture, c.records, sink);
   return 0;
 }

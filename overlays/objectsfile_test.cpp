@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
@@ -29,19 +30,19 @@ class ObjectsFileTest : public ::testing::Test {
   // The calls painted for a file, read and painted inside a job.
   std::vector<std::string> Painted(const QByteArray& bytes) {
     PixelStandIn p(500, 500, 9, 48, 10, 47);
-    core::JobState() = 1;
-    PaintObjects(p, ReadObjectsFile(bytes, QStringLiteral("o.txt")).records);
-    core::JobState() = 0;
+    core::QuietJobSink quiet;
+    PaintObjects(p, ReadObjectsFile(bytes, QStringLiteral("o.txt")).records, quiet);
     return p.painted;
   }
   QTemporaryDir dir_;
+  core::JobControlSink sink;
 };
 
 TEST_F(ObjectsFileTest, WorkedExampleDrawsARedLineAndANoteOnWhite) {
   PixelStandIn p(500, 500, 9, 48, 10, 47);
   BoundOverlays bound(&p);
   DrawObjectsFile(&p, Write("BEGIN STYLE\r\n255,2,1,16777215\r\nEND\r\nBEGIN LINE\r\n47.5,9.2\r\n47.5,9.8\r\nEND\r\n"
-                            "BEGIN NOTE\r\n47.5,9.2,Start\r\nEND\r\n"));
+                            "BEGIN NOTE\r\n47.5,9.2,Start\r\nEND\r\n"), sink);
   // The line from (100, 250) to (399, 250), two pixels wide.
   EXPECT_EQ(p.ColorAt(250, 250), 0x0000FF);
   EXPECT_EQ(p.ColorAt(250, 251) == 0x0000FF || p.ColorAt(250, 249) == 0x0000FF, true);
@@ -82,7 +83,7 @@ TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   PixelStandIn p(500, 500, 9, 48, 10, 47);
   BoundOverlays bound(&p);
   MessageRecorder messages;
-  DrawObjectsFile(&p, Write("BEGIN NOTE\n47.5,9.5,A\nBEGIN STYLE\n255\n47.5,9.5,B\n"));
+  DrawObjectsFile(&p, Write("BEGIN NOTE\n47.5,9.5,A\nBEGIN STYLE\n255\n47.5,9.5,B\n"), sink);
   EXPECT_EQ(p.Texts(), std::vector<std::string>{"A"});
   EXPECT_TRUE(bound.asked.empty());
   ASSERT_EQ(messages.prompts.size(), 1u);
@@ -91,7 +92,7 @@ TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   EXPECT_EQ(core::JobState(), 0);
 
   // A file that cannot be opened draws and asks nothing.
-  DrawObjectsFile(&p, dir_.filePath(QStringLiteral("none.txt")));
+  DrawObjectsFile(&p, dir_.filePath(QStringLiteral("none.txt")), sink);
   EXPECT_TRUE(bound.asked.empty());
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -88,7 +87,7 @@ double RingCount(double farRadius, double stepMetres) {
 }
 
 bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFrame& frame, const RingCentre& centre,
-                     const RingRequest& request) {
+                     const RingRequest& request, core::JobSink& sink) {
   pictures::Surface& paint = window.Paint();
   float cx = 0, cy = 0;
   geodesy::ConvertGeoToPixel(frame, centre.longitude, centre.latitude, cx, cy);
@@ -110,7 +109,7 @@ bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFram
       for (int64_t i = 0; q > 0 && double(i) * q <= R; ++i)
         PlotAt(stroke, frame, centre, double(i) * q / 1000, azimuth, previous);
       stroke.Flush();
-      if (!PumpAndGoOn()) return false;
+      if (!PumpAndGoOn(sink)) return false;
     }
   }
   float r = float(s);
@@ -134,19 +133,19 @@ bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFram
         paint.PaintText(left, top, label, centre.labelColor);
       }
     }
-    if (!PumpAndGoOn()) return false;
+    if (!PumpAndGoOn(sink)) return false;
   }
   return true;
 }
 
-void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request) {
+void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request, core::JobSink& sink) {
   if (IsGeoreferenced(window)) {
     const geodesy::PictureFrame frame = FrameOf(*window);
     const DistanceUnit unit = DistanceUnitOf(request.unit);
     const double s = double(request.step) * unit.metres;
     if (std::isnan(s) || s == 0) {
-      core::ShowMessage(InvalidRingStepMessage(), core::vbExclamation);
-      core::EndJob();
+      sink.Message(InvalidRingStepMessage(), core::vbExclamation);
+      sink.End();
       return;
     }
     std::vector<RingCentre> inside;
@@ -155,21 +154,21 @@ void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request)
       if (geodesy::ConvertGeoToPixel(frame, c.longitude, c.latitude, x, y) != -1) continue;
       const double R = RingFarRadius(BoundingBox(frame), c.longitude, c.latitude, s, double(request.maximum) * unit.metres);
       if (RingCount(R, s) > kMostRings) {
-        core::ShowMessage(core::ResolveText(kTooManyRings), core::vbExclamation);
-        core::EndJob();
+        sink.Message(core::ResolveText(kTooManyRings), core::vbExclamation);
+        sink.End();
         return;
       }
       inside.push_back(c);
     }
     pictures::ClearPictureOverlays();
-    core::BeginJob(1);
+    sink.Begin(1);
     bool goOn = true;
     for (const RingCentre& c : inside)
-      if (goOn) goOn = DrawRingsAround(*window, frame, c, request);
+      if (goOn) goOn = DrawRingsAround(*window, frame, c, request, sink);
     window->Refresh();
     if (goOn) AskKeep(window, core::ResolveText(kRingsText));
   }
-  core::EndJob();
+  sink.End();
 }
 
 QString InvalidRingStepMessage() { return core::ResolveText(kInvalidStep) + core::ResolveText(kInvalidValue); }

@@ -56,16 +56,18 @@ double RingCount(double farRadius, double stepMetres);
 inline constexpr double kMostRings = 32766;
 
 // Dot, radials, rings and labels around one centre, which must lie inside
-// the picture; false when the job was stopped.
+// the picture, pumping events through the sink; false when the job was
+// stopped.
 bool DrawRingsAround(pictures::OverlayWindow& window, const geodesy::PictureFrame& frame, const RingCentre& centre,
-                     const RingRequest& request);
+                     const RingRequest& request, core::JobSink& sink);
 
-// The drawing tool: nothing but EndJob on a window that is not a
-// georeferenced picture; a message and nothing drawn when a centre needs
-// more than kMostRings rings or the step is not a number or 0; otherwise
-// the overlays are cleared, job 1 runs over every centre inside the picture
-// and, unless stopped, the keep question follows. EndJob on every path.
-void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request);
+// The drawing tool as a job of the sink: nothing but End on a window that is
+// not a georeferenced picture; a message and nothing drawn when a centre
+// needs more than kMostRings rings or the step is not a number or 0;
+// otherwise the overlays are cleared, job 1 runs over every centre inside
+// the picture and, unless stopped, the keep question follows. End on every
+// path; messages through the sink.
+void DrawRangeRings(pictures::OverlayWindow* window, const RingRequest& request, core::JobSink& sink);
 
 // The message that refuses a ring step of 0 or one that is not a number,
 // naming the range step box.

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
@@ -48,6 +49,7 @@ class RangeRingsTest : public ::testing::Test {
   }
   AnnotationStandIn picture{500, 500, kWest, kNorth, kEast, kSouth};
   testing::BoundOverlays ports{&picture};
+  core::JobControlSink sink;
 
   // Ring strokes: those of 361 points (a ring not cut by 180 degrees).
   std::vector<const AnnotationStandIn::StrokeRecord*> Rings() const {
@@ -73,7 +75,7 @@ TEST_F(RangeRingsTest, RingsReachTheFarCornerOrTheMaximum) {
   const double kmPerPixel = (kNorth - kSouth) * geodesy::kRadiansPerDegree * geodesy::kEarthRadiusKm / 499;
   for (const Case& c : cases) {
     picture.strokes.clear();
-    DrawRangeRings(&picture, RingRequest{2, c.step, kRingLines, 0x0000FF, c.maximum});
+    DrawRangeRings(&picture, RingRequest{2, c.step, kRingLines, 0x0000FF, c.maximum}, sink);
     const auto rings = Rings();
     ASSERT_EQ(rings.size(), c.radiiKm.size()) << c.step << " " << c.maximum;
     for (size_t i = 0; i < rings.size(); ++i) {
@@ -92,7 +94,7 @@ TEST_F(RangeRingsTest, RingsReachTheFarCornerOrTheMaximum) {
 }
 
 TEST_F(RangeRingsTest, LabelsAtTheFourPointsInsideThePicture) {
-  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines | kRingLabels, 0xA0B4C8, 0});
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines | kRingLabels, 0xA0B4C8, 0}, sink);
   // 10 and 20 km lie inside at north, east, south and west; 30 km nowhere.
   const auto texts = picture.Texts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "10km"), 4);
@@ -124,7 +126,7 @@ TEST_F(RangeRingsTest, ContrastColours) {
 }
 
 TEST_F(RangeRingsTest, RadialsOnlyGiveSeventeenStrokesToTheFarRadius) {
-  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials, 0xFF, 0});
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials, 0xFF, 0}, sink);
   ASSERT_EQ(picture.strokes.size(), 17u);
   // North twice, the others once each.
   EXPECT_EQ(picture.strokes.front().points.back(), picture.strokes.back().points.back());
@@ -171,7 +173,7 @@ TEST_F(RangeRingsTest, UnitCentresTakeTheirColoursAndOnlyTickedOnesCount) {
   EXPECT_EQ(centres[0].ringColor, 0x10);
   EXPECT_EQ(centres[0].labelColor, 0x100);
   EXPECT_EQ(RingCentres(RingRequest{2, 10, kRingTransparentLabels, 0, 0})[1].labelColor, 0x30);
-  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines, 0, 0});
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingLines, 0, 0}, sink);
   EXPECT_EQ(std::count_if(picture.painted.begin(), picture.painted.end(),
                           [](const std::string& p) { return p.rfind("circle", 0) == 0; }),
             1);
@@ -185,7 +187,7 @@ TEST_F(RangeRingsTest, ARingAcrossTheDateLineIsCutIntoStrokes) {
   testing::BoundOverlays bound(&wide);
   geodesy::GeodesyState().CursorLongitude = 179.9f;
   geodesy::GeodesyState().CursorLatitude = 0;
-  DrawRangeRings(&wide, RingRequest{2, 100, kRingLines, 0xFF, 0});
+  DrawRangeRings(&wide, RingRequest{2, 100, kRingLines, 0xFF, 0}, sink);
   ASSERT_GE(wide.strokes.size(), 2u);
   for (const auto& s : wide.strokes)
     for (size_t i = 1; i < s.points.size(); ++i)
@@ -193,7 +195,7 @@ TEST_F(RangeRingsTest, ARingAcrossTheDateLineIsCutIntoStrokes) {
 }
 
 TEST_F(RangeRingsTest, ANegativeStepDrawsTheDotAlone) {
-  DrawRangeRings(&picture, RingRequest{2, -5, kRingLines | kRingRadials | kRingLabels, 0xFF, 0});
+  DrawRangeRings(&picture, RingRequest{2, -5, kRingLines | kRingRadials | kRingLabels, 0xFF, 0}, sink);
   ASSERT_EQ(picture.painted.size(), 1u);
   EXPECT_EQ(picture.painted[0].rfind("circle", 0), 0u);
   EXPECT_EQ(picture.strokes.size(), 0u);
@@ -208,7 +210,7 @@ TEST_F(RangeRingsTest, RefusedStepsDrawNothingAndSaySo) {
   for (const Case& c : cases) {
     testing::MessageRecorder messages;
     core::JobState() = 0;
-    DrawRangeRings(&picture, RingRequest{c.unit, c.step, kRingLines, 0xFF, 0});
+    DrawRangeRings(&picture, RingRequest{c.unit, c.step, kRingLines, 0xFF, 0}, sink);
     EXPECT_EQ(messages.prompts.size(), 1u) << c.step;
     EXPECT_TRUE(picture.painted.empty());
     EXPECT_EQ(core::JobState(), 0);
@@ -218,7 +220,7 @@ TEST_F(RangeRingsTest, RefusedStepsDrawNothingAndSaySo) {
 
 TEST_F(RangeRingsTest, StopAfterARadialAsksNothing) {
   testing::StoppingJobUi stop(1);
-  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials | kRingLines, 0xFF, 0});
+  DrawRangeRings(&picture, RingRequest{2, 10, kRingRadials | kRingLines, 0xFF, 0}, sink);
   EXPECT_EQ(picture.strokes.size(), 1u);
   EXPECT_TRUE(ports.asked.empty());
   EXPECT_EQ(core::JobState(), 0);
@@ -227,10 +229,10 @@ TEST_F(RangeRingsTest, StopAfterARadialAsksNothing) {
 TEST_F(RangeRingsTest, PicturesWithoutGeographyGetNothing) {
   for (int16_t type : {0, 3, 4}) {
     picture.record.Pictype = type;
-    DrawRangeRings(&picture, RingRequest{});
+    DrawRangeRings(&picture, RingRequest{}, sink);
     EXPECT_TRUE(picture.painted.empty());
   }
-  DrawRangeRings(nullptr, RingRequest{});
+  DrawRangeRings(nullptr, RingRequest{}, sink);
   EXPECT_TRUE(ports.asked.empty());
   EXPECT_EQ(core::JobState(), 0);
 }

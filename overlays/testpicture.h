@@ -4,8 +4,8 @@
 // every stroke's points and answers the scratch box with a synthetic label;
 // bound, the set's current and active picture with its keep question
 // recorded; the effects' pixels seen exactly; a job control that can stop
-// the job; and
-// a message recorder.
+// the job; a quiet job sink that counts Begin and End and can stop at a
+// pump; and a message recorder.
 #include <algorithm>
 #include <functional>
 #include <QString>
@@ -18,6 +18,7 @@
 #include <QImage>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "overlays/effectframe.h"
 #include "pictures/pictureset.h"
@@ -218,6 +219,30 @@ class StoppingJobUi : public core::JobUi {
   static constexpr int kIdle = -1000;
   int n_;
   int count_ = kIdle;
+};
+
+// A quiet sink (no window, no program job control) that counts the jobs
+// begun and ended and stops the job at its n-th pump (never for n 0); its
+// Progress stops at stopAt as the quiet sink's does.
+class CountingSink : public core::QuietJobSink {
+ public:
+  explicit CountingSink(int stopAtPump = 0) : stopAtPump_(stopAtPump) {}
+  void Begin(int16_t kind) override {
+    ++begins;
+    QuietJobSink::Begin(kind);
+  }
+  void End() override {
+    ++ends;
+    QuietJobSink::End();
+  }
+  void Pump() override {
+    QuietJobSink::Pump();
+    if (pumps == stopAtPump_) Stop();
+  }
+  int begins = 0, ends = 0;
+
+ private:
+  int stopAtPump_;
 };
 
 // Records messages instead of showing them.

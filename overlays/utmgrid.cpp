@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -91,22 +90,23 @@ QString UtmNorthMessage(double m) {
          QStringLiteral(" ") + mils + crlf + geodesy::GeodesyState().CoordinateSystemName + crlf;
 }
 
-void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing) {
-  if (!window || window->Record().Pictype > geodesy::kQuadPicture) return core::EndJob();
+void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing,
+                      core::JobSink& sink) {
+  if (!window || window->Record().Pictype > geodesy::kQuadPicture) return sink.End();
   pictures::OverlayWindow& w = *window;
   pictures::Surface& paint = w.Paint();
   w.PicCls();
   UtmGridModel g;
-  if (!MeasureUtmGrid(FrameOf(w), g)) return core::EndJob();
+  if (!MeasureUtmGrid(FrameOf(w), g)) return sink.End();
   const double spacing = UtmSpacing(mode, otherSpacing);
   if (g.extentDegrees >= 2.0 * mode + 1) {
-    core::ShowMessage(core::ResolveText(kAreaTooLarge), core::vbExclamation);
-    return core::EndJob();
+    sink.Message(core::ResolveText(kAreaTooLarge), core::vbExclamation);
+    return sink.End();
   }
-  if (g.zoneWest != g.zoneEast) core::ShowMessage(core::ResolveText(kAdjacentZone), core::vbExclamation);
+  if (g.zoneWest != g.zoneEast) sink.Message(core::ResolveText(kAdjacentZone), core::vbExclamation);
   const double E0 = std::floor((g.Ec - g.R) / spacing) * spacing;
   const double N0 = std::floor((g.Nc - g.R) / spacing) * spacing;
-  core::BeginJob(1);
+  sink.Begin(1);
   auto line = [&](double Ea, double Na, double Eb, double Nb) {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     g.ToPixel(Ea, Na, x1, y1);
@@ -115,16 +115,16 @@ void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t col
   };
   for (double E = E0; E <= g.Ec + g.R; E += spacing) {
     line(E, N0, E, g.Nc + g.R);
-    if (!PumpAndGoOn()) return core::EndJob();
+    if (!PumpAndGoOn(sink)) return sink.End();
   }
   for (double N = N0; N <= g.Nc + g.R; N += spacing) {
     line(E0, N, g.Ec + g.R, N);
-    if (!PumpAndGoOn()) return core::EndJob();
+    if (!PumpAndGoOn(sink)) return sink.End();
   }
   w.Refresh();
-  core::ShowMessage(UtmNorthMessage(g.m), core::vbOKOnly);
+  sink.Message(UtmNorthMessage(g.m), core::vbOKOnly);
   AskKeep(window, core::ResolveText(kUtmTitle));
-  core::EndJob();
+  sink.End();
 }
 
 }  // namespace overlays

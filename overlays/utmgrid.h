@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "geodesy/transforms.h"
 
 namespace pictures {
@@ -47,7 +48,9 @@ bool MeasureUtmGrid(const geodesy::PictureFrame& frame, UtmGridModel& model);
 // the coordinate system's name.
 QString UtmNorthMessage(double convergence);
 
-// The drawing tool (job 1 from the first line; EndJob on every path).
-void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing);
+// The drawing tool as a job of the sink (job 1 from the first line; End on
+// every path; its messages through the sink).
+void DrawUtmGridLines(pictures::OverlayWindow* window, int16_t mode, int32_t color, float otherSpacing,
+                      core::JobSink& sink);
 
 }  // namespace overlays

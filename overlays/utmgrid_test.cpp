@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/texts.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"
@@ -37,6 +38,7 @@ class UtmGridTest : public ::testing::Test {
   static int LineCount(const AnnotationStandIn& p) {
     return int(std::count_if(p.painted.begin(), p.painted.end(), [](const std::string& s) { return s.rfind("line", 0) == 0; }));
   }
+  core::JobControlSink sink;
 };
 
 TEST_F(UtmGridTest, TheAreaLimitFollowsTheSpacing) {
@@ -49,7 +51,7 @@ TEST_F(UtmGridTest, TheAreaLimitFollowsTheSpacing) {
     AnnotationStandIn picture(400, 200, 9 - c.widthDegrees / 2, 47.1f, 9 + c.widthDegrees / 2, 46.9f);
     testing::BoundOverlays ports(&picture);
     testing::MessageRecorder messages;
-    DrawUtmGridLines(&picture, c.mode, 0xFF, 1000000);
+    DrawUtmGridLines(&picture, c.mode, 0xFF, 1000000, sink);
     EXPECT_EQ(LineCount(picture) > 0, c.drawn) << c.widthDegrees << " " << c.mode;
     EXPECT_EQ(ports.asked.size(), c.drawn ? 1u : 0u);
     // The north message after a drawing, the refusal otherwise.
@@ -72,7 +74,7 @@ TEST_F(UtmGridTest, TheCentralMeridianGivesNoConvergence) {
   AnnotationStandIn picture(400, 400, 8.8f, 47.1f, 9.2f, 46.9f);
   testing::BoundOverlays ports(&picture);
   testing::MessageRecorder messages;
-  DrawUtmGridLines(&picture, 2, 0xFF, 0);
+  DrawUtmGridLines(&picture, 2, 0xFF, 0, sink);
   ASSERT_EQ(messages.prompts.size(), 1u);
   EXPECT_TRUE(messages.prompts[0].contains(QStringLiteral("0.00d (0 mils)"))) << messages.prompts[0].toStdString();
   EXPECT_TRUE(messages.prompts[0].contains(QStringLiteral("\r\nUTM\r\n")));
@@ -87,7 +89,7 @@ TEST_F(UtmGridTest, AcrossAZoneBoundaryItWarnsFirst) {
   AnnotationStandIn picture(400, 400, 47.6f, 40.2f, 48.4f, 39.8f);  // zones 38 and 39
   testing::BoundOverlays ports(&picture);
   testing::MessageRecorder messages;
-  DrawUtmGridLines(&picture, 2, 0xFF, 0);
+  DrawUtmGridLines(&picture, 2, 0xFF, 0, sink);
   ASSERT_EQ(messages.prompts.size(), 2u);
   EXPECT_FALSE(messages.prompts[0].contains(QStringLiteral("mils")));
   EXPECT_TRUE(messages.prompts[1].contains(QStringLiteral("mils")));
@@ -143,7 +145,7 @@ TEST_F(UtmGridTest, StopEndsTheDrawingWithoutMessageOrQuestion) {
   testing::BoundOverlays ports(&picture);
   testing::MessageRecorder messages;
   testing::StoppingJobUi stop(3);
-  DrawUtmGridLines(&picture, 2, 0xFF, 0);
+  DrawUtmGridLines(&picture, 2, 0xFF, 0, sink);
   EXPECT_EQ(LineCount(picture), 3);
   EXPECT_TRUE(messages.prompts.empty());
   EXPECT_TRUE(ports.asked.empty());

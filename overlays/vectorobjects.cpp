@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/csv.h"
-#include "core/jobs.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -196,7 +195,8 @@ bool VectorTrackReader::NextPoint(double& latitude, double& longitude, bool& seg
   return true;
 }
 
-void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool areas, bool mask, bool markers) {
+void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool areas, bool mask, bool markers,
+                     core::JobSink& sink) {
   pictures::Surface& paint = w.Paint();
   VectorTrackReader reader(bytes);
   VectorTrackStyle style;
@@ -204,7 +204,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
   // An area file without a count has no room for its vertices.
   if (areas && style.count == 0) return;
   const int32_t total = style.count == 0 ? 9999 : style.count;
-  core::JobControl().ProgressMaximum = float(total);
+  sink.SetMaximum(float(total));
   const geodesy::PictureFrame frame = FrameOf(w);
   const double maxX = w.BoxWidth() + 99, maxY = w.BoxHeight() + 99;
   const int width = std::max(1, style.width);
@@ -228,12 +228,11 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
   double nextMark = 0;
   for (int32_t k = 1; k <= total; ++k) {
     if (double(k) / total > nextMark) {
-      core::SetProgress(float(k));
       nextMark = double(k) / total + 0.1;
       w.Refresh();
-      core::CurrentJobUi().PumpEvents();
+      sink.ShowProgress(float(k));
     }
-    if (core::JobState() == 0) break;
+    if (sink.Stopped()) break;
     double lat = 0, lon = 0;
     bool segmentStart = false;
     if (!reader.NextPoint(lat, lon, segmentStart)) break;
@@ -275,14 +274,15 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     prevInside = inside;
   }
   if (areas) {
-    if (core::JobState() > 0) fillRing();
+    if (!sink.Stopped()) fillRing();
   } else {
     flushStroke();
   }
 }
 
-void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers) {
-  if (!window || core::JobState() <= 0) return;
+void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers,
+                       core::JobSink& sink) {
+  if (!window || sink.Stopped()) return;
   QString namePattern = core::GetFileNamePart(pattern);
   const QString folderPart = core::GetFolderPart(pattern);
   QStringList folders;
@@ -298,7 +298,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
     QStringList names;
     if (core::ListFilesSorted(folder, namePattern, names, false) == 0) continue;
     for (const QString& name : names) {
-      if (core::JobState() <= 0) return;
+      if (sink.Stopped()) return;
       const QString path = AsFolder(folder) + name;
       if (name.endsWith(QLatin1String("dat"), Qt::CaseInsensitive)) {
         DrawLabelFile(window, path);
@@ -306,7 +306,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
         QFile file(core::FindFileNoCase(path));
         if (file.size() <= kVectorFileByteLimit && core::OpenRegularFile(file)) {
           const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
-          DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0);
+          DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0, sink);
         }
       }
       window->Refresh();
@@ -315,11 +315,11 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
   }
 }
 
-void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers) {
+void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers, core::JobSink& sink) {
   pictures::Picture* current = pictures::Pictures().Current();
   if (!current) return;
   pictures::PictureOverlay overlay(*current);
-  DrawVectorObjects(&overlay, pattern, fill ? int16_t(-1) : int16_t(0), markers);
+  DrawVectorObjects(&overlay, pattern, fill ? int16_t(-1) : int16_t(0), markers, sink);
   overlay.Show();
 }
 

@@ -78,19 +78,23 @@ class VectorTrackReader {
 // or lines (a segment drawn only when one of its ends lies in the picture),
 // in the mask or copy pen, with vertex markers on lines when asked. Points
 // are pulled into a band 100 pixels wide around the picture. Shows progress
-// about ten times and stops when the job is stopped.
-void DrawTrackObject(pictures::OverlayWindow& window, const QByteArray& bytes, bool areas, bool mask, bool markers);
+// about ten times through the sink (the maximum the point count) and stops
+// when the job is stopped; a stopped area file leaves its last ring unfilled.
+void DrawTrackObject(pictures::OverlayWindow& window, const QByteArray& bytes, bool areas, bool mask, bool markers,
+                     core::JobSink& sink);
 
 // Draws every object file matching the pattern ("F3*.plt", "*.dat") from the
 // object folders, in name order within a folder; a pattern with a folder
 // part draws the first match of that folder only. areaMode non-zero draws
 // track files as areas; markers non-zero marks the vertices of lines. Label
-// files ("...dat") always go to the label drawer. Draws only while a job
-// runs (JobState above 0); nothing is committed and nothing is said: a file
-// that cannot be read is skipped.
-void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers);
+// files ("...dat") always go to the label drawer. Draws only while the
+// sink's job goes on (through the program's job control: while a job runs);
+// nothing is committed and nothing is said: a file that cannot be read is
+// skipped.
+void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers,
+                       core::JobSink& sink);
 // The same on the picture set's current picture (filled: areaMode -1), its
 // window told of what changed; nothing without a current picture.
-void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers);
+void DrawVectorObjectsOnCurrentPicture(const QString& pattern, bool fill, int16_t markers, core::JobSink& sink);
 
 }  // namespace overlays

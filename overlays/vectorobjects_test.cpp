@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "geodesy/transforms.h"
@@ -75,12 +76,12 @@ class VectorObjectsTest : public ::testing::Test {
     core::ResetJobControl();
   }
   // Edit > drawing and objects > all, without the labels of the cities.
-  static void DrawAll(pictures::OverlayWindow* w, int16_t markers = 0) {
+  void DrawAll(pictures::OverlayWindow* w, int16_t markers = 0) {
     for (int d = 0; d <= 9; ++d) {
-      DrawVectorObjects(w, QStringLiteral("F%1*.plt").arg(d), -1, markers);
-      DrawVectorObjects(w, QStringLiteral("L%1*.plt").arg(d), 0, markers);
+      DrawVectorObjects(w, QStringLiteral("F%1*.plt").arg(d), -1, markers, sink);
+      DrawVectorObjects(w, QStringLiteral("L%1*.plt").arg(d), 0, markers, sink);
     }
-    DrawVectorObjects(w, QStringLiteral("*.dat"), 0, markers);
+    DrawVectorObjects(w, QStringLiteral("*.dat"), 0, markers, sink);
   }
   static QPoint Pixel(const pictures::OverlayWindow& w, float lon, float lat) {
     float x = 0, y = 0;
@@ -90,6 +91,7 @@ class VectorObjectsTest : public ::testing::Test {
 
   QTemporaryDir program_;
   QString drive_;
+  core::JobControlSink sink;
   // 9 E to 10 E, 48 N to 47 N: a degree is 499 pixels.
   PixelStandIn picture_{500, 500, 9.0f, 48.0f, 10.0f, 47.0f};
 };
@@ -126,7 +128,7 @@ TEST_F(VectorObjectsTest, NothingIsDrawnWithoutAJob) {
 }
 
 TEST_F(VectorObjectsTest, AFolderInThePatternDrawsItsFirstMatchOnly) {
-  DrawVectorObjects(&picture_, QStringLiteral(ZV_TESTDATA_DIR "/objecttree/object/E009/N47/F*.plt"), -1, 0);
+  DrawVectorObjects(&picture_, QStringLiteral(ZV_TESTDATA_DIR "/objecttree/object/E009/N47/F*.plt"), -1, 0, sink);
   ASSERT_EQ(picture_.painted.size(), 1u);
   EXPECT_EQ(picture_.painted[0], "ring 5 cff0000 copy");  // F0-lake.plt, first by name
 }
@@ -137,7 +139,7 @@ TEST_F(VectorObjectsTest, MarkersOnLineVertices) {
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(Track("0,1,0,x", "3", "47.5,9.2,1,0\r\n47.5,9.4,0,0\r\n47.5,9.6,0,0\r\n"));
   f.close();
-  DrawVectorObjects(&picture_, f.fileName(), 0, -1);
+  DrawVectorObjects(&picture_, f.fileName(), 0, -1, sink);
   int circles = 0;
   for (const std::string& call : picture_.painted) circles += call.rfind("circle", 0) == 0;
   EXPECT_EQ(circles, 6);  // two circles at each of the three vertices
@@ -181,7 +183,7 @@ TEST_F(VectorObjectsTest, TrackFileRules) {
   };
   for (const TrackCase& c : cases) {
     picture_.painted.clear();
-    DrawTrackObject(picture_, c.bytes, c.areas, false, false);
+    DrawTrackObject(picture_, c.bytes, c.areas, false, false, sink);
     EXPECT_EQ(picture_.painted, c.painted) << c.name;
   }
 }
@@ -191,23 +193,23 @@ TEST_F(VectorObjectsTest, TrackFileRules) {
 // plain form.
 TEST_F(VectorObjectsTest, NumberFormsGiveThePlainFormsPoints) {
   DrawTrackObject(picture_, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.25,9.4,0,0\n47.6,9.65,0,0\n"), false, false,
-                  false);
+                  false, sink);
   ASSERT_EQ(picture_.strokes.size(), 1u);
   const auto plain = picture_.strokes[0].points;
   picture_.strokes.clear();
   DrawTrackObject(picture_,
                   Track("0,1,255,x", "3", "+4.75E+1, 9.2000,1,0\n 4725e-2,9.4m,0,0\n47.600,+.965e1,0,0\n"), false,
-                  false, false);
+                  false, false, sink);
   ASSERT_EQ(picture_.strokes.size(), 1u);
   EXPECT_EQ(picture_.strokes[0].points, plain);
 }
 
 TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
-  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n47.5,20,0,0\n"), false, false, false);
+  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n47.5,20,0,0\n"), false, false, false, sink);
   ASSERT_EQ(picture_.strokes.size(), 1u);
   EXPECT_EQ(picture_.strokes[0].points.back().first, 599);  // W + 99
   picture_.strokes.clear();
-  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n60,9.5,0,0\n"), false, false, false);
+  DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n60,9.5,0,0\n"), false, false, false, sink);
   ASSERT_EQ(picture_.strokes.size(), 1u);
   EXPECT_EQ(picture_.strokes[0].points.back().second, -100);
 }
@@ -215,7 +217,7 @@ TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
 TEST_F(VectorObjectsTest, StopEndsTheFile) {
   testing::StoppingJobUi stop(1);
   core::BeginJob(1);
-  DrawTrackObject(picture_, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.5,9.4,0,0\n47.5,9.6,0,0\n"), false, false, false);
+  DrawTrackObject(picture_, Track("0,1,255,x", "3", "47.5,9.2,1,0\n47.5,9.4,0,0\n47.5,9.6,0,0\n"), false, false, false, sink);
   EXPECT_TRUE(picture_.painted.empty());
   core::EndJob();
 }

@@ -5,20 +5,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "overlays/testpicture.h"
 #include "overlays/vectorobjects.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-  core::JobState() = 1;
+  core::QuietJobSink sink;
   for (bool areas : {false, true}) {
     overlays::testing::AnnotationStandIn picture(200, 100, 50, 36, 52, 35);
-    overlays::DrawTrackObject(picture, bytes, areas, false, !areas);
+    overlays::DrawTrackObject(picture, bytes, areas, false, !areas, sink);
     for (const auto& stroke : picture.strokes)
       for (const auto& [x, y] : stroke.points)
         if (x < -100 || x > 299 || y < -100 || y > 199) std::abort();
   }
-  core::JobState() = 0;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "overlays/testpicture.h"
@@ -47,10 +48,10 @@ class WindowlessPictureTest : public ::testing::Test {
   // The tile tree's areas (copy and mask), lines with a break and vertex
   // markers: every pen of the map objects.
   static void DrawTracks(pictures::OverlayWindow* w) {
-    core::JobState() = 1;
+    core::QuietJobSink sink;
     for (int d = 0; d <= 9; ++d) {
-      DrawVectorObjects(w, QStringLiteral("F%1*.plt").arg(d), -1, 1);
-      DrawVectorObjects(w, QStringLiteral("L%1*.plt").arg(d), 0, 1);
+      DrawVectorObjects(w, QStringLiteral("F%1*.plt").arg(d), -1, 1, sink);
+      DrawVectorObjects(w, QStringLiteral("L%1*.plt").arg(d), 0, 1, sink);
     }
   }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "core/jobsink.h"
 #include "core/pixelarray.h"
 #include "core/port.h"
 #include "pictures/pointertools.h"
@@ -51,9 +52,10 @@ struct Ports {
   core::Port<void(const QString& text)> SetStatusLabel{"studies.SetStatusLabel"};
   // Whether vector objects can be drawn over the current picture, and drawing
   // one file of them there (a track, a label file, a bare name from the
-  // program's object folder); the picture windows' object drawing.
+  // program's object folder) as part of the caller's job; the picture
+  // windows' object drawing.
   core::Port<bool()> VectorObjectsDrawable{"studies.VectorObjectsDrawable"};
-  core::Port<void(const QString& file)> DrawVectorObjects{"studies.DrawVectorObjects"};
+  core::Port<void(const QString& file, core::JobSink& sink)> DrawVectorObjects{"studies.DrawVectorObjects"};
   // The colour window (signal colours), modal; its caption when not empty.
   core::Port<void(const QString& caption)> ShowSignalColorsWindow{"studies.ShowSignalColorsWindow"};
 };

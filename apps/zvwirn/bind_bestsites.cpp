@@ -10,9 +10,9 @@ namespace zvwirn {
 void BindBestSites() {
   studies::Ports& p = studies::StudyPorts();
   p.VectorObjectsDrawable = [] { return bool(pictures::PictureWindowServices().DrawVectorObjects); };
-  p.DrawVectorObjects = [](const QString& file) {
+  p.DrawVectorObjects = [](const QString& file, core::JobSink& sink) {
     const pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
-    if (services.DrawVectorObjects) services.DrawVectorObjects(file.trimmed(), false, 0);
+    if (services.DrawVectorObjects) services.DrawVectorObjects(file.trimmed(), false, 0, sink);
   };
 }
 

@@ -21,8 +21,8 @@ namespace zvwirn {
 
 void BindObjects() {
   pictures::PictureWindowServicesRecord& services = pictures::PictureWindowServices();
-  services.DrawVectorObjects = [](const QString& pattern, bool fill, int16_t markers) {
-    overlays::DrawVectorObjectsOnCurrentPicture(pattern, fill, markers);
+  services.DrawVectorObjects = [](const QString& pattern, bool fill, int16_t markers, core::JobSink& sink) {
+    overlays::DrawVectorObjectsOnCurrentPicture(pattern, fill, markers, sink);
   };
   services.DrawLabelFile = [](const QString& file, int16_t) { overlays::DrawLabelFileOnCurrentPicture(file); };
 }

@@ -12,6 +12,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
@@ -277,7 +278,8 @@ void ShowRangeRings(QWidget* owner) {
   frmCircle dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
   const auto picture = PaintOnActivePicture();
-  DrawRangeRings(picture.get(), dialog.Request());
+  core::JobControlSink sink;
+  DrawRangeRings(picture.get(), dialog.Request(), sink);
   if (picture) picture->Show();
 }
 

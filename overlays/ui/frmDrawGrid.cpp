@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
@@ -205,10 +206,11 @@ void ShowGridLines(QWidget* owner) {
   frmDrawGrid dialog(owner);
   if (dialog.exec() != QDialog::Accepted) return;
   const auto picture = PaintOnActivePicture();
+  core::JobControlSink sink;
   if (dialog.StepIndex() > 7)
-    DrawUtmGridLines(picture.get(), int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing());
+    DrawUtmGridLines(picture.get(), int16_t(dialog.StepIndex() - 8), dialog.GridColor(), dialog.OtherSpacing(), sink);
   else
-    DrawGridLines(picture.get(), float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags());
+    DrawGridLines(picture.get(), float(dialog.StepIndex()), dialog.GridColor(), dialog.LabelFlags(), sink);
   if (picture) picture->Show();
 }
 

@@ -26,6 +26,7 @@
 
 #include "core/guard.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -449,17 +450,18 @@ void frmObject::mnuSave_Click() {
 void frmObject::mnuDraw_Click() {
   if (core::JobState() > 0 || editor_.lines.isEmpty()) return;
   const QString temp = core::MakeTempFileName(editor_.Mode() == 1 ? QStringLiteral("dat") : QStringLiteral("plt"));
-  core::BeginJob(1);
+  core::JobControlSink sink;
+  sink.Begin(1);
   core::RunGuarded([&] {
     pictures::ClearPictureOverlays();
     const auto target = PaintOnActivePicture();
     if (!target) return;
     pictures::Pictures().SetCurrent(target->ShownPicture());
     if (!core::WriteFileAtomically(temp, editor_.Encoded())) return;
-    DrawVectorObjects(target.get(), temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0));
+    DrawVectorObjects(target.get(), temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0), sink);
     target->Show();
   });
-  core::EndJob();
+  sink.End();
   QFile::remove(temp);
 }
 
@@ -584,7 +586,8 @@ void ImportObjectsFile(QWidget* owner) {
                          QStringLiteral("TXT"));
   if (path.isEmpty()) return;
   const auto picture = PaintOnActivePicture();
-  DrawObjectsFile(picture.get(), path);
+  core::JobControlSink sink;
+  DrawObjectsFile(picture.get(), path, sink);
   if (picture) picture->Show();
 }
 

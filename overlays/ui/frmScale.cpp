@@ -8,7 +8,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
@@ -129,9 +129,11 @@ void frmScale::Command1_Click() {
   SaveOverlaySetting("DistanceValue", Text1->text());
   if (target_) DrawScaleBar(*target_, v, unit_, corner_, pixelsPerKm_);
   hide();
-  core::JobState() = 1;  // the keep question acts only while a job runs
+  // The keep question acts only while a job goes on.
+  core::JobControlSink sink;
+  sink.GoOn();
   if (target_) AskKeep(target_, core::ResolveText(kSymbols));
-  core::JobState() = 0;
+  sink.Stop();
   accept();
 }
 

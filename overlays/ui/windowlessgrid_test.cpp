@@ -6,6 +6,7 @@
 #include <QImage>
 
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "overlays/annotation.h"
 #include "overlays/coordgrid.h"
 #include "overlays/testpicture.h"
@@ -19,6 +20,7 @@ using testing::BoundOverlays;
 
 TEST(WindowlessGridTest, TurnedLabelsComeFromThePicturesScratchBox) {
   core::ResetJobControl();
+  core::QuietJobSink sink;
   pictures::PictureSet set;
   // A white type 1 picture of the set, 9 E to 10 E, 48 N to 47 N.
   auto draw = [&](int16_t flags) {
@@ -33,7 +35,7 @@ TEST(WindowlessGridTest, TurnedLabelsComeFromThePicturesScratchBox) {
     pictures::PictureOverlay overlay(picture, set);
     BoundOverlays bound(&overlay);
     // A white 15' grid.
-    DrawGridLines(&overlay, 2, 0xFFFFFF, flags);
+    DrawGridLines(&overlay, 2, 0xFFFFFF, flags, sink);
     EXPECT_EQ(bound.asked.size(), 1u);  // the drawing ran to the keep question
     return picture.image.copy();
   };

@@ -109,13 +109,13 @@ bool DrawMap(QWidget* given, const QString& newName) {
         if (settings.DrawObject != 0) {
           for (int d = 0; d <= 9; ++d) {
             if (services.DrawVectorObjects) {
-              services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0);
-              services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0);
+              services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0, sink);
+              services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0, sink);
             }
           }
           sink.SetMaximum(100);
           sink.ShowProgress(99);
-          if (services.DrawVectorObjects) services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0);
+          if (services.DrawVectorObjects) services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0, sink);
         }
         if (!sink.Stopped() && corners.city != 0 && services.DrawLabelFile)
           services.DrawLabelFile(QStringLiteral("cities.dat"), 0);

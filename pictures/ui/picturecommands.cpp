@@ -12,6 +12,7 @@
 #include "core/guard.h"
 #include "pictures/ports.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -340,26 +341,28 @@ void mnuObjects_Click(QWidget* active, int i) {
   }
   Pictures().SetCurrent(PictureOfWindow(p));
   const PictureWindowServicesRecord& services = PictureWindowServices();
-  core::BeginJob(1);
+  core::JobControlSink sink;
+  sink.Begin(1);
   QPointer<frmPic> guard(p);
   for (int d = 0; d <= 9; ++d) {
     if ((i == 1 || i == 5) && services.DrawVectorObjects)
-      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0); });
+      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0, sink); });
     if ((i == 2 || i == 5) && services.DrawVectorObjects)
-      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0); });
+      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0, sink); });
   }
   if (i == 3 || i == 5) {
-    core::JobControl().ProgressMaximum = 100;
-    core::SetProgress(99);
-    if (services.DrawVectorObjects) RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0); });
+    sink.SetMaximum(100);
+    sink.ShowProgress(99);
+    if (services.DrawVectorObjects)
+      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0, sink); });
   }
   if (i == 4 || i == 5) {
-    core::JobControl().ProgressMaximum = 100;
-    core::SetProgress(99);
+    sink.SetMaximum(100);
+    sink.ShowProgress(99);
     if (services.DrawLabelFile) RunGuarded([&] { services.DrawLabelFile(QStringLiteral("cities.dat"), 0); });
   }
   if (guard) RunGuarded([&] { AskKeepOverlay(guard->Picture1, core::ResolveText(kObjects)); });
-  core::EndJob();
+  sink.End();
 }
 
 void mnuLegend_Click(QWidget* active) {

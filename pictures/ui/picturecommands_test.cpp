@@ -231,7 +231,7 @@ TEST_F(PictureCommands, CityLabelsWithoutTheCityFileSaySo) {
 
 TEST_F(PictureCommands, ObjectsDrawTheirPatternsInOrderAndNotOnTheWorldMap) {
   std::vector<QString> drawn;
-  PictureWindowServices().DrawVectorObjects = [&](const QString& pattern, bool fill, int16_t) {
+  PictureWindowServices().DrawVectorObjects = [&](const QString& pattern, bool fill, int16_t, core::JobSink&) {
     drawn.push_back(pattern + (fill ? QStringLiteral("+") : QString()));
   };
   PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t) { drawn.push_back(file); };

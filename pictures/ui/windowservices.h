@@ -11,6 +11,7 @@ class QWidget;
 #include <cstdint>
 #include <functional>
 
+#include "core/jobsink.h"
 #include "core/port.h"
 
 namespace pictures {
@@ -25,8 +26,10 @@ struct PictureWindowServicesRecord {
   // Overlays of the map drawing (the overlays subsystem): vector object
   // files matching a pattern in the objects folder, filled or as lines; a
   // label file; the legend of the current colour scale. All draw on the
-  // picture box of CurrentPicture.
-  core::Port<void(const QString& pattern, bool fill, int16_t mode)> DrawVectorObjects{"pictures.DrawVectorObjects"};
+  // picture box of CurrentPicture; the objects as part of the caller's job,
+  // reporting and stopping through its sink.
+  core::Port<void(const QString& pattern, bool fill, int16_t mode, core::JobSink& sink)> DrawVectorObjects{
+      "pictures.DrawVectorObjects"};
   core::Port<void(const QString& file, int16_t options)> DrawLabelFile{"pictures.DrawLabelFile"};
   core::Port<void()> DrawLegend{"pictures.DrawLegend"};
 

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -352,10 +352,11 @@ void frmBestSites::Command2_Click() {
 
 void frmBestSites::Command6_Click() {
   hide();
-  core::BeginJob(1);
-  StudyPorts().DrawVectorObjects(Text1->text().trimmed());
+  core::JobControlSink sink;
+  sink.Begin(1);
+  StudyPorts().DrawVectorObjects(Text1->text().trimmed(), sink);
   KeepStudyDrawing(core::ResolveText(kRoute), false);
-  core::EndJob();
+  sink.End();
   show();
 }
 
