@@ -66,15 +66,21 @@ QString FailureText() {
   return QStringLiteral("*** ") + core::ResolveText(kConnectFailedText) + QStringLiteral(" ***");
 }
 
+// A failure said in the status line and left there a second for a person
+// watching (a sink nobody watches does not wait).
+void SayOnStatusLine(const QString& text, core::JobSink& sink) {
+  sink.Status(text);
+  sink.Pump();
+  sink.Sleep(1000);
+}
+
 // The connection failure: in a box with the stop icon, or in the status line
 // followed by a one-second pause.
 void ReportConnectionFailure(bool errorBox, core::JobSink& sink) {
   if (errorBox) {
     sink.Message(FailureText(), core::vbCritical);
   } else {
-    sink.Status(FailureText());
-    sink.Pump();
-    sink.Sleep(1000);
+    SayOnStatusLine(FailureText(), sink);
   }
 }
 
@@ -88,9 +94,7 @@ bool ReportLimitReached(platform::TransferLimit limit, bool errorBox, core::JobS
   if (errorBox) {
     sink.Message(text, core::vbCritical);
   } else {
-    sink.Status(text);
-    sink.Pump();
-    sink.Sleep(1000);
+    SayOnStatusLine(text, sink);
   }
   return true;
 }
@@ -103,9 +107,7 @@ void ReportReadFailure(bool errorBox, core::JobSink& sink) {
   if (errorBox) {
     sink.Message(InternetErrorText(), core::vbExclamation);
   } else {
-    sink.Status(FailureText());
-    sink.Pump();
-    sink.Sleep(1000);
+    SayOnStatusLine(FailureText(), sink);
   }
 }
 
