@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -50,6 +51,69 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
   }
   if (memory) FreeImage_CloseMemory(memory);
   return ok;
+}
+
+// A picture of at most 256 colours needs no quantiser: its own colours,
+// in ascending order, make the palette and every pixel keeps its colour
+// exactly. Coverage pictures (a scale's few colours on white) are such
+// pictures, and the learning quantiser spent most of a save on them only to
+// come close to what is already there. Null when there are more colours.
+Dib ExactPalette(FIBITMAP* rgb) {
+  const unsigned width = FreeImage_GetWidth(rgb), height = FreeImage_GetHeight(rgb);
+  // Open addressing over 1024 slots (at most 257 held): a colour is stored
+  // plus one so that zero marks an empty slot; index holds its palette entry.
+  constexpr unsigned kSlots = 1024;
+  std::vector<uint32_t> keys(kSlots, 0);
+  std::vector<uint8_t> index(kSlots, 0);
+  const auto slotOf = [&keys](uint32_t colour) {
+    unsigned slot = (colour * 2654435761u) >> 22;
+    while (keys[slot] != 0 && keys[slot] != colour + 1) slot = (slot + 1) & (kSlots - 1);
+    return slot;
+  };
+  const auto colourAt = [](const BYTE* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16; };
+  std::vector<uint32_t> colours;
+  colours.reserve(257);
+  uint32_t previous = 0xFFFFFFFFu;
+  for (unsigned y = 0; y < height; ++y) {
+    const BYTE* p = FreeImage_GetScanLine(rgb, y);
+    for (unsigned x = 0; x < width; ++x, p += 3) {
+      const uint32_t colour = colourAt(p);
+      if (colour == previous) continue;
+      previous = colour;
+      const unsigned slot = slotOf(colour);
+      if (keys[slot] != 0) continue;
+      if (colours.size() == 256) return Dib();
+      keys[slot] = colour + 1;
+      colours.push_back(colour);
+    }
+  }
+  std::sort(colours.begin(), colours.end());
+  Dib out(FreeImage_Allocate(int(width), int(height), 8));
+  if (!out) return out;
+  RGBQUAD* palette = FreeImage_GetPalette(out.get());
+  for (unsigned i = 0; i < 256; ++i) palette[i] = RGBQUAD{0, 0, 0, 0};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t c = colours[i];
+    palette[i] = RGBQUAD{BYTE(c), BYTE(c >> 8), BYTE(c >> 16), 0};
+    index[slotOf(c)] = uint8_t(i);
+  }
+  for (unsigned y = 0; y < height; ++y) {
+    const BYTE* p = FreeImage_GetScanLine(rgb, y);
+    BYTE* q = FreeImage_GetScanLine(out.get(), y);
+    previous = 0xFFFFFFFFu;
+    uint8_t entry = 0;
+    for (unsigned x = 0; x < width; ++x, p += 3) {
+      const uint32_t colour = colourAt(p);
+      if (colour != previous) {
+        previous = colour;
+        entry = index[slotOf(colour)];
+      }
+      q[x] = entry;
+    }
+  }
+  FreeImage_SetDotsPerMeterX(out.get(), FreeImage_GetDotsPerMeterX(rgb));
+  FreeImage_SetDotsPerMeterY(out.get(), FreeImage_GetDotsPerMeterY(rgb));
+  return out;
 }
 
 // The library reads an image through an open file, never by its name: the
@@ -186,8 +250,11 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
   const bool palette = format->format == FIF_GIF || format->format == FIF_PNG ||
                        (format->format == FIF_TIFF && (o.PngWhiteTrans || o.PngOptPallette));
   if (palette) {
-    if (o.PngOptPallette && onQuantise) onQuantise();
-    Dib quantised(FreeImage_ColorQuantizeEx(image.get(), o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT, 256, 0, nullptr));
+    Dib quantised = ExactPalette(image.get());
+    if (!quantised) {
+      if (o.PngOptPallette && onQuantise) onQuantise();
+      quantised.reset(FreeImage_ColorQuantizeEx(image.get(), o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT, 256, 0, nullptr));
+    }
     if (quantised) {
       image = std::move(quantised);
       uint8_t table[256];

@@ -67,7 +67,8 @@ enum class ImageSaveStatus { kWritten, kUnknownFormat, kNoLibrary, kWriteFailed 
 // Writes a copy of the bitmap in the format its extension names (bmp, gif,
 // ico, jpg/jpeg at good quality, uncompressed tif/tiff, png). GIF and PNG,
 // and TIFF when either option is on, are reduced to 256 palette entries with
-// a transparency table; a TIFF whose table makes anything transparent is
+// a transparency table (a bitmap of at most 256 colours keeps them exactly;
+// more are quantised, NeuQuant or Wu as the options say); a TIFF whose table makes anything transparent is
 // written as RGBA instead (unassociated alpha), one without as its palette.
 // The file appears only complete: it is written beside
 // the target under a temporary name and renamed. onQuantise runs before the

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -272,6 +273,51 @@ TEST_F(PictureFilesTest, SavedImagesKeepThePaletteRules) {
   core::ProgramSettings().PngOptPallette = -1;
   SavePicture(desk, w, Path("c.tif"), true);
   EXPECT_EQ(FreeImage_GetBPP(LoadImageBitmap(Path("c.tif")).get()), 8u);
+}
+
+// A picture of at most 256 colours is written with exactly its colours (the
+// slow quantiser, and its status text, only for more); white stays
+// transparent. One more colour than a palette holds goes to the quantiser.
+TEST_F(PictureFilesTest, FewColoursAreKeptExactlyAndMoreAreQuantised) {
+  struct Case {
+    int colours;
+    bool optimised, exact;
+  };
+  const Case cases[] = {{13, true, true}, {13, false, true}, {256, true, true}, {257, true, false}, {257, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.colours << " colours, optimised " << c.optimised);
+    Dib source = AllocDib(64, 64);
+    for (unsigned y = 0; y < 64; ++y)
+      for (unsigned x = 0; x < 64; ++x) {
+        const int k = int(y * 64 + x) % c.colours;  // colour 0 is white
+        RGBQUAD q = k == 0 ? RGBQUAD{255, 255, 255, 0} : RGBQUAD{BYTE(k * 37), BYTE(k * 11), BYTE(k), 0};
+        FreeImage_SetPixelColor(source.get(), x, y, &q);
+      }
+    int quantiserRuns = 0;
+    const QString path = Path(QStringLiteral("few%1%2.png").arg(c.colours).arg(c.optimised));
+    ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, c.optimised}, [&] { ++quantiserRuns; }),
+              ImageSaveStatus::kWritten);
+    EXPECT_EQ(quantiserRuns, c.optimised && !c.exact ? 1 : 0);
+    const QImage back(path);
+    ASSERT_EQ(back.size(), QSize(64, 64));
+    int differing = 0;
+    for (unsigned y = 0; y < 64; ++y)
+      for (unsigned x = 0; x < 64; ++x) {
+        RGBQUAD q;
+        FreeImage_GetPixelColor(source.get(), x, y, &q);
+        const QRgb p = back.pixel(int(x), int(63 - y));
+        const bool white = q.rgbRed >= 208 && q.rgbGreen >= 208 && q.rgbBlue >= 208;  // transparent by rule
+        if (white) {
+          EXPECT_EQ(qAlpha(p), 0);
+        } else if (qRed(p) != q.rgbRed || qGreen(p) != q.rgbGreen || qBlue(p) != q.rgbBlue || qAlpha(p) != 255) {
+          ++differing;
+        }
+      }
+    if (c.exact)
+      EXPECT_EQ(differing, 0);
+    else
+      EXPECT_GT(differing, 0) << "257 colours cannot all survive a 256-entry palette";
+  }
 }
 
 // Every TIFF once carried a second sample per pixel beside its palette with

@@ -127,9 +127,9 @@ TEST_F(BatchProgramTest, AJobFileMakesItsPicturesAndASecondRunChangesNothing) {
   QImage picture(Job("cov1.png"));
   ASSERT_FALSE(picture.isNull());
   EXPECT_EQ(picture.size(), QSize(100, 100));
-  // The palette is quantised (NeuQuant): the fill colour within a few steps.
+  // A picture of few colours keeps them exactly in its palette: the fill colour.
   const QColor fill = picture.pixelColor(53, 49);
-  EXPECT_TRUE(fill.alpha() == 255 && fill.red() > 240 && fill.green() < 16 && fill.blue() < 16)
+  EXPECT_TRUE(fill.alpha() == 255 && fill.red() == 255 && fill.green() == 0 && fill.blue() == 0)
       << "the fill colour near the transmitter: " << fill.name(QColor::HexArgb).toStdString();
   EXPECT_EQ(picture.pixelColor(45, 50).alpha(), 0) << "white, transparent, outside the azimuth window";
   for (const char* companion : {"cov1.dat", "cov1.kml"})
