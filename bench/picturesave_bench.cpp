@@ -1,7 +1,9 @@
 // Saving a picture as the batch runner saves it: a 1000 x 1000 coverage
 // picture (white ground, a filled disc in the twelve colours of a signal
-// scale) written as a PNG with a quantised palette and transparent white,
-// with its companions; and the steps of that save on their own.
+// scale) written as a PNG with a palette and transparent white, with its
+// companions; and the steps of that save on their own. Its thirteen colours
+// make the palette as they are; the NeuQuant step below is what a picture of
+// more than 256 colours costs.
 #include <benchmark/benchmark.h>
 
 #include <FreeImage.h>
@@ -71,8 +73,8 @@ void BM_SaveBitmapImagePng1000(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveBitmapImagePng1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Where the time goes: the palette's quantisation (NeuQuant over every
-// pixel) ...
+// The quantiser the optimised palette uses for more than 256 colours
+// (NeuQuant over every pixel), on the same picture ...
 void BM_QuantiseNeuQuant1000(benchmark::State& state) {
   pictures::PictureSet set;
   pictures::Picture& picture = set.Add();
