@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "core/paths.h"
@@ -54,8 +55,9 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
 }
 
 // A picture of at most 256 colours needs no quantiser: its own colours,
-// in ascending order, make the palette and every pixel keeps its colour
-// exactly. Coverage pictures (a scale's few colours on white) are such
+// in descending order, make the palette and every pixel keeps its colour
+// exactly. White, where the picture has it, is the first entry: a GIF keeps
+// only the first transparent entry of the table, and white is the ground. Coverage pictures (a scale's few colours on white) are such
 // pictures, and the learning quantiser spent most of a save on them only to
 // come close to what is already there. Null when there are more colours.
 Dib ExactPalette(FIBITMAP* rgb) {
@@ -87,7 +89,7 @@ Dib ExactPalette(FIBITMAP* rgb) {
       colours.push_back(colour);
     }
   }
-  std::sort(colours.begin(), colours.end());
+  std::sort(colours.begin(), colours.end(), std::greater<uint32_t>());
   Dib out(FreeImage_Allocate(int(width), int(height), 8));
   if (!out) return out;
   RGBQUAD* palette = FreeImage_GetPalette(out.get());

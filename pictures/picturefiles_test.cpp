@@ -320,6 +320,22 @@ TEST_F(PictureFilesTest, FewColoursAreKeptExactlyAndMoreAreQuantised) {
   }
 }
 
+// A GIF has one transparent entry, the first of the table: the white ground
+// is that one, not a near-white colour of the picture (also transparent in a
+// PNG, opaque here).
+TEST_F(PictureFilesTest, AGifKeepsItsWhiteGroundTransparent) {
+  Dib source = AllocDib(8, 8);
+  RGBQUAD white{255, 255, 255, 0}, nearWhite{230, 230, 230, 0}, red{0, 0, 255, 0};
+  for (unsigned y = 0; y < 8; ++y)
+    for (unsigned x = 0; x < 8; ++x) FreeImage_SetPixelColor(source.get(), x, y, x < 2 ? &nearWhite : x < 4 ? &red : &white);
+  const QString path = Path(QStringLiteral("ground.gif"));
+  ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, true}), ImageSaveStatus::kWritten);
+  const QImage back(path);
+  ASSERT_EQ(back.size(), QSize(8, 8));
+  EXPECT_EQ(qAlpha(back.pixel(6, 3)), 0) << "the white ground";
+  EXPECT_EQ(back.pixel(2, 3), qRgb(255, 0, 0));
+}
+
 // Every TIFF once carried a second sample per pixel beside its palette with
 // no ExtraSamples tag to say what it was: readers warned and showed an
 // undefined band. Colour channels and extra samples now add up.
