@@ -255,7 +255,8 @@ ImageSaveStatus SaveBitmapImage(FIBITMAP* bitmap, const QString& path, const Ima
     Dib quantised = ExactPalette(image.get());
     if (!quantised) {
       if (o.PngOptPallette && onQuantise) onQuantise();
-      quantised.reset(FreeImage_ColorQuantizeEx(image.get(), o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT, 256, 0, nullptr));
+      const FREE_IMAGE_QUANTIZE method = o.PngOptPallette ? FIQ_NNQUANT : FIQ_WUQUANT;
+      quantised.reset(FreeImage_ColorQuantizeEx(image.get(), method, 256, 0, nullptr));
     }
     if (quantised) {
       image = std::move(quantised);

@@ -283,7 +283,8 @@ TEST_F(PictureFilesTest, FewColoursAreKeptExactlyAndMoreAreQuantised) {
     int colours;
     bool optimised, exact;
   };
-  const Case cases[] = {{13, true, true}, {13, false, true}, {256, true, true}, {257, true, false}, {257, false, false}};
+  const Case cases[] = {
+      {13, true, true}, {13, false, true}, {256, true, true}, {257, true, false}, {257, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.colours << " colours, optimised " << c.optimised);
     Dib source = AllocDib(64, 64);
@@ -327,7 +328,8 @@ TEST_F(PictureFilesTest, AGifKeepsItsWhiteGroundTransparent) {
   Dib source = AllocDib(8, 8);
   RGBQUAD white{255, 255, 255, 0}, nearWhite{230, 230, 230, 0}, red{0, 0, 255, 0};
   for (unsigned y = 0; y < 8; ++y)
-    for (unsigned x = 0; x < 8; ++x) FreeImage_SetPixelColor(source.get(), x, y, x < 2 ? &nearWhite : x < 4 ? &red : &white);
+    for (unsigned x = 0; x < 8; ++x)
+      FreeImage_SetPixelColor(source.get(), x, y, x < 2 ? &nearWhite : x < 4 ? &red : &white);
   const QString path = Path(QStringLiteral("ground.gif"));
   ASSERT_EQ(SaveBitmapImage(source.get(), path, ImageOptions{255, true, true}), ImageSaveStatus::kWritten);
   const QImage back(path);
