@@ -533,6 +533,20 @@ void frmMain::AddChild(QWidget* child) {
   const QSize wanted = child->size();
   QMdiSubWindow* w = mdiArea->addSubWindow(child);
   w->setAttribute(Qt::WA_DeleteOnClose);
+  // The child's window menu brings the platform's keys (its close key is
+  // Ctrl+W here, the world map's): a key bound twice runs neither command,
+  // so the main menu keeps its keys and the child keeps Ctrl+F4 and the rest.
+  QList<QAction*> own = w->actions();
+  if (QMenu* menu = w->systemMenu()) own += menu->actions();
+  for (QAction* action : own) {
+    QList<QKeySequence> keys = action->shortcuts();
+    const auto taken = [this](const QKeySequence& key) {
+      for (const auto& [name, item] : items_)
+        if (item && item->shortcuts().contains(key)) return true;
+      return false;
+    };
+    if (keys.removeIf(taken) > 0) action->setShortcuts(keys);
+  }
   w->show();
   if (!child->sizeHint().isValid() && !wanted.isEmpty()) {
     // Shown maximised (another window is): the size to restore to is the one

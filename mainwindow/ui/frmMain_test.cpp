@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QDialog>
 #include <QTemporaryDir>
@@ -493,6 +494,44 @@ TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOne
     }
   }
   EXPECT_EQ(frames[0]->geometry().right(), area.right());
+}
+
+// A picture window's own window menu (restore, move, close, ...) brings key
+// bindings of the platform's; where one is also a main menu item's key (the
+// close key Ctrl+W of this platform is the world map's), neither would run.
+// The main menu keeps its keys.
+TEST_F(MainWindowTest, PictureWindowMenusLeaveTheMainMenuKeys) {
+  OpenMainWindow m;
+  QList<QKeySequence> mainKeys;
+  std::vector<QMenu*> menus;
+  for (QAction* top : m.w.menuBar()->actions())
+    if (top->menu()) menus.push_back(top->menu());
+  for (size_t i = 0; i < menus.size(); ++i)
+    for (QAction* a : menus[i]->actions()) {
+      if (a->menu()) menus.push_back(a->menu());
+      for (const QKeySequence& k : a->shortcuts())
+        if (!k.isEmpty()) mainKeys << k;
+    }
+  ASSERT_TRUE(mainKeys.contains(QKeySequence(QStringLiteral("Ctrl+W"))));
+  auto* child = new QWidget;
+  child->resize(300, 200);
+  m.w.AddChild(child);
+  QApplication::processEvents();
+  auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->systemMenu(), nullptr);
+  QList<QAction*> own = frame->systemMenu()->actions();
+  own += frame->actions();
+  bool closeKept = false;
+  for (QAction* a : own)
+    for (const QKeySequence& k : a->shortcuts()) {
+      SCOPED_TRACE(a->text().toStdString() + " " + k.toString().toStdString());
+      EXPECT_FALSE(mainKeys.contains(k));
+      if (k == QKeySequence(QStringLiteral("Ctrl+F4"))) closeKept = true;
+    }
+  // The window still closes from the keyboard by the multi-document key.
+  EXPECT_TRUE(closeKept);
+  EXPECT_EQ(m.w.Item(QStringLiteral("mnuViewWorld"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+W")));
 }
 
 namespace {
