@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -559,7 +560,12 @@ void frmMain::AddChild(QWidget* child) {
     // window reaches past the area's right side.
     const QRect placed = w->geometry();
     w->resize(wanted + (w->size() - child->size()));
-    if (mdiArea->isRightToLeft()) w->move(placed.right() + 1 - w->width(), placed.top());
+    int left = mdiArea->isRightToLeft() ? placed.right() + 1 - w->width() : placed.left();
+    // Grown, it may no longer fit where the area placed it: it is kept inside
+    // the area, its left side (with the title bar's buttons) first.
+    const int room = mdiArea->viewport()->width() - w->width();
+    left = std::max(0, std::min(left, room));
+    w->move(left, placed.top());
     if (maximised) w->showMaximized();
   }
 }

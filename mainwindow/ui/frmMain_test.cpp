@@ -460,6 +460,25 @@ TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
   EXPECT_GE(frame->geometry().left(), 0);
 }
 
+// Each new child goes where the window area places it; one that would reach
+// past the area's left side (the area places right to left) is kept inside.
+TEST_F(MainWindowTest, NewChildrenStayInsideTheArea) {
+  OpenMainWindow m;
+  m.w.resize(1161, 652);
+  QApplication::processEvents();
+  for (const QSize size : {QSize(500, 500), QSize(370, 167), QSize(370, 167), QSize(370, 167)}) {
+    auto* child = new QWidget;
+    child->resize(size);
+    m.w.AddChild(child);
+    QApplication::processEvents();
+    QWidget* frame = child->parentWidget();
+    const QRect area = m.w.mdiArea->viewport()->rect();
+    SCOPED_TRACE(m.w.Children().size());
+    EXPECT_GE(frame->geometry().left(), area.left());
+    EXPECT_LE(frame->geometry().right(), area.right());
+  }
+}
+
 TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOnes) {
   // Children without layouts (as every picture window is): the area's own
   // cascade sized them to their empty size hints, a bare title bar each.
