@@ -980,25 +980,36 @@ void frmRoute::Form_KeyDown(int key, int16_t shift) {
   if (shift > 0) Picture2_MouseDown(1, 0, 0, 0);
 }
 
+bool frmRoute::PreviewKey(QKeyEvent* key) {
+  const int16_t code = core::VirtualKeyCode(key->key(), key->modifiers());
+  const int16_t shift = core::ShiftCode(key->modifiers());
+  // Escape always reaches the window; the arrows move the cursor while the
+  // result is shown and the scroll bar does not have the focus; the
+  // picture switching keys are offered every key, which then goes on to
+  // its control.
+  const bool arrows = (code == 37 || code == 39) && hasResult_ && !Frame1->isVisible() && !ScrollFocused;
+  if (code == 27 || arrows) {
+    Form_KeyDown(code, shift);
+    return true;
+  }
+  if (FormState == 0) terrain::TerrainPorts().SwitchPictureByKey(code, shift);
+  return false;
+}
+
 bool frmRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == HScroll1 && event->type() == QEvent::FocusIn) ScrollFocused = -1;
   if (watched == HScroll1 && event->type() == QEvent::FocusOut) ScrollFocused = 0;
-  if (event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const int16_t code = core::VirtualKeyCode(key->key(), key->modifiers());
-    const int16_t shift = core::ShiftCode(key->modifiers());
-    // Escape always reaches the window; the arrows move the cursor while the
-    // result is shown and the scroll bar does not have the focus; the
-    // picture switching keys are offered every key, which then goes on to
-    // its control.
-    const bool arrows = (code == 37 || code == 39) && hasResult_ && !Frame1->isVisible() && !ScrollFocused;
-    if (code == 27 || arrows) {
-      Form_KeyDown(code, shift);
-      return true;
-    }
-    if (FormState == 0) terrain::TerrainPorts().SwitchPictureByKey(code, shift);
-  }
+  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event))) return true;
   return QDialog::eventFilter(watched, event);
+}
+
+void frmRoute::keyPressEvent(QKeyEvent* event) {
+  // With the options hidden the draw button that had the focus is gone and
+  // the window itself holds it: its keys get the same preview. A key a
+  // control let pass comes on here too, and was previewed already.
+  QWidget* focus = QApplication::focusWidget();
+  if ((focus == nullptr || focus == this) && PreviewKey(event)) return;
+  QDialog::keyPressEvent(event);
 }
 
 void frmRoute::mnuCopy_Click() {

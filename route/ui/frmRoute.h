@@ -190,8 +190,12 @@ class frmRoute : public QDialog {
   void showEvent(QShowEvent* event) override;
   void reject() override;  // the close box, Escape and Cancel: QueryUnload
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The window's key preview: true when the key was taken (Escape, or an
+  // arrow while the result is shown and the scroll bar has no focus).
+  bool PreviewKey(QKeyEvent* key);
   void LayOutResultView();
   void ShowResultView(bool visible);
   void DrawStatusStrip(int32_t k);

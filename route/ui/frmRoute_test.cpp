@@ -310,6 +310,26 @@ TEST_F(RouteWindowTest, InspectionByClickShiftAndArrows) {
   f.FormState = 0;
 }
 
+// The arrows as a user's keyboard gives them: to whatever has the focus
+// once the draw button that had it is hidden with the options.
+TEST_F(RouteWindowTest, ArrowsReachTheWindowAfterTheDrawButtonIsGone) {
+  frmRoute f;
+  f.show();
+  QApplication::setActiveWindow(&f);
+  f.Command1->setFocus();
+  QApplication::processEvents();
+  f.Command1->click();
+  QApplication::processEvents();
+  ASSERT_TRUE(f.HasResult());
+  f.Picture1_MouseDown(1, 0, 10, 0);
+  ASSERT_EQ(f.Picture1->Line1X, 10);
+  QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&f);
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(target, &right);
+  EXPECT_EQ(f.Picture1->Line1X, 11) << (target ? target->metaObject()->className() : "none") << " "
+                                    << target->objectName().toStdString();
+}
+
 TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
   frmRoute f;
   f.show();
