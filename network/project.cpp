@@ -129,6 +129,23 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
   return text;
 }
 
+// A map or picture named relative to the project's folder (opening makes it
+// the current folder), as the demo names its own, re-expressed relative to
+// the folder of the file being written, so a project saved into another
+// folder still finds them when it is opened. A name that is absolute (also
+// another system's, with a drive letter), or that names no existing file from
+// the project's folder, is kept as it is.
+QString RebasedName(const QString& name, const QString& fromFolder, const QString& toFolder) {
+  const QString n = QString(name.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (n.isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty()) return name;
+  if (!QFileInfo(n).isRelative() || (n.size() > 1 && n.at(1) == QLatin1Char(':'))) return name;
+  const QDir from(fromFolder), to(toFolder);
+  if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(to.absolutePath())) return name;
+  const QString whole = core::FindFileNoCase(QDir::cleanPath(from.absoluteFilePath(n)));
+  if (!QFileInfo::exists(whole)) return name;
+  return to.relativeFilePath(whole);
+}
+
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;
   *h = 800;
@@ -269,6 +286,12 @@ bool SaveNetworkFile(const QString& path) {
   // The open pictures in the order they were opened, the world map left out.
   for (const pictures::Picture* p : pictures::Pictures().All())
     if (!pictures::IsWorldMap(*p)) c.Pictures << p->filename;
+  // Relative names follow the project into the folder it is saved in.
+  const QString fromFolder = core::GetFolderPart(s.ProjectFileName);
+  QString toFolder = core::GetFolderPart(path);
+  if (toFolder.isEmpty()) toFolder = QDir::currentPath();
+  c.MapFileName = RebasedName(c.MapFileName, fromFolder, toFolder);
+  for (QString& picture : c.Pictures) picture = RebasedName(picture, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();
@@ -285,6 +308,7 @@ bool SaveNetworkFile(const QString& path) {
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {
+    s.MapFileName = c.MapFileName;  // as written: relative to the project's new folder
     core::ProgramSettings().LastProject = s.ProjectFileName;
     core::SaveProgramSetting(QStringLiteral("LastProject"));
     SetProjectDerivedNames(s);
