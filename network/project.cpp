@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/ports.h"
@@ -284,14 +285,17 @@ bool SaveNetworkFile(const QString& path) {
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
   // The open pictures in the order they were opened, the world map left out.
-  for (const pictures::Picture* p : pictures::Pictures().All())
-    if (!pictures::IsWorldMap(*p)) c.Pictures << p->filename;
   // Relative names follow the project into the folder it is saved in.
   const QString fromFolder = core::GetFolderPart(s.ProjectFileName);
   QString toFolder = core::GetFolderPart(path);
   if (toFolder.isEmpty()) toFolder = QDir::currentPath();
+  std::vector<pictures::Picture*> listed;
+  for (pictures::Picture* p : pictures::Pictures().All())
+    if (!pictures::IsWorldMap(*p)) {
+      listed.push_back(p);
+      c.Pictures << RebasedName(p->filename, fromFolder, toFolder);
+    }
   c.MapFileName = RebasedName(c.MapFileName, fromFolder, toFolder);
-  for (QString& picture : c.Pictures) picture = RebasedName(picture, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();
@@ -308,7 +312,10 @@ bool SaveNetworkFile(const QString& path) {
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {
-    s.MapFileName = c.MapFileName;  // as written: relative to the project's new folder
+    // As written: relative to the project's new folder, so a later save there
+    // writes them so again.
+    s.MapFileName = c.MapFileName;
+    for (size_t k = 0; k < listed.size(); ++k) listed[k]->filename = c.Pictures[qsizetype(k)];
     core::ProgramSettings().LastProject = s.ProjectFileName;
     core::SaveProgramSetting(QStringLiteral("LastProject"));
     SetProjectDerivedNames(s);

@@ -228,6 +228,8 @@ TEST_F(ProjectTest, SavingIntoAnotherFolderKeepsRelativeMapAndPicturesFound) {
     const QString target = Path(QString::fromLatin1(c.target));
     ASSERT_TRUE(SaveNetworkFile(target));
     EXPECT_EQ(s.MapFileName, QString::fromLatin1(c.map));
+    QDir::setCurrent(QFileInfo(target).path());  // as the save dialog leaves it
+    ASSERT_TRUE(SaveNetworkFile(target));        // and saved once more there
 
     opened_.clear();
     OpenNetworkFile(target);  // (the one-byte map is then refused by the map reader)
