@@ -130,12 +130,13 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
   return text;
 }
 
-// A map or picture named relative to the project's folder (opening makes it
-// the current folder), as the demo names its own, re-expressed relative to
-// the folder of the file being written, so a project saved into another
-// folder still finds them when it is opened. A name that is absolute (also
-// another system's, with a drive letter), or that names no existing file from
-// the project's folder, is kept as it is.
+// A map or picture named relative to the current folder (opening a project
+// makes its folder the current one, and the demo names its own so; nothing
+// else changes it), re-expressed relative to the folder of the file being
+// written, so a project saved into another folder still finds them when it is
+// opened. A name that is absolute (also another system's, with a drive
+// letter), or that names no existing file from the current folder, is kept as
+// it is.
 QString RebasedName(const QString& name, const QString& fromFolder, const QString& toFolder) {
   const QString n = QString(name.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
   if (n.isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty()) return name;
@@ -285,16 +286,15 @@ bool SaveNetworkFile(const QString& path) {
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
   // The open pictures in the order they were opened, the world map left out.
-  // Relative names follow the project into the folder it is saved in.
-  const QString fromFolder = core::GetFolderPart(s.ProjectFileName);
+  // Relative names follow the project into the folder it is saved in. The
+  // names held stay as they are: they are relative to the current folder,
+  // which saving does not change, and the pictures are read and written by
+  // them.
+  const QString fromFolder = QDir::currentPath();
   QString toFolder = core::GetFolderPart(path);
-  if (toFolder.isEmpty()) toFolder = QDir::currentPath();
-  std::vector<pictures::Picture*> listed;
-  for (pictures::Picture* p : pictures::Pictures().All())
-    if (!pictures::IsWorldMap(*p)) {
-      listed.push_back(p);
-      c.Pictures << RebasedName(p->filename, fromFolder, toFolder);
-    }
+  if (toFolder.isEmpty()) toFolder = fromFolder;
+  for (const pictures::Picture* p : pictures::Pictures().All())
+    if (!pictures::IsWorldMap(*p)) c.Pictures << RebasedName(p->filename, fromFolder, toFolder);
   c.MapFileName = RebasedName(c.MapFileName, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
@@ -312,10 +312,6 @@ bool SaveNetworkFile(const QString& path) {
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {
-    // As written: relative to the project's new folder, so a later save there
-    // writes them so again.
-    s.MapFileName = c.MapFileName;
-    for (size_t k = 0; k < listed.size(); ++k) listed[k]->filename = c.Pictures[qsizetype(k)];
     core::ProgramSettings().LastProject = s.ProjectFileName;
     core::SaveProgramSetting(QStringLiteral("LastProject"));
     SetProjectDerivedNames(s);

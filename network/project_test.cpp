@@ -227,9 +227,14 @@ TEST_F(ProjectTest, SavingIntoAnotherFolderKeepsRelativeMapAndPicturesFound) {
     QDir::setCurrent(Path(QStringLiteral("demo")));
     const QString target = Path(QString::fromLatin1(c.target));
     ASSERT_TRUE(SaveNetworkFile(target));
-    EXPECT_EQ(s.MapFileName, QString::fromLatin1(c.map));
-    QDir::setCurrent(QFileInfo(target).path());  // as the save dialog leaves it
-    ASSERT_TRUE(SaveNetworkFile(target));        // and saved once more there
+    // The names held stay relative to the current folder, which saving
+    // leaves: the map and the picture are still found (and the picture
+    // written) where they are.
+    EXPECT_EQ(QDir::currentPath(), QDir(Path(QStringLiteral("demo"))).absolutePath());
+    EXPECT_EQ(s.MapFileName, QStringLiteral("demo.map"));
+    EXPECT_EQ(pictures::Pictures().All().front()->filename, QStringLiteral("demo.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(pictures::Pictures().All().front()->filename));
+    ASSERT_TRUE(SaveNetworkFile(target));  // and saved once more there
 
     opened_.clear();
     OpenNetworkFile(target);  // (the one-byte map is then refused by the map reader)
