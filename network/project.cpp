@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/ports.h"
@@ -127,6 +128,24 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
   QString text = core::ResolveText(kTextFile) + file + core::ResolveText(kTextNotANetwork);
   if (!why.isEmpty()) text += QLatin1Char('\n') + why;
   return text;
+}
+
+// A map or picture named relative to the current folder (opening a project
+// makes its folder the current one, and the demo names its own so; nothing
+// else changes it), re-expressed relative to the folder of the file being
+// written, so a project saved into another folder still finds them when it is
+// opened. A name that is absolute (also another system's, with a drive
+// letter), or that names no existing file from the current folder, is kept as
+// it is.
+QString RebasedName(const QString& name, const QString& fromFolder, const QString& toFolder) {
+  const QString n = QString(name.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (n.isEmpty() || fromFolder.isEmpty() || toFolder.isEmpty()) return name;
+  if (!QFileInfo(n).isRelative() || (n.size() > 1 && n.at(1) == QLatin1Char(':'))) return name;
+  const QDir from(fromFolder), to(toFolder);
+  if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(to.absolutePath())) return name;
+  const QString whole = core::FindFileNoCase(QDir::cleanPath(from.absoluteFilePath(n)));
+  if (!QFileInfo::exists(whole)) return name;
+  return to.relativeFilePath(whole);
 }
 
 void ScreenSize(int32_t* w, int32_t* h) {
@@ -267,8 +286,16 @@ bool SaveNetworkFile(const QString& path) {
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
   // The open pictures in the order they were opened, the world map left out.
+  // Relative names follow the project into the folder it is saved in. The
+  // names held stay as they are: they are relative to the current folder,
+  // which saving does not change, and the pictures are read and written by
+  // them.
+  const QString fromFolder = QDir::currentPath();
+  QString toFolder = core::GetFolderPart(path);
+  if (toFolder.isEmpty()) toFolder = fromFolder;
   for (const pictures::Picture* p : pictures::Pictures().All())
-    if (!pictures::IsWorldMap(*p)) c.Pictures << p->filename;
+    if (!pictures::IsWorldMap(*p)) c.Pictures << RebasedName(p->filename, fromFolder, toFolder);
+  c.MapFileName = RebasedName(c.MapFileName, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();

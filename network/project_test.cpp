@@ -199,6 +199,53 @@ TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
   EXPECT_EQ(QFileInfo(stored).canonicalFilePath(), QFileInfo(path).canonicalFilePath()) << stored.toStdString();
 }
 
+// The demo names its map and picture relative to its own folder. Saved into
+// another folder (binary or CSV), the project is written with names that
+// still find them from there; saved beside them, the names stay as they were.
+TEST_F(ProjectTest, SavingIntoAnotherFolderKeepsRelativeMapAndPicturesFound) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  QDir root(dir_.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("demo")) && root.mkpath(QStringLiteral("mine/plans")));
+  for (const char* name : {"demo/demo.map", "demo/demo.jpg"})
+    ASSERT_TRUE(testsupport::WriteWholeFile(Path(QString::fromLatin1(name)), "x"));
+  const struct {
+    const char* target;
+    const char* map;  // as the saved project names it
+  } cases[] = {
+      {"mine/plans/copy.net", "../../demo/demo.map"},
+      {"mine/copy.csv", "../demo/demo.map"},
+      {"demo/again.net", "demo.map"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    NetworkStateRecord& s = NetworkState();
+    s.ProjectFileName = Path(QStringLiteral("demo/demo.net"));
+    s.MapFileName = QStringLiteral("demo.map");
+    pictures::Pictures().CloseAll();
+    pictures::Pictures().Add().filename = QStringLiteral("demo.jpg");
+    pictures::Pictures().Add().filename = QStringLiteral("gone.png");  // no such file: kept
+    QDir::setCurrent(Path(QStringLiteral("demo")));
+    const QString target = Path(QString::fromLatin1(c.target));
+    ASSERT_TRUE(SaveNetworkFile(target));
+    // The names held stay relative to the current folder, which saving
+    // leaves: the map and the picture are still found (and the picture
+    // written) where they are.
+    EXPECT_EQ(QDir::currentPath(), QDir(Path(QStringLiteral("demo"))).absolutePath());
+    EXPECT_EQ(s.MapFileName, QStringLiteral("demo.map"));
+    EXPECT_EQ(pictures::Pictures().All().front()->filename, QStringLiteral("demo.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(pictures::Pictures().All().front()->filename));
+    ASSERT_TRUE(SaveNetworkFile(target));  // and saved once more there
+
+    opened_.clear();
+    OpenNetworkFile(target);  // (the one-byte map is then refused by the map reader)
+    EXPECT_EQ(NetworkState().MapFileName, QString::fromLatin1(c.map));
+    EXPECT_TRUE(QFileInfo::exists(NetworkState().MapFileName)) << "from " << QDir::currentPath().toStdString();
+    ASSERT_EQ(opened_.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(opened_[0])) << opened_[0].toStdString();
+    EXPECT_EQ(opened_[1], QStringLiteral("gone.png"));
+  }
+}
+
 // Values a read could not use are told once, in the program's words: the
 // file named in the heading, then one line a value; nothing in Latin letters
 // but the file's path.

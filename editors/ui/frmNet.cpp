@@ -23,6 +23,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
 #include "editors/editorsettings.h"
 #include "editors/radiosyslibrary.h"
@@ -902,13 +903,14 @@ void frmNet::ShowUnitMembership(int entry) {
   if (selected) {
     ChooseQuietly(Combo2, role);
     ChooseQuietly(Combo3, s.UnitSystemIndex.Get(net, u) - 1);
-    Label10->setText(R(kRoleSpace) + s.Units[size_t(u)].Name.trimmed());
+    // A Latin name after the Persian word ("2 m voice") keeps its own order.
+    Label10->setText(core::MixedDisplayText(R(kRoleSpace) + s.Units[size_t(u)].Name.trimmed()));
   }
   if (s.NetMembership.Contains(net, u)) s.NetMembership(net, u) = MembershipOnShow(old, Combo2->count(), ticked, selected);
   if (!selected) return;
   if (ticked) {
     const QString name = s.IsNet(net) ? s.Nets[size_t(net)].Name.trimmed() : QString();
-    Frame1->setTitle(R(kMemberSpace) + name);
+    Frame1->setTitle(core::MixedDisplayText(R(kMemberSpace) + name));
     Frame1->setStyleSheet(QStringLiteral("QGroupBox#Frame1 { color: rgb(0, 0, 0); }"));
     Frame1->setEnabled(true);
   } else {

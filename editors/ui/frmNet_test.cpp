@@ -24,6 +24,7 @@
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "editors/ui/showpatternviewer.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
@@ -235,6 +236,32 @@ TEST_F(NetDialog, MembershipRolesAndTheMasterRule) {
   EXPECT_FALSE(w.Frame1->isEnabled());
   w.Command3_Click();
   EXPECT_EQ(s.NetMembership(2, 1), 0x80) << "Cancel";
+}
+
+// A net or unit name that begins with a digit ("2 m voice") keeps its own
+// reading order after the Persian words of the member frame and role label:
+// shown plainly in the right-to-left window it would read "m voice 2".
+TEST_F(NetDialog, MemberFrameShowsLatinNamesInTheirOwnOrder) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.Nets[1].Name = network::FixedText(QStringLiteral("2 m voice"), network::kNetNameWidth);
+  s.Units[1].Name = network::FixedText(QStringLiteral("1 relay"), network::kUnitNameWidth);
+  s.NetMembership(1, 1) = 0x80;
+  frmNet w;
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(1);
+  w.List2->setCurrentRow(0);
+  const QString title = w.Frame1->title(), role = w.Label10->text();
+  for (const auto& [shown, name] :
+       {std::pair{title, QStringLiteral("2 m voice")}, std::pair{role, QStringLiteral("1 relay")}}) {
+    SCOPED_TRACE(shown.toStdString());
+    QString bare = shown;
+    bare.remove(QChar(0x200F)).remove(QChar(0x2066)).remove(QChar(0x2069));
+    EXPECT_TRUE(bare.endsWith(name));
+    EXPECT_EQ(shown, core::MixedDisplayText(bare));
+    EXPECT_NE(shown, bare);
+  }
+  w.Command3_Click();
 }
 
 TEST_F(NetDialog, AimingAtAUnitAndViewingThePattern) {

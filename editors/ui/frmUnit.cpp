@@ -20,6 +20,7 @@
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
@@ -388,7 +389,9 @@ void frmUnit::List1_Click() {
       if (b != undo_.Unit) {
         TakeUndoCopy(m, b, undo_);
         changed_ = false;
-        Frame2->setTitle(styleFrameCaption_ + QStringLiteral(" - ") + m.Units[size_t(b)].Name.trimmed());
+        // The unit's name keeps its own order after the Persian caption ("1 relay").
+        Frame2->setTitle(
+            core::MixedDisplayText(styleFrameCaption_ + QStringLiteral(" - ") + m.Units[size_t(b)].Name.trimmed()));
       }
       undo_.Unit = b;
       m.CurrentUnit = b;

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "editors/unitexport.h"
 #include "network/networkstate.h"
@@ -61,7 +62,9 @@ frmUnitEx::frmUnitEx(QWidget* owner) : QDialog(owner) {
   Label1 = DarkBlueLabel(this);
   Label2 = DarkBlueLabel(this);
   Frame1 = new QGroupBox(this);
-  Command2 = new QPushButton(QStringLiteral("<-"), Frame1);
+  // Isolated left to right: in the right-to-left window a plain "<-" would be
+  // mirrored and show "->", pointing away from the unit table it fills.
+  Command2 = new QPushButton(core::LeftToRightIsolate(QStringLiteral("<-")), Frame1);
   QFont bold(QStringLiteral("Arial"));
   bold.setPointSizeF(9.75);
   bold.setBold(true);

@@ -5,11 +5,14 @@
 #include <QDir>
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "core/messages.h"
 #include "core/settings.h"
@@ -54,6 +57,36 @@ class UnitImportDialog : public ::testing::Test {
   QString kml;
   core::MessageSink oldSink;
 };
+
+// A text laid out in one line of the given direction, drawn from its left
+// edge, as a button of a window of that direction shows it.
+QImage DrawnLine(const QString& text, Qt::LayoutDirection direction, const QFont& font) {
+  QTextLayout layout(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  layout.setTextOption(option);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  line.setLineWidth(1000);
+  layout.endLayout();
+  QImage image(120, 40, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  layout.draw(&painter, QPointF(4 - line.naturalTextRect().left(), 4));
+  return image;
+}
+
+// The copy button points from the loaded list (right) to the unit table
+// (left) in the right-to-left window too: a plain "<-" would be mirrored and
+// reordered there and show "->".
+TEST_F(UnitImportDialog, CopyButtonPointsToTheUnitTable) {
+  frmUnitEx w;
+  const QFont font = w.Command2->font();
+  EXPECT_EQ(DrawnLine(w.Command2->text(), Qt::RightToLeft, font),
+            DrawnLine(QStringLiteral("<-"), Qt::LeftToRight, font));
+  EXPECT_NE(DrawnLine(QStringLiteral("<-"), Qt::RightToLeft, font),
+            DrawnLine(QStringLiteral("<-"), Qt::LeftToRight, font));  // what the plain caption shows
+}
 
 TEST_F(UnitImportDialog, CopySelectedIntoSlotsThenOkWritesOnlyThose) {
   frmUnitEx w;

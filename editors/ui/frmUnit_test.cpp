@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/ui/bidi.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
@@ -85,6 +86,21 @@ TEST_F(UnitDialog, OpensOnTheCurrentUnitClampedIntoTheTable) {
     EXPECT_TRUE(w.Frame5->isHidden());
   }
   EXPECT_EQ(network::NetworkState().NetworkChanged, 0);  // showing changes nothing
+}
+
+// A unit name that begins with a digit keeps its order after the style
+// frame's Persian caption (plainly it would read "relay 1").
+TEST_F(UnitDialog, StyleFrameShowsTheNameInItsOwnOrder) {
+  network::NetworkState().Units[2].Name = network::FixedText(QStringLiteral("1 relay"), 20);
+  network::NetworkState().CurrentUnit = 1;
+  frmUnit w;
+  Choose(w, 1);
+  const QString shown = w.Frame2->title();
+  QString bare = shown;
+  bare.remove(QChar(0x200F)).remove(QChar(0x2066)).remove(QChar(0x2069));
+  EXPECT_TRUE(bare.endsWith(QStringLiteral(" - 1 relay"))) << bare.toStdString();
+  EXPECT_EQ(shown, core::MixedDisplayText(bare));
+  EXPECT_NE(shown, bare);
 }
 
 TEST_F(UnitDialog, NoLabelStyleShowsItsAlignmentAndHidesTheLabel) {

@@ -73,9 +73,12 @@ void ManagerArrow::paintEvent(QPaintEvent*) {
   p.setPen(QPen(palette().color(QPalette::WindowText), 1));
   const int y = height() / 2, left = 1, right = width() - 2, head = 120 / kTwipsPerPixel;
   p.drawLine(left, y, right, y);
-  // Mode 1: the head at the right end, towards List2; otherwise at the left.
-  const int tip = mode_ == 1 ? right : left;
-  const int back = mode_ == 1 ? right - head : left + head;
+  // Mode 1: the head at List2's end, otherwise at List1's. List2 stands to
+  // the right of List1, or to its left in a right-to-left window, and a
+  // painter draws unmirrored.
+  const bool headRight = (mode_ == 1) != (layoutDirection() == Qt::RightToLeft);
+  const int tip = headRight ? right : left;
+  const int back = headRight ? right - head : left + head;
   p.drawLine(back, y - head / 2, tip, y);
   p.drawLine(back, y + head / 2, tip, y);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QImage>
+#include <QLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -150,6 +152,51 @@ TEST_F(FrmManagerTest, EnlargeAsksThenKeepsTheDataAndClosesThePictures) {
   EXPECT_TRUE(pictures::Pictures().All().empty());
   EXPECT_EQ(w.List3->count(), 30);  // the lists are rebuilt
   EXPECT_FALSE(w.Command1->isEnabled());
+}
+
+}  // namespace
+}  // namespace network
+
+namespace network {
+namespace {
+
+// Dark pixels off the shaft's row in the left and right quarters of the
+// arrow: the head's two strokes make them at the end it points to.
+std::pair<int, int> HeadPixels(ManagerArrow* arrow) {
+  const QImage image = arrow->grab().toImage();
+  const int y = image.height() / 2, quarter = image.width() / 4;
+  std::pair<int, int> count{0, 0};
+  for (int x = 0; x < image.width(); ++x)
+    for (int dy : {-2, -1, 1, 2})
+      if (qGray(image.pixel(x, y + dy)) < 128) {
+        if (x < quarter) ++count.first;
+        if (x >= image.width() - quarter) ++count.second;
+      }
+  return count;
+}
+
+// The arrow between the two lists points from the list the user clicked to
+// the list it selects, in a right-to-left window (List1 on the right) as in a
+// left-to-right one.
+TEST_F(FrmManagerTest, TheArrowPointsToTheListItSelects) {
+  for (const Qt::LayoutDirection direction : {Qt::RightToLeft, Qt::LeftToRight}) {
+    SCOPED_TRACE(direction == Qt::RightToLeft ? "right to left" : "left to right");
+    frmManager w;
+    w.setLayoutDirection(direction);
+    w.show();
+    w.layout()->activate();
+    const bool list2OnTheLeft = w.List2->mapTo(&w, QPoint()).x() < w.List1->mapTo(&w, QPoint()).x();
+    EXPECT_EQ(list2OnTheLeft, direction == Qt::RightToLeft);
+    w.List1->item(0)->setSelected(true);  // unit 7: its system in List2
+    ASSERT_EQ(w.Line1->Mode(), 1);
+    auto [left, right] = HeadPixels(w.Line1);
+    EXPECT_GT(list2OnTheLeft ? left : right, list2OnTheLeft ? right : left) << left << " " << right;
+    w.List1->item(0)->setSelected(false);
+    w.List2->item(1)->setSelected(true);  // system 3: unit 7 in List1
+    ASSERT_EQ(w.Line1->Mode(), 2);
+    std::tie(left, right) = HeadPixels(w.Line1);
+    EXPECT_GT(list2OnTheLeft ? right : left, list2OnTheLeft ? left : right) << left << " " << right;
+  }
 }
 
 }  // namespace

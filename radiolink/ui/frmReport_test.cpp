@@ -92,6 +92,40 @@ TEST_F(FrmReportTest, OpensOnTheCurrentNetWithRelaysAndRedrawsOnAChange) {
   EXPECT_GT(DrawnPixels(w), 500);
 }
 
+// The frequency line mixes numbers with the Persian word for "to"; the
+// window shows it right to left like the words, each number in its own
+// order: the lowest frequency, read first, stands to the right of the
+// highest. (Laid out left to right, "to" and the highest frequency would
+// swap places and the line would read "145.5 MHz 146.0 to MHz".)
+TEST_F(FrmReportTest, TheFrequencyLineReadsRightToLeft) {
+  network::NetworkState().CurrentNet = 1;
+  frmReport w;
+  w.show();
+  ASSERT_EQ(w.Combo1->currentIndex(), 0);
+  network::NetRecord& net = network::NetworkState().Nets[1];
+  // The columns where the drawing changes when one frequency changes to
+  // another of the same width.
+  auto changedColumns = [&](float network::NetRecord::*field, float other) {
+    const QImage before = w.Drawing.copy();
+    const float old = net.*field;
+    net.*field = other;
+    w.Combo1_Click();
+    net.*field = old;
+    std::pair<int, int> span{w.Drawing.width(), -1};
+    for (int y = 0; y < w.Drawing.height(); ++y)
+      for (int x = 0; x < w.Drawing.width(); ++x)
+        if (w.Drawing.pixel(x, y) != before.pixel(x, y)) span = {std::min(span.first, x), std::max(span.second, x)};
+    w.Combo1_Click();
+    return span;
+  };
+  const auto lowest = changedColumns(&network::NetRecord::MinFrequency, 199.5f);
+  const auto highest = changedColumns(&network::NetRecord::MaxFrequency, 999.0f);
+  ASSERT_GE(lowest.second, 0);
+  ASSERT_GE(highest.second, 0);
+  EXPECT_GT(lowest.first, highest.second) << lowest.first << ".." << lowest.second << " vs " << highest.first << ".."
+                                          << highest.second;
+}
+
 TEST_F(FrmReportTest, FileWritesTheTextReportOrTheKmlAndHandsItOn) {
   frmReport w;
   w.show();

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "core/jobsink.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -30,6 +31,7 @@
 #include "pictures/overlaywindow.h"
 #include "studies/bestsitedialog.h"
 #include "studies/studysettings.h"
+#include "studies/waypointfiles.h"
 #include "studies/bestsites.h"
 #include "studies/ports.h"
 #include "studies/picturechecks.h"
@@ -351,10 +353,20 @@ void frmBestSites::Command2_Click() {
 }
 
 void frmBestSites::Command6_Click() {
+  const QString file = Text1->text().trimmed();
+  // A file named with its folder that is not there is said, naming it; the
+  // keep question would otherwise ask about a route that was never drawn. A
+  // bare name is looked for in the object folders.
+  if (!core::GetFolderPart(file).isEmpty() && !QFileInfo(core::FindFileNoCase(file)).isFile()) {
+    WaypointRead missing;
+    missing.status = WaypointRead::CannotOpen;
+    core::ShowMessage(WaypointReadMessage(missing, file), core::vbExclamation);
+    return;
+  }
   hide();
   core::JobControlSink sink;
   sink.Begin(1);
-  StudyPorts().DrawVectorObjects(Text1->text().trimmed(), sink);
+  StudyPorts().DrawVectorObjects(file, sink);
   KeepStudyDrawing(core::ResolveText(kRoute), false);
   sink.End();
   show();

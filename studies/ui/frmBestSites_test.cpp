@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "network/networkmodel.h"
@@ -16,6 +20,7 @@
 #include "pictures/colorscales.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "testsupport/testsupport.h"
 
 namespace studies {
 namespace {
@@ -107,6 +112,37 @@ TEST_F(BestSitesDialogWindowTest, WaypointsWithTheSameUnitTwice) {
   EXPECT_FALSE(f.DrawRequested());
   EXPECT_TRUE(f.KeptLoaded());
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("WayUseNet"), QString()), QStringLiteral("1"));
+}
+
+// Draw route with a file named by its folder that is not there says so,
+// naming the file, instead of asking whether to keep a route that was never
+// drawn; a file that is there, and a bare name (looked for in the object
+// folders), are drawn.
+TEST_F(BestSitesDialogWindowTest, DrawRouteNamesAMissingFile) {
+  std::vector<QString> drawn, messages;
+  StudyPorts().VectorObjectsDrawable = [] { return true; };
+  StudyPorts().DrawVectorObjects = [&](const QString& file, core::JobSink&) { drawn.push_back(file); };
+  const core::MessageSink previous = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return int32_t(core::vbOK);
+  });
+  const QString missing = dir.filePath(QStringLiteral("nosuch.plt"));
+  const QString present = dir.filePath(QStringLiteral("route.plt"));
+  testsupport::WriteWholeFile(present, QByteArray("OziExplorer Track Point File Version 2.1\r\n"));
+  frmBestSites f;
+  f.Option1[1]->click();
+  f.Text1->setText(missing);
+  f.Command6->click();
+  EXPECT_TRUE(drawn.empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(missing))) << messages[0].toStdString();
+  for (const QString& file : {present, QStringLiteral("L1.plt")}) {
+    f.Text1->setText(file);
+    f.Command6->click();
+  }
+  EXPECT_EQ(drawn, (std::vector<QString>{present, QStringLiteral("L1.plt")}));
+  EXPECT_EQ(messages.size(), 1u);
+  core::SetMessageSink(previous);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 
 #include <algorithm>
@@ -64,15 +65,22 @@ frmFox::frmFox(QWidget* owner)
   top->addWidget(Label3, 0, 3);
   for (int i = 1; i <= 6; ++i) {
     const int32_t c = kBearingRowColors[size_t(i)];
-    const QString style = QStringLiteral("background-color: rgb(%1,%2,%3);").arg(c & 0xFF).arg((c >> 8) & 0xFF).arg((c >> 16) & 0xFF);
+    const QColor colour(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    const QString style = QStringLiteral("background-color: %1;").arg(colour.name());
     Combo1[size_t(i)] = Named(new QComboBox(this), QStringLiteral("Combo1_%1").arg(i));
     Text1[size_t(i)] = Named(new QLineEdit(this), QStringLiteral("Text1_%1").arg(i));
     Text2[size_t(i)] = Named(new QLineEdit(this), QStringLiteral("Text2_%1").arg(i));
     Text3[size_t(i)] = Named(new QLineEdit(this), QStringLiteral("Text3_%1").arg(i));
     Check1[size_t(i)] = Named(new QCheckBox(Stored(kActive), this), QStringLiteral("Check1_%1").arg(i));
     QWidget* row[5] = {Combo1[size_t(i)], Text1[size_t(i)], Text2[size_t(i)], Text3[size_t(i)], Check1[size_t(i)]};
+    // The unit list takes the colour through its palette: a style sheet on
+    // it would also paint its open list's current item in the pale row
+    // colour, under the white highlighted text.
+    QPalette listColours = Combo1[size_t(i)]->palette();
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window}) listColours.setColor(role, colour);
+    Combo1[size_t(i)]->setPalette(listColours);
     for (int k = 0; k < 5; ++k) {
-      row[k]->setStyleSheet(style);
+      if (k > 0) row[k]->setStyleSheet(style);
       top->addWidget(row[k], i, k);
     }
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });

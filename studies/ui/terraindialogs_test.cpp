@@ -1,5 +1,6 @@
 // The terrain studies' dialogs: what Draw, Compute and the loads store, and
 // the clamps of their boxes.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
@@ -13,7 +14,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <vector>
 #include <utility>
 
@@ -341,6 +344,33 @@ TEST_F(TerrainDialogTest, FoxRowsPersist) {
   EXPECT_EQ(core::JobState(), 1);
 }
 
+
+// A row's colour is its boxes' background; the open unit list keeps the
+// list's own colours, so its current item (white on the highlight) can be
+// read: its text stands out from the item's background.
+TEST_F(TerrainDialogTest, FoxUnitListShowsItsCurrentItem) {
+  frmFox w;
+  w.Form_Load();
+  w.show();
+  QComboBox* combo = w.Combo1[1];
+  combo->setCurrentIndex(1);
+  combo->showPopup();
+  QApplication::processEvents();
+  QAbstractItemView* view = combo->view();
+  const QRect item = view->visualRect(view->model()->index(1, 0));
+  ASSERT_FALSE(item.isEmpty());
+  const QImage image = view->viewport()->grab(item).toImage();
+  combo->hidePopup();
+  auto lightness = [](QRgb c) { return (299 * qRed(c) + 587 * qGreen(c) + 114 * qBlue(c)) / 1000; };
+  std::map<QRgb, int> counts;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFFu];
+  const QRgb ground =
+      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  int contrast = 0;
+  for (const auto& [colour, n] : counts) contrast = std::max(contrast, std::abs(lightness(colour) - lightness(ground)));
+  EXPECT_GE(contrast, 100) << "item background " << QColor(ground).name().toStdString();
+}
 
 // The fill box's colour shows as a swatch: its text keeps the dialog's text
 // colour, readable whatever the fill (yellow here), and Draw keeps the colour.
