@@ -139,10 +139,12 @@ bool ReadFileText(const QString& path, QString* text) {
   return true;
 }
 
-// The lines of the file as a save sees them: split at CR LF, and also at a
-// bare LF or CR, so that a file written with other line ends loses no
-// setting when it is rewritten.
-QStringList SaveLines(const QString& text) {
+// The lines of the file as reads and saves see them: split at CR LF, and
+// also at a bare LF or CR. A file written with other line ends (an editor of
+// another system) is then read key by key, not as one line whose first key
+// holds the rest: start-up would find every other key missing and exit would
+// write their defaults over the file's values.
+QStringList FileLines(const QString& text) {
   QString t = text;
   t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -194,8 +196,7 @@ QString GetSettingValue(const QString& key, const QString& defaultValue) {
   if (!info.exists() || info.size() <= 5) return defaultValue;
   QString text;
   if (!ReadFileText(g_settingsFilePath, &text)) return defaultValue;
-  const QStringList lines = text.split(QStringLiteral("\r\n"));
-  for (const QString& line : lines) {
+  for (const QString& line : FileLines(text)) {
     if (line.isEmpty()) continue;
     const QStringList fields = line.split(QLatin1Char('\t'));
     if (fields.size() >= 2 && fields[0].compare(key, Qt::CaseInsensitive) == 0) return fields[1];
@@ -223,7 +224,7 @@ void SaveSettingValue(const QString& key, const QString& value) {
     // A file that exists but cannot be read is left alone: rewriting it from
     // nothing would lose every other setting.
     if (!ReadFileText(g_settingsFilePath, &text)) return;
-    for (const QString& line : SaveLines(text)) {
+    for (const QString& line : FileLines(text)) {
       if (line.isEmpty()) continue;
       const QStringList fields = line.split(QLatin1Char('\t'));
       if (fields.size() < 2) continue;

@@ -100,13 +100,27 @@ TEST_F(SettingsStoreTest, SmallFiles) {
   }
 }
 
-TEST_F(SettingsStoreTest, BareLineFeedsReadAsOneLineButASaveLosesNothing) {
+// A file written with other line ends (bare LF, bare CR, as an editor of
+// another system leaves it): each of its lines is read, not only the first.
+// Start-up reads every key and exit writes every value back, so a key read
+// as missing would have its default written over the file's value.
+TEST_F(SettingsStoreTest, BareLineEndsAreReadLineByLineAndAStartAndExitLoseNothing) {
   UseFixture("bare_lf.ini");
-  // Only CR LF ends a line: the whole file is one line, its first key found.
-  EXPECT_EQ(core::GetSettingValue("HomeLat", "0"), "0");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "UTM");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", "0"), "45");
+  EXPECT_EQ(core::GetSettingValue("X", ""), "1");
+  // Start-up then exit: each value read is written back.
+  for (const char* key : {"Coor", "HomeLat", "X"})
+    core::SaveSettingValue(key, core::GetSettingValue(key, "default"));
+  EXPECT_EQ(FileBytes(), QByteArray("Coor\tUTM\r\nHomeLat\t45\r\nX\t1"));
+  // A save rewrites the file with CR LF and keeps the other settings.
+  UseFixture("bare_lf.ini");
   core::SaveSettingValue("HomeLat", "46");
   EXPECT_EQ(FileBytes(), QByteArray("Coor\tUTM\r\nHomeLat\t46\r\nX\t1"));
-  EXPECT_EQ(core::GetSettingValue("X", ""), "1");
+  UseBytes("Coor\tMGRS\rHomeLat\t12\r\nX\t2\n");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "MGRS");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", "0"), "12");
+  EXPECT_EQ(core::GetSettingValue("X", ""), "2");
 }
 
 TEST_F(SettingsStoreTest, TabsAndLineBreaksInAValueCreateNoKeys) {
