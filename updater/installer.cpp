@@ -11,6 +11,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -96,7 +97,10 @@ bool CheckMembers(const QString& zipPath, QHash<QString, CheckedMember>* out, QS
       break;
     }
     const QString flat = platform::FlattenMemberName(stored);
-    if (flat.isEmpty() || ReservedName(flat)) {
+    // A control character (a line break above all) would split the backup's
+    // list of names, and the undoing of a killed run would then act on other files.
+    const bool control = std::any_of(flat.cbegin(), flat.cend(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+    if (flat.isEmpty() || control || ReservedName(flat)) {
       *why = core::ResolveText(kNameRefused).arg(package, stored);
       ok = false;
       break;

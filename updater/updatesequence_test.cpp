@@ -260,6 +260,10 @@ TEST_F(UpdateSequence, RefusedPackagesLeaveTheFolderAsItWasAndSayWhy) {
       {"names that differ only in case", {{"zvwirn", "new main program", 0755}, {"ZVWIRN", "x", 0755}}, signWithTestKey, oneName},
       {"unsafe name", {{"zvwirn", "new main program", 0755}, {"c:evil.txt", "x", 0644}}, signWithTestKey, nameRefused},
       {"name the installation keeps", {{".zvupdate-backup", "x", 0644}}, signWithTestKey, nameRefused},
+      // A line break would split the backup's list: "0 zvwirn.ini" there removes the settings on undoing.
+      {"name with a line break", {{"zvwirn", "new main program", 0755}, {"a\n0 zvwirn.ini", "x", 0644}},
+       signWithTestKey, nameRefused},
+      {"name with a tab", {{"zvwirn", "new main program", 0755}, {"a\tb", "x", 0644}}, signWithTestKey, nameRefused},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(MakePackage(package, c.members)) << c.name;
