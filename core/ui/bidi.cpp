@@ -11,6 +11,7 @@ namespace core {
 namespace {
 
 constexpr char16_t kLeftToRightIsolate = 0x2066;
+constexpr char16_t kRightToLeftIsolate = 0x2067;
 constexpr char16_t kPopDirectionalIsolate = 0x2069;
 constexpr char16_t kLeftToRightMark = 0x200E;
 constexpr char16_t kRightToLeftMark = 0x200F;
@@ -181,34 +182,47 @@ QString MixedDisplayLine(const QString& line) {
 
 }  // namespace
 
-QString MixedDisplayText(const QString& text) {
-  if (text.isEmpty()) return text;
+namespace {
+
+// Each line of a text (ended by LF or CR LF) through `display`, its line end
+// kept as it was.
+template <class Display>
+QString EachLine(const QString& text, Display display) {
   QStringList lines = text.split(QLatin1Char('\n'));
   for (QString& line : lines) {
     const bool cr = line.endsWith(QLatin1Char('\r'));
     if (cr) line.chop(1);
-    line = MixedDisplayLine(line);
+    line = display(line);
     if (cr) line += QLatin1Char('\r');
   }
   return lines.join(QLatin1Char('\n'));
 }
 
+}  // namespace
+
+QString MixedDisplayText(const QString& text) {
+  if (text.isEmpty()) return text;
+  return EachLine(text, MixedDisplayLine);
+}
+
 QString BoxDisplayText(const QString& text) {
-  QStringList lines = MixedDisplayText(text).split(QLatin1Char('\n'));
-  for (QString& line : lines) {
+  return EachLine(MixedDisplayText(text), [](const QString& line) {
     bool latin = false, rightToLeft = false, marked = false;
     for (const QChar c : line) {
       latin = latin || IsLatinOrDigit(c);
       rightToLeft = rightToLeft || IsRightToLeftLetter(c);
       marked = marked || IsDirectionControl(c.unicode());
     }
-    if (!latin || rightToLeft || marked) continue;
-    const bool cr = line.endsWith(QLatin1Char('\r'));
-    if (cr) line.chop(1);
-    line = QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate);
-    if (cr) line += QLatin1Char('\r');
-  }
-  return lines.join(QLatin1Char('\n'));
+    if (!latin || rightToLeft || marked) return line;
+    return QChar(kLeftToRightIsolate) + line + QChar(kPopDirectionalIsolate);
+  });
+}
+
+QString RightToLeftIsolatedLines(const QString& text) {
+  return EachLine(text, [](const QString& line) {
+    if (std::none_of(line.cbegin(), line.cend(), IsRightToLeftLetter)) return line;
+    return QChar(kRightToLeftIsolate) + line + QChar(kPopDirectionalIsolate);
+  });
 }
 
 QString ItemDisplayText(const QString& text) {

@@ -61,6 +61,15 @@ QString MixedDisplayText(const QString& text);
 // stay at its own ends ("tmp/a.net/" no more).
 QString BoxDisplayText(const QString& text);
 
+// A text laid out in columns by a cursor (a report drawn in a window or on
+// paper): each line that holds a right-to-left letter is isolated right to
+// left (U+2067 ... U+2069), so it reads right to left like the window's
+// words, and a line that starts with a number or a Latin word ("145.5 MHz
+// به 146.0 MHz") no longer swaps its runs around the word. The isolate is
+// drawn as one block from the cursor, so the columns stay where they were.
+// Other lines stay as they are. Only for display and print.
+QString RightToLeftIsolatedLines(const QString& text);
+
 // Installs the program-wide style that shows texts through ItemDisplayText in
 // right-to-left item views, combo boxes, menus and child-window title bars;
 // the texts themselves are not changed.

@@ -240,6 +240,20 @@ TEST(BoxDisplayText, LatinLinesKeepTheirEndsInARightToLeftBox) {
   EXPECT_EQ(core::BoxDisplayText(QString()), QString());
 }
 
+// Report lines: each line holding a right-to-left letter becomes one
+// right-to-left isolate; Latin-only and empty lines, and the line ends
+// (LF or CR LF), stay as they are.
+TEST(RightToLeftIsolatedLines, IsolatesOnlyTheLinesWithRightToLeftLetters) {
+  const QChar rli(0x2067);
+  const QString frequency = QString::fromUtf8("145.5 MHz  به 146.0 MHz");
+  const QString latin = QStringLiteral("Net 1  12.5 kHz");
+  const QString shown =
+      core::RightToLeftIsolatedLines(frequency + QStringLiteral("\r\n") + latin + QStringLiteral("\n\n") + frequency);
+  EXPECT_EQ(shown, rli + frequency + kPop + QStringLiteral("\r\n") + latin + QStringLiteral("\n\n") + rli + frequency +
+                       kPop);
+  EXPECT_EQ(core::RightToLeftIsolatedLines(QString()), QString());
+}
+
 // A right-to-left menu drawn with the style shows a mixed entry as its
 // display text is shown, not as the bare text is.
 TEST(ItemDisplayStyle, RightToLeftMenusShowMixedEntriesInTheirOrder) {

@@ -6,14 +6,13 @@
 #include <QFrame>
 #include <QPainter>
 
-#include <algorithm>
-
 #include "core/guard.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/settings.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "network/networkstate.h"
 #include "platform/starter.h"
@@ -36,26 +35,6 @@ const char kNoPrinter[] =
     "064706CC0686002006860627067E06AF06310020067E06CC0634002006410631063606CC00200648062C0648062F00200646062F06270631062F";  // there is no default printer
 const char kPrintFailed[] = "06860627067E002006AF0632062706310634002006270646062C06270645002006460634062F003A0020";  // printing the report failed:
 
-// Each line of a text that holds a Persian letter, isolated right to left
-// (U+2067 ... U+2069): it reads right to left like the window's words, and a
-// line that starts with a number or a Latin word ("145.5 MHz  به 146.0 MHz")
-// no longer swaps its runs around the word. The isolate is drawn as one
-// block from the cursor, so the columns stay where they were. For display
-// and print only: the text file keeps the plain text.
-QString RightToLeftLines(const QString& text) {
-  QStringList lines = text.split(QLatin1Char('\n'));
-  for (QString& line : lines) {
-    const bool cr = line.endsWith(QLatin1Char('\r'));
-    if (cr) line.chop(1);
-    const bool rightToLeft = std::any_of(line.cbegin(), line.cend(), [](QChar c) {
-      return c.direction() == QChar::DirR || c.direction() == QChar::DirAL;
-    });
-    if (rightToLeft) line = QChar(0x2067) + line + QChar(0x2069);
-    if (cr) line += QLatin1Char('\r');
-  }
-  return lines.join(QLatin1Char('\n'));
-}
-
 QColor FromBgr(int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The report window: the window's persistent drawing, rows placed below the
@@ -70,7 +49,7 @@ class WindowChannel : public ReportChannel {
     cursor_.SetColour(Qt::black);
   }
   Kind kind() const override { return Window; }
-  void Text(const QString& text) override { cursor_.Text(RightToLeftLines(text)); }
+  void Text(const QString& text) override { cursor_.Text(core::RightToLeftIsolatedLines(text)); }
   void Tab(int column) override { cursor_.Tab(column); }
   void Colour(int32_t c) override { cursor_.SetColour(FromBgr(c)); }
   void RowOrigin() override { origin_ = cursor_.Y(); }
@@ -85,7 +64,7 @@ class PrinterChannel : public ReportChannel {
  public:
   explicit PrinterChannel(platform::TextPrinter& printer) : printer_(printer) {}
   Kind kind() const override { return Printer; }
-  void Text(const QString& text) override { printer_.Text(RightToLeftLines(text)); }
+  void Text(const QString& text) override { printer_.Text(core::RightToLeftIsolatedLines(text)); }
   void Tab(int column) override { printer_.Tab(column); }
 
  private:
