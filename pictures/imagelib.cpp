@@ -57,9 +57,10 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
 // A picture of at most 256 colours needs no quantiser: its own colours,
 // in descending order, make the palette and every pixel keeps its colour
 // exactly. White, where the picture has it, is the first entry: a GIF keeps
-// only the first transparent entry of the table, and white is the ground. Coverage pictures (a scale's few colours on white) are such
-// pictures, and the learning quantiser spent most of a save on them only to
-// come close to what is already there. Null when there are more colours.
+// only the first transparent entry of the table, and white is the ground.
+// Coverage pictures (a scale's few colours on white) are such pictures, and
+// the learning quantiser spent most of a save on them only to come close to
+// what is already there. Null when there are more colours.
 Dib ExactPalette(FIBITMAP* rgb) {
   const unsigned width = FreeImage_GetWidth(rgb), height = FreeImage_GetHeight(rgb);
   // Open addressing over 1024 slots (at most 257 held): a colour is stored

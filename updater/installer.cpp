@@ -99,7 +99,8 @@ bool CheckMembers(const QString& zipPath, QHash<QString, CheckedMember>* out, QS
     const QString flat = platform::FlattenMemberName(stored);
     // A control character (a line break above all) would split the backup's
     // list of names, and the undoing of a killed run would then act on other files.
-    const bool control = std::any_of(flat.cbegin(), flat.cend(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
+    const bool control =
+        std::any_of(flat.cbegin(), flat.cend(), [](QChar c) { return c.unicode() < 32 || c.unicode() == 127; });
     if (flat.isEmpty() || control || ReservedName(flat)) {
       *why = core::ResolveText(kNameRefused).arg(package, stored);
       ok = false;

@@ -77,7 +77,8 @@ frmFox::frmFox(QWidget* owner)
     // it would also paint its open list's current item in the pale row
     // colour, under the white highlighted text.
     QPalette listColours = Combo1[size_t(i)]->palette();
-    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window}) listColours.setColor(role, colour);
+    for (QPalette::ColorRole role : {QPalette::Button, QPalette::Base, QPalette::Window})
+      listColours.setColor(role, colour);
     Combo1[size_t(i)]->setPalette(listColours);
     for (int k = 0; k < 5; ++k) {
       if (k > 0) row[k]->setStyleSheet(style);

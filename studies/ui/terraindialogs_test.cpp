@@ -365,8 +365,8 @@ TEST_F(TerrainDialogTest, FoxUnitListShowsItsCurrentItem) {
   std::map<QRgb, int> counts;
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) ++counts[image.pixel(x, y) & 0xFFFFFFu];
-  const QRgb ground =
-      std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+  const auto byCount = [](const auto& a, const auto& b) { return a.second < b.second; };
+  const QRgb ground = std::max_element(counts.begin(), counts.end(), byCount)->first;
   int contrast = 0;
   for (const auto& [colour, n] : counts) contrast = std::max(contrast, std::abs(lightness(colour) - lightness(ground)));
   EXPECT_GE(contrast, 100) << "item background " << QColor(ground).name().toStdString();
