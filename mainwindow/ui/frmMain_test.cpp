@@ -440,15 +440,26 @@ TEST_F(MainWindowTest, NewUserStartExitAndSecondStartReadsTheSettingsBack) {
 
 }  // namespace
 
+namespace {
+
+// A child window without a layout, as a picture window is, of the given
+// size, added to the main window's area.
+QWidget* AddChildOfSize(mainwindow::frmMain& w, QSize size) {
+  auto* child = new QWidget;
+  child->resize(size);
+  w.AddChild(child);
+  return child;
+}
+
+}  // namespace
+
 // A child window without a layout (a picture window sizes itself) keeps its
 // own size in the window area instead of shrinking to its title bar.
 TEST_F(MainWindowTest, ChildWithoutLayoutKeepsItsSize) {
   OpenMainWindow m;
   m.w.resize(900, 700);
   QApplication::processEvents();
-  auto* child = new QWidget;
-  child->resize(370, 167);
-  m.w.AddChild(child);
+  QWidget* child = AddChildOfSize(m.w, QSize(370, 167));
   QApplication::processEvents();
   EXPECT_EQ(child->size(), QSize(370, 167));
   ASSERT_EQ(m.w.Children().size(), 1u);
@@ -467,9 +478,7 @@ TEST_F(MainWindowTest, NewChildrenStayInsideTheArea) {
   m.w.resize(1161, 652);
   QApplication::processEvents();
   for (const QSize size : {QSize(500, 500), QSize(370, 167), QSize(370, 167), QSize(370, 167)}) {
-    auto* child = new QWidget;
-    child->resize(size);
-    m.w.AddChild(child);
+    QWidget* child = AddChildOfSize(m.w, size);
     QApplication::processEvents();
     QWidget* frame = child->parentWidget();
     const QRect area = m.w.mdiArea->viewport()->rect();
@@ -485,11 +494,8 @@ TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOne
   OpenMainWindow m;
   m.w.resize(900, 700);
   QApplication::processEvents();
-  for (const QSize size : {QSize(300, 200), QSize(12, 8), QSize(2000, 2000), QSize(250, 150)}) {
-    auto* child = new QWidget;
-    child->resize(size);
-    m.w.AddChild(child);
-  }
+  for (const QSize size : {QSize(300, 200), QSize(12, 8), QSize(2000, 2000), QSize(250, 150)})
+    AddChildOfSize(m.w, size);
   QApplication::processEvents();
   const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
   ASSERT_EQ(frames.size(), 4);
@@ -532,9 +538,7 @@ TEST_F(MainWindowTest, PictureWindowMenusLeaveTheMainMenuKeys) {
         if (!k.isEmpty()) mainKeys << k;
     }
   ASSERT_TRUE(mainKeys.contains(QKeySequence(QStringLiteral("Ctrl+W"))));
-  auto* child = new QWidget;
-  child->resize(300, 200);
-  m.w.AddChild(child);
+  QWidget* child = AddChildOfSize(m.w, QSize(300, 200));
   QApplication::processEvents();
   auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
   ASSERT_NE(frame, nullptr);
