@@ -147,14 +147,18 @@ QString FormatSigned(double value, const QString& pattern) {
   return FormatPattern(value, pattern);
 }
 
-QString ShortestDecimalText(double value, int decimals) {
+QString ShortestPointText(double value, int decimals) {
   QString t = QString::number(RoundToDecimals(value, decimals), 'f', std::max(0, decimals));
   if (t.contains(QLatin1Char('.'))) {
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char('.'))) t.chop(1);
   }
   if (t == QLatin1String("-0")) t = QStringLiteral("0");
-  return t.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return t;
+}
+
+QString ShortestDecimalText(double value, int decimals) {
+  return ShortestPointText(value, decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }
 
 }  // namespace core

@@ -46,6 +46,9 @@ void FixDecimalComma(QString& text);
 // plain digits, no group separator, no trailing zeros after the point, the
 // user's decimal separator; "-0" reads "0".
 QString ShortestDecimalText(double value, int decimals);
+// The same with '.' whatever the user's settings: the form of numbers in
+// files (the user's separator may be one the file's code page cannot hold).
+QString ShortestPointText(double value, int decimals);
 
 // The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
 // a digit kept even when zero, '#' a digit left out when zero, '.' the decimal

@@ -201,7 +201,8 @@ TEST(NumberText, FormatSignedPatterns) {
 }
 
 // The shortest form: halves to even at the decimals, no trailing zeros, no
-// "-0", plain digits without grouping and the user's decimal separator.
+// "-0", plain digits without grouping and the user's decimal separator (the
+// point form: always '.').
 TEST(NumberText, ShortestDecimalText) {
   struct Case { double v; int decimals; const char* c; const char* de; } cases[] = {
       {2.5, 0, "2", "2"},           {0.125, 2, "0.12", "0,12"},    {-107, 1, "-107", "-107"},
@@ -215,6 +216,8 @@ TEST(NumberText, ShortestDecimalText) {
     }
     DefaultLocale l(QLocale(QLocale::German, QLocale::Germany));
     EXPECT_EQ(core::ShortestDecimalText(c.v, c.decimals), QString::fromLatin1(c.de)) << c.v;
+    // The file form keeps the point.
+    EXPECT_EQ(core::ShortestPointText(c.v, c.decimals), QString::fromLatin1(c.c)) << c.v;
   }
 }
 

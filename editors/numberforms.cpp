@@ -12,8 +12,10 @@ QString PointNumber(float value) { return QString::number(double(value), 'g', 7)
 
 QString GeneralNumber(float value) {
   QString text = PointNumber(value);
-  const QString separator = QLocale().decimalPoint();
-  if (separator != QLatin1String(".")) text.replace(QLatin1Char('.'), separator);
+  // The readers of the list files take a point or a comma. Any other
+  // separator (the Persian and Arabic momayyez, which code page 1256 cannot
+  // even hold) would end the number at the decimals on reading: the point.
+  if (QLocale().decimalPoint() == QLatin1String(",")) text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;
 }
 

@@ -9,7 +9,8 @@
 namespace editors {
 
 // At most 7 significant digits, no trailing zeros or decimal separator, no
-// grouping, the user's decimal separator ("general form").
+// grouping, the user's decimal separator when it is a comma, else a point
+// ("general form"; the readers take only these two).
 QString GeneralNumber(float value);
 // The same digits with '.' whatever the user's settings ("point form").
 QString PointNumber(float value);

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -99,6 +100,29 @@ TEST_F(UnitListFiles, TextFormBringsEveryEditedAttributeBack) {
     EXPECT_EQ(e.Unit.Style, u.Style);
     EXPECT_EQ(e.Unit.Locked, 0);  // the lock never travels
     EXPECT_EQ(e.Text, m.UnitText[size_t(k)]);
+  }
+}
+
+// The text form writes the user's decimal separator, and its reader takes a
+// point or a comma: under a locale whose separator is neither (the Persian
+// and Arabic momayyez, which the file's code page cannot hold) the positions
+// and elevations still come back with their decimals.
+TEST_F(UnitListFiles, TextFormKeepsDecimalsUnderEveryLocale) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const LoadedUnitList list = RoundTrip(locale.name() + QStringLiteral(".txt"));
+    QLocale::setDefault(before);
+    ASSERT_EQ(list.Count, 4);
+    NetworkModel m = Fixture();
+    for (int k = 1; k <= 4; ++k) {
+      const network::UnitRecord& u = m.Units[size_t(k)];
+      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Latitude, Written(u.Latitude)) << k;
+      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Longitude, Written(u.Longitude)) << k;
+      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Elevation, u.Elevation) << k;
+    }
   }
 }
 

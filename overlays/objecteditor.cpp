@@ -154,7 +154,7 @@ QStringList KmlPointLines(const QByteArray& bytes, const ObjectEditor::Elevation
         const bool noAltitude = position == 2 || TokenNumber(numbers[2]) == 0;
         if (noAltitude && elevation && elevation(latitude, longitude, height)) {
           text = core::CodePageToWide(QByteArray::fromStdString(line)) +
-                 core::ShortestDecimalText(height, 2).replace(QLatin1Char(','), QLatin1Char('.'));
+                 core::ShortestPointText(height, 2);
         } else {
           line.append(position == 3 ? numbers[2] : std::string("0"));
           text = core::CodePageToWide(QByteArray::fromStdString(line));
@@ -293,7 +293,7 @@ bool ObjectEditor::SetLabel(int32_t textColor, float latitude, float longitude, 
 
 bool ObjectEditor::SetLine(float latitude, float longitude, double segment, double altitude) {
   if (Mode() != 0 || focus < HeaderLines() || focus >= lines.size()) return false;
-  auto plain = [](double v) { return core::ShortestDecimalText(v, 6).replace(QLatin1Char(','), QLatin1Char('.')); };
+  auto plain = [](double v) { return core::ShortestPointText(v, 6); };
   lines[focus] = QStringList{route::FixNbr(latitude), route::FixNbr(longitude), plain(segment), plain(altitude)}
                      .join(QLatin1Char(','));
   return true;

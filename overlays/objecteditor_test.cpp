@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "core/programsettings.h"
@@ -130,6 +131,31 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
   editor_.DeleteSelected();
   EXPECT_EQ(editor_.lines.size(), 8);
   EXPECT_EQ(editor_.lines[7], QStringLiteral("47.7,9.7,1,120"));
+}
+
+// Track heights are file numbers with a point whatever the user's locale:
+// under a Persian or Arabic one the separator (the momayyez) has no byte in
+// code page 1256, so a saved track would hold "12?5" and read back as 12.
+TEST_F(ObjectEditorTest, TrackHeightsKeepThePointUnderEveryLocale) {
+  const QLocale before;
+  const ObjectEditor::ElevationSource terrain = [](double, double, float& h) {
+    h = 412.25f;
+    return true;
+  };
+  for (const QLocale& locale : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Persian, QLocale::Iran),
+                                QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    editor_.NewTrack(dir_.path(), QDateTime::currentDateTime());
+    editor_.lines << "47.5,9.5,1,100";
+    editor_.SelectOnly(6);
+    const bool set = editor_.SetLine(47.25f, 9.0f, 1, 12.5);
+    const QStringList fromKml = KmlPointLines("<coordinates>9.1,47.1,0</coordinates>", terrain);
+    QLocale::setDefault(before);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(editor_.lines[6], QStringLiteral("47.25000,9.00000,1,12.5"));
+    EXPECT_EQ(fromKml, QStringList{QStringLiteral("47.1,9.1,1,412.25")});
+  }
 }
 
 TEST_F(ObjectEditorTest, AFailedSaveKeepsTheFileName) {
