@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <algorithm>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/texts.h"
@@ -12,6 +13,8 @@ namespace view3d {
 namespace {
 constexpr int16_t kPlaying = 1;
 constexpr int16_t kPaused = 2;
+// The windows whose player loop runs now (the button acts only on those).
+std::vector<const PlayerWindow*> g_playing;
 }  // namespace
 
 double FrameInterval(double framesPerSecond) { return 1.0 / std::min(10.0, std::max(0.1, framesPerSecond)); }
@@ -28,6 +31,11 @@ QString ShowCaption() { return core::ResolveText("06460645062706CC0634"); }  // 
 void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock& now) {
   const double interval = FrameInterval(framesPerSecond);
   window.ResetScroll(100, 1, 10, 1);
+  g_playing.push_back(&window);
+  struct Playing {
+    const PlayerWindow* window;
+    ~Playing() { std::erase(g_playing, window); }
+  } playing{&window};
   int16_t& state = window.State();
   state = kPlaying;
   window.SetButtonCaption(StopCaption());
@@ -55,6 +63,9 @@ void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock&
 }
 
 void PressStopShow(PlayerWindow& window) {
+  // Without its player the state is no player's: the button leaves it (a
+  // stopped player's window stays open; a flight draws its frames in it).
+  if (std::find(g_playing.begin(), g_playing.end(), &window) == g_playing.end()) return;
   int16_t& state = window.State();
   if (state == kPlaying) {
     window.SetButtonCaption(ShowCaption());

@@ -56,7 +56,8 @@ QString ShowCaption();
 void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock& now);
 
 // The Stop/Show button: pauses while playing; otherwise plays on (from frame
-// 1 when the scroll bar stands at its maximum).
+// 1 when the scroll bar stands at its maximum). Only while PlayFrames plays
+// in that window: otherwise it does nothing.
 void PressStopShow(PlayerWindow& window);
 
 }  // namespace view3d

@@ -143,3 +143,36 @@ TEST(FramePlayer, AnEmptyFolderPausesAtOnceWithTheRangeOneToOne) {
 }
 
 }  // namespace
+
+// After a key has stopped the player its window stays open with the button.
+// The button once set the state to playing with no player left to play:
+// the program then took a job to be running (the cursor stopped following
+// clicks, the first close of the main window was swallowed), and during a
+// flight it changed the flight job's state. Without a player the button
+// does nothing.
+TEST(FramePlayer, TheButtonDoesNothingOnceThePlayerHasEnded) {
+  FakeWindow w;
+  w.frames = 60;
+  w.Then([](const FakeWindow& f) { return f.shown.size() == 2; }, [](FakeWindow& f) { f.state = 0; });
+  Play(w);
+  ASSERT_EQ(w.state, 0);
+  const QString caption = w.caption;
+  for (int16_t state : {int16_t(0), int16_t(9)}) {  // stopped; a flight being drawn into the window
+    w.state = state;
+    view3d::PressStopShow(w);
+    EXPECT_EQ(w.state, state);
+    EXPECT_EQ(w.caption, caption);
+  }
+  // Played again, the button works as before.
+  w.state = 0;
+  w.shown.clear();
+  w.script.clear();
+  w.Then([](const FakeWindow& f) { return f.shown.size() == 2; },
+         [](FakeWindow& f) {
+           view3d::PressStopShow(f);
+           EXPECT_EQ(f.state, 2);
+           f.state = 0;
+         });
+  Play(w);
+  EXPECT_EQ(w.shown.size(), 2u);
+}

@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +22,7 @@
 #include "terrain/profilestate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
+#include "view3d/ui/frmAnimate.h"
 #include "view3d/unitview.h"
 
 namespace {
@@ -89,6 +93,48 @@ TEST_F(MainWindowTest, AFlightReplacesTheOldFramesOnlyWhenTheUserAgrees) {
   const QImage last(frames.filePath(written.back()));
   EXPECT_GT(last.width(), 8);
   EXPECT_NE(last.pixel(0, 0), QColor(Qt::red).rgb());
+}
+
+// Closing the animation window during a flight stops the flight. The
+// window is kept for the next playback, but it kept what the flight had
+// made of it: its Stop/Show button and scroll bar disabled and a frame's
+// name as its title, so the next View > Flight could not be paused nor a
+// frame picked. They are given back also when the window was closed.
+TEST_F(MainWindowTest, AFlightClosedByTheUserLeavesThePlayerUsable) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("St. Gallen")) - 1);
+  w->Combo1_Click(1);
+
+  view3d::frmAnimate* player = view3d::AnimateWindow();
+  const QString title = player->windowTitle();
+  answer = core::vbYes;
+  // The user closes the animation window once a few frames were shown.
+  int closed = 0;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (closed == 0 && player->isVisible() && player->windowTitle().contains(QStringLiteral("(3/"))) {
+      ++closed;
+      player->close();
+    }
+  });
+  user.start(0);
+  w->menu21_Click(9);
+  user.stop();
+  ASSERT_EQ(closed, 1);
+  EXPECT_TRUE(player->Command1->isEnabled());
+  EXPECT_TRUE(player->HScroll1->isEnabled());
+  EXPECT_EQ(player->windowTitle(), title);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -268,6 +269,50 @@ TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAn
   shown = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(shown->Text3->text(), QStringLiteral("60"));
+}
+
+// The map properties window stays open beside the main window; a study
+// started meanwhile (F3 from the main window) locks the interface but not
+// that window. Its Extract then ran a second job inside the study: the grid
+// the study's workers read was replaced, and the study ended as stopped by
+// the user. While a job runs Extract is refused; after the job it works.
+TEST_F(MainWindowBindingTest, OpenMapPropertiesCannotExtractWhileAJobRuns) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;
+  terrain::TerrainState().UseLandCover = 0;
+  terrain::SetMapDialogModalRunnerForTests([](QDialog*) { return int(QDialog::Rejected); });
+  SmallMap();
+  Item("mnuFileMap")->trigger();
+  auto* dialog = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->Text1->setText(QStringLiteral("9.5"));
+  dialog->Text2->setText(QStringLiteral("47.5"));
+  dialog->Text6->setText(QStringLiteral("20"));
+  dialog->Text3->setText(QStringLiteral("120"));
+  dialog->Text4->setText(QStringLiteral("100"));
+  dialog->Combo1[0]->setCurrentIndex(terrain::kLayerSrtm);
+  dialog->Text7[0]->setText(QFileInfo(tile).absolutePath());
+
+  core::BeginJob(11);  // a coverage study runs
+  const QPointer<terrain::frmMapPro> held(dialog);
+  dialog->Command5->click();
+  QApplication::processEvents();
+  if (held) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);  // Extract is the default button
+    QApplication::sendEvent(dialog, &enter);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 5);  // the study's map is untouched
+  EXPECT_EQ(core::JobState(), 11);                              // and the study still runs
+  ASSERT_TRUE(held);
+  EXPECT_EQ(ShownWindow("frmMapPro"), dialog);
+  core::EndJob();
+
+  dialog->Command5->click();  // after the job, Extract works again
+  QApplication::processEvents();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 120);
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {

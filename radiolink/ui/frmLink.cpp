@@ -913,6 +913,11 @@ void frmLink::menu_Click(int index) {
 
 void frmLink::SetJobLocked(bool locked) {
   for (int i = 1; i <= 3; ++i) menu[size_t(i)]->setEnabled(!locked);
+  // Qt still delivers the shortcuts of the items of a disabled menu: those
+  // items (the export and the views, each of which would stop the job or
+  // start a second one inside it) are locked with their menus.
+  for (QAction* item : {menu1[3], menu21[1], menu21[2], menu21[3], menu21[4], menu21[5], menu21[6]})
+    if (item) item->setEnabled(!locked);
   menu[4]->setVisible(locked);
 }
 

@@ -401,6 +401,44 @@ TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QString()), QStringLiteral("5"));
 }
 
+// While a job runs the window's Edit and View menus are disabled, but Qt
+// still delivers the shortcuts of their items (Ctrl+F1 to Ctrl+F6 the views,
+// Ctrl+F9 the export): a view started a second job inside the running one,
+// and the export stopped the running job. Items of a disabled menu now do
+// nothing; once the job ends they work again.
+TEST_F(FrmLinkTest, MenuShortcutsDoNothingWhileAJobRuns) {
+  int views = 0;
+  RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                      int16_t) { ++views; };
+  frmLink& w = Open();
+  w.show();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  core::JobState() = 11;
+  w.SetJobLocked(true);
+  // A dialog the export opens would wait for a user: closed at once.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  closer.start(20);
+  for (int i = 1; i <= 6; ++i) {
+    ASSERT_FALSE(w.menu21[size_t(i)]->shortcut().isEmpty()) << i;
+    w.menu21[size_t(i)]->trigger();  // what the shortcut does
+  }
+  ASSERT_FALSE(w.menu1[3]->shortcut().isEmpty());
+  w.menu1[3]->trigger();
+  EXPECT_EQ(views, 0);
+  EXPECT_EQ(core::JobState(), 11);  // the running job goes on
+  EXPECT_TRUE(w.isVisible());
+
+  core::JobState() = 0;
+  w.SetJobLocked(false);
+  w.menu21[1]->trigger();
+  EXPECT_EQ(views, 1);
+  RadiolinkPorts().DrawUnitView = nullptr;
+}
+
 TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   network::NetworkStateRecord& p = network::NetworkState();
   p.Nets[1].TimePercent = 90, p.Nets[1].LocationPercent = 70, p.Nets[1].SituationPercent = 95;

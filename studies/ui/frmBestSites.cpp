@@ -363,13 +363,15 @@ void frmBestSites::Command6_Click() {
     core::ShowMessage(WaypointReadMessage(missing, file), core::vbExclamation);
     return;
   }
+  // Hidden, the dialog leaves its modal loop; it is shown again, as it was,
+  // by the loop that showed it (ShowBestSites).
   hide();
+  routeDrawn_ = true;
   core::JobControlSink sink;
   sink.Begin(1);
   StudyPorts().DrawVectorObjects(file, sink);
   KeepStudyDrawing(core::ResolveText(kRoute), false);
   sink.End();
-  show();
 }
 
 void frmBestSites::Command3_Click() {
@@ -430,7 +432,9 @@ void ShowBestSites(QWidget* owner) {
   static QPointer<frmBestSites> held;
   frmBestSites* dialog = held ? held.data() : new frmBestSites(owner);
   held = nullptr;
-  dialog->exec();
+  // After a route is drawn the dialog comes back for the search.
+  do dialog->exec();
+  while (dialog->TakeRouteDrawn());
   if (dialog->DrawRequested()) {
     const BestSiteRequest request = dialog->Request();
     delete dialog;

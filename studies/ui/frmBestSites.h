@@ -4,11 +4,13 @@
 // them, the net, the link direction, the percentage scale, the cell size and
 // whether a picture is saved per point. Draw saves the settings, hides the
 // dialog and asks for the search (DrawRequested); the route button draws the
-// waypoint file over the picture.
+// waypoint file over the picture, the dialog hidden meanwhile and shown again
+// after.
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "studies/bestsites.h"
@@ -70,6 +72,9 @@ class frmBestSites : public QDialog {
   bool DrawRequested() const { return drawRequested_; }
   // Draw ended on an incomplete choice: the dialog is hidden, not unloaded.
   bool KeptLoaded() const { return keptLoaded_; }
+  // The route button hid the dialog to draw the route (once: the flag is
+  // cleared); the dialog is then shown again.
+  bool TakeRouteDrawn() { return std::exchange(routeDrawn_, false); }
   // The search's arguments as Draw left them.
   QString PointSource() const { return pointSource_; }
   // The search's request as Draw filled it.
@@ -97,6 +102,7 @@ class frmBestSites : public QDialog {
  private:
   bool drawRequested_ = false;
   bool keptLoaded_ = false;
+  bool routeDrawn_ = false;
   QString pointSource_;
   BestSiteRequest request_;
 };

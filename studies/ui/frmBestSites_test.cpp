@@ -1,6 +1,9 @@
 #include "studies/ui/frmBestSites.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
+#include <QTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -17,6 +20,7 @@
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "pictures/pictureset.h"
 #include "pictures/colorscales.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -143,6 +147,49 @@ TEST_F(BestSitesDialogWindowTest, DrawRouteNamesAMissingFile) {
   EXPECT_EQ(drawn, (std::vector<QString>{present, QStringLiteral("L1.plt")}));
   EXPECT_EQ(messages.size(), 1u);
   core::SetMessageSink(previous);
+}
+
+// Draw route hides the dialog while the route is drawn and the keep question
+// is asked, and then shows it again for the search. The dialog was deleted
+// instead: it vanished with everything typed in it. It now comes back as the
+// user left it.
+TEST_F(BestSitesDialogWindowTest, DrawRouteBringsTheDialogBackAsItWas) {
+  QImage white(20, 20, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;  // a map picture
+  pictures::Picture& picture = pictures::Pictures().New(frame, white, QString());
+  pictures::Pictures().SetActive(&picture);
+  std::vector<QString> drawn;
+  StudyPorts().VectorObjectsDrawable = [] { return true; };
+  StudyPorts().DrawVectorObjects = [&](const QString& file, core::JobSink&) { drawn.push_back(file); };
+  StudyPorts().AskKeepOverlay = [](const QString&) { return int16_t(0); };
+  int shown = 0;
+  QString routeOnReturn, percentOnReturn;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<frmBestSites*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    if (++shown == 1) {
+      d->Option1[1]->click();
+      d->Text1->setText(QStringLiteral("L1.plt"));
+      d->Text2->setText(QStringLiteral("93"));
+      ASSERT_TRUE(d->Command6->isEnabled());
+      d->Command6->click();  // draw route
+    } else {
+      routeOnReturn = d->Text1->text();
+      percentOnReturn = d->Text2->text();
+      d->Command4->click();  // cancel
+    }
+  });
+  user.start(20);
+  ShowBestSites(nullptr);
+  user.stop();
+  EXPECT_EQ(drawn, (std::vector<QString>{QStringLiteral("L1.plt")}));
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(routeOnReturn, QStringLiteral("L1.plt"));
+  EXPECT_EQ(percentOnReturn, QStringLiteral("93"));
+  pictures::Pictures().CloseAll();
 }
 
 }  // namespace

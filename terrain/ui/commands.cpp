@@ -1,7 +1,9 @@
 #include "terrain/ui/commands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QPushButton>
 
 #include "core/jobsink.h"
 #include "core/messages.h"
@@ -121,6 +123,13 @@ void RegisterCommands(core::Shell& shell) {
     int32_t x = 0, y = 0;
     KeepCursorCell(longitude, latitude, x, y);
     if (Ticked(*s, "mnuViewGrid")) frmGrid::ShowCursor(s->Window(), longitude, latitude, x, y);
+  });
+  // The map properties window may stay open beside the main window while a
+  // job started elsewhere runs: its Extract would start a second job inside
+  // that one and replace the map under it, so it waits for the job's end.
+  shell.AddJobLockListener([](bool locked) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* dialog = qobject_cast<frmMapPro*>(w)) dialog->Command5->setEnabled(!locked);
   });
 }
 

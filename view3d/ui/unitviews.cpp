@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -55,6 +56,7 @@ void DrawUnitViewInto(QImage* image, std::function<void()> refresh, int16_t net,
 
 void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t net, bool stereo) {
   frmAnimate* window = AnimateWindow();
+  const QPointer<frmAnimate> guard(window);
   window->show();
   window->raise();
   window->Command1->setEnabled(false);
@@ -66,7 +68,9 @@ void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t
   box.refresh = [window] { window->Picture1->update(); };
   box.caption = [window](const QString& text) { window->setWindowTitle(text); };
   DrawUnitViewOnScreen(&box, net, unitA, unitB, viewAngle, stereo, 100);
-  if (!window->isVisible()) return;
+  // Also when the user closed the window meanwhile: the window is kept for
+  // the next playback, which needs its button, its scroll bar and its title.
+  if (!guard) return;
   window->Command1->setEnabled(true);
   window->HScroll1->setEnabled(true);
   window->setWindowTitle(caption);
