@@ -157,6 +157,12 @@ QString ShortestPointText(double value, int decimals) {
   return t;
 }
 
+QString UserNumberText(double value, int significantDigits) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', significantDigits);
+}
+
 QString ShortestDecimalText(double value, int decimals) {
   return ShortestPointText(value, decimals).replace(QLatin1Char('.'), QLocale().decimalPoint());
 }

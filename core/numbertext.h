@@ -50,6 +50,11 @@ QString ShortestDecimalText(double value, int decimals);
 // files (the user's separator may be one the file's code page cannot hold).
 QString ShortestPointText(double value, int decimals);
 
+// The value with up to the significant digits in the user's number form (the
+// user's digits and decimal separator) and without group separators, so that
+// ReadNumberText, which refuses them, reads the text back as the value.
+QString UserNumberText(double value, int significantDigits);
+
 // The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
 // a digit kept even when zero, '#' a digit left out when zero, '.' the decimal
 // point, other characters literal. A negative value is "-" and the absolute
