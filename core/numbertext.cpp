@@ -87,6 +87,12 @@ double LeadingNumber(QStringView text) {
 bool ReadNumberText(QStringView text, double& value) {
   QString t = text.toString();
   t.remove(QLatin1Char(' '));
+  // The Persian and Arabic forms put a direction mark before the minus sign
+  // ("\u200E\u2212" and "\u061C-"), which the locale's own conversion does
+  // not read back: the marks are invisible and left out, and the minus sign
+  // U+2212 is the plain '-' that every locale reads.
+  for (char16_t mark : {u'\u200E', u'\u200F', u'\u061C'}) t.remove(QChar(mark));
+  t.replace(QChar(u'\u2212'), QLatin1Char('-'));
   t = t.trimmed();
   if (t.isEmpty()) return false;
   return WholeNumberIn(QLocale(), t, value) || WholeNumberIn(QLocale::c(), t, value);

@@ -8,8 +8,9 @@
 //   in the user's number form: the whole text must be one number, in the
 //   user's form or the plain '.' form. Group separators are refused in both
 //   (so "1.500" is never 1500 in a locale that groups with '.'), spaces are
-//   ignored ("- 45.5" is how the georeference boxes write a value), and NaN
-//   and infinity are no numbers (they would pass every range check).
+//   ignored ("- 45.5" is how the georeference boxes write a value), so are
+//   the direction marks the Persian and Arabic forms put before a minus sign,
+//   and NaN and infinity are no numbers (they would pass every range check).
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
