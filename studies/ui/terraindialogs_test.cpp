@@ -245,8 +245,16 @@ TEST_F(TerrainDialogTest, LargeValuesShownInBoxesReadBackUnderEveryLocale) {
     {
       frmHaat haat;
       haat.Form_Load();
+      haat.Text3->setText(QStringLiteral("2.5"));
       haat.Command1_Click();
       EXPECT_FLOAT_EQ(haat.Request().antennaHeight, 2500);
+    }
+    {
+      // The distance step saved in the user's form comes back from the settings file.
+      frmHaat again;
+      again.Form_Load();
+      again.Command1_Click();
+      EXPECT_FLOAT_EQ(again.Request().distanceStep, 2.5f) << again.Text3->text().toStdString();
     }
     {
       frmFresnel fresnel;
