@@ -87,6 +87,12 @@ double LeadingNumber(QStringView text) {
 bool ReadNumberText(QStringView text, double& value) {
   QString t = text.toString();
   t.remove(QLatin1Char(' '));
+  // The Persian and Arabic forms put a direction mark before the minus sign
+  // ("\u200E\u2212" and "\u061C-"), which the locale's own conversion does
+  // not read back: the marks are invisible and left out, and the minus sign
+  // U+2212 is the plain '-' that every locale reads.
+  for (char16_t mark : {u'\u200E', u'\u200F', u'\u061C'}) t.remove(QChar(mark));
+  t.replace(QChar(u'\u2212'), QLatin1Char('-'));
   t = t.trimmed();
   if (t.isEmpty()) return false;
   return WholeNumberIn(QLocale(), t, value) || WholeNumberIn(QLocale::c(), t, value);
@@ -155,6 +161,12 @@ QString ShortestPointText(double value, int decimals) {
   }
   if (t == QLatin1String("-0")) t = QStringLiteral("0");
   return t;
+}
+
+QString UserNumberText(double value, int significantDigits) {
+  QLocale locale;
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  return locale.toString(value, 'g', significantDigits);
 }
 
 QString ShortestDecimalText(double value, int decimals) {

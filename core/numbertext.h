@@ -8,8 +8,9 @@
 //   in the user's number form: the whole text must be one number, in the
 //   user's form or the plain '.' form. Group separators are refused in both
 //   (so "1.500" is never 1500 in a locale that groups with '.'), spaces are
-//   ignored ("- 45.5" is how the georeference boxes write a value), and NaN
-//   and infinity are no numbers (they would pass every range check).
+//   ignored ("- 45.5" is how the georeference boxes write a value), so are
+//   the direction marks the Persian and Arabic forms put before a minus sign,
+//   and NaN and infinity are no numbers (they would pass every range check).
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -49,6 +50,11 @@ QString ShortestDecimalText(double value, int decimals);
 // The same with '.' whatever the user's settings: the form of numbers in
 // files (the user's separator may be one the file's code page cannot hold).
 QString ShortestPointText(double value, int decimals);
+
+// The value with up to the significant digits in the user's number form (the
+// user's digits and decimal separator) and without group separators, so that
+// ReadNumberText, which refuses them, reads the text back as the value.
+QString UserNumberText(double value, int significantDigits);
 
 // The value formatted with a number pattern ("0", "000.00000", "0.0dBm"): '0'
 // a digit kept even when zero, '#' a digit left out when zero, '.' the decimal

@@ -221,4 +221,23 @@ TEST(NumberText, ShortestDecimalText) {
   }
 }
 
+// The user's form of the general format reads back as its value in every
+// locale: the user's digits and separator, no group separator (one that
+// ReadNumberText refuses, or in a comma locale reads "2.500" as 2.5), and a
+// negative value with the direction mark a Persian or Arabic form puts before
+// its minus sign.
+TEST(NumberText, UserNumberTextReadsBackUnderEveryLocale) {
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Persian, QLocale::Iran),
+                                QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    DefaultLocale l(locale);
+    for (double v : {2500.0, -1000.0, 3.218688, 0.26, 100000.0, -45.5, 1234567.0}) {
+      const QString text = core::UserNumberText(v, 7);
+      double back = 0;
+      EXPECT_TRUE(core::ReadNumberText(text, back) && back == v)
+          << locale.name().toStdString() << " " << v << " " << text.toStdString() << " read " << back;
+    }
+  }
+}
+
 }  // namespace

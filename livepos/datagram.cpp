@@ -51,6 +51,11 @@ QString PositionDatagramText(int16_t unit, const QString& longitudeTenths, const
   QString lon = longitudeTenths, lat = latitudeTenths;
   core::FixDecimalComma(lon);
   core::FixDecimalComma(lat);
+  // Receivers read the tenths only after a '.'. The Persian and Arabic
+  // separator (the momayyez, U+066B) is no comma but would go out as '?', as
+  // code page 1256 cannot hold it, and the tenths would be lost: a '.' too.
+  lon.replace(QChar(u'\u066B'), QLatin1Char('.'));
+  lat.replace(QChar(u'\u066B'), QLatin1Char('.'));
   const QChar tab = u'\t';
   return Digits(unit, 4) + tab + lon + tab + lat + tab + Pad(name.left(20), 20, u' ') + tab +
          (gpsTime.isEmpty() ? QStringLiteral("00:00:00") : gpsTime) + tab;

@@ -1,5 +1,6 @@
 #include "livepos/datagram.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
@@ -41,6 +42,26 @@ class Datagrams : public ::testing::Test {
   CompassPair words;
   network::NetworkModel model;
 };
+
+// The tenths reach the receiver under every locale of the sender: its
+// decimal separator (a comma, or the Persian and Arabic momayyez that code
+// page 1256 cannot hold and sent as '?') goes out as the '.' receivers read.
+TEST_F(Datagrams, TenthsOfASecondRoundTripUnderEveryLocale) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    const QByteArray d = Sent(3, 9.512345f, -47.654321f, QStringLiteral("Car"));
+    QLocale::setDefault(before);
+    EXPECT_EQ(d.size(), 73);
+    EXPECT_FALSE(d.contains('?')) << d.toStdString();
+    const DatagramReading r = ReadReceivedLine(Received(d), words);
+    ASSERT_TRUE(r.positionValid);
+    EXPECT_NEAR(r.longitude, 9.512345f, 0.05 / 3600 + 1e-5);
+    EXPECT_NEAR(r.latitude, -47.654321f, 0.05 / 3600 + 1e-5);
+  }
+}
 
 TEST_F(Datagrams, FourHemispheresWithAPersianNameRoundTripToATenthOfASecond) {
   const QString name = QString::fromUtf8("خودرو ۱");

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include <QLocale>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 
 namespace studies {
@@ -20,7 +20,7 @@ void RegisterStudySettings() {
   // locale writes them, taken at each read.
   const auto userNumber = [](const char* key, double v, QString* target) {
     core::SettingRow r = core::TextSettingRow(key, QString(), target);
-    r.defaultAtRead = [v] { return QLocale().toString(v, 'g', 7); };
+    r.defaultAtRead = [v] { return core::UserNumberText(v, 7); };
     return r;
   };
   core::RegisterProgramSettings({

@@ -319,6 +319,30 @@ TEST_F(UnitDialog, CopyAndPasteThePosition) {
   QLocale::setDefault(saved);
 }
 
+// A pasted height below sea level reaches the unit under every locale: the
+// box gets it in the user's form, which under a Persian or Arabic locale
+// carries a direction mark before its minus sign.
+TEST_F(UnitDialog, PastedHeightBelowSeaLevelKeepsItsSignUnderEveryLocale) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    frmUnit w;
+    for (const char* text : {"<Placemark><name>Shore</name><coordinates>49.5,37.4,-26.5</coordinates></Placemark>",
+                             "37.4,49.5,-26.5"}) {
+      w.Text2->setText(QStringLiteral("900"));
+      QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+      w.Command11->click();
+      EXPECT_FLOAT_EQ(s.Units[1].Latitude, 37.4f) << text;
+      EXPECT_FLOAT_EQ(s.Units[1].Elevation, -26.5f) << text << " box " << w.Text2->text().toStdString();
+    }
+  }
+  QLocale::setDefault(saved);
+}
+
 TEST_F(UnitDialog, SortAndMoveRenumberAndKeepTheCurrentUnit) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentUnit = 1;  // Delta

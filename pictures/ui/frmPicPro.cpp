@@ -343,9 +343,9 @@ void frmPicPro::TakeChecks() {
   for (int i = 0; i < 4; ++i)
     if (Check1[i]->isChecked()) bits = uint8_t(bits | (1 << i));
   Pending.c1 = bits;
-  bool ok = false;
-  const double interval = Text8->text().trimmed().toDouble(&ok);
-  if (ok) MapDrawingState().ContourInterval = float(interval);
+  // The box is read as the other boxes are: the user's number form or the point form.
+  double interval = 0;
+  if (core::ReadNumberText(Text8->text(), interval)) MapDrawingState().ContourInterval = float(interval);
   SavePictureSetting("Contour", Text8->text().trimmed());
   PendingCorners.city = Check3->checkState() != Qt::Unchecked ? -1 : 0;
   core::ProgramSettings().DrawObject = Check6->isChecked() ? -1 : 0;

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -69,6 +70,26 @@ TEST_F(PictureProperties, DrawTakesTheFieldsIntoTheMapRecord) {
   // Rainbow with a relative scale: thresholds from the limits.
   EXPECT_EQ(ColorScales().ElevationThresholds[1], 100);
   EXPECT_EQ(ColorScales().ElevationThresholds[10], 1000);
+}
+
+// The other contour interval is read as the user types it: in the user's
+// number form (a decimal comma, Persian or Arabic digits) as well as with a
+// point. Only the point form was read; any other left the interval as it was.
+TEST_F(PictureProperties, ContourIntervalInTheUsersNumberForm) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    QLocale::setDefault(locale);
+    for (const QString& typed : {locale.toString(12.5), QStringLiteral("12.5")}) {
+      MapDrawingState().ContourInterval = 50;
+      frmPicPro dialog(nullptr, nullptr);
+      dialog.Text8->setText(typed);
+      dialog.Command2->click();
+      EXPECT_EQ(MapDrawingState().ContourInterval, 12.5f) << locale.name().toStdString() << " " << typed.toStdString();
+      core::ResetJobControl();
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 TEST_F(PictureProperties, ModesEnableTheirControls) {

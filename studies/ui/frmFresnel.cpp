@@ -7,11 +7,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 #include <algorithm>
 
+#include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -49,7 +49,7 @@ const char kDraw[] = "062A0631063306CC0645";                                    
 const char kCancel[] = "0644063A0648";                                                  // cancel
 const char kNoCommonNet[] = "06410642062F0627064600200634062806A906470020063906450648064506CC";  // no common network
 
-QString UserNumber(double v) { return QLocale().toString(v, 'g', 7); }
+QString UserNumber(double v) { return core::UserNumberText(v, 7); }
 
 const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
 

@@ -5,12 +5,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 
 #include <cmath>
 
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -50,7 +50,7 @@ struct Range {
 };
 constexpr Range kHeight{0, 100000}, kAzimuth{1, 90}, kDistance{0.1, 100}, kCount{1, 500}, kStartRange{0.1, 500};
 
-QString UserNumber(double v) { return QLocale().toString(v, 'g', 7); }
+QString UserNumber(double v) { return core::UserNumberText(v, 7); }
 
 const char kReportIsIn[] =
     "06AF06320627063106340020062F06310020062706CC06460020067E063106480646062F0647002006270633062A003A0020";  // the report is in this file:

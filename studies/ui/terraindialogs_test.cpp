@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -225,6 +226,45 @@ TEST_F(TerrainDialogTest, HaatDefaultsAndCompute) {
   EXPECT_EQ(d.Request().points, 51);
   EXPECT_FLOAT_EQ(d.Request().groundElevation, 200);
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("HaatNbr"), QString()), QStringLiteral("51"));
+}
+
+// A value of a thousand or more that a dialog shows in the user's number
+// form must read back as itself: with a group separator in the box ("2,500",
+// "2.500") the box read 0 or 2.5 instead.
+TEST_F(TerrainDialogTest, LargeValuesShownInBoxesReadBackUnderEveryLocale) {
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::Persian, QLocale::Iran),
+                                QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    network::CoverageSettingsRecord& c = network::NetworkState().CoverageSettings;
+    c.SensorHeight = 2500;
+    c.MinRange = 1;
+    c.MaxRange = 1000;
+    {
+      frmHaat haat;
+      haat.Form_Load();
+      haat.Text3->setText(QStringLiteral("2.5"));
+      haat.Command1_Click();
+      EXPECT_FLOAT_EQ(haat.Request().antennaHeight, 2500);
+    }
+    {
+      // The distance step saved in the user's form comes back from the settings file.
+      frmHaat again;
+      again.Form_Load();
+      again.Command1_Click();
+      EXPECT_FLOAT_EQ(again.Request().distanceStep, 2.5f) << again.Text3->text().toStdString();
+    }
+    {
+      frmFresnel fresnel;
+      fresnel.Form_Load();
+      fresnel.Command1_Click();
+      EXPECT_FLOAT_EQ(fresnel.Request().maxRangeKm, 1000);
+      EXPECT_FLOAT_EQ(c.MaxRange, 1000);
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 // The written report opens in the desktop's editor; where none starts, a
