@@ -2,7 +2,6 @@
 
 #include <vector>
 
-
 #include "core/numbertext.h"
 #include "core/programsettings.h"
 
