@@ -592,11 +592,19 @@ void frmUnit::Command11_Click() {
   if (paste.HasPosition) network::SetUnitPosition(float(paste.Longitude), float(paste.Latitude));
   u = Current();
   if (!u) return;
+  // The position set the ground elevation from the map; a pasted height
+  // replaces it through the box, also when the box already shows that text
+  // (a box set to its own text reports no change).
+  auto pasteElevation = [&] {
+    const QString text = paste.ElevationText.trimmed();
+    if (Text2->text() == text) Text2_Change();
+    else Text2->setText(text);
+  };
   if (paste.HasName) {
     Text1->setText(paste.Name);
-    if (paste.HasElevation && u->Elevation == 0) Text2->setText(paste.ElevationText.trimmed());
+    if (paste.HasElevation && u->Elevation == 0) pasteElevation();
   } else if (paste.HasElevation) {
-    Text2->setText(paste.ElevationText.trimmed());
+    pasteElevation();
   }
   QCoreApplication::processEvents();
   SetChanged();

@@ -343,6 +343,24 @@ TEST_F(UnitDialog, PastedHeightBelowSeaLevelKeepsItsSignUnderEveryLocale) {
   QLocale::setDefault(saved);
 }
 
+// A pasted position sets the unit's ground elevation from the map (0 off
+// it); the pasted height then stands, also when its text is the one the
+// box already showed (setting a box to its own text changes nothing).
+TEST_F(UnitDialog, PastedHeightStandsAlsoWhenTheBoxAlreadyShowedIt) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;
+  frmUnit w;
+  for (const char* text : {"<Placemark><name>Hill</name><coordinates>49.5,37.4,12</coordinates></Placemark>",
+                           "37.4,49.5,12"}) {
+    s.Units[1].Elevation = 12;
+    w.Text2->setText(QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QString::fromLatin1(text));
+    w.Command11->click();
+    EXPECT_FLOAT_EQ(s.Units[1].Latitude, 37.4f) << text;
+    EXPECT_FLOAT_EQ(s.Units[1].Elevation, 12.0f) << text << " box " << w.Text2->text().toStdString();
+  }
+}
+
 TEST_F(UnitDialog, SortAndMoveRenumberAndKeepTheCurrentUnit) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.CurrentUnit = 1;  // Delta
