@@ -51,6 +51,7 @@
 #include "network/ui/frmSaveNet.h"
 #include "platform/archive.h"
 #include "pictures/ports.h"
+#include "pictures/ui/frmCustom.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/geocursor.h"
 #include "pictures/ui/picturebox.h"
@@ -313,6 +314,28 @@ TEST_F(MainWindowBindingTest, OpenMapPropertiesCannotExtractWhileAJobRuns) {
   EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(terrain::TerrainState().ElevationGrid.width(), 120);
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// The custom georeference window also stays open beside the main window: a
+// study started meanwhile (F3) would have its OK change the frame of the
+// picture being drawn on. While a job runs OK is greyed; after it, it works.
+TEST_F(MainWindowBindingTest, OpenCustomGeoreferenceCannotChangeTheFrameWhileAJobRuns) {
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  picture->Picture1->SetDrawingSize(40, 30);
+  picture->PicSet();
+  picture->Pic().Pictype = pictures::kPlainPicture;
+  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_EQ(main->ActiveChild(), picture);
+  ASSERT_TRUE(main->RunCommand(QStringLiteral("mnuFilePic")));
+  auto* custom = qobject_cast<pictures::frmCustom*>(ShownWindow("frmCustom"));
+  ASSERT_NE(custom, nullptr);
+  EXPECT_TRUE(custom->Command8->isEnabled());
+
+  core::BeginJob(11);  // a coverage study runs
+  EXPECT_FALSE(custom->Command8->isEnabled());
+  core::EndJob();
+  EXPECT_TRUE(custom->Command8->isEnabled());
+  custom->close();
 }
 
 TEST_F(MainWindowBindingTest, SrtmWarningNamesTheOptionsMenuPath) {

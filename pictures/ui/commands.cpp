@@ -1,13 +1,16 @@
 #include "pictures/ui/commands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <QPushButton>
 
 #include "core/jobs.h"
 #include "core/ui/shell.h"
 #include "pictures/picturearea.h"
 #include "pictures/ports.h"
+#include "pictures/ui/frmCustom.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmFull.h"
@@ -91,6 +94,13 @@ void RegisterCommands(core::Shell& shell) {
 
   // Every move of the geographic cursor: the cross in each picture window.
   shell.AddCursorListener(ShowCursorInPictures);
+  // The custom georeference window may stay open beside the main window while
+  // a job started elsewhere runs: its OK would change the frame of a picture
+  // the job draws on, so it waits for the job's end.
+  shell.AddJobLockListener([](bool locked) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* custom = qobject_cast<frmCustom*>(w)) custom->Command8->setEnabled(!locked);
+  });
 
   // The highest or lowest cell under the active picture's selection (or the
   // whole picture), then every picture scrolled to the cursor with the
