@@ -115,6 +115,30 @@ TEST_F(CombineDialogWindowTest, CtrlASelectsAllThenNone) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Unchecked) << k;
 }
 
+// Ctrl+A reaches the dialog wherever the focus is: in the unit list (where
+// the user has just clicked a unit) and in a text box the list and the box
+// would otherwise take the keys for themselves.
+TEST_F(CombineDialogWindowTest, CtrlAWorksWhereverTheFocusIs) {
+  frmCombine f;
+  f.show();
+  QApplication::processEvents();
+  for (QWidget* focus : {static_cast<QWidget*>(f.List1), static_cast<QWidget*>(f.Text2)}) {
+    for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
+      QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(focus, &shortcut);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(focus, &press);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(f.List1->item(k)->checkState(), expected) << focus->objectName().toStdString() << " item " << k;
+    }
+  }
+  // Other keys still go to the control: a typed A lands in the box.
+  f.Text2->setText(QString());
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(f.Text2, &a);
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("a"));
+}
+
 // With a unit's antenna shown and the best-unit boxes, the dialog still fits
 // a small screen (its Draw button was once below a 768-pixel screen's edge).
 TEST_F(CombineDialogWindowTest, FitsASmallScreenWithAUnitsAntennaShown) {
