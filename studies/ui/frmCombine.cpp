@@ -757,6 +757,14 @@ void frmCombine::Command2_Click() {
         !net.IsMember(s.CombineNet, u))
       dropped << net.Units[size_t(u)].Name.trimmed();
   }
+  // The first names, and how many more, so that the box fits the screen
+  // when every unit of a large project is ticked.
+  constexpr qsizetype kNamedAtMost = 20;
+  if (dropped.size() > kNamedAtMost) {
+    const qsizetype more = dropped.size() - kNamedAtMost;
+    dropped = dropped.mid(0, kNamedAtMost);
+    dropped << QStringLiteral("... (+%1)").arg(more);
+  }
   if (!dropped.isEmpty())
     core::ShowMessage(core::ResolveText(kNotMembers) + dropped.join(QStringLiteral(", ")), core::vbInformation);
   // The run's request: the choices on the dialog's controls, and the values

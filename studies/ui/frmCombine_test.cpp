@@ -230,6 +230,32 @@ TEST_F(CombineDialogWindowTest, TickedUnitsOutsideTheNetAreNamed) {
   EXPECT_TRUE(caught.messages.empty());
 }
 
+// Ctrl+A ticks every unit of a large project; the message names the first
+// units outside the net and counts the rest, so the box fits the screen and
+// its button can be reached (2000 names made a box taller than the screen).
+TEST_F(CombineDialogWindowTest, ManyTickedUnitsOutsideTheNetAreNamedInAFewLines) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::AllocateNetworkArrays(m, 1, 500, 1);
+  for (int u = 1; u <= 500; ++u) m.StudyUnitFlags[size_t(u)] = 1;
+  m.NetMembership(1, 1) = 0x80;
+  m.NetMembership(1, 2) = 0x80;
+  MessageCatcher caught;
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(0);
+    f.Combo1->setCurrentIndex(0);
+    f.Command2_Click();
+    EXPECT_TRUE(f.DrawRequested());
+  }
+  ASSERT_EQ(caught.messages.size(), 1u);
+  const QString& text = caught.messages[0];
+  EXPECT_TRUE(text.contains(m.Units[3].Name.trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(m.Units[22].Name.trimmed())) << text.toStdString();
+  EXPECT_FALSE(text.contains(m.Units[23].Name.trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("478"))) << text.toStdString();  // the 498 less the 20 named
+  EXPECT_LT(text.size(), 600);
+}
+
 // With no map picture to draw on (none open, as after a new network), the
 // combined coverage says so in one line and opens no dialog.
 TEST_F(CombineDialogWindowTest, NoMapPictureIsSaid) {
