@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -14,7 +16,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QWidget>
+
+#include <algorithm>
 
 #include "core/messages.h"
 #include "core/texts.h"
@@ -177,6 +184,44 @@ void SetListItem(QWidget* list, int32_t index, const QString& text) {
   }
 }
 
+namespace {
+
+// A message box never reaches below the screen: when its text, wrapped as
+// the box wraps long texts, would be taller than the screen leaves room for
+// (a question naming hundreds of selected units), the text goes into a
+// scroll area of that height, so the box and its buttons stay in reach.
+void FitMessageBoxToScreen(QMessageBox& box) {
+  QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!screen || !label || !grid) return;
+  const QRect room = screen->availableGeometry();
+  // The box's own rule for a long text: wrapped at half the screen, at most 500 pixels.
+  const int textWidth = std::max(200, std::min(room.width() / 2, 500));
+  // The title bar, the buttons and the margins.
+  const int textHeight = std::max(100, room.height() - 160);
+  const bool wrapped = label->wordWrap();
+  label->setWordWrap(true);
+  const int needed = label->heightForWidth(textWidth);
+  label->setWordWrap(wrapped);
+  if (needed <= textHeight) return;
+  const int index = grid->indexOf(label);
+  if (index < 0) return;
+  int row = 0, column = 0, rowSpan = 1, columnSpan = 1;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  grid->removeWidget(label);
+  auto* scroll = new QScrollArea(&box);
+  scroll->setObjectName(QStringLiteral("MessageTextScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(label);
+  scroll->setFixedSize(textWidth + scroll->verticalScrollBar()->sizeHint().width(), textHeight);
+  grid->addWidget(scroll, row, column, rowSpan, columnSpan);
+}
+
+}  // namespace
+
 void BindMessageBox() {
   SetMessageSink([](const QString& prompt, int32_t style) -> int32_t {
     // A message is never hidden behind the top-most splash window.
@@ -215,6 +260,7 @@ void BindMessageBox() {
       case vbInformation: box.setIcon(QMessageBox::Information); break;
       default: break;
     }
+    FitMessageBoxToScreen(box);
     const int pressed = box.exec();
     for (const Button& b : buttons)
       if (pressed == b.qt) return b.code;

@@ -11,10 +11,13 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "core/messages.h"
 #include "core/texts.h"
@@ -172,6 +175,49 @@ TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
   EXPECT_EQ(core::SplashShown(), 0);
   PressWhenShown(QMessageBox::Ok);
   EXPECT_EQ(core::ShowMessage(QStringLiteral("!"), core::vbOKOnly | core::vbExclamation), core::vbOK);
+  core::SetMessageSink(old);
+}
+
+// A message longer than the screen is tall (a question naming hundreds of
+// selected units) keeps the whole box, and so its buttons, on the screen:
+// the text scrolls. A short message shows as before, without a scroll area.
+TEST(MessageBox, ATextTallerThanTheScreenScrollsAndTheButtonsStayInReach) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  QStringList names;
+  for (int k = 1; k <= 600; ++k) names << QStringLiteral("U%1\t").arg(k);
+  struct Seen {
+    bool shown = false, scrolls = false;
+    QRect box, yes, screen;
+  };
+  const auto look = [](QMessageBox::StandardButton press) {
+    auto* seen = new Seen;
+    std::shared_ptr<std::function<void()>> step = std::make_shared<std::function<void()>>();
+    *step = [seen, step, press] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return QTimer::singleShot(30, *step);
+      seen->shown = true;
+      seen->scrolls = box->findChild<QScrollArea*>() != nullptr;
+      seen->box = box->frameGeometry();
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+        seen->yes = QRect(yes->mapToGlobal(QPoint(0, 0)), yes->size());
+      seen->screen = box->screen()->availableGeometry();
+      box->button(press)->click();
+    };
+    QTimer::singleShot(30, *step);
+    return std::unique_ptr<Seen>(seen);
+  };
+  auto tall = look(QMessageBox::No);
+  EXPECT_EQ(core::ShowMessage(QStringLiteral("Clear\r\n") + names.join(QString()), core::vbYesNo | core::vbQuestion),
+            core::vbNo);
+  ASSERT_TRUE(tall->shown);
+  EXPECT_TRUE(tall->scrolls);
+  EXPECT_LE(tall->box.height(), tall->screen.height()) << tall->box.height() << " " << tall->screen.height();
+  EXPECT_TRUE(tall->screen.contains(tall->yes)) << tall->yes.y() << " " << tall->screen.bottom();
+  auto shortOne = look(QMessageBox::Yes);
+  EXPECT_EQ(core::ShowMessage(QStringLiteral("Clear U1?"), core::vbYesNo | core::vbQuestion), core::vbYes);
+  ASSERT_TRUE(shortOne->shown);
+  EXPECT_FALSE(shortOne->scrolls);
   core::SetMessageSink(old);
 }
 

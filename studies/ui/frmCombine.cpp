@@ -379,6 +379,9 @@ frmCombine::frmCombine(QWidget* owner)
   connect(Command8, &QPushButton::clicked, this, &frmCombine::Command8_Click);
   connect(Command9, &QPushButton::clicked, this, &frmCombine::Command9_Click);
 
+  // Ctrl+A reaches the dialog before its controls: the unit list and the
+  // text boxes would otherwise take it as their own select-all.
+  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
   Form_Load();
 }
 
@@ -754,6 +757,14 @@ void frmCombine::Command2_Click() {
         !net.IsMember(s.CombineNet, u))
       dropped << net.Units[size_t(u)].Name.trimmed();
   }
+  // The first names, and how many more, so that the box fits the screen
+  // when every unit of a large project is ticked.
+  constexpr qsizetype kNamedAtMost = 20;
+  if (dropped.size() > kNamedAtMost) {
+    const qsizetype more = dropped.size() - kNamedAtMost;
+    dropped = dropped.mid(0, kNamedAtMost);
+    dropped << QStringLiteral("... (+%1)").arg(more);
+  }
   if (!dropped.isEmpty())
     core::ShowMessage(core::ResolveText(kNotMembers) + dropped.join(QStringLiteral(", ")), core::vbInformation);
   // The run's request: the choices on the dialog's controls, and the values
@@ -817,6 +828,18 @@ void frmCombine::Command9_Click() {
   colour = static_cast<int32_t>(core::PickColor(this, static_cast<uint32_t>(colour)));
   ShowColour(Shape2, colour);
   net.NetworkChanged = -1;
+}
+
+bool frmCombine::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
+      if (event->type() == QEvent::KeyPress) keyPressEvent(key);
+      event->accept();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmCombine::keyPressEvent(QKeyEvent* event) {

@@ -132,6 +132,7 @@ class frmCombine : public QDialog {
   void Command9_Click();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:

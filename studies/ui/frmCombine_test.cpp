@@ -115,6 +115,30 @@ TEST_F(CombineDialogWindowTest, CtrlASelectsAllThenNone) {
   for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Unchecked) << k;
 }
 
+// Ctrl+A reaches the dialog wherever the focus is: in the unit list (where
+// the user has just clicked a unit) and in a text box the list and the box
+// would otherwise take the keys for themselves.
+TEST_F(CombineDialogWindowTest, CtrlAWorksWhereverTheFocusIs) {
+  frmCombine f;
+  f.show();
+  QApplication::processEvents();
+  for (QWidget* focus : {static_cast<QWidget*>(f.List1), static_cast<QWidget*>(f.Text2)}) {
+    for (Qt::CheckState expected : {Qt::Checked, Qt::Unchecked}) {
+      QKeyEvent shortcut(QEvent::ShortcutOverride, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(focus, &shortcut);
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+      QApplication::sendEvent(focus, &press);
+      for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(f.List1->item(k)->checkState(), expected) << focus->objectName().toStdString() << " item " << k;
+    }
+  }
+  // Other keys still go to the control: a typed A lands in the box.
+  f.Text2->setText(QString());
+  QKeyEvent a(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+  QApplication::sendEvent(f.Text2, &a);
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("a"));
+}
+
 // With a unit's antenna shown and the best-unit boxes, the dialog still fits
 // a small screen (its Draw button was once below a 768-pixel screen's edge).
 TEST_F(CombineDialogWindowTest, FitsASmallScreenWithAUnitsAntennaShown) {
@@ -204,6 +228,32 @@ TEST_F(CombineDialogWindowTest, TickedUnitsOutsideTheNetAreNamed) {
     f.Command2_Click();
   }
   EXPECT_TRUE(caught.messages.empty());
+}
+
+// Ctrl+A ticks every unit of a large project; the message names the first
+// units outside the net and counts the rest, so the box fits the screen and
+// its button can be reached (2000 names made a box taller than the screen).
+TEST_F(CombineDialogWindowTest, ManyTickedUnitsOutsideTheNetAreNamedInAFewLines) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  network::AllocateNetworkArrays(m, 1, 500, 1);
+  for (int u = 1; u <= 500; ++u) m.StudyUnitFlags[size_t(u)] = 1;
+  m.NetMembership(1, 1) = 0x80;
+  m.NetMembership(1, 2) = 0x80;
+  MessageCatcher caught;
+  {
+    frmCombine f;
+    f.Combo2->setCurrentIndex(0);
+    f.Combo1->setCurrentIndex(0);
+    f.Command2_Click();
+    EXPECT_TRUE(f.DrawRequested());
+  }
+  ASSERT_EQ(caught.messages.size(), 1u);
+  const QString& text = caught.messages[0];
+  EXPECT_TRUE(text.contains(m.Units[3].Name.trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(m.Units[22].Name.trimmed())) << text.toStdString();
+  EXPECT_FALSE(text.contains(m.Units[23].Name.trimmed())) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("478"))) << text.toStdString();  // the 498 less the 20 named
+  EXPECT_LT(text.size(), 600);
 }
 
 // With no map picture to draw on (none open, as after a new network), the
