@@ -296,7 +296,12 @@ void BindPicturePointer(frmMain& main) {
   p.StudyUnits = network::StudyUnits;
   p.SetStudyUnits = network::SetStudyUnits;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
-  p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
+  // The user moved a station from its label: the project changed, so exit
+  // and opening another project offer to save it.
+  p.SetUnitPosition = [](float longitude, float latitude) {
+    network::SetUnitPosition(longitude, latitude);
+    network::NetworkState().NetworkChanged = -1;
+  };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
