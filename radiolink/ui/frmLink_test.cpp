@@ -305,6 +305,8 @@ TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
   EXPECT_EQ(p.NetworkChanged, 0);
   w.Text1[0]->setText(QStringLiteral("10.0"));  // the system's height, held already
   w.Text2[0]->setText(QStringLiteral("145.50"));
+  Choose(w, 1, 3);  // another pair shown: its heights and systems are only read
+  Choose(w, 1, 2);
   EXPECT_EQ(p.NetworkChanged, 0);
 
   struct Edit {
