@@ -43,7 +43,10 @@ class SaveFilesTest : public ::testing::Test {
       log << QStringLiteral("ask picture ") + proposed;
       return answers.value(w->filename);
     };
-    a.SaveMap = [this](const QString& f) { log << QStringLiteral("save map ") + f; };
+    a.SaveMap = [this](const QString& f) {
+      log << QStringLiteral("save map ") + f;
+      return mapWritten;
+    };
     a.SavePicGo = [this](pictures::Picture*, const QString& f) { log << QStringLiteral("save picture ") + f; };
     a.SaveNetwork = [this](const QString& f) {
       log << QStringLiteral("save net ") + f;
@@ -57,6 +60,7 @@ class SaveFilesTest : public ::testing::Test {
   QStringList log;
   QMap<QString, QString> answers;
   bool networkWritten = true;
+  bool mapWritten = true;
 };
 
 TEST_F(SaveFilesTest, TickRules) {
@@ -194,6 +198,17 @@ TEST_F(SaveFilesTest, ANetworkFileNotWrittenIsACancel) {
   networkWritten = false;
   EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
   EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
+}
+
+// A changed map that could not be written (its message told why) stops the
+// saving like a cancel: the network file is not written over it and the exit
+// or the opening of another project does not go on to throw the map away.
+TEST_F(SaveFilesTest, AMapNotWrittenIsACancel) {
+  FakePicture fresh(P("old.bmp"), true);
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), true, {&fresh});
+  mapWritten = false;
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("save map ") + P("net1.map")});  // neither the picture nor the network
 }
 
 TEST(SaveFilesNames, WithoutExtension) {

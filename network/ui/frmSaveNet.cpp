@@ -135,7 +135,9 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
   // The project names the map it was saved as, so the network file written
   // after it opens that map again.
   a.SaveMap = [](const QString& path) {
-    if (terrain::SaveMapFile(path)) NetworkState().MapFileName = path;
+    if (!terrain::SaveMapFile(path)) return false;
+    NetworkState().MapFileName = path;
+    return true;
   };
   a.SaveNetwork = [](const QString& path) { return SaveNetworkFile(path); };
   a.currentFolder = QDir::currentPath();
