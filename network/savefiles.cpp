@@ -101,7 +101,11 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
       const bool sameFrame = !rows[i].picture || FrameMatchesFile(*rows[i].picture, f);
       if (!exists || !sameFrame)
         core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
-      if (!f.isEmpty() && a.SavePicGo) core::RunGuarded([&] { a.SavePicGo(rows[i].picture, f); });
+      if (!f.isEmpty() && a.SavePicGo) {
+        bool written = false;  // a picture not written stops like the map
+        core::RunGuarded([&] { written = a.SavePicGo(rows[i].picture, f); });
+        if (!written) return false;
+      }
     }
     if (f.isEmpty()) return false;
   }

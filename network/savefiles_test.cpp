@@ -47,7 +47,10 @@ class SaveFilesTest : public ::testing::Test {
       log << QStringLiteral("save map ") + f;
       return mapWritten;
     };
-    a.SavePicGo = [this](pictures::Picture*, const QString& f) { log << QStringLiteral("save picture ") + f; };
+    a.SavePicGo = [this](pictures::Picture*, const QString& f) {
+      log << QStringLiteral("save picture ") + f;
+      return pictureWritten;
+    };
     a.SaveNetwork = [this](const QString& f) {
       log << QStringLiteral("save net ") + f;
       return networkWritten;
@@ -61,6 +64,7 @@ class SaveFilesTest : public ::testing::Test {
   QMap<QString, QString> answers;
   bool networkWritten = true;
   bool mapWritten = true;
+  bool pictureWritten = true;
 };
 
 TEST_F(SaveFilesTest, TickRules) {
@@ -209,6 +213,18 @@ TEST_F(SaveFilesTest, AMapNotWrittenIsACancel) {
   mapWritten = false;
   EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
   EXPECT_EQ(log, QStringList{QStringLiteral("save map ") + P("net1.map")});  // neither the picture nor the network
+}
+
+// So does a picture that could not be written: the pictures after it and the
+// network file are not saved, and nothing closes over the unsaved picture.
+TEST_F(SaveFilesTest, APictureNotWrittenIsACancel) {
+  FakePicture first(P("a.bmp"), true), second(P("b.bmp"), true);
+  answers[P("a.bmp")] = P("a.bmp");
+  answers[P("b.bmp")] = P("b.bmp");
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&first, &second});
+  pictureWritten = false;
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("ask picture ") + P("a.bmp"), QStringLiteral("save picture ") + P("a.bmp")}));
 }
 
 TEST(SaveFilesNames, WithoutExtension) {

@@ -387,7 +387,7 @@ void BindProjectDialogs(frmMain& main) {
   network::Ports& n = network::NetworkPorts();
   n.SavePicMain = [](const QString& proposed) { return pictures::SavePicMain(nullptr, proposed); };
   n.SavePicGo = [](pictures::Picture& picture, const QString& path) {
-    pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
+    return pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };

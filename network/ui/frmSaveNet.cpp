@@ -130,7 +130,7 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
   };
   a.SavePicMain = [](pictures::Picture*, const QString& proposed) { return NetworkPorts().SavePicMain(proposed); };
   a.SavePicGo = [](pictures::Picture* picture, const QString& path) {
-    if (picture) NetworkPorts().SavePicGo(*picture, path);
+    return picture && NetworkPorts().SavePicGo(*picture, path);
   };
   // The project names the map it was saved as, so the network file written
   // after it opens that map again.
