@@ -166,6 +166,10 @@ void CreateNewNetwork(int16_t mode) {
   });
   s.MapFileName = core::GetFileNamePart(s.ProjectFileName);
   s.MapFileName = s.MapFileName.left(std::max<qsizetype>(0, s.MapFileName.size() - 3)) + QStringLiteral("map");
+  // The terrain's name of the current map is the same name: a new project
+  // chosen by the user must not keep the previous project's, which the map
+  // dialog, the next map picture (its file name) and save-map-as would use.
+  if (mode != 0) t.MapFilePath = s.MapFileName;
   s.LinkStyleBytes = {0, 175, 181, 129};
   s.CurrentNet = 1;
   s.StudyTxUnit = 1;

@@ -104,6 +104,27 @@ TEST(NetworkModel, NewProjectsAreNumberedInTheFirstFolder) {
   ResetNetworkState();
 }
 
+// A new project chosen by the user leaves the map of the project before it:
+// the map dialog, the next map picture and save-map-as name the new project's
+// map, not the old one, whose picture saving the new map would replace.
+TEST(NetworkModel, ANewProjectNamesItsOwnMapNotThePreviousOne) {
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+  QTemporaryDir dir;
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(dir.path());
+  CreateNewNetwork(0);
+  EXPECT_TRUE(terrain::TerrainState().MapFilePath.isEmpty());  // start-up: no map yet
+  terrain::TerrainState().MapFilePath = QStringLiteral("/projects/alps/alps.map");  // the project opened
+  CreateNewNetwork(1);
+  EXPECT_EQ(NetworkState().MapFileName, QStringLiteral("net1.map"));
+  EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("net1.map"));
+  QDir::setCurrent(before);
+  core::RecentFiles() = {};
+  ResetNetworkState();
+  terrain::ResetTerrainState();
+}
+
 }  // namespace
 }  // namespace network
 

@@ -45,9 +45,9 @@ struct Ports {
   // from the picture set and focused through the picture's window acts.
   // The main window's two steps of saving a picture of the set: the name
   // asked in the save dialog (SavePicMain, empty when cancelled) and the
-  // writing through the picture's window (SavePicGo).
+  // writing through the picture's window (SavePicGo, true when written).
   core::Port<QString(const QString& proposed)> SavePicMain{"network.SavePicMain"};
-  core::Port<void(pictures::Picture& picture, const QString& path)> SavePicGo{"network.SavePicGo"};
+  core::Port<bool(pictures::Picture& picture, const QString& path)> SavePicGo{"network.SavePicGo"};
 
   // Network drawing: RedrawNetwork(0), which also ends the long job.
   core::Port<void()> RedrawNetwork{"network.RedrawNetwork"};

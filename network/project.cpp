@@ -262,6 +262,11 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
   });
   sink.Status(core::JobStatusText(3) + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
+  // The project's map is the current map's name also when its file cannot be
+  // loaded: the previous project's name would go on naming the map dialog,
+  // the next map picture and save-map-as. A load that succeeds names the file
+  // it found.
+  t.MapFilePath = s.MapFileName;
   core::RunGuarded([&] { terrain::LoadMapFile(s.MapFileName, sink); });
   for (const QString& picture : c.Pictures) {
     sink.Begin(1);

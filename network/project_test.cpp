@@ -123,6 +123,18 @@ TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// A project whose map file is missing names its own map from then on, not the
+// map of the project open before it: the map dialog, the next map picture and
+// save-map-as would otherwise name the other project's files.
+TEST_F(ProjectTest, AProjectWithoutItsMapFileNamesItsOwnMap) {
+  const QString path = Path(QStringLiteral("net1.net"));
+  ASSERT_TRUE(SaveNetworkFile(path));  // its map, before.map, was never written
+  terrain::TerrainState().MapFilePath = QStringLiteral("/projects/alps/alps.map");
+  OpenNetworkFile(path);
+  EXPECT_EQ(NetworkState().MapFileName, QStringLiteral("before.map"));
+  EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("before.map"));
+}
+
 TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
   const QString path = Path(QStringLiteral("Set.csv"));

@@ -90,12 +90,22 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
       }
     } else if (i == 1) {
       if (!exists) core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
-      if (!f.isEmpty() && a.SaveMap) core::RunGuarded([&] { a.SaveMap(f); });
+      if (!f.isEmpty() && a.SaveMap) {
+        // A map that was not written (its message said why) stops like a
+        // cancel: going on would close the program or the project over it.
+        bool written = false;
+        core::RunGuarded([&] { written = a.SaveMap(f); });
+        if (!written) return false;
+      }
     } else {
       const bool sameFrame = !rows[i].picture || FrameMatchesFile(*rows[i].picture, f);
       if (!exists || !sameFrame)
         core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
-      if (!f.isEmpty() && a.SavePicGo) core::RunGuarded([&] { a.SavePicGo(rows[i].picture, f); });
+      if (!f.isEmpty() && a.SavePicGo) {
+        bool written = false;  // a picture not written stops like the map
+        core::RunGuarded([&] { written = a.SavePicGo(rows[i].picture, f); });
+        if (!written) return false;
+      }
     }
     if (f.isEmpty()) return false;
   }

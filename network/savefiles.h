@@ -38,10 +38,10 @@ struct SaveFileActions {
   std::function<QString(const QString& initial, bool csvFirst)> AskNetworkFile;
   std::function<QString(const QString& initial)> AskMapFile;
   std::function<QString(pictures::Picture*, const QString& proposed)> SavePicMain;
-  // The writers: SaveMapFile, SavePicGo, SaveNetworkFile (true when the
-  // network file was written).
-  std::function<void(const QString&)> SaveMap;
-  std::function<void(pictures::Picture*, const QString&)> SavePicGo;
+  // The writers: SaveMapFile, SavePicGo, SaveNetworkFile (each true when
+  // its file was written).
+  std::function<bool(const QString&)> SaveMap;
+  std::function<bool(pictures::Picture*, const QString&)> SavePicGo;
   std::function<bool(const QString&)> SaveNetwork;
   QString currentFolder;  // in front of a network path without a folder
 };
@@ -51,10 +51,11 @@ struct SaveFileActions {
 QString WithoutExtension(const QString& path);
 
 // Saves the ticked rows in order and then the network file. False when a
-// file dialog was cancelled (nothing after that row is saved, not even the
-// network file), there is no network path or the network file was not
-// written (its separator question cancelled, or the write failed): the
-// caller's cancel, so that nothing closes over an unsaved project.
+// file dialog was cancelled or the map or a picture could not be written
+// (nothing after that row is saved, not even the network file), there is no
+// network path or the network file was not written (its separator question
+// cancelled, or the write failed): the caller's cancel, so that nothing
+// closes over an unsaved project.
 bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileActions& actions);
 
 }  // namespace network

@@ -43,8 +43,14 @@ class SaveFilesTest : public ::testing::Test {
       log << QStringLiteral("ask picture ") + proposed;
       return answers.value(w->filename);
     };
-    a.SaveMap = [this](const QString& f) { log << QStringLiteral("save map ") + f; };
-    a.SavePicGo = [this](pictures::Picture*, const QString& f) { log << QStringLiteral("save picture ") + f; };
+    a.SaveMap = [this](const QString& f) {
+      log << QStringLiteral("save map ") + f;
+      return mapWritten;
+    };
+    a.SavePicGo = [this](pictures::Picture*, const QString& f) {
+      log << QStringLiteral("save picture ") + f;
+      return pictureWritten;
+    };
     a.SaveNetwork = [this](const QString& f) {
       log << QStringLiteral("save net ") + f;
       return networkWritten;
@@ -57,6 +63,8 @@ class SaveFilesTest : public ::testing::Test {
   QStringList log;
   QMap<QString, QString> answers;
   bool networkWritten = true;
+  bool mapWritten = true;
+  bool pictureWritten = true;
 };
 
 TEST_F(SaveFilesTest, TickRules) {
@@ -194,6 +202,29 @@ TEST_F(SaveFilesTest, ANetworkFileNotWrittenIsACancel) {
   networkWritten = false;
   EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
   EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
+}
+
+// A changed map that could not be written (its message told why) stops the
+// saving like a cancel: the network file is not written over it and the exit
+// or the opening of another project does not go on to throw the map away.
+TEST_F(SaveFilesTest, AMapNotWrittenIsACancel) {
+  FakePicture fresh(P("old.bmp"), true);
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), true, {&fresh});
+  mapWritten = false;
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, QStringList{QStringLiteral("save map ") + P("net1.map")});  // neither the picture nor the network
+}
+
+// So does a picture that could not be written: the pictures after it and the
+// network file are not saved, and nothing closes over the unsaved picture.
+TEST_F(SaveFilesTest, APictureNotWrittenIsACancel) {
+  FakePicture first(P("a.bmp"), true), second(P("b.bmp"), true);
+  answers[P("a.bmp")] = P("a.bmp");
+  answers[P("b.bmp")] = P("b.bmp");
+  const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&first, &second});
+  pictureWritten = false;
+  EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("ask picture ") + P("a.bmp"), QStringLiteral("save picture ") + P("a.bmp")}));
 }
 
 TEST(SaveFilesNames, WithoutExtension) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -125,9 +126,16 @@ QString TileFolderName(int longitude, int latitude) {
 }
 
 QStringList VectorObjectFolders(const QString& objectDrive, const QString& programFolder, const GeoBox* box) {
+  // Each folder once, in the order first met. A whole-earth picture lists
+  // some 65,000 tile folders for every pattern drawn: looking each up in the
+  // list built so far held the drawing for minutes.
   QStringList folders;
+  QSet<QString> listed;
   auto add = [&](const QString& folder) {
-    if (!folders.contains(folder)) folders << folder;
+    if (!listed.contains(folder)) {
+      listed.insert(folder);
+      folders << folder;
+    }
   };
   add(AsFolder(WithoutTrailingSeparators(programFolder) + QStringLiteral("/object")));
   add(AsFolder(ObjectFolderOf(objectDrive, programFolder)));

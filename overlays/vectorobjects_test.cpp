@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
@@ -53,6 +55,22 @@ TEST(VectorObjectFolders, TileNamesAndRoots) {
   const GeoBox box{9.2f, 9.8f, 47.2f, 47.8f};
   EXPECT_EQ(VectorObjectFolders(QStringLiteral("C"), QStringLiteral("/opt/zv"), &box),
             QStringList({"/opt/zv/object/", "/opt/zv/object/E009/N47/"}));
+}
+
+// A map of the whole earth (the map dialog takes up to 19900 km) lists every
+// tile folder once: 180° E and 180° W name the same column. The list is built
+// for every pattern a map drawing searches; it held the drawing for minutes
+// when each folder was looked for in the list built so far.
+TEST(VectorObjectFolders, AWholeEarthPictureListsEachTileOnceAndQuickly) {
+  const GeoBox earth{-180.0f, 180.0f, -90.0f, 90.0f};
+  QElapsedTimer clock;
+  clock.start();
+  const QStringList folders = VectorObjectFolders(QStringLiteral("/data/maps"), QStringLiteral("/opt/zv"), &earth);
+  EXPECT_LT(clock.elapsed(), 5000);
+  ASSERT_EQ(folders.size(), 2 + 360 * 181);
+  EXPECT_EQ(QSet<QString>(folders.begin(), folders.end()).size(), folders.size());
+  EXPECT_EQ(folders[2], QStringLiteral("/data/maps/object/W180/S90/"));
+  EXPECT_EQ(folders.last(), QStringLiteral("/data/maps/object/E179/N90/"));
 }
 
 // A track file's bytes: the six header lines, then the points.

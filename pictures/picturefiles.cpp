@@ -283,14 +283,14 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
 
 }  // namespace
 
-void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended) {
+bool SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended) {
   SaveTarget target;
   target.desk = &desk;
   target.boxImage = [&window] { return window.CopyBoxImage(); };
   target.setCaption = [&window](const QString& caption) { window.SetCaption(caption); };
   target.width = window.PictureWidth();
   target.height = window.PictureHeight();
-  SaveRecord(window.Picture(), path, unattended, target, [&window] { window.PicSet(); });
+  return SaveRecord(window.Picture(), path, unattended, target, [&window] { window.PicSet(); });
 }
 
 bool SavePicture(Picture& picture, const QString& path, bool unattended) {

@@ -65,7 +65,7 @@ int16_t& UntitledPictureCount();
 // existing description is replaced without asking, caption and filename
 // stay, and the image is what the box shows now. PicIsNew is cleared only
 // once the image (or, for "dat", the companions) are written.
-void SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
+bool SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
 
 // The file as a picture of the set, with no window. type: the Pictype to
 // give (0..4); negative: load nothing, an empty map picture (a named one

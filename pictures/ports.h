@@ -43,7 +43,8 @@ struct Ports {
   core::Port<void(int16_t tx, int16_t rx)> SetStudyUnits{"pictures.SetStudyUnits"};
   // Redraws one unit's icon and label in every picture (DrawUnits(unit, 1)).
   core::Port<void(int16_t unit)> DrawUnit{"pictures.DrawUnit"};
-  // Moves CurrentUnit to a position (its ground elevation, drawing, sending).
+  // Moves CurrentUnit to a position at the user's request (its ground
+  // elevation, drawing, sending; the network is marked changed).
   core::Port<void(float longitude, float latitude)> SetUnitPosition{"pictures.SetUnitPosition"};
   // The radio link window on the two units, modeless.
   core::Port<void(int16_t tx, int16_t rx)> OpenLinkWindow{"pictures.OpenLinkWindow"};

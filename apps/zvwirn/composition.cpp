@@ -296,7 +296,12 @@ void BindPicturePointer(frmMain& main) {
   p.StudyUnits = network::StudyUnits;
   p.SetStudyUnits = network::SetStudyUnits;
   p.DrawUnit = [](int16_t i) { network::DrawUnits(i, network::kDrawUnitsClearFirst); };
-  p.SetUnitPosition = [](float longitude, float latitude) { network::SetUnitPosition(longitude, latitude); };
+  // The user moved a station from its label: the project changed, so exit
+  // and opening another project offer to save it.
+  p.SetUnitPosition = [](float longitude, float latitude) {
+    network::SetUnitPosition(longitude, latitude);
+    network::NetworkState().NetworkChanged = -1;
+  };
   // The main timer hides the pictures' message labels 20 s after a unit's text showed.
   p.ShowMapPropertiesAt = [w](float longitude, float latitude) {
     terrain::frmMapPro::ShowCentredAt(w.data(), longitude, latitude);
@@ -382,7 +387,7 @@ void BindProjectDialogs(frmMain& main) {
   network::Ports& n = network::NetworkPorts();
   n.SavePicMain = [](const QString& proposed) { return pictures::SavePicMain(nullptr, proposed); };
   n.SavePicGo = [](pictures::Picture& picture, const QString& path) {
-    pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
+    return pictures::SavePicGo(pictures::PictureWindowFor(&picture), path);
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };

@@ -134,4 +134,29 @@ TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
   EXPECT_NE(pfaender, 0);
 }
 
+// A station moved to the cursor from its label on the map (right click, Yes)
+// is an edit of the project: the network is marked changed, so that exit or
+// opening another project offers to save the new position.
+TEST_F(MainWindowTest, AUnitMovedOnTheMapMarksTheNetworkChanged) {
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  network::NetworkStateRecord& s = network::NetworkState();
+  ASSERT_EQ(s.NetworkChanged, 0);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const int unit = UnitNamed(QStringLiteral("Pfaender"));
+  ASSERT_NE(unit, 0);
+  s.Units[size_t(unit)].Locked = 0;
+  const float lon = 9.62f, lat = 47.33f;
+  m.w.SetCursorPosition(lon, lat, false);
+  answer = core::vbYes;
+  picture->Label4_MouseDown(unit, 2, 0, 1, 1);
+  EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Longitude, lon);
+  EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Latitude, lat);
+  EXPECT_EQ(s.NetworkChanged, -1);
+}
+
 }  // namespace

@@ -130,12 +130,14 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
   };
   a.SavePicMain = [](pictures::Picture*, const QString& proposed) { return NetworkPorts().SavePicMain(proposed); };
   a.SavePicGo = [](pictures::Picture* picture, const QString& path) {
-    if (picture) NetworkPorts().SavePicGo(*picture, path);
+    return picture && NetworkPorts().SavePicGo(*picture, path);
   };
   // The project names the map it was saved as, so the network file written
   // after it opens that map again.
   a.SaveMap = [](const QString& path) {
-    if (terrain::SaveMapFile(path)) NetworkState().MapFileName = path;
+    if (!terrain::SaveMapFile(path)) return false;
+    NetworkState().MapFileName = path;
+    return true;
   };
   a.SaveNetwork = [](const QString& path) { return SaveNetworkFile(path); };
   a.currentFolder = QDir::currentPath();

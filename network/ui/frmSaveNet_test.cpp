@@ -60,6 +60,7 @@ class FrmSaveNetTest : public ::testing::Test {
     };
     NetworkPorts().SavePicGo = [this](pictures::Picture&, const QString& path) {
       log << QStringLiteral("picture ") + QFileInfo(path).fileName();
+      return true;
     };
   }
   void TearDown() override {

@@ -269,26 +269,28 @@ QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
   return chosen;
 }
 
-void SavePicGo(QWidget* window, const QString& fileName) {
-  if (fileName.isEmpty()) return;
+bool SavePicGo(QWidget* window, const QString& fileName) {
+  if (fileName.isEmpty()) return false;
   frmPic* p = AsPicture(window);
-  if (!p) return;
-  RunGuarded([&] { SavePicture(PictureWindowDesk(), *p, fileName, false); });
+  if (!p) return false;
+  bool written = false;
+  RunGuarded([&] { written = SavePicture(PictureWindowDesk(), *p, fileName, false); });
   // The default type is offered only for a type the user just chose in the
   // save dialog: a picture saved over its own file from the save-files list
   // chose no type, and asking there made one save raise a second question
   // for the same file.
   const bool proposed = PictureTypeProposed();
   PictureTypeProposed() = false;
-  if (!proposed) return;
+  if (!proposed) return written;
   const QString chosen = ChosenPictureExtension(fileName);
-  if (chosen.isEmpty()) return;
-  if (chosen == ProposedPictureExtension()) return;
-  if (chosen == terrain::TerrainChoiceSetting("PicExt").toLower()) return;
+  if (chosen.isEmpty()) return written;
+  if (chosen == ProposedPictureExtension()) return written;
+  if (chosen == terrain::TerrainChoiceSetting("PicExt").toLower()) return written;
   const QString question = core::ResolveText(kDefaultTypeQuestion) + QLatin1Char(' ') + chosen.toUpper() +
                            QLatin1Char(' ') + QChar(0xA0) + core::ResolveText(kDefaultTypeQuestionEnd);
   if (core::ShowMessage(question, core::vbYesNo) == core::vbYes)
     terrain::SaveTerrainChoiceSetting("PicExt", chosen);
+  return written;
 }
 
 void mnuFileSavePic_Click(QWidget* active) {

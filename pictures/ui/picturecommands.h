@@ -33,7 +33,7 @@ void mnuCorners_Click(QWidget* active);
 // writing with the offer of the extension as the default of new pictures.
 void mnuFileSavePic_Click(QWidget* active);
 QString SavePicMain(QWidget* window, const QString& proposedName);
-void SavePicGo(QWidget* window, const QString& fileName);
+bool SavePicGo(QWidget* window, const QString& fileName);
 // The proposed extension and the folder of the last picture saved (for tests).
 QString& ProposedPictureExtension();
 QString& LastPictureFolder();

@@ -512,7 +512,10 @@ void frmLink::Combo3_Click(int index) {
   const int16_t unit = index == 0 ? model.StudyTxUnit : model.StudyRxUnit;
   const int16_t system = int16_t(Combo3[size_t(index)]->currentIndex() + 1);
   if (!model.UnitSystemIndex.Contains(net, unit) || !model.IsSystem(system)) return;
-  if (model.UnitSystemIndex(net, unit) != system) model.UnitSystemIndex(net, unit) = system;
+  if (model.UnitSystemIndex(net, unit) != system) {
+    model.UnitSystemIndex(net, unit) = system;
+    model.NetworkChanged = -1;  // the project file keeps it: exit offers to save
+  }
   const float h = model.Systems[size_t(system)].AntennaHeight;
   if (HeightsAtLoad.Contains(net, unit)) HeightsAtLoad(net, unit) = h;
   core::SetTextSelectAll(QString::number(double(h), 'g', 7), Text1[size_t(index)]);
@@ -576,9 +579,13 @@ void frmLink::Text1_Change(int index) {
   } else {
     const int16_t unit = index == 0 ? TxUnit : RxUnit;
     const int16_t system = model.UnitSystemIndex.Get(net, unit);
-    if (model.AntennaHeightOverride.Contains(net, unit) && model.IsSystem(system))
-      model.AntennaHeightOverride(net, unit) =
-          Round3(model.Systems[size_t(system)].AntennaHeight) == h ? 0.0f : float(h);
+    if (model.AntennaHeightOverride.Contains(net, unit) && model.IsSystem(system)) {
+      const float height = Round3(model.Systems[size_t(system)].AntennaHeight) == h ? 0.0f : float(h);
+      if (model.AntennaHeightOverride(net, unit) != height) {
+        model.AntennaHeightOverride(net, unit) = height;
+        model.NetworkChanged = -1;  // the project file keeps it: exit offers to save
+      }
+    }
   }
   menu2_Click(1);
   UpdateLinkControls(int16_t(index));
@@ -592,8 +599,12 @@ void frmLink::Text2_Change() {
   KeepCursor = -1;
   network::NetworkStateRecord& model = network::NetworkState();
   if (model.IsNet(model.StudyNet)) {
-    model.Nets[size_t(model.StudyNet)].MinFrequency = float(fmin);
-    model.Nets[size_t(model.StudyNet)].MaxFrequency = float(fmax);
+    network::NetRecord& n = model.Nets[size_t(model.StudyNet)];
+    if (n.MinFrequency != float(fmin) || n.MaxFrequency != float(fmax)) {
+      n.MinFrequency = float(fmin);
+      n.MaxFrequency = float(fmax);
+      model.NetworkChanged = -1;  // the project file keeps them: exit offers to save
+    }
   }
   menu2_Click(1);
   KeepCursor = 0;

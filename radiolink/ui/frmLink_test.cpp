@@ -17,6 +17,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "testsupport/shownline.h"
 
 #include "core/jobs.h"
@@ -290,6 +292,48 @@ TEST_F(FrmLinkTest, HeightButtonsBackAndPageKeys) {
   w.Form_KeyDown(84, 2);
   EXPECT_EQ(w.SelectedSide, 0);
   EXPECT_EQ(w.Text1[0]->text(), QStringLiteral("20"));
+}
+
+// A height, the net's frequencies or a system chosen here are edits of the
+// project that its file keeps: each marks the network changed, so that exit
+// or opening another project offers to save them. Showing the link, or typing
+// what the project already holds, changes nothing.
+TEST_F(FrmLinkTest, EditsOfTheProjectMarkTheNetworkChanged) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  p.NetworkChanged = 0;
+  frmLink& w = Open();
+  EXPECT_EQ(p.NetworkChanged, 0);
+  w.Text1[0]->setText(QStringLiteral("10.0"));  // the system's height, held already
+  w.Text2[0]->setText(QStringLiteral("145.50"));
+  Choose(w, 1, 3);  // another pair shown: its heights and systems are only read
+  Choose(w, 1, 2);
+  EXPECT_EQ(p.NetworkChanged, 0);
+
+  struct Edit {
+    const char* what;
+    std::function<void()> make;
+    std::function<bool()> stored;
+  } edits[] = {
+      {"height", [&] { w.Text1[1]->setText(QStringLiteral("35")); },
+       [&] { return p.AntennaHeightOverride(1, 2) == 35.0f; }},
+      {"height step", [&] { w.Command4_Click(0); }, [&] { return p.AntennaHeightOverride(1, 1) == 10.5f; }},
+      {"lowest frequency", [&] { w.Text2[0]->setText(QStringLiteral("144")); },
+       [&] { return p.Nets[1].MinFrequency == 144.0f; }},
+      {"highest frequency", [&] { w.Text2[1]->setText(QStringLiteral("160")); },
+       [&] { return p.Nets[1].MaxFrequency == 160.0f; }},
+      {"system",
+       [&] {
+         w.Combo3[1]->setCurrentIndex(1);
+         w.Combo3_Click(1);
+       },
+       [&] { return p.UnitSystemIndex(1, 2) == 2; }},
+  };
+  for (const Edit& e : edits) {
+    p.NetworkChanged = 0;
+    e.make();
+    EXPECT_TRUE(e.stored()) << e.what;
+    EXPECT_NE(p.NetworkChanged, 0) << e.what;
+  }
 }
 
 TEST_F(FrmLinkTest, CopyPutsThePictureAndTheFourLines) {
