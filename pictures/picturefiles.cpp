@@ -265,7 +265,9 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
   const QString description = base + QStringLiteral("dat");
   if (!unattended && core::FileExists(description)) {
     const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
-    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
+    // Declined: the old companions stay. An image written stands as saved;
+    // a save of the companions alone wrote nothing.
+    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return imageWritten;
   }
   CompanionResult companions;
   busy(true);

@@ -64,7 +64,10 @@ int16_t& UntitledPictureCount();
 // the signal layer and the companions. Unattended: no options dialog, an
 // existing description is replaced without asking, caption and filename
 // stay, and the image is what the box shows now. PicIsNew is cleared only
-// once the image (or, for "dat", the companions) are written.
+// once the image (or, for "dat", the companions) are written. True when the
+// image (or, for "dat", the companions) was written, also where the user
+// kept the old companions; false when a write failed (said through
+// ShowMessage) or the user declined the only file to be written.
 bool SavePicture(PictureDesk& desk, PictureWindow& window, const QString& path, bool unattended);
 
 // The file as a picture of the set, with no window. type: the Pictype to
@@ -85,9 +88,8 @@ QString NewPictureName(const QString& file, const QString& projectFile = QString
 // Writes a picture of the set (as SavePicture does for a window): what it
 // shows now, its signal layer and its companions; attended (unattended
 // false), the committed image, and an existing description is replaced only
-// when the user says so. True when the image (or, for "dat", the
-// companions) and the companions were written; a failure is said through
-// ShowMessage.
+// when the user says so. True as for the window form above; a failure is
+// said through ShowMessage.
 bool SavePicture(Picture& picture, const QString& path, bool unattended = true);
 
 // The picture is the world map (its caption is the world map's name).

@@ -414,9 +414,12 @@ TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
 }
 
+// What a save tells: written when its image (or, for "dat", its companions)
+// is written; declining to overwrite the companions of an image that was
+// written is the user's choice, not a failed save, so a project save goes on.
 TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem) {
   FakeWindow& w = NewMapPicture();
-  SavePicture(desk, w, Path("area.dat"), false);
+  EXPECT_TRUE(SavePicture(desk, w, Path("area.dat"), false));
   EXPECT_TRUE(Exists("area.dat"));
   EXPECT_FALSE(Exists("area.png"));
   EXPECT_FALSE(w.rec.PicIsNew);
@@ -425,9 +428,12 @@ TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem
   w.rec.Source = QStringLiteral("changed");
   answer = core::vbNo;
   messages.clear();
-  SavePicture(desk, w, Path("area.png"), false);
+  EXPECT_TRUE(SavePicture(desk, w, Path("area.png"), false));
   ASSERT_EQ(messages.size(), 1);  // overwrite area.dat?
   EXPECT_TRUE(Exists("area.png"));
+  EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), before);
+  // Only the companions were to be written, and the user kept the old ones.
+  EXPECT_FALSE(SavePicture(desk, w, Path("area.dat"), false));
   EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), before);
 }
 
