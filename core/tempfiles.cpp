@@ -36,15 +36,25 @@ bool CreateExclusively(const QString& path) {
   return true;
 }
 
-// The temporary files of a save ("name.XXXXXX", six letters or digits) that a
-// killed program left beside the target.
+// The temporary files of a save ("name.XXXXXX") that a killed program left
+// beside the target. The saving file draws the six characters at random from
+// the letters of both cases, never digits. A word a person gives a kept copy
+// ("name.backup", "name.BACKUP", "name.Backup", "name.old123") is never taken
+// for one: a suffix all in one case, or a capital and then small letters, is
+// left alone, at the cost of leaving the few random names of that shape.
+bool IsLeftoverSuffix(const QString& suffix) {
+  static const QRegularExpression random(QStringLiteral("^[A-Za-z]{6}$"));
+  static const QRegularExpression word(QStringLiteral("^([a-z]{6}|[A-Z]{6}|[A-Z][a-z]{5})$"));
+  return random.match(suffix).hasMatch() && !word.match(suffix).hasMatch();
+}
+
 void RemoveLeftoverTemporaries(const QString& path) {
   const QFileInfo target(path);
   const QDir folder = target.absoluteDir();
-  const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-      QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
-  for (const QFileInfo& f : folder.entryInfoList({target.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
-    if (leftover.match(f.fileName()).hasMatch() && !f.isSymLink()) QFile::remove(f.absoluteFilePath());
+  const QString prefix = target.fileName() + QLatin1Char('.');
+  for (const QFileInfo& f : folder.entryInfoList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden))
+    if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink())
+      QFile::remove(f.absoluteFilePath());
 }
 
 }  // namespace

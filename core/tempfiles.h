@@ -34,7 +34,9 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error =
 // file beside its target first; only when every one was written whole are
 // they renamed over their targets, in order. On a failed write no target is
 // touched and the error names the file. Temporary files that a killed save
-// of a target left beside it ("name.XXXXXX") are removed first.
+// of a target left beside it ("name.XXXXXX", six random letters of both
+// cases) are removed first; a kept copy a person named ("name.backup",
+// "name.old123") is not one of them.
 struct FileToWrite {
   QString path;
   QByteArray bytes;

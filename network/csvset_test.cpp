@@ -172,7 +172,7 @@ TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
   };
   const QList<QByteArray> before = setBytes();
   // Leftovers of a killed save of these files go at the next save; other names stay.
-  const QStringList leftovers{QStringLiteral("Set.csv.a1B2c3"), QStringLiteral("Set_Unit.csv.Zz9Yx8")};
+  const QStringList leftovers{QStringLiteral("Set.csv.aQbRcS"), QStringLiteral("Set_Unit.csv.ZzYyXx")};
   const QStringList others{QStringLiteral("Set.csv.bak"), QStringLiteral("Set.csv.1234567"), QStringLiteral("Other.csv.a1B2c3")};
   for (const QString& name : leftovers + others) ASSERT_TRUE(testsupport::WriteWholeFile(Path(name), "x"));
 

@@ -1,6 +1,7 @@
 #include "route/batchjobs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <cmath>
@@ -502,7 +503,15 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     picture.PicIsNew = true;
     // 31. The picture with its companions.
     Log(logPath, BatchEventLine(QStringLiteral("SAVE_PIC"), threadId_, Now()));
-    pictures::SavePicture(picture, output);
+    if (!pictures::SavePicture(picture, output)) {
+      // A picture whose signal layer or companions could not be written (a
+      // full disk) is no finished output: it was not there before this
+      // record, and a later run would skip the record as done, so it goes.
+      if (QFileInfo::exists(output)) QFile::remove(output);
+      throw RecordError(QStringLiteral("the picture %1 or its companion files were not written")
+                            .arg(QDir::toNativeSeparators(output))
+                            .toStdString());
+    }
     if (!QFileInfo::exists(output))
       throw RecordError(QStringLiteral("the picture %1 was not written").arg(QDir::toNativeSeparators(output)).toStdString());
     // 32. The record's end in the log.

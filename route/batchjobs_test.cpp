@@ -268,6 +268,29 @@ TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), QByteArray("BEGIN\r\n"));
 }
 
+TEST_F(BatchJobsTest, ACompanionNotWrittenFailsTheRecordAndLeavesNoPictureToSkip) {
+  REQUIRE_TILE();
+  // A folder where the description would go: the image is written, its
+  // companions cannot be (as on a disk that fills up after the image).
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("cov1.dat")));
+  const QString jobs = WriteJobs(Record());
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.completed, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_EQ(report.failures[0].line, 1);
+  EXPECT_TRUE(Messaged(QStringLiteral("cov1.dat")));
+  // No picture stands as done without its companions: a second run does not
+  // skip the record as finished.
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
+  EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
+  EXPECT_FALSE(log.contains("END\t"));
+  const BatchRunReport again = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(again.skippedExisting, 0);
+  EXPECT_EQ(again.exitStatus, kBatchFailed);
+}
+
 TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record({{17, "10"}, {20, "none.col"}, {21, "30"}, {22, ""}, {23, ""}, {24, "1.5"}}));

@@ -14,6 +14,7 @@
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/tempfiles.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/transforms.h"
 #include "mainwindow/ui/frmMain.h"
@@ -88,6 +89,17 @@ TEST_F(MainWindowTest, ObjectsAndTheObjectEditorOnTheDemoMap) {
   picture->Picture1_MouseDown(1, 0, 260, 150);
   ASSERT_EQ(editor->Model().lines.size(), 8);
   EXPECT_EQ(editor->Model().lines[7].section(QLatin1Char(','), 2, 2), QStringLiteral("1"));
+
+  // Draw where the temporary file cannot be written (a full or missing
+  // temporary folder): said, naming the file, and no job left running.
+  const QString keptTemp = core::KeptTempFolder();
+  core::KeepTempFolder(QDir(project.path()).filePath(QStringLiteral("no-such-folder")));
+  messages.clear();
+  editor->mnuDraw_Click();
+  core::KeepTempFolder(keptTemp);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("no-such-folder"))) << messages[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
 
   // A minimised editor takes none.
   editor->showMinimized();

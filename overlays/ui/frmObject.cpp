@@ -457,7 +457,13 @@ void frmObject::mnuDraw_Click() {
     const auto target = PaintOnActivePicture();
     if (!target) return;
     pictures::Pictures().SetCurrent(target->ShownPicture());
-    if (!core::WriteFileAtomically(temp, editor_.Encoded())) return;
+    // A temporary folder that cannot take the file (a full disk) is said,
+    // naming the file, rather than drawing nothing without a word.
+    QString error;
+    if (!core::WriteFileAtomically(temp, editor_.Encoded(), &error)) {
+      core::ShowMessage(error, core::vbCritical);
+      return;
+    }
     DrawVectorObjects(target.get(), temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0), sink);
     target->Show();
   });
