@@ -70,6 +70,10 @@ frmUnitEx::frmUnitEx(QWidget* owner) : QDialog(owner) {
   bold.setBold(true);
   Command2->setFont(bold);
   Command2->setEnabled(false);
+  // The dialog has no default button: a button that may become default would
+  // be the one Enter presses in the lists, copying the chosen entries over
+  // units of the table unasked. Space still presses the button with the focus.
+  Command2->setAutoDefault(false);
   Label3 = DarkBlueLabel(Frame1);
   Label4 = DarkBlueLabel(Frame1);
   Label4->setAlignment(Qt::AlignRight | Qt::AlignTop);

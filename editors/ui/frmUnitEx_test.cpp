@@ -135,6 +135,26 @@ TEST_F(UnitImportDialog, CancelAndEscapeChangeNothing) {
   }
 }
 
+// Enter names no button of this dialog: pressed in either list (or anywhere
+// else) it must not run the copy, which overwrites units of the table.
+TEST_F(UnitImportDialog, EnterInTheListsCopiesNothing) {
+  for (int where = 0; where < 3; ++where) {
+    frmUnitEx w;
+    w.show();
+    w.List2->item(0)->setSelected(true);
+    ASSERT_TRUE(w.Command2->isEnabled());
+    QWidget* target = where == 0 ? static_cast<QWidget*>(w.List2) : where == 1 ? static_cast<QWidget*>(w.List1) : &w;
+    target->setFocus();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+      QKeyEvent enter(QEvent::KeyPress, key, Qt::NoModifier);
+      QCoreApplication::sendEvent(target, &enter);
+    }
+    EXPECT_EQ(w.List1->item(0)->text().trimmed(), QStringLiteral("Slot 1")) << "focus " << where;
+    w.mnuApply->trigger();
+    EXPECT_EQ(network::NetworkState().Units[1].Name.trimmed(), QStringLiteral("Slot 1")) << "focus " << where;
+  }
+}
+
 TEST_F(UnitImportDialog, LoadOffersTheRememberedKindFirst) {
   frmUnitEx w;
   core::FileDialogRequest asked;

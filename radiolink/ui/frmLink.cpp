@@ -34,6 +34,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
@@ -408,7 +409,7 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     connect(Text2[size_t(i)], &QLineEdit::textChanged, this, [this] { Text2_Change(); });
   }
   // The window sees every key before its controls.
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  core::InstallKeyPreview(this, this);
   Form_Load();
 }
 
@@ -900,7 +901,7 @@ bool frmLink::eventFilter(QObject* watched, QEvent* event) {
     geodesy::GeodesyState().ConversionKind = 1;
     core::ShowConversionTool(static_cast<QLineEdit*>(watched));
   }
-  if (event->type() == QEvent::KeyPress && isActiveWindow()) {
+  if (event->type() == QEvent::KeyPress && isActiveWindow() && core::IsFirstKeyStop(this, watched)) {
     auto* k = static_cast<QKeyEvent*>(event);
     int key = core::VirtualKeyCode(k->key(), k->modifiers());
     if (k->key() == Qt::Key_BracketLeft) key = 219;

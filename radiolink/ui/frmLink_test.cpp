@@ -445,6 +445,29 @@ TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QString()), QStringLiteral("5"));
 }
 
+// The window sees each key once, whichever control has the focus: Ctrl+plus
+// (the next picture window) pressed in a height box, on the profile or on a
+// button steps the picture switching by one, not once per control that the
+// key passes on its way up to the window.
+TEST_F(FrmLinkTest, EachKeyReachesTheWindowOnceWhateverHasTheFocus) {
+  std::vector<std::pair<int16_t, int16_t>> switches;
+  terrain::TerrainPorts().SwitchPictureByKey = [&](int16_t key, int16_t shift) { switches.push_back({key, shift}); };
+  frmLink& w = Open();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.show();
+  QApplication::setActiveWindow(&w);
+  ASSERT_TRUE(w.isActiveWindow());
+  for (QWidget* focus : {static_cast<QWidget*>(w.Text1[0]), static_cast<QWidget*>(w.Picture1),
+                         static_cast<QWidget*>(w.Command4[0])}) {
+    switches.clear();
+    focus->setFocus();
+    QKeyEvent plus(QEvent::KeyPress, Qt::Key_Equal, Qt::ControlModifier);
+    QApplication::sendEvent(focus, &plus);
+    EXPECT_EQ(switches, (std::vector<std::pair<int16_t, int16_t>>{{187, 2}})) << focus->objectName().toStdString();
+  }
+}
+
 // While a job runs the window's Edit and View menus are disabled, but Qt
 // still delivers the shortcuts of their items (Ctrl+F1 to Ctrl+F6 the views,
 // Ctrl+F9 the export): a view started a second job inside the running one,

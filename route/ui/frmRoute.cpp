@@ -39,6 +39,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/inputs.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "network/antenna.h"
@@ -430,7 +431,7 @@ frmRoute::frmRoute(QWidget* owner)
   connect(Picture2, &RouteImageBox::MouseDown, this, &frmRoute::Picture2_MouseDown);
   connect(HScroll1, &QScrollBar::valueChanged, this, &frmRoute::HScroll1_Change);
   // Key preview: the window sees every key before its controls.
-  for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  core::InstallKeyPreview(this, this);
 }
 
 frmRoute::~frmRoute() { radiolink::LinkState().RouteWindowOpen = 0; }
@@ -999,7 +1000,9 @@ bool frmRoute::PreviewKey(QKeyEvent* key) {
 bool frmRoute::eventFilter(QObject* watched, QEvent* event) {
   if (watched == HScroll1 && event->type() == QEvent::FocusIn) ScrollFocused = -1;
   if (watched == HScroll1 && event->type() == QEvent::FocusOut) ScrollFocused = 0;
-  if (event->type() == QEvent::KeyPress && PreviewKey(static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::KeyPress && core::IsFirstKeyStop(this, watched) &&
+      PreviewKey(static_cast<QKeyEvent*>(event)))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 

@@ -28,6 +28,7 @@
 #include "route/ports.h"
 #include "studies/polartestmap.h"
 #include "studies/studystate.h"
+#include "terrain/ports.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
@@ -328,6 +329,30 @@ TEST_F(RouteWindowTest, ArrowsReachTheWindowAfterTheDrawButtonIsGone) {
   QApplication::sendEvent(target, &right);
   EXPECT_EQ(f.Picture1->Line1X, 11) << (target ? target->metaObject()->className() : "none") << " "
                                     << target->objectName().toStdString();
+}
+
+// Every key goes to the picture switching once, whichever control has the
+// focus: PageDown (the next picture window) in a box, a list, a tick box or
+// on a button brought the picture after next forward, as the key reached the
+// switching again at each control it passed on its way up to the window.
+TEST_F(RouteWindowTest, EachKeyReachesThePictureSwitchingOnce) {
+  std::vector<std::pair<int16_t, int16_t>> switches;
+  const auto oldSwitch = terrain::TerrainPorts().SwitchPictureByKey;
+  terrain::TerrainPorts().SwitchPictureByKey = [&](int16_t key, int16_t shift) { switches.push_back({key, shift}); };
+  {
+    frmRoute f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    for (QWidget* focus : {static_cast<QWidget*>(f.Text1), static_cast<QWidget*>(f.Combo3),
+                           static_cast<QWidget*>(f.Check1), static_cast<QWidget*>(f.Command1)}) {
+      switches.clear();
+      focus->setFocus();
+      QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+      QApplication::sendEvent(focus, &pageDown);
+      EXPECT_EQ(switches, (std::vector<std::pair<int16_t, int16_t>>{{34, 0}})) << focus->objectName().toStdString();
+    }
+  }
+  terrain::TerrainPorts().SwitchPictureByKey = oldSwitch;
 }
 
 TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {

@@ -1,0 +1,32 @@
+#include "core/ui/keypreview.h"
+
+#include <QApplication>
+#include <QVariant>
+#include <QWidget>
+
+namespace core {
+
+namespace {
+
+// Each filtered control carries its filter's address, so the mark goes with
+// the control when it is deleted.
+constexpr char kPreviewedBy[] = "keyPreviewFilter";
+
+quintptr Address(const QObject* object) { return reinterpret_cast<quintptr>(object); }
+
+}  // namespace
+
+void InstallKeyPreview(QWidget* window, QObject* filter) {
+  for (QWidget* w : window->findChildren<QWidget*>()) {
+    w->installEventFilter(filter);
+    w->setProperty(kPreviewedBy, QVariant::fromValue(Address(filter)));
+  }
+}
+
+bool IsFirstKeyStop(const QObject* filter, const QObject* watched) {
+  for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (w->property(kPreviewedBy).value<quintptr>() == Address(filter)) return w == watched;
+  return true;
+}
+
+}  // namespace core

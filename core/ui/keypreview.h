@@ -1,0 +1,23 @@
+#pragma once
+// Key preview: a window that sees every key before the control that has the
+// focus filters the events of each control it holds. A key the focused control
+// lets pass goes on to that control's parents, which the window filters as
+// well, so one key meets the filter several times; the window acts on it only
+// at its first stop, or a step key (the next picture window, a height step)
+// would act once for every control on the key's way up.
+
+class QObject;
+class QWidget;
+
+namespace core {
+
+// Filters the events of every control `window` holds now through `filter`.
+void InstallKeyPreview(QWidget* window, QObject* filter);
+
+// Whether a key event `filter` sees at `watched` is at its first stop among
+// the controls it filters: `watched` has the focus, or it is the nearest such
+// control above the one that has it. A key whose focus lies outside those
+// controls is taken where it is seen.
+bool IsFirstKeyStop(const QObject* filter, const QObject* watched);
+
+}  // namespace core
