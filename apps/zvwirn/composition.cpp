@@ -391,8 +391,19 @@ void BindProjectDialogs(frmMain& main) {
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
-  // A map loaded or saved under a name becomes the project's map.
-  terrain::TerrainPorts().MapFileNamed = [](const QString& path) { network::NetworkState().MapFileName = path; };
+  // A map loaded or saved under a name becomes the project's map. The project
+  // file keeps that name: another name than the project's marks the network
+  // changed, so exit or opening another project offers to save it. Stored
+  // names may use either separator and another letter case.
+  terrain::TerrainPorts().MapFileNamed = [](const QString& path) {
+    network::NetworkStateRecord& s = network::NetworkState();
+    auto same = [](QString a, QString b) {
+      return a.replace(QLatin1Char('\\'), QLatin1Char('/')).compare(b.replace(QLatin1Char('\\'), QLatin1Char('/')),
+                                                                    Qt::CaseInsensitive) == 0;
+    };
+    if (!same(s.MapFileName, path)) s.NetworkChanged = -1;
+    s.MapFileName = path;
+  };
   // Fit the map to the units: the units as the fit sees them.
   mainwindow::MainWindowPorts().UnitsForFit = network::UnitsForFit;
 }

@@ -220,6 +220,52 @@ TEST_F(MainWindowBindingTest, AMapLoadUpdatesTheJobSizes) {
   EXPECT_EQ(core::CurrentJobUi().ElevationGridLastRow(), 299);
 }
 
+// The project file names its map: a map opened or saved under another name
+// than the project's is an edit of the project, offered for saving at exit
+// or at opening another project. The project's own map opened or saved
+// again, a cancelled dialog and a failed load leave the network unmarked.
+TEST_F(MainWindowBindingTest, AMapOpenedOrSavedUnderAnotherNameMarksTheNetworkChanged) {
+  terrain::TerrainState().UseLandCover = 0;  // no land-cover tiles to fetch
+  SmallMap();
+  const QString own = Path(QStringLiteral("own.map")), other = Path(QStringLiteral("other.map"));
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.MapFileName = own;
+  ASSERT_TRUE(terrain::SaveMapFile(own));
+  ASSERT_TRUE(terrain::SaveMapFile(other));
+  s.MapFileName = own;
+  s.NetworkChanged = 0;
+
+  QString chosen;
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return chosen; };
+  core::SetDialogRunner(runner);
+  struct Case {
+    const char* what;
+    const char* command;
+    QString path;
+    int16_t changed;
+  };
+  const Case cases[] = {
+      {"the project's own map opened again", "mnuFileOpenMap", own, 0},
+      {"the project's own map saved again", "mnuFileSaveMap", own, 0},
+      {"open cancelled", "mnuFileOpenMap", QString(), 0},
+      {"save cancelled", "mnuFileSaveMap", QString(), 0},
+      {"a map that cannot be read", "mnuFileOpenMap", Path(QStringLiteral("missing.map")), 0},
+      {"another map opened", "mnuFileOpenMap", other, -1},
+      {"the map saved under another name", "mnuFileSaveMap", Path(QStringLiteral("copy.map")), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.MapFileName = own;
+    s.NetworkChanged = 0;
+    chosen = c.path;
+    Item(c.command)->trigger();
+    EXPECT_EQ(s.NetworkChanged, c.changed);
+    EXPECT_EQ(s.MapFileName, c.changed ? c.path : own);
+  }
+  network::ResetNetworkState();
+}
+
 TEST_F(MainWindowBindingTest, ExtractionFromTheMenuUpdatesJobSizesHistoryMenusAndToolbar) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;

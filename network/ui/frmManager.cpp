@@ -289,6 +289,9 @@ void frmManager::Command1_Click() {
   } catch (const std::bad_alloc&) {
     return;
   }
+  // The project file keeps the numbers of nets, units and systems: exit and
+  // opening another project offer to save the larger network.
+  s.NetworkChanged = -1;
   // The floating tool windows close, then every picture (its window goes
   // with it).
   core::RunGuarded([] {

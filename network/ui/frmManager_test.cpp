@@ -154,6 +154,27 @@ TEST_F(FrmManagerTest, EnlargeAsksThenKeepsTheDataAndClosesThePictures) {
   EXPECT_FALSE(w.Command1->isEnabled());
 }
 
+// The project file keeps the numbers of nets, units and systems: an
+// enlargement is offered for saving at exit or at opening another project;
+// looking at the dependencies or refusing the question leaves it unmarked.
+TEST_F(FrmManagerTest, EnlargingMarksTheNetworkChanged) {
+  NetworkStateRecord& s = NetworkState();
+  ASSERT_EQ(s.NetworkChanged, 0);
+  frmManager w;
+  w.Option1_Click(1);
+  w.List3->setCurrentRow(3);
+  w.List3_Click();
+  w.Text2->setText(QStringLiteral("60"));
+  EXPECT_EQ(s.NetworkChanged, 0);
+  answer = core::vbNo;
+  w.Command1_Click();
+  EXPECT_EQ(s.NetworkChanged, 0);
+  answer = core::vbYes;
+  w.Command1_Click();
+  ASSERT_EQ(s.UnitCount, 60);
+  EXPECT_EQ(s.NetworkChanged, -1);
+}
+
 }  // namespace
 }  // namespace network
 
