@@ -44,6 +44,35 @@ bool JpegSize(const QByteArray& b, uint32_t& w, uint32_t& h) {
   return false;
 }
 
+// The size of a GIF's first image, from its image descriptor: the decoder
+// takes the memory for the first image's own width and height, which may be
+// far larger than the logical screen the header names. The global colour
+// table and the extension blocks before the image are stepped over. False
+// when no complete image descriptor follows them (a damaged file).
+bool GifFirstImageSize(const QByteArray& b, uint32_t& w, uint32_t& h) {
+  if (b.size() < 13) return false;
+  qsizetype i = 13;
+  const uint8_t screenFlags = uint8_t(b[10]);
+  if (screenFlags & 0x80) i += 3 * (qsizetype(1) << ((screenFlags & 7) + 1));
+  while (i < b.size()) {
+    const uint8_t block = uint8_t(b[i]);
+    if (block == 0x2C) {  // image descriptor: left, top, width, height, flags
+      if (i + 10 > b.size()) return false;
+      w = Le16(b, i + 5);
+      h = Le16(b, i + 7);
+      return true;
+    }
+    if (block != 0x21) return false;  // the trailer or damage before any image
+    i += 2;                           // introducer and label, then sub-blocks up to an empty one
+    while (i < b.size()) {
+      const uint8_t length = uint8_t(b[i]);
+      i += 1 + length;
+      if (length == 0) break;
+    }
+  }
+  return false;
+}
+
 // The bytes a PNG's image data inflate to: per pass (seven when interlaced)
 // one filter byte and the packed pixels of each row. 0 for a header that
 // names no valid form.
@@ -149,6 +178,11 @@ TileImageHeader CheckTileImage(const QByteArray& b) {
   if (w == 0 || h == 0) r.status = TileImageStatus::Undecodable;
   else if (w > uint32_t(kMaxTileSide) || h > uint32_t(kMaxTileSide)) r.status = TileImageStatus::TooLarge;
   else r.status = TileImageStatus::Ok;
+  if (r.status == TileImageStatus::Ok && b.startsWith("GIF")) {
+    uint32_t imageW = 0, imageH = 0;
+    if (!GifFirstImageSize(b, imageW, imageH)) r.status = TileImageStatus::Undecodable;
+    else if (imageW > uint32_t(kMaxTileSide) || imageH > uint32_t(kMaxTileSide)) r.status = TileImageStatus::TooLarge;
+  }
   return r;
 }
 

@@ -31,7 +31,9 @@ struct TileImageHeader {
   int32_t width = 0, height = 0;
 };
 
-// Reads the size from the header of a PNG, JPEG or GIF held in bytes.
+// Reads the size from the header of a PNG, JPEG or GIF held in bytes. A
+// GIF's first image must fit a tile too: the decoder takes memory for its
+// own size, not for the screen the header names.
 TileImageHeader CheckTileImage(const QByteArray& bytes);
 
 // Checks, then decodes into a fresh top-down array; the array is untouched

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <string>
 #include <vector>
@@ -120,6 +121,45 @@ TEST(TileImage, CompressedZerosAfterTheRowsAreRefusedAtOnce) {
   EXPECT_EQ(DecodeTileImage(hostile, pixels), TileImageStatus::Undecodable);
   EXPECT_LT(timer.elapsed(), 1000);
   EXPECT_EQ(pixels.width(), 0);
+}
+
+// A GIF whose logical screen is 16 x 16 but whose first image declares
+// 65535 x 65535: the decoder took memory for the image's own size (4 GiB,
+// found by webtile_fuzz), so the first image's descriptor is checked as well
+// as the screen. The same bytes with the image back at 16 x 16 decode, and
+// bytes that end before any image are damaged.
+TEST(TileImage, GifFirstImageIsCheckedNotOnlyItsScreen) {
+  const QString path = QStringLiteral(ZV_TESTDATA_DIR "/gif_first_image_larger_than_screen.gif");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray hostile = file.readAll();
+  constexpr qsizetype kDescriptor = 0x1B;  // after the two-colour table and one control extension
+  ASSERT_EQ(hostile.at(kDescriptor), ',');
+  QByteArray fitting = hostile;
+  fitting.replace(kDescriptor + 5, 4, QByteArray("\x10\x00\x10\x00", 4));
+
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    TileImageStatus status;
+    int32_t side;  // of the decoded pixels, 0 when refused
+  } cases[] = {
+      {"first image larger than its screen", hostile, TileImageStatus::TooLarge, 0},
+      {"first image as large as its screen", fitting, TileImageStatus::Ok, 16},
+      {"ends before any image", hostile.left(kDescriptor), TileImageStatus::Undecodable, 0},
+      {"ends inside the image descriptor", hostile.left(kDescriptor + 6), TileImageStatus::Undecodable, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CheckTileImage(c.bytes).status, c.status);
+    core::PixelArray pixels;
+    EXPECT_EQ(DecodeTileImage(c.bytes, pixels), c.status);
+    EXPECT_EQ(pixels.width(), c.side);
+    EXPECT_EQ(pixels.height(), c.side);
+  }
+  core::PixelArray pixels;
+  EXPECT_EQ(ReadTileImageFile(path, pixels), TileImageStatus::TooLarge);
+  EXPECT_TRUE(pixels.empty());
 }
 
 }  // namespace
