@@ -45,6 +45,7 @@
 
 #include "zvwdlx32/model.h"
 #include "zvwdlx32/model_itm.h"
+#include "zvwdlx32/vectorstate.h"
 
 namespace zvitm {
 
@@ -273,6 +274,7 @@ using namespace zvitm;
 
 void LRnew(const double* elevationProfile, double* pointLoss, const double* clutterHeight,
            const double* clutterDensity, const uint8_t* landCover, ModelRecord* record) {
+  ClearUpperVectorHalves();
   if (!record) return;
   ModelRecord& r = *record;
   ClutterInputs clutter;
