@@ -35,24 +35,8 @@ QStringList FlightFrames(const QDir& folder) {
   return folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
 }
 
-// A copy of the demo project opened in the main window, with the maker's library.
-struct DemoInMainWindow {
-  DemoInMainWindow() {
-    const QString net = zvwirn::testing::CopyDemoProject(project.path());
-    m.w.setEnabled(true);
-    network::OpenNetworkFile(net);
-  }
-  // The library is named before the main window is made, as the program does.
-  bool libraryNamed = [] {
-    core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-    return true;
-  }();
-  QTemporaryDir project;
-  OpenMainWindow m;
-};
-
 TEST_F(MainWindowTest, AFlightReplacesTheOldFramesOnlyWhenTheUserAgrees) {
-  DemoInMainWindow demo;
+  zvwirn::testing::DemoInMainWindow demo(true);
   OpenMainWindow& m = demo.m;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   const int saentis = UnitNamed(QStringLiteral("Saentis")), stGallen = UnitNamed(QStringLiteral("St. Gallen"));
@@ -113,7 +97,7 @@ TEST_F(MainWindowTest, AFlightReplacesTheOldFramesOnlyWhenTheUserAgrees) {
 // name as its title, so the next View > Flight could not be paused nor a
 // frame picked. They are given back also when the window was closed.
 TEST_F(MainWindowTest, AFlightClosedByTheUserLeavesThePlayerUsable) {
-  DemoInMainWindow demo;
+  zvwirn::testing::DemoInMainWindow demo(true);
   OpenMainWindow& m = demo.m;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();

@@ -7,14 +7,18 @@
 #include <QFile>
 #include <QImage>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
 
 #include "apps/zvwirn/composition.h"
+#include "core/makerlib.h"
 #include "network/networkstate.h"
+#include "network/project.h"
 #include "testsupport/mainwindowtest.h"
+#include "testsupport/testsupport.h"
 
 namespace zvwirn::testing {
 
@@ -40,6 +44,24 @@ inline QString CopyDemoProject(const QString& folder) {
   for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
   return QDir(folder).filePath(QStringLiteral("demo.net"));
 }
+
+// A copy of the demo project opened in the main window as the program
+// composes it; with the maker's library named first where the test needs
+// the model (the program names it before it makes its main window).
+struct DemoInMainWindow {
+  explicit DemoInMainWindow(bool withMakerLibrary = false) : libraryNamed(NameMakerLibrary(withMakerLibrary)) {
+    const QString net = CopyDemoProject(project.path());
+    m.w.setEnabled(true);
+    network::OpenNetworkFile(net);
+  }
+  static bool NameMakerLibrary(bool name) {
+    if (name) core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    return name;
+  }
+  bool libraryNamed;
+  QTemporaryDir project;
+  OpenMainWindow m;
+};
 
 // Pixels that differ between two images of one size.
 inline int ChangedPixels(const QImage& before, const QImage& after) {

@@ -138,11 +138,8 @@ TEST_F(MainWindowTest, UnitDialogPlacesANewStationOnTheDemoMap) {
 // is an edit of the project: the network is marked changed, so that exit or
 // opening another project offers to save the new position.
 TEST_F(MainWindowTest, AUnitMovedOnTheMapMarksTheNetworkChanged) {
-  QTemporaryDir project;
-  const QString net = CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  zvwirn::testing::DemoInMainWindow demo;
+  OpenMainWindow& m = demo.m;
   network::NetworkStateRecord& s = network::NetworkState();
   ASSERT_EQ(s.NetworkChanged, 0);
   ASSERT_FALSE(pictures::PictureWindows().empty());
