@@ -224,7 +224,8 @@ TEST_F(SaveFilesTest, APictureNotWrittenIsACancel) {
   const std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&first, &second});
   pictureWritten = false;
   EXPECT_FALSE(SaveProjectFiles(rows, Recorder()));
-  EXPECT_EQ(log, (QStringList{QStringLiteral("ask picture ") + P("a.bmp"), QStringLiteral("save picture ") + P("a.bmp")}));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("ask picture ") + P("a.bmp"),
+                              QStringLiteral("save picture ") + P("a.bmp")}));
 }
 
 TEST(SaveFilesNames, WithoutExtension) {
