@@ -24,10 +24,6 @@ TEST(MakeTempFileName, NamesAreFormedAndCreatedExclusively) {
   core::KeepTempFolder(QString());
 }
 
-}  // namespace
-
-namespace {
-
 // What a save of "x.net" removes beside it: only a temporary file that a
 // killed save could have left (six random letters of both cases after the
 // name, as the saving file's generator makes them), never a file a person
