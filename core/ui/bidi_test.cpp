@@ -197,7 +197,9 @@ TEST(MixedDisplayText, MarksAtTheEdgesOfAValueStayWithTheLine) {
     SCOPED_TRACE(c.text.toStdString());
     const QString shown = core::MixedDisplayText(c.text);
     EXPECT_TRUE(shown.contains(kIsolate + c.isolated + kPop)) << shown.toStdString();
-    if (!c.second.isEmpty()) EXPECT_TRUE(shown.contains(kIsolate + c.second + kPop)) << shown.toStdString();
+    if (!c.second.isEmpty()) {
+      EXPECT_TRUE(shown.contains(kIsolate + c.second + kPop)) << shown.toStdString();
+    }
     // On screen the label stays at the right, its value at the left, and a
     // "=" lies between them.
     const RightToLeftLine line(shown);
