@@ -1,7 +1,8 @@
 // The map objects. The vector overlay's twenty F/L patterns over a 2 x 2
 // tile tree of 200,000 points (areas, masked areas and lines) on an
 // off-screen 500 x 500 picture window; 5,000 labels of a label file; the
-// object editor loading a 100,000-point track; the KML scan of a 10 MB file.
+// object editor loading a 100,000-point track; the KML scan of a 10 MB file;
+// the object folders of a whole-earth map.
 #include <memory>
 #include <QApplication>
 #include <QDir>
@@ -140,5 +141,18 @@ void BM_KmlScan10MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KmlScan10MB)->Unit(benchmark::kMillisecond);
+
+// The object folders of a map of the whole earth: two folders and 65,160
+// one-degree tile folders, each listed once (built for every pattern a map
+// drawing searches).
+void BM_ObjectFoldersWholeEarth(benchmark::State& state) {
+  const overlays::GeoBox earth{-180.0f, 180.0f, -90.0f, 90.0f};
+  for (auto _ : state) {
+    const QStringList folders =
+        overlays::VectorObjectFolders(QStringLiteral("/data/maps"), QStringLiteral("/opt/zv"), &earth);
+    benchmark::DoNotOptimize(folders.size());
+  }
+}
+BENCHMARK(BM_ObjectFoldersWholeEarth)->Unit(benchmark::kMillisecond);
 
 }  // namespace

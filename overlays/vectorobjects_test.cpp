@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
@@ -58,15 +57,12 @@ TEST(VectorObjectFolders, TileNamesAndRoots) {
 }
 
 // A map of the whole earth (the map dialog takes up to 19900 km) lists every
-// tile folder once: 180° E and 180° W name the same column. The list is built
-// for every pattern a map drawing searches; it held the drawing for minutes
-// when each folder was looked for in the list built so far.
-TEST(VectorObjectFolders, AWholeEarthPictureListsEachTileOnceAndQuickly) {
+// tile folder once: 180° E and 180° W name the same column. (Its speed, once
+// minutes when each folder was looked for in the list built so far, is
+// bench/objects_bench's BM_ObjectFoldersWholeEarth.)
+TEST(VectorObjectFolders, AWholeEarthPictureListsEachTileOnce) {
   const GeoBox earth{-180.0f, 180.0f, -90.0f, 90.0f};
-  QElapsedTimer clock;
-  clock.start();
   const QStringList folders = VectorObjectFolders(QStringLiteral("/data/maps"), QStringLiteral("/opt/zv"), &earth);
-  EXPECT_LT(clock.elapsed(), 5000);
   ASSERT_EQ(folders.size(), 2 + 360 * 181);
   EXPECT_EQ(QSet<QString>(folders.begin(), folders.end()).size(), folders.size());
   EXPECT_EQ(folders[2], QStringLiteral("/data/maps/object/W180/S90/"));
