@@ -29,4 +29,14 @@ bool IsFirstKeyStop(const QObject* filter, const QObject* watched) {
   return true;
 }
 
+bool TakeKeyBeforeControls(QEvent* event, int key, Qt::KeyboardModifiers modifiers,
+                           const std::function<void(QKeyEvent*)>& press) {
+  if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  if (k->key() != key || k->modifiers() != modifiers) return false;
+  if (event->type() == QEvent::KeyPress) press(k);
+  event->accept();
+  return true;
+}
+
 }  // namespace core

@@ -5,7 +5,15 @@
 // well, so one key meets the filter several times; the window acts on it only
 // at its first stop, or a step key (the next picture window, a height step)
 // would act once for every control on the key's way up.
+//
+// A window's own key that its controls would otherwise take as theirs (Ctrl+A,
+// a list's or a box's select-all) is taken in the filter from its shortcut
+// override on, so that no control sees it.
+#include <QKeyEvent>
 
+#include <functional>
+
+class QEvent;
 class QObject;
 class QWidget;
 
@@ -19,5 +27,11 @@ void InstallKeyPreview(QWidget* window, QObject* filter);
 // control above the one that has it. A key whose focus lies outside those
 // controls is taken where it is seen.
 bool IsFirstKeyStop(const QObject* filter, const QObject* watched);
+
+// Whether a filtered `event` is the key `key` with exactly `modifiers`: then
+// its shortcut override is accepted (no control takes it as a shortcut), its
+// press is handed to `press`, and the event is taken (true).
+bool TakeKeyBeforeControls(QEvent* event, int key, Qt::KeyboardModifiers modifiers,
+                           const std::function<void(QKeyEvent*)>& press);
 
 }  // namespace core

@@ -25,6 +25,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
+#include "core/ui/keypreview.h"
 #include "editors/editorsettings.h"
 #include "editors/radiosyslibrary.h"
 #include "editors/ui/showpatternviewer.h"
@@ -1223,14 +1224,9 @@ bool frmNet::CtrlA(QKeyEvent* key) {
 }
 
 bool frmNet::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier && page_ == 2) {
-      if (event->type() == QEvent::KeyPress) CtrlA(key);
-      event->accept();
-      return true;
-    }
-  }
+  if (page_ == 2 &&
+      core::TakeKeyBeforeControls(event, Qt::Key_A, Qt::ControlModifier, [this](QKeyEvent* key) { CtrlA(key); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 

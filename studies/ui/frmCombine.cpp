@@ -31,6 +31,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/translate.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
@@ -831,14 +832,9 @@ void frmCombine::Command9_Click() {
 }
 
 bool frmCombine::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->key() == Qt::Key_A && key->modifiers() == Qt::ControlModifier) {
-      if (event->type() == QEvent::KeyPress) keyPressEvent(key);
-      event->accept();
-      return true;
-    }
-  }
+  if (core::TakeKeyBeforeControls(event, Qt::Key_A, Qt::ControlModifier,
+                                  [this](QKeyEvent* key) { keyPressEvent(key); }))
+    return true;
   return QDialog::eventFilter(watched, event);
 }
 
