@@ -291,14 +291,26 @@ QByteArray GetUtf8XmlHeader() {
 QString EscapeXml(const QString& text) {
   QString out;
   out.reserve(text.size());
-  for (QChar c : text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
     switch (c.unicode()) {
       case u'&': out += QStringLiteral("&amp;"); break;
       case u'<': out += QStringLiteral("&lt;"); break;
       case u'>': out += QStringLiteral("&gt;"); break;
       case u'\'': out += QStringLiteral("&apos;"); break;
       case u'"': out += QStringLiteral("&quot;"); break;
-      default: out += c;
+      default:
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+          out += c;
+          out += text[++i];
+        } else if ((c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r') || c.isSurrogate() ||
+                   c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) {
+          // XML 1.0 cannot carry these at all, not even as character references (names read
+          // from fixed-width fields may hold zero bytes): a blank keeps the text's width.
+          out += u' ';
+        } else {
+          out += c;
+        }
     }
   }
   return out;

@@ -92,7 +92,8 @@ QString WideBytesToAnsi(const QByteArray& bytes);
 QByteArray ConvertCodePageToUtf8(const QByteArray& codePageBytes);
 QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8);
 
-// "&", "<", ">", "'" and '"' as XML entities.
+// "&", "<", ">", "'" and '"' as XML entities; characters XML 1.0 cannot hold (control characters
+// other than tab and line ends, unpaired surrogates, U+FFFE and U+FFFF) become blanks.
 QString EscapeXml(const QString& text);
 
 // The UTF-8 byte-order mark followed by the XML declaration (41 bytes).

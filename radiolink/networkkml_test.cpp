@@ -112,6 +112,24 @@ TEST_F(NetworkKmlTest, ParsesAsValidUtf8XmlWithUnitsNetsAndLinkClasses) {
   EXPECT_EQ(folders[2].placemarks[2].color, QStringLiteral("FF0000FF"));
 }
 
+// Names read from a network file may hold bytes XML 1.0 cannot carry at all, not even as a
+// character reference: the zero bytes an unnamed fixed-width field holds, or other control
+// bytes. The document must still parse, with those shown as blanks.
+TEST_F(NetworkKmlTest, ControlBytesInNamesStillGiveWellFormedXml) {
+  project_.Units[1].Name =
+      network::FixedText(QStringLiteral("A") + QChar(1) + u'B' + QChar(0) + QChar(0), network::kUnitNameWidth);
+  project_.Nets[1].Name = network::FixedText(QStringLiteral("Voice") + QChar(0x1F) + QChar(0xFFFE), network::kNetNameWidth);
+  QString error;
+  const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, 0), &error);
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+  ASSERT_EQ(folders.size(), 5u);
+  EXPECT_EQ(folders[0].placemarks[0].name.trimmed(), QStringLiteral("A B"));
+  EXPECT_EQ(folders[2].name.trimmed(), QStringLiteral("Voice"));
+  EXPECT_EQ(folders[2].placemarks[0].name.simplified(), QStringLiteral("A B - ساعتیس"));
+  // Tab, line feed and carriage return are legal and stay.
+  EXPECT_EQ(core::EscapeXml(QStringLiteral("a\tb\nc\rd")), QStringLiteral("a\tb\nc\rd"));
+}
+
 TEST_F(NetworkKmlTest, ClassesAgainstTheThresholdsAndHiddenClasses) {
   struct Case {
     int q;
