@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include "core/jobsink.h"
+#include "core/texts.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,6 +24,21 @@ namespace {
 QString& ProgramFolderOverride() {
   static QString folder;
   return folder;
+}
+
+bool IsAscii(const QString& text) {
+  for (QChar c : text)
+    if (c.unicode() >= 0x80) return false;
+  return true;
+}
+
+// A folder entry as a name stored in one of the program's code page files
+// would read: its letters through the code page (a Persian yeh becomes the
+// Arabic one). Empty when the code page lacks one of its characters, so
+// that a name stored with '?' is never guessed at.
+QString AsCodePageHoldsIt(const QString& entry) {
+  const QString held = CodePageToWide(WideToCodePage(entry));
+  return held.count(QLatin1Char('?')) == entry.count(QLatin1Char('?')) ? held : QString();
 }
 
 bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'); }
@@ -138,6 +154,12 @@ QString FindFileNoCase(const QString& path) {
   const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
+  // A name read from a project, a set or another code page file holds the
+  // code page's letters: the entry it was written from may differ in letters
+  // the code page maps to others (a Persian yeh in a map's or a folder's name).
+  if (!IsAscii(name))
+    for (const QString& e : entries)
+      if (!IsAscii(e) && AsCodePageHoldsIt(e).compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
   return p;
 }
 

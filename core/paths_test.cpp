@@ -14,6 +14,7 @@
 
 #include "core/jobs.h"
 #include "core/jobsink.h"
+#include "core/texts.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -92,6 +93,40 @@ TEST(FindFileNoCase, OpensTheRealNameNeverALowerCasedOne) {
   EXPECT_EQ(f.readAll(), QByteArray("x"));
   QFile g;
   EXPECT_FALSE(core::OpenFileIfExists(g, dir.filePath("none.map")));
+}
+
+// A path stored in one of the program's code page files comes back with the
+// code page's letters: a Persian yeh in a folder's or a file's name is read
+// as the Arabic yeh. It still names the file it was written from. A name
+// that lost characters the code page lacks ('?') is not guessed at.
+TEST(FindFileNoCase, FindsANameAsACodePageFileHoldsIt) {
+  QTemporaryDir dir;
+  const QString folder = QString::fromUtf8("پروژه‌ی من");
+  ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
+  const struct {
+    const char* name;  // the file's real name
+    const char* asked;  // the name as given (before its code page form is taken)
+  } cases[] = {
+      {"شیراز.map", "شیراز.map"},
+      {"یزد Tile.Map", "یزد tile.MAP"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString real = dir.path() + QLatin1Char('/') + folder + QLatin1Char('/') + QString::fromUtf8(c.name);
+    Touch(real);
+    const QString stored = core::CodePageToWide(core::WideToCodePage(dir.path() + QLatin1Char('/') + folder +
+                                                                       QLatin1Char('/') + QString::fromUtf8(c.asked)));
+    ASSERT_NE(stored, real);
+    EXPECT_EQ(core::FindFileNoCase(stored), real);
+    EXPECT_TRUE(core::FileExists(stored));
+  }
+  // A name whose code page form names no file, or one that lost characters
+  // to '?', is given back as it was.
+  Touch(dir.filePath(QString::fromUtf8("地图.png")));
+  for (const char* name : {"شيراز2.map", "??.png"}) {
+    const QString given = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
+    EXPECT_EQ(core::FindFileNoCase(given), given) << name;
+  }
 }
 
 // A pipe given as a file once held a program in open() before its window

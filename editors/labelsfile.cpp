@@ -68,10 +68,16 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
   return true;
 }
 
+QString LabelTextField(QString text) {
+  text.replace(QLatin1Char(','), QLatin1Char('.'));
+  if (!text.contains(QLatin1Char('"'))) return text;
+  text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
 QString LabelsLine(const network::NetworkModel& m, int unit) {
   const network::UnitRecord& u = m.Units[size_t(unit)];
-  QString name = BlankControlCharacters(u.Name).trimmed();
-  name.replace(QLatin1Char(','), QLatin1Char('.'));
+  const QString name = LabelTextField(BlankControlCharacters(u.Name).trimmed());
   return QStringList{HexNumber(u.ForeColor), PointNumber(u.Latitude), PointNumber(u.Longitude), name,
                      QStringLiteral("0"), u.Style != 0 ? QStringLiteral("-1") : HexNumber(u.BackColor)}
       .join(QLatin1Char(','));

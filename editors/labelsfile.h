@@ -56,6 +56,12 @@ bool LabelRecordFromFields(const QStringList& fields, float longitudeSign, bool 
 bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFile, std::vector<LabelRecord>& records,
                      QString* error);
 
+// A label text as a field of a label file: commas become full stops; a text
+// that holds a double quote is enclosed in double quotes with each of its
+// quotes doubled (the readers undo both), so that its quote does not group
+// the rest of the line into the text.
+QString LabelTextField(QString text);
+
 // The line of one unit, without the line end.
 QString LabelsLine(const network::NetworkModel& model, int unit);
 

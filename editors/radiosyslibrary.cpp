@@ -44,6 +44,10 @@ void SplitPair(const QString& line, QString& first, QString& second) {
   second = parts.value(1);
 }
 
+// A name as the library holds it once written: through the code page, which
+// holds the Persian yeh as the Arabic one.
+QString AsFiled(const QString& name) { return core::CodePageToWide(core::WideToCodePage(name)); }
+
 // Records as groups of six lines, the first trimmed and never blank.
 std::vector<QStringList> Groups(const QStringList& lines) {
   std::vector<QStringList> groups;
@@ -150,8 +154,9 @@ std::vector<RadioSystemEntry> FindRadioSystems(const QString& path, const QStrin
 LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   std::vector<QStringList> groups = Groups(FileLines(path));
   const QString name = e.Name.trimmed();
+  const QString filed = AsFiled(name);
   for (const QStringList& g : groups) {
-    if (g[0].compare(name, Qt::CaseInsensitive) == 0) {
+    if (g[0].compare(filed, Qt::CaseInsensitive) == 0) {
       LibraryEdit edit;
       edit.Message = core::ResolveText(kSystem) + g[0] + core::ResolveText(kExists) + QStringLiteral("\r\n") +
                      core::ResolveText(kDeleteFirst);
@@ -168,7 +173,7 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
 LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
   if (!QFile::exists(path)) return {};
   std::vector<QStringList> groups = Groups(FileLines(path));
-  const QString wanted = name.trimmed();
+  const QString wanted = AsFiled(name.trimmed());
   const auto end = std::remove_if(groups.begin(), groups.end(),
                                   [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });
   if (end == groups.end()) return {};

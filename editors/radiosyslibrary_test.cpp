@@ -93,6 +93,29 @@ TEST_F(RadioSystemLibrary, AddCopyAndRemoveByName) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Radiosys07.dat")});
 }
 
+// A name as typed is the name the library holds once written: the Persian
+// yeh of a typed (or default) system name is stored as the code page's
+// Arabic yeh, and adding the same system again or removing it still finds it.
+TEST_F(RadioSystemLibrary, NamesAsTypedFindTheirRecords) {
+  const char* const names[] = {"سیستم   1", "یک; دو, \"سه\"", "Handheld"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    QFile::remove(path);
+    ASSERT_TRUE(AddRadioSystem(path, Entry("Other", "5")).Changed);
+    ASSERT_TRUE(AddRadioSystem(path, Entry(name, "25")).Changed);
+    const QByteArray before = Bytes();
+    const LibraryEdit again = AddRadioSystem(path, Entry(name, "10"));
+    EXPECT_FALSE(again.Changed);
+    EXPECT_EQ(again.Style, core::vbExclamation);
+    EXPECT_EQ(Bytes(), before);
+    const QStringList names = RadioSystemLibraryNames(path);
+    ASSERT_EQ(names.size(), 2);
+    EXPECT_EQ(FindRadioSystems(path, names[1]).size(), 1u);
+    EXPECT_TRUE(RemoveRadioSystems(path, QString::fromUtf8(name)).Changed);
+    EXPECT_EQ(RadioSystemLibraryNames(path), QStringList{QStringLiteral("Other")});
+  }
+}
+
 TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {
   Write("\r\nA\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\n\r\n\r\nB\r\n1\r\n2\r\n3\r\n4\r\n5\r\nShort\r\n10\r\n");
   EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "Short"}));

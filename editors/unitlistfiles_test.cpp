@@ -145,6 +145,36 @@ TEST_F(UnitListFiles, LabelsFormCarriesNameColourAndPosition) {
   EXPECT_EQ(list.Entries[2].Unit.Latitude, Written(47.123456f));
 }
 
+// Names with double quotes come back whole with their box colour: the reader
+// groups by quotes, so an odd quote took the rest of the line into the name.
+TEST_F(UnitListFiles, LabelsFormKeepsNamesWithDoubleQuotes) {
+  const struct {
+    const char* name;
+    const char* display;
+  } rows[] = {{"Tower 5\"", "Tower 5\""}, {"\"Alpha\"", "\"Alpha\""}, {"a \"b\", c", "a \"b\". c"}, {"\"", "\""}};
+  NetworkModel m;
+  network::AllocateNetworkArrays(m, 1, 4, 1);
+  for (int k = 1; k <= 4; ++k) {
+    network::UnitRecord& u = m.Units[size_t(k)];
+    u.Name = UnitName20(QString::fromUtf8(rows[k - 1].name));
+    u.Latitude = -33.5f + float(k), u.Longitude = -70.25f;
+    u.ForeColor = 0xFF, u.BackColor = 0x00FF00, u.Style = 0;
+  }
+  const QString path = Path(QStringLiteral("quotes.dat"));
+  ASSERT_TRUE(ExportUnitList(m, std::vector<bool>(4, true), path, {}).Written);
+  const UnitListRead r = ReadUnitListFile(path);
+  ASSERT_EQ(r.List.Entries.size(), 4u);
+  for (int k = 1; k <= 4; ++k) {
+    const LoadedUnit& e = r.List.Entries[size_t(k - 1)];
+    SCOPED_TRACE(rows[k - 1].name);
+    EXPECT_EQ(e.Display, QString::fromUtf8(rows[k - 1].display));
+    EXPECT_EQ(e.Unit.Latitude, -33.5f + float(k));
+    EXPECT_EQ(e.Unit.Longitude, -70.25f);
+    EXPECT_EQ(e.Unit.BackColor, 0x00FF00);
+    EXPECT_EQ(e.Unit.Style, 0);
+  }
+}
+
 TEST_F(UnitListFiles, KmlIsValidXmlAndReadsBackNamesAndPositions) {
   const LoadedUnitList list = RoundTrip(QStringLiteral("units.kml"));
   ASSERT_EQ(list.Count, 4);

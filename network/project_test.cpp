@@ -11,6 +11,7 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
@@ -156,6 +157,38 @@ TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   EXPECT_FALSE(SaveNetworkFile(Path(QStringLiteral("other.csv"))));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("other.csv"))));
   EXPECT_TRUE(messages_.isEmpty());
+}
+
+// Both project forms hold the map's and the pictures' names in the code page,
+// which has the Arabic yeh for the Persian one: the files are still found
+// when the project is opened again, whether it names them relative to its
+// folder or in full.
+TEST_F(ProjectTest, MapAndPictureNamesWithPersianLettersAreFoundAgain) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  const QString folder = Path(QString::fromUtf8("نقشه\u200Cهای ایران"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString map = folder + QString::fromUtf8("/شیراز.map");
+  const QString picture = folder + QString::fromUtf8("/یزد.png");
+  ASSERT_TRUE(testsupport::WriteWholeFile(map, "x"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(picture, "x"));
+  auto same = [](const QString& found, const QString& file) {
+    return QFileInfo(found).exists() && QFileInfo(found).canonicalFilePath() == QFileInfo(file).canonicalFilePath();
+  };
+  for (const char* project : {"p.net", "p.csv", "elsewhere/p.net", "elsewhere/p.csv"}) {
+    SCOPED_TRACE(project);
+    const QString path = Path(QString::fromLatin1(project));
+    ASSERT_TRUE(QDir().mkpath(core::GetFolderPart(path)));
+    NetworkState().MapFileName = map;
+    pictures::Pictures().CloseAll();
+    pictures::Pictures().Add().filename = picture;
+    ASSERT_TRUE(SaveNetworkFile(path));
+    opened_.clear();
+    OpenNetworkFile(path);
+    EXPECT_TRUE(core::FileExists(NetworkState().MapFileName)) << NetworkState().MapFileName.toStdString();
+    EXPECT_TRUE(same(core::FindFileNoCase(NetworkState().MapFileName), map));
+    ASSERT_EQ(opened_.size(), 1);
+    EXPECT_TRUE(same(core::FindFileNoCase(opened_[0]), picture)) << opened_[0].toStdString();
+  }
 }
 
 TEST_F(ProjectTest, SavingToAnotherEndingWritesNothing) {

@@ -16,6 +16,7 @@
 #include "core/rounding.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "route/trackfile.h"
 
 namespace overlays {
@@ -100,8 +101,9 @@ bool LabelEditorLines(const QByteArray& bytes, const QString& path, QStringList&
     if (raw.isEmpty() || fields.isEmpty()) continue;
     if (fields.size() > 6) fields.resize(6);
     for (QString& f : fields) f = f.trimmed();
-    // A comma inside a quoted text would shift the fields once joined.
-    if (fields.size() >= 4) fields[3].replace(QLatin1Char(','), QLatin1Char('.'));
+    // A comma inside a quoted text would shift the fields once joined, and a
+    // quote would group the rest of the line into the text.
+    if (fields.size() >= 4) fields[3] = editors::LabelTextField(fields[3]);
     QString line = fields.join(QLatin1Char(','));
     if (fields.size() >= 3 && fields.size() <= 5) {
       for (qsizetype k = fields.size(); k < 5; ++k) line += QStringLiteral(" ,0");
@@ -282,8 +284,7 @@ bool ObjectEditor::EditingOne() const {
 bool ObjectEditor::SetLabel(int32_t textColor, float latitude, float longitude, const QString& text,
                             int16_t placement, bool transparent, int32_t boxColor) {
   if (Mode() != 1 || focus < HeaderLines() || focus >= lines.size()) return false;
-  QString t = text.trimmed();
-  t.replace(QLatin1Char(','), QLatin1Char('.'));
+  const QString t = editors::LabelTextField(text.trimmed());
   lines[focus] = QStringList{Hex(textColor), route::FixNbr(latitude), route::FixNbr(longitude), t,
                              QString::number(placement >= 1 && placement <= 4 ? placement : 0),
                              transparent ? QStringLiteral("-1") : Hex(boxColor)}

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "core/programsettings.h"
+#include "editors/labelsfile.h"
 
 namespace overlays {
 namespace {
@@ -131,6 +132,36 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
   editor_.DeleteSelected();
   EXPECT_EQ(editor_.lines.size(), 8);
   EXPECT_EQ(editor_.lines[7], QStringLiteral("47.7,9.7,1,120"));
+}
+
+// A label text with double quotes is saved so that the map's label reader
+// gets it whole with its placement and box, and loading and saving the file
+// again gives the same bytes (an odd quote took the rest of the line into the
+// text, and the box was lost).
+TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
+  const char* const texts[] = {"5\" gun", "\"Alpha\"", "a \"b\", c", "\""};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    editor_.NewLabels(dir_.path());
+    editor_.lines << QString();
+    editor_.SelectOnly(1);
+    ASSERT_TRUE(editor_.SetLabel(0xFF, -33.5f, -70.25f, QString::fromUtf8(text), 2, false, 0x00FF00));
+    const QString path = dir_.filePath(QStringLiteral("quoted.dat"));
+    ASSERT_TRUE(editor_.Save(path, nullptr));
+    const QByteArray saved = Read(path);
+    std::vector<editors::LabelRecord> records;
+    ASSERT_TRUE(editors::DecodeLabelFile(saved, path, false, records, nullptr));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, QString::fromUtf8(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    EXPECT_EQ(records[0].placement, 2);
+    EXPECT_EQ(records[0].box, editors::LabelBox::Colour);
+    EXPECT_EQ(records[0].boxColor, 0x00FF00);
+    EXPECT_EQ(records[0].latitude, -33.5f);
+    EXPECT_EQ(records[0].longitude, -70.25f);
+    ASSERT_TRUE(editor_.Load(path, {}, nullptr));
+    ASSERT_TRUE(editor_.Save(path, nullptr));
+    EXPECT_EQ(Read(path), saved);
+  }
 }
 
 // Track heights are file numbers with a point whatever the user's locale:

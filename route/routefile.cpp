@@ -100,6 +100,17 @@ double FieldNumber(QByteArrayView f) {
   return core::LeadingNumberOfAscii(f, value) ? value : core::LeadingNumber(QString::fromUtf8(f));
 }
 
+// Whether the field's text begins with a number, blanks before it skipped as
+// core::LeadingNumber skips them: a sign, a point, then a digit. A field of
+// text has none (and reads as 0).
+bool BeginsWithNumber(QByteArrayView f) {
+  const QString t = QString::fromUtf8(f).trimmed();
+  qsizetype i = 0;
+  if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) ++i;
+  if (i < t.size() && t[i] == QLatin1Char('.')) ++i;
+  return i < t.size() && t[i] >= QLatin1Char('0') && t[i] <= QLatin1Char('9');
+}
+
 // toUpper().startsWith(prefix) of the field's text; the prefix is ASCII capitals.
 bool StartsWithUpper(QByteArrayView f, QLatin1StringView prefix) {
   const qsizetype n = std::min(f.size(), prefix.size());
@@ -384,6 +395,15 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
     bool segmentBreak = false;
     switch (result.kind) {
       case kCoordinateList:
+        // A line whose latitude or longitude is text (or missing) is no
+        // point, as a line at 0, 0 is none: the head and last lines of this
+        // program's route table hold names and counts there, and read as
+        // numbers (0 for text) they made points near the equator and pieces
+        // from them into the picture.
+        if (!BeginsWithNumber(field(1)) || !BeginsWithNumber(field(2))) {
+          lat = lon = alt = 0;
+          break;
+        }
         lat = float(FieldNumber(field(1))), lon = float(FieldNumber(field(2))), alt = float(FieldNumber(field(3)));
         break;
       case kTrackRoute:

@@ -12,6 +12,7 @@
 #include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "route/routeoutput.h"
 #include "route/trackfile.h"
 #include "testsupport/testsupport.h"
 
@@ -135,6 +136,43 @@ TEST(RouteFileTest, ResamplingAtTheStep) {
     for (size_t i = 0; i < c.metres.size(); ++i)
       EXPECT_NEAR((r.columns.Latitude[i] - 47.5) * kMetresPerDegree, c.metres[i], 0.5) << c.what << " row " << i;
     EXPECT_EQ(r.columns.SegmentStart[0], 1);
+  }
+}
+
+// The route table this program writes reads back as a coordinate list: its
+// rows are the route, and its head and last lines (unit and net names, the
+// record count) are no points. Read as numbers (0 for text), they made
+// points near the equator, and the pieces from them into the picture added
+// false stretches of route before the first row and after the last.
+TEST(RouteFileTest, TheRouteTableReadsBackAsItsRows) {
+  const struct {
+    const char* centralName;
+    const char* netName;
+  } heads[] = {{"St. Gallen", "Lake net"}, {"Hill", "2 m voice"}, {"کوه", "شبکه 3"}};
+  for (const auto& h : heads) {
+    SCOPED_TRACE(h.netName);
+    RouteTableHead head;
+    head.routeFile = QStringLiteral("/data/shore.plt");
+    head.centralName = QString::fromUtf8(h.centralName).leftJustified(20);
+    head.centralLatitude = 47.4245f, head.centralLongitude = 9.3767f;
+    head.mobileName = QStringLiteral("Boat").leftJustified(20);
+    head.netName = QString::fromUtf8(h.netName).leftJustified(30);
+    head.degreeSign = QStringLiteral("deg");
+    RouteDataText table(head, QLatin1Char('.'));
+    for (double north : {0.0, 250.0, 400.0}) {
+      RouteTableRow row;
+      row.latitude = float(47.5 + Deg(north)), row.longitude = 9.5f, row.altitude = 400;
+      table.AddRow(row);
+    }
+    const RouteReadResult r = Read(table.Finish());
+    ASSERT_EQ(r.status, RouteReadStatus::kRead) << r.message.toStdString();
+    ASSERT_GE(r.columns.Count(), 3);
+    EXPECT_NEAR(r.columns.Latitude.front(), 47.5, 1e-6);
+    for (int32_t i = 0; i < r.columns.Count(); ++i) {
+      EXPECT_EQ(r.columns.Longitude[size_t(i)], 9.5f) << "row " << i;
+      EXPECT_GE(r.columns.Latitude[size_t(i)], 47.5f) << "row " << i;
+      EXPECT_LE(r.columns.Latitude[size_t(i)], float(47.5 + Deg(401))) << "row " << i;
+    }
   }
 }
 
@@ -305,7 +343,15 @@ ReferenceRead ReadAsText(const QByteArray& bytes) {
     if (field(f, 1).isEmpty()) break;
     bool segmentBreak = false;
     if (out.kind == kCoordinateList) {
-      lat = number(f, 1), lon = number(f, 2), alt = number(f, 3);
+      // A latitude or longitude field of text (or none) makes the line no point.
+      auto isText = [&](int n) {
+        const QString t = field(f, n).trimmed();
+        const qsizetype at = (t.startsWith(QLatin1Char('+')) || t.startsWith(QLatin1Char('-'))) ? 1 : 0;
+        const qsizetype digit = at + (t.mid(at, 1) == QLatin1String(".") ? 1 : 0);
+        return !(digit < t.size() && t[digit].isDigit() && t[digit].unicode() < 0x80);
+      };
+      const bool text = isText(1) || isText(2);
+      lat = text ? 0 : number(f, 1), lon = text ? 0 : number(f, 2), alt = text ? 0 : number(f, 3);
     } else if (out.kind == kTrackRoute) {
       lat = number(f, 1), lon = number(f, 2);
       alt = static_cast<float>(number(f, 4) * out.factor);

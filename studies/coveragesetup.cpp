@@ -37,6 +37,10 @@ QString CleanName(const QString& text) {
   return out.trimmed();
 }
 
+// A name of the network as a file written from it gives it back: through the
+// code page, which holds the Persian yeh as the Arabic one.
+QString AsFiled(const QString& name) { return core::CodePageToWide(core::WideToCodePage(name)); }
+
 class Reader {
  public:
   Reader(const QByteArray& bytes, const QString& path) : path_(path) {
@@ -188,10 +192,12 @@ bool DecodeCoverageSetup(const QByteArray& bytes, const QString& path, CoverageS
 
 void ApplyCoverageSetup(const CoverageSetup& setup, network::NetworkModel& model, StudyStateRecord& state) {
   if (!setup.versionOk) return;
+  // The names compared as the file holds them: a name typed with the Persian
+  // yeh or a double quote finds itself again in a file written from it.
   auto find = [](const QString& name, int16_t count, auto nameOf) {
     int16_t found = 0;
     for (int16_t k = 1; k <= count; ++k)
-      if (nameOf(k).trimmed().compare(name, Qt::CaseInsensitive) == 0) found = k;
+      if (CleanName(AsFiled(nameOf(k))).compare(name, Qt::CaseInsensitive) == 0) found = k;
     return found;
   };
   const int16_t net = find(setup.netName, model.NetCount, [&](int16_t k) { return model.Nets[size_t(k)].Name; });
@@ -211,11 +217,14 @@ void ApplyCoverageSetup(const CoverageSetup& setup, network::NetworkModel& model
   core::ProgramSettings().CombSize = setup.cellSize;
   state.CombineThresholds = setup.thresholds;
   state.CombineColor = setup.color;
+  QStringList filed;  // unit names as the unit lines hold them, from unit 1
+  if (!setup.units.empty())
+    for (int16_t u = 1; u <= model.UnitCount; ++u) filed << AsFiled(model.Units[size_t(u)].Name).trimmed();
   int32_t found = 0;
   for (const CoverageSetup::Unit& line : setup.units) {
     for (int16_t u = 1; u <= model.UnitCount; ++u) {
       const size_t k = static_cast<size_t>(u);
-      if (model.Units[k].Name.trimmed().compare(line.name, Qt::CaseInsensitive) != 0) continue;
+      if (filed[u - 1].compare(line.name, Qt::CaseInsensitive) != 0) continue;
       if (k < model.StudyUnitFlags.size()) model.StudyUnitFlags[k] = static_cast<int16_t>(line.drawPattern ? 3 : 1);
       if (k < model.StudyAntennaAzimuth.size()) model.StudyAntennaAzimuth[k] = line.azimuth;
       if (k < model.StudyAntennaFile.size()) model.StudyAntennaFile[k] = line.antennaFile;

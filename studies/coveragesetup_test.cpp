@@ -112,6 +112,35 @@ TEST_F(CoverageSetupTest, DecimalCommasAndANameWithAComma) {
   EXPECT_EQ(state.CombineLinkDirection, 1);
 }
 
+// A set-up saved from the network in memory loads back into it: names as
+// typed (the Persian yeh, which the file's code page holds as the Arabic
+// one; a double quote, which lines 2 and 3 drop; commas, semicolons, blanks)
+// find their net and units again.
+TEST_F(CoverageSetupTest, NamesAsTypedLoadBackIntoTheSameNetwork) {
+  const char* const names[] = {"ایستگاه کوه", "Tower \"A\"", "\"Q\"", "North, East; West", "  ک  "};
+  for (const char* name : names) {
+    const QString typed = QString::fromUtf8(name);
+    SCOPED_TRACE(name);
+    model.Nets[2].Name = typed.leftJustified(30);
+    model.Units[2].Name = typed.leftJustified(20);
+    model.Units[3].Name = (typed + QStringLiteral("3")).leftJustified(20);
+    model.StudyUnitFlags.assign(5, 0);
+    model.StudyUnitFlags[3] = 1;
+    state = StudyStateRecord();
+    state.CombineNet = 2;
+    state.CombineMobileUnit = 2;
+    const QByteArray bytes = EncodeCoverageSetup(model, state, 5);
+    model.StudyUnitFlags.assign(5, 0);
+    StudyStateRecord read;
+    ApplyCoverageSetup(Read(bytes), model, read);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? std::string() : messages[0].toStdString());
+    EXPECT_EQ(read.CombineNet, 2);
+    EXPECT_EQ(read.CombineMobileUnit, 2);
+    EXPECT_EQ(model.StudyUnitFlags[3], 1);
+    messages.clear();
+  }
+}
+
 TEST_F(CoverageSetupTest, MissingNamesAndUnitsAreWarned) {
   // A file that ends after its count: three missing unit lines, direction 0.
   CoverageSetup s = Read(Fixture("ends_after_count.cov"));
