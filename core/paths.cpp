@@ -37,7 +37,7 @@ bool IsAscii(const QString& text) {
 // Arabic one). Empty when the code page lacks one of its characters, so
 // that a name stored with '?' is never guessed at.
 QString AsCodePageHoldsIt(const QString& entry) {
-  const QString held = CodePageToWide(WideToCodePage(entry));
+  const QString held = ThroughCodePage(entry);
   return held.count(QLatin1Char('?')) == entry.count(QLatin1Char('?')) ? held : QString();
 }
 

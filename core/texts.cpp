@@ -284,6 +284,8 @@ QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8) {
   return WideToCodePage(wide);
 }
 
+QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodePage(text)); }
+
 QByteArray GetUtf8XmlHeader() {
   return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
 }

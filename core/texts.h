@@ -81,6 +81,9 @@ QString EncodeHexText(const QString& text);
 // Persian and Arabic-Indic digits to ASCII digits).
 QString CodePageToWide(const QByteArray& bytes);
 QByteArray WideToCodePage(const QString& text);
+// A text as a code page file gives it back once written: letters the code page
+// lacks become others (the Persian yeh the Arabic one) or "?".
+QString ThroughCodePage(const QString& text);
 
 // UTF-16LE bytes of a text, for interfaces that take wide text as bytes.
 QByteArray AnsiToWideBytes(const QString& text);

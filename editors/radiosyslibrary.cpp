@@ -44,10 +44,6 @@ void SplitPair(const QString& line, QString& first, QString& second) {
   second = parts.value(1);
 }
 
-// A name as the library holds it once written: through the code page, which
-// holds the Persian yeh as the Arabic one.
-QString AsFiled(const QString& name) { return core::CodePageToWide(core::WideToCodePage(name)); }
-
 // Records as groups of six lines, the first trimmed and never blank.
 std::vector<QStringList> Groups(const QStringList& lines) {
   std::vector<QStringList> groups;
@@ -154,7 +150,8 @@ std::vector<RadioSystemEntry> FindRadioSystems(const QString& path, const QStrin
 LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   std::vector<QStringList> groups = Groups(FileLines(path));
   const QString name = e.Name.trimmed();
-  const QString filed = AsFiled(name);
+  // The library holds its names through the code page (the Persian yeh as the Arabic one).
+  const QString filed = core::ThroughCodePage(name);
   for (const QStringList& g : groups) {
     if (g[0].compare(filed, Qt::CaseInsensitive) == 0) {
       LibraryEdit edit;
@@ -173,7 +170,7 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
 LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
   if (!QFile::exists(path)) return {};
   std::vector<QStringList> groups = Groups(FileLines(path));
-  const QString wanted = AsFiled(name.trimmed());
+  const QString wanted = core::ThroughCodePage(name.trimmed());
   const auto end = std::remove_if(groups.begin(), groups.end(),
                                   [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });
   if (end == groups.end()) return {};

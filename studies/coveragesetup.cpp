@@ -37,10 +37,6 @@ QString CleanName(const QString& text) {
   return out.trimmed();
 }
 
-// A name of the network as a file written from it gives it back: through the
-// code page, which holds the Persian yeh as the Arabic one.
-QString AsFiled(const QString& name) { return core::CodePageToWide(core::WideToCodePage(name)); }
-
 class Reader {
  public:
   Reader(const QByteArray& bytes, const QString& path) : path_(path) {
@@ -197,7 +193,7 @@ void ApplyCoverageSetup(const CoverageSetup& setup, network::NetworkModel& model
   auto find = [](const QString& name, int16_t count, auto nameOf) {
     int16_t found = 0;
     for (int16_t k = 1; k <= count; ++k)
-      if (CleanName(AsFiled(nameOf(k))).compare(name, Qt::CaseInsensitive) == 0) found = k;
+      if (CleanName(core::ThroughCodePage(nameOf(k))).compare(name, Qt::CaseInsensitive) == 0) found = k;
     return found;
   };
   const int16_t net = find(setup.netName, model.NetCount, [&](int16_t k) { return model.Nets[size_t(k)].Name; });
@@ -219,7 +215,7 @@ void ApplyCoverageSetup(const CoverageSetup& setup, network::NetworkModel& model
   state.CombineColor = setup.color;
   QStringList filed;  // unit names as the unit lines hold them, from unit 1
   if (!setup.units.empty())
-    for (int16_t u = 1; u <= model.UnitCount; ++u) filed << AsFiled(model.Units[size_t(u)].Name).trimmed();
+    for (int16_t u = 1; u <= model.UnitCount; ++u) filed << core::ThroughCodePage(model.Units[size_t(u)].Name).trimmed();
   int32_t found = 0;
   for (const CoverageSetup::Unit& line : setup.units) {
     for (int16_t u = 1; u <= model.UnitCount; ++u) {
