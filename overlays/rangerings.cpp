@@ -75,7 +75,12 @@ std::vector<RingCentre> RingCentres(const RingRequest& request) {
 
 double RingFarRadius(const GeoBox& box, float longitude, float latitude, double stepMetres, double maximumMetres) {
   const double c = std::cos((double(box.minLat) + box.maxLat) / 2 * geodesy::kRadiansPerDegree);
-  const double dx = std::max(std::fabs(double(longitude) - box.maxLon), std::fabs(double(longitude) - box.minLon)) * c;
+  // Longitude differences the short way round: a picture across 180 keeps its
+  // longitudes continuous while a unit or the cursor beyond it is held
+  // within 180 degrees.
+  const double dx = std::max(std::fabs(std::remainder(double(longitude) - box.maxLon, 360.0)),
+                             std::fabs(std::remainder(double(longitude) - box.minLon, 360.0))) *
+                    c;
   const double dy = std::max(std::fabs(double(latitude) - box.maxLat), std::fabs(double(latitude) - box.minLat));
   double r = std::sqrt(dx * dx + dy * dy) * geodesy::kRadiansPerDegree * geodesy::kEarthRadiusKm * 1000;
   if (maximumMetres > 0) r = std::min(r, std::max(stepMetres, maximumMetres + 0.01));

@@ -194,6 +194,31 @@ TEST_F(RangeRingsTest, ARingAcrossTheDateLineIsCutIntoStrokes) {
       EXPECT_LT(std::fabs(s.points[i].first - s.points[i - 1].first), 50) << "a line across the picture";
 }
 
+TEST_F(RangeRingsTest, ACentreBeyondTheDateLineReachesTheSameCorner) {
+  // A picture across 180 keeps its longitudes continuous; the cursor east of
+  // 180 is held as -179.9. Its far corner is as far as from 180.1, so the
+  // rings are the same, not thousands more (or refused as too many).
+  AnnotationStandIn wide(400, 400, 179.8f, 0.2f, 180.2f, -0.2f);
+  testing::BoundOverlays bound(&wide);
+  std::vector<size_t> points;  // 361 a ring, however its strokes are cut
+  for (float longitude : {180.1f, -179.9f}) {
+    wide.strokes.clear();
+    testing::MessageRecorder messages;
+    geodesy::GeodesyState().CursorLongitude = longitude;
+    geodesy::GeodesyState().CursorLatitude = 0;
+    DrawRangeRings(&wide, RingRequest{2, 0.5f, kRingLines, 0xFF, 0}, sink);
+    EXPECT_TRUE(messages.prompts.empty()) << longitude;
+    size_t n = 0;
+    for (const auto& stroke : wide.strokes) n += stroke.points.size();
+    points.push_back(n);
+  }
+  // The far corner about 40 km away: 80 rings of 361 points (a ring cut at
+  // the centre's own meridian may lose one).
+  for (size_t n : points) EXPECT_NEAR(double(n), 80 * 361, 80);
+  const GeoBox box{179.8f, 180.2f, -0.2f, 0.2f};
+  EXPECT_NEAR(RingFarRadius(box, -179.9f, 0, 500, 0), RingFarRadius(box, 180.1f, 0, 500, 0), 1.0);
+}
+
 TEST_F(RangeRingsTest, ANegativeStepDrawsTheDotAlone) {
   DrawRangeRings(&picture, RingRequest{2, -5, kRingLines | kRingRadials | kRingLabels, 0xFF, 0}, sink);
   ASSERT_EQ(picture.painted.size(), 1u);

@@ -228,7 +228,6 @@ void ApplyParameters(PictureRecord& p, const std::array<float, 12>& v, const QSt
 }
 
 QString InfoCoordinate(double value, bool latitude) {
-  const bool negative = value < 0;
   double v = value;
   if (latitude) {
     v = std::clamp(v, -90.0, 90.0);
@@ -237,6 +236,9 @@ QString InfoCoordinate(double value, bool latitude) {
   } else if (v < -180.0) {
     v += 360.0;
   }
+  // The letter names the hemisphere of the place written: a corner of a map
+  // across 180 keeps its longitude continuous (190 is 170 W).
+  const bool negative = v < 0;
   // Tenths of a second, rounded halves to even.
   const int64_t tenths = int64_t(core::RoundHalfEvenReal(std::fabs(v) * 36000.0));
   const int64_t degrees = tenths / 36000;

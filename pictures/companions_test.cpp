@@ -27,8 +27,11 @@ TEST(Companions, InfoCoordinates) {
   struct Case { double value; bool latitude; const char* expected; };
   const Case cases[] = {
       {-0.5, true, "00.30.00S"},     {51.38889, false, "051.23.33E"}, {35.69444, true, "35.41.66N"},
-      {-95.0, true, "90.00.00S"},    {190.0, false, "170.00.00E"},    // 190 - 360 = -170, letter from the stored value
-      {-51.38889, false, "051.23.33W"},
+      {-95.0, true, "90.00.00S"},    {-51.38889, false, "051.23.33W"},
+      // Corners of a map across 180 keep their longitudes continuous: the
+      // text names the place, so the letter follows the wrapped value.
+      {190.0, false, "170.00.00W"},   {180.18, false, "179.49.20W"},  {-180.18, false, "179.49.20E"},
+      {180.0, false, "180.00.00W"},   {-180.0, false, "180.00.00W"},
   };
   for (const Case& c : cases) EXPECT_EQ(InfoCoordinate(c.value, c.latitude), QLatin1String(c.expected)) << c.value;
 }

@@ -253,7 +253,11 @@ class RouteReader {
   }
   bool Resample(float lat1, float lon1, float alt1) {
     const double phiM = (double(lat0_) + double(lat1)) / 2.0;
-    const double dLat = double(lat1) - double(lat0_), dLon = double(lon1) - double(lon0_), dAlt = double(alt1) - double(alt0_);
+    const double dLat = double(lat1) - double(lat0_), dAlt = double(alt1) - double(alt0_);
+    const double dLon = LongitudeStep(lon0_, lon1);
+    // A piece across the meridian where the longitudes jump: its points are
+    // brought back within +-180 as they are made.
+    const bool across = dLon != double(lon1) - double(lon0_);
     const double d = std::sqrt(dLat * dLat + std::pow(dLon * std::cos(phiM * kDegree), 2)) * kDegree * kEarthRadiusKm *
                      1000 / request_.stepMetres;
     const double n = std::floor(d);
@@ -262,7 +266,10 @@ class RouteReader {
     for (double s = 0; s <= n; ++s) {
       const double f = s / D;
       const float lat = static_cast<float>(lat0_ + f * dLat);
-      const float lon = static_cast<float>(lon0_ + f * dLon);
+      double along = lon0_ + f * dLon;
+      if (across && along >= 180) along -= 360;
+      if (across && along < -180) along += 360;
+      const float lon = static_cast<float>(along);
       const float alt = static_cast<float>(alt0_ + f * dAlt);
       if (Inside(lat, lon)) {
         if (!Store(lat, lon, alt)) return false;
@@ -291,6 +298,8 @@ bool IsOnTheEarth(float latitude, float longitude) {
   return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) <= 90 &&
          std::fabs(longitude) <= 360;
 }
+
+double LongitudeStep(double from, double to) { return std::remainder(to - from, 360.0); }
 
 bool DecodeNmeaAngle(const QString& text, int degreeDigits, const QString& hemisphere, float& value) {
   const QString t = text.trimmed();

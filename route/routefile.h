@@ -79,6 +79,12 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
 // Another makes the reader refuse the file at its line.
 bool IsOnTheEarth(float latitude, float longitude);
 
+// The longitude step from one route point to the next, taken the short way
+// round: to - from brought within +-180 degrees, so that a piece across the
+// 180 degree meridian (or across 0 in a track counted east from 0 to 360)
+// is the short piece between its points, not one round the earth.
+double LongitudeStep(double from, double to);
+
 // Degrees and minutes (ddmm.mmmm for latitudes with 2 degree digits,
 // dddmm.mmmm for longitudes with 3) with a hemisphere; negated unless the
 // hemisphere is exactly "N" or "E" in any case. False when the text is too

@@ -13,6 +13,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "route/routeoutput.h"
+#include "route/routepoints.h"
 #include "route/trackfile.h"
 #include "testsupport/testsupport.h"
 
@@ -202,6 +203,52 @@ TEST(RouteFileTest, RunsInsideThePictureAndTrackBreaks) {
   }
   EXPECT_TRUE(stored(47.51f));
   EXPECT_TRUE(stored(47.512f));
+}
+
+TEST(RouteFileTest, APieceAcrossTheDateLineOrZeroTakesTheShortWay) {
+  // Two file points 0.002 degrees apart on either side of a meridian where
+  // the longitudes jump by 360; the picture is 0.2 degrees wide around it.
+  // The piece between them is 222 m long, not once round the earth.
+  auto frame = [](float west) {
+    geodesy::PictureFrame f;
+    f.Pictype = 1;
+    f.lon1 = f.lon4 = west, f.lon2 = f.lon3 = west + 0.2f;
+    f.lat1 = f.lat2 = 0.1f, f.lat3 = f.lat4 = -0.1f;
+    f.width = f.height = 1000;
+    return f;
+  };
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    float west;     // the picture's west edge
+    double centre;  // the meridian crossed, in the picture's longitudes
+  } cases[] = {
+      {"east to west across 180, map beyond 180", "0\t179.999\t0\r\n0\t-179.999\t0\r\n", 179.9f, 180},
+      {"east to west across 180, map beyond -180", "0\t179.999\t0\r\n0\t-179.999\t0\r\n", -180.1f, -180},
+      {"west to east across 180", "0\t-179.999\t0\r\n0\t179.999\t0\r\n", 179.9f, 180},
+      {"a track counted east to 360, across 0", Track("m", "2", "0,359.999,0,0\r\n0,0.001,0,0\r\n"), -0.1f, 0},
+  };
+  for (const Case& c : cases) {
+    RouteReadRequest r;
+    r.path = QStringLiteral("route.txt");
+    r.stepMetres = 50;
+    r.frame = frame(c.west);
+    const RouteReadResult got = ReadRouteBytes(c.bytes, r);
+    ASSERT_EQ(got.status, RouteReadStatus::kRead) << c.what << ": " << got.message.toStdString();
+    // 222 m at 50 m: the start, four steps and the end.
+    EXPECT_EQ(got.columns.Count(), 6) << c.what;
+    int runs = 0;
+    for (int32_t i = 0; i < got.columns.Count(); ++i) {
+      runs += got.columns.SegmentStart[size_t(i)];
+      const double lon = got.columns.Longitude[size_t(i)];
+      const double offset = std::remainder(lon - c.centre, 360.0);
+      EXPECT_LE(std::fabs(offset), 0.0015) << c.what << " row " << i << " at " << lon;
+      EXPECT_LE(std::fabs(lon), 180.0) << c.what << " row " << i;
+    }
+    EXPECT_EQ(runs, 1) << c.what;
+    const std::vector<float> d = ComputeRouteDistances(got.columns);
+    EXPECT_NEAR(d.back(), 0.002 * kMetresPerDegree / 1000, 0.06) << c.what << ": the route's length in km";
+  }
 }
 
 TEST(RouteFileTest, WhatTheReaderRefusesNamesTheFile) {

@@ -87,7 +87,7 @@ class PointsInOrder {
 
 double OdometerStep(float lat0, float lon0, float h0, float lat1, float lon1, float h1) {
   const double dPhi = (double(lat1) - lat0) * kDegree * kEarthRadiusKm;
-  const double dLambda = (double(lon1) - lon0) * std::cos((double(lat1) + lat0) * 0.5 * kDegree) * kDegree * kEarthRadiusKm;
+  const double dLambda = LongitudeStep(lon0, lon1) * std::cos((double(lat1) + lat0) * 0.5 * kDegree) * kDegree * kEarthRadiusKm;
   const double dH = (double(h1) - h0) * 0.001;
   return std::sqrt(dPhi * dPhi + dLambda * dLambda + dH * dH);
 }

@@ -92,7 +92,7 @@ std::vector<float> ComputeRouteDistances(const RouteInputColumns& c) {
       continue;
     }
     const double dPhi = (double(c.Latitude[i]) - c.Latitude[i - 1]) * kDegree * kEarthRadiusKm;
-    const double dLambda = (double(c.Longitude[i]) - c.Longitude[i - 1]) *
+    const double dLambda = LongitudeStep(c.Longitude[i - 1], c.Longitude[i]) *
                            std::cos((double(c.Latitude[i]) + c.Latitude[i - 1]) * 0.5 * kDegree) * kDegree *
                            kEarthRadiusKm;
     const double dH = (double(c.FileAltitude[i]) - c.FileAltitude[i - 1]) * 0.001;

@@ -89,7 +89,10 @@ int16_t CellLink(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t
     return pictures::kSignalNotComputed;
   if (plan.limitRange) {
     const double dLat = static_cast<double>(lat) - unit.latitude;
-    const double dLon = (static_cast<double>(lon) - unit.longitude) * std::cos(unit.latitude * kPi / 180.0);
+    // The longitude difference the short way round: on a map across 180 the
+    // picture's longitudes run on past 180 while a unit's are held within it.
+    const double dLon =
+        std::remainder(static_cast<double>(lon) - unit.longitude, 360.0) * std::cos(unit.latitude * kPi / 180.0);
     const double d = 6367.0 * (kPi / 180.0) * std::sqrt(dLat * dLat + dLon * dLon);
     if (d > plan.maxRangeKm) return pictures::kSignalNotComputed;
   }

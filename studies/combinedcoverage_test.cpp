@@ -409,6 +409,41 @@ TEST_F(CombinedCoverageTest, ThreadCountsGiveTheSameResultOnRealTerrain) {
   }
 }
 
+TEST_F(CombinedCoverageTest, TheRangeLimitMeasuresAcrossTheDateLine) {
+  // A flat map across 180 degrees, its picture's longitudes running on past
+  // 180. Unit 1 stands 0.05 degrees east of 180, its position held once as
+  // -179.95 (as units are stored) and once as 180.05: the same place, so the
+  // same cells within 5 km are computed.
+  const auto run = [&](float unitLongitude) {
+    testing::MakeGrid(201, 0.0, 180.0, 20.0f);
+    terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+    for (int y = 0; y < g.height(); ++y)
+      for (int x = 0; x < g.width(); ++x) g.At(x, y) = 100;
+    request = testing::MakeCombinedNet(0.0, unitLongitude, 0.02, 179.95);
+    network::NetworkState().StudyUnitFlags[3] = 0;
+    request.options = StudyOptionBits::KeepSignalGrid | StudyOptionBits::LimitRange;
+    request.maxRangeKm = 5;
+    MapPicture p;
+    return Run(p);
+  };
+  const CombinedRunResult beyond = run(180.05f);
+  ASSERT_TRUE(beyond.ok);
+  // About a circle of 5 km around the unit, well inside the 20 km map.
+  EXPECT_GT(beyond.areaKm2, 60.0);
+  EXPECT_LT(beyond.areaKm2, 90.0);
+  const CombinedRunResult stored = run(-179.95f);
+  ASSERT_TRUE(stored.ok);
+  EXPECT_NEAR(stored.areaKm2, beyond.areaKm2, 0.5);
+  // Which cells are computed: the two positions differ by float rounding
+  // only, so at most a cell on the range's edge may fall the other way.
+  int32_t differ = 0;
+  for (int32_t j = 0; j <= beyond.combined.UpperRow(); ++j)
+    for (int32_t i = 0; i <= beyond.combined.UpperColumn(); ++i)
+      differ += (stored.combined.At(i, j) == pictures::kSignalNotComputed) !=
+                (beyond.combined.At(i, j) == pictures::kSignalNotComputed);
+  EXPECT_LE(differ, 2) << "cells left out for the same place";
+}
+
 TEST_F(CombinedCoverageTest, PreconditionsRefuseWithoutAJob) {
   RidgeNet();
   struct Case {

@@ -92,6 +92,10 @@ bool LoadView3DParams(const pictures::PictureRecord& p, float longitude, float l
                   p.hmoy, p.w3, p.h3, p.q3, longitude, latitude, elevation})
     if (!std::isfinite(v)) return false;
   if (p.w3 == 0 || p.h3 == 0 || p.lon1 == p.lon2 || p.lat1 == p.lat4) return false;
+  // A view of a map across 180 keeps its longitudes continuous: a point on
+  // the far side is taken as the frame transforms take it.
+  if (p.lon2 > 180 && longitude < 0) longitude += 360;
+  if (p.lon1 < -180 && longitude > 0) longitude -= 360;
   const float rx = (longitude - p.lon1) / (p.lon2 - p.lon1);
   const float ry = (latitude - p.lat4) / (p.lat1 - p.lat4);
   if (rx < 0 || rx > 1 || ry < 0 || ry > 1) return false;

@@ -95,6 +95,22 @@ TEST(View3DParams, LoadFromTheStoredViewOfAPicture) {
   EXPECT_FALSE(LoadView3DParams(p, 9.5f, 48.0001f, 500, x, y));
   EXPECT_EQ(View3DState().View3DParams.theta, 123);  // the view being edited stays
 
+  // A view of a map across 180 keeps its longitudes continuous; a point held
+  // within 180 degrees on its far side lies in it as its continuous value
+  // does, where the same fraction of the span lies in the view of 9 to 10 E.
+  const struct {
+    float west, point, reference;
+  } across[] = {{179.5f, -179.75f, 9.75f}, {-180.5f, 179.75f, 9.25f}};
+  for (const auto& a : across) {
+    pictures::PictureRecord q = Stored3D();
+    q.lon1 = q.lon4 = a.west, q.lon2 = q.lon3 = a.west + 1;
+    float rx = 0, ry = 0, px = -1, py = -1;
+    ASSERT_TRUE(LoadView3DParams(p, a.reference, 47.5f, 500, rx, ry));
+    EXPECT_TRUE(LoadView3DParams(q, a.point, 47.5f, 500, px, py)) << a.west;
+    EXPECT_EQ(px, rx) << a.west;
+    EXPECT_EQ(py, ry) << a.west;
+  }
+
   const struct {
     const char* name;
     void (*spoil)(pictures::PictureRecord&);
