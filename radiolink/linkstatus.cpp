@@ -29,9 +29,10 @@ namespace radiolink {
 namespace {
 
 constexpr int16_t kLinkJobKind = 20;
-// "not enough memory for the link status of this network"
+// "not enough memory for the status of all the links"
 constexpr char16_t kCubeMemoryHex[] =
-    u"062D0627064106380647002006A9062706410649002006280631062706CC002006480636063906CC062A0020062A06450627064500200627063106AA0628062706370627062A0020064706270020064606CC0633062A";
+    u"062D0627064106380647002006A90627064106CC002006280631062706CC002006480636063906CC062A0020062A06450627064500200627"
+    u"0631062A0628062706370627062A0020064706270020064606CC0633062A";
 
 uint8_t Topology(const network::NetRecord& n) { return static_cast<uint8_t>(n.TopologyFlags & 0xFF); }
 bool Visible(const network::NetRecord& n) { return n.TopologyFlags > 255; }

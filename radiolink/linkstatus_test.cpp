@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -440,6 +444,44 @@ TEST_F(LinkStatusTest, ProgramWideRunStartsTheJobAndScalesTheProgress) {
   core::ResetJobControl();
   network::ResetNetworkState();
   LinkStatusCube().Shrink();
+}
+
+// With too little memory for the link statuses of the largest network the
+// program holds (50 nets of 2000 units), the run stops with a readable
+// message: every letter of it shown, none turned into the code page's '?'.
+// The address space is limited to what the process uses plus 64 MB, so the
+// 200 MB status cube cannot be had on any machine. Exits 0 when so.
+[[noreturn]] void RunLinksWithoutMemory() {
+  network::ResetNetworkState();
+  network::NetworkState().NetCount = network::kMaxNets;
+  network::NetworkState().UnitCount = network::kMaxUnits;
+  long usedKb = 0;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmSize: %ld kB", &usedKb) == 1) break;
+    std::fclose(f);
+  }
+  rlimit limit{};
+  limit.rlim_cur = rlim_t(usedKb + 64 * 1024) * 1024;
+  limit.rlim_max = RLIM_INFINITY;
+  if (usedKb <= 0 || setrlimit(RLIMIT_AS, &limit) != 0) std::_Exit(3);
+  int16_t mode = -1;
+  core::QuietJobSink sink;
+  const bool ran = ComputeAllLinks(mode, sink);
+  const QString shown = sink.messages.size() == 1 ? sink.messages[0] : QString();
+  // "not enough memory for the status of all the links"
+  const bool readable = shown.contains(QStringLiteral(u"ارتباطات")) && !shown.contains(QLatin1Char('?'));
+  std::_Exit(!ran && readable ? 0 : 1);
+}
+
+TEST(ComputeAllLinksMemory, ACubeThatCannotBeHadIsToldInReadableWords) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators end the process instead of failing the allocation";
+#else
+  GTEST_FLAG_SET(death_test_style, "fast");
+  EXPECT_EXIT(RunLinksWithoutMemory(), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace

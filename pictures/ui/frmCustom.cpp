@@ -33,7 +33,7 @@ using geodesy::PictureFrame;
 namespace {
 
 // Stored texts of the custom georeference window.
-const char kCaption[] = "$!062A0635064806CC06310020062F0644062E064806270647002006A90627063106280631";  // user custom picture
+const char kCaption[] = "$!062A0635064806CC06310633064106270631063406CC002006A90627063106280631";  // user custom picture
 const char kFourCorners[] = "$!0686064706270631002006AF064806340647";                                 // four corners
 const char kCentreSize[] = "$!0645063106A9063200200648002006270646062F062706320647";                  // centre and size
 const char kFourMethod[] = "$!06310648063400200686064706270631002006AF064806340647";  // four-corner method

@@ -107,6 +107,7 @@ TEST_F(CustomWindow, CustomOpensOnCentreAndSizeForANorthUpFrame) {
   std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
   frmCustom w(nullptr, pic.get(), pic.get());
   w.show();
+  EXPECT_EQ(w.windowTitle(), QStringLiteral(u"تصویرسفارشی کاربر"));  // user custom picture
   EXPECT_EQ(w.Page(), 1);
   EXPECT_TRUE(w.Label5->text().startsWith(QStringLiteral("Rectangular - ")));
   EXPECT_TRUE(w.Label5->text().contains(QStringLiteral("640")));

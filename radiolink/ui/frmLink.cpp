@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/guard.h"
@@ -381,7 +382,7 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
   caption(Frame2, kRadiatedPower, 147);
   value(7, 148, 147, 90), value(8, 240, 147, 90);
   value(10, 148, 60, 185);
-  caption(Frame3, kRequiredField, 102)->setWordWrap(true);
+  requiredFieldCaption_ = caption(Frame3, kRequiredField, 102);
   value(12, 148, 102, 160);
   caption(Frame3, kAntennaGain, 117);
   value(13, 148, 117, 75), value(14, 225, 117, 75);
@@ -428,11 +429,25 @@ int16_t frmLink::CurrentNet() const {
   return i >= 0 && size_t(i) < NetList.size() ? NetList[size_t(i)] : int16_t(0);
 }
 
+// The required field component's caption is longer than the column of
+// captions: it takes the room its text needs from its value's place, which
+// holds one short value and still ends before the pattern button.
+void frmLink::FitRequiredFieldCaption() {
+  QLabel* c = requiredFieldCaption_;
+  QLabel* v = Label5[12];
+  const int right = Command2[1]->x() - 2;
+  const int need = c->fontMetrics().horizontalAdvance(c->text()) + 2 * c->margin();
+  const int width = std::clamp(need, c->width(), right - c->x() - 2 - 80);
+  c->resize(width, c->height());
+  v->setGeometry(c->x() + width + 2, v->y(), right - (c->x() + width + 2), v->height());
+}
+
 void frmLink::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
   network::NetworkStateRecord& model = network::NetworkState();
   core::TranslateForm(this);
+  FitRequiredFieldCaption();
   for (int i = 1; i <= 5; ++i) menu21[size_t(i)]->setText(menu21[size_t(i)]->text() + QChar(0x00B0));
   bool ok = false;
   AntDrawFlags = int16_t(LinkSetting("LinkAntDraw").trimmed().toInt(&ok));

@@ -104,6 +104,7 @@ class frmLink : public QDialog {
 
   // ---- Handlers ----
   void Form_Load();
+  void FitRequiredFieldCaption();
   void Combo1_Click(int index);
   void Combo2_Click();
   void Combo3_Click(int index);
@@ -147,6 +148,8 @@ class frmLink : public QDialog {
   void ExportCommand();
   int16_t CurrentNet() const;
   bool loaded_ = false;
+  // The receiver panel's longest caption, widened to its text at load.
+  QLabel* requiredFieldCaption_ = nullptr;
 };
 
 // Where a piece of a read-out cell shows in the strip over the profile.

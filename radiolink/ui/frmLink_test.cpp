@@ -215,6 +215,31 @@ TEST_F(FrmLinkTest, PatternButtonsShowEachEndsAntenna) {
   EXPECT_EQ(LinkState().LinkGainA, gainA);  // the link's values stay as they were
 }
 
+// Every caption of the two panels shows its whole text on its line, and
+// no caption runs under a value: the receiver's required field component
+// ("مولفه مورد نیاز الکتریکی خطوط میدان") lost its last two words.
+TEST_F(FrmLinkTest, PanelCaptionsShowTheirWholeText) {
+  frmLink& w = Open();
+  w.show();
+  int captions = 0;
+  for (QGroupBox* frame : {w.Frame2, w.Frame3}) {
+    for (QLabel* l : frame->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (l->text().isEmpty() || !l->objectName().isEmpty() || !l->isVisible()) continue;  // values and pictures are named
+      ++captions;
+      const int need = l->fontMetrics().horizontalAdvance(l->text());
+      EXPECT_LE(need, l->contentsRect().width()) << l->text().toStdString();
+      for (QLabel* value : w.Label5)
+        if (value && value->parentWidget() == frame && value->isVisible())
+          EXPECT_FALSE(value->geometry().intersects(l->geometry())) << l->text().toStdString();
+    }
+  }
+  EXPECT_GE(captions, 12);
+  // The value beside it still holds a field of two digits and stays clear of the pattern button.
+  w.Label5[12]->setText(QStringLiteral("88.88 dB\u00B5V/m"));
+  EXPECT_LE(w.Label5[12]->fontMetrics().horizontalAdvance(w.Label5[12]->text()), w.Label5[12]->contentsRect().width());
+  EXPECT_FALSE(w.Label5[12]->geometry().intersects(w.Command2[1]->geometry()));
+}
+
 TEST_F(FrmLinkTest, SMeters) {
   frmLink& w = Open();
   w.smeter(0, 0);

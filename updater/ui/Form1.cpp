@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLockFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -17,6 +20,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "core/version.h"
+#include "platform/ports.h"
 #include "platform/starter.h"
 #include "updater/commandline.h"
 #include "updater/installer.h"
@@ -193,6 +197,19 @@ void Form1::closeEvent(QCloseEvent* event) {
 
 void Form1::reject() { close(); }
 
+void BindUpdaterPorts(QWidget* owner) {
+  // The updater's password prompt is a fixed English text (the planning
+  // program asks in Persian); the typed characters are not shown.
+  QPointer<QWidget> w = owner;
+  platform::PlatformPorts().AskUnzipPassword = [w](const QString&) {
+    bool ok = false;
+    const QString title = w ? w->windowTitle() : QString();
+    const QString typed = QInputDialog::getText(w.data(), title, QStringLiteral("Please Enter The Password!"),
+                                                QLineEdit::Password, QString(), &ok);
+    return ok ? typed : QString();
+  };
+}
+
 int RunUpdater(const QString& commandLine) {
   const QString folder = core::ProgramFolder();
   QLockFile lock(UpdaterLockPath());
@@ -202,6 +219,7 @@ int RunUpdater(const QString& commandLine) {
   RecoverInterruptedInstall(folder);
   core::TextState().IsMainProgram = 0;
   Form1 window(commandLine, folder);
+  BindUpdaterPorts(&window);
   QObject::connect(&window, &Form1::Finished, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   window.show();
   return QApplication::exec();

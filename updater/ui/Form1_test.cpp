@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QGroupBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -13,18 +14,62 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "platform/archive.h"
 #include "platform/internet.h"
 #include "platform/internet_testserver.h"
+#include "platform/ports.h"
 #include "platform/starter.h"
 #include "testsupport/testsupport.h"
 #include "updater/testpackage.h"
 
 namespace updater {
 namespace {
+
+// The updater's prompts are fixed English texts: an encrypted package asks
+// for its password with "Please Enter The Password!" and unpacks with the
+// typed one.
+TEST(UpdaterPrompts, AnEncryptedPackageAsksForItsPasswordInEnglish) {
+  QTemporaryDir dir;
+  const QString zipPath = dir.filePath(QStringLiteral("zvw1100irn.zip"));
+  {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const char body[] = "new main program";
+    zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
+    const zip_int64_t i = zip_file_add(z, "zvwirn", src, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(i, 0);
+    if (zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
+      zip_discard(z);
+      GTEST_SKIP() << "libzip cannot encrypt";
+    }
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  platform::ResetUnzipPasswordRefusedForTests();
+  QWidget owner;
+  BindUpdaterPorts(&owner);
+  QString prompt;
+  QTimer::singleShot(0, [&prompt] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* box = qobject_cast<QInputDialog*>(w); box && box->isVisible()) {
+        prompt = box->labelText();
+        box->setTextValue(QStringLiteral("pw"));
+        box->accept();
+      }
+  });
+  const QString folder = dir.filePath(QStringLiteral("staging"));
+  QDir().mkpath(folder);
+  QString error;
+  EXPECT_TRUE(platform::UnzipToFolder(zipPath, folder, {}, &error)) << error.toStdString();
+  platform::PlatformPorts().AskUnzipPassword = nullptr;
+  EXPECT_EQ(prompt, QStringLiteral("Please Enter The Password!"));
+  EXPECT_EQ(testsupport::ReadWholeFile(folder + QStringLiteral("/zvwirn")), QByteArray("new main program"));
+}
 
 // The text without the direction marks and isolates added for display.
 QString Plain(QString text) {
