@@ -1,8 +1,11 @@
 #include "core/ui/windowplace.h"
 
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -41,12 +44,60 @@ void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
   // The frame the window manager adds: the title bar above, borders around.
   const int title = dialog->style() ? dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
   const QRect work = screen->availableGeometry().adjusted(4, title + 4, -4, -4);
+  ScrollDialogContentsWithin(dialog, work.size());
   QRect wanted(QPoint(0, 0), dialog->size());
   wanted.moveCenter(centre);
   const QRect fitted = FitRectInside(wanted, work);
   if (fitted.size() != dialog->size())
     dialog->resize(fitted.size().expandedTo(dialog->minimumSizeHint().boundedTo(work.size())));
   dialog->move(fitted.topLeft());
+}
+
+void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner) {
+  if (!dialog) return;
+  const QWidget* over = owner ? owner->window() : nullptr;
+  if (over && over->isVisible()) return CentreDialogOnScreen(dialog, over->geometry().center());
+  const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+  if (screen) CentreDialogOnScreen(dialog, screen->availableGeometry().center());
+}
+
+bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
+  if (!dialog || room.isEmpty()) return false;
+  QLayout* contents = dialog->layout();
+  if (!contents || dialog->findChild<QScrollArea*>(QStringLiteral("ScrollWithin"), Qt::FindDirectChildrenOnly))
+    return false;
+  contents->activate();
+  // What the dialog cannot be made smaller than: its fixed size, or the
+  // least its layout allows.
+  const QSize least = dialog->minimumSize().expandedTo(dialog->minimumSizeHint());
+  if (least.width() <= room.width() && least.height() <= room.height()) return false;
+  const QSize wanted = dialog->size().expandedTo(least);
+  auto* inner = new QWidget;
+  inner->setObjectName(QStringLiteral("ScrollWithinContents"));
+  inner->setLayout(contents);  // takes the layout, and its controls with it, from the dialog
+  auto* scroll = new QScrollArea(dialog);
+  scroll->setObjectName(QStringLiteral("ScrollWithin"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(inner);
+  auto* outer = new QVBoxLayout(dialog);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(scroll);
+  // Made while the dialog may be showing already: shown explicitly.
+  inner->show();
+  scroll->show();
+  // Room for the scroll bar across the side that scrolls.
+  const int bar = dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+  QSize size = wanted;
+  if (wanted.height() > room.height()) size.rwidth() += bar;
+  if (wanted.width() > room.width()) size.rheight() += bar;
+  size = size.boundedTo(room);
+  const bool fixed = dialog->minimumSize() == dialog->maximumSize() && !dialog->minimumSize().isEmpty();
+  dialog->setMinimumSize(0, 0);
+  dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (fixed) dialog->setFixedSize(size);
+  else dialog->resize(size);
+  return true;
 }
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QSize;
 class QWidget;
 
 namespace core {
@@ -24,7 +25,19 @@ QRect FitRectInside(const QRect& place, const QRect& area);
 
 // Lays a dialog out at its own size, centres it on the point and keeps it
 // inside the work area of the screen there (the title bar included): a
-// dialog taller than the screen is made as high as the area allows.
+// dialog taller than the screen is made as high as the area allows, its
+// contents scrolling when its layout will not shrink (below).
 void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre);
+
+// The same centred over the owner's window, or on the screen without one.
+void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner);
+
+// A dialog whose layout holds it larger than the room (a fixed-size dialog
+// on a small screen) gets its contents in a scroll area no larger than the
+// room, so its lower controls, Draw and Cancel among them, stay in reach:
+// moving the focus with Tab scrolls to the control. The controls keep their
+// names and sizes. A dialog that fits, or has no layout, is left as it is;
+// false then.
+bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room);
 
 }  // namespace core

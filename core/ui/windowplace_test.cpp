@@ -1,5 +1,15 @@
 #include "core/ui/windowplace.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+
+#include <memory>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -35,6 +45,58 @@ TEST(WindowPlace, ADialogIsFittedInsideTheWorkArea) {
   EXPECT_EQ(core::FitRectInside(QRect(1000, 600, 500, 200), work), QRect(866, 528, 500, 200));
   EXPECT_EQ(core::FitRectInside(QRect(-50, -20, 300, 200), work), QRect(0, 0, 300, 200));
   EXPECT_EQ(core::FitRectInside(QRect(10, 10, 300, 200), work), QRect(10, 10, 300, 200));
+}
+
+// A fixed-size dialog (its layout holds it at its size) taller than the
+// screen: centred on the screen, it was left taller than the work area, its
+// OK below the bottom edge. Its contents now scroll inside a dialog of the
+// area's height, OK can be scrolled into sight, and the controls keep their
+// names and stay shown. A dialog that fits is left as it was.
+TEST(WindowPlace, AFixedSizeDialogTallerThanTheScreenScrollsItsControlsIntoReach) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const QRect area = screen->availableGeometry();
+  const auto make = [](int rows) {
+    auto dialog = std::make_unique<QDialog>();
+    auto* grid = new QGridLayout(dialog.get());
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    for (int r = 0; r < rows; ++r) {
+      auto* line = new QLabel(QStringLiteral("line %1").arg(r), dialog.get());
+      line->setFixedHeight(30);
+      grid->addWidget(line, r, 0);
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog.get());
+    ok->setObjectName(QStringLiteral("Command1"));
+    grid->addWidget(ok, rows, 0);
+    return dialog;
+  };
+  auto tall = make(area.height() / 30 + 10);
+  tall->adjustSize();
+  ASSERT_GT(tall->height(), area.height());
+  // Fitted while it shows, as a dialog that lays itself out when shown is.
+  tall->show();
+  core::CentreDialogOnScreen(tall.get(), area.center());
+  QApplication::processEvents();
+  EXPECT_LE(tall->height(), area.height());
+  EXPECT_TRUE(area.contains(tall->geometry())) << tall->y() << " " << tall->height();
+  auto* ok = tall->findChild<QPushButton*>(QStringLiteral("Command1"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_TRUE(ok->isVisible());
+  ok->setFocus();
+  QApplication::processEvents();
+  auto* scroll = tall->findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->ensureWidgetVisible(ok);
+  const QRect okInDialog(ok->mapTo(tall.get(), QPoint(0, 0)), ok->size());
+  EXPECT_TRUE(tall->rect().contains(okInDialog)) << okInDialog.y() << " in " << tall->height();
+
+  auto small = make(3);
+  small->adjustSize();
+  const QSize before = small->size();
+  core::CentreDialogOnScreen(small.get(), area.center());
+  EXPECT_EQ(small->size(), before);
+  EXPECT_EQ(small->findChild<QScrollArea*>(), nullptr);
+  EXPECT_EQ(small->findChild<QPushButton*>()->parentWidget(), small.get());
 }
 
 }  // namespace

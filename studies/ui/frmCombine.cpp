@@ -31,6 +31,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/windowplace.h"
 #include "core/ui/keypreview.h"
 #include "core/ui/translate.h"
 #include "network/antenna.h"
@@ -866,6 +867,9 @@ void ShowCombinedCoverage(QWidget* owner) {
   CombinedRequest request;
   {
     frmCombine dialog(owner);
+    // Kept inside the screen: on a screen lower than the dialog (1024 x 600)
+    // its controls scroll, so Draw and Cancel stay in reach.
+    core::CentreDialogOverOwner(&dialog, owner);
     dialog.exec();
     draw = dialog.DrawRequested();
     plot = dialog.PlotRequested();

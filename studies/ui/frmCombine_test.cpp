@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
@@ -152,6 +154,34 @@ TEST_F(CombineDialogWindowTest, FitsASmallScreenWithAUnitsAntennaShown) {
   EXPECT_LE(shown.width(), core::kSmallScreenDialogWidth);
   EXPECT_TRUE(f.rect().contains(f.Command2->geometry().translated(f.Command2->parentWidget()->mapTo(&f, QPoint())) ))
       << f.height();
+}
+
+// On a 1024 x 600 screen the dialog is taller than the room under the title
+// bar, and its Draw button lay below the screen's edge. Its controls now
+// scroll inside a dialog of the room's height: Draw comes into sight, and
+// the dialog works as before (Ctrl+A, Draw).
+TEST_F(CombineDialogWindowTest, OnAScreenLowerThanTheDialogDrawScrollsIntoReach) {
+  frmCombine f;
+  f.show();
+  QApplication::processEvents();
+  const QSize room(1016, 540);
+  ASSERT_GT(f.height(), room.height());
+  ASSERT_TRUE(core::ScrollDialogContentsWithin(&f, room));
+  QApplication::processEvents();
+  EXPECT_LE(f.height(), room.height());
+  EXPECT_LE(f.width(), room.width());
+  auto* scroll = f.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  scroll->ensureWidgetVisible(f.Command2);
+  const QRect draw(f.Command2->mapTo(&f, QPoint(0, 0)), f.Command2->size());
+  EXPECT_TRUE(f.rect().contains(draw)) << draw.y() << " in " << f.height();
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
+  QApplication::sendEvent(f.List1, &press);
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Checked) << k;
+  f.Combo2->setCurrentIndex(0);
+  f.Combo1->setCurrentIndex(1);
+  f.Command2->click();
+  EXPECT_TRUE(f.DrawRequested());
 }
 
 // The antenna height box edits the network itself: the project is changed.

@@ -29,6 +29,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
@@ -327,7 +328,13 @@ frmCoverage::frmCoverage(QWidget* owner)
 }
 
 void frmCoverage::showEvent(QShowEvent* event) {
-  if (!loaded_) Form_Load();
+  if (!loaded_) {
+    Form_Load();
+    // Laid out with what it shows and kept inside the screen: on a screen
+    // lower than the dialog (1024 x 600) its controls scroll, so Draw and
+    // Cancel stay in reach.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
   QDialog::showEvent(event);
 }
 

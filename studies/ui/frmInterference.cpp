@@ -24,6 +24,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
@@ -640,6 +641,9 @@ void ShowInterferenceCoverage(QWidget* owner) {
   InterferenceRequest request;
   {
     frmInterference dialog(owner);
+    // Kept inside the screen: on a screen lower than the dialog (1024 x 600)
+    // its controls scroll, so Draw and Cancel stay in reach.
+    core::CentreDialogOverOwner(&dialog, owner);
     dialog.exec();
     draw = dialog.DrawRequested();
     request = dialog.Request();
