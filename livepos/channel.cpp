@@ -107,8 +107,16 @@ void OpenMulticastSocket() {
   CloseMulticastAndGpsSockets();
   LivePosStateRecord& st = LivePosState();
   if (st.GPSport < 0 || st.GPSport > 65535) return;
-  std::unique_ptr<platform::ChannelSocket> socket = platform::ChannelSocket::Open(uint16_t(st.GPSport));
-  if (!socket) return;
+  QString error;
+  std::unique_ptr<platform::ChannelSocket> socket = platform::ChannelSocket::Open(uint16_t(st.GPSport), &error);
+  if (!socket) {
+    // The port is held by a program that does not share it (another copy of
+    // this program shares it) or may not be taken: the status line names the
+    // port and the reason, as it ends a host name that does not resolve, and
+    // the channel stays closed without its lamps.
+    core::SetStatusText(error + QLatin1Char(' ') + core::ResolveText(kError));
+    return;
+  }
   const QString address = st.GPSudp.trimmed();
   uint32_t target = 0;
   const bool dotted = platform::ParseIPv4(address, target);

@@ -14,7 +14,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -359,6 +362,33 @@ TEST_F(LiveInput, APipeUnderALogsNameIsRefusedWithoutWaiting) {
   EXPECT_TRUE(testsupport::RunsPastPipeHere(pipe, [&] { written = AppendToBoundedLog(pipe, "line\r\n", 1 << 20); },
                                             testsupport::PipeEnd::Writes));
   EXPECT_FALSE(written);
+}
+
+// A port that another program holds without sharing it (another copy of
+// this program shares it, as the tests above show): the channel cannot open,
+// and the status line says so, naming the port; no lamps.
+TEST_F(LiveInput, AChannelPortHeldByAnotherProgramIsSaid) {
+  const int holder = socket(AF_INET, SOCK_DGRAM, 0);
+  ASSERT_GE(holder, 0);
+  sockaddr_in any{};
+  any.sin_family = AF_INET;
+  any.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(holder, reinterpret_cast<sockaddr*>(&any), sizeof any), 0);
+  socklen_t length = sizeof any;
+  ASSERT_EQ(getsockname(holder, reinterpret_cast<sockaddr*>(&any), &length), 0);
+  const int port = ntohs(any.sin_port);
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kChannelSend | kChannelReceive;
+  st.GPSudp = QStringLiteral("231.31.31.31");
+  st.GPSport = port;
+  core::SetStatusText(QString());
+  StartGpsAndMulticast();
+  close(holder);
+  EXPECT_EQ(st.Channel, nullptr);
+  EXPECT_TRUE(Status().contains(QStringLiteral("UDP port %1").arg(port))) << Status().toStdString();
+  EXPECT_TRUE(Status().endsWith(core::ResolveText("062E063706270021"))) << Status().toStdString();  // "error!"
+  EXPECT_FALSE(shown[kLampTransmit]);
+  EXPECT_FALSE(shown[kLampReceive]);
 }
 
 // A host name as the channel's address is resolved in the background: the

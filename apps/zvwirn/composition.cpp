@@ -88,6 +88,7 @@
 #include "route/ui/commands.h"
 #include "studies/studysettings.h"
 #include "studies/ui/commands.h"
+#include "studies/ui/frmBestSites.h"
 #include "overlays/effectports.h"
 #include "overlays/overlaysettings.h"
 #include "livepos/monitorsettings.h"
@@ -391,6 +392,7 @@ void BindProjectDialogs(frmMain& main) {
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
+  mainwindow::MainWindowPorts().UnloadHiddenDialogs = studies::UnloadKeptBestSites;
   // A map loaded or saved under a name becomes the project's map. The project
   // file keeps that name: another name than the project's marks the network
   // changed, so exit or opening another project offers to save it. Stored

@@ -1450,6 +1450,7 @@ bool frmMain::CleanNet() {
     RunGuarded([w] { w->close(); });
     RunGuarded([] { QCoreApplication::processEvents(); });
   }
+  RunGuarded([] { MainWindowPorts().UnloadHiddenDialogs(); });
   return false;
 }
 

@@ -426,10 +426,27 @@ void frmBestSites::Command3_Click() {
   accept();
 }
 
+namespace {
+
+// The dialog a Draw that failed its checks left loaded, until the next F5 or
+// the project's clean-up.
+QPointer<frmBestSites>& HeldBestSites() {
+  static QPointer<frmBestSites> held;
+  return held;
+}
+
+}  // namespace
+
+void UnloadKeptBestSites() {
+  QPointer<frmBestSites>& held = HeldBestSites();
+  delete held.data();
+  held = nullptr;
+}
+
 void ShowBestSites(QWidget* owner) {
   if (!TakeActiveMapPicture()) return;
   // A Draw that failed its checks left the dialog loaded: it comes back as it was.
-  static QPointer<frmBestSites> held;
+  QPointer<frmBestSites>& held = HeldBestSites();
   frmBestSites* dialog = held ? held.data() : new frmBestSites(owner);
   held = nullptr;
   // After a route is drawn the dialog comes back for the search.

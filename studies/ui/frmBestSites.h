@@ -110,6 +110,9 @@ class frmBestSites : public QDialog {
 // F5: the dialog over the active map picture (a picture window of type 1 or
 // 2 made the current picture); Draw runs the search.
 void ShowBestSites(QWidget* owner);
+// Unloads the dialog that a Draw with an incomplete choice left loaded (the
+// project's clean-up: the next F5 loads it afresh from the open project).
+void UnloadKeptBestSites();
 // The dialog's request run on the current picture through the studies'
 // window half (studyrun.h): the selection read from the picture's window,
 // each point's picture and the result saved into the next frames folder

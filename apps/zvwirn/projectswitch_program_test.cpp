@@ -1,0 +1,87 @@
+// Opening another project in the whole program: the windows that hold the
+// previous project's units and nets go with it, so nothing of it is shown
+// or run in the next one.
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "mainwindow/ports.h"
+#include "mainwindow/ui/frmMain.h"
+#include "network/networkmodel.h"
+#include "network/networkstate.h"
+#include "network/project.h"
+#include "studies/ui/frmBestSites.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::DemoInMainWindow;
+using zvwirn::testing::OnModalDialog;
+
+// The best-site search that a Draw with an incomplete choice leaves loaded
+// (it comes back as it was at the next F5 in the same project) is unloaded
+// with the project: after another project is opened, F5 lists that
+// project's units, not the three-times-larger list of the one before.
+TEST_F(MainWindowTest, ABestSiteSearchKeptLoadedGoesWithItsProject) {
+  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
+  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  DemoInMainWindow demo;
+  network::NetworkStateRecord& s = network::NetworkState();
+  const QString a = s.ProjectFileName;
+  const int demoUnits = s.UnitCount;
+  ASSERT_GT(demoUnits, 3);
+
+  // Project B: the demo's first three units over the same map picture.
+  QTemporaryDir other;
+  network::NetworkModel three;
+  network::AllocateNetworkArrays(three, 2, 3, 2);
+  for (int u = 1; u <= 3; ++u) {
+    three.Units[size_t(u)] = s.Units[size_t(u)];
+    three.NetMembership(1, u) = 0x80;
+  }
+  static_cast<network::NetworkModel&>(s) = std::move(three);
+  const QString b = QDir(other.path()).filePath(QStringLiteral("b.net"));
+  ASSERT_TRUE(network::SaveNetworkFile(b));
+  network::OpenNetworkFile(a, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(s.UnitCount, demoUnits);
+
+  // Draw with the mobile unit as the centre: nothing runs, the dialog stays loaded.
+  int listed = -1;
+  OnModalDialog<studies::frmBestSites>([&](studies::frmBestSites& d) {
+    listed = d.Combo2[0]->count();
+    d.Option1[1]->setChecked(true);
+    d.Combo2[0]->setCurrentIndex(1);
+    d.Combo2[1]->setCurrentIndex(1);
+    d.Combo2_Click();
+    d.Command3->click();
+  });
+  demo.m.w.Item(QStringLiteral("mnuCov(5)"))->trigger();
+  EXPECT_EQ(listed, demoUnits);
+
+  network::OpenNetworkFile(b, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(s.UnitCount, 3);
+  listed = -1;
+  int nets = -1;
+  OnModalDialog<studies::frmBestSites>([&](studies::frmBestSites& d) {
+    listed = d.Combo2[0]->count();
+    nets = int(d.BestSiteNetList.size());
+    d.reject();
+  });
+  demo.m.w.Item(QStringLiteral("mnuCov(5)"))->trigger();
+  EXPECT_EQ(listed, 3);
+  EXPECT_LE(nets, 2);
+  mainwindow::MainWindowPorts().OfferProjectSave = offer;
+}
+
+}  // namespace
