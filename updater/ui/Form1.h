@@ -58,12 +58,12 @@ class Form1 : public QDialog {
   bool closing_ = false;
 };
 
-// The program: one copy per user, the settings store from the program
-// folder, an interrupted installation undone, then the wizard.
 // Binds what the archive layer asks of the updater's windows: an encrypted
 // package's password, asked over owner with the updater's English prompt.
 void BindUpdaterPorts(QWidget* owner);
 
+// The program: one copy per user, the settings store from the program
+// folder, an interrupted installation undone, then the wizard.
 int RunUpdater(const QString& commandLine);
 
 }  // namespace updater
