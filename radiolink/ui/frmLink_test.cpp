@@ -228,9 +228,11 @@ TEST_F(FrmLinkTest, PanelCaptionsShowTheirWholeText) {
       ++captions;
       const int need = l->fontMetrics().horizontalAdvance(l->text());
       EXPECT_LE(need, l->contentsRect().width()) << l->text().toStdString();
-      for (QLabel* value : w.Label5)
-        if (value && value->parentWidget() == frame && value->isVisible())
+      for (QLabel* value : w.Label5) {
+        if (value && value->parentWidget() == frame && value->isVisible()) {
           EXPECT_FALSE(value->geometry().intersects(l->geometry())) << l->text().toStdString();
+        }
+      }
     }
   }
   EXPECT_GE(captions, 12);
