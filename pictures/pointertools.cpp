@@ -61,8 +61,10 @@ QString SelectionText(int32_t width, int32_t height, bool withDiagonal, double d
 ZoomRect WidenToProportions(int32_t left, int32_t top, int32_t width, int32_t height, int32_t newWidth,
                             int32_t newHeight) {
   ZoomRect r{left, top, width, height};
-  if (width <= 0 || newWidth <= 0 || newHeight <= 0) return r;
-  if (double(height) / width > double(newHeight) / newWidth) {
+  if (width < 0 || height < 0 || (width == 0 && height == 0) || newWidth <= 0 || newHeight <= 0) return r;
+  // A selection without width (dragged straight down) is taller than any
+  // proportions, so it is widened about its column.
+  if (width == 0 || double(height) / width > double(newHeight) / newWidth) {
     r.L = r.L + core::RoundHalfEven(r.W / 2.0);
     r.W = core::RoundHalfEven(double(newWidth) * r.H / newHeight);
     r.L = r.L - core::RoundHalfEven(r.W / 2.0);

@@ -66,6 +66,11 @@ TEST(ZoomRectTest, SelectionWidenedToTheNewProportionsAboutItsCentre) {
       {100, 100, 100, 200, 400, 400, {50, 100, 200, 200}},  // widened, not cut
       {0, 0, 200, 100, 400, 200, {0, 0, 200, 100}},         // same proportions
       {10, 10, 30, 10, 300, 200, {10, 5, 30, 20}},          // centre row 15 stays: 15 - 10
+      // A selection dragged straight down (no width) is as tall as can be:
+      // widened about its column like any tall one, not left without width.
+      {200, 100, 0, 200, 1001, 1001, {100, 100, 200, 200}},
+      {200, 100, 0, 6, 400, 200, {194, 100, 12, 6}},
+      {200, 100, 4, 0, 400, 200, {200, 99, 4, 2}},  // no height: heightened, as before
   };
   for (const Case& c : cases) {
     const ZoomRect r = WidenToProportions(c.l, c.t, c.w, c.h, c.nw, c.nh);
