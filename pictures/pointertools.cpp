@@ -40,6 +40,12 @@ bool DiagonalDistanceAzimuth(double lonA, double latA, double lonB, double latB,
   distanceKm = d * 6367;
   if (!(d > 0)) return false;
   const double ta = 90 * kRad - pa, tb = 90 * kRad - pb;
+  // From a pole every way leads south (north pole) or north (south pole);
+  // the formula below would divide by its zero sine.
+  if (std::fabs(std::sin(ta)) < 1e-12) {
+    azimuth = latA > 0 ? 180 : 0;
+    return true;
+  }
   const double y = (std::cos(tb) - std::cos(ta) * std::cos(d)) / std::sin(ta) / std::sin(d);
   const double x = std::sin(tb) / std::sin(d) * std::sin(lb - la);
   // ArcTan2Deg(y, x): the bearing from the north component y and the east component x.

@@ -46,6 +46,13 @@ TEST(DiagonalTest, DistanceAndAzimuthOfTheDiagonal) {
   ASSERT_TRUE(DiagonalDistanceAzimuth(10, 0, 9, 0, d, az));
   EXPECT_NEAR(az, 270.0, 1e-9);
   EXPECT_FALSE(DiagonalDistanceAzimuth(9, 47, 9, 47, d, az));  // zero length: no D and AZ
+  // From a pole (a drag begun on the world map's top or bottom row) every
+  // way is south or north; the bearing read "nan".
+  ASSERT_TRUE(DiagonalDistanceAzimuth(0, 90, 10, 80, d, az));
+  EXPECT_NEAR(d, 1111.25, 0.005);
+  EXPECT_EQ(az, 180.0);
+  ASSERT_TRUE(DiagonalDistanceAzimuth(-180, -90, 30, -60, d, az));
+  EXPECT_EQ(az, 0.0);
 }
 
 TEST(DiagonalTest, SelectionTextWithAndWithoutDiagonal) {
