@@ -40,6 +40,12 @@ bool DiagonalDistanceAzimuth(double lonA, double latA, double lonB, double latB,
   distanceKm = d * 6367;
   if (!(d > 0)) return false;
   const double ta = 90 * kRad - pa, tb = 90 * kRad - pb;
+  // From a pole every way leads south (north pole) or north (south pole);
+  // the formula below would divide by its zero sine.
+  if (std::fabs(std::sin(ta)) < 1e-12) {
+    azimuth = latA > 0 ? 180 : 0;
+    return true;
+  }
   const double y = (std::cos(tb) - std::cos(ta) * std::cos(d)) / std::sin(ta) / std::sin(d);
   const double x = std::sin(tb) / std::sin(d) * std::sin(lb - la);
   // ArcTan2Deg(y, x): the bearing from the north component y and the east component x.
@@ -61,8 +67,10 @@ QString SelectionText(int32_t width, int32_t height, bool withDiagonal, double d
 ZoomRect WidenToProportions(int32_t left, int32_t top, int32_t width, int32_t height, int32_t newWidth,
                             int32_t newHeight) {
   ZoomRect r{left, top, width, height};
-  if (width <= 0 || newWidth <= 0 || newHeight <= 0) return r;
-  if (double(height) / width > double(newHeight) / newWidth) {
+  if (width < 0 || height < 0 || (width == 0 && height == 0) || newWidth <= 0 || newHeight <= 0) return r;
+  // A selection without width (dragged straight down) is taller than any
+  // proportions, so it is widened about its column.
+  if (width == 0 || double(height) / width > double(newHeight) / newWidth) {
     r.L = r.L + core::RoundHalfEven(r.W / 2.0);
     r.W = core::RoundHalfEven(double(newWidth) * r.H / newHeight);
     r.L = r.L - core::RoundHalfEven(r.W / 2.0);

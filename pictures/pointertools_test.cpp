@@ -46,6 +46,13 @@ TEST(DiagonalTest, DistanceAndAzimuthOfTheDiagonal) {
   ASSERT_TRUE(DiagonalDistanceAzimuth(10, 0, 9, 0, d, az));
   EXPECT_NEAR(az, 270.0, 1e-9);
   EXPECT_FALSE(DiagonalDistanceAzimuth(9, 47, 9, 47, d, az));  // zero length: no D and AZ
+  // From a pole (a drag begun on the world map's top or bottom row) every
+  // way is south or north; the bearing read "nan".
+  ASSERT_TRUE(DiagonalDistanceAzimuth(0, 90, 10, 80, d, az));
+  EXPECT_NEAR(d, 1111.25, 0.005);
+  EXPECT_EQ(az, 180.0);
+  ASSERT_TRUE(DiagonalDistanceAzimuth(-180, -90, 30, -60, d, az));
+  EXPECT_EQ(az, 0.0);
 }
 
 TEST(DiagonalTest, SelectionTextWithAndWithoutDiagonal) {
@@ -66,6 +73,11 @@ TEST(ZoomRectTest, SelectionWidenedToTheNewProportionsAboutItsCentre) {
       {100, 100, 100, 200, 400, 400, {50, 100, 200, 200}},  // widened, not cut
       {0, 0, 200, 100, 400, 200, {0, 0, 200, 100}},         // same proportions
       {10, 10, 30, 10, 300, 200, {10, 5, 30, 20}},          // centre row 15 stays: 15 - 10
+      // A selection dragged straight down (no width) is as tall as can be:
+      // widened about its column like any tall one, not left without width.
+      {200, 100, 0, 200, 1001, 1001, {100, 100, 200, 200}},
+      {200, 100, 0, 6, 400, 200, {194, 100, 12, 6}},
+      {200, 100, 4, 0, 400, 200, {200, 99, 4, 2}},  // no height: heightened, as before
   };
   for (const Case& c : cases) {
     const ZoomRect r = WidenToProportions(c.l, c.t, c.w, c.h, c.nw, c.nh);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <functional>
@@ -192,6 +193,30 @@ TEST_F(PointerTest, RightClickInTheSelectionMakesAZoomPicture) {
   EXPECT_NEAR(zoom->Pic().lon3, 9.299f, 1e-4);
   EXPECT_NEAR(zoom->Pic().lat3, 47.751f, 1e-4);
   EXPECT_TRUE(w->Shape2->isHidden());  // then as any click
+}
+
+// A selection dragged straight down has no width: its zoom picture is the
+// strip about that column, widened like any tall selection, where the copy
+// took the image from the column to the right edge under corners whose east
+// edge lay west of the west edge.
+TEST_F(PointerTest, AZoomOfASelectionWithoutWidthShowsTheGroundAboutItsColumn) {
+  frmPic* w = MapPicture(1200, 1200, 1001);
+  {
+    QPainter p(&w->Picture1->Image());
+    p.fillRect(0, 0, 500, 1001, Qt::red);
+    p.fillRect(500, 0, 501, 1001, Qt::blue);
+  }
+  w->Picture1_MouseDown(1, 0, 200, 100);
+  w->Picture1_MouseMove(1, 0, 200, 300);  // 0 x 200
+  ASSERT_FALSE(w->Shape2->isHidden());
+  w->Picture1_MouseDown(2, 0, 200, 150);
+  ASSERT_EQ(PictureWindows().size(), 2u);
+  frmPic* zoom = PictureWindows()[1];
+  // Columns 100 ... 299 of the picture: all of it red.
+  EXPECT_NEAR(zoom->Pic().lon1, 9.1f, 1e-4);
+  EXPECT_NEAR(zoom->Pic().lon2, 9.299f, 1e-4);
+  const QImage& image = zoom->Picture1->Image();
+  for (int x : {10, 500, 990}) EXPECT_EQ(image.pixel(x, 500), QColor(Qt::red).rgb()) << x;
 }
 
 TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {

@@ -132,10 +132,15 @@ void mnuEditCopy_Click(QWidget* active) {
     RunGuarded([&] {
       ClipboardFrame f;
       int32_t x = 0, y = 0, w = 0, h = 0;
-      if (p->Shape2 && !p->Shape2->isHidden()) {
+      const bool selected = p->Shape2 && !p->Shape2->isHidden();
+      if (selected) {
         p->Shape2->hide();
         if (p->Line3) p->Line3->hide();
         if (p->Line5) p->Line5->hide();
+      }
+      // A selection drawn as a line holds no pixels: the whole picture is
+      // copied then, so it goes with the picture's own frame.
+      if (selected && p->Shape2->width() > 0 && p->Shape2->height() > 0) {
         const QRect r = p->Shape2->geometry();
         x = r.x(), y = r.y(), w = r.width(), h = r.height();
         // The corners of the rectangle's corner pixels, its last column and row included.

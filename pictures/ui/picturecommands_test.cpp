@@ -111,6 +111,26 @@ TEST_F(PictureCommands, CopyOfASelectionIsAQuadrilateralOfItsCornerPixels) {
   EXPECT_EQ(platform::ClipboardPicture().size(), QSize(101, 51));
 }
 
+// A selection drawn as a line (no height or no width) holds no pixels: the
+// copy is the whole picture, so it carries the picture's own frame, where it
+// carried the corners of the line and a pasted picture lay on that line.
+TEST_F(PictureCommands, CopyOfASelectionWithoutAreaIsTheWholePictureWithItsFrame) {
+  for (const QRect& line : {QRect(100, 50, 101, 0), QRect(100, 50, 0, 51)}) {
+    frmPic* source = MapPicture(201, 101);
+    source->Shape2->setGeometry(line);
+    source->Shape2->show();
+    mnuEditCopy_Click(source);
+    EXPECT_TRUE(source->Shape2->isHidden());
+    EXPECT_EQ(platform::ClipboardPicture().size(), QSize(201, 101));
+    const ClipboardFrame f = ParsePictureClipboardText(platform::ClipboardText());
+    EXPECT_EQ(f.Pictype, kMapPicture) << line.width();
+    EXPECT_EQ(f.Source, QStringLiteral("lake map"));
+    EXPECT_FLOAT_EQ(f.corners[0], 10);  // lon1
+    EXPECT_FLOAT_EQ(f.corners[2], 12);  // lon2
+    EXPECT_FLOAT_EQ(f.corners[5], 46);  // lat3
+  }
+}
+
 TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePictures) {
   // Text alone pastes nothing.
   platform::SetClipboardPicture(QImage(), QStringLiteral("1\t2\t3\t4\t5\t6\t7\t8\t1\tx\t"));
