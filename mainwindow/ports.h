@@ -20,10 +20,10 @@ struct Ports {
   // the save-files window when the map or the project changed or a picture
   // (not the world map) is new. True when the user cancelled.
   core::Port<bool()> OfferProjectSave{"mainwindow.OfferProjectSave"};
-  // The clean-up, after the child windows closed: the dialogs that stay
-  // loaded while hidden (the best-site search after a Draw its checks
-  // stopped) are unloaded too, so none comes back with the closed
-  // project's units and nets.
+  // The clean-up, after the child windows closed: the windows outside the
+  // window area are unloaded too (the best-site search that stays loaded
+  // while hidden after a Draw its checks stopped, the flight player), so
+  // none comes back with the closed project's units, nets or frames.
   core::Port<void()> UnloadHiddenDialogs{"mainwindow.UnloadHiddenDialogs"};
   // The path of the open network project (a recent file equal to it is not
   // opened again).

@@ -102,6 +102,7 @@
 #include "overlays/ports.h"
 #include "overlays/ui/commands.h"
 #include "view3d/ui/commands.h"
+#include "view3d/ui/frmAnimate.h"
 #include "terrain/internet/download.h"
 #include "updatecheck/ports.h"
 #include "updatecheck/ui/commands.h"
@@ -392,7 +393,12 @@ void BindProjectDialogs(frmMain& main) {
   };
   mainwindow::MainWindowPorts().OfferProjectSave = [w] { return network::OfferProjectSave(w.data()); };
   mainwindow::MainWindowPorts().NetworkFileName = [] { return network::NetworkState().ProjectFileName; };
-  mainwindow::MainWindowPorts().UnloadHiddenDialogs = studies::UnloadKeptBestSites;
+  // The windows outside the window area that belong to the project: the kept
+  // best-site search and the flight player.
+  mainwindow::MainWindowPorts().UnloadHiddenDialogs = [] {
+    studies::UnloadKeptBestSites();
+    view3d::CloseAnimateWindow();
+  };
   // A map loaded or saved under a name becomes the project's map. The project
   // file keeps that name: another name than the project's marks the network
   // changed, so exit or opening another project offers to save it. Stored

@@ -19,6 +19,7 @@
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "studies/ui/frmBestSites.h"
+#include "view3d/ui/frmAnimate.h"
 #include "testsupport/mainwindowtest.h"
 
 namespace {
@@ -81,6 +82,21 @@ TEST_F(MainWindowTest, ABestSiteSearchKeptLoadedGoesWithItsProject) {
   demo.m.w.Item(QStringLiteral("mnuCov(5)"))->trigger();
   EXPECT_EQ(listed, 3);
   EXPECT_LE(nets, 2);
+  mainwindow::MainWindowPorts().OfferProjectSave = offer;
+}
+
+// The flight player shows the frames of the project it was played in: it
+// closes with that project like the other windows.
+TEST_F(MainWindowTest, TheFlightPlayerClosesWithItsProject) {
+  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
+  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  DemoInMainWindow demo;
+  view3d::frmAnimate* player = view3d::AnimateWindow();
+  player->show();
+  ASSERT_TRUE(player->isVisible());
+  network::OpenNetworkFile(network::NetworkState().ProjectFileName, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(view3d::AnimateWindow()->isVisible());
   mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 

@@ -109,10 +109,24 @@ void frmAnimate::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-frmAnimate* AnimateWindow() {
+namespace {
+QPointer<frmAnimate>& HeldAnimateWindow() {
   static QPointer<frmAnimate> window;
+  return window;
+}
+}  // namespace
+
+frmAnimate* AnimateWindow() {
+  QPointer<frmAnimate>& window = HeldAnimateWindow();
   if (!window) window = new frmAnimate();
   return window;
+}
+
+void CloseAnimateWindow() {
+  // Only a shown window: closing stops the job control, which must not touch
+  // a job that runs while the player was never opened.
+  const QPointer<frmAnimate>& window = HeldAnimateWindow();
+  if (window && window->isVisible()) window->close();
 }
 
 void PlayFlightFrames(double framesPerSecond) {

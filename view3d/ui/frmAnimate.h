@@ -47,6 +47,10 @@ class frmAnimate : public QWidget, public PlayerWindow {
 // The program's one animation window, made when first asked for.
 frmAnimate* AnimateWindow();
 
+// Closes the animation window when it is shown (a playing flight stops), as
+// the project it played the frames of is closed.
+void CloseAnimateWindow();
+
 // Shows the animation window (no owner) and plays the flight frames at the
 // given rate until the player is stopped.
 void PlayFlightFrames(double framesPerSecond);
