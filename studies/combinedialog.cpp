@@ -51,12 +51,16 @@ void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
 std::array<float, 11> CombinedColourScale(int16_t unit, double a, double b) {
   std::array<float, 11> v{};
   for (int i = 0; i <= 10; ++i) {
+    float value;
     if (unit == kMicrovolt) {
       const double x = a * std::pow(10.0, i * std::log10(b / a) / 10.0);
-      v[static_cast<size_t>(i)] = static_cast<float>(core::RoundHalfEvenReal(x * 100.0) / 100.0);
+      value = static_cast<float>(core::RoundHalfEvenReal(x * 100.0) / 100.0);
     } else {
-      v[static_cast<size_t>(i)] = static_cast<float>(a + i * (b - a) / 10.0);
+      value = static_cast<float>(a + i * (b - a) / 10.0);
     }
+    // Bounds as typed may have no series (a microvolt bound of 0 or below):
+    // such a value is 0, as in the polar dialog's legend, never "nan".
+    v[static_cast<size_t>(i)] = std::isfinite(value) ? value : 0.0f;
   }
   return v;
 }

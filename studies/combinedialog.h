@@ -28,7 +28,8 @@ bool CombineDrawEnabled(const network::NetworkModel& model, int16_t mobile, int1
 void LoadNetworkAntennas(network::NetworkModel& model, int16_t net);
 
 // The eleven legend values from a to b: a geometric series for microvolts
-// (rounded to 2 decimals), else linear.
+// (rounded to 2 decimals), else linear; a value without a series (a bound of
+// 0 or below in microvolts) is 0.
 std::array<float, 11> CombinedColourScale(int16_t unit, double a, double b);
 
 }  // namespace studies

@@ -1,5 +1,7 @@
 #include "studies/combinedialog.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "network/networkmodel.h"
@@ -73,6 +75,25 @@ TEST(CombineDialogTest, ColourScaleIsLinearOrGeometricForMicrovolts) {
   EXPECT_FLOAT_EQ(uv[10], 100.0f);
   EXPECT_EQ(CombineThresholdRange(kSUnit), (std::pair<double, double>{1, 60}));
   EXPECT_EQ(CombineThresholdRange(kDbMicrovoltPerMetre), (std::pair<double, double>{-9, 200}));
+}
+
+// A lower bound of 0 or below (or a bound of 0 above) has no geometric
+// series; the boxes take it as typed (shown red), and the scale must not hand
+// "nan" to the picture's legend and the colour window.
+TEST(CombineDialogTest, ColourScaleStaysFiniteForBoundsWithoutASeries) {
+  const struct {
+    int16_t unit;
+    double a, b;
+  } cases[] = {{kMicrovolt, 0, 100}, {kMicrovolt, -5, 100}, {kMicrovolt, 1, 0},
+               {kMicrovolt, 0, 0},   {kDbm, -1e308, 1e308}};
+  for (const auto& c : cases) {
+    const std::array<float, 11> v = CombinedColourScale(c.unit, c.a, c.b);
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(std::isfinite(v[size_t(i)])) << c.unit << ' ' << c.a << ' ' << c.b << ' ' << i;
+  }
+  // The bounds of an ordinary series are kept.
+  const std::array<float, 11> uv = CombinedColourScale(kMicrovolt, 2, 200);
+  EXPECT_FLOAT_EQ(uv[0], 2.0f);
+  EXPECT_FLOAT_EQ(uv[10], 200.0f);
 }
 
 }  // namespace
