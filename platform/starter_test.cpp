@@ -1,5 +1,6 @@
 #include "platform/starter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -58,7 +59,7 @@ TEST(Starter, ADesktopHandlerThatFindsNoViewerIsNoViewer) {
   } cases[] = {
       {"echo 'xdg-open: no method available' >&2; exit 3", false},
       {"exit 0", true},
-      {"sleep 4", true},
+      {"sleep 4; : > \"$0.ended\"", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
@@ -71,6 +72,18 @@ TEST(Starter, ADesktopHandlerThatFindsNoViewerIsNoViewer) {
     clock.start();
     EXPECT_EQ(OpenWithDesktop(dir.filePath(QStringLiteral("Haat.txt"))), c.opened);
     EXPECT_LT(clock.elapsed(), 3500);
+  }
+  // The handler left running deletes itself through the event loop once it
+  // ends; let it end and be deleted, so the test leaves no object behind.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(script + QStringLiteral(".ended")) && clock.elapsed() < 10000) QThread::msleep(20);
+  QElapsedTimer pumped;
+  pumped.start();
+  while (pumped.elapsed() < 500) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QThread::msleep(10);
   }
   qputenv("PATH", path);
 }

@@ -183,7 +183,8 @@ TEST(ProfileRowsTest, OnePassProfileGivesTheSamplesAndTheFoldedExtremesBitForBit
         const double want = re[i];
         ASSERT_EQ(std::memcmp(&e[i], &want, sizeof(double)), 0) << "line " << line << " point " << i;
       }
-      ASSERT_EQ(std::memcmp(c.data(), rc.data(), n), 0) << "line " << line;
+      // No point at all leaves the reference's classes empty, with no storage to compare.
+      ASSERT_TRUE(n == 0 || std::memcmp(c.data(), rc.data(), n) == 0) << "line " << line;
       EXPECT_EQ(e[n], 12345.0) << "written past the end";
       EXPECT_EQ(c[n], 77) << "written past the end";
       ASSERT_EQ(std::memcmp(&lowest, &low, sizeof(float)), 0) << "line " << line << ": " << lowest << " " << low;

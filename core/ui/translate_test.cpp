@@ -189,13 +189,19 @@ TEST(MessageBox, ATextTallerThanTheScreenScrollsAndTheButtonsStayInReach) {
   struct Seen {
     bool shown = false, scrolls = false;
     QRect box, yes, screen;
+    // The look that calls itself again until the box shows; owned here, so
+    // the look holds itself only weakly and nothing is left behind.
+    std::shared_ptr<std::function<void()>> step;
   };
   const auto look = [](QMessageBox::StandardButton press) {
     auto* seen = new Seen;
-    std::shared_ptr<std::function<void()>> step = std::make_shared<std::function<void()>>();
-    *step = [seen, step, press] {
+    seen->step = std::make_shared<std::function<void()>>();
+    *seen->step = [seen, step = std::weak_ptr(seen->step), press] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box || !box->isVisible()) return QTimer::singleShot(30, *step);
+      if (!box || !box->isVisible()) {
+        if (const auto again = step.lock()) QTimer::singleShot(30, *again);
+        return;
+      }
       seen->shown = true;
       seen->scrolls = box->findChild<QScrollArea*>() != nullptr;
       seen->box = box->frameGeometry();
@@ -204,7 +210,7 @@ TEST(MessageBox, ATextTallerThanTheScreenScrollsAndTheButtonsStayInReach) {
       seen->screen = box->screen()->availableGeometry();
       box->button(press)->click();
     };
-    QTimer::singleShot(30, *step);
+    QTimer::singleShot(30, *seen->step);
     return std::unique_ptr<Seen>(seen);
   };
   auto tall = look(QMessageBox::No);

@@ -503,6 +503,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
 }
 
 frmMain::~frmMain() {
+  // A window destroyed while shown is closed by its base's destructor after
+  // this window's members are gone; the window area then deactivates its
+  // children, which must no longer reach the listeners.
+  if (mdiArea) disconnect(mdiArea, nullptr, this, nullptr);
   terrain::RemoveMapHistoryListener(mapHistoryListener_);
   if (&core::CurrentJobUi() == static_cast<core::JobUi*>(this)) core::SetJobUi(nullptr);
   if (core::CurrentShell() == static_cast<core::Shell*>(this)) core::SetShell(nullptr);

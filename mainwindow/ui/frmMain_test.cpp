@@ -145,6 +145,27 @@ TEST_F(MainWindowTest, ExceptionsStayInsideTheHandlers) {
   core::StartupState().StartupFinished = 0;
 }
 
+// A main window destroyed while shown closes itself in its base's destructor,
+// which deactivates its child windows: by then its own listeners are gone,
+// so none of them may be called.
+TEST_F(MainWindowTest, DestroyedWhileShownItCallsNoActiveChildListener) {
+  bool destroying = false;
+  int callsBefore = 0, callsWhileDestroying = 0;
+  {
+    OpenMainWindow m;
+    m.w.setEnabled(true);
+    QApplication::setActiveWindow(&m.w);
+    QApplication::processEvents();
+    m.w.AddActiveChildListener([&](QWidget*) { ++(destroying ? callsWhileDestroying : callsBefore); });
+    QMdiSubWindow* child = m.w.mdiArea->addSubWindow(new QWidget);
+    child->show();
+    m.w.mdiArea->setActiveSubWindow(child);
+    ASSERT_GT(callsBefore, 0);
+    destroying = true;
+  }
+  EXPECT_EQ(callsWhileDestroying, 0);
+}
+
 // The program's last line of defence: an exception that leaves a handler of
 // any window is caught where the event is delivered; when it came from the
 // event loop's own dispatch, the job that handler had begun is ended so that
