@@ -17,6 +17,7 @@
 #include "core/rounding.h"
 #include "core/startup.h"
 #include "core/texts.h"
+#include "network/unitvalues.h"
 #include "radiolink/modelcall.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/pathprofile.h"
@@ -130,7 +131,10 @@ void ComputePair(const PassInputs& in, Worker& w, LinkStatusCubeRecord& cube, in
         d = terrain::BuildPathProfile(r) ? core::RoundHalfEven(p.ElevationProfile[1]) : 0;
         w.profileZeroFrom = -1;
       } else {
-        d = terrain::BuildUnitProfileInto(p, a, b, w.profileZeroFrom >= 0 ? &w.profileZeroFrom : nullptr);
+        double azimuth = -1, backAzimuth = -1;
+        network::ComputeUnitBearings(model, a, b, azimuth, backAzimuth);
+        d = terrain::BuildProfileBetweenInto(p, ua.Longitude, ua.Latitude, ub.Longitude, ub.Latitude, azimuth,
+                                             backAzimuth, w.profileZeroFrom >= 0 ? &w.profileZeroFrom : nullptr);
       }
       // The units' own ground elevations replace the sampled end points.
       p.ElevationProfile[3] = ua.Elevation;
@@ -265,14 +269,25 @@ void RelayPassOfNet(LinkStatusCubeRecord& cube, const network::NetworkModel& mod
   }
 }
 
-LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& model,
+LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::NetworkModel& current,
                                 const LinkRunSettings& settings, const LinkRunHooks& hooks) {
+  // The pass works on a copy of the network taken now. Its progress lets
+  // events through, and live positions (a GPS fix, a position datagram) go on
+  // moving units meanwhile: the workers would read a unit's place while the
+  // window thread writes it, and a link could mix its ends' old and new
+  // places. The move marks the network for the next redraw.
+  const network::NetworkModel model(current);
   LinkRunResult result;
   const UnitRadioSources& sources = UnitRadioValues();
   if (sources.PreparePatterns) sources.PreparePatterns();
   const EndTable ends = BuildEndTable(model, settings.Mode);
 
-  PassInputs in{model, settings, ends, {}, {}, sources.ElevationAngle.Function()};
+  std::function<double(int16_t, int16_t, int16_t)> elevationAngle;
+  if (sources.ElevationAngle)
+    elevationAngle = [&model](int16_t n, int16_t a, int16_t b) {
+      return network::ComputeUnitElevationAngle(model, n, a, b);
+    };
+  PassInputs in{model, settings, ends, {}, {}, elevationAngle};
   for (int16_t u = 1; u <= model.UnitCount; ++u)
     if (Enabled(model.Units[u])) in.enabled.push_back(u);
   // The clutter table is filled on first use: here, before any worker starts,

@@ -357,6 +357,53 @@ TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
   UnitRadioValues() = UnitRadioSources{};
 }
 
+// A live position (a GPS fix, a datagram) moves a unit from the window
+// thread while the workers run, as the progress report lets events through:
+// the pass keeps the places it began with, for every pair.
+TEST(LinkStatusThreads, AUnitMovedDuringThePassLeavesItsLinksAsAtTheStart) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  terrain::ResetTerrainState();
+  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
+  network::NetworkModel model;
+  constexpr int16_t kUnits = 300;
+  testing::MakeVoiceNetwork(model, kUnits);
+  testing::BindUnitServices(model);
+  auto run = [&](const LinkRunHooks& hooks) {
+    ResetLinkState();
+    terrain::ResetProfileState();
+    LinkStatusCubeRecord cube;
+    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
+    LinkRunSettings settings;
+    settings.Mode = 0;
+    settings.ModelEntry = &LRnew;
+    settings.Threads = 8;
+    settings.ProgressIntervalSeconds = -1;
+    settings.NetExtraLossPercent.assign(2, 0.0);
+    ComputeAllLinksOn(cube, model, settings, hooks);
+    return cube.cells();
+  };
+  const std::vector<uint8_t> atStart = run({});
+  // The last unit is the far end of a pair in every row.
+  const network::UnitRecord kept = model.Units[kUnits];
+  int32_t movedAt = -1;
+  LinkRunHooks hooks;
+  hooks.Progress = [&](int32_t pairs) {
+    if (movedAt < 0) {
+      movedAt = pairs;
+      model.Units[kUnits].Longitude = model.Units[1].Longitude;
+      model.Units[kUnits].Latitude = model.Units[1].Latitude;
+      model.Units[kUnits].Elevation = model.Units[1].Elevation;
+    }
+    return true;
+  };
+  const std::vector<uint8_t> moved = run(hooks);
+  model.Units[kUnits] = kept;
+  if (movedAt >= kUnits * (kUnits - 1) / 2) GTEST_SKIP() << "the pass ended before its first report";
+  EXPECT_TRUE(moved == atStart) << "moved after " << movedAt << " pairs";
+  terrain::TerrainPorts() = terrain::Ports{};
+  UnitRadioValues() = UnitRadioSources{};
+}
+
 TEST(LinkLineClass, DefaultStylesByMargin) {
   const std::array<uint8_t, 4> defaults{0, 175, 181, 129};
   struct Case {
