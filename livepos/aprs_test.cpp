@@ -148,6 +148,9 @@ TEST(ParseAprsPacket, PositionForms) {
   };
   const Case cases[] = {
       {"SRC>APRS,WIDE:@092345z4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
+      // The other time stamps: day, hours and minutes in local time; hours, minutes and seconds.
+      {"SRC>APRS,WIDE:/092345/4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
+      {"SRC>APRS,WIDE:@234517h4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       // The alternate table: the code "-" reads "/", icon 26.
       {"SRC>APRS,WIDE:=4903.50N\\07201.75W-", true, 49.058333, -72.029166, 26},
       // One step of ambiguity: blanks in place of the last two digits.

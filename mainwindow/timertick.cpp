@@ -3,7 +3,9 @@
 #include <QElapsedTimer>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "pictures/overlaywindow.h"
@@ -63,10 +65,14 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     if (sv.AnimateSplash) sv.AnimateSplash();
     return;
   }
-  // 2. The clock; 3. midnight: everything pending is due now.
+  // 2. The clock; 3. midnight (or the clock put back): everything pending is
+  // due now. Only lamps with a deadline are: a lamp without one is dark red
+  // (its port failed or is closed) and stays so until data passes.
   const double now = sv.Now ? sv.Now() : TimeOfDaySeconds();
   if (now < s.LastTickTime) {
-    s.LampExpiry = {now, now, now};
+    // A tick at 0.000 s keeps the deadline above 0, which means none.
+    for (double& expiry : s.LampExpiry)
+      if (expiry > 0) expiry = std::max(now, std::numeric_limits<double>::min());
     s.NextRedrawTime = s.NextSendTime = s.NextReplayTime = now;
   }
   // 4. Lamps whose bright time is over turn dark green.

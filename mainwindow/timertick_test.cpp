@@ -100,13 +100,14 @@ TEST(TimerTick, LampsTurnDarkAfterTheirSecondAndAtMidnight) {
   RunTimerTick(s, f.services);
   EXPECT_EQ(f.Count("lamp1"), 1);
   EXPECT_EQ(s.LampExpiry[1], 0);
-  // Midnight: the clock goes back; on the next tick all lamps darken and
+  // Midnight: the clock goes back; on the next tick the lit lamps darken and
   // sending, redraw and replay are due.
   f.flags = 8 | 0x20;
   f.tx = 10, f.draw = 10, f.ownUnit = 3, f.redrawPending = true;
   s.NextSendTime = s.NextRedrawTime = 86000;
   f.now = 86390;
   RunTimerTick(s, f.services);
+  s.LampExpiry = {86391, 0, 86391};  // lamps 0 and 2 lit, lamp 1 without a deadline
   f.log.clear();
   f.redrawPending = true;
   f.now = 0.1;
@@ -115,9 +116,32 @@ TEST(TimerTick, LampsTurnDarkAfterTheirSecondAndAtMidnight) {
   EXPECT_EQ(f.Count("send 3"), 0);
   f.now = 0.3;
   RunTimerTick(s, f.services);
-  EXPECT_EQ(f.Count("lamp0") + f.Count("lamp1") + f.Count("lamp2"), 3);
+  EXPECT_EQ(f.Count("lamp0"), 1);
+  EXPECT_EQ(f.Count("lamp2"), 1);
   EXPECT_EQ(f.Count("send 3"), 1);
   EXPECT_EQ(f.Count("redraw"), 1);
+  // A lamp without a deadline (dark red: its port failed or is closed) is not
+  // turned dark green, the colour of an open input, by midnight or by the
+  // clock put back an hour at the end of summer time.
+  EXPECT_EQ(f.Count("lamp1"), 0);
+  EXPECT_EQ(s.LampExpiry[1], 0);
+}
+
+TEST(TimerTick, ALitLampDarkensAfterMidnightWhereverTheFirstTickFalls) {
+  // The first tick of the day may read exactly 0 s.
+  for (const double first : {0.0, 0.15}) {
+    Fake f;
+    TimerTickState s;
+    f.now = 86399.9;
+    RunTimerTick(s, f.services);
+    s.LampExpiry[0] = 86400.5;
+    f.now = first;
+    RunTimerTick(s, f.services);
+    f.now = first + 0.2;
+    RunTimerTick(s, f.services);
+    EXPECT_EQ(f.Count("lamp0"), 1) << "first tick at " << first;
+    EXPECT_EQ(s.LampExpiry[0], 0) << "first tick at " << first;
+  }
 }
 
 TEST(TimerTick, PictureLabelsHideAfterTwentySeconds) {
