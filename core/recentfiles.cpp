@@ -30,7 +30,9 @@ RecentFileList& RecentFiles() {
 void SetRecentFilesUi(RecentFilesUi* ui) { g_ui = ui ? ui : &g_silentUi; }
 
 QString RecentFileCaption(int index, const QString& entry) {
-  return QStringLiteral("&") + QString::number(index + 1) + QLatin1Char(' ') + GetFileNamePart(entry.trimmed());
+  // The menu reads '&' as its access-key mark: the name's own is doubled.
+  const QString name = GetFileNamePart(entry.trimmed()).replace(QLatin1Char('&'), QStringLiteral("&&"));
+  return QStringLiteral("&") + QString::number(index + 1) + QLatin1Char(' ') + name;
 }
 
 QString ProjectWindowTitle(const QString& projectPath, const QString& programTitle) {

@@ -41,6 +41,18 @@ TEST_F(RecentFilesTest, FirstEntryTrimmedWithItsMenuCaption) {
   for (int i = 1; i < 8; ++i) EXPECT_FALSE(ui.entries[i].second) << i;
 }
 
+// A menu caption reads '&' as the mark of its access key: a file name's own
+// '&' is doubled so that the menu shows the name as it is.
+TEST_F(RecentFilesTest, CaptionShowsAnAmpersandOfTheFileName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a & b/R&D.net", "&2 R&&D.net"},
+      {"/x/&&.net", "&2 &&&&.net"},
+      {"/x/plain.net", "&2 plain.net"},
+  };
+  for (const auto& [path, caption] : cases)
+    EXPECT_EQ(core::RecentFileCaption(1, QString::fromUtf8(path)), QString::fromUtf8(caption)) << path;
+}
+
 TEST_F(RecentFilesTest, SameFileNameMovesToTopAndNinthFallsOff) {
   for (const char* p : {"/a/f7.net", "/a/f6.net", "/a/f5.net", "/a/f4.net", "/a/f3.net", "/a/f2.net", "/a/f1.net",
                         "/a/f0.net"})

@@ -70,8 +70,12 @@ void ReadStartupSettings(StartupSettings group) {
 
 QString CleanCommandLine(const QString& commandLine) {
   QString path = commandLine;
-  path.remove(QLatin1Char('"'));
-  path = path.trimmed();
+  // Quotes around a name are taken away; a file named as it stands keeps
+  // its own (a name may hold a double quote here).
+  if (!QFileInfo(path).isFile()) {
+    path.remove(QLatin1Char('"'));
+    path = path.trimmed();
+  }
   if (path.right(3).toLower() == QLatin1String("exe")) return {};
   return path;
 }
@@ -228,8 +232,10 @@ bool Main(StartupServices& services) {
       // A missing key has given "Default.net"; a stored empty one opens nothing.
       path = ProgramSettings().LastProject;
     }
-    path.remove(QLatin1Char('"'));
-    path = path.trimmed();
+    if (!QFileInfo(path).isFile()) {  // a file named as it stands keeps its quotes
+      path.remove(QLatin1Char('"'));
+      path = path.trimmed();
+    }
     switch (ClassifyCommandLine(path)) {
       case CommandLineKind::None:
         break;

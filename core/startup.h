@@ -82,8 +82,8 @@ bool Main(StartupServices& services);
 
 // What a command line asks for.
 enum class CommandLineKind { None, Network, BatchFile, Picture };
-// Removes double quotes and trims; an empty line or one ending in "exe" (any
-// letter case) counts as none.
+// Removes double quotes and trims, unless the line names a file as it
+// stands; an empty line or one ending in "exe" (any letter case) counts as none.
 QString CleanCommandLine(const QString& commandLine);
 CommandLineKind ClassifyCommandLine(const QString& cleanedPath);
 

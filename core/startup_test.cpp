@@ -228,6 +228,33 @@ TEST_F(StartupTest, CommandLineDispatch) {
   }
 }
 
+// A file name may hold double quotes here: a command line or last project
+// that names a file as it stands opens that file; the quotes are taken away
+// only from a name that is not there as given.
+TEST_F(StartupTest, ExistingNameWithQuotesOpensAsGiven) {
+  if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString quoted = dir.filePath(QStringLiteral("my \"best\" net.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(quoted, "x"));
+  struct Case {
+    QString line, lastProject, network;
+  } cases[] = {
+      {quoted, QString(), quoted},
+      {QString(), quoted, quoted},
+      {QLatin1Char('"') + dir.filePath(QStringLiteral("other.net")) + QLatin1Char('"'), QString(),
+       dir.filePath(QStringLiteral("other.net"))},
+  };
+  for (const Case& c : cases) {
+    core::StartupState() = {};
+    core::StartupState().MainCommandLine = c.line;
+    core::SaveSettingValue(QStringLiteral("LastProject"), c.lastProject);
+    RecordingServices s;
+    ASSERT_TRUE(core::Main(s));
+    EXPECT_EQ(s.openedNetwork.toStdString(), c.network.toStdString()) << c.line.toStdString();
+  }
+}
+
 TEST_F(StartupTest, StoredEmptyLastProjectOpensNothing) {
   if (!RealLibraryPresent()) GTEST_SKIP() << "maker's library not built";
   core::SaveSettingValue(QStringLiteral("LastProject"), QString());

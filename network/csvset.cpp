@@ -327,7 +327,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
   int currentLine = 0;
   QString setStamp;  // the index file's save stamp, when it has one
   auto stop = [&](const QString& what) {
-    if (error) *error = QStringLiteral("%1, line %2: %3").arg(currentFile).arg(currentLine).arg(what);
+    if (error) *error = QStringLiteral("%1, line %2: %3").arg(currentFile, QString::number(currentLine), what);
     return NetworkReadStatus::kFailed;
   };
   auto resize = [&](int n) {

@@ -372,7 +372,8 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
-    const QString index = Path(QStringLiteral("bad.csv"));
+    // A name holding "%2" is given whole, not with the line number in it.
+    const QString index = Path(QStringLiteral("bad %1 %2 %3.csv"));
     ASSERT_TRUE(testsupport::WriteWholeFile(index, t.text));
     Read(index, NetworkReadStatus::kFailed);
     EXPECT_TRUE(lastError_.startsWith(index)) << lastError_.toStdString();

@@ -339,13 +339,16 @@ CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString&
   if (!fileName.right(4).toLower().contains(QLatin1String("tif")) || width <= 0 || height <= 0) return result;
   const QString tool = FindGeoTiffTool(programFolder);
   if (tool.isEmpty()) return result;
-  const QString tag = base + QStringLiteral("tag");
+  // The tool runs in the program folder: it gets whole names, which also
+  // never begin with '-' and so never read as its options.
+  const QString tag = QFileInfo(base + QStringLiteral("tag")).absoluteFilePath();
   if (!WriteCompanion(tag, EncodeGeoTiffTags(picture, width, height), result)) return result;
   const QString output = tag.left(tag.size() - 4) + QStringLiteral("_geo.tif");
   QFile::remove(output);
   // Started directly, never through a shell: the paths come from users and
   // project files. Not waited for.
-  if (QProcess::startDetached(tool, {QStringLiteral("-g"), tag, path, output}, programFolder))
+  if (QProcess::startDetached(tool, {QStringLiteral("-g"), tag, QFileInfo(path).absoluteFilePath(), output},
+                              programFolder))
     result.geoTiffOutput = output;
   return result;
 }

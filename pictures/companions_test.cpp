@@ -1,8 +1,10 @@
 #include "pictures/companions.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -172,6 +174,40 @@ TEST(Companions, OverlayOnlyForAGeoreferencedRectangleWithExtent) {
   p = MapPicture();
   p.lat2 += 0.01f;  // not a rectangle
   EXPECT_FALSE(WantsOverlay(p));
+}
+
+// The GeoTIFF tool runs in the program folder, so the names it gets must not
+// depend on the current folder; a name beginning with '-' must not read as
+// one of its options.
+TEST(Companions, GeoTiffToolGetsWholeNames) {
+  QTemporaryDir program, work;
+  ASSERT_TRUE(program.isValid() && work.isValid());
+  const QString tool = QDir(program.path()).filePath(QStringLiteral("geotifcp"));
+  const QString record = QDir(program.path()).filePath(QStringLiteral("args.txt"));
+  {
+    QFile f(tool);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$(dirname \"$0\")/args.txt\"\n");
+  }
+  QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(work.path()));
+  const QString name = QStringLiteral("-x; a & b.tif");
+  const CompanionResult r = WriteCompanionFiles(MapPicture(), name, 40, 30, program.path(), QStringLiteral("T"));
+  QDir::setCurrent(before);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFile::exists(record) && waited.elapsed() < 5000) QThread::msleep(20);
+  QFile f(record);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the tool was not started";
+  const QStringList args = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  const QDir dir(work.path());
+  const QStringList expected{QStringLiteral("-g"), dir.filePath(QStringLiteral("-x; a & b.tag")), dir.filePath(name),
+                             dir.filePath(QStringLiteral("-x; a & b_geo.tif"))};
+  EXPECT_EQ(args.join(QLatin1Char('\n')).toStdString(), expected.join(QLatin1Char('\n')).toStdString());
+  EXPECT_EQ(r.geoTiffOutput.toStdString(), expected.last().toStdString());
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("-x; a & b.tag"))));
 }
 
 }  // namespace

@@ -205,7 +205,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     zip_stat_init(&st);
     if (zip_stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME)) {
       ok = false;
-      SetError(error, Text(kMemberUnreadable).arg(zipPath).arg(i));
+      SetError(error, Text(kMemberUnreadable).arg(zipPath, QString::number(i)));
       continue;
     }
     const QString stored = QString::fromUtf8(st.name);
@@ -226,9 +226,8 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
       zip_discard(archive);
       if (error) error->clear();
       SetError(error, Text(memberTooLarge ? kMemberTooLarge : kArchiveTooLarge)
-                          .arg(zipPath, stored)
-                          .arg(memberTooLarge ? size : total + size)
-                          .arg(memberTooLarge ? bounds.MaxMemberBytes : bounds.MaxTotalBytes));
+                          .arg(zipPath, stored, QString::number(memberTooLarge ? size : total + size),
+                               QString::number(memberTooLarge ? bounds.MaxMemberBytes : bounds.MaxTotalBytes)));
       return false;
     }
     total += size;

@@ -168,8 +168,9 @@ TEST_F(ArchiveTest, SizeBoundsRefuseTheWholeArchiveAndKeepPreviousFiles) {
     platform::ArchiveLimits limits;
     const char* namedMember;
   } cases[] = {
-      {"member above the member limit", {{"N47E009.hgt", "small"}, {"bomb.hgt", mib + mib}}, {1 << 20, 8 << 20},
-       "bomb.hgt"},
+      // A name holding "%3" and "%4" is given whole, not with the sizes in it.
+      {"member above the member limit", {{"N47E009.hgt", "small"}, {"bomb %3 %4.hgt", mib + mib}}, {1 << 20, 8 << 20},
+       "bomb %3 %4.hgt"},
       {"members adding up above the total", {{"N47E009.hgt", mib}, {"b.hgt", mib}, {"c.hgt", mib}},
        {1 << 20, (2 << 20) + 10}, "c.hgt"},
   };

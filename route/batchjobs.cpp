@@ -118,7 +118,7 @@ class BatchRun {
   // The job file, with the line of the record being run (none outside one).
   QString Where() const {
     const QString file = QDir::toNativeSeparators(jobFile_);
-    return currentLine_ > 0 ? QStringLiteral("%1 line %2: ").arg(file).arg(currentLine_) : file + QStringLiteral(": ");
+    return currentLine_ > 0 ? QStringLiteral("%1 line %2: ").arg(file, QString::number(currentLine_)) : file + QStringLiteral(": ");
   }
   QDateTime Now() const { return stamp_.clock ? stamp_.clock() : QDateTime::currentDateTime(); }
   // Where the batch stands (the job file, "Job n of ...", the closing text):

@@ -240,6 +240,15 @@ TEST_F(BatchJobsTest, BlankLinesAtTheEndAreNoEarlyStop) {
   EXPECT_FALSE(BatchSummaryText(jobs, report).contains(QStringLiteral("batch ended")));
 }
 
+// A job file whose name holds "%2" is named whole in the record's message.
+TEST_F(BatchJobsTest, AJobFileNameHoldingAPlaceMarkIsNamedWhole) {
+  REQUIRE_TILE();
+  const QString jobs = InDir("jobs %1 %2.txt");
+  ASSERT_TRUE(QFile::rename(WriteJobs(Record({{10, "46.5"}, {11, "7.5"}})), jobs));
+  RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_TRUE(Messaged(QDir::toNativeSeparators(jobs) + QStringLiteral(" line 1: record abandoned")));
+}
+
 TEST_F(BatchJobsTest, ARecordWithNoTerrainSaysWhyInItsLog) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record({{10, "46.5"}, {11, "7.5"}}));

@@ -281,6 +281,20 @@ TEST_F(MainWindowTest, ProgressBarAndRecentFileMenu) {
   EXPECT_EQ(m.w.windowTitle(), QStringLiteral("../default.net - Zavrel"));
 }
 
+// The Window menu lists each window by its title, an '&' of a file name
+// included (a single one would be the menu's access-key mark and vanish).
+TEST_F(MainWindowTest, WindowMenuShowsTitlesWithAnAmpersand) {
+  OpenMainWindow m;
+  QMdiSubWindow* frame = m.w.mdiArea->addSubWindow(new QWidget);
+  frame->setWindowTitle(QStringLiteral("../R&D.jpg"));
+  frame->show();
+  Q_EMIT m.w.menu[6]->aboutToShow();
+  QStringList listed;
+  for (QAction* a : m.w.menu[6]->actions())
+    if (a->property("zvWindowList").toBool() && !a->isSeparator()) listed << a->text();
+  EXPECT_EQ(listed, QStringList{QStringLiteral("&1 ../R&&D.jpg")});
+}
+
 // In a narrow window a long Persian status text keeps its start in view.
 TEST_F(MainWindowTest, LongStatusTextsKeepToTheirPanels) {
   OpenMainWindow m;
