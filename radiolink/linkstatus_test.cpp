@@ -302,6 +302,24 @@ TEST(LinkStatusCube, OrientationAndBounds) {
   EXPECT_EQ(cube.Get(2, 4, 1), 0);
 }
 
+// The direct pass, with no extra loss in either net, from fresh link and
+// profile state on the given threads: the status cube's cells.
+std::vector<uint8_t> RunDirectPass(const network::NetworkModel& model, int threads, const LinkRunHooks& hooks = {},
+                                   double progressIntervalSeconds = LinkRunSettings{}.ProgressIntervalSeconds) {
+  ResetLinkState();
+  terrain::ResetProfileState();
+  LinkStatusCubeRecord cube;
+  EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
+  LinkRunSettings settings;
+  settings.Mode = 0;
+  settings.ModelEntry = &LRnew;
+  settings.Threads = threads;
+  settings.ProgressIntervalSeconds = progressIntervalSeconds;
+  settings.NetExtraLossPercent.assign(2, 0.0);
+  ComputeAllLinksOn(cube, model, settings, hooks);
+  return cube.cells();
+}
+
 // The direct pass on every core gives the one-thread cube and leaves the
 // same model record, profile and budget values.
 TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
@@ -319,20 +337,11 @@ TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
     double allowedAB;
   };
   auto run = [&](int threads) {
-    ResetLinkState();
-    terrain::ResetProfileState();
     // As at start-up: the clutter table not filled yet (a race between the
     // workers under the thread sanitizer when they filled it).
     terrain::ResetLandCoverTable();
-    LinkStatusCubeRecord cube;
-    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-    LinkRunSettings settings;
-    settings.Mode = 0;
-    settings.ModelEntry = &LRnew;
-    settings.Threads = threads;
-    settings.NetExtraLossPercent.assign(2, 0.0);
-    ComputeAllLinksOn(cube, model, settings, {});
-    return Outcome{cube.cells(), LinkState().ModelRecord, terrain::ProfileState(), LinkState().AllowedLossAB};
+    const std::vector<uint8_t> cube = RunDirectPass(model, threads);
+    return Outcome{cube, LinkState().ModelRecord, terrain::ProfileState(), LinkState().AllowedLossAB};
   };
   const Outcome one = run(1);
   int linked = 0, closing = 0;
@@ -368,20 +377,8 @@ TEST(LinkStatusThreads, AUnitMovedDuringThePassLeavesItsLinksAsAtTheStart) {
   constexpr int16_t kUnits = 300;
   testing::MakeVoiceNetwork(model, kUnits);
   testing::BindUnitServices(model);
-  auto run = [&](const LinkRunHooks& hooks) {
-    ResetLinkState();
-    terrain::ResetProfileState();
-    LinkStatusCubeRecord cube;
-    EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-    LinkRunSettings settings;
-    settings.Mode = 0;
-    settings.ModelEntry = &LRnew;
-    settings.Threads = 8;
-    settings.ProgressIntervalSeconds = -1;
-    settings.NetExtraLossPercent.assign(2, 0.0);
-    ComputeAllLinksOn(cube, model, settings, hooks);
-    return cube.cells();
-  };
+  // Progress reported at every chance, so the move comes early in the pass.
+  auto run = [&](const LinkRunHooks& hooks) { return RunDirectPass(model, 8, hooks, -1); };
   const std::vector<uint8_t> atStart = run({});
   // The last unit is the far end of a pair in every row.
   const network::UnitRecord kept = model.Units[kUnits];
