@@ -17,6 +17,7 @@
 #include "core/messages.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "radiolink/linkpasstest.h"
 #include "radiolink/linktestnetwork.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
@@ -302,24 +303,6 @@ TEST(LinkStatusCube, OrientationAndBounds) {
   EXPECT_EQ(cube.Get(2, 4, 1), 0);
 }
 
-// The direct pass, with no extra loss in either net, from fresh link and
-// profile state on the given threads: the status cube's cells.
-std::vector<uint8_t> RunDirectPass(const network::NetworkModel& model, int threads, const LinkRunHooks& hooks = {},
-                                   double progressIntervalSeconds = LinkRunSettings{}.ProgressIntervalSeconds) {
-  ResetLinkState();
-  terrain::ResetProfileState();
-  LinkStatusCubeRecord cube;
-  EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-  LinkRunSettings settings;
-  settings.Mode = 0;
-  settings.ModelEntry = &LRnew;
-  settings.Threads = threads;
-  settings.ProgressIntervalSeconds = progressIntervalSeconds;
-  settings.NetExtraLossPercent.assign(2, 0.0);
-  ComputeAllLinksOn(cube, model, settings, hooks);
-  return cube.cells();
-}
-
 // The direct pass on every core gives the one-thread cube and leaves the
 // same model record, profile and budget values.
 TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
@@ -340,7 +323,8 @@ TEST(LinkStatusThreads, SameCubeAndRecordFromOneTwoAndEightThreads) {
     // As at start-up: the clutter table not filled yet (a race between the
     // workers under the thread sanitizer when they filled it).
     terrain::ResetLandCoverTable();
-    const std::vector<uint8_t> cube = RunDirectPass(model, threads);
+    terrain::ResetProfileState();
+    const std::vector<uint8_t> cube = testing::RunLinkStatus(model, threads);
     return Outcome{cube, LinkState().ModelRecord, terrain::ProfileState(), LinkState().AllowedLossAB};
   };
   const Outcome one = run(1);
@@ -378,7 +362,7 @@ TEST(LinkStatusThreads, AUnitMovedDuringThePassLeavesItsLinksAsAtTheStart) {
   testing::MakeVoiceNetwork(model, kUnits);
   testing::BindUnitServices(model);
   // Progress reported at every chance, so the move comes early in the pass.
-  auto run = [&](const LinkRunHooks& hooks) { return RunDirectPass(model, 8, hooks, -1); };
+  auto run = [&](const LinkRunHooks& hooks) { return testing::RunLinkStatus(model, 8, -1, hooks); };
   const std::vector<uint8_t> atStart = run({});
   // The last unit is the far end of a pair in every row.
   const network::UnitRecord kept = model.Units[kUnits];

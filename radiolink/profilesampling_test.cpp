@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "radiolink/linkpasstest.h"
 #include "radiolink/linkstatus.h"
 #include "radiolink/linktestnetwork.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -23,21 +24,7 @@ namespace {
 
 namespace rows = terrain::profilerows;
 
-// The link status cube of the direct pass over every pair of the network.
-std::vector<uint8_t> RunLinkStatus(const network::NetworkModel& model, int threads,
-                                   double progressSeconds = 1e9, const LinkRunHooks& hooks = {}) {
-  ResetLinkState();
-  LinkStatusCubeRecord cube;
-  EXPECT_TRUE(cube.Reset(model.NetCount, model.UnitCount));
-  LinkRunSettings settings;
-  settings.Mode = 0;
-  settings.ModelEntry = &LRnew;
-  settings.Threads = threads;
-  settings.ProgressIntervalSeconds = progressSeconds;
-  settings.NetExtraLossPercent.assign(2, 0.0);
-  ComputeAllLinksOn(cube, model, settings, hooks);
-  return cube.cells();
-}
+using testing::RunLinkStatus;
 
 class ProfileSamplingOnTile : public ::testing::Test {
  protected:
