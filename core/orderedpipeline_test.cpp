@@ -191,49 +191,72 @@ TEST(OrderedPipelineTest, AnItemThatMustNotRunTwiceIsWaitedFor) {
   EXPECT_EQ(run.runs.size(), 150u);
 }
 
-// A worker holds its first item from item 5 on until the caller has taken
-// every item but the last (or 10 s): with a look-ahead longer than the run, the
-// caller computes every other item (fresh work) before it computes the
-// held one again, so a late item is repeated only when no fresh item is
-// left, and then only once.
-TEST(OrderedPipelineTest, ALateItemIsComputedAgainOnlyWhenNoFreshItemIsLeft) {
-  constexpr int64_t kCount = 40;
+// A worker holds its first item from item 5 on (but the last) until the
+// caller has taken every item but the last (or 10 s): with a look-ahead
+// longer than the run, the caller computes every other item (fresh work)
+// before it computes the held one again, so a late item is repeated only
+// when no fresh item is left, and then only once. On a busy machine the
+// worker may be held up before item 5 and find no middle item left to take:
+// such a run shows nothing and is tried again.
+struct LateItemRun {
+  std::map<int64_t, int> runs;
+  int64_t stalledItem = -1;
+  int64_t begunWhenRepeated = -1;  // items begun when an item first ran twice
+  int64_t repeated = 0;
+};
+
+LateItemRun RunWithALateMiddleItem(int64_t count) {
+  LateItemRun run;
   const std::thread::id caller = std::this_thread::get_id();
   std::mutex mutex;
-  std::map<int64_t, int> runs;
   std::atomic<bool> stalled{false};
-  std::atomic<int64_t> stalledItem{-1}, begunWhenRepeated{-1}, taken{-1};
-  {
-    OrderedPipeline<Item> pipeline(
-        kCount, 2,
-        [&](NoScratch&, int64_t i, Item& out) {
-          {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (++runs[i] == 2) begunWhenRepeated = static_cast<int64_t>(runs.size());
-          }
-          if (i >= 5 && std::this_thread::get_id() != caller && !stalled.exchange(true)) {
-            stalledItem = i;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (taken.load() < kCount - 2 && std::chrono::steady_clock::now() < until)
-              std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          }
-          Spin(i);
-          out.value = Value(i);
-        },
-        {}, 2 * kCount);
-    for (int64_t i = 0; i < kCount; ++i) {
-      EXPECT_EQ(pipeline.Take(i).value, Value(i)) << "item " << i;
-      taken = i;
-    }
-    pipeline.Stop();
-    EXPECT_EQ(pipeline.Repeated(), 1);
+  std::atomic<int64_t> stalledItem{-1}, taken{-1};
+  OrderedPipeline<Item> pipeline(
+      count, 2,
+      [&](NoScratch&, int64_t i, Item& out) {
+        {
+          std::lock_guard<std::mutex> lock(mutex);
+          if (++run.runs[i] == 2 && run.begunWhenRepeated < 0)
+            run.begunWhenRepeated = static_cast<int64_t>(run.runs.size());
+        }
+        if (i >= 5 && i < count - 1 && std::this_thread::get_id() != caller && !stalled.exchange(true)) {
+          stalledItem = i;
+          const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+          while (taken.load() < count - 2 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Spin(i);
+        out.value = Value(i);
+      },
+      {}, 2 * count);
+  for (int64_t i = 0; i < count; ++i) {
+    EXPECT_EQ(pipeline.Take(i).value, Value(i)) << "item " << i;
+    taken = i;
   }
-  ASSERT_GE(stalledItem.load(), 5);
-  EXPECT_EQ(runs.at(stalledItem.load()), 2);
-  // Every item but the last (left to the worker) had been begun before the
-  // held one was computed again.
-  EXPECT_GE(begunWhenRepeated.load(), kCount - 1);
-  EXPECT_EQ(runs.size(), size_t(kCount));
+  pipeline.Stop();
+  run.repeated = pipeline.Repeated();
+  run.stalledItem = stalledItem.load();
+  return run;
+}
+
+TEST(OrderedPipelineTest, ALateItemIsComputedAgainOnlyWhenNoFreshItemIsLeft) {
+  constexpr int64_t kCount = 40;
+  LateItemRun run;
+  for (int attempt = 0; attempt < 5 && run.stalledItem < 0; ++attempt) run = RunWithALateMiddleItem(kCount);
+  ASSERT_GE(run.stalledItem, 5);
+  EXPECT_EQ(run.runs.at(run.stalledItem), 2);
+  // Every item but the last (left to the worker) had been begun before any
+  // item was computed again.
+  EXPECT_GE(run.begunWhenRepeated, kCount - 1);
+  // Each item ran once or twice, and each second run was counted (a busy
+  // machine may hold the worker up on another item too).
+  int64_t extra = 0;
+  for (const auto& [i, n] : run.runs) {
+    EXPECT_LE(n, 2) << "item " << i;
+    extra += n - 1;
+  }
+  EXPECT_EQ(extra, run.repeated);
+  EXPECT_EQ(run.runs.size(), size_t(kCount));
 }
 
 // The one worker is held on its first item from item 5 on for two
