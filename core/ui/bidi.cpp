@@ -221,7 +221,7 @@ QString BoxDisplayText(const QString& text) {
 QString RightToLeftIsolatedLines(const QString& text) {
   return EachLine(text, [](const QString& line) {
     if (std::none_of(line.cbegin(), line.cend(), IsRightToLeftLetter)) return line;
-    return QChar(kRightToLeftIsolate) + line + QChar(kPopDirectionalIsolate);
+    return QChar(kRightToLeftIsolate) + MixedDisplayLine(line) + QChar(kPopDirectionalIsolate);
   });
 }
 
