@@ -271,6 +271,8 @@ TEST(RightToLeftIsolatedLines, LatinRunsOfAReportLineKeepTheirOrder) {
        {QStringLiteral("12-"), QStringLiteral("14-"), QStringLiteral("2026"), QStringLiteral("21:"), QStringLiteral("38")}},
       {QString::fromUtf8("145.5 MHz \u00A0به 146.0 MHz"), {QStringLiteral("146.0"), QStringLiteral("145.5")}},
       {QString::fromUtf8("فرکانس 145.5 MHz"), {QStringLiteral("145.5"), QStringLiteral("MHz")}},
+      // The Persian comma stays beside the word it ends, right of the value.
+      {QString::fromUtf8("گذردهی،S/M= 15"), {QStringLiteral("S/M"), QStringLiteral("15"), QString::fromUtf8("،")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.toStdString());
