@@ -57,13 +57,15 @@ bool IsDirectionControl(char16_t c) { return c == kLeftToRightMark || c == kRigh
 // Marks and symbols that stay outside a Latin run's isolate when they stand
 // at its edge, so that they take the line's direction: the "=" between a
 // Persian label and its value, the brackets, the comma after "18.9km" and
-// the full stop that ends a sentence. Anything else touching the run (the
-// "/" of a path, a sign, the "°" or "%" after a number) belongs to it.
+// the full stop that ends a sentence, and the Persian comma and semicolon
+// (U+060C, U+061B) that end the word before a value. Anything else touching
+// the run (the "/" of a path, a sign, the "°" or "%" after a number) belongs
+// to it.
 bool StaysBeforeRun(QChar c) {
-  return c.isSpace() || QStringView(u"([{=:,;<>").contains(c);
+  return c.isSpace() || QStringView(u"([{=:,;<>\u060C\u061B").contains(c);
 }
 bool StaysAfterRun(QChar c) {
-  return c.isSpace() || QStringView(u")]}=:,;<>.!?").contains(c);
+  return c.isSpace() || QStringView(u")]}=:,;<>.!?\u060C\u061B").contains(c);
 }
 
 // For each bracket of a piece, the index of its partner (-1 when it has none).
@@ -221,7 +223,7 @@ QString BoxDisplayText(const QString& text) {
 QString RightToLeftIsolatedLines(const QString& text) {
   return EachLine(text, [](const QString& line) {
     if (std::none_of(line.cbegin(), line.cend(), IsRightToLeftLetter)) return line;
-    return QChar(kRightToLeftIsolate) + line + QChar(kPopDirectionalIsolate);
+    return QChar(kRightToLeftIsolate) + MixedDisplayLine(line) + QChar(kPopDirectionalIsolate);
   });
 }
 

@@ -65,7 +65,10 @@ QString BoxDisplayText(const QString& text);
 // paper): each line that holds a right-to-left letter is isolated right to
 // left (U+2067 ... U+2069), so it reads right to left like the window's
 // words, and a line that starts with a number or a Latin word ("145.5 MHz
-// به 146.0 MHz") no longer swaps its runs around the word. The isolate is
+// به 146.0 MHz") no longer swaps its runs around the word. Inside it, each
+// Latin run is isolated as MixedDisplayText says, so a path keeps its
+// leading "/" ("/PLANS/DEMO.NET", not "PLANS/DEMO.NET/") and a date after a
+// Persian word its order ("12-14-2026", not "2026-14-12"). The isolate is
 // drawn as one block from the cursor, so the columns stay where they were.
 // Other lines stay as they are. Only for display and print.
 QString RightToLeftIsolatedLines(const QString& text);

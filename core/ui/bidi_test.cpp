@@ -243,17 +243,48 @@ TEST(BoxDisplayText, LatinLinesKeepTheirEndsInARightToLeftBox) {
 }
 
 // Report lines: each line holding a right-to-left letter becomes one
-// right-to-left isolate; Latin-only and empty lines, and the line ends
-// (LF or CR LF), stay as they are.
+// right-to-left isolate around its mixed display text; Latin-only and empty
+// lines, and the line ends (LF or CR LF), stay as they are.
 TEST(RightToLeftIsolatedLines, IsolatesOnlyTheLinesWithRightToLeftLetters) {
   const QChar rli(0x2067);
   const QString frequency = QString::fromUtf8("145.5 MHz  به 146.0 MHz");
   const QString latin = QStringLiteral("Net 1  12.5 kHz");
   const QString shown =
       core::RightToLeftIsolatedLines(frequency + QStringLiteral("\r\n") + latin + QStringLiteral("\n\n") + frequency);
-  EXPECT_EQ(shown, rli + frequency + kPop + QStringLiteral("\r\n") + latin + QStringLiteral("\n\n") + rli + frequency +
-                       kPop);
+  const QString line = rli + core::MixedDisplayText(frequency) + kPop;
+  EXPECT_EQ(shown, line + QStringLiteral("\r\n") + latin + QStringLiteral("\n\n") + line);
   EXPECT_EQ(core::RightToLeftIsolatedLines(QString()), QString());
+}
+
+// The report's lines on paper and in its window: the network file's path
+// keeps its leading "/" at its left ("PLANS/DEMO.NET/" before), the date
+// after the word for "on" reads month, day, year ("2026-14-12" before), a
+// frequency reads number then unit ("MHz 145.5" before), and of the two the
+// lowest stands at the right.
+TEST(RightToLeftIsolatedLines, LatinRunsOfAReportLineKeepTheirOrder) {
+  const struct {
+    QString text;
+    QStringList runs;  // left to right on the page
+  } cases[] = {
+      {QString::fromUtf8("فایل شبکه /PLANS/DEMO.NET"), {QStringLiteral("/PLANS"), QStringLiteral("/DEMO"), QStringLiteral(".NET")}},
+      {QString::fromUtf8("گزارش تولید شده در 21:12:38 \u00A0بر 12-14-2026"),
+       {QStringLiteral("12-"), QStringLiteral("14-"), QStringLiteral("2026"), QStringLiteral("21:"), QStringLiteral("38")}},
+      {QString::fromUtf8("145.5 MHz \u00A0به 146.0 MHz"), {QStringLiteral("146.0"), QStringLiteral("145.5")}},
+      {QString::fromUtf8("فرکانس 145.5 MHz"), {QStringLiteral("145.5"), QStringLiteral("MHz")}},
+      // The Persian comma stays beside the word it ends, right of the value.
+      {QString::fromUtf8("گذردهی،S/M= 15"), {QStringLiteral("S/M"), QStringLiteral("15"), QString::fromUtf8("،")}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    const QString shown = core::RightToLeftIsolatedLines(c.text);
+    const RightToLeftLine line(shown);
+    const auto at = [&](const QString& run) {
+      const qsizetype k = shown.indexOf(run);
+      EXPECT_GE(k, 0) << run.toStdString();
+      return line.Left(int(k));
+    };
+    for (qsizetype k = 1; k < c.runs.size(); ++k) EXPECT_LT(at(c.runs[k - 1]), at(c.runs[k])) << k;
+  }
 }
 
 // A right-to-left menu drawn with the style shows a mixed entry as its

@@ -14,6 +14,7 @@
 #include "core/rounding.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/ui/bidi.h"
 #include "core/ui/translate.h"
 #include "pictures/picturesettings.h"
 #include "pictures/printpage.h"
@@ -137,7 +138,9 @@ void frmPrint::Command1_Click() {
     ok = job->Begin();
     if (ok && source_)
       ok = job->PaintImage(source_->Picture1->Image(), QRectF(0, 0, page.PictureWidth, page.PictureHeight));
-    if (ok && !text.isEmpty()) ok = job->PrintText(text, page.TextTop);
+    // A file name that mixes Persian words with Latin parts ("مسیر1.bmp")
+    // is printed with each Latin run in its own order, as the windows show it.
+    if (ok && !text.isEmpty()) ok = job->PrintText(core::MixedDisplayText(text), page.TextTop);
     ok = job->End() && ok;
   }
   QApplication::processEvents();

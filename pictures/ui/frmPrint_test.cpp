@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include "core/messages.h"
 #include "core/settings.h"
@@ -139,6 +141,63 @@ TEST_F(PrintTest, AFailingPrinterIsNamedInsteadOfDone) {
   dialog.Command1_Click();
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0], QString::fromUtf8("چاپ انجام نشد: ") + QStringLiteral("Office"));
+}
+
+// The text lines under the picture: a file name that mixes Persian words
+// with Latin parts prints with each Latin run in its own order, laid out as
+// the printer lays out a line ("نقشه کوه 2.bmp" printed as "bmp.2 نقشه کوه").
+TEST_F(PrintTest, MixedFileNamesPrintWithTheirLatinPartsInOrder) {
+  const QString pdf = folder.filePath(QStringLiteral("mixed.pdf"));
+  QStringList printed;
+  platform::PrinterCollection c;
+  c.Names = [] { return QStringList{QStringLiteral("Office")}; };
+  c.Default = [] { return QStringLiteral("Office"); };
+  c.Open = [pdf, &printed](const QString&) {
+    auto job = platform::PrinterJob::ForPdfFile(pdf);
+    job->OnLine = [&printed](const QString& line) { printed << line; };
+    return job;
+  };
+  platform::SetPrinterCollectionForTests(c);
+  picture->Pic().filename = QString::fromUtf8("/maps/نقشه کوه 2.bmp");
+  picture->Pic().Source = QString::fromUtf8("/maps/مسیر1.map");
+  Picture(40, 30);
+  frmPrint dialog(nullptr, picture);
+  ASSERT_TRUE(dialog.Form_Load());
+  dialog.Check1->setChecked(true);
+  dialog.Check2->setChecked(true);
+  dialog.Command1_Click();
+  EXPECT_TRUE(prompts.empty());
+  ASSERT_EQ(printed.size(), 2);
+  const struct {
+    QString stored;
+    QStringList runs;  // left to right on the page
+  } lines[] = {
+      {QString::fromUtf8("نقشه کوه 2.bmp"), {QStringLiteral("2"), QStringLiteral(".bmp"), QString::fromUtf8("کوه")}},
+      {QString::fromUtf8("مسیر1.map"), {QStringLiteral("1"), QStringLiteral(".map"), QString::fromUtf8("مسیر")}},
+  };
+  for (int i = 0; i < 2; ++i) {
+    const QString& line = printed[i];
+    SCOPED_TRACE(line.toStdString());
+    QString bare = line;
+    bare.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{2066}-\\x{2069}]")));
+    EXPECT_EQ(bare, lines[i].stored);  // the text itself is printed unchanged
+    QTextLayout layout(line, QFont());
+    QTextOption option;
+    option.setTextDirection(Qt::LayoutDirectionAuto);  // a painter's text at a point
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(2000);
+    layout.endLayout();
+    const auto left = [&](const QString& run) {
+      const qsizetype k = line.indexOf(run);
+      EXPECT_GE(k, 0) << run.toStdString();
+      qreal x = 1e9;
+      for (const QGlyphRun& g : layout.glyphRuns(int(k), 1)) x = std::min(x, g.boundingRect().left());
+      return x;
+    };
+    for (qsizetype k = 1; k < lines[i].runs.size(); ++k)
+      EXPECT_LT(left(lines[i].runs[k - 1]), left(lines[i].runs[k])) << k;
+  }
 }
 
 TEST(FullScreenTest, ArrowsPanAModifierAloneKeepsItAndEscapeCloses) {

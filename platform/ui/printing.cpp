@@ -69,6 +69,7 @@ bool PrinterJob::PrintText(const QString& text, double top) {
   const QFontMetricsF metrics(painter_->font(), printer_.get());
   double y = top;
   for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    if (OnLine) OnLine(line);
     painter_->drawText(QPointF(0, y + metrics.ascent()), line);
     y += metrics.height();
   }

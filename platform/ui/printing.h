@@ -45,6 +45,9 @@ class PrinterJob {
   // Ends the document; false when the printer reports an error.
   bool End();
 
+  // Tests: told each line PrintText draws, as it is drawn.
+  std::function<void(const QString& line)> OnLine;
+
  private:
   PrinterJob() = default;
   QString name_;

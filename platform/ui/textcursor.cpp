@@ -39,6 +39,7 @@ void TextCursor::Text(const QString& text) {
     if (i > 0) NewLine();
     const QString& piece = lines[i];
     if (piece.isEmpty() || !painter_) continue;
+    if (BeforeDraw) BeforeDraw();
     painter_->drawText(QPointF(x_, y_ + ascent_), piece);
     x_ += QFontMetricsF(painter_->font(), painter_->device()).horizontalAdvance(piece);
   }
@@ -53,7 +54,6 @@ void TextCursor::Tab(int column) {
 void TextCursor::NewLine() {
   x_ = left_;
   y_ += line_;
-  if (OnNewLine) OnNewLine();
 }
 
 }  // namespace platform

@@ -36,8 +36,10 @@ class TextCursor {
   // The next free column of the current line, from 1.
   int NextColumn() const;
 
-  // Called after each new line (a printer starts a new page there).
-  std::function<void()> OnNewLine;
+  // Called before each piece of text is drawn (a printer starts a new page
+  // there when the line lies past the page's foot, so line ends alone never
+  // start a page).
+  std::function<void()> BeforeDraw;
 
  private:
   QPainter* painter_ = nullptr;

@@ -26,11 +26,13 @@ struct TextPrinter::Impl {
     open = true;
     painter.setPen(Qt::black);
     cursor.Begin(&painter, 0, 0);
-    cursor.OnNewLine = [this] {
+    // A line that would pass the foot of the page goes on a new page, once
+    // it has text to draw there: blank lines at the end make no blank page.
+    cursor.BeforeDraw = [this] {
       const double bottom = printer.pageLayout().paintRectPixels(printer.resolution()).height();
       if (cursor.Y() + cursor.LineHeight() > bottom) {
         printer.newPage();
-        cursor.MoveTo(cursor.Left(), 0);
+        cursor.MoveTo(cursor.X(), 0);
       }
     };
     return true;

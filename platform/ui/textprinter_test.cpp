@@ -59,6 +59,44 @@ TEST(TextPrinter, PrintsToAPdfFileWithPageBreaks) {
   EXPECT_GE(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "), 2);
 }
 
+// The number of pages of a PDF file the printer wrote.
+int PdfPages(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return -1;
+  const QByteArray pdf = f.readAll();
+  return int(pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page "));
+}
+
+// A report ends with blank lines; when its last text line stands at the foot
+// of a page, those lines once started a page of their own and a blank sheet
+// came out of the printer. Line ends alone start no page: the next text does.
+TEST(TextPrinter, LineEndsAfterTheLastTextStartNoBlankPage) {
+  QTemporaryDir dir;
+  const auto print = [&](int lines, const QString& tail) {
+    const QString path = dir.filePath(QStringLiteral("r%1-%2.pdf").arg(lines).arg(tail.size()));
+    QString error;
+    std::unique_ptr<TextPrinter> printer = TextPrinter::OpenPdf(path, &error);
+    EXPECT_TRUE(printer) << error.toStdString();
+    if (!printer) return -1;
+    printer->SetFixedFont(12);
+    for (int i = 0; i < lines; ++i) printer->Text((i ? QStringLiteral("\r\n") : QString()) + QStringLiteral("line %1").arg(i));
+    printer->Text(tail);
+    EXPECT_TRUE(printer->EndDoc(&error));
+    return PdfPages(path);
+  };
+  // Around the foot of the first page (a 12-point line on any page size
+  // fits 40 to 80 times).
+  int firstTwoPages = 0;
+  for (int lines = 40; lines <= 90; ++lines) {
+    const int pages = print(lines, QString());
+    firstTwoPages = std::max(firstTwoPages, pages);
+    EXPECT_EQ(print(lines, QStringLiteral("\r\n\r\n")), pages) << lines;
+  }
+  EXPECT_EQ(firstTwoPages, 2);  // the range did reach the second page
+  // The text after the line ends still goes on the next page.
+  EXPECT_EQ(print(90, QStringLiteral("\r\nend")), 2);
+}
+
 TEST(TextPrinter, AnUnwritablePdfIsRefused) {
   QString error;
   EXPECT_FALSE(TextPrinter::OpenPdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));
