@@ -25,7 +25,9 @@ QString PictureDescriptionPath(const QString& picturePath);
 
 // The picture type of the description file, with the corners read into lat
 // and lon. 0, the corners as they were, when there is no such file or it
-// holds fewer than four readable corners.
+// holds fewer than four readable corners. A file that begins with the UTF-8
+// byte-order mark (as the picture windows write one whose text the code page
+// cannot hold) is read past it.
 int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet& lon);
 
 // Whether two quadrilaterals overlap: a corner or the centre of either lies

@@ -9,6 +9,8 @@
 #include "core/jobs.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
+#include "pictures/companions.h"
+#include "pictures/picture.h"
 
 namespace imagery {
 namespace {
@@ -52,6 +54,40 @@ TEST(FolderMerge, ReadPictureCornersTakesFourCornersOrNone) {
   }
   CornerSet lat{}, lon{};
   EXPECT_EQ(ReadPictureCorners(dir.path() + QStringLiteral("/none.png"), lat, lon), 0);
+}
+
+// The description files the picture windows write: in the code page, or
+// UTF-8 behind the byte-order mark when the code page cannot hold the source
+// text (the program's own "custom picture" source, with its Persian yeh, is
+// one such text), so a picture calibrated in this program is one of them.
+TEST(FolderMerge, ReadPictureCornersTakesTheDescriptionFilesThePicturesWrite) {
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    int16_t type;
+    QString source;
+    bool marked;  // written as UTF-8 behind the mark
+  } const cases[] = {
+      {"a map picture, code page", 1, QStringLiteral("demo.map"), false},
+      {"a calibrated picture, marked UTF-8", 2,
+       QString::fromUtf8("\u062A\u0635\u0648\u06CC\u0631 \u0633\u0641\u0627\u0631\u0634\u06CC"), true},
+      {"a map whose name has a Persian yeh", 1, QString::fromUtf8("\u0634\u06CC\u0631\u0627\u0632.map"), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pictures::PictureRecord p;
+    p.Pictype = c.type;
+    p.lon1 = 9.1f, p.lat1 = 47.6f, p.lon2 = 9.8f, p.lat2 = 47.7f;
+    p.lon3 = 9.9f, p.lat3 = 47.2f, p.lon4 = 9.2f, p.lat4 = 47.1f;
+    p.Source = c.source;
+    const QByteArray dat = pictures::EncodeDescriptionFile(p);
+    ASSERT_EQ(dat.startsWith("\xEF\xBB\xBF"), c.marked);
+    ASSERT_TRUE(WriteFileMakingFolders(dir.path() + QStringLiteral("/p.dat"), dat));
+    CornerSet lat{}, lon{};
+    EXPECT_EQ(ReadPictureCorners(dir.path() + QStringLiteral("/p.png"), lat, lon), c.type);
+    EXPECT_EQ(lon, (CornerSet{9.1f, 9.8f, 9.9f, 9.2f}));
+    EXPECT_EQ(lat, (CornerSet{47.6f, 47.7f, 47.2f, 47.1f}));
+  }
 }
 
 CornerSet Lats(float n, float s) { return {n, n, s, s}; }

@@ -289,6 +289,11 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
   // Find the file: as given, then in the folder of the current network file,
   // then in the program folder (names matched without regard to case).
   QString found;
+  // The name the project knows the map by once it is loaded: as given when
+  // the file is found so; the file found beside the project or in the program
+  // folder otherwise (a project from another computer names its map with
+  // that computer's folder, "C:\Maps\demo.map", which names no file here).
+  QString named = path;
   if (core::FileExists(p)) {
     found = core::FindFileNoCase(p);
   } else {
@@ -300,6 +305,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
       found = core::FindFileNoCase(inProject);
     else if (core::FileExists(inProgram))
       found = core::FindFileNoCase(inProgram);
+    if (!found.isEmpty()) named = found;
   }
 
   if (!found.isEmpty()) {
@@ -335,7 +341,7 @@ bool LoadMapFile(const QString& path, core::JobSink& sink) {
   // A failed load leaves the model as it was, so it still differs from its
   // file exactly as much as before.
   if (result) s.MapModified = 0;
-  if (result) core::RunGuarded([&] { TerrainPorts().MapFileNamed(path); });
+  if (result) core::RunGuarded([&] { TerrainPorts().MapFileNamed(named); });
   return result;
 }
 

@@ -71,8 +71,9 @@ struct Ports {
   // The coordinate entry window (geodesy), modal over owner, opened on the
   // given position; true and the new position on OK.
   core::Port<bool(QWidget* owner, float* longitude, float* latitude)> EnterPosition{"terrain.EnterPosition"};
-  // A map file was loaded from or saved to this path (as given): the project
-  // names it as its map.
+  // A map file was loaded from or saved to this path (as given, or the file
+  // a load found elsewhere when the name given names none): the project names
+  // it as its map.
   core::Port<void(const QString& path)> MapFileNamed{"terrain.MapFileNamed"};
 
   // ---- the propagation model's callers (radiolink)

@@ -1,0 +1,61 @@
+// A project moved from another computer: its files name the map and the
+// pictures with that computer's folders, and the program finds them beside
+// the project.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "apps/zvwirn/programtest.h"
+#include "core/paths.h"
+#include "network/networkfile.h"
+#include "network/networkstate.h"
+#include "network/project.h"
+#include "network/savefiles.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/mainwindowtest.h"
+
+namespace {
+
+using testsupport::MainWindowTest;
+using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::OpenMainWindow;
+
+// The project file names its map as the other computer held it, with a
+// drive letter, backslashes and capitals; the map lies beside the project.
+// The map found there is the project's map from then on, as its load named
+// it: saving the project does not tick the unchanged map under a name that no
+// file has (its Yes asked for a map file name at every save, and a cancel
+// there left the network unsaved).
+TEST_F(MainWindowTest, AProjectFromAnotherComputerNamesTheMapItFound) {
+  QTemporaryDir folder;
+  const QString net = CopyDemoProject(folder.path());
+  network::NetworkFileContents c;
+  QString error;
+  ASSERT_EQ(network::ReadNetworkFile(net, &c, &error), network::NetworkReadStatus::kOk) << error.toStdString();
+  c.MapFileName = QStringLiteral("C:\\Maps\\DEMO.MAP");
+  c.Pictures = {QStringLiteral("c:\\maps\\demo.jpg")};
+  {
+    QFile f(net);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(network::EncodeNetworkFile(c));
+  }
+
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  const QString map = QDir(folder.path()).filePath(QStringLiteral("demo.map"));
+  const terrain::TerrainStateRecord& t = terrain::TerrainState();
+  EXPECT_EQ(t.MapFilePath.toStdString(), map.toStdString());  // loaded from beside the project
+  EXPECT_EQ(t.MapModified, 0);
+  const network::NetworkStateRecord& s = network::NetworkState();
+  EXPECT_EQ(s.MapFileName.toStdString(), map.toStdString());
+  EXPECT_EQ(s.NetworkChanged, 0);
+  const std::vector<network::SaveFileRow> rows =
+      network::MakeSaveFileRows(s.ProjectFileName, s.MapFileName, t.MapModified != 0, {});
+  ASSERT_GE(rows.size(), 2u);
+  EXPECT_FALSE(rows[1].ticked) << rows[1].path.toStdString();
+}
+
+}  // namespace
