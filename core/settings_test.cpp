@@ -283,4 +283,17 @@ TEST_F(SettingsStoreTest, LanguageIndexLivesInTheRegistryWhateverTheForm) {
   EXPECT_EQ(core::ReadLanguageIndex(), 4);
 }
 
+// A test that keeps settings in the registry form without a registry folder
+// of its own writes them under the temporary folder, in a folder of its test
+// program: never into the user's own settings, which the programs read (the
+// suite replaced the APRS host and the last project there), and never into a
+// file that test programs running at the same time write.
+TEST(TestSettingsStore, TheRegistryOfATestProgramIsNotTheUsers) {
+  const QString registry =
+      QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zavrel"), QStringLiteral("Zavrel"))
+          .fileName();
+  EXPECT_TRUE(registry.startsWith(QDir::tempPath() + QLatin1Char('/'))) << registry.toStdString();
+  EXPECT_FALSE(registry.startsWith(QDir::homePath() + QStringLiteral("/.config/"))) << registry.toStdString();
+}
+
 }  // namespace

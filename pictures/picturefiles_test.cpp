@@ -120,6 +120,17 @@ class PictureFilesTest : public ::testing::Test {
     });
   }
   void TearDown() override {
+    // geotifcp (where it is installed) writes the GeoTIFF copy of a saved
+    // TIFF picture after the save has returned: the copies are awaited, so
+    // that the tool does not create one in this folder while it is removed
+    // and leave the folder behind in the temporary folder.
+    if (!FindGeoTiffTool(core::ProgramFolder()).isEmpty()) {
+      for (const QString& tag : QDir(dir.path()).entryList({QStringLiteral("*.tag")}, QDir::Files)) {
+        QElapsedTimer t;
+        t.start();
+        while (!Exists(tag.chopped(4) + QStringLiteral("_geo.tif")) && t.elapsed() < 10000) QThread::msleep(20);
+      }
+    }
     core::SetMessageSink(previous);
     core::SetProgramFolderForTests(QString());
   }

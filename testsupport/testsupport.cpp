@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -31,6 +32,13 @@ void SetTestEnvironment() {
   // The program's own data folders (under the user's data location) are made
   // on first use: in tests under the temporary folder, never in the home folder.
   qputenv("XDG_DATA_HOME", QFile::encodeName(QDir::tempPath() + QStringLiteral("/zvtest-data")));
+  // Settings kept in the registry form by a test that names no registry
+  // folder of its own (and by the programs a test starts) go to a folder of
+  // this test program, removed when it ends: never into the user's own
+  // settings, which the programs read, and never into a file that test
+  // programs running at the same time write (their values crossed).
+  static QTemporaryDir config(QDir::tempPath() + QStringLiteral("/zvtest-config-XXXXXX"));
+  if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
 }
 
 QString ProgramDir() {
