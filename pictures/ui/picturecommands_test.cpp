@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
@@ -160,6 +162,76 @@ TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePicture
   platform::SetClipboardPicture(huge, QString());
   mnuEditPaste_Click(target);
   EXPECT_EQ(target->Picture1->ScaleWidth(), 30);
+  EXPECT_EQ(messages.size(), 1u);
+}
+
+// The check sum of a PNG chunk (CRC-32, reflected, polynomial 0xEDB88320).
+quint32 Crc32(const QByteArray& bytes) {
+  quint32 c = ~0u;
+  for (char b : bytes) {
+    c ^= quint8(b);
+    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+  }
+  return ~c;
+}
+
+// Clipboard data as another program offers a picture: encoded bytes, which
+// Qt's own clipboards decode with QImage::fromData when the picture is asked for.
+class EncodedPictureData : public QMimeData {
+ public:
+  explicit EncodedPictureData(QByteArray bytes) : bytes_(std::move(bytes)) {}
+  QStringList formats() const override {
+    return {QStringLiteral("application/x-qt-image"), QStringLiteral("image/png")};
+  }
+  bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+ protected:
+  QVariant retrieveData(const QString& type, QMetaType) const override {
+    if (type == QLatin1String("application/x-qt-image")) return QImage::fromData(bytes_);
+    if (type == QLatin1String("image/png")) return bytes_;
+    return {};
+  }
+
+ private:
+  QByteArray bytes_;
+};
+
+// A picture from another program pastes up to the largest picture the
+// program holds (12000 pixels a side); the image reader's own allocation
+// limit (128 MB, some 5800 x 5800 pixels) refused a 6000 x 6000 picture as
+// "too large". One far beyond is still refused before it is decoded.
+TEST_F(PictureCommands, PictureOfAnotherProgramPastesUpToTheProgramsLargestPicture) {
+  QByteArray png;
+  {
+    QImage scan(6000, 6000, QImage::Format_RGB888);
+    scan.fill(QColor(0, 128, 0));
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(scan.save(&buffer, "PNG"));
+  }
+  QApplication::clipboard()->setMimeData(new EncodedPictureData(png));
+  const size_t before = PictureWindows().size();
+  mnuEditPasteNew_Click();
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(PictureWindows().size(), before + 1);
+  frmPic* pasted = PictureWindows().back();
+  EXPECT_EQ(pasted->Picture1->ScaleWidth(), 6000);
+  EXPECT_EQ(pasted->Picture1->ScaleHeight(), 6000);
+  EXPECT_EQ(QColor(pasted->Picture1->Image().pixel(5999, 5999)), QColor(0, 128, 0));
+  delete pasted;
+
+  // The same PNG said to be 20000 x 20000 pixels (1.6 GB decoded): refused
+  // from its header, before any pixel is read.
+  QByteArray huge = png;
+  const char side[4] = {0, 0, char(0x4E), char(0x20)};  // 20000, big-endian
+  huge.replace(16, 4, side, 4);
+  huge.replace(20, 4, side, 4);
+  const quint32 crc = Crc32(huge.mid(12, 17));  // the header chunk's type and data
+  const char crcBytes[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+  huge.replace(29, 4, crcBytes, 4);
+  QApplication::clipboard()->setMimeData(new EncodedPictureData(huge));
+  mnuEditPasteNew_Click();
+  EXPECT_EQ(PictureWindows().size(), before);
   EXPECT_EQ(messages.size(), 1u);
 }
 

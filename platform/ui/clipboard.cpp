@@ -2,7 +2,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMimeData>
+
+#include "core/pixelarray.h"
 
 namespace platform {
 namespace {
@@ -31,7 +34,22 @@ bool ClipboardHasPicture() {
 QImage ClipboardPicture() {
   const QClipboard* c = Board();
   const QMimeData* d = c ? c->mimeData() : nullptr;
-  return d && d->hasImage() ? qvariant_cast<QImage>(d->imageData()) : QImage();
+  if (!d || !d->hasImage()) return QImage();
+  // Another program's picture arrives encoded and is decoded here by the
+  // image reader, which refuses any picture above its allocation limit
+  // (128 MB by default: some 5800 x 5800 pixels). For this read the limit is
+  // the largest picture the program holds, 12000 x 12000 at 32 bits; a
+  // larger one is still refused from its header, before it is decoded.
+  constexpr qint64 kLargestBytes = qint64(core::PixelArray::kMaxSide) * core::PixelArray::kMaxSide * 4;
+  constexpr int kLargestMegabytes = int((kLargestBytes + (1 << 20) - 1) >> 20);
+  struct LimitForThisRead {
+    const int old = QImageReader::allocationLimit();
+    LimitForThisRead() {
+      if (old > 0 && old < kLargestMegabytes) QImageReader::setAllocationLimit(kLargestMegabytes);
+    }
+    ~LimitForThisRead() { QImageReader::setAllocationLimit(old); }
+  } limit;
+  return qvariant_cast<QImage>(d->imageData());
 }
 
 bool ClipboardHasText() {

@@ -11,6 +11,8 @@ void ClearClipboard();
 // The picture (may be null: the text alone) and the text, at once.
 void SetClipboardPicture(const QImage& picture, const QString& text);
 bool ClipboardHasPicture();
+// The picture, decoded up to the largest picture the program holds (12000 x
+// 12000 pixels at 32 bits); null when there is none or it needs more.
 QImage ClipboardPicture();
 bool ClipboardHasText();
 QString ClipboardText();
