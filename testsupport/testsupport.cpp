@@ -39,6 +39,12 @@ void SetTestEnvironment() {
   // programs running at the same time write (their values crossed).
   static QTemporaryDir config(QDir::tempPath() + QStringLiteral("/zvtest-config-XXXXXX"));
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+  // The runtime folder holds the updater's lock, which one machine shares:
+  // each test program has its own (owner-only, as the runtime folder must
+  // be), so update tests running at the same time do not take each other's
+  // lock and leave an interrupted install unrepaired.
+  static QTemporaryDir runtime(QDir::tempPath() + QStringLiteral("/zvtest-runtime-XXXXXX"));
+  if (runtime.isValid()) qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 }
 
 QString ProgramDir() {

@@ -10,8 +10,9 @@ namespace testsupport {
 // Puts the program folder, the source folder and the real-data folder of this
 // build into the environment (ZV_PROGRAM_DIR, ZV_SOURCE_DIR, ZV_SHARED_DIR)
 // unless they are set already, and puts the user's data and settings places
-// (XDG_DATA_HOME, XDG_CONFIG_HOME) under the temporary folder, so that no test
-// writes into the user's own; the test mains call it first.
+// (XDG_DATA_HOME, XDG_CONFIG_HOME) and the runtime folder (XDG_RUNTIME_DIR)
+// under the temporary folder, so that no test writes into the user's own and
+// no two test programs share a lock; the test mains call it first.
 void SetTestEnvironment();
 
 // The program folder of this build (executables and the maker's library).
