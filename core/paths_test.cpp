@@ -161,17 +161,19 @@ TEST(FolderListingScope, SameAnswersWithEachFolderListedOnce) {
     return found;
   };
   const QStringList without = answers();
-  EXPECT_TRUE(without.contains(root + "E009/N47/"));  // asked as e009\\n47\\
+  EXPECT_TRUE(without.contains(root + "E009/N47/"));  // asked with backslashes and in small letters
   core::FolderListingScope scope;
   EXPECT_EQ(answers(), without);
   // The object folder and the longitude folders that exist (two of which
   // are E010 and e010), each once: not one for each of 6,480 tile folders.
-  EXPECT_LE(core::FolderListingScope::ListingsMade(), 6);
+  const int made = core::FolderListingScope::ListingsMade();
+  EXPECT_GT(made, 0);
+  EXPECT_LE(made, 6);
   {
     core::FolderListingScope inner;  // uses the outer memory
     EXPECT_EQ(answers(), without);
   }
-  EXPECT_LE(core::FolderListingScope::ListingsMade(), 6);
+  EXPECT_EQ(core::FolderListingScope::ListingsMade(), made);
 }
 
 // A pipe given as a file once held a program in open() before its window
