@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/benchsupport.h"
+#include "core/folderlisting.h"
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -85,6 +86,44 @@ void BM_DrawVectorObjectsTileTree(benchmark::State& state) {
   core::SetProgramFolderForTests(QString());
 }
 BENCHMARK(BM_DrawVectorObjectsTileTree)->Unit(benchmark::kMillisecond);
+
+// The object patterns of a map picture of the whole earth, as the map
+// drawing runs them (20 F/L patterns and the label files in one listing
+// scope): 65,160 tile folders looked for in each, four of which exist with
+// small files.
+void BM_DrawObjectsWholeEarth(benchmark::State& state) {
+  App();
+  QTemporaryDir root;
+  int seed = 0;
+  for (int lon : {9, 10})
+    for (int lat : {47, 48})
+      for (const char* name : {"F0-wood.plt", "L1-river.plt"}) {
+        const QString path = root.path() + QStringLiteral("/object/E%1/N%2/").arg(lon, 3, 10, QLatin1Char('0')).arg(lat) +
+                             QLatin1String(name);
+        Write(path, TrackHead(1, 0x00A0FF + seed * 999, 200) + TrackPoints(lon, lat, 200, seed));
+        ++seed;
+      }
+  core::SetProgramFolderForTests(root.path());
+  core::ProgramSettings().ObjectDrive = root.path();
+  std::unique_ptr<pictures::frmPic> owned(pictures::CreatePictureWindow());
+  pictures::frmPic& picture = *owned;
+  picture.Picture1->SetDrawingSize(720, 360);
+  picture.Pic().Pictype = 1;
+  picture.Pic().lon1 = picture.Pic().lon4 = -180.0f, picture.Pic().lon2 = picture.Pic().lon3 = 180.0f;
+  picture.Pic().lat1 = picture.Pic().lat2 = 90.0f, picture.Pic().lat3 = picture.Pic().lat4 = -90.0f;
+  core::QuietJobSink sink;
+  for (auto _ : state) {
+    core::FolderListingScope listings;
+    for (int d = 0; d <= 9; ++d) {
+      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("F%1*.plt").arg(d), -1, 0, sink);
+      overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("L%1*.plt").arg(d), 0, 0, sink);
+    }
+    overlays::DrawVectorObjects(&picture.Overlays(), QStringLiteral("*.dat"), 0, 0, sink);
+    benchmark::DoNotOptimize(picture.Picture1->Image().constBits());
+  }
+  core::SetProgramFolderForTests(QString());
+}
+BENCHMARK(BM_DrawObjectsWholeEarth)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_DrawLabels5000(benchmark::State& state) {
   App();

@@ -4,10 +4,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
 
+#include "core/folderlisting.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
 
@@ -15,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -68,6 +71,65 @@ QRegularExpression PatternExpression(const QString& pattern) {
   re += QLatin1Char('$');
   return QRegularExpression(re, QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
+
+// The memory of the outermost folder listing scope alive on this thread.
+thread_local FolderListingScope::Memory* activeListings = nullptr;
+
+}  // namespace
+
+struct FolderListingScope::Memory {
+  QHash<QString, QStringList> listings;  // folder -> its entries, as listed
+  QHash<QString, QString> found;         // path -> what FindFileNoCase answered
+  QHash<QString, int> kinds;             // path -> PathKind
+  int listingsMade = 0;
+  uint64_t id = 0;
+};
+
+FolderListingScope::FolderListingScope() {
+  if (activeListings) return;
+  static std::atomic<uint64_t> lastId{0};
+  own_ = std::make_unique<Memory>();
+  own_->id = ++lastId;
+  activeListings = own_.get();
+}
+
+FolderListingScope::~FolderListingScope() {
+  if (own_) activeListings = nullptr;
+}
+
+int FolderListingScope::ListingsMade() { return activeListings ? activeListings->listingsMade : 0; }
+uint64_t FolderListingScope::ActiveId() { return activeListings ? activeListings->id : 0; }
+
+namespace {
+
+// 0: nothing there; 1: a file (or anything but a folder); 2: a folder.
+// Symbolic links are followed, as QFileInfo::exists and isDir follow them.
+int PathKind(const QString& path) {
+  if (activeListings) {
+    const auto at = activeListings->kinds.constFind(path);
+    if (at != activeListings->kinds.constEnd()) return *at;
+  }
+  const QFileInfo info(path);
+  const int kind = !info.exists() ? 0 : info.isDir() ? 2 : 1;
+  if (activeListings) activeListings->kinds.insert(path, kind);
+  return kind;
+}
+
+// Every entry of the folder, in the order QDir lists them.
+QStringList FolderEntries(const QDir& dir) {
+  if (activeListings) {
+    const auto at = activeListings->listings.constFind(dir.path());
+    if (at != activeListings->listings.constEnd()) return *at;
+  }
+  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  if (activeListings) {
+    activeListings->listings.insert(dir.path(), entries);
+    ++activeListings->listingsMade;
+  }
+  return entries;
+}
+
+QString FindFileNoCaseUnremembered(const QString& p);
 
 // The folder of a path found without regard to case (the path itself when
 // nothing better is found).
@@ -133,25 +195,37 @@ void MakeUserDataFolder(const QString& folder) {
 QString ShortenedPath(const QString& path) { return QStringLiteral("../") + GetFileNamePart(path); }
 
 QString FindFileNoCase(const QString& path) {
-  QString p = Normalise(path);
-  if (p.isEmpty() || QFileInfo::exists(p)) return p;
+  const QString p = Normalise(path);
+  if (p.isEmpty()) return p;
+  if (activeListings) {
+    const auto at = activeListings->found.constFind(p);
+    if (at != activeListings->found.constEnd()) return *at;
+  }
+  const QString found = FindFileNoCaseUnremembered(p);
+  if (activeListings) activeListings->found.insert(p, found);
+  return found;
+}
+
+namespace {
+QString FindFileNoCaseUnremembered(const QString& p) {
+  if (PathKind(p) != 0) return p;
   // A folder written with a trailing separator keeps it.
   if (p.size() > 1 && p.endsWith(QLatin1Char('/'))) {
     QString folder = p;
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/'))) folder.chop(1);
     const QString found = FindFileNoCase(folder);
-    return QFileInfo(found).isDir() ? found + QLatin1Char('/') : p;
+    return PathKind(found) == 2 ? found + QLatin1Char('/') : p;
   }
   const QFileInfo info(p);
   QDir dir = info.dir();
-  if (!dir.exists()) {
+  if (PathKind(dir.path()) != 2) {
     // Resolve the folder itself without regard to case, one level up.
     const QString parent = FindFileNoCase(info.path());
-    if (!QFileInfo(parent).isDir()) return p;
+    if (PathKind(parent) != 2) return p;
     dir = QDir(parent);
   }
   const QString name = info.fileName();
-  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  const QStringList entries = FolderEntries(dir);
   for (const QString& e : entries)
     if (e.compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
   // A name read from a project, a set or another code page file holds the
@@ -162,6 +236,7 @@ QString FindFileNoCase(const QString& path) {
       if (!IsAscii(e) && AsCodePageHoldsIt(e).compare(name, Qt::CaseInsensitive) == 0) return dir.filePath(e);
   return p;
 }
+}  // namespace
 
 namespace {
 // The name is first opened as a descriptor with probeFlags, which hold
@@ -220,7 +295,7 @@ int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringLi
   QString prefix = folder;
   if (!prefix.endsWith(QLatin1Char('\\')) && !prefix.endsWith(QLatin1Char('/'))) prefix += QLatin1Char('/');
   const QDir dir(FolderNoCase(Normalise(prefix)));
-  if (!dir.exists()) return 0;
+  if (PathKind(dir.path()) != 2) return 0;
   const QRegularExpression re = PatternExpression(pattern);
   QStringList found;
   for (const QString& e : dir.entryList(QDir::Files | QDir::NoDotAndDotDot))

@@ -12,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
@@ -127,6 +128,52 @@ TEST(FindFileNoCase, FindsANameAsACodePageFileHoldsIt) {
     const QString given = dir.path() + QLatin1Char('/') + QString::fromUtf8(name);
     EXPECT_EQ(core::FindFileNoCase(given), given) << name;
   }
+}
+
+// Within a listing scope the lookups answer as without one (the exact name
+// first, then a name differing in case, a folder differing in case, a trailing
+// separator, a code page name, nothing), and the tile folders of a whole-earth
+// picture list their parent folders once instead of once a folder.
+TEST(FolderListingScope, SameAnswersWithEachFolderListedOnce) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + QStringLiteral("/object/");
+  for (const char* folder : {"E009/N47", "e010/n47", "E010/N48", "W001/S01"}) ASSERT_TRUE(QDir().mkpath(root + folder));
+  Touch(root + "E009/N47/F0-wood.plt");
+  Touch(root + "e010/n47/L1-River.PLT");
+  Touch(root + QString::fromUtf8("شیراز.dat"));
+  QStringList asked = {root + "E009/N47/F0-wood.plt", root + "E010/N47/l1-river.plt", root + "e010/N48/",
+                       root + "E010/N47/", root + "E011/N47/", root + "e009\\n47\\", root + "none.plt",
+                       core::CodePageToWide(core::WideToCodePage(root + QString::fromUtf8("شیراز.dat")))};
+  for (int lon = -180; lon < 180; ++lon)
+    for (int lat = -90; lat < 90; lat += 10)
+      asked << root + QStringLiteral("%1%2/%3%4/")
+                          .arg(lon >= 0 ? QLatin1Char('E') : QLatin1Char('W'))
+                          .arg(std::abs(lon), 3, 10, QLatin1Char('0'))
+                          .arg(lat >= 0 ? QLatin1Char('N') : QLatin1Char('S'))
+                          .arg(std::abs(lat), 2, 10, QLatin1Char('0'));
+  auto answers = [&] {
+    QStringList found;
+    for (const QString& path : asked) {
+      QStringList names;
+      found << core::FindFileNoCase(path) << QString::number(core::ListFilesSorted(path, "*.plt", names, true))
+            << names.join('|');
+    }
+    return found;
+  };
+  const QStringList without = answers();
+  EXPECT_TRUE(without.contains(root + "E009/N47/"));  // asked with backslashes and in small letters
+  core::FolderListingScope scope;
+  EXPECT_EQ(answers(), without);
+  // The object folder and the longitude folders that exist (two of which
+  // are E010 and e010), each once: not one for each of 6,480 tile folders.
+  const int made = core::FolderListingScope::ListingsMade();
+  EXPECT_GT(made, 0);
+  EXPECT_LE(made, 6);
+  {
+    core::FolderListingScope inner;  // uses the outer memory
+    EXPECT_EQ(answers(), without);
+  }
+  EXPECT_EQ(core::FolderListingScope::ListingsMade(), made);
 }
 
 // A pipe given as a file once held a program in open() before its window

@@ -19,12 +19,21 @@ const char kDeleteFirst[] = "06270628062A062F06270020062206460020063106270020062
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-// The file's lines without their line ends, decoded; none when it is missing.
-QStringList FileLines(const QString& path) {
+// The file's lines without their line ends, decoded; none when it is
+// missing. False (with none) when it is there but cannot be read or is
+// larger than the bound, with *why naming it.
+bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) {
+  lines.clear();
+  if (!QFile::exists(path)) return true;
   QFile f(path);
-  if (!core::OpenRegularFile(f)) return {};
-  QByteArray bytes = f.readAll();
-  QStringList lines;
+  if (!core::OpenRegularFile(f, path, why)) return false;
+  const QByteArray bytes = f.read(kMaxRadioSystemLibraryBytes + 1);
+  if (bytes.size() > kMaxRadioSystemLibraryBytes) {
+    if (why)
+      *why = QStringLiteral("%1: larger than %2 bytes, not read as a radio-system library")
+                 .arg(path, QString::number(kMaxRadioSystemLibraryBytes));
+    return false;
+  }
   qsizetype start = 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);
@@ -34,7 +43,16 @@ QStringList FileLines(const QString& path) {
     lines << core::CodePageToWide(line);
     start = end + 1;
   }
-  return lines;
+  return true;
+}
+
+// A library that is there but was not read is never rewritten: what was
+// not read would be lost. Its reason is the message.
+LibraryEdit Unread(const QString& why) {
+  LibraryEdit edit;
+  edit.Message = why;
+  edit.Style = core::vbExclamation;
+  return edit;
 }
 
 // The text before the first TAB and the text between it and a second one.
@@ -129,7 +147,9 @@ QString LibraryListPrompt(const QString& prompt, const QString& fileName, const 
 
 std::vector<RadioSystemEntry> ReadRadioSystemLibrary(const QString& path) {
   std::vector<RadioSystemEntry> entries;
-  for (const QStringList& g : Groups(FileLines(path))) entries.push_back(EntryOf(g));
+  QStringList lines;
+  FileLines(path, lines);
+  for (const QStringList& g : Groups(lines)) entries.push_back(EntryOf(g));
   return entries;
 }
 
@@ -148,7 +168,10 @@ std::vector<RadioSystemEntry> FindRadioSystems(const QString& path, const QStrin
 }
 
 LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
-  std::vector<QStringList> groups = Groups(FileLines(path));
+  QStringList lines;
+  QString why;
+  if (!FileLines(path, lines, &why)) return Unread(why);
+  std::vector<QStringList> groups = Groups(lines);
   const QString name = e.Name.trimmed();
   // The library holds its names through the code page (the Persian yeh as the Arabic one).
   const QString filed = core::ThroughCodePage(name);
@@ -169,7 +192,10 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
 
 LibraryEdit RemoveRadioSystems(const QString& path, const QString& name) {
   if (!QFile::exists(path)) return {};
-  std::vector<QStringList> groups = Groups(FileLines(path));
+  QStringList lines;
+  QString why;
+  if (!FileLines(path, lines, &why)) return Unread(why);
+  std::vector<QStringList> groups = Groups(lines);
   const QString wanted = core::ThroughCodePage(name.trimmed());
   const auto end = std::remove_if(groups.begin(), groups.end(),
                                   [&](const QStringList& g) { return g[0].compare(wanted, Qt::CaseInsensitive) == 0; });

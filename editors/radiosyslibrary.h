@@ -13,6 +13,11 @@
 
 namespace editors {
 
+// A library file larger than this is not read: it lists no records, and
+// adding or removing refuses to rewrite it. A record is six short lines, so
+// the bound holds some hundred thousand systems.
+constexpr int64_t kMaxRadioSystemLibraryBytes = 16LL * 1024 * 1024;
+
 // 0..99; anything else is clamped into it.
 int16_t ClampLibraryNumber(int32_t number);
 // "Radiosys.dat" for 0, "Radiosys07.dat" for 7 (n clamped first).
@@ -53,7 +58,8 @@ struct LibraryEdit {
 // Appends the record unless a record of that name (any case) is there: that
 // gives the "already exists" message and leaves the file alone. The file is
 // rewritten whole through a temporary file beside it and a rename; a library
-// that cannot be written is named in the message and stays as it was.
+// that cannot be written, or is there but cannot be read (or is larger than
+// the bound), is named in the message and stays as it was.
 LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& entry);
 // Removes every record of that name (any case); the file is left alone when
 // there is none.

@@ -140,6 +140,26 @@ TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
   EXPECT_FALSE(QDir(folder).exists());
 }
 
+// A library past the size bound is not read: it lists nothing, and adding or
+// removing a system names the file and leaves it whole (a rewrite from what
+// was not read would have dropped every record in it).
+TEST_F(RadioSystemLibrary, ALibraryTooLargeIsNotReadAndNotRewritten) {
+  Write("A\r\n1\r\n0.5\r\n2\r\n6\tomni.ant\r\n15\t0\r\n");
+  ASSERT_TRUE(QFile::resize(path, kMaxRadioSystemLibraryBytes + 1));
+  const QByteArray before = Bytes();
+  EXPECT_TRUE(RadioSystemLibraryNames(path).isEmpty());
+  EXPECT_TRUE(FindRadioSystems(path, QStringLiteral("A")).empty());
+  for (const LibraryEdit& edit : {AddRadioSystem(path, Entry("B", "1")), RemoveRadioSystems(path, QStringLiteral("A"))}) {
+    EXPECT_FALSE(edit.Changed);
+    EXPECT_TRUE(edit.Message.contains(path)) << edit.Message.toStdString();
+    EXPECT_NE(edit.Style, 0);
+  }
+  EXPECT_TRUE(Bytes() == before);
+  // At the bound it is read as before.
+  ASSERT_TRUE(QFile::resize(path, kMaxRadioSystemLibraryBytes));
+  EXPECT_EQ(RadioSystemLibraryNames(path).value(0), QStringLiteral("A"));
+}
+
 TEST(RadioSystemLibraryPath, FoundWithoutRegardToCaseInTheProgramFolder) {
   QTemporaryDir dir;
   core::SetProgramFolderForTests(dir.path());

@@ -172,8 +172,7 @@ double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, 
   return gain;
 }
 
-double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
-  const NetworkStateRecord& m = NetworkState();
+double GetUnitAntennaGain(const NetworkModel& m, int net, int unit, float azimuth, float elevation) {
   const int s = m.UnitSystemIndex.Get(net, unit);
   const QString name = m.IsSystem(s) ? m.SystemAntennaType[s].trimmed() : QString();
   const int code = m.AntennaAzimuthCode.Get(net, unit);
@@ -193,19 +192,26 @@ double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
                             LoadAntennaPattern(name));
 }
 
+double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
+  return GetUnitAntennaGain(NetworkState(), net, unit, azimuth, elevation);
+}
+
 void LoadSystemAntennaPatterns() {
   const NetworkStateRecord& s = NetworkState();
   for (int k = 1; k <= s.SystemCount; ++k) LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
 }
 
-double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation) {
-  const NetworkStateRecord& s = NetworkState();
-  const int16_t system = s.UnitSystemIndex.Get(net, unit);
-  const QString name = s.IsSystem(system) ? s.SystemAntennaType[system].trimmed().toLower() : QString();
+double GetUnitAntennaGainShared(const NetworkModel& m, int16_t net, int16_t unit, float azimuth, float elevation) {
+  const int16_t system = m.UnitSystemIndex.Get(net, unit);
+  const QString name = m.IsSystem(system) ? m.SystemAntennaType[system].trimmed().toLower() : QString();
   if (name.isEmpty() || name == QLatin1String("omni.ant")) return 0.0;
   static std::mutex cache;
   std::lock_guard<std::mutex> lock(cache);
-  return GetUnitAntennaGain(net, unit, azimuth, elevation);
+  return GetUnitAntennaGain(m, net, unit, azimuth, elevation);
+}
+
+double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation) {
+  return GetUnitAntennaGainShared(NetworkState(), net, unit, azimuth, elevation);
 }
 
 QStringList AntennaFileList() {

@@ -12,6 +12,8 @@
 
 namespace network {
 
+struct NetworkModel;
+
 constexpr int kPatternSlots = 15;
 constexpr int kPatternLines = 720;
 
@@ -72,7 +74,10 @@ struct AntennaRotation {
 double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& rotation, float azimuth, float elevation,
                             float antennaAzimuth, float antennaTilt);
 
-// Gain of the antenna of a unit in a net toward a direction.
+// Gain of the antenna of a unit in a net toward a direction: over the given
+// network (an antenna aimed at a unit points where that network holds the
+// unit), or over the program's network.
+double GetUnitAntennaGain(const NetworkModel& m, int net, int unit, float azimuth, float elevation);
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 
 // For link computations spread over worker threads, whose pattern and
@@ -81,6 +86,7 @@ double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 // caches only remember, so the gains are the same in any order); an
 // omnidirectional antenna gains 0 dB without touching the caches.
 void LoadSystemAntennaPatterns();
+double GetUnitAntennaGainShared(const NetworkModel& m, int16_t net, int16_t unit, float azimuth, float elevation);
 double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation);
 
 // "omni.ant" followed by the pattern files of the antenna folder, sorted

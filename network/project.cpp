@@ -284,6 +284,15 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   Busy(false);
 }
 
+void RebaseHeldNames(const QString& fromFolder, const QString& toFolder) {
+  NetworkStateRecord& s = NetworkState();
+  s.MapFileName = RebasedName(s.MapFileName, fromFolder, toFolder);
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.MapFilePath = RebasedName(t.MapFilePath, fromFolder, toFolder);
+  for (pictures::Picture* p : pictures::Pictures().All())
+    if (!pictures::IsWorldMap(*p)) p->filename = RebasedName(p->filename, fromFolder, toFolder);
+}
+
 bool SaveNetworkFile(const QString& path) {
   NetworkStateRecord& s = NetworkState();
   const QString ending = path.right(4).toLower();

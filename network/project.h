@@ -29,6 +29,12 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject = false);
 // ending is neither or the write failed (said in a message).
 bool SaveNetworkFile(const QString& path);
 
+// The map and picture names held relative to fromFolder (the current folder
+// before a save dialog made the chosen file's folder current) re-expressed
+// relative to toFolder, so that they name the same files from there; names
+// that are absolute or name no existing file from fromFolder stay as they are.
+void RebaseHeldNames(const QString& fromFolder, const QString& toFolder);
+
 // The provisional map area around the placed units (centre and size in km)
 // for a screen of the given pixels; false when no unit is placed.
 bool ProvisionalMapArea(float* centreLongitude, float* centreLatitude, float* sizeKm, int32_t screenWidth,

@@ -72,6 +72,21 @@ QString WithoutExtension(const QString& path) {
 
 bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileActions& a) {
   if (rows.empty()) return false;
+  // The rows' relative names with a folder part name files from the folder
+  // current when they were listed; a file dialog makes the chosen file's
+  // folder current, and they are then re-expressed from there (the names
+  // held follow too).
+  const QString namesFolder = QDir::currentPath();
+  auto asked = [&](const QString& before) {
+    const QString now = QDir::currentPath();
+    if (now != before && a.FolderMoved) core::RunGuarded([&] { a.FolderMoved(before, now); });
+  };
+  auto follow = [&](const QString& name) {
+    const QString now = QDir::currentPath();
+    const QString n = core::Normalise(name);
+    if (now == namesFolder || !QFileInfo(n).isRelative() || (n.size() > 1 && n.at(1) == QLatin1Char(':'))) return name;
+    return QDir(now).relativeFilePath(QDir(namesFolder).absoluteFilePath(n));
+  };
   QString networkPath = rows[0].path.trimmed();
   if (core::GetFolderPart(networkPath).isEmpty() && !networkPath.isEmpty())
     networkPath = QDir::toNativeSeparators(a.currentFolder) + QDir::separator() + networkPath;
@@ -79,17 +94,24 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
     if (!rows[i].ticked) continue;
     QString f = rows[i].path.trimmed();
     if (core::GetFolderPart(f).isEmpty()) f = core::GetFolderPart(networkPath) + f;
+    else f = follow(f);
     const bool exists = SaveFileExists(f);
     if (i == 0) {
       if (!exists) {
         const QString name = core::GetFileNamePart(f);
         const bool csv = name.section(QLatin1Char('.'), -1).compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 &&
                          name.contains(QLatin1Char('.'));
+        const QString before = QDir::currentPath();
         core::RunGuarded([&] { f = a.AskNetworkFile ? a.AskNetworkFile(WithoutExtension(f), csv) : QString(); });
+        asked(before);
         if (!f.isEmpty()) networkPath = f;
       }
     } else if (i == 1) {
-      if (!exists) core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
+      if (!exists) {
+        const QString before = QDir::currentPath();
+        core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
+        asked(before);
+      }
       if (!f.isEmpty() && a.SaveMap) {
         // A map that was not written (its message said why) stops like a
         // cancel: going on would close the program or the project over it.
@@ -99,8 +121,11 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
       }
     } else {
       const bool sameFrame = !rows[i].picture || FrameMatchesFile(*rows[i].picture, f);
-      if (!exists || !sameFrame)
+      if (!exists || !sameFrame) {
+        const QString before = QDir::currentPath();
         core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
+        asked(before);
+      }
       if (!f.isEmpty() && a.SavePicGo) {
         bool written = false;  // a picture not written stops like the map
         core::RunGuarded([&] { written = a.SavePicGo(rows[i].picture, f); });

@@ -182,6 +182,39 @@ TEST_F(SaveFilesTest, NewNetworkFileIsNamedFirstAndAPathWithoutFolderIsInTheCurr
   EXPECT_EQ(log, QStringList{QStringLiteral("ask net /current/site csv")});
 }
 
+// The network file's dialog makes the chosen folder current: a ticked
+// picture named relative to the folder that was current, with a folder part,
+// is still the file it named (saved over without a dialog, not looked for
+// under the new folder), and the names held are told to follow.
+TEST_F(SaveFilesTest, ARelativeNameWithAFolderStillNamesItsFileAfterADialogMovedTheFolder) {
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("demo/sub")) && QDir(dir_.path()).mkpath(QStringLiteral("mine")));
+  QFile picture(P("demo/sub/p.bmp"));
+  ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+  picture.close();
+  ASSERT_TRUE(QDir::setCurrent(P("demo")));
+  FakePicture held(QStringLiteral("sub/p.bmp"), false);
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("demo/net2.net"), P("net1.map"), false, {&held});
+  ASSERT_EQ(rows.size(), 3u);
+  rows[2].ticked = true;  // the user ticks the picture
+  SaveFileActions a = Recorder();
+  a.AskNetworkFile = [&](const QString&, bool) {
+    QDir::setCurrent(P("mine"));  // as the save dialog leaves it
+    return P("mine/copy.net");
+  };
+  QStringList moved;
+  a.FolderMoved = [&](const QString& from, const QString& to) { moved << from << to; };
+  const bool saved = SaveProjectFiles(rows, a);
+  const QString now = QDir::currentPath();
+  QDir::setCurrent(cwd);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(moved, (QStringList{QDir(P("demo")).absolutePath(), QDir(P("mine")).absolutePath()}));
+  ASSERT_EQ(log.size(), 2) << log.join(QLatin1Char('|')).toStdString();
+  ASSERT_TRUE(log[0].startsWith(QStringLiteral("save picture ")));
+  EXPECT_EQ(QDir::cleanPath(QDir(now).absoluteFilePath(log[0].mid(13))), QDir(P("demo/sub/p.bmp")).absolutePath());
+  EXPECT_EQ(log[1], QStringLiteral("save net ") + P("mine/copy.net"));
+}
+
 TEST_F(SaveFilesTest, CancelAtTheMapsDialogSavesNothingMore) {
   FakePicture fresh(P("old.bmp"), true);
   std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("none.map"), false, {&fresh});

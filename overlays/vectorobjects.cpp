@@ -1,6 +1,7 @@
 #include "overlays/vectorobjects.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "core/csv.h"
+#include "core/folderlisting.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -288,9 +290,42 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
   }
 }
 
+namespace {
+
+// The object folders that exist, in the order VectorObjectFolders gives
+// them (a folder that does not exist holds no file to draw). Within one
+// folder listing scope (the patterns of one picture) they are looked for
+// once: a whole-earth picture has 65,160 tile folders.
+QStringList ExistingObjectFolders(const QString& objectDrive, const QString& programFolder, const GeoBox* box) {
+  struct Remembered {
+    uint64_t scope = 0;
+    QString drive, program;
+    bool hasBox = false;
+    GeoBox box{};
+    QStringList folders;
+  };
+  thread_local Remembered last;
+  const uint64_t scope = core::FolderListingScope::ActiveId();
+  const bool same = scope != 0 && last.scope == scope && last.drive == objectDrive && last.program == programFolder &&
+                    last.hasBox == (box != nullptr) &&
+                    (!box || (last.box.minLon == box->minLon && last.box.maxLon == box->maxLon &&
+                              last.box.minLat == box->minLat && last.box.maxLat == box->maxLat));
+  if (same) return last.folders;
+  QStringList existing;
+  for (const QString& folder : VectorObjectFolders(objectDrive, programFolder, box))
+    if (QFileInfo(core::FindFileNoCase(core::Normalise(folder))).isDir()) existing << folder;
+  last = Remembered{scope, objectDrive, programFolder, box != nullptr, box ? *box : GeoBox{}, existing};
+  return existing;
+}
+
+}  // namespace
+
 void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, int16_t areaMode, int16_t markers,
                        core::JobSink& sink) {
   if (!window || sink.Stopped()) return;
+  // The tile folders are looked for through listings of their parents made
+  // once, not once a folder (the drawing only reads).
+  core::FolderListingScope listings;
   QString namePattern = core::GetFileNamePart(pattern);
   const QString folderPart = core::GetFolderPart(pattern);
   QStringList folders;
@@ -300,7 +335,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
   } else {
     const GeoBox box = BoundingBox(FrameOf(*window));
     const bool corners = IsGeoreferenced(window);
-    folders = VectorObjectFolders(core::ProgramSettings().ObjectDrive, core::ProgramFolder(), corners ? &box : nullptr);
+    folders = ExistingObjectFolders(core::ProgramSettings().ObjectDrive, core::ProgramFolder(), corners ? &box : nullptr);
   }
   for (const QString& folder : folders) {
     QStringList names;

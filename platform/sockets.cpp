@@ -1,6 +1,5 @@
 #include "platform/sockets.h"
 
-#include <QDateTime>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
@@ -10,6 +9,7 @@
 #include <QUdpSocket>
 
 #include <algorithm>
+#include <chrono>
 
 namespace platform {
 namespace {
@@ -19,7 +19,13 @@ QString& PinnedInterface() {
   return name;
 }
 
-int64_t NowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+// Milliseconds on a steady clock: a connect's time-out is not moved by a
+// step of the wall clock (a time server setting it, or the user) during the
+// attempt.
+int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 std::function<std::optional<QString>(const QString&)>& HostLookupForTests() {
   static std::function<std::optional<QString>(const QString&)> answer;

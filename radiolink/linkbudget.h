@@ -43,10 +43,11 @@ void SetupLinkModelOn(LinkStateRecord& link, int16_t net, int16_t unitA, int16_t
 //
 // ElevationAngle and the functions WorkerAntennaGain makes are called from
 // worker threads: they may only read the network. AntennaGain is the
-// window thread's; WorkerAntennaGain makes a gain function with its own
-// rotation cache that reads only patterns PreparePatterns has loaded. While
-// AntennaGain is bound and WorkerAntennaGain is not, the link computations run
-// on one thread.
+// window thread's; WorkerAntennaGain makes a gain function over the network
+// it is given (the link pass's copy, which must outlive the function), safe
+// to call from any thread, that reads only patterns PreparePatterns has
+// loaded. While AntennaGain is bound and WorkerAntennaGain is not, the link
+// computations run on one thread.
 //
 // Each is a port, so the whole-program gap test sees one left unbound; a
 // caller that hands one to workers passes its Function(), not the port.
@@ -58,7 +59,8 @@ struct UnitRadioSources {
   core::Port<double(int16_t net, int16_t unit, float azimuth, float elevation)> AntennaGain{
       "radiolink.UnitRadio.AntennaGain"};
   core::Port<void()> PreparePatterns{"radiolink.UnitRadio.PreparePatterns"};
-  core::Port<AntennaGainFunction()> WorkerAntennaGain{"radiolink.UnitRadio.WorkerAntennaGain"};
+  core::Port<AntennaGainFunction(const network::NetworkModel& model)> WorkerAntennaGain{
+      "radiolink.UnitRadio.WorkerAntennaGain"};
 };
 UnitRadioSources& UnitRadioValues();
 

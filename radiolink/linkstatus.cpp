@@ -287,6 +287,10 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     elevationAngle = [&model](int16_t n, int16_t a, int16_t b) {
       return network::ComputeUnitElevationAngle(model, n, a, b);
     };
+  // The pattern gains read the copy too: an antenna aimed at a unit points
+  // where the pass holds that unit.
+  const AntennaGainFunction passGain =
+      sources.WorkerAntennaGain ? sources.WorkerAntennaGain(model) : sources.AntennaGain.Function();
   PassInputs in{model, settings, ends, {}, {}, elevationAngle};
   for (int16_t u = 1; u <= model.UnitCount; ++u)
     if (Enabled(model.Units[u])) in.enabled.push_back(u);
@@ -321,7 +325,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     Worker w;
     w.profile = &sharedProfile;
     w.link = &sharedLink;
-    w.gain = sources.AntennaGain.Function();
+    w.gain = passGain;
     // Between two progress reports nothing but the pairs writes the
     // program-wide arrays: the first profile clears them whole, the next
     // ones only up to where the last one ended.
@@ -353,7 +357,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
       w.profile = profiles.back().get();
       w.profileZeroFrom = 0;  // a new record: all 0
       w.link = links.back().get();
-      w.gain = sources.WorkerAntennaGain ? sources.WorkerAntennaGain() : AntennaGainFunction{};
+      w.gain = passGain;
     }
     std::vector<std::thread> pool;
     for (Worker& w : workers) {
@@ -398,7 +402,7 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
     Worker shared;
     shared.profile = &sharedProfile;
     shared.link = &sharedLink;
-    shared.gain = sources.AntennaGain.Function();
+    shared.gain = passGain;
     auto redo = [&](int64_t ordinal) {
       const auto a = static_cast<int16_t>(ordinal / (model.UnitCount + 1));
       const auto b = static_cast<int16_t>(ordinal % (model.UnitCount + 1));

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -15,6 +18,8 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/startup.h"
+#include "network/antenna.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "radiolink/linkpasstest.h"
@@ -383,6 +388,70 @@ TEST(LinkStatusThreads, AUnitMovedDuringThePassLeavesItsLinksAsAtTheStart) {
   EXPECT_TRUE(moved == atStart) << "moved after " << movedAt << " pairs";
   terrain::TerrainPorts() = terrain::Ports{};
   UnitRadioValues() = UnitRadioSources{};
+}
+
+// The program's own pattern gains, with one unit's antenna aimed at another:
+// a move of the aimed-at unit during the pass leaves the aimer's links as at
+// the start, with one thread (a report after every pair) and with several.
+TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  terrain::ResetTerrainState();
+  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
+  // A narrow beam: 0 dB within 20 degrees of the boresight, -40 dB elsewhere.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile pattern(dir.filePath(QStringLiteral("beam.ant")));
+  ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
+  for (int line = 0; line < network::kPatternLines; ++line)
+    pattern.write(line < 360 && (line > 20 && line < 340) ? "-40\n" : "0\n");
+  pattern.close();
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  network::ResetAntennaCache();
+
+  network::ResetNetworkState();
+  network::NetworkModel& model = network::NetworkState();
+  constexpr int16_t kUnits = 300, kAimer = kUnits, kTarget = 1;
+  testing::MakeVoiceNetwork(model, kUnits);
+  model.SystemAntennaType[1] = QStringLiteral("beam.ant");
+  model.AntennaAzimuthCode(1, kAimer) = static_cast<int16_t>(10000 + kTarget);
+  testing::BindUnitServices(model);
+  UnitRadioSources& sources = UnitRadioValues();
+  sources.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
+    return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
+  };
+  sources.PreparePatterns = network::LoadSystemAntennaPatterns;
+  sources.WorkerAntennaGain = [](const network::NetworkModel& m) {
+    return AntennaGainFunction([&m](int16_t net, int16_t unit, float azimuth, float elevation) {
+      return network::GetUnitAntennaGainShared(m, net, unit, azimuth, elevation);
+    });
+  };
+
+  for (int threads : {1, 8}) {
+    auto run = [&](const LinkRunHooks& hooks) { return testing::RunLinkStatus(model, threads, -1, hooks); };
+    const std::vector<uint8_t> atStart = run({});
+    // The target goes to the far side of the aimer, turning its beam away
+    // from every unit it faced.
+    const network::UnitRecord kept = model.Units[kTarget];
+    int32_t movedAt = -1;
+    LinkRunHooks hooks;
+    hooks.Progress = [&](int32_t pairs) {
+      if (movedAt < 0) {
+        movedAt = pairs;
+        model.Units[kTarget].Longitude = 2 * model.Units[kAimer].Longitude - kept.Longitude;
+        model.Units[kTarget].Latitude = 2 * model.Units[kAimer].Latitude - kept.Latitude;
+      }
+      return true;
+    };
+    const std::vector<uint8_t> moved = run(hooks);
+    model.Units[kTarget] = kept;
+    if (movedAt >= kUnits * (kUnits - 1) / 2) GTEST_SKIP() << "the pass ended before its first report";
+    EXPECT_TRUE(moved == atStart) << threads << " threads, moved after " << movedAt << " pairs";
+  }
+  terrain::TerrainPorts() = terrain::Ports{};
+  UnitRadioValues() = UnitRadioSources{};
+  network::ResetNetworkState();
+  network::ResetAntennaCache();
+  core::StartupState().AntennaFolder.clear();
 }
 
 TEST(LinkLineClass, DefaultStylesByMargin) {

@@ -327,7 +327,11 @@ void BindLinks() {
     return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
   };
   r.PreparePatterns = network::LoadSystemAntennaPatterns;
-  r.WorkerAntennaGain = [] { return radiolink::AntennaGainFunction(network::GetUnitAntennaGainShared); };
+  r.WorkerAntennaGain = [](const network::NetworkModel& model) {
+    return radiolink::AntennaGainFunction([&model](int16_t net, int16_t unit, float azimuth, float elevation) {
+      return network::GetUnitAntennaGainShared(model, net, unit, azimuth, elevation);
+    });
+  };
 }
 
 // The network on the picture windows: the redraw at the end of an opening,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -10,9 +12,11 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
+#include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/project.h"
+#include "pictures/pictureset.h"
 #include "testsupport/fakeshell.h"
 #include "testsupport/shownline.h"
 #include "testsupport/testsupport.h"
@@ -37,6 +41,50 @@ TEST(ProposeSaveAs, SplitsAtTheFileNamesExtensionKeepingCase) {
     EXPECT_EQ(p.initialPath, QString::fromLatin1(c.initial)) << c.project;
     EXPECT_EQ(p.csvFirst, c.csvFirst) << c.project;
   }
+}
+
+// Save as into another folder: the dialog makes that folder current before
+// the project is written. The map and pictures held relative to the folder
+// that was current (a picture with a folder part too) are named in the saved
+// project relative to its own folder, and the names held still find them
+// from the new current folder; a name that finds no file stays as it was.
+TEST(NetworkFileCommands, SaveAsIntoAnotherFolderKeepsTheMapAndPicturesFound) {
+  QTemporaryDir dir;
+  const QString cwd = QDir::currentPath();
+  const QDir root(dir.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("demo/sub")) && root.mkpath(QStringLiteral("mine")));
+  for (const char* name : {"demo/demo.map", "demo/sub/p.jpg"})
+    ASSERT_TRUE(testsupport::WriteWholeFile(root.filePath(QString::fromLatin1(name)), "x"));
+  ResetNetworkState();
+  AllocateNetworkArrays(2, 3, 2);
+  NetworkState().ProjectFileName = root.filePath(QStringLiteral("demo/demo.net"));
+  NetworkState().MapFileName = QStringLiteral("demo.map");
+  pictures::Pictures().CloseAll();
+  pictures::Pictures().Add().filename = QStringLiteral("sub/p.jpg");
+  pictures::Pictures().Add().filename = QStringLiteral("gone.png");
+  ASSERT_TRUE(QDir::setCurrent(root.filePath(QStringLiteral("demo"))));
+  const QString target = root.filePath(QStringLiteral("mine/copy.net"));
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return target; };
+  const core::DialogRunner old = core::SetDialogRunner(runner);
+  testsupport::FakeShell shell;
+  RegisterCommands(shell);
+  shell.RunCommand(QStringLiteral("mnuFileSaveNet"));
+
+  EXPECT_EQ(QDir::currentPath(), QDir(root.filePath(QStringLiteral("mine"))).absolutePath());
+  NetworkFileContents saved;
+  QString error;
+  ASSERT_EQ(ReadNetworkFile(target, &saved, &error), NetworkReadStatus::kOk) << error.toStdString();
+  EXPECT_EQ(saved.MapFileName, QStringLiteral("../demo/demo.map"));
+  EXPECT_EQ(saved.Pictures, (QStringList{QStringLiteral("../demo/sub/p.jpg"), QStringLiteral("gone.png")}));
+  EXPECT_TRUE(QFileInfo(NetworkState().MapFileName).isFile()) << NetworkState().MapFileName.toStdString();
+  EXPECT_TRUE(QFileInfo(pictures::Pictures().All().front()->filename).isFile());
+  EXPECT_EQ(pictures::Pictures().All().back()->filename, QStringLiteral("gone.png"));
+
+  core::SetDialogRunner(old);
+  pictures::Pictures().CloseAll();
+  ResetNetworkState();
+  QDir::setCurrent(cwd);
 }
 
 // The dialogs of open and save as: their types, titles and proposals; a

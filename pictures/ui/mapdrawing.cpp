@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "core/folderlisting.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/paths.h"
@@ -107,6 +108,8 @@ bool DrawMap(QWidget* given, const QString& newName) {
       if (!sink.Stopped() && (settings.DrawObject != 0 || corners.city != 0 || legend)) {
         const PictureWindowServicesRecord& services = PictureWindowServices();
         if (settings.DrawObject != 0) {
+          // The 21 patterns look in the same object folders: each is listed once.
+          core::FolderListingScope listings;
           for (int d = 0; d <= 9; ++d) {
             if (services.DrawVectorObjects) {
               services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0, sink);

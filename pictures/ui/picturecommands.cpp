@@ -9,8 +9,8 @@
 
 #include <cmath>
 
+#include "core/folderlisting.h"
 #include "core/guard.h"
-#include "pictures/ports.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/messages.h"
@@ -25,12 +25,13 @@
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturecommands.h"
+#include "pictures/ports.h"
 #include "pictures/ui/currentpicture.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPicOverlays.h"
-#include "pictures/ui/geocursor.h"
 #include "pictures/ui/frmPicPro.h"
+#include "pictures/ui/geocursor.h"
 #include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
@@ -351,17 +352,21 @@ void mnuObjects_Click(QWidget* active, int i) {
   core::JobControlSink sink;
   sink.Begin(1);
   QPointer<frmPic> guard(p);
-  for (int d = 0; d <= 9; ++d) {
-    if ((i == 1 || i == 5) && services.DrawVectorObjects)
-      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0, sink); });
-    if ((i == 2 || i == 5) && services.DrawVectorObjects)
-      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0, sink); });
-  }
-  if (i == 3 || i == 5) {
-    sink.SetMaximum(100);
-    sink.ShowProgress(99);
-    if (services.DrawVectorObjects)
-      RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0, sink); });
+  {
+    // The patterns look in the same object folders: each is listed once.
+    core::FolderListingScope listings;
+    for (int d = 0; d <= 9; ++d) {
+      if ((i == 1 || i == 5) && services.DrawVectorObjects)
+        RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("F%1*.plt").arg(d), true, 0, sink); });
+      if ((i == 2 || i == 5) && services.DrawVectorObjects)
+        RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("L%1*.plt").arg(d), false, 0, sink); });
+    }
+    if (i == 3 || i == 5) {
+      sink.SetMaximum(100);
+      sink.ShowProgress(99);
+      if (services.DrawVectorObjects)
+        RunGuarded([&] { services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0, sink); });
+    }
   }
   if (i == 4 || i == 5) {
     sink.SetMaximum(100);

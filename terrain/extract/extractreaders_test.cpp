@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/jobsink.h"
 #include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
@@ -209,6 +210,23 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
   const int16_t v = At(5, 5);
   EXPECT_TRUE(v == 10 || v == 20) << v;  // never the upper-case one
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// A reader given a map it cannot cover (a grid of one cell has no span)
+// writes nothing and ends the job it began, as every other return does.
+TEST_F(ReaderTest, ReadersEndTheirJobOnAMapWithoutSpan) {
+  const struct {
+    const char* name;
+    bool (*extract)(const QString&, core::JobSink&);
+  } readers[] = {{"GTOPO30", ExtractGtopo30}, {"30 arc-second", ExtractGlobal30}};
+  for (const auto& r : readers) {
+    Grid(1, -1);
+    core::QuietJobSink sink;
+    EXPECT_TRUE(r.extract(Path(QString()), sink)) << r.name;
+    EXPECT_NE(sink.kind, 0) << r.name;
+    EXPECT_FALSE(sink.running) << r.name;
+    EXPECT_EQ(At(0, 0), -1) << r.name;
+  }
 }
 
 TEST_F(ReaderTest, MapHistoryAppendsStepsAndShowsItsButtons) {

@@ -90,7 +90,10 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy,
 bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
   sink.Begin(16);  // "extracting spherical data ..."
   const MapEdges m = ComputeExtractionEdges();
-  if (!UsableEdges(m)) return true;
+  if (!UsableEdges(m)) {
+    sink.End();
+    return true;
+  }
   const double latSpan = double(m.LatN) - m.LatS, lonSpan = double(m.LonE) - m.LonW;
   const bool usable = m.X > 0 && m.Y > 0 && latSpan > 0 && lonSpan > 0;
   const double cellsPerDegX = usable ? m.X / lonSpan : 0, cellsPerDegY = usable ? m.Y / latSpan : 0;

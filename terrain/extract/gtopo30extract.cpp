@@ -29,7 +29,10 @@ bool ExtractGtopo30(const QString& folderText, core::JobSink& sink) {
   sink.Begin(2);  // "extracting GTOPO30 data ..."
   CloseGtopo30ReaderFile();
   const MapEdges m = ComputeExtractionEdges();
-  if (!UsableEdges(m)) return true;
+  if (!UsableEdges(m)) {
+    sink.End();
+    return true;
+  }
   const double lonSpan = double(m.LonE) - m.LonW, latSpan = double(m.LatN) - m.LatS;
   const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
   const double colsPerDeg = usable ? m.X / lonSpan : 0, rowsPerDeg = usable ? m.Y / latSpan : 0;
