@@ -119,6 +119,8 @@ void frmPrint::Command1_Click() {
     return;
   }
   const QString name = Combo1->currentText();
+  // The chosen printer becomes the program's: the network report prints there too.
+  platform::SetProgramPrinter(name);
   hide();
   QApplication::processEvents();
   core::SetStatusText(core::ResolveText(kPrinting));

@@ -116,6 +116,31 @@ TEST_F(PrintTest, WidePictureLandscapeAndTallPicturePortrait) {
   EXPECT_LT(tall.width(), tall.height());
 }
 
+// The printer chosen for a picture becomes the program's printer, which the
+// network report prints on, while it stays installed; the default before.
+TEST_F(PrintTest, TheChosenPrinterBecomesTheProgramsPrinter) {
+  QStringList installed{QStringLiteral("Office"), QStringLiteral("Plotter")};
+  platform::PrinterCollection c;
+  c.Names = [&installed] { return installed; };
+  c.Default = [] { return QStringLiteral("Office"); };
+  c.Open = [this](const QString&) { return platform::PrinterJob::ForPdfFile(folder.filePath(QStringLiteral("p.pdf"))); };
+  platform::SetPrinterCollectionForTests(c);
+  platform::SetProgramPrinter(QString());
+  EXPECT_EQ(platform::ProgramPrinterName(), QStringLiteral("Office"));
+  Picture(300, 200);
+  {
+    frmPrint dialog(nullptr, picture);
+    ASSERT_TRUE(dialog.Form_Load());
+    EXPECT_EQ(dialog.Combo1->currentText(), QStringLiteral("Office"));
+    dialog.Combo1->setCurrentIndex(1);
+    dialog.Command1_Click();
+  }
+  EXPECT_EQ(platform::ProgramPrinterName(), QStringLiteral("Plotter"));
+  installed.removeLast();  // the plotter is gone: the default again
+  EXPECT_EQ(platform::ProgramPrinterName(), QStringLiteral("Office"));
+  platform::SetProgramPrinter(QString());
+}
+
 TEST_F(PrintTest, TicksAreKeptAfterCancel) {
   OnePrinter(folder.filePath(QStringLiteral("x.pdf")));
   Picture(10, 10);

@@ -92,6 +92,21 @@ QString DefaultPrinterName() {
   return QPrinterInfo::defaultPrinterName();
 }
 
+namespace {
+QString& ChosenPrinter() {
+  static QString name;
+  return name;
+}
+}  // namespace
+
+QString ProgramPrinterName() {
+  const QString& chosen = ChosenPrinter();
+  if (!chosen.isEmpty() && PrinterNames().contains(chosen)) return chosen;
+  return DefaultPrinterName();
+}
+
+void SetProgramPrinter(const QString& deviceName) { ChosenPrinter() = deviceName; }
+
 void SetPrinterCollectionForTests(PrinterCollection collection) { TestCollection() = std::move(collection); }
 
 std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName) {

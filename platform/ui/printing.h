@@ -60,6 +60,12 @@ class PrinterJob {
 QStringList PrinterNames();
 QString DefaultPrinterName();
 
+// The program's printer, which the text documents (the network report) print
+// on: the printer a picture was last printed on, while it is still
+// installed; the default printer before that (empty without printers).
+QString ProgramPrinterName();
+void SetProgramPrinter(const QString& deviceName);
+
 // Tests replace the collection: its names, default and the job for a name.
 struct PrinterCollection {
   std::function<QStringList()> Names;

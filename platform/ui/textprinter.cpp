@@ -5,6 +5,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+#include "platform/ui/printing.h"
 #include "platform/ui/textcursor.h"
 
 namespace platform {
@@ -45,8 +46,9 @@ TextPrinter::~TextPrinter() {
   if (impl_ && impl_->open) Abort();
 }
 
-std::unique_ptr<TextPrinter> TextPrinter::OpenDefault(QString* error) {
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+std::unique_ptr<TextPrinter> TextPrinter::OpenProgramPrinter(QString* error) {
+  const QString name = ProgramPrinterName();
+  const QPrinterInfo info = name.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(name);
   if (info.isNull()) {
     if (error) error->clear();
     return nullptr;

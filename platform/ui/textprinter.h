@@ -1,5 +1,5 @@
 #pragma once
-// Printing text documents: the system's default printer (or a PDF file where
+// Printing text documents: the program's printer (or a PDF file where
 // there is none to print on), one fixed-pitch font, text at character
 // columns with new pages as lines run past the bottom, and the end of the
 // document (which sends it) or its abort (which drops it).
@@ -11,9 +11,10 @@ namespace platform {
 
 class TextPrinter {
  public:
-  // The default printer; null, with the reason, when there is none or it
-  // cannot start a document.
-  static std::unique_ptr<TextPrinter> OpenDefault(QString* error);
+  // The program's printer (ProgramPrinterName: the one a picture was last
+  // printed on, or the default); null, with the reason, when there is none
+  // or it cannot start a document.
+  static std::unique_ptr<TextPrinter> OpenProgramPrinter(QString* error);
   // A PDF file in place of a printer.
   static std::unique_ptr<TextPrinter> OpenPdf(const QString& path, QString* error);
   // A document neither ended nor aborted is aborted.

@@ -86,7 +86,7 @@ void ToWindow(frmReport* window, int16_t first, int16_t last, int16_t option) {
 
 void ToPrinter(int16_t first, int16_t last, int16_t option) {
   QString error;
-  std::unique_ptr<platform::TextPrinter> printer = platform::TextPrinter::OpenDefault(&error);
+  std::unique_ptr<platform::TextPrinter> printer = platform::TextPrinter::OpenProgramPrinter(&error);
   if (!printer) {
     core::ShowMessage(error.isEmpty() ? core::ResolveText(kNoPrinter) : core::ResolveText(kPrintFailed) + error,
                       core::vbExclamation);
