@@ -146,7 +146,7 @@ TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePicture
   QImage small(30, 20, QImage::Format_RGB32);
   small.fill(Qt::blue);
   platform::SetClipboardPicture(small, QString());
-  QApplication::clipboard()->setImage(small);
+  EXPECT_FALSE(platform::ClipboardHasText());
   frmPic* target = MapPicture(50, 50);
   target->DimSig(50, 50, 1);
   mnuEditPaste_Click(target);

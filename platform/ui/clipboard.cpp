@@ -21,7 +21,10 @@ void SetClipboardPicture(const QImage& picture, const QString& text) {
   if (!c) return;
   auto* data = new QMimeData;
   if (!picture.isNull()) data->setImageData(picture);
-  data->setText(text);
+  // A picture copied without text (the charts of the horizon, pattern, route
+  // and path windows) puts no text: an empty one would read as a picture
+  // description of no fields when it is pasted.
+  if (!text.isEmpty() || picture.isNull()) data->setText(text);
   c->setMimeData(data);
 }
 

@@ -8,7 +8,8 @@
 namespace platform {
 
 void ClearClipboard();
-// The picture (may be null: the text alone) and the text, at once.
+// The picture (may be null: the text alone) and the text, at once; an empty
+// text with a picture puts the picture alone.
 void SetClipboardPicture(const QImage& picture, const QString& text);
 bool ClipboardHasPicture();
 // The picture, decoded up to the largest picture the program holds (12000 x
