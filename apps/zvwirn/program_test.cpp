@@ -896,6 +896,39 @@ TEST_F(MainWindowTest, PictureCommandsWithoutAPictureDoNothing) {
   }
 }
 
+// The status lamps' labels run the GPS options and the monitor, as their
+// menu items do; while a job runs (its menus disabled) they do nothing: the
+// GPS options' replay would start a job inside the job and end it, and their
+// OK would clear the pictures' overlays under the study.
+TEST_F(MainWindowTest, LampLabelsOpenNothingWhileAJobRuns) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  auto shown = std::make_shared<QStringList>();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [shown] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      *shown << d->objectName();
+      d->close();
+    }
+  });
+  closer.start(20);
+  const auto monitorShown = [] { return ShownWindow("frmDebug") != nullptr; };
+
+  core::BeginJob(11);  // a coverage study runs
+  for (int i = 0; i < 3; ++i) m.w.Label3_DblClick(i);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown->isEmpty()) << shown->join(QLatin1Char(',')).toStdString();
+  EXPECT_FALSE(monitorShown());
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+
+  m.w.Label3_DblClick(0);  // after the job: the GPS options
+  EXPECT_EQ(*shown, QStringList{QStringLiteral("frmGPS")});
+  m.w.Label3_DblClick(1);  // and the monitor
+  EXPECT_TRUE(monitorShown());
+  CloseWindows("frmDebug");
+}
+
 // A recent file opens unless it is the open project: after a new network
 // the project before it can be opened again from the list.
 TEST_F(MainWindowTest, RecentFileOpensUnlessItIsTheOpenProject) {
