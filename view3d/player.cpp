@@ -62,10 +62,14 @@ void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock&
   }
 }
 
+bool PlaysIn(const PlayerWindow& window) {
+  return std::find(g_playing.begin(), g_playing.end(), &window) != g_playing.end();
+}
+
 void PressStopShow(PlayerWindow& window) {
   // Without its player the state is no player's: the button leaves it (a
   // stopped player's window stays open; a flight draws its frames in it).
-  if (std::find(g_playing.begin(), g_playing.end(), &window) == g_playing.end()) return;
+  if (!PlaysIn(window)) return;
   int16_t& state = window.State();
   if (state == kPlaying) {
     window.SetButtonCaption(ShowCaption());

@@ -60,4 +60,7 @@ void PlayFrames(double framesPerSecond, PlayerWindow& window, const PlayerClock&
 // in that window: otherwise it does nothing.
 void PressStopShow(PlayerWindow& window);
 
+// Whether PlayFrames plays in that window now.
+bool PlaysIn(const PlayerWindow& window);
+
 }  // namespace view3d

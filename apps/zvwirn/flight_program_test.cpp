@@ -124,6 +124,9 @@ TEST_F(MainWindowTest, AFlightClosedByTheUserLeavesThePlayerUsable) {
   w->menu21_Click(9);
   user.stop();
   ASSERT_EQ(closed, 1);
+  // Closing the window stopped the flight being drawn in it (a whole flight
+  // of this link makes over a hundred frames).
+  EXPECT_LT(QDir(view3d::FlightFramesFolder()).entryList({QStringLiteral("flig*.bmp")}).size(), 10);
   EXPECT_TRUE(player->Command1->isEnabled());
   EXPECT_TRUE(player->HScroll1->isEnabled());
   EXPECT_EQ(player->windowTitle(), title);

@@ -19,6 +19,7 @@
 
 #include "apps/zvwirn/composition.h"
 #include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -135,6 +136,34 @@ TEST_F(MainWindowTest, RadioLinkWindowOnTheDemoProject) {
   ASSERT_EQ(started.size(), 1);
   EXPECT_TRUE(started[0].endsWith(QStringLiteral("zvpathirn|") + written)) << started[0].toStdString();
   EXPECT_TRUE(testsupport::ReadWholeFile(written).contains("\r\nStart\r\nSaentis\r\n20.000\r\nRomanshorn\r\n"));
+  w->close();
+}
+
+// Ctrl+clicks on two units of a picture open the link window, also while a
+// study runs (the clicks make no job test). Opened then, it comes up
+// locked as if it had been open when the job began: its copy and export set
+// the job state to 0, ending the study, and its 3-D views would start a job
+// inside it. After the job it is unlocked as usual.
+TEST_F(MainWindowTest, ALinkWindowOpenedDuringAJobComesUpLocked) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), romanshorn = UnitNamed(QStringLiteral("Romanshorn"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(romanshorn, 0);
+  core::BeginJob(11);  // a coverage study runs
+  picture->Label4_MouseDown(saentis, 1, 2, 1, 1);    // Ctrl+left
+  picture->Label4_MouseDown(romanshorn, 2, 2, 1, 1);  // Ctrl+right: the link window
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  ASSERT_TRUE(w->isVisible());
+  for (int i = 1; i <= 3; ++i) EXPECT_FALSE(w->menu[size_t(i)]->isEnabled()) << i;
+  EXPECT_FALSE(w->menu1[3]->isEnabled());  // the export
+  EXPECT_TRUE(w->menu[4]->isVisible());    // its Stop item
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+  for (int i = 1; i <= 3; ++i) EXPECT_TRUE(w->menu[size_t(i)]->isEnabled()) << i;
+  EXPECT_TRUE(w->menu1[3]->isEnabled());
   w->close();
 }
 

@@ -110,4 +110,27 @@ TEST_F(MainWindowTest, ObjectsAndTheObjectEditorOnTheDemoMap) {
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
 }
 
+// The editor stays open beside the main window while a study runs. Asked
+// whether to close, No keeps it open and resets the job state, except while
+// a job runs: that answer ended the study.
+TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  overlays::frmObject* editor = overlays::frmObject::Instance();
+  ASSERT_NE(editor, nullptr);
+  answer = core::vbNo;
+
+  core::BeginJob(11);  // a coverage study runs
+  EXPECT_FALSE(editor->close());
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+
+  core::JobState() = 1;  // no job: the answer resets the state
+  EXPECT_FALSE(editor->close());
+  EXPECT_EQ(core::JobState(), 0);
+  delete editor;
+  overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
+}
+
 }  // namespace

@@ -7,17 +7,20 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
 #include "core/makerlib.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/project.h"
 #include "pictures/ui/frmPic.h"
 #include "radiolink/ui/frmLink.h"
+#include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -78,6 +81,29 @@ TEST_F(MainWindowTest, CascadeAndTileWithMaximisedMinimisedAndTinyPictures) {
   EXPECT_FALSE(picture->Picture2->isHidden());
   EXPECT_FALSE(picture->Picture2->pixmap().isNull());
   if (link) link->close();
+}
+
+// A double click on a map picture opens the map properties, also while a
+// study runs (the double click makes no job test). Opened then, the window is
+// locked as one open when the job began: its Extract would start a second
+// job inside the study and replace the map under it.
+TEST_F(MainWindowTest, MapPropertiesOpenedDuringAJobComeUpLocked) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  core::BeginJob(11);  // a coverage study runs
+  picture->Picture1_MouseDown(1, 0, 100, 100);
+  picture->Picture1_DblClick();
+  terrain::frmMapPro* dialog = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<terrain::frmMapPro*>(w); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->Command5->isEnabled());  // Extract
+  EXPECT_FALSE(dialog->Command4->isEnabled());  // coordinate entry
+  core::EndJob();
+  EXPECT_TRUE(dialog->Command5->isEnabled());
+  EXPECT_TRUE(dialog->Command4->isEnabled());
+  dialog->close();
 }
 
 }  // namespace

@@ -362,6 +362,75 @@ TEST_F(MainWindowBindingTest, OpenMapPropertiesCannotExtractWhileAJobRuns) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// Only Stop ends a job. The map-properties window left open beside a running
+// study closes by its Cancel without ending the study, and its coordinate
+// entry (whose OK hands its answer back through the job state) is greyed
+// with Extract; after the job both work as before.
+TEST_F(MainWindowBindingTest, OpenMapPropertiesLeaveARunningJobToStop) {
+  SmallMap();
+  int entries = 0;
+  const auto enter = terrain::TerrainPorts().EnterPosition;
+  terrain::TerrainPorts().EnterPosition = [&entries](QWidget*, float*, float*) {
+    ++entries;
+    core::JobState() = 1;  // as the coordinate entry's OK does
+    return true;
+  };
+  Item("mnuFileMap")->trigger();
+  auto* dialog = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(dialog, nullptr);
+  core::BeginJob(11);  // a coverage study runs
+  dialog->Command4->click();
+  EXPECT_EQ(entries, 0);
+  EXPECT_EQ(core::JobState(), 11);
+  dialog->Command6->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ShownWindow("frmMapPro"), nullptr);  // Cancel still closes the window
+  EXPECT_EQ(core::JobState(), 11);               // and the study still runs
+  core::EndJob();
+
+  Item("mnuFileMap")->trigger();  // after the job: the entry runs and Cancel resets the state
+  dialog = qobject_cast<terrain::frmMapPro*>(ShownWindow("frmMapPro"));
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(dialog->Command4->isEnabled());
+  dialog->Command4->click();
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(core::JobState(), 0);
+  core::JobState() = 1;
+  dialog->Command6->click();
+  EXPECT_EQ(core::JobState(), 0);
+  terrain::TerrainPorts().EnterPosition = enter;
+}
+
+// The custom georeference window's coordinate entry is greyed while a job
+// runs, for the same reason: its OK's answer would end the job.
+TEST_F(MainWindowBindingTest, OpenCustomGeoreferenceLeavesARunningJobToStop) {
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  picture->Picture1->SetDrawingSize(40, 30);
+  picture->PicSet();
+  picture->Pic().Pictype = pictures::kPlainPicture;
+  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_TRUE(main->RunCommand(QStringLiteral("mnuFilePic")));
+  auto* custom = qobject_cast<pictures::frmCustom*>(ShownWindow("frmCustom"));
+  ASSERT_NE(custom, nullptr);
+  int entries = 0;
+  const auto enter = terrain::TerrainPorts().EnterPosition;
+  terrain::TerrainPorts().EnterPosition = [&entries](QWidget*, float*, float*) {
+    ++entries;
+    core::JobState() = 1;
+    return true;
+  };
+  core::BeginJob(11);
+  for (QPushButton* b : custom->Command6) b->click();
+  EXPECT_EQ(entries, 0);
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+  custom->Command6[1]->click();
+  EXPECT_EQ(entries, 1);
+  EXPECT_EQ(core::JobState(), 0);
+  terrain::TerrainPorts().EnterPosition = enter;
+  custom->close();
+}
+
 // The custom georeference window also stays open beside the main window: a
 // study started meanwhile (F3) would have its OK change the frame of the
 // picture being drawn on. While a job runs OK is greyed; after it, it works.
@@ -825,6 +894,39 @@ TEST_F(MainWindowTest, PictureCommandsWithoutAPictureDoNothing) {
     EXPECT_EQ(core::JobState(), 0) << c.name << " " << c.index;
     EXPECT_TRUE(m.w.Children().empty()) << c.name << " " << c.index;
   }
+}
+
+// The status lamps' labels run the GPS options and the monitor, as their
+// menu items do; while a job runs (its menus disabled) they do nothing: the
+// GPS options' replay would start a job inside the job and end it, and their
+// OK would clear the pictures' overlays under the study.
+TEST_F(MainWindowTest, LampLabelsOpenNothingWhileAJobRuns) {
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  auto shown = std::make_shared<QStringList>();
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [shown] {
+    if (QWidget* d = QApplication::activeModalWidget()) {
+      *shown << d->objectName();
+      d->close();
+    }
+  });
+  closer.start(20);
+  const auto monitorShown = [] { return ShownWindow("frmDebug") != nullptr; };
+
+  core::BeginJob(11);  // a coverage study runs
+  for (int i = 0; i < 3; ++i) m.w.Label3_DblClick(i);
+  QApplication::processEvents();
+  EXPECT_TRUE(shown->isEmpty()) << shown->join(QLatin1Char(',')).toStdString();
+  EXPECT_FALSE(monitorShown());
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+
+  m.w.Label3_DblClick(0);  // after the job: the GPS options
+  EXPECT_EQ(*shown, QStringList{QStringLiteral("frmGPS")});
+  m.w.Label3_DblClick(1);  // and the monitor
+  EXPECT_TRUE(monitorShown());
+  CloseWindows("frmDebug");
 }
 
 // A recent file opens unless it is the open project: after a new network

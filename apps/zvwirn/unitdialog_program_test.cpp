@@ -24,7 +24,9 @@
 
 #include "apps/zvwirn/composition.h"
 #include "apps/zvwirn/programtest.h"
+#include "core/jobs.h"
 #include "editors/ui/frmUnit.h"
+#include "editors/ui/unitports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
@@ -154,6 +156,42 @@ TEST_F(MainWindowTest, AUnitMovedOnTheMapMarksTheNetworkChanged) {
   EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Longitude, lon);
   EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Latitude, lat);
   EXPECT_EQ(s.NetworkChanged, -1);
+}
+
+// A double click on a unit's label opens the unit dialog also while a
+// coverage study runs (the double click makes no job test). Its coordinate
+// entry hands the answer back through the job state and then reset it to 0,
+// which ended the study whether the entry was taken or cancelled; the study
+// now runs on, and a taken entry still moves the unit.
+TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyLeavesItToStop) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  network::NetworkStateRecord& s = network::NetworkState();
+  const int unit = UnitNamed(QStringLiteral("Lindau"));
+  ASSERT_GT(unit, 0);
+  const float lon = s.Units[size_t(unit)].Longitude + 0.01f, lat = s.Units[size_t(unit)].Latitude;
+  auto& enter = editors::UnitDialogPorts().EnterPosition;
+  const auto kept = enter;
+  for (const bool taken : {false, true}) {
+    enter = [taken, lon, lat](QWidget*, float* x, float* y) {
+      if (!taken) return false;
+      core::JobState() = 1;  // as the coordinate entry's OK does
+      *x = lon, *y = lat;
+      return true;
+    };
+    core::BeginJob(11);  // a coverage study runs
+    OnModalDialog<editors::frmUnit>([](editors::frmUnit& d) {
+      d.Command4->click();
+      d.reject();
+    });
+    picture->Label4_MouseDown(unit, 1, 0, 1, 1);
+    picture->Label4_DblClick(unit);
+    EXPECT_EQ(core::JobState(), 11) << taken;
+    core::EndJob();
+  }
+  EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Longitude, lon);
+  enter = kept;
 }
 
 }  // namespace

@@ -532,6 +532,10 @@ void frmUnit::Command2_Click() {
 }
 
 void frmUnit::Command4_Click() {
+  // Opened over a running coverage study (a double click on a unit's label;
+  // such a study keeps the labels, and its kind is above 1), the dialog gives
+  // the study its job state back: the entry's answer would end it.
+  const int16_t running = core::JobState() > 1 ? core::JobState() : int16_t(0);
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   float longitude = exchange.CentreLongitude, latitude = exchange.CentreLatitude;
   if (UnitDialogPorts().EnterPosition(this, &longitude, &latitude)) {
@@ -543,7 +547,7 @@ void frmUnit::Command4_Click() {
     network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
     SetChanged();
   }
-  core::JobState() = 0;
+  core::JobState() = running;
   updatefields();
 }
 

@@ -1171,6 +1171,10 @@ void frmMain::Picture3_MouseUp(int index, float x, float y) {
 }
 
 void frmMain::Label3_DblClick(int index) {
+  // The lamps run the commands of their menu items (Options and Tools),
+  // whose menus a job disables while it enables Stop: the GPS options'
+  // replay would start a job inside the running one.
+  if (mnuStop->isEnabled()) return;
   if (index == 0) RunCommand(QStringLiteral("mnuGPS"));
   else if (index == 1 || index == 2) RunCommand(QStringLiteral("mnuMonitor"));
 }

@@ -23,6 +23,11 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuStrat"), [s](int) { ShowElevationBand(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuImpTxt"), [s](int) { ImportObjectsFile(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuObject"), [s](int) { ShowObjectEditor(s->Window()); });
+  // The editor stays open beside the main window while a job runs; its
+  // refused close resets the job state only when no job runs.
+  shell.AddJobLockListener([](bool locked) {
+    if (frmObject* editor = frmObject::Instance()) editor->LockForJob(locked);
+  });
 }
 
 }  // namespace overlays

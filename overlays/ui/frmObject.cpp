@@ -559,7 +559,7 @@ void frmObject::closeEvent(QCloseEvent* event) {
   if (core::ShowMessage(Text(kCloseQuestion), core::vbYesNo | core::vbQuestion) != core::vbYes) {
     event->ignore();
     updatelist();
-    core::JobState() = 0;
+    if (!jobLocked_) core::JobState() = 0;
     return;
   }
   event->accept();

@@ -78,6 +78,9 @@ class frmObject : public QWidget {
   void ShowList();
   // Takes the list's selection and focus into the model.
   void SyncSelection();
+  // Told by the main window's job lock: while a job runs, a refused close
+  // leaves the job state alone (only Stop ends a job).
+  void LockForJob(bool locked) { jobLocked_ = locked; }
 
   // The open editor's list, selection and new-point state as the picture
   // windows add a point to it; false when no editor is open.
@@ -122,6 +125,7 @@ class frmObject : public QWidget {
   bool clickPending_ = false;
   int32_t color1_ = 0;         // Shape1: text or line colour
   int32_t color2_ = 0xFFFFFF;  // Shape2: box colour
+  bool jobLocked_ = false;
 };
 
 // mnuObject: shows the editor, modeless, owned by the main window (the one

@@ -99,7 +99,11 @@ void RegisterCommands(core::Shell& shell) {
   // the job draws on, so it waits for the job's end.
   shell.AddJobLockListener([](bool locked) {
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* custom = qobject_cast<frmCustom*>(w)) custom->Command8->setEnabled(!locked);
+      if (auto* custom = qobject_cast<frmCustom*>(w)) {
+        custom->Command8->setEnabled(!locked);
+        // The coordinate entry answers through the job state, which would end the job.
+        for (QPushButton* b : custom->Command6) b->setEnabled(!locked);
+      }
   });
 
   // The highest or lowest cell under the active picture's selection (or the

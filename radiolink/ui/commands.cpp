@@ -43,9 +43,7 @@ void RegisterCommands(core::Shell& shell) {
     platform::StartProgram(core::ProgramFolder() + QStringLiteral("/zvpathirn"), {});
   });
   // A long job disables the link window's menus and shows its Stop item.
-  shell.AddJobLockListener([](bool locked) {
-    if (frmLink* w = LinkWindow()) w->SetJobLocked(locked);
-  });
+  shell.AddJobLockListener([](bool locked) { SetLinkWindowJobLocked(locked); });
 }
 
 }  // namespace radiolink

@@ -159,6 +159,12 @@ QPointer<frmLink>& Instance() {
   return window;
 }
 
+// The main window's job lock as last told.
+bool& JobLocked() {
+  static bool locked = false;
+  return locked;
+}
+
 // The line loss text: the system's loss and the override's cable loss.
 QString LineLossText(double base, double total) {
   const double extra = Round3(total - base);
@@ -1383,9 +1389,17 @@ void frmLink::closeEvent(QCloseEvent* event) {
 
 frmLink* LinkWindow() { return Instance().data(); }
 
+void SetLinkWindowJobLocked(bool locked) {
+  JobLocked() = locked;
+  if (frmLink* w = LinkWindow()) w->SetJobLocked(locked);
+}
+
 frmLink* ShowLinkWindow(QWidget* owner) {
   if (!Instance()) Instance() = new frmLink(owner);
   frmLink* w = Instance().data();
+  // Opened while a job runs (a Ctrl+click pair on a picture), it is locked
+  // as if it had been open when the job began.
+  w->SetJobLocked(JobLocked());
   w->show();
   w->raise();
   w->activateWindow();

@@ -168,6 +168,9 @@ std::vector<PlacedReadoutPiece> PlaceReadoutCell(const ReadoutCell& cell, const 
 
 // The one radio link window, created on first use.
 frmLink* LinkWindow();
+// The main window's job lock: a long job disables the window's menus and
+// shows its Stop item, also when the window opens while the job runs.
+void SetLinkWindowJobLocked(bool locked);
 // Shows it modeless over owner (created and loaded when needed), on the
 // study units, and gives it the focus.
 frmLink* ShowLinkWindow(QWidget* owner);

@@ -1,7 +1,6 @@
 #include "terrain/ui/commands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QPushButton>
 
@@ -126,11 +125,10 @@ void RegisterCommands(core::Shell& shell) {
   });
   // The map properties window may stay open beside the main window while a
   // job started elsewhere runs: its Extract would start a second job inside
-  // that one and replace the map under it, so it waits for the job's end.
-  shell.AddJobLockListener([](bool locked) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* dialog = qobject_cast<frmMapPro*>(w)) dialog->Command5->setEnabled(!locked);
-  });
+  // that one and replace the map under it, so it waits for the job's end; its
+  // Cancel and coordinate entry would end that job (their answer is the job
+  // state), so the entry waits too and Cancel only closes the window.
+  shell.AddJobLockListener([](bool locked) { SetMapDialogsJobLocked(locked); });
 }
 
 }  // namespace terrain

@@ -1,5 +1,6 @@
 #include "terrain/ui/frmMapPro.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -107,6 +108,12 @@ QCheckBox* MakeCheck(QWidget* parent, const char* name, const char* caption) {
   auto* c = new QCheckBox(QString::fromLatin1(caption), parent);
   c->setObjectName(QString::fromLatin1(name));
   return c;
+}
+
+// The main window's job lock as last told (SetMapDialogsJobLocked).
+bool& MapDialogsJobLocked() {
+  static bool locked = false;
+  return locked;
 }
 
 }  // namespace
@@ -246,6 +253,15 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   Text8->installEventFilter(this);
 
   Form_Load();
+  // Opened while a job runs (a double click on a map picture), it is locked
+  // as one that was open when the job began.
+  LockForJob(MapDialogsJobLocked());
+}
+
+void SetMapDialogsJobLocked(bool locked) {
+  MapDialogsJobLocked() = locked;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<frmMapPro*>(w)) dialog->LockForJob(locked);
 }
 
 void frmMapPro::Form_Load() {
@@ -471,8 +487,16 @@ void frmMapPro::Command5_Click() {
 }
 
 void frmMapPro::Command6_Click() {
-  core::JobState() = 0;
+  // Cancel's 0 is the dialog's answer; a job running beside it is not ended.
+  if (!jobLocked_) core::JobState() = 0;
   Unload(QDialog::Rejected);
+}
+
+void frmMapPro::LockForJob(bool locked) {
+  jobLocked_ = locked;
+  Command5->setEnabled(!locked);
+  // The coordinate entry answers through the job state.
+  Command4->setEnabled(!locked);
 }
 
 void frmMapPro::Command7_Click(int index) {

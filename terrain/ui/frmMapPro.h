@@ -28,6 +28,10 @@ namespace terrain {
 using ModalRunner = std::function<int(QDialog*)>;
 void SetMapDialogModalRunnerForTests(ModalRunner runner);
 
+// The main window's job lock, told to every map properties dialog open now
+// and to each made later until it changes (see frmMapPro::LockForJob).
+void SetMapDialogsJobLocked(bool locked);
+
 class frmMapPro : public QDialog {
   Q_OBJECT
  public:
@@ -66,6 +70,10 @@ class frmMapPro : public QDialog {
   void updatefields();
   void updatesize();
 
+  // While a job runs (the main window's job lock) Extract and the coordinate
+  // entry are greyed and Cancel only closes the window: Stop alone ends a job.
+  void LockForJob(bool locked);
+
   // Opens the dialog for a map-history entry, modeless, owned by owner.
   static frmMapPro* ShowHistoryEntry(QWidget* owner, const QString& caption, const MapHistoryEntry& entry);
   // Opens the dialog, modeless, with the centre at the point, selected.
@@ -100,6 +108,7 @@ class frmMapPro : public QDialog {
 
   int16_t nx_ = 400;
   int16_t ny_ = 400;
+  bool jobLocked_ = false;
 };
 
 }  // namespace terrain

@@ -99,13 +99,20 @@ void frmAnimate::keyPressEvent(QKeyEvent* event) { KeyDown(event->key()); }
 
 int16_t& frmAnimate::State() { return core::JobState(); }
 
+// A key or the close stops what runs in this window, the player or a flight
+// being drawn; a window left open after them is no job's, and a job started
+// meanwhile elsewhere (a study) is not ended from here.
+void frmAnimate::StopOwnJob() {
+  if (PlaysIn(*this) || DrawingFlight) core::JobControlSink().Stop();
+}
+
 void frmAnimate::KeyDown(int key) {
-  core::JobControlSink().Stop();
+  StopOwnJob();
   if (key == Qt::Key_Escape) close();
 }
 
 void frmAnimate::closeEvent(QCloseEvent* event) {
-  core::JobControlSink().Stop();
+  StopOwnJob();
   event->accept();
 }
 

@@ -21,6 +21,8 @@ class frmAnimate : public QWidget, public PlayerWindow {
   ImageBox* Picture1 = nullptr;
   QScrollBar* HScroll1 = nullptr;
   QPushButton* Command1 = nullptr;
+  // True while a flight's frames are drawn into the box (set by the unit views).
+  bool DrawingFlight = false;
 
   // PlayerWindow
   int32_t Value() const override;
@@ -42,6 +44,7 @@ class frmAnimate : public QWidget, public PlayerWindow {
 
  private:
   void KeyDown(int key);
+  void StopOwnJob();
 };
 
 // The program's one animation window, made when first asked for.

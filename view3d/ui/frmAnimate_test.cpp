@@ -3,10 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "view3d/player.h"
 
@@ -28,6 +32,31 @@ TEST(FramePlayerTest, NoFramesIsSaidInsteadOfAnEmptyPlayer) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].endsWith(QDir::toNativeSeparators(FlightFramesFolder())));
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "frmAnimate" && w->isVisible());
+}
+
+// A key in the animation window, or closing it, stops the player playing
+// there. Once the player has ended, the window left open is no job's: a
+// study started meanwhile from the main window runs on (the key and the
+// close set the job state to 0, which ended that study).
+TEST(FramePlayerTest, AKeyOrACloseStopsOnlyAPlayerInThatWindow) {
+  frmAnimate* w = AnimateWindow();
+  w->show();
+  const auto key = [w] {
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(w, &space);
+  };
+  QTimer::singleShot(50, w, key);
+  QElapsedTimer clock;
+  clock.start();
+  PlayFrames(3, *w, [&clock] { return double(clock.elapsed()) / 1000.0; });  // until the key stops it
+  EXPECT_LE(core::JobState(), 0);
+
+  core::JobState() = 11;  // a coverage study started after the playback
+  key();
+  EXPECT_EQ(core::JobState(), 11);
+  w->close();
+  EXPECT_EQ(core::JobState(), 11);
+  core::JobState() = 0;
 }
 
 }  // namespace
