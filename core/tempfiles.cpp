@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/paths.h"
@@ -56,6 +57,100 @@ void RemoveLeftoverTemporaries(const QString& path) {
     if (f.fileName().startsWith(prefix) && IsLeftoverSuffix(f.fileName().mid(prefix.size())) && !f.isSymLink())
       QFile::remove(f.absoluteFilePath());
 }
+
+// The saving file replaces an existing file through a temporary file named
+// after the target with seven bytes more (".XXXXXX"); a name within seven
+// bytes of the system's limit of 255 bytes, or a path within seven bytes of
+// its limit of 4095, cannot take them, so saving over such a file failed
+// although its first save had worked. Those files are written through a
+// short temporary name in the same folder instead, opened and renamed
+// relative to the folder, and renamed over the target as the saving file does.
+constexpr qsizetype kNameMaxBytes = 255;
+constexpr qsizetype kPathMaxBytes = 4095;
+constexpr qsizetype kSaveFileSuffixBytes = 7;
+
+bool NeedsShortTemporary(const QString& path) {
+  const QFileInfo info(path);
+  return QFile::encodeName(info.fileName()).size() > kNameMaxBytes - kSaveFileSuffixBytes ||
+         QFile::encodeName(info.absoluteFilePath()).size() > kPathMaxBytes - kSaveFileSuffixBytes;
+}
+
+class ShortNamedSave {
+ public:
+  explicit ShortNamedSave(const QString& target) {
+    QFileInfo info(target);
+    if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());  // as the saving file: the link's file is written
+    folder_ = QFile::encodeName(info.absolutePath());
+    name_ = QFile::encodeName(info.fileName());
+  }
+  ~ShortNamedSave() { Cancel(); }
+
+  // Creates the temporary file beside the target, with the target's
+  // permissions when the target exists.
+  bool Open() {
+    dir_ = ::open(folder_.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir_ < 0) return Failed();
+    QRandomGenerator* random = QRandomGenerator::global();
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+      temp_ = ".zvsave" + QByteArray::number(random->generate(), 16) + ".tmp";
+      fd_ = ::openat(dir_, temp_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (fd_ < 0 && errno != EEXIST) break;
+    }
+    if (fd_ < 0) {
+      temp_.clear();
+      return Failed();
+    }
+    struct stat st;
+    if (::fstatat(dir_, name_.constData(), &st, 0) == 0 && ::fchmod(fd_, st.st_mode & 07777) != 0) return Failed();
+    return true;
+  }
+
+  bool Write(const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    size_t left = size_t(bytes.size());
+    while (left > 0) {
+      const ssize_t n = ::write(fd_, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return Failed();
+      p += n;
+      left -= size_t(n);
+    }
+    return true;
+  }
+
+  // Puts the written file in place of the target.
+  bool Commit() {
+    if (::fsync(fd_) != 0) return Failed();
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) return Failed();
+    if (::renameat(dir_, temp_.constData(), dir_, name_.constData()) != 0) return Failed();
+    temp_.clear();
+    Cancel();
+    return true;
+  }
+
+  void Cancel() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!temp_.isEmpty() && dir_ >= 0) ::unlinkat(dir_, temp_.constData(), 0);
+    temp_.clear();
+    if (dir_ >= 0) ::close(dir_);
+    dir_ = -1;
+  }
+
+  int Errno() const { return errno_; }
+
+ private:
+  bool Failed() {
+    errno_ = errno != 0 ? errno : EIO;
+    Cancel();
+    return false;
+  }
+  QByteArray folder_, name_, temp_;
+  int dir_ = -1, fd_ = -1;
+  int errno_ = 0;
+};
 
 }  // namespace
 
@@ -109,32 +204,51 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error) 
 }
 
 bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error) {
-  std::vector<std::unique_ptr<QSaveFile>> pending;
-  const auto fail = [&](const QString& path, QSaveFile& f, int savedErrno) {
+  // Each file goes through the saving file, or through a short temporary
+  // name when its own name is too long for the saving file's (see above).
+  struct Pending {
+    std::unique_ptr<QSaveFile> save;
+    std::unique_ptr<ShortNamedSave> shortNamed;
+  };
+  std::vector<Pending> pending;
+  const auto fail = [&](const QString& path, const Pending& p, int savedErrno) {
     if (error) {
-      QString reason = f.errorString();
+      QString reason = p.save ? p.save->errorString() : QString();
+      if (p.shortNamed) savedErrno = p.shortNamed->Errno();
       if (savedErrno != 0 && (reason.isEmpty() || reason == QLatin1String("Unknown error")))
         reason = QString::fromLocal8Bit(std::strerror(savedErrno));
       *error = path + QStringLiteral(": ") + reason;
     }
-    for (auto& p : pending) p->cancelWriting();
+    for (auto& q : pending) {
+      if (q.save) q.save->cancelWriting();
+      if (q.shortNamed) q.shortNamed->Cancel();
+    }
     return false;
   };
   // Unbuffered, so that a write the system cuts short (a full disk) is seen
   // here rather than lost in a flush that commit does not check; the reason
   // is the system's own text.
   for (const FileToWrite& file : files) {
-    RemoveLeftoverTemporaries(Normalise(file.path));
-    pending.push_back(std::make_unique<QSaveFile>(Normalise(file.path)));
-    QSaveFile& f = *pending.back();
+    const QString path = Normalise(file.path);
+    RemoveLeftoverTemporaries(path);
+    pending.emplace_back();
+    Pending& p = pending.back();
     errno = 0;
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.path, f, errno);
+    if (NeedsShortTemporary(path)) {
+      p.shortNamed = std::make_unique<ShortNamedSave>(path);
+      if (!p.shortNamed->Open() || !p.shortNamed->Write(file.bytes)) return fail(file.path, p, errno);
+      continue;
+    }
+    p.save = std::make_unique<QSaveFile>(path);
+    QSaveFile& f = *p.save;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.path, p, errno);
     errno = 0;
-    if (f.write(file.bytes) != file.bytes.size()) return fail(file.path, f, errno);
+    if (f.write(file.bytes) != file.bytes.size()) return fail(file.path, p, errno);
   }
   for (size_t i = 0; i < pending.size(); ++i) {
     errno = 0;
-    if (!pending[i]->commit()) return fail(files[i].path, *pending[i], errno);
+    const bool done = pending[i].save ? pending[i].save->commit() : pending[i].shortNamed->Commit();
+    if (!done) return fail(files[i].path, pending[i], errno);
   }
   return true;
 }

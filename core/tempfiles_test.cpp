@@ -1,5 +1,6 @@
 #include "core/tempfiles.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -48,6 +49,85 @@ TEST(WriteFileAtomically, RemovesLeftoversOfAKilledSaveButNotTheUsersCopies) {
   ASSERT_TRUE(core::WriteFileAtomically(target, "new", &error)) << error.toStdString();
   for (const auto& c : cases)
     EXPECT_EQ(QFileInfo::exists(target + QLatin1Char('.') + QLatin1String(c.suffix)), !c.removed) << c.suffix;
+}
+
+// A file name may be up to 255 bytes; a Persian letter takes two of them.
+// Saving over a file whose name is that long must work as the first save did
+// (the saving file's own temporary name, the target's name and seven more
+// bytes, is too long for the folder there) and keep the file's permissions.
+TEST(WriteFileAtomically, SavesAgainOverAFileWhoseNameIsAtTheSystemsLimit) {
+  QTemporaryDir dir;
+  const QString persian = QString::fromUtf8("\xD9\x86\xD9\x82\xD8\xB4\xD9\x87");  // four letters, 8 bytes
+  for (const QString& name : {QString(251, u'a') + QStringLiteral(".net"), QString(248, u'b') + QStringLiteral(".net"),
+                              persian.repeated(31) + QStringLiteral("k.net")}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_LE(QFile::encodeName(name).size(), 255);
+    const QString target = dir.filePath(name);
+    QString error;
+    ASSERT_TRUE(core::WriteFileAtomically(target, "first", &error)) << error.toStdString();
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_TRUE(core::WriteFileAtomically(target, "second", &error)) << error.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("second"));
+    const QFile::Permissions mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                    QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther |
+                                    QFile::ExeOther;
+    EXPECT_EQ(QFile::permissions(target) & mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  }
+  // Nothing but the three targets is left in the folder.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+// A long name that is a link: as with any other name, the file it links to
+// is written and the link stays.
+TEST(WriteFileAtomically, ALinkWithALongNameKeepsLinking) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("real.net"));
+  const QString link = dir.filePath(QString(250, u'l') + QStringLiteral(".net"));
+  ASSERT_TRUE(core::WriteFileAtomically(file, "first"));
+  ASSERT_TRUE(QFile::link(file, link));
+  QString error;
+  ASSERT_TRUE(core::WriteFileAtomically(link, "second", &error)) << error.toStdString();
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("second"));
+}
+
+// A path may be up to 4095 bytes: saving again over a file at the end of
+// such a path works too.
+TEST(WriteFileAtomically, SavesAgainOverAFileWhosePathIsAtTheSystemsLimit) {
+  QTemporaryDir dir;
+  QString folder = dir.path();
+  while (folder.size() < 3800) folder += QLatin1Char('/') + QString(200, u'd');
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString target = folder + QLatin1Char('/') + QString(4092 - folder.size() - 5, u'n') + QStringLiteral(".net");
+  ASSERT_EQ(QFile::encodeName(target).size(), 4092);
+  QString error;
+  ASSERT_TRUE(core::WriteFileAtomically(target, "first", &error)) << error.toStdString();
+  EXPECT_TRUE(core::WriteFileAtomically(target, "second", &error)) << error.toStdString();
+  QFile f(target);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), QByteArray("second"));
+  EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+// A pair of files written together where one name is at the limit: both are
+// written, or (a folder that cannot be written) neither target is touched.
+TEST(WriteFilesAtomically, ALongNameAmongTheFilesOfASet) {
+  QTemporaryDir dir;
+  const QString longName = dir.filePath(QString(251, u'c') + QStringLiteral(".inf"));
+  const QString shortName = dir.filePath(QStringLiteral("p.jpg"));
+  QString error;
+  ASSERT_TRUE(core::WriteFilesAtomically({{shortName, "j1"}, {longName, "i1"}}, &error)) << error.toStdString();
+  ASSERT_TRUE(core::WriteFilesAtomically({{shortName, "j2"}, {longName, "i2"}}, &error)) << error.toStdString();
+  for (const auto& [path, bytes] : {std::pair{shortName, QByteArray("j2")}, std::pair{longName, QByteArray("i2")}}) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 }  // namespace
