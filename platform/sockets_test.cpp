@@ -130,6 +130,11 @@ TEST(TcpClientTimeOut, AWallClockSteppedDuringAConnectDoesNotMoveIt) {
   env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
   env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
   env.insert(QStringLiteral("ZV_CLOCK_STEP_FILE"), dir.filePath(QStringLiteral("step")));
+  // Under AddressSanitizer the preloaded library comes before its runtime,
+  // which it otherwise refuses.
+  QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+  if (!asan.isEmpty()) asan += QLatin1Char(':');
+  env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral("verify_asan_link_order=0"));
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(),
               {QStringLiteral("--gtest_filter=TcpClientTimeOut.AWallClockSteppedDuringAConnectDoesNotMoveIt")});

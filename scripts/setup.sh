@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libgeographiclib-dev
   xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-noto-core
-  python3 python3-pyftpdlib openssl
+  python3 python3-pyftpdlib openssl libfaketime
   qt6-translations-l10n locales
 )
 missing=()
