@@ -45,6 +45,10 @@ struct Ports {
   // Runs the jobs of a job file and answers the exit status; start-up then
   // ends the program with it at once.
   Port<int(const QString& path)> RunBatchJobs{"core.RunBatchJobs"};
+  // A save dialog made the chosen file's folder current: the names held
+  // relative to the folder that was current (the map's and the pictures')
+  // follow, so they name the same files from the new one.
+  Port<void(const QString& fromFolder, const QString& toFolder)> CurrentFolderMoved{"core.CurrentFolderMoved"};
 };
 
 Ports& CorePorts();

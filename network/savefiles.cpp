@@ -75,12 +75,8 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
   // The rows' relative names with a folder part name files from the folder
   // current when they were listed; a file dialog makes the chosen file's
   // folder current, and they are then re-expressed from there (the names
-  // held follow too).
+  // held follow the dialog's move themselves).
   const QString namesFolder = QDir::currentPath();
-  auto asked = [&](const QString& before) {
-    const QString now = QDir::currentPath();
-    if (now != before && a.FolderMoved) core::RunGuarded([&] { a.FolderMoved(before, now); });
-  };
   auto follow = [&](const QString& name) {
     const QString now = QDir::currentPath();
     const QString n = core::Normalise(name);
@@ -101,16 +97,12 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
         const QString name = core::GetFileNamePart(f);
         const bool csv = name.section(QLatin1Char('.'), -1).compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0 &&
                          name.contains(QLatin1Char('.'));
-        const QString before = QDir::currentPath();
         core::RunGuarded([&] { f = a.AskNetworkFile ? a.AskNetworkFile(WithoutExtension(f), csv) : QString(); });
-        asked(before);
         if (!f.isEmpty()) networkPath = f;
       }
     } else if (i == 1) {
       if (!exists) {
-        const QString before = QDir::currentPath();
         core::RunGuarded([&] { f = a.AskMapFile ? a.AskMapFile(f) : QString(); });
-        asked(before);
       }
       if (!f.isEmpty() && a.SaveMap) {
         // A map that was not written (its message said why) stops like a
@@ -122,9 +114,7 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
     } else {
       const bool sameFrame = !rows[i].picture || FrameMatchesFile(*rows[i].picture, f);
       if (!exists || !sameFrame) {
-        const QString before = QDir::currentPath();
         core::RunGuarded([&] { f = a.SavePicMain ? a.SavePicMain(rows[i].picture, f) : QString(); });
-        asked(before);
       }
       if (!f.isEmpty() && a.SavePicGo) {
         bool written = false;  // a picture not written stops like the map

@@ -43,9 +43,6 @@ struct SaveFileActions {
   std::function<bool(const QString&)> SaveMap;
   std::function<bool(pictures::Picture*, const QString&)> SavePicGo;
   std::function<bool(const QString&)> SaveNetwork;
-  // A file dialog made the chosen file's folder current (from, to): the
-  // names held relative to the folder that was current follow it.
-  std::function<void(const QString& from, const QString& to)> FolderMoved;
   QString currentFolder;  // in front of a network path without a folder
 };
 

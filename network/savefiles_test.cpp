@@ -185,7 +185,7 @@ TEST_F(SaveFilesTest, NewNetworkFileIsNamedFirstAndAPathWithoutFolderIsInTheCurr
 // The network file's dialog makes the chosen folder current: a ticked
 // picture named relative to the folder that was current, with a folder part,
 // is still the file it named (saved over without a dialog, not looked for
-// under the new folder), and the names held are told to follow.
+// under the new folder).
 TEST_F(SaveFilesTest, ARelativeNameWithAFolderStillNamesItsFileAfterADialogMovedTheFolder) {
   const QString cwd = QDir::currentPath();
   ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("demo/sub")) && QDir(dir_.path()).mkpath(QStringLiteral("mine")));
@@ -202,13 +202,10 @@ TEST_F(SaveFilesTest, ARelativeNameWithAFolderStillNamesItsFileAfterADialogMoved
     QDir::setCurrent(P("mine"));  // as the save dialog leaves it
     return P("mine/copy.net");
   };
-  QStringList moved;
-  a.FolderMoved = [&](const QString& from, const QString& to) { moved << from << to; };
   const bool saved = SaveProjectFiles(rows, a);
   const QString now = QDir::currentPath();
   QDir::setCurrent(cwd);
   EXPECT_TRUE(saved);
-  EXPECT_EQ(moved, (QStringList{QDir(P("demo")).absolutePath(), QDir(P("mine")).absolutePath()}));
   ASSERT_EQ(log.size(), 2) << log.join(QLatin1Char('|')).toStdString();
   ASSERT_TRUE(log[0].startsWith(QStringLiteral("save picture ")));
   EXPECT_EQ(QDir::cleanPath(QDir(now).absoluteFilePath(log[0].mid(13))), QDir(P("demo/sub/p.bmp")).absolutePath());

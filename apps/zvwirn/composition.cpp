@@ -236,6 +236,9 @@ void BindNetworkLogicPorts() {
 void BindNetworkPorts(frmMain& main) {
   QPointer<frmMain> w = &main;
   BindNetworkLogicPorts();
+  // A save dialog moved the current folder: the map and picture names held
+  // relative to the folder that was current follow it.
+  core::CorePorts().CurrentFolderMoved = network::RebaseHeldNames;
   network::Ports& p = network::NetworkPorts();
   p.MainWindowSize = [w] {
     network::MainWindowMetrics m;

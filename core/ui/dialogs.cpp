@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/guard.h"
 #include "core/paths.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 
 namespace core {
@@ -115,10 +117,13 @@ QString PickSaveFile(QWidget* owner, const QString& initialPath, const FileFilte
     r.filter = JoinFilters(filters);
     r.title = title;
     r.defaultExtension = defaultExtension;
+    const QString before = QDir::currentPath();
     const QString chosen = RunFileDialog(owner, r);
     if (!chosen.isEmpty()) {
       const QString folder = GetFolderPart(chosen);
-      if (!folder.isEmpty()) QDir::setCurrent(folder);
+      if (!folder.isEmpty() && QDir::setCurrent(folder) && QDir::currentPath() != before &&
+          CorePorts().CurrentFolderMoved)
+        RunGuarded([&] { CorePorts().CurrentFolderMoved(before, QDir::currentPath()); });
     }
     return chosen;
   } catch (...) {

@@ -46,7 +46,8 @@ std::array<uint32_t, 16>& CustomColors();
 
 QString PickOpenFile(QWidget* owner, const QString& initialPath, const QString& filterName,
                      const QString& filterPattern, const QString& title, const QString& defaultExtension);
-// On success the chosen file's folder becomes the current folder.
+// On success the chosen file's folder becomes the current folder; when that
+// moved it, CorePorts().CurrentFolderMoved is told the folders before and after.
 QString PickSaveFile(QWidget* owner, const QString& initialPath, const QString& filterName,
                      const QString& filterPattern, const QString& title, const QString& defaultExtension);
 // The same with two filter entries, offered in this order.

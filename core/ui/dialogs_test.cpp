@@ -68,17 +68,27 @@ TEST(PickOpenFile, InitialFolderAndName) {
   EXPECT_EQ(d.lastFile.folder, QDir::currentPath());
 }
 
+// The move is told to the names held relative to the folder that was
+// current, once, with both folders; a cancel or a file of the same folder
+// moves nothing and tells nothing.
 TEST(PickSaveFile, ChosenFolderBecomesCurrent) {
   QTemporaryDir dir;
   const QString before = QDir::currentPath();
+  QStringList moves;
+  const auto oldPort = core::CorePorts().CurrentFolderMoved;
+  core::CorePorts().CurrentFolderMoved = [&](const QString& from, const QString& to) { moves << from << to; };
   FakeDialogs d;
   d.fileAnswer = dir.filePath("out.net");
   EXPECT_EQ(core::PickSaveFile(nullptr, "/x/in.net", "Nets", "*.net", "Save", "net"), d.fileAnswer);
   EXPECT_EQ(d.lastFile.name, QStringLiteral("/x/in.net"));
   EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());
+  EXPECT_EQ(moves, (QStringList{before, QDir::currentPath()}));
+  EXPECT_TRUE(core::PickSaveFile(nullptr, "", "", "", "", "").size() > 0);  // the same folder again
   d.fileAnswer.clear();
   EXPECT_TRUE(core::PickSaveFile(nullptr, "", "", "", "", "").isEmpty());
   EXPECT_EQ(QDir::current().canonicalPath(), QDir(dir.path()).canonicalPath());  // cancel changes nothing
+  EXPECT_EQ(moves.size(), 2);
+  core::CorePorts().CurrentFolderMoved = oldPort;
   QDir::setCurrent(before);
 }
 

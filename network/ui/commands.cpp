@@ -1,7 +1,5 @@
 #include "network/ui/commands.h"
 
-#include <QDir>
-
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/texts.h"
@@ -59,14 +57,12 @@ void SaveProjectAs(QWidget* owner) {
   const QString csv = net.left(net.size() - 4) + QStringLiteral("CSV)");
   core::FileFilters types = {{net, QStringLiteral("*.net")}, {csv, QStringLiteral("*.csv")}};
   if (p.csvFirst) std::swap(types[0], types[1]);
-  // The map and picture names held are relative to the current folder,
-  // which the dialog makes the chosen file's: they follow it, so the project
-  // is saved naming them and they are found from there after.
-  const QString namesFolder = QDir::currentPath();
+  // The dialog makes the chosen file's folder current, and the map and
+  // picture names held follow it (core::CorePorts().CurrentFolderMoved), so
+  // the project is saved naming them and they are found from there after.
   const QString path = core::PickSaveFile(owner, p.initialPath, types, core::ResolveText(kSaveTitle),
                                           p.csvFirst ? QStringLiteral("csv") : QStringLiteral("net"));
   if (path.isEmpty()) return;
-  RebaseHeldNames(namesFolder, QDir::currentPath());
   SaveNetworkFile(path);
 }
 

@@ -9,6 +9,7 @@
 #include <QtEndian>
 
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
@@ -67,9 +68,12 @@ TEST(NetworkFileCommands, SaveAsIntoAnotherFolderKeepsTheMapAndPicturesFound) {
   core::DialogRunner runner;
   runner.file = [&](QWidget*, const core::FileDialogRequest&) { return target; };
   const core::DialogRunner old = core::SetDialogRunner(runner);
+  const auto oldMoved = core::CorePorts().CurrentFolderMoved;
+  core::CorePorts().CurrentFolderMoved = RebaseHeldNames;  // as the program binds it
   testsupport::FakeShell shell;
   RegisterCommands(shell);
   shell.RunCommand(QStringLiteral("mnuFileSaveNet"));
+  core::CorePorts().CurrentFolderMoved = oldMoved;
 
   EXPECT_EQ(QDir::currentPath(), QDir(root.filePath(QStringLiteral("mine"))).absolutePath());
   NetworkFileContents saved;

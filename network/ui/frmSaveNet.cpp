@@ -140,7 +140,6 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
     return true;
   };
   a.SaveNetwork = [](const QString& path) { return SaveNetworkFile(path); };
-  a.FolderMoved = [](const QString& from, const QString& to) { RebaseHeldNames(from, to); };
   a.currentFolder = QDir::currentPath();
   return a;
 }
