@@ -79,6 +79,17 @@ QWidget* ShownWindow(const char* name) {
   return nullptr;
 }
 
+// A new plain picture window of 40 x 30 pixels, made the active child
+// (Ctrl+1); null when it did not become active.
+pictures::frmPic* PlainPictureActive(mainwindow::frmMain& main) {
+  pictures::frmPic* picture = pictures::CreatePictureWindow();
+  picture->Picture1->SetDrawingSize(40, 30);
+  picture->PicSet();
+  picture->Pic().Pictype = pictures::kPlainPicture;
+  pictures::SwitchPictureByKey(49, 2);
+  return main.ActiveChild() == picture ? picture : nullptr;
+}
+
 // Every port unbound, as before the composition.
 void ResetPorts() {
   core::CorePorts() = core::Ports();
@@ -404,11 +415,7 @@ TEST_F(MainWindowBindingTest, OpenMapPropertiesLeaveARunningJobToStop) {
 // The custom georeference window's coordinate entry is greyed while a job
 // runs, for the same reason: its OK's answer would end the job.
 TEST_F(MainWindowBindingTest, OpenCustomGeoreferenceLeavesARunningJobToStop) {
-  pictures::frmPic* picture = pictures::CreatePictureWindow();
-  picture->Picture1->SetDrawingSize(40, 30);
-  picture->PicSet();
-  picture->Pic().Pictype = pictures::kPlainPicture;
-  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
+  ASSERT_NE(PlainPictureActive(*main), nullptr);
   ASSERT_TRUE(main->RunCommand(QStringLiteral("mnuFilePic")));
   auto* custom = qobject_cast<pictures::frmCustom*>(ShownWindow("frmCustom"));
   ASSERT_NE(custom, nullptr);
@@ -435,12 +442,7 @@ TEST_F(MainWindowBindingTest, OpenCustomGeoreferenceLeavesARunningJobToStop) {
 // study started meanwhile (F3) would have its OK change the frame of the
 // picture being drawn on. While a job runs OK is greyed; after it, it works.
 TEST_F(MainWindowBindingTest, OpenCustomGeoreferenceCannotChangeTheFrameWhileAJobRuns) {
-  pictures::frmPic* picture = pictures::CreatePictureWindow();
-  picture->Picture1->SetDrawingSize(40, 30);
-  picture->PicSet();
-  picture->Pic().Pictype = pictures::kPlainPicture;
-  pictures::SwitchPictureByKey(49, 2);  // Ctrl+1 makes it the active child
-  ASSERT_EQ(main->ActiveChild(), picture);
+  ASSERT_NE(PlainPictureActive(*main), nullptr);
   ASSERT_TRUE(main->RunCommand(QStringLiteral("mnuFilePic")));
   auto* custom = qobject_cast<pictures::frmCustom*>(ShownWindow("frmCustom"));
   ASSERT_NE(custom, nullptr);
