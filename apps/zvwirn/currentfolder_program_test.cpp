@@ -26,6 +26,7 @@ namespace {
 using testsupport::MainWindowTest;
 using zvwirn::testing::CopyDemoProject;
 using zvwirn::testing::OpenMainWindow;
+using zvwirn::testing::RenameProjectFiles;
 
 // The demo project with its map and two pictures in a folder beside the
 // project file ("maps/demo.map", "maps/demo.jpg", "maps/second.jpg"). One
@@ -44,16 +45,10 @@ TEST_F(MainWindowTest, ASaveDialogInAnotherFolderLeavesTheMapAndPicturesFound) {
   for (const char* ending : {"jpg", "dat", "geo", "inf"})
     ASSERT_TRUE(QFile::copy(proj.filePath(QStringLiteral("maps/demo.") + ending),
                             proj.filePath(QStringLiteral("maps/second.") + ending)));
-  network::NetworkFileContents c;
   QString error;
-  ASSERT_EQ(network::ReadNetworkFile(net, &c, &error), network::NetworkReadStatus::kOk) << error.toStdString();
-  c.MapFileName = QStringLiteral("maps/demo.map");
-  c.Pictures = {QStringLiteral("maps/demo.jpg"), QStringLiteral("maps/second.jpg")};
-  {
-    QFile f(net);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(network::EncodeNetworkFile(c));
-  }
+  ASSERT_TRUE(RenameProjectFiles(net, QStringLiteral("maps/demo.map"),
+                                 {QStringLiteral("maps/demo.jpg"), QStringLiteral("maps/second.jpg")}, &error))
+      << error.toStdString();
 
   OpenMainWindow m;
   m.w.setEnabled(true);

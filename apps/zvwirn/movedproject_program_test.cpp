@@ -2,14 +2,12 @@
 // pictures with that computer's folders, and the program finds them beside
 // the project.
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
 #include "core/paths.h"
-#include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "network/savefiles.h"
@@ -21,6 +19,7 @@ namespace {
 using testsupport::MainWindowTest;
 using zvwirn::testing::CopyDemoProject;
 using zvwirn::testing::OpenMainWindow;
+using zvwirn::testing::RenameProjectFiles;
 
 // The project file names its map as the other computer held it, with a
 // drive letter, backslashes and capitals; the map lies beside the project.
@@ -31,16 +30,10 @@ using zvwirn::testing::OpenMainWindow;
 TEST_F(MainWindowTest, AProjectFromAnotherComputerNamesTheMapItFound) {
   QTemporaryDir folder;
   const QString net = CopyDemoProject(folder.path());
-  network::NetworkFileContents c;
   QString error;
-  ASSERT_EQ(network::ReadNetworkFile(net, &c, &error), network::NetworkReadStatus::kOk) << error.toStdString();
-  c.MapFileName = QStringLiteral("C:\\Maps\\DEMO.MAP");
-  c.Pictures = {QStringLiteral("c:\\maps\\demo.jpg")};
-  {
-    QFile f(net);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(network::EncodeNetworkFile(c));
-  }
+  ASSERT_TRUE(RenameProjectFiles(net, QStringLiteral("C:\\Maps\\DEMO.MAP"), {QStringLiteral("c:\\maps\\demo.jpg")},
+                                 &error))
+      << error.toStdString();
 
   OpenMainWindow m;
   m.w.setEnabled(true);

@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the whole-program tests: the main window as the program composes
 // it, a body run on a modal dialog once it shows, the demo project copied into
-// a folder of the test's own, and its units by name.
+// a folder of the test's own (its map and pictures renamed where a test
+// moves it), and its units by name.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 
 #include "apps/zvwirn/composition.h"
 #include "core/makerlib.h"
+#include "network/networkfile.h"
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "testsupport/mainwindowtest.h"
@@ -43,6 +45,23 @@ inline QString CopyDemoProject(const QString& folder) {
   const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
   for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(folder).filePath(f));
   return QDir(folder).filePath(QStringLiteral("demo.net"));
+}
+
+// Writes the network file again naming its map and its pictures as given (a
+// project moved between folders or computers); false, with the reason, when
+// it could not be read or written.
+inline bool RenameProjectFiles(const QString& net, const QString& map, const QStringList& pictures,
+                               QString* error) {
+  network::NetworkFileContents c;
+  if (network::ReadNetworkFile(net, &c, error) != network::NetworkReadStatus::kOk) return false;
+  c.MapFileName = map;
+  c.Pictures = pictures;
+  QFile f(net);
+  if (!f.open(QIODevice::WriteOnly) || f.write(network::EncodeNetworkFile(c)) < 0) {
+    if (error) *error = f.errorString();
+    return false;
+  }
+  return true;
 }
 
 // A copy of the demo project opened in the main window as the program
