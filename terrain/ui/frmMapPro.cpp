@@ -376,7 +376,7 @@ void frmMapPro::Text6_Change() {
   updatesize();
 }
 void frmMapPro::Text8_Change() {
-  TerrainState().NoDataElevation = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(-32768, 32767, Text8)));
+  noData_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(-32768, 32767, Text8)));
 }
 
 bool frmMapPro::eventFilter(QObject* watched, QEvent* event) {
@@ -466,6 +466,7 @@ void frmMapPro::Command5_Click() {
   request.mergePictures = Check3->isChecked();
   request.greyPage = Check4->isChecked();
   request.ignoreMissing = Check2->isChecked();
+  request.noDataElevation = noData_;
   for (int i = 0; i < kElevationLayerCount; ++i) {
     request.layerTypes[i] = int16_t(Combo1[i]->currentIndex());
     request.layerFolders[i] = Text7[i]->text().trimmed();
