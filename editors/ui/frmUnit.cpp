@@ -543,7 +543,12 @@ void frmUnit::Command4_Click() {
     exchange.CentreLatitude = latitude;
     core::JobState() = 1;
   }
-  if (core::JobState() == 1) {
+  // An entry confirmed without a change leaves the unit alone: placing it
+  // again would take its elevation from the map once more (0 off the map)
+  // and mark the network changed after a mere look.
+  const network::UnitRecord* u = Current();
+  const bool moved = !u || u->Longitude != exchange.CentreLongitude || u->Latitude != exchange.CentreLatitude;
+  if (core::JobState() == 1 && moved) {
     network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
     SetChanged();
   }

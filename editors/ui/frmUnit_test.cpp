@@ -290,6 +290,26 @@ TEST_F(UnitDialog, EnterCoordinatesPlacesTheUnitOnlyWhenConfirmed) {
   EXPECT_EQ(s.Units[1].Latitude, 48);
 }
 
+// The coordinate entry confirmed without a change (its OK pressed after a
+// look) leaves the unit where and as it was: its elevation is not taken
+// again from the map (0 off it), and the network is not marked changed.
+TEST_F(UnitDialog, EnterCoordinatesConfirmedUnchangedLeavesTheUnitAsItWas) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = -9.123457f, s.Units[1].Latitude = -47.98765f;
+  s.Units[1].Elevation = 1234.5f;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  s.NetworkChanged = 0;
+  UnitDialogPorts().EnterPosition = [](QWidget*, float*, float*) { return true; };
+  w.Command4->click();
+  EXPECT_EQ(s.Units[1].Longitude, -9.123457f);
+  EXPECT_EQ(s.Units[1].Latitude, -47.98765f);
+  EXPECT_EQ(s.Units[1].Elevation, 1234.5f);
+  EXPECT_EQ(w.Text2->text(), QStringLiteral("1234.5"));
+  EXPECT_EQ(s.NetworkChanged, 0);
+  EXPECT_FALSE(w.Command7->isEnabled());
+}
+
 TEST_F(UnitDialog, CopyAndPasteThePosition) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.Units[1].Latitude = 35.5f, s.Units[1].Longitude = 51.25f, s.Units[1].Elevation = 900;
