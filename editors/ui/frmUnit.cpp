@@ -497,7 +497,10 @@ void frmUnit::Text2_MouseUp(int shift) {
 void frmUnit::Command8_Click() {
   network::UnitRecord* u = Current();
   if (!u) return;
-  u->BackColor = int32_t(core::PickColor(this, uint32_t(u->BackColor)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = int32_t(core::PickColor(this, uint32_t(u->BackColor)));
+  if (chosen == u->BackColor) return;
+  u->BackColor = chosen;
   SetChanged();
   drawlabel();
   Command7->setEnabled(true);
@@ -506,7 +509,10 @@ void frmUnit::Command8_Click() {
 void frmUnit::Command9_Click() {
   network::UnitRecord* u = Current();
   if (!u) return;
-  u->ForeColor = int32_t(core::PickColor(this, uint32_t(u->ForeColor)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = int32_t(core::PickColor(this, uint32_t(u->ForeColor)));
+  if (chosen == u->ForeColor) return;
+  u->ForeColor = chosen;
   SetChanged();
   drawlabel();
   Command7->setEnabled(true);
