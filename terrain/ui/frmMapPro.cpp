@@ -305,7 +305,9 @@ void frmMapPro::updatefields() {
   core::SetTextSelectAll(p.CentreLatitude, Text2);
   core::SetTextSelectAll(nx_, Text3);
   core::SetTextSelectAll(ny_, Text4);
-  core::SetTextSelectAll(core::FormatSigned(size, QStringLiteral("0.00")), Text6);
+  shownSize_ = size;
+  shownSizeText_ = core::FormatSigned(size, QStringLiteral("0.00"));
+  core::SetTextSelectAll(shownSizeText_, Text6);
   updatesize();
 }
 
@@ -372,7 +374,10 @@ void frmMapPro::Text4_Change() {
   updatesize();
 }
 void frmMapPro::Text6_Change() {
-  TerrainState().PendingMapRecord.SizeKm = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
+  const float typed = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
+  // The size as the box showed it (to 10 m) stands for the exact size, so
+  // that Extract on the map as it is makes the same map.
+  TerrainState().PendingMapRecord.SizeKm = Text6->text() == shownSizeText_ ? shownSize_ : typed;
   updatesize();
 }
 void frmMapPro::Text8_Change() {

@@ -112,6 +112,9 @@ class frmMapPro : public QDialog {
   // The pre-fill height typed in Text8; it becomes the program's no-data
   // height only when Extract runs, so Cancel leaves that as it was.
   int16_t noData_ = 0;
+  // The size updatefields showed in Text6 and the exact size behind it.
+  float shownSize_ = 0;
+  QString shownSizeText_;
 };
 
 }  // namespace terrain

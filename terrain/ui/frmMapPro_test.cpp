@@ -225,6 +225,18 @@ TEST_F(MapDialogTest, ThePrefillHeightTypedIsTakenByExtractAlone) {
   EXPECT_EQ(TerrainState().ElevationGrid.At(10, 10), -7);
 }
 
+// The size box shows the map's size to 10 m; left so, it stands for the
+// map's own size, so Extract on the map as it is makes the same map.
+TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
+  TerrainState().MapRecord.SizeKm = 73.9456f;
+  TerrainState().ElevationGrid.Resize(20, 20);
+  frmMapPro dialog;
+  EXPECT_EQ(dialog.Text6->text(), "73.95");
+  EXPECT_EQ(TerrainState().PendingMapRecord.SizeKm, 73.9456f);
+  dialog.Text6->setText("50.5");
+  EXPECT_EQ(TerrainState().PendingMapRecord.SizeKm, 50.5f);
+}
+
 // A box shown red once extracted from its clamped value (a map 0 km high
 // ran as one of 0.5 km): now nothing runs and the user is told.
 TEST_F(MapDialogTest, AValueOutsideItsRangeExtractsNothing) {
