@@ -257,7 +257,14 @@ void frmCustom::Command8_Click() {
   // a georeferenced quadrilateral) only when it can serve as a frame.
   PictureFrame frame = target_->Frame();
   double value;
-  const auto shown = [this](const QLineEdit* box, const QString& text) { return !text.isEmpty() && box->text() == text; };
+  // A box shows its value as loaded when it holds that text, or the same
+  // number in another form (the coordinate entry writes it back without the
+  // sign blank).
+  const auto shown = [](const QLineEdit* box, const QString& text) {
+    double now = 0, then = 0;
+    return !text.isEmpty() && (box->text() == text || (core::ReadNumberText(box->text(), now) &&
+                                                       core::ReadNumberText(text, then) && now == then));
+  };
   if (page_ == 1 && shown(lon[4], shownLon_[4]) && shown(lat[4], shownLat_[4]) && shown(SizeKm, shownSize_)) {
     // Centre and size as the window showed them: the corners stay.
   } else if (page_ == 1) {

@@ -165,11 +165,18 @@ TEST_F(CustomWindow, CustomOkWithNothingChangedKeepsTheCorners) {
   std::unique_ptr<FakePicture> scan(NorthUp(-70.123456f, -69.876543f, -33.456789f, -33.987654f, 640, 480, kPlainPicture));
   scan->frame.lat2 = -33.5f;  // skewed: the four-corner page
   scan->frame.lon3 = -69.9f;
+  // The coordinate entry confirmed without a change writes a corner back in
+  // its own form; that corner still stands for the picture's.
+  terrain::TerrainPorts().EnterPosition = [](QWidget*, float*, float*) {
+    core::JobState() = 1;
+    return true;
+  };
   for (FakePicture* pic : {chart.get(), scan.get()}) {
     const PictureFrame before = pic->frame;
     frmCustom w(nullptr, pic, pic);
     w.show();
     SCOPED_TRACE(w.Page());
+    if (w.Page() == 0) w.Command6[3]->click();
     w.Command8->click();
     EXPECT_FALSE(w.isVisible());
     const PictureFrame& f = pic->frame;
@@ -179,6 +186,7 @@ TEST_F(CustomWindow, CustomOkWithNothingChangedKeepsTheCorners) {
     const std::array<float, 8> now = {f.lon1, f.lat1, f.lon2, f.lat2, f.lon3, f.lat3, f.lon4, f.lat4};
     EXPECT_EQ(now, was);
   }
+  terrain::TerrainPorts().EnterPosition = nullptr;
 }
 
 TEST_F(CustomWindow, CustomRefusesASizeTooSmall) {
