@@ -152,5 +152,22 @@ TEST_F(IconPicker, DescriptionWindowCaptionOkAndCancel) {
   EXPECT_TRUE(s.UnitText[2].isEmpty());
 }
 
+// OK on a description left as shown keeps it as stored: a text from a CSV
+// set or an import whose lines end in a bare line feed (or a carriage
+// return) is not rewritten with CR LF, and the network is not marked
+// changed.
+TEST_F(IconPicker, DescriptionOkAfterALookKeepsTheStoredText) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  for (const QString& stored : {QStringLiteral("line one\nline two"), QStringLiteral("a\rb\r\nc"),
+                                QStringLiteral("first line\r\nsecond")}) {
+    s.UnitText[2] = stored;
+    s.NetworkChanged = 0;
+    frmUnitTag w;
+    w.Command1->click();
+    EXPECT_EQ(s.UnitText[2], stored);
+    EXPECT_EQ(s.NetworkChanged, 0);
+  }
+}
+
 }  // namespace
 }  // namespace editors

@@ -497,7 +497,10 @@ void frmUnit::Text2_MouseUp(int shift) {
 void frmUnit::Command8_Click() {
   network::UnitRecord* u = Current();
   if (!u) return;
-  u->BackColor = int32_t(core::PickColor(this, uint32_t(u->BackColor)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = int32_t(core::PickColor(this, uint32_t(u->BackColor)));
+  if (chosen == u->BackColor) return;
+  u->BackColor = chosen;
   SetChanged();
   drawlabel();
   Command7->setEnabled(true);
@@ -506,7 +509,10 @@ void frmUnit::Command8_Click() {
 void frmUnit::Command9_Click() {
   network::UnitRecord* u = Current();
   if (!u) return;
-  u->ForeColor = int32_t(core::PickColor(this, uint32_t(u->ForeColor)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = int32_t(core::PickColor(this, uint32_t(u->ForeColor)));
+  if (chosen == u->ForeColor) return;
+  u->ForeColor = chosen;
   SetChanged();
   drawlabel();
   Command7->setEnabled(true);
@@ -543,7 +549,12 @@ void frmUnit::Command4_Click() {
     exchange.CentreLatitude = latitude;
     core::JobState() = 1;
   }
-  if (core::JobState() == 1) {
+  // An entry confirmed without a change leaves the unit alone: placing it
+  // again would take its elevation from the map once more (0 off the map)
+  // and mark the network changed after a mere look.
+  const network::UnitRecord* u = Current();
+  const bool moved = !u || u->Longitude != exchange.CentreLongitude || u->Latitude != exchange.CentreLatitude;
+  if (core::JobState() == 1 && moved) {
     network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
     SetChanged();
   }

@@ -63,6 +63,7 @@ frmUnitTag::frmUnitTag(QWidget* owner) : QDialog(owner) {
   core::RunGuarded("frmUnitTag.Load", [&] {
     if (m.IsUnit(m.CurrentUnit) && u < m.UnitText.size()) Text1->setPlainText(DescriptionForBox(m.UnitText[u]));
     Text1->moveCursor(QTextCursor::End);
+    shown_ = Text1->toPlainText();
   });
 }
 
@@ -70,9 +71,13 @@ void frmUnitTag::Command1_Click() {
   network::NetworkStateRecord& m = network::NetworkState();
   const size_t u = size_t(m.CurrentUnit);
   if (m.IsUnit(m.CurrentUnit) && u < m.UnitText.size()) {
-    const QString text = DescriptionForStore(Text1->toPlainText());
-    if (text != m.UnitText[u]) m.NetworkChanged = -1;
-    m.UnitText[u] = text;
+    // A text left as shown keeps its stored line ends (a bare line feed from
+    // a CSV set or an import is not rewritten).
+    if (Text1->toPlainText() != shown_) {
+      const QString text = DescriptionForStore(Text1->toPlainText());
+      if (text != m.UnitText[u]) m.NetworkChanged = -1;
+      m.UnitText[u] = text;
+    }
   }
   accept();
 }

@@ -19,6 +19,9 @@ class frmUnitTag : public QDialog {
 
   void Command1_Click();
   void Command2_Click();
+
+ private:
+  QString shown_;  // the text the box showed when the window opened
 };
 
 // The description as the box shows it (line breaks "\n") and as it is

@@ -18,6 +18,7 @@
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
+#include "core/ui/dialogs.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
@@ -288,6 +289,55 @@ TEST_F(UnitDialog, EnterCoordinatesPlacesTheUnitOnlyWhenConfirmed) {
   w.Command4->click();
   EXPECT_EQ(s.Units[1].Longitude, 10);
   EXPECT_EQ(s.Units[1].Latitude, 48);
+}
+
+// The coordinate entry confirmed without a change (its OK pressed after a
+// look) leaves the unit where and as it was: its elevation is not taken
+// again from the map (0 off it), and the network is not marked changed.
+TEST_F(UnitDialog, EnterCoordinatesConfirmedUnchangedLeavesTheUnitAsItWas) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = -9.123457f, s.Units[1].Latitude = -47.98765f;
+  s.Units[1].Elevation = 1234.5f;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  s.NetworkChanged = 0;
+  UnitDialogPorts().EnterPosition = [](QWidget*, float*, float*) { return true; };
+  w.Command4->click();
+  EXPECT_EQ(s.Units[1].Longitude, -9.123457f);
+  EXPECT_EQ(s.Units[1].Latitude, -47.98765f);
+  EXPECT_EQ(s.Units[1].Elevation, 1234.5f);
+  EXPECT_EQ(w.Text2->text(), QStringLiteral("1234.5"));
+  EXPECT_EQ(s.NetworkChanged, 0);
+  EXPECT_FALSE(w.Command7->isEnabled());
+}
+
+// The colour dialogs cancelled leave the unit and the network unchanged; a
+// colour chosen is stored and marks it.
+TEST_F(UnitDialog, ColourDialogsCancelledChangeNothing) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[2].ForeColor = 0x123456, s.Units[2].BackColor = 0x654321;
+  s.CurrentUnit = 2;
+  frmUnit w;
+  s.NetworkChanged = 0;
+  bool take = false;
+  core::DialogRunner runner;
+  runner.color = [&take](QWidget*, uint32_t, uint32_t* chosen) {
+    *chosen = 0x00FF00;
+    return take;
+  };
+  const core::DialogRunner before = core::SetDialogRunner(runner);
+  w.Command8->click();
+  w.Command9->click();
+  EXPECT_EQ(s.Units[2].BackColor, 0x654321);
+  EXPECT_EQ(s.Units[2].ForeColor, 0x123456);
+  EXPECT_EQ(s.NetworkChanged, 0);
+  EXPECT_FALSE(w.Command7->isEnabled());
+  take = true;
+  w.Command9->click();
+  EXPECT_EQ(s.Units[2].ForeColor, 0x00FF00);
+  EXPECT_EQ(s.NetworkChanged, -1);
+  EXPECT_TRUE(w.Command7->isEnabled());
+  core::SetDialogRunner(before);
 }
 
 TEST_F(UnitDialog, CopyAndPasteThePosition) {

@@ -202,6 +202,12 @@ void frmCustom::Form_Load() {
            QString::number(f.height) + core::ResolveText(kPixels);
   Label5->setText(label);
   Text1->setText(target_->Source());
+  shownFrame_ = f;
+  for (int i = 0; i < 5; ++i) {
+    shownLon_[size_t(i)] = lon[i]->text();
+    shownLat_[size_t(i)] = lat[i]->text();
+  }
+  shownSize_ = SizeKm->text();
 }
 
 void frmCustom::Command7_Click(int index) {
@@ -251,7 +257,17 @@ void frmCustom::Command8_Click() {
   // a georeferenced quadrilateral) only when it can serve as a frame.
   PictureFrame frame = target_->Frame();
   double value;
-  if (page_ == 1) {
+  // A box shows its value as loaded when it holds that text, or the same
+  // number in another form (the coordinate entry writes it back without the
+  // sign blank).
+  const auto shown = [](const QLineEdit* box, const QString& text) {
+    double now = 0, then = 0;
+    return !text.isEmpty() && (box->text() == text || (core::ReadNumberText(box->text(), now) &&
+                                                       core::ReadNumberText(text, then) && now == then));
+  };
+  if (page_ == 1 && shown(lon[4], shownLon_[4]) && shown(lat[4], shownLat_[4]) && shown(SizeKm, shownSize_)) {
+    // Centre and size as the window showed them: the corners stay.
+  } else if (page_ == 1) {
     float centreLon = 0, centreLat = 0;
     double size = 0;
     if (core::ReadNumberText(lon[4]->text(), value)) centreLon = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
@@ -261,9 +277,13 @@ void frmCustom::Command8_Click() {
   } else {
     float* lons[4] = {&frame.lon1, &frame.lon2, &frame.lon3, &frame.lon4};
     float* lats[4] = {&frame.lat1, &frame.lat2, &frame.lat3, &frame.lat4};
+    const float shownLons[4] = {shownFrame_.lon1, shownFrame_.lon2, shownFrame_.lon3, shownFrame_.lon4};
+    const float shownLats[4] = {shownFrame_.lat1, shownFrame_.lat2, shownFrame_.lat3, shownFrame_.lat4};
     for (int i = 0; i < 4; ++i) {
-      if (core::ReadNumberText(lon[i]->text(), value)) *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
-      if (core::ReadNumberText(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
+      if (shown(lon[i], shownLon_[size_t(i)])) *lons[i] = shownLons[i];
+      else if (core::ReadNumberText(lon[i]->text(), value)) *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
+      if (shown(lat[i], shownLat_[size_t(i)])) *lats[i] = shownLats[i];
+      else if (core::ReadNumberText(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
     }
   }
   if (!IsUsableFrame(frame)) return;  // stays open, the picture keeps its frame

@@ -64,6 +64,13 @@ class frmCustom : public QDialog {
   bool TargetAlive() const { return target_ != nullptr && !targetWindow_.isNull(); }
   bool loaded_ = false;
   int16_t page_ = 0;
+  // The frame the window opened on and the texts its boxes showed for it:
+  // a box still showing its text stands for the exact value, so OK after a
+  // look keeps the corners (the boxes round them, and the centre-and-size
+  // page would work the longitudes out again).
+  geodesy::PictureFrame shownFrame_{};
+  std::array<QString, 5> shownLon_, shownLat_;
+  QString shownSize_;
   QPointer<QObject> targetWindow_;
   PictureGeoreference* target_ = nullptr;
   std::unique_ptr<PictureGeoreference> owned_;

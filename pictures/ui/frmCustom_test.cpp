@@ -155,6 +155,40 @@ TEST_F(CustomWindow, CustomCentreAndSizeGivesTheFrame) {
   EXPECT_TRUE(pic->saved.isEmpty());  // no picture file: no calibration file offered
 }
 
+// OK after a look keeps the picture's corners: the boxes show them to five
+// decimals (the size to a metre), and the centre-and-size page would work
+// out the longitudes again from the latitude's cosine, stretching a chart
+// whose pixels are not in that proportion (a quarter degree square at 35
+// degrees by 22 %).
+TEST_F(CustomWindow, CustomOkWithNothingChangedKeepsTheCorners) {
+  std::unique_ptr<FakePicture> chart(NorthUp(51.123457f, 51.373457f, 35.987654f, 35.737654f, 1000, 1000));
+  std::unique_ptr<FakePicture> scan(NorthUp(-70.123456f, -69.876543f, -33.456789f, -33.987654f, 640, 480, kPlainPicture));
+  scan->frame.lat2 = -33.5f;  // skewed: the four-corner page
+  scan->frame.lon3 = -69.9f;
+  // The coordinate entry confirmed without a change writes a corner back in
+  // its own form; that corner still stands for the picture's.
+  terrain::TerrainPorts().EnterPosition = [](QWidget*, float*, float*) {
+    core::JobState() = 1;
+    return true;
+  };
+  for (FakePicture* pic : {chart.get(), scan.get()}) {
+    const PictureFrame before = pic->frame;
+    frmCustom w(nullptr, pic, pic);
+    w.show();
+    SCOPED_TRACE(w.Page());
+    if (w.Page() == 0) w.Command6[3]->click();
+    w.Command8->click();
+    EXPECT_FALSE(w.isVisible());
+    const PictureFrame& f = pic->frame;
+    EXPECT_EQ(f.Pictype, kQuadPicture);
+    const std::array<float, 8> was = {before.lon1, before.lat1, before.lon2, before.lat2,
+                                      before.lon3, before.lat3, before.lon4, before.lat4};
+    const std::array<float, 8> now = {f.lon1, f.lat1, f.lon2, f.lat2, f.lon3, f.lat3, f.lon4, f.lat4};
+    EXPECT_EQ(now, was);
+  }
+  terrain::TerrainPorts().EnterPosition = nullptr;
+}
+
 TEST_F(CustomWindow, CustomRefusesASizeTooSmall) {
   std::unique_ptr<FakePicture> pic(NorthUp(0, 1, 1, 0, 801, 601, kPlainPicture));
   frmCustom w(nullptr, pic.get(), pic.get());

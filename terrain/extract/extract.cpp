@@ -146,6 +146,7 @@ ExtractionOutcome RunMapExtraction(const ExtractionRequest& request, core::JobSi
 
   // The layer settings are the user's choice whatever follows: stored first.
   s.IgnoreMissingFiles = request.ignoreMissing ? -1 : 0;
+  if (request.noDataElevation) s.NoDataElevation = *request.noDataElevation;
   core::SaveProgramSetting(QStringLiteral("IGNMIS"));
   core::SaveProgramSetting(QStringLiteral("mapNoData"));
   for (int i = 0; i < kElevationLayerCount; ++i) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/jobsink.h"
 #include "terrain/terrainstate.h"
@@ -25,6 +26,9 @@ struct ExtractionRequest {
   bool mergePictures = false;  // Check3
   bool greyPage = false;       // Check4
   bool ignoreMissing = false;  // Check2
+  // Text8: becomes NoDataElevation with the other layer settings; unset, the
+  // program's no-data height stays as it is.
+  std::optional<int16_t> noDataElevation;
   std::array<int16_t, kElevationLayerCount> layerTypes{};
   std::array<QString, kElevationLayerCount> layerFolders{};
   // What the dialog does during the run; each may stay empty. The other

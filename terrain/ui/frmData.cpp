@@ -289,8 +289,13 @@ void frmData::updatelh() {
     pal.setColor(QPalette::WindowText, UseWhiteTextOn(c) ? Qt::white : Qt::black);
     Label1[i]->setPalette(pal);
     Label1[i]->setText(QStringLiteral(" %1   ").arg(i, 2, 10, QLatin1Char('0')) + t.LandCoverNames[i]);
-    Text1[i]->setText(QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0));
-    Text2[i]->setText(QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100)));
+    ShownRow& row = shown_[size_t(i)];
+    row.heightText = QString::number(core::RoundHalfEvenReal(GetLandCoverHeight(static_cast<int16_t>(i)) * 10.0) / 10.0);
+    row.height = t.ClutterHeights[size_t(i)];
+    row.density = t.ClutterDensities[size_t(i)];
+    row.densityText = QString::number(core::RoundHalfEven(t.ClutterDensities[i] * 100));
+    Text1[i]->setText(row.heightText);
+    Text2[i]->setText(row.densityText);
     Label1[i]->show();
     Text1[i]->show();
     Text2[i]->show();
@@ -447,8 +452,11 @@ void frmData::Command1_Click() {
   for (int i = 0; i < kClassRows; ++i) {
     if (Text1[i] == nullptr) continue;
     double v = 0;
-    if (core::ReadNumberText(Text1[i]->text(), v)) t.ClutterHeights[i] = std::clamp(v, 0.0, 200.0);
-    if (core::ReadNumberText(Text2[i]->text(), v)) t.ClutterDensities[i] = core::RoundHalfEvenReal(std::clamp(v, 0.0, 1000.0)) / 100.0;
+    const ShownRow& row = shown_[size_t(i)];
+    if (Text1[i]->text() == row.heightText) t.ClutterHeights[i] = row.height;
+    else if (core::ReadNumberText(Text1[i]->text(), v)) t.ClutterHeights[i] = std::clamp(v, 0.0, 200.0);
+    if (Text2[i]->text() == row.densityText) t.ClutterDensities[i] = row.density;
+    else if (core::ReadNumberText(Text2[i]->text(), v)) t.ClutterDensities[i] = core::RoundHalfEvenReal(std::clamp(v, 0.0, 1000.0)) / 100.0;
   }
   InitLandCoverClasses();
   accept();

@@ -76,6 +76,16 @@ class frmData : public QDialog {
   QString ImgFilePath;
   QString LcvFilePattern;
 
+ private:
+  // What updatelh put into each class row: the exact height and density and
+  // their rounded texts. OK keeps the exact values of a row whose text is
+  // still the one shown, so a look at the dialog does not round the table.
+  struct ShownRow {
+    double height = 0, density = 0;
+    QString heightText, densityText;
+  };
+  std::array<ShownRow, kClassRows> shown_{};
+
  public Q_SLOTS:
   void Form_Load();
   void Command1_Click();

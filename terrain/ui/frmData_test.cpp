@@ -168,6 +168,38 @@ TEST_F(DataDialogTest, LoadReloadsTheTableAtOnce) {
   EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("30"));
 }
 
+// The rows show heights to a tenth and densities to a whole percent; OK with
+// a row left as shown keeps the class's own values (a land-height file's
+// 12.34 m or 37.5 %, a height above the rows' limit), and a row typed over
+// takes what was typed, limited as ever.
+TEST_F(DataDialogTest, OkKeepsTheValuesOfRowsLeftAsShown) {
+  TerrainState().LandHeightFile = Path("fine.dat");
+  ASSERT_TRUE(testing::WriteBytes(Path("fine.dat"), "0,0\r\n12.34,37.5\r\n250,1.25\r\n7.05,60.5\r\n"));
+  GetLandCoverHeight(-2);
+  const LandCoverTableRecord before = LandCoverTable();
+  ASSERT_DOUBLE_EQ(before.ClutterHeights[1], 12.34);
+  {
+    frmData w;
+    EXPECT_EQ(w.Text1[1]->text(), QStringLiteral("12.3"));
+    EXPECT_EQ(w.Text2[1]->text(), QStringLiteral("38"));
+    w.Command1_Click();
+  }
+  for (int i = 0; i < 15; ++i) {
+    EXPECT_EQ(LandCoverTable().ClutterHeights[size_t(i)], before.ClutterHeights[size_t(i)]) << i;
+    EXPECT_EQ(LandCoverTable().ClutterDensities[size_t(i)], before.ClutterDensities[size_t(i)]) << i;
+  }
+  frmData w;
+  w.Text1[3]->setText(QStringLiteral("7.05"));  // typed over with the same number: taken as typed
+  w.Text2[3]->setText(QStringLiteral("61"));
+  w.Text1[2]->setText(QStringLiteral("260"));
+  w.Command1_Click();
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[3], 7.05);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[3], 0.61);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[2], 200);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterDensities[2], before.ClutterDensities[2]);
+  EXPECT_DOUBLE_EQ(LandCoverTable().ClutterHeights[1], 12.34);
+}
+
 TEST_F(DataDialogTest, LandCoverFileChoices) {
   TerrainState().LandCoverFile.clear();
   frmData w;

@@ -305,7 +305,9 @@ void frmMapPro::updatefields() {
   core::SetTextSelectAll(p.CentreLatitude, Text2);
   core::SetTextSelectAll(nx_, Text3);
   core::SetTextSelectAll(ny_, Text4);
-  core::SetTextSelectAll(core::FormatSigned(size, QStringLiteral("0.00")), Text6);
+  shownSize_ = size;
+  shownSizeText_ = core::FormatSigned(size, QStringLiteral("0.00"));
+  core::SetTextSelectAll(shownSizeText_, Text6);
   updatesize();
 }
 
@@ -372,11 +374,14 @@ void frmMapPro::Text4_Change() {
   updatesize();
 }
 void frmMapPro::Text6_Change() {
-  TerrainState().PendingMapRecord.SizeKm = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
+  const float typed = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
+  // The size as the box showed it (to 10 m) stands for the exact size, so
+  // that Extract on the map as it is makes the same map.
+  TerrainState().PendingMapRecord.SizeKm = Text6->text() == shownSizeText_ ? shownSize_ : typed;
   updatesize();
 }
 void frmMapPro::Text8_Change() {
-  TerrainState().NoDataElevation = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(-32768, 32767, Text8)));
+  noData_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(-32768, 32767, Text8)));
 }
 
 bool frmMapPro::eventFilter(QObject* watched, QEvent* event) {
@@ -466,6 +471,7 @@ void frmMapPro::Command5_Click() {
   request.mergePictures = Check3->isChecked();
   request.greyPage = Check4->isChecked();
   request.ignoreMissing = Check2->isChecked();
+  request.noDataElevation = noData_;
   for (int i = 0; i < kElevationLayerCount; ++i) {
     request.layerTypes[i] = int16_t(Combo1[i]->currentIndex());
     request.layerFolders[i] = Text7[i]->text().trimmed();

@@ -109,6 +109,12 @@ class frmMapPro : public QDialog {
   int16_t nx_ = 400;
   int16_t ny_ = 400;
   bool jobLocked_ = false;
+  // The pre-fill height typed in Text8; it becomes the program's no-data
+  // height only when Extract runs, so Cancel leaves that as it was.
+  int16_t noData_ = 0;
+  // The size updatefields showed in Text6 and the exact size behind it.
+  float shownSize_ = 0;
+  QString shownSizeText_;
 };
 
 }  // namespace terrain

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +177,64 @@ TEST_F(MapDialogTest, NoLayerChosenKeepsTheDialogOpenAndCancelChangesNothing) {
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(TerrainState().MapRecord.CentreLongitude, 0.0f);
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 20);
+}
+
+// The pre-fill height typed in the window is the map's to be: Cancel,
+// Escape and the close box leave the program's no-data height as it was (the
+// profiles and studies use it), and Extract takes the typed one and stores it.
+TEST_F(MapDialogTest, ThePrefillHeightTypedIsTakenByExtractAlone) {
+  TerrainState().NoDataElevation = -5;
+  TerrainState().ElevationGrid.Resize(20, 20);
+  const std::vector<std::pair<const char*, std::function<void(frmMapPro&)>>> leaves = {
+      {"Cancel", [](frmMapPro& d) { d.Command6->click(); }},
+      {"Escape",
+       [](frmMapPro& d) {
+         QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(&d, &escape);
+       }},
+      {"close box", [](frmMapPro& d) { d.close(); }},
+  };
+  for (const auto& [way, leave] : leaves) {
+    SCOPED_TRACE(way);
+    frmMapPro dialog;
+    dialog.show();
+    dialog.Text8->setText("250");
+    leave(dialog);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(TerrainState().NoDataElevation, -5);
+    EXPECT_EQ(core::GetSettingValue("mapNoData", "unset"), "unset");
+  }
+
+  // A layer that finds no file leaves the grid as the pre-fill made it.
+  frmMapPro dialog;
+  dialog.show();
+  EXPECT_EQ(dialog.Text8->text(), "-5");
+  dialog.Text8->setText("-7");
+  dialog.Text6->setText("10");
+  dialog.Text3->setText("20");
+  dialog.Text4->setText("20");
+  dialog.Combo1[0]->setCurrentIndex(kLayerBil);
+  dialog.Text7[0]->setText(Path("empty"));
+  ASSERT_TRUE(QDir().mkpath(Path("empty")));
+  dialog.Command5->click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  EXPECT_FALSE(dialog.isVisible());
+  EXPECT_EQ(TerrainState().NoDataElevation, -7);
+  EXPECT_EQ(core::GetSettingValue("mapNoData", "unset"), "-7");
+  ASSERT_EQ(TerrainState().ElevationGrid.width(), 20);
+  EXPECT_EQ(TerrainState().ElevationGrid.At(10, 10), -7);
+}
+
+// The size box shows the map's size to 10 m; left so, it stands for the
+// map's own size, so Extract on the map as it is makes the same map.
+TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
+  TerrainState().MapRecord.SizeKm = 73.9456f;
+  TerrainState().ElevationGrid.Resize(20, 20);
+  frmMapPro dialog;
+  EXPECT_EQ(dialog.Text6->text(), "73.95");
+  EXPECT_EQ(TerrainState().PendingMapRecord.SizeKm, 73.9456f);
+  dialog.Text6->setText("50.5");
+  EXPECT_EQ(TerrainState().PendingMapRecord.SizeKm, 50.5f);
 }
 
 // A box shown red once extracted from its clamped value (a map 0 km high
