@@ -112,6 +112,12 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* hex, int x, int 
 
 int CheckValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
+// The main window's job lock as last told (SetUnitDialogJobLocked).
+bool& UnitDialogJobLocked() {
+  static bool locked = false;
+  return locked;
+}
+
 }  // namespace
 
 frmUnit::frmUnit(QWidget* owner) : QDialog(owner) {
@@ -230,6 +236,9 @@ frmUnit::frmUnit(QWidget* owner) : QDialog(owner) {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
   Form_Load();
+  // Opened while a job runs (a double click on a unit's label during a
+  // study), it is locked as the job's windows are.
+  LockForJob(UnitDialogJobLocked());
 }
 
 network::UnitRecord* frmUnit::Current() {
@@ -379,7 +388,7 @@ void frmUnit::List1_Click() {
   }
   const std::vector<bool> selected = Selection();
   const int count = int(std::count(selected.begin(), selected.end(), true));
-  Command12->setEnabled(count >= 1);
+  Command12->setEnabled(count >= 1 && !jobLocked_);
   const int current = List1->currentRow();
   const bool single = count == 1 && current >= 0 && current < int(selected.size()) && selected[size_t(current)];
   network::NetworkStateRecord& m = network::NetworkState();
@@ -523,7 +532,7 @@ void frmUnit::Command1_Click() {
     const QSignalBlocker block(List1);
     for (int e = 0; e < List1->count(); ++e) List1->item(e)->setSelected(hits[size_t(e)]);
   }
-  Command12->setEnabled(std::count(hits.begin(), hits.end(), true) >= 1);
+  Command12->setEnabled(std::count(hits.begin(), hits.end(), true) >= 1 && !jobLocked_);
 }
 
 void frmUnit::Command2_Click() {
@@ -657,6 +666,13 @@ void frmUnit::ArrangeUnits(int16_t mode) {
   Form_Load();
 }
 
+void frmUnit::LockForJob(bool locked) {
+  jobLocked_ = locked;
+  for (QPushButton* b : {Command15, Command17, Command18, Command13}) b->setEnabled(!locked);
+  const std::vector<bool> selected = Selection();
+  Command12->setEnabled(!locked && std::count(selected.begin(), selected.end(), true) >= 1);
+}
+
 void frmUnit::Command19_Click() {
   frmUnitTag tag(this);
   tag.exec();
@@ -709,6 +725,12 @@ bool frmUnit::eventFilter(QObject* watched, QEvent* event) {
 void ShowUnitDialog(QWidget* owner) {
   frmUnit dialog(owner);
   dialog.exec();
+}
+
+void SetUnitDialogJobLocked(bool locked) {
+  UnitDialogJobLocked() = locked;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<frmUnit*>(w)) dialog->LockForJob(locked);
 }
 
 }  // namespace editors
