@@ -541,18 +541,17 @@ void frmUnit::Command2_Click() {
 }
 
 void frmUnit::Command4_Click() {
-  // Opened over a running coverage study (a double click on a unit's label;
-  // such a study keeps the labels, and its kind is above 1), the dialog gives
-  // the study its job state back: the entry's answer would end it.
-  const int16_t running = core::JobState() > 1 ? core::JobState() : int16_t(0);
+  // The entry answers through the job state, which also holds what runs
+  // meanwhile: a coverage study over which the dialog was opened (a double
+  // click on a unit's label) or a flight playing (its player's 1 or 2, so a
+  // cancelled entry looked taken). The entry's own answer moves the unit, and
+  // the job state is given back as it was.
+  const int16_t running = core::JobState();
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   float longitude = exchange.CentreLongitude, latitude = exchange.CentreLatitude;
   if (UnitDialogPorts().EnterPosition(this, &longitude, &latitude)) {
     exchange.CentreLongitude = longitude;
     exchange.CentreLatitude = latitude;
-    core::JobState() = 1;
-  }
-  if (core::JobState() == 1) {
     network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
     SetChanged();
   }
