@@ -95,4 +95,10 @@ QStringList ReadCsvRecord(const QString& line, int16_t mode) {
   return out;
 }
 
+QByteArray WithoutEndOfFileMarks(const QByteArray& bytes) {
+  qsizetype size = bytes.size();
+  while (size > 0 && bytes[size - 1] == '\x1a') --size;
+  return bytes.left(size);
+}
+
 }  // namespace core

@@ -26,4 +26,8 @@ int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t m
 // One line already in memory, split the same way into as many fields as it holds.
 QStringList ReadCsvRecord(const QString& line, int16_t mode = 2);
 
+// A text file's bytes without the end-of-file marks (Ctrl-Z, 0x1A) an old
+// editor may leave as its last bytes; a Ctrl-Z inside the text stays.
+QByteArray WithoutEndOfFileMarks(const QByteArray& bytes);
+
 }  // namespace core

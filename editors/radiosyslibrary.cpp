@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/csv.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -27,13 +28,15 @@ bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) 
   if (!QFile::exists(path)) return true;
   QFile f(path);
   if (!core::OpenRegularFile(f, path, why)) return false;
-  const QByteArray bytes = f.read(kMaxRadioSystemLibraryBytes + 1);
+  QByteArray bytes = f.read(kMaxRadioSystemLibraryBytes + 1);
   if (bytes.size() > kMaxRadioSystemLibraryBytes) {
     if (why)
       *why = QStringLiteral("%1: larger than %2 bytes, not read as a radio-system library")
                  .arg(path, QString::number(kMaxRadioSystemLibraryBytes));
     return false;
   }
+  // A Ctrl-Z at the end is no record (and is not written back).
+  bytes = core::WithoutEndOfFileMarks(bytes);
   qsizetype start = 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);

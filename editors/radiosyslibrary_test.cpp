@@ -131,6 +131,16 @@ TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {
   EXPECT_EQ(FindRadioSystems(path, QStringLiteral("After")).at(0).Power, QStringLiteral("3"));
 }
 
+// An old editor may end a text file with Ctrl-Z (0x1A): it is no record, and
+// a record added after it is written without it.
+TEST_F(RadioSystemLibrary, ACtrlZAtTheEndIsNoRecord) {
+  Write("A\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\n\x1a");
+  EXPECT_EQ(RadioSystemLibraryNames(path), QStringList{"A"});
+  ASSERT_TRUE(AddRadioSystem(path, Entry("B", "3")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B"}));
+  EXPECT_FALSE(Bytes().contains('\x1a'));
+}
+
 TEST_F(RadioSystemLibrary, AnUnwritableLibraryIsNamedAndKept) {
   const QString folder = QDir(dir.path()).filePath(QStringLiteral("missing"));
   const QString inMissing = QDir(folder).filePath(QStringLiteral("Radiosys.dat"));

@@ -73,6 +73,8 @@ TEST_F(ObjectsFileTest, BlocksAndRecords) {
       {"two blanks inside a keyword make a record", "BEGIN NOTE\nBEGIN  NOTE,9.5,B\n47.5,9.5,A\n",
        {"text 247,245 'A' c000000"}},
       {"records after END and before BEGIN", "BEGIN NOTE\nEND\n47.5,9.5,A\n", {}},
+      {"a Ctrl-Z an old editor left at the end is no point",
+       "BEGIN LINE\r\n47.5,9.2\r\n47.5,9.4\r\n\x1a", {"stroke 2 c000000 copy"}},
       {"a style changes what follows", "BEGIN STYLE\n16711680,1,1,65280\nEND\nBEGIN SYMBOL\n47.5,9.5,AB\n",
        {"box 244,245-255,254 c00ff00", "text 244,245 'AB' cff0000"}},
   };

@@ -16,6 +16,8 @@
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
+#include "core/paths.h"
+#include "core/texts.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/project.h"
 #include "pictures/ui/frmPic.h"
@@ -81,6 +83,34 @@ TEST_F(MainWindowTest, CascadeAndTileWithMaximisedMinimisedAndTinyPictures) {
   EXPECT_FALSE(picture->Picture2->isHidden());
   EXPECT_FALSE(picture->Picture2->pixmap().isNull());
   if (link) link->close();
+}
+
+// With a picture window maximised the main window's caption names the project
+// and, appended, the picture; the window area's own " - [picture]" was added
+// after it, so the picture's name stood there twice. Restored, the caption
+// names the project alone.
+TEST_F(MainWindowTest, AMaximisedPictureIsNamedOnceInTheMainCaption) {
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  zvwirn::testing::OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1366, 768);
+  const int16_t unicode = core::TextState().UnicodeMode;
+  core::TextState().UnicodeMode = -1;
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QMdiSubWindow* frame = m.w.mdiArea->subWindowList().front();
+  auto* picture = qobject_cast<pictures::frmPic*>(frame->widget());
+  ASSERT_NE(picture, nullptr);
+  const QString title = core::ShortenedPath(m.w.ProjectFileName()) + QStringLiteral(" - ") +
+                        core::TextState().ProgramTitle;
+  frame->showMaximized();
+  QApplication::processEvents();
+  EXPECT_EQ(m.w.windowTitle().toStdString(), (title + picture->Caption()).toStdString());
+  frame->showNormal();
+  QApplication::processEvents();
+  EXPECT_EQ(m.w.windowTitle().toStdString(), title.toStdString());
+  core::TextState().UnicodeMode = unicode;
 }
 
 // A double click on a map picture opens the map properties, also while a

@@ -194,4 +194,70 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyLeavesItToStop) {
   enter = kept;
 }
 
+// A study that ends names its units by number (the polar centre's pattern and
+// log line, the combined study's per-unit pictures). Sort, move, clear and
+// import renumber or overwrite units, so in the unit dialog opened over a
+// running study (a double click on a unit's label) they are greyed, and the
+// study ends on the units it computed; once the job has ended they are back.
+TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyKeepsTheUnitTable) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  network::NetworkStateRecord& s = network::NetworkState();
+  const int unit = UnitNamed(QStringLiteral("Lindau"));
+  ASSERT_GT(unit, 1);
+  std::vector<QString> names;
+  for (int k = 1; k <= s.UnitCount; ++k) names.push_back(s.Units[size_t(k)].Name);
+  struct Seen {
+    bool shown = false, sort = false, down = false, up = false, clear = false, import = false, style = false;
+  };
+  auto look = [](Seen& seen, editors::frmUnit& d) {
+    d.List1->setCurrentRow(d.List1->currentRow(), QItemSelectionModel::ClearAndSelect);
+    seen = Seen{true,
+                d.Command15->isEnabled(),
+                d.Command17->isEnabled(),
+                d.Command18->isEnabled(),
+                d.Command12->isEnabled(),
+                d.Command13->isEnabled(),
+                d.Command16->isEnabled()};
+    d.Command15->click();
+    d.Command17->click();
+    d.Command12->click();
+    d.reject();
+  };
+  Seen during;
+  core::BeginJob(11);  // a coverage study runs
+  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) { look(during, d); });
+  picture->Label4_MouseDown(unit, 1, 0, 1, 1);
+  picture->Label4_DblClick(unit);
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+  ASSERT_TRUE(during.shown);
+  EXPECT_FALSE(during.sort);
+  EXPECT_FALSE(during.down);
+  EXPECT_FALSE(during.up);
+  EXPECT_FALSE(during.clear);
+  EXPECT_FALSE(during.import);
+  EXPECT_TRUE(during.style);  // the style of other units names no number
+  for (int k = 1; k <= s.UnitCount; ++k)
+    EXPECT_EQ(s.Units[size_t(k)].Name.toStdString(), names[size_t(k - 1)].toStdString());
+
+  Seen after;
+  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
+    d.List1->setCurrentRow(unit - 1, QItemSelectionModel::ClearAndSelect);
+    after = Seen{true,
+                 d.Command15->isEnabled(),
+                 d.Command17->isEnabled(),
+                 d.Command18->isEnabled(),
+                 d.Command12->isEnabled(),
+                 d.Command13->isEnabled(),
+                 d.Command16->isEnabled()};
+    d.reject();
+  });
+  picture->Label4_MouseDown(unit, 1, 0, 1, 1);
+  picture->Label4_DblClick(unit);
+  ASSERT_TRUE(after.shown);
+  EXPECT_TRUE(after.sort && after.down && after.up && after.clear && after.import);
+}
+
 }  // namespace

@@ -112,6 +112,12 @@ QCheckBox* Check(QWidget* parent, const char* name, const char* hex, int x, int 
 
 int CheckValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
+// The main window's job lock as last told (SetUnitDialogJobLocked).
+bool& UnitDialogJobLocked() {
+  static bool locked = false;
+  return locked;
+}
+
 }  // namespace
 
 frmUnit::frmUnit(QWidget* owner) : QDialog(owner) {
@@ -230,6 +236,9 @@ frmUnit::frmUnit(QWidget* owner) : QDialog(owner) {
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 
   Form_Load();
+  // Opened while a job runs (a double click on a unit's label during a
+  // study), it is locked as the job's windows are.
+  LockForJob(UnitDialogJobLocked());
 }
 
 network::UnitRecord* frmUnit::Current() {
@@ -379,7 +388,7 @@ void frmUnit::List1_Click() {
   }
   const std::vector<bool> selected = Selection();
   const int count = int(std::count(selected.begin(), selected.end(), true));
-  Command12->setEnabled(count >= 1);
+  Command12->setEnabled(count >= 1 && !jobLocked_);
   const int current = List1->currentRow();
   const bool single = count == 1 && current >= 0 && current < int(selected.size()) && selected[size_t(current)];
   network::NetworkStateRecord& m = network::NetworkState();
@@ -529,7 +538,7 @@ void frmUnit::Command1_Click() {
     const QSignalBlocker block(List1);
     for (int e = 0; e < List1->count(); ++e) List1->item(e)->setSelected(hits[size_t(e)]);
   }
-  Command12->setEnabled(std::count(hits.begin(), hits.end(), true) >= 1);
+  Command12->setEnabled(std::count(hits.begin(), hits.end(), true) >= 1 && !jobLocked_);
 }
 
 void frmUnit::Command2_Click() {
@@ -538,25 +547,26 @@ void frmUnit::Command2_Click() {
 }
 
 void frmUnit::Command4_Click() {
-  // Opened over a running coverage study (a double click on a unit's label;
-  // such a study keeps the labels, and its kind is above 1), the dialog gives
-  // the study its job state back: the entry's answer would end it.
-  const int16_t running = core::JobState() > 1 ? core::JobState() : int16_t(0);
+  // The entry answers through the job state, which also holds what runs
+  // meanwhile: a coverage study over which the dialog was opened (a double
+  // click on a unit's label) or a flight playing (its player's 1 or 2, so a
+  // cancelled entry looked taken). The entry's own answer moves the unit, and
+  // the job state is given back as it was.
+  const int16_t running = core::JobState();
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   float longitude = exchange.CentreLongitude, latitude = exchange.CentreLatitude;
   if (UnitDialogPorts().EnterPosition(this, &longitude, &latitude)) {
     exchange.CentreLongitude = longitude;
     exchange.CentreLatitude = latitude;
-    core::JobState() = 1;
-  }
-  // An entry confirmed without a change leaves the unit alone: placing it
-  // again would take its elevation from the map once more (0 off the map)
-  // and mark the network changed after a mere look.
-  const network::UnitRecord* u = Current();
-  const bool moved = !u || u->Longitude != exchange.CentreLongitude || u->Latitude != exchange.CentreLatitude;
-  if (core::JobState() == 1 && moved) {
-    network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
-    SetChanged();
+    // An entry confirmed without a change leaves the unit alone: placing it
+    // again would take its elevation from the map once more (0 off the map)
+    // and mark the network changed after a mere look.
+    const network::UnitRecord* u = Current();
+    const bool moved = !u || u->Longitude != exchange.CentreLongitude || u->Latitude != exchange.CentreLatitude;
+    if (moved) {
+      network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
+      SetChanged();
+    }
   }
   core::JobState() = running;
   updatefields();
@@ -668,6 +678,13 @@ void frmUnit::ArrangeUnits(int16_t mode) {
   Form_Load();
 }
 
+void frmUnit::LockForJob(bool locked) {
+  jobLocked_ = locked;
+  for (QPushButton* b : {Command15, Command17, Command18, Command13}) b->setEnabled(!locked);
+  const std::vector<bool> selected = Selection();
+  Command12->setEnabled(!locked && std::count(selected.begin(), selected.end(), true) >= 1);
+}
+
 void frmUnit::Command19_Click() {
   frmUnitTag tag(this);
   tag.exec();
@@ -720,6 +737,12 @@ bool frmUnit::eventFilter(QObject* watched, QEvent* event) {
 void ShowUnitDialog(QWidget* owner) {
   frmUnit dialog(owner);
   dialog.exec();
+}
+
+void SetUnitDialogJobLocked(bool locked) {
+  UnitDialogJobLocked() = locked;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* dialog = qobject_cast<frmUnit*>(w)) dialog->LockForJob(locked);
 }
 
 }  // namespace editors

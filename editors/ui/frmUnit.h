@@ -113,6 +113,10 @@ class frmUnit : public QDialog {
   void ShowFind();
   // Sorting and moving: ArrangeUnits over the program's model, then the load.
   void ArrangeUnits(int16_t mode);
+  // While a job runs (the main window's job lock) sort, move, clear and
+  // import are greyed: a study names its units by number when it ends, and
+  // these edits renumber or overwrite them under it.
+  void LockForJob(bool locked);
 
   bool Updating() const { return updating_; }
   bool Changed() const { return changed_; }
@@ -135,6 +139,7 @@ class frmUnit : public QDialog {
   bool updating_ = false;
   bool changed_ = false;
   bool loaded_ = false;
+  bool jobLocked_ = false;
   UnitUndoCopy undo_;
   QString styleFrameCaption_;
   bool styleCaptionTaken_ = false;
@@ -142,5 +147,8 @@ class frmUnit : public QDialog {
 
 // The unit dialog, modal over owner, on CurrentUnit.
 void ShowUnitDialog(QWidget* owner);
+// The main window's job lock, told to the unit dialog open now and to each
+// made later until it changes (see frmUnit::LockForJob).
+void SetUnitDialogJobLocked(bool locked);
 
 }  // namespace editors

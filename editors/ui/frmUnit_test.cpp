@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
@@ -338,6 +339,39 @@ TEST_F(UnitDialog, ColourDialogsCancelledChangeNothing) {
   EXPECT_EQ(s.NetworkChanged, -1);
   EXPECT_TRUE(w.Command7->isEnabled());
   core::SetDialogRunner(before);
+}
+
+// A flight playing keeps its state (1 playing, 2 paused) in the job state,
+// as the coordinate entry's OK leaves its answer there. A cancelled entry
+// during the playback moved the unit to where it stood, which took the map's
+// height for its own (0 off the map) and marked the network changed; the
+// playback was then stopped. Now only a taken entry moves the unit, and the
+// player's state is given back.
+TEST_F(UnitDialog, EnterCoordinatesDuringAFlightPlaybackMovesOnlyWhenConfirmed) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = 9, s.Units[1].Latitude = 47, s.Units[1].Elevation = 123;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  bool confirm = false;
+  UnitDialogPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
+    if (!confirm) return false;
+    core::JobState() = 1;  // as the entry's OK does
+    *lon = 10, *lat = 48;
+    return true;
+  };
+  for (const int16_t player : {int16_t(1), int16_t(2)}) {
+    core::JobState() = player;
+    s.NetworkChanged = 0;
+    w.Command4->click();
+    EXPECT_EQ(s.Units[1].Elevation, 123) << player;
+    EXPECT_EQ(s.NetworkChanged, 0) << player;
+    EXPECT_EQ(core::JobState(), player);
+  }
+  confirm = true;
+  w.Command4->click();
+  EXPECT_EQ(s.Units[1].Longitude, 10);
+  EXPECT_EQ(core::JobState(), 2);
+  core::ResetJobControl();
 }
 
 TEST_F(UnitDialog, CopyAndPasteThePosition) {

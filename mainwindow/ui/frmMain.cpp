@@ -1568,7 +1568,13 @@ void frmMain::ShowRecentEntry(int index, const QString& caption, bool visible) {
 
 void frmMain::SetMainTitle(const QString& title) {
   QString t = title;
+  // A maximised child of the window area adds " - [its caption]" to the main
+  // window's caption whenever that changes. The caption set here already
+  // names a maximised picture, so the children do not see this change.
+  const QList<QMdiSubWindow*> children = mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow*>();
+  for (QMdiSubWindow* child : children) removeEventFilter(child);
   core::SetControlCaption(this, t);
+  for (QMdiSubWindow* child : children) installEventFilter(child);
 }
 
 }  // namespace mainwindow

@@ -70,6 +70,9 @@ const char kLegend[] = "0627062E062A0635062706310627062A";  // legend
 const char kClipboardTooLarge[] =
     "062A0635064806CC0631002006A9064406CC067E0020062806480631062F002006280631062706CC002006860633062806270646062F0646"
     "0020062806CC06340020062706320020062D062F002006280632063106AF002006270633062A";
+// picture not recognised (as a picture file that cannot be read)
+const char kNotRecognised[] =
+    "062A0635064806CC0631002006280647002006310633064506CC062A0020063406460627062E062A0647002006460634062F0647";
 
 // The largest clipboard picture pasted, either way (pixels).
 constexpr int kLargestPastedSide = 12000;
@@ -86,12 +89,17 @@ bool IsMapPicture(const frmPic* p) {
 void ClearOverlays() { core::CurrentJobUi().ClearPictureOverlays(); }
 
 // The clipboard's picture when it may be pasted: a message and a null
-// picture when it is too large or cannot be had.
+// picture when it is too large or cannot be decoded.
 QImage PastablePicture() {
   if (!platform::ClipboardHasPicture()) return QImage();
-  const QImage picture = platform::ClipboardPicture();
-  if (picture.isNull() || picture.width() > kLargestPastedSide || picture.height() > kLargestPastedSide) {
+  bool refusedForSize = false;
+  const QImage picture = platform::ClipboardPicture(&refusedForSize);
+  if (refusedForSize || picture.width() > kLargestPastedSide || picture.height() > kLargestPastedSide) {
     core::ShowMessage(core::ResolveText(kClipboardTooLarge), core::vbExclamation);
+    return QImage();
+  }
+  if (picture.isNull()) {
+    core::ShowMessage(core::ResolveText(kNotRecognised), core::vbExclamation);
     return QImage();
   }
   return picture;

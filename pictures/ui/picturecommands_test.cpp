@@ -235,6 +235,30 @@ TEST_F(PictureCommands, PictureOfAnotherProgramPastesUpToTheProgramsLargestPictu
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// A picture on the clipboard that cannot be decoded at all is said to be
+// unrecognised, as a picture file that cannot be read; only one whose size
+// is over the largest is said to be too large.
+TEST_F(PictureCommands, APictureThatCannotBeDecodedIsNotSaidToBeTooLarge) {
+  const QString notRecognised = core::ResolveText(
+      "062A0635064806CC0631002006280647002006310633064506CC062A0020063406460627062E062A0647002006460634062F0647");
+  const QString tooLarge = core::ResolveText(
+      "062A0635064806CC0631002006A9064406CC067E0020062806480631062F002006280631062706CC002006860633062806270646062F0646"
+      "0020062806CC06340020062706320020062D062F002006280632063106AF002006270633062A");
+  const size_t before = PictureWindows().size();
+  QApplication::clipboard()->setMimeData(new EncodedPictureData(QByteArrayLiteral("\x89PNG\r\n\x1a\n not a picture")));
+  mnuEditPasteNew_Click();
+  EXPECT_EQ(PictureWindows().size(), before);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(notRecognised)) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(tooLarge));
+  QImage huge(12001, 1, QImage::Format_RGB32);
+  huge.fill(Qt::green);
+  platform::SetClipboardPicture(huge, QString());
+  mnuEditPasteNew_Click();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(messages[1].contains(tooLarge)) << messages[1].toStdString();
+}
+
 TEST_F(PictureCommands, CornerLabelsDrawFourBoxesOnMapPicturesOnly) {
   frmPic* p = MapPicture(400, 300);
   for (int16_t type : {kPlainPicture, kPerspectivePicture, kGeneratedView}) {

@@ -1,5 +1,6 @@
 #include "platform/ui/clipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -34,7 +35,8 @@ bool ClipboardHasPicture() {
   return d && d->hasImage();
 }
 
-QImage ClipboardPicture() {
+QImage ClipboardPicture(bool* tooLarge) {
+  if (tooLarge) *tooLarge = false;
   const QClipboard* c = Board();
   const QMimeData* d = c ? c->mimeData() : nullptr;
   if (!d || !d->hasImage()) return QImage();
@@ -52,7 +54,19 @@ QImage ClipboardPicture() {
     }
     ~LimitForThisRead() { QImageReader::setAllocationLimit(old); }
   } limit;
-  return qvariant_cast<QImage>(d->imageData());
+  const QImage picture = qvariant_cast<QImage>(d->imageData());
+  if (picture.isNull() && tooLarge) {
+    // Which it was, too large or not a picture, the encoded forms' headers say.
+    for (const QString& format : d->formats()) {
+      if (!format.startsWith(QLatin1String("image/"))) continue;
+      QByteArray bytes = d->data(format);
+      QBuffer buffer(&bytes);
+      if (!buffer.open(QIODevice::ReadOnly)) continue;
+      const QSize size = QImageReader(&buffer).size();
+      if (size.width() > core::PixelArray::kMaxSide || size.height() > core::PixelArray::kMaxSide) *tooLarge = true;
+    }
+  }
+  return picture;
 }
 
 bool ClipboardHasText() {

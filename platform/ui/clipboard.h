@@ -14,7 +14,9 @@ void SetClipboardPicture(const QImage& picture, const QString& text);
 bool ClipboardHasPicture();
 // The picture, decoded up to the largest picture the program holds (12000 x
 // 12000 pixels at 32 bits); null when there is none or it needs more.
-QImage ClipboardPicture();
+// *tooLarge (when given) tells a null picture refused for its size, as an
+// encoded form's header gives it, from one that cannot be decoded at all.
+QImage ClipboardPicture(bool* tooLarge = nullptr);
 bool ClipboardHasText();
 QString ClipboardText();
 

@@ -138,6 +138,9 @@ class frmCoverage : public QDialog {
   bool loaded_ = false;
   bool saved_ = false;
   bool drawRequested_ = false;
+  // The project's coverage settings as the load left them: the dialog marks
+  // the network changed when it closes on others.
+  network::CoverageSettingsRecord loadedSettings_;
   PolarRequest request_;
   QImage preview_;
 };

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -311,6 +313,48 @@ TEST_F(CoverageDialogTest, OpeningKeepsTheRememberedPattern) {
     EXPECT_EQ(net.CoverageSettings.AntennaFile.toLower(), QString::fromLatin1(c.shown)) << c.file;
     EXPECT_FLOAT_EQ(net.CoverageSettings.AntennaAzimuth, c.azimuth) << c.file;
     EXPECT_FLOAT_EQ(net.CoverageAntennaTilt, c.tilt) << c.file;
+  }
+  core::StartupState().AntennaFolder.clear();
+}
+
+// The pattern, ranges and azimuths are kept in the project file: a pattern
+// chosen here (kept also after Cancel) or a range drawn with marks the
+// network changed, so that exit or opening another project offers to save
+// them. Opening and closing the dialog changes nothing.
+TEST_F(CoverageDialogTest, EditsOfTheProjectMarkTheNetworkChanged) {
+  radiolink::UnitRadioValues().LineLoss = [](int16_t, int16_t) { return 0.0f; };
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& p : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(p.fileName), p.text));
+  network::NetworkStateRecord& net = network::NetworkState();
+  const network::CoverageSettingsRecord kept = net.CoverageSettings;
+  struct Edit {
+    const char* what;
+    std::function<void(frmCoverage&)> make;
+    bool changed;
+  } edits[] = {
+      {"nothing, cancelled", [](frmCoverage& d) { d.Command3_Click(); }, false},
+      {"a range typed, cancelled", [](frmCoverage& d) {
+         d.Text5->setText(QStringLiteral("25"));
+         d.Command3_Click();
+       }, false},
+      {"a pattern chosen, cancelled", [](frmCoverage& d) {
+         d.Combo1->setCurrentIndex(d.Combo1->findText(QStringLiteral("yagi.ant")));
+         d.Command3_Click();
+       }, true},
+      {"a range drawn with", [](frmCoverage& d) {
+         d.Text5->setText(QStringLiteral("25"));
+         d.Command1_Click();
+       }, true},
+  };
+  for (const Edit& e : edits) {
+    net.CoverageSettings = kept;
+    net.NetworkChanged = 0;
+    frmCoverage d;
+    d.show();
+    EXPECT_EQ(net.NetworkChanged, 0) << e.what;
+    e.make(d);
+    EXPECT_EQ(net.NetworkChanged != 0, e.changed) << e.what;
   }
   core::StartupState().AntennaFolder.clear();
 }
