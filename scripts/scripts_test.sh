@@ -40,6 +40,20 @@ case ${1:-} in
     [ "$status" -eq 2 ] || fail "'-R Csv' ended with status $status"
     ! ls "$work/repo" | grep -q '^build-' || fail "something was built"
     ;;
+  MakeDemoLeavesTheDemoWhenItFails)
+    cp "$here/make_demo.sh" "$work/repo/scripts/"
+    mkdir -p "$work/repo/demo" "$work/repo/build/tools" "$work/bin"
+    echo "the demo network" > "$work/repo/demo/demo.net"
+    # cmake does nothing; the demo tool fails as it does without the tiles.
+    printf '#!/usr/bin/env bash\nexit 0\n' > "$work/bin/cmake"
+    printf '#!/usr/bin/env bash\necho partial > "$3/demo.map"\nexit 1\n' > "$work/repo/build/tools/zvmakedemo"
+    chmod +x "$work/bin/cmake" "$work/repo/build/tools/zvmakedemo"
+    status=0
+    PATH="$work/bin:$PATH" bash "$work/repo/scripts/make_demo.sh" /nonexistent >/dev/null 2>&1 || status=$?
+    [ "$status" -ne 0 ] || fail "a failed demo tool ended with status 0"
+    [ "$(cat "$work/repo/demo/demo.net" 2>/dev/null)" = "the demo network" ] || fail "the demo network is gone"
+    [ ! -e "$work/repo/demo/demo.map" ] || fail "half a demo was put in its place"
+    ;;
   *) echo "usage: $0 CASE" >&2; exit 2 ;;
 esac
 echo "ok: $1"
