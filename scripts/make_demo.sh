@@ -8,8 +8,11 @@
 # tiles at ../../shared/data seen from demo/ and the outputs beside it; the
 # demo route demo/lakeshore.plt comes from zvmakedemo.
 set -euo pipefail
+# A folder given relative is the caller's; the default is beside the repository.
+tiles=${1:-}
+case $tiles in "" | /*) ;; *) tiles=$PWD/$tiles ;; esac
 cd "$(dirname "$0")/.."
-tiles=${1:-../shared/data}
+tiles=${tiles:-../shared/data}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target zvmakedemo zvwirn
 # The new demo is made beside the build and replaces the old one only when it

@@ -54,6 +54,23 @@ case ${1:-} in
     [ "$(cat "$work/repo/demo/demo.net" 2>/dev/null)" = "the demo network" ] || fail "the demo network is gone"
     [ ! -e "$work/repo/demo/demo.map" ] || fail "half a demo was put in its place"
     ;;
+  MakeDemoTakesARelativeTileFolderFromTheCallersFolder)
+    cp "$here/make_demo.sh" "$work/repo/scripts/"
+    mkdir -p "$work/repo/demo" "$work/repo/build/tools" "$work/bin" "$work/elsewhere/tiles"
+    printf '#!/usr/bin/env bash\nexit 0\n' > "$work/bin/cmake"
+    # The demo tool stand-in notes the tile folder it was given and makes a demo.
+    printf '#!/usr/bin/env bash\necho "$2" > "%s/given"\necho map > "$3/demo.map"\n' "$work" \
+      > "$work/repo/build/tools/zvmakedemo"
+    chmod +x "$work/bin/cmake" "$work/repo/build/tools/zvmakedemo"
+    (cd "$work/elsewhere" && PATH="$work/bin:$PATH" bash ../repo/scripts/make_demo.sh tiles >/dev/null 2>&1) ||
+      fail "make_demo.sh ended with $?"
+    [ "$(cat "$work/given")" = "$work/elsewhere/tiles" ] ||
+      fail "the demo tool was given '$(cat "$work/given")', not $work/elsewhere/tiles"
+    [ -e "$work/repo/demo/demo.map" ] && [ -e "$work/repo/demo/jobs.txt" ] || fail "the new demo is not in demo/"
+    # Without a folder, the tiles beside the repository, as before.
+    (cd "$work/elsewhere" && PATH="$work/bin:$PATH" bash ../repo/scripts/make_demo.sh >/dev/null 2>&1)
+    [ "$(cat "$work/given")" = "../shared/data" ] || fail "the default became '$(cat "$work/given")'"
+    ;;
   *) echo "usage: $0 CASE" >&2; exit 2 ;;
 esac
 echo "ok: $1"
