@@ -3,13 +3,19 @@
 # over its map picture): in a window when there is a display, otherwise off
 # screen, saying what it did and where its output is.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 prog=build/program/zvwirn
 demo=()
 # The demo project.
 for f in demo/*.net; do [ -e "$f" ] && demo=("$PWD/$f") && break; done
-[ $# -gt 0 ] && demo=("$@")
+if [ $# -gt 0 ]; then
+  demo=("$@")
+  # The program takes its command line as one path: a relative one names a
+  # file from the caller's folder, not from the repository this script runs in.
+  case ${demo[0]} in /* | -* | "") ;; *) demo[0]=$caller/${demo[0]} ;; esac
+fi
 if [ -n "${DISPLAY:-}" ]; then
   exec "$prog" "${demo[@]}"
 fi

@@ -15,6 +15,10 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 mode=${1:-all}
 [ $# -gt 0 ] && shift
+case $mode in
+  all|asan|tsan) ;;
+  *) echo "usage: $0 [all|asan|tsan] [ctest arguments...]" >&2; exit 2 ;;
+esac
 jobs=${ZV_JOBS:-$(nproc)}
 # The subsystems whose code runs on worker threads (the engines, the ordered pipeline,
 # the profiles the workers build; a new threaded engine adds its folder's label here).
