@@ -58,6 +58,13 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(double(value), 'f', form == kOneDecimal ? 1 : 2) + core::TextState().DegreeSign;
   }
+  if (form == kDegreesMinutes) {
+    // A line of a minute grid names its minute: the step added line after
+    // line in single precision leaves a line a fraction of a second off it
+    // (49d07' at 49d06'59.4" over a grid of ten degrees), and dropping the
+    // seconds of that text would name the minute before.
+    value = float(core::RoundHalfEvenReal(double(value) * 60) / 60);
+  }
   QString text = latitude ? geodesy::FormatLatitude(value) : geodesy::FormatLongitude(value);
   if (form == kDegreesMinutes) {
     // Without the seconds: the two second digits and the second mark.

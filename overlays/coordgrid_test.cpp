@@ -89,6 +89,27 @@ TEST_F(CoordGridTest, Labels) {
   EXPECT_EQ(GridLabel(9.25f, false, kTwoDecimals), QStringLiteral("9.25d"));
 }
 
+// The one-minute grid adds its step in single precision line after line, so
+// over several degrees a line drifts a second or more from its minute (the
+// 49d07' line lies at 49d06'59"); its label names the nearest minute, not the
+// minute before it.
+TEST_F(CoordGridTest, OneMinuteLabelsOverManyDegreesNameEachMinuteOnce) {
+  AnnotationStandIn picture(100, 100, 9, 50, 9.01f, 40);
+  testing::BoundOverlays ports(&picture);
+  DrawGridLines(&picture, 3, 0x800000, 1, sink);
+  const std::vector<std::string> labels = picture.Texts();
+  ASSERT_GE(labels.size(), 600u);
+  int first = 0, degrees = 0, minutes = 0;
+  ASSERT_EQ(std::sscanf(labels[0].c_str(), "%dd%d'N", &degrees, &minutes), 2);
+  first = degrees * 60 + minutes;
+  for (size_t k = 0; k < labels.size(); ++k) {
+    const int m = first + int(k);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02dd%02d'N", m / 60, m % 60);
+    ASSERT_EQ(labels[k], expected) << k;
+  }
+}
+
 TEST_F(CoordGridTest, LinesLieOnTheirValues) {
   AnnotationStandIn picture(500, 500, kWest, kNorth, kEast, kSouth);
   testing::BoundOverlays ports(&picture);
