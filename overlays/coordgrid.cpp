@@ -56,7 +56,11 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
   if (form == kOneDecimal || form == kTwoDecimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(double(value), 'f', form == kOneDecimal ? 1 : 2) + core::TextState().DegreeSign;
+    const int decimals = form == kOneDecimal ? 1 : 2;
+    // The steps are added in single precision, so the line of the equator or
+    // of the prime meridian may lie a hair below 0: a label of 0 has no sign.
+    const double shown = std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : double(value);
+    return locale.toString(shown, 'f', decimals) + core::TextState().DegreeSign;
   }
   if (form == kDegreesMinutes) {
     // A line of a minute grid names its minute: the step added line after

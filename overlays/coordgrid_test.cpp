@@ -1,5 +1,6 @@
 #include "overlays/coordgrid.h"
 
+#include <algorithm>
 #include <array>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -107,6 +108,25 @@ TEST_F(CoordGridTest, OneMinuteLabelsOverManyDegreesNameEachMinuteOnce) {
     char expected[16];
     std::snprintf(expected, sizeof expected, "%02dd%02d'N", m / 60, m % 60);
     ASSERT_EQ(labels[k], expected) << k;
+  }
+}
+
+// Across the equator the single-precision steps of the decimal grids bring
+// the equator's line a hair below 0; it is labelled 0.0, not -0.0.
+TEST_F(CoordGridTest, DecimalLabelsOfTheEquatorHaveNoSign) {
+  struct Case {
+    float south, north;
+    int index;
+    const char* zero;
+  } cases[] = {{-0.35f, 0.35f, 4, "0.0d"}, {-0.5f, 0.05f, 4, "0.0d"}, {-0.35f, 0.05f, 5, "0.00d"},
+               {-0.95f, 0.05f, 5, "0.00d"}};
+  for (const Case& c : cases) {
+    AnnotationStandIn picture(100, 100, 9, c.north, 9.01f, c.south);
+    testing::BoundOverlays ports(&picture);
+    DrawGridLines(&picture, float(c.index), 0x800000, 1, sink);
+    const std::vector<std::string> labels = picture.Texts();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.zero), labels.end()) << c.south << " " << c.index;
+    for (const std::string& l : labels) EXPECT_TRUE(l != "-0.0d" && l != "-0.00d") << l;
   }
 }
 
