@@ -56,7 +56,18 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
   if (form == kOneDecimal || form == kTwoDecimals) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(double(value), 'f', form == kOneDecimal ? 1 : 2) + core::TextState().DegreeSign;
+    const int decimals = form == kOneDecimal ? 1 : 2;
+    // The steps are added in single precision, so the line of the equator or
+    // of the prime meridian may lie a hair below 0: a label of 0 has no sign.
+    const double shown = std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : double(value);
+    return locale.toString(shown, 'f', decimals) + core::TextState().DegreeSign;
+  }
+  if (form == kDegreesMinutes) {
+    // A line of a minute grid names its minute: the step added line after
+    // line in single precision leaves a line a fraction of a second off it
+    // (49d07' at 49d06'59.4" over a grid of ten degrees), and dropping the
+    // seconds of that text would name the minute before.
+    value = float(core::RoundHalfEvenReal(double(value) * 60) / 60);
   }
   QString text = latitude ? geodesy::FormatLatitude(value) : geodesy::FormatLongitude(value);
   if (form == kDegreesMinutes) {

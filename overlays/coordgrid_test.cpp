@@ -1,5 +1,6 @@
 #include "overlays/coordgrid.h"
 
+#include <algorithm>
 #include <array>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -87,6 +88,46 @@ TEST_F(CoordGridTest, Labels) {
   EXPECT_EQ(GridLabel(47 + 30.0f / 3600, true, kFullDms), QStringLiteral("47d00'30\"N"));
   EXPECT_EQ(GridLabel(47.3f, true, kOneDecimal), QStringLiteral("47.3d"));
   EXPECT_EQ(GridLabel(9.25f, false, kTwoDecimals), QStringLiteral("9.25d"));
+}
+
+// The one-minute grid adds its step in single precision line after line, so
+// over several degrees a line drifts a second or more from its minute (the
+// 49d07' line lies at 49d06'59"); its label names the nearest minute, not the
+// minute before it.
+TEST_F(CoordGridTest, OneMinuteLabelsOverManyDegreesNameEachMinuteOnce) {
+  AnnotationStandIn picture(100, 100, 9, 50, 9.01f, 40);
+  testing::BoundOverlays ports(&picture);
+  DrawGridLines(&picture, 3, 0x800000, 1, sink);
+  const std::vector<std::string> labels = picture.Texts();
+  ASSERT_GE(labels.size(), 600u);
+  int first = 0, degrees = 0, minutes = 0;
+  ASSERT_EQ(std::sscanf(labels[0].c_str(), "%dd%d'N", &degrees, &minutes), 2);
+  first = degrees * 60 + minutes;
+  for (size_t k = 0; k < labels.size(); ++k) {
+    const int m = first + int(k);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%02dd%02d'N", m / 60, m % 60);
+    ASSERT_EQ(labels[k], expected) << k;
+  }
+}
+
+// Across the equator the single-precision steps of the decimal grids bring
+// the equator's line a hair below 0; it is labelled 0.0, not -0.0.
+TEST_F(CoordGridTest, DecimalLabelsOfTheEquatorHaveNoSign) {
+  struct Case {
+    float south, north;
+    int index;
+    const char* zero;
+  } cases[] = {{-0.35f, 0.35f, 4, "0.0d"}, {-0.5f, 0.05f, 4, "0.0d"}, {-0.35f, 0.05f, 5, "0.00d"},
+               {-0.95f, 0.05f, 5, "0.00d"}};
+  for (const Case& c : cases) {
+    AnnotationStandIn picture(100, 100, 9, c.north, 9.01f, c.south);
+    testing::BoundOverlays ports(&picture);
+    DrawGridLines(&picture, float(c.index), 0x800000, 1, sink);
+    const std::vector<std::string> labels = picture.Texts();
+    EXPECT_NE(std::find(labels.begin(), labels.end(), c.zero), labels.end()) << c.south << " " << c.index;
+    for (const std::string& l : labels) EXPECT_TRUE(l != "-0.0d" && l != "-0.00d") << l;
+  }
 }
 
 TEST_F(CoordGridTest, LinesLieOnTheirValues) {

@@ -57,8 +57,8 @@ QString ProgramVersionText() {
 
 }  // namespace
 
-QString PrintedNumber(double value) {
-  const QString text = QString::number(value, 'g', 15);
+QString PrintedNumber(double value, int significantDigits) {
+  const QString text = QString::number(value, 'g', significantDigits);
   return value < 0 ? text + QLatin1Char(' ') : QLatin1Char(' ') + text + QLatin1Char(' ');
 }
 
@@ -94,7 +94,7 @@ QString ModelProfileRecords(const double* profile, const uint8_t* landCover, con
     const uint8_t cls = landCover[i + 3];
     t += core::FormatSigned(i * profile[2] / 1000, QStringLiteral("0000.000")) + tab +
          core::FormatSigned(profile[i + 3], QStringLiteral("0000.0")) + tab + PrintedNumber(cls) + tab +
-         PrintedNumber(double(clutterHeight ? clutterHeight(cls) : 0.0f)) + tab +
+         PrintedNumber(double(clutterHeight ? clutterHeight(cls) : 0.0f), 7) + tab +
          core::FormatSigned(std::max(0.0, pointLoss[i + 3]), QStringLiteral("000.0")) + kCrLf;
   }
   return t;

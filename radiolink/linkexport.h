@@ -31,8 +31,9 @@ struct PathProfileValues {
 QString PathProfileHeaderText(const QString& description, const QString& version, const PathProfileValues& v);
 
 // A number as the file prints it: its shortest text with a blank before it
-// (a minus sign takes the blank's place) and one after it.
-QString PrintedNumber(double value);
+// (a minus sign takes the blank's place) and one after it. A single is
+// printed with 7 significant digits, the digits it holds.
+QString PrintedNumber(double value, int significantDigits = 15);
 
 // The n + 1 records of the model profile: distance, ground, class, clutter
 // height, loss (at least 0), TAB separated, CR LF ended.

@@ -299,5 +299,17 @@ TEST(LinkExportNames, KmlChoiceProposalAndCount) {
   EXPECT_EQ(PrintedNumber(-2.5), QStringLiteral("-2.5 "));
 }
 
+// A clutter height is a single: its printed text is the single's own
+// shortest text (2.3, not the double 2.29999995231628 it widens to).
+TEST(LinkExportNames, ClutterHeightsArePrintedAsTheirShortestText) {
+  std::vector<double> profile(kProfileArraySize), loss(kProfileArraySize);
+  std::vector<uint8_t> cover(kProfileArraySize);
+  profile[1] = 1, profile[2] = 100, cover[3] = 4, cover[4] = 5;
+  const QString records = ModelProfileRecords(profile.data(), cover.data(), loss.data(),
+                                              [](uint8_t c) { return c == 4 ? 2.3f : 12.7f; });
+  EXPECT_EQ(records.toStdString(), "0000.000\t0000.0\t 4 \t 2.3 \t000.0\r\n"
+                                   "0000.100\t0000.0\t 5 \t 12.7 \t000.0\r\n");
+}
+
 }  // namespace
 }  // namespace radiolink

@@ -264,6 +264,9 @@ QString ReportPointingText(const network::NetworkStateRecord& model, int16_t net
     if (model.IsUnit(target)) {
       double back = 0;
       network::ComputeUnitBearings(model, unit, target, azimuth, back);
+      // A target at the unit's own place has no bearing (-1): the antenna
+      // points at 0, as the net dialog shows it and the link gains take it.
+      if (azimuth < 0) azimuth = 0;
       elevation = network::ComputeUnitElevationAngle(model, net, unit, target);
     }
   } else {

@@ -170,6 +170,13 @@ TEST_F(NetworkReportTest, StarNetShowsQualitiesInTheRelayViewAndPointingTexts) {
   // Unit 6 aims at unit 1: the bearing toward it.
   network::NetworkStateRecord& p = project_;
   EXPECT_TRUE(ReportPointingText(p, 2, 6).startsWith(QStringLiteral("2")));
+  // Aimed at a unit standing at its own place: no bearing exists, and the
+  // antenna points at 0 as the net dialog shows it (not at -1 degree); the
+  // lower target lies straight down.
+  const network::UnitRecord six = p.Units[6];
+  p.Units[6].Latitude = p.Units[1].Latitude, p.Units[6].Longitude = p.Units[1].Longitude;
+  EXPECT_EQ(ReportPointingText(p, 2, 6).toStdString(), "000.0° -90.0°");
+  p.Units[6] = six;
   p.AntennaAzimuthCode(2, 6) = 0;
   p.AntennaElevation(2, 6) = -30;
   EXPECT_EQ(ReportPointingText(p, 2, 6), QStringLiteral("000.0° -03.0°"));

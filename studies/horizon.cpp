@@ -154,7 +154,9 @@ void DrawHorizonChart(core::Canvas& canvas, const HorizonTables& t, const Horizo
   for (float v = static_cast<float>(scale.lo); v <= scale.hi + 0.001; v += static_cast<float>(S / 10)) {
     const double y = HorizonChartY(scale, v);
     canvas.Line(left, y, left + 360, y, kGridColor, 1, false);
-    const QString label = core::FormatSigned(v, QStringLiteral("0.00"));
+    // The values are added in single precision, so the line of 0 on a scale
+    // such as -1 to 1 lies a hair below it: a label that shows 0.00 has no sign.
+    const QString label = core::FormatSigned(std::fabs(v) < 0.005f ? 0.0f : v, QStringLiteral("0.00"));
     const double w = canvas.TextWidth(label), h = canvas.TextHeight(label);
     canvas.Text(left - 15 - w, y - h / 2, label, 0);
     canvas.Text(479 - w, y - h / 2, label, 0);

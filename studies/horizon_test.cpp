@@ -229,6 +229,26 @@ class WideTextCanvas : public radiolink::testing::RecordingCanvas {
 
 // Azimuth labels never run together: with text wider than 20 pixels a
 // label, every second one is drawn, each clear of the next.
+// A manual scale around the horizontal (-1 to 1, -0.5 to 0.5): the grid
+// values are added step by step in single precision and the fifth lands a
+// hair below 0; its line is the horizontal and is labelled 0.00, not -0.00.
+TEST_F(HorizonTest, TheZeroLineOfASymmetricScaleReadsZero) {
+  using Shape = radiolink::testing::RecordingCanvas::Shape;
+  testing::LoadFlatMap(201, 10.0f, 0);
+  const HorizonTables t = Scan(At(100, 100, 2));
+  for (double bound : {1.0, 2.0, 0.5}) {
+    radiolink::testing::RecordingCanvas canvas(500, 260);
+    DrawHorizonChart(canvas, t, ManualHorizonScale(t, -bound, bound));
+    QStringList left;
+    for (const auto& text : canvas.Of(Shape::Text, 0))
+      if (!text.points.empty() && text.points[0].x() + canvas.TextWidth(text.text) == kHorizonPlotLeft - 15)
+        left << text.text;
+    ASSERT_EQ(left.size(), 11) << bound;
+    EXPECT_EQ(left[5].toStdString(), "0.00") << bound;
+    EXPECT_FALSE(left.contains(QStringLiteral("-0.00"))) << bound;
+  }
+}
+
 TEST_F(HorizonTest, AzimuthLabelsDoNotRunTogether) {
   using Shape = radiolink::testing::RecordingCanvas::Shape;
   testing::LoadFlatMap(201, 10.0f, 0);
