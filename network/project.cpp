@@ -192,7 +192,10 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   QString p = path.trimmed();
   if (!p.isEmpty() && QFileInfo(p).isRelative() && core::FileExists(p)) p = QFileInfo(p).absoluteFilePath();
   if (!core::FileExists(p) || p.size() < 5 || p.at(p.size() - 4) != QLatin1Char('.')) {
-    s.NetworkChanged = 0;
+    // Nothing is opened. Over an open project (a recent file that has gone)
+    // that project was not offered for saving, so its changes stay marked
+    // for the save offer at exit.
+    if (!closeOpenProject) s.NetworkChanged = 0;
     return;
   }
   Busy(true);

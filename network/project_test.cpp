@@ -227,6 +227,28 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
 }
 
+// A recent-file entry whose file has gone (or a path that names no project)
+// opens nothing: the open project is not offered for saving then, so its
+// unsaved changes must still be offered at exit.
+TEST_F(ProjectTest, APathThatOpensNothingKeepsTheOpenProjectsChanges) {
+  NetworkFileContents good;
+  AllocateNetworkArrays(good.model, 1, 2, 1);
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("a.nt")), EncodeNetworkFile(good)));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("network")), EncodeNetworkFile(good)));
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  const QByteArray before = Snapshot();
+  for (const char* name : {"gone.net", "gone.csv", "a.nt", "network"}) {
+    SCOPED_TRACE(name);
+    NetworkState().NetworkChanged = 1;
+    OpenNetworkFile(Path(QString::fromLatin1(name)), true);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
   // "zvwirn demo/demo.net": the opening moves the current folder into demo/,
   // where "demo/demo.net" would name demo/demo/demo.net.
