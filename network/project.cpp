@@ -248,7 +248,14 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   int32_t screenW, screenH;
   ScreenSize(&screenW, &screenH);
   terrain::TerrainStateRecord& t = terrain::TerrainState();
-  core::RunGuarded([&] { t.ElevationGrid.Resize(screenW, screenH); });
+  // The previous map (its save offered when the open project was closed) is
+  // replaced by a blank grid, which stands in until the project's map is
+  // loaded: it is no changed map of the user's, so a map file that cannot be
+  // loaded is not offered for saving over with it.
+  core::RunGuarded([&] {
+    t.ElevationGrid.Resize(screenW, screenH);
+    t.MapModified = 0;
+  });
   float lon, lat, size;
   if (ProvisionalMapArea(&lon, &lat, &size, screenW, screenH)) {
     t.MapRecord.CentreLongitude = lon;

@@ -136,6 +136,30 @@ TEST_F(ProjectTest, AProjectWithoutItsMapFileNamesItsOwnMap) {
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("before.map"));
 }
 
+// The previous project's changed map (its save declined) is dropped for the
+// blank grid of the new project; when the new project's map cannot be
+// loaded, that blank grid must not be offered for saving over the map file.
+TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesNoChangedMapToSave) {
+  const QString path = Path(QStringLiteral("next.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("damaged.map")), QByteArray("not a map at all")));
+  const struct {
+    const char* map;
+  } cases[] = {{"damaged.map"}, {"missing.map"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.map);
+    NetworkState().MapFileName = Path(QString::fromLatin1(t.map));
+    ASSERT_TRUE(SaveNetworkFile(path));
+    terrain::TerrainStateRecord& terrain = terrain::TerrainState();
+    terrain.ElevationGrid.Resize(40, 30);
+    terrain.ElevationGrid.At(3, 4) = 1234;
+    terrain.MapModified = -1;  // an extracted map never saved
+    NetworkPorts().CleanNet = [] { return false; };  // its save declined
+    OpenNetworkFile(path, true);
+    EXPECT_EQ(terrain.MapFilePath, Path(QString::fromLatin1(t.map)));
+    EXPECT_EQ(terrain.MapModified, 0);
+  }
+}
+
 TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
   const QString path = Path(QStringLiteral("Set.csv"));
