@@ -468,6 +468,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                 return stop(QStringLiteral("the counts %1, %2, %3 differ from the counts %4, %5, %6 given before")
                                 .arg(N).arg(U).arg(S).arg(counts[0]).arg(counts[1]).arg(counts[2]));
               counts = {N, U, S};
+              c->NetworkSizesRead = true;
               AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
               // Matrix columns name units of the arrays just allocated only once a new header gives them.
               columns.clear();

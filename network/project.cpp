@@ -213,6 +213,15 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   } else if (kind == QLatin1String("csv")) {
     c = CurrentContents(true);
     status = ReadCsvSet(found, &c, &error);
+    // A set without its network's sizes (its network table file missing, as
+    // when only some of its files were copied) would leave the open
+    // project's network, or its unit rows written into that network, under
+    // the set's name.
+    if (status == NetworkReadStatus::kOk && !c.NetworkSizesRead) {
+      status = NetworkReadStatus::kFailed;
+      error = QStringLiteral("the set gives no network sizes ($Net): its network table %1 is missing or holds none")
+                  .arg(CsvTablePaths(found)[0]);
+    }
   } else {
     // Neither a network file nor a CSV set: only the names change.
     if (closeOpenProject && NetworkPorts().CleanNet()) {

@@ -160,6 +160,42 @@ TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesNoChangedMapToSave) {
   }
 }
 
+// A set from before save stamps, copied without its network table: its unit
+// rows would land in the open project's arrays (or the open project would
+// simply take the set's name), so the set is refused like any bad file.
+TEST_F(ProjectTest, ACsvSetWithoutItsNetworkTableIsRefused) {
+  NetworkFileContents other;
+  AllocateNetworkArrays(other.model, 1, 3, 1);
+  other.model.Units[1].Name = FixedText(QStringLiteral("Elsewhere"), 20);
+  other.model.Units[1].Longitude = 8, other.model.Units[1].Latitude = 47;
+  other.MapFileName = QStringLiteral("other.map");
+  const QString index = Path(QStringLiteral("Other.csv"));
+  const auto tables = CsvTablePaths(index);
+  const CsvSetFiles f = EncodeCsvSet(other, index, u',', QStringLiteral("Zavrel"));  // no stamp
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, f.index));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], f.system));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], f.netData));
+  const struct {
+    const char* what;
+    bool withUnitTable;
+  } cases[] = {{"index alone", false}, {"unit table without the network table", true}};
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  NetworkState().NetworkChanged = 1;
+  const QByteArray before = Snapshot();
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    if (t.withUnitTable) ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], f.unit));
+    messages_.clear();
+    OpenNetworkFile(index, true);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(index)) << messages_[0].toStdString();
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
+  }
+}
+
 TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
   const QString path = Path(QStringLiteral("Set.csv"));
