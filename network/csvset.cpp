@@ -342,12 +342,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
         currentLine = 0;
         return stop(QStringLiteral("not an ordinary file of at most %1 bytes").arg(kMaxCsvFileBytes));
       }
+      // A listed table is there (it was found when it was listed): one that
+      // cannot be opened now is an error, not a table passed over.
       if (!core::OpenFileIfExists(f, currentFile)) {
-        if (fi == 0) {
-          currentLine = 0;
-          return stop(QStringLiteral("the file cannot be opened"));
-        }
-        continue;
+        currentLine = 0;
+        return stop(QStringLiteral("the file cannot be opened"));
       }
       // Every file of a stamped set comes from the same save as its index.
       const QString stamp = SaveStampOf(f);
@@ -417,9 +416,14 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                 return stop(QStringLiteral("the table file %1 is missing: the set was not saved whole").arg(path));
               }
               path = core::FindFileNoCase(path);
-              // Only ordinary files of a sane size: a device or a pipe would never end.
+              // Only ordinary files of a sane size: a device or a pipe would
+              // never end. One that is there but is no such file is named, as
+              // passing over it would leave its part of the project blank.
               const QFileInfo info(path);
-              if (!info.isFile() || info.size() > kMaxCsvFileBytes) break;
+              if (!info.isFile() || info.size() > kMaxCsvFileBytes)
+                return stop(QStringLiteral("the table file %1 is not an ordinary file of at most %2 bytes")
+                                .arg(path)
+                                .arg(kMaxCsvFileBytes));
               const QString same = info.canonicalFilePath();
               if (canonical.contains(same)) break;
               if (files.size() >= kMaxCsvSetFiles)
@@ -468,6 +472,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                 return stop(QStringLiteral("the counts %1, %2, %3 differ from the counts %4, %5, %6 given before")
                                 .arg(N).arg(U).arg(S).arg(counts[0]).arg(counts[1]).arg(counts[2]));
               counts = {N, U, S};
+              c->NetworkSizesRead = true;
               AllocateNetworkArrays(m, static_cast<int16_t>(N), static_cast<int16_t>(U), static_cast<int16_t>(S));
               // Matrix columns name units of the arrays just allocated only once a new header gives them.
               columns.clear();

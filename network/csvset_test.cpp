@@ -254,6 +254,48 @@ TEST_F(CsvSetTest, SetsWithoutAStampOpenAsBefore) {
   EXPECT_NE(NewCsvSaveStamp(), NewCsvSaveStamp());
 }
 
+// A table that is there but cannot be read as one (not an ordinary file,
+// beyond the size bound, not to be opened) was passed over without a word:
+// the project opened with every unit blank, and a save wrote them so.
+TEST_F(CsvSetTest, ATableThatIsThereButCannotBeReadStopsTheReadNamingIt) {
+  const QString index = Path(QStringLiteral("Set.csv"));
+  const auto tables = CsvTablePaths(index);
+  const struct {
+    const char* what;
+    bool stamped;
+    bool folder;
+  } cases[] = {{"stamped, a folder", true, true},
+               {"stamped, too large", true, false},
+               {"unstamped, a folder", false, true},
+               {"unstamped, too large", false, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    QFile::remove(tables[1]);
+    QDir(tables[1]).removeRecursively();
+    if (t.stamped) {
+      QString error;
+      ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error));
+    } else {
+      const CsvSetFiles f = EncodeCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"));
+      ASSERT_TRUE(testsupport::WriteWholeFile(index, f.index));
+      ASSERT_TRUE(testsupport::WriteWholeFile(tables[0], f.network));
+      ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], f.system));
+      ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], f.netData));
+    }
+    QFile::remove(tables[1]);
+    if (t.folder) {
+      ASSERT_TRUE(QDir().mkpath(tables[1]));
+    } else {
+      QFile big(tables[1]);
+      ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+      ASSERT_TRUE(big.resize(257LL * 1024 * 1024));  // sparse
+    }
+    Read(index, NetworkReadStatus::kFailed);
+    EXPECT_TRUE(lastError_.contains(tables[1])) << lastError_.toStdString();
+  }
+  QFile::remove(tables[1]);
+}
+
 TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {
   const QString index = Path(QStringLiteral("old/Moved.csv"));
   QDir().mkpath(Path(QStringLiteral("old")));

@@ -43,6 +43,9 @@ struct NetworkFileContents {
   bool RadioSysIndexRead = false;
   int16_t RadioSysIndex = 0;
   QString LandHeightFileName;  // empty when the file carries none
+  // A CSV set gave its network's sizes ("$Net"); a set without them holds
+  // no network of its own.
+  bool NetworkSizesRead = false;
   float Version = 0;           // 4000, 3000, 2000, or 0 without a mark
   // Fields that held no finite number and were given their default, named
   // for the message, in the program's words ("longitude of unit 3").

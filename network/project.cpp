@@ -192,7 +192,10 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   QString p = path.trimmed();
   if (!p.isEmpty() && QFileInfo(p).isRelative() && core::FileExists(p)) p = QFileInfo(p).absoluteFilePath();
   if (!core::FileExists(p) || p.size() < 5 || p.at(p.size() - 4) != QLatin1Char('.')) {
-    s.NetworkChanged = 0;
+    // Nothing is opened. Over an open project (a recent file that has gone)
+    // that project was not offered for saving, so its changes stay marked
+    // for the save offer at exit.
+    if (!closeOpenProject) s.NetworkChanged = 0;
     return;
   }
   Busy(true);
@@ -210,6 +213,15 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   } else if (kind == QLatin1String("csv")) {
     c = CurrentContents(true);
     status = ReadCsvSet(found, &c, &error);
+    // A set without its network's sizes (its network table file missing, as
+    // when only some of its files were copied) would leave the open
+    // project's network, or its unit rows written into that network, under
+    // the set's name.
+    if (status == NetworkReadStatus::kOk && !c.NetworkSizesRead) {
+      status = NetworkReadStatus::kFailed;
+      error = QStringLiteral("the set gives no network sizes ($Net): its network table %1 is missing or holds none")
+                  .arg(CsvTablePaths(found)[0]);
+    }
   } else {
     // Neither a network file nor a CSV set: only the names change.
     if (closeOpenProject && NetworkPorts().CleanNet()) {
@@ -245,7 +257,14 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   int32_t screenW, screenH;
   ScreenSize(&screenW, &screenH);
   terrain::TerrainStateRecord& t = terrain::TerrainState();
-  core::RunGuarded([&] { t.ElevationGrid.Resize(screenW, screenH); });
+  // The previous map (its save offered when the open project was closed) is
+  // replaced by a blank grid, which stands in until the project's map is
+  // loaded: it is no changed map of the user's, so a map file that cannot be
+  // loaded is not offered for saving over with it.
+  core::RunGuarded([&] {
+    t.ElevationGrid.Resize(screenW, screenH);
+    t.MapModified = 0;
+  });
   float lon, lat, size;
   if (ProvisionalMapArea(&lon, &lat, &size, screenW, screenH)) {
     t.MapRecord.CentreLongitude = lon;

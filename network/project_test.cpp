@@ -136,6 +136,66 @@ TEST_F(ProjectTest, AProjectWithoutItsMapFileNamesItsOwnMap) {
   EXPECT_EQ(terrain::TerrainState().MapFilePath, QStringLiteral("before.map"));
 }
 
+// The previous project's changed map (its save declined) is dropped for the
+// blank grid of the new project; when the new project's map cannot be
+// loaded, that blank grid must not be offered for saving over the map file.
+TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesNoChangedMapToSave) {
+  const QString path = Path(QStringLiteral("next.net"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("damaged.map")), QByteArray("not a map at all")));
+  const struct {
+    const char* map;
+  } cases[] = {{"damaged.map"}, {"missing.map"}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.map);
+    NetworkState().MapFileName = Path(QString::fromLatin1(t.map));
+    ASSERT_TRUE(SaveNetworkFile(path));
+    terrain::TerrainStateRecord& terrain = terrain::TerrainState();
+    terrain.ElevationGrid.Resize(40, 30);
+    terrain.ElevationGrid.At(3, 4) = 1234;
+    terrain.MapModified = -1;  // an extracted map never saved
+    NetworkPorts().CleanNet = [] { return false; };  // its save declined
+    OpenNetworkFile(path, true);
+    EXPECT_EQ(terrain.MapFilePath, Path(QString::fromLatin1(t.map)));
+    EXPECT_EQ(terrain.MapModified, 0);
+  }
+}
+
+// A set from before save stamps, copied without its network table: its unit
+// rows would land in the open project's arrays (or the open project would
+// simply take the set's name), so the set is refused like any bad file.
+TEST_F(ProjectTest, ACsvSetWithoutItsNetworkTableIsRefused) {
+  NetworkFileContents other;
+  AllocateNetworkArrays(other.model, 1, 3, 1);
+  other.model.Units[1].Name = FixedText(QStringLiteral("Elsewhere"), 20);
+  other.model.Units[1].Longitude = 8, other.model.Units[1].Latitude = 47;
+  other.MapFileName = QStringLiteral("other.map");
+  const QString index = Path(QStringLiteral("Other.csv"));
+  const auto tables = CsvTablePaths(index);
+  const CsvSetFiles f = EncodeCsvSet(other, index, u',', QStringLiteral("Zavrel"));  // no stamp
+  ASSERT_TRUE(testsupport::WriteWholeFile(index, f.index));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], f.system));
+  ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], f.netData));
+  const struct {
+    const char* what;
+    bool withUnitTable;
+  } cases[] = {{"index alone", false}, {"unit table without the network table", true}};
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  NetworkState().NetworkChanged = 1;
+  const QByteArray before = Snapshot();
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    if (t.withUnitTable) ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], f.unit));
+    messages_.clear();
+    OpenNetworkFile(index, true);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(index)) << messages_[0].toStdString();
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
+  }
+}
+
 TEST_F(ProjectTest, SaveAndOpenTheCsvSet) {
   NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(";"); };
   const QString path = Path(QStringLiteral("Set.csv"));
@@ -225,6 +285,28 @@ TEST_F(ProjectTest, TheOpenProjectClosesOnlyAfterACompleteRead) {
   EXPECT_EQ(NetworkState().UnitCount, 4);
   EXPECT_EQ(NetworkState().ProjectFileName, path);
   EXPECT_TRUE(messages_.isEmpty()) << messages_.join(u'\n').toStdString();
+}
+
+// A recent-file entry whose file has gone (or a path that names no project)
+// opens nothing: the open project is not offered for saving then, so its
+// unsaved changes must still be offered at exit.
+TEST_F(ProjectTest, APathThatOpensNothingKeepsTheOpenProjectsChanges) {
+  NetworkFileContents good;
+  AllocateNetworkArrays(good.model, 1, 2, 1);
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("a.nt")), EncodeNetworkFile(good)));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("network")), EncodeNetworkFile(good)));
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  const QByteArray before = Snapshot();
+  for (const char* name : {"gone.net", "gone.csv", "a.nt", "network"}) {
+    SCOPED_TRACE(name);
+    NetworkState().NetworkChanged = 1;
+    OpenNetworkFile(Path(QString::fromLatin1(name)), true);
+    EXPECT_EQ(NetworkState().NetworkChanged, 1);
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(Snapshot(), before);
+  }
+  EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST_F(ProjectTest, ARelativePathIsKeptWholeAcrossTheMoveToTheProjectsFolder) {
