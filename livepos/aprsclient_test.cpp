@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "core/texts.h"
 #include "livepos/aprsclient.h"
+#include "livepos/aprsstations.h"
 #include "livepos/liveinput.h"
 #include "livepos/liveposstate.h"
 #include "livepos/ports.h"
@@ -395,6 +396,33 @@ TEST_F(AprsClient, TheReplayRefusesAPipeNamingIt) {
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(pipe)) << messages[0].toStdString();
   EXPECT_TRUE(AprsState().TakenUnits.empty());
+}
+
+// The APRS dialog's OK stores a first unit of 0 when the one set aside lay
+// beyond the project's units. New stations then took units 1, 2, ... and
+// overwrote the user's own; they now take over no unit (the free run at the
+// end included), and stay in the station list.
+TEST_F(AprsClient, WithNoFirstUnitSetAsideNoUnitIsTakenOver) {
+  AprsReport r;
+  r.hasPosition = true;
+  r.latitude = 47.5f;
+  r.longitude = 9.5f;
+  const network::NetworkStateRecord before = network::NetworkState();
+  for (const int16_t next : {int16_t(0), FirstAprsSlot(network::NetworkState(), 0)}) {
+    AprsState().Stations.Clear();
+    AprsState().AprsMinUnit = 0;
+    AprsState().NextAprsSlot = next;
+    for (const char* source : {"A1", "A2", "A3"}) {
+      r.source = QString::fromLatin1(source);
+      UpdateAprsStation(r);
+    }
+    EXPECT_EQ(AprsState().Stations.Size(), 3) << next;
+    EXPECT_TRUE(AprsState().TakenUnits.empty()) << next;
+    for (int u = 1; u <= 15; ++u) {
+      EXPECT_EQ(Unit(u).Name, before.Units[size_t(u)].Name) << next << " unit " << u;
+      EXPECT_EQ(Unit(u).Latitude, before.Units[size_t(u)].Latitude) << next << " unit " << u;
+    }
+  }
 }
 
 TEST_F(AprsClient, ClearBlanksOnlyUnlockedUnitsTakenOverThisRun) {

@@ -59,6 +59,10 @@ int16_t FirstAprsSlot(const network::NetworkModel& m, int16_t minUnit) {
 }
 
 int16_t TakeAprsSlot(int16_t& next, int16_t minUnit, int16_t lastUnit) {
+  // No first unit set aside (0: the APRS dialog's OK stores it when the first
+  // unit lay beyond the project's units): no unit is taken over. Moving on
+  // from slot 0 would take units 1, 2, ... and overwrite the user's own.
+  if (minUnit < 1) return 0;
   const int16_t unit = std::max(next, minUnit);
   next = int16_t(unit + 1);
   if (next > lastUnit) next = minUnit;

@@ -56,7 +56,8 @@ int16_t FindUnitByName(const network::NetworkModel& m, QStringView name);
 // is placed.
 int16_t FirstAprsSlot(const network::NetworkModel& m, int16_t minUnit);
 // The unit a new station takes over: the larger of next and minUnit; next
-// moves on by one and wraps from beyond lastUnit back to minUnit.
+// moves on by one and wraps from beyond lastUnit back to minUnit. With
+// minUnit below 1 none (0), and next stays.
 int16_t TakeAprsSlot(int16_t& next, int16_t minUnit, int16_t lastUnit);
 
 // A station's details: the position in the program's degree texts, the

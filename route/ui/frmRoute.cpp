@@ -43,6 +43,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "network/antenna.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/unitdrawing.h"
@@ -564,6 +565,15 @@ void frmRoute::Form_Load() {
     r.moveCenter(parentWidget()->window()->geometry().center());
     move(r.topLeft());
   }
+  // What the load itself set (a network antenna, an omnidirectional pattern
+  // without azimuth) is no edit of the user's.
+  keptSettings_.Take();
+}
+
+void frmRoute::done(int result) {
+  // The antenna settings the project file keeps, written by this window.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmRoute::Combo2_Click(int) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "network/keptsettings.h"
 #include "route/routejob.h"
 
 class QAction;
@@ -189,6 +190,7 @@ class frmRoute : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;  // the close box, Escape and Cancel: QueryUnload
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -201,6 +203,8 @@ class frmRoute : public QDialog {
   void DrawStatusStrip(int32_t k);
   void SaveSettings();
   bool loaded_ = false;
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   bool hasResult_ = false;
   QWidget* client_ = nullptr;
 };

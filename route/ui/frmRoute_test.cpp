@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetricsF>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -21,8 +22,10 @@
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/texts.h"
 #include "network/antenna.h"
+#include "network/patterngen.h"
 #include "network/networkstate.h"
 #include "radiolink/linkstate.h"
 #include "route/ports.h"
@@ -164,6 +167,38 @@ TEST_F(RouteWindowTest, TheLandCoverIconIsTheBackgroundPicture) {
       EXPECT_EQ(f.BackgroundPicture, RoutePorts().LandIcon(c.icon)) << c.iconSwitch << " " << c.useLandCover;
     }
   }
+}
+
+// The antenna is kept in the project file: one chosen here marks the network
+// changed when the window closes, so that exit offers to save it. What the
+// load itself set (a pattern not in the folder falls back to omni) and an
+// open and close with no choice mark nothing.
+TEST_F(RouteWindowTest, AnAntennaChosenMarksTheNetworkChanged) {
+  core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
+  for (const network::ShippedPattern& p : network::ShippedPatterns())
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(dir.path()).filePath(p.fileName), p.text));
+  network::NetworkStateRecord& net = network::NetworkState();
+  struct Case {
+    const char* what;
+    const char* kept;
+    const char* chosen;  // none: no choice
+    bool changed;
+  } cases[] = {
+      {"opened and closed", "omni.ant", nullptr, false},
+      {"a pattern not in the folder, closed", "nosuch.ant", nullptr, false},
+      {"another pattern chosen", "omni.ant", "yagi.ant", true},
+  };
+  for (const Case& c : cases) {
+    net.CoverageSettings.AntennaFile = QString::fromLatin1(c.kept);
+    net.NetworkChanged = 0;
+    frmRoute f;
+    f.show();
+    if (c.chosen) f.Combo1->setCurrentIndex(f.Combo1->findText(QString::fromLatin1(c.chosen)));
+    f.close();  // the close box
+    EXPECT_FALSE(f.isVisible()) << c.what;
+    EXPECT_EQ(net.NetworkChanged != 0, c.changed) << c.what;
+  }
+  core::StartupState().AntennaFolder.clear();
 }
 
 TEST_F(RouteWindowTest, ChoicesThatGiveNoJob) {

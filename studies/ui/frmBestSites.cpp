@@ -27,6 +27,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "pictures/overlaywindow.h"
 #include "studies/bestsitedialog.h"
@@ -277,6 +278,13 @@ void frmBestSites::Form_Load() {
   ShowColour(Shape1, net.CoverageSettings.AreaColor);
   Check6->setChecked(HasOption(StudyOptionBits::CompletionSound));
   Command6->setEnabled(Command6->isEnabled() && StudyPorts().VectorObjectsDrawable());
+  keptSettings_.Take();
+}
+
+void frmBestSites::done(int result) {
+  // Settings the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmBestSites::Option1_Click(int index) {

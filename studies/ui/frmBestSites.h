@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "network/keptsettings.h"
 #include "studies/bestsites.h"
 
 class QCheckBox;
@@ -99,7 +100,11 @@ class frmBestSites : public QDialog {
   void Text3_Change();
   void Text4_Change();
 
+  void done(int result) override;
+
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   bool drawRequested_ = false;
   bool keptLoaded_ = false;
   bool routeDrawn_ = false;

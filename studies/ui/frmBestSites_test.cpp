@@ -18,6 +18,7 @@
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/ui/dialogs.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/pictureset.h"
@@ -95,6 +96,40 @@ TEST_F(BestSitesDialogWindowTest, FirstUseAndDraw) {
   EXPECT_EQ(f.Request().maxPercent, 90.0f);
   EXPECT_EQ(f.Request().cellSize, 1);
   EXPECT_EQ(f.Request().direction, 2);
+}
+
+// The area colour is kept in the project file: a colour chosen and drawn
+// with marks the network changed, so that exit offers to save it; a cancel,
+// or a Draw with the colour it opened on, marks nothing.
+TEST_F(BestSitesDialogWindowTest, AColourDrawnWithMarksTheNetworkChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  core::DialogRunner runner;
+  runner.color = [](QWidget*, uint32_t, uint32_t* chosen) {
+    *chosen = 0x0000FF00;
+    return true;
+  };
+  const core::DialogRunner previous = core::SetDialogRunner(runner);
+  struct Case {
+    const char* what;
+    bool pick;
+    bool draw;
+    bool changed;
+  } cases[] = {
+      {"a colour chosen, cancelled", true, false, false},
+      {"drawn as loaded", false, true, false},
+      {"a colour chosen and drawn with", true, true, true},
+  };
+  for (const Case& c : cases) {
+    m.CoverageSettings.AreaColor = 0x00FFFF;
+    m.NetworkChanged = 0;
+    frmBestSites f;
+    if (c.pick) f.Command5_Click();
+    if (c.draw) f.Command3->click();
+    else f.reject();
+    EXPECT_EQ(c.draw, f.DrawRequested()) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+  core::SetDialogRunner(previous);
 }
 
 // Waypoint mode with the same unit twice: the no-network entry only, and

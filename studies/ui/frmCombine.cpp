@@ -35,6 +35,7 @@
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
 #include "network/antenna.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/unitdrawing.h"
@@ -438,6 +439,13 @@ void frmCombine::Form_Load() {
   core::SetTextSelectAll(network::NetworkState().CoverageSettings.MaxRange, Text5);
   loading_ = false;
   FillCombineLists();
+  keptSettings_.Take();
+}
+
+void frmCombine::done(int result) {
+  // Settings the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmCombine::FillCombineLists() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "network/keptsettings.h"
 #include "studies/combinedcoverage.h"
 
 class QCheckBox;
@@ -134,8 +135,11 @@ class frmCombine : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   int16_t CurrentListUnit() const;
   void StoreSelection();
   void BuildColourScale();

@@ -194,6 +194,34 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   EXPECT_NE(network::NetworkState().NetworkChanged, 0);
 }
 
+// The range and the antenna azimuth are kept in the project file: the
+// network is marked changed when the dialog closes on others than it opened
+// on, so that exit offers to save them; a cancel or a Draw with the same
+// range marks nothing.
+TEST_F(CombineDialogWindowTest, ARangeDrawnWithMarksTheNetworkChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  struct Case {
+    const char* what;
+    const char* range;
+    bool draw;
+    bool changed;
+  } cases[] = {
+      {"another range typed, cancelled", "25", false, false},
+      {"drawn with the same range", "50", true, false},
+      {"drawn with another range", "25", true, true},
+  };
+  for (const Case& c : cases) {
+    m.CoverageSettings.MaxRange = 50;
+    m.NetworkChanged = 0;
+    frmCombine f;
+    f.Text5->setText(QString::fromLatin1(c.range));
+    if (c.draw) f.Command2_Click();
+    else f.reject();
+    EXPECT_EQ(c.draw, f.DrawRequested()) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 // Load data: the chosen file is remembered, the colour choice taken, and the
 // dialog closes to plot it; cancelling the file dialog changes nothing.
 TEST_F(CombineDialogWindowTest, LoadDataClosesTheDialogToPlotTheChosenFile) {

@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 
 #include "core/messages.h"
 #include "core/numbertext.h"
@@ -33,6 +32,7 @@
 #include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
@@ -123,16 +123,6 @@ void SetBold(QWidget* w, bool bold) {
   QFont f = w->font();
   f.setBold(bold);
   w->setFont(f);
-}
-
-// Every field the project file keeps of the coverage settings.
-bool SameCoverageSettings(const network::CoverageSettingsRecord& a, const network::CoverageSettingsRecord& b) {
-  return std::tie(a.MaxRange, a.AzimuthMin, a.AzimuthMax, a.AzimuthStep, a.AntennaAzimuth, a.AntennaFile,
-                  a.ThresholdMode, a.Threshold, a.AreaStyle, a.AreaColor, a.Contour, a.ContourColor, a.SensorHeight,
-                  a.TargetHeight, a.MinRange, a.VisualColor) ==
-         std::tie(b.MaxRange, b.AzimuthMin, b.AzimuthMax, b.AzimuthStep, b.AntennaAzimuth, b.AntennaFile,
-                  b.ThresholdMode, b.Threshold, b.AreaStyle, b.AreaColor, b.Contour, b.ContourColor, b.SensorHeight,
-                  b.TargetHeight, b.MinRange, b.VisualColor);
 }
 
 }  // namespace
@@ -458,7 +448,7 @@ void frmCoverage::Form_Load() {
   Check9->setChecked(HasOption(StudyOptionBits::CompletionSound));
   UpdatePlotStyleControls();
   AzimuthText_Change();
-  loadedSettings_ = net.CoverageSettings;
+  keptSettings_.Take();
   if (parentWidget()) {
     // Centred on the main window once the layout has given the dialog its
     // size, and kept on the screen.
@@ -819,8 +809,7 @@ void frmCoverage::done(int result) {
   if (loaded_) SaveSettings();
   // The pattern (written as it is chosen) and what Draw wrote are kept in the
   // project file.
-  if (loaded_ && !SameCoverageSettings(loadedSettings_, network::NetworkState().CoverageSettings))
-    network::NetworkState().NetworkChanged = -1;
+  keptSettings_.MarkIfChanged();
   QDialog::done(result);
 }
 

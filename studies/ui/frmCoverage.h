@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "network/keptsettings.h"
 #include "studies/polarcoverage.h"
 
 class QCheckBox;
@@ -140,7 +141,7 @@ class frmCoverage : public QDialog {
   bool drawRequested_ = false;
   // The project's coverage settings as the load left them: the dialog marks
   // the network changed when it closes on others.
-  network::CoverageSettingsRecord loadedSettings_;
+  network::KeptSettingsWatch keptSettings_;
   PolarRequest request_;
   QImage preview_;
 };

@@ -17,6 +17,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "studies/fresnelcoverage.h"
 #include "studies/studysettings.h"
@@ -155,6 +156,13 @@ void frmFresnel::Form_Load() {
   Combo2[1]->setCurrentIndex(std::max(0, net.StudyRxUnit - 1));
   ShowSwatch(Shape1, cs.AreaColor);
   Check1->setChecked(HasOption(StudyOptionBits::Uniform));
+  keptSettings_.Take();
+}
+
+void frmFresnel::done(int result) {
+  // Settings the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmFresnel::Combo2_Click() {

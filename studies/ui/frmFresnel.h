@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "network/keptsettings.h"
 #include "studies/fresnelcoverage.h"
 
 class QCheckBox;
@@ -67,8 +68,11 @@ class frmFresnel : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   bool loaded_ = false;
   FresnelRequest request_;
   bool draw_ = false;

@@ -28,6 +28,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
@@ -209,6 +210,7 @@ void frmHorizon::Form_Load() {
   Text3->setText(StudySetting("AngleMax"));
   Check1_Click();
   plotLeft_ = 0;
+  keptSettings_.Take();
 }
 
 void frmHorizon::Combo1_Click() {
@@ -320,6 +322,8 @@ void frmHorizon::closeEvent(QCloseEvent* event) {
 }
 
 void frmHorizon::done(int result) {
+  // The heights the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
   SaveScaleTexts();
   QDialog::done(result);
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "network/keptsettings.h"
 #include "studies/horizon.h"
 
 class QCheckBox;
@@ -75,6 +76,8 @@ class frmHorizon : public QDialog {
   void done(int result) override;
 
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   void SaveScaleTexts();
   core::Shell* shell_;
   bool loaded_ = false;

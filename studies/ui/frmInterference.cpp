@@ -27,6 +27,7 @@
 #include "core/ui/windowplace.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "pictures/overlaywindow.h"
@@ -388,6 +389,13 @@ void frmInterference::Form_Load() {
   Check7->setChecked((word & StudyOptionBits::SmallPattern) != 0);
   Check8->setChecked((word & StudyOptionBits::UseNetworkAntennas) != 0);
   Check4->setChecked((word & StudyOptionBits::Uniform) != 0);
+  keptSettings_.Take();
+}
+
+void frmInterference::done(int result) {
+  // Settings the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 int16_t frmInterference::Unit(int k) const { return static_cast<int16_t>(Combo1[size_t(k)]->currentIndex() + 1); }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "network/keptsettings.h"
 #include "studies/interference.h"
 
 class QCheckBox;
@@ -126,7 +127,11 @@ class frmInterference : public QDialog {
   void Text9_Change();
   void Text10_Change();
 
+  void done(int result) override;
+
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   int16_t Unit(int k) const;
   int16_t ThresholdUnitChosen() const;
   void ViewPattern(int16_t unit, QLineEdit* azimuth, QLineEdit* tilt, QComboBox* pattern);

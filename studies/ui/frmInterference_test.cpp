@@ -109,6 +109,33 @@ TEST_F(InterferenceDialogWindowTest, LoadAndDraw) {
   EXPECT_EQ(r.maxDelay, 0.0f);
 }
 
+// The threshold unit and the area colour are kept in the project file: the
+// network is marked changed when the dialog closes on others than it opened
+// on; a cancel or a Draw as loaded marks nothing.
+TEST_F(InterferenceDialogWindowTest, AUnitDrawnWithMarksTheNetworkChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  struct Case {
+    const char* what;
+    int option;  // the threshold unit's button, -1 none
+    bool draw;
+    bool changed;
+  } cases[] = {
+      {"another unit chosen, cancelled", 2, false, false},
+      {"drawn as loaded", -1, true, false},
+      {"drawn in another unit", 2, true, true},
+  };
+  for (const Case& c : cases) {
+    m.CoverageSettings.ThresholdMode = kDbm;
+    m.NetworkChanged = 0;
+    frmInterference f;
+    if (c.option >= 0) f.Option1[size_t(c.option)]->click();
+    if (c.draw) f.Command2->click();
+    else f.reject();
+    EXPECT_EQ(c.draw, f.DrawRequested()) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 // "OMNI.ANT" as written keeps the direction boxes; "omni.ant" hides them.
 TEST_F(InterferenceDialogWindowTest, OmniHidesTheDirectionBoxesAsWritten) {
   frmInterference f;

@@ -19,6 +19,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "network/keptsettings.h"
 #include "network/networkstate.h"
 #include "studies/observer.h"
 #include "studies/picturechecks.h"
@@ -243,6 +244,13 @@ void frmVisual::Form_Load() {
   Check1[2]->setChecked((cs.AreaStyle & 1) != 0);
   Check1[3]->setChecked((cs.AreaStyle & 2) != 0);
   for (int i = 1; i <= 3; ++i) Check1_Click(i);
+  keptSettings_.Take();
+}
+
+void frmVisual::done(int result) {
+  // Settings the project file keeps, written by this dialog.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmVisual::Option2_Click(int index) {

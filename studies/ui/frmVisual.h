@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "network/keptsettings.h"
 #include "studies/visualcoverage.h"
 
 class QCheckBox;
@@ -72,8 +73,11 @@ class frmVisual : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
 
  private:
+  // The project's study settings as the load left them.
+  network::KeptSettingsWatch keptSettings_;
   bool loaded_ = false;
   VisualRequest request_;
   bool draw_ = false;

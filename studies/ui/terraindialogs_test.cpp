@@ -425,6 +425,76 @@ TEST_F(TerrainDialogTest, VisualFillLabelStaysReadable) {
   EXPECT_EQ(network::NetworkState().CoverageSettings.VisualColor, 0x00FFFF);
 }
 
+// Ranges, azimuths, colours and heights these windows write are kept in the
+// project file: the network is marked changed when a window closes on others
+// than it opened on, so that exit offers to save them. A cancel, or a Draw
+// with the values as loaded, marks nothing.
+TEST_F(TerrainDialogTest, EditsOfTheProjectMarkTheNetworkChanged) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  network::NetworkStateRecord& m = network::NetworkState();
+  const network::CoverageSettingsRecord kept = m.CoverageSettings;
+  const QString range = QStringLiteral("25");
+  struct Case {
+    const char* what;
+    std::function<void()> use;
+    bool changed;
+  } cases[] = {
+      {"visual: a range typed, cancelled", [&] {
+         frmVisual d;
+         d.Form_Load();
+         d.Text7->setText(range);
+         d.reject();
+       }, false},
+      {"visual: drawn as loaded", [] {
+         frmVisual d;
+         d.Form_Load();
+         d.Apply_Click();
+       }, false},
+      {"visual: drawn with another range", [&] {
+         frmVisual d;
+         d.Form_Load();
+         d.Text7->setText(range);
+         d.Apply_Click();
+       }, true},
+      {"fresnel: a range typed, cancelled", [&] {
+         frmFresnel d;
+         d.Form_Load();
+         d.Text4->setText(range);
+         d.reject();
+       }, false},
+      {"fresnel: drawn as loaded", [] {
+         frmFresnel d;
+         d.Form_Load();
+         d.Command1_Click();
+       }, false},
+      {"fresnel: drawn with another range", [&] {
+         frmFresnel d;
+         d.Form_Load();
+         d.Text4->setText(range);
+         d.Command1_Click();
+       }, true},
+      {"horizon: computed as loaded, closed", [] {
+         frmHorizon w(nullptr);
+         w.Form_Load();
+         w.Command1_Click();
+         w.reject();
+       }, false},
+      {"horizon: computed with another eye height, closed", [] {
+         frmHorizon w(nullptr);
+         w.Form_Load();
+         w.Text1->setText(QStringLiteral("10"));
+         w.Command1_Click();
+         w.reject();
+       }, true},
+  };
+  for (const Case& c : cases) {
+    m.CoverageSettings = kept;
+    m.NetworkChanged = 0;
+    c.use();
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 // A click on the horizon chart draws the cursor line at the bearing read out.
 TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
   testing::LoadFlatMap(201, 10.0f, 0);
