@@ -36,11 +36,30 @@ void Drain(const core::Port<bool()>& next, const core::Port<void()>& pump, int m
   }
 }
 
-// Leaves the drain flag as it was, also when a service throws.
-struct DrainGuard {
-  explicit DrainGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~DrainGuard() { flag_ = false; }
-  bool& flag_;
+// The tasks of a tick that may run the event pump (and so a window's
+// event loop) inside them.
+constexpr uint32_t kTaskGps = 1, kTaskDatagrams = 2, kTaskSend = 4, kTaskRedraw = 8, kTaskAprs = 16;
+
+// Puts a value back as it was when the scope ends, also when a service throws.
+template <typename T>
+struct Restore {
+  Restore(T& value, T now) : value_(value), old_(value) { value_ = now; }
+  ~Restore() { value_ = old_; }
+  T& value_;
+  T old_;
+};
+
+// A task under way; false when it is already under way beneath this tick.
+struct TaskGuard {
+  TaskGuard(TimerTickState& s, uint32_t task) : s_(s), task_(task), free_(!(s.TasksUnderWay & task)) {
+    if (free_) s_.TasksUnderWay |= task_;
+  }
+  ~TaskGuard() {
+    if (free_) s_.TasksUnderWay &= ~task_;
+  }
+  TimerTickState& s_;
+  uint32_t task_;
+  bool free_;
 };
 
 }  // namespace
@@ -59,7 +78,13 @@ TimerTickState& TimerState() {
 }
 
 void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
-  if (s.Draining) return;
+  // A tick started by an event pump inside a tick returns at once; one
+  // inside a window opened from there (a deeper event loop) runs the tasks
+  // not under way beneath it, so the live positions, lamps and sending go
+  // on while that window is open.
+  const int level = Call(sv.EventLoopLevel, 0);
+  if (s.TickLoopLevel >= 0 && level <= s.TickLoopLevel) return;
+  const Restore<int> tickLevel(s.TickLoopLevel, level);
   // 1. While the splash is shown only its animation runs.
   if (Call(sv.SplashShown, false)) {
     if (sv.AnimateSplash) sv.AnimateSplash();
@@ -96,13 +121,16 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     if ((flags & kWholeNetworkBit) == 0 && !jobRunning && ownUnit > 0 && sv.DrawUnits)
       sv.DrawUnits(ownUnit, (flags & kTrackPointsBit) ? 2 : 1);
   };
+  // A task not under way beneath this tick.
+  auto free = [&](uint32_t task) { return !(s.TasksUnderWay & task); };
   // 7. GPS: replay or live input, datagrams and sending.
   if (flags & kReplayBit) {
     const float replay = Call(sv.ReplayInterval, 0.0f);
     // No log open for the replay (a missing file): nothing happens and the
     // replay bit stays until the settings are confirmed again.
     const bool open = sv.ReplayOpen ? sv.ReplayOpen() : true;
-    if (open && replay > 0 && now > s.NextReplayTime) {
+    if (free(kTaskGps) && open && replay > 0 && now > s.NextReplayTime) {
+      const TaskGuard gps(s, kTaskGps);
       s.NextReplayTime = NextDueTime(s.NextReplayTime, replay, now);
       while (true) {
         const std::optional<QString> line = Call(sv.ReadReplayLine, std::optional<QString>());
@@ -124,20 +152,26 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
       }
     }
   } else {
-    if (Call(sv.ProcessGpsInput, false)) drawOwnUnit();
-    if (!Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
-      DrainGuard drain(s.Draining);
+    if (free(kTaskGps)) {
+      const TaskGuard gps(s, kTaskGps);
+      if (Call(sv.ProcessGpsInput, false)) drawOwnUnit();
+    }
+    if (free(kTaskDatagrams) && !Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
+      const TaskGuard datagrams(s, kTaskDatagrams);
+      const Restore<bool> drain(s.Draining, true);
       Drain(sv.ProcessMulticastInput, sv.PumpEvents);
     }
     const float send = Call(sv.SendInterval, 0.0f);
-    if (send > 0 && now > s.NextSendTime && (flags & kSendBit)) {
+    if (free(kTaskSend) && send > 0 && now > s.NextSendTime && (flags & kSendBit)) {
+      const TaskGuard sending(s, kTaskSend);
       s.NextSendTime = NextDueTime(s.NextSendTime, send, now);
       if (ownUnit > 0 && sv.SendUnitPosition) sv.SendUnitPosition(ownUnit);
     }
   }
   // 8. The periodic redraw of the whole network, when a unit moved.
   const float redraw = Call(sv.RedrawInterval, 0.0f);
-  if (redraw > 0 && now > s.NextRedrawTime && !jobRunning && (flags & kWholeNetworkBit)) {
+  if (free(kTaskRedraw) && redraw > 0 && now > s.NextRedrawTime && !jobRunning && (flags & kWholeNetworkBit)) {
+    const TaskGuard redrawing(s, kTaskRedraw);
     s.NextRedrawTime = NextDueTime(s.NextRedrawTime, redraw, now);
     if (Call(sv.RedrawPending, false)) {
       if (sv.RedrawNetwork) sv.RedrawNetwork(0);
@@ -146,8 +180,9 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     }
   }
   // 9. APRS lines.
-  if (!jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
-    DrainGuard drain(s.Draining);
+  if (free(kTaskAprs) && !jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
+    const TaskGuard aprs(s, kTaskAprs);
+    const Restore<bool> drain(s.Draining, true);
     Drain(sv.ProcessAprsInput, sv.PumpEvents, kAprsDrainBudgetReads);
   }
   // 10. Data files of the point readers idle for more than 5 s.

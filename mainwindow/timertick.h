@@ -30,8 +30,15 @@ struct TimerTickState {
   double NextSendTime = 0, NextRedrawTime = 0, NextReplayTime = 0;
   // Time at which lamp i (0 GPS, 1 transmit, 2 receive) turns dark green; 0 none.
   std::array<double, 3> LampExpiry{};
-  // A tick is inside a drain loop; a tick that begins then returns at once.
+  // A drain loop runs.
   bool Draining = false;
+  // A tick runs, at this event-loop level (-1 none). A tick that an event
+  // pump inside it starts (at that level) returns at once. A tick inside a
+  // window opened from such a pump (a modal dialog, a study: a deeper level)
+  // runs, but skips the tasks under way beneath it (one bit a task): the one
+  // that opened the window waits for it, the others go on.
+  int TickLoopLevel = -1;
+  uint32_t TasksUnderWay = 0;
 };
 // The program's tick state (the lamps' writers set LampExpiry).
 TimerTickState& TimerState();
@@ -71,6 +78,8 @@ struct TimerServices {
   core::Port<void(int16_t unit)> SendUnitPosition{"mainwindow.Timer1.SendUnitPosition"};
   core::Port<bool()> ProcessAprsInput{"mainwindow.Timer1.ProcessAprsInput"};
   core::Port<void()> PumpEvents{"mainwindow.Timer1.PumpEvents"};
+  // The depth of event loops now running (a modal dialog adds one).
+  core::Port<int()> EventLoopLevel{"mainwindow.Timer1.EventLoopLevel"};
   // The network redraw: a unit moved since the last one; the redraw; the
   // radio link window's refresh when it is shown.
   core::Port<bool()> RedrawPending{"mainwindow.Timer1.RedrawPending"};

@@ -286,5 +286,54 @@ TEST(TimerTick, ATickInsideADrainLoopReturnsAtOnce) {
   EXPECT_EQ(f.Count("idle files"), 1);
 }
 
+TEST(TimerTick, AWindowOpenedInsideATickLeavesTheOtherTasksRunning) {
+  // A user's double click or menu command taken by a drain's event pump
+  // opens a modal window (the GPS options, a study dialog): its event loop
+  // is one deeper. Its ticks go on with the lamps, GPS, sending and the
+  // other drain; only the drain that opened it waits (the APRS one has a
+  // line half read), and takes the rest when the window closes.
+  for (const bool fromAprs : {true, false}) {
+    SCOPED_TRACE(fromAprs ? "opened from the APRS drain" : "opened from the datagram drain");
+    Fake f;
+    TimerTickState s;
+    int level = 1;
+    f.services.EventLoopLevel = [&] { return level; };
+    f.flags = 8, f.ownUnit = 3, f.tx = 1;
+    f.aprsMode = 1;
+    (fromAprs ? f.aprsLines : f.datagrams) = 2;
+    std::vector<std::string> inWindow;
+    int sameLevel = 0;
+    bool opened = false;
+    f.services.PumpEvents = [&] {
+      const size_t before = f.log.size();
+      RunTimerTick(s, f.services);  // the drain's own pump: returns at once
+      if (f.log.size() == before) ++sameLevel;
+      if (opened) return;
+      opened = true;
+      ++level;  // the window's event loop
+      f.now += 2;
+      f.datagrams += 2, f.aprsLines += 2;
+      const size_t from = f.log.size();
+      RunTimerTick(s, f.services);
+      inWindow.assign(f.log.begin() + std::ptrdiff_t(from), f.log.end());
+      --level;
+    };
+    RunTimerTick(s, f.services);
+    auto count = [&](const std::string& what) { return int(std::count(inWindow.begin(), inWindow.end(), what)); };
+    EXPECT_EQ(count("gps"), 1);
+    EXPECT_EQ(count("send 3"), 1);
+    EXPECT_EQ(count("idle files"), 1);
+    EXPECT_EQ(count("datagram"), fromAprs ? 2 : 0);
+    EXPECT_EQ(count("aprs"), fromAprs ? 0 : 2);
+    EXPECT_GE(sameLevel, 1);
+    EXPECT_FALSE(s.Draining);
+    EXPECT_EQ(s.TickLoopLevel, -1);
+    EXPECT_EQ(s.TasksUnderWay, 0u);
+    // Nothing is lost: the drain under the window takes the rest.
+    EXPECT_EQ(f.Count("aprs"), fromAprs ? 4 : 2);
+    EXPECT_EQ(f.Count("datagram"), fromAprs ? 2 : 4);
+  }
+}
+
 }  // namespace
 }  // namespace mainwindow

@@ -487,6 +487,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent) {
   };
   t.JobRunning = [] { return core::JobState() != 0; };
   t.PumpEvents = [] { QCoreApplication::processEvents(); };
+  t.EventLoopLevel = [] { return QThread::currentThread()->loopLevel(); };
   t.CloseIdleReaderFiles = [] { terrain::CloseIdleReaderFiles(); };
   // The previous-map and next-map items and button faces follow the map
   // history: the items are enabled once it holds a map.
@@ -1376,7 +1377,14 @@ void frmMain::mnuWindowArrangeIcons_Click() {
 
 void frmMain::ClearPictureOverlays() { pictures::ClearPictureOverlays(); }
 
-void frmMain::Timer1_Timer() { RunTimerTick(TimerState(), Timer1Services); }
+void frmMain::Timer1_Timer() {
+  // Qt does not fire a timer again while its handler runs. A window opened
+  // inside this tick (a command taken by a drain's event pump) would stop
+  // every tick while it is open; re-armed here, its event loop still gets
+  // the ticks, which the tick's own rule lets run.
+  if (Timer1->isActive()) Timer1->start();
+  RunTimerTick(TimerState(), Timer1Services);
+}
 
 void frmMain::keyPressEvent(QKeyEvent* event) {
   // Escape stops a running job, as it does in a picture window.

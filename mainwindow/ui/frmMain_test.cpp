@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -339,6 +340,38 @@ TEST_F(MainWindowTest, TimerOnlyAnimatesTheSplashWhileItIsUp) {
   core::UnloadSplashWindow();
   m.w.Timer1_Timer();  // no splash: the other duties run and nothing fails
   QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TicksGoOnInAWindowOpenedInsideATick) {
+  // A modal window opened by a command that a tick's event pump took (here
+  // inside the GPS task) still gets the ticks: the datagrams are drained
+  // while it is open.
+  OpenMainWindow m;
+  bool opened = false, open = false;
+  int drainsWhileOpen = 0;
+  m.w.Timer1Services.ProcessGpsInput = [&] {
+    if (!opened) {
+      opened = true;
+      QDialog d;
+      QTimer::singleShot(400, &d, &QDialog::accept);
+      open = true;
+      d.exec();
+      open = false;
+    }
+    return false;
+  };
+  m.w.Timer1Services.ProcessMulticastInput = [&] {
+    if (open) ++drainsWhileOpen;
+    return false;
+  };
+  m.w.Timer1->start(20);
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < 5000 && (!opened || open)) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+  m.w.Timer1->stop();
+  EXPECT_TRUE(opened);
+  EXPECT_FALSE(open);
+  EXPECT_GE(drainsWhileOpen, 3);
 }
 
 // The message box's own buttons speak Persian like the rest of the program.
