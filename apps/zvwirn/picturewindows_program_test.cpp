@@ -17,6 +17,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
+#include "core/recentfiles.h"
 #include "core/texts.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/project.h"
@@ -107,6 +108,14 @@ TEST_F(MainWindowTest, AMaximisedPictureIsNamedOnceInTheMainCaption) {
   frame->showMaximized();
   QApplication::processEvents();
   EXPECT_EQ(m.w.windowTitle().toStdString(), (title + picture->Caption()).toStdString());
+  // A caption that does not name the picture (the project's, as a save or
+  // an opening sets it through the recent files) gets its name from the
+  // window area, once.
+  QString recent = m.w.ProjectFileName();
+  core::AddRecentFile(recent);
+  QApplication::processEvents();
+  EXPECT_TRUE(m.w.windowTitle().startsWith(title)) << m.w.windowTitle().toStdString();
+  EXPECT_EQ(m.w.windowTitle().count(picture->Caption()), 1) << m.w.windowTitle().toStdString();
   frame->showNormal();
   QApplication::processEvents();
   EXPECT_EQ(m.w.windowTitle().toStdString(), title.toStdString());

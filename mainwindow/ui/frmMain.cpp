@@ -1577,12 +1577,17 @@ void frmMain::ShowRecentEntry(int index, const QString& caption, bool visible) {
 void frmMain::SetMainTitle(const QString& title) {
   QString t = title;
   // A maximised child of the window area adds " - [its caption]" to the main
-  // window's caption whenever that changes. The caption set here already
-  // names a maximised picture, so the children do not see this change.
-  const QList<QMdiSubWindow*> children = mdiArea ? mdiArea->subWindowList() : QList<QMdiSubWindow*>();
-  for (QMdiSubWindow* child : children) removeEventFilter(child);
+  // window's caption whenever that changes. A caption that already ends with
+  // a child's (a maximised picture's, as the picture window sets it) is kept
+  // from that child; one that does not name it (the project's, after a save)
+  // still gets the child's name.
+  QList<QMdiSubWindow*> named;
+  if (mdiArea)
+    for (QMdiSubWindow* child : mdiArea->subWindowList())
+      if (!child->windowTitle().isEmpty() && t.endsWith(child->windowTitle())) named.append(child);
+  for (QMdiSubWindow* child : named) removeEventFilter(child);
   core::SetControlCaption(this, t);
-  for (QMdiSubWindow* child : children) installEventFilter(child);
+  for (QMdiSubWindow* child : named) installEventFilter(child);
 }
 
 }  // namespace mainwindow
