@@ -71,6 +71,31 @@ case ${1:-} in
     (cd "$work/elsewhere" && PATH="$work/bin:$PATH" bash ../repo/scripts/make_demo.sh >/dev/null 2>&1)
     [ "$(cat "$work/given")" = "../shared/data" ] || fail "the default became '$(cat "$work/given")'"
     ;;
+  SignLeavesNoSignatureForAPackageItCannotRead)
+    cp "$here/sign_update.sh" "$work/repo/scripts/"
+    command -v openssl >/dev/null || { echo "skipped: no openssl"; exit 0; }
+    bash "$work/repo/scripts/sign_update.sh" --new-key "$work/key.pem" >/dev/null
+    # A package that is not there, and a folder: refused, no signature left.
+    mkdir "$work/folder.zip"
+    for package in "$work/missing.zip" "$work/folder.zip"; do
+      status=0
+      bash "$work/repo/scripts/sign_update.sh" "$work/key.pem" "$package" >/dev/null 2>&1 || status=$?
+      [ "$status" -eq 1 ] || fail "$package ended with status $status"
+      [ ! -e "$package.sig" ] || fail "$package.sig was left"
+    done
+    # A package signed before keeps its signature when a later signing fails.
+    echo package > "$work/p.zip"
+    bash "$work/repo/scripts/sign_update.sh" "$work/key.pem" "$work/p.zip" >/dev/null
+    cp "$work/p.zip.sig" "$work/good.sig"
+    [ "$(stat -c %s "$work/p.zip.sig")" -eq 64 ] || fail "the signature is not 64 bytes"
+    # As root the key stays readable: a key that is not one stands in.
+    echo "not a key" > "$work/bad.pem"
+    status=0
+    bash "$work/repo/scripts/sign_update.sh" "$work/bad.pem" "$work/p.zip" >/dev/null 2>&1 || status=$?
+    [ "$status" -ne 0 ] || fail "a bad key ended with status 0"
+    cmp -s "$work/p.zip.sig" "$work/good.sig" || fail "the old signature was changed"
+    ! ls "$work" | grep -q 'p.zip.sig.' || fail "a temporary signature was left"
+    ;;
   *) echo "usage: $0 CASE" >&2; exit 2 ;;
 esac
 echo "ok: $1"

@@ -40,9 +40,18 @@ case "${1:-}" in
     trap 'rm -f "$pub"' EXIT
     openssl pkey -in "$key" -pubout -out "$pub"
     for package in "$@"; do
-      openssl pkeyutl -sign -inkey "$key" -rawin -in "$package" -out "$package.sig"
-      openssl pkeyutl -verify -pubin -inkey "$pub" -rawin -in "$package" -sigfile "$package.sig" >/dev/null ||
-        { echo "sign_update: $package.sig does not verify" >&2; exit 1; }
+      [ -f "$package" ] && [ -r "$package" ] || { echo "sign_update: $package is not a readable file" >&2; exit 1; }
+      # Signed beside the package under another name and put in place once it
+      # verifies: a failure leaves no empty or cut signature, and an older one
+      # stays as it was.
+      sig=$(mktemp "$package.sig.XXXXXX")
+      trap 'rm -f "$pub" "$sig"' EXIT
+      openssl pkeyutl -sign -inkey "$key" -rawin -in "$package" -out "$sig" ||
+        { echo "sign_update: $package could not be signed" >&2; exit 1; }
+      openssl pkeyutl -verify -pubin -inkey "$pub" -rawin -in "$package" -sigfile "$sig" >/dev/null ||
+        { echo "sign_update: the signature of $package does not verify" >&2; exit 1; }
+      chmod 644 "$sig"
+      mv -f "$sig" "$package.sig"
       echo "$package.sig"
     done
     ;;
