@@ -33,7 +33,12 @@ def serve(conn, lines, loop):
 
 def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
-    port = int(args[0]) if args else 10110
+    try:
+        port = int(args[0]) if args else 10110
+        if not 0 < port < 65536:
+            raise ValueError
+    except ValueError:
+        sys.exit(f"gps_feeder: {args[0]} is not a port number\n{__doc__.strip()}")
     loop = "--loop" in sys.argv
     with open(os.path.join(HERE, "lake_track.nmea"), "rb") as f:
         lines = [l for l in f.read().splitlines(keepends=True) if l.strip()]
