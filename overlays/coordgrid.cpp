@@ -68,6 +68,12 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
     // (49d07' at 49d06'59.4" over a grid of ten degrees), and dropping the
     // seconds of that text would name the minute before.
     value = float(core::RoundHalfEvenReal(double(value) * 60) / 60);
+  } else if (form == kFullDms) {
+    // The locator grid's lines lie on whole half-minutes (its steps are 2.5
+    // and 5 minutes or whole degrees); hundreds of single-precision steps
+    // leave a line a second off it (104d24'59" for 104d25'00"), so the label
+    // names the half-minute the line stands for.
+    value = float(core::RoundHalfEvenReal(double(value) * 120) / 120);
   }
   QString text = latitude ? geodesy::FormatLatitude(value) : geodesy::FormatLongitude(value);
   if (form == kDegreesMinutes) {

@@ -111,6 +111,33 @@ TEST_F(CoordGridTest, OneMinuteLabelsOverManyDegreesNameEachMinuteOnce) {
   }
 }
 
+// The locator grid over a picture less than a degree tall and tens of degrees
+// wide: hundreds of five-minute longitude lines, each step added in single
+// precision; every label names its line's five minutes to the second (not
+// 104d24'59"E for 104d25'00"E), and the latitude lines' 2.5 minutes likewise.
+TEST_F(CoordGridTest, LocatorLabelsOverManyDegreesNameTheirLinesToTheSecond) {
+  AnnotationStandIn picture(1000, 100, 80, 50.9f, 130, 50);
+  testing::BoundOverlays ports(&picture);
+  DrawGridLines(&picture, 6, 0x800000, 1, sink);
+  ASSERT_GE(picture.scratchTexts.size(), 500u);
+  int previous = -1;
+  for (const QString& text : picture.scratchTexts) {
+    int degrees = 0, minutes = 0, seconds = 0;
+    ASSERT_EQ(std::sscanf(text.toStdString().c_str(), "%dd%d'%d\"E", &degrees, &minutes, &seconds), 3);
+    const int total = (degrees * 60 + minutes) * 60 + seconds;
+    EXPECT_EQ(total % 300, 0) << text.toStdString();
+    EXPECT_GT(total, previous) << text.toStdString();
+    previous = total;
+  }
+  const std::vector<std::string> latitudes = picture.Texts();
+  ASSERT_FALSE(latitudes.empty());
+  for (const std::string& text : latitudes) {
+    int degrees = 0, minutes = 0, seconds = 0;
+    ASSERT_EQ(std::sscanf(text.c_str(), "%dd%d'%d\"N", &degrees, &minutes, &seconds), 3) << text;
+    EXPECT_EQ(((degrees * 60 + minutes) * 60 + seconds) % 150, 0) << text;
+  }
+}
+
 // Across the equator the single-precision steps of the decimal grids bring
 // the equator's line a hair below 0; it is labelled 0.0, not -0.0.
 TEST_F(CoordGridTest, DecimalLabelsOfTheEquatorHaveNoSign) {

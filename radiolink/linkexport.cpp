@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QVersionNumber>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/messages.h"
@@ -46,6 +47,9 @@ const char kNoValidData[] = "0639062F06450020062706370644062706390627062A0020064
 const char kNotWritten[] = "0641062706CC06440020064606480634062A0647002006460634062F003A0020";  // the file was not written:
 
 const QString kCrLf = QStringLiteral("\r\n");
+// The least spacing of resampled records: above the 0.1 m their distances are
+// written to, with room for rounding.
+constexpr double kResampledSpacingM = 0.11;
 QString E(const QString& text) { return core::EscapeXml(text); }
 QString N(double v) { return KmlNumber(v); }
 
@@ -291,7 +295,12 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     if (count != 0) {
       QBuffer records;
       records.open(QIODevice::WriteOnly);
-      request.Count = count;
+      // The records give distances to 0.1 m and the path viewer stops at the
+      // first distance that does not grow: a short link keeps its points at
+      // least 0.11 m apart (and at least 3 intervals), so no distance repeats.
+      const double lengthM = n * p.ElevationProfile[2];
+      const double fitting = std::floor(lengthM / kResampledSpacingM);
+      request.Count = fitting < count ? int32_t(std::max(3.0, fitting)) : count;
       request.Mode = 1;
       terrain::BuildPathProfile(request, &records);
       bytes += records.data();

@@ -209,6 +209,33 @@ TEST_F(LinkExport, ResampledRecordsWithFresnelFieldsOnlyAtInteriorPointsWithANet
   EXPECT_TRUE(v.lines[4].endsWith(QLatin1Char('\t')));
 }
 
+// The path viewer stops at the first distance that does not grow: a short link
+// resampled with many points must not repeat a distance at the file's
+// resolution (0.1 m), or the viewer draws only its first few points. A link
+// long enough keeps the count asked for.
+TEST_F(LinkExport, ResampledDistancesAlwaysGrowSoTheViewerDrawsTheWholePath) {
+  core::ProgramSettings().LinkExportPointCount = 2000;
+  const struct {
+    float latitudeB;
+    double lengthKm;
+    int records;  // 0: fewer than asked, at least 4
+  } cases[] = {{-5.4986f, 0.1557, 0}, {-5.4999f, 0.0111, 0}, {-5.47f, 3.336, 2001}};
+  for (const auto& c : cases) {
+    network::NetworkState().Units[2].Latitude = c.latitudeB;
+    terrain::ProfileStateRecord& p = terrain::ProfileState();
+    p.ElevationProfile[1] = 5;
+    p.ElevationProfile[2] = c.lengthKm * 1000 / 5;
+    const QString path = Path(QStringLiteral("short.txt"));
+    ASSERT_TRUE(ExportLink(path, 1, 2, 1));
+    const ViewerRead v = ReadAsViewer(Read(path));
+    ASSERT_GE(v.records.size(), 4u) << c.lengthKm;
+    if (c.records != 0) EXPECT_EQ(v.records.size(), size_t(c.records));
+    for (size_t i = 1; i < v.records.size(); ++i)
+      ASSERT_GT(v.records[i][0], v.records[i - 1][0]) << c.lengthKm << " km, record " << i;
+    EXPECT_NEAR(v.records.back()[0], c.lengthKm, c.lengthKm * 0.01 + 0.001) << c.lengthKm;
+  }
+}
+
 TEST_F(LinkExport, LinkKmlIsWellFormedWhateverTheTextsHold) {
   terrain::InitLandCoverClasses();
   terrain::LandCoverTable().LandCoverNames[4] = QStringLiteral("Trees & <bushes>");

@@ -39,7 +39,9 @@ void LoadNetworkAntennas(network::NetworkModel& model, int16_t net) {
       const int other = code - 10000;
       double ab = 0, ba = 0;
       network::ComputeUnitBearings(model, u, other, ab, ba);
-      model.StudyAntennaAzimuth[k] = static_cast<float>(ab);
+      // A unit at this unit's own place has no bearing (-1): the antenna
+      // points at 0, as the gains and the network report take it.
+      model.StudyAntennaAzimuth[k] = static_cast<float>(ab < 0 ? 0 : ab);
       model.StudyAntennaElevation[k] = static_cast<float>(network::ComputeUnitElevationAngle(model, net, u, other));
     } else {
       model.StudyAntennaAzimuth[k] = code / 10.0f;

@@ -61,6 +61,12 @@ TEST(CombineDialogTest, NetworkAntennasFollowTheAzimuthCode) {
   m.StudyAntennaAzimuth[2] = 7;
   LoadNetworkAntennas(m, 0);
   EXPECT_FLOAT_EQ(m.StudyAntennaAzimuth[2], 7.0f);
+  // Aimed at a unit standing at its own place: no bearing exists, and the
+  // pattern points at 0 as the gains take it (not at -1 degree).
+  m.Units[2].Latitude = m.Units[1].Latitude, m.Units[2].Longitude = m.Units[1].Longitude;
+  LoadNetworkAntennas(m, 1);
+  EXPECT_FLOAT_EQ(m.StudyAntennaAzimuth[1], 0.0f);
+  EXPECT_FLOAT_EQ(m.StudyAntennaAzimuth[1], float(network::GetUnitAntennaPointing(m, 1, 1).Azimuth));
 }
 
 TEST(CombineDialogTest, ColourScaleIsLinearOrGeometricForMicrovolts) {

@@ -1173,6 +1173,9 @@ void frmLink::FillPanels() {
       const int16_t k = int16_t(c - 10000);
       double back = 0;
       network::ComputeUnitBearings(u, k, azimuth, back);
+      // A unit at this end's own place has no bearing (-1): the antenna
+      // points at 0, as the gains and the network report take it.
+      if (azimuth < 0) azimuth = 0;
       tilt = network::ComputeUnitElevationAngle(net, u, k);
     }
   };

@@ -215,6 +215,23 @@ TEST_F(FrmLinkTest, PatternButtonsShowEachEndsAntenna) {
   EXPECT_EQ(LinkState().LinkGainA, gainA);  // the link's values stay as they were
 }
 
+// An end aimed at a unit standing at its own place has no bearing to it: its
+// pattern (overlay and viewer) points at 0, as the gains and the report take
+// it, not at the bearing function's -1.
+TEST_F(FrmLinkTest, AnEndAimedAtAUnitAtItsOwnPlacePointsAtZero) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  p.Units[3].Latitude = p.Units[1].Latitude, p.Units[3].Longitude = p.Units[1].Longitude;
+  p.AntennaAzimuthCode(1, 1) = 10003;
+  p.AntennaAzimuthCode(1, 2) = 10001;  // aimed at the far end: a real bearing
+  frmLink& w = Open();
+  EXPECT_EQ(w.TxAntennaAzimuth, 0.0);
+  EXPECT_EQ(w.TxAntennaAzimuth, network::GetUnitAntennaPointing(p, 1, 1).Azimuth);
+  double toA = -1, back = -1;
+  network::ComputeUnitBearings(p, 2, 1, toA, back);
+  EXPECT_GT(toA, 0.0);
+  EXPECT_EQ(w.RxAntennaAzimuth, toA);
+}
+
 // Every caption of the two panels shows its whole text on its line, and
 // no caption runs under a value: the receiver's required field component
 // ("مولفه مورد نیاز الکتریکی خطوط میدان") lost its last two words.
