@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -175,6 +176,67 @@ TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
   EXPECT_EQ(core::SplashShown(), 0);
   PressWhenShown(QMessageBox::Ok);
   EXPECT_EQ(core::ShowMessage(QStringLiteral("!"), core::vbOKOnly | core::vbExclamation), core::vbOK);
+  core::SetMessageSink(old);
+}
+
+// Each style as the box shows it: its buttons, the one Enter presses, and
+// the answer Escape and the close box give. A box with a Cancel button
+// answers Cancel to both; a Yes/No box answers No; a box with one button,
+// that button; the default button word picks the button Enter presses.
+TEST(MessageBox, EachStyleGivesItsButtonsAndAnswersEnterEscapeAndTheCloseBox) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  struct Case {
+    int32_t style;
+    QMessageBox::StandardButtons buttons;
+    int32_t enter, escape, closed;
+  };
+  using B = QMessageBox;
+  const Case cases[] = {
+      {core::vbOKOnly, B::Ok, core::vbOK, core::vbOK, core::vbOK},
+      {core::vbOKCancel | core::vbExclamation, B::Ok | B::Cancel, core::vbOK, core::vbCancel, core::vbCancel},
+      {core::vbOKCancel | core::vbDefaultButton2, B::Ok | B::Cancel, core::vbCancel, core::vbCancel, core::vbCancel},
+      {core::vbAbortRetryIgnore | core::vbExclamation, B::Abort | B::Retry | B::Ignore, core::vbAbort, core::vbAbort,
+       core::vbAbort},
+      {core::vbAbortRetryIgnore | core::vbDefaultButton3, B::Abort | B::Retry | B::Ignore, core::vbIgnore,
+       core::vbAbort, core::vbAbort},
+      {core::vbYesNoCancel | core::vbQuestion, B::Yes | B::No | B::Cancel, core::vbYes, core::vbCancel, core::vbCancel},
+      {core::vbYesNoCancel | core::vbDefaultButton2, B::Yes | B::No | B::Cancel, core::vbNo, core::vbCancel,
+       core::vbCancel},
+      {core::vbYesNo | core::vbQuestion, B::Yes | B::No, core::vbYes, core::vbNo, core::vbNo},
+      {core::vbYesNo | core::vbCritical | core::vbDefaultButton2, B::Yes | B::No, core::vbNo, core::vbNo, core::vbNo},
+      {core::vbRetryCancel, B::Retry | B::Cancel, core::vbRetry, core::vbCancel, core::vbCancel},
+  };
+  enum class Act { Enter, Escape, Close };
+  for (const Case& c : cases) {
+    for (const Act act : {Act::Enter, Act::Escape, Act::Close}) {
+      QMessageBox::StandardButtons shown;
+      std::function<void()> look = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return QTimer::singleShot(20, look);
+        shown = box->standardButtons();
+        if (act == Act::Close) {
+          box->close();
+        } else {
+          QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+          const int key = act == Act::Enter ? Qt::Key_Return : Qt::Key_Escape;
+          QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+          QApplication::sendEvent(target, &press);
+          QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+          QApplication::sendEvent(target, &release);
+        }
+        // A box a key left open is closed without a button, seen as 0.
+        QTimer::singleShot(200, box, [box] {
+          if (box->isVisible()) box->done(-1);
+        });
+      };
+      QTimer::singleShot(20, look);
+      const int32_t answer = core::ShowMessage(QStringLiteral("?"), c.style);
+      const int32_t expected = act == Act::Enter ? c.enter : act == Act::Escape ? c.escape : c.closed;
+      EXPECT_EQ(shown, c.buttons) << "style " << c.style;
+      EXPECT_EQ(answer, expected) << "style " << c.style << ", " << (act == Act::Enter ? "Enter" : act == Act::Escape ? "Escape" : "close box");
+    }
+  }
   core::SetMessageSink(old);
 }
 
