@@ -246,7 +246,6 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
       core::SetStatusText(QString());
     } else {
-      p.PicIsNew = false;
       core::SetStatusText(status);
     }
   } else {
@@ -267,7 +266,10 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
     // Declined: the old companions stay. An image written stands as saved;
     // a save of the companions alone wrote nothing.
-    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return imageWritten;
+    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
+      if (imageWritten) p.PicIsNew = false;
+      return imageWritten;
+    }
   }
   CompanionResult companions;
   busy(true);
@@ -278,7 +280,10 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     core::ShowMessage(companions.error, core::vbCritical);
     return false;
   }
-  if (datOnly) p.PicIsNew = false;
+  // Saved only now: an image whose signal layer or companions were not
+  // written keeps the picture marked, so exit still offers it (its frame is
+  // held only in memory).
+  if (imageWritten || datOnly) p.PicIsNew = false;
   core::SetStatusText(status);
   return imageWritten || datOnly;
 }
