@@ -255,10 +255,14 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     if (target.setCaption) target.setCaption(core::ShortenedPath(path));
     p.filename = path;
   }
+  // From here on a write that fails leaves the picture's files short of
+  // what it holds (its frame, its signal layer, the name it now has): it is
+  // marked as not saved, so exit offers it.
   const QString base = PictureBaseName(path);
   QString error;
   if (!p.signal.SigSavePic(base + QStringLiteral("sig"), &error) && !error.isEmpty()) {
     core::ShowMessage(error, core::vbCritical);
+    p.PicIsNew = true;
     return false;
   }
   const QString description = base + QStringLiteral("dat");
@@ -278,11 +282,10 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
   busy(false);
   if (!companions.ok) {
     core::ShowMessage(companions.error, core::vbCritical);
+    p.PicIsNew = true;
     return false;
   }
-  // Saved only now: an image whose signal layer or companions were not
-  // written keeps the picture marked, so exit still offers it (its frame is
-  // held only in memory).
+  // Saved only now, with its signal layer and companions.
   if (imageWritten || datOnly) p.PicIsNew = false;
   core::SetStatusText(status);
   return imageWritten || datOnly;

@@ -450,6 +450,35 @@ TEST_F(PictureFilesTest, ACompanionThatCannotBeWrittenLeavesThePictureNotSaved) 
   }
 }
 
+// A picture saved before (not marked) whose save under another name, or
+// whose description alone (the custom georeference's save), is not written
+// whole: it holds a frame or a name its files do not, so it is marked.
+TEST_F(PictureFilesTest, APartlyFailedSaveMarksASavedPictureNotSaved) {
+  struct Case {
+    const char* what;
+    const char* folderMade;  // inside the save's folder
+    const char* file;
+    bool written;
+  } cases[] = {
+      {"saved as, its description blocked", "area.dat", "area.png", true},
+      {"description alone, into a folder that is not there", nullptr, "missing/area.dat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    if (c.folderMade) ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(c.folderMade)));
+    FakeWindow& w = NewMapPicture();
+    w.rec.PicIsNew = false;
+    messages.clear();
+    answer = core::vbYes;
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+    EXPECT_FALSE(SavePicture(desk, w, path, false));
+    EXPECT_EQ(QFile::exists(path), c.written);
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(w.rec.PicIsNew);
+  }
+}
+
 // What a save tells: written when its image (or, for "dat", its companions)
 // is written; declining to overwrite the companions of an image that was
 // written is the user's choice, not a failed save, so a project save goes on.
