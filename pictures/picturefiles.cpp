@@ -246,7 +246,6 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return false;
       core::SetStatusText(QString());
     } else {
-      p.PicIsNew = false;
       core::SetStatusText(status);
     }
   } else {
@@ -256,10 +255,14 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     if (target.setCaption) target.setCaption(core::ShortenedPath(path));
     p.filename = path;
   }
+  // From here on a write that fails leaves the picture's files short of
+  // what it holds (its frame, its signal layer, the name it now has): it is
+  // marked as not saved, so exit offers it.
   const QString base = PictureBaseName(path);
   QString error;
   if (!p.signal.SigSavePic(base + QStringLiteral("sig"), &error) && !error.isEmpty()) {
     core::ShowMessage(error, core::vbCritical);
+    p.PicIsNew = true;
     return false;
   }
   const QString description = base + QStringLiteral("dat");
@@ -267,7 +270,10 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     const QString question = core::ResolveText(kTextOverwrite) + QLatin1Char(' ') + description + QLatin1Char('?');
     // Declined: the old companions stay. An image written stands as saved;
     // a save of the companions alone wrote nothing.
-    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) return imageWritten;
+    if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
+      if (imageWritten) p.PicIsNew = false;
+      return imageWritten;
+    }
   }
   CompanionResult companions;
   busy(true);
@@ -276,9 +282,11 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
   busy(false);
   if (!companions.ok) {
     core::ShowMessage(companions.error, core::vbCritical);
+    p.PicIsNew = true;
     return false;
   }
-  if (datOnly) p.PicIsNew = false;
+  // Saved only now, with its signal layer and companions.
+  if (imageWritten || datOnly) p.PicIsNew = false;
   core::SetStatusText(status);
   return imageWritten || datOnly;
 }

@@ -425,6 +425,60 @@ TEST_F(PictureFilesTest, FailedImageWriteLeavesNoFileAndKeepsPicIsNew) {
   for (const QString& f : QDir(dir.path()).entryList(QDir::Files)) EXPECT_FALSE(f.contains(QStringLiteral("area.xyz"))) << f.toStdString();
 }
 
+// An image written whose signal layer or a companion is not: the failure is
+// said naming the file, the save reports failure, and the picture stays
+// marked as not saved, so exit still offers it (its frame is only in memory).
+TEST_F(PictureFilesTest, ACompanionThatCannotBeWrittenLeavesThePictureNotSaved) {
+  for (const char* blocked : {"area.sig", "area.dat", "area.inf", "area.kml"}) {
+    SCOPED_TRACE(blocked);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(blocked)));
+    FakeWindow& w = NewMapPicture();
+    messages.clear();
+    answer = core::vbYes;  // overwrite the description (a folder stands where it would go)
+    const QString path = QDir(folder.path()).filePath(QStringLiteral("area.png"));
+    EXPECT_FALSE(SavePicture(desk, w, path, false));
+    EXPECT_TRUE(QFile::exists(path));
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.back().contains(QString::fromLatin1(blocked))) << messages.back().toStdString();
+    EXPECT_TRUE(w.rec.PicIsNew);
+    // Unattended (a study's or the batch's save) alike.
+    messages.clear();
+    EXPECT_FALSE(SavePicture(desk, w, QDir(folder.path()).filePath(QStringLiteral("area.bmp")), true));
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(w.rec.PicIsNew);
+  }
+}
+
+// A picture saved before (not marked) whose save under another name, or
+// whose description alone (the custom georeference's save), is not written
+// whole: it holds a frame or a name its files do not, so it is marked.
+TEST_F(PictureFilesTest, APartlyFailedSaveMarksASavedPictureNotSaved) {
+  struct Case {
+    const char* what;
+    const char* folderMade;  // inside the save's folder
+    const char* file;
+    bool written;
+  } cases[] = {
+      {"saved as, its description blocked", "area.dat", "area.png", true},
+      {"description alone, into a folder that is not there", nullptr, "missing/area.dat", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir folder;
+    if (c.folderMade) ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(c.folderMade)));
+    FakeWindow& w = NewMapPicture();
+    w.rec.PicIsNew = false;
+    messages.clear();
+    answer = core::vbYes;
+    const QString path = QDir(folder.path()).filePath(QString::fromLatin1(c.file));
+    EXPECT_FALSE(SavePicture(desk, w, path, false));
+    EXPECT_EQ(QFile::exists(path), c.written);
+    EXPECT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(w.rec.PicIsNew);
+  }
+}
+
 // What a save tells: written when its image (or, for "dat", its companions)
 // is written; declining to overwrite the companions of an image that was
 // written is the user's choice, not a failed save, so a project save goes on.

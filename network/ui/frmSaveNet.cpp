@@ -129,8 +129,15 @@ SaveFileActions ProjectSaveActions(QWidget* owner) {
                               core::ResolveText(kSaveMapTitle), QStringLiteral("map"));
   };
   a.SavePicMain = [](pictures::Picture*, const QString& proposed) { return NetworkPorts().SavePicMain(proposed); };
+  // The project file lists its pictures by name: a picture saved under a new
+  // name marks the network changed until the network file is written after
+  // it, so a saving that stops before that leaves exit offering it.
   a.SavePicGo = [](pictures::Picture* picture, const QString& path) {
-    return picture && NetworkPorts().SavePicGo(*picture, path);
+    if (!picture) return false;
+    const QString before = picture->filename;
+    const bool written = NetworkPorts().SavePicGo(*picture, path);
+    if (picture->filename != before) NetworkState().NetworkChanged = -1;
+    return written;
   };
   // The project names the map it was saved as, so the network file written
   // after it opens that map again.

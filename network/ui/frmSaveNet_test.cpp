@@ -162,6 +162,48 @@ TEST_F(FrmSaveNetTest, NamesAskedForAndCancelAtTheMapStopsEverything) {
   EXPECT_FALSE(again.Cancelled());
 }
 
+// A picture saved under a new name changes a name the project file keeps:
+// when the saving then stops (a later picture's name not given, the network
+// file not written) the network stays marked changed, so exit still offers
+// it; when the network file is written the mark is gone.
+TEST_F(FrmSaveNetTest, APictureRenamedAndTheNetworkNotWrittenLeavesTheNetworkChanged) {
+  NetworkPorts().SavePicGo = [this](pictures::Picture& p, const QString& path) {
+    log << QStringLiteral("picture ") + QFileInfo(path).fileName();
+    p.filename = path;  // as an attended save names the picture
+    p.PicIsNew = false;
+    return true;
+  };
+  struct Case {
+    const char* what;
+    QStringList answers;
+    bool secondPicture;
+    bool networkWritten;
+  } cases[] = {
+      {"a later picture's name not given", {P("fresh.bmp")}, true, false},
+      {"the network file not written", {P("no-folder/net1.net"), P("fresh.bmp")}, false, false},
+      {"all written", {P("fresh.bmp")}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NetworkState().NetworkChanged = 0;
+    NetworkState().ProjectFileName = P("net1.net");
+    // The network file exists unless its name, asked for first, is to fail.
+    QFile::remove(P("net1.net"));
+    if (c.networkWritten || c.secondPicture) Touch("net1.net");
+    messages.clear();
+    log.clear();
+    answers = c.answers;
+    FakePicture fresh(P("Untitled1.bmp"), true), other(P("Untitled2.bmp"), true);
+    std::vector<pictures::Picture*> open{&fresh};
+    if (c.secondPicture) open.push_back(&other);
+    frmSaveNet dialog(nullptr, open);
+    dialog.Command1->click();
+    EXPECT_EQ(fresh.filename, P("fresh.bmp"));
+    EXPECT_EQ(dialog.Cancelled(), !c.networkWritten);
+    EXPECT_EQ(NetworkState().NetworkChanged != 0, !c.networkWritten);
+  }
+}
+
 TEST_F(FrmSaveNetTest, CancelAndEscapeAreTheCallersCancelNoIsNot) {
   for (int way = 0; way < 4; ++way) {
     frmSaveNet dialog(nullptr, {});
