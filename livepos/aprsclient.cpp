@@ -314,6 +314,10 @@ void UpdateAprsStation(const AprsReport& report) {
                                 report.latitude, report.longitude, s.icon));
     const int16_t unit = UnitForStation(m, report.source);
     pathIndex = unit;
+    // No first unit set aside (AprsMinUnit below 1): the station takes over
+    // no unit (0), and its path is drawn all the same, as when the first unit
+    // set aside lies beyond the unit list (an index above the last unit).
+    if (unit == 0 && a.AprsMinUnit < 1) pathIndex = m.UnitCount + 1;
     hops[0].unit = unit;
     if (m.IsUnit(unit) && size_t(unit) < m.Units.size()) {
       network::UnitRecord& u = m.Units[size_t(unit)];

@@ -357,6 +357,49 @@ TEST_F(AprsClient, AnAgwEngineFeedDrawsHopCirclesAndLinks) {
   EXPECT_GE(picture.labelRaised, 1);
 }
 
+// With no first unit set aside a new station takes over no unit, and the
+// path of its monitor header is drawn all the same, from its first relay on,
+// as when the first unit set aside lies beyond the unit list.
+TEST_F(AprsClient, WithNoFirstUnitSetAsideTheRelayPathIsStillDrawn) {
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  AprsStateRecord& a = AprsState();
+  a.AprsMode = kAprsOn | kAprsDrawPaths;
+  a.AprsMinUnit = 0;
+  a.NextAprsSlot = 0;
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[3].Name = QStringLiteral("RELAY").leftJustified(20);
+  m.Units[3].Longitude = 9.5f;
+  m.Units[3].Latitude = 47.5f;
+  const network::NetworkStateRecord before = m;
+  QByteArray login;
+  QTcpSocket* peer = ConnectAndLogin(server, login);
+  ASSERT_TRUE(peer);
+  peer->write(AgwFrame("WIDE2", " 1:Fm WIDE2 To APRS <UI pid=F0 Len=20 >\r!4748.00N/00948.00E#"));
+  peer->write(AgwFrame("N0CALL-9", " 1:Fm N0CALL-9 To APRS Via RELAY,WIDE2* <UI pid=F0 Len=20 >\r"
+                                   "!4718.00N/00912.00E>Test"));
+  peer->flush();
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessAprsInput();
+    return a.Stations.Size() == 2;
+  }));
+  EXPECT_TRUE(a.TakenUnits.empty());
+  for (int u = 1; u <= 15; ++u) EXPECT_EQ(Unit(u).Name, before.Units[size_t(u)].Name) << "unit " << u;
+  // RELAY and WIDE2 joined; the station itself, on no unit, has no ring.
+  const std::vector<std::string> want = {
+      "ring 50,50 r25 c0 w3",          "ring 50,50 r25 c80ffff w1 dotted",
+      "ring 80,20 r25 c0 w3",          "ring 80,20 r25 c80ff80 w1 dotted",
+      "box 80,20-110,30 c0",           "text 80,20 'WIDE2'",
+      "line 50,50-80,20 c0 w3 dotted", "line 50,50-80,20 c80ffff w1 dotted",
+  };
+  std::vector<std::string> drawn;
+  for (const std::string& p : picture.painted)
+    if (p.rfind("ring", 0) == 0 || p.rfind("line", 0) == 0 || p.rfind("box", 0) == 0 || p.rfind("text", 0) == 0)
+      drawn.push_back(p);
+  ASSERT_GE(drawn.size(), want.size());
+  EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(want.size())), want);
+}
+
 TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   core::JobControlSink job;
   const QString path = QDir(dir.path()).filePath("APRS_log.txt");

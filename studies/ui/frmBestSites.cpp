@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -279,6 +280,15 @@ void frmBestSites::Form_Load() {
   Check6->setChecked(HasOption(StudyOptionBits::CompletionSound));
   Command6->setEnabled(Command6->isEnabled() && StudyPorts().VectorObjectsDrawable());
   keptSettings_.Take();
+}
+
+void frmBestSites::showEvent(QShowEvent* event) {
+  // A dialog a Draw left loaded comes back at the next F5 as it was; on
+  // closing it compares with the project's settings as they stand at this
+  // showing, not at its last close (another study may have written them and
+  // the project been saved meanwhile).
+  if (!event->spontaneous()) keptSettings_.Take();
+  QDialog::showEvent(event);
 }
 
 void frmBestSites::done(int result) {

@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 
 namespace studies {
 
@@ -102,8 +103,11 @@ class frmBestSites : public QDialog {
 
   void done(int result) override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
-  // The project's study settings as the load left them.
+  // The project's study settings as the load, or the latest showing, left them.
   network::KeptSettingsWatch keptSettings_;
   bool drawRequested_ = false;
   bool keptLoaded_ = false;

@@ -132,6 +132,36 @@ TEST_F(BestSitesDialogWindowTest, AColourDrawnWithMarksTheNetworkChanged) {
   core::SetDialogRunner(previous);
 }
 
+// A dialog a Draw left loaded (an incomplete choice) comes back at the next
+// F5 as it was. On closing it compares the project's settings with those of
+// that showing: a colour another study wrote and the project saved meanwhile
+// marks nothing when it is cancelled; a colour drawn with still does.
+TEST_F(BestSitesDialogWindowTest, AKeptDialogShownAgainMarksOnlyItsOwnEdits) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  core::DialogRunner runner;
+  runner.color = [](QWidget*, uint32_t, uint32_t* chosen) {
+    *chosen = 0x0000FF00;
+    return true;
+  };
+  const core::DialogRunner previous = core::SetDialogRunner(runner);
+  m.CoverageSettings.AreaColor = 0x00FFFF;
+  frmBestSites f;
+  f.Option1[1]->click();
+  f.Combo2[1]->setCurrentIndex(0);  // the same unit twice: Draw keeps it loaded
+  f.Command3->click();
+  ASSERT_TRUE(f.KeptLoaded());
+  m.CoverageSettings.AreaColor = 0x0000FF;  // another study's colour, saved
+  m.NetworkChanged = 0;
+  f.show();
+  f.reject();
+  EXPECT_EQ(m.NetworkChanged, 0);
+  f.show();
+  f.Command5_Click();
+  f.Command3->click();
+  EXPECT_NE(m.NetworkChanged, 0);
+  core::SetDialogRunner(previous);
+}
+
 // Waypoint mode with the same unit twice: the no-network entry only, and
 // Draw leaves the dialog loaded without a search.
 TEST_F(BestSitesDialogWindowTest, WaypointsWithTheSameUnitTwice) {
