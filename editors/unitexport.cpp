@@ -52,8 +52,9 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
     QByteArray old;
     QFile existing(path);
     if (existing.exists()) {
-      if (!core::OpenRegularFile(existing)) {
-        result.Message = path + QStringLiteral(": ") + existing.errorString();
+      QString why;  // names the file and what was wrong
+      if (!core::OpenRegularFile(existing, path, &why)) {
+        result.Message = why;
         result.Style = core::vbCritical;
         return result;
       }

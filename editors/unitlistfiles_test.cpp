@@ -147,6 +147,21 @@ TEST_F(UnitListFiles, LabelsFormCarriesNameColourAndPosition) {
 
 // Names with double quotes come back whole with their box colour: the reader
 // groups by quotes, so an odd quote took the rest of the line into the name.
+// A list file that is there but cannot be read to be added to (a folder
+// under its name) is refused naming it and saying why, not "Unknown error".
+TEST_F(UnitListFiles, AnExistingListThatCannotBeReadIsNamedWithItsReason) {
+  NetworkModel m = Fixture();
+  for (const char* name : {"folder.txt", "folder.dat"}) {
+    const QString path = Path(QLatin1String(name));
+    ASSERT_TRUE(QDir().mkdir(path));
+    const UnitExportResult w = ExportUnitList(m, std::vector<bool>(5, true), path, {});
+    EXPECT_FALSE(w.Written);
+    EXPECT_TRUE(w.Message.contains(path)) << w.Message.toStdString();
+    EXPECT_TRUE(w.Message.contains(QStringLiteral("not a regular file"))) << w.Message.toStdString();
+    EXPECT_FALSE(w.Message.contains(QStringLiteral("Unknown error"))) << w.Message.toStdString();
+  }
+}
+
 TEST_F(UnitListFiles, LabelsFormKeepsNamesWithDoubleQuotes) {
   const struct {
     const char* name;

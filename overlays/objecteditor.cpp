@@ -205,7 +205,10 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
   };
   QFile file;
   QString why;
-  if (!core::OpenRegularFile(file, core::FindFileNoCase(path), &why)) return fail(why);
+  if (!core::OpenRegularFile(file, core::FindFileNoCase(path), &why)) {
+    if (error) *error = why;  // it names the file already
+    return false;
+  }
   if (file.size() > kObjectFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
   const QByteArray bytes = file.readAll();
   const QString kind = path.right(3).toLower();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
 
@@ -101,6 +103,24 @@ TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   EXPECT_TRUE(error.endsWith(QStringLiteral("c.dat: line 2 is longer than 64 KiB"))) << error.toStdString();
   EXPECT_EQ(editor_.lines, before);
   EXPECT_EQ(editor_.EditedFile, good);
+
+  // Each message gives the file's name once, then what was wrong.
+  const QString folder = dir_.filePath(QStringLiteral("folder.plt"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  const struct {
+    QString path;
+    const char* reason;
+  } once[] = {
+      {dir_.filePath(QStringLiteral("b.dat")), "line 1 is not"},
+      {dir_.filePath(QStringLiteral("none.dat")), "cannot be opened"},
+      {folder, "not a regular file"},
+      {Write("short.plt", "OziExplorer\r\nWGS 84\r\n"), "a track file has at least six"},
+  };
+  for (const auto& c : once) {
+    EXPECT_FALSE(editor_.Load(c.path, {}, &error));
+    EXPECT_EQ(error.count(QFileInfo(c.path).fileName()), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+  }
 }
 
 TEST_F(ObjectEditorTest, EditingLinesAndLabels) {

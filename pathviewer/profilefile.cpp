@@ -154,6 +154,12 @@ ProfileReadOutcome ReadPathProfileFile(const QString& path, ViewerProfileRecord&
 QString ProfileErrorMessage(const QString& path, const ProfileReadError& error) {
   QString text = core::ResolveText(kFileError) + QLatin1Char('\r') + path;
   if (error.Line > 0) text += QLatin1Char('\r') + core::ResolveText(kLine) + QString::number(error.Line);
+  // What was wrong, last; a reason from the file opening starts with the
+  // name it opened, which the line above already gives.
+  QString reason = error.Reason;
+  const QString opened = core::Normalise(path) + QStringLiteral(": ");
+  if (reason.startsWith(opened)) reason.remove(0, opened.size());
+  if (!reason.isEmpty()) text += QLatin1Char('\r') + reason;
   return text;
 }
 

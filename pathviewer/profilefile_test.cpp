@@ -3,6 +3,7 @@
 // The round trip through the link export's writer is at the end.
 #include "pathviewer/profilefile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -149,7 +150,7 @@ TEST(ProfileFile, AFaultStopsTheReadingWhereItIs) {
   const QString message = ProfileErrorMessage(QStringLiteral("/p/a.txt"), e);
   EXPECT_TRUE(message.startsWith(core::ResolveText("062E063706270020062F063100200641062706CC06440021")));
   EXPECT_TRUE(message.contains(QStringLiteral("\r/p/a.txt\r")));
-  EXPECT_TRUE(message.endsWith(QStringLiteral("12")));
+  EXPECT_TRUE(message.endsWith(QStringLiteral("12\rx")));
 }
 
 TEST(ProfileFile, WhatWasReadBeforeTheFaultStays) {
@@ -244,6 +245,39 @@ TEST(ProfileFile, APipeIsRefusedWithoutWaiting) {
   EXPECT_TRUE(o.ShowsMessage());
   EXPECT_TRUE(o.Error.Reason.contains(QStringLiteral("not a regular file"))) << o.Error.Reason.toStdString();
   EXPECT_TRUE(o.Error.Reason.contains(fifo));
+}
+
+// The message says what was wrong, not only where: a file refused as a whole
+// (missing, a folder, too large) has no line to point at, and a fault in a
+// line names its field. The path is given once.
+TEST(ProfileFile, TheMessageSaysWhatWasWrongAndNamesTheFileOnce) {
+  QTemporaryDir dir;
+  const QString big = dir.filePath(QStringLiteral("big.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(big, QByteArray(kMaxProfileFileBytes + 1, 'x')));
+  const QString folder = dir.filePath(QStringLiteral("folder.txt"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+  QByteArray badHeight = ProfileFile(kThree);
+  badHeight.replace("10.000", "ten");
+  const QString bad = dir.filePath(QStringLiteral("bad.txt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(bad, badHeight));
+  const struct {
+    QString path;
+    const char* reason;
+  } cases[] = {
+      {dir.filePath(QStringLiteral("missing.txt")), "cannot be opened"},
+      {folder, "not a regular file"},
+      {big, "file larger than 4 MiB"},
+      {bad, "antenna height is not a number"},
+  };
+  for (const auto& c : cases) {
+    ViewerProfileRecord p;
+    const ProfileReadOutcome o = ReadPathProfileFile(c.path, p);
+    ASSERT_TRUE(o.ShowsMessage()) << c.reason;
+    const QString message = ProfileErrorMessage(c.path, o.Error);
+    EXPECT_TRUE(message.startsWith(core::ResolveText("062E063706270020062F063100200641062706CC06440021")));
+    EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    EXPECT_EQ(message.count(c.path), 1) << message.toStdString();
+  }
 }
 
 // The writer's largest file, its model profile of 2002 intervals, read back point by point.

@@ -274,7 +274,12 @@ void frmColors::Command4_Click() {
   const QString path = core::PickOpenFile(this, start, Text(kFilter), QStringLiteral("*.dat"),
                                           core::TextState().ProgramTitle, QStringLiteral("dat"));
   if (path.isEmpty()) return;
-  if (!LoadColorFile(path, kind)) return;  // the rows stay as they were
+  QString error;
+  if (!LoadColorFile(path, kind, &error)) {  // the rows stay as they were
+    // The user chose this file: say which one and what was wrong with it.
+    core::ShowMessage(error.isEmpty() ? QDir::toNativeSeparators(path) : error, core::vbExclamation);
+    return;
+  }
   FillRows();
   if (kind == 1) Combo1_Click();
   Label2->setText(core::GetFileNamePart(path));

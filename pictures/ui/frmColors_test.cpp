@@ -101,6 +101,35 @@ TEST_F(ColourDialog, ALoadThatFailsLeavesRowsAndTables) {
   EXPECT_EQ(ColorScales().ElevationThresholds[4], 400);
 }
 
+// The user chose the file: a load that fails says which file and what was
+// wrong with it, and the rows stay.
+TEST_F(ColourDialog, ALoadThatFailsSaysWhichFileAndWhy) {
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* reason;
+  } cases[] = {
+      {"words.dat", "not a colour file\r\n", "not a colour scale file"},
+      {"short.dat", "Color File\r\n1\r\n0\r\n", "only 3 of the"},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    ColorScales().LegendKind = 0;
+    frmColors dialog(nullptr, 0, 1000);
+    const QString text = dialog.Text1[4]->text();
+    chosen = dir.filePath(QLatin1String(c.name));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.bytes);
+    f.close();
+    dialog.Command4->click();
+    ASSERT_EQ(messages.size(), 1u) << c.name;
+    EXPECT_TRUE(messages[0].contains(chosen)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QLatin1String(c.reason))) << messages[0].toStdString();
+    EXPECT_EQ(dialog.Text1[4]->text(), text);
+  }
+}
+
 TEST_F(ColourDialog, OkStoresOnlyTheEditedKind) {
   ColorScales().LegendKind = 1;
   for (int i = 0; i < 11; ++i) ColorScales().SignalScaleValues[i] = -100.0f + 5 * i;

@@ -698,8 +698,9 @@ void frmCombine::Command4_Click() {
   CoverageSetup setup;
   QString error;
   // Only a regular file (a pipe would hold the dialog in its open), read and
-  // checked whole before anything is applied.
-  const bool opened = file.size() <= kMaxCoverageSetupBytes && core::OpenRegularFile(file, path, &error);
+  // checked whole before anything is applied. At most one byte over the
+  // bound is read, so a file too large is refused by the decoder, saying so.
+  const bool opened = core::OpenRegularFile(file, path, &error);
   if (opened) bytes = file.read(kMaxCoverageSetupBytes + 1);
   if (!opened || !DecodeCoverageSetup(bytes, path, &setup, &error)) {
     core::ShowMessage(error.isEmpty() ? file.errorString() + QStringLiteral(": ") + path : error, core::vbExclamation);

@@ -22,9 +22,11 @@
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
+#include "studies/coveragesetup.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "testsupport/fifo.h"
+#include "testsupport/testsupport.h"
 
 namespace studies {
 namespace {
@@ -358,6 +360,25 @@ TEST_F(CombineDialogWindowTest, LoadSettingsRefusesAPipeNamingIt) {
   ASSERT_EQ(catcher.messages.size(), 1u);
   EXPECT_TRUE(catcher.messages[0].contains(pipe)) << catcher.messages[0].toStdString();
   EXPECT_EQ(network::NetworkState().Systems[1].AntennaHeight, height);
+  core::SetDialogRunner({});
+}
+
+// A settings file too large to be one is refused saying so, naming it.
+TEST_F(CombineDialogWindowTest, LoadSettingsRefusesAnOversizeFileSayingWhy) {
+  const QString big = dir.filePath(QStringLiteral("big.cov"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(big, QByteArray(kMaxCoverageSetupBytes + 1, '1')));
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return big; };
+  core::SetDialogRunner(runner);
+  MessageCatcher catcher;
+  frmCombine f;
+  f.show();
+  f.Command4->click();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  const std::string m = catcher.messages[0].toStdString();
+  EXPECT_TRUE(catcher.messages[0].contains(big)) << m;
+  EXPECT_TRUE(catcher.messages[0].contains(QStringLiteral("1 MiB"))) << m;
+  EXPECT_FALSE(catcher.messages[0].contains(QStringLiteral("Unknown error"))) << m;
   core::SetDialogRunner({});
 }
 
