@@ -43,6 +43,16 @@ const char kWaiting[] =
     "062F0631002006270646062A0638062706310020062F063106CC06270641062A002006270632002006460642063706470020067E0634062A"
     "06CC06280627064606CC0020062F0627062F0647002006280633062A06470020062706CC";
 
+// The path drawing among what a picture painted (rings, lines, boxes and
+// texts), in order.
+std::vector<std::string> PathDrawing(const std::vector<std::string>& painted) {
+  std::vector<std::string> drawn;
+  for (const std::string& p : painted)
+    if (p.rfind("ring", 0) == 0 || p.rfind("line", 0) == 0 || p.rfind("box", 0) == 0 || p.rfind("text", 0) == 0)
+      drawn.push_back(p);
+  return drawn;
+}
+
 template <typename F>
 bool PumpUntil(F done, int ms = 5000) {
   QElapsedTimer t;
@@ -347,10 +357,7 @@ TEST_F(AprsClient, AnAgwEngineFeedDrawsHopCirclesAndLinks) {
       "box 80,20-110,30 c0",           "text 80,20 'WIDE2'",
       "line 50,50-80,20 c0 w3 dotted", "line 50,50-80,20 c80ffff w1 dotted",
   };
-  std::vector<std::string> rings;
-  for (const std::string& p : picture.painted)
-    if (p.rfind("ring", 0) == 0 || p.rfind("line", 0) == 0 || p.rfind("box", 0) == 0 || p.rfind("text", 0) == 0)
-      rings.push_back(p);
+  const std::vector<std::string> rings = PathDrawing(picture.painted);
   // What DrawUnits paints for RELAY afterwards follows the path.
   ASSERT_GE(rings.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(rings.begin(), rings.begin() + long(want.size())), want);
@@ -392,10 +399,7 @@ TEST_F(AprsClient, WithNoFirstUnitSetAsideTheRelayPathIsStillDrawn) {
       "box 80,20-110,30 c0",           "text 80,20 'WIDE2'",
       "line 50,50-80,20 c0 w3 dotted", "line 50,50-80,20 c80ffff w1 dotted",
   };
-  std::vector<std::string> drawn;
-  for (const std::string& p : picture.painted)
-    if (p.rfind("ring", 0) == 0 || p.rfind("line", 0) == 0 || p.rfind("box", 0) == 0 || p.rfind("text", 0) == 0)
-      drawn.push_back(p);
+  const std::vector<std::string> drawn = PathDrawing(picture.painted);
   ASSERT_GE(drawn.size(), want.size());
   EXPECT_EQ(std::vector<std::string>(drawn.begin(), drawn.begin() + long(want.size())), want);
 }
