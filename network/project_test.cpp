@@ -185,7 +185,9 @@ TEST_F(ProjectTest, ACsvSetWithoutItsNetworkTableIsRefused) {
   const QByteArray before = Snapshot();
   for (const auto& t : cases) {
     SCOPED_TRACE(t.what);
-    if (t.withUnitTable) ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], f.unit));
+    if (t.withUnitTable) {
+      ASSERT_TRUE(testsupport::WriteWholeFile(tables[1], f.unit));
+    }
     messages_.clear();
     OpenNetworkFile(index, true);
     ASSERT_EQ(messages_.size(), 1);

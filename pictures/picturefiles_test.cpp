@@ -466,7 +466,9 @@ TEST_F(PictureFilesTest, APartlyFailedSaveMarksASavedPictureNotSaved) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir folder;
-    if (c.folderMade) ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(c.folderMade)));
+    if (c.folderMade) {
+      ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(c.folderMade)));
+    }
     FakeWindow& w = NewMapPicture();
     w.rec.PicIsNew = false;
     messages.clear();

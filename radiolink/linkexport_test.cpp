@@ -229,7 +229,9 @@ TEST_F(LinkExport, ResampledDistancesAlwaysGrowSoTheViewerDrawsTheWholePath) {
     ASSERT_TRUE(ExportLink(path, 1, 2, 1));
     const ViewerRead v = ReadAsViewer(Read(path));
     ASSERT_GE(v.records.size(), 4u) << c.lengthKm;
-    if (c.records != 0) EXPECT_EQ(v.records.size(), size_t(c.records));
+    if (c.records != 0) {
+      EXPECT_EQ(v.records.size(), size_t(c.records));
+    }
     for (size_t i = 1; i < v.records.size(); ++i)
       ASSERT_GT(v.records[i][0], v.records[i - 1][0]) << c.lengthKm << " km, record " << i;
     EXPECT_NEAR(v.records.back()[0], c.lengthKm, c.lengthKm * 0.01 + 0.001) << c.lengthKm;
