@@ -38,6 +38,15 @@ namespace {
 
 using zvwirn::testing::CopyDemoProject;
 using zvwirn::testing::OnModalDialog;
+
+// A double click on a unit's label in a picture opens the unit dialog on it;
+// `inDialog` runs in the dialog.
+void OpenUnitDialogFromItsLabel(pictures::frmPic* picture, int unit,
+                                std::function<void(editors::frmUnit&)> inDialog) {
+  OnModalDialog<editors::frmUnit>(std::move(inDialog));
+  picture->Label4_MouseDown(unit, 1, 0, 1, 1);
+  picture->Label4_DblClick(unit);
+}
 using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
 
@@ -181,12 +190,10 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyLeavesItToStop) {
       return true;
     };
     core::BeginJob(11);  // a coverage study runs
-    OnModalDialog<editors::frmUnit>([](editors::frmUnit& d) {
+    OpenUnitDialogFromItsLabel(picture, unit, [](editors::frmUnit& d) {
       d.Command4->click();
       d.reject();
     });
-    picture->Label4_MouseDown(unit, 1, 0, 1, 1);
-    picture->Label4_DblClick(unit);
     EXPECT_EQ(core::JobState(), 11) << taken;
     core::EndJob();
   }
@@ -211,15 +218,19 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyKeepsTheUnitTable) {
   struct Seen {
     bool shown = false, sort = false, down = false, up = false, clear = false, import = false, style = false;
   };
-  auto look = [](Seen& seen, editors::frmUnit& d) {
-    d.List1->setCurrentRow(d.List1->currentRow(), QItemSelectionModel::ClearAndSelect);
-    seen = Seen{true,
+  // What the dialog offers for its current unit: sort, down, up, clear, import, style.
+  auto seenIn = [](editors::frmUnit& d) {
+    return Seen{true,
                 d.Command15->isEnabled(),
                 d.Command17->isEnabled(),
                 d.Command18->isEnabled(),
                 d.Command12->isEnabled(),
                 d.Command13->isEnabled(),
                 d.Command16->isEnabled()};
+  };
+  auto look = [&seenIn](Seen& seen, editors::frmUnit& d) {
+    d.List1->setCurrentRow(d.List1->currentRow(), QItemSelectionModel::ClearAndSelect);
+    seen = seenIn(d);
     d.Command15->click();
     d.Command17->click();
     d.Command12->click();
@@ -227,9 +238,7 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyKeepsTheUnitTable) {
   };
   Seen during;
   core::BeginJob(11);  // a coverage study runs
-  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) { look(during, d); });
-  picture->Label4_MouseDown(unit, 1, 0, 1, 1);
-  picture->Label4_DblClick(unit);
+  OpenUnitDialogFromItsLabel(picture, unit, [&](editors::frmUnit& d) { look(during, d); });
   EXPECT_EQ(core::JobState(), 11);
   core::EndJob();
   ASSERT_TRUE(during.shown);
@@ -243,19 +252,11 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyKeepsTheUnitTable) {
     EXPECT_EQ(s.Units[size_t(k)].Name.toStdString(), names[size_t(k - 1)].toStdString());
 
   Seen after;
-  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
+  OpenUnitDialogFromItsLabel(picture, unit, [&](editors::frmUnit& d) {
     d.List1->setCurrentRow(unit - 1, QItemSelectionModel::ClearAndSelect);
-    after = Seen{true,
-                 d.Command15->isEnabled(),
-                 d.Command17->isEnabled(),
-                 d.Command18->isEnabled(),
-                 d.Command12->isEnabled(),
-                 d.Command13->isEnabled(),
-                 d.Command16->isEnabled()};
+    after = seenIn(d);
     d.reject();
   });
-  picture->Label4_MouseDown(unit, 1, 0, 1, 1);
-  picture->Label4_DblClick(unit);
   ASSERT_TRUE(after.shown);
   EXPECT_TRUE(after.sort && after.down && after.up && after.clear && after.import);
 }
