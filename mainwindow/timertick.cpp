@@ -158,7 +158,6 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     }
     if (free(kTaskDatagrams) && !Call(sv.WindowProcedureReplaced, false) && sv.ProcessMulticastInput) {
       const TaskGuard datagrams(s, kTaskDatagrams);
-      const Restore<bool> drain(s.Draining, true);
       Drain(sv.ProcessMulticastInput, sv.PumpEvents);
     }
     const float send = Call(sv.SendInterval, 0.0f);
@@ -182,7 +181,6 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
   // 9. APRS lines.
   if (free(kTaskAprs) && !jobRunning && (Call(sv.AprsMode, int16_t{0}) & kAprsInputBit) && sv.ProcessAprsInput) {
     const TaskGuard aprs(s, kTaskAprs);
-    const Restore<bool> drain(s.Draining, true);
     Drain(sv.ProcessAprsInput, sv.PumpEvents, kAprsDrainBudgetReads);
   }
   // 10. Data files of the point readers idle for more than 5 s.

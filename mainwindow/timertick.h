@@ -30,8 +30,6 @@ struct TimerTickState {
   double NextSendTime = 0, NextRedrawTime = 0, NextReplayTime = 0;
   // Time at which lamp i (0 GPS, 1 transmit, 2 receive) turns dark green; 0 none.
   std::array<double, 3> LampExpiry{};
-  // A drain loop runs.
-  bool Draining = false;
   // A tick runs, at this event-loop level (-1 none). A tick that an event
   // pump inside it starts (at that level) returns at once. A tick inside a
   // window opened from such a pump (a modal dialog, a study: a deeper level)

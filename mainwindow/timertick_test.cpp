@@ -282,7 +282,7 @@ TEST(TimerTick, ATickInsideADrainLoopReturnsAtOnce) {
   RunTimerTick(s, f.services);
   EXPECT_EQ(nested, 2);
   EXPECT_EQ(f.Count("datagram"), 2);
-  EXPECT_FALSE(s.Draining);
+  EXPECT_EQ(s.TasksUnderWay, 0u);  // no drain left marked under way
   EXPECT_EQ(f.Count("idle files"), 1);
 }
 
@@ -326,7 +326,6 @@ TEST(TimerTick, AWindowOpenedInsideATickLeavesTheOtherTasksRunning) {
     EXPECT_EQ(count("datagram"), fromAprs ? 2 : 0);
     EXPECT_EQ(count("aprs"), fromAprs ? 0 : 2);
     EXPECT_GE(sameLevel, 1);
-    EXPECT_FALSE(s.Draining);
     EXPECT_EQ(s.TickLoopLevel, -1);
     EXPECT_EQ(s.TasksUnderWay, 0u);
     // Nothing is lost: the drain under the window takes the rest.
