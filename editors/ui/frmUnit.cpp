@@ -294,6 +294,10 @@ void frmUnit::updatefields() {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     core::SetTextSelectAll(l.toString(double(u->Elevation), 'g', 7), Text2);
+    // The box's red mark follows the value it now shows, not one typed
+    // before an undo or another unit's choice (only the colour: the
+    // updating flag keeps the value out of the unit).
+    core::ReadTextBoxInRange(kMinUnitElevation, kMaxUnitElevation, Text2);
   }
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   exchange.CentreLongitude = u->Longitude;

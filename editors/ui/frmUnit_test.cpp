@@ -231,6 +231,31 @@ TEST_F(UnitDialog, UndoKeepsTheCopyOfTheFirstChoiceUntilAnotherUnitIsChosen) {
   EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("kept"));
 }
 
+// The elevation box is red only while the value it shows lies outside the
+// range: a unit shown again (by undo, or chosen in the list) is red exactly
+// when its own elevation is out of range, not because of a value typed before.
+TEST_F(UnitDialog, ElevationBoxIsRedOnlyForAValueOutOfRange) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Elevation = 200;
+  s.Units[3].Elevation = 12000;  // from a file, beyond the box's range
+  s.CurrentUnit = 1;
+  frmUnit w;
+  auto red = [&] { return w.Text2->palette().color(QPalette::Text) == QColor(255, 0, 0); };
+  EXPECT_FALSE(red());
+  w.Text2->setText(QStringLiteral("12000"));
+  ASSERT_TRUE(red());
+  w.Command7->click();
+  EXPECT_EQ(w.Text2->text(), QStringLiteral("200"));
+  EXPECT_FALSE(red()) << "after undo";
+  w.Text2->setText(QStringLiteral("-5000"));
+  ASSERT_TRUE(red());
+  Choose(w, 1);
+  EXPECT_FALSE(red()) << "another unit chosen";
+  Choose(w, 2);
+  EXPECT_TRUE(red()) << "a unit whose elevation is out of range";
+  EXPECT_EQ(s.Units[3].Elevation, 12000);  // shown, not written
+}
+
 TEST_F(UnitDialog, LockedUnitDisablesPlacingPastingAndTheElevation) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.Units[3].Locked = 255;
