@@ -690,8 +690,18 @@ void frmUnit::LockForJob(bool locked) {
 }
 
 void frmUnit::Command19_Click() {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const int16_t unit = m.CurrentUnit;
+  const bool described = m.IsUnit(unit) && size_t(unit) < m.UnitText.size();
+  const QString before = described ? m.UnitText[size_t(unit)] : QString();
   frmUnitTag tag(this);
   tag.exec();
+  // A changed description is an edit of the unit like any other: the undo
+  // copy holds the old one, so undo is offered.
+  if (described && size_t(unit) < m.UnitText.size() && m.UnitText[size_t(unit)] != before) {
+    SetChanged();
+    Command7->setEnabled(true);
+  }
 }
 
 void frmUnit::Command20_Click() {
