@@ -294,6 +294,10 @@ void frmUnit::updatefields() {
     QLocale l;
     l.setNumberOptions(QLocale::OmitGroupSeparator);
     core::SetTextSelectAll(l.toString(double(u->Elevation), 'g', 7), Text2);
+    // The box's red mark follows the value it now shows, not one typed
+    // before an undo or another unit's choice (only the colour: the
+    // updating flag keeps the value out of the unit).
+    core::ReadTextBoxInRange(kMinUnitElevation, kMaxUnitElevation, Text2);
   }
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
   exchange.CentreLongitude = u->Longitude;
@@ -686,8 +690,18 @@ void frmUnit::LockForJob(bool locked) {
 }
 
 void frmUnit::Command19_Click() {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const int16_t unit = m.CurrentUnit;
+  const bool described = m.IsUnit(unit) && size_t(unit) < m.UnitText.size();
+  const QString before = described ? m.UnitText[size_t(unit)] : QString();
   frmUnitTag tag(this);
   tag.exec();
+  // A changed description is an edit of the unit like any other: the undo
+  // copy holds the old one, so undo is offered.
+  if (described && size_t(unit) < m.UnitText.size() && m.UnitText[size_t(unit)] != before) {
+    SetChanged();
+    Command7->setEnabled(true);
+  }
 }
 
 void frmUnit::Command20_Click() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -12,7 +13,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -20,6 +23,7 @@
 #include "core/settings.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
+#include "editors/ui/frmUnitTag.h"
 #include "editors/ui/unitports.h"
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
@@ -229,6 +233,61 @@ TEST_F(UnitDialog, UndoKeepsTheCopyOfTheFirstChoiceUntilAnotherUnitIsChosen) {
   w.Text1->setText(QStringLiteral("changed"));
   w.Command7->click();
   EXPECT_EQ(s.Units[2].Name.trimmed(), QStringLiteral("kept"));
+}
+
+// The elevation box is red only while the value it shows lies outside the
+// range: a unit shown again (by undo, or chosen in the list) is red exactly
+// when its own elevation is out of range, not because of a value typed before.
+TEST_F(UnitDialog, ElevationBoxIsRedOnlyForAValueOutOfRange) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Elevation = 200;
+  s.Units[3].Elevation = 12000;  // from a file, beyond the box's range
+  s.CurrentUnit = 1;
+  frmUnit w;
+  auto red = [&] { return w.Text2->palette().color(QPalette::Text) == QColor(255, 0, 0); };
+  EXPECT_FALSE(red());
+  w.Text2->setText(QStringLiteral("12000"));
+  ASSERT_TRUE(red());
+  w.Command7->click();
+  EXPECT_EQ(w.Text2->text(), QStringLiteral("200"));
+  EXPECT_FALSE(red()) << "after undo";
+  w.Text2->setText(QStringLiteral("-5000"));
+  ASSERT_TRUE(red());
+  Choose(w, 1);
+  EXPECT_FALSE(red()) << "another unit chosen";
+  Choose(w, 2);
+  EXPECT_TRUE(red()) << "a unit whose elevation is out of range";
+  EXPECT_EQ(s.Units[3].Elevation, 12000);  // shown, not written
+}
+
+// A description changed in its window is an edit of the unit: undo is
+// offered and puts the old description back with the rest of the unit. A
+// look closed with OK, or a change cancelled, offers nothing.
+TEST_F(UnitDialog, ADescriptionChangedInItsWindowCanBeUndone) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.UnitText[2] = QStringLiteral("old");
+  s.CurrentUnit = 2;
+  frmUnit w;
+  auto describe = [&](const QString& text, bool ok) {
+    QTimer::singleShot(0, [text, ok] {
+      if (auto* d = qobject_cast<frmUnitTag*>(QApplication::activeModalWidget())) {
+        if (!text.isNull()) d->Text1->setPlainText(text);
+        (ok ? d->Command1 : d->Command2)->click();
+      }
+    });
+    w.Command19->click();
+  };
+  describe(QString(), true);
+  EXPECT_FALSE(w.Command7->isEnabled()) << "a look";
+  describe(QStringLiteral("new"), false);
+  EXPECT_FALSE(w.Command7->isEnabled()) << "cancelled";
+  describe(QStringLiteral("new"), true);
+  ASSERT_EQ(s.UnitText[2], QStringLiteral("new"));
+  EXPECT_TRUE(w.Command7->isEnabled());
+  EXPECT_EQ(s.NetworkChanged, -1);
+  w.Command7->click();
+  EXPECT_EQ(s.UnitText[2], QStringLiteral("old"));
+  EXPECT_FALSE(w.Command7->isEnabled());
 }
 
 TEST_F(UnitDialog, LockedUnitDisablesPlacingPastingAndTheElevation) {
