@@ -634,6 +634,59 @@ TEST_F(PictureFilesTest, UnreadableImageGivesAPictureWithoutImageAndSaysSo) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.png")));
 }
 
+// A picture file cut short (a copy or download broken off) is refused as
+// unreadable instead of read part grey (JPEG) or part blank (BMP). Each cut
+// is made from a whole file the test writes and reads first.
+TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
+  const auto cut = [&](const QString& name, qsizetype keep) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(keep));
+  };
+  const auto size = [&](const QString& name) { return QFileInfo(Path(name)).size(); };
+  const struct {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+  } formats[] = {{"whole.jpg", FIF_JPEG}, {"whole.png", FIF_PNG}, {"whole.bmp", FIF_BMP}, {"whole.gif", FIF_GIF}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    const QString name = QLatin1String(f.name);
+    // 63 pixels a row: a 24-bit BMP row is 189 bytes and 3 of padding.
+    Dib d = SampleImage(63, 48);
+    Dib saved(f.format == FIF_GIF ? FreeImage_ColorQuantize(d.get(), FIQ_WUQUANT) : FreeImage_Clone(d.get()));
+    ASSERT_TRUE(FreeImage_Save(f.format, saved.get(), PathForImageLibrary(Path(name)).constData(), 0));
+    ASSERT_TRUE(LoadImageBitmap(Path(name)));
+    const QByteArray whole = testsupport::ReadWholeFile(Path(name));
+    // Into the image data: past the JPEG's start of scan, half-way through the rest.
+    const qsizetype scan = f.format == FIF_JPEG ? whole.indexOf("\xFF\xDA") : 0;
+    for (const qsizetype keep : {scan + (whole.size() - scan) / 2, whole.size() - 40}) {
+      SCOPED_TRACE(keep);
+      testsupport::WriteWholeFile(Path(name), whole);
+      cut(name, keep);
+      EXPECT_FALSE(LoadImageBitmap(Path(name)));
+      PixelArray pixels;
+      EXPECT_FALSE(LoadImageFileToPixels(Path(name), pixels));
+    }
+  }
+  // A BMP whose last row lacks only its padding holds every pixel: still read.
+  {
+    Dib d = SampleImage(63, 48);
+    ASSERT_TRUE(FreeImage_Save(FIF_BMP, d.get(), PathForImageLibrary(Path("padding.bmp")).constData(), 0));
+  }
+  cut(QStringLiteral("padding.bmp"), size(QStringLiteral("padding.bmp")) - 3);
+  EXPECT_TRUE(LoadImageBitmap(Path("padding.bmp")));
+  cut(QStringLiteral("padding.bmp"), size(QStringLiteral("padding.bmp")) - 1);
+  EXPECT_FALSE(LoadImageBitmap(Path("padding.bmp")));
+
+  // Opened as a picture: the usual word on an unreadable picture, naming it.
+  messages.clear();
+  Picture* p = OpenPictureInto(set, Path("whole.jpg"), 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->dib);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(Path("whole.jpg"))) << messages[0].toStdString();
+}
+
 TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {
   // A valid PNG of 70000 x 1 pixels: its header's width is over the bound,
   // so it is refused before its pixels are read.
