@@ -481,6 +481,37 @@ TEST_F(PictureFilesTest, APartlyFailedSaveMarksASavedPictureNotSaved) {
   }
 }
 
+// The "not saved" mark goes only with a save of the image to the picture's
+// own file: a description alone (the custom georeference) or an unattended
+// copy to another file (a study's per-unit picture) leaves the picture's file
+// without what it holds, so exit must still offer it.
+TEST_F(PictureFilesTest, OnlyASaveToThePicturesOwnFileClearsItsNotSavedMark) {
+  const struct {
+    const char* what;
+    const char* file;
+    bool unattended;
+    bool cleared;
+  } cases[] = {
+      {"description alone", "own.dat", false, false},
+      {"unattended copy to another file", "study/cov0001.png", true, false},
+      {"unattended save to its own file", "own.png", true, true},
+      {"attended save as", "other.png", false, true},
+  };
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("study")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindow& w = NewMapPicture();
+    w.rec.filename = Path("own.png");
+    ASSERT_TRUE(SavePicture(desk, w, Path(QString::fromLatin1(c.file)), c.unattended));
+    EXPECT_TRUE(Exists(QString::fromLatin1(c.file)));
+    EXPECT_EQ(w.rec.PicIsNew, !c.cleared);
+    // A picture already saved stays so.
+    w.rec.PicIsNew = false;
+    ASSERT_TRUE(SavePicture(desk, w, Path(QString::fromLatin1(c.file)), true));
+    EXPECT_FALSE(w.rec.PicIsNew);
+  }
+}
+
 // What a save tells: written when its image (or, for "dat", its companions)
 // is written; declining to overwrite the companions of an image that was
 // written is the user's choice, not a failed save, so a project save goes on.
@@ -489,7 +520,7 @@ TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem
   EXPECT_TRUE(SavePicture(desk, w, Path("area.dat"), false));
   EXPECT_TRUE(Exists("area.dat"));
   EXPECT_FALSE(Exists("area.png"));
-  EXPECT_FALSE(w.rec.PicIsNew);
+  EXPECT_TRUE(w.rec.PicIsNew);  // its image is in no file yet
   EXPECT_TRUE(w.caption.isEmpty());  // caption and filename untouched
   const QByteArray before = testsupport::ReadWholeFile(Path("area.dat"));
   w.rec.Source = QStringLiteral("changed");
