@@ -327,7 +327,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
   int currentLine = 0;
   QString setStamp;  // the index file's save stamp, when it has one
   auto stop = [&](const QString& what) {
-    if (error) *error = QStringLiteral("%1, line %2: %3").arg(currentFile, QString::number(currentLine), what);
+    // A fault of the whole file (none of its lines read, or no version line
+    // in it) names the file alone.
+    if (error)
+      *error = currentLine > 0 ? QStringLiteral("%1, line %2: %3").arg(currentFile, QString::number(currentLine), what)
+                               : QStringLiteral("%1: %2").arg(currentFile, what);
     return NetworkReadStatus::kFailed;
   };
   auto resize = [&](int n) {

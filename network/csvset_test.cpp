@@ -401,7 +401,8 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
   } cases[] = {
       {"key before the version", "t\r\n$Map\r\nx.map\r\n", "line 2: $Map comes before"},
       {"version 3000", "t\r\n$Version\r\n3000\r\n", "line 3: version"},
-      {"no version at all", "just text\r\n", "no version line"},
+      {"no version at all", "just text\r\n", "bad %1 %2 %3.csv: no version line"},
+      {"empty", "", "bad %1 %2 %3.csv: no version line"},
       {"counts missing", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n2,0,1\r\n", "line 7: the counts"},
       {"counts too large", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n60,3000,3000\r\n", "line 7: the counts"},
       {"net row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n2,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", "line 9: net 2"},
@@ -420,6 +421,7 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
     Read(index, NetworkReadStatus::kFailed);
     EXPECT_TRUE(lastError_.startsWith(index)) << lastError_.toStdString();
     EXPECT_TRUE(lastError_.contains(QLatin1String(t.fault))) << lastError_.toStdString();
+    EXPECT_FALSE(lastError_.contains(QLatin1String("line 0"))) << lastError_.toStdString();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -161,18 +162,33 @@ void ScreenSize(int32_t* w, int32_t* h) {
 bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth, int32_t screenHeight) {
   const NetworkStateRecord& s = NetworkState();
   double maxLon = -180, minLon = 180, maxLat = -90, minLat = 90;
-  bool any = false;
+  std::vector<double> longitudes;
   for (int u = 1; u <= s.UnitCount; ++u) {
     const UnitRecord& r = s.Units[u];
     if (r.Longitude == 0 || r.Latitude == 0) continue;
-    any = true;
+    longitudes.push_back(r.Longitude);
     maxLon = std::max<double>(maxLon, r.Longitude);
     minLon = std::min<double>(minLon, r.Longitude);
     maxLat = std::max<double>(maxLat, r.Latitude);
     minLat = std::min<double>(minLat, r.Latitude);
   }
-  if (!any) return false;
-  *lon = static_cast<float>((maxLon + minLon) / 2);
+  if (longitudes.empty()) return false;
+  // The units' longitudes span the shorter way round: where the widest gap
+  // between neighbouring longitudes lies inside the range rather than across
+  // 180 degrees (units both sides of the 180 degree meridian), the range runs
+  // east from that gap across 180, its east end held past 180, and its centre
+  // is brought back within 180 degrees.
+  std::sort(longitudes.begin(), longitudes.end());
+  double widestGap = 360 - (maxLon - minLon);
+  for (size_t i = 1; i < longitudes.size(); ++i)
+    if (longitudes[i] - longitudes[i - 1] > widestGap) {
+      widestGap = longitudes[i] - longitudes[i - 1];
+      minLon = longitudes[i];
+      maxLon = longitudes[i - 1] + 360;
+    }
+  double centreLon = (maxLon + minLon) / 2;
+  if (centreLon > 180) centreLon -= 360;
+  *lon = static_cast<float>(centreLon);
   *lat = static_cast<float>((maxLat + minLat) / 2);
   const double lonSpan = (maxLon - minLon) * std::cos(*lat * 0.0174532925199433) * screenHeight / screenWidth;
   *size = static_cast<float>(120 * std::max(lonSpan, maxLat - minLat));

@@ -96,6 +96,38 @@ TEST_F(ProjectTest, ProvisionalMapAreaAroundThePlacedUnits) {
   EXPECT_FALSE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
 }
 
+// A network on both sides of the 180 degree meridian is framed the short way
+// across it, not round the world through 0; networks elsewhere as before.
+TEST_F(ProjectTest, ProvisionalMapAreaTakesTheShortWayAcross180) {
+  const float kCos33 = 0.8386706f;  // the centre latitude's cosine
+  const struct {
+    std::vector<float> lons;
+    float lon, sizeKm;  // centre, and the size the longitudes give (latitudes 30 and 36 give 720)
+  } cases[] = {
+      {{179.9f, -179.9f}, 180, 720},          // 0.2 degrees across 180: the latitude range decides
+      {{-179.9f, 179.9f, 179.0f}, 179.55f, 720},
+      {{170, -170, 175}, -180, 120 * 20 * kCos33 * 1080 / 1920},
+      {{-80, 80}, 0, 120 * 160 * kCos33 * 1080 / 1920},  // the short way is through 0: as before
+      {{50, 52, 51}, 51, 720},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lons[0]);
+    ResetNetworkState();
+    AllocateNetworkArrays(int(c.lons.size()), 3, 1);
+    NetworkStateRecord& s = NetworkState();
+    for (size_t i = 0; i < c.lons.size(); ++i) {
+      s.Units[int(i) + 1].Longitude = c.lons[i];
+      s.Units[int(i) + 1].Latitude = i == 0 ? 30 : 36;
+    }
+    float lon, lat, size;
+    ASSERT_TRUE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
+    EXPECT_NEAR(std::fabs(lon), std::fabs(c.lon), 1e-3);  // 180 and -180 are the same meridian
+    if (std::fabs(c.lon) < 179.99f) EXPECT_NEAR(lon, c.lon, 1e-3);
+    EXPECT_FLOAT_EQ(lat, 33);
+    EXPECT_NEAR(size, c.sizeKm, 0.5);
+  }
+}
+
 TEST_F(ProjectTest, SaveAndOpenTheBinaryFile) {
   // The open pictures the project lists (a world map would be left out).
   pictures::Pictures().Add().filename = QStringLiteral("Pics/Map One.PNG");

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "core/paths.h"
@@ -135,6 +136,54 @@ int SeekInFile(fi_handle handle, long offset, int origin) {
 }
 long TellInFile(fi_handle handle) { return long(static_cast<QFile*>(handle)->pos()); }
 
+// Set on the decoding thread when the JPEG decoder reports that the file
+// ended before its image did. The decoder then fills the rest of the image
+// with grey and returns it as if whole; a complete file never raises this
+// report (unlike the decoder's other warnings).
+thread_local bool jpegEndedEarly = false;
+
+void OnLibraryMessage(FREE_IMAGE_FORMAT format, const char* message) {
+  if (format == FIF_JPEG && message && std::strncmp(message, "Premature end of JPEG", 21) == 0) jpegEndedEarly = true;
+}
+
+void ListenToLibraryMessages() {
+  static std::once_flag once;
+  std::call_once(once, [] { FreeImage_SetOutputMessage(OnLibraryMessage); });
+}
+
+uint32_t LittleEndianAt(const QByteArray& d, int at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(d[at + i]);
+  return v;
+}
+
+// True when an uncompressed BMP file is shorter than the pixel rows its
+// header declares (the library reads such a file without a word and leaves
+// the missing rows as they were allocated). The last row may lack its
+// padding. Compressed and unusual headers are left to the library.
+bool BmpRowsCutShort(QFile& file) {
+  file.seek(0);
+  const QByteArray h = file.read(34);
+  if (h.size() < 26 || !h.startsWith("BM")) return false;
+  const uint32_t offset = LittleEndianAt(h, 10, 4), headerSize = LittleEndianAt(h, 14, 4);
+  int64_t width = 0, height = 0, bits = 0;
+  if (headerSize == 12) {
+    width = LittleEndianAt(h, 18, 2), height = LittleEndianAt(h, 20, 2), bits = LittleEndianAt(h, 24, 2);
+  } else if (headerSize >= 40 && h.size() >= 34) {
+    const uint32_t compression = LittleEndianAt(h, 30, 4);
+    if (compression != 0 && compression != 3 && compression != 6) return false;
+    width = int32_t(LittleEndianAt(h, 18, 4)), height = int32_t(LittleEndianAt(h, 22, 4)), bits = LittleEndianAt(h, 28, 2);
+  } else {
+    return false;
+  }
+  height = height < 0 ? -height : height;
+  if (offset < 14 + headerSize || width <= 0 || height == 0 || bits == 0 ||
+      !ImageSizeWithinBound(width, height))
+    return false;
+  const int64_t stride = (width * bits + 31) / 32 * 4, lastRow = (width * bits + 7) / 8;
+  return file.size() < int64_t(offset) + stride * (height - 1) + lastRow;
+}
+
 // An image file opened for the library; ok() false when it is not a regular
 // file or cannot be opened.
 class ImageFile {
@@ -153,6 +202,17 @@ class ImageFile {
   Dib Load(FREE_IMAGE_FORMAT format, int flags) {
     file_.seek(0);
     return Dib(FreeImage_LoadFromHandle(format, &io_, &file_, flags));
+  }
+  // The whole image, or null when the file ends before the image it
+  // declares: a picture cut short is refused rather than shown part grey.
+  Dib LoadWhole(FREE_IMAGE_FORMAT format) {
+    if (format == FIF_BMP && BmpRowsCutShort(file_)) return Dib();
+    ListenToLibraryMessages();
+    jpegEndedEarly = false;
+    Dib dib = Load(format, 0);
+    if (jpegEndedEarly) dib.reset();
+    jpegEndedEarly = false;
+    return dib;
   }
 
  private:
@@ -207,7 +267,7 @@ Dib LoadImageBitmap(const QString& path) {
     if (!header || !ImageSizeWithinBound(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())))
       return Dib();
   }
-  Dib dib = file.Load(type, 0);
+  Dib dib = file.LoadWhole(type);
   if (dib && !ImageSizeWithinBound(FreeImage_GetWidth(dib.get()), FreeImage_GetHeight(dib.get()))) return Dib();
   return dib;
 }

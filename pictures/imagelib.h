@@ -42,8 +42,10 @@ constexpr int64_t kMaxImagePixels = int64_t(1) << 28;
 bool ImageSizeWithinBound(int64_t width, int64_t height);
 
 // Reads any image file the library recognises by its content; null when it
-// is not recognised, cannot be read or is larger than the bound above (the
-// bitmap keeps its own depth).
+// is not recognised, cannot be read, is larger than the bound above or ends
+// before the image it declares (a JPEG or an uncompressed BMP cut short,
+// which the library would otherwise return part grey or part blank); the
+// bitmap keeps its own depth.
 Dib LoadImageBitmap(const QString& path);
 
 // The extension of a picture path as the picture files take it: the last

@@ -255,6 +255,9 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     if (target.setCaption) target.setCaption(core::ShortenedPath(path));
     p.filename = path;
   }
+  // The image went to the picture's own file (an attended save has just
+  // made the path its file).
+  const bool ownFile = QDir::cleanPath(p.filename.trimmed()).compare(QDir::cleanPath(path.trimmed()), Qt::CaseInsensitive) == 0;
   // From here on a write that fails leaves the picture's files short of
   // what it holds (its frame, its signal layer, the name it now has): it is
   // marked as not saved, so exit offers it.
@@ -271,7 +274,7 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     // Declined: the old companions stay. An image written stands as saved;
     // a save of the companions alone wrote nothing.
     if (core::ShowMessage(question, core::vbYesNo | core::vbQuestion) != core::vbYes) {
-      if (imageWritten) p.PicIsNew = false;
+      if (imageWritten && ownFile) p.PicIsNew = false;
       return imageWritten;
     }
   }
@@ -285,8 +288,11 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     p.PicIsNew = true;
     return false;
   }
-  // Saved only now, with its signal layer and companions.
-  if (imageWritten || datOnly) p.PicIsNew = false;
+  // Saved only now, with its signal layer and companions. A description
+  // alone, or an unattended copy to another file (a study's or the batch's
+  // output), leaves the picture's own file as it was: the mark stays, so
+  // what the picture holds is still offered at exit.
+  if (imageWritten && ownFile) p.PicIsNew = false;
   core::SetStatusText(status);
   return imageWritten || datOnly;
 }

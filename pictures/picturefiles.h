@@ -64,9 +64,11 @@ int16_t& UntitledPictureCount();
 // the signal layer and the companions. Unattended: no options dialog, an
 // existing description is replaced without asking, caption and filename
 // stay, and the image is what the box shows now. PicIsNew is cleared only
-// once the image, its signal layer and its companions are written (or the
-// user kept the old companions of an image written); a signal layer or
-// companion that could not be written sets it. True when the
+// once the image, its signal layer and its companions are written to the
+// picture's own file (or the user kept the old companions of an image
+// written); a description alone or an unattended copy to another file
+// leaves it as it was, and a signal layer or companion that could not be
+// written sets it. True when the
 // image (or, for "dat", the companions) was written, also where the user
 // kept the old companions; false when a write failed (said through
 // ShowMessage) or the user declined the only file to be written.

@@ -481,6 +481,37 @@ TEST_F(PictureFilesTest, APartlyFailedSaveMarksASavedPictureNotSaved) {
   }
 }
 
+// The "not saved" mark goes only with a save of the image to the picture's
+// own file: a description alone (the custom georeference) or an unattended
+// copy to another file (a study's per-unit picture) leaves the picture's file
+// without what it holds, so exit must still offer it.
+TEST_F(PictureFilesTest, OnlyASaveToThePicturesOwnFileClearsItsNotSavedMark) {
+  const struct {
+    const char* what;
+    const char* file;
+    bool unattended;
+    bool cleared;
+  } cases[] = {
+      {"description alone", "own.dat", false, false},
+      {"unattended copy to another file", "study/cov0001.png", true, false},
+      {"unattended save to its own file", "own.png", true, true},
+      {"attended save as", "other.png", false, true},
+  };
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("study")));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakeWindow& w = NewMapPicture();
+    w.rec.filename = Path("own.png");
+    ASSERT_TRUE(SavePicture(desk, w, Path(QString::fromLatin1(c.file)), c.unattended));
+    EXPECT_TRUE(Exists(QString::fromLatin1(c.file)));
+    EXPECT_EQ(w.rec.PicIsNew, !c.cleared);
+    // A picture already saved stays so.
+    w.rec.PicIsNew = false;
+    ASSERT_TRUE(SavePicture(desk, w, Path(QString::fromLatin1(c.file)), true));
+    EXPECT_FALSE(w.rec.PicIsNew);
+  }
+}
+
 // What a save tells: written when its image (or, for "dat", its companions)
 // is written; declining to overwrite the companions of an image that was
 // written is the user's choice, not a failed save, so a project save goes on.
@@ -489,7 +520,7 @@ TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem
   EXPECT_TRUE(SavePicture(desk, w, Path("area.dat"), false));
   EXPECT_TRUE(Exists("area.dat"));
   EXPECT_FALSE(Exists("area.png"));
-  EXPECT_FALSE(w.rec.PicIsNew);
+  EXPECT_TRUE(w.rec.PicIsNew);  // its image is in no file yet
   EXPECT_TRUE(w.caption.isEmpty());  // caption and filename untouched
   const QByteArray before = testsupport::ReadWholeFile(Path("area.dat"));
   w.rec.Source = QStringLiteral("changed");
@@ -632,6 +663,59 @@ TEST_F(PictureFilesTest, UnreadableImageGivesAPictureWithoutImageAndSaysSo) {
   EXPECT_FALSE(w->dib);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("broken.png")));
+}
+
+// A picture file cut short (a copy or download broken off) is refused as
+// unreadable instead of read part grey (JPEG) or part blank (BMP). Each cut
+// is made from a whole file the test writes and reads first.
+TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
+  const auto cut = [&](const QString& name, qsizetype keep) {
+    QFile f(Path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(keep));
+  };
+  const auto size = [&](const QString& name) { return QFileInfo(Path(name)).size(); };
+  const struct {
+    const char* name;
+    FREE_IMAGE_FORMAT format;
+  } formats[] = {{"whole.jpg", FIF_JPEG}, {"whole.png", FIF_PNG}, {"whole.bmp", FIF_BMP}, {"whole.gif", FIF_GIF}};
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    const QString name = QLatin1String(f.name);
+    // 63 pixels a row: a 24-bit BMP row is 189 bytes and 3 of padding.
+    Dib d = SampleImage(63, 48);
+    Dib saved(f.format == FIF_GIF ? FreeImage_ColorQuantize(d.get(), FIQ_WUQUANT) : FreeImage_Clone(d.get()));
+    ASSERT_TRUE(FreeImage_Save(f.format, saved.get(), PathForImageLibrary(Path(name)).constData(), 0));
+    ASSERT_TRUE(LoadImageBitmap(Path(name)));
+    const QByteArray whole = testsupport::ReadWholeFile(Path(name));
+    // Into the image data: past the JPEG's start of scan, half-way through the rest.
+    const qsizetype scan = f.format == FIF_JPEG ? whole.indexOf("\xFF\xDA") : 0;
+    for (const qsizetype keep : {scan + (whole.size() - scan) / 2, whole.size() - 40}) {
+      SCOPED_TRACE(keep);
+      testsupport::WriteWholeFile(Path(name), whole);
+      cut(name, keep);
+      EXPECT_FALSE(LoadImageBitmap(Path(name)));
+      PixelArray pixels;
+      EXPECT_FALSE(LoadImageFileToPixels(Path(name), pixels));
+    }
+  }
+  // A BMP whose last row lacks only its padding holds every pixel: still read.
+  {
+    Dib d = SampleImage(63, 48);
+    ASSERT_TRUE(FreeImage_Save(FIF_BMP, d.get(), PathForImageLibrary(Path("padding.bmp")).constData(), 0));
+  }
+  cut(QStringLiteral("padding.bmp"), size(QStringLiteral("padding.bmp")) - 3);
+  EXPECT_TRUE(LoadImageBitmap(Path("padding.bmp")));
+  cut(QStringLiteral("padding.bmp"), size(QStringLiteral("padding.bmp")) - 1);
+  EXPECT_FALSE(LoadImageBitmap(Path("padding.bmp")));
+
+  // Opened as a picture: the usual word on an unreadable picture, naming it.
+  messages.clear();
+  Picture* p = OpenPictureInto(set, Path("whole.jpg"), 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->dib);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(Path("whole.jpg"))) << messages[0].toStdString();
 }
 
 TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {

@@ -655,6 +655,17 @@ BatchRunReport RunBatchJobsWith(const QString& jobFile, core::JobSink& sink, con
   return report;
 }
 
+namespace {
+
+// A text the summary repeats from a record (an output path, a reason quoting
+// a field) cut to its first `limit` characters and an ellipsis: a record's
+// field may be a whole 64 KiB line, which the summary line would repeat.
+QString BoundedForSummary(const QString& text, qsizetype limit) {
+  return text.size() <= limit ? text : text.left(limit) + QStringLiteral("...");
+}
+
+}  // namespace
+
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
   QString text = QStringLiteral("zvwirn: batch %1: %2 done, %3 skipped (output exists), %4 failed; exit status %5\n")
                      .arg(QDir::toNativeSeparators(jobFile))
@@ -663,7 +674,9 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                      .arg(report.failures.size())
                      .arg(report.exitStatus);
   for (const BatchFailure& f : report.failures)
-    text += QStringLiteral("zvwirn:   line %1, %2: %3\n").arg(f.line).arg(QDir::toNativeSeparators(f.output), f.reason);
+    text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
+                .arg(f.line)
+                .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
   if (report.endedEarly)
     text += QStringLiteral("zvwirn:   batch ended at line %1; %2 lines not read\n").arg(report.endLine).arg(report.linesNotRead);
   return text;

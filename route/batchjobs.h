@@ -107,7 +107,8 @@ BatchRunReport RunBatchJobsWith(const QString& jobFile, core::JobSink& sink, con
 
 // The summary written to the standard error at the end: the counts, each
 // failed record by line and output, and where a file that stopped early
-// ended ("batch ended at line N; M lines not read").
+// ended ("batch ended at line N; M lines not read"). A failed record's output
+// over 256 characters, or its reason over 512, is cut there with "...".
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report);
 
 // The runner as start-up calls it: runs on a StandardErrorJobSink, writes the

@@ -230,6 +230,29 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   EXPECT_TRUE(Messaged(QDir::toNativeSeparators(InDir("none.txt"))));
 }
 
+// A record whose field 1 fills a 64 KiB line: the summary keeps its line
+// number and repeats only the start of the field, so its line stays short.
+TEST_F(BatchJobsTest, TheSummaryRepeatsALongFieldOnlyInPart) {
+  const QByteArray longOutput = QByteArray(70000, 'x') + ".png";
+  const QString jobs = WriteJobs(Record({{1, longOutput}}));
+  BatchRunReport report;
+  report.exitStatus = kBatchFailed;
+  report.failures.push_back({2, QString::fromLatin1(longOutput.left(65536)), QString(60000, QLatin1Char('r'))});
+  report.failures.push_back({3, QStringLiteral("short.png"), QStringLiteral("the reason")});
+  const QStringList lines = BatchSummaryText(jobs, report).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("zvwirn:   line 2, xxx")));
+  EXPECT_LT(lines[1].size(), 1000);
+  EXPECT_EQ(lines[1].count(QStringLiteral("...")), 2);  // the output and the reason, each cut
+  EXPECT_EQ(lines[2], QStringLiteral("zvwirn:   line 3, short.png: the reason"));
+  // The line too long to read, in a run: named by its line, briefly.
+  const BatchRunReport run = RunBatchJobsWith(jobs, sink, stamp);
+  ASSERT_FALSE(run.failures.empty());
+  const QString summary = BatchSummaryText(jobs, run);
+  EXPECT_TRUE(summary.contains(QStringLiteral("line 1, xxx"))) << summary.left(300).toStdString();
+  for (const QString& line : summary.split(QLatin1Char('\n'))) EXPECT_LT(line.size(), 1000);
+}
+
 TEST_F(BatchJobsTest, BlankLinesAtTheEndAreNoEarlyStop) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record() + "\r\n \r\n\t\r\n");

@@ -198,7 +198,11 @@ MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* er
   };
   QFile f;
   QString why;
-  if (!core::OpenRegularFile(f, path, &why)) return fail(why);
+  // The opening's own reason names the file already.
+  if (!core::OpenRegularFile(f, path, &why)) {
+    if (error) *error = why;
+    return MapReadStatus::kFailed;
+  }
   const int64_t length = f.size();
   char head[kMapHeaderBytes];
   if (length < 4 || !ReadExactly(f, head, 4)) return fail(Text(kTextTooShort));

@@ -167,6 +167,14 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
       }
     }
   }
+  // A folder bearing a map's name: refused, and named once.
+  messages.clear();
+  const QString folder = Path(QStringLiteral("folder.map"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  EXPECT_FALSE(LoadMapFile(folder, ProgramJob()));
+  EXPECT_EQ(TerrainState().MapFilePath, QStringLiteral("current.map"));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0].count(QStringLiteral("folder.map")), 1) << messages[0].toStdString();
 }
 
 TEST_F(TerrainTest, LoadPathHandling) {

@@ -177,8 +177,10 @@ frmUnit::frmUnit(QWidget* owner) : QDialog(owner) {
   }
   Command8 = Button(Frame2, "Command8", kBackColour, 8, 148, 158, 24);
   Command9 = Button(Frame2, "Command9", kTextColour, 8, 176, 158, 24);
-  Label6 = Placed(new QLabel(Frame2), "Label6", 4, 206, 96, 20);
-  HScroll1 = Placed(new QScrollBar(Qt::Horizontal, Frame2), "HScroll1", 100, 206, 44, 18);
+  // The icon text ("icon 16x16 pixel") takes the room it needs in the
+  // program's font; the scroll bar beside it keeps its two arrows.
+  Label6 = Placed(new QLabel(Frame2), "Label6", 1, 206, 110, 20);
+  HScroll1 = Placed(new QScrollBar(Qt::Horizontal, Frame2), "HScroll1", 112, 206, 34, 18);
   HScroll1->setPageStep(5);
   HScroll1->setMinimum(0);
   Command20 = Button(Frame2, "Command20", nullptr, 148, 204, 22, 22);

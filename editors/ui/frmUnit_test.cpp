@@ -157,6 +157,26 @@ TEST_F(UnitDialog, PreviewPlacesLabelAndIconAsTheMapsDo) {
   EXPECT_NE(w.Label4->font(), before);
 }
 
+// The icon text ("icon 32x32 pixel") is shown whole beside the icon scroll
+// bar, for the program's icons and larger ones, and for "no icon".
+TEST_F(UnitDialog, IconSizeTextIsShownWhole) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;
+  for (const int size : {16, 32, 64}) {
+    SCOPED_TRACE(size);
+    UnitDialogPorts().UnitIcons = [size] { return Icons(89, size); };
+    for (const int code : {1, 0}) {
+      network::SetUnitIcon(s, 1, code);
+      frmUnit w;
+      const int needed = w.Label6->fontMetrics().horizontalAdvance(w.Label6->text());
+      EXPECT_LE(needed, w.Label6->contentsRect().width()) << w.Label6->text().toStdString();
+      // Beside the scroll bar, not under it, and inside the style frame.
+      EXPECT_LE(w.Label6->geometry().right(), w.HScroll1->geometry().left());
+      EXPECT_GE(w.Label6->x(), 0);
+    }
+  }
+}
+
 TEST_F(UnitDialog, IconCodeBeyondTheStripLeavesScrollBarAndPictureAsTheyWere) {
   network::NetworkStateRecord& s = network::NetworkState();
   network::SetUnitIcon(s, 1, 3);
