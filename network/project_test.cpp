@@ -122,7 +122,9 @@ TEST_F(ProjectTest, ProvisionalMapAreaTakesTheShortWayAcross180) {
     float lon, lat, size;
     ASSERT_TRUE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
     EXPECT_NEAR(std::fabs(lon), std::fabs(c.lon), 1e-3);  // 180 and -180 are the same meridian
-    if (std::fabs(c.lon) < 179.99f) EXPECT_NEAR(lon, c.lon, 1e-3);
+    if (std::fabs(c.lon) < 179.99f) {
+      EXPECT_NEAR(lon, c.lon, 1e-3);
+    }
     EXPECT_FLOAT_EQ(lat, 33);
     EXPECT_NEAR(size, c.sizeKm, 0.5);
   }
