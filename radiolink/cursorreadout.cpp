@@ -141,8 +141,9 @@ CursorReadout ComputeCursorReadout(const CursorReadoutInputs& in, int32_t x) {
   const double relative = in.nominalAllowedLossAB - L + gA + gB;
   r.RelativeText = T(kRelativeEq) + F(relative, "0.0dB");
   put(last, 4, r.RelativeText, relative < 0 ? kRed : 0);
-  put(last, 1, T(kFieldEq) + F(in.requiredField + relative, "0.0") + QStringLiteral("dB") + in.microvoltText +
-                   QStringLiteral("/m"));
+  if (std::isfinite(in.requiredField))  // none for a net without a positive frequency
+    put(last, 1, T(kFieldEq) + F(in.requiredField + relative, "0.0") + QStringLiteral("dB") + in.microvoltText +
+                     QStringLiteral("/m"));
 
   if (in.sUnits) {
     const auto f = float(in.frequencyMHz);

@@ -35,7 +35,7 @@ struct CursorReadoutInputs {
   double nominalAllowedLossAB = 0, allowedLossBA = 0;
   double rxThresholdA = 0, rxThresholdB = 0;   // dBm of each end's system
   double systemGainA = 0, systemGainB = 0;     // dBi of each end's system
-  double requiredField = 0;                    // dBuV/m at B's threshold
+  double requiredField = 0;                    // dBuV/m at B's threshold; NaN: none (no field cell)
   std::array<QString, 6> lossTexts;
   QString degreeText, microvoltText;
   // Elevation angle from A's antenna toward point i (fromPoint 0) or from

@@ -4,6 +4,9 @@
 #include "radiolink/linkreport.h"
 
 #include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
@@ -191,6 +194,43 @@ TEST(SignalDistribution, BellSplitsAtTheAllowedLossAndTheBarShowsTheMargin) {
   RecordingCanvas failing(840, 420);
   RenderSignalDistribution(failing, {128, 120, 130, 126});
   ASSERT_EQ(failing.Of(Shape::Line, Rgb(255, 0, 0)).size(), 1u);
+}
+
+// A link whose allowed loss lies millions of dB away (a line loss, gain or
+// threshold of that size from a file, or the cable loss of a tall mast)
+// makes an axis of millions of 1 dB boxes and 10 dB grid lines, far denser
+// than the picture's pixels: the chart is drawn with what can be seen, the
+// bell's boxes around the median and the grid as one band, at once (it took
+// half a minute at ten million dB, and never ended beyond 2^53 dB).
+TEST(SignalDistribution, AnAxisOfMillionsOfDecibelsIsDrawnAtOnce) {
+  struct CountingCanvas : LinkCanvas {
+    int32_t Width() const override { return 840; }
+    int32_t Height() const override { return 420; }
+    void Clear() override {}
+    void SetBackground(int32_t) override {}
+    void FillPolygon(const std::vector<QPointF>&, int32_t) override { ++calls; }
+    void FillBox(double, double y1, double, double y2, int32_t color) override {
+      ++calls;
+      if (color == Rgb(0, 255, 0) || color == Rgb(255, 0, 0)) tallest = std::max(tallest, std::fabs(y2 - y1));
+      if (color == Rgb(0, 160, 0)) ++gridBands;
+    }
+    void Line(double, double, double, double, int32_t, int, bool) override { ++calls; }
+    void Text(double, double, const QString&, int32_t) override { ++calls; }
+    double TextWidth(const QString& text) const override { return 6.0 * text.size(); }
+    double TextHeight(const QString&) const override { return 12; }
+    int64_t calls = 0;
+    int gridBands = 0;
+    double tallest = 0;
+  };
+  for (double allowed : {-1e7, 1e8, -1e30, 1e30}) {
+    SCOPED_TRACE(allowed);
+    CountingCanvas canvas;
+    RenderSignalDistribution(canvas, {125, 120, 130, allowed});
+    EXPECT_LT(canvas.calls, 200000);
+    // The bell still stands at the median, the full height of 1 (of 2.1).
+    EXPECT_NEAR(canvas.tallest, 420 / 2.1, 1e-6);
+    EXPECT_EQ(canvas.gridBands, 1);
+  }
 }
 
 TEST(RangeChart, CrossingsAndTheFirstPointBelowTheLowerThreshold) {

@@ -1,5 +1,6 @@
 #include "radiolink/signaldistribution.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/guard.h"
@@ -50,13 +51,32 @@ void RenderSignalDistribution(LinkCanvas& canvas, const DistributionLosses& l) {
   auto py = [&](double y) { return (2 - y) / 2.1 * H; };
   const double allowed = l.AllowedLossAB;
 
-  // Grid.
-  for (double v = hi - 1; v >= lo; v -= 10) canvas.Line(px(v), py(0), px(v), py(1), kGrid, 1, false);
-  // Bell.
+  // An axis of more 1 dB steps than this (an allowed loss millions of dB
+  // away, from a line loss, gain or threshold of that size) puts thousands
+  // of boxes and grid lines on each pixel: the chart then draws what can be
+  // seen, so that it takes no longer than an ordinary one.
+  constexpr double kMostSteps = 100000;
+
+  // Grid: a line every 10 dB, or one band where the lines would cover it.
+  if ((hi - lo) / 10 <= kMostSteps) {
+    for (double v = hi - 1; v >= lo; v -= 10) canvas.Line(px(v), py(0), px(v), py(1), kGrid, 1, false);
+  } else {
+    canvas.FillBox(px(hi - 1), py(0), px(lo), py(1), kGrid);
+  }
+  // Bell: a box every 1 dB from `from` up to `to`. On a longer run only the
+  // boxes within 40 sigma of the median are drawn: beyond, g(x) is 0.
   const double k = -0.5 / (axis.Sigma * axis.Sigma);
   auto g = [&](double x) { return std::exp(k * (x - l.L50) * (x - l.L50)); };
-  for (double x = lo; x <= allowed; x += 1) canvas.FillBox(px(x - 0.5), py(0), px(x + 0.5), py(g(x)), kGreen);
-  for (double x = allowed + 1; x <= hi; x += 1) canvas.FillBox(px(x - 0.5), py(0), px(x + 0.5), py(g(x)), kRed);
+  auto boxes = [&](double from, double to, int32_t colour) {
+    if (!(to - from <= kMostSteps)) {
+      const double reach = 40 * axis.Sigma;
+      from = std::max(from, l.L50 - reach);
+      to = std::min(to, l.L50 + reach);
+    }
+    for (double x = from; x <= to; x += 1) canvas.FillBox(px(x - 0.5), py(0), px(x + 0.5), py(g(x)), colour);
+  };
+  boxes(lo, allowed, kGreen);
+  boxes(allowed + 1, hi, kRed);
 
   // Axis texts; each text moves the text position one line down.
   auto twoLines = [&](double y, const QString& first, const QString& second) {

@@ -25,7 +25,9 @@ struct DistributionAxis {
 };
 DistributionAxis DistributionAxisOf(const DistributionLosses& l);
 
-// Draws the chart on a cleared canvas.
+// Draws the chart on a cleared canvas. An axis of more than 100 000 dB
+// (an allowed loss millions of dB away) is drawn with what its pixels can
+// show: the grid as one band, the bell's boxes within 40 sigma of the median.
 void RenderSignalDistribution(LinkCanvas& canvas, const DistributionLosses& l);
 
 // The chart of the last report's link: nothing without report line 3 or

@@ -88,13 +88,18 @@ void RenderRouteStrip(core::Canvas& canvas, const RoutePointTable& t, const Rout
       }
       // Its scale: round heights at most five steps apart, labelled in the
       // curve's colour at the right edge of the part shown.
+      // The steps go on past 5000 m (10, 20, 50 km ...) for a route file's
+      // altitude out of all measure, so the labels stay few; an infinite
+      // span has none.
       const double span = e.top - e.bottom;
       double step = 10;
-      for (double candidate : {10.0, 20.0, 50.0, 100.0, 200.0, 500.0, 1000.0, 2000.0, 5000.0}) {
-        step = candidate;
-        if (span / candidate <= 5) break;
+      for (double decade = 10; std::isfinite(span) && span / step > 5; decade *= 10) {
+        for (double m : {1.0, 2.0, 5.0}) {
+          step = m * decade;
+          if (span / step <= 5) break;
+        }
       }
-      for (double h = std::ceil(e.bottom / step) * step; h <= e.top; h += step) {
+      for (double h = std::ceil(e.bottom / step) * step; std::isfinite(span) && h <= e.top; h += step) {
         const QString label = QString::number(h, 'f', 0) + QStringLiteral("m");
         const double top = e.Y(h) - canvas.TextHeight(label) / 2;
         if (top < 0 || top + canvas.TextHeight(label) > canvas.Height()) continue;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "radiolink/recordingcanvas.h"
 
 namespace route {
@@ -114,5 +116,27 @@ TEST(RouteStripTest, WidthScrollAndTheElevationScale) {
   EXPECT_TRUE(plain.Of(Shape::Text, core::Rgb(60, 160, 250)).empty());
 }
 
+
+// A route file's altitude is used as read: one of 10^12 m or more (a broken
+// field) made the elevation scale count its labels 5 km apart from the
+// ground up, hundreds of millions of steps, and never ended beyond 2^53 m
+// or at an infinite altitude. The scale keeps at most five steps whatever
+// the span; an infinite one has no labels.
+TEST(RouteStripTest, AnAltitudeOutOfAllMeasureKeepsTheElevationScaleShort) {
+  struct Case {
+    float altitude;
+    size_t mostLabels;
+  } cases[] = {{1e9f, 6}, {1e12f, 6}, {1e30f, 6}, {std::numeric_limits<float>::infinity(), 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.altitude);
+    RoutePointTable t = Table({20, 20, 20});
+    t.Elevation[1] = c.altitude;
+    RouteStripOptions o;
+    o.showElevation = true;
+    RecordingCanvas canvas(600, 140);
+    RenderRouteStrip(canvas, t, o, 600, 0);
+    EXPECT_LE(canvas.Of(Shape::Text, core::Rgb(60, 160, 250)).size(), c.mostLabels);
+  }
+}
 }  // namespace
 }  // namespace route

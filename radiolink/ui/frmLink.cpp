@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/guard.h"
 #include "core/jobs.h"
@@ -1094,9 +1095,14 @@ void frmLink::Properties() {
   Picture1->ScaleWidth = n * 1.01f;
   Picture1->ScaleLeft = -n * 0.005f;
   const int16_t sR = model.UnitSystemIndex.Get(net, RxUnit);
-  if (net > 0 && model.IsSystem(sR))
-    RequiredField = float(model.Systems[size_t(sR)].RxThreshold + network::GetUnitLineLoss(net, RxUnit) - link.LinkGainB +
-                          77.21 + 20 * std::log10(link.ModelRecord.FrequencyMHz));
+  if (net > 0 && model.IsSystem(sR)) {
+    // A frequency of 0 or below (held in a network file or a CSV set) gives
+    // the logarithm no value: no field strength, rather than "-inf" or "nan".
+    const double f = link.ModelRecord.FrequencyMHz;
+    RequiredField = f > 0 ? float(model.Systems[size_t(sR)].RxThreshold + network::GetUnitLineLoss(net, RxUnit) -
+                                  link.LinkGainB + 77.21 + 20 * std::log10(f))
+                          : std::numeric_limits<float>::quiet_NaN();
+  }
   Picture1_MouseDown(0, 0, KeepCursor ? CursorX : Picture1->ScaleWidth, 0);
   // The link's own level, at its far end, wherever the cursor stands.
   const int32_t last = core::RoundHalfEven(terrain::ProfileState().ElevationProfile[1]);
@@ -1161,7 +1167,9 @@ void frmLink::FillPanels() {
   Label5[15]->setText(LineLossText(sr.LineLoss, network::GetUnitLineLoss(net, RxUnit)));
   Label5[16]->setText(Dec(std::pow(10.0, (sr.RxThreshold + 107) / 20), 4) + MicrovoltText());
   Label5[17]->setText(Dec(sr.RxThreshold, 2) + QStringLiteral(" dBm"));
-  Label5[12]->setText(Dec(RequiredField, 2) + QStringLiteral(" dB") + MicrovoltText() + QStringLiteral("/m"));
+  Label5[12]->setText(std::isfinite(RequiredField)
+                          ? Dec(RequiredField, 2) + QStringLiteral(" dB") + MicrovoltText() + QStringLiteral("/m")
+                          : QString());
 
   // Where each end's antenna points.
   auto pointing = [&](int16_t u, double& azimuth, double& tilt) {

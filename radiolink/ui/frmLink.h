@@ -84,7 +84,7 @@ class frmLink : public QDialog {
   // ---- State ----
   int16_t TxUnit = 0, RxUnit = 0;
   std::vector<int16_t> NetList;
-  float RequiredField = 0;
+  float RequiredField = 0;  // NaN when the net has no positive frequency
   double TxAntennaAzimuth = 0, RxAntennaAzimuth = 0, TxAntennaTilt = 0, RxAntennaTilt = 0;
   int16_t Refreshing = 0, KeepCursor = 0, CursorBusy = 0;
   float CursorX = 0;

@@ -678,5 +678,38 @@ TEST(LinkReadoutStrip, ALabelReadsBeforeItsValue) {
   EXPECT_EQ(q[1].direction, Qt::LeftToRight);
 }
 
+
+// A net whose frequency is 0 or below (a network file or a CSV set may hold
+// one; the dialogs never store it) has no field strength at the receiver:
+// the panel and the cursor read-out leave it out rather than show "-inf" or
+// "nan". A low frequency still shows its value.
+TEST_F(FrmLinkTest, ANetWithoutAFrequencyShowsNoFieldStrength) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  auto shown = [](const frmLink& w) {
+    QString all = w.Label5[12]->text();
+    for (const auto& row : w.LastReadout.Cells)
+      for (const auto& cell : row)
+        for (const auto& piece : cell) all += QLatin1Char('|') + piece.Text;
+    return all;
+  };
+  for (float f : {0.0f, -146.0f}) {
+    SCOPED_TRACE(f);
+    p.Nets[1].MinFrequency = p.Nets[1].MaxFrequency = f;
+    frmLink& w = Open();
+    for (int x : {3, 1000}) {  // inside the path and at the receiving end
+      w.Picture1_MouseDown(1, 0, x, 0);
+      ASSERT_TRUE(w.LastReadout.Levels) << x;
+      const QString all = shown(w);
+      EXPECT_FALSE(all.contains(QStringLiteral("inf"), Qt::CaseInsensitive)) << all.toStdString();
+      EXPECT_FALSE(all.contains(QStringLiteral("nan"), Qt::CaseInsensitive)) << all.toStdString();
+    }
+    EXPECT_TRUE(w.Label5[12]->text().isEmpty());
+    delete window_.data();
+  }
+  p.Nets[1].MinFrequency = p.Nets[1].MaxFrequency = 0.1f;
+  frmLink& w = Open();
+  EXPECT_TRUE(w.Label5[12]->text().endsWith(QStringLiteral("/m"))) << w.Label5[12]->text().toStdString();
+  EXPECT_FALSE(w.Label5[12]->text().contains(QStringLiteral("inf")));
+}
 }  // namespace
 }  // namespace radiolink
