@@ -149,15 +149,18 @@ TEST_F(LinkReport, ReceivedLevelWordingPercentagesAndAntennaText) {
   EXPECT_FALSE(line.contains(QStringLiteral("140.0 dB (")));
 }
 
-TEST(SignalDistribution, AxisIsWidenedByTheSpread) {
+TEST(SignalDistribution, AxisIsWidenedByThe84PercentLoss) {
   struct Case {
     DistributionLosses l;
     double sigma, lo, hi;
   } cases[] = {
-      // L84 - L50 below 1 dB: sigma 1; the span (10 dB) widens the axis.
-      {{121, 120, 120.5, 130}, 1, 115, 137.5},
-      // sigma 10: six and three sigmas widen it, so the whole bell shows.
-      {{125, 120, 130, 126}, 10, 90, 150},
+      // L84 - L50 below 1 dB: sigma 1. Twice L84 (241 dB) widens lo, then
+      // L84 (120.5 dB, below the new span of 130.5 dB) is passed over for the span.
+      {{121, 120, 120.5, 130}, 1, -0.5, 195.25},
+      // sigma 10: the axis is the same whatever the spread, 210 dB wide.
+      {{125, 120, 130, 126}, 10, -10, 200},
+      // A span wider than twice L84 widens by itself.
+      {{100, 40, 45, 400}, 5, -140, 670},
   };
   for (const Case& c : cases) {
     const DistributionAxis a = DistributionAxisOf(c.l);
@@ -169,16 +172,16 @@ TEST(SignalDistribution, AxisIsWidenedByTheSpread) {
 
 TEST(SignalDistribution, BellSplitsAtTheAllowedLossAndTheBarShowsTheMargin) {
   RecordingCanvas canvas(840, 420);
-  const DistributionLosses l{125, 120, 130, 126};  // axis 90..150
+  const DistributionLosses l{125, 120, 130, 126};  // axis -10..200
   RenderSignalDistribution(canvas, l);
   const auto green = canvas.Of(Shape::Box, Rgb(0, 255, 0));
   const auto red = canvas.Of(Shape::Box, Rgb(255, 0, 0));
-  EXPECT_EQ(green.size(), 37u);  // 90 .. 126
-  EXPECT_EQ(red.size(), 24u);    // 127 .. 150
-  // Loss falls from the left edge (150) to the right (90); the bell peaks at the median.
-  EXPECT_NEAR(green.front().points[0].x(), (150 - 89.5) / 60.0 * 840, 1e-9);
+  EXPECT_EQ(green.size(), 137u);  // -10 .. 126
+  EXPECT_EQ(red.size(), 74u);     // 127 .. 200
+  // Loss falls from the left edge (200) to the right (-10); the bell peaks at the median.
+  EXPECT_NEAR(green.front().points[0].x(), (200 - -10.5) / 210.0 * 840, 1e-9);
   const double peakTop = (2 - 1) / 2.1 * 420;
-  EXPECT_NEAR(green[30].points[1].y(), peakTop, 1e-9);  // x = 120
+  EXPECT_NEAR(green[130].points[1].y(), peakTop, 1e-9);  // x = 120
   // Margin 1 dB: a green bar and the success text.
   const auto bars = canvas.Of(Shape::Line, Rgb(0, 255, 0));
   ASSERT_EQ(bars.size(), 1u);
@@ -188,8 +191,8 @@ TEST(SignalDistribution, BellSplitsAtTheAllowedLossAndTheBarShowsTheMargin) {
     success = success || (s.kind == Shape::Text && s.text == R(" \u00a0موفقیت") + R(" \u00a0(حاشیه = ") +
                                                                     QStringLiteral("1.00 dB)"));
   EXPECT_TRUE(success);
-  // The grid: every 10 dB from hi - 1 down.
-  EXPECT_EQ(canvas.Of(Shape::Line, Rgb(0, 160, 0)).size(), 6u);
+  // The grid: every 10 dB from hi - 1 down (199 .. -1).
+  EXPECT_EQ(canvas.Of(Shape::Line, Rgb(0, 160, 0)).size(), 21u);
 
   RecordingCanvas failing(840, 420);
   RenderSignalDistribution(failing, {128, 120, 130, 126});

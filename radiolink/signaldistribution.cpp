@@ -37,8 +37,10 @@ DistributionAxis DistributionAxisOf(const DistributionLosses& l) {
   a.Sigma = std::max(l.L84 - l.L50, 1.0);
   a.Lo = std::min(std::min(std::min(l.L50, l.L84), l.Lp), l.AllowedLossAB);
   a.Hi = std::max(std::max(std::max(l.L50, l.L84), l.Lp), l.AllowedLossAB);
-  a.Lo -= 0.5 * std::max(a.Hi - a.Lo, 6 * a.Sigma);
-  a.Hi += 0.5 * std::max(a.Hi - a.Lo, 3 * a.Sigma);
+  // Widened by the 84.1 % loss itself, so the axis spans a few hundred dB
+  // for an ordinary link and the bell takes a narrow part of it.
+  a.Lo -= 0.5 * std::max(a.Hi - a.Lo, 2 * l.L84);
+  a.Hi += 0.5 * std::max(a.Hi - a.Lo, l.L84);
   return a;
 }
 

@@ -18,8 +18,8 @@ struct DistributionLosses {
 };
 
 // The loss axis: lo at the right edge, hi at the left, and the bell's
-// spread. The axis is widened by the spread, not by the loss, so the whole
-// bell shows: lo - 0.5 Max(hi - lo, 6 sigma), then hi + 0.5 Max(hi - lo, 3 sigma).
+// spread. The axis is widened by the 84.1 % loss, not by the spread:
+// lo - 0.5 Max(hi - lo, 2 L84), then hi + 0.5 Max(hi - lo, L84).
 struct DistributionAxis {
   double Lo = 0, Hi = 0, Sigma = 1;
 };
