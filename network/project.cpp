@@ -130,7 +130,9 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
   QString why = detail;
   if (why.startsWith(file)) {
     why = why.mid(file.size());
-    while (!why.isEmpty() && (why.front() == QLatin1Char(':') || why.front() == QLatin1Char(',') || why.front().isSpace()))
+    // The separator after the name: ":", "," or the Arabic comma (U+060C) a CSV set's message puts there.
+    while (!why.isEmpty() && (why.front() == QLatin1Char(':') || why.front() == QLatin1Char(',') ||
+                              why.front() == QChar(0x060C) || why.front().isSpace()))
       why.remove(0, 1);
   }
   QString text = core::ResolveText(kTextFile) + file + core::ResolveText(kTextNotANetwork);
