@@ -23,6 +23,11 @@
 
 namespace core {
 namespace {
+// Why a file is not opened, in the program's language; each follows "<path>: ".
+// "cannot be opened"
+const char kCannotBeOpened[] = "06280627063200200646064506CC200C06340648062F";
+// "not a regular file"
+const char kNotARegularFile[] = "0641062706CC0644002006390627062F06CC0020064606CC0633062A";
 
 QString& ProgramFolderOverride() {
   static QString folder;
@@ -244,6 +249,10 @@ namespace {
 // is a regular file; then opened by name in mode (so the file keeps its
 // name) and checked once more on the open file, which refuses a name
 // replaced meanwhile all the same.
+QString CannotBeOpened(const QString& name, const QString& systemReason) {
+  return name + QStringLiteral(": ") + CannotBeOpenedText() + QStringLiteral(" (") + systemReason + QLatin1Char(')');
+}
+
 bool OpenRegularByName(QFile& file, const QString& path, int probeFlags, QIODevice::OpenMode mode, QString* why) {
   if (file.isOpen()) file.close();
   const QString name = Normalise(path);
@@ -251,17 +260,17 @@ bool OpenRegularByName(QFile& file, const QString& path, int probeFlags, QIODevi
     if (why) *why = reason;
     return false;
   };
-  const QString notRegular = QStringLiteral("%1: not a regular file").arg(name);
+  const QString notRegular = name + QStringLiteral(": ") + NotARegularFileText();
   const int fd = ::open(QFile::encodeName(name).constData(), probeFlags | O_NONBLOCK | O_CLOEXEC, 0666);
   // ENXIO: a pipe with no reader opened for writing (or a device not there).
   if (fd < 0 && errno == ENXIO) return refuse(notRegular);
-  if (fd < 0) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+  if (fd < 0) return refuse(CannotBeOpened(name, QString::fromLocal8Bit(std::strerror(errno))));
   struct stat st {};
   const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
   ::close(fd);
   if (!regular) return refuse(notRegular);
   file.setFileName(name);
-  if (!file.open(mode)) return refuse(QStringLiteral("%1: cannot be opened (%2)").arg(name, file.errorString()));
+  if (!file.open(mode)) return refuse(CannotBeOpened(name, file.errorString()));
   struct stat again {};
   if (::fstat(file.handle(), &again) != 0 || !S_ISREG(again.st_mode)) {
     file.close();
@@ -270,6 +279,9 @@ bool OpenRegularByName(QFile& file, const QString& path, int probeFlags, QIODevi
   return true;
 }
 }  // namespace
+
+QString NotARegularFileText() { return ResolveText(kNotARegularFile); }
+QString CannotBeOpenedText() { return ResolveText(kCannotBeOpened); }
 
 bool OpenRegularFile(QFile& file, const QString& path, QString* why) {
   return OpenRegularByName(file, path, O_RDONLY, QIODevice::ReadOnly, why);

@@ -43,8 +43,14 @@ QString FindFileNoCase(const QString& path);
 // read, since opening or reading it could wait for ever or never end. The
 // check is made on a descriptor opened without waiting, then once more on
 // the file opened by name (which keeps its name).
-// False with *why (English, naming the file) when refused or not opened.
+// False with *why (naming the file, then why, in the program's language) when
+// refused or not opened.
 bool OpenRegularFile(QFile& file, const QString& path, QString* why = nullptr);
+// The reason given for a name that is not a regular file: "<path>: " and this.
+QString NotARegularFileText();
+// The reason given for a file that cannot be opened: "<path>: ", this, then
+// the system's reason in brackets.
+QString CannotBeOpenedText();
 // The same for the file's own name (QFile::fileName()).
 bool OpenRegularFile(QFile& file);
 
@@ -53,7 +59,7 @@ bool OpenRegularFile(QFile& file);
 // the open of a pipe with no reader would wait for ever, and a pipe or a
 // device would take the bytes meant for a file. The open itself does not
 // wait; what it found is checked before anything is written.
-// False with *why (English, naming the file) when refused or not opened.
+// False with *why (as OpenRegularFile) when refused or not opened.
 bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::OpenMode mode, QString* why = nullptr);
 
 // Opens the file for reading as raw bytes when it exists (found without

@@ -190,14 +190,14 @@ TEST(OpenRegularFile, OnlyRegularFilesAndNothingWaits) {
   const struct {
     QString path;
     bool opens;
-    const char* reason;
+    QString reason;
   } cases[] = {
       {plain, true, ""},
       {link, true, ""},
-      {fifo, false, "not a regular file"},
-      {dir.path(), false, "not a regular file"},
-      {QStringLiteral("/dev/zero"), false, "not a regular file"},
-      {dir.filePath(QStringLiteral("missing.txt")), false, "cannot be opened"},
+      {fifo, false, core::NotARegularFileText()},
+      {dir.path(), false, core::NotARegularFileText()},
+      {QStringLiteral("/dev/zero"), false, core::NotARegularFileText()},
+      {dir.filePath(QStringLiteral("missing.txt")), false, core::CannotBeOpenedText()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path.toStdString());
@@ -214,7 +214,7 @@ TEST(OpenRegularFile, OnlyRegularFilesAndNothingWaits) {
     } else {
       EXPECT_FALSE(f.isOpen());
       EXPECT_TRUE(why.startsWith(c.path + QStringLiteral(": "))) << why.toStdString();
-      EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+      EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
     }
   }
   // The forms that take the file's own name or look it up without regard to case.
@@ -238,14 +238,14 @@ TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
     QIODevice::OpenMode mode;
     bool opens;
     QByteArray after;  // the plain file's bytes after writing "abc"
-    const char* reason;
+    QString reason;
   } cases[] = {
       {plain, QIODevice::WriteOnly, true, "abc", ""},
       {plain, QIODevice::WriteOnly | QIODevice::Append, true, "abcabc", ""},
       {plain, QIODevice::WriteOnly, true, "abc", ""},
-      {fifo, QIODevice::WriteOnly | QIODevice::Append, false, "", "not a regular file"},
+      {fifo, QIODevice::WriteOnly | QIODevice::Append, false, "", core::NotARegularFileText()},
       {dir.path(), QIODevice::WriteOnly, false, "", ""},
-      {QStringLiteral("/dev/null"), QIODevice::WriteOnly, false, "", "not a regular file"},
+      {QStringLiteral("/dev/null"), QIODevice::WriteOnly, false, "", core::NotARegularFileText()},
   };
   for (int withReader = 0; withReader < 2; ++withReader) {
     // First without a reader, then with one.
@@ -266,7 +266,7 @@ TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
       } else {
         EXPECT_FALSE(f.isOpen());
         EXPECT_TRUE(why.startsWith(c.path + QStringLiteral(": "))) << why.toStdString();
-        EXPECT_TRUE(why.contains(QLatin1String(c.reason))) << why.toStdString();
+        EXPECT_TRUE(why.contains(c.reason)) << why.toStdString();
       }
     }
     if (held >= 0) ::close(held);

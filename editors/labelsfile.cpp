@@ -10,6 +10,15 @@
 
 namespace editors {
 
+// Why a labels file is refused, after its path.
+// "larger than 64 MiB"
+const char kLargerThan64MiB[] =
+    "06280632063106AF200C062A06310020062706320020003600340020064506AF06270628062706CC062A002006270633062A";
+// "line %1 is longer than 64 KiB"
+const char kLineLongerThan64KiB[] =
+    "0633063706310020002500310020062806440646062F062A0631002006270632002000360034002006A906CC064406480628062706CC062A"
+    "002006270633062A";
+
 bool DeclaresEastPositive(const QString& firstField) {
   return firstField.trimmed().startsWith(QLatin1String("zavrel"), Qt::CaseInsensitive);
 }
@@ -47,14 +56,14 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
     if (error) *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
     return false;
   };
-  if (bytes.size() > kLabelFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
+  if (bytes.size() > kLabelFileByteLimit) return fail(core::ResolveText(kLargerThan64MiB));
   std::vector<LabelRecord> out;
   float sign = 1;
   qsizetype start = 0;
   for (int lineNumber = 1; start < bytes.size(); ++lineNumber) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
-    if (end - start > kLabelLineByteLimit) return fail(QStringLiteral("line %1 is longer than 64 KiB").arg(lineNumber));
+    if (end - start > kLabelLineByteLimit) return fail(core::ResolveText(kLineLongerThan64KiB).arg(lineNumber));
     QByteArray raw = bytes.mid(start, end - start);
     start = end + 1;
     if (raw.endsWith('\r')) raw.chop(1);

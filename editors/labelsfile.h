@@ -21,6 +21,10 @@ namespace editors {
 // Bounds of what is read: a larger file, or a longer line, is refused.
 constexpr qint64 kLabelFileByteLimit = 64LL * 1024 * 1024;
 constexpr qsizetype kLabelLineByteLimit = 64 * 1024;
+// Why a file over those bounds is refused, after its path; stored texts
+// (core::ResolveText), shared by the readers of object files.
+extern const char kLargerThan64MiB[];      // "larger than 64 MiB"
+extern const char kLineLongerThan64KiB[];  // "line %1 is longer than 64 KiB"
 
 // The box behind a label's text: field 6 empty or missing (the default box:
 // the text colour's complement unless drawing is transparent), "-1" (none),

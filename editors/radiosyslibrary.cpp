@@ -14,6 +14,12 @@
 namespace editors {
 namespace {
 
+// "%1: larger than %2 bytes, not read as a radio-system library"
+const char kLibraryTooLarge[] =
+    "00250031003A002006280632063106AF200C062A063100200627063200200025003200200628062706CC062A002006270633062A00200648"
+    "002006280647002006390646064806270646002006A9062A06270628062E0627064606470020063306CC0633062A0645200C064706270020"
+    "062E064806270646062F0647002006460634062F";
+
 const char kSystem[] = "063306CC0633062A06450020";                                               // system
 const char kExists[] = "0020062F06310020062D062706440020062D062706360631002006450648062C0648062F002006270633062A";  // already exists
 const char kDeleteFirst[] = "06270628062A062F06270020062206460020063106270020062D06300641002006460645062706CC06CC062F";  // delete it first
@@ -31,7 +37,7 @@ bool FileLines(const QString& path, QStringList& lines, QString* why = nullptr) 
   QByteArray bytes = f.read(kMaxRadioSystemLibraryBytes + 1);
   if (bytes.size() > kMaxRadioSystemLibraryBytes) {
     if (why)
-      *why = QStringLiteral("%1: larger than %2 bytes, not read as a radio-system library")
+      *why = core::ResolveText(kLibraryTooLarge)
                  .arg(path, QString::number(kMaxRadioSystemLibraryBytes));
     return false;
   }

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include "core/paths.h"
 #include "core/texts.h"
 #include "editors/labelsfile.h"
 #include "editors/numberforms.h"
@@ -157,7 +158,7 @@ TEST_F(UnitListFiles, AnExistingListThatCannotBeReadIsNamedWithItsReason) {
     const UnitExportResult w = ExportUnitList(m, std::vector<bool>(5, true), path, {});
     EXPECT_FALSE(w.Written);
     EXPECT_TRUE(w.Message.contains(path)) << w.Message.toStdString();
-    EXPECT_TRUE(w.Message.contains(QStringLiteral("not a regular file"))) << w.Message.toStdString();
+    EXPECT_TRUE(w.Message.contains(core::NotARegularFileText())) << w.Message.toStdString();
     EXPECT_FALSE(w.Message.contains(QStringLiteral("Unknown error"))) << w.Message.toStdString();
   }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/paths.h"
 #include "core/pixelarray.h"
 #include "core/tempfiles.h"
 #include "imagery/cadrg.h"
@@ -42,7 +43,7 @@ TEST(MergeReaders, APipeInPlaceOfAFileIsRefusedWithoutWaiting) {
       {"cached tile copied", [&] {
          QString error;
          const bool copied = core::CopyFileAtomically(pipe, copy, &error);
-         EXPECT_TRUE(copied || error.contains(QStringLiteral("not a regular file"))) << error.toStdString();
+         EXPECT_TRUE(copied || error.contains(core::NotARegularFileText())) << error.toStdString();
          return copied;
        }},
   };

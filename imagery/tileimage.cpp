@@ -8,11 +8,25 @@
 #include <array>
 
 #include "core/paths.h"
+#include "core/texts.h"
 #include "pictures/imagelib.h"
 #include "pictures/pixels.h"
 
 namespace imagery {
 namespace {
+
+// Why a downloaded tile is not used, after its name.
+// "larger than 4 MiB"
+const char kLargerThan4MiB[] =
+    "06280632063106AF200C062A0631002006270632002000340020064506AF06270628062706CC062A002006270633062A";
+// "more than 2048 x 2048 pixels"
+const char kTooManyPixels[] =
+    "062806CC06340020062706320020003200300034003800200078002000320030003400380020067E06CC06A906330644002006270633062A";
+// "not a PNG, JPEG or GIF picture"
+const char kNotAPicture[] =
+    "062A0635064806CC063100200050004E0047060C0020004A005000450047002006CC062700200047004900460020064606CC0633062A";
+// "a damaged picture"
+const char kDamaged[] = "062A0635064806CC063100200622063306CC06280020062F06CC062F0647002006270633062A";
 
 uint32_t Be16(const QByteArray& b, qsizetype i) { return uint32_t(uint8_t(b[i])) << 8 | uint8_t(b[i + 1]); }
 uint32_t Be32(const QByteArray& b, qsizetype i) { return Be16(b, i) << 16 | Be16(b, i + 2); }
@@ -251,10 +265,10 @@ bool TiffSizeIsSafe(const QString& path) {
 QString TileImageStatusText(TileImageStatus status) {
   switch (status) {
     case TileImageStatus::Ok: return QString();
-    case TileImageStatus::TooManyBytes: return QStringLiteral("larger than 4 MiB");
-    case TileImageStatus::TooLarge: return QStringLiteral("more than 2048 x 2048 pixels");
-    case TileImageStatus::NotAnImage: return QStringLiteral("not a PNG, JPEG or GIF picture");
-    case TileImageStatus::Undecodable: return QStringLiteral("a damaged picture");
+    case TileImageStatus::TooManyBytes: return core::ResolveText(kLargerThan4MiB);
+    case TileImageStatus::TooLarge: return core::ResolveText(kTooManyPixels);
+    case TileImageStatus::NotAnImage: return core::ResolveText(kNotAPicture);
+    case TileImageStatus::Undecodable: return core::ResolveText(kDamaged);
   }
   return QString();
 }

@@ -25,6 +25,7 @@
 #include "core/settings.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/tilefixtures.h"
+#include "imagery/tileimage.h"
 #include "platform/internet_testserver.h"
 
 namespace imagery {
@@ -252,7 +253,7 @@ TEST_F(WebTileMergeTest, MissingAndRefusedTilesAreSkippedAndNotStored) {
   EXPECT_EQ(files.size(), 17);
   for (int x : {1077, 1078, 1079}) EXPECT_FALSE(files.contains(QStringLiteral("11/%1/716.png").arg(x)));
   EXPECT_EQ(target.asked.size(), 1);
-  EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: more than 2048 x 2048 pixels")), 1);
+  EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: ") + TileImageStatusText(TileImageStatus::TooLarge)), 1);
 }
 
 TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {

@@ -385,7 +385,7 @@ TEST_F(LiveInput, AChannelPortHeldByAnotherProgramIsSaid) {
   StartGpsAndMulticast();
   close(holder);
   EXPECT_EQ(st.Channel, nullptr);
-  EXPECT_TRUE(Status().contains(QStringLiteral("UDP port %1").arg(port))) << Status().toStdString();
+  EXPECT_TRUE(Status().contains(QStringLiteral("UDP %1: ").arg(port))) << Status().toStdString();
   EXPECT_TRUE(Status().endsWith(core::ResolveText("062E063706270021"))) << Status().toStdString();  // "error!"
   EXPECT_FALSE(shown[kLampTransmit]);
   EXPECT_FALSE(shown[kLampReceive]);

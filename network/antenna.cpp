@@ -11,12 +11,18 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/startup.h"
+#include "core/texts.h"
 #include "geodesy/angles.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 
 namespace network {
 namespace {
+
+// "%1: antenna pattern file not found; the antenna is taken as omnidirectional"
+const char kTextPatternNotFound[] =
+    "00250031003A00200641062706CC064400200627064406AF064806CC002006220646062A06460020067E06CC062F0627002006460634062F"
+    "061B002006220646062A06460020064706450647200C062C0647062A0647002006AF06310641062A06470020064506CC200C06340648062F";
 
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr qint64 kMaxLineBytes = 256;
@@ -98,7 +104,7 @@ int16_t LoadAntennaPattern(const QString& name) {
     for (const QString& m : c.MissingReported) reported = reported || m.compare(n, Qt::CaseInsensitive) == 0;
     if (!reported) {
       c.MissingReported.append(n);
-      core::ShowMessage(QStringLiteral("%1: antenna pattern file not found; the antenna is taken as omnidirectional")
+      core::ShowMessage(core::ResolveText(kTextPatternNotFound)
                             .arg(path),
                         core::vbExclamation);
     }

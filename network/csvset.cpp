@@ -21,6 +21,110 @@
 namespace network {
 namespace {
 
+// Why a CSV set is refused: kTextFileLine names the file and line, then one of the others.
+// "%1 %2 does not fit a 16-bit field"
+const char kTextNot16Bit[] =
+    "002500310020002500320020062F0631002006CC06A90020064106CC0644062F0020003100360020062806CC062A06CC00200646064506CC"
+    "200C06AF0646062C062F";
+// "%1 %2 is outside 0..255"
+const char kTextNotAByte[] =
+    "002500310020002500320020062806CC06310648064600200627063200200628062706320647002000300020062A06270020003200350035"
+    "002006270633062A";
+// "%1 %2 is too large"
+const char kTextTooLarge[] =
+    "002500310020002500320020062806CC06340020062706320020062D062F002006280632063106AF002006270633062A";
+// "%1, line %2: %3"
+const char kTextFileLine[] = "00250031060C0020063306370631002000250032003A002000250033";
+// "not an ordinary file of at most %1 bytes"
+const char kTextNotOrdinary[] =
+    "0641062706CC0644002006390627062F06CC0020062806270020062D062F062706A9062B063100200025003100200628062706CC062A0020"
+    "064606CC0633062A";
+// "the file cannot be opened"
+const char kTextCannotOpen[] = "0641062706CC0644002006280627063200200646064506CC200C06340648062F";
+// "saved by another save (%1) than the index file %2 (%3): the set mixes two saves"
+const char kTextMixedSaves[] =
+    "062F063100200630062E06CC06310647200C062706CC0020062F06CC06AF0631002000280025003100290020062C063200200630062E06CC"
+    "0631064700200641062706CC064400200641064706310633062A002000250032002000280025003300290020064606480634062A06470020"
+    "0634062F0647002006270633062A003A00200645062C06450648063906470020062706320020062F064800200630062E06CC063106470020"
+    "0622064506CC062E062A0647002006270633062A";
+// "no stamp"
+const char kTextNoStamp[] = "0628062F064806460020064606340627064600200630062E06CC06310647";
+// "%1 comes before the version line"
+const char kTextBeforeVersion[] =
+    "002500310020067E06CC06340020062706320020063306370631002006460633062E0647002006220645062F0647002006270633062A";
+// "version %1 is not 4000"
+const char kTextWrongVersion[] =
+    "06460633062E0647002000250031002006280631062706280631002000340030003000300020064606CC0633062A";
+// "the table file %1 is missing: the set was not saved whole"
+const char kTextTableMissing[] =
+    "0641062706CC06440020062C062F0648064400200025003100200648062C0648062F00200646062F06270631062F003A00200645062C0645"
+    "064806390647002006A906270645064400200630062E06CC06310647002006460634062F0647002006270633062A";
+// "the table file %1 is not an ordinary file of at most %2 bytes"
+const char kTextTableNotOrdinary[] =
+    "0641062706CC06440020062C062F0648064400200025003100200641062706CC0644002006390627062F06CC0020062806270020062D062F"
+    "062706A9062B063100200025003200200628062706CC062A0020064606CC0633062A";
+// "more than %1 files are included"
+const char kTextTooManyFiles[] =
+    "062806CC063400200627063200200025003100200641062706CC0644002006AF0646062C06270646062F064700200634062F064700200627"
+    "0633062A";
+// "link style byte %1 is above FF"
+const char kTextStyleByte[] =
+    "0628062706CC062A00200633062806A90020067E06CC06480646062F002000250031002006280632063106AF200C062A0631002006270632"
+    "002000460046002006270633062A";
+// "the counts %1, %2, %3 are outside 1..%4 nets and 1..%5 units and systems"
+const char kTextCountsOutside[] =
+    "062A0639062F0627062F0647062706CC002000250031060C002000250032060C0020002500330020062E06270631062C0020062706320020"
+    "0645062D062F0648062F0647002000310020062A062700200025003400200634062806A9064700200648002000310020062A062700200025"
+    "0035002006480627062D062F002006480020063306CC0633062A0645002006270633062A";
+// "the counts %1, %2, %3 differ from the counts %4, %5, %6 given before"
+const char kTextCountsDiffer[] =
+    "062A0639062F0627062F0647062706CC002000250031060C002000250032060C0020002500330020062806270020062A0639062F0627062F"
+    "0647062706CC002000250034060C002000250035060C002000250036002006A906470020067E06CC0634200C062A0631002006220645062F"
+    "0647002006270633062A00200641063106420020062F06270631062F";
+// "net %1 is outside 1..%2"
+const char kTextNetOutside[] =
+    "0634062806A906470020002500310020062806CC06310648064600200627063200200628062706320647002000310020062A062700200025"
+    "0032002006270633062A";
+// "unit %1 is outside 1..%2"
+const char kTextUnitOutside[] =
+    "06480627062D062F0020002500310020062806CC06310648064600200627063200200628062706320647002000310020062A062700200025"
+    "0032002006270633062A";
+// "system %1 is outside 1..%2"
+const char kTextSystemIndexOutside[] =
+    "063306CC0633062A06450020002500310020062806CC06310648064600200627063200200628062706320647002000310020062A06270020"
+    "00250032002006270633062A";
+// "unit %1 of net %2 is outside the %3 units and %4 nets"
+const char kTextMemberOutside[] =
+    "06480627062D062F00200025003100200627063200200634062806A906470020002500320020062806CC0631064806460020062706320020"
+    "00250033002006480627062D062F0020064800200025003400200634062806A90647002006270633062A";
+// "not enough memory for the network"
+const char kTextNoMemory[] =
+    "062D0627064106380647002006280631062706CC00200634062806A90647002006A90627064106CC0020064606CC0633062A";
+// "no version line: not a network CSV set"
+const char kTextNoVersion[] =
+    "063306370631002006460633062E064700200646062F06270631062F003A00200645062C0645064806390647002000430053005600200634"
+    "062806A906470020064606CC0633062A";
+// Values the file gives without a column of their own, named in the messages above
+// (the others are named by their column).
+// "row number"
+const char kFieldRowNumber[] = "0634064506270631064700200631062F06CC0641";
+// "unit count"
+const char kFieldUnitCount[] = "062A0639062F0627062F002006480627062D062F06470627";
+// "system count"
+const char kFieldSystemCount[] = "062A0639062F0627062F0020063306CC0633062A0645200C06470627";
+// "unit number"
+const char kFieldUnitNumber[] = "06340645062706310647002006480627062D062F";
+// "antenna height"
+const char kFieldAntennaHeight[] = "06270631062A064106270639002006220646062A0646";
+// "antenna azimuth"
+const char kFieldAntennaAzimuth[] = "06330645062A002006220646062A0646";
+// "antenna elevation"
+const char kFieldAntennaElevation[] = "06320627064806CC0647002006270631062A064106270639002006220646062A0646";
+// "role"
+const char kFieldRole[] = "064606420634";
+// "system"
+const char kFieldSystem[] = "063306CC0633062A0645";
+
 const char* const kKeys[15] = {"$Version", "$Map",      "$Picture", "$Land",  "$Include",
                                "$Style",   "$Coverage", "$Net",     "$Unit",  "$System",
                                "$NetRole", "$NetSystem", "$NetAntHeight", "$NetAntAzt", "$NetAntElv"};
@@ -85,18 +189,18 @@ struct Stop {
   QString what;
 };
 
-int16_t ToInt16(double v, const char* field) {
+int16_t ToInt16(double v, const QString& field) {
   const double r = core::RoundHalfEvenReal(v);
-  if (!(r >= -32768 && r <= 32767)) throw Stop{QStringLiteral("%1 %2 does not fit a 16-bit field").arg(QLatin1String(field)).arg(v)};
+  if (!(r >= -32768 && r <= 32767)) throw Stop{core::ResolveText(kTextNot16Bit).arg(field).arg(v)};
   return static_cast<int16_t>(r);
 }
-uint8_t ToByte(double v, const char* field) {
+uint8_t ToByte(double v, const QString& field) {
   const double r = core::RoundHalfEvenReal(v);
-  if (!(r >= 0 && r <= 255)) throw Stop{QStringLiteral("%1 %2 is outside 0..255").arg(QLatin1String(field)).arg(v)};
+  if (!(r >= 0 && r <= 255)) throw Stop{core::ResolveText(kTextNotAByte).arg(field).arg(v)};
   return static_cast<uint8_t>(r);
 }
-float ToSingle(double v, const char* field) {
-  if (std::fabs(v) > 3.4e38) throw Stop{QStringLiteral("%1 %2 is too large").arg(QLatin1String(field)).arg(v)};
+float ToSingle(double v, const QString& field) {
+  if (std::fabs(v) > 3.4e38) throw Stop{core::ResolveText(kTextTooLarge).arg(field).arg(v)};
   return static_cast<float>(v);
 }
 int32_t HexColour(const QString& text) { return core::ParseHex(text.trimmed()) & 0xFFFFFF; }
@@ -330,7 +434,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
     // A fault of the whole file (none of its lines read, or no version line
     // in it) names the file alone.
     if (error)
-      *error = currentLine > 0 ? QStringLiteral("%1, line %2: %3").arg(currentFile, QString::number(currentLine), what)
+      *error = currentLine > 0 ? core::ResolveText(kTextFileLine).arg(currentFile, QString::number(currentLine), what)
                                : QStringLiteral("%1: %2").arg(currentFile, what);
     return NetworkReadStatus::kFailed;
   };
@@ -344,13 +448,13 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
       QFile f;
       if (fi == 0 && (!QFileInfo(currentFile).isFile() || QFileInfo(currentFile).size() > kMaxCsvFileBytes)) {
         currentLine = 0;
-        return stop(QStringLiteral("not an ordinary file of at most %1 bytes").arg(kMaxCsvFileBytes));
+        return stop(core::ResolveText(kTextNotOrdinary).arg(kMaxCsvFileBytes));
       }
       // A listed table is there (it was found when it was listed): one that
       // cannot be opened now is an error, not a table passed over.
       if (!core::OpenFileIfExists(f, currentFile)) {
         currentLine = 0;
-        return stop(QStringLiteral("the file cannot be opened"));
+        return stop(core::ResolveText(kTextCannotOpen));
       }
       // Every file of a stamped set comes from the same save as its index.
       const QString stamp = SaveStampOf(f);
@@ -358,8 +462,8 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
         setStamp = stamp;
       } else if (!setStamp.isEmpty() && stamp != setStamp) {
         currentLine = 1;
-        return stop(QStringLiteral("saved by another save (%1) than the index file %2 (%3): the set mixes two saves")
-                        .arg(stamp.isEmpty() ? QStringLiteral("no stamp") : stamp, indexPath, setStamp));
+        return stop(core::ResolveText(kTextMixedSaves)
+                        .arg(stamp.isEmpty() ? core::ResolveText(kTextNoStamp) : stamp, indexPath, setStamp));
       }
       int16_t key = kNone;
       int lineInSection = 0;
@@ -372,7 +476,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
         const int16_t k = NetFileKeyIndex(s);
         int row = 0;
         if (k >= 1) {
-          if (k > kVersion && !versionSeen) return stop(QStringLiteral("%1 comes before the version line").arg(NetFileKeyName(k)));
+          if (k > kVersion && !versionSeen) return stop(core::ResolveText(kTextBeforeVersion).arg(NetFileKeyName(k)));
           key = k;
           lineInSection = 0;
           switch (key) {
@@ -389,14 +493,14 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           }
           continue;
         }
-        row = ToInt16(core::LeadingNumber(s), "row number");
+        row = ToInt16(core::LeadingNumber(s), core::ResolveText(kFieldRowNumber));
         auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
         auto num = [&](int i) { return DecimalFixed(field(i)); };
         switch (key) {
           case kVersion:
             if (lineInSection == 1) {
               if (static_cast<float>(core::LeadingNumber(s)) != 4000.0f)
-                return stop(QStringLiteral("version %1 is not 4000").arg(s));
+                return stop(core::ResolveText(kTextWrongVersion).arg(s));
               versionSeen = true;
             } else if (lineInSection == 2 && s == QLatin1String(";")) {
               mode = 5;
@@ -417,7 +521,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               if (!core::FileExists(path)) path = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
               if (!core::FileExists(path)) {
                 if (setStamp.isEmpty()) break;
-                return stop(QStringLiteral("the table file %1 is missing: the set was not saved whole").arg(path));
+                return stop(core::ResolveText(kTextTableMissing).arg(path));
               }
               path = core::FindFileNoCase(path);
               // Only ordinary files of a sane size: a device or a pipe would
@@ -425,13 +529,13 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               // passing over it would leave its part of the project blank.
               const QFileInfo info(path);
               if (!info.isFile() || info.size() > kMaxCsvFileBytes)
-                return stop(QStringLiteral("the table file %1 is not an ordinary file of at most %2 bytes")
+                return stop(core::ResolveText(kTextTableNotOrdinary)
                                 .arg(path)
                                 .arg(kMaxCsvFileBytes));
               const QString same = info.canonicalFilePath();
               if (canonical.contains(same)) break;
               if (files.size() >= kMaxCsvSetFiles)
-                return stop(QStringLiteral("more than %1 files are included").arg(kMaxCsvSetFiles));
+                return stop(core::ResolveText(kTextTooManyFiles).arg(kMaxCsvSetFiles));
               files.append(path);
               canonical.append(same);
             }
@@ -441,7 +545,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               c->TwoRayMode = core::RoundHalfEven(num(1));
               for (int i = 1; i <= 3; ++i) {
                 const int32_t v = HexColour(field(i + 1));
-                if (v > 255) return stop(QStringLiteral("link style byte %1 is above FF").arg(field(i + 1)));
+                if (v > 255) return stop(core::ResolveText(kTextStyleByte).arg(field(i + 1)));
                 c->LinkStyleBytes[i] = static_cast<uint8_t>(v);
               }
             }
@@ -467,13 +571,13 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             break;
           case kNet:
             if (lineInSection == 2) {
-              const int N = row, U = ToInt16(num(2), "unit count"), S = ToInt16(num(3), "system count");
+              const int N = row, U = ToInt16(num(2), core::ResolveText(kFieldUnitCount)), S = ToInt16(num(3), core::ResolveText(kFieldSystemCount));
               if (n < 3 || N < 1 || U < 1 || S < 1 || N > kMaxNets || U > kMaxUnits || S > kMaxSystems)
-                return stop(QStringLiteral("the counts %1, %2, %3 are outside 1..%4 nets and 1..%5 units and systems")
+                return stop(core::ResolveText(kTextCountsOutside)
                                 .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
               // One set has one size: tables already read were laid out for the first counts.
               if (counts[0] != 0 && counts != std::array<int, 3>{N, U, S})
-                return stop(QStringLiteral("the counts %1, %2, %3 differ from the counts %4, %5, %6 given before")
+                return stop(core::ResolveText(kTextCountsDiffer)
                                 .arg(N).arg(U).arg(S).arg(counts[0]).arg(counts[1]).arg(counts[2]));
               counts = {N, U, S};
               c->NetworkSizesRead = true;
@@ -482,7 +586,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               columns.clear();
               resize(17);
             } else if (lineInSection > 2 && row >= 1 && n >= 17) {
-              if (!m.IsNet(row)) return stop(QStringLiteral("net %1 is outside 1..%2").arg(row).arg(m.NetCount));
+              if (!m.IsNet(row)) return stop(core::ResolveText(kTextNetOutside).arg(row).arg(m.NetCount));
               NetRecord& r = m.Nets[row];
               r.Name = FixedText(field(2), kNetNameWidth);
               r.TopologyFlags = num(3) > 0 ? 256 : 0;
@@ -504,7 +608,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             break;
           case kUnit:
             if (row >= 1 && n >= 12) {
-              if (!m.IsUnit(row)) return stop(QStringLiteral("unit %1 is outside 1..%2").arg(row).arg(m.UnitCount));
+              if (!m.IsUnit(row)) return stop(core::ResolveText(kTextUnitOutside).arg(row).arg(m.UnitCount));
               UnitRecord& r = m.Units[row];
               r.Name = FixedText(field(2), kUnitNameWidth);
               r.Flags = ToInt16(core::LeadingNumber(field(3).trimmed()), "Enabled");
@@ -533,7 +637,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             break;
           case kSystem:
             if (row >= 1 && n >= 9) {
-              if (!m.IsSystem(row)) return stop(QStringLiteral("system %1 is outside 1..%2").arg(row).arg(m.SystemCount));
+              if (!m.IsSystem(row)) return stop(core::ResolveText(kTextSystemIndexOutside).arg(row).arg(m.SystemCount));
               SystemRecord& r = m.Systems[row];
               r.Name = FixedText(field(2), kSystemNameWidth);
               r.TxPower = ToSingle(num(3), "Tx power");
@@ -554,9 +658,9 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           case kNetAntElv: {
             if (key == kNetRole && lineInSection == 1) {
               for (int i = 2; i <= n; ++i) {
-                const int u = ToInt16(core::LeadingNumber(field(i).trimmed()), "unit number");
+                const int u = ToInt16(core::LeadingNumber(field(i).trimmed()), core::ResolveText(kFieldUnitNumber));
                 if (u < 1) continue;  // later cells move up one column
-                if (u > m.UnitCount) return stop(QStringLiteral("unit %1 is outside 1..%2").arg(u).arg(m.UnitCount));
+                if (u > m.UnitCount) return stop(core::ResolveText(kTextUnitOutside).arg(u).arg(m.UnitCount));
                 columns.push_back(u);
               }
               if (!columns.empty()) resize(static_cast<int>(columns.size()) + 1);
@@ -564,22 +668,22 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             }
             const int k = static_cast<int>(columns.size());
             if (row < 1 || k < 1 || n <= k) break;
-            if (!m.IsNet(row)) return stop(QStringLiteral("net %1 is outside 1..%2").arg(row).arg(m.NetCount));
+            if (!m.IsNet(row)) return stop(core::ResolveText(kTextNetOutside).arg(row).arg(m.NetCount));
             for (int col = 1; col <= k; ++col) {
               const QString cell = field(col + 1).trimmed();
               const int u = columns[col - 1];
               if (cell.isEmpty()) continue;
               if (!m.IsUnit(u) || !m.IsNet(row))
-                return stop(QStringLiteral("unit %1 of net %2 is outside the %3 units and %4 nets")
+                return stop(core::ResolveText(kTextMemberOutside)
                                 .arg(u).arg(row).arg(m.UnitCount).arg(m.NetCount));
               switch (key) {
                 case kNetRole: {
-                  const int v = ToInt16(num(col + 1), "role");
+                  const int v = ToInt16(num(col + 1), core::ResolveText(kFieldRole));
                   if (v >= 1) m.NetMembership(row, u) = static_cast<uint8_t>(((v - 1) & 0x7F) | 0x80);
                   break;
                 }
                 case kNetSystem: {
-                  const int v = ToInt16(num(col + 1), "system");
+                  const int v = ToInt16(num(col + 1), core::ResolveText(kFieldSystem));
                   if (v >= 1 && v <= m.SystemCount) m.UnitSystemIndex(row, u) = static_cast<int16_t>(v);
                   else if (v >= 1)
                     c->Repaired.append(core::ResolveText(kTextSystemOutside)
@@ -590,18 +694,18 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                 }
                 case kNetAntHeight: {
                   const double v = DecimalFixed(cell);
-                  if (v > 0) m.AntennaHeightOverride(row, u) = ToSingle(v, "antenna height");
+                  if (v > 0) m.AntennaHeightOverride(row, u) = ToSingle(v, core::ResolveText(kFieldAntennaHeight));
                   break;
                 }
                 case kNetAntAzt:
                   if (cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
-                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, "antenna azimuth");
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, core::ResolveText(kFieldAntennaAzimuth));
                   else
-                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, "antenna azimuth");
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, core::ResolveText(kFieldAntennaAzimuth));
                   break;
                 case kNetAntElv:
                   if (!cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
-                    m.AntennaElevation(row, u) = ToInt16(DecimalFixed(cell) * 10, "antenna elevation");
+                    m.AntennaElevation(row, u) = ToInt16(DecimalFixed(cell) * 10, core::ResolveText(kFieldAntennaElevation));
                   break;
               }
             }
@@ -615,12 +719,12 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
   } catch (const Stop& s) {
     return stop(s.what);
   } catch (const std::bad_alloc&) {
-    return stop(QStringLiteral("not enough memory for the network"));
+    return stop(core::ResolveText(kTextNoMemory));
   }
   if (!versionSeen) {
     currentFile = indexPath;
     currentLine = 0;
-    return stop(QStringLiteral("no version line: not a network CSV set"));
+    return stop(core::ResolveText(kTextNoVersion));
   }
   return NetworkReadStatus::kOk;
 }

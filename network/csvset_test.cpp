@@ -223,14 +223,14 @@ TEST_F(CsvSetTest, ASetMixingTwoSavesIsRefusedNamingTheOddFile) {
     ASSERT_TRUE(testsupport::WriteWholeFile(tables[2], oldSystem));
     ASSERT_TRUE(testsupport::WriteWholeFile(tables[3], oldNetData));
     Read(index, NetworkReadStatus::kFailed);
-    EXPECT_TRUE(lastError_.startsWith(tables[2] + QStringLiteral(", line 1: "))) << lastError_.toStdString();
-    EXPECT_TRUE(lastError_.contains(QStringLiteral("mixes two saves")));
+    EXPECT_TRUE(lastError_.startsWith(tables[2] + QString::fromUtf8("، سطر 1: "))) << lastError_.toStdString();
+    EXPECT_TRUE(lastError_.contains(QString::fromUtf8("از دو ذخیره آمیخته است"))) << lastError_.toStdString();
 
     // A table file of a stamped set that is not there (a first save cut short).
     ASSERT_TRUE(QFile::remove(tables[2]));
     Read(index, NetworkReadStatus::kFailed);
     EXPECT_TRUE(lastError_.contains(tables[2])) << lastError_.toStdString();
-    EXPECT_TRUE(lastError_.contains(QStringLiteral("not saved whole")));
+    EXPECT_TRUE(lastError_.contains(QString::fromUtf8("کامل ذخیره نشده است"))) << lastError_.toStdString();
   }
 }
 
@@ -347,7 +347,7 @@ TEST_F(CsvSetTest, AFileIncludedUnderManySpellingsIsReadOnce) {
   }
   ASSERT_TRUE(testsupport::WriteWholeFile(index, text));
   Read(index, NetworkReadStatus::kFailed);
-  EXPECT_TRUE(lastError_.contains(QLatin1String("line 69: more than 64 files are included"))) << lastError_.toStdString();
+  EXPECT_TRUE(lastError_.contains(QString::fromUtf8("سطر 69: بیش از 64 فایل گنجانده شده است"))) << lastError_.toStdString();
 }
 
 TEST_F(CsvSetTest, SystemIndexOutsideTheSystemsIsRefusedAndNamed) {
@@ -368,7 +368,7 @@ TEST_F(CsvSetTest, CountsGivenTwiceWithOtherValuesAreRefused) {
   ASSERT_TRUE(QFile::copy(testsupport::TestDataPath(ZV_TESTDATA_DIR, QStringLiteral("fuzz/csvset_fuzz/counts_given_twice.csv")),
                           index));
   Read(index, NetworkReadStatus::kFailed);
-  EXPECT_TRUE(lastError_.startsWith(index + QStringLiteral(", line 12: the counts 1, 2, 1 differ")))
+  EXPECT_TRUE(lastError_.startsWith(index + QString::fromUtf8("، سطر 12: تعدادهای 1، 2، 1 با تعدادهای 1، 40، 1")))
       << lastError_.toStdString();
   // The same counts again are no fault.
   ASSERT_TRUE(testsupport::WriteWholeFile(index,
@@ -399,19 +399,19 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
     const char* text;
     const char* fault;
   } cases[] = {
-      {"key before the version", "t\r\n$Map\r\nx.map\r\n", "line 2: $Map comes before"},
-      {"version 3000", "t\r\n$Version\r\n3000\r\n", "line 3: version"},
-      {"no version at all", "just text\r\n", "bad %1 %2 %3.csv: no version line"},
-      {"empty", "", "bad %1 %2 %3.csv: no version line"},
-      {"counts missing", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n2,0,1\r\n", "line 7: the counts"},
-      {"counts too large", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n60,3000,3000\r\n", "line 7: the counts"},
-      {"net row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n2,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", "line 9: net 2"},
-      {"unit row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n5,a,1,1,1,1,1,1,1,1,1,1\r\n", "line 9: unit 5"},
-      {"style byte above FF", "t\r\n$Version\r\n4000\r\n,\r\n$Style\r\nh\r\n0,1FF,B5,81\r\n", "line 7: link style"},
+      {"key before the version", "t\r\n$Map\r\nx.map\r\n", "سطر 2: $Map پیش از سطر نسخه"},
+      {"version 3000", "t\r\n$Version\r\n3000\r\n", "سطر 3: نسخه 3000"},
+      {"no version at all", "just text\r\n", "bad %1 %2 %3.csv: سطر نسخه ندارد"},
+      {"empty", "", "bad %1 %2 %3.csv: سطر نسخه ندارد"},
+      {"counts missing", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n2,0,1\r\n", "سطر 7: تعدادهای"},
+      {"counts too large", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n60,3000,3000\r\n", "سطر 7: تعدادهای"},
+      {"net row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\nh\r\n2,a,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1\r\n", "سطر 9: شبکه 2"},
+      {"unit row outside", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n5,a,1,1,1,1,1,1,1,1,1,1\r\n", "سطر 9: واحد 5"},
+      {"style byte above FF", "t\r\n$Version\r\n4000\r\n,\r\n$Style\r\nh\r\n0,1FF,B5,81\r\n", "سطر 7: بایت سبک پیوند"},
       {"lock outside a byte", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$Unit\r\n1,a,1,1,1,1,1,1,1,1,1,300\r\n", "Locked"},
-      {"huge row number", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n99999\r\n", "line 8: row number"},
-      {"matrix column above U", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,2\r\n", "line 9: unit 2"},
-      {"matrix net above N", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n3,1\r\n", "line 10: net 3"},
+      {"huge row number", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n99999\r\n", "سطر 8: شماره ردیف"},
+      {"matrix column above U", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,2\r\n", "سطر 9: واحد 2"},
+      {"matrix net above N", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n3,1\r\n", "سطر 10: شبکه 3"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);
@@ -420,8 +420,8 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
     ASSERT_TRUE(testsupport::WriteWholeFile(index, t.text));
     Read(index, NetworkReadStatus::kFailed);
     EXPECT_TRUE(lastError_.startsWith(index)) << lastError_.toStdString();
-    EXPECT_TRUE(lastError_.contains(QLatin1String(t.fault))) << lastError_.toStdString();
-    EXPECT_FALSE(lastError_.contains(QLatin1String("line 0"))) << lastError_.toStdString();
+    EXPECT_TRUE(lastError_.contains(QString::fromUtf8(t.fault))) << lastError_.toStdString();
+    EXPECT_FALSE(lastError_.contains(QString::fromUtf8("سطر 0"))) << lastError_.toStdString();
   }
 }
 

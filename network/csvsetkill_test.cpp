@@ -72,7 +72,7 @@ TEST(CsvSetKill, AKilledSaveNeverOpensAsAMixOfTwoSaves) {
     const NetworkReadStatus read = ReadCsvSet(index, &c, &error);
     if (read != NetworkReadStatus::kOk) {
       ++refused;
-      EXPECT_TRUE(error.contains(QStringLiteral("two saves")) || error.contains(QStringLiteral("saved whole")))
+      EXPECT_TRUE(error.contains(QString::fromUtf8("از دو ذخیره آمیخته است")) || error.contains(QString::fromUtf8("کامل ذخیره نشده است")))
           << error.toStdString();
     } else if (WholeSaveOf(c) < 0) {
       ++mixedSilently;

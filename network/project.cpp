@@ -33,6 +33,13 @@
 namespace network {
 namespace {
 
+// "the set gives no network sizes ($Net): its network table %1 is missing or holds none"
+const char kTextNoNetworkSizes[] =
+    "0645062C0645064806390647002006270646062F062706320647200C0647062706CC00200634062806A90647002000280024004E00650074"
+    "002900200631062700200646064506CC200C062F0647062F003A0020062C062F0648064400200634062806A90647002006220646060C0020"
+    "00250031060C00200648062C0648062F00200646062F06270631062F002006CC0627002006270646062F062706320647200C062706CC0020"
+    "062F06310020062206460020064606CC0633062A";
+
 // Stored texts of opening and saving.
 const char16_t* const kTextSaved = u"002000A00630062E06CC0631064700200634062F0647002006270633062A";  // " has been saved"
 const char16_t* const kTextCannotSave = u"0639062F064500200627064506A90627064600200630062E06CC063106470020";  // "cannot save "
@@ -123,7 +130,9 @@ QString NotANetworkMessage(const QString& file, const QString& detail) {
   QString why = detail;
   if (why.startsWith(file)) {
     why = why.mid(file.size());
-    while (!why.isEmpty() && (why.front() == QLatin1Char(':') || why.front() == QLatin1Char(',') || why.front().isSpace()))
+    // The separator after the name: ":", "," or the Arabic comma (U+060C) a CSV set's message puts there.
+    while (!why.isEmpty() && (why.front() == QLatin1Char(':') || why.front() == QLatin1Char(',') ||
+                              why.front() == QChar(0x060C) || why.front().isSpace()))
       why.remove(0, 1);
   }
   QString text = core::ResolveText(kTextFile) + file + core::ResolveText(kTextNotANetwork);
@@ -235,7 +244,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     // the set's name.
     if (status == NetworkReadStatus::kOk && !c.NetworkSizesRead) {
       status = NetworkReadStatus::kFailed;
-      error = QStringLiteral("the set gives no network sizes ($Net): its network table %1 is missing or holds none")
+      error = core::ResolveText(kTextNoNetworkSizes)
                   .arg(CsvTablePaths(found)[0]);
     }
   } else {

@@ -484,6 +484,9 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
     EXPECT_TRUE(messages_[0].startsWith(plain)) << messages_[0].toStdString();
     EXPECT_EQ(messages_[0].count(path), 1) << messages_[0].toStdString();
     EXPECT_GT(messages_[0].indexOf(u'\n'), plain.size());
+    // The detail starts with its first word, without the comma that followed the name.
+    const QString detail = messages_[0].mid(messages_[0].indexOf(u'\n') + 1);
+    EXPECT_TRUE(!detail.isEmpty() && !detail.front().isPunct() && !detail.front().isSpace()) << messages_[0].toStdString();
     // A network file's fault is told in the program's own words.
     if (path.endsWith(QLatin1String(".net"))) {
       EXPECT_FALSE(messages_[0].mid(messages_[0].indexOf(u'\n')).contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))

@@ -7,6 +7,8 @@
 
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
@@ -100,7 +102,7 @@ TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   QString error;
   EXPECT_FALSE(editors::DecodeLabelFile(longLine, QStringLiteral("long.dat"), false, records, &error));
   EXPECT_EQ(records.size(), 1u);
-  EXPECT_EQ(error, QStringLiteral("long.dat: line 3 is longer than 64 KiB"));
+  EXPECT_EQ(error, QStringLiteral("long.dat: ") + core::ResolveText(editors::kLineLongerThan64KiB).arg(3));
 }
 
 }  // namespace

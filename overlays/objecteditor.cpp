@@ -20,6 +20,11 @@
 #include "route/trackfile.h"
 
 namespace overlays {
+
+// Why a labels file is refused for the editor, after its path.
+// "line 1 is not «%1»"
+const char kFirstLineIsNot[] = "06330637063100200031002000AB0025003100BB0020064606CC0633062A";
+
 namespace {
 
 QString Named(const QString& path, const QString& what) {
@@ -94,7 +99,7 @@ bool LabelEditorLines(const QByteArray& bytes, const QString& path, QStringList&
     if (fields.size() > 10) fields.resize(10);
     if (number == 1) {
       if (fields.size() != 1 || fields[0].compare(LabelFileHeader(), Qt::CaseInsensitive) != 0) {
-        if (error) *error = Named(path, QStringLiteral("line 1 is not \"%1\"").arg(LabelFileHeader()));
+        if (error) *error = Named(path, core::ResolveText(kFirstLineIsNot).arg(LabelFileHeader()));
         return false;
       }
     }
@@ -209,11 +214,11 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
     if (error) *error = why;  // it names the file already
     return false;
   }
-  if (file.size() > kObjectFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
+  if (file.size() > kObjectFileByteLimit) return fail(core::ResolveText(editors::kLargerThan64MiB));
   const QByteArray bytes = file.readAll();
   const QString kind = path.right(3).toLower();
   if (kind != QLatin1String("kml")) {
-    if (const int line = LongLine(bytes)) return fail(QStringLiteral("line %1 is longer than 64 KiB").arg(line));
+    if (const int line = LongLine(bytes)) return fail(core::ResolveText(editors::kLineLongerThan64KiB).arg(line));
   }
   QStringList newLines;
   int16_t mode = 0;

@@ -29,6 +29,9 @@ constexpr qsizetype kObjectLineByteLimit = 64 * 1024;
 
 // The label file's header line.
 QString LabelFileHeader();
+// Why a labels file without that header is refused, after its path (a stored
+// text, core::ResolveText; %1 the header).
+extern const char kFirstLineIsNot[];  // "line 1 is not «%1»"
 
 // What the file display shows (updatefile).
 struct ObjectFileDisplay {

@@ -8,8 +8,11 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
+#include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "editors/labelsfile.h"
+#include "route/trackfile.h"
 
 namespace overlays {
 namespace {
@@ -96,11 +99,13 @@ TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   const QStringList before = editor_.lines;
   QString error;
   EXPECT_FALSE(editor_.Load(Write("b.dat", "Zavrel Labels,more\r\nFF,35.5,51,A\r\n"), {}, &error));
-  EXPECT_TRUE(error.endsWith(QStringLiteral("b.dat: line 1 is not \"Zavrel Labels\""))) << error.toStdString();
+  EXPECT_TRUE(error.endsWith(QStringLiteral("b.dat: ") + core::ResolveText(kFirstLineIsNot).arg(QStringLiteral("Zavrel Labels"))))
+      << error.toStdString();
   EXPECT_FALSE(editor_.Load(dir_.filePath(QStringLiteral("none.dat")), {}, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("none.dat"))) << error.toStdString();
   EXPECT_FALSE(editor_.Load(Write("c.dat", "Zavrel Labels\r\n" + QByteArray(70000, 'x') + "\r\n"), {}, &error));
-  EXPECT_TRUE(error.endsWith(QStringLiteral("c.dat: line 2 is longer than 64 KiB"))) << error.toStdString();
+  EXPECT_TRUE(error.endsWith(QStringLiteral("c.dat: ") + core::ResolveText(editors::kLineLongerThan64KiB).arg(2)))
+      << error.toStdString();
   EXPECT_EQ(editor_.lines, before);
   EXPECT_EQ(editor_.EditedFile, good);
 
@@ -109,17 +114,17 @@ TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   ASSERT_TRUE(QDir().mkdir(folder));
   const struct {
     QString path;
-    const char* reason;
+    QString reason;
   } once[] = {
-      {dir_.filePath(QStringLiteral("b.dat")), "line 1 is not"},
-      {dir_.filePath(QStringLiteral("none.dat")), "cannot be opened"},
-      {folder, "not a regular file"},
-      {Write("short.plt", "OziExplorer\r\nWGS 84\r\n"), "a track file has at least six"},
+      {dir_.filePath(QStringLiteral("b.dat")), core::ResolveText(kFirstLineIsNot).arg(LabelFileHeader())},
+      {dir_.filePath(QStringLiteral("none.dat")), core::CannotBeOpenedText()},
+      {folder, core::NotARegularFileText()},
+      {Write("short.plt", "OziExplorer\r\nWGS 84\r\n"), core::ResolveText(route::kTooFewLines).arg(2)},
   };
   for (const auto& c : once) {
     EXPECT_FALSE(editor_.Load(c.path, {}, &error));
     EXPECT_EQ(error.count(QFileInfo(c.path).fileName()), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
   }
 }
 

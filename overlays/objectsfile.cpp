@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "geodesy/transforms.h"
 #include "overlays/annotation.h"
 #include "overlays/effectframe.h"
@@ -18,6 +19,13 @@
 #include "pictures/pictureset.h"
 
 namespace overlays {
+
+// Why an objects file is refused.
+// "%1: line %2: a line width below 1"
+const char kWidthBelowOne[] =
+    "00250031003A0020063306370631002000250032003A0020067E06470646062706CC0020062E0637002006A90645062A0631002006270632"
+    "00200031";
+
 namespace {
 
 enum class Block { None, Style, Line, Text };
@@ -36,7 +44,7 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& file, const QString& path)
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
     if (end - start > kObjectsLineByteLimit) {
-      c.error = QStringLiteral("%1: line %2 is longer than 64 KiB").arg(QDir::toNativeSeparators(path)).arg(number);
+      c.error = QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLineLongerThan64KiB).arg(number);
       return c;
     }
     QByteArray raw = bytes.mid(start, end - start);
@@ -66,7 +74,7 @@ ObjectsFileContents ReadObjectsFile(const QByteArray& file, const QString& path)
       r.box = core::LeadingNumber(f[2]) != 0;
       r.boxColor = Rounded(f[3]);
       if (r.width < 1) {
-        c.error = QStringLiteral("%1: line %2: a line width below 1").arg(QDir::toNativeSeparators(path)).arg(number);
+        c.error = core::ResolveText(kWidthBelowOne).arg(QDir::toNativeSeparators(path), QString::number(number));
         return c;
       }
       c.records.push_back(r);

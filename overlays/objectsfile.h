@@ -19,6 +19,9 @@ namespace overlays {
 
 constexpr qint64 kObjectsFileByteLimit = 64LL * 1024 * 1024;
 constexpr qsizetype kObjectsLineByteLimit = 64 * 1024;
+// Why a line width below 1 is refused (a stored text, core::ResolveText; %1
+// the path, %2 the line).
+extern const char kWidthBelowOne[];  // "%1: line %2: a line width below 1"
 
 struct ObjectsRecord {
   enum Kind : uint8_t {

@@ -13,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
   const overlays::ObjectsFileContents c = overlays::ReadObjectsFile(bytes, QStringLiteral("fuzz.txt"));
-  if (!c.error.isEmpty() && !c.error.startsWith(QStringLiteral("fuzz.txt: line "))) std::abort();
+  if (!c.error.isEmpty() && !c.error.startsWith(QString::fromUtf8("fuzz.txt: سطر "))) std::abort();
   overlays::testing::AnnotationStandIn picture(200, 100, 50, 36, 52, 35);
   core::QuietJobSink sink;
   overlays::PaintObjects(picture, c.records, sink);

@@ -7,6 +7,7 @@
 
 #include "core/jobs.h"
 #include "core/jobsink.h"
+#include "core/texts.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
@@ -89,7 +90,7 @@ TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   EXPECT_EQ(p.Texts(), std::vector<std::string>{"A"});
   EXPECT_TRUE(bound.asked.empty());
   ASSERT_EQ(messages.prompts.size(), 1u);
-  EXPECT_TRUE(messages.prompts[0].endsWith(QStringLiteral("objects.txt: line 4: a line width below 1")))
+  EXPECT_TRUE(messages.prompts[0].endsWith(core::ResolveText(kWidthBelowOne).arg(QStringLiteral("objects.txt"), QStringLiteral("4"))))
       << messages.prompts[0].toStdString();
   EXPECT_EQ(core::JobState(), 0);
 

@@ -12,6 +12,49 @@
 #include "core/texts.h"
 
 namespace pathviewer {
+
+// Why a path profile file is refused (the detail of the message).
+// "line longer than 64 KiB"
+const char kReasonLineTooLong[] =
+    "0633063706310020062806440646062F062A0631002006270632002000360034002006A906CC064406480628062706CC062A";
+// "the file ends here"
+const char kReasonFileEndsHere[] =
+    "0641062706CC06440020062F06310020062706CC0646062C06270020062A0645062706450020064506CC200C06340648062F";
+// "no start line"
+const char kReasonNoStartLine[] = "06330637063100200622063A0627063200200646062F06270631062F";
+// "antenna height is not a number"
+const char kReasonAntennaHeight[] =
+    "06270631062A064106270639002006220646062A064600200639062F062F0020064606CC0633062A";
+// "frequency is not a number"
+const char kReasonFrequency[] = "0641063106A906270646063300200639062F062F0020064606CC0633062A";
+// "k factor is not a number"
+const char kReasonKFactor[] = "0636063106CC06280020006B00200639062F062F0020064606CC0633062A";
+// "distance is not a number"
+const char kReasonDistance[] = "0641062706350644064700200639062F062F0020064606CC0633062A";
+// "record has fewer than four fields"
+const char kReasonFewFields[] =
+    "063106A906480631062F002006A90645062A0631002006270632002006860647062706310020064106CC0644062F0020062F06270631062F";
+// "elevation is not a number"
+const char kReasonElevation[] = "06270631062A06410627063900200632064506CC064600200639062F062F0020064606CC0633062A";
+// "land-cover class is not a number"
+const char kReasonClass[] =
+    "0631062F06470020067E06480634063400200632064506CC064600200639062F062F0020064606CC0633062A";
+// "land-cover class outside 0 to 255"
+const char kReasonClassRange[] =
+    "0631062F06470020067E06480634063400200632064506CC06460020062806CC063106480646002006270632002006280627063206470020"
+    "00300020062A06270020003200350035002006270633062A";
+// "land-cover height is not a number"
+const char kReasonCoverHeight[] =
+    "06270631062A0641062706390020067E06480634063400200632064506CC064600200639062F062F0020064606CC0633062A";
+// "the file cannot be opened"
+const char kReasonCannotOpen[] = "0641062706CC0644002006280627063200200646064506CC200C06340648062F";
+// "file larger than 4 MiB"
+const char kReasonFileTooLarge[] =
+    "0641062706CC0644002006280632063106AF200C062A0631002006270632002000340020064506AF06270628062706CC062A002006270633"
+    "062A";
+// "the file cannot be read"
+const char kReasonCannotRead[] = "0641062706CC06440020062E064806270646062F064700200646064506CC200C06340648062F";
+
 namespace {
 
 const char kFileError[] = "062E063706270020062F063100200641062706CC06440021";  // error in file!
@@ -73,19 +116,19 @@ ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord&
       return true;
     }
     o.Stopped = true;
-    o.Error = tooLong ? ProfileReadError{reader.Number(), QStringLiteral("line longer than 64 KiB")}
-                      : ProfileReadError{reader.Number() + 1, QStringLiteral("the file ends here")};
+    o.Error = tooLong ? ProfileReadError{reader.Number(), core::ResolveText(kReasonLineTooLong)}
+                      : ProfileReadError{reader.Number() + 1, core::ResolveText(kReasonFileEndsHere)};
     return false;
   };
   const auto stop = [&](const char* reason) {
     o.Stopped = true;
-    o.Error = {reader.Number(), QString::fromLatin1(reason)};
+    o.Error = {reader.Number(), core::ResolveText(reason)};
     return o;
   };
   QString line;
   do {
     if (!next(line)) {
-      if (o.Error.Reason == QLatin1String("the file ends here")) o.Error = {0, QStringLiteral("no start line")};
+      if (o.Error.Reason == core::ResolveText(kReasonFileEndsHere)) o.Error = {0, core::ResolveText(kReasonNoStartLine)};
       return o;
     }
   } while (!IsStartLine(line));
@@ -95,35 +138,35 @@ ProfileReadOutcome ReadPathProfile(const QByteArray& bytes, ViewerProfileRecord&
     if (!next(line)) return o;
     out.SiteName[size_t(site)] = line;
     if (!next(line)) return o;
-    if (!Number(line, v)) return stop("antenna height is not a number");
+    if (!Number(line, v)) return stop(kReasonAntennaHeight);
     out.AntennaHeight[size_t(site)] = float(v);
   }
   o.Counter = 3;
   if (!next(line)) return o;
-  if (!Number(line, v)) return stop("frequency is not a number");
+  if (!Number(line, v)) return stop(kReasonFrequency);
   if (v > 0) out.FrequencyGHz = double(float(v));
   if (!next(line)) return o;
-  if (!Number(line, v)) return stop("k factor is not a number");
+  if (!Number(line, v)) return stop(kReasonKFactor);
   if (v > 0) out.KFactor = float(v);
 
   for (o.Counter = 1; o.Counter <= kViewerPointCapacity; ++o.Counter) {
     if (!next(line)) return o;
     const size_t point = size_t(o.Counter);
     const QStringList fields = line.split(QLatin1Char('\t'));
-    if (!Number(fields[0], v)) return stop("distance is not a number");
+    if (!Number(fields[0], v)) return stop(kReasonDistance);
     out.Distance[point] = float(v);
-    if (fields.size() < 2) return stop("record has fewer than four fields");
+    if (fields.size() < 2) return stop(kReasonFewFields);
     if (fields[1] != QLatin1String("NODATA")) {
-      if (!Number(fields[1], v)) return stop("elevation is not a number");
+      if (!Number(fields[1], v)) return stop(kReasonElevation);
       out.Elevation[point] = float(v);
     }
-    if (fields.size() < 3) return stop("record has fewer than four fields");
-    if (!Number(fields[2], v)) return stop("land-cover class is not a number");
+    if (fields.size() < 3) return stop(kReasonFewFields);
+    if (!Number(fields[2], v)) return stop(kReasonClass);
     const double cls = std::nearbyint(v);  // halves to even
-    if (!(cls >= 0 && cls <= 255)) return stop("land-cover class outside 0 to 255");
+    if (!(cls >= 0 && cls <= 255)) return stop(kReasonClassRange);
     out.LandCoverClass[point] = uint8_t(cls);
-    if (fields.size() < 4) return stop("record has fewer than four fields");
-    if (!Number(fields[3], v)) return stop("land-cover height is not a number");
+    if (fields.size() < 4) return stop(kReasonFewFields);
+    if (!Number(fields[3], v)) return stop(kReasonCoverHeight);
     out.LandCoverHeight[point] = float(v);
     if (out.LandCoverHeight[point] > 0) o.LandCover = true;
   }
@@ -136,16 +179,16 @@ ProfileReadOutcome ReadPathProfileFile(const QString& path, ViewerProfileRecord&
   QFile file;
   QString why;
   if (path.isEmpty() || !core::OpenRegularFile(file, path, &why)) {
-    o.Error = {0, why.isEmpty() ? QStringLiteral("the file cannot be opened") : why};
+    o.Error = {0, why.isEmpty() ? core::ResolveText(kReasonCannotOpen) : why};
     return o;
   }
   if (file.size() > kMaxProfileFileBytes) {
-    o.Error = {0, QStringLiteral("file larger than 4 MiB")};
+    o.Error = {0, core::ResolveText(kReasonFileTooLarge)};
     return o;
   }
   const QByteArray bytes = file.read(kMaxProfileFileBytes + 1);
   if (file.error() != QFile::NoError) {
-    o.Error = {0, QStringLiteral("the file cannot be read")};
+    o.Error = {0, core::ResolveText(kReasonCannotRead)};
     return o;
   }
   return ReadPathProfile(bytes, profile);

@@ -24,9 +24,26 @@ namespace pathviewer {
 constexpr int64_t kMaxProfileFileBytes = int64_t(4) << 20;
 constexpr int32_t kMaxProfileLineBytes = 64 * 1024;
 
+// Stored texts (core::ResolveText) of the reasons a file is refused.
+extern const char kReasonLineTooLong[];  // "line longer than 64 KiB"
+extern const char kReasonFileEndsHere[];  // "the file ends here"
+extern const char kReasonNoStartLine[];  // "no start line"
+extern const char kReasonAntennaHeight[];  // "antenna height is not a number"
+extern const char kReasonFrequency[];  // "frequency is not a number"
+extern const char kReasonKFactor[];  // "k factor is not a number"
+extern const char kReasonDistance[];  // "distance is not a number"
+extern const char kReasonFewFields[];  // "record has fewer than four fields"
+extern const char kReasonElevation[];  // "elevation is not a number"
+extern const char kReasonClass[];  // "land-cover class is not a number"
+extern const char kReasonClassRange[];  // "land-cover class outside 0 to 255"
+extern const char kReasonCoverHeight[];  // "land-cover height is not a number"
+extern const char kReasonCannotOpen[];  // "the file cannot be opened"
+extern const char kReasonFileTooLarge[];  // "file larger than 4 MiB"
+extern const char kReasonCannotRead[];  // "the file cannot be read"
+
 struct ProfileReadError {
   int32_t Line = 0;     // 1-based line of the fault; 0 for the file as a whole
-  QString Reason;       // English, for the message's detail and the tests
+  QString Reason;       // for the message's detail: one of the texts above, or why the file was not opened
 };
 
 // How far a reading came. Counter names the element being read when it

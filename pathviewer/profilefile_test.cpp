@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -57,7 +58,7 @@ TEST(ProfileFile, StartLineIsTheFirstFiveCharactersTrimmed) {
   const ProfileReadOutcome o = Read(ProfileFile(kThree, "0.45", "1.3", QStringLiteral(" start")), p);
   EXPECT_TRUE(o.ShowsMessage());
   EXPECT_FALSE(o.Draws());
-  EXPECT_EQ(o.Error.Reason, QStringLiteral("no start line"));
+  EXPECT_EQ(o.Error.Reason, core::ResolveText(kReasonNoStartLine));
 }
 
 TEST(ProfileFile, TakesSitesValuesAndTheFirstFourFieldsOfEachRecord) {
@@ -224,7 +225,7 @@ TEST(ProfileFile, OversizeFilesAndLinesAreRefusedBeforeReading) {
   ViewerProfileRecord p;
   ProfileReadOutcome o = ReadPathProfileFile(big, p);
   EXPECT_TRUE(o.ShowsMessage());
-  EXPECT_EQ(o.Error.Reason, QStringLiteral("file larger than 4 MiB"));
+  EXPECT_EQ(o.Error.Reason, core::ResolveText(kReasonFileTooLarge));
   o = ReadPathProfileFile(dir.filePath(QStringLiteral("missing.txt")), p);
   EXPECT_TRUE(o.ShowsMessage());
   EXPECT_EQ(o.Error.Line, 0);
@@ -243,7 +244,7 @@ TEST(ProfileFile, APipeIsRefusedWithoutWaiting) {
   ViewerProfileRecord p;
   const ProfileReadOutcome o = ReadPathProfileFile(fifo, p);
   EXPECT_TRUE(o.ShowsMessage());
-  EXPECT_TRUE(o.Error.Reason.contains(QStringLiteral("not a regular file"))) << o.Error.Reason.toStdString();
+  EXPECT_TRUE(o.Error.Reason.contains(core::NotARegularFileText())) << o.Error.Reason.toStdString();
   EXPECT_TRUE(o.Error.Reason.contains(fifo));
 }
 
@@ -262,20 +263,20 @@ TEST(ProfileFile, TheMessageSaysWhatWasWrongAndNamesTheFileOnce) {
   ASSERT_TRUE(testsupport::WriteWholeFile(bad, badHeight));
   const struct {
     QString path;
-    const char* reason;
+    QString reason;
   } cases[] = {
-      {dir.filePath(QStringLiteral("missing.txt")), "cannot be opened"},
-      {folder, "not a regular file"},
-      {big, "file larger than 4 MiB"},
-      {bad, "antenna height is not a number"},
+      {dir.filePath(QStringLiteral("missing.txt")), core::CannotBeOpenedText()},
+      {folder, core::NotARegularFileText()},
+      {big, core::ResolveText(kReasonFileTooLarge)},
+      {bad, core::ResolveText(kReasonAntennaHeight)},
   };
   for (const auto& c : cases) {
     ViewerProfileRecord p;
     const ProfileReadOutcome o = ReadPathProfileFile(c.path, p);
-    ASSERT_TRUE(o.ShowsMessage()) << c.reason;
+    ASSERT_TRUE(o.ShowsMessage()) << c.reason.toStdString();
     const QString message = ProfileErrorMessage(c.path, o.Error);
     EXPECT_TRUE(message.startsWith(core::ResolveText("062E063706270020062F063100200641062706CC06440021")));
-    EXPECT_TRUE(message.contains(QLatin1String(c.reason))) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
     EXPECT_EQ(message.count(c.path), 1) << message.toStdString();
   }
 }

@@ -10,10 +10,39 @@
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/texts.h"
 #include "terrain/terrainstate.h"
 
 namespace pictures {
 namespace {
+
+// Why a colour scale file is refused.
+// "not a colour scale file (line 1 is not "Color File")"
+const char kNotAColourScale[] =
+    "0641062706CC064400200645064206CC0627063300200631064606AF0020064606CC0633062A0020002806330637063100200031002000AB"
+    "0043006F006C006F0072002000460069006C006500BB0020064606CC0633062A0029";
+// "only %1 of the %2 lines of a colour scale file"
+const char kTooFewLines[] =
+    "062A06460647062700200025003100200633063706310020062706320020002500320020063306370631002006CC06A900200641062706CC"
+    "064400200645064206CC0627063300200631064606AF";
+// "line 2: the scale mode is out of range"
+const char kModeOutOfRange[] =
+    "06330637063100200032003A0020062D06270644062A00200645064206CC062706330020062E06270631062C00200627063200200645062D"
+    "062F0648062F0647002006270633062A";
+// "line 3: the classed flag is out of range"
+const char kClassedOutOfRange[] =
+    "06330637063100200033003A00200646063406270646064700200631062F0647200C06280646062F06CC0020062E06270631062C00200627"
+    "063200200645062D062F0648062F0647002006270633062A";
+// "line %1: threshold %2 is out of range"
+const char kThresholdOutOfRange[] =
+    "063306370631002000250031003A002006220633062A0627064606470020002500320020062E06270631062C00200627063200200645062D"
+    "062F0648062F0647002006270633062A";
+// "%1: the file cannot be opened"
+const char kCannotBeOpened[] = "00250031003A00200641062706CC0644002006280627063200200646064506CC200C06340648062F";
+// "%1: too long for a colour scale file"
+const char kTooLong[] =
+    "00250031003A002006280631062706CC002006CC06A900200641062706CC064400200645064206CC0627063300200631064606AF00200628"
+    "06CC06340020062706320020062D062F0020062806440646062F002006270633062A";
 
 constexpr int kColorFileLines = 26;  // the header, 2 flags, 11 thresholds, 12 colours (line 27 not read)
 constexpr qint64 kMaxColorFileBytes = 64 * 1024;
@@ -65,16 +94,16 @@ bool ParseColorFile(const QByteArray& bytes, const QString& path, ColorFileConte
     if (error) *error = QStringLiteral("%1: %2").arg(path, what);
     return false;
   };
-  if (!IsColorFile(bytes)) return fail(QStringLiteral("not a colour scale file (line 1 is not \"Color File\")"));
+  if (!IsColorFile(bytes)) return fail(core::ResolveText(kNotAColourScale));
   const QList<QByteArray> lines = Lines(bytes);
   if (lines.size() < kColorFileLines)
-    return fail(QStringLiteral("only %1 of the %2 lines of a colour scale file").arg(lines.size()).arg(kColorFileLines));
+    return fail(core::ResolveText(kTooFewLines).arg(lines.size()).arg(kColorFileLines));
   ColorFileContents c;
-  if (!LeadingInt16(lines[1], &c.mode)) return fail(QStringLiteral("line 2: the scale mode is out of range"));
-  if (!LeadingInt16(lines[2], &c.classed)) return fail(QStringLiteral("line 3: the classed flag is out of range"));
+  if (!LeadingInt16(lines[1], &c.mode)) return fail(core::ResolveText(kModeOutOfRange));
+  if (!LeadingInt16(lines[2], &c.classed)) return fail(core::ResolveText(kClassedOutOfRange));
   for (int i = 0; i < 11; ++i)
     if (!LeadingInt16(lines[3 + i], &c.thresholds[size_t(i)]))
-      return fail(QStringLiteral("line %1: threshold %2 is out of range").arg(4 + i).arg(i));
+      return fail(core::ResolveText(kThresholdOutOfRange).arg(4 + i).arg(i));
   for (int i = 0; i < 12; ++i)
     c.colors[size_t(i)] = static_cast<uint32_t>(core::ParseHex(QString::fromLatin1(lines[14 + i])));
   *out = c;
@@ -96,11 +125,11 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
   if (kind == 0) scales.ColorScaleMode = -1;
   QFile file;
   if (!core::OpenFileIfExists(file, path)) {
-    if (error) *error = QStringLiteral("%1: the file cannot be opened").arg(path);
+    if (error) *error = core::ResolveText(kCannotBeOpened).arg(path);
     return false;
   }
   if (file.size() > kMaxColorFileBytes) {
-    if (error) *error = QStringLiteral("%1: too long for a colour scale file").arg(path);
+    if (error) *error = core::ResolveText(kTooLong).arg(path);
     return false;
   }
   const QByteArray bytes = file.readAll();

@@ -21,6 +21,15 @@
 namespace pictures {
 namespace {
 
+// Why a corner file is refused.
+// "the corner file is empty"
+const char kCornerFileEmpty[] =
+    "0641062706CC0644002006AF064806340647200C064706270020062E0627064406CC002006270633062A";
+// "number %1 of the corners is missing or not a number"
+const char kCornerMissing[] =
+    "0639062F062F002000250031002006270632002006AF064806340647200C0647062700200648062C0648062F00200646062F06270631062F"
+    "002006CC062700200639062F062F0020064606CC0633062A";
+
 const QByteArray kBom("\xEF\xBB\xBF");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -175,14 +184,14 @@ bool DecodeCornerFile(const QByteArray& bytes, CornerFile* out, QString* error) 
   FieldReader r(DecodeText(bytes));
   const std::optional<QString> source = r.Line();
   if (!source) {
-    if (error) *error = QStringLiteral("the corner file is empty");
+    if (error) *error = core::ResolveText(kCornerFileEmpty);
     return false;
   }
   double v[4];
   for (int i = 0; i < 4; ++i) {
     const std::optional<double> n = r.Number();
     if (!n) {
-      if (error) *error = QStringLiteral("number %1 of the corners is missing or not a number").arg(i + 1);
+      if (error) *error = core::ResolveText(kCornerMissing).arg(i + 1);
       return false;
     }
     v[i] = *n;

@@ -15,9 +15,13 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 
 namespace pictures {
 namespace {
+
+// ": the image could not be encoded"
+const char kNotEncoded[] = "003A0020062A0635064806CC0631002006A9062F06AF06300627063106CC002006460634062F";
 
 struct Format {
   const char* extension;
@@ -47,7 +51,7 @@ bool WriteBitmap(FIBITMAP* bitmap, FREE_IMAGE_FORMAT format, int flags, const QS
   DWORD size = 0;
   ok = ok && FreeImage_AcquireMemory(memory, &data, &size) == TRUE && size > 0;
   if (!ok) {
-    if (error) *error = path + QStringLiteral(": the image could not be encoded");
+    if (error) *error = path + core::ResolveText(kNotEncoded);
   } else {
     ok = core::WriteFileAtomically(path, QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)), error);
   }

@@ -17,6 +17,9 @@
 namespace pictures {
 namespace {
 
+// "the file cannot be read"
+const char kCannotBeRead[] = "0641062706CC06440020062E064806270646062F064700200646064506CC200C06340648062F";
+
 // Stored texts (hexadecimal UTF-16).
 const char* const kTextPicture = "062A0635064806CC0631";  // picture
 const char* const kTextCustomPicture = "062A0635064806CC063100200633064106270631063406CC";  // custom picture
@@ -129,7 +132,7 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
       CornerFile adr;
       QString error;
       const QByteArray bytes = FileBytes(corners, &ok);
-      if (!ok) error = QStringLiteral("the file cannot be read");
+      if (!ok) error = core::ResolveText(kCannotBeRead);
       if (!ok || !DecodeCornerFile(bytes, &adr, &error)) {
         core::ShowMessage(corners + QStringLiteral(": ") + error + QStringLiteral("\r\n") + asGiven, core::vbCritical);
         return false;

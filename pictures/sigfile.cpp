@@ -7,9 +7,45 @@
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
+#include "core/texts.h"
 
 namespace pictures {
 namespace {
+
+// Why a signal layer file is refused or not written.
+// "shorter than a signal layer header (30 bytes)"
+const char kShorterThanHeader[] =
+    "06A90648062A06270647200C062A0631002006270632002006330631062206CC0646062F00200644062706CC06470020063306CC06AF0646"
+    "06270644002000280033003000200628062706CC062A0029002006270633062A";
+// "not a signal layer file (wrong magic)"
+const char kNotASignalLayer[] =
+    "0641062706CC064400200644062706CC06470020063306CC06AF0646062706440020064606CC0633062A0020002806460634062706460020"
+    "06460627062F06310633062A0029";
+// "grid bounds %1 x %2 out of range"
+const char kGridBoundsOutOfRange[] =
+    "062D062F0648062F00200634062806A90647002000250031002000780020002500320020062E06270631062C00200627063200200645062D"
+    "062F0648062F0647002006270633062A";
+// "cell size %1 out of range"
+const char kCellSizeOutOfRange[] =
+    "06270646062F0627063206470020062E0627064606470020002500310020062E06270631062C00200627063200200645062D062F0648062F"
+    "0647002006270633062A";
+// "%1 bytes long, a %2 x %3 grid needs %4"
+const char kWrongLength[] =
+    "06370648064400200641062706CC064400200025003100200628062706CC062A002006270633062A0020064800200634062806A906470020"
+    "002500320020007800200025003300200628064700200025003400200628062706CC062A0020064606CC062706320020062F06270631062F";
+// "not enough memory for the grid"
+const char kNoMemory[] =
+    "062D0627064106380647002006280631062706CC00200634062806A90647002006A90627064106CC0020064606CC0633062A";
+// "%1: the old signal layer file cannot be removed"
+const char kOldNotRemoved[] =
+    "00250031003A00200641062706CC064400200644062706CC06470020063306CC06AF06460627064400200642062F06CC064506CC0020062D"
+    "0630064100200646064506CC200C06340648062F";
+// "%1: too long for a signal layer file"
+const char kTooLong[] =
+    "00250031003A002006280631062706CC002006CC06A900200641062706CC064400200644062706CC06470020063306CC06AF064606270644"
+    "0020062806CC06340020062706320020062D062F0020062806440646062F002006270633062A";
+// "%1: cannot be read"
+const char kCannotBeRead[] = "00250031003A0020062E064806270646062F064700200646064506CC200C06340648062F";
 
 void PutI16(QByteArray& out, int16_t v) {
   char b[2];
@@ -60,7 +96,7 @@ bool DecodeSigFile(const QByteArray& bytes, const QString& path, SignalLayerHead
     if (error) *error = QStringLiteral("%1: %2").arg(path, what);
     return false;
   };
-  if (bytes.size() < kSigHeaderBytes) return fail(QStringLiteral("shorter than a signal layer header (30 bytes)"));
+  if (bytes.size() < kSigHeaderBytes) return fail(core::ResolveText(kShorterThanHeader));
   const char* p = bytes.constData();
   SignalLayerHeader h;
   h.Magic = GetI16(p);
@@ -73,16 +109,16 @@ bool DecodeSigFile(const QByteArray& bytes, const QString& path, SignalLayerHead
   h.w = GetI16(p + 24);
   h.h = GetI16(p + 26);
   h.pix = GetI16(p + 28);
-  if (h.Magic != kSignalMagic) return fail(QStringLiteral("not a signal layer file (wrong magic)"));
+  if (h.Magic != kSignalMagic) return fail(core::ResolveText(kNotASignalLayer));
   if (h.w < 0 || h.w > kMaxSigUpperBound || h.h < 0 || h.h > kMaxSigUpperBound)
-    return fail(QStringLiteral("grid bounds %1 x %2 out of range").arg(h.w).arg(h.h));
-  if (h.pix < 1 || h.pix > kMaxSigCellPixels) return fail(QStringLiteral("cell size %1 out of range").arg(h.pix));
+    return fail(core::ResolveText(kGridBoundsOutOfRange).arg(h.w).arg(h.h));
+  if (h.pix < 1 || h.pix > kMaxSigCellPixels) return fail(core::ResolveText(kCellSizeOutOfRange).arg(h.pix));
   const qint64 cells = qint64(h.w + 1) * qint64(h.h + 1);
   const qint64 expected = kSigHeaderBytes + 2 * cells;
   if (bytes.size() != expected)
-    return fail(QStringLiteral("%1 bytes long, a %2 x %3 grid needs %4").arg(bytes.size()).arg(h.w + 1).arg(h.h + 1).arg(expected));
+    return fail(core::ResolveText(kWrongLength).arg(bytes.size()).arg(h.w + 1).arg(h.h + 1).arg(expected));
   SignalGrid g;
-  if (!g.Redim(h.w, h.h)) return fail(QStringLiteral("not enough memory for the grid"));
+  if (!g.Redim(h.w, h.h)) return fail(core::ResolveText(kNoMemory));
   const char* q = p + kSigHeaderBytes;
   for (int16_t& v : g.Values()) {
     v = GetI16(q);
@@ -100,7 +136,7 @@ bool SaveSigFile(const QString& path, SignalLayerHeader& header, const SignalGri
   if (!write) {
     const QString existing = core::FindFileNoCase(path);
     if (QFile::exists(existing) && !QFile::remove(existing)) {
-      if (error) *error = QStringLiteral("%1: the old signal layer file cannot be removed").arg(existing);
+      if (error) *error = core::ResolveText(kOldNotRemoved).arg(existing);
     }
     return false;
   }
@@ -115,12 +151,12 @@ bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& gri
   const qint64 size = file.size();
   const qint64 largest = kSigHeaderBytes + 2 * qint64(kMaxSigUpperBound + 1) * (kMaxSigUpperBound + 1);
   if (size > largest) {
-    if (error) *error = QStringLiteral("%1: too long for a signal layer file").arg(file.fileName());
+    if (error) *error = core::ResolveText(kTooLong).arg(file.fileName());
     return false;
   }
   const QByteArray bytes = file.readAll();
   if (bytes.size() != size) {
-    if (error) *error = QStringLiteral("%1: cannot be read").arg(file.fileName());
+    if (error) *error = core::ResolveText(kCannotBeRead).arg(file.fileName());
     return false;
   }
   return DecodeSigFile(bytes, file.fileName(), &header, &grid, error);

@@ -5,11 +5,26 @@
 #include <curl/curl.h>
 
 #include "core/settings.h"
+#include "core/texts.h"
 
 #include <string>
 
 namespace platform {
 namespace {
+
+// Why a transfer failed.
+// "the answer is larger than the limit of %1 bytes"
+const char kAnswerTooLarge[] =
+    "067E06270633062E0020062706320020062D062F00200025003100200628062706CC062A002006280632063106AF200C062A063100200627"
+    "0633062A";
+// "the transfer is too slow"
+const char kTooSlow[] =
+    "06270646062A0642062706440020062806CC06340020062706320020062D062F002006A90646062F002006270633062A";
+// "the request could not be started"
+const char kNotStarted[] = "062F0631062E064806270633062A00200622063A06270632002006460634062F";
+// "no FTP host"
+const char kNoFtpHost[] =
+    "064506CC063206280627064600200046005400500020062F0627062F0647002006460634062F0647002006270633062A";
 
 // Bytes kept waiting for the reader before the transfer is paused.
 constexpr size_t kPauseAbove = 1 << 20;
@@ -157,9 +172,9 @@ struct InternetRequest::Impl {
   QString ErrorText() const {
     switch (Limit()) {
       case TransferLimit::TooLarge:
-        return QStringLiteral("the answer is larger than the limit of %1 bytes").arg(maxBytes);
+        return core::ResolveText(kAnswerTooLarge).arg(maxBytes);
       case TransferLimit::TooSlow:
-        return QStringLiteral("the transfer is too slow");
+        return core::ResolveText(kTooSlow);
       case TransferLimit::None:
         break;
     }
@@ -268,7 +283,7 @@ std::unique_ptr<InternetRequest> StartAndAwait(std::unique_ptr<InternetRequest> 
     curl_easy_cleanup(d->easy);
     d->easy = nullptr;
     *status = OpenStatus::Failed;
-    if (error) *error = QStringLiteral("the request could not be started");
+    if (error) *error = core::ResolveText(kNotStarted);
     return nullptr;
   }
   if (!d->RunUntil([&] { return d->gotData; }, hook)) {
@@ -367,7 +382,7 @@ const QString& FtpConnection::Host() const { return d->host; }
 std::unique_ptr<FtpConnection> InternetSession::ConnectFtp(const QString& host, const WaitHook& hook,
                                                            QString* error) {
   if (host.isEmpty() || host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('@'))) {
-    if (error) *error = QStringLiteral("no FTP host");
+    if (error) *error = core::ResolveText(kNoFtpHost);
     return nullptr;
   }
   std::unique_ptr<FtpConnection> connection(new FtpConnection());

@@ -2,7 +2,16 @@
 
 #include <QSerialPort>
 
+#include "core/texts.h"
+
 namespace platform {
+namespace {
+
+// ": line settings refused"
+const char kSettingsRefused[] =
+    "003A0020062A0646063806CC06450627062A0020062E06370020067E063006CC06310641062A0647002006460634062F";
+
+}  // namespace
 
 QString SerialDeviceForPort(int32_t port) { return QStringLiteral("/dev/ttyS%1").arg(port - 1); }
 
@@ -32,7 +41,7 @@ std::unique_ptr<SerialLine> SerialLine::Open(const QString& device, int32_t spee
   p.setRequestToSend(false);
   p.clearError();
   if (status) *status = accepted ? Status::Open : Status::SettingsRefused;
-  if (!accepted && error) *error = device + QStringLiteral(": line settings refused");
+  if (!accepted && error) *error = device + core::ResolveText(kSettingsRefused);
   return line;
 }
 

@@ -11,8 +11,13 @@
 #include <algorithm>
 #include <chrono>
 
+#include "core/texts.h"
+
 namespace platform {
 namespace {
+
+// "UDP port %1: "
+const char kUdpPort[] = "062F063106AF062706470020005500440050002000250031003A0020";
 
 QString& PinnedInterface() {
   static QString name;
@@ -108,7 +113,7 @@ std::unique_ptr<ChannelSocket> ChannelSocket::Open(uint16_t port, QString* error
   std::unique_ptr<ChannelSocket> s(new ChannelSocket());
   if (!s->socket_->bind(QHostAddress(QHostAddress::AnyIPv4), port,
                         QAbstractSocket::ShareAddress | QAbstractSocket::ReuseAddressHint)) {
-    if (error) *error = QStringLiteral("UDP port %1: ").arg(port) + s->socket_->errorString();
+    if (error) *error = core::ResolveText(kUdpPort).arg(port) + s->socket_->errorString();
     return nullptr;
   }
   s->socket_->setReadBufferSize(kReceiveBufferBytes);

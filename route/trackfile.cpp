@@ -15,7 +15,18 @@
 #include "core/texts.h"
 
 namespace route {
+
+// Why a track file is refused, after its path.
+// "%1 lines, a track file has at least six"
+const char kTooFewLines[] =
+    "0025003100200633063706310020062F06270631062F061B00200641062706CC064400200631062F067E0627002000280070006C00740029"
+    "0020062F0633062A200C06A9064500200634063400200633063706310020062F06270631062F";
+
 namespace {
+
+// "larger than 64 MiB"
+const char kLargerThan64MiB[] =
+    "06280632063106AF200C062A06310020062706320020003600340020064506AF06270628062706CC062A002006270633062A";
 
 QString Named(const QString& path, const QString& what) {
   return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
@@ -57,9 +68,9 @@ bool DecodeTrackFile(const QByteArray& bytes, const QString& path, TrackFileCont
     if (error) *error = Named(path, what);
     return false;
   };
-  if (bytes.size() > kTrackFileByteLimit) return fail(QStringLiteral("larger than 64 MiB"));
+  if (bytes.size() > kTrackFileByteLimit) return fail(core::ResolveText(kLargerThan64MiB));
   const QStringList lines = Lines(bytes);
-  if (lines.size() < 6) return fail(QStringLiteral("%1 lines, a track file has at least six").arg(lines.size()));
+  if (lines.size() < 6) return fail(core::ResolveText(kTooFewLines).arg(lines.size()));
 
   TrackFileContents c;
   for (int i = 0; i < 6; ++i) c.header[size_t(i)] = lines[i];
@@ -99,7 +110,7 @@ bool ReadTrackFile(const QString& path, TrackFileContents* out, QString* error) 
     return false;
   }
   if (f.size() > kTrackFileByteLimit) {
-    if (error) *error = Named(path, QStringLiteral("larger than 64 MiB"));
+    if (error) *error = Named(path, core::ResolveText(kLargerThan64MiB));
     return false;
   }
   return DecodeTrackFile(f.readAll(), path, out, error);

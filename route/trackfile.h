@@ -19,6 +19,10 @@ namespace route {
 constexpr qint64 kTrackFileByteLimit = 64LL * 1024 * 1024;
 constexpr double kFeetToMetres = 0.3048;
 
+// Why a file with too few lines is refused, after its path (a stored text,
+// core::ResolveText; %1 the count of lines).
+extern const char kTooFewLines[];  // "%1 lines, a track file has at least six"
+
 // Quick check on the first line: its first field begins with "OZI" in any case.
 bool IsTrackFileHead(const QByteArray& firstLine);
 

@@ -3,10 +3,19 @@
 #include <QUrl>
 
 #include "core/settings.h"
+#include "core/texts.h"
 #include "core/updatesite.h"
 
 namespace updater {
 namespace {
+
+// Why a site address is not used; each is followed by the address.
+// "only https addresses are used: "
+const char kOnlyHttps[] =
+    "062A0646064706270020064606340627064606CC200C0647062706CC002000680074007400700073002006280647002006A9062706310020"
+    "064506CC200C063106480646062F003A0020";
+// "not a valid address: "
+const char kNotAnAddress[] = "064606340627064606CC002006450639062A062806310020064606CC0633062A003A0020";
 
 QString Trimmed(QString site) {
   site = site.trimmed();
@@ -69,12 +78,12 @@ QString SiteFileAddress(const QString& site, const QString& fileName, QString* e
   if (scheme < 0) {
     s = QStringLiteral("https://") + s;
   } else if (s.left(scheme).compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-    if (error) *error = QStringLiteral("only https addresses are used: ") + site;
+    if (error) *error = core::ResolveText(kOnlyHttps) + site;
     return QString();
   }
   const QUrl url(s, QUrl::StrictMode);
   if (!url.isValid() || url.host().isEmpty()) {
-    if (error) *error = QStringLiteral("not a valid address: ") + site;
+    if (error) *error = core::ResolveText(kNotAnAddress) + site;
     return QString();
   }
   if (!s.endsWith(QLatin1Char('/'))) s += QLatin1Char('/');

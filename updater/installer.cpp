@@ -23,6 +23,22 @@
 namespace updater {
 namespace {
 
+// Why an update was not installed.
+// "%1: the staging folder cannot be made"
+const char kStagingNotMade[] =
+    "00250031003A0020067E0648063406470020062206450627062F0647200C06330627063206CC002006330627062E062A0647002006460645"
+    "06CC200C06340648062F";
+// ": the archive cannot be unpacked"
+const char kNotUnpacked[] = "003A00200628062706CC06AF0627064606CC002006280627063200200646064506CC200C06340648062F";
+// "%1: the backup folder cannot be written"
+const char kBackupNotWritten[] =
+    "00250031003A0020062F06310020067E0648063406470020067E0634062A06CC0628062706460020064606480634062A0647002006460645"
+    "06CC200C06340648062F";
+// "%1: not a file, cannot be replaced"
+const char kNotReplaceable[] =
+    "00250031003A00200641062706CC06440020064606CC0633062A002006480020062C062706CC06AF063206CC064600200646064506CC200C"
+    "06340648062F";
+
 // Inside the backup folder: the list of files and the old copies apart, so
 // that no member's name can meet the list's.
 const QString kManifest = QStringLiteral("manifest");
@@ -170,13 +186,13 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
   if (!CheckMembers(zipPath, &members, &why, &unreadable)) return unreadable ? fail(why) : refuse(why);
 
   // 2. Unpacked into the staging folder, each file with its final mode.
-  if (!QDir().mkpath(staging)) return fail(QStringLiteral("%1: the staging folder cannot be made").arg(staging));
+  if (!QDir().mkpath(staging)) return fail(core::ResolveText(kStagingNotMade).arg(staging));
   why.clear();
   if (!platform::UnzipToFolder(zipPath, staging, {}, &why, options.Limits))
-    return fail(why.isEmpty() ? zipPath + QStringLiteral(": the archive cannot be unpacked") : why);
+    return fail(why.isEmpty() ? zipPath + core::ResolveText(kNotUnpacked) : why);
   const QStringList names = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   if (names.isEmpty() || names.size() != members.size())
-    return fail(zipPath + QStringLiteral(": the archive cannot be unpacked"));
+    return fail(zipPath + core::ResolveText(kNotUnpacked));
   QSet<QString> existing;
   for (const QString& n : names) {
     const QString target = folder.filePath(n);
@@ -190,7 +206,7 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
   }
   const QDir old(QDir(backup).filePath(kOldCopies));
   if (!QDir().mkpath(old.path()) || !WriteManifest(QDir(backup).filePath(kManifest), names, existing))
-    return fail(QStringLiteral("%1: the backup folder cannot be written").arg(backup));
+    return fail(core::ResolveText(kBackupNotWritten).arg(backup));
 
   // 3. Each file: the old copy to the backup, the new one into place.
   QStringList backedUp, placed;
@@ -204,7 +220,7 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
       const QFileInfo installed(target);
       if (installed.isDir() && !installed.isSymLink()) {
         rollBack();
-        return fail(QStringLiteral("%1: not a file, cannot be replaced").arg(target));
+        return fail(core::ResolveText(kNotReplaceable).arg(target));
       }
       if (!Rename(target, old.filePath(n), &why)) {
         rollBack();

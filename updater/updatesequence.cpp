@@ -18,6 +18,18 @@
 namespace updater {
 namespace {
 
+// Why a download failed, after its address.
+// "no answer"
+const char kNoAnswer[] = "067E06270633062E06CC0020064606CC06270645062F";
+// ": cancelled"
+const char kCancelled[] = "003A00200644063A064800200634062F";
+// ": empty answer"
+const char kEmptyAnswer[] = "003A0020067E06270633062E0020062E0627064406CC002006270633062A";
+// "version.html: no release number"
+const char kNoReleaseNumber[] =
+    "00760065007200730069006F006E002E00680074006D006C003A002006340645062706310647002006270646062A06340627063100200646"
+    "062F06270631062F";
+
 // A signature is 64 bytes; anything much longer is not one.
 constexpr qint64 kMaxSignatureFileBytes = 4096;
 
@@ -51,7 +63,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
   QString why;
   std::unique_ptr<platform::InternetRequest> request = session.OpenUrl(address, false, hook, &status, &why);
   if (!request || status != platform::OpenStatus::Opened) {
-    *error = address + QStringLiteral(": ") + (why.isEmpty() ? QStringLiteral("no answer") : why);
+    *error = address + QStringLiteral(": ") + (why.isEmpty() ? core::ResolveText(kNoAnswer) : why);
     return false;
   }
   const long code = request->ResponseCode();
@@ -78,7 +90,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     int count = 0;
     const platform::ReadStatus r = request->Read(buffer, int(sizeof buffer), &count, hook, &why);
     if (r == platform::ReadStatus::End) break;
-    if (r == platform::ReadStatus::Cancelled) return fail(address + QStringLiteral(": cancelled"));
+    if (r == platform::ReadStatus::Cancelled) return fail(address + core::ResolveText(kCancelled));
     if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
@@ -89,14 +101,14 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
       clock.start();
       shown = true;
     }
-    if (hooks.KeepGoing && !hooks.KeepGoing()) return fail(address + QStringLiteral(": cancelled"));
+    if (hooks.KeepGoing && !hooks.KeepGoing()) return fail(address + core::ResolveText(kCancelled));
     if (maxBytes > 0 && received >= maxBytes) break;
   }
   if (!out.flush()) return fail(localPath + QStringLiteral(": ") + out.errorString());
   out.close();
   if (received == 0) {
     out.remove();
-    *error = address + QStringLiteral(": empty answer");
+    *error = address + core::ResolveText(kEmptyAnswer);
     return false;
   }
   return true;
@@ -135,7 +147,7 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
   QFile::remove(versionPath);
   QString release;
   if (!ReadReleaseNumber(versionFile, release)) {
-    outcome.Text = Failure(kNoConnection, QStringLiteral("version.html: no release number"));
+    outcome.Text = Failure(kNoConnection, core::ResolveText(kNoReleaseNumber));
     return outcome;
   }
   if (CompareRelease(release, request.InstalledVersion) == 0) {

@@ -31,6 +31,14 @@
 namespace pictures {
 namespace {
 
+// Why a colour scale is not saved.
+// "a value box does not hold a number"
+const char kBoxNotANumber[] =
+    "06CC06A906CC002006270632002006A90627062F06310647062706CC002006450642062F0627063100200639062F062F00200646062F0627"
+    "0631062F";
+// "the file cannot be written"
+const char kCannotBeWritten[] = "0641062706CC06440020064606480634062A064700200646064506CC200C06340648062F";
+
 // Stored texts of the colour-scale dialog.
 const char kCaption[] = "$!0631064606AF00200647062706CC00200631064606AF06CC0646002006A9064506270646";   // rainbow colours
 const char kColour[] = "$!0631064606AF";                    // colour
@@ -313,12 +321,12 @@ void frmColors::Command7_Click() {
   QByteArray bytes;
   QString error;
   if (!EncodeRows(bytes)) {
-    error = QStringLiteral("a value box does not hold a number");
+    error = core::ResolveText(kBoxNotANumber);
   } else if (core::WriteFileAtomically(path, bytes, &error)) {
     (kind == 0 ? settings.ColorFile : settings.ColorFile2) = path;
     error.clear();
   } else if (error.isEmpty()) {
-    error = QStringLiteral("the file cannot be written");
+    error = core::ResolveText(kCannotBeWritten);
   }
   if (!error.isEmpty())
     core::ShowMessage(QDir::toNativeSeparators(path) + Text(kNotSaved) + error, core::vbCritical);

@@ -109,8 +109,8 @@ TEST_F(ColourDialog, ALoadThatFailsSaysWhichFileAndWhy) {
     QByteArray bytes;
     const char* reason;
   } cases[] = {
-      {"words.dat", "not a colour file\r\n", "not a colour scale file"},
-      {"short.dat", "Color File\r\n1\r\n0\r\n", "only 3 of the"},
+      {"words.dat", "not a colour file\r\n", "فایل مقیاس رنگ نیست"},
+      {"short.dat", "Color File\r\n1\r\n0\r\n", "تنها 3 سطر از 26 سطر"},
   };
   for (const auto& c : cases) {
     messages.clear();
@@ -125,7 +125,7 @@ TEST_F(ColourDialog, ALoadThatFailsSaysWhichFileAndWhy) {
     dialog.Command4->click();
     ASSERT_EQ(messages.size(), 1u) << c.name;
     EXPECT_TRUE(messages[0].contains(chosen)) << messages[0].toStdString();
-    EXPECT_TRUE(messages[0].contains(QLatin1String(c.reason))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.reason))) << messages[0].toStdString();
     EXPECT_EQ(dialog.Text1[4]->text(), text);
   }
 }

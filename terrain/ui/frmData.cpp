@@ -31,6 +31,10 @@
 namespace terrain {
 namespace {
 
+// "%1\n%2: not a number in row %3"
+const char kNotANumberInRow[] =
+    "00250031000A00250032003A0020062F063100200631062F06CC064100200025003300200639062F062F0020064606CC0633062A";
+
 // Stored texts of the data options dialog.
 const char kCaption[] = "06AF063206CC0646064700200647062706CC0020062F0627062F0647";                           // data options
 const char kElevationPage[] = "062F0627062F064700200647062706CC002006270631062A06410627063906CC";              // elevation data
@@ -401,7 +405,7 @@ void frmData::Command9_Click() {
   std::array<LandHeightRow, 15> rows;
   for (int i = 0; i < kClassRows; ++i) {
     if (!core::ReadNumberText(Text1[i]->text(), rows[i].HeightM) || !core::ReadNumberText(Text2[i]->text(), rows[i].DensityPercent)) {
-      core::ShowMessage(QStringLiteral("%1\n%2: not a number in row %3").arg(file, Label1[i]->text().trimmed()).arg(i),
+      core::ShowMessage(core::ResolveText(kNotANumberInRow).arg(file, Label1[i]->text().trimmed()).arg(i),
                         core::vbCritical);
       return;
     }
