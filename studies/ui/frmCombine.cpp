@@ -836,9 +836,12 @@ void frmCombine::Command9_Click() {
   const int16_t u = CurrentListUnit();
   if (!net.IsUnit(u)) return;
   int32_t& colour = net.Units[size_t(u)].BackColor;
-  colour = static_cast<int32_t>(core::PickColor(this, static_cast<uint32_t>(colour)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = static_cast<int32_t>(core::PickColor(this, static_cast<uint32_t>(colour)));
+  if (chosen == colour) return;
+  colour = chosen;
   ShowColour(Shape2, colour);
-  net.NetworkChanged = -1;
+  net.NetworkChanged = -1;  // the unit's colours are saved with the project
 }
 
 bool frmCombine::eventFilter(QObject* watched, QEvent* event) {

@@ -196,6 +196,42 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   EXPECT_NE(network::NetworkState().NetworkChanged, 0);
 }
 
+// The background colour button edits the unit's colour in the network: a
+// colour chosen marks the project changed, a colour dialog cancelled (or the
+// same colour chosen) leaves the unit and the network as they were.
+TEST_F(CombineDialogWindowTest, BackColourMarksTheNetworkOnlyWhenItChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const struct {
+    const char* what;
+    bool confirmed;
+    uint32_t chosen;
+    int32_t stored;
+    bool changed;
+  } cases[] = {
+      {"cancelled", false, 0x00FF00, 0x123456, false},
+      {"the same colour chosen", true, 0x123456, 0x123456, false},
+      {"another colour chosen", true, 0x00FF00, 0x00FF00, true},
+  };
+  for (const auto& c : cases) {
+    m.Units[3].BackColor = 0x123456;
+    m.NetworkChanged = 0;
+    core::DialogRunner runner;
+    runner.color = [&](QWidget*, uint32_t, uint32_t* chosen) {
+      if (c.confirmed) *chosen = c.chosen;
+      return c.confirmed;
+    };
+    const core::DialogRunner old = core::SetDialogRunner(runner);
+    {
+      frmCombine f;
+      f.List1->setCurrentRow(2);
+      f.Command9_Click();
+    }
+    core::SetDialogRunner(old);
+    EXPECT_EQ(m.Units[3].BackColor, c.stored) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 // The range and the antenna azimuth are kept in the project file: the
 // network is marked changed when the dialog closes on others than it opened
 // on, so that exit offers to save them; a cancel or a Draw with the same
