@@ -706,6 +706,9 @@ void frmCombine::Command4_Click() {
     core::ShowMessage(error.isEmpty() ? file.errorString() + QStringLiteral(": ") + path : error, core::vbExclamation);
     return;
   }
+  // Reading adds to the selection: the units ticked in the list so far are
+  // taken first, since the list is filled again from the study state.
+  StoreSelection();
   ApplyCoverageSetup(setup, net, StudyState());
   FillCombineLists();
 }
