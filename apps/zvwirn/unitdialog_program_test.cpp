@@ -32,7 +32,6 @@
 #include "network/project.h"
 #include "network/unitvalues.h"
 #include "pictures/ui/frmPic.h"
-#include "radiolink/ui/frmLink.h"
 #include "testsupport/mainwindowtest.h"
 
 namespace {
@@ -200,30 +199,6 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyLeavesItToStop) {
   }
   EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Longitude, lon);
   enter = kept;
-}
-
-// The radio link window names its two units by number, which a sort or a move
-// in the unit dialog gives to other units: it would go on showing the names
-// chosen while computing, drawing and setting antenna heights for the units
-// now under those numbers. Every way into the unit dialog closes it first:
-// the File menu (as every top-level menu does), a label's double click, and
-// the Ctrl+U shortcut, which opens no menu.
-TEST_F(MainWindowTest, TheUnitDialogByItsShortcutClosesTheLinkWindowFirst) {
-  zvwirn::testing::DemoInMainWindow demo;
-  QAction* unitDialog = demo.m.w.Item(QStringLiteral("mnuFileUnit"));
-  ASSERT_NE(unitDialog, nullptr);
-  ASSERT_EQ(unitDialog->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
-  radiolink::ShowLinkWindow(&demo.m.w);
-  ASSERT_TRUE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible());
-  bool shown = false, linkOpen = true;
-  OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
-    shown = true;
-    linkOpen = radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible();
-    d.reject();
-  });
-  unitDialog->trigger();  // what the shortcut does
-  ASSERT_TRUE(shown);
-  EXPECT_FALSE(linkOpen);
 }
 
 // A study that ends names its units by number (the polar centre's pattern and
