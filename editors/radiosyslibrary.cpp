@@ -180,8 +180,17 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   QStringList lines;
   QString why;
   if (!FileLines(path, lines, &why)) return Unread(why);
-  std::vector<QStringList> groups = Groups(lines);
   const QString name = e.Name.trimmed();
+  // A record's first line is its name, and a blank line is read past as the
+  // space between records: a nameless system would be listed one line early,
+  // as a system named after its power with every value shifted.
+  if (name.isEmpty()) {
+    LibraryEdit edit;
+    edit.Message = QStringLiteral("%1: a system without a name cannot be added").arg(QDir::toNativeSeparators(path));
+    edit.Style = core::vbExclamation;
+    return edit;
+  }
+  std::vector<QStringList> groups = Groups(lines);
   // The library holds its names through the code page (the Persian yeh as the Arabic one).
   const QString filed = core::ThroughCodePage(name);
   for (const QStringList& g : groups) {

@@ -116,6 +116,23 @@ TEST_F(RadioSystemLibrary, NamesAsTypedFindTheirRecords) {
   }
 }
 
+// A system whose name box is empty cannot be listed or chosen by name: its
+// blank first line would be read past, and its power, threshold and losses
+// listed one line early as a system named after its power.
+TEST_F(RadioSystemLibrary, ASystemWithoutANameIsRefusedAndTheLibraryKept) {
+  ASSERT_TRUE(AddRadioSystem(path, Entry("A", "5")).Changed);
+  const QByteArray before = Bytes();
+  for (const char* name : {"", "   "}) {
+    const LibraryEdit refused = AddRadioSystem(path, Entry(name, "25"));
+    EXPECT_FALSE(refused.Changed);
+    EXPECT_EQ(refused.Style, core::vbExclamation);
+    EXPECT_TRUE(refused.Message.contains(QStringLiteral("Radiosys07.dat"))) << refused.Message.toStdString();
+    EXPECT_EQ(Bytes(), before);
+  }
+  ASSERT_TRUE(AddRadioSystem(path, Entry("C", "3")).Changed);
+  EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "C"}));
+}
+
 TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {
   Write("\r\nA\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\n\r\n\r\nB\r\n1\r\n2\r\n3\r\n4\r\n5\r\nShort\r\n10\r\n");
   EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "Short"}));

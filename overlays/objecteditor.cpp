@@ -45,6 +45,19 @@ int LongLine(const QByteArray& bytes) {
 
 QString Hex(int32_t color) { return QString::number(uint32_t(color), 16).toUpper(); }
 
+// The text field of a label line as the user typed it. The label writer puts
+// a text that holds a double quote in quotes with its own quotes doubled
+// (editors::LabelTextField); it never holds a comma, so the fourth comma
+// field is the whole text.
+QString LabelText(const QString& line) {
+  QString text = line.section(QLatin1Char(','), 3, 3);
+  if (text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+    text = text.mid(1, text.size() - 2);
+    text.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+  }
+  return text;
+}
+
 }  // namespace
 
 ObjectEditorStateRecord& ObjectEditorState() {
@@ -368,7 +381,9 @@ ObjectSelectionDisplay ObjectEditor::SelectionDisplay() const {
       if (!d.transparent) d.boxColor = core::ParseHex(Field(focus, 6));
       d.latitude = float(core::LeadingNumber(Field(focus, 2)));
       d.longitude = float(core::LeadingNumber(Field(focus, 3)));
-      d.text = Field(focus, 4);
+      // The text with its double quotes: shown without them, it was written
+      // back without them when another field of the label changed.
+      d.text = LabelText(lines[focus]);
       const double code = core::LeadingNumber(Field(focus, 5));
       d.placement = (code >= 0 && code <= 4 && code == int(code)) ? int16_t(code) : int16_t(0);
       d.entryNumber = focus;

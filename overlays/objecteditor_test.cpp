@@ -189,6 +189,31 @@ TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
   }
 }
 
+// The edit panel shows a label's text as it stands, double quotes included,
+// so that a change to another of its fields (the placement, the box, the
+// position) writes the text back as it was; the quotes were dropped from the
+// text shown and then from the label.
+TEST_F(ObjectEditorTest, ALabelTextWithDoubleQuotesShowsAndStaysWhole) {
+  const char* const texts[] = {"5\" gun", "\"Alpha\"", "a \"b\" c", "\"", "plain"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    editor_.NewLabels(dir_.path());
+    editor_.lines << QString();
+    editor_.SelectOnly(1);
+    ASSERT_TRUE(editor_.SetLabel(0xFF, -33.5f, -70.25f, QString::fromUtf8(text), 2, false, 0x00FF00));
+    const QString line = editor_.lines[1];
+    const ObjectSelectionDisplay d = editor_.SelectionDisplay();
+    EXPECT_EQ(d.text, QString::fromUtf8(text));
+    EXPECT_EQ(d.placement, 2);
+    EXPECT_FALSE(d.transparent);
+    // Another field changed in the panel: the text goes back as shown.
+    ASSERT_TRUE(editor_.SetLabel(d.textColor, d.latitude, d.longitude, d.text, 3, d.transparent, d.boxColor));
+    QString expected = line;
+    expected.replace(QStringLiteral(",2,FF00"), QStringLiteral(",3,FF00"));
+    EXPECT_EQ(editor_.lines[1], expected);
+  }
+}
+
 // Track heights are file numbers with a point whatever the user's locale:
 // under a Persian or Arabic one the separator (the momayyez) has no byte in
 // code page 1256, so a saved track would hold "12?5" and read back as 12.

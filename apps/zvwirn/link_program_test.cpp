@@ -23,6 +23,8 @@
 #include "core/makerlib.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "editors/ui/frmNet.h"
+#include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
@@ -165,6 +167,50 @@ TEST_F(MainWindowTest, ALinkWindowOpenedDuringAJobComesUpLocked) {
   for (int i = 1; i <= 3; ++i) EXPECT_TRUE(w->menu[size_t(i)]->isEnabled()) << i;
   EXPECT_TRUE(w->menu1[3]->isEnabled());
   w->close();
+}
+
+// The radio link window names its two units by number, which a sort or a move
+// in the unit dialog gives to other units: it would go on showing the names
+// chosen while computing, drawing and setting antenna heights for the units
+// now under those numbers. Every way into the unit dialog closes it first:
+// the File menu (as every top-level menu does), a label's double click, and
+// the Ctrl+U shortcut, which opens no menu.
+TEST_F(MainWindowTest, TheUnitDialogByItsShortcutClosesTheLinkWindowFirst) {
+  zvwirn::testing::DemoInMainWindow demo;
+  QAction* unitDialog = demo.m.w.Item(QStringLiteral("mnuFileUnit"));
+  ASSERT_NE(unitDialog, nullptr);
+  ASSERT_EQ(unitDialog->shortcut(), QKeySequence(QStringLiteral("Ctrl+U")));
+  radiolink::ShowLinkWindow(&demo.m.w);
+  ASSERT_TRUE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible());
+  bool shown = false, linkOpen = true;
+  zvwirn::testing::OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
+    shown = true;
+    linkOpen = radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible();
+    d.reject();
+  });
+  unitDialog->trigger();  // what the shortcut does
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(linkOpen);
+}
+
+// The same for the network dialog (Ctrl+N), whose memberships the link
+// window's list of the pair's common nets depends on.
+TEST_F(MainWindowTest, TheNetworkDialogByItsShortcutClosesTheLinkWindowFirst) {
+  zvwirn::testing::DemoInMainWindow demo;
+  QAction* netDialog = demo.m.w.Item(QStringLiteral("mnuFileNet"));
+  ASSERT_NE(netDialog, nullptr);
+  ASSERT_EQ(netDialog->shortcut(), QKeySequence(QStringLiteral("Ctrl+N")));
+  radiolink::ShowLinkWindow(&demo.m.w);
+  ASSERT_TRUE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible());
+  bool shown = false, linkOpen = true;
+  zvwirn::testing::OnModalDialog<editors::frmNet>([&](editors::frmNet& d) {
+    shown = true;
+    linkOpen = radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible();
+    d.Command3_Click();  // cancel
+  });
+  netDialog->trigger();  // what the shortcut does
+  ASSERT_TRUE(shown);
+  EXPECT_FALSE(linkOpen);
 }
 
 }  // namespace

@@ -200,6 +200,15 @@ void frmColors::FillRows() {
   for (int i = 0; i < 12; ++i) ShowColour(i);
 }
 
+void frmColors::ShowScaleChoices() {
+  const ColorScaleRecord& scales = ColorScales();
+  if (scales.ColorScaleMode == 0 || scales.ColorScaleMode == 1) {
+    Option2[scales.ColorScaleMode]->setChecked(true);
+    ColourDialogScaleChoice() = scales.ColorScaleMode;
+  }
+  Check4->setChecked(scales.ColorScaleClassed != 0);
+}
+
 void frmColors::Form_Load() {
   core::TranslateForm(this);
   const ColorScaleRecord& scales = ColorScales();
@@ -207,10 +216,7 @@ void frmColors::Form_Load() {
   const int16_t kind = scales.LegendKind;
   Combo1->hide();
   if (kind == 0) {
-    if (scales.ColorScaleMode == 0 || scales.ColorScaleMode == 1) {
-      Option2[scales.ColorScaleMode]->setChecked(true);
-      ColourDialogScaleChoice() = scales.ColorScaleMode;
-    }
+    ShowScaleChoices();
   } else {
     Check4->hide();
     Frame2->hide();
@@ -289,6 +295,10 @@ void frmColors::Command4_Click() {
     return;
   }
   FillRows();
+  // The loaded scale's mode and classed flag show too: OK writes the dialog's
+  // choices into the tables, and left as they were it would undo them (a
+  // loaded absolute scale became relative, its thresholds recomputed).
+  if (kind == 0) ShowScaleChoices();
   if (kind == 1) Combo1_Click();
   Label2->setText(core::GetFileNamePart(path));
 }

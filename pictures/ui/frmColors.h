@@ -66,6 +66,9 @@ class frmColors : public QDialog {
 
  private:
   void FillRows();
+  // The elevation scale's mode (option and scale choice) and classed flag as
+  // the tables hold them.
+  void ShowScaleChoices();
   void ShowColour(int index);
   float minx_ = 0, maxx_ = 0;
 };

@@ -130,6 +130,45 @@ TEST_F(ColourDialog, ALoadThatFailsSaysWhichFileAndWhy) {
   }
 }
 
+// A scale loaded in the dialog is the scale OK keeps: its mode and classed
+// flag show in the dialog as its thresholds and colours do, so OK does not
+// write the choices the dialog had before the load back over them (a loaded
+// absolute scale turned relative, and its thresholds were then recomputed
+// from the map's height range).
+TEST_F(ColourDialog, OkAfterALoadKeepsTheLoadedModeAndClassedFlag) {
+  const struct {
+    int16_t modeBefore, classedBefore, fileMode, fileClassed;
+  } cases[] = {{0, 0, 1, 1}, {1, 1, 0, 0}, {0, 1, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.modeBefore << c.classedBefore << " -> " << c.fileMode << c.fileClassed);
+    ColorScaleRecord& s = ColorScales();
+    s.LegendKind = 0;
+    s.ColorScaleMode = c.modeBefore;
+    s.ColorScaleClassed = c.classedBefore;
+    ColorFileContents file;
+    file.mode = c.fileMode;
+    file.classed = c.fileClassed;
+    for (int i = 0; i < 11; ++i) file.thresholds[size_t(i)] = int16_t(7 + 50 * i);
+    file.colors = DefaultElevationColors();
+    chosen = dir.filePath(QStringLiteral("loaded.dat"));
+    QFile f(chosen);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(EncodeColorFile(file, 0));
+    f.close();
+
+    frmColors dialog(nullptr, 0, 1000);
+    dialog.Command4->click();
+    ASSERT_TRUE(messages.empty());
+    EXPECT_EQ(dialog.Text1[2]->text(), QStringLiteral("107"));
+    EXPECT_TRUE(dialog.Option2[c.fileMode]->isChecked());
+    EXPECT_EQ(dialog.Check4->isChecked(), c.fileClassed != 0);
+    dialog.Command2->click();
+    EXPECT_EQ(s.ColorScaleMode, c.fileMode);
+    EXPECT_EQ(s.ColorScaleClassed, c.fileClassed);
+    EXPECT_EQ(s.ElevationThresholds[2], 107);
+  }
+}
+
 TEST_F(ColourDialog, OkStoresOnlyTheEditedKind) {
   ColorScales().LegendKind = 1;
   for (int i = 0; i < 11; ++i) ColorScales().SignalScaleValues[i] = -100.0f + 5 * i;

@@ -287,8 +287,35 @@ void frmBestSites::showEvent(QShowEvent* event) {
   // closing it compares with the project's settings as they stand at this
   // showing, not at its last close (another study may have written them and
   // the project been saved meanwhile).
-  if (!event->spontaneous()) keptSettings_.Take();
+  if (!event->spontaneous()) {
+    // Its lists name units and nets by number: the unit table may have been
+    // sorted, renamed or given other memberships while it was hidden, and a
+    // search must take the unit it shows.
+    RefreshNetworkLists();
+    keptSettings_.Take();
+  }
   QDialog::showEvent(event);
+}
+
+void frmBestSites::RefreshNetworkLists() {
+  const network::NetworkStateRecord& net = network::NetworkState();
+  const int entry = Combo3->currentIndex();
+  const int16_t chosenNet =
+      entry >= 0 && static_cast<size_t>(entry) < BestSiteNetList.size() ? BestSiteNetList[size_t(entry)] : 0;
+  {
+    const QSignalBlocker b0(Combo2[0]), b1(Combo2[1]);
+    for (QComboBox* c : Combo2) {
+      const int at = c->currentIndex();
+      c->clear();
+      for (int16_t u = 1; u <= net.UnitCount && size_t(u) < net.Units.size(); ++u)
+        c->addItem(net.Units[size_t(u)].Name.trimmed());
+      c->setCurrentIndex(at < c->count() ? at : -1);
+    }
+  }
+  Combo2_Click();
+  // The net chosen before, when it is still listed.
+  for (size_t k = 0; k < BestSiteNetList.size(); ++k)
+    if (chosenNet > 0 && BestSiteNetList[k] == chosenNet) Combo3->setCurrentIndex(static_cast<int>(k));
 }
 
 void frmBestSites::done(int result) {

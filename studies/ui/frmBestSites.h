@@ -109,6 +109,10 @@ class frmBestSites : public QDialog {
  private:
   // The project's study settings as the load, or the latest showing, left them.
   network::KeptSettingsWatch keptSettings_;
+  // At each showing (again after a Draw left it loaded): the unit lists take
+  // the units' names as they now stand at the places chosen, and the net
+  // list is built again from the memberships.
+  void RefreshNetworkLists();
   bool drawRequested_ = false;
   bool keptLoaded_ = false;
   bool routeDrawn_ = false;

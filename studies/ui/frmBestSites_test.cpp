@@ -162,6 +162,32 @@ TEST_F(BestSitesDialogWindowTest, AKeptDialogShownAgainMarksOnlyItsOwnEdits) {
   core::SetDialogRunner(previous);
 }
 
+// A dialog a Draw left loaded comes back with its entries, but its unit and
+// net lists as the network now stands: the unit made a member meanwhile (in
+// the network dialog) finds its net, and a renamed unit shows its new name
+// at the place chosen, so the unit shown is the unit the search takes.
+TEST_F(BestSitesDialogWindowTest, AKeptDialogShownAgainListsTheNetworkAsItNowStands) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.NetMembership(2, 3) = 0;
+  frmBestSites f;
+  f.Text2->setText(QStringLiteral("75"));
+  f.Combo2[0]->setCurrentIndex(2);
+  f.Combo2_Click();
+  ASSERT_EQ(f.BestSiteNetList, (std::vector<int16_t>{0}));  // unit 3 is in no net
+  f.Command3->click();
+  ASSERT_TRUE(f.KeptLoaded());
+  m.NetMembership(2, 3) = 0x80;
+  m.Units[3].Name = QStringLiteral("Tower");
+  f.show();
+  EXPECT_EQ(f.Combo2[0]->currentIndex(), 2);
+  EXPECT_EQ(f.Combo2[0]->itemText(2), QStringLiteral("Tower"));
+  EXPECT_EQ(f.Combo2[1]->itemText(2), QStringLiteral("Tower"));
+  EXPECT_EQ(f.BestSiteNetList, (std::vector<int16_t>{2}));
+  EXPECT_EQ(f.Combo3->currentText(), QStringLiteral("Star"));
+  EXPECT_EQ(f.Text2->text(), QStringLiteral("75"));  // the entries stay
+  f.reject();
+}
+
 // Waypoint mode with the same unit twice: the no-network entry only, and
 // Draw leaves the dialog loaded without a search.
 TEST_F(BestSitesDialogWindowTest, WaypointsWithTheSameUnitTwice) {

@@ -706,6 +706,9 @@ void frmCombine::Command4_Click() {
     core::ShowMessage(error.isEmpty() ? file.errorString() + QStringLiteral(": ") + path : error, core::vbExclamation);
     return;
   }
+  // Reading adds to the selection: the units ticked in the list so far are
+  // taken first, since the list is filled again from the study state.
+  StoreSelection();
   ApplyCoverageSetup(setup, net, StudyState());
   FillCombineLists();
 }
@@ -836,9 +839,12 @@ void frmCombine::Command9_Click() {
   const int16_t u = CurrentListUnit();
   if (!net.IsUnit(u)) return;
   int32_t& colour = net.Units[size_t(u)].BackColor;
-  colour = static_cast<int32_t>(core::PickColor(this, static_cast<uint32_t>(colour)));
+  // A cancelled colour dialog gives the colour back: nothing changed.
+  const int32_t chosen = static_cast<int32_t>(core::PickColor(this, static_cast<uint32_t>(colour)));
+  if (chosen == colour) return;
+  colour = chosen;
   ShowColour(Shape2, colour);
-  net.NetworkChanged = -1;
+  net.NetworkChanged = -1;  // the unit's colours are saved with the project
 }
 
 bool frmCombine::eventFilter(QObject* watched, QEvent* event) {

@@ -196,6 +196,42 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   EXPECT_NE(network::NetworkState().NetworkChanged, 0);
 }
 
+// The background colour button edits the unit's colour in the network: a
+// colour chosen marks the project changed, a colour dialog cancelled (or the
+// same colour chosen) leaves the unit and the network as they were.
+TEST_F(CombineDialogWindowTest, BackColourMarksTheNetworkOnlyWhenItChanged) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const struct {
+    const char* what;
+    bool confirmed;
+    uint32_t chosen;
+    int32_t stored;
+    bool changed;
+  } cases[] = {
+      {"cancelled", false, 0x00FF00, 0x123456, false},
+      {"the same colour chosen", true, 0x123456, 0x123456, false},
+      {"another colour chosen", true, 0x00FF00, 0x00FF00, true},
+  };
+  for (const auto& c : cases) {
+    m.Units[3].BackColor = 0x123456;
+    m.NetworkChanged = 0;
+    core::DialogRunner runner;
+    runner.color = [&](QWidget*, uint32_t, uint32_t* chosen) {
+      if (c.confirmed) *chosen = c.chosen;
+      return c.confirmed;
+    };
+    const core::DialogRunner old = core::SetDialogRunner(runner);
+    {
+      frmCombine f;
+      f.List1->setCurrentRow(2);
+      f.Command9_Click();
+    }
+    core::SetDialogRunner(old);
+    EXPECT_EQ(m.Units[3].BackColor, c.stored) << c.what;
+    EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
+  }
+}
+
 // The range and the antenna azimuth are kept in the project file: the
 // network is marked changed when the dialog closes on others than it opened
 // on, so that exit offers to save them; a cancel or a Draw with the same
@@ -344,6 +380,29 @@ TEST_F(CombineDialogWindowTest, ControlsStayPutWhenTheAntennaFrameHides) {
   EXPECT_EQ(f.Check8->mapTo(&f, QPoint()), below);
   EXPECT_EQ(f.Command2->mapTo(&f, QPoint()), draw);
 }
+// Loading settings adds their units to the selection: a unit ticked in the
+// list before the load stays ticked, as one selected when the dialog opened
+// does (the refilled list lost the ticks not yet stored by Draw or Save).
+TEST_F(CombineDialogWindowTest, LoadSettingsKeepsTheUnitsTickedBefore) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  const std::vector<int16_t> flags = m.StudyUnitFlags;
+  m.StudyUnitFlags.assign(flags.size(), 0);
+  m.StudyUnitFlags[2] = 1;
+  const QString path = dir.filePath(QStringLiteral("car.cov"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(path, EncodeCoverageSetup(m, StudyState(), 5)));
+  m.StudyUnitFlags = flags;  // unit 3 selected
+  core::DialogRunner runner;
+  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return path; };
+  const core::DialogRunner old = core::SetDialogRunner(runner);
+  MessageCatcher catcher;
+  frmCombine f;
+  f.List1->item(0)->setCheckState(Qt::Checked);  // unit 1 ticked by the user
+  f.Command4->click();
+  core::SetDialogRunner(old);
+  EXPECT_TRUE(catcher.messages.empty());
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(f.List1->item(k)->checkState(), Qt::Checked) << "unit " << k + 1;
+}
+
 // A pipe chosen as the settings file is refused with a message naming it,
 // instead of holding the dialog in its open; the settings stay as they were.
 TEST_F(CombineDialogWindowTest, LoadSettingsRefusesAPipeNamingIt) {
