@@ -20,6 +20,11 @@ const char kLibraryTooLarge[] =
     "002006280647002006390646064806270646002006A9062A06270628062E0627064606470020063306CC0633062A0645200C064706270020"
     "062E064806270646062F0647002006460634062F";
 
+// "%1: a system without a name cannot be added"
+const char kNoName[] =
+    "00250031003A0020063306CC0633062A064500200628062F06480646002006460627064500200627064106320648062F"
+    "064700200646064506CC200C06340648062F";
+
 const char kSystem[] = "063306CC0633062A06450020";                                               // system
 const char kExists[] = "0020062F06310020062D062706440020062D062706360631002006450648062C0648062F002006270633062A";  // already exists
 const char kDeleteFirst[] = "06270628062A062F06270020062206460020063106270020062D06300641002006460645062706CC06CC062F";  // delete it first
@@ -186,7 +191,7 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   // as a system named after its power with every value shifted.
   if (name.isEmpty()) {
     LibraryEdit edit;
-    edit.Message = QStringLiteral("%1: a system without a name cannot be added").arg(QDir::toNativeSeparators(path));
+    edit.Message = core::ResolveText(kNoName).arg(QDir::toNativeSeparators(path));
     edit.Style = core::vbExclamation;
     return edit;
   }
