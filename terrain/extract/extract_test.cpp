@@ -16,6 +16,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "terrain/extract/extract_testfixtures.h"
+#include "terrain/formats/directreaders.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
@@ -259,6 +260,38 @@ TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
   EXPECT_EQ(core::JobControl().StatusText, messages[0]);
 }
 
+// An SRTM map holds at each cell the height at that cell's own place: on the
+// plane, to the rounding of the samples and of the cells, wherever the tile's
+// edge falls between two grid columns or rows. The status line then shows the
+// same height for the map and for the tile read directly at the cursor. The
+// tile's offsets taken down to whole cells had moved the map up to one cell
+// (half a cell east and south on the demo map: 37 m apart on a hillside).
+TEST_F(ExtractTest, SrtmCellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThem) {
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9.5f, 47.5f, 20, 150}, {9.37f, 47.61f, 7, 91}, {9.43f, 47.38f, 31, 263}};
+  const QString folder = SrtmFolder();
+  for (const auto& m : maps) {
+    SCOPED_TRACE(m.n);
+    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+    Layer(r, 2, kLayerSrtm, folder);
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    // Half a metre from the samples' rounding, half from the cell's, and the
+    // single-precision positions.
+    EXPECT_LE(WorstPlaneError(), 1.05);
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    for (int y = 0; y <= g.LastY(); y += 7)
+      for (int x = 0; x <= g.LastX(); x += 5) {
+        double lon, lat;
+        CellPosition(x, y, &lon, &lat);
+        float direct = 0;
+        ASSERT_EQ(GetDirectElevation(lat, lon, direct), 2);
+        EXPECT_LE(std::fabs(g.At(x, y) - direct), 0.55) << x << "," << y;  // the cell's rounding
+      }
+  }
+}
+
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   fx::HgtTile hgt;
@@ -269,7 +302,8 @@ TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   const ElevationGrid& g = TerrainState().ElevationGrid;
   ASSERT_EQ(g.width(), 200);
   // Each cell must lie within the heights of the tile samples around its true
-  // position (widened by one grid step for the floored tile offset).
+  // position (widened by one grid step, as for the readers that place their
+  // tiles at whole cells).
   const double step = 1200.0 * (TerrainState().MapCorners.Lon[1] - TerrainState().MapCorners.Lon[0]) / 199;
   for (int y = 0; y < 200; y += 13)
     for (int x = 0; x < 200; x += 11) {
