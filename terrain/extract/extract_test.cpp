@@ -260,35 +260,47 @@ TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
   EXPECT_EQ(core::JobControl().StatusText, messages[0]);
 }
 
-// An SRTM map holds at each cell the height at that cell's own place: on the
-// plane, to the rounding of the samples and of the cells, wherever the tile's
+// A map holds at each cell the height at that cell's own place: on the
+// plane, to the rounding of the samples and of the cells, wherever a tile's
 // edge falls between two grid columns or rows. The status line then shows the
-// same height for the map and for the tile read directly at the cursor. The
-// tile's offsets taken down to whole cells had moved the map up to one cell
-// (half a cell east and south on the demo map: 37 m apart on a hillside).
-TEST_F(ExtractTest, SrtmCellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThem) {
+// same height for the map and for the tile read directly at the cursor (SRTM
+// and GTOPO30 have a direct reading). The tiles' offsets taken to whole cells
+// had moved the map by up to a cell (SRTM: half a cell east and south on the
+// demo map, 37 m apart on a hillside).
+TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThem) {
   const struct {
     float lon, lat, sizeKm;
     int n;
   } maps[] = {{9.5f, 47.5f, 20, 150}, {9.37f, 47.61f, 7, 91}, {9.43f, 47.38f, 31, 263}};
-  const QString folder = SrtmFolder();
-  for (const auto& m : maps) {
-    SCOPED_TRACE(m.n);
-    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
-    Layer(r, 2, kLayerSrtm, folder);
-    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
-    // Half a metre from the samples' rounding, half from the cell's, and the
-    // single-precision positions.
-    EXPECT_LE(WorstPlaneError(), 1.05);
-    const ElevationGrid& g = TerrainState().ElevationGrid;
-    for (int y = 0; y <= g.LastY(); y += 7)
-      for (int x = 0; x <= g.LastX(); x += 5) {
-        double lon, lat;
-        CellPosition(x, y, &lon, &lat);
-        float direct = 0;
-        ASSERT_EQ(GetDirectElevation(lat, lon, direct), 2);
-        EXPECT_LE(std::fabs(g.At(x, y) - direct), 0.55) << x << "," << y;  // the cell's rounding
-      }
+  struct Format {
+    const char* name;
+    int16_t type;
+    QString (ExtractTest::*folder)();
+    bool direct;
+  };
+  for (const Format f : {Format{"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder, true},
+                         Format{"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder, true},
+                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false}}) {
+    const QString folder = (this->*f.folder)();
+    for (const auto& m : maps) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(m.n));
+      ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+      Layer(r, 2, f.type, folder);
+      ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+      // Half a metre from the samples' rounding, half from the cell's, and the
+      // single-precision positions.
+      EXPECT_LE(WorstPlaneError(), 1.05);
+      if (!f.direct) continue;
+      const ElevationGrid& g = TerrainState().ElevationGrid;
+      for (int y = 0; y <= g.LastY(); y += 7)
+        for (int x = 0; x <= g.LastX(); x += 5) {
+          double lon, lat;
+          CellPosition(x, y, &lon, &lat);
+          float direct = 0;
+          ASSERT_EQ(GetDirectElevation(lat, lon, direct), 2);
+          EXPECT_LE(std::fabs(g.At(x, y) - direct), 0.55) << x << "," << y;  // the cell's rounding
+        }
+    }
   }
 }
 
