@@ -304,6 +304,34 @@ TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThe
   }
 }
 
+// Maps across the seams of four SRTM tiles: every cell is written by one of
+// them (none left at the no-data height where two tiles meet) and holds the
+// height of its own place.
+TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
+  const QString f = Path("srtm4");
+  QDir().mkpath(f);
+  for (int lat : {46, 47})
+    for (int lon : {8, 9}) {
+      const QString name = QStringLiteral("/N%1E%2.hgt").arg(lat).arg(lon, 3, 10, QLatin1Char('0'));
+      ASSERT_TRUE(fx::WriteFile((f + name).toStdString(), fx::HgtBytes(1201, [lat, lon](int c, int r) {
+        return PlaneSample(lon + c / 1200.0, lat + 1 - r / 1200.0);
+      })));
+    }
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
+              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}};
+  for (const auto& m : maps) {
+    SCOPED_TRACE(std::to_string(m.n));
+    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+    Layer(r, 2, kLayerSrtm, f);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    EXPECT_LE(WorstPlaneError(), 1.05);
+  }
+}
+
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   fx::HgtTile hgt;
@@ -838,3 +866,4 @@ TEST_F(ExtractTest, MapPictureTakesTheMapFileNameWithThePictureExtension) {
 
 }  // namespace
 }  // namespace terrain
+
