@@ -153,6 +153,12 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
   return true;
 }
 
+double SignalScaleLevel(double first, double last, int i, int n, bool byFactor) {
+  const double f = static_cast<double>(i) / std::max(1, n - 1);
+  if (byFactor && first > 0 && last > 0) return first * std::pow(last / first, f);
+  return first + (last - first) * f;
+}
+
 bool RelativeThresholds(float minx, float maxx, std::array<int16_t, 11>& thresholds) {
   if (!(maxx > minx)) return false;
   for (int i = 0; i <= 10; ++i)

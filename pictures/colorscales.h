@@ -69,6 +69,13 @@ void RebuildColorThresholds(float minx, float maxx);
 // The same with the current map record's ends (bound as the terrain's service).
 void RebuildColorThresholds();
 
+// The level shown for colour i of n (i from 0, the colours the first of
+// which starts at `first` and the last at `last`): spread evenly, or by a
+// constant factor when byFactor and both ends are above 0 (microvolt levels,
+// whose colours step evenly in dB). Shared by the signal legend and the
+// colour dialog, so both show the levels the coverage colours start at.
+double SignalScaleLevel(double first, double last, int i, int n, bool byFactor);
+
 // Start-up's step after it set the default signal colours: LoadColorFile(ColorFile2, 1).
 void LoadSignalColorFile();
 

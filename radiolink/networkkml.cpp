@@ -23,14 +23,20 @@ QString Escaped(const QString& text) { return core::EscapeXml(text); }
 
 int NetworkKmlClass(const LinkStatusCubeRecord& cube, const std::array<uint8_t, 4>& styleBytes, int16_t net,
                     int16_t a, int16_t b, int16_t mode) {
+  // A computed link holds a quality of 1 to 99; 0 is a pair the link pass
+  // left out (a disabled unit, one off the map), which the report leaves
+  // empty and the map draws no line for.
+  const int q = cube.Get(net, b, a);
+  if (q == 0) return 0;
   if (mode == 1) {
     const uint8_t c = cube.Get(net, a, b);
     return c >= 50 ? 3 : c == 0 ? 1 : 2;
   }
-  const int q = cube.Get(net, b, a);
+  // The classes of the map's link lines: failing below the yellow threshold,
+  // marginal from it up to the green one.
   const int t1 = styleBytes[1] & 0x7F, t2 = styleBytes[2] & 0x7F;
   if (q >= t2) return 3;
-  return q <= t1 ? 1 : 2;
+  return q < t1 ? 1 : 2;
 }
 
 QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode) {
@@ -81,7 +87,7 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
         line(QStringLiteral("<name>") + Escaped(a.Name.trimmed() + QStringLiteral(" - ") + b.Name.trimmed()) +
              QStringLiteral("</name>"));
         const int c = NetworkKmlClass(cube, model.LinkStyleBytes, n, i, j, mode);
-        if (model.LinkStyleBytes[size_t(c)] & 0x80) {
+        if (c > 0 && (model.LinkStyleBytes[size_t(c)] & 0x80)) {
           line(QStringLiteral("<Style><LineStyle><color>FF") + QLatin1String(kClassColours[c]) +
                QStringLiteral("</color><width>5</width></LineStyle></Style>"));
           line(QStringLiteral("<LineString>"));

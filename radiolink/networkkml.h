@@ -15,8 +15,10 @@
 namespace radiolink {
 
 // The class of the pair a < b in net n: 3 good or direct, 2 marginal or
-// through relays, 1 failing. Mode 1 (with relays) from the connectivity,
-// any other mode from the quality against the thresholds of LinkStyleBytes.
+// through relays, 1 failing, 0 no link evaluated (quality 0: no line, as on
+// the map and in the report). Mode 1 (with relays) from the connectivity,
+// any other mode from the quality against the thresholds of LinkStyleBytes,
+// as the map's link lines take them (yellow from the yellow threshold on).
 int NetworkKmlClass(const LinkStatusCubeRecord& cube, const std::array<uint8_t, 4>& styleBytes, int16_t net,
                     int16_t a, int16_t b, int16_t mode);
 

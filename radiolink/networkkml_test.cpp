@@ -89,18 +89,19 @@ TEST_F(NetworkKmlTest, ParsesAsValidUtf8XmlWithUnitsNetsAndLinkClasses) {
   EXPECT_EQ(units.placemarks[2].name.trimmed(), QStringLiteral("Tower <3>"));
   EXPECT_EQ(units.placemarks[3].coordinates, QStringLiteral("9.6,47.299999,815"));  // 32-bit positions widened
 
-  // Net 1 in the direct view: 47 red, 53 green, 48 yellow; each end at its height in the net.
+  // Net 1 in the direct view: 47 (the yellow threshold) yellow, 53 green, 48 yellow; each end at
+  // its height in the net.
   const Folder& voice = folders[2];
   EXPECT_EQ(voice.name, QStringLiteral("Voice & data                  "));
   ASSERT_EQ(voice.placemarks.size(), 3u);
   EXPECT_EQ(voice.placemarks[0].name, QStringLiteral("A&B - ساعتیس"));
-  EXPECT_EQ(voice.placemarks[0].color, QStringLiteral("FF0000FF"));
+  EXPECT_EQ(voice.placemarks[0].color, QStringLiteral("FF00FFFF"));
   EXPECT_EQ(voice.placemarks[0].coordinates, QStringLiteral("9.25,47.25,510 9.5,47.5,2530"));
   EXPECT_EQ(voice.placemarks[1].color, QStringLiteral("FF00FF00"));
   EXPECT_EQ(voice.placemarks[2].color, QStringLiteral("FF00FFFF"));
   // The star net leaves out the pair of two slaves; the slaves-only net is an empty folder.
   EXPECT_EQ(folders[3].placemarks.size(), 2u);
-  EXPECT_EQ(folders[3].placemarks[1].color, QStringLiteral("FF0000FF"));  // quality 0: failing
+  EXPECT_TRUE(folders[3].placemarks[1].color.isEmpty());  // quality 0: never evaluated, no line
   EXPECT_EQ(folders[4].name.trimmed(), QStringLiteral("Slaves only"));
   EXPECT_TRUE(folders[4].placemarks.empty());
 
@@ -135,18 +136,64 @@ TEST_F(NetworkKmlTest, ClassesAgainstTheThresholdsAndHiddenClasses) {
     int q;
     int expected;
   };
-  for (const Case c : {Case{1, 1}, Case{47, 1}, Case{48, 2}, Case{52, 2}, Case{53, 3}, Case{99, 3}}) {
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{46, 1}, Case{47, 2}, Case{48, 2}, Case{52, 2}, Case{53, 3},
+                       Case{99, 3}}) {
     cube_(1, 2, 1) = uint8_t(c.q);
     EXPECT_EQ(NetworkKmlClass(cube_, project_.LinkStyleBytes, 1, 1, 2, 0), c.expected) << c.q;
   }
   // Failing links hidden: the placemark keeps its name, without a line.
   project_.LinkStyleBytes[1] &= 0x7F;
-  cube_(1, 2, 1) = 47;
+  cube_(1, 2, 1) = 46;
   QString error;
   const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, 0), &error);
   EXPECT_EQ(folders[2].placemarks[0].name, QStringLiteral("A&B - ساعتیس"));
   EXPECT_TRUE(folders[2].placemarks[0].coordinates.isEmpty());
   EXPECT_TRUE(folders[2].placemarks[0].color.isEmpty());
+}
+
+// The KML's link lines are those of the map pictures: for every quality a
+// pair can hold, with each class shown or hidden, the line the KML draws has
+// the colour of the map's line for that pair, and the KML draws none where
+// the map draws none (a hidden class, or a pair whose link was never
+// evaluated, which the report leaves empty). The map's dotted yellow starts at
+// the yellow threshold itself: a margin of -3 dB with the default styles.
+TEST_F(NetworkKmlTest, LinkLinesHaveTheColoursOfTheMapsLines) {
+  const std::array<uint8_t, 4> defaults = project_.LinkStyleBytes;
+  for (int hidden = 0; hidden <= 3; ++hidden) {
+    project_.LinkStyleBytes = defaults;
+    if (hidden > 0) project_.LinkStyleBytes[size_t(hidden)] &= 0x7F;
+    for (int q = 0; q <= 99; ++q) {
+      cube_(1, 2, 1) = uint8_t(q);
+      // The pair is in net 1 alone, so its map line is that net's.
+      const int mapClass = LinkLineClass(cube_, project_, 1, 2, project_.LinkStyleBytes);
+      QString error;
+      const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, 0), &error);
+      ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+      const Placemark& pair = folders[2].placemarks[0];
+      ASSERT_EQ(pair.name, QStringLiteral("A&B - ساعتیس"));
+      const QString mapColour =
+          mapClass == 0 ? QString()
+                        : QStringLiteral("FF%1").arg(LinkLineStyleOf(mapClass).Color, 6, 16, QLatin1Char('0')).toUpper();
+      EXPECT_EQ(pair.color, mapColour) << "quality " << q << ", class " << hidden << " hidden";
+      EXPECT_EQ(pair.coordinates.isEmpty(), mapClass == 0) << "quality " << q << ", class " << hidden << " hidden";
+    }
+  }
+}
+
+// A pair whose link was never evaluated (quality 0: a unit the pass left out)
+// is no failing link in the view with relays either: no line, as on the map
+// and in the report.
+TEST_F(NetworkKmlTest, APairNeverEvaluatedHasNoLineInEitherView) {
+  for (int16_t mode : {0, 1}) {
+    QString error;
+    const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, mode), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(folders[3].placemarks.size(), 2u);
+    EXPECT_EQ(folders[3].placemarks[1].name.simplified(), QStringLiteral("A&B - Slave 6"));
+    EXPECT_TRUE(folders[3].placemarks[1].coordinates.isEmpty()) << mode;
+    EXPECT_TRUE(folders[3].placemarks[1].color.isEmpty()) << mode;
+    EXPECT_FALSE(folders[3].placemarks[0].coordinates.isEmpty()) << mode;  // quality 60
+  }
 }
 
 TEST_F(NetworkKmlTest, WrittenThroughATemporaryFileOrNamedWhenItCannotBe) {

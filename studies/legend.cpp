@@ -90,11 +90,13 @@ void BoxAndTitle(pictures::Surface& w, const Corner& c, double B, double th, con
 
 }  // namespace
 
-std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t thresholdUnit) {
+std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t thresholdUnit, bool signalLevels) {
   std::vector<QString> labels{QStringLiteral("<")};
   const int decimals = thresholdUnit == kMicrovolt ? 3 : 1;
+  // Microvolt levels step by a factor: the colours step evenly in dB.
+  const bool byFactor = signalLevels && thresholdUnit == kMicrovolt;
   for (int i = 1; i <= n; ++i) {
-    const double v = first + (static_cast<double>(last) - first) * (i - 1) / std::max(1, n - 1);
+    const double v = pictures::SignalScaleLevel(first, last, i - 1, n, byFactor);
     labels.push_back(core::ShortestDecimalText(v, decimals));
   }
   return labels;
@@ -137,7 +139,8 @@ void DrawLegend(pictures::OverlayWindow& w) {
         labels.push_back(QStringLiteral("<"));
         for (int i = 1; i <= 11; ++i) labels.push_back(QString::number(scales.ElevationThresholds[size_t(i - 1)]));
       } else {
-        labels = SignalLegendLabels(scales.SignalScaleValues[0], scales.SignalScaleValues[10], n, unit);
+        labels = SignalLegendLabels(scales.SignalScaleValues[0], scales.SignalScaleValues[10], n, unit,
+                                    kind == kColorTable);
       }
       const std::array<int32_t, 12> signal = SignalColorTable();
       std::vector<int> kept;

@@ -15,8 +15,11 @@ class OverlayWindow;
 namespace studies {
 
 // The labels of the columns of a kind 1 or 2 legend: "<", then n values
-// spread evenly from first to last, in their shortest form.
-std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t thresholdUnit);
+// spread evenly from first to last, in their shortest form. Signal levels
+// (kind 1) in microvolts are spread by a constant factor instead, as the
+// studies' colours step evenly in dB: each label is then the level at
+// which its colour starts, as the cursor read-out gives it.
+std::vector<QString> SignalLegendLabels(float first, float last, int n, int16_t thresholdUnit, bool signalLevels);
 
 // Draws the legend of kind SignalColorMode() on the window, then sets the
 // mode to 0 (and LastLegendKind to the kind + 1 first).

@@ -37,11 +37,14 @@ class LegendTest : public ::testing::Test {
 };
 
 TEST_F(LegendTest, LabelsSpreadEvenlyInTheirShortestForm) {
-  EXPECT_EQ(SignalLegendLabels(-107, -67, 11, kDbm),
+  EXPECT_EQ(SignalLegendLabels(-107, -67, 11, kDbm, true),
             (std::vector<QString>{"<", "-107", "-103", "-99", "-95", "-91", "-87", "-83", "-79", "-75", "-71", "-67"}));
-  EXPECT_EQ(SignalLegendLabels(1, 100, 3, kMicrovolt), (std::vector<QString>{"<", "1", "50.5", "100"}));
-  EXPECT_EQ(SignalLegendLabels(0.25f, 0.5f, 2, kMicrovolt), (std::vector<QString>{"<", "0.25", "0.5"}));
-  EXPECT_EQ(SignalLegendLabels(1, 1, 1, kDbm), (std::vector<QString>{"<", "1"}));
+  // Percentages shown beside microvolt levels (three decimals) spread evenly;
+  // microvolt levels by a factor.
+  EXPECT_EQ(SignalLegendLabels(1, 100, 3, kMicrovolt, false), (std::vector<QString>{"<", "1", "50.5", "100"}));
+  EXPECT_EQ(SignalLegendLabels(1, 100, 3, kMicrovolt, true), (std::vector<QString>{"<", "1", "10", "100"}));
+  EXPECT_EQ(SignalLegendLabels(0.25f, 0.5f, 2, kMicrovolt, true), (std::vector<QString>{"<", "0.25", "0.5"}));
+  EXPECT_EQ(SignalLegendLabels(1, 1, 1, kDbm, true), (std::vector<QString>{"<", "1"}));
 }
 
 // The shortest form under the user's number settings: their decimal
@@ -61,7 +64,7 @@ TEST_F(LegendTest, LabelsTakeTheUsersDecimalSeparatorWithoutGrouping) {
   };
   for (const auto& c : cases) {
     QLocale::setDefault(c.locale);
-    EXPECT_EQ(SignalLegendLabels(1000, 2166.5f, 3, kMicrovolt), c.labels) << c.what;
+    EXPECT_EQ(SignalLegendLabels(1000, 2166.5f, 3, kMicrovolt, false), c.labels) << c.what;
   }
   QLocale::setDefault(QLocale::c());
 }
@@ -80,6 +83,40 @@ TEST_F(LegendTest, SignalLegendInTheTopRightCornerResetsTheMode) {
   EXPECT_EQ(texts[12], "-67");
   // Columns of 4 x 6 + 6 pixels; box 12 x 30 wide at W - 6 - B.
   EXPECT_EQ(window.painted[0], "box 34,3-397,33 cc8c8c8");
+}
+
+// A signal legend labels each colour with the level at which a coverage
+// starts painting that colour: the colours step evenly in dB between the two
+// thresholds (ColorPosition), so in microvolts the labels step by a constant
+// factor, not by a constant number of microvolts. Each label drawn, read
+// back as a level, falls at the start of its own colour.
+TEST_F(LegendTest, EachSignalLabelIsTheLevelWhereItsColourStarts) {
+  struct Case {
+    int16_t unit;
+    double from, to;  // thresholds in the unit
+    int colours;
+  };
+  for (const Case c : {Case{kDbm, -107, -67, 12}, Case{kDbm, -100, -70, 6}, Case{kMicrovolt, 1, 100, 12},
+                       Case{kMicrovolt, 0.5, 1000, 7}}) {
+    core::ProgramSettings().RainbowNbCol = int16_t(c.colours);
+    const bool uv = c.unit == kMicrovolt;
+    const float low = uv ? MicrovoltsToDbm(c.from) : float(c.from);
+    const float high = uv ? MicrovoltsToDbm(c.to) : float(c.to);
+    testing::PictureStandIn w(600, 300);
+    SignalColorMode() = kColorTable;
+    network::NetworkState().CoverageSettings.ThresholdMode = c.unit;
+    SignalLegendValues() = LegendValues(c.from, c.to, c.unit);
+    DrawLegend(w);
+    const auto texts = w.Texts();
+    ASSERT_EQ(texts.size(), size_t(c.colours) + 1) << c.unit;  // the title, "<" and a label per colour
+    for (int i = 1; i < c.colours; ++i) {
+      const double label = QString::fromStdString(texts[size_t(i) + 1]).toDouble();
+      const float level = uv ? MicrovoltsToDbm(label) : float(label);
+      // Labels are rounded to 1 (dBm) or 3 (microvolt) decimals.
+      EXPECT_NEAR(ColorPosition(level, low, high, int16_t(c.colours)), i, uv ? 0.02 : 0.01)
+          << "unit " << c.unit << ", " << c.colours << " colours, label " << i << ": " << texts[size_t(i) + 1];
+    }
+  }
 }
 
 TEST_F(LegendTest, WhiteColoursGetNoColumn) {

@@ -265,8 +265,10 @@ void frmColors::Combo1_Click() {
   const int c = Combo1->currentIndex() + 3;
   const int n = c - 1;
   const std::array<float, 11>& v = ColorScales().SignalScaleValues;
+  // Microvolt levels step by a factor, as the coverage colours step evenly in dB.
+  const bool microvolts = ColorScales().SignalScaleUnit == 2;
   for (int i = 0; i <= 10; ++i) {
-    const double value = v[0] + (v[10] - v[0]) * i / double(std::max(1, n - 1));
+    const double value = SignalScaleLevel(v[0], v[10], i, n, microvolts);
     Text1[i]->setText(QString::number(core::RoundHalfEvenReal(value * 1000) / 1000));
     Text1[i]->setVisible(i < n);
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <vector>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -187,6 +190,34 @@ TEST_F(ColourDialog, OkStoresOnlyTheEditedKind) {
   EXPECT_EQ(core::ProgramSettings().StratLegend, 1);  // the other kind's position stays
   EXPECT_EQ(ColorScales().ColorScaleMode, 1);
   EXPECT_EQ(ColorScales().ElevationThresholds[4], 400);
+}
+
+// The signal scale's value boxes show the level each colour starts at: the
+// levels the study stored on opening, and for another number of colours
+// levels spread as the colours are, evenly in dB, so by a constant factor in
+// microvolts (1 to 100 microvolts in five colours: 1, 3.162, 10, 31.623, 100).
+TEST_F(ColourDialog, SignalValuesForAnotherNumberOfColoursStepAsTheColoursDo) {
+  ColorScales().LegendKind = 1;
+  struct Case {
+    int16_t unit;
+    std::array<float, 11> values;
+    std::vector<QString> five;
+  };
+  const Case cases[] = {
+      {2, {1, 1.585f, 2.512f, 3.981f, 6.31f, 10, 15.849f, 25.119f, 39.811f, 63.096f, 100},
+       {"1", "3.162", "10", "31.623", "100"}},
+      {1, {-100, -96, -92, -88, -84, -80, -76, -72, -68, -64, -60}, {"-100", "-90", "-80", "-70", "-60"}},
+  };
+  for (const Case& c : cases) {
+    ColorScales().SignalScaleUnit = c.unit;
+    ColorScales().SignalScaleValues = c.values;
+    frmColors dialog(nullptr, 0, 1000);
+    EXPECT_EQ(dialog.Text1[1]->text(), QString::number(double(c.values[1]))) << c.unit;  // 12 colours
+    dialog.Combo1->setCurrentIndex(3);  // 6 colours: five levels
+    dialog.Combo1_Click();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.Text1[i]->text(), c.five[size_t(i)]) << c.unit << " value " << i;
+    EXPECT_TRUE(dialog.Text1[5]->isHidden());
+  }
 }
 
 TEST_F(ColourDialog, ALegendPositionOutOfRangeSelectsTheLastButton) {

@@ -16,6 +16,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "terrain/extract/extract_testfixtures.h"
+#include "terrain/formats/directreaders.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/maphistory.h"
 #include "terrain/mapfile.h"
@@ -259,6 +260,78 @@ TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
   EXPECT_EQ(core::JobControl().StatusText, messages[0]);
 }
 
+// A map holds at each cell the height at that cell's own place: on the
+// plane, to the rounding of the samples and of the cells, wherever a tile's
+// edge falls between two grid columns or rows. The status line then shows the
+// same height for the map and for the tile read directly at the cursor (SRTM
+// and GTOPO30 have a direct reading). The tiles' offsets taken to whole cells
+// had moved the map by up to a cell (SRTM: half a cell east and south on the
+// demo map, 37 m apart on a hillside).
+TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThem) {
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9.5f, 47.5f, 20, 150}, {9.37f, 47.61f, 7, 91}, {9.43f, 47.38f, 31, 263}};
+  struct Format {
+    const char* name;
+    int16_t type;
+    QString (ExtractTest::*folder)();
+    bool direct;
+  };
+  for (const Format f : {Format{"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder, true},
+                         Format{"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder, true},
+                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false}}) {
+    const QString folder = (this->*f.folder)();
+    for (const auto& m : maps) {
+      SCOPED_TRACE(std::string(f.name) + " " + std::to_string(m.n));
+      ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+      Layer(r, 2, f.type, folder);
+      ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+      // Half a metre from the samples' rounding, half from the cell's, and the
+      // single-precision positions.
+      EXPECT_LE(WorstPlaneError(), 1.05);
+      if (!f.direct) continue;
+      const ElevationGrid& g = TerrainState().ElevationGrid;
+      for (int y = 0; y <= g.LastY(); y += 7)
+        for (int x = 0; x <= g.LastX(); x += 5) {
+          double lon, lat;
+          CellPosition(x, y, &lon, &lat);
+          float direct = 0;
+          ASSERT_EQ(GetDirectElevation(lat, lon, direct), 2);
+          EXPECT_LE(std::fabs(g.At(x, y) - direct), 0.55) << x << "," << y;  // the cell's rounding
+        }
+    }
+  }
+}
+
+// Maps across the seams of four SRTM tiles: every cell is written by one of
+// them (none left at the no-data height where two tiles meet) and holds the
+// height of its own place.
+TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
+  const QString f = Path("srtm4");
+  QDir().mkpath(f);
+  for (int lat : {46, 47})
+    for (int lon : {8, 9}) {
+      const QString name = QStringLiteral("/N%1E%2.hgt").arg(lat).arg(lon, 3, 10, QLatin1Char('0'));
+      ASSERT_TRUE(fx::WriteFile((f + name).toStdString(), fx::HgtBytes(1201, [lat, lon](int c, int r) {
+        return PlaneSample(lon + c / 1200.0, lat + 1 - r / 1200.0);
+      })));
+    }
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
+              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}};
+  for (const auto& m : maps) {
+    SCOPED_TRACE(std::to_string(m.n));
+    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+    Layer(r, 2, kLayerSrtm, f);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    EXPECT_LE(WorstPlaneError(), 1.05);
+  }
+}
+
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   fx::HgtTile hgt;
@@ -269,7 +342,8 @@ TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   const ElevationGrid& g = TerrainState().ElevationGrid;
   ASSERT_EQ(g.width(), 200);
   // Each cell must lie within the heights of the tile samples around its true
-  // position (widened by one grid step for the floored tile offset).
+  // position (widened by one grid step, as for the readers that place their
+  // tiles at whole cells).
   const double step = 1200.0 * (TerrainState().MapCorners.Lon[1] - TerrainState().MapCorners.Lon[0]) / 199;
   for (int y = 0; y < 200; y += 13)
     for (int x = 0; x < 200; x += 11) {
@@ -792,3 +866,4 @@ TEST_F(ExtractTest, MapPictureTakesTheMapFileNameWithThePictureExtension) {
 
 }  // namespace
 }  // namespace terrain
+

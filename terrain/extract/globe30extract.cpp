@@ -65,7 +65,10 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy,
     return int(globe30::Sample(p));
   };
   int lastRead = -1;
-  for (int32_t r = core::RoundHalfEven(std::max(0.0f, y)); r <= Y; ++r) {
+  // From the first row and column at or past the tile's edges: the edge rule
+  // below stretches a tile half a sample beyond its samples, which must not
+  // write over the rows and columns the neighbouring tile holds.
+  for (int32_t r = int32_t(std::ceil(std::max(0.0f, y))); r <= Y; ++r) {
     const Axis ay = Locate((double(r) - y) * sy - 0.5, R);
     if (ay.i > lastRead || lastRead < 0) {
       if (!file.seek(qint64(ay.i) * rowBytes) ||
@@ -73,7 +76,7 @@ void ReadGlobal30Tile(const QString& path, float x, float y, float sx, float sy,
         break;
       lastRead = ay.i;
     }
-    for (int32_t c = core::RoundHalfEven(std::max(0.0f, x)); c <= X; ++c) {
+    for (int32_t c = int32_t(std::ceil(std::max(0.0f, x))); c <= X; ++c) {
       const Axis ax = Locate((double(c) - x) * sx - 0.5, C);
       const int a = sample(0, ax.i), b = sample(0, ax.i + 1);
       const int c1 = sample(1, ax.i), d1 = sample(1, ax.i + 1);
@@ -110,8 +113,10 @@ bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
     int j = globe30::ColumnAt(m.LonW);
     int l = globe30::kTileDegrees * j - 180;
     while (l < m.LonE) {
-      const float x = float(core::RoundHalfEvenReal((l - double(m.LonW)) * cellsPerDegX));
-      const float y = float(core::RoundHalfEvenReal((double(m.LatN) - top) * cellsPerDegY));
+      // Where the tile's west and north edges fall among the grid's columns
+      // and rows, fractions kept, so each cell takes the height of its own place.
+      const float x = float((l - double(m.LonW)) * cellsPerDegX);
+      const float y = float((double(m.LatN) - top) * cellsPerDegY);
       const QChar letter = globe30::TileLetter(band, j);
       ReadOrAskWhileMissing(
           [&] {

@@ -50,9 +50,11 @@ bool ExtractGtopo30(const QString& folderText, core::JobSink& sink) {
     const int width = gtopo30::TileDegrees(t);
     int w0 = gtopo30::TileWestAt(m.LonW, t);
     while (w0 < m.LonE) {
-      const double colOffset = core::RoundHalfEvenReal((w0 - double(m.LonW)) * colsPerDeg);
+      // Where the tile's west and north edges fall among the grid's columns
+      // and rows, fractions kept, so each cell takes the height of its own place.
+      const double colOffset = (w0 - double(m.LonW)) * colsPerDeg;
       sink.Pump();
-      const double rowOffset = core::RoundHalfEvenReal((double(m.LatN) - t) * rowsPerDeg);
+      const double rowOffset = (double(m.LatN) - t) * rowsPerDeg;
       int w = w0;  // the tile name takes the wrapped west edge
       while (w > 179) w -= 360;
       while (w < -180) w += 360;

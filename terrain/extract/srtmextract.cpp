@@ -235,8 +235,11 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
       const QString progress = QStringLiteral(" %1/%2").arg(partsDone + 1).arg(partCount);
       sink.Status(prefix + progress);
       sink.Pump();
-      const float x0 = std::floor((float(j) - m.LonW) / lonSpan * float(m.X));
-      const float y0 = std::floor((m.LatN - float(i) - 1) / latSpan * float(m.Y));
+      // Where the tile's west and north edges fall among the grid's columns
+      // and rows, fractions kept: taken down to whole cells, every cell held
+      // the height of a place up to one cell away from its own.
+      const float x0 = (float(j) - m.LonW) / lonSpan * float(m.X);
+      const float y0 = (m.LatN - float(i) - 1) / latSpan * float(m.Y);
       const int wrapped = j > 179 ? j - 360 : (j < -180 ? j + 360 : j);
       const QString name = hgt::TileName(i, wrapped);
 
