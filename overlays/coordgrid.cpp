@@ -59,7 +59,18 @@ QString GridLabel(float value, bool latitude, GridLabelForm form) {
     const int decimals = form == kOneDecimal ? 1 : 2;
     // The steps are added in single precision, so the line of the equator or
     // of the prime meridian may lie a hair below 0: a label of 0 has no sign.
-    const double shown = std::fabs(value) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : double(value);
+    const double unit = std::pow(10.0, decimals);
+    double shown = std::fabs(value) < 0.5 / unit ? 0.0 : double(value);
+    // A picture across the 180 degree meridian keeps its longitudes
+    // continuous (180.1 east of it); its line names the longitude within 180
+    // degrees (-179.9), as the degree grids' labels do. The value is rounded
+    // to the label's decimals first, so that the meridian's own line, a hair
+    // off 180 after the steps, keeps its side.
+    if (!latitude) {
+      const double rounded = std::round(shown * unit) / unit;
+      if (rounded > 180) shown -= 360;
+      if (rounded < -180) shown += 360;
+    }
     return locale.toString(shown, 'f', decimals) + core::TextState().DegreeSign;
   }
   if (form == kDegreesMinutes) {

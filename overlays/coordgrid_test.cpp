@@ -157,6 +157,27 @@ TEST_F(CoordGridTest, DecimalLabelsOfTheEquatorHaveNoSign) {
   }
 }
 
+// A picture across the 180 degree meridian keeps its longitudes continuous
+// (its east edge held as 180.25); the decimal grids name the lines east of
+// the meridian as the degree grids do, within 180 degrees (west negative).
+TEST_F(CoordGridTest, DecimalLongitudeLabelsAcross180ReadWithin180) {
+  struct Case {
+    float west, east;
+    int index;
+    std::vector<QString> labels;
+  } cases[] = {
+      {179.75f, 180.25f, 4, {"179.7d", "179.8d", "179.9d", "180.0d", "-179.9d", "-179.8d"}},
+      {179.975f, 180.025f, 5, {"179.97d", "179.98d", "179.99d", "180.00d", "-179.99d", "-179.98d"}},
+      {-180.25f, -179.75f, 4, {"179.7d", "179.8d", "179.9d", "-180.0d", "-179.9d", "-179.8d"}},
+  };
+  for (const Case& c : cases) {
+    AnnotationStandIn picture(600, 100, c.west, 10.05f, c.east, 10);
+    testing::BoundOverlays ports(&picture);
+    DrawGridLines(&picture, float(c.index), 0x800000, 1, sink);
+    EXPECT_EQ(picture.scratchTexts, c.labels) << c.west << " " << c.index;
+  }
+}
+
 TEST_F(CoordGridTest, LinesLieOnTheirValues) {
   AnnotationStandIn picture(500, 500, kWest, kNorth, kEast, kSouth);
   testing::BoundOverlays ports(&picture);

@@ -47,11 +47,18 @@ RouteStatus RouteStatusTexts(const RoutePointTable& t, int32_t k, bool centralRe
   RouteStatus s;
   if (k < 1 || k > t.Count()) return s;
   const size_t i = size_t(k - 1);
-  const bool linked = i < t.Linked.size() && t.Linked[i] != 0;
+  // A job stopped while its points were computed leaves its rows with the
+  // columns filled so far: the distance along the route is made at the end,
+  // and a point's values only once it was computed. What the table does not
+  // hold is shown as none.
+  const bool computed = i < t.RelativeLevel.size() && i < t.Distance.size() && i < t.Azimuth.size() &&
+                        i < t.PropagationMode.size();
+  const bool linked = computed && i < t.Linked.size() && t.Linked[i] != 0;
   const QString none = QStringLiteral("-");
   const QString role = core::ResolveText(centralReceives ? kReceiver : kTransmitter);
   s.texts[0] = core::ResolveText(kIndex) + QString::number(k);
-  s.texts[1] = core::ResolveText(kOdometer) + core::FormatSigned(t.RouteDistance[i], QStringLiteral("0.000km"));
+  s.texts[1] = core::ResolveText(kOdometer) +
+               (i < t.RouteDistance.size() ? core::FormatSigned(t.RouteDistance[i], QStringLiteral("0.000km")) : none);
   s.texts[2] = core::ResolveText(kAltitude) + core::FormatSigned(t.input.FileAltitude[i], QStringLiteral("0.00m"));
   s.texts[3] = core::ResolveText(kPath) +
                (linked ? core::FormatSigned(t.Distance[i], QStringLiteral("0.000km")) +

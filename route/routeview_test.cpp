@@ -84,6 +84,27 @@ TEST_F(RouteStatusTest, LineOfSightReceiverAndPointsWithoutALink) {
   EXPECT_TRUE(RouteStatusTexts(table, 3, false, 0, 0).texts[0].isEmpty());  // beyond the table: nothing
 }
 
+// A job stopped while its points were computed leaves a table whose rows
+// and per-point columns are there but whose distance along the route is
+// not; a swap whose recomputation was stopped still inspects its point in
+// it. The read-out gives what the table holds and a "-" for the rest; it
+// read the missing column past its end (a crash).
+TEST_F(RouteStatusTest, ATableOfAStoppedJobWithoutItsDistancesIsReadOut) {
+  std::vector<float>().swap(table.RouteDistance);  // never made, as the job leaves it
+  const RouteStatus s = RouteStatusTexts(table, 2, false, 0, -100);
+  EXPECT_TRUE(s.texts[0].endsWith(QStringLiteral("=2")));
+  EXPECT_TRUE(s.texts[1].endsWith(QStringLiteral("=-"))) << s.texts[1].toStdString();
+  EXPECT_TRUE(s.texts[2].endsWith(QStringLiteral("=-12.50m")));
+  EXPECT_TRUE(s.texts[7].endsWith(QStringLiteral("=-2.5dB")));
+  // Per-point columns shorter than the rows (nothing computed yet) read as
+  // points without a link.
+  for (auto* column : {&table.RelativeLevel, &table.Distance, &table.Azimuth}) column->resize(1);
+  table.PropagationMode.resize(1);
+  const RouteStatus partial = RouteStatusTexts(table, 2, false, 0, -100);
+  for (int cell : {3, 4, 5, 6, 7}) EXPECT_TRUE(partial.texts[size_t(cell)].endsWith(QStringLiteral("-"))) << cell;
+  EXPECT_FALSE(partial.negative);
+}
+
 TEST(RouteView, SavePlanChoosesFilterOrderExtensionAndFolder) {
   struct Case {
     const char* dataFile;

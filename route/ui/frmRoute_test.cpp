@@ -411,6 +411,24 @@ TEST_F(RouteWindowTest, SwapRecomputesInTheOtherDirectionAtTheSamePoint) {
   EXPECT_GT(f.RoutePoints.Count(), 1);
 }
 
+// A swap whose recomputation is stopped while the points are computed
+// leaves the table as the job had it (no distances along the route yet) and
+// still inspects the saved point in it: the read-out shows none for what is
+// missing, where it read past the end of the column and crashed.
+TEST_F(RouteWindowTest, AStoppedSwapInspectsWhatItsTableHolds) {
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  std::vector<float>().swap(f.RoutePoints.RouteDistance);  // as the stopped job leaves it
+  f.Picture1_MouseDown(1, 0, 40, 0);
+  EXPECT_EQ(f.Picture1->Line1X, 40);
+  const QStringList status = f.Picture2->property("statusTexts").toStringList();
+  ASSERT_EQ(status.size(), 8);
+  EXPECT_TRUE(status[1].endsWith(QStringLiteral("=-")));
+  EXPECT_TRUE(status[7].endsWith(QStringLiteral("dB")));
+}
+
 // The link window sees the point and the job's antenna; afterwards the
 // network is as before, also when both units share one system.
 TEST_F(RouteWindowTest, LinkWindowGivesBackTheNetworkWithASharedSystem) {
