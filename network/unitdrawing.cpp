@@ -12,6 +12,7 @@
 #include "network/overlaygeometry.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
+#include "pictures/pictureset.h"
 #include "terrain/formats/directreaders.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -149,7 +150,14 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
   ports.BusyPointer(false);
 }
 
-void DrawUnits(int32_t unit, int16_t mode) { DrawUnitsOn(pictures::OverlayWindows(), NetworkState(), unit, mode); }
+void DrawUnits(int32_t unit, int16_t mode) {
+  std::vector<OverlayWindow*> windows = pictures::OverlayWindows();
+  // A redraw that clears first puts each picture back to its committed
+  // image: the picture a running job draws on is left alone until it ends.
+  if (mode == kDrawUnitsClearFirst)
+    std::erase_if(windows, [](OverlayWindow* w) { return pictures::IsRunningJobPicture(w->ShownPicture()); });
+  DrawUnitsOn(windows, NetworkState(), unit, mode);
+}
 
 void SetUnitPosition(float longitude, float latitude) {
   NetworkStateRecord& m = NetworkState();

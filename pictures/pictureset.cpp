@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/jobs.h"
 #include "pictures/picturefiles.h"
 
 namespace pictures {
@@ -186,5 +187,9 @@ PictureSurface::PictureSurface(Picture& picture, PictureSet& set)
     : ImageSurface(picture.image), picture_(picture), set_(set) {}
 
 void PictureSurface::Show() { set_.NotifyChanged(picture_, TakeChangedRegion()); }
+
+bool IsRunningJobPicture(const Picture* picture) {
+  return picture && core::JobState() > 0 && picture == Pictures().Current();
+}
 
 }  // namespace pictures

@@ -128,6 +128,12 @@ class PictureSet {
 // The program's picture set.
 PictureSet& Pictures();
 
+// True for the picture a running job draws on (the program's current picture
+// while the job state is set): what it drew there is not committed yet, so a
+// redraw outside the job (the unit dialog, a unit's label) must not put that
+// picture back to its committed image (PicCls) before the job has ended.
+bool IsRunningJobPicture(const Picture* picture);
+
 // A surface over a picture's image that tells the set what it changed.
 class PictureSurface : public ImageSurface {
  public:

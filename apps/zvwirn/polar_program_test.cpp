@@ -29,9 +29,11 @@
 #include "apps/zvwirn/programtest.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/settings.h"
 #include "pictures/pictureset.h"
@@ -74,9 +76,10 @@ std::string DifferingPixels(const QImage& a, const QImage& b) {
 // F3 on the demo's map picture: the Pfaender as centre and Bregenz as the
 // portable at 450 MHz, colour table and a contour, 0..360 degrees in 1 degree
 // steps out to 30 km, the table asked for and saved to `table`; the drawing
-// kept in the picture. The save dialog's title in saveTitle, the run the
-// dialog asked for in request.
-void RunPolarDialog(OpenMainWindow& m, const QString& table, QString& saveTitle, studies::PolarRequest& request) {
+// kept in the picture, or the keep question answered by `keep`. The save
+// dialog's title in saveTitle, the run the dialog asked for in request.
+void RunPolarDialog(OpenMainWindow& m, const QString& table, QString& saveTitle, studies::PolarRequest& request,
+                    std::function<int16_t(const QString&)> keep = {}) {
   const int pfaender = UnitNamed(QStringLiteral("Pfaender")), bregenz = UnitNamed(QStringLiteral("Bregenz"));
   ASSERT_GT(pfaender, 0);
   ASSERT_GT(bregenz, 0);
@@ -84,7 +87,8 @@ void RunPolarDialog(OpenMainWindow& m, const QString& table, QString& saveTitle,
   core::ProgramSettings().RainbowNbCol = 12;
   core::ProgramSettings().SignalColors = core::DefaultSignalColors();
 
-  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });  // keep in the picture
+  if (!keep) keep = [](const QString&) { return int16_t(0); };  // keep in the picture
+  pictures::SetKeepQuestionForTests(keep);
   core::DialogRunner runner;
   runner.file = [&](QWidget*, const core::FileDialogRequest& r) {
     saveTitle = r.title;
@@ -233,6 +237,99 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   pictures::Pictures().Close(picture);
   EXPECT_EQ(pictures::PictureWindowFor(picture), nullptr);
   EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
+}
+
+// A unit's label answers also while a study draws: a double click opens the
+// unit dialog, a Shift click marks the unit, a right click moves it to the
+// cursor. The dialog redraws the units in every picture as it closes, the
+// mark redraws its unit, and the move cleared every picture before it
+// redrew the unit. Each put every picture back to its committed image first:
+// in the picture the study was drawing on, the rings drawn so far were thrown
+// away while the study went on, so its result lacked them. The study's
+// drawing when it ends is now the same with any of them used halfway through
+// as without.
+TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  network::OpenNetworkFile(net);
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* window = pictures::PictureWindows().front();
+  network::NetworkStateRecord& s = network::NetworkState();
+  const int lindau = UnitNamed(QStringLiteral("Lindau"));
+  ASSERT_GT(lindau, 0);
+  ASSERT_GT(window->Label4.size(), size_t(lindau));
+  s.Units[size_t(lindau)].Locked = 0;
+  m.w.SetCursorPosition(s.Units[size_t(lindau)].Longitude + 0.01f, s.Units[size_t(lindau)].Latitude, false);
+  answer = core::vbYes;  // the move to the cursor
+  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+
+  // The study's drawing as the keep question sees it, then thrown away; with
+  // `use` run once the study has drawn a good share of its rings.
+  auto study = [&](const std::function<void()>& use, QImage& halfway) {
+    QImage drawn, atStart;
+    QTimer poll;
+    if (use) {
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (core::JobState() <= 0) return;
+        const QImage now = window->Picture1->Image();
+        if (atStart.isNull()) atStart = now.copy();
+        // A good share of the rings drawn.
+        if (zvwirn::testing::ChangedPixels(atStart, now) < now.width() * now.height() / 20) return;
+        poll.stop();
+        halfway = now.copy();
+        use();
+      });
+      poll.start(0);  // at every pump of the study
+    }
+    QString saveTitle;
+    studies::PolarRequest request;
+    RunPolarDialog(m, table, saveTitle, request, [&](const QString&) {
+      drawn = window->Picture1->Image().copy();
+      return int16_t(3);  // thrown away
+    });
+    return drawn;
+  };
+  QImage unused;
+  const QImage alone = study({}, unused);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(alone.isNull());
+
+  struct Use {
+    const char* what;
+    std::function<void()> use;
+  };
+  bool opened = false;
+  const Use uses[] = {
+      {"unit dialog",
+       [&] {
+         OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
+           opened = true;
+           d.reject();
+         });
+         window->Label4_MouseDown(lindau, 1, 0, 1, 1);
+         window->Label4_DblClick(lindau);
+       }},
+      {"mark", [&] { window->Label4_MouseDown(lindau, 1, 1, 1, 1); }},
+      {"move to the cursor", [&] { window->Label4_MouseDown(lindau, 2, 0, 1, 1); }},
+  };
+  const float lindauLongitude = s.Units[size_t(lindau)].Longitude;
+  for (const Use& u : uses) {
+    SCOPED_TRACE(u.what);
+    QImage halfway;
+    const QImage drawn = study(u.use, halfway);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(halfway.isNull());
+    EXPECT_NE(DifferingPixels(halfway, drawn), "none");  // the study went on after
+    EXPECT_EQ(DifferingPixels(alone, drawn), "none");
+  }
+  EXPECT_TRUE(opened);
+  EXPECT_NE(s.StudyUnitFlags[size_t(lindau)] & 1, 0);        // marked
+  EXPECT_NE(s.Units[size_t(lindau)].Longitude, lindauLongitude);  // moved
 }
 
 }  // namespace

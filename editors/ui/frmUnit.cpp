@@ -36,6 +36,7 @@
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
 #include "pictures/overlaywindow.h"
+#include "pictures/pictureset.h"
 #include "terrain/terrainstate.h"
 
 namespace editors {
@@ -253,7 +254,10 @@ void frmUnit::Form_Load() {
   network::NetworkStateRecord& m = network::NetworkState();
   updating_ = true;
   core::RunGuarded("frmUnit.Load", [&] {
-    for (pictures::OverlayWindow* w : pictures::OverlayWindows()) w->PicCls();
+    // Not the picture a running job draws on: the dialog may be opened from
+    // a unit's label during a study.
+    for (pictures::OverlayWindow* w : pictures::OverlayWindows())
+      if (!pictures::IsRunningJobPicture(w->ShownPicture())) w->PicCls();
   });
   // A stale CurrentUnit is brought into the table.
   m.CurrentUnit = int16_t(std::clamp<int>(m.CurrentUnit, 1, std::max<int>(1, m.UnitCount)));

@@ -26,6 +26,7 @@
 #include "core/ui/shell.h"
 #include "geodesy/geodesystate.h"
 #include "pictures/pointertools.h"
+#include "pictures/pictureset.h"
 #include "pictures/ports.h"
 #include "pictures/stereocursor.h"
 #include "pictures/unitclicks.h"
@@ -380,7 +381,9 @@ void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x,
     if (!ports.UnitLocked(unit)) {
       if (core::ShowMessage(core::ResolveText(kMove) + t + core::ResolveText(kToCursor), core::vbQuestion + core::vbYesNo) ==
           core::vbYes) {
-        for (frmPic* w : PictureWindows()) w->PicCls();
+        // Not the picture a running job draws on (a study still drawing).
+        for (frmPic* w : PictureWindows())
+          if (!IsRunningJobPicture(&w->Pic())) w->PicCls();
         const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
         ports.SetUnitPosition(g.CursorLongitude, g.CursorLatitude);
       }
