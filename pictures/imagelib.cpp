@@ -381,6 +381,15 @@ void ImageRowsToBitmap(const QImage& image, int32_t x0, int32_t y0, int32_t widt
   }
 }
 
+// Any other depth through the library's own reading of its header and
+// palette; 16-bit grey samples, which that conversion refuses, with each
+// sample's high byte as the grey level.
+Dib To32Bits(FIBITMAP* bitmap) {
+  if (FreeImage_GetImageType(bitmap) != FIT_UINT16) return Dib(FreeImage_ConvertTo32Bits(bitmap));
+  const Dib grey(FreeImage_ConvertTo8Bits(bitmap));
+  return grey ? Dib(FreeImage_ConvertTo32Bits(grey.get())) : Dib();
+}
+
 }  // namespace
 
 bool ImageToBitmap(const QImage& source, Dib& bitmap, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -435,8 +444,7 @@ bool BitmapToImage(FIBITMAP* bitmap, QImage& image) {
         for (int32_t c = 0; c < w; ++c, in += 3) out[c] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
       }
       ok = true;
-    } else if (Dib rgba{FreeImage_ConvertTo32Bits(bitmap)}) {
-      // Any other depth through the library's own reading of its header and palette.
+    } else if (Dib rgba = To32Bits(bitmap)) {
       for (int32_t r = 0; r < h; ++r) {
         const uint32_t* in = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgba.get(), unsigned(h - 1 - r)));
         uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));

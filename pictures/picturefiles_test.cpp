@@ -718,6 +718,20 @@ TEST_F(PictureFilesTest, APictureFileCutShortIsRefusedAndNamed) {
   EXPECT_TRUE(messages[0].contains(Path("whole.jpg"))) << messages[0].toStdString();
 }
 
+// A PNG of 16-bit grey samples (as GIS programs export a shaded relief) is
+// read by the image library as a bitmap of its own type, which the picture
+// could not show: the window opened empty, without a word. It is shown in
+// grey, each sample's high byte a level.
+TEST_F(PictureFilesTest, ASixteenBitGreyPictureIsShownInGrey) {
+  Picture* p = OpenPictureInto(set, QStringLiteral(ZV_TESTDATA_DIR "/images/grey_16bit.png"), 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(p->image.size(), QSize(3, 2));
+  const uint32_t expected[2][3] = {{0xFF000000u, 0xFF646464u, 0xFFFFFFFFu}, {0xFF808080u, 0xFF121212u, 0xFFC8C8C8u}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(p->image.pixel(x, y), expected[y][x]) << x << "," << y;
+}
+
 TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {
   // A valid PNG of 70000 x 1 pixels: its header's width is over the bound,
   // so it is refused before its pixels are read.
