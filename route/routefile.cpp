@@ -59,6 +59,8 @@ QString Told(const char* what, const QString& path, int64_t line = 0) {
   return text;
 }
 
+const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
+
 bool IsAscii(const QByteArray& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
@@ -320,18 +322,25 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
   if (bytes.size() > kRouteFileByteLimit) return refuse(kTooLarge);
   if (!(request.stepMetres > 0) || !std::isfinite(request.stepMetres)) return refuse(kNoStep);
 
+  // A file that begins with the UTF-8 byte-order mark (as a Windows editor
+  // saves it) is UTF-8 text after its mark; any other file is code page text.
+  const bool marked = bytes.startsWith(kUtf8Mark);
+  const QByteArray body = marked ? bytes.sliced(3) : bytes;
+
   // The bounds are checked on the bytes, then the file becomes UTF-8 at once
   // (see FieldNumber's note) and is cut into lines at LF; a last line
   // without its LF is a line too.
   qsizetype lineCount = 0;
-  for (qsizetype start = 0; start < bytes.size();) {
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0) end = bytes.size();
+  for (qsizetype start = 0; start < body.size();) {
+    qsizetype end = body.indexOf('\n', start);
+    if (end < 0) end = body.size();
     if (end - start > kRouteLineLimit) return refuse(kLongLine, lineCount + 1);
     if (++lineCount > kRouteFileLineLimit) return refuse(kTooManyLines);
     start = end + 1;
   }
-  const QByteArray text = IsAscii(bytes) ? bytes : core::CodePageToWide(bytes).toUtf8();
+  const QByteArray text = IsAscii(body) ? body
+                         : marked      ? QString::fromUtf8(body).toUtf8()
+                                       : core::CodePageToWide(body).toUtf8();
   std::vector<QByteArrayView> lines;
   lines.reserve(size_t(lineCount) + 1);
   for (qsizetype start = 0;;) {

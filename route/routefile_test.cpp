@@ -1,5 +1,6 @@
 #include "route/routefile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -79,6 +80,55 @@ TEST(RouteFileTest, KindsUnitsAndCounts) {
   // Count 0: the point after the empty line is never reached.
   const RouteReadResult zero = Read(Track("m", "0", points + "\r\n47.9,9.9,0,5\r\n"));
   EXPECT_LT(zero.columns.Latitude.back(), 47.6f);
+}
+
+TEST(RouteFileTest, AFileMarkedAsUtf8IsReadAfterItsMark) {
+  // A Windows editor saves text with the UTF-8 byte-order mark in front: the
+  // file reads as the same file without it, and a track file's text is UTF-8.
+  const QByteArray mark("\xEF\xBB\xBF", 3);
+  const QByteArray points = "47.5,9.5,0,1000\r\n47.501,9.5,0,2000\r\n";
+  const QByteArray persian = QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9").toUtf8();  // letters cp 1256 lacks too
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  } cases[] = {
+      {"track", Track("Altitude is in Feet", "2", points)},
+      {"track with a UTF-8 description", Track("Altitude is in Feet", "2", points).replace("shore", persian)},
+      {"coordinate list", "47.5\t9.5\t1000\r\n47.501\t9.5\t2000\r\n"},
+      {"NMEA log", "$GPGGA,120000,4730.000,N,00930.000,E,1,08,1.0,400,M\r\n"
+                   "$GPGGA,120002,4730.060,N,00930.000,E,1,08,1.0,400,M\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<RouteLine> plainLines, markedLines;
+    const RouteReadResult plain = Read(c.bytes, 100, &plainLines);
+    const RouteReadResult marked = Read(mark + c.bytes, 100, &markedLines);
+    ASSERT_EQ(plain.status, RouteReadStatus::kRead) << c.what << ": " << plain.message.toStdString();
+    ASSERT_EQ(marked.status, RouteReadStatus::kRead) << c.what << ": " << marked.message.toStdString();
+    EXPECT_EQ(marked.kind, plain.kind) << c.what;
+    EXPECT_EQ(marked.lines, plain.lines) << c.what;
+    EXPECT_EQ(marked.altitudeFactor, plain.altitudeFactor) << c.what;
+    ASSERT_EQ(markedLines.size(), plainLines.size()) << c.what;
+    for (size_t i = 0; i < plainLines.size(); ++i) {
+      EXPECT_EQ(markedLines[i].latitude, plainLines[i].latitude) << c.what << " line " << i;
+      EXPECT_EQ(markedLines[i].longitude, plainLines[i].longitude) << c.what << " line " << i;
+      EXPECT_EQ(markedLines[i].altitude, plainLines[i].altitude) << c.what << " line " << i;
+    }
+    EXPECT_EQ(marked.columns.Latitude, plain.columns.Latitude) << c.what;
+  }
+}
+
+TEST(RouteFileTest, MarkedFixturesGiveTheirRoutes) {
+  // Before the mark was read, the track gave no route and the list lost its
+  // first point.
+  for (const char* name : {"track_utf8_bom.plt", "coordinates_utf8_bom.txt"}) {
+    QFile f(testsupport::TestDataPath(ZV_TESTDATA_DIR, QString::fromLatin1(name)));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    const RouteReadResult r = Read(f.readAll());
+    ASSERT_EQ(r.status, RouteReadStatus::kRead) << name << ": " << r.message.toStdString();
+    EXPECT_EQ(r.lines, 2) << name;
+    ASSERT_FALSE(r.columns.Latitude.empty()) << name;
+    EXPECT_FLOAT_EQ(r.columns.Latitude.front(), 47.5f) << name;
+  }
 }
 
 TEST(RouteFileTest, NmeaSentencesOfTheFirstKindOnly) {

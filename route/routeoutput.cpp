@@ -32,7 +32,12 @@ constexpr char kOutputIsRoute[] =
 
 QString T(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
-QByteArray Line(const QString& text) { return core::WideToCodePage(text) + "\r\n"; }
+// Whether the code page holds every character of a text (its conversion
+// puts '?' for what it cannot hold; its best fit keeps Persian yeh and
+// digits as their code-page letters).
+bool CodePageHolds(const QString& text) {
+  return core::WideToCodePage(text).count('?') == text.count(QLatin1Char('?'));
+}
 
 QString E(const QString& text) { return core::EscapeXml(text); }
 
@@ -57,19 +62,29 @@ RouteDataText::RouteDataText(const RouteTableHead& head, QChar decimal) : comma_
     QString t = QString::number(double(v), 'g', 7);
     return comma_ ? t.replace(QLatin1Char('.'), QLatin1Char(',')) : t;
   };
-  bytes_ += Line(T(kRouteFile));
-  bytes_ += Line(head.routeFile);
-  bytes_ += Line(T(kCentralUnit));
-  bytes_ += Line(head.centralName + QLatin1Char('\t') + single(head.centralLatitude) + QLatin1Char('\t') +
-                 single(head.centralLongitude));
-  bytes_ += Line(T(kMobileUnit));
-  bytes_ += Line(head.mobileName);
-  bytes_ += Line(T(kNetwork));
-  bytes_ += Line(head.netName);
   const QStringList titles = {T(kLatitude), T(kLongitude), T(kElevation), T(kOdometer), T(kDistance),
                               T(kAzimuth) + QLatin1Char('(') + head.degreeSign + QLatin1Char(')'), T(kRelative),
                               QStringLiteral("dBm"), QStringLiteral("U(dB)"), QStringLiteral("F(dB)")};
-  bytes_ += Line(titles.join(QLatin1Char('\t')));
+  const QStringList lines = {T(kRouteFile),
+                             head.routeFile,
+                             T(kCentralUnit),
+                             head.centralName + QLatin1Char('\t') + single(head.centralLatitude) +
+                                 QLatin1Char('\t') + single(head.centralLongitude),
+                             T(kMobileUnit),
+                             head.mobileName,
+                             T(kNetwork),
+                             head.netName,
+                             titles.join(QLatin1Char('\t'))};
+  // A head the code page cannot hold (a path or name with such letters)
+  // makes the table UTF-8 text behind the byte-order mark, so nothing
+  // becomes '?'. The rows are ASCII, the same bytes either way.
+  utf8_ = !CodePageHolds(lines.join(QLatin1Char('\n')));
+  if (utf8_) bytes_ = QByteArray("\xEF\xBB\xBF", 3);
+  for (const QString& l : lines) bytes_ += Line(l);
+}
+
+QByteArray RouteDataText::Line(const QString& text) const {
+  return (utf8_ ? text.toUtf8() : core::WideToCodePage(text)) + "\r\n";
 }
 
 QString RouteDataText::Number(double value, const char* pattern) const {

@@ -54,9 +54,11 @@ class RouteDataText {
 
  private:
   QString Number(double value, const char* pattern) const;
+  QByteArray Line(const QString& text) const;  // one line in the table's encoding, CR LF
   QByteArray bytes_;
   int32_t rows_ = 0;
   bool comma_ = false;
+  bool utf8_ = false;  // the head holds text the code page cannot hold
 };
 
 class RouteKml {

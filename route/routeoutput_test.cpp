@@ -52,6 +52,31 @@ TEST(RouteOutputTest, TheTableByteForByte) {
   EXPECT_TRUE(comma.Finish().contains("\t47,4245\t9,3767\r\n"));
 }
 
+TEST(RouteOutputTest, AHeadTheCodePageCannotHoldMakesAMarkedUtf8Table) {
+  // A route file path with letters code page 1256 lacks: the table is UTF-8
+  // behind the byte-order mark, each head text as it is; a plain head keeps
+  // the code page and no mark.
+  RouteTableHead head = Head();
+  head.routeFile = QStringLiteral("/data/\u0141\u00F3d\u017A/\u4E1C.plt");
+  RouteDataText table(head, QLatin1Char('.'));
+  table.AddRow(RouteTableRow{47.5656f, 9.3789f, 401.25f, 0, true, 15.6234, 2.06, -12.04, -119.04, 0.5, 1.25});
+  const QByteArray bytes = table.Finish();
+  ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF")) << bytes.left(40).toStdString();
+  const QStringList lines = QString::fromUtf8(bytes.sliced(3)).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 12);
+  EXPECT_EQ(lines[0], core::ResolveText("0641062706CC064400200645063306CC0631"));
+  EXPECT_EQ(lines[1], head.routeFile);
+  EXPECT_EQ(lines[9], QStringLiteral("47.56560\t009.37890\t0401.3\t000.000\t015.623\t002.1\t-12.0\t-119.0\t0.5\t1.3"));
+  EXPECT_TRUE(lines[10].endsWith(QStringLiteral("\t1")));
+
+  for (const QString& name : {QStringLiteral("/data/shore.plt"), QStringLiteral("/\u062F\u0627\u062F\u0647/\u0645\u0633\u06CC\u0631.plt")}) {
+    head.routeFile = name;
+    const QByteArray plain = RouteDataText(head, QLatin1Char('.')).Finish();
+    EXPECT_FALSE(plain.startsWith("\xEF")) << name.toStdString();
+    EXPECT_EQ(plain.split('\n').value(1), core::WideToCodePage(name) + "\r") << name.toStdString();
+  }
+}
+
 TEST(RouteOutputTest, LevelClassesAtTheirThresholds) {
   const RouteLevelThresholds t = LevelThresholdsOf({0, 175, 181, 129});
   EXPECT_EQ(t.yellow, -3.0f);

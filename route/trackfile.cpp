@@ -32,16 +32,18 @@ QString Named(const QString& path, const QString& what) {
   return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), what);
 }
 
-// The lines of a file: split at LF, CR dropped, code page 1256.
+// The lines of a file: split at LF, CR dropped, code page 1256; a file that
+// begins with the UTF-8 byte-order mark is UTF-8 after its mark.
 QStringList Lines(const QByteArray& bytes) {
   QStringList lines;
-  qsizetype start = 0;
+  const bool marked = bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+  qsizetype start = marked ? 3 : 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
     QByteArray line = bytes.mid(start, end - start);
     line.replace('\r', QByteArray());
-    lines << core::CodePageToWide(line);
+    lines << (marked ? QString::fromUtf8(line) : core::CodePageToWide(line));
     start = end + 1;
   }
   return lines;
@@ -52,7 +54,7 @@ QString Field(const QStringList& fields, int i) { return i < fields.size() ? fie
 }  // namespace
 
 bool IsTrackFileHead(const QByteArray& firstLine) {
-  const QStringList fields = core::ReadCsvRecord(core::CodePageToWide(firstLine), 2);
+  const QStringList fields = core::ReadCsvRecord(Lines(firstLine).value(0), 2);
   return !fields.isEmpty() && fields[0].toUpper().startsWith(QLatin1String("OZI"));
 }
 

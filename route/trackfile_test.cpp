@@ -52,6 +52,23 @@ TEST(TrackFileTest, AForeignFileIsReadWithItsUnitStyleBreaksAndFourFieldsALine) 
             "47.5083,9.7842,0,3500\r\n");
 }
 
+TEST(TrackFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
+  // Saved by a Windows editor with the UTF-8 byte-order mark: the head is a
+  // track head and the description is the UTF-8 text.
+  QFile f(testsupport::TestDataPath(ZV_TESTDATA_DIR, QStringLiteral("track_utf8_bom.plt")));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(IsTrackFileHead(bytes.left(bytes.indexOf('\r'))));
+  TrackFileContents c;
+  QString error;
+  ASSERT_TRUE(DecodeTrackFile(bytes, QStringLiteral("marked.plt"), &c, &error)) << error.toStdString();
+  EXPECT_EQ(c.header[0], QStringLiteral("OziExplorer Track Point File Version 2.1"));
+  EXPECT_TRUE(c.feet);
+  EXPECT_EQ(c.description, QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9"));
+  ASSERT_EQ(c.points.size(), 2u);
+  EXPECT_FLOAT_EQ(c.points[0].latitude, 47.5f);
+}
+
 TEST(TrackFileTest, ANewEmptyTrackSavesAsSixLines) {
   const QStringList lines = NewTrackLines(QDateTime(QDate(2026, 12, 13), QTime(6, 0)));
   ASSERT_EQ(lines.size(), 6);

@@ -223,5 +223,51 @@ TEST(PlaceUnitView, BothUnitsInsideTheFrame) {
   EXPECT_FALSE(PlaceUnitView(frame, 8.0f, 47.55f, 9.15f, 47.55f, g)) << "A outside";
 }
 
+TEST(PlaceUnitView, AUnitStandsOnItsOwnCellOnAPictureOfAnotherSize) {
+  // A 101 x 101 grid rising 100 m a cell eastward and 30 m northward, and map
+  // pictures of it at 1, 2, 5 and 10 pixels a cell. Each unit is placed at the
+  // geographic point of a known cell, as the status line converts it: the
+  // view must see the same ground, so the target's foot row is the same on
+  // every picture (a narrow view makes it a few rows per metre of ground).
+  constexpr int32_t kCells = 101;
+  std::vector<int16_t> cells(size_t(kCells) * kCells);
+  for (int y = 0; y < kCells; ++y)
+    for (int x = 0; x < kCells; ++x) cells[size_t(y) * kCells + x] = int16_t(100 + 100 * x + 30 * y);
+  const ZvGrid grid{cells.data(), kCells - 1, kCells - 1};
+  float sizeKm = 10;
+  float lon[4], lat[4];
+  geodesy::ComputeMapCorners(9.5f, 47.5f, sizeKm, kCells, kCells, lon, lat);
+  auto geoOfCell = [&](float gx, float gy, float& longitude, float& latitude) {
+    longitude = lon[0] + gx / (kCells - 1) * (lon[2] - lon[0]);
+    latitude = lat[2] + gy / (kCells - 1) * (lat[0] - lat[2]);
+  };
+  float lonA, latA, lonB, latB;
+  geoOfCell(6, 12, lonA, latA);
+  geoOfCell(94, 81, lonB, latB);
+  {  // The status line's conversion puts them on those cells.
+    float x = 0, y = 0;
+    geodesy::GeoToGridPosition(lon, lat, kCells, kCells, lonB, latB, x, y, -1);
+    ASSERT_EQ(x, 94.0f);
+    ASSERT_EQ(y, 81.0f);
+  }
+  std::vector<int32_t> feet;
+  for (int32_t perCell : {1, 2, 5, 10}) {
+    const int32_t side = (kCells - 1) * perCell + 1;
+    geodesy::PictureFrame frame{1, lon[0], lat[0], lon[1], lat[1], lon[2], lat[2], lon[3], lat[3], side, side};
+    UnitViewGeometry g;
+    ASSERT_TRUE(PlaceUnitView(frame, lonA, latA, lonB, latB, g));
+    ASSERT_EQ(g.xB, float(94 * perCell)) << perCell;
+    std::vector<uint32_t> colours(size_t(side) * side, 0x808080u);
+    const ZvPixels source{colours.data(), side, side};
+    g.hA = 100 + 100 * 6 + 30 * 12 + 300, g.hB = 100 + 100 * 94 + 30 * 81 + 10;
+    g.sizeKm = sizeKm, g.viewAngle = 0.02f;
+    core::PixelArray out, scratch;
+    ASSERT_TRUE(out.Allocate(64, 40));
+    feet.push_back(RenderUnitView(&drawpic3Dp, g, EyePosition{g.xA, g.yA, g.hA}, grid, source, out, scratch, nullptr,
+                                  nullptr));
+  }
+  for (size_t i = 1; i < feet.size(); ++i) EXPECT_EQ(feet[i], feet[0]) << "picture " << i << " against the first";
+}
+
 }  // namespace
 }  // namespace view3d

@@ -86,10 +86,17 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
   const GridView g(*grid);
   const int32_t sw = source->width, sh = source->height;
   const int32_t w = destination->width, h = destination->height;
-  // Source pixels (y from the top) to grid coordinates (y from the south).
-  const double toGridX = double(g.cols()) / sw, toGridY = double(g.rows()) / sh;
-  auto gridX = [&](double px) { return (px + 0.5) * toGridX - 0.5; };
-  auto gridY = [&](double py) { return (g.rows() - 1) - ((py + 0.5) * toGridY - 0.5); };
+  // Source pixels (y from the top) to grid coordinates (y from the south),
+  // as the program converts both to places: the first and last pixels of a
+  // side lie on the first and last cells (a picture's frame and the map's
+  // corners run from edge pixel to edge pixel and from edge cell to edge
+  // cell), whatever the picture's size.
+  const double toGridX = sw > 1 ? double(grid->lastX) / (sw - 1) : 0.0;
+  const double toGridY = sh > 1 ? double(grid->lastY) / (sh - 1) : 0.0;
+  const double toPixelX = grid->lastX > 0 ? double(sw - 1) / grid->lastX : 0.0;
+  const double toPixelY = grid->lastY > 0 ? double(sh - 1) / grid->lastY : 0.0;
+  auto gridX = [&](double px) { return px * toGridX; };
+  auto gridY = [&](double py) { return grid->lastY - py * toGridY; };
   const double ex = gridX(eyeX), ey = gridY(eyeY), tx = gridX(targetX), ty = gridY(targetY);
   const double cellM = double(sizeKm) * 1000.0 / grid->lastY;
   const double targetDistance = std::hypot(tx - ex, ty - ey) * cellM;
@@ -125,8 +132,8 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
       const double r = rowOf(g.Height(x, y), depth);
       if (r < lowest) {
         const int32_t top = r <= 0 ? 0 : static_cast<int32_t>(std::floor(r));
-        const int32_t sx = std::clamp(static_cast<int32_t>((x + 0.5) / toGridX), 0, sw - 1);
-        const int32_t syUp = std::clamp(static_cast<int32_t>((y + 0.5) / toGridY), 0, sh - 1);
+        const int32_t sx = std::clamp(static_cast<int32_t>(std::floor(x * toPixelX + 0.5)), 0, sw - 1);
+        const int32_t syUp = std::clamp(static_cast<int32_t>(std::floor(y * toPixelY + 0.5)), 0, sh - 1);
         const uint32_t px = source->pixels[static_cast<size_t>(syUp) * sw + sx];
         const uint32_t colour = mask ? BrightnessInto(px, mask) : (px & 0x00FFFFFFu);
         for (int32_t row = top; row < lowest; ++row) destination->pixels[static_cast<size_t>(row) * w + c] = colour;

@@ -18,6 +18,7 @@
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
 #include "editors/ui/unitlistexport.h"
+#include "editors/unitimport.h"
 #include "editors/unitlist.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -152,6 +153,25 @@ TEST_F(UnitImportDialog, EnterInTheListsCopiesNothing) {
     EXPECT_EQ(w.List1->item(0)->text().trimmed(), QStringLiteral("Slot 1")) << "focus " << where;
     w.mnuApply->trigger();
     EXPECT_EQ(network::NetworkState().Units[1].Name.trimmed(), QStringLiteral("Slot 1")) << "focus " << where;
+  }
+}
+
+// Loading another list replaces the entries and with them their selection:
+// the count and the copy button follow, so "<-" is not left enabled over a
+// list where nothing is selected, nor disabled for a selection gone.
+TEST_F(UnitImportDialog, LoadingAnotherListResetsTheCountAndTheButton) {
+  for (int before : {1, 2}) {
+    frmUnitEx w;
+    w.List1->setCurrentRow(2);  // one slot left
+    for (int i = 0; i < before; ++i) w.List2->item(i)->setSelected(true);
+    ASSERT_EQ(w.Command2->isEnabled(), before == 1);
+    ASSERT_TRUE(w.Label4->text().startsWith(QString::number(before)));
+    core::SetDialogRunner({[&](QWidget*, const core::FileDialogRequest&) { return kml; }, {}, {}});
+    w.mnuLoad->trigger();
+    ASSERT_EQ(w.List2->count(), 2);
+    EXPECT_TRUE(w.List2->selectedItems().isEmpty());
+    EXPECT_EQ(w.Label4->text(), SelectionText(0, true)) << before << " selected before";
+    EXPECT_TRUE(w.Command2->isEnabled()) << before << " selected before: nothing selected fits";
   }
 }
 
