@@ -59,6 +59,12 @@ QByteArray FormatSigned(double v, int intDigits, int decimals) {
   return n < 0 ? QByteArray() : QByteArray(b, n + 1);
 }
 
+double LongitudeWithin180(double longitude) {
+  if (longitude > 180.0) return longitude - 360.0;
+  if (longitude < -180.0) return longitude + 360.0;
+  return longitude;
+}
+
 QByteArray CombinedDataHead(const CombinedDataInput& in) {
   QByteArray out;
   out += Text(kRange) + '\t' + Fixed(in.rangeDb, 1) + "dB\t" + Fixed(in.lowerDbm, 1) + "dBm\r\n";
@@ -90,7 +96,7 @@ bool AppendCombinedDataRow(const CombinedDataInput& in, int32_t j, QByteArray& o
     // (2 and 3 digits, 5 decimals), the level -v / 10 with one decimal from
     // the integer (the same digits as printing the double), the best unit.
     char line[256];  // room for any two floats
-    const double la = lat, lo = lon;
+    const double la = lat, lo = LongitudeWithin180(lon);
     int n = 0;
     line[n++] = la < 0 ? '-' : ' ';
     const int latitude = PutFixed(line + n, sizeof line - 64, std::fabs(la), 5, 8);

@@ -38,6 +38,11 @@ struct CombinedDataInput {
   double selLeft = 0, selTop = 0, selRight = 0, selBottom = 0;  // right and bottom excluded
 };
 
+// A longitude within 180 degrees, west negative, as the tables write it: a
+// picture across the 180 degree meridian holds its longitudes continuous
+// (180.1 east of it), which readers of a table do not expect.
+double LongitudeWithin180(double longitude);
+
 // The range line, the unit lines and the heading.
 QByteArray CombinedDataHead(const CombinedDataInput& in);
 // Appends the lines of row j's cells with a value; false when the selection

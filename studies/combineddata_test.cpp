@@ -99,6 +99,38 @@ TEST(CombinedDataTest, CellLinesForCellsWithAValue) {
   EXPECT_TRUE(part.contains("\t 004.5\t0\r\n"));
 }
 
+// A picture across the 180 degree meridian holds its longitudes continuous
+// (its east edge 180.1); the cells east of the meridian are written within
+// 180 degrees, west negative, as the units of the file are held.
+TEST(CombinedDataTest, CellsAcrossTheDateLineAreWrittenWithin180) {
+  pictures::SignalGrid combined, best;
+  ASSERT_TRUE(combined.Redim(2, 0));
+  ASSERT_TRUE(best.Redim(2, 0));
+  combined.Values() = {10, 20, 30};
+  best.Values() = {0, 0, 0};
+  CombinedDataInput in;
+  in.combined = &combined;
+  in.bestUnit = &best;
+  in.c = 4;
+  in.frame.Pictype = 1;
+  in.frame.lon1 = 179.9f, in.frame.lat1 = 0.04f, in.frame.lon2 = 180.1f, in.frame.lat2 = 0.04f;
+  in.frame.lon3 = 180.1f, in.frame.lat3 = 0.0f, in.frame.lon4 = 179.9f, in.frame.lat4 = 0.0f;
+  in.frame.width = 12;
+  in.frame.height = 4;
+  QByteArray text;
+  ASSERT_TRUE(AppendCombinedDataRow(in, 0, text));
+  const QList<QByteArray> lines = text.split('\n');
+  ASSERT_EQ(lines.size(), 4);  // three cells, the empty end
+  // Pixels 2, 6 and 10 of 0..11: 179.93636, 180.00909 and 180.08182.
+  EXPECT_EQ(lines[0].split('\t')[1], " 179.93636");
+  EXPECT_EQ(lines[1].split('\t')[1], "-179.99091");
+  EXPECT_EQ(lines[2].split('\t')[1], "-179.91818");
+  // The signal plot finds the cell's pixel again from the longitude written.
+  float x = 0, y = 0;
+  ASSERT_EQ(geodesy::ConvertGeoToPixel(in.frame, -179.99091f, 0.02f, x, y), -1);
+  EXPECT_EQ(x, 6.0f);
+}
+
 // Every level a cell can hold, and positions either side of zero, come out
 // as FormatSigned prints them.
 TEST(CombinedDataTest, EveryLevelAndPositionAsFormatSignedPrintsIt) {

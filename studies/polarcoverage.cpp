@@ -25,6 +25,7 @@
 #include "pictures/pictureoverlay.h"
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
+#include "studies/combineddata.h"
 #include "studies/coveragelog.h"
 #include "studies/legend.h"
 #include "studies/levels.h"
@@ -257,7 +258,7 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
         if (geodesy::ConvertPixelToGeo(plan.frame, static_cast<float>(j * dx + plan.cx),
                                        static_cast<float>(j * dy + plan.cy), lon, lat) == -1) {
           out.rows += Fixed(az, 1) + '\t' + Fixed(j * plan.spacingM / 1000.0, 3) + '\t' + Fixed(lat, 6) + '\t' +
-                      Fixed(lon, 6) + '\t' + Fixed(out.elevation[static_cast<size_t>(j + 3)], 1) + '\t' +
+                      Fixed(LongitudeWithin180(lon), 6) + '\t' + Fixed(out.elevation[static_cast<size_t>(j + 3)], 1) + '\t' +
                       Fixed(static_cast<double>(M) + plan.rxThr, 2) + '\t' + Fixed(M, 2) + "\r\n";
         }
       }

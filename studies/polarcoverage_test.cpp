@@ -187,6 +187,46 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   EXPECT_TRUE(std::is_sorted(azimuths.begin(), azimuths.end()));
 }
 
+// A map across the 180 degree meridian holds its longitudes continuous
+// (180.04 east of it); the table names each point's longitude within 180
+// degrees, west negative, as the unit east of it is held (-179.98): every
+// radial east of the centre lies between -180 and -179.9.
+TEST_F(PolarCoverageTest, ATableAcrossTheDateLineGivesLongitudesWithin180) {
+  testing::MakeGrid(401, 0.0, 180.0, 40.0f);
+  terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  for (int y = 0; y < g.height(); ++y)
+    for (int x = 0; x < g.width(); ++x) g.At(x, y) = 100;
+  testing::MakePolarNetwork(0.0, -179.98, 10);
+  testing::SetPolarStudy();
+  network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+  s.MaxRange = 5;
+  s.AzimuthStep = 90;
+  s.AreaStyle = kAreaFill | kAreaUniform;
+  s.AreaColor = kBlue;
+  StudyState().StudyLowThreshold = -100;
+  StudyState().StudyHighThreshold = -60;
+  SignalColorMode() = kSingleColor;
+  core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
+  MapPicture p;
+  ASSERT_TRUE(Run());
+  int32_t rows = 0, east = 0;
+  for (const QByteArray& line : PolarTable(last).split('\n').mid(1)) {
+    if (line.isEmpty()) continue;
+    const QList<QByteArray> f = line.trimmed().split('\t');
+    ASSERT_EQ(f.size(), 7) << line.toStdString();
+    const double azimuth = f[0].toDouble(), longitude = f[3].toDouble();
+    ++rows;
+    EXPECT_GE(longitude, -180.0) << line.toStdString();
+    EXPECT_LE(longitude, 180.0) << line.toStdString();
+    if (azimuth == 90.0) {
+      ++east;
+      EXPECT_LT(longitude, -179.9) << line.toStdString();
+    }
+  }
+  EXPECT_GT(rows, 100);
+  EXPECT_GT(east, 20);
+}
+
 // The centre's land-cover class is the class of its own cell (none while the
 // land cover is not in use), whatever an earlier profile left at the start
 // of the program-wide arrays: a city class left there by a link elsewhere
