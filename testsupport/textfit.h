@@ -16,13 +16,13 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QToolButton>
 #include <QWidget>
 
@@ -75,11 +75,12 @@ inline QString NameOf(const QWidget* w) {
   return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
 }
 
-// Parked off to the left (a tab page not shown) or hidden under a parent.
+// Hidden under a parent, or parked wholly outside its parent (a page not
+// shown is moved off to the left).
 inline bool Shown(const QWidget* w, const QWidget* window) {
   if (!w->isVisibleTo(const_cast<QWidget*>(window))) return false;
   for (const QWidget* p = w; p && p != window; p = p->parentWidget())
-    if (p->x() <= -10000 || p->y() <= -10000) return false;
+    if (p->parentWidget() && !p->geometry().intersects(p->parentWidget()->rect())) return false;
   return true;
 }
 
@@ -90,8 +91,7 @@ inline bool QtInternal(const QWidget* w) {
   for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
     if (p->inherits("QAbstractSpinBox") || p->inherits("QComboBox") || p->inherits("QAbstractItemView") ||
         p->inherits("QTextEdit") || p->inherits("QPlainTextEdit") || p->inherits("QMenuBar") ||
-        p->inherits("QToolBar") || p->inherits("QStatusBar") || p->inherits("QDialogButtonBox") ||
-        p->inherits("QFileDialog") || p->inherits("QMdiSubWindow") || p->inherits("QCalendarWidget"))
+        p->inherits("QFileDialog") || p->inherits("QCalendarWidget"))
       return true;
     if (p->isWindow()) break;
   }
@@ -103,75 +103,96 @@ inline bool RichText(const QLabel* l) {
          (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
 }
 
-// Qt places text at fractions of a pixel (a centred line half a pixel up);
-// one pixel past an edge is the anti-aliased fringe of a letter, not a cut
-// a reader sees, so only more counts.
-// Where the ink of a text (lines split at "\n") falls when drawn in `box`
-// with the alignment (already made visual): how far it reaches past the
-// box's left and right edges and past its top and bottom, 0 when inside.
+// How far the ink of a text reaches past each edge of `clip` (0 when
+// inside) when drawn as the widget's style draws it: with the widget's font
+// and direction into `box` with the flags (alignment, word wrap, shortcut
+// marks). Found by drawing it on a canvas with room all round, so fractions
+// of a pixel, fallback fonts and direction marks come out as on screen; a
+// pixel counts as ink when it is at least half dark (the faint anti-aliased
+// fringe of a letter on the edge is no cut a reader sees).
 struct Overflow {
   int left = 0, right = 0, top = 0, bottom = 0;
-  bool Wide() const { return left > 1 || right > 1; }
-  bool High() const { return top > 1 || bottom > 1; }
+  bool Wide() const { return left > 0 || right > 0; }
+  bool High() const { return top > 0 || bottom > 0; }
 };
-// The pixels a line of text inks when drawn at the origin on its baseline,
-// found by drawing it (the font's own tight bounds are a pixel generous on
-// each side).
-inline QRect InkOf(const QFont& font, const QString& line) {
-  const QFontMetrics fm(font);
-  const int w = fm.horizontalAdvance(line) + 4 * fm.height() + 8, h = 3 * fm.height() + 8;
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::white);
-  const int ox = 2 * fm.height() + 4, oy = 2 * fm.height();
-  {
-    QPainter p(&img);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(ox, oy, line);
-  }
-  int l = w, r = -1, t = h, b = -1;
-  for (int y = 0; y < h; ++y) {
+// How far the ink drawn on the image reaches past the rectangle.
+inline Overflow OverflowOfInk(const QImage& img, const QRect& c) {
+  int l = img.width(), r = -1, t = img.height(), b = -1;
+  for (int y = 0; y < img.height(); ++y) {
     const auto* row = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-    for (int x = 0; x < w; ++x)
-      if (qGray(row[x]) < 250) {
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(row[x]) < 128) {
         l = std::min(l, x);
         r = std::max(r, x);
         t = std::min(t, y);
         b = std::max(b, y);
       }
   }
-  if (r < 0) return {};
-  return QRect(QPoint(l - ox, t - oy), QPoint(r - ox, b - oy));
+  Overflow o;
+  if (r < 0) return o;
+  o.left = std::max(0, c.left() - l);
+  o.right = std::max(0, r - c.right());
+  o.top = std::max(0, c.top() - t);
+  o.bottom = std::max(0, b - c.bottom());
+  return o;
 }
 
-inline Overflow InkOverflow(const QFont& font, const QString& text, const QRect& box, Qt::Alignment align) {
-  const QFontMetrics fm(font);
-  Overflow o;
-  const QStringList lines = text.split(QLatin1Char('\n'));
-  const int n = int(lines.size());
-  const int blockH = (n - 1) * fm.lineSpacing() + fm.ascent() + fm.descent();
-  int y0 = box.top();
-  if (align & Qt::AlignVCenter) y0 = box.top() + (box.height() - blockH) / 2;
-  else if (align & Qt::AlignBottom) y0 = box.bottom() + 1 - blockH;
-  for (int i = 0; i < n; ++i) {
-    if (lines[i].trimmed().isEmpty()) continue;
-    // Direction marks and isolates (U+200E, U+200F, U+202A..U+202E,
-    // U+2066..U+2069) draw nothing; drawn alone on a line they can come out
-    // as boxes, so they are left out of the measure.
-    QString line = lines[i];
-    line.remove(QRegularExpression(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
-    const int adv = fm.horizontalAdvance(line);
-    const QRect ink = InkOf(font, line);
-    int x0 = box.left();
-    if (align & Qt::AlignRight) x0 = box.right() + 1 - adv;
-    else if (align & Qt::AlignHCenter) x0 = box.left() + (box.width() - adv) / 2;
-    o.left = std::max(o.left, box.left() - (x0 + ink.left()));
-    o.right = std::max(o.right, x0 + ink.right() + 1 - (box.right() + 1));
-    const int baseline = y0 + i * fm.lineSpacing() + fm.ascent();
-    o.top = std::max(o.top, box.top() - (baseline + ink.top()));
-    o.bottom = std::max(o.bottom, baseline + ink.bottom() + 1 - (box.bottom() + 1));
+inline Overflow InkOverflow(const QWidget* w, const QString& text, const QRect& box, int flags, const QRect& clip) {
+  const QFontMetrics fm(w->font());
+  const int m = 3 * fm.height() + 8;
+  const QRect all = box.united(clip);
+  const int extra = std::max(0, fm.horizontalAdvance(text) - box.width());
+  const int cw = all.width() + 2 * (m + extra), ch = all.height() + 2 * m;
+  const QPoint shift(m + extra - all.left(), m - all.top());
+  QImage img(cw, ch, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.setLayoutDirection(w->layoutDirection());
+    p.setFont(w->font());
+    p.setPen(Qt::black);
+    p.drawText(box.translated(shift), flags | Qt::TextDontClip, text);
   }
-  return o;
+  // Qt clips the text to its box when its lines, by their advances, do not
+  // fit the box; ink beyond their advances is clipped only by the widget.
+  const QRect laid = fm.boundingRect(box, flags, text);
+  const bool clipsToBox = laid.width() > box.width() || laid.height() > box.height();
+  return OverflowOfInk(img, (clipsToBox ? clip.intersected(box) : clip).translated(shift));
+}
+
+// The same for a label that draws its text as a document (rich text, or
+// text the user may select): laid out at the label's contents width when it
+// wraps, placed by its vertical alignment.
+inline Overflow DocumentOverflow(const QLabel* l, const QRect& box) {
+  QTextDocument doc;
+  doc.setDefaultFont(l->font());
+  doc.setDocumentMargin(0);
+  QTextOption option(QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignHorizontal_Mask);
+  option.setTextDirection(l->layoutDirection());
+  option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  doc.setDefaultTextOption(option);
+  if (RichText(l)) doc.setHtml(l->text());
+  else doc.setPlainText(l->text());
+  doc.setTextWidth(l->wordWrap() ? box.width() : -1);
+  if (!l->wordWrap() && doc.idealWidth() < box.width()) doc.setTextWidth(box.width());
+  const QSizeF size = doc.size();
+  QPointF at(box.left(), box.top());
+  if (l->alignment() & Qt::AlignVCenter) at.ry() += (box.height() - size.height()) / 2;
+  else if (l->alignment() & Qt::AlignBottom) at.ry() += box.height() - size.height();
+  if (size.width() > box.width() && (QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignRight))
+    at.rx() -= size.width() - box.width();
+  const QFontMetrics fm(l->font());
+  const int m = 3 * fm.height() + 8;
+  const QRect clip = l->rect();
+  const int extra = int(size.width()) + int(size.height());
+  QImage img(clip.width() + 2 * (m + extra), clip.height() + 2 * (m + extra), QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    p.translate(m + extra + at.x(), m + extra + at.y());
+    doc.drawContents(&p);
+  }
+  return OverflowOfInk(img, clip.translated(m + extra, m + extra));
 }
 
 }  // namespace textfit_detail
@@ -208,36 +229,22 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
       int indent = l->indent();
       if (indent < 0) indent = l->frameWidth() > 0 ? fm.horizontalAdvance(QLatin1Char('x')) / 2 : 0;
       if (indent > 0 && (l->alignment() & (Qt::AlignLeft | Qt::AlignRight))) cr.setWidth(cr.width() - indent);
-      if (RichText(l)) {
-        QTextDocument doc;
-        doc.setDefaultFont(l->font());
-        doc.setDocumentMargin(0);
-        doc.setHtml(l->text());
-        if (l->wordWrap()) {
-          doc.setTextWidth(cr.width());
-          if (doc.idealWidth() > cr.width() + 0.5) add(l, "width", doc.toPlainText(), int(doc.idealWidth() + 0.99), cr.width());
-          if (doc.size().height() > cr.height() + 0.5)
-            add(l, "height", doc.toPlainText(), int(doc.size().height() + 0.99), cr.height());
-        } else {
-          const int need = int(doc.idealWidth() + 0.99);
-          if (need > cr.width()) add(l, "width", doc.toPlainText(), need, cr.width());
-        }
-        continue;
-      }
-      const QString text = l->buddy() ? Drawn(l->text()) : l->text();
-      const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
-      if (l->wordWrap()) {
-        const QRect br = fm.boundingRect(QRect(0, 0, cr.width(), 100000), int(align) | Qt::TextWordWrap, text);
-        if (br.width() > cr.width()) add(l, "width", text, br.width(), cr.width());
-        // The lines' ink: the first line's top and the last line's foot.
-        const QRect ink = InkOf(l->font(), text);
-        const int needH = br.height() - (fm.ascent() + ink.top() > 0 ? fm.ascent() + ink.top() : 0) -
-                          std::max(0, fm.descent() - ink.bottom() - 1);
-        if (needH > cr.height()) add(l, "height", text, needH, cr.height());
+      const bool document = RichText(l) || (l->textInteractionFlags() & Qt::TextSelectableByMouse) ||
+                            (l->textInteractionFlags() & Qt::TextEditable);
+      if (document) {
+        const Overflow o = DocumentOverflow(l, cr);
+        if (o.Wide()) add(l, "width", l->text(), l->width() + o.left + o.right, l->width());
+        if (o.High()) add(l, "height", l->text(), l->height() + o.top + o.bottom, l->height());
       } else {
-        const Overflow o = InkOverflow(w->font(), text, cr, align);
-        if (o.Wide()) add(l, "width", text, cr.width() + o.left + o.right, cr.width());
-        if (o.High()) add(l, "height", text, cr.height() + o.top + o.bottom, cr.height());
+      // As the label draws plain text: its alignment made visual, word wrap,
+      // and a shortcut mark hidden or shown; clipped by the label's edges.
+      const int align = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
+      const int flags = align | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) |
+                        (l->buddy() ? int(Qt::TextShowMnemonic) : 0);
+      const QString text = l->buddy() ? Drawn(l->text()) : l->text();
+      const Overflow o = InkOverflow(l, l->text(), cr, flags, l->rect());
+      if (o.Wide()) add(l, "width", text, l->width() + o.left + o.right, l->width());
+      if (o.High()) add(l, "height", text, l->height() + o.top + o.bottom, l->height());
       }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (b->text().trimmed().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
@@ -251,19 +258,21 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
       if (qobject_cast<QCheckBox*>(b)) se = QStyle::SE_CheckBoxContents;
       else if (qobject_cast<QRadioButton*>(b)) se = QStyle::SE_RadioButtonContents;
       QRect cr = b->style()->subElementRect(se, &opt, b);
-      if (!b->icon().isNull()) cr.setWidth(cr.width() - b->iconSize().width() - 4);
-      // A push button centres its text; a check or radio box's text follows
-      // its indicator.
-      Qt::Alignment align = Qt::AlignVCenter | Qt::AlignHCenter;
-      if (se != QStyle::SE_PushButtonContents) {
-        align = QStyle::visualAlignment(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter);
-        cr.setTop(0);
-        cr.setBottom(b->height() - 1);
+      // A push button centres its text beside its icon, inside its bevel; a
+      // check or radio box's text follows its indicator, clipped by the
+      // box's edges.
+      int flags = int(Qt::AlignCenter) | int(Qt::TextShowMnemonic);
+      QRect clip = b->rect().adjusted(1, 1, -1, -1);
+      if (se == QStyle::SE_PushButtonContents) {
+        if (!b->icon().isNull()) cr.setWidth(cr.width() - b->iconSize().width() - 4);
+      } else {
+        flags = int(QStyle::visualAlignment(b->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter)) |
+                int(Qt::TextShowMnemonic);
+        clip = b->rect();
       }
-      const Overflow o = InkOverflow(w->font(), text, cr, align);
-      if (o.Wide()) add(b, "width", text, cr.width() + o.left + o.right, cr.width());
-      const Overflow v = InkOverflow(w->font(), text, QRect(0, 0, b->width(), b->height()), Qt::AlignVCenter | Qt::AlignHCenter);
-      if (v.High()) add(b, "height", text, b->height() + v.top + v.bottom, b->height());
+      const Overflow o = InkOverflow(b, b->text(), cr, flags, clip);
+      if (o.Wide()) add(b, "width", text, clip.width() + o.left + o.right, clip.width());
+      if (o.High()) add(b, "height", text, clip.height() + o.top + o.bottom, clip.height());
     } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
       if (g->title().trimmed().isEmpty()) continue;
       QStyleOptionGroupBox opt;

@@ -4,6 +4,10 @@
 // a widget past its parent's edge and text-bearing controls laid over each
 // other are listed; a cut the windows still have is named in the table of
 // known cuts, so a new one fails.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <set>
@@ -65,6 +69,22 @@
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
 #include "view3d/ui/frm3Dpic.h"
+#include "view3d/ui/frmAnimate.h"
+#include "overlays/ui/frmCircle.h"
+#include "studies/ui/frmCombine.h"
+#include "livepos/ui/frmDebug.h"
+#include "overlays/ui/frmDrawGrid.h"
+#include "terrain/ui/frmGrid.h"
+#include "overlays/ui/frmObject.h"
+#include "core/ui/frmSplash.h"
+#include "overlays/ui/frmScale.h"
+#include "pictures/ui/frmCustom.h"
+#include "pictures/ui/frmPrint.h"
+#include "imagery/picturetarget.h"
+#include "imagery/ui/frmMerge.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/picturegeoreference.h"
+#include "pictures/pictureset.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
@@ -74,16 +94,9 @@ namespace {
 using testsupport::MainWindowTest;
 using testsupport::TextCut;
 
-// Cuts the check still reports, each by window/widget and kind. None of these
-// is seen cut on screen: the measure places each line by the font's line
-// spacing, a pixel or two from where the label draws it.
+// Cuts the windows still have, each by window/widget and kind, with why it
+// is left; a cut that is mended is taken out (the test says so).
 const std::set<QString> kKnownCuts = {
-    // The panels' captions, 15 px high: a descender's fringe one pixel low.
-    QStringLiteral("frmLink/QLabel height"),
-    // "list of all units" over the membership list, 14 px high.
-    QStringLiteral("frmNet/Label7 height"),
-    // The map's corners and resolution, sixteen lines laid from the top.
-    QStringLiteral("frmMapPro/Label10 height"),
 };
 
 // The cuts of the window with each page of each paged control shown in turn.
@@ -119,6 +132,54 @@ void ExpectNoNewCuts(const std::vector<TextCut>& cuts, std::set<QString>* metKno
   }
 }
 
+// The check finds what it looks for: in a small right-to-left window, a
+// label, a check box and a combo box item too narrow for their texts, a
+// label too low for its line, a button past its parent's edge and two
+// labels laid over each other; texts with room, a word-wrapped label high
+// enough for its lines and a hidden label are not listed.
+TEST(TextFit, ListsEachKindOfCutAndNothingThatFits) {
+  QWidget window;
+  window.setObjectName(QStringLiteral("win"));
+  window.setLayoutDirection(Qt::RightToLeft);
+  window.resize(400, 300);
+  const QString persian = QStringLiteral("\u0641\u0627\u0635\u0644\u0647 \u0628\u06CC\u0646 \u062F\u0648 \u0648\u0627\u062D\u062F");
+  auto label = [&](const char* name, const QString& text, QRect at) {
+    auto* l = new QLabel(text, &window);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(at);
+    return l;
+  };
+  const int need = QFontMetrics(window.font()).horizontalAdvance(persian);
+  label("narrow", persian, QRect(300, 0, need / 2, 20));
+  label("wide", persian, QRect(0, 0, need + 20, 20));
+  label("low", persian, QRect(0, 30, need + 20, 6));
+  label("hidden", persian, QRect(0, 60, 5, 20))->hide();
+  QLabel* wrapped = label("wrapped", persian + QLatin1Char(' ') + persian, QRect(0, 90, need + 10, 60));
+  wrapped->setWordWrap(true);
+  auto* check = new QCheckBox(persian, &window);
+  check->setObjectName(QStringLiteral("check"));
+  check->setGeometry(0, 160, need / 2 + 20, 20);
+  auto* combo = new QComboBox(&window);
+  combo->setObjectName(QStringLiteral("combo"));
+  combo->addItems({QStringLiteral("a"), persian + persian});
+  combo->setGeometry(0, 190, need / 2 + 40, 24);
+  auto* edge = new QPushButton(QStringLiteral("OK"), &window);
+  edge->setObjectName(QStringLiteral("edge"));
+  edge->setGeometry(360, 270, 80, 24);
+  label("under", QStringLiteral("A"), QRect(200, 230, 40, 20));
+  label("over", QStringLiteral("B"), QRect(220, 235, 40, 20));
+  window.show();
+  QApplication::processEvents();
+  std::set<QString> found;
+  for (const TextCut& c : testsupport::FindCutTexts(&window)) found.insert(c.Key());
+  const std::set<QString> expected = {
+      QStringLiteral("win/narrow width"),     QStringLiteral("win/low height"),
+      QStringLiteral("win/check width"),      QStringLiteral("win/combo item 1 width"),
+      QStringLiteral("win/edge parent edge"), QStringLiteral("win/over overlaps under"),
+  };
+  EXPECT_EQ(found, expected);
+}
+
 TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
   core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
   QTemporaryDir project;
@@ -130,7 +191,10 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
   std::set<QString> metKnown;
   ExpectNoNewCuts(CutsOnEveryPage(&m.w, QStringLiteral("frmMain")), &metKnown);
   QWidget* owner = &m.w;
-  const std::vector<std::pair<const char*, std::function<QDialog*()>>> dialogs = {
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* map = pictures::PictureWindows().front();
+  std::unique_ptr<pictures::PictureGeoreference> georeference = pictures::GeoreferenceOf(map->Pic(), pictures::Pictures());
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
       {"frmAbout", [&] { return new core::frmAbout(owner); }},
       {"frmAntenna", [&] { return new editors::frmAntenna(owner, network::PatternViewRequest{}); }},
       {"frmIcon", [&] { return new editors::frmIcon(owner); }},
@@ -175,10 +239,31 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
       {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
       {"frmPreferences", [&] { return new terrain::frmPreferences(owner); }},
       {"frm3Dpic", [&] { return new view3d::frm3Dpic(owner); }},
+      {"frmAnimate", [&] { return new view3d::frmAnimate(owner); }},
+      {"frmCircle", [&] { return new overlays::frmCircle(owner); }},
+      {"frmCombine", [&] { return new studies::frmCombine(owner); }},
+      {"frmDebug", [&] { return new livepos::frmDebug(owner); }},
+      {"frmDrawGrid", [&] { return new overlays::frmDrawGrid(owner); }},
+      {"frmGrid", [&] { return new terrain::frmGrid(owner); }},
+      {"frmObject", [&] { return new overlays::frmObject(owner); }},
+      {"frmSplash", [&] { return new core::frmSplash(owner); }},
+      {"frmScale", [&] { return new overlays::frmScale(owner, nullptr); }},
+      {"frmCustom", [&] { return new pictures::frmCustom(owner, map, georeference.get()); }},
+      {"frmMerge",
+       [&] {
+         const std::shared_ptr<imagery::MergeTarget> target = imagery::ActivePictureTarget();
+         return new imagery::frmMerge(owner, target, imagery::OtherGeoreferencedPictures(*target));
+       }},
+      {"frmPrint",
+       [&] {
+         auto* d = new pictures::frmPrint(owner, map);
+         d->Form_Load();  // as its opener does before showing it
+         return d;
+       }},
   };
   for (const auto& [name, make] : dialogs) {
     SCOPED_TRACE(name);
-    std::unique_ptr<QDialog> d(make());
+    std::unique_ptr<QWidget> d(make());
     d->show();
     QApplication::processEvents();
     ExpectNoNewCuts(CutsOnEveryPage(d.get(), QString::fromLatin1(name)), &metKnown);
