@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <set>
@@ -38,6 +39,7 @@
 #include "livepos/ui/frmAPRS.h"
 #include "livepos/ui/frmGPS.h"
 #include "mainwindow/ui/frmMenu.h"
+#include "network/networkstate.h"
 #include "network/project.h"
 #include "network/ui/frmCSV.h"
 #include "network/ui/frmManager.h"
@@ -269,6 +271,28 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
     ExpectNoNewCuts(CutsOnEveryPage(d.get(), QString::fromLatin1(name)), &metKnown);
     d->close();
   }
+  // The unit dialog on each of the demo's units (its position line and icon
+  // text change with the unit).
+  network::NetworkStateRecord& state = network::NetworkState();
+  const int16_t current = state.CurrentUnit;
+  for (int16_t k = 1; k <= state.UnitCount; ++k) {
+    SCOPED_TRACE(k);
+    state.CurrentUnit = k;
+    editors::frmUnit d(owner);
+    d.show();
+    QApplication::processEvents();
+    ExpectNoNewCuts(CutsOnEveryPage(&d, QStringLiteral("frmUnit")), &metKnown);
+  }
+  state.CurrentUnit = current;
+  // The link window as F2 opens it over the map, its panels filled with the
+  // link's values.
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  QApplication::processEvents();
+  QPointer<radiolink::frmLink> link = radiolink::LinkWindow();
+  ASSERT_NE(link, nullptr);
+  ExpectNoNewCuts(CutsOnEveryPage(link, QStringLiteral("frmLink (F2)")), &metKnown);
+  // The main window again, with its picture windows and the link's.
+  ExpectNoNewCuts(CutsOnEveryPage(&m.w, QStringLiteral("frmMain")), &metKnown);
   // A known cut that is gone is taken out of the table.
   for (const QString& k : kKnownCuts) EXPECT_TRUE(metKnown.count(k)) << "no longer cut: " << k.toStdString();
 }
