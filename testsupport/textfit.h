@@ -3,8 +3,11 @@
 // check, radio), group box title, tab and combo box item whose text does not
 // fit its widget in the widget's own font (its margins, its indicator's room
 // and its word wrap counted), every such widget that reaches past its
-// parent's edge, and every two text-bearing siblings that overlap. Header
-// only, so the tests of each program can use it on their own windows.
+// parent's edge, and every two text-bearing siblings that overlap. Labels and
+// buttons are judged by drawing their text as the widget draws it and
+// looking for ink outside what the widget shows, so a letter that reaches
+// past its advance counts and room to spare in the font's box does not.
+// Header only, so the tests of each program can use it on their own windows.
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
@@ -12,8 +15,8 @@
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -25,7 +28,6 @@
 #include <QTextOption>
 #include <QToolButton>
 #include <QWidget>
-
 #include <string>
 #include <vector>
 
@@ -99,8 +101,7 @@ inline bool QtInternal(const QWidget* w) {
 }
 
 inline bool RichText(const QLabel* l) {
-  return l->textFormat() == Qt::RichText ||
-         (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
+  return l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text()));
 }
 
 // How far the ink of a text reaches past each edge of `clip` (0 when
@@ -162,7 +163,7 @@ inline Overflow InkOverflow(const QWidget* w, const QString& text, const QRect& 
 
 // The same for a label that draws its text as a document (rich text, or
 // text the user may select): laid out at the label's contents width when it
-// wraps, placed by its vertical alignment.
+// wraps, placed by its vertical alignment, clipped to its contents.
 inline Overflow DocumentOverflow(const QLabel* l, const QRect& box) {
   QTextDocument doc;
   doc.setDefaultFont(l->font());
@@ -171,19 +172,24 @@ inline Overflow DocumentOverflow(const QLabel* l, const QRect& box) {
   option.setTextDirection(l->layoutDirection());
   option.setWrapMode(l->wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
   doc.setDefaultTextOption(option);
-  if (RichText(l)) doc.setHtml(l->text());
-  else doc.setPlainText(l->text());
+  if (RichText(l))
+    doc.setHtml(l->text());
+  else
+    doc.setPlainText(l->text());
   doc.setTextWidth(l->wordWrap() ? box.width() : -1);
   if (!l->wordWrap() && doc.idealWidth() < box.width()) doc.setTextWidth(box.width());
   const QSizeF size = doc.size();
   QPointF at(box.left(), box.top());
-  if (l->alignment() & Qt::AlignVCenter) at.ry() += (box.height() - size.height()) / 2;
-  else if (l->alignment() & Qt::AlignBottom) at.ry() += box.height() - size.height();
+  if (l->alignment() & Qt::AlignVCenter)
+    at.ry() += (box.height() - size.height()) / 2;
+  else if (l->alignment() & Qt::AlignBottom)
+    at.ry() += box.height() - size.height();
   if (size.width() > box.width() && (QStyle::visualAlignment(l->layoutDirection(), l->alignment()) & Qt::AlignRight))
     at.rx() -= size.width() - box.width();
   const QFontMetrics fm(l->font());
   const int m = 3 * fm.height() + 8;
-  const QRect clip = l->rect();
+  // The label clips its document to its contents.
+  const QRect clip = box;
   const int extra = int(size.width()) + int(size.height());
   QImage img(clip.width() + 2 * (m + extra), clip.height() + 2 * (m + extra), QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -236,15 +242,15 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
         if (o.Wide()) add(l, "width", l->text(), l->width() + o.left + o.right, l->width());
         if (o.High()) add(l, "height", l->text(), l->height() + o.top + o.bottom, l->height());
       } else {
-      // As the label draws plain text: its alignment made visual, word wrap,
-      // and a shortcut mark hidden or shown; clipped by the label's edges.
-      const int align = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
-      const int flags = align | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) |
-                        (l->buddy() ? int(Qt::TextShowMnemonic) : 0);
-      const QString text = l->buddy() ? Drawn(l->text()) : l->text();
-      const Overflow o = InkOverflow(l, l->text(), cr, flags, l->rect());
-      if (o.Wide()) add(l, "width", text, l->width() + o.left + o.right, l->width());
-      if (o.High()) add(l, "height", text, l->height() + o.top + o.bottom, l->height());
+        // As the label draws plain text: its alignment made visual, word wrap,
+        // and a shortcut mark hidden or shown; clipped by the label's edges.
+        const int align = int(QStyle::visualAlignment(l->layoutDirection(), l->alignment()));
+        const int flags =
+            align | (l->wordWrap() ? int(Qt::TextWordWrap) : 0) | (l->buddy() ? int(Qt::TextShowMnemonic) : 0);
+        const QString text = l->buddy() ? Drawn(l->text()) : l->text();
+        const Overflow o = InkOverflow(l, l->text(), cr, flags, l->rect());
+        if (o.Wide()) add(l, "width", text, l->width() + o.left + o.right, l->width());
+        if (o.High()) add(l, "height", text, l->height() + o.top + o.bottom, l->height());
       }
     } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
       if (b->text().trimmed().isEmpty() || qobject_cast<QToolButton*>(b)) continue;
@@ -255,8 +261,10 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
       opt.icon = b->icon();
       opt.iconSize = b->iconSize();
       QStyle::SubElement se = QStyle::SE_PushButtonContents;
-      if (qobject_cast<QCheckBox*>(b)) se = QStyle::SE_CheckBoxContents;
-      else if (qobject_cast<QRadioButton*>(b)) se = QStyle::SE_RadioButtonContents;
+      if (qobject_cast<QCheckBox*>(b))
+        se = QStyle::SE_CheckBoxContents;
+      else if (qobject_cast<QRadioButton*>(b))
+        se = QStyle::SE_RadioButtonContents;
       QRect cr = b->style()->subElementRect(se, &opt, b);
       // A push button centres its text beside its icon, inside its bevel; a
       // check or radio box's text follows its indicator, clipped by the
@@ -308,9 +316,9 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
       const int given = field.width() - 2;
       for (int i = 0; i < c->count(); ++i) {
         const QString text = c->itemText(i);
-        const int need = fm.horizontalAdvance(text.trimmed()) + (c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4);
-        if (need > given)
-          add(c, QStringLiteral("item %1 width").arg(i), text, need, given);
+        const int need =
+            fm.horizontalAdvance(text.trimmed()) + (c->itemIcon(i).isNull() ? 0 : c->iconSize().width() + 4);
+        if (need > given) add(c, QStringLiteral("item %1 width").arg(i), text, need, given);
       }
     } else {
       continue;
@@ -321,7 +329,8 @@ inline std::vector<TextCut> FindCutTexts(QWidget* window, const QString& windowN
         !parent->rect().contains(w->geometry())) {
       const QRect in = w->geometry().intersected(parent->rect());
       const bool wide = in.width() < w->width();
-      add(w, "parent edge", wide ? QStringLiteral("%1 px wide").arg(w->width()) : QStringLiteral("%1 px high").arg(w->height()),
+      add(w, "parent edge",
+          wide ? QStringLiteral("%1 px wide").arg(w->width()) : QStringLiteral("%1 px high").arg(w->height()),
           wide ? w->width() : w->height(), wide ? in.width() : in.height());
     }
     // Text-bearing siblings laid over each other.

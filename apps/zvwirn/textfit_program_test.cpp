@@ -4,20 +4,20 @@
 // a widget past its parent's edge and text-bearing controls laid over each
 // other are listed; a cut the windows still have is named in the table of
 // known cuts, so a new one fails.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <set>
-#include <QApplication>
-#include <QDialog>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -26,6 +26,7 @@
 #include "core/makerlib.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmAbout.h"
+#include "core/ui/frmSplash.h"
 #include "editors/ui/frmAntenna.h"
 #include "editors/ui/frmIcon.h"
 #include "editors/ui/frmNet.h"
@@ -36,7 +37,10 @@
 #include "geodesy/ui/frmConversion.h"
 #include "geodesy/ui/frmCoor.h"
 #include "geodesy/ui/frmDMS.h"
+#include "imagery/picturetarget.h"
+#include "imagery/ui/frmMerge.h"
 #include "livepos/ui/frmAPRS.h"
+#include "livepos/ui/frmDebug.h"
 #include "livepos/ui/frmGPS.h"
 #include "mainwindow/ui/frmMenu.h"
 #include "network/networkstate.h"
@@ -45,20 +49,31 @@
 #include "network/ui/frmManager.h"
 #include "network/ui/frmNewNet.h"
 #include "network/ui/frmSaveNet.h"
+#include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmContour.h"
+#include "overlays/ui/frmDrawGrid.h"
 #include "overlays/ui/frmFlood.h"
+#include "overlays/ui/frmObject.h"
 #include "overlays/ui/frmRotate.h"
+#include "overlays/ui/frmScale.h"
 #include "overlays/ui/frmShadow.h"
 #include "overlays/ui/frmStrat.h"
+#include "pictures/picturegeoreference.h"
+#include "pictures/pictureset.h"
 #include "pictures/ui/frmColors.h"
+#include "pictures/ui/frmCustom.h"
 #include "pictures/ui/frmKeep.h"
+#include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPicOverlays.h"
 #include "pictures/ui/frmPicPro.h"
 #include "pictures/ui/frmPng.h"
+#include "pictures/ui/frmPrint.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
 #include "radiolink/ui/frmReport.h"
 #include "route/ui/frmRoute.h"
 #include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
 #include "studies/ui/frmFox.h"
 #include "studies/ui/frmFresnel.h"
@@ -68,28 +83,14 @@
 #include "studies/ui/frmVisual.h"
 #include "terrain/ui/frmCity.h"
 #include "terrain/ui/frmData.h"
+#include "terrain/ui/frmGrid.h"
 #include "terrain/ui/frmMapPro.h"
 #include "terrain/ui/frmPreferences.h"
-#include "view3d/ui/frm3Dpic.h"
-#include "view3d/ui/frmAnimate.h"
-#include "overlays/ui/frmCircle.h"
-#include "studies/ui/frmCombine.h"
-#include "livepos/ui/frmDebug.h"
-#include "overlays/ui/frmDrawGrid.h"
-#include "terrain/ui/frmGrid.h"
-#include "overlays/ui/frmObject.h"
-#include "core/ui/frmSplash.h"
-#include "overlays/ui/frmScale.h"
-#include "pictures/ui/frmCustom.h"
-#include "pictures/ui/frmPrint.h"
-#include "imagery/picturetarget.h"
-#include "imagery/ui/frmMerge.h"
-#include "pictures/ui/frmPic.h"
-#include "pictures/picturegeoreference.h"
-#include "pictures/pictureset.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
+#include "view3d/ui/frm3Dpic.h"
+#include "view3d/ui/frmAnimate.h"
 
 namespace {
 
@@ -98,8 +99,7 @@ using testsupport::TextCut;
 
 // Cuts the windows still have, each by window/widget and kind, with why it
 // is left; a cut that is mended is taken out (the test says so).
-const std::set<QString> kKnownCuts = {
-};
+const std::set<QString> kKnownCuts = {};
 
 // The cuts of the window with each page of each paged control shown in turn.
 std::vector<TextCut> CutsOnEveryPage(QWidget* window, const QString& name) {
@@ -144,7 +144,8 @@ TEST(TextFit, ListsEachKindOfCutAndNothingThatFits) {
   window.setObjectName(QStringLiteral("win"));
   window.setLayoutDirection(Qt::RightToLeft);
   window.resize(400, 300);
-  const QString persian = QStringLiteral("\u0641\u0627\u0635\u0644\u0647 \u0628\u06CC\u0646 \u062F\u0648 \u0648\u0627\u062D\u062F");
+  const QString persian =
+      QStringLiteral("\u0641\u0627\u0635\u0644\u0647 \u0628\u06CC\u0646 \u062F\u0648 \u0648\u0627\u062D\u062F");
   auto label = [&](const char* name, const QString& text, QRect at) {
     auto* l = new QLabel(text, &window);
     l->setObjectName(QString::fromLatin1(name));
@@ -195,7 +196,9 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
   QWidget* owner = &m.w;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* map = pictures::PictureWindows().front();
-  std::unique_ptr<pictures::PictureGeoreference> georeference = pictures::GeoreferenceOf(map->Pic(), pictures::Pictures());
+  pictures::frmPicOverlays mapOverlays(*map);
+  std::unique_ptr<pictures::PictureGeoreference> georeference =
+      pictures::GeoreferenceOf(map->Pic(), pictures::Pictures());
   const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
       {"frmAbout", [&] { return new core::frmAbout(owner); }},
       {"frmAntenna", [&] { return new editors::frmAntenna(owner, network::PatternViewRequest{}); }},
@@ -249,7 +252,7 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
       {"frmGrid", [&] { return new terrain::frmGrid(owner); }},
       {"frmObject", [&] { return new overlays::frmObject(owner); }},
       {"frmSplash", [&] { return new core::frmSplash(owner); }},
-      {"frmScale", [&] { return new overlays::frmScale(owner, nullptr); }},
+      {"frmScale", [&] { return new overlays::frmScale(owner, &mapOverlays); }},
       {"frmCustom", [&] { return new pictures::frmCustom(owner, map, georeference.get()); }},
       {"frmMerge",
        [&] {
