@@ -28,6 +28,8 @@
 #include <QTextOption>
 #include <QToolButton>
 #include <QWidget>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
