@@ -100,6 +100,10 @@ frmConversion::frmConversion(QWidget* owner, QLineEdit* target)
   Command1 = make(new QPushButton(QStringLiteral("-->"), Frame1), "Command1");
   Command2 = make(new QPushButton(QStringLiteral("<--"), Frame1), "Command2");
   Label2 = make(new QLabel(Frame1), "Label2");
+  // A Persian unit's last letter (the tail of the final letter of
+  // "kilometre") reaches a pixel left of its text's start, past the label's
+  // left edge; two pixels of room keep it whole.
+  Label2->setContentsMargins(2, 0, 0, 0);
   Text2 = make(new QLineEdit(Frame1), "Text2");
   Command3 = make(new QPushButton(QString::fromLatin1(kUnits), this), "Command3");
   Command4 = make(new QPushButton(QString::fromLatin1(kOk), this), "Command4");

@@ -50,6 +50,10 @@ frmNewNet::frmNewNet(QWidget* owner)
   Label2 = make(new QLabel(QString::fromLatin1(kUnits), this), "Label2");
   Label3 = make(new QLabel(QString::fromLatin1(kSystems), this), "Label3");
   Label4 = make(new QLabel(QString::fromLatin1(kEstimate), this), "Label4");
+  // The estimate's caption is the column's widest: the tail of its last
+  // letter reaches a pixel left of its text's start, past the label's left
+  // edge; two pixels of room keep it whole.
+  Label4->setContentsMargins(2, 0, 0, 0);
   Label5 = make(new QLabel(this), "Label5");
   Label5->setFrameShape(QFrame::Box);
   Label5->setAlignment(Qt::AlignCenter);

@@ -20,6 +20,7 @@
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/textfit.h"
 
 namespace pathviewer {
 namespace {
@@ -251,6 +252,21 @@ TEST_F(PathViewerWindow, EmptyStartAndOptionMarks) {
   answer_ = core::vbYes;
   w.setAttribute(Qt::WA_DeleteOnClose, false);
   EXPECT_TRUE(w.close());
+}
+
+}  // namespace
+}  // namespace pathviewer
+
+namespace pathviewer {
+namespace {
+
+// Every text of the path viewer's window is shown whole, with a profile open.
+TEST_F(PathViewerWindow, EveryTextIsShownWhole) {
+  Form1 w(WriteProfile(QStringLiteral("a.txt"), 20));
+  w.show();
+  QApplication::processEvents();
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1")))
+    ADD_FAILURE() << c.Describe();
 }
 
 }  // namespace

@@ -370,7 +370,10 @@ frmLink::frmLink(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::WindowTitleHi
     Command2[size_t(i)]->setAutoDefault(false);
     caption(f, kRole, 60);
     caption(f, i == 0 ? kTxSystem : kRxSystem, 80);
-    caption(f, kAntennaHeight, 169);
+    // The antenna height's caption ends in "(M)": the brackets reach a
+    // pixel below a 15-pixel line, so it is two pixels higher about the same
+    // middle (nothing lies above or below it in its column).
+    caption(f, kAntennaHeight, 169)->setGeometry(8, 168, 138, 17);
     connect(Combo1[size_t(i)], &QComboBox::activated, this, [this, i] { Combo1_Click(i); });
     connect(Combo3[size_t(i)], &QComboBox::activated, this, [this, i] { Combo3_Click(i); });
     connect(Text1[size_t(i)], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });

@@ -331,6 +331,9 @@ frmRoute::frmRoute(QWidget* owner)
   Combo2[0] = Named(new QComboBox(Frame1), "Combo2_0");
   Combo2[1] = Named(new QComboBox(Frame1), "Combo2_1");
   Combo3 = Named(new QComboBox(Frame1), "Combo3");
+  // The network list is as wide as its longest entry (a network's name or
+  // "no common network"), taking the room from the route frame beside it.
+  Combo3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   auto* units = new QGridLayout;
   units->addWidget(Label4, 0, 0);
   units->addWidget(Combo2[0], 0, 1);

@@ -25,6 +25,7 @@
 #include "platform/ports.h"
 #include "platform/starter.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/textfit.h"
 #include "updater/testpackage.h"
 
 namespace updater {
@@ -346,6 +347,26 @@ TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
               std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
                            [](QWidget* w) { return w->isVisible(); }));
   qputenv("XDG_RUNTIME_DIR", before);
+}
+
+}  // namespace
+}  // namespace updater
+
+namespace updater {
+namespace {
+
+// Every text of the updater's window is shown whole, at its first step and
+// at the step that offers the sites.
+TEST_F(Wizard, EveryTextIsShownWhole) {
+  Form1 w(QString(), program_);
+  w.show();
+  QApplication::processEvents();
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1 step 0")))
+    ADD_FAILURE() << c.Describe();
+  w.Command2->click();
+  QApplication::processEvents();
+  for (const testsupport::TextCut& c : testsupport::FindCutTexts(&w, QStringLiteral("Form1 step 1")))
+    ADD_FAILURE() << c.Describe();
 }
 
 }  // namespace
