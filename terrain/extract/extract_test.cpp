@@ -280,7 +280,8 @@ TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThe
   };
   for (const Format f : {Format{"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder, true},
                          Format{"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder, true},
-                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false}}) {
+                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false},
+                         Format{"BIL", kLayerBil, &ExtractTest::BilFolder, false}}) {
     const QString folder = (this->*f.folder)();
     for (const auto& m : maps) {
       SCOPED_TRACE(std::string(f.name) + " " + std::to_string(m.n));
@@ -450,6 +451,27 @@ TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   const ElevationGrid& g = TerrainState().ElevationGrid;
   EXPECT_EQ(g.At(5, 50), 100);
   EXPECT_EQ(g.At(94, 50), 200);
+
+  // BIL rasters are georeferenced from -180 to 180: the one west of 180
+  // (W180) fills the map's part beyond 180 as well.
+  const QString bil = Path("bil180");
+  QDir().mkpath(bil);
+  for (const auto& [name, west, height] :
+       {std::tuple{"e179", 179.0, int16_t(100)}, std::tuple{"w180", -180.0, int16_t(200)}}) {
+    std::string samples;
+    for (int i = 0; i < 121 * 121; ++i) samples += char(height & 0xFF), samples += char(height >> 8);
+    ASSERT_TRUE(fx::WriteFile((bil + "/" + name + ".bil").toStdString(), samples));
+    ASSERT_TRUE(fx::WriteFile((bil + "/" + name + ".hdr").toStdString(),
+                              "NROWS 121\nNCOLS 121\nCELLSIZE 0.00833333333333333\nXLLCENTER " +
+                                  std::to_string(west) + "\nYLLCENTER 0\n"));
+  }
+  r.layerTypes[0] = kLayerBil;
+  r.layerFolders[0] = bil;
+  TerrainState().NoDataElevation = -9999;
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+  EXPECT_EQ(g.At(5, 50), 100);
+  EXPECT_EQ(g.At(94, 50), 200);
+  EXPECT_EQ(g.At(99, 50), 200);  // the map's east edge, beyond 180
 
   // DTED across 180: W180 is looked up for the unwrapped 180; both missing here.
   r.layerTypes[0] = kLayerDted;
