@@ -263,7 +263,7 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
       if (!path.isEmpty()) break;
     }
     if (path.isEmpty()) return false;
-    const int32_t m = dted::LevelFactorOfLength(QFileInfo(path).size());
+    const int32_t m = dted::LevelFactorOfCell(QFileInfo(path).size(), std::abs(ilat));
     if (m == 0 || !c.open.Open(path)) return false;
     c.m = m;
     c.w = dted::Level0LongitudeIntervals(std::abs(ilat));
