@@ -333,6 +333,38 @@ TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
   }
 }
 
+// The same for four DTED cells: every grid row and column between two cells
+// is written by one of them, none left at the no-data height.
+TEST_F(ExtractTest, DtedMapsAcrossCellSeamsHaveEveryCellFromTheCells) {
+  const QString f = Path("dted4");
+  for (int lat : {46, 47})
+    for (int lon : {8, 9}) {
+      const QString folder = f + QStringLiteral("/dted/E%1").arg(lon, 3, 10, QLatin1Char('0'));
+      QDir().mkpath(folder);
+      ASSERT_TRUE(fx::WriteFile((folder + QStringLiteral("/N%1.dt1").arg(lat)).toStdString(),
+                                fx::DtedBytes(lat, lon, 1201, 1201, [lat, lon](int x, int y) {
+                                  return PlaneSample(lon + x / 1200.0, lat + y / 1200.0);
+                                })));
+    }
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
+              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}, {9, 47, 111.2f, 1201}};
+  for (const auto& m : maps) {
+    SCOPED_TRACE(std::to_string(m.n));
+    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+    Layer(r, 2, kLayerDted, f);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    int unwritten = 0;
+    for (int y = 0; y <= g.LastY(); ++y)
+      for (int x = 0; x <= g.LastX(); ++x) unwritten += g.At(x, y) == -9999;
+    EXPECT_EQ(unwritten, 0);
+  }
+}
+
 TEST_F(ExtractTest, RealSrtmTileLandsWhereItBelongsAndTheMapFileRoundTrips) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   fx::HgtTile hgt;

@@ -148,6 +148,26 @@ TEST_F(DirectReadersTest, DtedCellsBeyondEightyDegreesOfEveryLevel) {
   }
 }
 
+// A cell whose user header gives its counts of longitude lines and latitude
+// points is read by them, as the extraction's reader reads it: the cell from
+// 50 S to 49 S lies wholly below 50 degrees, and real cells there hold 1201
+// lines where the zone of its south edge's name says 601.
+TEST_F(DirectReadersTest, DtedCellIsReadByTheCountsOfItsOwnHeader) {
+  const QString folder = Folder("dted");
+  QByteArray cell = MakeDtedCell(10, 1201, [](int x, int y) { return int16_t(x + 2 * y); });
+  cell.replace(0, 4, "UHL1");
+  cell.replace(47, 8, "12011201");
+  ASSERT_TRUE(WriteBytes(folder + "W073/S50.dt1", cell));
+  float e = 0;
+  ASSERT_TRUE(ReadDtedElevation(-49.75, -72.5, e, folder));
+  EXPECT_NEAR(e, 600 + 2 * 300, 1e-3);
+  // Counts the file cannot hold are not trusted: the zone's rule reads it.
+  cell.replace(47, 8, "99991201");
+  ASSERT_TRUE(WriteBytes(folder + "W074/S50.dt1", cell));
+  ASSERT_TRUE(ReadDtedElevation(-49.75, -73.5, e, folder));
+  EXPECT_NEAR(e, 300 + 2 * 300, 1e-3);
+}
+
 TEST_F(DirectReadersTest, Gtopo30TilesRowsAndSea) {
   const QString folder = Folder("gtopo30");
   // Longitude 0, latitude 39.5: tile W020N40 (west -20, top 40); column
