@@ -33,7 +33,14 @@ void ReadBilFile(const QString& path, core::JobSink& sink) {
       const int32_t r = int32_t(std::floor(rowPos));
       const float fr = rowPos - float(r);
       for (int32_t ix = 0; ix <= m.X; ++ix) {
-        const float colPos = float((lon - h.x0) / h.xStep);
+        float colPos = float((lon - h.x0) / h.xStep);
+        // A map across 180 runs past 180 (or below -180) while rasters are
+        // georeferenced within -180 to 180: a point the raster misses is
+        // looked for a turn east and a turn west as well.
+        for (const double turn : {-360.0, 360.0}) {
+          if (colPos >= 0 && colPos < float(h.colsLast)) break;
+          colPos = float((lon + turn - h.x0) / h.xStep);
+        }
         if (colPos >= 0 && colPos < float(h.colsLast)) {
           const int32_t c = int32_t(std::floor(colPos));
           const float fc = colPos - float(c);

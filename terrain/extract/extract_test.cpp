@@ -280,7 +280,8 @@ TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThe
   };
   for (const Format f : {Format{"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder, true},
                          Format{"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder, true},
-                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false}}) {
+                         Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false},
+                         Format{"BIL", kLayerBil, &ExtractTest::BilFolder, false}}) {
     const QString folder = (this->*f.folder)();
     for (const auto& m : maps) {
       SCOPED_TRACE(std::string(f.name) + " " + std::to_string(m.n));
@@ -329,6 +330,38 @@ TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
     TerrainState().NoDataElevation = -9999;
     ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
     EXPECT_LE(WorstPlaneError(), 1.05);
+  }
+}
+
+// The same for four DTED cells: every grid row and column between two cells
+// is written by one of them, none left at the no-data height.
+TEST_F(ExtractTest, DtedMapsAcrossCellSeamsHaveEveryCellFromTheCells) {
+  const QString f = Path("dted4");
+  for (int lat : {46, 47})
+    for (int lon : {8, 9}) {
+      const QString folder = f + QStringLiteral("/dted/E%1").arg(lon, 3, 10, QLatin1Char('0'));
+      QDir().mkpath(folder);
+      ASSERT_TRUE(fx::WriteFile((folder + QStringLiteral("/N%1.dt1").arg(lat)).toStdString(),
+                                fx::DtedBytes(lat, lon, 1201, 1201, [lat, lon](int x, int y) {
+                                  return PlaneSample(lon + x / 1200.0, lat + y / 1200.0);
+                                })));
+    }
+  const struct {
+    float lon, lat, sizeKm;
+    int n;
+  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
+              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}, {9, 47, 111.2f, 1201}};
+  for (const auto& m : maps) {
+    SCOPED_TRACE(std::to_string(m.n));
+    ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
+    Layer(r, 2, kLayerDted, f);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    int unwritten = 0;
+    for (int y = 0; y <= g.LastY(); ++y)
+      for (int x = 0; x <= g.LastX(); ++x) unwritten += g.At(x, y) == -9999;
+    EXPECT_EQ(unwritten, 0);
   }
 }
 
@@ -450,6 +483,27 @@ TEST_F(ExtractTest, MapAcross180VisitsTheTilesOnBothSides) {
   const ElevationGrid& g = TerrainState().ElevationGrid;
   EXPECT_EQ(g.At(5, 50), 100);
   EXPECT_EQ(g.At(94, 50), 200);
+
+  // BIL rasters are georeferenced from -180 to 180: the one west of 180
+  // (W180) fills the map's part beyond 180 as well.
+  const QString bil = Path("bil180");
+  QDir().mkpath(bil);
+  for (const auto& [name, west, height] :
+       {std::tuple{"e179", 179.0, int16_t(100)}, std::tuple{"w180", -180.0, int16_t(200)}}) {
+    std::string samples;
+    for (int i = 0; i < 121 * 121; ++i) samples += char(height & 0xFF), samples += char(height >> 8);
+    ASSERT_TRUE(fx::WriteFile((bil + "/" + name + ".bil").toStdString(), samples));
+    ASSERT_TRUE(fx::WriteFile((bil + "/" + name + ".hdr").toStdString(),
+                              "NROWS 121\nNCOLS 121\nCELLSIZE 0.00833333333333333\nXLLCENTER " +
+                                  std::to_string(west) + "\nYLLCENTER 0\n"));
+  }
+  r.layerTypes[0] = kLayerBil;
+  r.layerFolders[0] = bil;
+  TerrainState().NoDataElevation = -9999;
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+  EXPECT_EQ(g.At(5, 50), 100);
+  EXPECT_EQ(g.At(94, 50), 200);
+  EXPECT_EQ(g.At(99, 50), 200);  // the map's east edge, beyond 180
 
   // DTED across 180: W180 is looked up for the unwrapped 180; both missing here.
   r.layerTypes[0] = kLayerDted;

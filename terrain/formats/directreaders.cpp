@@ -55,17 +55,19 @@ struct OpenFile {
     return true;
   }
   void Touch() { lastUse = SecondsSinceMidnight(); }
-  // Two consecutive 16-bit samples at the byte offset.
-  bool ReadPair(int64_t offset, char out[4]) {
+  // n bytes at the byte offset.
+  bool Read(int64_t offset, char* out, int64_t n) {
     if (!file || offset < 0) return false;
     Touch();
     if (map) {
-      if (offset > size - 4) return false;
-      std::memcpy(out, map + offset, 4);
+      if (offset > size - n) return false;
+      std::memcpy(out, map + offset, size_t(n));
       return true;
     }
-    return file->seek(offset) && file->read(out, 4) == 4;
+    return file->seek(offset) && file->read(out, n) == n;
   }
+  // Two consecutive 16-bit samples at the byte offset.
+  bool ReadPair(int64_t offset, char out[4]) { return Read(offset, out, 4); }
   QString Name() const { return file ? file->fileName() : QString(); }
 };
 
@@ -84,8 +86,8 @@ struct DtedCache {
   bool keySet = false;
   QString folder;
   int32_t ilat = 0, ilon = 0;
-  int32_t m = 0;  // level factor 1, 10 or 30
-  int32_t w = 0;  // longitude intervals per degree at level 0
+  int32_t lonIntervals = 0;  // longitude intervals of the cell (lines less one)
+  int32_t latIntervals = 0;  // latitude intervals of the cell (points a line less one)
   OpenFile open;
 };
 
@@ -126,6 +128,27 @@ QString ExistingFile(const QString& path) {
 bool Plausible(double latitude, double longitude) {
   return std::isfinite(latitude) && std::isfinite(longitude) && std::fabs(latitude) < 1000 &&
          std::fabs(longitude) < 100000;
+}
+
+// The counts of longitude lines and latitude points in a DTED cell's user
+// header, as intervals; false when the header does not give them or the file
+// cannot hold that many records.
+bool DtedHeaderIntervals(OpenFile& open, int32_t* lonIntervals, int32_t* latIntervals) {
+  char uhl[dted::kUhlLatitudePoints + 4];
+  if (!open.Read(0, uhl, sizeof uhl) || std::memcmp(uhl, "UHL", 3) != 0) return false;
+  auto count = [&uhl](int at) {
+    int v = 0;
+    for (int i = at; i < at + 4; ++i) {
+      if (uhl[i] < '0' || uhl[i] > '9') return -1;
+      v = v * 10 + (uhl[i] - '0');
+    }
+    return v;
+  };
+  const int lines = count(dted::kUhlLongitudeLines), points = count(dted::kUhlLatitudePoints);
+  if (lines < 2 || points < 2 || open.size < dted::kHeaderBytes + lines * dted::RecordBytes(points)) return false;
+  *lonIntervals = lines - 1;
+  *latIntervals = points - 1;
+  return true;
 }
 
 double Clamp01(double v) { return v < 0 ? 0 : (v > 0.999999 ? 0.999999 : v); }
@@ -262,20 +285,27 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
       }
       if (!path.isEmpty()) break;
     }
-    if (path.isEmpty()) return false;
-    const int32_t m = dted::LevelFactorOfLength(QFileInfo(path).size());
-    if (m == 0 || !c.open.Open(path)) return false;
-    c.m = m;
-    c.w = dted::Level0LongitudeIntervals(std::abs(ilat));
+    if (path.isEmpty() || !c.open.Open(path)) return false;
+    // The cell's own counts, as the extraction's reader takes them; without
+    // them, the level by the length and the zone of the cell's name.
+    if (!DtedHeaderIntervals(c.open, &c.lonIntervals, &c.latIntervals)) {
+      const int32_t m = dted::LevelFactorOfCell(c.open.size, std::abs(ilat));
+      if (m == 0) {
+        c.open.Close();
+        return false;
+      }
+      c.lonIntervals = m * dted::Level0LongitudeIntervals(std::abs(ilat));
+      c.latIntervals = m * dted::kLevel0LatitudeIntervals;
+    }
   }
   if (!c.open.IsOpen()) return false;
 
-  const double px = static_cast<double>(c.m) * c.w * Clamp01(longitude - ilon);
-  const double py = static_cast<double>(c.m) * dted::kLevel0LatitudeIntervals * Clamp01(latitude - ilat);
+  const double px = static_cast<double>(c.lonIntervals) * Clamp01(longitude - ilon);
+  const double py = static_cast<double>(c.latIntervals) * Clamp01(latitude - ilat);
   const int32_t ix = static_cast<int32_t>(std::floor(px));
   const int32_t iy = static_cast<int32_t>(std::floor(py));
   const double fx = px - ix, fy = py - iy;
-  const int64_t R = dted::RecordBytes(int64_t(c.m) * dted::kLevel0LatitudeIntervals + 1);
+  const int64_t R = dted::RecordBytes(int64_t(c.latIntervals) + 1);
   const int64_t offset = dted::kHeaderBytes + ix * R + dted::kRecordHeaderBytes + static_cast<int64_t>(iy) * 2;
   char west[4], east[4];
   if (!c.open.ReadPair(offset, west) || !c.open.ReadPair(offset + R, east)) return false;

@@ -127,6 +127,47 @@ TEST_F(DirectReadersTest, DtedLevelsZonesAndTheDtedSubfolder) {
   EXPECT_FLOAT_EQ(e, -5000);
 }
 
+// Complete cells of levels 1 and 2 beyond 80 degrees (200 intervals of
+// longitude a degree at level 0) are shorter than the lengths that name
+// those levels elsewhere: 488,642 and 4,339,042 bytes. They are read as the
+// extraction reads them; value = longitude line index.
+TEST_F(DirectReadersTest, DtedCellsBeyondEightyDegreesOfEveryLevel) {
+  const QString folder = Folder("dted");
+  const struct {
+    const char* file;
+    int m;
+    double lat, lon;
+  } cells[] = {{"E010/N80.dt1", 10, 80.5, 10.25}, {"W020/S85.dt2", 30, -84.5, -19.75}, {"E011/N81.dt0", 1, 81.5, 11.25}};
+  for (const auto& c : cells) {
+    SCOPED_TRACE(c.file);
+    const int lines = 20 * c.m + 1;
+    ASSERT_TRUE(WriteBytes(folder + c.file, MakeDtedCell(c.m, lines, [](int x, int) { return int16_t(x); })));
+    float e = 0;
+    ASSERT_TRUE(ReadDtedElevation(c.lat, c.lon, e, folder));
+    EXPECT_NEAR(e, (c.lon - std::floor(c.lon)) * (lines - 1), 1e-3);
+  }
+}
+
+// A cell whose user header gives its counts of longitude lines and latitude
+// points is read by them, as the extraction's reader reads it: the cell from
+// 50 S to 49 S lies wholly below 50 degrees, and real cells there hold 1201
+// lines where the zone of its south edge's name says 601.
+TEST_F(DirectReadersTest, DtedCellIsReadByTheCountsOfItsOwnHeader) {
+  const QString folder = Folder("dted");
+  QByteArray cell = MakeDtedCell(10, 1201, [](int x, int y) { return int16_t(x + 2 * y); });
+  cell.replace(0, 4, "UHL1");
+  cell.replace(47, 8, "12011201");
+  ASSERT_TRUE(WriteBytes(folder + "W073/S50.dt1", cell));
+  float e = 0;
+  ASSERT_TRUE(ReadDtedElevation(-49.75, -72.5, e, folder));
+  EXPECT_NEAR(e, 600 + 2 * 300, 1e-3);
+  // Counts the file cannot hold are not trusted: the zone's rule reads it.
+  cell.replace(47, 8, "99991201");
+  ASSERT_TRUE(WriteBytes(folder + "W074/S50.dt1", cell));
+  ASSERT_TRUE(ReadDtedElevation(-49.75, -73.5, e, folder));
+  EXPECT_NEAR(e, 300 + 2 * 300, 1e-3);
+}
+
 TEST_F(DirectReadersTest, Gtopo30TilesRowsAndSea) {
   const QString folder = Folder("gtopo30");
   // Longitude 0, latitude 39.5: tile W020N40 (west -20, top 40); column

@@ -55,6 +55,22 @@ constexpr int32_t LevelFactorOfLength(int64_t length) {
   return 0;
 }
 
+// Bytes of a complete cell of a level in the latitude zone of `absLatitude`.
+constexpr int64_t CellBytes(int32_t absLatitude, int32_t level) {
+  return kHeaderBytes + RecordBytes(LatitudeIntervals(level) + 1) * (int64_t(LongitudeIntervals(absLatitude, level)) + 1);
+}
+
+// The interval factor of a cell whose south edge lies `absLatitude` whole
+// degrees from the equator: by the length windows above, else by the length
+// of a complete cell of that zone. Beyond 80 degrees complete cells of levels
+// 1 and 2 (488,642 and 4,339,042 bytes) fall below their windows.
+constexpr int32_t LevelFactorOfCell(int64_t length, int32_t absLatitude) {
+  if (const int32_t m = LevelFactorOfLength(length)) return m;
+  for (int32_t level = 0; level <= 2; ++level)
+    if (length == CellBytes(absLatitude, level)) return LevelFactor(level);
+  return 0;
+}
+
 // A sample: the top bit is the sign, the other 15 bits the magnitude.
 inline int16_t Sample(const unsigned char* p) {
   const int v = (p[0] & 0x7F) << 8 | p[1];
