@@ -208,9 +208,10 @@ TileImageStatus DecodeTileImage(const QByteArray& bytes, core::PixelArray& pixel
       FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
   if (!memory) return TileImageStatus::Undecodable;
   const FREE_IMAGE_FORMAT type = FreeImage_GetFileTypeFromMemory(memory, 0);
-  pictures::Dib bitmap;
-  if (type == FIF_PNG || type == FIF_JPEG || type == FIF_GIF) bitmap.reset(FreeImage_LoadFromMemory(type, memory, 0));
   FreeImage_CloseMemory(memory);
+  // A tile cut short (a transfer broken off) is refused, not merged part grey.
+  pictures::Dib bitmap;
+  if (type == FIF_PNG || type == FIF_JPEG || type == FIF_GIF) bitmap = pictures::LoadWholeImageFromMemory(type, bytes);
   if (!bitmap) return TileImageStatus::Undecodable;
   if (int32_t(FreeImage_GetWidth(bitmap.get())) > kMaxTileSide ||
       int32_t(FreeImage_GetHeight(bitmap.get())) > kMaxTileSide)

@@ -2,6 +2,7 @@
 // data inflate far beyond its rows (a few megabytes of compressed zeros that
 // make gigabytes) is refused at once, while tiles of every PNG form decode.
 #include "imagery/tileimage.h"
+#include "imagery/tilefixtures.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -160,6 +161,25 @@ TEST(TileImage, GifFirstImageIsCheckedNotOnlyItsScreen) {
   core::PixelArray pixels;
   EXPECT_EQ(ReadTileImageFile(path, pixels), TileImageStatus::TooLarge);
   EXPECT_TRUE(pixels.empty());
+}
+
+// A tile cut short (a transfer broken off, a cached copy cut) is a damaged
+// picture, as a picture file cut short is: the JPEG decoder would fill what
+// is missing with grey and give it as whole, and the grey would be merged
+// into the map. A PNG tile cut short is refused by its decoder.
+TEST(TileImage, ATileCutShortIsADamagedPicture) {
+  for (const FREE_IMAGE_FORMAT format : {FIF_JPEG, FIF_PNG}) {
+    SCOPED_TRACE(int(format));
+    const QByteArray whole = testing::MakePicture(
+        256, 256, [](int x, int y) { return uint32_t((x * 7 + y * 3) & 0xFF) << 16 | uint32_t(y & 0xFF) << 8 | uint32_t(x); },
+        format);
+    core::PixelArray pixels;
+    ASSERT_EQ(DecodeTileImage(whole, pixels), TileImageStatus::Ok);
+    for (const qsizetype keep : {whole.size() / 2, whole.size() - 40}) {
+      SCOPED_TRACE(keep);
+      EXPECT_EQ(DecodeTileImage(whole.left(keep), pixels), TileImageStatus::Undecodable);
+    }
+  }
 }
 
 }  // namespace

@@ -189,18 +189,34 @@ struct Stop {
   QString what;
 };
 
-int16_t ToInt16(double v, const QString& field) {
+// The name a message gives a value: its column as the file names it, or a
+// stored text for a value without a column of its own. It is resolved only
+// for a message: the membership tables alone give up to 500,000 values, and
+// resolving a stored text for each tripled the reading time of a large set.
+struct FieldName {
+  FieldName(const char* column) : text(column) {}  // a column's name, as the file gives it
+  static FieldName Stored(const char* hex) {
+    FieldName f(hex);
+    f.stored = true;
+    return f;
+  }
+  QString Resolved() const { return stored ? core::ResolveText(text) : QString::fromLatin1(text); }
+  const char* text;
+  bool stored = false;
+};
+
+int16_t ToInt16(double v, FieldName field) {
   const double r = core::RoundHalfEvenReal(v);
-  if (!(r >= -32768 && r <= 32767)) throw Stop{core::ResolveText(kTextNot16Bit).arg(field).arg(v)};
+  if (!(r >= -32768 && r <= 32767)) throw Stop{core::ResolveText(kTextNot16Bit).arg(field.Resolved()).arg(v)};
   return static_cast<int16_t>(r);
 }
-uint8_t ToByte(double v, const QString& field) {
+uint8_t ToByte(double v, FieldName field) {
   const double r = core::RoundHalfEvenReal(v);
-  if (!(r >= 0 && r <= 255)) throw Stop{core::ResolveText(kTextNotAByte).arg(field).arg(v)};
+  if (!(r >= 0 && r <= 255)) throw Stop{core::ResolveText(kTextNotAByte).arg(field.Resolved()).arg(v)};
   return static_cast<uint8_t>(r);
 }
-float ToSingle(double v, const QString& field) {
-  if (std::fabs(v) > 3.4e38) throw Stop{core::ResolveText(kTextTooLarge).arg(field).arg(v)};
+float ToSingle(double v, FieldName field) {
+  if (std::fabs(v) > 3.4e38) throw Stop{core::ResolveText(kTextTooLarge).arg(field.Resolved()).arg(v)};
   return static_cast<float>(v);
 }
 int32_t HexColour(const QString& text) { return core::ParseHex(text.trimmed()) & 0xFFFFFF; }
@@ -493,7 +509,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           }
           continue;
         }
-        row = ToInt16(core::LeadingNumber(s), core::ResolveText(kFieldRowNumber));
+        row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
         auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
         auto num = [&](int i) { return DecimalFixed(field(i)); };
         switch (key) {
@@ -571,7 +587,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
             break;
           case kNet:
             if (lineInSection == 2) {
-              const int N = row, U = ToInt16(num(2), core::ResolveText(kFieldUnitCount)), S = ToInt16(num(3), core::ResolveText(kFieldSystemCount));
+              const int N = row, U = ToInt16(num(2), FieldName::Stored(kFieldUnitCount)), S = ToInt16(num(3), FieldName::Stored(kFieldSystemCount));
               if (n < 3 || N < 1 || U < 1 || S < 1 || N > kMaxNets || U > kMaxUnits || S > kMaxSystems)
                 return stop(core::ResolveText(kTextCountsOutside)
                                 .arg(N).arg(U).arg(S).arg(kMaxNets).arg(kMaxUnits));
@@ -658,7 +674,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           case kNetAntElv: {
             if (key == kNetRole && lineInSection == 1) {
               for (int i = 2; i <= n; ++i) {
-                const int u = ToInt16(core::LeadingNumber(field(i).trimmed()), core::ResolveText(kFieldUnitNumber));
+                const int u = ToInt16(core::LeadingNumber(field(i).trimmed()), FieldName::Stored(kFieldUnitNumber));
                 if (u < 1) continue;  // later cells move up one column
                 if (u > m.UnitCount) return stop(core::ResolveText(kTextUnitOutside).arg(u).arg(m.UnitCount));
                 columns.push_back(u);
@@ -678,12 +694,12 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                                 .arg(u).arg(row).arg(m.UnitCount).arg(m.NetCount));
               switch (key) {
                 case kNetRole: {
-                  const int v = ToInt16(num(col + 1), core::ResolveText(kFieldRole));
+                  const int v = ToInt16(num(col + 1), FieldName::Stored(kFieldRole));
                   if (v >= 1) m.NetMembership(row, u) = static_cast<uint8_t>(((v - 1) & 0x7F) | 0x80);
                   break;
                 }
                 case kNetSystem: {
-                  const int v = ToInt16(num(col + 1), core::ResolveText(kFieldSystem));
+                  const int v = ToInt16(num(col + 1), FieldName::Stored(kFieldSystem));
                   if (v >= 1 && v <= m.SystemCount) m.UnitSystemIndex(row, u) = static_cast<int16_t>(v);
                   else if (v >= 1)
                     c->Repaired.append(core::ResolveText(kTextSystemOutside)
@@ -694,18 +710,18 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                 }
                 case kNetAntHeight: {
                   const double v = DecimalFixed(cell);
-                  if (v > 0) m.AntennaHeightOverride(row, u) = ToSingle(v, core::ResolveText(kFieldAntennaHeight));
+                  if (v > 0) m.AntennaHeightOverride(row, u) = ToSingle(v, FieldName::Stored(kFieldAntennaHeight));
                   break;
                 }
                 case kNetAntAzt:
                   if (cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
-                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, core::ResolveText(kFieldAntennaAzimuth));
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, FieldName::Stored(kFieldAntennaAzimuth));
                   else
-                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, core::ResolveText(kFieldAntennaAzimuth));
+                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, FieldName::Stored(kFieldAntennaAzimuth));
                   break;
                 case kNetAntElv:
                   if (!cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
-                    m.AntennaElevation(row, u) = ToInt16(DecimalFixed(cell) * 10, core::ResolveText(kFieldAntennaElevation));
+                    m.AntennaElevation(row, u) = ToInt16(DecimalFixed(cell) * 10, FieldName::Stored(kFieldAntennaElevation));
                   break;
               }
             }

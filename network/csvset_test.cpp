@@ -412,6 +412,8 @@ TEST_F(CsvSetTest, BadSetsStopWithFileAndLine) {
       {"huge row number", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n99999\r\n", "سطر 8: شماره ردیف"},
       {"matrix column above U", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,2\r\n", "سطر 9: واحد 2"},
       {"matrix net above N", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n3,1\r\n", "سطر 10: شبکه 3"},
+      {"role beyond 16 bits", "t\r\n$Version\r\n4000\r\n,\r\n$Net\r\nh\r\n1,1,1\r\n$NetRole\r\nNet/Unit,1\r\n1,99999\r\n",
+       "سطر 10: نقش 99999 در یک فیلد 16 بیتی نمی‌گنجد"},
   };
   for (const auto& t : cases) {
     SCOPED_TRACE(t.name);

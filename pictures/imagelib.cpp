@@ -276,6 +276,19 @@ Dib LoadImageBitmap(const QString& path) {
   return dib;
 }
 
+Dib LoadWholeImageFromMemory(int format, const QByteArray& bytes) {
+  FIMEMORY* memory =
+      FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
+  if (!memory) return Dib();
+  ListenToLibraryMessages();
+  jpegEndedEarly = false;
+  Dib dib(FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(format), memory, 0));
+  FreeImage_CloseMemory(memory);
+  if (jpegEndedEarly) dib.reset();
+  jpegEndedEarly = false;
+  return dib;
+}
+
 QString PictureExtension(const QString& path) {
   const qsizetype n = path.size();
   if (n >= 4 && path[n - 4] == QLatin1Char('.')) return path.right(3).toLower();

@@ -47,6 +47,11 @@ bool ImageSizeWithinBound(int64_t width, int64_t height);
 // which the library would otherwise return part grey or part blank); the
 // bitmap keeps its own depth.
 Dib LoadImageBitmap(const QString& path);
+// The same for a picture held in memory in the library's format `format` (a
+// FREE_IMAGE_FORMAT value): null when the library cannot read it or when it
+// ends before the image it declares (a JPEG cut short, which the library
+// would return part grey).
+Dib LoadWholeImageFromMemory(int format, const QByteArray& bytes);
 
 // The extension of a picture path as the picture files take it: the last
 // three characters when the fourth-last is ".", else the last four; lower case.
