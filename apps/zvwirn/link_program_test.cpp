@@ -5,6 +5,7 @@
 // one beyond the line of sight, and Export writes profile0.txt beside the
 // project and starts the path viewer on it. With ZV_KEEP_LINK_SHOTS set to a
 // folder the window is kept there as a PNG file.
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -34,6 +35,9 @@
 #include "radiolink/linkprofile.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
+#include "route/ui/frmRoute.h"
+#include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCoverage.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -211,6 +215,39 @@ TEST_F(MainWindowTest, TheNetworkDialogByItsShortcutClosesTheLinkWindowFirst) {
   netDialog->trigger();  // what the shortcut does
   ASSERT_TRUE(shown);
   EXPECT_FALSE(linkOpen);
+}
+
+// The polar (F3) and best-site (F5) dialogs and the route window (F6) make
+// their pair and net the program's study pair and net, which the link
+// window's frequency, height and system boxes write to. Left open beside them
+// (a function key opens no menu), the link window wrote a frequency typed for
+// its own net into the study's net (the demo's 450 MHz net got 100 MHz) and a
+// height or system to the study's unit, and read its cursor values from the
+// study's link. Each closes the link window first, as the Tools menu does.
+template <typename Dialog>
+bool LinkWindowOpenWhenShown(mainwindow::frmMain& w, const char* item, const char* key) {
+  QAction* command = w.Item(QString::fromLatin1(item));
+  EXPECT_NE(command, nullptr) << item;
+  if (!command) return true;
+  EXPECT_EQ(command->shortcut(), QKeySequence(QString::fromLatin1(key))) << item;
+  radiolink::ShowLinkWindow(&w);
+  EXPECT_TRUE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible()) << item;
+  bool shown = false, linkOpen = true;
+  zvwirn::testing::OnModalDialog<Dialog>([&](Dialog& d) {
+    shown = true;
+    linkOpen = radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible();
+    d.close();
+  });
+  command->trigger();  // what the key does
+  EXPECT_TRUE(shown) << item;
+  return linkOpen;
+}
+
+TEST_F(MainWindowTest, TheStudiesThatTakeTheStudyPairByTheirKeysCloseTheLinkWindowFirst) {
+  zvwirn::testing::DemoInMainWindow demo;
+  EXPECT_FALSE(LinkWindowOpenWhenShown<studies::frmCoverage>(demo.m.w, "mnuCov(0)", "F3"));
+  EXPECT_FALSE(LinkWindowOpenWhenShown<studies::frmBestSites>(demo.m.w, "mnuCov(5)", "F5"));
+  EXPECT_FALSE(LinkWindowOpenWhenShown<route::frmRoute>(demo.m.w, "mnuCov(6)", "F6"));
 }
 
 }  // namespace

@@ -14,9 +14,17 @@
 
 namespace studies {
 
+// The polar (F3) and best-site (F5) dialogs make their pair and net the
+// program's study pair and net, which the radio link window's frequency,
+// height and system boxes write to. The Tools menu closes the link window
+// when it opens; the keys open no menu, so these commands close it first:
+// left open, it wrote a frequency typed for its own net into the study's net.
 void RegisterCommands(core::Shell& shell) {
   core::Shell* s = &shell;
-  shell.RegisterCommand(QStringLiteral("mnuCov(0)"), [s](int) { ShowPolarCoverage(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuCov(0)"), [s](int) {
+    core::CloseToolWindows({core::ToolWindow::Link});
+    ShowPolarCoverage(s->Window());
+  });
   shell.RegisterCommand(QStringLiteral("mnuCov(1)"), [s](int) { ShowCombinedCoverage(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuCov(3)"), [s](int) {
     // The active child window is the first choice of the source-picture check.
@@ -29,7 +37,10 @@ void RegisterCommands(core::Shell& shell) {
   shell.RegisterCommand(QStringLiteral("mnuHaat"), [s](int) { ShowHaat(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuFox"), [s](int) { ShowBearings(s->Window()); });
   shell.RegisterCommand(QStringLiteral("mnuCov(2)"), [s](int) { ShowInterferenceCoverage(s->Window()); });
-  shell.RegisterCommand(QStringLiteral("mnuCov(5)"), [s](int) { ShowBestSites(s->Window()); });
+  shell.RegisterCommand(QStringLiteral("mnuCov(5)"), [s](int) {
+    core::CloseToolWindows({core::ToolWindow::Link});
+    ShowBestSites(s->Window());
+  });
 }
 
 }  // namespace studies
