@@ -83,6 +83,18 @@ int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode) {
   return n;
 }
 
+int16_t ReadCsvRecordUtf8(QIODevice& file, QStringList& fields, int16_t mode) {
+  QList<QByteArray> raw(fields.size());
+  const int16_t n = ReadCsvRecordBytes(file, raw, mode);
+  for (qsizetype i = 0; i < fields.size(); ++i) fields[i] = QString::fromUtf8(raw[i]);
+  return n;
+}
+
+bool SkipUtf8Mark(QIODevice& file) {
+  if (file.peek(3) != QByteArrayView("\xEF\xBB\xBF", 3)) return false;
+  return file.skip(3) == 3;
+}
+
 QStringList ReadCsvRecord(const QString& line, int16_t mode) {
   QString l = line;
   l.remove(QLatin1Char('\r'));

@@ -21,6 +21,11 @@ namespace core {
 // of megabytes would otherwise take gigabytes as fields and text).
 constexpr qsizetype kMaxCsvLineBytes = 1 << 20;
 int16_t ReadCsvRecord(QIODevice& file, QStringList& fields, int16_t mode);
+// The same with the fields as UTF-8 text (a file that began with the mark).
+int16_t ReadCsvRecordUtf8(QIODevice& file, QStringList& fields, int16_t mode);
+// Reads over the UTF-8 byte-order mark when the file's next bytes are it:
+// true for a file so marked, whose text is then UTF-8.
+bool SkipUtf8Mark(QIODevice& file);
 // The same on raw bytes.
 int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode);
 // One line already in memory, split the same way into as many fields as it holds.

@@ -59,7 +59,10 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
   if (bytes.size() > kLabelFileByteLimit) return fail(core::ResolveText(kLargerThan64MiB));
   std::vector<LabelRecord> out;
   float sign = 1;
-  qsizetype start = 0;
+  // A file that begins with the UTF-8 byte-order mark (as an editor saves it)
+  // is UTF-8 text after its mark; any other file is code page text.
+  const bool marked = bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
+  qsizetype start = marked ? 3 : 0;
   for (int lineNumber = 1; start < bytes.size(); ++lineNumber) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
@@ -67,7 +70,7 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
     QByteArray raw = bytes.mid(start, end - start);
     start = end + 1;
     if (raw.endsWith('\r')) raw.chop(1);
-    QStringList fields = core::ReadCsvRecord(core::CodePageToWide(raw), 2);
+    QStringList fields = core::ReadCsvRecord(marked ? QString::fromUtf8(raw) : core::CodePageToWide(raw), 2);
     if (fields.size() > 6) fields.resize(6);
     if (lineNumber == 1 && !DeclaresEastPositive(fields.value(0))) sign = -1;
     LabelRecord r;
@@ -97,9 +100,10 @@ LoadedUnitList ReadLabels(QIODevice& file) {
   int32_t count = -1;
   QStringList f;
   const QString header = LabelsHeader().toLower();
+  const bool marked = core::SkipUtf8Mark(file);  // UTF-8 after the mark, else code page text
   while (!file.atEnd()) {
     f = QStringList(10);
-    const int16_t n = core::ReadCsvRecord(file, f, 2);
+    const int16_t n = marked ? core::ReadCsvRecordUtf8(file, f, 2) : core::ReadCsvRecord(file, f, 2);
     if (count == -1) {
       count = 0;
       if (n == 0) continue;

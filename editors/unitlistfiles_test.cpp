@@ -248,6 +248,9 @@ TEST(UnitListReaders, EdgeCasesOfTheTextAndLabelsForms) {
       {"labels header any case with blanks", true, "  ZAVREL labels \r\nFF,1,2,Hill\r\n", 1, "Hill"},
       {"labels line of three fields passed over", true, "Zavrel Labels\r\nFF,1,2\r\n", 0, nullptr},
       {"labels quoted text keeps its comma", true, "Zavrel Labels\r\nFF,1,2,\"a,b\"\r\n", 1, "a,b"},
+      // Saved by an editor with the UTF-8 byte-order mark: UTF-8 after the mark.
+      {"marked UTF-8 unit list", false, "\xEF\xBB\xBFunit\r\nساحل\t1\t1\t2\t\t\t\t\t\r\n", 1, "ساحل"},
+      {"marked UTF-8 labels", true, "\xEF\xBB\xBFZavrel Labels\r\nFF,1,2,ساحل\r\n", 1, "ساحل"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -72,9 +72,10 @@ LoadedUnitList ReadUnitText(QIODevice& file) {
   LoadedUnitList list;
   int32_t count = -1;  // header not yet seen
   QStringList f;
+  const bool marked = core::SkipUtf8Mark(file);  // UTF-8 after the mark, else code page text
   while (!file.atEnd()) {
     f = QStringList(kFields);
-    const int16_t n = core::ReadCsvRecord(file, f, 1);
+    const int16_t n = marked ? core::ReadCsvRecordUtf8(file, f, 1) : core::ReadCsvRecord(file, f, 1);
     if (count == -1) {
       count = 0;
       if (n == 0) continue;  // an empty first line: no header check

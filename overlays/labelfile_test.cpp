@@ -91,6 +91,26 @@ TEST_F(LabelFileTest, DefaultBoxAndCitiesFiles) {
   EXPECT_EQ(picture.Texts(), std::vector<std::string>{"AB"});
 }
 
+// A labels file saved by an editor with the UTF-8 byte-order mark is UTF-8
+// text after its mark: its header still declares east positive and its
+// texts keep their letters; without the mark the bytes are code page text.
+TEST_F(LabelFileTest, AFileMarkedAsUtf8IsReadAsUtf8AfterItsMark) {
+  const QByteArray body = QStringLiteral("Zavrel Labels\r\nFF,35.5,51,\u0633\u0627\u062D\u0644 \u06CC\u06A9,0\r\n").toUtf8();
+  std::vector<editors::LabelRecord> records;
+  ASSERT_TRUE(editors::DecodeLabelFile(QByteArray("\xEF\xBB\xBF", 3) + body, QStringLiteral("marked.dat"), false,
+                                       records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].longitude, 51.0f);
+  EXPECT_EQ(records[0].text, QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9"));
+  // Drawn where it stands.
+  EXPECT_EQ(Draw("marked.dat", QByteArray("\xEF\xBB\xBF", 3) + "zavrel\nFF,35.5,51,AB,4\n"),
+            std::vector<std::string>{"text 94,45 'AB' c0000ff"});
+  // Unmarked, the same bytes are code page text.
+  ASSERT_TRUE(editors::DecodeLabelFile(body, QStringLiteral("plain.dat"), false, records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_NE(records[0].text, QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9"));
+}
+
 TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
   DrawLabelFile(&picture, dir_.filePath(QStringLiteral("none.dat")));
