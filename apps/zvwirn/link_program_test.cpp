@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
 #include "core/makerlib.h"
+#include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "editors/ui/frmNet.h"
@@ -29,6 +33,7 @@
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/linecontrol.h"
 #include "platform/starter.h"
@@ -37,7 +42,9 @@
 #include "radiolink/ui/frmLink.h"
 #include "route/ui/frmRoute.h"
 #include "studies/ui/frmBestSites.h"
+#include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
+#include "terrain/profilestate.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -248,6 +255,54 @@ TEST_F(MainWindowTest, TheStudiesThatTakeTheStudyPairByTheirKeysCloseTheLinkWind
   EXPECT_FALSE(LinkWindowOpenWhenShown<studies::frmCoverage>(demo.m.w, "mnuCov(0)", "F3"));
   EXPECT_FALSE(LinkWindowOpenWhenShown<studies::frmBestSites>(demo.m.w, "mnuCov(5)", "F5"));
   EXPECT_FALSE(LinkWindowOpenWhenShown<route::frmRoute>(demo.m.w, "mnuCov(6)", "F6"));
+}
+
+// The combined coverage (F4) leaves the last cell's path as the program's
+// profile and model record, which the link window's cursor read-out reads.
+// Left open beside it (a function key opens no menu), the link window went
+// on showing its pair's profile, but its cursor read-out was computed on the
+// path to the study's last cell: on the demo's Saentis-Romanshorn link it
+// lost every value but the distance. The command closes it first, as the
+// Tools menu does.
+TEST_F(MainWindowTest, TheCombinedCoverageByItsKeyClosesTheLinkWindowFirst) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  QAction* command = demo.m.w.Item(QStringLiteral("mnuCov(1)"));
+  ASSERT_NE(command, nullptr);
+  ASSERT_EQ(command->shortcut(), QKeySequence(QStringLiteral("F4")));
+  const int saentis = UnitNamed(QStringLiteral("Saentis")), romanshorn = UnitNamed(QStringLiteral("Romanshorn"));
+  ASSERT_GT(saentis, 0);
+  ASSERT_GT(romanshorn, 0);
+  radiolink::OpenLinkWindowOn(&demo.m.w, int16_t(saentis), int16_t(romanshorn));
+  ASSERT_TRUE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible());
+  const std::array<double, 3> pairProfile = {terrain::ProfileState().ElevationProfile[1],
+                                             terrain::ProfileState().ElevationProfile[2],
+                                             terrain::ProfileState().ElevationProfile[3]};
+  core::ProgramSettings().StudyOptions = 0;
+  core::ProgramSettings().CombSize = 40;  // coarse cells: a short run
+  // Kept in the picture without the keep question, which would wait.
+  pictures::SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+  bool shown = false, linkOpen = true;
+  zvwirn::testing::OnModalDialog<studies::frmCombine>([&](studies::frmCombine& d) {
+    shown = true;
+    linkOpen = radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible();
+    for (int k = 0; k < d.Combo2->count(); ++k)
+      if (d.Combo2->itemText(k).trimmed() == QStringLiteral("450 MHz star")) d.Combo2->setCurrentIndex(k);
+    d.Combo1->setCurrentIndex(UnitNamed(QStringLiteral("Bregenz")) - 1);
+    for (int k = 0; k < d.List1->count(); ++k) d.List1->item(k)->setCheckState(Qt::Checked);
+    d.Command2_Click();
+  });
+  command->trigger();  // what the key does
+  pictures::SetKeepQuestionForTests({});
+  ASSERT_TRUE(shown);
+  // The study ran and left its last cell's path as the program's profile.
+  EXPECT_NE((std::array<double, 3>{terrain::ProfileState().ElevationProfile[1],
+                                   terrain::ProfileState().ElevationProfile[2],
+                                   terrain::ProfileState().ElevationProfile[3]}),
+            pairProfile);
+  EXPECT_FALSE(linkOpen);
+  if (radiolink::frmLink* w = radiolink::LinkWindow()) {
+    EXPECT_FALSE(w->isVisible());
+  }
 }
 
 }  // namespace

@@ -25,7 +25,13 @@ void RegisterCommands(core::Shell& shell) {
     core::CloseToolWindows({core::ToolWindow::Link});
     ShowPolarCoverage(s->Window());
   });
-  shell.RegisterCommand(QStringLiteral("mnuCov(1)"), [s](int) { ShowCombinedCoverage(s->Window()); });
+  // The combined coverage (F4) leaves its last cell's path as the program's
+  // profile and model record, which the link window's cursor read-out reads:
+  // left open, it read its pair's profile from another path. It closes first.
+  shell.RegisterCommand(QStringLiteral("mnuCov(1)"), [s](int) {
+    core::CloseToolWindows({core::ToolWindow::Link});
+    ShowCombinedCoverage(s->Window());
+  });
   shell.RegisterCommand(QStringLiteral("mnuCov(3)"), [s](int) {
     // The active child window is the first choice of the source-picture check.
     pictures::PictureSet& set = pictures::Pictures();
