@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include "apps/zvwirn/everydialog.h"
 #include "apps/zvwirn/programtest.h"
 #include "core/makerlib.h"
 #include "core/ui/dialogs.h"
@@ -199,51 +200,9 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
   pictures::frmPicOverlays mapOverlays(*map);
   std::unique_ptr<pictures::PictureGeoreference> georeference =
       pictures::GeoreferenceOf(map->Pic(), pictures::Pictures());
-  const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs = {
-      {"frmAbout", [&] { return new core::frmAbout(owner); }},
-      {"frmAntenna", [&] { return new editors::frmAntenna(owner, network::PatternViewRequest{}); }},
-      {"frmIcon", [&] { return new editors::frmIcon(owner); }},
-      {"frmNet", [&] { return new editors::frmNet(owner); }},
-      {"frmSunit", [&] { return new editors::frmSunit(owner); }},
-      {"frmUnit", [&] { return new editors::frmUnit(owner); }},
-      {"frmUnitEx", [&] { return new editors::frmUnitEx(owner); }},
-      {"frmUnitTag", [&] { return new editors::frmUnitTag(owner); }},
-      {"frmConversion", [&] { return new geodesy::frmConversion(owner); }},
-      {"frmCoor", [&] { return new geodesy::frmCoor(owner); }},
-      {"frmDMS", [&] { return new geodesy::frmDMS(owner); }},
-      {"frmAPRS", [&] { return new livepos::frmAPRS(owner); }},
-      {"frmGPS", [&] { return new livepos::frmGPS(owner); }},
-      {"frmMenu", [&] { return new mainwindow::frmMenu(&m.w); }},
-      {"frmCSV", [&] { return new network::frmCSV(owner); }},
-      {"frmManager", [&] { return new network::frmManager(owner); }},
-      {"frmNewNet", [&] { return new network::frmNewNet(owner); }},
-      {"frmSaveNet", [&] { return new network::frmSaveNet(owner, {}); }},
-      {"frmContour", [&] { return new overlays::frmContour(owner); }},
-      {"frmFlood", [&] { return new overlays::frmFlood(owner); }},
-      {"frmRotate", [&] { return new overlays::frmRotate(owner); }},
-      {"frmShadow", [&] { return new overlays::frmShadow(owner); }},
-      {"frmStrat", [&] { return new overlays::frmStrat(owner); }},
-      {"frmColors", [&] { return new pictures::frmColors(owner, 0, 3000); }},
-      {"frmKeep", [&] { return new pictures::frmKeep(owner); }},
-      {"frmPicPro", [&] { return new pictures::frmPicPro(owner); }},
-      {"frmPng", [&] { return new pictures::frmPng(owner); }},
-      {"frmExport", [&] { return new radiolink::frmExport(owner, 500); }},
-      {"frmLink", [&] { return new radiolink::frmLink(owner); }},
-      {"frmReport", [&] { return new radiolink::frmReport(owner); }},
-      {"frmRoute", [&] { return new route::frmRoute(owner); }},
-      {"frmCoverage", [&] { return new studies::frmCoverage(owner); }},
-      {"frmFox", [&] { return new studies::frmFox(owner); }},
-      {"frmFresnel", [&] { return new studies::frmFresnel(owner); }},
-      {"frmHaat", [&] { return new studies::frmHaat(owner); }},
-      {"frmHorizon", [&] { return new studies::frmHorizon(&m.w, owner); }},
-      {"frmVisual", [&] { return new studies::frmVisual(owner); }},
-      {"frmInterference", [&] { return new studies::frmInterference(owner); }},
-      {"frmBestSites", [&] { return new studies::frmBestSites(owner); }},
-      {"frmCity", [&] { return new terrain::frmCity(owner); }},
-      {"frmData", [&] { return new terrain::frmData(owner); }},
-      {"frmMapPro", [&] { return new terrain::frmMapPro(owner); }},
-      {"frmPreferences", [&] { return new terrain::frmPreferences(owner); }},
-      {"frm3Dpic", [&] { return new view3d::frm3Dpic(owner); }},
+  std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogs;
+  for (auto& [name, make] : zvwirn::testing::EveryDialog(&m.w, owner)) dialogs.emplace_back(name, make);
+  const std::vector<std::pair<const char*, std::function<QWidget*()>>> more = {
       {"frmAnimate", [&] { return new view3d::frmAnimate(owner); }},
       {"frmCircle", [&] { return new overlays::frmCircle(owner); }},
       {"frmCombine", [&] { return new studies::frmCombine(owner); }},
@@ -266,6 +225,7 @@ TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
          return d;
        }},
   };
+  dialogs.insert(dialogs.end(), more.begin(), more.end());
   for (const auto& [name, make] : dialogs) {
     SCOPED_TRACE(name);
     std::unique_ptr<QWidget> d(make());
