@@ -203,6 +203,7 @@ QString StoredUnits(const QString& hex) {
 }  // namespace
 
 QString ResolveText(QAnyStringView stored) { return KeepCodePageCharacters(StoredUnits(stored.toString())); }
+QString ResolveText(const char* hex) { return ResolveText(QAnyStringView(hex)); }
 
 QString ResolveScreenText(const QString& stored) {
   return IsStoredCaption(stored) ? StoredUnits(stored.mid(2)) : stored;

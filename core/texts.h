@@ -57,6 +57,9 @@ void ResolveProgramWords();
 // stands), each piece with ParseHex. Characters that code page 1256 cannot
 // hold come out as its default character '?', as they would in a file.
 QString ResolveText(QAnyStringView hex);
+// The same for a text declared in a header without its length (`extern
+// const char kName[];`), which not every compiler turns into a string view.
+QString ResolveText(const char* hex);
 
 // A caption stored for TranslateForm: "$!" followed by the hex text.
 QString StoredCaption(const char* hex);
