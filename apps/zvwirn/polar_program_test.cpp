@@ -48,6 +48,7 @@
 namespace {
 
 using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OnModalDialog;
 using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
@@ -249,13 +250,9 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
 // drawing when it ends is now the same with any of them used halfway through
 // as without.
 TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
   m.w.resize(1100, 800);
-  network::OpenNetworkFile(net);
   core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* window = pictures::PictureWindows().front();
@@ -266,7 +263,7 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
   s.Units[size_t(lindau)].Locked = 0;
   m.w.SetCursorPosition(s.Units[size_t(lindau)].Longitude + 0.01f, s.Units[size_t(lindau)].Latitude, false);
   answer = core::vbYes;  // the move to the cursor
-  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+  const QString table = QDir(demo.project.path()).filePath(QStringLiteral("coverage.txt"));
 
   // The study's drawing as the keep question sees it, then thrown away; with
   // `use` run once the study has drawn a good share of its rings.

@@ -185,12 +185,8 @@ TEST(TextFit, ListsEachKindOfCutAndNothingThatFits) {
 }
 
 TEST_F(MainWindowTest, EveryTextOfTheProgramsWindowsIsShownWhole) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = zvwirn::testing::CopyDemoProject(project.path());
-  zvwirn::testing::OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  zvwirn::testing::DemoInMainWindow demo(true);
+  zvwirn::testing::OpenMainWindow& m = demo.m;
   QApplication::processEvents();
   std::set<QString> metKnown;
   ExpectNoNewCuts(CutsOnEveryPage(&m.w, QStringLiteral("frmMain")), &metKnown);
