@@ -305,6 +305,17 @@ TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThe
   }
 }
 
+// Maps about the corner where four one-degree tiles meet (47 N 9 E), of
+// sizes and cell counts that put grid rows and columns near, on and beside
+// the tiles' seams.
+struct SeamMap {
+  float lon, lat, sizeKm;
+  int n;
+};
+const SeamMap kMapsAcrossTheSeams[] = {
+    {9, 47, 20, 150},           {9, 47, 31, 263},  {9, 47, 7, 91},   {9.001f, 47.003f, 50, 1001},
+    {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}, {9, 47, 111.2f, 1201}};
+
 // Maps across the seams of four SRTM tiles: every cell is written by one of
 // them (none left at the no-data height where two tiles meet) and holds the
 // height of its own place.
@@ -318,12 +329,7 @@ TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
         return PlaneSample(lon + c / 1200.0, lat + 1 - r / 1200.0);
       })));
     }
-  const struct {
-    float lon, lat, sizeKm;
-    int n;
-  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
-              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}};
-  for (const auto& m : maps) {
+  for (const SeamMap& m : kMapsAcrossTheSeams) {
     SCOPED_TRACE(std::to_string(m.n));
     ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
     Layer(r, 2, kLayerSrtm, f);
@@ -346,12 +352,7 @@ TEST_F(ExtractTest, DtedMapsAcrossCellSeamsHaveEveryCellFromTheCells) {
                                   return PlaneSample(lon + x / 1200.0, lat + y / 1200.0);
                                 })));
     }
-  const struct {
-    float lon, lat, sizeKm;
-    int n;
-  } maps[] = {{9, 47, 20, 150}, {9, 47, 31, 263}, {9, 47, 7, 91}, {9.001f, 47.003f, 50, 1001},
-              {8.97f, 47.02f, 12.3f, 257}, {9, 47, 100, 1200}, {9, 47, 40, 241}, {9, 47, 111.2f, 1201}};
-  for (const auto& m : maps) {
+  for (const SeamMap& m : kMapsAcrossTheSeams) {
     SCOPED_TRACE(std::to_string(m.n));
     ExtractionRequest r = Request(m.lon, m.lat, m.sizeKm, m.n);
     Layer(r, 2, kLayerDted, f);
