@@ -155,6 +155,18 @@ void ListenToLibraryMessages() {
   std::call_once(once, [] { FreeImage_SetOutputMessage(OnLibraryMessage); });
 }
 
+// The bitmap `load` decodes, or null when the JPEG decoder reported
+// meanwhile that its data ended before the image did.
+template <typename Load>
+Dib UnlessEndedEarly(Load load) {
+  ListenToLibraryMessages();
+  jpegEndedEarly = false;
+  Dib dib = load();
+  if (jpegEndedEarly) dib.reset();
+  jpegEndedEarly = false;
+  return dib;
+}
+
 uint32_t LittleEndianAt(const QByteArray& d, int at, int bytes) {
   uint32_t v = 0;
   for (int i = bytes - 1; i >= 0; --i) v = v << 8 | uint8_t(d[at + i]);
@@ -211,12 +223,7 @@ class ImageFile {
   // declares: a picture cut short is refused rather than shown part grey.
   Dib LoadWhole(FREE_IMAGE_FORMAT format) {
     if (format == FIF_BMP && BmpRowsCutShort(file_)) return Dib();
-    ListenToLibraryMessages();
-    jpegEndedEarly = false;
-    Dib dib = Load(format, 0);
-    if (jpegEndedEarly) dib.reset();
-    jpegEndedEarly = false;
-    return dib;
+    return UnlessEndedEarly([&] { return Load(format, 0); });
   }
 
  private:
@@ -280,12 +287,8 @@ Dib LoadWholeImageFromMemory(int format, const QByteArray& bytes) {
   FIMEMORY* memory =
       FreeImage_OpenMemory(reinterpret_cast<BYTE*>(const_cast<char*>(bytes.constData())), DWORD(bytes.size()));
   if (!memory) return Dib();
-  ListenToLibraryMessages();
-  jpegEndedEarly = false;
-  Dib dib(FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(format), memory, 0));
+  Dib dib = UnlessEndedEarly([&] { return Dib(FreeImage_LoadFromMemory(FREE_IMAGE_FORMAT(format), memory, 0)); });
   FreeImage_CloseMemory(memory);
-  if (jpegEndedEarly) dib.reset();
-  jpegEndedEarly = false;
   return dib;
 }
 
