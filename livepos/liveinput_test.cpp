@@ -176,6 +176,23 @@ TEST_F(LiveInput, ARelayThatSendsAndClosesBeforeTheFirstPollIsReadNotRefused) {
   EXPECT_EQ(colours[kLampGps], kLampClosed);
 }
 
+TEST_F(LiveInput, TheGpsReplaySkipsALineOver4KiBWhole) {
+  // The tail of an overlong line is no line of its own, even when it reads
+  // like a sentence.
+  QFile f(QDir(dir.path()).filePath("GPS.TXT"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x') + "$GPRMC,1,A,0100.000,N,00100.000,E,0,0,1,0,W6A\r\n");
+  f.write(kRmc);
+  f.close();
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kGpsReplay;
+  st.GPSlog = QStringLiteral("GPS.TXT");
+  StartGpsAndMulticast();
+  ASSERT_TRUE(GpsReplayOpen());
+  EXPECT_EQ(ReadGpsReplayLine(), QString::fromLatin1(kRmc.trimmed()));
+  EXPECT_EQ(ReadGpsReplayLine(), std::nullopt);
+}
+
 TEST_F(LiveInput, ARefusedGpsConnectionIsReported) {
   quint16 port = 0;
   {
