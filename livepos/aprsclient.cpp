@@ -419,7 +419,8 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
   if (opened) {
     AprsStateRecord& a = AprsState();
     while (!file.atEnd() && !sink.Stopped()) {
-      QByteArray bytes = file.readLine(kMaxLine + 1);
+      // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
+      QByteArray bytes = file.readLine(kMaxLine + 2);
       if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
         while (!file.atEnd() && !file.readLine(kMaxLine + 1).endsWith('\n')) {
         }

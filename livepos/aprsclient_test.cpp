@@ -427,6 +427,20 @@ TEST_F(AprsClient, TheReplayMovesUnitsAgainButNotLockedOnes) {
   EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10, 11}));
 }
 
+// A line over 4 KiB is skipped whole: its tail is no record of its own.
+TEST_F(AprsClient, TheReplaySkipsALineOver4KiBWhole) {
+  core::JobControlSink job;
+  const QString path = QDir(dir.path()).filePath("APRS_log.txt");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x') + "TAIL\t12:00:00\t47.5\t9.5\t1\r\n");
+  f.write("N0CALL-9\t12:00:01\t47.5\t9.5\t1\r\n");
+  f.close();
+  ReplayAprsLog(path, job);
+  EXPECT_EQ(Unit(10).Name.trimmed(), "N0CALL-9");
+  EXPECT_EQ(AprsState().TakenUnits, (std::vector<int16_t>{10}));
+}
+
 // A pipe named as the log is refused with a message naming it, instead of
 // holding the job in its open.
 TEST_F(AprsClient, TheReplayRefusesAPipeNamingIt) {

@@ -175,7 +175,8 @@ std::optional<QString> ReadGpsReplayLine() {
   QFile& f = LivePosState().GpsLog;
   if (!GpsReplayOpen()) return std::nullopt;
   while (!f.atEnd()) {
-    QByteArray line = f.readLine(kMaxLogLine + 1);
+    // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
+    QByteArray line = f.readLine(kMaxLogLine + 2);
     if (line.size() > kMaxLogLine && !line.endsWith('\n')) {
       // Over 4 KiB: the rest of the line is skipped, and the line with it.
       while (!f.atEnd() && !f.readLine(kMaxLogLine + 1).endsWith('\n')) {

@@ -142,6 +142,57 @@ TEST_F(LiveInput, GpsOverTcpMovesMyUnitLogsAndReportsThePeerClosing) {
   EXPECT_TRUE(log[1].endsWith(QStringLiteral(",W6A")));
 }
 
+TEST_F(LiveInput, ARelayThatSendsAndClosesBeforeTheFirstPollIsReadNotRefused) {
+  // A relay that writes its sentences and hangs up at once (a recorded track
+  // served by a one-shot relay): the connection had succeeded, so what came
+  // is read before the closing is reported.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kGpsInput | kGpsTcp | kGpsChecksum;
+  st.LocalGPSHost = QStringLiteral("127.0.0.1");
+  st.LocalGPSport = server.serverPort();
+  st.GPSunit = 10;
+  StartGpsAndMulticast();
+  ASSERT_TRUE(PumpUntil([&] { return server.hasPendingConnections(); }));
+  QTcpSocket* peer = server.nextPendingConnection();
+  peer->write(kRmc);
+  peer->disconnectFromHost();
+  ASSERT_TRUE(PumpUntil([&] { return peer->state() == QAbstractSocket::UnconnectedState; }));
+  // The client side sees the data and the end before the timer polls it.
+  QElapsedTimer settle;
+  settle.start();
+  while (settle.elapsed() < 200) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_TRUE(ProcessGpsInput());
+  const network::UnitRecord& u = network::NetworkState().Units[10];
+  EXPECT_NEAR(u.Latitude, 48.1173, 1e-4);
+  EXPECT_NEAR(u.Longitude, 11.516667, 1e-4);
+  // Then the closing: the connection error, lamp 0 dark red.
+  ASSERT_TRUE(PumpUntil([&] {
+    ProcessGpsInput();
+    return st.GpsTcp == nullptr;
+  }));
+  EXPECT_EQ(Status(), core::ResolveText(kConnectionError));
+  EXPECT_EQ(colours[kLampGps], kLampClosed);
+}
+
+TEST_F(LiveInput, TheGpsReplaySkipsALineOver4KiBWhole) {
+  // The tail of an overlong line is no line of its own, even when it reads
+  // like a sentence.
+  QFile f(QDir(dir.path()).filePath("GPS.TXT"));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(4096, 'x') + "$GPRMC,1,A,0100.000,N,00100.000,E,0,0,1,0,W6A\r\n");
+  f.write(kRmc);
+  f.close();
+  LivePosStateRecord& st = LivePosState();
+  st.GPSstatus = kGpsReplay;
+  st.GPSlog = QStringLiteral("GPS.TXT");
+  StartGpsAndMulticast();
+  ASSERT_TRUE(GpsReplayOpen());
+  EXPECT_EQ(ReadGpsReplayLine(), QString::fromLatin1(kRmc.trimmed()));
+  EXPECT_EQ(ReadGpsReplayLine(), std::nullopt);
+}
+
 TEST_F(LiveInput, ARefusedGpsConnectionIsReported) {
   quint16 port = 0;
   {

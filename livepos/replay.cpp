@@ -114,7 +114,8 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
         radiolink::RedrawNetwork(radiolink::kRedrawAll);
         break;
       }
-      QByteArray bytes = file.readLine(std::min(kMaxLine + 1, length - file.pos() + 1));
+      // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
+      QByteArray bytes = file.readLine(std::min(kMaxLine + 2, length - file.pos() + 1));
       ++lineNumber;
       if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
         while (file.pos() < length && !file.readLine(kMaxLine + 1).endsWith('\n')) {

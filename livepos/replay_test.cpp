@@ -125,6 +125,19 @@ TEST_F(ReplayJob, MovesUnlockedUnitsAndStopsAtABadRecordNamingFileAndLine) {
   EXPECT_TRUE(messages.isEmpty());
 }
 
+// A line over 4 KiB is skipped whole: its tail is no record of its own
+// (here one that would end the replay as a bad record).
+TEST_F(ReplayJob, ALineOver4KiBIsSkippedWhole) {
+  const QString good = QStringLiteral("\t") + Lon("00930'00.0\"") + "\t" + Lat("4730'00.0\"");
+  const QString path = Write("long.txt", {QStringLiteral("0001") + good, QString(4096, u'x') + "0003\tbad\tbad",
+                                          QStringLiteral("0003") + good});
+  ReplayMulticastLog(path, job);
+  const network::NetworkStateRecord& m = network::NetworkState();
+  EXPECT_NEAR(m.Units[1].Longitude, 9.5, 1e-5);
+  EXPECT_NEAR(m.Units[3].Longitude, 9.5, 1e-5);
+  EXPECT_TRUE(job.messages.empty()) << (job.messages.empty() ? std::string() : job.messages[0].toStdString());
+}
+
 // A pipe named as the log is refused with a message naming it, instead of
 // holding the job in its open.
 TEST_F(ReplayJob, APipeIsRefusedNamingIt) {

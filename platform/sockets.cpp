@@ -179,6 +179,10 @@ void TcpClient::Connect(const QString& host, uint16_t port, int timeoutMs) {
   socket_->setReadBufferSize(kReadBufferBytes);
   state_ = State::Connecting;
   deadlineMs_ = NowMs() + timeoutMs;
+  // A peer that accepts, sends and hangs up between two polls is never seen
+  // connected by Poll: the signal tells it had been.
+  reached_ = false;
+  QObject::connect(socket_.get(), &QAbstractSocket::connected, socket_.get(), [this] { reached_ = true; });
   socket_->connectToHost(host.trimmed(), port, QIODevice::ReadWrite, QAbstractSocket::IPv4Protocol);
 }
 
@@ -189,7 +193,8 @@ TcpClient::State TcpClient::Poll() {
     if (s == QAbstractSocket::ConnectedState) {
       state_ = State::Connected;
     } else if (s == QAbstractSocket::UnconnectedState) {
-      state_ = State::Failed;
+      // Connected and closed already: what it sent is still to be read.
+      state_ = reached_ ? State::Closed : State::Failed;
     } else if (NowMs() > deadlineMs_) {
       socket_->abort();
       state_ = State::Failed;

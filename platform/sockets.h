@@ -127,6 +127,7 @@ class TcpClient {
   std::unique_ptr<QTcpSocket> socket_;
   State state_ = State::Idle;
   int64_t deadlineMs_ = 0;
+  bool reached_ = false;  // the connect succeeded (also when the peer has closed since)
 };
 
 }  // namespace platform
