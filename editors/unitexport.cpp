@@ -21,14 +21,23 @@ const char kTooLarge[] = "0641062706CC064400200628063306CC0627063100200628063206
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-QByteArray Line(const QString& text) { return core::WideToCodePage(text) + kCrLf; }
+const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// A line in the code page, or in UTF-8 for a file marked as UTF-8.
+QByteArray Line(const QString& text, bool utf8 = false) {
+  return (utf8 ? text.toUtf8() : core::WideToCodePage(text)) + kCrLf;
+}
 
 // The first line of a file, without its line end; empty for an empty file.
+// A file that begins with the UTF-8 byte-order mark (as an editor saves it)
+// is UTF-8 text after its mark, as the import reads it.
 QString FirstLine(const QByteArray& bytes) {
-  qsizetype end = bytes.indexOf('\n');
-  QByteArray line = end < 0 ? bytes : bytes.left(end);
+  const bool utf8 = bytes.startsWith(kUtf8Mark);
+  const QByteArray text = utf8 ? bytes.mid(kUtf8Mark.size()) : bytes;
+  qsizetype end = text.indexOf('\n');
+  QByteArray line = end < 0 ? text : text.left(end);
   if (line.endsWith('\r')) line.chop(1);
-  return core::CodePageToWide(line);
+  return utf8 ? QString::fromUtf8(line) : core::CodePageToWide(line);
 }
 
 }  // namespace
@@ -74,13 +83,16 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
       if (choice == ExistingListChoice::Cancel) return result;
       add = choice == ExistingListChoice::Add;
     }
+    // Units added to a file marked as UTF-8 are written in UTF-8 too: code
+    // page lines in it would be read as broken UTF-8.
+    const bool utf8 = add && old.startsWith(kUtf8Mark);
     if (add) {
       bytes = old;
       if (!bytes.endsWith('\n')) bytes += kCrLf;
     } else {
       bytes = Line(text ? UnitTextHeader() : LabelsHeader());
     }
-    for (int k : units) bytes += Line(text ? UnitTextLine(m, k) : LabelsLine(m, k));
+    for (int k : units) bytes += Line(text ? UnitTextLine(m, k) : LabelsLine(m, k), utf8);
   }
   QString error;
   if (!core::WriteFileAtomically(path, bytes, &error)) {

@@ -26,8 +26,9 @@ struct UnitExportResult {
 // choose. The file is written whole through a temporary file and a rename
 // (an added-to file keeps its old lines first), so a failure leaves the old
 // file as it was. An existing text file must start with "unit" and any other
-// non-KML file with the labels header; ask decides between adding and
-// replacing. An existing KML is replaced.
+// non-KML file with the labels header (after the UTF-8 byte-order mark of a
+// file an editor saved so, whose added units are then written in UTF-8); ask
+// decides between adding and replacing. An existing KML is replaced.
 UnitExportResult ExportUnitList(network::NetworkModel& model, const std::vector<bool>& selected,
                                 const QString& path, const std::function<ExistingListChoice()>& ask);
 

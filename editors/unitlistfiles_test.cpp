@@ -409,6 +409,58 @@ TEST_F(UnitListFiles, ExportToAnExistingFileAddsOrReplacesAndRefusesForeignFiles
   EXPECT_TRUE(failed.Message.contains(nowhere));
 }
 
+// A list an editor saved as UTF-8 behind the byte-order mark is one of ours,
+// as the import reads it: units added to it are written in its own encoding,
+// so the import reads the old and the new units whole; replacing it writes
+// the form afresh.
+TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
+  NetworkModel m = Fixture();
+  std::vector<bool> persian(5, false);
+  persian[2] = true;
+  for (const QString& name : {QStringLiteral("marked.txt"), QStringLiteral("marked.dat")}) {
+    SCOPED_TRACE(name.toStdString());
+    const QString path = Path(name);
+    const bool text = name.endsWith(QLatin1String("txt"));
+    // One unit of the form, the file as an editor saves it.
+    ASSERT_TRUE(ExportUnitList(m, persian, path, {}).Written);
+    const QByteArray saved = "\xEF\xBB\xBF" + core::CodePageToWide(Bytes(path)).toUtf8();
+    {
+      QFile f(path);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(saved);
+    }
+    ASSERT_EQ(ReadUnitListFile(path).List.Count, 1);
+
+    bool asked = false;
+    const UnitExportResult added = ExportUnitList(m, persian, path, [&] {
+      asked = true;
+      return ExistingListChoice::Add;
+    });
+    EXPECT_TRUE(asked);
+    ASSERT_TRUE(added.Written) << added.Message.toStdString();
+    EXPECT_TRUE(Bytes(path).startsWith(saved));
+    const LoadedUnitList back = ReadUnitListFile(path).List;
+    ASSERT_EQ(back.Count, 2);
+    // The unit saved through the code page, then the one added in UTF-8,
+    // which holds the Persian letters as they are.
+    const QString description = QString::fromUtf8("کوه");
+    const QString names[] = {InCodePage(kPersian), kPersian};
+    const QString descriptions[] = {InCodePage(description), description};
+    for (size_t k = 0; k < 2; ++k) {
+      const LoadedUnit& e = back.Entries[k];
+      EXPECT_EQ(e.Display.trimmed(), names[k]);
+      EXPECT_FLOAT_EQ(e.Unit.Latitude, Written(47.123456f));
+      if (text) {
+        EXPECT_EQ(e.Text, descriptions[k]);
+      }
+    }
+
+    ASSERT_TRUE(ExportUnitList(m, persian, path, [] { return ExistingListChoice::Replace; }).Written);
+    EXPECT_FALSE(Bytes(path).startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(ReadUnitListFile(path).List.Count, 1);
+  }
+}
+
 TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeKmlIsRefused) {
   EXPECT_FALSE(ReadUnitListFile(Path(QStringLiteral("absent.txt"))).Read);
   const QString big = Path(QStringLiteral("big.KML"));
