@@ -221,6 +221,28 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   ExpectUntouched("cancel");
 }
 
+// Cancel while the signature is fetched, the package already in: the update
+// ends as a cancelled fetch does, also where unsigned packages are allowed
+// (the cancel must not pass for a site that publishes no signature).
+TEST_F(UpdateSequence, CancelDuringTheSignatureFetchInstallsNothing) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
+  for (const bool allowUnsigned : {false, true}) {
+    SCOPED_TRACE(allowUnsigned ? "unsigned allowed" : "signature required");
+    trust_.AllowUnsigned = allowUnsigned;
+    bool signatureArriving = false;
+    UpdateHooks hooks;
+    hooks.Progress = [&signatureArriving](const QString& t) {
+      signatureArriving = t.startsWith(QLatin1String("zvw1100irn.zip.sig"));
+    };
+    hooks.KeepGoing = [&signatureArriving] { return !signatureArriving; };
+    const UpdateOutcome out = Run(Site(), hooks);
+    EXPECT_FALSE(out.Installed);
+    EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection))) << out.Text.toStdString();
+    ExpectUntouched("cancel during the signature");
+  }
+}
+
 TEST_F(UpdateSequence, RefusedPackagesLeaveTheFolderAsItWasAndSayWhy) {
   Write(site_ + QStringLiteral("/version.html"), "1100");
   const QString package = site_ + QStringLiteral("/zvw1100irn.zip");
