@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/internet.h"
@@ -473,6 +474,45 @@ TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
   EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("zvwirn")});
   EXPECT_FALSE(RecoverInterruptedInstall(program));
+}
+
+// The programs find their files without regard to case: a member whose name
+// differs from an installed file's only in case replaces that file under its
+// installed name (a second file beside it would leave the old one found), and
+// a kill before the commit gives the old files back under their names.
+TEST(Installer, AMemberReplacesTheInstalledFileWhoseNameDiffersOnlyInCase) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child installs into this test's folder
+  QTemporaryDir dir, site;
+  const QString program = dir.path();
+  const QString package = site.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakeSignedPackage(package, {{"Colors.dat", "new colours", 0644},
+                                          {"zvupdateirn_", "new updater", 0644},
+                                          {"zz.dat", "new file", 0644}}));
+  const auto makeOld = [&] {
+    testsupport::WriteWholeFile(program + QStringLiteral("/colors.dat"), "old colours");
+    testsupport::WriteWholeFile(program + QStringLiteral("/zvUpdateirn_"), "old updater");
+    QFile::setPermissions(program + QStringLiteral("/zvUpdateirn_"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  const QStringList oldNames{QStringLiteral("colors.dat"), QStringLiteral("zvUpdateirn_")};
+  const auto entries = [&] { return QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); };
+
+  makeOld();
+  KilledInstall(program, package, 1);
+  EXPECT_TRUE(RecoverInterruptedInstallAtStart(program));
+  EXPECT_EQ(entries(), oldNames);
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/colors.dat")), QByteArray("old colours"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvUpdateirn_")), QByteArray("old updater"));
+
+  const PackageTrust trust = testing::TestTrust();
+  InstallOptions options;
+  options.Trust = &trust;
+  QString error;
+  ASSERT_EQ(InstallPackage(package, package + QStringLiteral(".sig"), program, &error, options), InstallStatus::Installed)
+      << error.toStdString();
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("colors.dat"), QStringLiteral("zvUpdateirn_"), QStringLiteral("zz.dat")}));
+  EXPECT_EQ(testsupport::ReadWholeFile(core::FindFileNoCase(program + QStringLiteral("/colors.dat"))), QByteArray("new colours"));
+  EXPECT_EQ(testsupport::ReadWholeFile(core::FindFileNoCase(program + QStringLiteral("/zvUpdateirn_"))), QByteArray("new updater"));
+  EXPECT_EQ(Mode(program + QStringLiteral("/zvUpdateirn_")), S_IFREG | 0755);  // it replaced a program
 }
 
 // A pipe where a package, its signature or the backup list should be is
