@@ -139,6 +139,25 @@ bool CheckMembers(const QString& zipPath, QHash<QString, CheckedMember>* out, QS
   return ok;
 }
 
+// The entries of the program folder by their case-folded names, for the
+// staged files that differ from one only in case. A folded name two entries
+// share names none of them (which the programs find is not certain); folders
+// (the program's data folders, the installation's own) are left out, as a
+// file is never put in place of one.
+QHash<QString, QString> InstalledNamesByFolded(const QDir& folder) {
+  QHash<QString, QString> byFolded;
+  QSet<QString> shared;
+  for (const QString& e : folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+    const QFileInfo info(folder.filePath(e));
+    if (ReservedName(e) || (info.isDir() && !info.isSymLink())) continue;
+    const QString folded = e.toCaseFolded();
+    if (byFolded.contains(folded)) shared.insert(folded);
+    byFolded.insert(folded, e);
+  }
+  for (const QString& folded : shared) byFolded.remove(folded);
+  return byFolded;
+}
+
 bool Rename(const QString& from, const QString& to, QString* why) {
   if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return true;
   if (why) *why = QString::fromLocal8Bit(std::strerror(errno));
@@ -193,19 +212,31 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
   const QStringList names = QDir(staging).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
   if (names.isEmpty() || names.size() != members.size())
     return fail(zipPath + core::ResolveText(kNotUnpacked));
+  // The name each staged file takes in the program folder: its own, or the
+  // installed file's whose name differs from it only in case, which it
+  // replaces under that name. The programs find their files without regard
+  // to case, so a second file beside the old one would leave the old one
+  // found. Folder and backup list use these names.
+  const QHash<QString, QString> installedByFolded = InstalledNamesByFolded(folder);
+  QHash<QString, QString> targetOf;  // staged name -> name in the program folder
+  QStringList targets;
   QSet<QString> existing;
   for (const QString& n : names) {
-    const QString target = folder.filePath(n);
-    const QFileInfo installed(target);
+    QString t = n;
+    const QFileInfo own(folder.filePath(n));
+    if (!own.exists() && !own.isSymLink()) t = installedByFolded.value(n.toCaseFolded(), n);
+    targetOf.insert(n, t);
+    targets << t;
+    const QFileInfo installed(folder.filePath(t));
     const bool exists = installed.exists() || installed.isSymLink();
-    if (exists) existing.insert(n);
+    if (exists) existing.insert(t);
     const bool program = members.value(n).Executable ||
                          (exists && installed.isFile() && (installed.permissions() & QFileDevice::ExeOwner));
     if (!SetMode(QDir(staging).filePath(n), program ? 0755 : 0644))
       return fail(QStringLiteral("%1: %2").arg(QDir(staging).filePath(n), QString::fromLocal8Bit(std::strerror(errno))));
   }
   const QDir old(QDir(backup).filePath(kOldCopies));
-  if (!QDir().mkpath(old.path()) || !WriteManifest(QDir(backup).filePath(kManifest), names, existing))
+  if (!QDir().mkpath(old.path()) || !WriteManifest(QDir(backup).filePath(kManifest), targets, existing))
     return fail(core::ResolveText(kBackupNotWritten).arg(backup));
 
   // 3. Each file: the old copy to the backup, the new one into place.
@@ -214,7 +245,8 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
     for (const QString& n : placed) QFile::remove(folder.filePath(n));
     for (const QString& n : backedUp) Rename(old.filePath(n), folder.filePath(n), nullptr);
   };
-  for (const QString& n : names) {
+  for (const QString& staged : names) {
+    const QString n = targetOf.value(staged);
     const QString target = folder.filePath(n);
     if (existing.contains(n)) {
       const QFileInfo installed(target);
@@ -228,7 +260,7 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
       }
       backedUp << n;
     }
-    if (!Rename(QDir(staging).filePath(n), target, &why)) {
+    if (!Rename(QDir(staging).filePath(staged), target, &why)) {
       rollBack();
       return fail(QStringLiteral("%1: %2").arg(target, why));
     }

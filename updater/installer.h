@@ -8,7 +8,8 @@
 // Then the archive is unpacked (folder names dropped) into a staging folder
 // inside the program folder, so that every later step is a rename on one
 // file system, and each file is renamed into place after its old copy moved
-// to a backup folder; a failure puts every file back. Installed files get
+// to a backup folder (a file whose name differs from a member's only in case
+// is that member's old copy, and keeps its name); a failure puts every file back. Installed files get
 // mode 0755 when they are programs (stored with an execute bit, or replacing
 // a file that is executable) and 0644 otherwise. Removing the backup's list of
 // files is the commit point; the rest of the backup goes after it. A staging

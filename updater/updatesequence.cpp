@@ -52,16 +52,23 @@ QString Failure(const char* text, const QString& detail) {
 
 // Fetches the file of the site into the folder: true when the server answered
 // it (HTTP 2xx) and the whole of it arrived. A refused address, an error
-// status, a transfer cut short or a cancel leave no file behind. maxBytes > 0
-// keeps only that many bytes.
+// status, a transfer cut short or a cancel leave no file behind; *cancelled
+// tells a cancel apart. maxBytes > 0 keeps only that many bytes.
 bool HttpDownload(platform::InternetSession& session, const QString& site, const QString& fileName,
-                  const QString& localPath, const UpdateHooks& hooks, qint64 maxBytes, QString* error) {
+                  const QString& localPath, const UpdateHooks& hooks, qint64 maxBytes, QString* error,
+                  bool* cancelled = nullptr) {
+  if (cancelled) *cancelled = false;
   const QString address = SiteFileAddress(site, fileName, error);
   if (address.isEmpty()) return false;
   const platform::WaitHook hook = [&hooks] { return !hooks.KeepGoing || hooks.KeepGoing(); };
   platform::OpenStatus status = platform::OpenStatus::Failed;
   QString why;
   std::unique_ptr<platform::InternetRequest> request = session.OpenUrl(address, false, hook, &status, &why);
+  if (status == platform::OpenStatus::Cancelled) {
+    if (cancelled) *cancelled = true;
+    *error = address + core::ResolveText(kCancelled);
+    return false;
+  }
   if (!request || status != platform::OpenStatus::Opened) {
     *error = address + QStringLiteral(": ") + (why.isEmpty() ? core::ResolveText(kNoAnswer) : why);
     return false;
@@ -76,6 +83,13 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     *error = localPath + QStringLiteral(": ") + out.errorString();
     return false;
   }
+  auto cancel = [&] {
+    if (cancelled) *cancelled = true;
+    *error = address + core::ResolveText(kCancelled);
+    out.close();
+    out.remove();
+    return false;
+  };
   auto fail = [&](const QString& text) {
     *error = text;
     out.close();
@@ -90,7 +104,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
     int count = 0;
     const platform::ReadStatus r = request->Read(buffer, int(sizeof buffer), &count, hook, &why);
     if (r == platform::ReadStatus::End) break;
-    if (r == platform::ReadStatus::Cancelled) return fail(address + core::ResolveText(kCancelled));
+    if (r == platform::ReadStatus::Cancelled) return cancel();
     if (r == platform::ReadStatus::Failed) return fail(address + QStringLiteral(": ") + why);
     qint64 keep = count;
     if (maxBytes > 0) keep = std::min<qint64>(count, maxBytes - received);
@@ -101,7 +115,7 @@ bool HttpDownload(platform::InternetSession& session, const QString& site, const
       clock.start();
       shown = true;
     }
-    if (hooks.KeepGoing && !hooks.KeepGoing()) return fail(address + core::ResolveText(kCancelled));
+    if (hooks.KeepGoing && !hooks.KeepGoing()) return cancel();
     if (maxBytes > 0 && received >= maxBytes) break;
   }
   if (!out.flush()) return fail(localPath + QStringLiteral(": ") + out.errorString());
@@ -164,8 +178,16 @@ UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks&
   // installer refuses the package (unless unsigned packages are allowed).
   const QString signaturePath = temp.filePath(SignatureName(package));
   QString signatureError;
+  bool signatureCancelled = false;
   const bool signatureFetched = HttpDownload(*session, request.Site, SignatureName(package), signaturePath, hooks,
-                                             kMaxSignatureFileBytes, &signatureError);
+                                             kMaxSignatureFileBytes, &signatureError, &signatureCancelled);
+  // A cancel here ends the update as a cancelled fetch does: it is no site
+  // without a signature, which unsigned packages may be allowed to be.
+  if (signatureCancelled) {
+    QFile::remove(packagePath);
+    outcome.Text = Failure(kNoConnection, signatureError);
+    return outcome;
+  }
   const InstallStatus status = InstallPackage(packagePath, signatureFetched ? signaturePath : QString(),
                                               request.ProgramFolder, &error, request.Options);
   QFile::remove(packagePath);

@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include "core/paths.h"
 #include "core/settings.h"
 #include "core/texts.h"
 #include "platform/internet.h"
@@ -219,6 +220,28 @@ TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {
   EXPECT_FALSE(out.Installed);
   EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection)));
   ExpectUntouched("cancel");
+}
+
+// Cancel while the signature is fetched, the package already in: the update
+// ends as a cancelled fetch does, also where unsigned packages are allowed
+// (the cancel must not pass for a site that publishes no signature).
+TEST_F(UpdateSequence, CancelDuringTheSignatureFetchInstallsNothing) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  ASSERT_TRUE(MakeSignedPackage(site_ + QStringLiteral("/zvw1100irn.zip"), {{"zvwirn", "new main program", 0755}}));
+  for (const bool allowUnsigned : {false, true}) {
+    SCOPED_TRACE(allowUnsigned ? "unsigned allowed" : "signature required");
+    trust_.AllowUnsigned = allowUnsigned;
+    bool signatureArriving = false;
+    UpdateHooks hooks;
+    hooks.Progress = [&signatureArriving](const QString& t) {
+      signatureArriving = t.startsWith(QLatin1String("zvw1100irn.zip.sig"));
+    };
+    hooks.KeepGoing = [&signatureArriving] { return !signatureArriving; };
+    const UpdateOutcome out = Run(Site(), hooks);
+    EXPECT_FALSE(out.Installed);
+    EXPECT_TRUE(out.Text.startsWith(Text(kNoConnection))) << out.Text.toStdString();
+    ExpectUntouched("cancel during the signature");
+  }
 }
 
 TEST_F(UpdateSequence, RefusedPackagesLeaveTheFolderAsItWasAndSayWhy) {
@@ -451,6 +474,45 @@ TEST(Installer, AnInterruptedInstallationIsUndoneAtTheNextStart) {
   EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
             QStringList{QStringLiteral("zvwirn")});
   EXPECT_FALSE(RecoverInterruptedInstall(program));
+}
+
+// The programs find their files without regard to case: a member whose name
+// differs from an installed file's only in case replaces that file under its
+// installed name (a second file beside it would leave the old one found), and
+// a kill before the commit gives the old files back under their names.
+TEST(Installer, AMemberReplacesTheInstalledFileWhoseNameDiffersOnlyInCase) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child installs into this test's folder
+  QTemporaryDir dir, site;
+  const QString program = dir.path();
+  const QString package = site.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakeSignedPackage(package, {{"Colors.dat", "new colours", 0644},
+                                          {"zvupdateirn_", "new updater", 0644},
+                                          {"zz.dat", "new file", 0644}}));
+  const auto makeOld = [&] {
+    testsupport::WriteWholeFile(program + QStringLiteral("/colors.dat"), "old colours");
+    testsupport::WriteWholeFile(program + QStringLiteral("/zvUpdateirn_"), "old updater");
+    QFile::setPermissions(program + QStringLiteral("/zvUpdateirn_"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  };
+  const QStringList oldNames{QStringLiteral("colors.dat"), QStringLiteral("zvUpdateirn_")};
+  const auto entries = [&] { return QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name); };
+
+  makeOld();
+  KilledInstall(program, package, 1);
+  EXPECT_TRUE(RecoverInterruptedInstallAtStart(program));
+  EXPECT_EQ(entries(), oldNames);
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/colors.dat")), QByteArray("old colours"));
+  EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvUpdateirn_")), QByteArray("old updater"));
+
+  const PackageTrust trust = testing::TestTrust();
+  InstallOptions options;
+  options.Trust = &trust;
+  QString error;
+  ASSERT_EQ(InstallPackage(package, package + QStringLiteral(".sig"), program, &error, options), InstallStatus::Installed)
+      << error.toStdString();
+  EXPECT_EQ(entries(), (QStringList{QStringLiteral("colors.dat"), QStringLiteral("zvUpdateirn_"), QStringLiteral("zz.dat")}));
+  EXPECT_EQ(testsupport::ReadWholeFile(core::FindFileNoCase(program + QStringLiteral("/colors.dat"))), QByteArray("new colours"));
+  EXPECT_EQ(testsupport::ReadWholeFile(core::FindFileNoCase(program + QStringLiteral("/zvUpdateirn_"))), QByteArray("new updater"));
+  EXPECT_EQ(Mode(program + QStringLiteral("/zvUpdateirn_")), S_IFREG | 0755);  // it replaced a program
 }
 
 // A pipe where a package, its signature or the backup list should be is
