@@ -49,11 +49,19 @@ QString AsCodePageHoldsIt(const QString& entry) {
   return held.count(QLatin1Char('?')) == entry.count(QLatin1Char('?')) ? held : QString();
 }
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/') || c == QLatin1Char(':'); }
+// "\\" and "/" separate folders; a colon ends a drive ("C:", "D:x.txt") only
+// right after its one letter. Elsewhere it is a character of a name, as this
+// system allows ("plan 10:30.net"): taken as a separator it cut such a name,
+// and a project saved under it named its map from the wrong folder.
+bool IsSeparatorAt(const QString& text, qsizetype i) {
+  const QChar c = text[i];
+  if (c == QLatin1Char('\\') || c == QLatin1Char('/')) return true;
+  return c == QLatin1Char(':') && i == 1 && text[0].isLetter() && text[0].unicode() < 128;
+}
 
 qsizetype LastSeparator(const QString& text) {
   for (qsizetype i = text.size() - 1; i >= 0; --i)
-    if (IsSeparator(text[i])) return i;
+    if (IsSeparatorAt(text, i)) return i;
   return -1;
 }
 

@@ -30,6 +30,10 @@ TEST(PathParts, FolderAndFileName) {
       {"C:\\maps\\", "C:\\maps\\", ""},
       {"/home/u/maps/b.net", "/home/u/maps/", "b.net"},
       {"D:x.txt", "D:", "x.txt"},
+      // A colon past a drive letter is part of a name here, as the system allows.
+      {"/home/u/plan 10:30.net", "/home/u/", "plan 10:30.net"},
+      {"10:30.net", "", "10:30.net"},
+      {"C:\\maps\\a:b.map", "C:\\maps\\", "a:b.map"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(core::GetFolderPart(QString::fromLatin1(c.path)), QString::fromLatin1(c.folder)) << c.path;

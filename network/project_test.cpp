@@ -378,6 +378,7 @@ TEST_F(ProjectTest, SavingIntoAnotherFolderKeepsRelativeMapAndPicturesFound) {
       {"mine/plans/copy.net", "../../demo/demo.map"},
       {"mine/copy.csv", "../demo/demo.map"},
       {"demo/again.net", "demo.map"},
+      {"mine/plan 10:30.net", "../demo/demo.map"},  // a colon in the name is no folder
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
