@@ -392,6 +392,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         ended = true;
         break;
       }
+      // The status line names the tile (kind 6 with its folders).
+      const QString name = request.kind == kOpenStreetMap
+                               ? QString::number(request.zoom) + QLatin1Char('/') +
+                                     QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
+                               : c.tile.FileName;
       if (ready && !c.cached) {
         if (request.cacheMode >= 2) {
           ready = false;
@@ -403,7 +408,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             ended = true;
             break;
           }
-          if (c.fetched.result != 1) ready = false;
+          if (c.fetched.result != 1) {
+            ready = false;
+            // A refusal of the fetch itself (an answer past the tile bound) says why.
+            if (!c.fetched.why.isEmpty()) sink.Status(name + QStringLiteral(": ") + c.fetched.why);
+          }
           // Stored whole, and only a tile that passed the checks.
           if (ready && !c.toStore.isEmpty() && QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
               PassesStoreTest(kind.store, c.bytes, c.fetched.isPng, c.fetched.isJpeg))
@@ -413,10 +422,6 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
       }
       if (ready) {
         // (g) The status line names the tile; a refused picture says why.
-        const QString name = request.kind == kOpenStreetMap
-                                 ? QString::number(request.zoom) + QLatin1Char('/') +
-                                       QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
-                                 : c.tile.FileName;
         if (c.decoded != TileImageStatus::Ok) {
           sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
         } else {

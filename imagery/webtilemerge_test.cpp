@@ -256,6 +256,19 @@ TEST_F(WebTileMergeTest, MissingAndRefusedTilesAreSkippedAndNotStored) {
   EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: ") + TileImageStatusText(TileImageStatus::TooLarge)), 1);
 }
 
+// A tile whose answer runs past the tile bound is stopped there and skipped,
+// and the status line says why, as it does for a header that claims too
+// many pixels.
+TEST_F(WebTileMergeTest, AnAnswerPastTheTileBoundIsSkippedWithItsReason) {
+  QByteArray long_ = MakeTilePicture(0x00FF00);
+  long_.append(QByteArray(int(kMaxTileBytes), '\0'));
+  WriteFileMakingFolders(QStringLiteral("%1/11/1079/716.png").arg(root_), long_);
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  EXPECT_FALSE(CacheFiles().contains(QStringLiteral("11/1079/716.png")));
+  EXPECT_EQ(target.asked.size(), 1);
+  EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: ") + TileImageStatusText(TileImageStatus::TooManyBytes)), 1);
+}
+
 TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {
   // Every GetMap answer is an XML exception: each cell gives up and nothing is stored.
   WriteFileMakingFolders(root_ + QStringLiteral("/wms-bin/wms.cgi"),
