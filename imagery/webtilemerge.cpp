@@ -344,11 +344,15 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   sink.SetMaximum(float(range.Cells()));
 
   // The plan, in the merge's order: rows north to south, columns west to east.
+  // A zoom far finer than the picture gives a grid of millions of cells,
+  // each with its folders looked up or made: the plan pumps events now and
+  // then, so a stop ends the merge here, as it does between cells.
   const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
   std::vector<Cell> cells;
   for (int32_t y = range.northRow; y <= range.southRow; ++y) {
     if (y < 0 || y >= n) continue;
     for (int32_t x = range.westColumn; x <= range.eastColumn; ++x) {
+      if (cells.size() % 1024 == 1023 && !paste.PumpAndTest()) return paste.End();
       Cell c;
       c.tile = ComputeWebTile(request.kind, request.zoom, y, x, request.servers,
                               [](const QString& p) { return QFileInfo(core::FindFileNoCase(p)).isFile(); });

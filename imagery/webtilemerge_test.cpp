@@ -447,6 +447,38 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
 }
 
 
+// A zoom far finer than the picture makes a grid of many thousand cells,
+// which the merge lays out before it fetches: a stop pressed meanwhile ends
+// the merge there, before any tile is fetched, instead of after the whole
+// grid has been laid out (tens of seconds and gigabytes at the finest zooms).
+TEST(WebTileMergeWorkers, AStopWhileTheGridIsLaidOutEndsTheMergeBeforeAnyFetch) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  class CountingFetcher final : public TileFetcher {
+   public:
+    Result Fetch(int, const QString&, const QString&, const std::atomic<bool>&) override {
+      ++fetches;
+      return Result{};
+    }
+    std::atomic<int> fetches{0};
+  } fetcher;
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = 16;  // 122 x 122 cells over the demo picture
+  r.fetchers = 2;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = QStringLiteral("osm.localhost:1");
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  testing::MergeSink sink;
+  sink.stopAtPump = 2;  // the first pump after the merge's own first one
+  MergeWebTiles(r, target, fetcher, sink);
+  EXPECT_EQ(fetcher.fetches.load(), 0);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_TRUE(sink.messages.empty());
+  core::ResetJobControl();
+}
+
 // The internet fetcher's workers against a port where nothing listens: the
 // first cell's failed connection ends the merge there (no question, nothing
 // stored), while the other workers were fetching too; their sessions and
