@@ -344,11 +344,15 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   sink.SetMaximum(float(range.Cells()));
 
   // The plan, in the merge's order: rows north to south, columns west to east.
+  // A zoom far finer than the picture gives a grid of millions of cells,
+  // each with its folders looked up or made: the plan pumps events now and
+  // then, so a stop ends the merge here, as it does between cells.
   const int64_t n = int64_t(1) << std::clamp<int>(request.zoom, 0, 30);
   std::vector<Cell> cells;
   for (int32_t y = range.northRow; y <= range.southRow; ++y) {
     if (y < 0 || y >= n) continue;
     for (int32_t x = range.westColumn; x <= range.eastColumn; ++x) {
+      if (cells.size() % 1024 == 1023 && !paste.PumpAndTest()) return paste.End();
       Cell c;
       c.tile = ComputeWebTile(request.kind, request.zoom, y, x, request.servers,
                               [](const QString& p) { return QFileInfo(core::FindFileNoCase(p)).isFile(); });
@@ -392,6 +396,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         ended = true;
         break;
       }
+      // The status line names the tile (kind 6 with its folders).
+      const QString name = request.kind == kOpenStreetMap
+                               ? QString::number(request.zoom) + QLatin1Char('/') +
+                                     QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
+                               : c.tile.FileName;
       if (ready && !c.cached) {
         if (request.cacheMode >= 2) {
           ready = false;
@@ -403,7 +412,11 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             ended = true;
             break;
           }
-          if (c.fetched.result != 1) ready = false;
+          if (c.fetched.result != 1) {
+            ready = false;
+            // A refusal of the fetch itself (an answer past the tile bound) says why.
+            if (!c.fetched.why.isEmpty()) sink.Status(name + QStringLiteral(": ") + c.fetched.why);
+          }
           // Stored whole, and only a tile that passed the checks.
           if (ready && !c.toStore.isEmpty() && QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
               PassesStoreTest(kind.store, c.bytes, c.fetched.isPng, c.fetched.isJpeg))
@@ -413,10 +426,6 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
       }
       if (ready) {
         // (g) The status line names the tile; a refused picture says why.
-        const QString name = request.kind == kOpenStreetMap
-                                 ? QString::number(request.zoom) + QLatin1Char('/') +
-                                       QString::number(c.tile.WrappedColumn) + QLatin1Char('/') + c.tile.FileName
-                                 : c.tile.FileName;
         if (c.decoded != TileImageStatus::Ok) {
           sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
         } else {

@@ -256,6 +256,19 @@ TEST_F(WebTileMergeTest, MissingAndRefusedTilesAreSkippedAndNotStored) {
   EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: ") + TileImageStatusText(TileImageStatus::TooLarge)), 1);
 }
 
+// A tile whose answer runs past the tile bound is stopped there and skipped,
+// and the status line says why, as it does for a header that claims too
+// many pixels.
+TEST_F(WebTileMergeTest, AnAnswerPastTheTileBoundIsSkippedWithItsReason) {
+  QByteArray long_ = MakeTilePicture(0x00FF00);
+  long_.append(QByteArray(int(kMaxTileBytes), '\0'));
+  WriteFileMakingFolders(QStringLiteral("%1/11/1079/716.png").arg(root_), long_);
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 1));
+  EXPECT_FALSE(CacheFiles().contains(QStringLiteral("11/1079/716.png")));
+  EXPECT_EQ(target.asked.size(), 1);
+  EXPECT_EQ(StatusesWith(QStringLiteral("11/1079/716.png: ") + TileImageStatusText(TileImageStatus::TooManyBytes)), 1);
+}
+
 TEST_F(WebTileMergeTest, WmsRequestsCarryTheCellBoxAndRefuseExceptions) {
   // Every GetMap answer is an XML exception: each cell gives up and nothing is stored.
   WriteFileMakingFolders(root_ + QStringLiteral("/wms-bin/wms.cgi"),
@@ -433,6 +446,38 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
   core::ResetJobControl();
 }
 
+
+// A zoom far finer than the picture makes a grid of many thousand cells,
+// which the merge lays out before it fetches: a stop pressed meanwhile ends
+// the merge there, before any tile is fetched, instead of after the whole
+// grid has been laid out (tens of seconds and gigabytes at the finest zooms).
+TEST(WebTileMergeWorkers, AStopWhileTheGridIsLaidOutEndsTheMergeBeforeAnyFetch) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  class CountingFetcher final : public TileFetcher {
+   public:
+    Result Fetch(int, const QString&, const QString&, const std::atomic<bool>&) override {
+      ++fetches;
+      return Result{};
+    }
+    std::atomic<int> fetches{0};
+  } fetcher;
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = 16;  // 122 x 122 cells over the demo picture
+  r.fetchers = 2;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = QStringLiteral("osm.localhost:1");
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  testing::MergeSink sink;
+  sink.stopAtPump = 2;  // the first pump after the merge's own first one
+  MergeWebTiles(r, target, fetcher, sink);
+  EXPECT_EQ(fetcher.fetches.load(), 0);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_TRUE(sink.messages.empty());
+  core::ResetJobControl();
+}
 
 // The internet fetcher's workers against a port where nothing listens: the
 // first cell's failed connection ends the merge there (no question, nothing

@@ -264,7 +264,10 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
     const QString targetPath = target.filePath(m.flat);
     QString why;
     bool tooLong = false;
-    const QString part = WriteMember(member, targetPath + QString::number(m.index), m.size, &why, &tooLong);
+    // The temporary name holds the member's index behind a dot: without the
+    // dot, member "x1" (index 0) and member "x" (index 10) shared one file.
+    const QString part =
+        WriteMember(member, targetPath + QLatin1Char('.') + QString::number(m.index), m.size, &why, &tooLong);
     zip_fclose(member);
     if (tooLong) {
       discardWritten();

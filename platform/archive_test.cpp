@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,6 +73,22 @@ TEST_F(ArchiveTest, ExtractsFlatAndOverwrites) {
   EXPECT_EQ(Read("readme.txt"), "hello");
   EXPECT_FALSE(QDir(out).exists("srtm"));
   EXPECT_FALSE(QDir(out).exists("docs"));
+}
+
+// Each member is written beside its target before any is put in place: the
+// member "x1" (index 0) and the member "x" (index 10) must not share that
+// temporary file, or "x1" takes the data of "x" and "x" is lost.
+TEST_F(ArchiveTest, MembersWhoseNameAndIndexRunTogetherKeepTheirOwnData) {
+  const QString zip = tmp.filePath("a.zip");
+  Members members{{"x1", "first"}};
+  for (int i = 1; i < 10; ++i) members.emplace_back("filler" + std::to_string(i) + ".txt", "f");
+  members.emplace_back("x", "tenth");
+  ASSERT_TRUE(MakeZip(zip, members));
+  QString error;
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out, {}, &error)) << error.toStdString();
+  EXPECT_EQ(Read("x1"), "first");
+  EXPECT_EQ(Read("x"), "tenth");
+  EXPECT_EQ(QDir(out).entryList({"*.zvpart"}, QDir::Files), QStringList());
 }
 
 TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {
