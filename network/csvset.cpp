@@ -509,7 +509,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           }
           continue;
         }
-        row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
+        // The row number of the sections whose lines are numbered rows. The
+        // index file's lines are names (a map or picture named by a date,
+        // "20240115.jpg", is no row number out of range) and the title line
+        // before the first key is passed over.
+        if (key >= kNet) row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
         auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
         auto num = [&](int i) { return DecimalFixed(field(i)); };
         switch (key) {

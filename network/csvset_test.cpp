@@ -142,6 +142,23 @@ TEST_F(CsvSetTest, ReadBackIsTheSameProjectLessWhatTheSetDoesNotCarry) {
   }
 }
 
+// The index file's names are no row numbers: a map, picture or land table
+// named by a date or a large number opens again as it was saved.
+TEST_F(CsvSetTest, NamesThatBeginWithLargeNumbersReadBack) {
+  NetworkFileContents c = Sample();
+  c.MapFileName = QStringLiteral("20240115.map");
+  c.Pictures = {QStringLiteral("20240115 north.jpg"), QStringLiteral("1e9.png")};
+  c.LandHeightFileName = QStringLiteral("99999.txt");
+  const QString index = Path(QStringLiteral("dated.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.MapFileName, c.MapFileName);
+  EXPECT_EQ(r.Pictures, c.Pictures);
+  EXPECT_EQ(r.LandHeightFileName, c.LandHeightFileName);
+  EXPECT_EQ(r.model.UnitCount, c.model.UnitCount);
+}
+
 TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   const QString index = Path(QStringLiteral("c.csv"));
   NetworkFileContents c = Sample();
