@@ -265,6 +265,14 @@ QString SaveStampOf(QFile& f) {
   return QString();
 }
 
+// The save stamp of the set file at a path; empty when it has none or
+// cannot be opened.
+QString SaveStampAt(const QString& path) {
+  QFile f;
+  if (!core::OpenFileIfExists(f, path)) return QString();
+  return SaveStampOf(f);
+}
+
 }  // namespace
 
 QString NewCsvSaveStamp() {
@@ -538,7 +546,15 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           case kInclude:
             if (!s.isEmpty()) {
               QString path = field(1).trimmed();
-              if (!core::FileExists(path)) path = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
+              const QString beside = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
+              if (!core::FileExists(path)) {
+                path = beside;
+              } else if (!setStamp.isEmpty() && SaveStampAt(path) != setStamp && SaveStampAt(beside) == setStamp) {
+                // A copy of a stamped set lists the original's tables; once
+                // the original was saved again they are of another save,
+                // and the copy's own, of its index's save, are beside it.
+                path = beside;
+              }
               if (!core::FileExists(path)) {
                 if (setStamp.isEmpty()) break;
                 return stop(core::ResolveText(kTextTableMissing).arg(path));
