@@ -517,11 +517,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           }
           continue;
         }
-        // The row number of the sections whose lines are numbered rows. The
+        // The first field as a row number, in the table files' sections. The
         // index file's lines are names (a map or picture named by a date,
-        // "20240115.jpg", is no row number out of range) and the title line
-        // before the first key is passed over.
-        if (key >= kNet) row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
+        // "20240115.jpg", is no row number out of range), and the title line
+        // before a file's first key is passed over.
+        if (key >= kStyle) row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
         auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
         auto num = [&](int i) { return DecimalFixed(field(i)); };
         switch (key) {
