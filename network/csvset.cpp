@@ -265,6 +265,14 @@ QString SaveStampOf(QFile& f) {
   return QString();
 }
 
+// The save stamp of the set file at a path; empty when it has none or
+// cannot be opened.
+QString SaveStampAt(const QString& path) {
+  QFile f;
+  if (!core::OpenFileIfExists(f, path)) return QString();
+  return SaveStampOf(f);
+}
+
 }  // namespace
 
 QString NewCsvSaveStamp() {
@@ -509,7 +517,11 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           }
           continue;
         }
-        row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
+        // The first field as a row number, in the table files' sections. The
+        // index file's lines are names (a map or picture named by a date,
+        // "20240115.jpg", is no row number out of range), and the title line
+        // before a file's first key is passed over.
+        if (key >= kStyle) row = ToInt16(core::LeadingNumber(s), FieldName::Stored(kFieldRowNumber));
         auto field = [&](int i) { return i <= fields.size() ? fields[i - 1] : QString(); };
         auto num = [&](int i) { return DecimalFixed(field(i)); };
         switch (key) {
@@ -534,7 +546,15 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
           case kInclude:
             if (!s.isEmpty()) {
               QString path = field(1).trimmed();
-              if (!core::FileExists(path)) path = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
+              const QString beside = core::GetFolderPart(indexPath) + core::GetFileNamePart(path);
+              if (!core::FileExists(path)) {
+                path = beside;
+              } else if (!setStamp.isEmpty() && SaveStampAt(path) != setStamp && SaveStampAt(beside) == setStamp) {
+                // A copy of a stamped set lists the original's tables; once
+                // the original was saved again they are of another save,
+                // and the copy's own, of its index's save, are beside it.
+                path = beside;
+              }
               if (!core::FileExists(path)) {
                 if (setStamp.isEmpty()) break;
                 return stop(core::ResolveText(kTextTableMissing).arg(path));

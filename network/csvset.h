@@ -57,7 +57,10 @@ bool WriteCsvSet(const NetworkFileContents& c, const QString& indexPath, QChar s
 // file and the line. Values the reader refuses but passes over (a system
 // index outside 1..S) are named in c->Repaired. When the index carries a
 // save stamp, each of the set's own four table files must exist and carry
-// the same one; one that does not is kFailed naming it (a save cut short).
+// the same one; one that does not is kFailed naming it (a save cut short). A
+// listed table of another save is passed over for the one of the same name
+// beside the index when that one carries the index's stamp (a copied set
+// whose original was saved again).
 NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, QString* error);
 
 }  // namespace network

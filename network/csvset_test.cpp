@@ -142,6 +142,23 @@ TEST_F(CsvSetTest, ReadBackIsTheSameProjectLessWhatTheSetDoesNotCarry) {
   }
 }
 
+// The index file's names are no row numbers: a map, picture or land table
+// named by a date or a large number opens again as it was saved.
+TEST_F(CsvSetTest, NamesThatBeginWithLargeNumbersReadBack) {
+  NetworkFileContents c = Sample();
+  c.MapFileName = QStringLiteral("20240115.map");
+  c.Pictures = {QStringLiteral("20240115 north.jpg"), QStringLiteral("1e9.png")};
+  c.LandHeightFileName = QStringLiteral("99999.txt");
+  const QString index = Path(QStringLiteral("dated.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.MapFileName, c.MapFileName);
+  EXPECT_EQ(r.Pictures, c.Pictures);
+  EXPECT_EQ(r.LandHeightFileName, c.LandHeightFileName);
+  EXPECT_EQ(r.model.UnitCount, c.model.UnitCount);
+}
+
 TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   const QString index = Path(QStringLiteral("c.csv"));
   NetworkFileContents c = Sample();
@@ -307,6 +324,35 @@ TEST_F(CsvSetTest, AMovedSetFindsItsTablesBesideTheIndex) {
   const NetworkFileContents r = Read(Path(QStringLiteral("new/Moved.csv")));
   EXPECT_EQ(r.model.UnitCount, 6);
   EXPECT_TRUE(r.model.IsMember(4, 3));
+}
+
+// A copied set lists the original's tables by their full paths. Its own
+// tables beside it are of its save; the original's, once that was saved
+// again, are of another, and the copy was refused as a mix of two saves.
+TEST_F(CsvSetTest, ACopiedSetReadsItsOwnTablesWhenTheOriginalWasSavedAgain) {
+  QDir().mkpath(Path(QStringLiteral("a")));
+  QDir().mkpath(Path(QStringLiteral("b")));
+  const QString original = Path(QStringLiteral("a/Set.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(Sample(), original, u',', QStringLiteral("Zavrel"), &error));
+  for (const QString& name : QDir(Path(QStringLiteral("a"))).entryList(QDir::Files))
+    ASSERT_TRUE(QFile::copy(Path(QStringLiteral("a/") + name), Path(QStringLiteral("b/") + name)));
+  NetworkFileContents changed = Sample();
+  changed.model.Units[2].Elevation = 1234;
+  changed.model.Systems[1].TxPower = 50;
+  ASSERT_TRUE(WriteCsvSet(changed, original, u',', QStringLiteral("Zavrel"), &error));
+
+  const NetworkFileContents copy = Read(Path(QStringLiteral("b/Set.csv")));
+  EXPECT_FLOAT_EQ(copy.model.Units[2].Elevation, 2502);
+  EXPECT_FLOAT_EQ(copy.model.Systems[1].TxPower, 10);
+  EXPECT_FLOAT_EQ(Read(original).model.Units[2].Elevation, 1234);
+  // A table beside the copy that is not of its save is no way out: the
+  // listed one, of another save too, is named.
+  const auto copyTables = CsvTablePaths(Path(QStringLiteral("b/Set.csv")));
+  ASSERT_TRUE(QFile::remove(copyTables[1]));
+  ASSERT_TRUE(QFile::copy(CsvTablePaths(original)[1], copyTables[1]));
+  Read(Path(QStringLiteral("b/Set.csv")), NetworkReadStatus::kFailed);
+  EXPECT_TRUE(lastError_.startsWith(CsvTablePaths(original)[1])) << lastError_.toStdString();
 }
 
 TEST_F(CsvSetTest, IncludesAreReadOnceAndHeaderCellsBelowOneShiftColumns) {
