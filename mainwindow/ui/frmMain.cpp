@@ -1354,8 +1354,12 @@ void frmMain::mnuWindowCascade_Click() {
   }
 }
 void frmMain::mnuWindowTileHorizontal_Click() {
-  // Tiles stacked one above the other, each as wide as the area.
-  const auto windows = mdiArea->subWindowList();
+  // Tiles stacked one above the other, each as wide as the area. A minimised
+  // window stays an icon and takes no share, as the cascade and the
+  // vertical tile leave it.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (!w->isHidden() && !w->isMinimized()) windows.push_back(w);
   if (windows.isEmpty()) return;
   const int h = mdiArea->viewport()->height() / int(windows.size());
   int y = 0;

@@ -589,6 +589,37 @@ TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOne
   EXPECT_EQ(frames[0]->geometry().right(), area.right());
 }
 
+// Both tiles share the area among the windows that are not minimised; a
+// minimised window stays an icon, as the cascade leaves it.
+TEST_F(MainWindowTest, TilesLeaveMinimisedWindowsAsIcons) {
+  struct Case {
+    const char* name;
+    void (mainwindow::frmMain::*tile)();
+  } cases[] = {{"horizontal", &mainwindow::frmMain::mnuWindowTileHorizontal_Click},
+               {"vertical", &mainwindow::frmMain::mnuWindowTileVertical_Click}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenMainWindow m;
+    m.w.resize(900, 700);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) AddChildOfSize(m.w, QSize(300, 200));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
+    ASSERT_EQ(frames.size(), 3);
+    frames[1]->showMinimized();
+    QApplication::processEvents();
+    (m.w.*c.tile)();
+    QApplication::processEvents();
+    EXPECT_TRUE(frames[1]->isMinimized());
+    // The two others take the whole area between them.
+    const QRect area = m.w.mdiArea->viewport()->rect();
+    const QRect a = frames[0]->geometry(), b = frames[2]->geometry();
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_TRUE(area.contains(a) && area.contains(b));
+    EXPECT_GE(a.width() * a.height() + b.width() * b.height(), area.width() * area.height() * 9 / 10);
+  }
+}
+
 // A picture window's own window menu (restore, move, close, ...) brings key
 // bindings of the platform's; where one is also a main menu item's key (the
 // close key Ctrl+W of this platform is the world map's), neither would run.
