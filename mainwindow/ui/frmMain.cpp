@@ -1371,11 +1371,20 @@ void frmMain::mnuWindowTileHorizontal_Click() {
 }
 void frmMain::mnuWindowTileVertical_Click() { mdiArea->tileSubWindows(); }
 void frmMain::mnuWindowArrangeIcons_Click() {
-  int x = 0;
+  // The minimised windows side by side along the area's foot; a row that is
+  // full goes on in the row above, so none lies past the area's edge.
+  const int areaWidth = mdiArea->viewport()->width();
+  int x = 0, rowFoot = mdiArea->viewport()->height(), rowHeight = 0;
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
     if (!w->isMinimized()) continue;
-    w->move(x, mdiArea->viewport()->height() - w->height());
+    if (x > 0 && x + w->width() > areaWidth) {
+      x = 0;
+      rowFoot -= rowHeight;
+      rowHeight = 0;
+    }
+    w->move(x, rowFoot - w->height());
     x += w->width();
+    rowHeight = std::max(rowHeight, w->height());
   }
 }
 

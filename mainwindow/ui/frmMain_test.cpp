@@ -620,6 +620,30 @@ TEST_F(MainWindowTest, TilesLeaveMinimisedWindowsAsIcons) {
   }
 }
 
+// Arrange icons lines the minimised windows up along the area's foot, in as
+// many rows as they need: none is left past the area's edge, out of reach.
+TEST_F(MainWindowTest, ArrangedIconsStayInsideTheArea) {
+  OpenMainWindow m;
+  m.w.resize(700, 600);
+  QApplication::processEvents();
+  for (int i = 0; i < 12; ++i) AddChildOfSize(m.w, QSize(300, 200));
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
+  for (QMdiSubWindow* f : frames) f->showMinimized();
+  QApplication::processEvents();
+  m.w.mnuWindowArrangeIcons_Click();
+  QApplication::processEvents();
+  const QRect area = m.w.mdiArea->viewport()->rect();
+  for (int i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(frames[i]->isMinimized());
+    EXPECT_TRUE(area.contains(frames[i]->geometry())) << frames[i]->geometry().x() << "," << frames[i]->geometry().y();
+    for (int j = 0; j < i; ++j) {
+      EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << j;
+    }
+  }
+}
+
 // A picture window's own window menu (restore, move, close, ...) brings key
 // bindings of the platform's; where one is also a main menu item's key (the
 // close key Ctrl+W of this platform is the world map's), neither would run.
