@@ -1434,7 +1434,16 @@ bool frmMain::MDIForm_QueryUnload() {
     RunGuarded([] { terrain::CloseLandCoverReaderFile(); });
     RunGuarded([] { core::SetStatusText(core::ResolveText(kSavingSettings)); });
     RunGuarded([this] { SaveSettingsOnExit(); });
-    if (CleanNet()) {
+    // The object editor asks whether to close; kept open, it would go with
+    // the main window and its list with it: the program goes on instead, as
+    // after a cancelled save offer. The clean-up closes the floating windows
+    // first in the same order.
+    bool editorKept = false;
+    RunGuarded([&] {
+      menu_Click(0);
+      editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor});
+    });
+    if (editorKept || CleanNet()) {
       // The program goes on running, so its timer does too.
       cancel = true;
       if (timerWasRunning) Timer1->start();

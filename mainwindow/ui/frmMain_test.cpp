@@ -1000,6 +1000,43 @@ TEST_F(MainWindowStarterTest, CleanUpKeepsTheWindowsWhenTheSaveOfferIsCancelled)
   MainWindowPorts().OfferProjectSave = nullptr;
 }
 
+// The exit asks the object editor to close; kept open by its own question
+// (No), the program goes on with the editor, its list and the pictures, as
+// when the save offer is cancelled.
+TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
+  struct Editor : QDialog {
+    bool keep = true;
+    void closeEvent(QCloseEvent* e) override {
+      if (keep) e->ignore();
+      else e->accept();
+    }
+  };
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    OpenMainWindow m(RegisterCommands);
+    Editor editor;
+    editor.keep = keep;
+    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+    editor.show();
+    m.w.mdiArea->addSubWindow(new QWidget)->show();
+    int offers = 0;
+    MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    core::StartupState().StartupFinished = -1;
+    answer = core::vbYes;  // the exit question
+    m.w.close();
+    EXPECT_EQ(m.w.ExitCancelled, keep);
+    EXPECT_EQ(m.w.isVisible(), keep);
+    EXPECT_EQ(editor.isVisible(), keep);
+    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+    EXPECT_EQ(offers, keep ? 0 : 1);
+    core::StartupState().StartupFinished = 0;
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
+}
+
 // Opening a menu closes the object editor only while it takes points from a
 // picture; the project's clean-up always closes it.
 TEST_F(MainWindowStarterTest, ObjectEditorClosesWithAMenuOnlyWhileTakingPoints) {
