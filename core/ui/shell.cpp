@@ -30,16 +30,20 @@ void RegisterToolWindow(QWidget* window, ToolWindow kind) {
   if (window) windows.emplace_back(window, kind);
 }
 
-void CloseToolWindows(std::initializer_list<ToolWindow> kinds) {
+bool CloseToolWindows(std::initializer_list<ToolWindow> kinds) {
+  bool closed = true;
   for (ToolWindow kind : kinds) {
     std::vector<QPointer<QWidget>> shown;
     for (const auto& [window, k] : ToolWindows())
       if (k == kind && window && window->isVisible()) shown.push_back(window);
-    for (const QPointer<QWidget>& window : shown)
+    for (const QPointer<QWidget>& window : shown) {
       RunGuarded([&window] {
         if (window) window->close();
       });
+      if (window && window->isVisible()) closed = false;
+    }
   }
+  return closed;
 }
 
 }  // namespace core

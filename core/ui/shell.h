@@ -94,6 +94,7 @@ enum class ToolWindow { Grid, Link, MapProperties, CustomGeoreference, Debug, Ob
 void RegisterToolWindow(QWidget* window, ToolWindow kind);
 // Closes the shown tool windows of those kinds, in that order, each close
 // guarded on its own (a window's own close handling may keep it open).
-void CloseToolWindows(std::initializer_list<ToolWindow> kinds);
+// False when one of them is still shown afterwards.
+bool CloseToolWindows(std::initializer_list<ToolWindow> kinds);
 
 }  // namespace core

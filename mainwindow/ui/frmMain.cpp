@@ -1354,8 +1354,12 @@ void frmMain::mnuWindowCascade_Click() {
   }
 }
 void frmMain::mnuWindowTileHorizontal_Click() {
-  // Tiles stacked one above the other, each as wide as the area.
-  const auto windows = mdiArea->subWindowList();
+  // Tiles stacked one above the other, each as wide as the area. A minimised
+  // window stays an icon and takes no share, as the cascade and the
+  // vertical tile leave it.
+  QList<QMdiSubWindow*> windows;
+  for (QMdiSubWindow* w : mdiArea->subWindowList())
+    if (!w->isHidden() && !w->isMinimized()) windows.push_back(w);
   if (windows.isEmpty()) return;
   const int h = mdiArea->viewport()->height() / int(windows.size());
   int y = 0;
@@ -1367,11 +1371,20 @@ void frmMain::mnuWindowTileHorizontal_Click() {
 }
 void frmMain::mnuWindowTileVertical_Click() { mdiArea->tileSubWindows(); }
 void frmMain::mnuWindowArrangeIcons_Click() {
-  int x = 0;
+  // The minimised windows side by side along the area's foot; a row that is
+  // full goes on in the row above, so none lies past the area's edge.
+  const int areaWidth = mdiArea->viewport()->width();
+  int x = 0, rowFoot = mdiArea->viewport()->height(), rowHeight = 0;
   for (QMdiSubWindow* w : mdiArea->subWindowList()) {
     if (!w->isMinimized()) continue;
-    w->move(x, mdiArea->viewport()->height() - w->height());
+    if (x > 0 && x + w->width() > areaWidth) {
+      x = 0;
+      rowFoot -= rowHeight;
+      rowHeight = 0;
+    }
+    w->move(x, rowFoot - w->height());
     x += w->width();
+    rowHeight = std::max(rowHeight, w->height());
   }
 }
 
@@ -1421,7 +1434,16 @@ bool frmMain::MDIForm_QueryUnload() {
     RunGuarded([] { terrain::CloseLandCoverReaderFile(); });
     RunGuarded([] { core::SetStatusText(core::ResolveText(kSavingSettings)); });
     RunGuarded([this] { SaveSettingsOnExit(); });
-    if (CleanNet()) {
+    // The object editor asks whether to close; kept open, it would go with
+    // the main window and its list with it: the program goes on instead, as
+    // after a cancelled save offer. The clean-up closes the floating windows
+    // first in the same order.
+    bool editorKept = false;
+    RunGuarded([&] {
+      menu_Click(0);
+      editorKept = !core::CloseToolWindows({core::ToolWindow::ObjectEditor});
+    });
+    if (editorKept || CleanNet()) {
       // The program goes on running, so its timer does too.
       cancel = true;
       if (timerWasRunning) Timer1->start();

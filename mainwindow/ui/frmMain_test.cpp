@@ -589,6 +589,61 @@ TEST_F(MainWindowTest, CascadeGivesEveryWindowOneUsableSizeAndLeavesMinimisedOne
   EXPECT_EQ(frames[0]->geometry().right(), area.right());
 }
 
+// Both tiles share the area among the windows that are not minimised; a
+// minimised window stays an icon, as the cascade leaves it.
+TEST_F(MainWindowTest, TilesLeaveMinimisedWindowsAsIcons) {
+  struct Case {
+    const char* name;
+    void (mainwindow::frmMain::*tile)();
+  } cases[] = {{"horizontal", &mainwindow::frmMain::mnuWindowTileHorizontal_Click},
+               {"vertical", &mainwindow::frmMain::mnuWindowTileVertical_Click}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    OpenMainWindow m;
+    m.w.resize(900, 700);
+    QApplication::processEvents();
+    for (int i = 0; i < 3; ++i) AddChildOfSize(m.w, QSize(300, 200));
+    QApplication::processEvents();
+    const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
+    ASSERT_EQ(frames.size(), 3);
+    frames[1]->showMinimized();
+    QApplication::processEvents();
+    (m.w.*c.tile)();
+    QApplication::processEvents();
+    EXPECT_TRUE(frames[1]->isMinimized());
+    // The two others take the whole area between them.
+    const QRect area = m.w.mdiArea->viewport()->rect();
+    const QRect a = frames[0]->geometry(), b = frames[2]->geometry();
+    EXPECT_FALSE(a.intersects(b));
+    EXPECT_TRUE(area.contains(a) && area.contains(b));
+    EXPECT_GE(a.width() * a.height() + b.width() * b.height(), area.width() * area.height() * 9 / 10);
+  }
+}
+
+// Arrange icons lines the minimised windows up along the area's foot, in as
+// many rows as they need: none is left past the area's edge, out of reach.
+TEST_F(MainWindowTest, ArrangedIconsStayInsideTheArea) {
+  OpenMainWindow m;
+  m.w.resize(700, 600);
+  QApplication::processEvents();
+  for (int i = 0; i < 12; ++i) AddChildOfSize(m.w, QSize(300, 200));
+  QApplication::processEvents();
+  const QList<QMdiSubWindow*> frames = m.w.mdiArea->subWindowList();
+  for (QMdiSubWindow* f : frames) f->showMinimized();
+  QApplication::processEvents();
+  m.w.mnuWindowArrangeIcons_Click();
+  QApplication::processEvents();
+  const QRect area = m.w.mdiArea->viewport()->rect();
+  for (int i = 0; i < frames.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(frames[i]->isMinimized());
+    EXPECT_TRUE(area.contains(frames[i]->geometry())) << frames[i]->geometry().x() << "," << frames[i]->geometry().y();
+    for (int j = 0; j < i; ++j) {
+      EXPECT_FALSE(frames[i]->geometry().intersects(frames[j]->geometry())) << j;
+    }
+  }
+}
+
 // A picture window's own window menu (restore, move, close, ...) brings key
 // bindings of the platform's; where one is also a main menu item's key (the
 // close key Ctrl+W of this platform is the world map's), neither would run.
@@ -941,6 +996,43 @@ TEST_F(MainWindowStarterTest, CleanUpKeepsTheWindowsWhenTheSaveOfferIsCancelled)
     EXPECT_EQ(offers, 1);
     EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !cancel) << cancel;
     EXPECT_EQ(core::JobState(), 0);
+  }
+  MainWindowPorts().OfferProjectSave = nullptr;
+}
+
+// The exit asks the object editor to close; kept open by its own question
+// (No), the program goes on with the editor, its list and the pictures, as
+// when the save offer is cancelled.
+TEST_F(MainWindowStarterTest, ExitStopsWhenTheObjectEditorStaysOpen) {
+  struct Editor : QDialog {
+    bool keep = true;
+    void closeEvent(QCloseEvent* e) override {
+      if (keep) e->ignore();
+      else e->accept();
+    }
+  };
+  for (const bool keep : {true, false}) {
+    SCOPED_TRACE(keep);
+    OpenMainWindow m(RegisterCommands);
+    Editor editor;
+    editor.keep = keep;
+    core::RegisterToolWindow(&editor, core::ToolWindow::ObjectEditor);
+    editor.show();
+    m.w.mdiArea->addSubWindow(new QWidget)->show();
+    int offers = 0;
+    MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    core::StartupState().StartupFinished = -1;
+    answer = core::vbYes;  // the exit question
+    m.w.close();
+    EXPECT_EQ(m.w.ExitCancelled, keep);
+    EXPECT_EQ(m.w.isVisible(), keep);
+    EXPECT_EQ(editor.isVisible(), keep);
+    EXPECT_EQ(m.w.mdiArea->subWindowList().isEmpty(), !keep);
+    EXPECT_EQ(offers, keep ? 0 : 1);
+    core::StartupState().StartupFinished = 0;
   }
   MainWindowPorts().OfferProjectSave = nullptr;
 }
