@@ -120,7 +120,7 @@ void ToFile(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, 
   SaveLinkSetting("ReportFileType", type);
   QString error;
   if (type == QLatin1String("kml")) {
-    if (!core::WriteFileAtomically(path, NetworkKmlBytes(network::NetworkState(), cube, option), &error)) {
+    if (!WriteNetworkKml(path, cube, option, &error)) {
       core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
       return;
     }
