@@ -53,6 +53,12 @@ constexpr double kResampledSpacingM = 0.11;
 QString E(const QString& text) { return core::EscapeXml(text); }
 QString N(double v) { return KmlNumber(v); }
 
+// Nothing to export: the message, and nothing is written.
+bool NoValidData() {
+  core::ShowMessage(core::ResolveText(kNoValidData), core::vbOKOnly);
+  return false;
+}
+
 QString ProgramVersionText() {
   QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
   if (v.isNull()) v = QVersionNumber(1, 0);
@@ -234,10 +240,8 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
   const network::NetworkStateRecord& model = network::NetworkState();
   const LinkStateRecord& link = LinkState();
   const int32_t n = core::RoundHalfEven(p.ElevationProfile[1]);
-  if (n < 3 || n + 3 >= kProfileArraySize || !model.IsUnit(unitA) || !model.IsUnit(unitB) || unitA == unitB) {
-    core::ShowMessage(core::ResolveText(kNoValidData), core::vbOKOnly);
-    return false;
-  }
+  if (n < 3 || n + 3 >= kProfileArraySize || !model.IsUnit(unitA) || !model.IsUnit(unitB) || unitA == unitB)
+    return NoValidData();
   const network::UnitRecord& a = model.Units[size_t(unitA)];
   const network::UnitRecord& b = model.Units[size_t(unitB)];
   p.ElevationProfile[3] = a.Elevation;
@@ -271,7 +275,7 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     in.DescriptionB = network::FormatUnitDescription(model, unitB, 2);
     request.Count = count != 0 ? count : n;
     request.Mode = -1;
-    terrain::BuildPathProfile(request);
+    if (!terrain::BuildPathProfile(request)) return NoValidData();
     in.Points = p.ProfileDisplayPoints;
     in.PathLengthM = n * p.ElevationProfile[2];
     in.HeightA = m.AntennaHeightA, in.HeightB = m.AntennaHeightB;
@@ -302,7 +306,7 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
       const double fitting = std::floor(lengthM / kResampledSpacingM);
       request.Count = fitting < count ? int32_t(std::max(3.0, fitting)) : count;
       request.Mode = 1;
-      terrain::BuildPathProfile(request, &records);
+      if (!terrain::BuildPathProfile(request, &records)) return NoValidData();
       bytes += records.data();
     } else {
       bytes += ModelProfileRecords(p.ElevationProfile.data(), p.ProfileLandCover.data(), p.ProfileModelOutput.data(),

@@ -81,9 +81,10 @@ int16_t ExportCountFromText(const QString& text);
 
 // Writes the export of the link A to B in the net (below 1: none) to path:
 // KML for a name ending in "kml", else the path profile file, through a
-// temporary file and a rename. A profile of fewer than 3 intervals or a file
-// that cannot be written gets a message (naming the file) and false, and
-// nothing is written; the caller then starts nothing. Sets the profile's end
+// temporary file and a rename. A profile of fewer than 3 intervals, a path
+// that cannot be resampled (no Fresnel zone for a net without a positive
+// frequency) or a file that cannot be written gets a message (naming the
+// file) and false, and nothing is written; the caller then starts nothing. Sets the profile's end
 // elevations to the units' own, as the drawing does.
 bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net);
 

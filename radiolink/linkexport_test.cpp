@@ -176,6 +176,25 @@ TEST_F(LinkExport, TooShortAProfileOrAnUnwritableFileWritesNothing) {
   EXPECT_TRUE(messages_[2].contains(missing));
 }
 
+// A net without a positive frequency (a network file or a CSV set can hold
+// one) has no Fresnel zone: the resampled path cannot be made, and the
+// export says so and keeps the old file, instead of a path profile file of
+// one record or a KML whose path runs to latitude 0, longitude 0.
+TEST_F(LinkExport, ANetWithoutAPositiveFrequencyWritesNothing) {
+  core::ProgramSettings().LinkExportPointCount = 4;
+  for (const double frequency : {0.0, -145.0}) {
+    LinkState().ModelRecord.FrequencyMHz = frequency;
+    for (const char* name : {"old.txt", "old.kml"}) {
+      const QString path = Path(QLatin1String(name));
+      ASSERT_TRUE(testsupport::WriteWholeFile(path, "older file"));
+      messages_.clear();
+      EXPECT_FALSE(ExportLink(path, 1, 2, 1)) << name << " " << frequency;
+      EXPECT_EQ(Read(path), QByteArray("older file")) << name << " " << frequency;
+      EXPECT_EQ(messages_, QStringList{R("عدم اطلاعات معتبر برای صدور")}) << name << " " << frequency;
+    }
+  }
+}
+
 TEST_F(LinkExport, ResampledRecordsWithFresnelFieldsOnlyAtInteriorPointsWithANet) {
   core::ProgramSettings().LinkExportPointCount = 4;
   struct Case {

@@ -155,6 +155,9 @@ void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bo
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   if (seconds > 15) core::RunGuarded("RedrawNetwork", [] { RadiolinkPorts().UncheckAutoRedraw(); });
   if (mode >= 0) sink.End();
+  // The pass left the last pair it computed as the program's link values: a
+  // link window still shown computes its own link again.
+  if (mode != kRedrawUnits) core::RunGuarded("RedrawNetwork", [] { RadiolinkPorts().RefreshLinkWindow(); });
 }
 
 void DrawLinkOnPicture(OverlayWindow& window, int16_t unitA, int16_t unitB, int32_t color) {

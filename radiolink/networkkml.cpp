@@ -109,9 +109,9 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
   return core::GetUtf8XmlHeader() + k.toUtf8();
 }
 
-bool WriteNetworkKml(const QString& path, int16_t mode, QString* error) {
+bool WriteNetworkKml(const QString& path, const LinkStatusCubeRecord& cube, int16_t mode, QString* error) {
   if (path.isEmpty()) return true;
-  return core::WriteFileAtomically(path, NetworkKmlBytes(network::NetworkState(), LinkStatusCube(), mode), error);
+  return core::WriteFileAtomically(path, NetworkKmlBytes(network::NetworkState(), cube, mode), error);
 }
 
 }  // namespace radiolink

@@ -26,9 +26,10 @@ int NetworkKmlClass(const LinkStatusCubeRecord& cube, const std::array<uint8_t, 
 // document with CR LF line ends.
 QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode);
 
-// Writes the network KML of the program's network and link status through
-// a temporary file and a rename. An empty path writes nothing (true).
-// False, with a message naming the file in error, when it cannot be written.
-bool WriteNetworkKml(const QString& path, int16_t mode, QString* error = nullptr);
+// Writes the network KML of the program's network and the link status
+// given (the report's) through a temporary file and a rename. An empty path
+// writes nothing (true). False, with a message naming the file in error,
+// when it cannot be written.
+bool WriteNetworkKml(const QString& path, const LinkStatusCubeRecord& cube, int16_t mode, QString* error = nullptr);
 
 }  // namespace radiolink

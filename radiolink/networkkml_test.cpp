@@ -199,18 +199,16 @@ TEST_F(NetworkKmlTest, APairNeverEvaluatedHasNoLineInEitherView) {
 TEST_F(NetworkKmlTest, WrittenThroughATemporaryFileOrNamedWhenItCannotBe) {
   QTemporaryDir dir;
   network::NetworkState() = project_;
-  LinkStatusCube() = cube_;
   const QString path = dir.filePath(QStringLiteral("net.kml"));
   QString error;
-  ASSERT_TRUE(WriteNetworkKml(path, 0, &error));
+  ASSERT_TRUE(WriteNetworkKml(path, cube_, 0, &error));
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), NetworkKmlBytes(project_, cube_, 0));
-  EXPECT_FALSE(WriteNetworkKml(dir.filePath(QStringLiteral("missing/net.kml")), 0, &error));
+  EXPECT_FALSE(WriteNetworkKml(dir.filePath(QStringLiteral("missing/net.kml")), cube_, 0, &error));
   EXPECT_TRUE(error.contains(QStringLiteral("net.kml"))) << error.toStdString();
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
   network::ResetNetworkState();
-  LinkStatusCube().Shrink();
 }
 
 }  // namespace

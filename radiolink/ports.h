@@ -38,6 +38,11 @@ struct Ports {
   core::Port<void()> ShowViewOptions{"radiolink.ShowViewOptions"};
   // Main window: takes the tick off View > redraw network (a slow redraw).
   core::Port<void()> UncheckAutoRedraw{"radiolink.UncheckAutoRedraw"};
+  // Radio link window: while shown, its link computed and drawn again (its
+  // View > properties). A redraw of the network leaves the last pair of its
+  // pass as the program's profile, model record and budget values, which
+  // the window's read-out, charts and export read as its own link.
+  core::Port<void()> RefreshLinkWindow{"radiolink.RefreshLinkWindow"};
 };
 
 Ports& RadiolinkPorts();

@@ -32,11 +32,13 @@
 #include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/project.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/linecontrol.h"
 #include "platform/starter.h"
+#include "radiolink/linkexport.h"
 #include "radiolink/linkprofile.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
@@ -303,6 +305,53 @@ TEST_F(MainWindowTest, TheCombinedCoverageByItsKeyClosesTheLinkWindowFirst) {
   if (radiolink::frmLink* w = radiolink::LinkWindow()) {
     EXPECT_FALSE(w->isVisible());
   }
+}
+
+// A redraw of the network computes every link and leaves the last pair of
+// its pass as the program's link values. A redraw the link window does not
+// close for (the network button of the 3-D picture dialog, opened from a
+// picture's properties; a track replay) must leave the window reading its
+// own link: its cursor read-out and its export were of another pair.
+TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Romanshorn")) - 1);
+  w->Combo1_Click(1);
+  ASSERT_TRUE(w->isVisible());
+
+  // The read-out at a point in the middle and the exported path profile file.
+  auto readout = [w] {
+    w->Picture1_MouseDown(1, 0, 20, 0);
+    QStringList texts;
+    for (const auto& row : w->LastReadout.Cells)
+      for (const auto& cell : row)
+        for (const auto& piece : cell) texts << piece.Text;
+    return texts;
+  };
+  core::ProgramSettings().LinkExportPointCount = 0;  // the model profile's own points
+  const int16_t voice = network::NetworkState().StudyNet;
+  auto exported = [&](const QString& name) {
+    const QString path = QDir(project.path()).filePath(name);
+    EXPECT_TRUE(radiolink::ExportLink(path, w->TxUnit, w->RxUnit, voice));
+    return testsupport::ReadWholeFile(path);
+  };
+  const QStringList before = readout();
+  const QByteArray file = exported(QStringLiteral("before.txt"));
+  ASSERT_FALSE(before.isEmpty());
+
+  network::NetworkPorts().RedrawNetwork();
+  ASSERT_TRUE(w->isVisible());
+  EXPECT_EQ(readout(), before);
+  EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
 }
 
 }  // namespace

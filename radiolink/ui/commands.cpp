@@ -1,5 +1,7 @@
 #include "radiolink/ui/commands.h"
 
+#include <utility>
+
 #include "core/guard.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
@@ -22,7 +24,13 @@ void ShowNetworkReport(QWidget* owner) {
   const bool stopped = sink.Stopped();
   sink.End();
   if (computed && !stopped) {
+    // The window shows the table computed here: the main window's timer goes
+    // on while it is open, and its periodic redraw of the network computes
+    // the program's table again (visible nets only) and then lets it go.
+    LinkStatusCubeRecord computedCube;
+    std::swap(computedCube, LinkStatusCube());
     frmReport window(owner);
+    window.Cube = &computedCube;
     core::RunGuarded([&] { window.exec(); });
   }
   LinkStatusCube().Shrink();

@@ -16,6 +16,8 @@ class QRadioButton;
 
 namespace radiolink {
 
+class LinkStatusCubeRecord;
+
 class frmReport : public QDialog {
   Q_OBJECT
  public:
@@ -34,6 +36,11 @@ class frmReport : public QDialog {
   // first report lines the margin up with the strip).
   QImage Drawing;
   double ScaleLeft = 0;
+  // The link status the report shows: the table computed for it, held apart
+  // from the program's, which a periodic redraw of the network (live
+  // positions) computes again for the visible nets and then lets go while
+  // this window is open. Null: the program's table.
+  const LinkStatusCubeRecord* Cube = nullptr;
 
  public Q_SLOTS:
   void Combo1_Click();

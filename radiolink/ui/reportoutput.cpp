@@ -71,20 +71,19 @@ class PrinterChannel : public ReportChannel {
   platform::TextPrinter& printer_;
 };
 
-void ToWindow(frmReport* window, int16_t first, int16_t last, int16_t option) {
+void ToWindow(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {
   if (!window || window->Drawing.isNull()) return;
   window->Drawing.fill(window->palette().color(QPalette::Window));
   if (window->ScaleLeft == 0) window->ScaleLeft = -window->Frame1->x();
   QPainter painter(&window->Drawing);
   painter.setRenderHint(QPainter::TextAntialiasing);
   WindowChannel channel(painter, -window->ScaleLeft, window->Frame1->geometry().bottom() + 1);
-  WriteNetworkReportOn(channel, network::NetworkState(), LinkStatusCube(), first, last, option,
-                       QDateTime::currentDateTime());
+  WriteNetworkReportOn(channel, network::NetworkState(), cube, first, last, option, QDateTime::currentDateTime());
   painter.end();
   window->update();
 }
 
-void ToPrinter(int16_t first, int16_t last, int16_t option) {
+void ToPrinter(const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {
   QString error;
   std::unique_ptr<platform::TextPrinter> printer = platform::TextPrinter::OpenProgramPrinter(&error);
   if (!printer) {
@@ -96,8 +95,7 @@ void ToPrinter(int16_t first, int16_t last, int16_t option) {
   PrinterChannel channel(*printer);
   bool written = false;
   core::RunGuarded([&] {
-    WriteNetworkReportOn(channel, network::NetworkState(), LinkStatusCube(), first, last, option,
-                         QDateTime::currentDateTime());
+    WriteNetworkReportOn(channel, network::NetworkState(), cube, first, last, option, QDateTime::currentDateTime());
     written = true;
   });
   if (!written) {
@@ -108,7 +106,7 @@ void ToPrinter(int16_t first, int16_t last, int16_t option) {
   }
 }
 
-void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
+void ToFile(frmReport* window, const LinkStatusCubeRecord& cube, int16_t first, int16_t last, int16_t option) {
   QString type = LinkSetting("ReportFileType").toLower();
   const QString text = core::ResolveText(kTextFiles), kml = core::ResolveText(kKmlFiles);
   const bool kmlFirst = type == QLatin1String("kml");
@@ -122,7 +120,7 @@ void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
   SaveLinkSetting("ReportFileType", type);
   QString error;
   if (type == QLatin1String("kml")) {
-    if (!WriteNetworkKml(path, option, &error)) {
+    if (!WriteNetworkKml(path, cube, option, &error)) {
       core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
       return;
     }
@@ -130,8 +128,7 @@ void ToFile(frmReport* window, int16_t first, int16_t last, int16_t option) {
     return;
   }
   ReportTextFile file;
-  WriteNetworkReportOn(file, network::NetworkState(), LinkStatusCube(), first, last, option,
-                       QDateTime::currentDateTime());
+  WriteNetworkReportOn(file, network::NetworkState(), cube, first, last, option, QDateTime::currentDateTime());
   if (!core::WriteFileAtomically(path, file.Bytes(), &error)) {
     core::ShowMessage(core::ResolveText(kNotWritten) + error, core::vbExclamation);
     return;
@@ -154,10 +151,11 @@ void WriteNetworkReport(frmReport* window, int16_t first, int16_t last, int16_t 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QCoreApplication::processEvents();
   bool done = false;
+  const LinkStatusCubeRecord& cube = window && window->Cube ? *window->Cube : LinkStatusCube();
   core::RunGuarded("network report", [&] {
-    if (output == 0) ToWindow(window, first, last, linkOption);
-    else if (output == 1) ToPrinter(first, last, linkOption);
-    else ToFile(window, first, last, linkOption);
+    if (output == 0) ToWindow(window, cube, first, last, linkOption);
+    else if (output == 1) ToPrinter(cube, first, last, linkOption);
+    else ToFile(window, cube, first, last, linkOption);
     done = true;
   });
   QApplication::restoreOverrideCursor();
