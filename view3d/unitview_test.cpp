@@ -114,6 +114,24 @@ TEST(RenderUnitView, StereoEyesSitEitherSideAndTheirPicturesAreORed) {
 namespace view3d {
 namespace {
 
+// A unit one pixel inside the map's west edge looking north: its left eye
+// stands two pixels west, beyond the edge, and must still see the ground.
+TEST(RenderUnitView, AStereoViewFromAUnitAtTheMapsEdgeShowsBothEyesGround) {
+  std::vector<int16_t> cells(60 * 60, 100);
+  const ZvGrid grid{cells.data(), 59, 59};
+  std::vector<uint32_t> white(60 * 60, 0xFFFFFFu);
+  const ZvPixels source{white.data(), 60, 60};
+  UnitViewGeometry g;
+  g.xA = 1, g.yA = 55, g.hA = 300, g.xB = 1, g.yB = 5, g.hB = 100, g.sizeKm = 6, g.stereo = true;
+  g.azimuth = std::atan2(g.yB - g.yA, g.xB - g.xA), g.eyeOffset = 2, g.viewAngle = 0.7f;
+  core::PixelArray out, scratch;
+  ASSERT_TRUE(out.Allocate(64, 40));
+  ASSERT_GE(RenderUnitView(&drawpic3Dp, g, EyePosition{g.xA, g.yA, g.hA}, grid, source, out, scratch, nullptr), 0);
+  // The ground before the eyes, right of the centre (east, over the map):
+  // white ground in red from the left eye ORed with cyan from the right.
+  EXPECT_EQ(out.At(48, 40), 0xFFFFFFu);
+}
+
 TEST(RenderFlight, FramesAreTheSameForAnyThreadCountAndAStopEndsThem) {
   // A 60 x 60 grid over 6 km with a hill, the map picture in bands of colour.
   std::vector<int16_t> cells(60 * 60);

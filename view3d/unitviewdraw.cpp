@@ -43,10 +43,14 @@ float UnitHeight(int16_t net, int16_t unit, bool endA) {
 }
 
 // Clears the frames folder of old flight frames after the user agrees on
-// the sink; false when the user declines or the folder cannot be made.
+// the sink; false when the user declines or the folder cannot be made (said
+// on the sink, naming the first frame's file, as a frame not written is).
 bool PrepareFramesFolder(core::JobSink& sink) {
   QDir folder(FlightFramesFolder());
-  if (!folder.exists() && !QDir().mkpath(folder.path())) return false;
+  if (!folder.exists() && !QDir().mkpath(folder.path())) {
+    sink.Message(FrameNotWrittenText(folder.filePath(FlightFrameName(1))), core::vbExclamation);
+    return false;
+  }
   const QStringList old = folder.entryList({QStringLiteral("flig*.bmp")}, QDir::Files, QDir::Name);
   if (old.isEmpty()) return true;
   const QString question =

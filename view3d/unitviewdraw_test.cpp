@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cmath>
 
+#include "core/paths.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "view3d/unitview.h"
 
@@ -105,6 +111,35 @@ TEST_F(UnitViewDrawTest, NothingRunsWithoutTwoUnitsOrASourceBothUnitsLieIn) {
     EXPECT_TRUE(added.empty()) << c.name;
     EXPECT_EQ(sink.kind, 0) << c.name << ": no job began";
   }
+}
+
+// A flight whose frames folder cannot be made (a file of that name stands
+// in the program folder) says so, naming where its first frame would go,
+// instead of ending without a word; nothing is drawn.
+TEST_F(UnitViewDrawTest, AFlightWhoseFramesFolderCannotBeMadeSaysSo) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  QFile blocker(QDir(program.path()).filePath(QStringLiteral("frames")));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  core::SetProgramFolderForTests(program.path());
+  terrain::ResetProfileState();
+  terrain::ProfileState().ElevationProfile[1] = 100;  // 100 intervals of 100 m: 60 frames at the defaults
+  terrain::ProfileState().ElevationProfile[2] = 100;
+  ResetUnitViewOptions();
+  QImage image(32, 20, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  UnitViewTarget box;
+  box.image = &image;
+  order.frames = 100;
+  EXPECT_EQ(DrawUnitView(order, &box, set, sink), UnitViewOutcome::kFailed);
+  core::SetProgramFolderForTests(QString());
+  ASSERT_EQ(sink.messages.size(), 1u);
+  EXPECT_TRUE(sink.messages[0].endsWith(QDir::toNativeSeparators(QDir(program.path()).filePath(
+      QStringLiteral("frames/flig0001.bmp")))))
+      << sink.messages[0].toStdString();
+  EXPECT_EQ(sink.kind, 0) << "no job began";
+  EXPECT_EQ(image.pixel(0, 0), QColor(Qt::red).rgb());
 }
 
 }  // namespace

@@ -67,6 +67,10 @@ void ShowUnitViewFrame(const core::PixelArray& pixels, int32_t footRow, QImage& 
   p.drawLine(cx, footRow, cx, cy - 1);
 }
 
+QString FrameNotWrittenText(const QString& path) {
+  return core::ResolveText(kNotWritten) + QDir::toNativeSeparators(path);
+}
+
 bool WriteFlightFrames(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, const std::vector<EyePosition>& eyes,
                        const ZvGrid& grid, const ZvPixels& sourceBottomUp, int32_t width, int32_t height,
                        int threads, const QString& folder,
@@ -179,7 +183,7 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
         &failed);
     if (!failed.isEmpty()) {
       // A frame that cannot be written ends the flight with one message.
-      sink.Message(core::ResolveText(kNotWritten) + QDir::toNativeSeparators(failed), core::vbExclamation);
+      sink.Message(FrameNotWrittenText(failed), core::vbExclamation);
       outcome = UnitViewOutcome::kStopped;
       return;
     }

@@ -63,6 +63,9 @@ void ShowUnitViewFrame(const core::PixelArray& pixels, int32_t footRow, QImage& 
 UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawpic3D, const ZvGrid& grid,
                             const pictures::Picture& source, UnitViewTarget& target, core::JobSink& sink);
 
+// "picture file not written: " and the path, as the flight's messages say it.
+QString FrameNotWrittenText(const QString& path);
+
 // The flight's frames of the request's box size written as numbered BMP
 // files into the folder (flig0001.bmp ...) with no window and no job: each
 // rendered, marked and written on a worker, handed to onFrame here in order;

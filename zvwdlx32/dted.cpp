@@ -30,15 +30,34 @@ int ParseDigits(const unsigned char* p, int n, bool* ok) {
   return v;
 }
 
-bool ReadWholeFile(const char* path, std::vector<unsigned char>* bytes) {
+// Reads `count` bytes from `at` into bytes (resized to at + count).
+bool ReadAt(std::FILE* f, long at, size_t count, std::vector<unsigned char>* bytes) {
+  bytes->resize(size_t(at) + count);
+  return std::fseek(f, at, SEEK_SET) == 0 && std::fread(bytes->data() + at, 1, count, f) == count;
+}
+
+// The cell's bytes as far as its user header describes them: the header,
+// then its records, each size checked against the file's length before it
+// is read (a file longer than its cell is not read whole into memory).
+// False when the file cannot be opened, is shorter, or its header is not a
+// DTED user header with at least 2 lines of 2 points; then *nLon and *nLat
+// are the header's counts.
+bool ReadCell(const char* path, std::vector<unsigned char>* bytes, int* nLon, int* nLat) {
   std::FILE* f = zvwdlx32::OpenRegularFileForReading(path);
   if (!f) return false;
   bool ok = std::fseek(f, 0, SEEK_END) == 0;
   const long len = ok ? std::ftell(f) : -1;
-  ok = ok && len > 0 && std::fseek(f, 0, SEEK_SET) == 0;
+  ok = ok && len >= long(dted::kHeaderBytes) && ReadAt(f, 0, size_t(dted::kHeaderBytes), bytes) &&
+       std::memcmp(bytes->data(), "UHL", 3) == 0;
   if (ok) {
-    bytes->resize(size_t(len));
-    ok = std::fread(bytes->data(), 1, bytes->size(), f) == bytes->size();
+    *nLon = ParseDigits(bytes->data() + dted::kUhlLongitudeLines, 4, &ok);
+    *nLat = ParseDigits(bytes->data() + dted::kUhlLatitudePoints, 4, &ok);
+    ok = ok && *nLon >= 2 && *nLat >= 2;
+  }
+  if (ok) {
+    const int64_t records = dted::RecordBytes(*nLat) * int64_t(*nLon);
+    ok = len - int64_t(dted::kHeaderBytes) >= records &&
+         ReadAt(f, long(dted::kHeaderBytes), size_t(records), bytes);
   }
   std::fclose(f);
   return ok;
@@ -55,18 +74,15 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
     return kZvTileUnreadable;
 
   std::vector<unsigned char> file;
-  if (!ReadWholeFile(path, &file) || file.size() < size_t(dted::kHeaderBytes)) return kZvTileUnreadable;
+  int nLon = 0, nLat = 0;
+  if (!ReadCell(path, &file, &nLon, &nLat)) return kZvTileUnreadable;
   const unsigned char* uhl = file.data();
-  if (std::memcmp(uhl, "UHL", 3) != 0) return kZvTileUnreadable;
   bool ok = true;
   // Latitude of origin DDDMMSSH at 12: the hemisphere letter follows the seconds.
   const int latDeg = ParseDigits(uhl + dted::kUhlLatitudeOrigin, 3, &ok);
   const bool south = uhl[19] == 'S' || uhl[19] == 's';
-  const int nLon = ParseDigits(uhl + dted::kUhlLongitudeLines, 4, &ok);
-  const int nLat = ParseDigits(uhl + dted::kUhlLatitudePoints, 4, &ok);
-  if (!ok || nLon < 2 || nLat < 2) return kZvTileUnreadable;
+  if (!ok) return kZvTileUnreadable;
   const size_t recordBytes = size_t(dted::RecordBytes(nLat));
-  if (file.size() < size_t(dted::kHeaderBytes) + recordBytes * size_t(nLon)) return kZvTileUnreadable;
 
   // The caller's steps are level-1 intervals; this file's own spacing scales them.
   (void)south;  // the zone goes by |south edge| in both hemispheres

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -125,6 +126,17 @@ TEST_F(TileTest, DtedRefusesBadFilesWithoutTouchingTheGrid) {
   Grid g(50, 50, 7);
   EXPECT_EQ(getdted(&g.g, Path("missing.dt1").c_str(), 0, 0, 0, 1.0f, 1.0f), kZvTileUnreadable);
   EXPECT_EQ(getdted(&g.g, Path("missing.dt1").c_str(), 0, 0, 0, 0.0f, 1.0f), kZvTileUnreadable);
+}
+
+// A cell followed by a terabyte more (sparse: no disk space taken) is read
+// as far as its header describes it, not whole into memory.
+TEST_F(TileTest, DtedReadsOnlyWhatItsHeaderDescribes) {
+  const std::string p = Path("n45.dt1");
+  ASSERT_TRUE(fx::WriteFile(p, fx::DtedBytes(45, 5, 121, 121, Plane)));
+  ASSERT_TRUE(QFile::resize(QString::fromStdString(p), qint64(1) << 40));
+  Grid g(121, 121, 7);
+  ASSERT_EQ(getdted(&g.g, p.c_str(), 0, 0, 0, 10.0f, 10.0f), kZvTileDone);
+  EXPECT_EQ(g.At(60, 60), Plane(60, 60));
 }
 
 TEST_F(TileTest, DtedStopsWhenTheProgressCallbackSaysSo) {

@@ -125,9 +125,19 @@ int32_t DrawPerspective(const ZvGrid* grid, const ZvPixels* source, ZvPixels* de
     const double dx = std::cos(dir), dy = std::sin(dir);
     int32_t lowest = h;  // rows at and below this are drawn
     double t = kFirstStep, step = kFirstStep;
+    // An eye beyond the map's edge (a stereo eye beside a unit near it)
+    // marches on until its ray enters the map; a ray leaves the map (a
+    // rectangle) only once, so the march ends where it does.
+    bool entered = false;
     while (t < maxDistance && lowest > 0) {
       const double x = ex + dx * t, y = ey + dy * t;
-      if (!g.Inside(x, y)) break;
+      if (!g.Inside(x, y)) {
+        if (entered) break;
+        t += step;
+        step *= kStepGrowth;
+        continue;
+      }
+      entered = true;
       const double depth = t * cellM * cosOff;
       const double r = rowOf(g.Height(x, y), depth);
       if (r < lowest) {

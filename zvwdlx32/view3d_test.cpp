@@ -111,6 +111,40 @@ TEST(Drawpic3D, BadArgumentsDrawNothing) {
   }
 }
 
+// An eye a little beyond the map's edge (a stereo eye set aside from a unit
+// near the edge) still sees the map its rays cross; one looking away from
+// it sees none.
+TEST(Drawpic3D, AnEyeBeyondTheEdgeSeesTheMapItLooksInto) {
+  struct Case {
+    const char* what;
+    float eyeX, eyeY, targetX, targetY;
+    bool seesGround;
+  };
+  const Case cases[] = {
+      {"inside, looking north", 50, 90, 50, 40, true},
+      {"half a pixel west, looking east", -0.5f, 50, 60, 50, true},
+      {"three pixels south, looking north", 50, 103, 50, 40, true},
+      {"two pixels east, looking north-west", 102, 80, 40, 30, true},
+      {"three pixels west, looking west", -3, 50, -60, 50, false},
+  };
+  for (const Case& c : cases) {
+    FlatScene s;
+    TestPixels dst(64, 48);
+    EXPECT_EQ(drawpic3Dp(&s.grid.grid, &s.source.view, &dst.view, 10.0f, 0.7f, 0.5f, c.eyeX, c.eyeY, 300.0f,
+                         c.targetX, c.targetY, 0.0f, kSkyColour, kBeyondColour, 0, nullptr) >= 0,
+              c.seesGround)
+        << c.what;
+    int32_t ground = 0;
+    for (uint32_t px : dst.data) ground += px == kGreen || px == kRed;
+    if (c.seesGround) {
+      EXPECT_GT(ground, 64 * 48 / 4) << c.what;
+      EXPECT_EQ(dst.At(32, 47), kGreen) << c.what << ": the ground just before the eye";
+    } else {
+      EXPECT_EQ(ground, 0) << c.what;
+    }
+  }
+}
+
 int32_t g_stopAt = 0;
 int32_t g_lastCount = 0;
 int32_t StopAtCount(int32_t count) {
