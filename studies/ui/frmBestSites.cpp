@@ -293,6 +293,9 @@ void frmBestSites::showEvent(QShowEvent* event) {
     // search must take the unit it shows.
     RefreshNetworkLists();
     keptSettings_.Take();
+    // Kept loaded only by a Draw of this showing that fails its checks: a
+    // Cancel or close after an earlier one unloads it.
+    keptLoaded_ = false;
   }
   QDialog::showEvent(event);
 }

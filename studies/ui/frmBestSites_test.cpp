@@ -283,5 +283,43 @@ TEST_F(BestSitesDialogWindowTest, DrawRouteBringsTheDialogBackAsItWas) {
   pictures::Pictures().CloseAll();
 }
 
+// A dialog a Draw with an incomplete choice left loaded comes back at the
+// next showing; cancelled there, it goes, and the showing after that loads a
+// new one from the stored settings: the entries given up with Cancel do not
+// come back.
+TEST_F(BestSitesDialogWindowTest, AKeptDialogCancelledGoes) {
+  QImage white(20, 20, QImage::Format_RGB32);
+  white.fill(Qt::white);
+  geodesy::PictureFrame frame;
+  frame.Pictype = 1;  // a map picture
+  pictures::Picture& picture = pictures::Pictures().New(frame, white, QString());
+  pictures::Pictures().SetActive(&picture);
+  int showing = 0;
+  QString percentShown;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<frmBestSites*>(QApplication::activeModalWidget());
+    if (!d || !d->isVisible()) return;
+    percentShown = d->Text2->text();
+    if (showing == 1) {
+      d->Option1[1]->click();
+      d->Combo2[1]->setCurrentIndex(0);  // the same unit twice: Draw keeps it loaded
+      d->Command3->click();
+    } else if (showing == 2) {
+      d->Text2->setText(QStringLiteral("77"));
+      d->Command4->click();  // cancel
+    } else {
+      d->Command4->click();
+    }
+  });
+  user.start(20);
+  for (showing = 1; showing <= 3; ++showing) ShowBestSites(nullptr);
+  user.stop();
+  EXPECT_EQ(percentShown, QStringLiteral("90"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("MinCovPer"), QString()), QStringLiteral("90"));
+  UnloadKeptBestSites();
+  pictures::Pictures().CloseAll();
+}
+
 }  // namespace
 }  // namespace studies

@@ -610,13 +610,17 @@ void frmInterference::Command2_Click() {
     read(Text7, s.TimeOffset1);
     read(Text8, s.TimeOffset2);
   }
-  auto save = [](const char* key, double v) { SaveStudySetting(key, QString::number(v)); };
+  // Whole numbers (the unit, the colours up to 16777215) with all their
+  // digits, single-precision values with their own 7: a colour written in
+  // six digits came back as another.
+  auto save = [](const char* key, float v) { SaveStudySetting(key, QString::number(double(v), 'g', 7)); };
+  auto saveWhole = [](const char* key, int32_t v) { SaveStudySetting(key, QString::number(v)); };
   save("CovLow", s.StudyLowThreshold);
-  save("IntfUnit", s.InterferingUnit);
-  save("IntfColor", s.InterferenceColor);
+  saveWhole("IntfUnit", s.InterferingUnit);
+  saveWhole("IntfColor", s.InterferenceColor);
   save("IntfSI", s.StudyMinSI);
   save("IntfAD", s.MaxDelay);
-  save("IntfADcol", s.DelayWindowColor);
+  saveWhole("IntfADcol", s.DelayWindowColor);
   save("IntfTO1", s.TimeOffset1);
   save("IntfTO2", s.TimeOffset2);
   // The run's request: the dialog's choices.

@@ -147,5 +147,27 @@ TEST_F(InterferenceDialogWindowTest, OmniHidesTheDirectionBoxesAsWritten) {
   EXPECT_TRUE(f.Text4->isHidden());
 }
 
+// The colours Draw stores come back in the next dialog as they were chosen,
+// whatever their number of digits (blue 0xFF0000 is 16711680).
+TEST_F(InterferenceDialogWindowTest, DrawnColoursComeBackInTheNextDialog) {
+  const int32_t colours[] = {255, 0x00FFFF, 0xFF0000, 0xFFFFFF, 0x123456};
+  for (int32_t colour : colours) {
+    const int32_t delayColour = colour ^ 0x0F0F0F;
+    core::SaveSettingValue(QStringLiteral("IntfColor"), QString::number(colour));
+    core::SaveSettingValue(QStringLiteral("IntfADcol"), QString::number(delayColour));
+    {
+      frmInterference f;
+      ASSERT_TRUE(f.Command2->isEnabled());
+      f.Command2->click();
+      ASSERT_TRUE(f.DrawRequested());
+    }
+    ResetStudyState();
+    frmInterference again;
+    EXPECT_EQ(StudyState().InterferenceColor, colour) << colour;
+    EXPECT_EQ(StudyState().DelayWindowColor, delayColour) << colour;
+    EXPECT_EQ(again.Shape1[1]->property("colour").toInt(), colour) << colour;
+  }
+}
+
 }  // namespace
 }  // namespace studies
