@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
@@ -60,13 +61,18 @@ const char kNotSaved[] = "00200630062E06CC06310647002006460634062F003A0020";    
 
 QString Text(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
-// A value box's number ("." or the user's separator); false when it holds none.
+// A value box's number ("." or the user's number form, its group separators
+// too); false when it holds none. What the locale's own conversion refuses is
+// read as every number box of the program reads it: the minus sign the
+// Persian and Arabic forms write behind a direction mark ("\u200E\u2212").
 bool ReadBox(const QLineEdit* box, double& value) {
   QString t = box->text().trimmed();
   bool ok = false;
-  value = t.toDouble(&ok);
-  if (!ok) value = QLocale().toDouble(t, &ok);
-  return ok && std::isfinite(value);
+  double v = t.toDouble(&ok);
+  if (!ok) v = QLocale().toDouble(t, &ok);
+  if (!(ok && std::isfinite(v)) && !core::ReadNumberText(t, v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace

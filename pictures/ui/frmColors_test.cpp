@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLocale>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +17,7 @@
 
 #include "core/messages.h"
 #include "core/programsettings.h"
+#include "core/rounding.h"
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
 
@@ -226,6 +228,37 @@ TEST_F(ColourDialog, ALegendPositionOutOfRangeSelectsTheLastButton) {
   frmColors dialog(nullptr, 0, 1000);
   EXPECT_TRUE(dialog.Check1->isChecked());
   EXPECT_TRUE(dialog.Option1[4]->isChecked());
+}
+
+// A threshold is read as the user types it, as every other number box of the
+// program: in the user's number form (a decimal comma, Persian or Arabic
+// digits, the minus sign with its direction mark that those forms write) as
+// well as with a point. A sea-floor threshold written in the Persian or Arabic
+// form was dropped by OK and refused by Save.
+TEST_F(ColourDialog, ThresholdsInTheUsersNumberForm) {
+  const QLocale before;
+  ColorScales().LegendKind = 0;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    QLocale::setDefault(locale);
+    for (const QString& typed : {locale.toString(-28), locale.toString(1250.5), QStringLiteral("-28")}) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + typed.toStdString());
+      const double expected = typed == locale.toString(1250.5) ? 1250.5 : -28;
+      frmColors dialog(nullptr, 0, 1000);
+      dialog.Text1[1]->setText(typed);
+      chosen = dir.filePath(QStringLiteral("typed.dat"));
+      messages.clear();
+      dialog.Command7->click();
+      EXPECT_TRUE(messages.empty());
+      QFile written(chosen);
+      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(written.readAll().contains("\r\n" + QByteArray::number(expected) + "\r\n"));
+      dialog.Command2->click();
+      EXPECT_EQ(ColorScales().ElevationThresholds[1], core::RoundHalfEven16(expected));
+      ColorScales().ElevationThresholds[1] = 100;
+    }
+  }
+  QLocale::setDefault(before);
 }
 
 }  // namespace
