@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -26,7 +27,9 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/colorscales.h"
 
 namespace pictures {
@@ -117,6 +120,7 @@ frmColors::frmColors(QWidget* owner, float minx, float maxx) : QDialog(owner), m
     Text1[i]->setProperty("Index", i);
     rows->addWidget(Text1[i], 2 + i, 2);  // value i stands on the row of colour i + 1
     connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+    Text1[i]->installEventFilter(this);
   }
   outer->addLayout(rows);
 
@@ -286,6 +290,17 @@ void frmColors::Combo1_Click() {
 
 void frmColors::Text1_Change(int index) {
   if (index == 0) Label8->setText(QStringLiteral("< ") + Text1[0]->text());
+}
+
+bool frmColors::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier)
+    for (QLineEdit* box : Text1)
+      if (watched == box) {
+        geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
+        core::ShowConversionTool(box);
+      }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmColors::Command4_Click() {

@@ -7,19 +7,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
+#include "geodesy/geodesystate.h"
 
 namespace pictures {
 namespace {
@@ -259,6 +263,25 @@ TEST_F(ColourDialog, ThresholdsInTheUsersNumberForm) {
     }
   }
   QLocale::setDefault(before);
+}
+
+// Shift with a click in a threshold box opens the unit conversion tool for
+// heights on that box.
+TEST_F(ColourDialog, ShiftClickOnAThresholdOpensTheConversionTool) {
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  geodesy::GeodesyState().ConversionKind = 0;
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  for (QLineEdit* box : {dialog.Text1[0], dialog.Text1[10]}) {
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, keys);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_EQ(opened, (std::vector<QLineEdit*>{dialog.Text1[0], dialog.Text1[10]}));
+  EXPECT_EQ(geodesy::GeodesyState().ConversionKind, 1);
 }
 
 }  // namespace
