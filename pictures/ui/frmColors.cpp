@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -21,11 +22,14 @@
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/colorscales.h"
 
 namespace pictures {
@@ -60,13 +64,18 @@ const char kNotSaved[] = "00200630062E06CC06310647002006460634062F003A0020";    
 
 QString Text(const char* hex) { return core::ResolveText(QString::fromLatin1(hex)); }
 
-// A value box's number ("." or the user's separator); false when it holds none.
+// A value box's number ("." or the user's number form, its group separators
+// too); false when it holds none. What the locale's own conversion refuses is
+// read as every number box of the program reads it: the minus sign the
+// Persian and Arabic forms write behind a direction mark ("\u200E\u2212").
 bool ReadBox(const QLineEdit* box, double& value) {
   QString t = box->text().trimmed();
   bool ok = false;
-  value = t.toDouble(&ok);
-  if (!ok) value = QLocale().toDouble(t, &ok);
-  return ok && std::isfinite(value);
+  double v = t.toDouble(&ok);
+  if (!ok) v = QLocale().toDouble(t, &ok);
+  if (!(ok && std::isfinite(v)) && !core::ReadNumberText(t, v)) return false;
+  value = v;
+  return true;
 }
 
 }  // namespace
@@ -111,6 +120,7 @@ frmColors::frmColors(QWidget* owner, float minx, float maxx) : QDialog(owner), m
     Text1[i]->setProperty("Index", i);
     rows->addWidget(Text1[i], 2 + i, 2);  // value i stands on the row of colour i + 1
     connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { Text1_Change(i); });
+    Text1[i]->installEventFilter(this);
   }
   outer->addLayout(rows);
 
@@ -280,6 +290,17 @@ void frmColors::Combo1_Click() {
 
 void frmColors::Text1_Change(int index) {
   if (index == 0) Label8->setText(QStringLiteral("< ") + Text1[0]->text());
+}
+
+bool frmColors::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier)
+    for (QLineEdit* box : Text1)
+      if (watched == box) {
+        geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
+        core::ShowConversionTool(box);
+      }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmColors::Command4_Click() {

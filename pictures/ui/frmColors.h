@@ -64,6 +64,10 @@ class frmColors : public QDialog {
   void Command2_Click();
   void Command3_Click();
 
+ protected:
+  // Shift with a click in a height box opens the unit conversion tool on it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void FillRows();
   // The elevation scale's mode (option and scale choice) and classed flag as

@@ -7,17 +7,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
+#include <QLocale>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
+#include "core/rounding.h"
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
+#include "geodesy/geodesystate.h"
 
 namespace pictures {
 namespace {
@@ -226,6 +232,56 @@ TEST_F(ColourDialog, ALegendPositionOutOfRangeSelectsTheLastButton) {
   frmColors dialog(nullptr, 0, 1000);
   EXPECT_TRUE(dialog.Check1->isChecked());
   EXPECT_TRUE(dialog.Option1[4]->isChecked());
+}
+
+// A threshold is read as the user types it, as every other number box of the
+// program: in the user's number form (a decimal comma, Persian or Arabic
+// digits, the minus sign with its direction mark that those forms write) as
+// well as with a point. A sea-floor threshold written in the Persian or Arabic
+// form was dropped by OK and refused by Save.
+TEST_F(ColourDialog, ThresholdsInTheUsersNumberForm) {
+  const QLocale before;
+  ColorScales().LegendKind = 0;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    QLocale::setDefault(locale);
+    for (const QString& typed : {locale.toString(-28), locale.toString(1250.5), QStringLiteral("-28")}) {
+      SCOPED_TRACE(locale.name().toStdString() + " " + typed.toStdString());
+      const double expected = typed == locale.toString(1250.5) ? 1250.5 : -28;
+      frmColors dialog(nullptr, 0, 1000);
+      dialog.Text1[1]->setText(typed);
+      chosen = dir.filePath(QStringLiteral("typed.dat"));
+      messages.clear();
+      dialog.Command7->click();
+      EXPECT_TRUE(messages.empty());
+      QFile written(chosen);
+      ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+      EXPECT_TRUE(written.readAll().contains("\r\n" + QByteArray::number(expected) + "\r\n"));
+      dialog.Command2->click();
+      EXPECT_EQ(ColorScales().ElevationThresholds[1], core::RoundHalfEven16(expected));
+      ColorScales().ElevationThresholds[1] = 100;
+    }
+  }
+  QLocale::setDefault(before);
+}
+
+// Shift with a click in a threshold box opens the unit conversion tool for
+// heights on that box.
+TEST_F(ColourDialog, ShiftClickOnAThresholdOpensTheConversionTool) {
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  geodesy::GeodesyState().ConversionKind = 0;
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  for (QLineEdit* box : {dialog.Text1[0], dialog.Text1[10]}) {
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier)}) {
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, keys);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_EQ(opened, (std::vector<QLineEdit*>{dialog.Text1[0], dialog.Text1[10]}));
+  EXPECT_EQ(geodesy::GeodesyState().ConversionKind, 1);
 }
 
 }  // namespace

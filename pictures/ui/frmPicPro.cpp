@@ -23,6 +23,7 @@
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
 #include "core/ui/translate.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/picturegeoreference.h"
@@ -151,6 +152,7 @@ frmPicPro::frmPicPro(QWidget* owner, QWidget* activeWindow) : QDialog(owner), ta
   }
   Text8 = new QLineEdit(Frame1);
   Text8->setObjectName(QStringLiteral("Text8"));
+  for (QLineEdit* box : {Text1, Text2, Text8}) box->installEventFilter(this);
   grid->addWidget(Text8, 8, 1);
   methods->addWidget(Frame1);
 
@@ -319,6 +321,15 @@ void frmPicPro::Text_Change(int box) {
     case 5: Pending.light = value; break;
     default: break;
   }
+}
+
+bool frmPicPro::eventFilter(QObject* watched, QEvent* event) {
+  if ((watched == Text1 || watched == Text2 || watched == Text8) && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+    geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
+    core::ShowConversionTool(static_cast<QLineEdit*>(watched));
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void frmPicPro::Check3_Click() { EnableFontAndTransparent(); }

@@ -73,6 +73,10 @@ class frmPicPro : public QDialog {
   void Command3_Click();
   void Command6_Click();
 
+ protected:
+  // Shift with a click in a height box opens the unit conversion tool on it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void ApplyModeRules();
   void EnableFontAndTransparent();

@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "core/jobs.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
+#include "geodesy/geodesystate.h"
 #include "pictures/colorscales.h"
 #include "pictures/mapdraw.h"
 #include "pictures/ui/frmCustom.h"
@@ -90,6 +93,26 @@ TEST_F(PictureProperties, ContourIntervalInTheUsersNumberForm) {
     }
   }
   QLocale::setDefault(before);
+}
+
+// Shift with a click in an elevation box or the other contour interval opens
+// the unit conversion tool for heights on that box, as in the program's other
+// height boxes; the contrast box has none.
+TEST_F(PictureProperties, ShiftClickOnAHeightBoxOpensTheConversionTool) {
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  geodesy::GeodesyState().ConversionKind = 0;
+  frmPicPro dialog(nullptr, nullptr);
+  for (QLineEdit* box : {dialog.Text1, dialog.Text2, dialog.Text3, dialog.Text8}) {
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier),
+                                       Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, keys);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_EQ(opened, (std::vector<QLineEdit*>{dialog.Text1, dialog.Text2, dialog.Text8}));
+  EXPECT_EQ(geodesy::GeodesyState().ConversionKind, 1);
 }
 
 TEST_F(PictureProperties, ModesEnableTheirControls) {
