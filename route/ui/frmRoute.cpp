@@ -149,6 +149,16 @@ int16_t SystemOf(int16_t net, int16_t unit) {
   return m.IsSystem(s) ? s : 0;
 }
 
+// A box's number as the job reads it, in the user's number form (a decimal
+// comma, Persian digits); a text that is no whole number gives its leading
+// number, as before.
+double BoxNumber(const QLineEdit* box) {
+  const QString text = box->text().trimmed();
+  double v = 0;
+  if (!core::ReadNumberText(text, v)) v = core::LeadingNumber(text);
+  return v;
+}
+
 // What DrawP and the link command change in the network tables and give back.
 struct NetworkTablesSaved {
   int16_t net = 0, central = 0, mobile = 0, centralSystem = 0, mobileSystem = 0;
@@ -681,8 +691,8 @@ void frmRoute::Command2_Click() {
 void frmRoute::Command5_Click() {
   if (FormState == 2) return;
   network::NetworkStateRecord& net = network::NetworkState();
-  net.CoverageSettings.AntennaAzimuth = static_cast<float>(std::clamp(core::LeadingNumber(Text4->text()), 0.0, 360.0));
-  net.CoverageAntennaTilt = static_cast<float>(std::clamp(core::LeadingNumber(Text3->text()), -90.0, 90.0));
+  net.CoverageSettings.AntennaAzimuth = static_cast<float>(std::clamp(BoxNumber(Text4), 0.0, 360.0));
+  net.CoverageAntennaTilt = static_cast<float>(std::clamp(BoxNumber(Text3), -90.0, 90.0));
   net.CoverageSettings.AntennaFile = Combo1->currentText().toLower();
   const int16_t system = SystemOf(net.StudyNet, CentralUnit);
   if (system) radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;

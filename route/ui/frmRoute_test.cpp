@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +28,7 @@
 #include "network/antenna.h"
 #include "network/patterngen.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "radiolink/linkstate.h"
 #include "route/ports.h"
 #include "studies/polartestmap.h"
@@ -517,6 +519,38 @@ TEST_F(RouteWindowTest, ANonNumericAzimuthKeepsTheJobFromStarting) {
   EXPECT_TRUE(f.Text4->styleSheet().contains(QStringLiteral("red")));
   EXPECT_EQ(messages.size(), 1u);
   ExpectOptionsState(f);
+}
+
+// The view-pattern button reads the azimuth and tilt boxes as the job does:
+// a number in the user's own form (a decimal comma, Persian digits) is the
+// value the viewer shows, not the digits before its separator or 0.
+TEST_F(RouteWindowTest, ViewPatternReadsTheBoxesInTheUsersNumberForm) {
+  network::NetworkState().CoverageSettings.AntennaFile = QString();
+  network::PatternViewRequest shown;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget*, const network::PatternViewRequest& r) { shown = r; };
+  const QLocale before;
+  struct Case {
+    QLocale::Language language;
+    const char16_t* azimuth;
+    const char16_t* tilt;
+    float wantAzimuth, wantTilt;
+  } cases[] = {
+      {QLocale::German, u"45,5", u"-2,5", 45.5f, -2.5f},
+      {QLocale::Persian, u"\u06F4\u06F5", u"\u2212\u06F3", 45, -3},
+      {QLocale::English, u"400", u"-95", 360, -90},  // clamped as before
+  };
+  for (const Case& c : cases) {
+    QLocale::setDefault(QLocale(c.language));
+    frmRoute f;
+    f.show();
+    f.Text4->setText(QString::fromUtf16(c.azimuth));
+    f.Text3->setText(QString::fromUtf16(c.tilt));
+    f.Command5->click();
+    EXPECT_FLOAT_EQ(shown.Azimuth, c.wantAzimuth) << QLocale(c.language).name().toStdString();
+    EXPECT_FLOAT_EQ(shown.Elevation, c.wantTilt) << QLocale(c.language).name().toStdString();
+  }
+  QLocale::setDefault(before);
+  network::NetworkPorts().ShowPatternViewer = nullptr;
 }
 
 }  // namespace

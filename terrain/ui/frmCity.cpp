@@ -59,14 +59,17 @@ frmCity::frmCity(QWidget* owner) : QDialog(owner) {
 
 void frmCity::Form_Load() {
   core::TranslateForm(this);
-  core::JobState() = 1;
+  // Busy while the list is read; a job running beside the map properties
+  // window (the picker can be opened then) keeps its state: only Stop ends it.
+  const bool ownBusyState = core::JobState() == 0;
+  if (ownBusyState) core::JobState() = 1;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const QStringList cities = ReadCityList(QDir(core::ProgramFolder()).filePath(QStringLiteral("cities.dat")));
   List1->addItems(cities);
   QApplication::processEvents();
   Label1->setText(QString::number(List1->count()) + core::ResolveText(kEntries));
   QApplication::restoreOverrideCursor();
-  core::JobState() = 0;
+  if (ownBusyState) core::JobState() = 0;
 }
 
 void frmCity::List1_Click() {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/jobs.h"
 #include "core/paths.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/testsupport.h"
@@ -63,6 +64,28 @@ TEST_F(CityTest, OkWithoutAChoiceGivesZeroAndCancelChangesNothing) {
   city.Command3->click();
   EXPECT_EQ(TerrainState().PendingMapRecord.CentreLongitude, 0.0f);
   EXPECT_EQ(TerrainState().PendingMapRecord.CentreLatitude, 0.0f);
+}
+
+// The map properties window stays open beside a running study, and its city
+// button opens the picker then: the picker's own busy state while it reads
+// the list, set and cleared, ended the study (only Stop ends a job).
+TEST_F(CityTest, PickingACityBesideARunningJobLeavesItRunning) {
+  Write("x,45.5,-73.6,Montreal\r\n");
+  core::ResetJobControl();
+  core::BeginJob(11);  // a coverage study runs
+  {
+    frmCity city;
+    EXPECT_EQ(city.List1->count(), 1);
+    city.Command4->click();
+  }
+  EXPECT_EQ(core::JobState(), 11);
+  core::EndJob();
+  {
+    frmCity city;  // without a job: busy while it reads, idle after
+    EXPECT_EQ(city.List1->count(), 1);
+  }
+  EXPECT_EQ(core::JobState(), 0);
+  core::ResetJobControl();
 }
 
 TEST_F(CityTest, MissingFileShowsNoEntries) {

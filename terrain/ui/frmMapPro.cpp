@@ -326,6 +326,9 @@ void frmMapPro::updatesize() {
                                         core::LeftToRightIsolate(geodesy::GeodesyState().LongitudeTenthsText)));
   Label2->setText(geodesy::FormatMapReference(p.CentreLongitude, p.CentreLatitude));
   if (p.SizeKm < 0.5f) p.SizeKm = 0.5f;
+  centreLongitude_ = p.CentreLongitude;
+  centreLatitude_ = p.CentreLatitude;
+  sizeKm_ = p.SizeKm;
   if (ny <= 0) return;
   const double a = p.SizeKm / 6367.0 / (kPi / 180);
   const double b = a / ny * nx / std::cos(p.CentreLatitude * kPi / 180);
@@ -464,6 +467,10 @@ void frmMapPro::Command5_Click() {
     r.box->selectAll();
     return;
   }
+  MapRecord& pending = TerrainState().PendingMapRecord;
+  pending.CentreLongitude = centreLongitude_;
+  pending.CentreLatitude = centreLatitude_;
+  pending.SizeKm = sizeKm_;
   ExtractionRequest request;
   request.nx = nx_;
   request.ny = ny_;

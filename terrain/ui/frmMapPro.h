@@ -115,6 +115,11 @@ class frmMapPro : public QDialog {
   // The size updatefields showed in Text6 and the exact size behind it.
   float shownSize_ = 0;
   QString shownSizeText_;
+  // The centre and size this window shows, as its last change left them in
+  // the pending record. The pending record is the program's one: another map
+  // properties window starts it again from the current map, so Extract puts
+  // this window's values back before it builds the map.
+  float centreLongitude_ = 0, centreLatitude_ = 0, sizeKm_ = 0;
 };
 
 }  // namespace terrain

@@ -225,6 +225,36 @@ TEST_F(MapDialogTest, ThePrefillHeightTypedIsTakenByExtractAlone) {
   EXPECT_EQ(TerrainState().ElevationGrid.At(10, 10), -7);
 }
 
+// Each map properties window builds the map it shows: a second window
+// (F8 again, a double click on a picture, a step in the map history) starts
+// from the current map, and Extract in the first one made the map of the
+// second's centre and size while the first still showed its own.
+TEST_F(MapDialogTest, ExtractBuildsTheMapItsOwnWindowShows) {
+  TerrainState().ElevationGrid.Resize(20, 20);
+  ASSERT_TRUE(QDir().mkpath(Path("empty")));
+  frmMapPro first;
+  first.show();
+  first.Text1->setText("8.5");
+  first.Text2->setText("46.5");
+  first.Text6->setText("12");
+  first.Text3->setText("30");
+  first.Text4->setText("20");
+  first.Combo1[0]->setCurrentIndex(kLayerBil);
+  first.Text7[0]->setText(Path("empty"));
+  {
+    frmMapPro second;  // opened and left open, or closed without a word
+    second.show();
+    second.Text1->setText("-20");
+  }
+  first.Command5->click();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+  const MapRecord& m = TerrainState().MapRecord;
+  EXPECT_FLOAT_EQ(m.CentreLongitude, 8.5f);
+  EXPECT_FLOAT_EQ(m.CentreLatitude, 46.5f);
+  EXPECT_FLOAT_EQ(m.SizeKm, 12.0f);
+  EXPECT_EQ(TerrainState().ElevationGrid.width(), 30);
+}
+
 // The size box shows the map's size to 10 m; left so, it stands for the
 // map's own size, so Extract on the map as it is makes the same map.
 TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
