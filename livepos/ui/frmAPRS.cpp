@@ -184,8 +184,10 @@ void frmAPRS::Form_Load() {
 void frmAPRS::LoadAprsServerList() {
   combo1->clear();
   history_ = ReadAprsServerHistory([](const QString& key) { return core::GetSettingValue(key, QString()); });
-  for (const AprsServerEntry& e : history_)
-    if (!e.host.isEmpty()) combo1->addItem(e.host);
+  // Each listed host carries its history entry: entries without a host are
+  // not listed, so a list position is not always an entry number.
+  for (size_t n = 0; n < history_.size(); ++n)
+    if (!history_[n].host.isEmpty()) combo1->addItem(history_[n].host, int(n));
   combo1->setEditText(AprsState().AprsHost);
 }
 
@@ -195,7 +197,9 @@ void frmAPRS::Check1_Click() {
 }
 
 void frmAPRS::Combo1_Click(int index) {
-  if (index >= 0 && index < int(history_.size())) Text2->setText(QString::number(history_[size_t(index)].port));
+  bool listed = false;
+  const int entry = index >= 0 ? combo1->itemData(index).toInt(&listed) : -1;
+  if (listed && entry >= 0 && entry < int(history_.size())) Text2->setText(QString::number(history_[size_t(entry)].port));
 }
 
 void frmAPRS::Command1_Click() {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -50,6 +52,14 @@ class AprsDialog : public ::testing::Test {
   void TearDown() override {
     ResetAprsState();
     network::ResetNetworkState();
+  }
+  // The saved server history, entry 1 first; the entries after it are gone.
+  static void SetHistory(const std::vector<AprsServerEntry>& entries) {
+    for (size_t n = 0; n < 5; ++n) {
+      const bool kept = n < entries.size();
+      core::SaveSettingValue(QStringLiteral("AprsHost%1").arg(n + 1), kept ? entries[n].host : QString());
+      core::SaveSettingValue(QStringLiteral("AprsPort%1").arg(n + 1), kept ? QString::number(entries[n].port) : QString());
+    }
   }
   void Quiet(frmAPRS& w) {
     w.ConnectAprsServer = [this] { ++connects; };
@@ -117,6 +127,45 @@ TEST_F(AprsDialog, OkStoresTheSettingsAndTheHistoryAndReconnects) {
   EXPECT_EQ(a.AprsMode, 2);
   EXPECT_EQ(a.AprsHost, "127.0.0.1");
   EXPECT_EQ(connects, 2);
+}
+
+// A history entry without a host (OK with APRS on and the host box empty) is
+// not listed: a host chosen below it shows its own port, not the port of the
+// entry at its list position.
+TEST_F(AprsDialog, AChosenHostShowsItsOwnPortPastAnEntryWithoutHost) {
+  SetHistory({{"b.example", 2222}});
+  {
+    frmAPRS first;
+    Quiet(first);
+    first.combo1->setEditText(QString());
+    first.Text2->setText(QStringLiteral("1111"));
+    first.Command1->click();
+  }
+  frmAPRS w;
+  ASSERT_EQ(w.combo1->count(), 1);
+  ASSERT_EQ(w.combo1->itemText(0), "b.example");
+  w.Text2->setText(QStringLiteral("9"));
+  w.combo1->setCurrentIndex(0);
+  Q_EMIT w.combo1->activated(0);
+  EXPECT_EQ(w.Text2->text(), "2222");
+}
+
+// A new host typed and confirmed with Enter keeps the port typed beside it:
+// the line the host box adds for it is no history entry's, and OK stores
+// that pair.
+TEST_F(AprsDialog, ANewHostConfirmedWithEnterKeepsThePortTyped) {
+  SetHistory({{"b.example", 2222}});
+  frmAPRS w;
+  Quiet(w);
+  w.show();
+  w.combo1->setEditText(QStringLiteral("c.example"));
+  w.Text2->setText(QStringLiteral("3333"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(w.combo1->lineEdit(), &press);
+  EXPECT_EQ(w.Text2->text(), "3333");
+  w.Command1->click();
+  EXPECT_EQ(AprsState().AprsHost, "c.example");
+  EXPECT_EQ(AprsState().AprsPort, 3333);
 }
 
 TEST_F(AprsDialog, AStationsDetailsTheAssignmentTheFiltersAndTheReplay) {
