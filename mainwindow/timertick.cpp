@@ -174,7 +174,6 @@ void RunTimerTick(TimerTickState& s, const TimerServices& sv) {
     s.NextRedrawTime = NextDueTime(s.NextRedrawTime, redraw, now);
     if (Call(sv.RedrawPending, false)) {
       if (sv.RedrawNetwork) sv.RedrawNetwork(0);
-      if (sv.RefreshLinkWindow) sv.RefreshLinkWindow();
       if (sv.ClearRedrawPending) sv.ClearRedrawPending();
     }
   }

@@ -78,12 +78,11 @@ struct TimerServices {
   core::Port<void()> PumpEvents{"mainwindow.Timer1.PumpEvents"};
   // The depth of event loops now running (a modal dialog adds one).
   core::Port<int()> EventLoopLevel{"mainwindow.Timer1.EventLoopLevel"};
-  // The network redraw: a unit moved since the last one; the redraw; the
-  // radio link window's refresh when it is shown.
+  // The network redraw: a unit moved since the last one; the redraw (which
+  // refreshes a shown radio link window itself).
   core::Port<bool()> RedrawPending{"mainwindow.Timer1.RedrawPending"};
   core::Port<void()> ClearRedrawPending{"mainwindow.Timer1.ClearRedrawPending"};
   core::Port<void(int16_t mode)> RedrawNetwork{"mainwindow.Timer1.RedrawNetwork"};
-  core::Port<void()> RefreshLinkWindow{"mainwindow.Timer1.RefreshLinkWindow"};
   // Closes the point readers' data files idle for more than 5 s.
   core::Port<void()> CloseIdleReaderFiles{"mainwindow.Timer1.CloseIdleReaderFiles"};
 };

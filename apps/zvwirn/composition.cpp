@@ -371,20 +371,18 @@ void BindUnitDialog(frmMain& main) {
 }
 
 // The radio link window: opened by a picture window's two unit clicks,
-// refreshed after a redraw of the network (the main timer's after a position
-// update among them); the scroll of every picture to the cursor that it, the
-// unit dialog and the route window ask for.
+// refreshed once after every redraw of the network (the main timer's after a
+// position update among them); the scroll of every picture to the cursor
+// that it, the unit dialog and the route window ask for.
 void BindLinkWindow(frmMain& main) {
   QPointer<frmMain> w = &main;
   pictures::PicturePorts().OpenLinkWindow = [w](int16_t tx, int16_t rx) {
     radiolink::OpenLinkWindowOn(w.data(), tx, rx);
   };
-  const auto refreshLinkWindow = [] {
+  radiolink::RadiolinkPorts().RefreshLinkWindow = [] {
     radiolink::frmLink* link = radiolink::LinkWindow();
     if (link && link->isVisible()) link->menu2_Click(1);
   };
-  main.Timer1Services.RefreshLinkWindow = refreshLinkWindow;
-  radiolink::RadiolinkPorts().RefreshLinkWindow = refreshLinkWindow;
   radiolink::RadiolinkPorts().ShowLinkPicture = [](const QImage& image, const QString& name, const QString& source,
                                                    float lon1, float lat1, float lon2, float lat2) {
     pictures::ShowGeneratedPicture(image, name, source, lon1, lat1, lon2, lat2);

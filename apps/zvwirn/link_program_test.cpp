@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,8 @@
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "livepos/liveposstate.h"
+#include "mainwindow/timertick.h"
 #include "editors/ui/frmNet.h"
 #include "editors/ui/frmUnit.h"
 #include "mainwindow/ui/frmMain.h"
@@ -40,6 +43,7 @@
 #include "platform/starter.h"
 #include "radiolink/linkexport.h"
 #include "radiolink/linkprofile.h"
+#include "radiolink/ports.h"
 #include "radiolink/ui/frmExport.h"
 #include "radiolink/ui/frmLink.h"
 #include "route/ui/frmRoute.h"
@@ -352,6 +356,59 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(readout(), before);
   EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
+}
+
+// The periodic redraw of the network (live positions) computes the link of
+// a shown link window once: the redraw itself computes it again after its
+// pass, and the timer's tick asked for the same link a second time, which
+// doubled the link's computation, picture scrolling and all, on every redraw.
+TEST_F(MainWindowTest, APeriodicRedrawComputesTheLinkWindowsLinkOnce) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project;
+  const QString net = zvwirn::testing::CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  ASSERT_NE(w, nullptr);
+  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Romanshorn")) - 1);
+  w->Combo1_Click(1);
+  ASSERT_TRUE(w->isVisible());
+
+  // Every computation of a link (and of the network's links) asks the net's
+  // extra loss once or more: counted, the program's answer kept.
+  int asked = 0;
+  auto& extraLoss = radiolink::RadiolinkPorts().NetExtraLossPercent;
+  const auto program = extraLoss.Function();
+  extraLoss = [&](int16_t n) {
+    ++asked;
+    return program ? program(n) : 0.0;
+  };
+  auto counted = [&](const std::function<void()>& action) {
+    asked = 0;
+    action();
+    return asked;
+  };
+  const int oneLink = counted([w] { w->menu2_Click(1); });
+  ASSERT_GT(oneLink, 0);
+
+  livepos::LivePosState().GPSstatus = livepos::kDeferredDrawing;
+  livepos::LivePosState().GPSdraw = 1;
+  auto tick = [&m] {
+    livepos::SetPositionsChanged(true);
+    mainwindow::TimerState().NextRedrawTime = -1;
+    m.w.Timer1_Timer();
+    EXPECT_FALSE(livepos::PositionsChanged());  // the redraw ran
+  };
+  const int shown = counted(tick);
+  w->hide();
+  const int hidden = counted(tick);
+  livepos::ResetLivePosState();
+  extraLoss = program;
+  EXPECT_EQ(shown - hidden, oneLink);
 }
 
 }  // namespace
