@@ -302,7 +302,7 @@ QByteArray EncodeMarkedText(const QString& text) {
 }
 
 QByteArray GetUtf8XmlHeader() {
-  return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  return kUtf8Mark.toByteArray() + R"(<?xml version="1.0" encoding="UTF-8"?>)";
 }
 
 QString EscapeXml(const QString& text) {
