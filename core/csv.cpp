@@ -91,8 +91,8 @@ int16_t ReadCsvRecordUtf8(QIODevice& file, QStringList& fields, int16_t mode) {
 }
 
 bool SkipUtf8Mark(QIODevice& file) {
-  if (file.peek(3) != QByteArrayView("\xEF\xBB\xBF", 3)) return false;
-  return file.skip(3) == 3;
+  if (file.peek(kUtf8Mark.size()) != kUtf8Mark) return false;
+  return file.skip(kUtf8Mark.size()) == kUtf8Mark.size();
 }
 
 QStringList ReadCsvRecord(const QString& line, int16_t mode) {

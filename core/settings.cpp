@@ -77,27 +77,6 @@ void ReportUnreadable(const QString& path) {
   ShowMessage(ResolveText(kUnreadable) + QDir::toNativeSeparators(path), vbExclamation);
 }
 
-// The file is code page 1256 text, as Persian installations write it. Text
-// that code page cannot hold exactly (the Persian yeh and digits, which it
-// would turn into their Arabic look-alikes, so a saved path would no longer
-// name its file; any other script) makes the whole file UTF-8 instead, marked
-// by the UTF-8 byte-order mark at its start. Only a marked file is read as
-// UTF-8: code page text whose bytes happen to form valid UTF-8 stays code page.
-const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
-
-QByteArray EncodeSettingsText(const QString& text) {
-  const QByteArray codePage = WideToCodePage(text);
-  // Code page text that would begin with the mark's bytes ("ï»؟") would be
-  // read back as UTF-8: such a file is written as UTF-8 too.
-  if (CodePageToWide(codePage) == text && !codePage.startsWith(kUtf8Mark)) return codePage;
-  return kUtf8Mark + text.toUtf8();
-}
-
-QString DecodeSettingsText(const QByteArray& bytes) {
-  if (bytes.startsWith(kUtf8Mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-  return CodePageToWide(bytes);
-}
-
 // "The settings could not be saved in the settings file; the new values were not stored: "
 const char kUnsaved[] =
     "062A0646063806CC06450627062A0020062F063100200641062706CC06440020062A0646063806CC06450627062A00200630062E06CC0631"
@@ -115,9 +94,15 @@ void ReportUnsaved(const QString& path, const QString& reason) {
   ShowMessage(text, vbExclamation);
 }
 
+// The file is code page 1256 text, as Persian installations write it. Text
+// that code page cannot hold exactly (the Persian yeh and digits, which it
+// would turn into their Arabic look-alikes, so a saved path would no longer
+// name its file; any other script) makes the whole file UTF-8 instead, marked
+// by the UTF-8 byte-order mark at its start (EncodeMarkedText). Only a marked
+// file is read as UTF-8 (DecodeMarkedText).
 void WriteSettingsFile(const QString& path, const QString& text) {
   QString error;
-  if (!WriteFileAtomically(path, EncodeSettingsText(text), &error)) {
+  if (!WriteFileAtomically(path, EncodeMarkedText(text), &error)) {
     // The reason without the path the error text starts with.
     const QString prefix = path + QStringLiteral(": ");
     ReportUnsaved(path, error.startsWith(prefix) ? error.mid(prefix.size()) : error);
@@ -135,7 +120,7 @@ bool ReadFileText(const QString& path, QString* text) {
     ReportUnreadable(path);
     return false;
   }
-  *text = DecodeSettingsText(bytes);
+  *text = DecodeMarkedText(bytes).text;
   return true;
 }
 

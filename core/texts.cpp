@@ -287,8 +287,22 @@ QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8) {
 
 QString ThroughCodePage(const QString& text) { return CodePageToWide(WideToCodePage(text)); }
 
+bool HasUtf8Mark(QByteArrayView bytes) { return bytes.startsWith(kUtf8Mark); }
+
+MarkedText DecodeMarkedText(const QByteArray& bytes) {
+  if (HasUtf8Mark(bytes))
+    return {QString::fromUtf8(bytes.constData() + kUtf8Mark.size(), bytes.size() - kUtf8Mark.size()), true};
+  return {CodePageToWide(bytes), false};
+}
+
+QByteArray EncodeMarkedText(const QString& text) {
+  const QByteArray codePage = WideToCodePage(text);
+  if (CodePageToWide(codePage) == text && !HasUtf8Mark(codePage)) return codePage;
+  return kUtf8Mark.toByteArray() + text.toUtf8();
+}
+
 QByteArray GetUtf8XmlHeader() {
-  return QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
+  return kUtf8Mark.toByteArray() + R"(<?xml version="1.0" encoding="UTF-8"?>)";
 }
 
 QString EscapeXml(const QString& text) {

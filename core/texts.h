@@ -4,6 +4,7 @@
 // into displayable text. One-byte text in files is code page 1256 and is
 // converted at the file boundary; in memory text is QString.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QAnyStringView>
 #include <QStringView>
@@ -84,6 +85,27 @@ QString EncodeHexText(const QString& text);
 // Persian and Arabic-Indic digits to ASCII digits).
 QString CodePageToWide(const QByteArray& bytes);
 QByteArray WideToCodePage(const QString& text);
+// The UTF-8 byte-order mark. A text file that begins with it is UTF-8 text
+// after it; any other text file is text in the code page. Only a marked file
+// is read as UTF-8: code page text whose bytes happen to form valid UTF-8
+// stays code page text.
+inline constexpr QByteArrayView kUtf8Mark("\xEF\xBB\xBF", 3);
+// True when the bytes begin with the mark (the mark alone included).
+bool HasUtf8Mark(QByteArrayView bytes);
+// The text of a file's bytes by that rule, and whether it was marked; the
+// mark is no part of the text. A mark further on is text like any other.
+struct MarkedText {
+  QString text;
+  bool marked = false;
+};
+MarkedText DecodeMarkedText(const QByteArray& bytes);
+// The bytes of a text file by that rule: code page bytes when the code page
+// holds the text exactly, otherwise the mark and UTF-8. Code page bytes that
+// would begin with the mark's bytes ("ï»؟") would read back as UTF-8, so such
+// a text is written marked too. DecodeMarkedText gives back every text so
+// written.
+QByteArray EncodeMarkedText(const QString& text);
+
 // A text as a code page file gives it back once written: letters the code page
 // lacks become others (the Persian yeh the Arabic one) or "?".
 QString ThroughCodePage(const QString& text);

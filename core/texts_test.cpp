@@ -105,6 +105,54 @@ TEST_F(TextsTest, XmlHeader) {
   EXPECT_TRUE(h.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
 }
 
+// The one rule of marked text files: UTF-8 after a leading mark, code page
+// text otherwise; written as code page bytes unless the code page cannot hold
+// the text exactly.
+TEST_F(TextsTest, MarkedTextReadsAndWritesByTheMark) {
+  const QByteArray mark("\xEF\xBB\xBF", 3);
+  const QString persian = QString::fromUtf8("\u06A9\u06CC");  // keheh, Persian yeh
+  struct Read { const char* what; QByteArray bytes; QString text; bool marked; } reads[] = {
+      {"marked", mark + persian.toUtf8(), persian, true},
+      {"code page", Bytes({0xC7, 0xD3, 0x20, 0x31}), QString::fromUtf8("\u0627\u0633 1"), false},
+      {"the mark alone", mark, QString(), true},
+      // Further on, a mark is text: code page letters, or U+FEFF in UTF-8.
+      {"a mark in the middle", "A" + mark + "B", QString::fromUtf8("A\u00EF\u00BB\u061FB"), false},
+      {"a mark in the middle of marked text", mark + "A" + mark + "B", QString::fromUtf8("A\uFEFFB"), true},
+      // Qt's UTF-8 decoder reads over a mark at its start: a doubled mark
+      // leaves none in the text.
+      {"a doubled mark", mark + mark + "B", "B", true},
+      {"part of a mark", Bytes({0xEF, 0xBB, 0x41}), QString::fromUtf8("\u00EF\u00BBA"), false},
+      {"empty", QByteArray(), QString(), false},
+      // Valid UTF-8 (alef) without the mark stays code page text.
+      {"UTF-8 bytes unmarked", Bytes({0xD8, 0xA7}), QString::fromUtf8("\u0637\u00A7"), false},
+      // Not UTF-8 at all (lam, alef, yeh barree): the code page reads it.
+      {"code page bytes that are not UTF-8", Bytes({0xE1, 0xC7, 0xFF}), QString::fromUtf8("\u0644\u0627\u06D2"), false},
+  };
+  for (const Read& r : reads) {
+    const core::MarkedText got = core::DecodeMarkedText(r.bytes);
+    EXPECT_EQ(got.text, r.text) << r.what;
+    EXPECT_EQ(got.marked, r.marked) << r.what;
+    EXPECT_EQ(core::HasUtf8Mark(r.bytes), r.marked) << r.what;
+  }
+
+  struct Write { const char* what; QString text; QByteArray bytes; } writes[] = {
+      {"ASCII", "A1", "A1"},
+      {"Arabic", QString::fromUtf8("\u0627\u0633 1"), Bytes({0xC7, 0xD3, 0x20, 0x31})},
+      // The code page would write the Persian yeh as the Arabic one.
+      {"Persian yeh", persian, mark + persian.toUtf8()},
+      {"another script", QString::fromUtf8("\u4E2D"), mark + QString::fromUtf8("\u4E2D").toUtf8()},
+      // Its code page bytes are the mark's: they would read back as UTF-8.
+      {"begins like the mark", QString::fromUtf8("\u00EF\u00BB\u061Fx"),
+       mark + QString::fromUtf8("\u00EF\u00BB\u061Fx").toUtf8()},
+      {"empty", QString(), QByteArray()},
+  };
+  for (const Write& w : writes) {
+    const QByteArray bytes = core::EncodeMarkedText(w.text);
+    EXPECT_EQ(bytes, w.bytes) << w.what;
+    EXPECT_EQ(core::DecodeMarkedText(bytes).text, w.text) << w.what;
+  }
+}
+
 TEST_F(TextsTest, LoadLanguageRunsOnceAndSetsTheEdition) {
   core::TextState().IsMainProgram = -1;
   core::TextState().LanguageIndex = 3;

@@ -61,8 +61,8 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
   float sign = 1;
   // A file that begins with the UTF-8 byte-order mark (as an editor saves it)
   // is UTF-8 text after its mark; any other file is code page text.
-  const bool marked = bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
-  qsizetype start = marked ? 3 : 0;
+  const bool marked = core::HasUtf8Mark(bytes);
+  qsizetype start = marked ? core::kUtf8Mark.size() : 0;
   for (int lineNumber = 1; start < bytes.size(); ++lineNumber) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();

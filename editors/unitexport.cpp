@@ -21,8 +21,6 @@ const char kTooLarge[] = "0641062706CC064400200628063306CC0627063100200628063206
 
 const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
-const QByteArray kUtf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
-
 // A line in the code page, or in UTF-8 for a file marked as UTF-8.
 QByteArray Line(const QString& text, bool utf8 = false) {
   return (utf8 ? text.toUtf8() : core::WideToCodePage(text)) + kCrLf;
@@ -32,8 +30,8 @@ QByteArray Line(const QString& text, bool utf8 = false) {
 // A file that begins with the UTF-8 byte-order mark (as an editor saves it)
 // is UTF-8 text after its mark, as the import reads it.
 QString FirstLine(const QByteArray& bytes) {
-  const bool utf8 = bytes.startsWith(kUtf8Mark);
-  const QByteArray text = utf8 ? bytes.mid(kUtf8Mark.size()) : bytes;
+  const bool utf8 = core::HasUtf8Mark(bytes);
+  const QByteArray text = utf8 ? bytes.mid(core::kUtf8Mark.size()) : bytes;
   qsizetype end = text.indexOf('\n');
   QByteArray line = end < 0 ? text : text.left(end);
   if (line.endsWith('\r')) line.chop(1);
@@ -85,7 +83,7 @@ UnitExportResult ExportUnitList(network::NetworkModel& m, const std::vector<bool
     }
     // Units added to a file marked as UTF-8 are written in UTF-8 too: code
     // page lines in it would be read as broken UTF-8.
-    const bool utf8 = add && old.startsWith(kUtf8Mark);
+    const bool utf8 = add && core::HasUtf8Mark(old);
     if (add) {
       bytes = old;
       if (!bytes.endsWith('\n')) bytes += kCrLf;

@@ -68,7 +68,7 @@ QString DecodeXmlEntities(const QString& text) {
 
 LoadedUnitList ScanUnitKml(const QByteArray& bytes) {
   LoadedUnitList list;
-  bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+  bool utf8 = core::HasUtf8Mark(bytes);
   enum class State { None, Tag, Content } state = State::None;
   QByteArray tag, content;
   QString name, lon, lat, alt;

@@ -50,7 +50,7 @@ int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet
   // The picture windows write the file as UTF-8 behind the byte-order mark
   // when the code page cannot hold its source text; the mark is no part of
   // the type on line 1 (read with it, the type was 0 and the picture left out).
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  if (core::HasUtf8Mark(bytes)) bytes.remove(0, core::kUtf8Mark.size());
   const QStringList lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
   if (lines.isEmpty()) return 0;
   const int16_t type = int16_t(std::clamp(core::LeadingNumber(lines[0]), -32768.0, 32767.0));

@@ -30,7 +30,6 @@ const char kCornerMissing[] =
     "0639062F062F002000250031002006270632002006AF064806340647200C0647062700200648062C0648062F00200646062F06270631062F"
     "002006CC062700200639062F062F0020064606CC0633062A";
 
-const QByteArray kBom("\xEF\xBB\xBF");
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString List(float v) { return QString::number(double(v), 'g', 7); }
@@ -110,10 +109,7 @@ class FieldReader {
   qsizetype line_ = 0, column_ = 0;
 };
 
-QString DecodeText(const QByteArray& bytes) {
-  if (bytes.startsWith(kBom)) return QString::fromUtf8(bytes.mid(3));
-  return core::CodePageToWide(bytes);
-}
+QString DecodeText(const QByteArray& bytes) { return core::DecodeMarkedText(bytes).text; }
 
 bool WriteCompanion(const QString& path, const QByteArray& bytes, CompanionResult& result) {
   QString error;
@@ -148,10 +144,7 @@ QString DescriptionText(const PictureRecord& p) {
 }
 
 QByteArray EncodeDescriptionFile(const PictureRecord& picture) {
-  const QString text = DescriptionText(picture);
-  const QByteArray bytes = core::WideToCodePage(text);
-  if (core::CodePageToWide(bytes) == text) return bytes;
-  return kBom + text.toUtf8();
+  return core::EncodeMarkedText(DescriptionText(picture));
 }
 
 PictureDescription DecodeDescriptionFile(const QByteArray& bytes) {

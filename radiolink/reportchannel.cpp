@@ -1,5 +1,7 @@
 #include "radiolink/reportchannel.h"
 
+#include "core/texts.h"
+
 namespace radiolink {
 
 ReportColumns::Move ReportColumns::Tab(int column) {
@@ -32,6 +34,6 @@ void ReportTextFile::Tab(int column) {
   text_ += QString(m.blanks, QLatin1Char(' '));
 }
 
-QByteArray ReportTextFile::Bytes() const { return QByteArray("\xEF\xBB\xBF", 3) + text_.toUtf8(); }
+QByteArray ReportTextFile::Bytes() const { return core::kUtf8Mark.toByteArray() + text_.toUtf8(); }
 
 }  // namespace radiolink

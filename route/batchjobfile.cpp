@@ -12,11 +12,6 @@
 #include "core/texts.h"
 
 namespace route {
-namespace {
-
-constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
-
-}  // namespace
 
 bool IsNumericBatchField(int field) {
   return field == 2 || (field >= 4 && field <= 14) || field == 17 || field == 19 || (field >= 21 && field <= 24);
@@ -91,8 +86,7 @@ void BatchJobReader::Attach(QIODevice* device) {
 
 void BatchJobReader::Start() {
   line_ = 0;
-  utf8_ = device_ && device_->peek(3) == QByteArray(kUtf8Bom);
-  if (utf8_) device_->skip(3);
+  utf8_ = device_ && core::SkipUtf8Mark(*device_);
 }
 
 int32_t BatchJobReader::CountRemainingLines() {

@@ -59,8 +59,6 @@ QString Told(const char* what, const QString& path, int64_t line = 0) {
   return text;
 }
 
-const QByteArray kUtf8Mark("\xEF\xBB\xBF", 3);
-
 bool IsAscii(const QByteArray& bytes) {
   const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
   const qsizetype n = bytes.size();
@@ -324,8 +322,8 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
 
   // A file that begins with the UTF-8 byte-order mark (as a Windows editor
   // saves it) is UTF-8 text after its mark; any other file is code page text.
-  const bool marked = bytes.startsWith(kUtf8Mark);
-  const QByteArray body = marked ? bytes.sliced(3) : bytes;
+  const bool marked = core::HasUtf8Mark(bytes);
+  const QByteArray body = marked ? bytes.sliced(core::kUtf8Mark.size()) : bytes;
 
   // The bounds are checked on the bytes, then the file becomes UTF-8 at once
   // (see FieldNumber's note) and is cut into lines at LF; a last line

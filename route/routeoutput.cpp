@@ -79,7 +79,7 @@ RouteDataText::RouteDataText(const RouteTableHead& head, QChar decimal) : comma_
   // makes the table UTF-8 text behind the byte-order mark, so nothing
   // becomes '?'. The rows are ASCII, the same bytes either way.
   utf8_ = !CodePageHolds(lines.join(QLatin1Char('\n')));
-  if (utf8_) bytes_ = QByteArray("\xEF\xBB\xBF", 3);
+  if (utf8_) bytes_ = core::kUtf8Mark.toByteArray();
   for (const QString& l : lines) bytes_ += Line(l);
 }
 

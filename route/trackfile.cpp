@@ -36,8 +36,8 @@ QString Named(const QString& path, const QString& what) {
 // begins with the UTF-8 byte-order mark is UTF-8 after its mark.
 QStringList Lines(const QByteArray& bytes) {
   QStringList lines;
-  const bool marked = bytes.startsWith(QByteArrayView("\xEF\xBB\xBF", 3));
-  qsizetype start = marked ? 3 : 0;
+  const bool marked = core::HasUtf8Mark(bytes);
+  qsizetype start = marked ? core::kUtf8Mark.size() : 0;
   while (start < bytes.size()) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();

@@ -245,7 +245,7 @@ QByteArray TextFileBytes(const QString& text) {
   // code-page letters).
   const QByteArray bytes = core::WideToCodePage(text);
   if (bytes.count('?') == text.count(QLatin1Char('?'))) return bytes;
-  return QByteArray("\xEF\xBB\xBF", 3) + text.toUtf8();
+  return core::kUtf8Mark.toByteArray() + text.toUtf8();
 }
 
 }  // namespace studies
