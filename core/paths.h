@@ -20,7 +20,8 @@ QString Normalise(const QString& path);
 bool FileExists(const QString& path);
 
 // Spaces at both ends are removed; then the folder part (up to and including
-// the last '\', '/' or ':') or the file-name part (after it).
+// the last '\' or '/', or the colon of a drive letter: "C:", "D:x.txt") or
+// the file-name part (after it). A colon anywhere else is part of a name.
 QString GetFolderPart(const QString& path);
 QString GetFileNamePart(const QString& path);
 // A folder of the program's own data under the user's data location

@@ -105,7 +105,14 @@ TileServers ReadTileServerFile(const QString& path) {
   // Missing lines (a file of fewer than four lines) leave their server empty.
   QStringList lines;
   for (int i = 0; i < 4 && !f.atEnd(); ++i) {
-    QString line = CodePageToWide(f.readLine(4096));
+    // A line is kept to its first 4 KiB; the rest of a longer one is read
+    // over, so its tail is not taken for the next line.
+    QByteArray bytes = f.readLine(4096);
+    if (!bytes.endsWith('\n')) {
+      while (!f.atEnd() && !f.readLine(4096).endsWith('\n')) {
+      }
+    }
+    QString line = CodePageToWide(bytes);
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
     lines << line;
   }

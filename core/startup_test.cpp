@@ -380,4 +380,17 @@ TEST(SmallFiles, ElevationThresholdAndTileServers) {
   EXPECT_TRUE(s.OpenStreetMapHost.isEmpty() && s.VirtualEarthHost.isEmpty() && s.GoogleMapHost.isEmpty());
 }
 
+// A line over the read bound (a long comment, a pasted address) is one line:
+// its tail is not taken for the next, so the lines after it keep their places.
+TEST(SmallFiles, TileServerLineOverTheBoundIsOneLine) {
+  QTemporaryDir dir;
+  const QString links = dir.filePath("Map_Link.txt");
+  const QByteArray longComment = "'" + QByteArray(5000, 'c') + "\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(links, longComment + "'no virtual earth\r\nunused\r\ng.example.net\r\n"));
+  const core::TileServers s = core::ReadTileServerFile(links);
+  EXPECT_EQ(s.OpenStreetMapHost, QString::fromLatin1(core::kDefaultOpenStreetMapHost));
+  EXPECT_TRUE(s.VirtualEarthHost.isEmpty()) << s.VirtualEarthHost.left(20).toStdString();
+  EXPECT_EQ(s.GoogleMapHost, QStringLiteral("g.example.net"));
+}
+
 }  // namespace
