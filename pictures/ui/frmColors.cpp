@@ -296,7 +296,9 @@ bool frmColors::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease &&
       static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier)
     for (QLineEdit* box : Text1)
-      if (watched == box) {
+      // A greyed box (the signal scales' values, shown only) still passes
+      // its clicks to this filter.
+      if (watched == box && box->isEnabled()) {
         geodesy::GeodesyState().ConversionKind = 1;  // height, feet and metres
         core::ShowConversionTool(box);
       }

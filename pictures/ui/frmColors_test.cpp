@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include "core/messages.h"
 #include "core/ports.h"
@@ -282,6 +283,31 @@ TEST_F(ColourDialog, ShiftClickOnAThresholdOpensTheConversionTool) {
   core::CorePorts().OpenConversionTool = nullptr;
   EXPECT_EQ(opened, (std::vector<QLineEdit*>{dialog.Text1[0], dialog.Text1[10]}));
   EXPECT_EQ(geodesy::GeodesyState().ConversionKind, 1);
+}
+
+// The signal and percentage scales show their values in greyed boxes: a
+// greyed box still passes its clicks to the dialog's filter, and Shift with a
+// click there opened the height conversion tool on a signal level, whose
+// answer Save then wrote into the colour file.
+TEST_F(ColourDialog, ShiftClickOnAShownOnlyValueOpensNothing) {
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  for (int16_t kind : {1, 2}) {
+    ColorScales().LegendKind = kind;
+    frmColors dialog(nullptr, 0, 1000);
+    dialog.show();
+    ASSERT_FALSE(dialog.Text1[2]->isEnabled()) << kind;
+    // Pressed and released through the window, as the pointer does.
+    const QPointF at = dialog.Text1[2]->mapTo(&dialog, QPointF(4, 4));
+    QMouseEvent press(QEvent::MouseButtonPress, at, dialog.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::ShiftModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, dialog.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                        Qt::ShiftModifier);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &press);
+    QCoreApplication::sendEvent(dialog.windowHandle(), &release);
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_TRUE(opened.empty());
 }
 
 }  // namespace

@@ -271,6 +271,9 @@ void frmMapPro::Form_Load() {
   QString caption = core::ResolveText(kPropertiesPrefix) + core::GetFileNamePart(s.MapFilePath);
   core::SetControlCaption(this, caption);
   s.PendingMapRecord = s.MapRecord;
+  centreLongitude_ = s.MapRecord.CentreLongitude;
+  centreLatitude_ = s.MapRecord.CentreLatitude;
+  sizeKm_ = s.MapRecord.SizeKm;
   if (!s.ElevationGrid.empty()) {
     nx_ = int16_t(std::min<int32_t>(s.ElevationGrid.width(), INT16_MAX));
     ny_ = int16_t(std::min<int32_t>(s.ElevationGrid.height(), INT16_MAX));
@@ -298,8 +301,16 @@ void frmMapPro::Form_Load() {
   Check4->setChecked(adjust & 4);
 }
 
+MapRecord& frmMapPro::OwnPending() {
+  MapRecord& p = TerrainState().PendingMapRecord;
+  p.CentreLongitude = centreLongitude_;
+  p.CentreLatitude = centreLatitude_;
+  p.SizeKm = sizeKm_;
+  return p;
+}
+
 void frmMapPro::updatefields() {
-  const MapRecord& p = TerrainState().PendingMapRecord;
+  const MapRecord& p = OwnPending();
   const float size = p.SizeKm;
   core::SetTextSelectAll(p.CentreLongitude, Text1);
   core::SetTextSelectAll(p.CentreLatitude, Text2);
@@ -313,7 +324,7 @@ void frmMapPro::updatefields() {
 
 void frmMapPro::updatesize() {
   TerrainStateRecord& s = TerrainState();
-  MapRecord& p = s.PendingMapRecord;
+  MapRecord& p = OwnPending();
   constexpr double kPi = 3.14159265358979;
   const QString crlf = QStringLiteral("\r\n");
   const double nx = nx_, ny = ny_;
@@ -325,10 +336,7 @@ void frmMapPro::updatesize() {
                                         QLatin1Char(' ') +
                                         core::LeftToRightIsolate(geodesy::GeodesyState().LongitudeTenthsText)));
   Label2->setText(geodesy::FormatMapReference(p.CentreLongitude, p.CentreLatitude));
-  if (p.SizeKm < 0.5f) p.SizeKm = 0.5f;
-  centreLongitude_ = p.CentreLongitude;
-  centreLatitude_ = p.CentreLatitude;
-  sizeKm_ = p.SizeKm;
+  if (p.SizeKm < 0.5f) sizeKm_ = p.SizeKm = 0.5f;
   if (ny <= 0) return;
   const double a = p.SizeKm / 6367.0 / (kPi / 180);
   const double b = a / ny * nx / std::cos(p.CentreLatitude * kPi / 180);
@@ -361,11 +369,11 @@ void frmMapPro::updatesize() {
 }
 
 void frmMapPro::Text1_Change() {
-  TerrainState().PendingMapRecord.CentreLongitude = float(core::ReadTextBoxInRange(-180, 179.99999, Text1));
+  centreLongitude_ = float(core::ReadTextBoxInRange(-180, 179.99999, Text1));
   updatesize();
 }
 void frmMapPro::Text2_Change() {
-  TerrainState().PendingMapRecord.CentreLatitude = float(core::ReadTextBoxInRange(-89, 89, Text2));
+  centreLatitude_ = float(core::ReadTextBoxInRange(-89, 89, Text2));
   updatesize();
 }
 void frmMapPro::Text3_Change() {
@@ -380,7 +388,7 @@ void frmMapPro::Text6_Change() {
   const float typed = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
   // The size as the box showed it (to 10 m) stands for the exact size, so
   // that Extract on the map as it is makes the same map.
-  TerrainState().PendingMapRecord.SizeKm = Text6->text() == shownSizeText_ ? shownSize_ : typed;
+  sizeKm_ = Text6->text() == shownSizeText_ ? shownSize_ : typed;
   updatesize();
 }
 void frmMapPro::Text8_Change() {
@@ -407,8 +415,8 @@ void frmMapPro::Combo2_Click(int index) {
   if (index < 1) return;
   float lon = 0, lat = 0;
   if (TerrainPorts().UnitPosition(int16_t(index), &lon, &lat)) {
-    TerrainState().PendingMapRecord.CentreLongitude = lon;
-    TerrainState().PendingMapRecord.CentreLatitude = lat;
+    centreLongitude_ = lon;
+    centreLatitude_ = lat;
   }
   updatefields();
 }
@@ -419,26 +427,29 @@ void frmMapPro::Command1_Click() {
 
 void frmMapPro::Command2_Click() {
   if (core::JobState() == 1) return;
+  // The picker's OK writes the centre into the pending record.
+  const MapRecord& p = OwnPending();
   frmCity city(this);
   RunModal(&city);
+  centreLongitude_ = p.CentreLongitude;
+  centreLatitude_ = p.CentreLatitude;
   updatefields();
   Combo2->setCurrentIndex(0);
 }
 
 void frmMapPro::Command3_Click() {
-  TerrainState().PendingMapRecord.CentreLongitude = geodesy::GeodesyState().CursorLongitude;
-  TerrainState().PendingMapRecord.CentreLatitude = geodesy::GeodesyState().CursorLatitude;
+  centreLongitude_ = geodesy::GeodesyState().CursorLongitude;
+  centreLatitude_ = geodesy::GeodesyState().CursorLatitude;
   updatefields();
   Combo2->setCurrentIndex(0);
 }
 
 void frmMapPro::Command4_Click() {
-  // The coordinate entry window opens on the pending centre; its OK writes it back.
-  MapRecord& pending = TerrainState().PendingMapRecord;
-  float lon = pending.CentreLongitude, lat = pending.CentreLatitude;
+  // The coordinate entry window opens on the window's centre; its OK gives the new one.
+  float lon = centreLongitude_, lat = centreLatitude_;
   if (TerrainPorts().EnterPosition(this, &lon, &lat)) {
-    pending.CentreLongitude = lon;
-    pending.CentreLatitude = lat;
+    centreLongitude_ = lon;
+    centreLatitude_ = lat;
   }
   core::JobState() = 0;
   updatefields();
@@ -467,10 +478,7 @@ void frmMapPro::Command5_Click() {
     r.box->selectAll();
     return;
   }
-  MapRecord& pending = TerrainState().PendingMapRecord;
-  pending.CentreLongitude = centreLongitude_;
-  pending.CentreLatitude = centreLatitude_;
-  pending.SizeKm = sizeKm_;
+  OwnPending();  // the map this window shows, whoever wrote the record last
   ExtractionRequest request;
   request.nx = nx_;
   request.ny = ny_;

@@ -22,6 +22,8 @@ class QPushButton;
 
 namespace terrain {
 
+struct MapRecord;
+
 // What the dialog needs from the windows around it (world map, unit list,
 // coordinate entry) are terrain's ports. Tests replace how it runs its
 // sub-dialogs modally, so that nothing waits; null restores exec().
@@ -104,6 +106,8 @@ class frmMapPro : public QDialog {
 
  private:
   void Unload(int result);
+  // The program's pending record holding this window's centre and size.
+  MapRecord& OwnPending();
   int RunModal(QDialog* dialog);
 
   int16_t nx_ = 400;
@@ -115,10 +119,10 @@ class frmMapPro : public QDialog {
   // The size updatefields showed in Text6 and the exact size behind it.
   float shownSize_ = 0;
   QString shownSizeText_;
-  // The centre and size this window shows, as its last change left them in
-  // the pending record. The pending record is the program's one: another map
-  // properties window starts it again from the current map, so Extract puts
-  // this window's values back before it builds the map.
+  // The centre and size this window shows. The pending record is the
+  // program's one: another map properties window starts it again from the
+  // current map and the unit editor writes its centre, so the window puts its
+  // own values back into it before each use (OwnPending).
   float centreLongitude_ = 0, centreLatitude_ = 0, sizeKm_ = 0;
 };
 

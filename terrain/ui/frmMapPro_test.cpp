@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/makerlib.h"
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -255,6 +256,53 @@ TEST_F(MapDialogTest, ExtractBuildsTheMapItsOwnWindowShows) {
   EXPECT_EQ(TerrainState().ElevationGrid.width(), 30);
 }
 
+// A window keeps the centre and size it shows through changes made after
+// another writer of the pending record (a second map properties window, the
+// unit editor's centre exchange): a later change in one box took the other
+// values from whoever wrote the pending record last.
+TEST_F(MapDialogTest, ALaterChangeKeepsTheWindowsOtherValues) {
+  const std::pair<const char*, std::function<void()>> others[] = {
+      {"second window", [] {
+         frmMapPro second;
+         second.show();
+         second.Text2->setText("-20");
+         second.Text6->setText("70");
+       }},
+      {"unit exchange", [] {
+         MapRecord& exchange = TerrainState().PendingMapRecord;
+         exchange.CentreLongitude = -60;
+         exchange.CentreLatitude = -20;
+         exchange.SizeKm = 70;
+       }},
+  };
+  ASSERT_TRUE(QDir().mkpath(Path("empty")));
+  for (const auto& [name, other] : others) {
+    SCOPED_TRACE(name);
+    TerrainState().ElevationGrid.Resize(20, 20);
+    TerrainState().MapRecord = MapRecord{};
+    frmMapPro first;
+    first.show();
+    first.Text1->setText("8.5");
+    first.Text2->setText("46.5");
+    first.Text6->setText("12");
+    first.Combo1[0]->setCurrentIndex(kLayerBil);
+    first.Text7[0]->setText(Path("empty"));
+    other();
+    first.Text1->setText("8.25");  // one box changed after the other writer
+    first.Text3->setText("30");
+    EXPECT_TRUE(first.Label10->text().contains(core::FormatSigned(12.0 / 20 * 1000, QStringLiteral("0.0"))))
+        << first.Label10->text().toStdString();
+    first.Command5->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    messages.clear();
+    const MapRecord& m = TerrainState().MapRecord;
+    EXPECT_FLOAT_EQ(m.CentreLongitude, 8.25f);
+    EXPECT_FLOAT_EQ(m.CentreLatitude, 46.5f);
+    EXPECT_FLOAT_EQ(m.SizeKm, 12.0f);
+    EXPECT_EQ(TerrainState().ElevationGrid.width(), 30);
+  }
+}
+
 // The size box shows the map's size to 10 m; left so, it stands for the
 // map's own size, so Extract on the map as it is makes the same map.
 TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
@@ -320,9 +368,9 @@ TEST_F(MapDialogTest, UnitListAndFolderBrowseFillTheirFields) {
 // value, not the noise of its double widening (9.264609336853027).
 TEST_F(MapDialogTest, CentreBoxesShowTheSinglePrecisionDigits) {
   frmMapPro dialog;
-  TerrainState().PendingMapRecord.CentreLongitude = 9.264609f;  // as a conversion leaves it
-  TerrainState().PendingMapRecord.CentreLatitude = -33.45678f;
-  dialog.updatefields();
+  geodesy::GeodesyState().CursorLongitude = 9.264609f;  // as a conversion leaves it
+  geodesy::GeodesyState().CursorLatitude = -33.45678f;
+  dialog.Command3->click();  // the centre at the cursor
   EXPECT_EQ(dialog.Text1->text(), "9.264609");
   EXPECT_EQ(dialog.Text2->text(), "-33.45678");
 }
