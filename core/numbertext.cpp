@@ -163,6 +163,12 @@ QString ShortestPointText(double value, int decimals) {
   return t;
 }
 
+QString ShortestSingleText(float value) {
+  char digits[64];
+  const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
+  return QString::fromLatin1(digits, r.ptr - digits);
+}
+
 QString UserNumberText(double value, int significantDigits) {
   QLocale locale;
   locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);

@@ -51,6 +51,12 @@ QString ShortestDecimalText(double value, int decimals);
 // files (the user's separator may be one the file's code page cannot hold).
 QString ShortestPointText(double value, int decimals);
 
+// The shortest text with '.' as its point that reads back (LeadingNumber or
+// ReadNumberText) as the same single; exponent form where that is shorter.
+// For stored singles that must come back unchanged, such as a value converted
+// from the unit a box shows.
+QString ShortestSingleText(float value);
+
 // The value with up to the significant digits in the user's number form (the
 // user's digits and decimal separator) and without group separators, so that
 // ReadNumberText, which refuses them, reads the text back as the value.

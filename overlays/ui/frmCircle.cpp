@@ -242,14 +242,16 @@ void frmCircle::Command1_Click() {
   SaveOverlaySetting("CircleShow", QString::number(Check3->isChecked() ? 1 : 0));
   SaveOverlaySetting("CircleRadial", QString::number(Check4->isChecked() ? 1 : 0));
   SaveOverlaySetting("ContourCol", QString::number(request_.color));
-  SaveOverlaySetting("CircleMax", QString::number(double(request_.maximum)));
+  // Singles in seven significant digits, the whole of what they hold (six
+  // turned 12.34567 into 12.3457 and 1234567 into 1.23457e+06 in the box).
+  SaveOverlaySetting("CircleMax", QString::number(double(request_.maximum), 'g', 7));
   if (Option3[1]->isChecked()) network::NetworkState().CurrentUnit = 0;
   request_.step = 1;
   if (stepChoice == 2) request_.step = 10;
   if (stepChoice == 3) request_.step = 100;
   if (stepChoice == 4) {
     request_.step = float(other);
-    SaveOverlaySetting("CircleOther", QString::number(double(request_.step)));
+    SaveOverlaySetting("CircleOther", QString::number(double(request_.step), 'g', 7));
   } else {
     request_.maximum = 0;
   }

@@ -183,7 +183,8 @@ void frmDrawGrid::Command1_Click() {
       double v = 0;
       if (!core::ReadNumberText(Text1->text().trimmed(), v)) v = 0;
       other_ = float(v);
-      SaveOverlaySetting("CircleOther", QString::number(double(other_)));
+      // Seven significant digits: the whole single, as the range-ring dialog stores it.
+      SaveOverlaySetting("CircleOther", QString::number(double(other_), 'g', 7));
     }
   }
   SaveOverlaySetting("GRDindex", QString::number(stepIndex_));

@@ -1,9 +1,13 @@
 // The grid dialog's Latin step captions in the right-to-left window.
 #include "overlays/ui/frmDrawGrid.h"
 
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include "core/numbertext.h"
+#include "testsupport/settingsrows.h"
 
 namespace overlays {
 namespace {
@@ -21,6 +25,29 @@ TEST(GridDialogTest, LatinStepCaptionsReadLeftToRight) {
   for (const auto& c : cases) {
     const QString shown = c.button->text();
     EXPECT_EQ(shown, isolate + QString::fromLatin1(c.bare) + pop) << c.bare;
+  }
+}
+
+using GridSettingsTest = testsupport::SettingsFileTest;
+
+// The other UTM spacing Draw stores comes back in the next dialog as the same
+// single-precision number (seven significant digits came back as six, a
+// spacing above 999,999 m in exponent form).
+TEST_F(GridSettingsTest, OtherSpacingComesBackInTheNextDialog) {
+  const char* typed[] = {"1234.567", "2500000", "1234567"};
+  for (const char* text : typed) {
+    {
+      frmDrawGrid d(nullptr);
+      d.Option1[2]->setChecked(true);
+      d.Option3[11]->setChecked(true);
+      d.Text1->setText(QString::fromLatin1(text));
+      d.Command1_Click();
+    }
+    frmDrawGrid again(nullptr);
+    EXPECT_EQ(again.Text1->text(), QString::fromLatin1(text));
+    double spacing = 0;
+    EXPECT_TRUE(core::ReadNumberText(again.Text1->text(), spacing));
+    EXPECT_EQ(float(spacing), QByteArray(text).toFloat()) << text;
   }
 }
 

@@ -201,8 +201,9 @@ void frmColors::FillRows() {
                    uint32_t(settings.SignalColors[i].blue) << 16;
     const int decimals = scales.SignalScaleUnit == 2 ? 3 : 1;
     for (int i = 0; i < 11; ++i) {
-      Text1[i]->setText(QString::number(core::RoundHalfEvenReal(scales.SignalScaleValues[i] * std::pow(10.0, decimals)) /
-                                        std::pow(10.0, decimals)));
+      // All the decimals at any size: six significant digits cut a
+      // microvolt level of a thousand or more short of its three.
+      Text1[i]->setText(core::ShortestPointText(scales.SignalScaleValues[i], decimals));
       Text1[i]->setEnabled(false);
     }
     Label1->setText(kind == 1 ? Text(kSignal) : QStringLiteral("%"));
@@ -279,7 +280,7 @@ void frmColors::Combo1_Click() {
   const bool microvolts = ColorScales().SignalScaleUnit == 2;
   for (int i = 0; i <= 10; ++i) {
     const double value = SignalScaleLevel(v[0], v[10], i, n, microvolts);
-    Text1[i]->setText(QString::number(core::RoundHalfEvenReal(value * 1000) / 1000));
+    Text1[i]->setText(core::ShortestPointText(value, 3));
     Text1[i]->setVisible(i < n);
   }
   for (int i = 0; i < 12; ++i) {

@@ -227,6 +227,26 @@ TEST_F(ColourDialog, SignalValuesForAnotherNumberOfColoursStepAsTheColoursDo) {
   }
 }
 
+// Microvolt levels of a thousand and more keep their three decimals, on
+// opening and for another number of colours (1778.279 showed as 1778.28,
+// 12345.678 as 12345.7).
+TEST_F(ColourDialog, MicrovoltValuesKeepThreeDecimalsAboveAThousand) {
+  ColorScales().LegendKind = 1;
+  ColorScales().SignalScaleUnit = 2;
+  const struct {
+    float level;
+    const char* shown;
+  } cases[] = {{1778.279f, "1778.279"}, {12345.678f, "12345.678"}, {10000, "10000"}, {3.5f, "3.5"}};
+  for (const auto& c : cases) {
+    ColorScales().SignalScaleValues.fill(c.level);
+    frmColors dialog(nullptr, 0, 1000);
+    EXPECT_EQ(dialog.Text1[1]->text(), QString::fromLatin1(c.shown));
+    dialog.Combo1->setCurrentIndex(3);  // 6 colours: five levels
+    dialog.Combo1_Click();
+    EXPECT_EQ(dialog.Text1[2]->text(), QString::fromLatin1(c.shown));
+  }
+}
+
 TEST_F(ColourDialog, ALegendPositionOutOfRangeSelectsTheLastButton) {
   core::ProgramSettings().StratLegend = 7;
   ColorScales().LegendKind = 0;

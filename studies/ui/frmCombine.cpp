@@ -761,7 +761,8 @@ void frmCombine::Command2_Click() {
   s.CombineMobileUnit = static_cast<int16_t>(Combo1->currentIndex() + 1);
   s.CombineNet = static_cast<int16_t>(Combo2->currentIndex() + 1);
   net.CoverageSettings.MaxRange = static_cast<float>(std::clamp(Val(Text5), 0.01, 1000.0));
-  SaveStudySetting("IntfSI", QString::number(static_cast<double>(s.StudyMinSI)));
+  // A single in seven significant digits, as the interference dialog writes it.
+  SaveStudySetting("IntfSI", QString::number(static_cast<double>(s.StudyMinSI), 'g', 7));
   // Ticked units that are not members of the chosen net take no part: the
   // user is told which, in one line, instead of their being dropped unsaid.
   QStringList dropped;

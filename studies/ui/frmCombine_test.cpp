@@ -110,6 +110,22 @@ TEST_F(CombineDialogWindowTest, LoadShowsTheStateAndDrawCompletesIt) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("IntfSI"), QString()), QStringLiteral("6"));
 }
 
+// The S/I ratio Draw stores comes back in the next dialog as typed, seven
+// significant digits included, as the interference dialog stores the same key.
+TEST_F(CombineDialogWindowTest, StoredRatioComesBackAsTyped) {
+  {
+    frmCombine f;
+    f.Check12->click();
+    f.Text7->setText(QStringLiteral("12.34567"));
+    f.Command2->click();
+    ASSERT_TRUE(f.DrawRequested());
+  }
+  ResetStudyState();
+  frmCombine again;
+  EXPECT_EQ(again.Text7->text(), QStringLiteral("12.34567"));
+  EXPECT_EQ(StudyState().StudyMinSI, 12.34567f);
+}
+
 TEST_F(CombineDialogWindowTest, CtrlASelectsAllThenNone) {
   frmCombine f;
   QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);

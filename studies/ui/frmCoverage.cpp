@@ -797,8 +797,11 @@ void frmCoverage::SaveSettings() {
   if (saved_) return;
   saved_ = true;
   const StudyStateRecord& s = StudyState();
-  SaveStudySetting("CovLow", QString::number(static_cast<double>(s.StudyLowThreshold)));
-  SaveStudySetting("CovHigh", QString::number(static_cast<double>(s.StudyHighThreshold)));
+  // The thresholds in the shortest text that reads back as the same single: a
+  // microvolt threshold is kept in dBm, and in six or seven digits it came
+  // back in the next dialog as another (1.2 as 1.2001, 40.12 as 40.1199).
+  SaveStudySetting("CovLow", core::ShortestSingleText(s.StudyLowThreshold));
+  SaveStudySetting("CovHigh", core::ShortestSingleText(s.StudyHighThreshold));
   SaveStudySetting("CovDir", QString::number(s.CoverageDirection));
   SaveStudySetting("CovAntDraw", QString::number(s.CoverageDrawPattern));
   SaveStudySetting("CovIndex", QString::number(s.CoverageAntennaIndex));

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/settings.h"
@@ -193,6 +194,33 @@ TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
   // The six settings are saved as the dialog closes.
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovLow"), QString()), QStringLiteral("-110"));
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("CovDir"), QString()), QStringLiteral("1"));
+}
+
+// The thresholds Draw keeps are stored so that they read back as the same
+// singles: a microvolt threshold (kept in dBm) came back in the next dialog as
+// another in its fourth decimal (1.2 as 1.2001, 40.12 as 40.1199).
+TEST_F(CoverageDialogTest, DrawnThresholdsComeBackInTheNextDialog) {
+  network::NetworkState().CoverageSettings.ThresholdMode = kMicrovolt;
+  QString shownLow, shownHigh;
+  {
+    frmCoverage d;
+    d.show();
+    d.Check5->setChecked(false);
+    d.Text6->setText(QStringLiteral("40.12"));
+    d.Text7->setText(QStringLiteral("555.5555"));
+    d.Command1_Click();
+    ASSERT_TRUE(d.DrawRequested());
+  }
+  double low = 0, high = 0;
+  ASSERT_TRUE(core::ReadNumberText(core::GetSettingValue(QStringLiteral("CovLow"), QString()), low));
+  ASSERT_TRUE(core::ReadNumberText(core::GetSettingValue(QStringLiteral("CovHigh"), QString()), high));
+  EXPECT_EQ(static_cast<float>(low), StudyState().StudyLowThreshold);
+  EXPECT_EQ(static_cast<float>(high), StudyState().StudyHighThreshold);
+  ResetStudyState();
+  frmCoverage again;
+  again.show();
+  EXPECT_EQ(again.Text6->text(), QStringLiteral("40.1200"));
+  EXPECT_EQ(again.Text7->text(), QStringLiteral("555.5556"));
 }
 
 TEST_F(CoverageDialogTest, WorstCaseWithEqualLossesTakesTheMobilesThreshold) {
