@@ -566,7 +566,7 @@ void frmCombine::List1_Click() {
   QListWidgetItem* item = List1->currentItem();
   if (net.IsUnit(u) && net.IsNet(n) && net.IsMember(n, u) && item && item->checkState() == Qt::Checked) {
     const int16_t system = net.UnitSystemIndex.Get(n, u);
-    if (net.IsSystem(system)) radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;
+    if (net.IsSystem(system)) viewGain_ = radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;
     // The study file chosen in the list (omni.ant when it is not there).
     Combo3->setCurrentIndex(0);
     const QString file = size_t(u) < net.StudyAntennaFile.size() ? net.StudyAntennaFile[size_t(u)].toLower() : QString();
@@ -812,7 +812,7 @@ void frmCombine::Command6_Click() {
   net.CoverageSettings.AntennaAzimuth = static_cast<float>(std::clamp(Val(Text3), 0.0, 360.0));
   network::PatternViewRequest request;
   request.AntennaFile = Combo3->currentText().toLower();
-  request.Gain = radiolink::LinkState().LinkGainA;
+  request.Gain = viewGain_.value_or(radiolink::LinkState().LinkGainA);
   request.Azimuth = net.CoverageSettings.AntennaAzimuth;
   request.Elevation = static_cast<float>(std::clamp(Val(Text6), -90.0, 90.0));
   request.Mode = -2;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "network/keptsettings.h"
 #include "studies/combinedcoverage.h"
@@ -147,6 +148,11 @@ class frmCombine : public QDialog {
   bool drawRequested_ = false;
   QString plotPath_;
   bool loading_ = false;
+  // The system gain of the unit chosen in the list, set for the pattern
+  // viewer, which shows it; until then the viewer shows the program's link
+  // gain. A redraw of the network under the open dialog (live positions)
+  // leaves another pair's gain as the program's link gain.
+  std::optional<double> viewGain_;
 };
 
 // F4: the dialog over the active map picture (a picture window of type 1 or

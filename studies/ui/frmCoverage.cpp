@@ -545,7 +545,7 @@ void frmCoverage::Command5_Click() {
   const network::NetworkStateRecord& net = network::NetworkState();
   network::PatternViewRequest request;
   request.AntennaFile = net.CoverageSettings.AntennaFile;
-  request.Gain = radiolink::LinkState().LinkGainA;
+  request.Gain = ViewGain.value_or(radiolink::LinkState().LinkGainA);
   request.Azimuth = net.CoverageSettings.AntennaAzimuth;
   request.Elevation = net.CoverageAntennaTilt;
   request.Mode = -2;
@@ -578,7 +578,7 @@ void frmCoverage::LoadCentreAntennaSettings() {
     const int16_t system = net.UnitSystemIndex.Get(n, CentreUnit);
     const QString file = net.IsSystem(system) ? net.SystemAntennaType[size_t(system)].trimmed().toLower() : QString();
     net.CoverageSettings.AntennaFile = file;
-    if (net.IsSystem(system)) radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;
+    if (net.IsSystem(system)) ViewGain = radiolink::LinkState().LinkGainA = net.Systems[size_t(system)].AntennaGain;
     // An aim at no unit of the table, or one that cannot be computed, points at 0.
     const network::AntennaPointing p = network::GetUnitAntennaPointing(net, n, CentreUnit);
     net.CoverageSettings.AntennaAzimuth =

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "network/keptsettings.h"
@@ -85,6 +86,11 @@ class frmCoverage : public QDialog {
   int16_t CentreUnit = 0, MobileUnit = 0;
   std::vector<int16_t> ListedNets;
   int32_t ContourColour = 0, FillColour = 0;
+  // The centre's system gain the dialog set for the pattern viewer, which
+  // shows it; until then the viewer shows the program's link gain. A redraw
+  // of the network under the open dialog (live positions) leaves another
+  // pair's gain as the program's link gain.
+  std::optional<double> ViewGain;
 
   // True once Draw has filled the study state and closed the dialog.
   bool DrawRequested() const { return drawRequested_; }
