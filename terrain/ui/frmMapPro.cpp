@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -298,7 +299,16 @@ void frmMapPro::Form_Load() {
   Check4->setChecked(adjust & 4);
 }
 
+void frmMapPro::TakeOwnValues() {
+  if (!valuesShown_ || filling_) return;
+  MapRecord& pending = TerrainState().PendingMapRecord;
+  pending.CentreLongitude = centreLongitude_;
+  pending.CentreLatitude = centreLatitude_;
+  pending.SizeKm = sizeKm_;
+}
+
 void frmMapPro::updatefields() {
+  const QScopedValueRollback<bool> filling(filling_, true);
   const MapRecord& p = TerrainState().PendingMapRecord;
   const float size = p.SizeKm;
   core::SetTextSelectAll(p.CentreLongitude, Text1);
@@ -329,6 +339,7 @@ void frmMapPro::updatesize() {
   centreLongitude_ = p.CentreLongitude;
   centreLatitude_ = p.CentreLatitude;
   sizeKm_ = p.SizeKm;
+  valuesShown_ = true;
   if (ny <= 0) return;
   const double a = p.SizeKm / 6367.0 / (kPi / 180);
   const double b = a / ny * nx / std::cos(p.CentreLatitude * kPi / 180);
@@ -361,22 +372,27 @@ void frmMapPro::updatesize() {
 }
 
 void frmMapPro::Text1_Change() {
+  TakeOwnValues();
   TerrainState().PendingMapRecord.CentreLongitude = float(core::ReadTextBoxInRange(-180, 179.99999, Text1));
   updatesize();
 }
 void frmMapPro::Text2_Change() {
+  TakeOwnValues();
   TerrainState().PendingMapRecord.CentreLatitude = float(core::ReadTextBoxInRange(-89, 89, Text2));
   updatesize();
 }
 void frmMapPro::Text3_Change() {
+  TakeOwnValues();
   nx_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(10, 12000, Text3)));
   updatesize();
 }
 void frmMapPro::Text4_Change() {
+  TakeOwnValues();
   ny_ = int16_t(core::RoundHalfEven(core::ReadTextBoxInRange(10, 9000, Text4)));
   updatesize();
 }
 void frmMapPro::Text6_Change() {
+  TakeOwnValues();
   const float typed = float(core::ReadTextBoxInRange(0.5, 19900, Text6));
   // The size as the box showed it (to 10 m) stands for the exact size, so
   // that Extract on the map as it is makes the same map.
@@ -405,6 +421,7 @@ int frmMapPro::RunModal(QDialog* dialog) {
 
 void frmMapPro::Combo2_Click(int index) {
   if (index < 1) return;
+  TakeOwnValues();
   float lon = 0, lat = 0;
   if (TerrainPorts().UnitPosition(int16_t(index), &lon, &lat)) {
     TerrainState().PendingMapRecord.CentreLongitude = lon;
@@ -419,6 +436,7 @@ void frmMapPro::Command1_Click() {
 
 void frmMapPro::Command2_Click() {
   if (core::JobState() == 1) return;
+  TakeOwnValues();
   frmCity city(this);
   RunModal(&city);
   updatefields();
@@ -426,6 +444,7 @@ void frmMapPro::Command2_Click() {
 }
 
 void frmMapPro::Command3_Click() {
+  TakeOwnValues();
   TerrainState().PendingMapRecord.CentreLongitude = geodesy::GeodesyState().CursorLongitude;
   TerrainState().PendingMapRecord.CentreLatitude = geodesy::GeodesyState().CursorLatitude;
   updatefields();
@@ -434,6 +453,7 @@ void frmMapPro::Command3_Click() {
 
 void frmMapPro::Command4_Click() {
   // The coordinate entry window opens on the pending centre; its OK writes it back.
+  TakeOwnValues();
   MapRecord& pending = TerrainState().PendingMapRecord;
   float lon = pending.CentreLongitude, lat = pending.CentreLatitude;
   if (TerrainPorts().EnterPosition(this, &lon, &lat)) {

@@ -120,6 +120,14 @@ class frmMapPro : public QDialog {
   // properties window starts it again from the current map, so Extract puts
   // this window's values back before it builds the map.
   float centreLongitude_ = 0, centreLatitude_ = 0, sizeKm_ = 0;
+  // Whether those values were shown yet, and whether updatefields is filling
+  // the boxes from the pending record (their changes then take it as it is).
+  bool valuesShown_ = false;
+  bool filling_ = false;
+  // Puts this window's centre and size back into the pending record before a
+  // change starts from it: other windows write that record meanwhile (the
+  // unit dialog's load, the custom georeference's coordinate entry).
+  void TakeOwnValues();
 };
 
 }  // namespace terrain
