@@ -453,14 +453,18 @@ void frmMapPro::Command3_Click() {
 
 void frmMapPro::Command4_Click() {
   // The coordinate entry window opens on the pending centre; its OK writes it back.
+  // Its OK also sets the job state to 1, which a flight playing meanwhile
+  // holds too (the window is not locked then): the state is given back as it
+  // was, so the entry does not end the playback.
   TakeOwnValues();
+  const int16_t running = core::JobState();
   MapRecord& pending = TerrainState().PendingMapRecord;
   float lon = pending.CentreLongitude, lat = pending.CentreLatitude;
   if (TerrainPorts().EnterPosition(this, &lon, &lat)) {
     pending.CentreLongitude = lon;
     pending.CentreLatitude = lat;
   }
-  core::JobState() = 0;
+  core::JobState() = running;
   updatefields();
   Combo2->setCurrentIndex(0);
 }

@@ -300,6 +300,29 @@ TEST_F(MapDialogTest, AChangeKeepsTheCentreAndSizeThisWindowShows) {
   }
 }
 
+// A flight playing in the animation window holds the job state at 1 without
+// a job, so the window is not locked. The coordinate entry, taken or
+// cancelled, reset the state to 0 afterwards, which ended the playback; it
+// now gives the state back, and a taken entry still moves the centre.
+TEST_F(MapDialogTest, TheCoordinateEntryLeavesAPlayingFlightRunning) {
+  for (const bool taken : {false, true}) {
+    TerrainPorts().EnterPosition = [taken](QWidget*, float* lon, float* lat) {
+      if (!taken) return false;
+      core::JobState() = 1;  // as the entry's OK does
+      *lon = 9.25f, *lat = 47.5f;
+      return true;
+    };
+    frmMapPro window;
+    window.show();
+    window.Text1->setText("8.5");
+    core::JobState() = 1;  // the player's state
+    window.Command4->click();
+    EXPECT_EQ(core::JobState(), 1) << taken;
+    EXPECT_EQ(window.Text1->text().toDouble(), taken ? 9.25 : 8.5) << taken;
+    core::JobState() = 0;
+  }
+}
+
 // The size box shows the map's size to 10 m; left so, it stands for the
 // map's own size, so Extract on the map as it is makes the same map.
 TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
