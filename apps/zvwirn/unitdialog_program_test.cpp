@@ -32,6 +32,7 @@
 #include "network/project.h"
 #include "network/unitvalues.h"
 #include "pictures/ui/frmPic.h"
+#include "radiolink/ui/frmLink.h"
 #include "testsupport/mainwindowtest.h"
 
 namespace {
@@ -199,6 +200,29 @@ TEST_F(MainWindowTest, TheUnitDialogOverARunningStudyLeavesItToStop) {
   }
   EXPECT_FLOAT_EQ(s.Units[size_t(unit)].Longitude, lon);
   enter = kept;
+}
+
+// While a coverage study runs, Ctrl+clicks on two units open the link window
+// (locked), and a click on a unit's label (right to move it, a double click
+// for the unit dialog) closes it first. Its close stopped whatever job ran,
+// so the study ended; now the window closes and the study goes on.
+TEST_F(MainWindowTest, AUnitClickClosingTheLinkWindowLeavesARunningStudy) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  const int a = UnitNamed(QStringLiteral("Lindau")), b = UnitNamed(QStringLiteral("Pfaender"));
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  core::BeginJob(11);  // a coverage study runs
+  picture->Label4_MouseDown(a, 1, 2, 1, 1);  // Ctrl+left: the transmitter
+  picture->Label4_MouseDown(b, 2, 2, 1, 1);  // Ctrl+right: the receiver, the window opens
+  ASSERT_NE(radiolink::LinkWindow(), nullptr);
+  ASSERT_TRUE(radiolink::LinkWindow()->isVisible());
+  answer = core::vbNo;                       // the unit is not moved
+  picture->Label4_MouseDown(a, 2, 0, 1, 1);  // right click on a label
+  EXPECT_EQ(core::JobState(), 11);
+  EXPECT_FALSE(radiolink::LinkWindow() && radiolink::LinkWindow()->isVisible());
+  core::EndJob();
 }
 
 // A study that ends names its units by number (the polar centre's pattern and

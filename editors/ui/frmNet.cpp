@@ -862,8 +862,9 @@ void frmNet::updatefields() {
   SelectOption(group1_, std::max(0, std::min<int>(now.Polarization, 1)));
   SelectOption(group3_, std::max(1, std::min<int>(now.Climate, 7)));
   SelectOption(group2_, std::max(0, std::min<int>(now.VariabilityMode % 100, 3)));
-  // The unit list's ticks write nothing while JobState is 1.
-  core::JobState() = 1;
+  // The unit list's ticks write nothing while it is filled here. A flag of
+  // the window's own: the job state (1 then 0) ended a flight playing meanwhile.
+  fillingUnits_ = true;
   const int remembered = List2->currentRow();
   {
     const QSignalBlocker block(Combo2);
@@ -880,7 +881,7 @@ void frmNet::updatefields() {
     List2->setCurrentRow(-1);
     List2->setCurrentRow(remembered);
   }
-  core::JobState() = 0;
+  fillingUnits_ = false;
   ShowUnitMembership(remembered);
   {
     const QSignalBlocker block(Check1);
@@ -895,7 +896,7 @@ void frmNet::updatefields() {
 void frmNet::ShowUnitMembership(int entry) {
   network::NetworkStateRecord& s = Model();
   const int u = entry + 1;
-  if (core::JobState() != 0 || !s.IsUnit(u) || entry >= List2->count()) return;
+  if (fillingUnits_ || !s.IsUnit(u) || entry >= List2->count()) return;
   const int net = Net();
   const bool selected = entry == List2->currentRow();
   const bool ticked = List2->item(entry)->checkState() == Qt::Checked;

@@ -140,6 +140,7 @@ class frmNet : public QDialog {
   int page_ = 0;
   bool closed_ = false;
   bool unitBoxBusy_ = false;  // UnitBoxBusy
+  bool fillingUnits_ = false;  // updatefields fills the unit list's ticks
   QButtonGroup *group1_ = nullptr, *group2_ = nullptr, *group3_ = nullptr, *group4_ = nullptr,
                *group5_ = nullptr, *group6_ = nullptr, *group7_ = nullptr;
   QStringList libraryButtonCaptions_;

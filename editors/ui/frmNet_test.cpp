@@ -18,6 +18,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -197,6 +198,26 @@ TEST_F(NetDialog, CtrlATicksAllThenNone) {
   QKeyEvent shifted(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
   QCoreApplication::sendEvent(w.List2, &shifted);
   EXPECT_FALSE(s.IsMember(1, 1));
+  w.Command3_Click();
+}
+
+// A flight playing in the animation window holds the job state at 1 while
+// the menus stay enabled. Filling the unit list set the state to 1 and then
+// 0 to keep its ticks from writing, which ended the playback; the list's own
+// filling now keeps them, and the user's ticks still write.
+TEST_F(NetDialog, FillingTheUnitListLeavesAPlayingFlightRunning) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 2;
+  s.NetMembership(2, 2) = 0x81;
+  core::JobState() = 1;  // the player's state
+  frmNet w;
+  w.List1->setCurrentRow(0);
+  w.List1->setCurrentRow(1);
+  EXPECT_EQ(core::JobState(), 1);
+  EXPECT_EQ(s.NetMembership(2, 2), 0x81);
+  w.List2->item(1)->setCheckState(Qt::Unchecked);
+  EXPECT_EQ(s.NetMembership(2, 2), 0x01);  // no member, the role kept
+  core::JobState() = 0;
   w.Command3_Click();
 }
 

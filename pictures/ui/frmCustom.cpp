@@ -235,15 +235,17 @@ void frmCustom::Command6_Click(int index) {
   if (core::ReadNumberText(lon[index]->text(), value)) pending.CentreLongitude = static_cast<float>(value);
   if (core::ReadNumberText(lat[index]->text(), value)) pending.CentreLatitude = static_cast<float>(value);
   float longitude = pending.CentreLongitude, latitude = pending.CentreLatitude;
+  // The entry's own answer counts: its OK also sets the job state to 1, which
+  // a flight playing meanwhile holds too (the buttons are not greyed then), so
+  // that state is given back as it was rather than read as the answer.
+  const int16_t running = core::JobState();
   if (terrain::TerrainPorts().EnterPosition(this, &longitude, &latitude)) {
     pending.CentreLongitude = longitude;
     pending.CentreLatitude = latitude;
-  }
-  if (core::JobState() == 1) {
-    core::JobState() = 0;
     lon[index]->setText(core::FormatSigned(pending.CentreLongitude, QStringLiteral("000.00000")));
     lat[index]->setText(core::FormatSigned(pending.CentreLatitude, QStringLiteral("00.00000")));
   }
+  core::JobState() = running;
 }
 
 void frmCustom::Command4_Click() { close(); }

@@ -260,6 +260,32 @@ TEST_F(CustomWindow, CustomOffersTheCalibrationFile) {
   EXPECT_EQ(pic->saved.size(), 1);
 }
 
+// A flight playing in the animation window holds the job state at 1 without
+// a job, so the entry buttons are not greyed. The window read that 1 as the
+// entry's OK: a cancelled entry rewrote the corner's boxes, and either answer
+// reset the state to 0, which ended the playback. The entry's own answer
+// counts now, and the state is given back.
+TEST_F(CustomWindow, TheCoordinateEntryLeavesAPlayingFlightRunning) {
+  std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  for (const bool taken : {false, true}) {
+    terrain::TerrainPorts().EnterPosition = [taken](QWidget*, float* lon, float*) {
+      if (!taken) return false;
+      *lon = 8.125f;
+      core::JobState() = 1;
+      return true;
+    };
+    w.lon[2]->setText(QStringLiteral("7.5"));
+    core::JobState() = 1;  // the player's state
+    w.Command6[2]->click();
+    EXPECT_EQ(core::JobState(), 1) << taken;
+    EXPECT_EQ(w.lon[2]->text(), taken ? QStringLiteral("008.12500") : QStringLiteral("7.5")) << taken;
+  }
+  core::JobState() = 0;
+  terrain::TerrainPorts().EnterPosition = nullptr;
+}
+
 TEST_F(CustomWindow, CustomCornerFromTheEntryWindowAndTheCursor) {
   std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
   frmCustom w(nullptr, pic.get(), pic.get());

@@ -1314,6 +1314,14 @@ void frmLink::Range(int i) {
   Picture1_MouseDown(0, 0, best, 0);
 }
 
+template <class F>
+void frmLink::RunOwnView(F&& run) {
+  runningOwnView_ = true;
+  QPointer<frmLink> self(this);
+  run();
+  if (self) runningOwnView_ = false;
+}
+
 void frmLink::menu21_Click(int index) {
   network::NetworkStateRecord& model = network::NetworkState();
   Ports& ports = RadiolinkPorts();
@@ -1335,8 +1343,10 @@ void frmLink::menu21_Click(int index) {
     QImage& image = Picture1->Image;
     if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
     QPointer<LinkPicture> box = Picture1;
-    ports.DrawUnitView(&image, [box] { if (box) box->repaint(); }, model.StudyNet, model.StudyTxUnit,
-                       model.StudyRxUnit, float(lastangle), false, 0);
+    RunOwnView([&] {
+      ports.DrawUnitView(&image, [box] { if (box) box->repaint(); }, model.StudyNet, model.StudyTxUnit,
+                         model.StudyRxUnit, float(lastangle), false, 0);
+    });
     // The title over the view: "B seen from A".
     const auto name = [&model](int16_t u) {
       return u >= 1 && size_t(u) < model.Units.size() ? model.Units[size_t(u)].Name.trimmed() : QString();
@@ -1365,11 +1375,14 @@ void frmLink::menu21_Click(int index) {
     ports.DrawUnitView(nullptr, {}, net, a, b, angle, index == 7, 0);
     return;
   } else if (index == 9 || index == 10) {
-    ports.DrawUnitViewFromLink(float(lastangle), model.StudyTxUnit, model.StudyRxUnit, model.StudyNet, index == 10);
+    RunOwnView([&] {
+      ports.DrawUnitViewFromLink(float(lastangle), model.StudyTxUnit, model.StudyRxUnit, model.StudyNet, index == 10);
+    });
     ports.CloseAnimationWindow();
   } else if (index == 11) {
     // The flight's frames played back as View > Flight plays them.
-    if (core::Shell* shell = core::CurrentShell()) shell->RunCommand(QStringLiteral("mnuViewFlight"));
+    if (core::Shell* shell = core::CurrentShell())
+      RunOwnView([shell] { shell->RunCommand(QStringLiteral("mnuViewFlight")); });
   } else if (index == 13) {
     ports.ShowViewOptions();
   }
@@ -1384,7 +1397,11 @@ void frmLink::menu22_Click(int index) {
 }
 
 void frmLink::closeEvent(QCloseEvent* event) {
-  if (core::JobState() > 0) {
+  // A close while this window's own view or flight runs stops it and keeps
+  // the window. A job started elsewhere (a study beside the window) goes on:
+  // the window closes as with no job, also when the main window's minimise or
+  // a unit label's click closes it; stopping here ended that study.
+  if (core::JobState() > 0 && runningOwnView_) {
     core::JobState() = 0;
     event->ignore();
     return;

@@ -148,6 +148,11 @@ class frmLink : public QDialog {
   void ExportCommand();
   int16_t CurrentNet() const;
   bool loaded_ = false;
+  // A view or flight this window started runs (View > views): a close then
+  // stops it; a job started elsewhere is not this window's to stop.
+  bool runningOwnView_ = false;
+  template <class F>
+  void RunOwnView(F&& run);
   // The receiver panel's longest caption, widened to its text at load.
   QLabel* requiredFieldCaption_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "core/settings.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/shell.h"
 #include "network/antenna.h"
 #include "network/ports.h"
 #include "network/unitvalues.h"
@@ -477,16 +478,45 @@ TEST_F(FrmLinkTest, EscapeStopsARunningJobAndOtherwiseCloses) {
   EXPECT_TRUE(w.Form_KeyDown(27, 0));
   EXPECT_EQ(core::JobState(), 0);
   EXPECT_TRUE(w.isVisible());
-  // Closing while a job runs stops the job and keeps the window.
-  core::JobState() = 11;
-  w.close();
-  EXPECT_EQ(core::JobState(), 0);
-  EXPECT_TRUE(w.isVisible());
   // With no job Escape closes it, and the settings keep its options.
   w.AntDrawFlags = 5;
   w.Form_KeyDown(27, 0);
   EXPECT_FALSE(w.isVisible());
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("LinkAntDraw"), QString()), QStringLiteral("5"));
+}
+
+// A close while a job runs: the window's own view being drawn into its box is
+// stopped and the window stays; a job started elsewhere (a study beside the
+// window, which the main window's minimise or a unit label's click closes
+// through the tool windows) goes on and the window closes. The study was
+// ended and the window kept.
+TEST_F(FrmLinkTest, ACloseStopsOnlyTheViewThisWindowDraws) {
+  frmLink& w = Open();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.show();
+  int16_t stateAfterClose = -1;
+  bool shownAfterClose = false;
+  RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                      int16_t) {
+    core::JobState() = 7;  // the view's job
+    core::CloseToolWindows({core::ToolWindow::Link});
+    stateAfterClose = core::JobState();
+    shownAfterClose = w.isVisible();
+    core::JobState() = 0;
+  };
+  w.menu21_Click(1);
+  RadiolinkPorts().DrawUnitView = nullptr;
+  EXPECT_EQ(stateAfterClose, 0);
+  EXPECT_TRUE(shownAfterClose);
+  EXPECT_TRUE(w.isVisible());
+
+  core::JobState() = 11;  // a study started from the main window
+  w.SetJobLocked(true);
+  core::CloseToolWindows({core::ToolWindow::Link});
+  EXPECT_EQ(core::JobState(), 11);
+  EXPECT_FALSE(window_ && window_->isVisible());
+  core::JobState() = 0;
 }
 
 // The window sees each key once, whichever control has the focus: Ctrl+plus

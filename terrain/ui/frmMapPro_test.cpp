@@ -303,6 +303,74 @@ TEST_F(MapDialogTest, ALaterChangeKeepsTheWindowsOtherValues) {
   }
 }
 
+// Other windows write the program's one pending map record while this one
+// stays open: the unit dialog's load (Ctrl+U or a label's double click) puts
+// the chosen unit's place in it, the custom georeference's coordinate entry
+// its point. A later change of one box here took the centre or size the other
+// window left, which this window's boxes did not show, and Extract made the
+// map there.
+TEST_F(MapDialogTest, AChangeKeepsTheCentreAndSizeThisWindowShows) {
+  struct Case {
+    QLineEdit* frmMapPro::*box;
+    const char* text;
+    float longitude, latitude, size;
+    int width;
+  };
+  const Case cases[] = {
+      {&frmMapPro::Text6, "15", 8.5f, 46.5f, 15.0f, 30},
+      {&frmMapPro::Text3, "40", 8.5f, 46.5f, 12.0f, 40},
+      {&frmMapPro::Text1, "9", 9.0f, 46.5f, 12.0f, 30},
+  };
+  ASSERT_TRUE(QDir().mkpath(Path("empty")));
+  for (const Case& c : cases) {
+    TerrainState().ElevationGrid.Resize(20, 20);
+    frmMapPro window;
+    window.show();
+    window.Text1->setText("8.5");
+    window.Text2->setText("46.5");
+    window.Text6->setText("12");
+    window.Text3->setText("30");
+    window.Text4->setText("20");
+    window.Combo1[0]->setCurrentIndex(kLayerBil);
+    window.Text7[0]->setText(Path("empty"));
+    MapRecord& pending = TerrainState().PendingMapRecord;
+    pending.CentreLongitude = -20.0f;  // what the unit dialog's load leaves
+    pending.CentreLatitude = 10.0f;
+    pending.SizeKm = 99.0f;
+    (window.*c.box)->setText(c.text);
+    window.Command5->click();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    const MapRecord& m = TerrainState().MapRecord;
+    EXPECT_FLOAT_EQ(m.CentreLongitude, c.longitude) << c.text;
+    EXPECT_FLOAT_EQ(m.CentreLatitude, c.latitude) << c.text;
+    EXPECT_FLOAT_EQ(m.SizeKm, c.size) << c.text;
+    EXPECT_EQ(TerrainState().ElevationGrid.width(), c.width) << c.text;
+  }
+}
+
+// A flight playing in the animation window holds the job state at 1 without
+// a job, so the window is not locked. The coordinate entry, taken or
+// cancelled, reset the state to 0 afterwards, which ended the playback; it
+// now gives the state back, and a taken entry still moves the centre.
+TEST_F(MapDialogTest, TheCoordinateEntryLeavesAPlayingFlightRunning) {
+  for (const bool taken : {false, true}) {
+    TerrainPorts().EnterPosition = [taken](QWidget*, float* lon, float* lat) {
+      if (!taken) return false;
+      core::JobState() = 1;  // as the entry's OK does
+      *lon = 9.25f, *lat = 47.5f;
+      return true;
+    };
+    frmMapPro window;
+    window.show();
+    window.Text1->setText("8.5");
+    core::JobState() = 1;  // the player's state
+    window.Command4->click();
+    EXPECT_EQ(core::JobState(), 1) << taken;
+    EXPECT_EQ(window.Text1->text().toDouble(), taken ? 9.25 : 8.5) << taken;
+    core::JobState() = 0;
+  }
+}
+
 // The size box shows the map's size to 10 m; left so, it stands for the
 // map's own size, so Extract on the map as it is makes the same map.
 TEST_F(MapDialogTest, TheSizeShownRoundedStandsForTheMapsOwnSize) {
