@@ -615,7 +615,10 @@ void frmInterference::Command2_Click() {
   // six digits came back as another.
   auto save = [](const char* key, float v) { SaveStudySetting(key, QString::number(double(v), 'g', 7)); };
   auto saveWhole = [](const char* key, int32_t v) { SaveStudySetting(key, QString::number(v)); };
-  save("CovLow", s.StudyLowThreshold);
+  // The minimum signal in the shortest text that reads back as the same
+  // single, as the coverage dialog writes the same key: a microvolt threshold
+  // is kept in dBm, and in seven digits it came back as another (40.12 as 40.1199).
+  SaveStudySetting("CovLow", core::ShortestSingleText(s.StudyLowThreshold));
   saveWhole("IntfUnit", s.InterferingUnit);
   saveWhole("IntfColor", s.InterferenceColor);
   save("IntfSI", s.StudyMinSI);

@@ -10,12 +10,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
+#include "studies/interferencedialog.h"
 #include "studies/studystate.h"
 
 namespace studies {
@@ -166,6 +168,29 @@ TEST_F(InterferenceDialogWindowTest, DrawnColoursComeBackInTheNextDialog) {
     EXPECT_EQ(StudyState().InterferenceColor, colour) << colour;
     EXPECT_EQ(StudyState().DelayWindowColor, delayColour) << colour;
     EXPECT_EQ(again.Shape1[1]->property("colour").toInt(), colour) << colour;
+  }
+}
+
+// The minimum signal Draw keeps is stored so that it reads back as the same
+// single: a microvolt threshold is kept in dBm, and in seven digits it came
+// back in the next dialog (this one or the coverage dialog, which read the same
+// setting) as another in its fourth decimal (40.12 as 40.1199).
+TEST_F(InterferenceDialogWindowTest, ADrawnMicrovoltThresholdComesBackInTheNextDialog) {
+  for (const char* typed : {"40.12", "555.5555", "1.2"}) {
+    {
+      frmInterference f;
+      f.Option1[2]->click();
+      f.Text1->setText(QString::fromLatin1(typed));
+      f.Command2->click();
+      ASSERT_TRUE(f.DrawRequested());
+    }
+    const float drawn = StudyState().StudyLowThreshold;
+    double stored = 0;
+    ASSERT_TRUE(core::ReadNumberText(core::GetSettingValue(QStringLiteral("CovLow"), QString()), stored));
+    EXPECT_EQ(static_cast<float>(stored), drawn) << typed;
+    ResetStudyState();
+    frmInterference again;
+    EXPECT_EQ(again.Text1->text().toStdString(), InterferenceThresholdText(kMicrovolt, drawn).toStdString()) << typed;
   }
 }
 
