@@ -58,6 +58,7 @@ namespace {
 
 using testsupport::MainWindowTest;
 
+using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OpenMainWindow;
 using zvwirn::testing::UnitNamed;
 
@@ -311,26 +312,30 @@ TEST_F(MainWindowTest, TheCombinedCoverageByItsKeyClosesTheLinkWindowFirst) {
   }
 }
 
+// The link window (its menu item) on the demo's Saentis–Romanshorn link;
+// null when it did not come up.
+radiolink::frmLink* LinkWindowOnSaentisRomanshorn(OpenMainWindow& m) {
+  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
+  radiolink::frmLink* w = radiolink::LinkWindow();
+  if (!w) return nullptr;
+  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
+  w->Combo1_Click(0);
+  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Romanshorn")) - 1);
+  w->Combo1_Click(1);
+  return w->isVisible() ? w : nullptr;
+}
+
 // A redraw of the network computes every link and leaves the last pair of
 // its pass as the program's link values. A redraw the link window does not
 // close for (the network button of the 3-D picture dialog, opened from a
 // picture's properties; a track replay) must leave the window reading its
 // own link: its cursor read-out and its export were of another pair.
 TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = zvwirn::testing::CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
-  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
-  radiolink::frmLink* w = radiolink::LinkWindow();
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
+  const QDir project(demo.project.path());
+  radiolink::frmLink* w = LinkWindowOnSaentisRomanshorn(m);
   ASSERT_NE(w, nullptr);
-  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
-  w->Combo1_Click(0);
-  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Romanshorn")) - 1);
-  w->Combo1_Click(1);
-  ASSERT_TRUE(w->isVisible());
 
   // The read-out at a point in the middle and the exported path profile file.
   auto readout = [w] {
@@ -344,7 +349,7 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   core::ProgramSettings().LinkExportPointCount = 0;  // the model profile's own points
   const int16_t voice = network::NetworkState().StudyNet;
   auto exported = [&](const QString& name) {
-    const QString path = QDir(project.path()).filePath(name);
+    const QString path = project.filePath(name);
     EXPECT_TRUE(radiolink::ExportLink(path, w->TxUnit, w->RxUnit, voice));
     return testsupport::ReadWholeFile(path);
   };
@@ -363,20 +368,11 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
 // pass, and the timer's tick asked for the same link a second time, which
 // doubled the link's computation, picture scrolling and all, on every redraw.
 TEST_F(MainWindowTest, APeriodicRedrawComputesTheLinkWindowsLinkOnce) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = zvwirn::testing::CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
-  m.w.Item(QStringLiteral("mnuRadioLink"))->trigger();
-  radiolink::frmLink* w = radiolink::LinkWindow();
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
+  const QDir project(demo.project.path());
+  radiolink::frmLink* w = LinkWindowOnSaentisRomanshorn(m);
   ASSERT_NE(w, nullptr);
-  w->Combo1[0]->setCurrentIndex(UnitNamed(QStringLiteral("Saentis")) - 1);
-  w->Combo1_Click(0);
-  w->Combo1[1]->setCurrentIndex(UnitNamed(QStringLiteral("Romanshorn")) - 1);
-  w->Combo1_Click(1);
-  ASSERT_TRUE(w->isVisible());
 
   // Every computation of a link (and of the network's links) asks the net's
   // extra loss once or more: counted, the program's answer kept.

@@ -29,6 +29,7 @@
 namespace {
 
 using testsupport::MainWindowTest;
+using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OnModalDialog;
 using zvwirn::testing::OpenMainWindow;
 
@@ -40,12 +41,9 @@ QByteArray WithoutTime(QByteArray text) {
 }
 
 TEST_F(MainWindowTest, TheNetworkReportKeepsItsLinksWhenTheTimerRedrawsTheNetwork) {
-  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
-  QTemporaryDir project;
-  const QString net = zvwirn::testing::CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
+  const QTemporaryDir& project = demo.project;
   // The whole network redrawn every second once a unit moved.
   livepos::LivePosState().GPSstatus = livepos::kDeferredDrawing;
   livepos::LivePosState().GPSdraw = 1;
