@@ -263,7 +263,12 @@ void frmAPRS::Command2_Click() {
   const int row = List2->currentRow();
   if (!selected || row < 0) return;
   const QString name = selected->text();
-  if (AssignAprsStation(name, int16_t(row + 1))) List2->item(row)->setText(name);
+  if (!AssignAprsStation(name, int16_t(row + 1))) return;
+  // The list reports a new text as a change of its line, as it reports a
+  // tick: the rename runs no tick handler, so the first-unit choice stays.
+  ticking_ = true;
+  List2->item(row)->setText(name);
+  ticking_ = false;
 }
 
 void frmAPRS::Command3_Click() { update(); }

@@ -193,5 +193,22 @@ TEST_F(AprsDialog, AStationsDetailsTheAssignmentTheFiltersAndTheReplay) {
   terrain::ResetTerrainState();
 }
 
+// A station assigned by hand renames its unit's line only: the first unit new
+// stations may take over, and the ticks that show it, stay where they were,
+// and OK stores them (the rename ran the tick handler on the renamed line, so
+// OK let stations take over every unit from that one on).
+TEST_F(AprsDialog, AssigningAStationLeavesTheFirstUnitChoice) {
+  frmAPRS w;
+  Quiet(w);
+  w.List2->setCurrentRow(2);
+  w.List1->setCurrentRow(1);  // HB9ZZ
+  w.Command2->click();
+  EXPECT_EQ(w.List2->item(2)->text(), "HB9ZZ");
+  EXPECT_EQ(w.FirstUnitChoice(), 10);
+  for (int i = 0; i < 15; ++i) EXPECT_EQ(w.List2->item(i)->checkState() == Qt::Checked, i >= 9) << i;
+  w.Command1->click();
+  EXPECT_EQ(AprsState().AprsMinUnit, 10);
+}
+
 }  // namespace
 }  // namespace livepos
