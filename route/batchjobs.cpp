@@ -386,7 +386,11 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       const QString colorFile = core::GetFolderPart(r.ColorFile).isEmpty()
                                     ? core::FindFileNoCase(core::ProgramFolder() + QLatin1Char('/') + r.ColorFile.trimmed())
                                     : ResolveJobPath(r.ColorFile, jobFolder_);
-      if (core::FileExists(colorFile)) pictures::LoadColorFile(colorFile, studies::kColorTable);
+      // A file that is there but cannot be read as a colour scale fails the
+      // record: its picture would be drawn in the colours held before.
+      QString colorError;
+      if (core::FileExists(colorFile) && !pictures::LoadColorFile(colorFile, studies::kColorTable, &colorError))
+        throw RecordError(colorError.toStdString());
     }
     BatchStudy study = BatchStudyOf(r, N, net.Systems[1].RxThreshold, net.CoverageSettings);
     studies::SignalColorMode() = study.colorMode;

@@ -342,6 +342,23 @@ TEST_F(BatchJobsTest, APowerRaisesTheThresholdAndAColourFileGivesTheScale) {
   EXPECT_TRUE(QFile::exists(InDir("cov1.sig")));
 }
 
+TEST_F(BatchJobsTest, AColourFileThatCannotBeReadFailsTheRecord) {
+  REQUIRE_TILE();
+  // The file is there but is no colour scale: the picture would be drawn in
+  // whatever colours the program held, and counted as done.
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("bad.col"), "not a colour scale\r\n"));
+  const QString jobs = WriteJobs(Record({{20, "bad.col"}, {21, "30"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.completed, 0);
+  ASSERT_EQ(report.failures.size(), 1u);
+  EXPECT_TRUE(report.failures[0].reason.contains(QStringLiteral("bad.col"))) << report.failures[0].reason.toStdString();
+  EXPECT_TRUE(Messaged(QStringLiteral("bad.col")));
+  EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
+  const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
+  EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
+}
+
 // A record's requests: what the study is asked, field by field.
 TEST(BatchStudyOf, RequestsOfARecord) {
   network::CoverageSettingsRecord project;
