@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -321,13 +322,26 @@ int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringLi
   for (const QString& e : dir.entryList(QDir::Files | QDir::NoDotAndDotDot))
     if (re.match(e).hasMatch()) found << e;
   if (found.isEmpty()) return 0;
-  // Exchange sort without regard to case: every later entry that compares
-  // less than entry i is swapped into position i; equal names stay.
-  for (qsizetype i = 0; i < found.size(); ++i) {
-    for (qsizetype j = i + 1; j < found.size(); ++j)
-      if (found[j].compare(found[i], Qt::CaseInsensitive) < 0) found.swapItemsAt(i, j);
-    if (withFolder) found[i] = prefix + found[i];
+  // The order without regard to case. Names that differ in more than case
+  // have one order whatever the sort, so a quick sort gives it; only when
+  // two names differ in case alone does the pairwise exchange sort run
+  // (every later entry that compares less than entry i is swapped into
+  // position i), whose order for such twins is kept. The exchange sort on
+  // every folder took seconds for some ten thousand names.
+  const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
+  QStringList sorted = found;
+  std::sort(sorted.begin(), sorted.end(), less);
+  bool twins = false;
+  for (qsizetype i = 1; i < sorted.size() && !twins; ++i) twins = !less(sorted[i - 1], sorted[i]);
+  if (twins) {
+    for (qsizetype i = 0; i < found.size(); ++i)
+      for (qsizetype j = i + 1; j < found.size(); ++j)
+        if (less(found[j], found[i])) found.swapItemsAt(i, j);
+  } else {
+    found = std::move(sorted);
   }
+  if (withFolder)
+    for (QString& name : found) name = prefix + name;
   names = found;
   return int32_t(found.size());
 }

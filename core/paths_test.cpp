@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -277,6 +279,25 @@ TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
   }
   struct stat st {};
   EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
+}
+
+// A folder of many thousand pictures (a folder merge's source) is listed in
+// well under a second; the sort compared every pair, about 14 s for 50 000
+// names before the merge's first event, with Stop and the window dead.
+TEST(ListFilesSorted, ManyNamesAreSortedQuickly) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  constexpr int kNames = 40000;
+  for (int i = 0; i < kNames; ++i) Touch(dir.filePath(QStringLiteral("p%1.jpg").arg(kNames - 1 - i, 5, 10, QLatin1Char('0'))));
+  QStringList names;
+  QElapsedTimer clock;
+  clock.start();
+  ASSERT_EQ(core::ListFilesSorted(dir.path(), "*.jpg", names, false), kNames);
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(names.front(), QStringLiteral("p00000.jpg"));
+  EXPECT_EQ(names.back(), QStringLiteral("p39999.jpg"));
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
+                             [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
 }
 
 TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {

@@ -202,10 +202,19 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
   QStringList candidates;
   const QString folder = core::FindFileNoCase(chartFolder.trimmed());
   if (chartFolder.trimmed().size() > 1 && QFileInfo(folder).isDir()) {
-    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    // Events are let through at every folder and every 256 files, so a stop
+    // reaches the walk of a large tree (a drive's root takes minutes).
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    int32_t files = 0;
     while (it.hasNext()) {
       const QString p = it.next();
-      const QString name = QFileInfo(p).fileName();
+      const bool isFolder = it.fileInfo().isDir();
+      if (isFolder || ++files % 256 == 0) {
+        sink.Pump();
+        if (sink.Stopped()) return paste.End();
+      }
+      if (isFolder) continue;
+      const QString name = it.fileName();
       if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.')) candidates << p;
     }
     std::sort(candidates.begin(), candidates.end(),

@@ -162,6 +162,26 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
   EXPECT_TRUE(stopped.asked.isEmpty());
 }
 
+// A chart folder is walked with events let through: a stop pressed while a
+// large tree is walked ends the merge there, before the candidates are
+// counted, instead of after the whole tree (a drive's root: minutes).
+TEST_F(CadrgTest, AStopWhileTheFolderIsWalkedEndsTheMergeThere) {
+  for (const char* sub : {"tree/a", "tree/b", "tree/c", "tree/d"}) {
+    QDir().mkpath(Path(sub));
+    ASSERT_TRUE(Write(Path(sub) + QStringLiteral("/x.ntf"), "not a frame"));
+  }
+  core::ResetJobControl();
+  testing::MergeSink sink;
+  sink.stopAtPump = 3;  // the first pump after the merge's own two
+  FakeMergeTarget target(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+  MergeCadrg(0, target, Path("tree"), 1, 1, sink);
+  EXPECT_EQ(sink.maximum, 40.f);  // still the picture's height: no candidates counted
+  EXPECT_TRUE(sink.messages.empty());
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.writes, 0);
+  EXPECT_FALSE(sink.running);
+}
+
 // Frames decoded ahead on several threads are pasted in candidate order:
 // the same pixels and the same last bounds as on one thread.
 TEST_F(CadrgTest, AnyNumberOfThreadsGivesTheSamePixels) {
