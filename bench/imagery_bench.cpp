@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/paths.h"
 #include "core/orderedpipeline.h"
 #include "core/programsettings.h"
 #include "imagery/adrg.h"
@@ -213,6 +214,28 @@ void BM_DecodeCadrgFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DecodeCadrgFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The listing a folder merge starts with: 40,000 pictures in one folder,
+// sorted without regard to case before the merge's first event.
+void BM_ListFolderOf40000Pictures(benchmark::State& state) {
+  static QTemporaryDir dir;
+  static const bool made = [] {
+    for (int i = 0; i < 40000; ++i) {
+      QFile f(dir.filePath(QStringLiteral("p%1.jpg").arg(39999 - i, 5, 10, QLatin1Char('0'))));
+      if (!f.open(QIODevice::WriteOnly)) return false;
+    }
+    return true;
+  }();
+  if (!made) {
+    state.SkipWithError("the folder could not be filled");
+    return;
+  }
+  for (auto _ : state) {
+    QStringList names;
+    benchmark::DoNotOptimize(core::ListFilesSorted(dir.path(), QStringLiteral("*.jpg"), names, true));
+  }
+}
+BENCHMARK(BM_ListFolderOf40000Pictures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Four frames of half a degree in a square onto a 2000 x 2000 picture of
 // that square, decoded ahead on 1 and 8 threads.

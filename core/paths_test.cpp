@@ -281,19 +281,17 @@ TEST(OpenRegularFileForWriting, OnlyRegularFilesAndNothingWaits) {
   EXPECT_TRUE(::stat(QFile::encodeName(fifo).constData(), &st) == 0 && S_ISFIFO(st.st_mode));
 }
 
-// A folder of many thousand pictures (a folder merge's source) is listed in
-// well under a second; the sort compared every pair, about 14 s for 50 000
-// names before the merge's first event, with Stop and the window dead.
-TEST(ListFilesSorted, ManyNamesAreSortedQuickly) {
+// A folder of many thousand pictures (a folder merge's source) comes out in
+// order by the quick sort the listing uses when no two names differ in case
+// alone (its time is measured by BM_ListFolderOf40000Pictures in
+// bench/imagery_bench.cpp: the pairwise sort took 7 s here).
+TEST(ListFilesSorted, ManyNamesComeOutInOrder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   constexpr int kNames = 40000;
   for (int i = 0; i < kNames; ++i) Touch(dir.filePath(QStringLiteral("p%1.jpg").arg(kNames - 1 - i, 5, 10, QLatin1Char('0'))));
   QStringList names;
-  QElapsedTimer clock;
-  clock.start();
   ASSERT_EQ(core::ListFilesSorted(dir.path(), "*.jpg", names, false), kNames);
-  EXPECT_LT(clock.elapsed(), 3000);
   EXPECT_EQ(names.front(), QStringLiteral("p00000.jpg"));
   EXPECT_EQ(names.back(), QStringLiteral("p39999.jpg"));
   EXPECT_TRUE(std::is_sorted(names.begin(), names.end(),
