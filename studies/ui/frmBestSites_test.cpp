@@ -240,17 +240,22 @@ TEST_F(BestSitesDialogWindowTest, DrawRouteNamesAMissingFile) {
   core::SetMessageSink(previous);
 }
 
-// Draw route hides the dialog while the route is drawn and the keep question
-// is asked, and then shows it again for the search. The dialog was deleted
-// instead: it vanished with everything typed in it. It now comes back as the
-// user left it.
-TEST_F(BestSitesDialogWindowTest, DrawRouteBringsTheDialogBackAsItWas) {
+// A white 20 × 20 map picture, the active one: the dialog draws a route on it.
+void ShowWhiteMapPicture() {
   QImage white(20, 20, QImage::Format_RGB32);
   white.fill(Qt::white);
   geodesy::PictureFrame frame;
   frame.Pictype = 1;  // a map picture
   pictures::Picture& picture = pictures::Pictures().New(frame, white, QString());
   pictures::Pictures().SetActive(&picture);
+}
+
+// Draw route hides the dialog while the route is drawn and the keep question
+// is asked, and then shows it again for the search. The dialog was deleted
+// instead: it vanished with everything typed in it. It now comes back as the
+// user left it.
+TEST_F(BestSitesDialogWindowTest, DrawRouteBringsTheDialogBackAsItWas) {
+  ShowWhiteMapPicture();
   std::vector<QString> drawn;
   StudyPorts().VectorObjectsDrawable = [] { return true; };
   StudyPorts().DrawVectorObjects = [&](const QString& file, core::JobSink&) { drawn.push_back(file); };
@@ -288,12 +293,7 @@ TEST_F(BestSitesDialogWindowTest, DrawRouteBringsTheDialogBackAsItWas) {
 // new one from the stored settings: the entries given up with Cancel do not
 // come back.
 TEST_F(BestSitesDialogWindowTest, AKeptDialogCancelledGoes) {
-  QImage white(20, 20, QImage::Format_RGB32);
-  white.fill(Qt::white);
-  geodesy::PictureFrame frame;
-  frame.Pictype = 1;  // a map picture
-  pictures::Picture& picture = pictures::Pictures().New(frame, white, QString());
-  pictures::Pictures().SetActive(&picture);
+  ShowWhiteMapPicture();
   int showing = 0;
   QString percentShown;
   QTimer user;
