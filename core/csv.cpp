@@ -2,6 +2,8 @@
 
 #include "core/texts.h"
 
+#include <algorithm>
+
 namespace core {
 namespace {
 
@@ -93,6 +95,20 @@ int16_t ReadCsvRecordUtf8(QIODevice& file, QStringList& fields, int16_t mode) {
 bool SkipUtf8Mark(QIODevice& file) {
   if (file.peek(kUtf8Mark.size()) != kUtf8Mark) return false;
   return file.skip(kUtf8Mark.size()) == kUtf8Mark.size();
+}
+
+QByteArray ReadBoundedLine(QIODevice& file, qint64 maxBytes, bool* overlong, qint64 end) {
+  // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
+  qint64 n = maxBytes + 2;
+  if (end >= 0) n = std::min(n, end - file.pos() + 1);
+  const QByteArray bytes = file.readLine(n);
+  *overlong = bytes.size() > maxBytes && !bytes.endsWith('\n');
+  if (*overlong) {
+    const auto more = [&] { return end >= 0 ? file.pos() < end : !file.atEnd(); };
+    while (more() && !file.readLine(maxBytes + 1).endsWith('\n')) {
+    }
+  }
+  return bytes;
 }
 
 QStringList ReadCsvRecord(const QString& line, int16_t mode) {

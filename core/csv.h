@@ -26,6 +26,13 @@ int16_t ReadCsvRecordUtf8(QIODevice& file, QStringList& fields, int16_t mode);
 // Reads over the UTF-8 byte-order mark when the file's next bytes are it:
 // true for a file so marked, whose text is then UTF-8.
 bool SkipUtf8Mark(QIODevice& file);
+// The next line of the device, its line end included, when it holds at most
+// maxBytes bytes before its line end; a longer line gives its first
+// maxBytes + 1 bytes, its rest is read over up to and including its line end,
+// and *overlong is set. With end >= 0 (the length a file had when its
+// reading began, though it may grow) a line is read no further than end, and
+// the rest of an overlong one only while the position is before end.
+QByteArray ReadBoundedLine(QIODevice& file, qint64 maxBytes, bool* overlong, qint64 end = -1);
 // The same on raw bytes.
 int16_t ReadCsvRecordBytes(QIODevice& file, QList<QByteArray>& fields, int16_t mode);
 // One line already in memory, split the same way into as many fields as it holds.

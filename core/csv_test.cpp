@@ -70,4 +70,23 @@ TEST(ReadCsvRecord, AnOverlongLineIsKeptUpToTheBound) {
   EXPECT_EQ(records[1].second, (QStringList{"next", "2", ""}));
 }
 
+// A bounded line: a line within the bound comes whole with its line end; a
+// longer one gives its first bound + 1 bytes, is told overlong, and its rest
+// is read over, so the next read starts at the next line.
+TEST(ReadBoundedLine, LinesWithinAndPastTheBound) {
+  QByteArray data = "abcd\n" + QByteArray(10, 'x') + "\r\nnext\nlast";
+  QBuffer file(&data);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  bool overlong = true;
+  EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("abcd\n"));
+  EXPECT_FALSE(overlong);
+  EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("xxxxx"));
+  EXPECT_TRUE(overlong);
+  EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("next\n"));
+  EXPECT_FALSE(overlong);
+  EXPECT_EQ(core::ReadBoundedLine(file, 4, &overlong), QByteArray("last"));
+  EXPECT_FALSE(overlong);
+  EXPECT_TRUE(file.atEnd());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -107,11 +108,8 @@ TileServers ReadTileServerFile(const QString& path) {
   for (int i = 0; i < 4 && !f.atEnd(); ++i) {
     // A line is kept to its first 4 KiB; the rest of a longer one is read
     // over, so its tail is not taken for the next line.
-    QByteArray bytes = f.readLine(4096);
-    if (!bytes.endsWith('\n')) {
-      while (!f.atEnd() && !f.readLine(4096).endsWith('\n')) {
-      }
-    }
+    bool overlong = false;
+    const QByteArray bytes = ReadBoundedLine(f, 4094, &overlong);  // 4095 bytes at most
     QString line = CodePageToWide(bytes);
     while (line.endsWith(QLatin1Char('\n')) || line.endsWith(QLatin1Char('\r'))) line.chop(1);
     lines << line;

@@ -419,13 +419,9 @@ void ReplayAprsLog(const QString& path, core::JobSink& sink) {
   if (opened) {
     AprsStateRecord& a = AprsState();
     while (!file.atEnd() && !sink.Stopped()) {
-      // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
-      QByteArray bytes = file.readLine(kMaxLine + 2);
-      if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
-        while (!file.atEnd() && !file.readLine(kMaxLine + 1).endsWith('\n')) {
-        }
-        continue;  // a line over 4 KiB is skipped
-      }
+      bool overlong = false;
+      QByteArray bytes = core::ReadBoundedLine(file, kMaxLine, &overlong);
+      if (overlong) continue;  // a line over 4 KiB is skipped
       while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
       QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
       if (fields.size() > 8) fields = fields.mid(0, 8);

@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include "core/csv.h"
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/paths.h"
@@ -175,14 +176,9 @@ std::optional<QString> ReadGpsReplayLine() {
   QFile& f = LivePosState().GpsLog;
   if (!GpsReplayOpen()) return std::nullopt;
   while (!f.atEnd()) {
-    // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
-    QByteArray line = f.readLine(kMaxLogLine + 2);
-    if (line.size() > kMaxLogLine && !line.endsWith('\n')) {
-      // Over 4 KiB: the rest of the line is skipped, and the line with it.
-      while (!f.atEnd() && !f.readLine(kMaxLogLine + 1).endsWith('\n')) {
-      }
-      continue;
-    }
+    bool overlong = false;
+    QByteArray line = core::ReadBoundedLine(f, kMaxLogLine, &overlong);
+    if (overlong) continue;  // over 4 KiB: the line is skipped
     while (line.endsWith('\n') || line.endsWith('\r')) line.chop(1);
     return core::CodePageToWide(line);
   }

@@ -114,14 +114,10 @@ void ReplayMulticastLog(const QString& path, core::JobSink& sink) {
         radiolink::RedrawNetwork(radiolink::kRedrawAll);
         break;
       }
-      // readLine(n) gives at most n - 1 bytes: one past the bound tells an overlong line.
-      QByteArray bytes = file.readLine(std::min(kMaxLine + 2, length - file.pos() + 1));
+      bool overlong = false;
+      QByteArray bytes = core::ReadBoundedLine(file, kMaxLine, &overlong, length);
       ++lineNumber;
-      if (bytes.size() > kMaxLine && !bytes.endsWith('\n')) {
-        while (file.pos() < length && !file.readLine(kMaxLine + 1).endsWith('\n')) {
-        }
-        continue;  // a line over 4 KiB is skipped
-      }
+      if (overlong) continue;  // a line over 4 KiB is skipped
       while (bytes.endsWith('\n') || bytes.endsWith('\r')) bytes.chop(1);
       QStringList fields = core::ReadCsvRecord(core::CodePageToWide(bytes), 1);
       if (fields.size() > kFields) fields = fields.mid(0, kFields);
