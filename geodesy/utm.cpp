@@ -71,12 +71,17 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   const QString wanted = QDir::isAbsolutePath(name) ? name : core::ProgramFolder() + QLatin1Char('/') + name;
   QFile file(core::FindFileNoCase(wanted));
   if (!core::OpenRegularFile(file)) return false;
-  QList<QByteArray> lines = file.readAll().split('\n');
+  QByteArray bytes = file.readAll();
+  // A file behind the UTF-8 mark is UTF-8 text after it (its name line);
+  // any other is code page text.
+  const bool marked = core::HasUtf8Mark(bytes);
+  if (marked) bytes.remove(0, core::kUtf8Mark.size());
+  QList<QByteArray> lines = bytes.split('\n');
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();  // end of the last line
   if (lines.size() < 4) return false;
   for (auto& line : lines)
     if (line.endsWith('\r')) line.chop(1);
-  displayName = core::CodePageToWide(lines[0]);
+  displayName = marked ? QString::fromUtf8(lines[0]) : core::CodePageToWide(lines[0]);
   cs.SemiMajorAxis = core::LeadingNumber(NumberLine(lines[1]));
   cs.SemiMinorAxis = core::LeadingNumber(NumberLine(lines[2]));
   const QString line4 = NumberLine(lines[3]);

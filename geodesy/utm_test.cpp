@@ -347,6 +347,24 @@ TEST_F(Utm, CoordinateSystemFiles) {
   EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 10);
 }
 
+// A file saved by an editor that puts the UTF-8 byte-order mark first is
+// UTF-8 text after it: its name is shown without the mark, in its own letters.
+TEST_F(Utm, CoordinateSystemFileBehindTheUtf8Mark) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath(QStringLiteral("marked.dat"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xEF\xBB\xBF" + QStringLiteral(u"شبکه محلی").toUtf8() + "\r\n6378388\r\n6356911,946\r\n12\r\n");
+  f.close();
+  QString name = path;
+  SelectCoordinateSystem(name);
+  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral(u"شبکه محلی"));
+  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMajorAxis, 6378388);
+  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMinorAxis, 6356911.946);
+  EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 12);
+}
+
 TEST_F(Utm, FileSystemUsesItsOffsetsBothWays) {
   QString name = Fixture("geosys_tab_offsets.dat");
   SelectCoordinateSystem(name);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/messages.h"
@@ -57,16 +58,14 @@ float ParsePatternValue(const QString& line) {
 
 void ReadAntennaPattern(QIODevice& file, AntennaPattern& p) {
   std::array<bool, 360> verticalPresent{};
+  // A mark an editor put before the first value is not part of it.
+  core::SkipUtf8Mark(file);
   for (int line = 0; line < kPatternLines; ++line) {
     QString text;
     bool present = false;
     if (!file.atEnd()) {
-      QByteArray raw = file.readLine(kMaxLineBytes);
-      // A line longer than the bound: drop the rest of it.
-      while (!raw.endsWith('\n') && !file.atEnd() && raw.size() >= kMaxLineBytes - 1) {
-        const QByteArray rest = file.readLine(kMaxLineBytes);
-        if (rest.isEmpty() || rest.endsWith('\n')) break;
-      }
+      bool overlong = false;  // the rest of a line past the bound is dropped
+      const QByteArray raw = core::ReadBoundedLine(file, kMaxLineBytes, &overlong);
       text = QString::fromLatin1(raw).trimmed();
       present = !text.isEmpty();
     }

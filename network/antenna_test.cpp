@@ -49,6 +49,24 @@ TEST(AntennaPatternFile, LineValues) {
   for (const auto& c : cases) EXPECT_FLOAT_EQ(ParsePatternValue(QString::fromLatin1(c.line)), c.value) << c.line;
 }
 
+// A pattern saved by an editor that puts the UTF-8 byte-order mark first:
+// the mark is not part of the first value, and a line too long for the
+// reader's bound still counts as one line.
+TEST(AntennaPatternFile, MarkBeforeTheFirstValueAndAnOverlongLine) {
+  QByteArray text = "\xEF\xBB\xBF-3.5\r\n-2\n" + QByteArray(1000, '7') + "\n";
+  for (int i = 3; i < 360; ++i) text += "-1\n";
+  QBuffer b(&text);
+  b.open(QIODevice::ReadOnly);
+  AntennaPattern p;
+  ReadAntennaPattern(b, p);
+  EXPECT_FLOAT_EQ(p.Horizontal[0], -3.5f);
+  EXPECT_FLOAT_EQ(p.Horizontal[360], -3.5f);
+  EXPECT_FLOAT_EQ(p.Horizontal[1], -2);
+  EXPECT_FLOAT_EQ(p.Horizontal[2], 100);  // the long line's number, clamped
+  EXPECT_FLOAT_EQ(p.Horizontal[3], -1);
+  EXPECT_FLOAT_EQ(p.Horizontal[359], -1);
+}
+
 TEST(AntennaPatternFile, ShortVerticalPartIsMirroredAndOnly720LinesAreRead) {
   QByteArray text;
   for (int i = 0; i < 360; ++i) text += "-1\n";
