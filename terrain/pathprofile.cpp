@@ -52,6 +52,9 @@ bool BuildPathProfile(ProfileRequest request, QIODevice* tableFile) {
                        (request.Lat1 + request.Lat2 == 0 && std::fabs(request.Lon1 - request.Lon2) == 180);
   if (refused) {
     p.ElevationProfile[1] = 0;
+    // No display points either: a caller that goes on must not find the
+    // points of the profile built before this one.
+    p.ProfileDisplayPoints.assign(1, ProfileDisplayPoint{});
     return acceptAlways;
   }
 

@@ -78,6 +78,15 @@ TEST_F(PathProfileTest, RefusedRequests) {
   }
 }
 
+// A display profile refused for an end at 0, 0 keeps none of the points of
+// the profile drawn before it.
+TEST_F(PathProfileTest, RefusedDisplayProfileDropsTheLastOnesPoints) {
+  ASSERT_TRUE(BuildPathProfile(Request(40, 10, 40.1, 10, -1, 10)));
+  ASSERT_EQ(ProfileState().ProfileDisplayPoints.size(), 11u);
+  BuildPathProfile(Request(0, 0, 40.1, 10, -1, 10));
+  EXPECT_EQ(ProfileState().ProfileDisplayPoints.size(), 1u);
+}
+
 TEST_F(PathProfileTest, ClearsLandCoverAndModelOutput) {
   ProfileState().ProfileModelOutput.fill(3);
   ProfileState().ProfileLandCover.fill(4);
