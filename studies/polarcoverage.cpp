@@ -640,9 +640,22 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
             ComputePolarRadial(plan, static_cast<int32_t>(i), out, rotation);
           },
           ClearRadial, lookahead);
+      // A window that closes on itself (0 to 360, or one whose last radial
+      // reaches round to the first) covers parts of the turn twice: the
+      // last radial counts in the area only for the part of the turn the
+      // others leave, nothing when it lies on the first one's bearing.
+      const double excess = (static_cast<double>(plan.N) + 1.0) * plan.azimuthStep - 360.0;
+      const double lastWeight =
+          excess > 0 && plan.azimuthStep > 0 ? std::clamp(1.0 - excess / plan.azimuthStep, 0.0, 1.0) : 1.0;
       for (int32_t i = 0; i <= plan.N; ++i) {
         PolarRadial& r = source.Take(i);
-        painter.Paint(canvas, r, area);
+        if (i == plan.N && lastWeight != 1.0) {
+          double own = 0;
+          painter.Paint(canvas, r, own);
+          area += lastWeight * own;
+        } else {
+          painter.Paint(canvas, r, area);
+        }
         if (plan.exportRows) result.rows[static_cast<size_t>(i)] = r.rows;
         if (r.modelCalled) {
           lastRecord = r.record;

@@ -187,6 +187,38 @@ TEST_F(PolarCoverageTest, AWindowThroughNorthHas121RadialsAndExportsThemInOrder)
   EXPECT_TRUE(std::is_sorted(azimuths.begin(), azimuths.end()));
 }
 
+// A window that closes on itself has a last radial on (or past) the first
+// one's bearing: that part of the turn is painted twice but counts once in
+// the area. Each full window is compared with the same radials without the
+// repeated one; a step that does not divide the turn counts the last radial
+// for the part of the turn it alone covers (3 of its 7 degrees).
+TEST_F(PolarCoverageTest, AFullTurnCountsTheRepeatedBearingOnceInTheArea) {
+  RidgeStudy();
+  network::CoverageSettingsRecord& s = network::NetworkState().CoverageSettings;
+  s.MaxRange = 5;
+  auto areaOf = [&](float step, float max, float min = 0) {
+    s.AzimuthMin = min;
+    s.AzimuthMax = max;
+    s.AzimuthStep = step;
+    MapPicture p;
+    EXPECT_TRUE(Run()) << step << " to " << max;
+    return last.areaKm2;
+  };
+  struct Case {
+    float step, fullMax, openMax;
+  };
+  for (const Case c : {Case{1, 360, 359}, Case{45, 360, 315}, Case{10, 355, 350}}) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << ", 0 to " << c.fullMax);
+    const double open = areaOf(c.step, c.openMax);
+    EXPECT_GT(open, 10.0);
+    EXPECT_DOUBLE_EQ(areaOf(c.step, c.fullMax), open);
+  }
+  // The radial at 357 alone: the radials from 7 to 357 less those to 350.
+  const double to350 = areaOf(7, 350), at357 = areaOf(7, 357, 7) - areaOf(7, 350, 7);
+  EXPECT_GT(at357, 0.1);
+  EXPECT_NEAR(areaOf(7, 360), to350 + 3.0 / 7.0 * at357, 1e-9 * to350);
+}
+
 // A map across the 180 degree meridian holds its longitudes continuous
 // (180.04 east of it); the table names each point's longitude within 180
 // degrees, west negative, as the unit east of it is held (-179.98): every

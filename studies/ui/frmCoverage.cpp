@@ -611,7 +611,11 @@ void frmCoverage::AzimuthText_Change() {
   const double lo = core::ReadTextBoxInRange(0, 360, Text1);
   const double hi = core::ReadTextBoxInRange(0, 360, Text2);
   const double step = core::ReadTextBoxInRange(0.01, 45, Text3);
-  Check11->setVisible(step > 0 && (hi - lo) / step <= 360);
+  // A window through north (the last azimuth below the first) runs on past
+  // 360, as the study counts its radials: the table is offered only while
+  // the study would write it.
+  const double span = hi >= lo ? hi - lo : hi + 360 - lo;
+  Check11->setVisible(step > 0 && span / step <= 360);
 }
 
 void frmCoverage::RangeText_Change() {

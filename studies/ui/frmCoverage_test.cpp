@@ -160,6 +160,24 @@ TEST_F(CoverageDialogTest, BoxesClampAndPaintOutOfRangeTextRed) {
   EXPECT_FLOAT_EQ(network::NetworkState().CoverageSettings.AntennaAzimuth, 359.999f);
 }
 
+// "Save coverage data" is offered while the study would write its table (at
+// most 361 radials), a window through north counted as the study counts it.
+TEST_F(CoverageDialogTest, TheTableIsOfferedByTheRadialsOfTheWindowAlsoThroughNorth) {
+  frmCoverage d;
+  d.show();
+  struct Case {
+    const char *from, *to, *step;
+    bool offered;
+  };
+  for (const Case c : {Case{"0", "360", "1", true}, Case{"0", "360", "0.5", false}, Case{"300", "60", "0.5", true},
+                       Case{"10", "5", "1", true}, Case{"10", "5", "0.5", false}, Case{"200", "180", "0.5", false}}) {
+    d.Text1->setText(QString::fromLatin1(c.from));
+    d.Text2->setText(QString::fromLatin1(c.to));
+    d.Text3->setText(QString::fromLatin1(c.step));
+    EXPECT_EQ(d.Check11->isVisibleTo(&d), c.offered) << c.from << " to " << c.to << " by " << c.step;
+  }
+}
+
 TEST_F(CoverageDialogTest, AutoSetDrawsFromTheReceiverThreshold) {
   radiolink::UnitRadioValues().LineLoss = [](int16_t, int16_t) { return 0.0f; };
   frmCoverage d;
