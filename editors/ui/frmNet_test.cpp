@@ -660,6 +660,45 @@ TEST_F(NetDialog, RadioSystemLibraryOnTheSystemsPage) {
   EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 7) << "the library number is not undone";
 }
 
+// A system added to the library and copied back keeps its decimals under
+// every locale: the boxes show the user's decimal separator, which for the
+// Persian and Arabic momayyez the library's code page cannot hold.
+TEST_F(NetDialog, LibraryRecordsKeepTheirDecimalsUnderEveryLocale) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  core::ProgramSettings().RadioSysIndex = 7;
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")));
+    QLocale::setDefault(locale);
+    s.Systems[1].TxPower = 2.5f;
+    s.Systems[1].RxThreshold = -110;  // 0.7079 uV
+    s.Systems[1].LineLoss = 1.5f;
+    s.Systems[1].AntennaGain = 8.15f;
+    s.Systems[1].AntennaHeight = 12.5f;
+    s.SystemCableLossPerMetre[1] = 0.05f;
+    {
+      frmNet w;
+      w.Command4_Click(3);
+      w.List5->setCurrentRow(0);
+      w.Command7_Click();
+      w.List5->setCurrentRow(2);
+      ASSERT_EQ(w.Combo1->count(), 2);
+      w.Combo1->setCurrentIndex(1);
+      Q_EMIT w.Combo1->activated(1);
+      w.Command1_Click();  // OK keeps the copy
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
+    EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
+    EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
+    EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
+    EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
+    EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+  }
+}
+
 TEST_F(NetDialog, LibraryCopiesClampAndStopAtAMissingPattern) {
   core::ProgramSettings().RadioSysIndex = 7;
   QFile f(QDir(dir.path()).filePath(QStringLiteral("radiosys07.DAT")));  // found without regard to case
