@@ -207,9 +207,13 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
       return edit;
     }
   }
-  groups.push_back({name, e.Power.trimmed(), e.Threshold.trimmed(), e.LineLoss.trimmed(),
-                    e.Gain.trimmed() + QLatin1Char('\t') + e.AntennaType,
-                    e.Height.trimmed() + QLatin1Char('\t') + e.CableLoss.trimmed()});
+  // A number as its box shows it, but with a point for the Persian and
+  // Arabic decimal separator (the momayyez), which the code page cannot hold:
+  // it would be written as '?' and the number read back without its decimals.
+  const auto number = [](const QString& text) { return text.trimmed().replace(QChar(u'\u066B'), QLatin1Char('.')); };
+  groups.push_back({name, number(e.Power), number(e.Threshold), number(e.LineLoss),
+                    number(e.Gain) + QLatin1Char('\t') + e.AntennaType,
+                    number(e.Height) + QLatin1Char('\t') + number(e.CableLoss)});
   return Write(path, groups);
 }
 

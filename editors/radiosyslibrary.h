@@ -4,7 +4,7 @@
 // sequence of six-line records (code page 1256, CR LF):
 //   name / power W / threshold µV / line loss dB / gain dBi TAB antenna type /
 //   antenna height m TAB extra cable loss dB/m
-// the numbers as the systems page's boxes show them.
+// the numbers as the systems page's boxes show them, the momayyez written as a point.
 #include <QString>
 #include <QStringList>
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -29,6 +30,8 @@
 #include "editors/editorsettings.h"
 #include "editors/radiosyslibrary.h"
 #include "editors/ui/showpatternviewer.h"
+#include "geodesy/conversion.h"
+#include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/netparamtexts.h"
 #include "network/networkmodel.h"
@@ -1225,6 +1228,20 @@ bool frmNet::CtrlA(QKeyEvent* key) {
 }
 
 bool frmNet::eventFilter(QObject* watched, QEvent* event) {
+  // Shift alone with a mouse release over a system's antenna height or cable
+  // loss per metre, or over a unit's own height while it takes one, opens the
+  // conversion tool on that box: feet or dB per foot into the box's unit.
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+    int16_t kind = -1;
+    if (watched == Text16 || (watched == Text17 && Text17->isEnabled())) kind = geodesy::kConversionHeight;
+    else if (watched == Text19) kind = geodesy::kConversionAttenuation;
+    if (kind >= 0) {
+      geodesy::GeodesyState().ConversionKind = kind;
+      core::ShowConversionTool(static_cast<QLineEdit*>(watched));
+      return true;
+    }
+  }
   if (page_ == 2 &&
       core::TakeKeyBeforeControls(event, Qt::Key_A, Qt::ControlModifier, [this](QKeyEvent* key) { CtrlA(key); }))
     return true;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -21,12 +22,14 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/startup.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "editors/ui/showpatternviewer.h"
+#include "geodesy/geodesystate.h"
 #include "network/networkfile.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -556,6 +559,48 @@ TEST_F(NetDialog, HeightChoice) {
   w.Command3_Click();
 }
 
+// Shift alone with a mouse release over the system's antenna height, its
+// cable loss per metre and the unit's own height opens the conversion tool on
+// that box (feet, dB per foot, feet); its result runs the box's rule.
+TEST_F(NetDialog, ShiftClickOnAHeightOrCableLossBoxOpensTheConversionTool) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.NetMembership(1, 1) = 0x80;
+  s.AntennaHeightOverride(1, 1) = 12;
+  NetEditorState().NetEditorUnit = 1;
+  frmNet w;
+  std::vector<std::pair<QLineEdit*, int16_t>> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) {
+    opened.emplace_back(box, geodesy::GeodesyState().ConversionKind);
+    if (box == w.Text16) box->setText(QStringLiteral("30.48"));     // 100 feet
+    if (box == w.Text19) box->setText(QStringLiteral("0.328084"));  // 0.1 dB per foot
+  };
+  auto releases = [](QLineEdit* box) {
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier),
+                                       Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
+      geodesy::GeodesyState().ConversionKind = -1;
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, keys);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  };
+  w.Command4_Click(3);  // systems
+  w.List5->setCurrentRow(0);
+  releases(w.Text16);
+  releases(w.Text19);
+  w.Command4_Click(2);  // membership: the unit's own height
+  w.List2->setCurrentRow(0);
+  ASSERT_TRUE(w.Text17->isEnabled());
+  releases(w.Text17);
+  w.Option5[0]->setChecked(true);  // the system's height: the box takes no input
+  releases(w.Text17);
+  core::CorePorts().OpenConversionTool = nullptr;
+  const std::vector<std::pair<QLineEdit*, int16_t>> expected = {{w.Text16, 1}, {w.Text19, 3}, {w.Text17, 1}};
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(s.Systems[1].AntennaHeight, 30.48f);
+  EXPECT_EQ(s.SystemCableLossPerMetre[1], 0.328084f);
+  w.Command3_Click();
+}
+
 TEST_F(NetDialog, RadioSystemLibraryOnTheSystemsPage) {
   network::NetworkStateRecord& s = network::NetworkState();
   core::ProgramSettings().RadioSysIndex = 150;
@@ -613,6 +658,45 @@ TEST_F(NetDialog, RadioSystemLibraryOnTheSystemsPage) {
   w.Command3_Click();
   EXPECT_EQ(s.Systems[3].Name.trimmed(), QStringLiteral("System 3")) << "Cancel restores the system";
   EXPECT_EQ(core::ProgramSettings().RadioSysIndex, 7) << "the library number is not undone";
+}
+
+// A system added to the library and copied back keeps its decimals under
+// every locale: the boxes show the user's decimal separator, which for the
+// Persian and Arabic momayyez the library's code page cannot hold.
+TEST_F(NetDialog, LibraryRecordsKeepTheirDecimalsUnderEveryLocale) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  core::ProgramSettings().RadioSysIndex = 7;
+  const QLocale before;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                                QLocale(QLocale::Persian, QLocale::Iran), QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")));
+    QLocale::setDefault(locale);
+    s.Systems[1].TxPower = 2.5f;
+    s.Systems[1].RxThreshold = -110;  // 0.7079 uV
+    s.Systems[1].LineLoss = 1.5f;
+    s.Systems[1].AntennaGain = 8.15f;
+    s.Systems[1].AntennaHeight = 12.5f;
+    s.SystemCableLossPerMetre[1] = 0.05f;
+    {
+      frmNet w;
+      w.Command4_Click(3);
+      w.List5->setCurrentRow(0);
+      w.Command7_Click();
+      w.List5->setCurrentRow(2);
+      ASSERT_EQ(w.Combo1->count(), 2);
+      w.Combo1->setCurrentIndex(1);
+      Q_EMIT w.Combo1->activated(1);
+      w.Command1_Click();  // OK keeps the copy
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
+    EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
+    EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
+    EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
+    EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
+    EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+  }
 }
 
 TEST_F(NetDialog, LibraryCopiesClampAndStopAtAMissingPattern) {

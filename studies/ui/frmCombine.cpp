@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -34,6 +35,8 @@
 #include "core/ui/keypreview.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
+#include "geodesy/conversion.h"
+#include "geodesy/geodesystate.h"
 #include "network/antenna.h"
 #include "network/keptsettings.h"
 #include "network/networkstate.h"
@@ -849,6 +852,21 @@ void frmCombine::Command9_Click() {
 }
 
 bool frmCombine::eventFilter(QObject* watched, QEvent* event) {
+  // Shift alone with a mouse release over the azimuth, elevation angle,
+  // antenna height or range box opens the conversion tool on it for its
+  // quantity, as over the other studies' number boxes.
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->modifiers() == Qt::ShiftModifier) {
+    int16_t kind = -1;
+    if (watched == Text3 || watched == Text6) kind = geodesy::kConversionAngle;
+    else if (watched == Text4) kind = geodesy::kConversionHeight;
+    else if (watched == Text5) kind = geodesy::kConversionDistance;
+    if (kind >= 0) {
+      geodesy::GeodesyState().ConversionKind = kind;
+      core::ShowConversionTool(static_cast<QLineEdit*>(watched));
+      return true;
+    }
+  }
   if (core::TakeKeyBeforeControls(event, Qt::Key_A, Qt::ControlModifier,
                                   [this](QKeyEvent* key) { keyPressEvent(key); }))
     return true;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include "core/messages.h"
+#include "core/ports.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/windowplace.h"
+#include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
 #include "pictures/colorscales.h"
@@ -210,6 +213,32 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
   f.Text4->setText(QStringLiteral("40"));
   EXPECT_EQ(network::NetworkState().AntennaHeightOverride(1, 3), 40.0f);
   EXPECT_NE(network::NetworkState().NetworkChanged, 0);
+}
+
+// Shift alone with a mouse release over the azimuth, antenna height, range
+// and elevation boxes opens the conversion tool on that box with the box's
+// quantity; its result lands in the box and is stored as a typed value.
+TEST_F(CombineDialogWindowTest, ShiftClickOnANumberBoxOpensTheConversionToolForItsQuantity) {
+  frmCombine f;
+  f.List1->setCurrentRow(2);
+  std::vector<std::pair<QLineEdit*, int16_t>> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) {
+    opened.emplace_back(box, geodesy::GeodesyState().ConversionKind);
+    if (box == f.Text4) box->setText(QStringLiteral("30.48"));  // 100 feet, confirmed
+  };
+  for (QLineEdit* box : {f.Text3, f.Text4, f.Text5, f.Text6}) {
+    for (Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::NoModifier),
+                                       Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::ControlModifier)}) {
+      geodesy::GeodesyState().ConversionKind = -1;
+      QMouseEvent e(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton, keys);
+      QCoreApplication::sendEvent(box, &e);
+    }
+  }
+  core::CorePorts().OpenConversionTool = nullptr;
+  const std::vector<std::pair<QLineEdit*, int16_t>> expected = {
+      {f.Text3, 2}, {f.Text4, 1}, {f.Text5, 0}, {f.Text6, 2}};  // angle, height, distance, angle
+  EXPECT_EQ(opened, expected);
+  EXPECT_EQ(network::NetworkState().AntennaHeightOverride(1, 3), 30.48f);
 }
 
 // The background colour button edits the unit's colour in the network: a
