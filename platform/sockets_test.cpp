@@ -130,6 +130,10 @@ TEST(TcpClientTimeOut, AWallClockSteppedDuringAConnectDoesNotMoveIt) {
   env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
   env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
   env.insert(QStringLiteral("ZV_CLOCK_STEP_FILE"), dir.filePath(QStringLiteral("step")));
+  // The child's own settings and runtime folders go under this test's folder:
+  // it ends by _Exit, which removes nothing, and each run left two folders
+  // in the system's temporary folder.
+  env.insert(QStringLiteral("TMPDIR"), dir.path());
   // Under AddressSanitizer the preloaded library comes before its runtime,
   // which it otherwise refuses.
   QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
