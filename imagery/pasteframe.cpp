@@ -1,5 +1,7 @@
 #include "imagery/pasteframe.h"
 
+#include <cmath>
+
 #include "core/texts.h"
 #include "geodesy/pixelexact.h"
 #include "imagery/warpbands.h"
@@ -80,9 +82,16 @@ WarpCorners TargetCornersIn(const geodesy::PictureFrame& source, const geodesy::
     geodesy::ConvertGeoToPixel(source, lon[k], lat[k], x[k], y[k]);
     // The warp samples between source pixels, so a corner keeps its exact
     // place: taken to a whole pixel it moved the merged picture up to half a
-    // source pixel, several pixels of a finer target.
+    // source pixel, several pixels of a finer target. A place within a
+    // thousandth of a pixel of a whole one is that pixel: a frame worked out
+    // again from the source's (a corrected or rotated picture's) lies on
+    // its pixels but for the last bits of a single, which would leave the
+    // edge pixel's centre just outside the source and the edge unpainted.
     double ux = 0, uy = 0;
-    if (geodesy::ConvertGeoToPixelUnrounded(source, lon[k], lat[k], ux, uy)) x[k] = float(ux), y[k] = float(uy);
+    if (geodesy::ConvertGeoToPixelUnrounded(source, lon[k], lat[k], ux, uy)) {
+      if (std::fabs(ux - x[k]) > 1e-3) x[k] = float(ux);
+      if (std::fabs(uy - y[k]) > 1e-3) y[k] = float(uy);
+    }
   }
   return WarpCorners{x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]};
 }

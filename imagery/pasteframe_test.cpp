@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "imagery/fakemergetarget.h"
@@ -128,6 +130,18 @@ TEST_F(PasteFrameTest, ACoarseSourceLandsAtItsOwnPlaceInAFinerTarget) {
   struct Probe { int32_t column, row; uint8_t blue, green; };  // 1-based target pixel
   for (const Probe& p : {Probe{1, 1, 46, 26}, Probe{26, 26, 96, 76}, Probe{51, 51, 146, 126}})
     EXPECT_EQ(target.box.At(p.column, p.row), Bgr(p.blue, p.green, 0)) << p.column << ", " << p.row;
+}
+
+// A target whose corner lies on the source's own corner but for the last
+// bit of a single (a frame worked out again, as the correction's box is):
+// its edge column still takes the source's edge column.
+TEST_F(PasteFrameTest, ACornerOnTheSourcesOwnCornerUpToItsLastBitTakesTheEdgePixel) {
+  FakeMergeTarget source(11, 11, 10, 50, 11, 49, Bgr(9, 9, 9));
+  FakeMergeTarget target(11, 11, std::nextafter(10.0f, 9.0f), std::nextafter(50.0f, 51.0f), 11, 49, 0);
+  MergePicture(source, target, 0, true, false, sink_);
+  EXPECT_EQ(target.box.At(1, 1), Bgr(9, 9, 9));
+  EXPECT_EQ(target.box.At(1, 11), Bgr(9, 9, 9));
+  EXPECT_EQ(target.box.At(11, 1), Bgr(9, 9, 9));
 }
 
 TEST_F(PasteFrameTest, AStoppedWarpWritesNothingAndAsksNothing) {
