@@ -369,7 +369,8 @@ CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString&
       return result;
   }
   if (!WantsOverlay(picture)) return result;
-  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName, width, height), result)) return result;
+  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName, width, height), result))
+    return result;
   if (!fileName.right(4).toLower().contains(QLatin1String("tif")) || width <= 0 || height <= 0) return result;
   const QString tool = FindGeoTiffTool(programFolder);
   if (tool.isEmpty()) return result;

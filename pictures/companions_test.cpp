@@ -149,7 +149,9 @@ TEST(Companions, TiepointKmlAndTagTexts) {
   const QByteArray kml = EncodeOverlayKml(p, QStringLiteral("a&b.tif"), 400, 300);
   EXPECT_TRUE(kml.startsWith("\xEF\xBB\xBF<?xml"));
   EXPECT_TRUE(kml.contains("\r\n<GroundOverlay><name>a&amp;b.tif</name><color>88ffffff</color><Icon>\r\n"));
-  EXPECT_TRUE(kml.contains("<north> 35.6956</north>\r\n<south> 34.99884</south>\r\n<east> 52.50139</east>\r\n<west> 51.3875</west>")) << kml.toStdString();
+  EXPECT_TRUE(kml.contains(
+      "<north> 35.6956</north>\r\n<south> 34.99884</south>\r\n<east> 52.50139</east>\r\n<west> 51.3875</west>"))
+      << kml.toStdString();
   const QList<QByteArray> tag = EncodeGeoTiffTags(p, 400, 300).split('\n');
   ASSERT_EQ(tag.size(), 18);
   EXPECT_EQ(tag[5], "0    0     0");
