@@ -183,12 +183,13 @@ TEST_F(FolderMergeTest, ACoarsePictureLandsAtItsOwnPlaceInAFinerTarget) {
                          MakePicture(4, 4, [](int x, int) { return uint32_t(60 * x) << 16; }));
   WriteFileMakingFolders(folder_ + QStringLiteral("/a.dat"), QByteArray("1\n9,48\n10,48\n10,47\n9,47\n"));
   // 31 pixels from 9.1 to 9.4 E: the picture's positions 0.3 to 1.2, so
-  // the sampling moves from column 0 to column 1 at 9 + 1/3 E (target pixel 24, 1-based 25).
+  // the nearest column changes from 0 to 1 half-way between them, at
+  // position 0.5 (9 + 1/6 E): target pixel 7 (1-based 8), at 0.51.
   FakeMergeTarget target(31, 5, 9.1f, 47.8f, 9.4f, 47.2f, 0);
   MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink_);
   ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
-  EXPECT_EQ(target.box.At(24, 3), Bgr(0, 0, 0));
-  EXPECT_EQ(target.box.At(25, 3), Bgr(0, 0, 60));
+  EXPECT_EQ(target.box.At(7, 3), Bgr(0, 0, 0));
+  EXPECT_EQ(target.box.At(8, 3), Bgr(0, 0, 60));
   EXPECT_EQ(target.box.At(31, 3), Bgr(0, 0, 60));
 }
 
