@@ -137,11 +137,13 @@ void MergeFolderPictures(MergeTarget& target, const MergeOptions& options, const
     CornerSet lat{}, lon{};
     const int16_t type = ReadPictureCorners(selected[b], lat, lon);
     if (type == 0) continue;  // no corners read
-    float p[8] = {};
-    for (size_t i = 0; i < 4; ++i)
-      geodesy::InvertCornerMapping(lat, lon, type, piece.width(), piece.height(), targetLat[i], targetLon[i],
-                                   p[2 * i], p[2 * i + 1]);
-    paste.Paste(piece, WarpCorners{p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7]}, warp);
+    geodesy::PictureFrame pieceFrame;
+    pieceFrame.Pictype = type;
+    pieceFrame.lon1 = lon[0], pieceFrame.lon2 = lon[1], pieceFrame.lon3 = lon[2], pieceFrame.lon4 = lon[3];
+    pieceFrame.lat1 = lat[0], pieceFrame.lat2 = lat[1], pieceFrame.lat3 = lat[2], pieceFrame.lat4 = lat[3];
+    pieceFrame.width = piece.width();
+    pieceFrame.height = piece.height();
+    paste.Paste(piece, TargetCornersIn(pieceFrame, frame), warp);
     if (!paste.Running()) break;
     sink.ShowProgress(paste.Maximum());
     paste.WriteBack();

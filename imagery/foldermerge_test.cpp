@@ -173,6 +173,26 @@ TEST_F(FolderMergeTest, WhiteMarginsLeaveEarlierPicturesWhenWhiteIsTransparent) 
   }
 }
 
+// A coarse picture merged into a finer target whose west edge falls between
+// its columns: each target pixel takes the picture's column under it, not
+// one of a frame moved to whole columns of the picture.
+TEST_F(FolderMergeTest, ACoarsePictureLandsAtItsOwnPlaceInAFinerTarget) {
+  // Four columns of their own red over 9..10 E (a column every third of a
+  // degree), so column k lies at 9 + k / 3.
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.png"),
+                         MakePicture(4, 4, [](int x, int) { return uint32_t(60 * x) << 16; }));
+  WriteFileMakingFolders(folder_ + QStringLiteral("/a.dat"), QByteArray("1\n9,48\n10,48\n10,47\n9,47\n"));
+  // 31 pixels from 9.1 to 9.4 E: the picture's positions 0.3 to 1.2, so
+  // the nearest column changes from 0 to 1 half-way between them, at
+  // position 0.5 (9 + 1/6 E): target pixel 7 (1-based 8), at 0.51.
+  FakeMergeTarget target(31, 5, 9.1f, 47.8f, 9.4f, 47.2f, 0);
+  MergeFolderPictures(target, MergeOptions{}, folder_, QStringLiteral("*.png"), sink_);
+  ASSERT_EQ(target.asked, QStringList{FolderMergeKeepText()});
+  EXPECT_EQ(target.box.At(7, 3), Bgr(0, 0, 0));
+  EXPECT_EQ(target.box.At(8, 3), Bgr(0, 0, 60));
+  EXPECT_EQ(target.box.At(31, 3), Bgr(0, 0, 60));
+}
+
 TEST_F(FolderMergeTest, NothingMatchingStillAsksAndARefusedPatternListsNothing) {
   Picture(QStringLiteral("a.png"), 1, 9, 48, 10, 47, 0xFF0000);
   for (const char* pattern : {"*.bmp", "../*.png"}) {

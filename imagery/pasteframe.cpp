@@ -1,6 +1,9 @@
 #include "imagery/pasteframe.h"
 
+#include <cmath>
+
 #include "core/texts.h"
+#include "geodesy/pixelexact.h"
 #include "imagery/warpbands.h"
 
 namespace imagery {
@@ -75,7 +78,21 @@ WarpCorners TargetCornersIn(const geodesy::PictureFrame& source, const geodesy::
   const float lon[4] = {target.lon1, target.lon2, target.lon3, target.lon4};
   const float lat[4] = {target.lat1, target.lat2, target.lat3, target.lat4};
   float x[4] = {}, y[4] = {};
-  for (int k = 0; k < 4; ++k) geodesy::ConvertGeoToPixel(source, lon[k], lat[k], x[k], y[k]);
+  for (int k = 0; k < 4; ++k) {
+    geodesy::ConvertGeoToPixel(source, lon[k], lat[k], x[k], y[k]);
+    // The warp samples between source pixels, so a corner keeps its exact
+    // place: taken to a whole pixel it moved the merged picture up to half a
+    // source pixel, several pixels of a finer target. A place within a
+    // thousandth of a pixel of a whole one is that pixel: a frame worked out
+    // again from the source's (a corrected or rotated picture's) lies on
+    // its pixels but for the last bits of a single, which would leave the
+    // edge pixel's centre just outside the source and the edge unpainted.
+    double ux = 0, uy = 0;
+    if (geodesy::ConvertGeoToPixelUnrounded(source, lon[k], lat[k], ux, uy)) {
+      if (std::fabs(ux - x[k]) > 1e-3) x[k] = float(ux);
+      if (std::fabs(uy - y[k]) > 1e-3) y[k] = float(uy);
+    }
+  }
   return WarpCorners{x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]};
 }
 

@@ -96,7 +96,8 @@ void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, 
                   bool whiteTransparent, core::JobSink& sink);
 
 // The target's corners 1 to 4 as 0-based pixel positions in a picture with
-// the given frame (ConvertGeoToPixel; the inside flag is not used).
+// the given frame: ConvertGeoToPixel's positions before they are rounded to
+// whole pixels (its rounded ones where it fails); the inside flag is not used.
 WarpCorners TargetCornersIn(const geodesy::PictureFrame& sourceFrame, const geodesy::PictureFrame& targetFrame);
 
 }  // namespace imagery

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/jobs.h"
 #include "core/programsettings.h"
 #include "imagery/fakemergetarget.h"
@@ -110,6 +112,36 @@ TEST_F(PasteFrameTest, TheSourceLandsWhereTheTargetFrameLiesInIt) {
   MergePicture(source, target, 0, true, false, sink_);
   EXPECT_EQ(target.box.At(1, 1), Bgr(11, 1, 0));
   EXPECT_EQ(target.box.At(11, 11), Bgr(21, 11, 0));
+}
+
+// A coarse source merged into a finer target whose corners fall between the
+// source's pixels: every target pixel takes the source at its own place. The
+// source is a ramp (blue 20 a pixel across, green 20 a pixel down), so the
+// interpolated value tells the source position sampled.
+TEST_F(PasteFrameTest, ACoarseSourceLandsAtItsOwnPlaceInAFinerTarget) {
+  // 11 x 11 pixels, 0.1 degree a pixel: 10..11 E, 50..49 N.
+  FakeMergeTarget source(11, 11, 10, 50, 11, 49, 0);
+  for (int32_t y = 1; y <= 11; ++y)
+    for (int32_t x = 1; x <= 11; ++x) source.committed.At(x, y) = Bgr(uint8_t(20 * (x - 1)), uint8_t(20 * (y - 1)), 0);
+  // 51 x 51 pixels, 0.01 degree a pixel, from 10.23 E, 49.87 N: source
+  // column 2.3 and row 1.3 at the top-left, 7.3 and 6.3 at the bottom-right.
+  FakeMergeTarget target(51, 51, 10.23f, 49.87f, 10.73f, 49.37f, 0);
+  MergePicture(source, target, 0, true, false, sink_);
+  struct Probe { int32_t column, row; uint8_t blue, green; };  // 1-based target pixel
+  for (const Probe& p : {Probe{1, 1, 46, 26}, Probe{26, 26, 96, 76}, Probe{51, 51, 146, 126}})
+    EXPECT_EQ(target.box.At(p.column, p.row), Bgr(p.blue, p.green, 0)) << p.column << ", " << p.row;
+}
+
+// A target whose corner lies on the source's own corner but for the last
+// bit of a single (a frame worked out again, as the correction's box is):
+// its edge column still takes the source's edge column.
+TEST_F(PasteFrameTest, ACornerOnTheSourcesOwnCornerUpToItsLastBitTakesTheEdgePixel) {
+  FakeMergeTarget source(11, 11, 10, 50, 11, 49, Bgr(9, 9, 9));
+  FakeMergeTarget target(11, 11, std::nextafter(10.0f, 9.0f), std::nextafter(50.0f, 51.0f), 11, 49, 0);
+  MergePicture(source, target, 0, true, false, sink_);
+  EXPECT_EQ(target.box.At(1, 1), Bgr(9, 9, 9));
+  EXPECT_EQ(target.box.At(1, 11), Bgr(9, 9, 9));
+  EXPECT_EQ(target.box.At(11, 1), Bgr(9, 9, 9));
 }
 
 TEST_F(PasteFrameTest, AStoppedWarpWritesNothingAndAsksNothing) {

@@ -271,31 +271,63 @@ QByteArray EncodeTiepointFile(const PictureRecord& p, const QString& fileName, i
                        ShortForm(p.lat3)});
 }
 
-QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName) {
+namespace {
+
+// The image's outer edges and its pixel size. A picture's corners are the
+// centres of its corner pixels (pixel (0, 0) lies on lon1, lat1, pixel
+// (width - 1, height - 1) on lon3, lat3), so its edges lie half a pixel
+// beyond them. A picture one pixel wide or high has no pixel size that way:
+// it keeps its corners as edges and the span over its one pixel.
+struct ImageEdges {
+  double west = 0, north = 0, east = 0, south = 0;
+  double xScale = 0, yScale = 0;  // degrees a pixel across and down
+};
+
+ImageEdges EdgesOf(const PictureRecord& p, int32_t width, int32_t height) {
+  ImageEdges e;
+  const double lonSpan = double(p.lon2) - p.lon1, latSpan = double(p.lat2) - p.lat3;
+  e.xScale = lonSpan / (width > 1 ? width - 1 : width);
+  e.yScale = latSpan / (height > 1 ? height - 1 : height);
+  const double halfX = width > 1 ? e.xScale / 2 : 0, halfY = height > 1 ? e.yScale / 2 : 0;
+  e.west = p.lon1 - halfX;
+  e.east = p.lon3 + halfX;
+  e.north = p.lat1 + halfY;
+  e.south = p.lat3 - halfY;
+  return e;
+}
+
+}  // namespace
+
+QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName, int32_t width, int32_t height) {
+  // The box holds the image's edges; a box reaches no further than the poles.
+  const ImageEdges e = EdgesOf(p, width, height);
+  const double north = std::clamp(e.north, -90.0, 90.0), south = std::clamp(e.south, -90.0, 90.0);
   const QString name = core::EscapeXml(fileName);
   const QStringList lines{
       QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
       QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
       QStringLiteral("<href>") + name + QStringLiteral("</href>"),
       QStringLiteral("<viewBoundScale>0.75</viewBoundScale></Icon><LatLonBox>"),
-      QStringLiteral("<north>") + ShortForm(p.lat1) + QStringLiteral("</north>"),
-      QStringLiteral("<south>") + ShortForm(p.lat3) + QStringLiteral("</south>"),
-      QStringLiteral("<east>") + ShortForm(p.lon3) + QStringLiteral("</east>"),
-      QStringLiteral("<west>") + ShortForm(p.lon1) + QStringLiteral("</west>"),
+      QStringLiteral("<north>") + ShortForm(north) + QStringLiteral("</north>"),
+      QStringLiteral("<south>") + ShortForm(south) + QStringLiteral("</south>"),
+      QStringLiteral("<east>") + ShortForm(e.east) + QStringLiteral("</east>"),
+      QStringLiteral("<west>") + ShortForm(e.west) + QStringLiteral("</west>"),
       QStringLiteral("</LatLonBox></GroundOverlay></kml>")};
   return core::GetUtf8XmlHeader() + kCrLf.toLatin1() + Joined(lines).toUtf8();
 }
 
 QByteArray EncodeGeoTiffTags(const PictureRecord& p, int32_t width, int32_t height) {
   const QString gap = QStringLiteral("    ");
-  const double xScale = (double(p.lon2) - p.lon1) / width;
-  const double yScale = (double(p.lat2) - p.lat3) / height;
+  // The raster point (0, 0), the top-left corner of the top-left pixel
+  // (pixel is area), is tied to the image's north-west edge.
+  const ImageEdges e = EdgesOf(p, width, height);
+  const double xScale = e.xScale, yScale = e.yScale;
   // Plain LF line ends: the geotifcp of this platform takes a CR as part of
   // a key's value and refuses the file.
   const QStringList lines{QStringLiteral("Geotiff_Information:"), QStringLiteral("Version: 1"),
                    QStringLiteral("Key_Revision: 1.0"), QStringLiteral("Tagged_Information:"),
                    QStringLiteral("ModelTiepointTag (2,3):"), QStringLiteral("0") + gap + QStringLiteral("0") + gap + QStringLiteral(" 0"),
-                   ShortForm(p.lon1) + gap + ShortForm(p.lat1) + gap + QStringLiteral(" 0"),
+                   ShortForm(e.west) + gap + ShortForm(e.north) + gap + QStringLiteral(" 0"),
                    QStringLiteral("ModelPixelScaleTag (1,3):"),
                    ShortForm(xScale, 15) + gap + ShortForm(yScale, 15) + gap + QStringLiteral(" 0"),
                    QStringLiteral("End_Of_Tags."), QStringLiteral("Keyed_Information:"),
@@ -337,7 +369,8 @@ CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString&
       return result;
   }
   if (!WantsOverlay(picture)) return result;
-  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName), result)) return result;
+  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName, width, height), result))
+    return result;
   if (!fileName.right(4).toLower().contains(QLatin1String("tif")) || width <= 0 || height <= 0) return result;
   const QString tool = FindGeoTiffTool(programFolder);
   if (tool.isEmpty()) return result;

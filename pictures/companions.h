@@ -58,7 +58,7 @@ void ApplyParameters(PictureRecord& picture, const std::array<float, 12>& p, con
 QString InfoCoordinate(double value, bool latitude);  // 35.41.66N, 051.23.33E
 QByteArray EncodeInfoFile(const PictureRecord& picture, const QString& fileName, const QString& programTitle);
 QByteArray EncodeTiepointFile(const PictureRecord& picture, const QString& fileName, int32_t width, int32_t height);
-QByteArray EncodeOverlayKml(const PictureRecord& picture, const QString& fileName);
+QByteArray EncodeOverlayKml(const PictureRecord& picture, const QString& fileName, int32_t width, int32_t height);
 QByteArray EncodeGeoTiffTags(const PictureRecord& picture, int32_t width, int32_t height);
 
 // The corners form a latitude/longitude rectangle (within 0.0001 degree).

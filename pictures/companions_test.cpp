@@ -146,18 +146,55 @@ TEST(Companions, TiepointKmlAndTagTexts) {
   EXPECT_EQ(geo, "#FILENAME\tarea.tif\r\nURL\tarea.tif\r\nTIEPOINT\t0\t0\t 51.38889\t 35.69444\r\n"
                  "TIEPOINT\t399\t299\t 52.5\t 35\r\n");
   p.Source.clear();
-  const QByteArray kml = EncodeOverlayKml(p, QStringLiteral("a&b.tif"));
+  const QByteArray kml = EncodeOverlayKml(p, QStringLiteral("a&b.tif"), 400, 300);
   EXPECT_TRUE(kml.startsWith("\xEF\xBB\xBF<?xml"));
   EXPECT_TRUE(kml.contains("\r\n<GroundOverlay><name>a&amp;b.tif</name><color>88ffffff</color><Icon>\r\n"));
-  EXPECT_TRUE(kml.contains("<north> 35.69444</north>\r\n<south> 35</south>\r\n<east> 52.5</east>\r\n<west> 51.38889</west>"));
+  EXPECT_TRUE(kml.contains(
+      "<north> 35.6956</north>\r\n<south> 34.99884</south>\r\n<east> 52.50139</east>\r\n<west> 51.3875</west>"))
+      << kml.toStdString();
   const QList<QByteArray> tag = EncodeGeoTiffTags(p, 400, 300).split('\n');
   ASSERT_EQ(tag.size(), 18);
   EXPECT_EQ(tag[5], "0    0     0");
-  EXPECT_EQ(tag[6], " 51.38889     35.69444     0");
-  EXPECT_TRUE(tag[8].startsWith(" 0.00277777"));
+  EXPECT_EQ(tag[6], " 51.3875     35.6956     0");
+  EXPECT_TRUE(tag[8].startsWith(" 0.00278473"));
   EXPECT_EQ(tag[16], "End_Of_Geotiff.");
   EXPECT_EQ(ShortForm(-0.5), QStringLiteral("-0.5"));
   EXPECT_EQ(ShortForm(0), QStringLiteral(" 0"));
+}
+
+// The picture's corners are the centres of its corner pixels (pixel (0, 0)
+// lies on lon1, lat1); the KML box and the GeoTIFF's area tie name the
+// image's outer edges, half a pixel beyond them.
+TEST(Companions, OverlayAndGeoTiffNameTheEdgesHalfAPixelBeyondTheCornerPixels) {
+  struct Case {
+    const char* name;
+    float west, north, east, south;
+    int32_t width, height;
+    const char* kml;           // the four bounds
+    const char *tie, *scale;   // the tag file's lines 7 and 9
+  };
+  const Case cases[] = {
+      {"a degree over 401 x 201", 51, 36, 52, 35, 401, 201,
+       "<north> 36.0025</north>\r\n<south> 34.9975</south>\r\n<east> 52.00125</east>\r\n<west> 50.99875</west>",
+       " 50.99875     36.0025     0", " 0.0025     0.005     0"},
+      // A box beyond the poles is no KML box: its latitudes stop at them.
+      {"the whole earth", -180, 90, 180, -90, 361, 181,
+       "<north> 90</north>\r\n<south>-90</south>\r\n<east> 180.5</east>\r\n<west>-180.5</west>",
+       "-180.5     90.5     0", " 1     1     0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PictureRecord p;
+    p.Pictype = kMapPicture;
+    p.lon1 = p.lon4 = c.west, p.lon2 = p.lon3 = c.east;
+    p.lat1 = p.lat2 = c.north, p.lat3 = p.lat4 = c.south;
+    EXPECT_TRUE(EncodeOverlayKml(p, QStringLiteral("a.tif"), c.width, c.height).contains(c.kml));
+    const QList<QByteArray> tag = EncodeGeoTiffTags(p, c.width, c.height).split('\n');
+    ASSERT_EQ(tag.size(), 18);
+    EXPECT_EQ(tag[5], "0    0     0");
+    EXPECT_EQ(tag[6], c.tie);
+    EXPECT_EQ(tag[8], c.scale);
+  }
 }
 
 TEST(Companions, OverlayOnlyForAGeoreferencedRectangleWithExtent) {

@@ -209,10 +209,14 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
     p.start(listgeo, {QStringLiteral("-d"), Path("area_geo.tif")});
     ASSERT_TRUE(p.waitForFinished(10000));
     const QString out = QString::fromLatin1(p.readAllStandardOutput());
-    // The raster point (0, 0) is tied to (lon1, lat1), the pixel scale is the .tag's.
-    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Upper Left +\\( *51\\.250+, *35\\.750+\\)"))))
+    // The centres of the corner pixels lie on the picture's corners (51.25,
+    // 35.75 and 51.75, 35.5; 40 x 30 pixels), so the image's edges lie half a
+    // pixel beyond them; the pixel scale is the .tag's.
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Upper Left +\\( *51\\.24359\\d*, *35\\.75431\\d*\\)"))))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("ModelPixelScaleTag.*\\n +0\\.0125 +0\\.00833333"))))
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Lower Right +\\( *51\\.75641\\d*, *35\\.495689\\d*\\)"))))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("ModelPixelScaleTag.*\\n +0\\.0128205128\\d* +0\\.0086206896"))))
         << out.toStdString();
   }
   // Outside readers take the picture and its GeoTIFF copy without a warning:

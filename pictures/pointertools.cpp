@@ -82,6 +82,11 @@ ZoomRect WidenToProportions(int32_t left, int32_t top, int32_t width, int32_t he
   return r;
 }
 
+double ZoomedPixelSource(int32_t start, int32_t span, int32_t zoomSpan, int32_t t) {
+  if (zoomSpan <= 0) return double(start) + t;
+  return start - 0.5 + (t + 0.5) * double(span) / zoomSpan;
+}
+
 QString PointerReadout(int16_t flags, float longitude, float latitude, float x, float y, int32_t scaleHeight,
                        bool onGrid, float elevation) {
   QString text;

@@ -37,6 +37,14 @@ struct ZoomRect {
 ZoomRect WidenToProportions(int32_t left, int32_t top, int32_t width, int32_t height, int32_t newWidth,
                             int32_t newHeight);
 
+// The source position (0-based pixels, fractional) of zoomed pixel t when
+// `span` source pixels from `start` are stretched edge to edge over
+// `zoomSpan` pixels: the centre of the zoomed pixel, (t + 0.5) zoomed pixels
+// from the rectangle's edge. The zoom picture's corners are the places of
+// its corner pixels, t = 0 and t = zoomSpan - 1; without a stretch they are
+// the selection's corner pixels themselves.
+double ZoomedPixelSource(int32_t start, int32_t span, int32_t zoomSpan, int32_t t);
+
 // The pointer read-out by the option bits: 1 latitude and longitude, 2 map
 // reference, 4 pixel x and row from the bottom, 8 the interpolated
 // elevation (when onGrid).

@@ -106,7 +106,11 @@ ZV_INLINE bool AnyOf(Ints mask) { return (mask[0] | mask[1] | mask[2] | mask[3])
 template <int16_t Mode, bool Nearest, bool SkipWhite>
 ZV_INLINE bool WarpPixel(uint32_t& out, float Sx, float Sy, const WarpSetup& s) {
   if (!(Sx >= 1.0f && Sx <= float(s.sourceW) && Sy >= 1.0f && Sy <= float(s.sourceH))) return false;
-  const int32_t ix = int32_t(Sx), iy = int32_t(Sy);  // >= 1, so truncation is the floor
+  // Bilinear: the pixel at or before the point (>= 1, so truncation is the
+  // floor). Nearest: the pixel whose centre lies nearest, a pixel's position
+  // being its centre (at most the last one, as the point is).
+  const float shift = Nearest ? 0.5f : 0.0f;
+  const int32_t ix = int32_t(Sx + shift), iy = int32_t(Sy + shift);
   const size_t i00 = size_t(iy - 1) * size_t(s.sourceW) + size_t(ix - 1);
   const uint32_t p00 = s.src[i00];
   if constexpr (SkipWhite) {
@@ -145,7 +149,9 @@ ZV_INLINE Ints Gather(const uint32_t* p, Ints i) {
 // one at a time.
 template <int16_t Mode, bool Nearest, bool SkipWhite>
 ZV_INLINE bool WarpFour(uint32_t* out, Floats Sx, Floats Sy, const WarpSetup& s) {
-  const Ints ix = Convert<Ints>(Sx), iy = Convert<Ints>(Sy);  // >= 1: truncation is the floor
+  // As WarpPixel: the floor, or for nearest sampling the nearest pixel.
+  const float shift = Nearest ? 0.5f : 0.0f;
+  const Ints ix = Convert<Ints>(Sx + shift), iy = Convert<Ints>(Sy + shift);
   const int32_t W = s.sourceW;
   const Ints i00 = (iy - 1) * W + (ix - 1);  // sources are at most 12000 x 12000
   const Ints p00 = Gather(s.src, i00);

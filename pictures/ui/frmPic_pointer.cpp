@@ -156,11 +156,18 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
         StretchPictureBox(*Picture1, *zoom->Picture1, z.L, z.T, z.W, z.H, 0, 0, Wn, Hn);
         zoom->PicSet();
         LayoutPictureWindow(zoom);
-        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T), zoom->Pic().lon1, zoom->Pic().lat1);
-        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T), zoom->Pic().lon2, zoom->Pic().lat2);
-        geodesy::ConvertPixelToGeo(frame, float(z.L + z.W - 1), float(z.T + z.H - 1), zoom->Pic().lon3,
-                                   zoom->Pic().lat3);
-        geodesy::ConvertPixelToGeo(frame, float(z.L), float(z.T + z.H - 1), zoom->Pic().lon4, zoom->Pic().lat4);
+        // The corners are the places of the zoom picture's corner pixels: the
+        // stretch maps the rectangle edge to edge, so the centre of its first
+        // pixel lies less than half a selected pixel inside the selection's
+        // first one (and so for the last), not on it.
+        const float left = float(ZoomedPixelSource(z.L, z.W, Wn, 0));
+        const float right = float(ZoomedPixelSource(z.L, z.W, Wn, Wn - 1));
+        const float top = float(ZoomedPixelSource(z.T, z.H, Hn, 0));
+        const float bottom = float(ZoomedPixelSource(z.T, z.H, Hn, Hn - 1));
+        geodesy::ConvertPixelToGeo(frame, left, top, zoom->Pic().lon1, zoom->Pic().lat1);
+        geodesy::ConvertPixelToGeo(frame, right, top, zoom->Pic().lon2, zoom->Pic().lat2);
+        geodesy::ConvertPixelToGeo(frame, right, bottom, zoom->Pic().lon3, zoom->Pic().lat3);
+        geodesy::ConvertPixelToGeo(frame, left, bottom, zoom->Pic().lon4, zoom->Pic().lat4);
         zoom->Pic().Pictype = kQuadPicture;
         zoom->Pic().Source = core::ResolveText(kZoomSource) + core::GetFileNamePart(Pic().filename);
       });

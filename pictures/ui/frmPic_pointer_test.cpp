@@ -187,11 +187,13 @@ TEST_F(PointerTest, RightClickInTheSelectionMakesAZoomPicture) {
   EXPECT_EQ(zoom->Pic().Pictype, kQuadPicture);
   EXPECT_EQ(zoom->Pic().Source, QString::fromUtf8("بزرگنمایی alps.bmp"));
   // Without a main window the new box is the picture's own size: square,
-  // so the selection becomes 200 x 200 about its centre (100, 50 ... 299, 249).
-  EXPECT_NEAR(zoom->Pic().lon1, 9.1f, 1e-4);
-  EXPECT_NEAR(zoom->Pic().lat1, 47.95f, 1e-4);
-  EXPECT_NEAR(zoom->Pic().lon3, 9.299f, 1e-4);
-  EXPECT_NEAR(zoom->Pic().lat3, 47.751f, 1e-4);
+  // so the selection becomes 200 x 200 about its centre (100, 50 ... 299, 249),
+  // stretched over 1001 x 1001: the corner pixels' centres lie 0.4 of a
+  // selected pixel inside the selection's corner pixels.
+  EXPECT_NEAR(zoom->Pic().lon1, 9.0996f, 1e-5);
+  EXPECT_NEAR(zoom->Pic().lat1, 47.9504f, 1e-5);
+  EXPECT_NEAR(zoom->Pic().lon3, 9.2994f, 1e-5);
+  EXPECT_NEAR(zoom->Pic().lat3, 47.7506f, 1e-5);
   EXPECT_TRUE(w->Shape2->isHidden());  // then as any click
 }
 
@@ -212,11 +214,53 @@ TEST_F(PointerTest, AZoomOfASelectionWithoutWidthShowsTheGroundAboutItsColumn) {
   w->Picture1_MouseDown(2, 0, 200, 150);
   ASSERT_EQ(PictureWindows().size(), 2u);
   frmPic* zoom = PictureWindows()[1];
-  // Columns 100 ... 299 of the picture: all of it red.
-  EXPECT_NEAR(zoom->Pic().lon1, 9.1f, 1e-4);
-  EXPECT_NEAR(zoom->Pic().lon2, 9.299f, 1e-4);
+  // Columns 100 ... 299 of the picture (stretched five times): all of it red.
+  EXPECT_NEAR(zoom->Pic().lon1, 9.0996f, 1e-5);
+  EXPECT_NEAR(zoom->Pic().lon2, 9.2994f, 1e-5);
   const QImage& image = zoom->Picture1->Image();
   for (int x : {10, 500, 990}) EXPECT_EQ(image.pixel(x, 500), QColor(Qt::red).rgb()) << x;
+}
+
+// A zoom picture shows each pixel of the selection stretched over several of
+// its own; its frame places a point on the zoomed pixel that shows it, near
+// its edges too, so units, the cursor and a click's read-out agree with the
+// ground it shows.
+TEST_F(PointerTest, AZoomPictureFramesThePixelsItShows) {
+  frmPic* w = MapPicture(1200, 1200, 1001);
+  {
+    QPainter p(&w->Picture1->Image());
+    for (int c : {100, 299}) p.fillRect(c, 0, 1, 1001, Qt::red);
+    for (int r : {50, 249}) p.fillRect(0, r, 1001, 1, Qt::blue);
+  }
+  w->PicSet();
+  w->Picture1_MouseDown(1, 0, 100, 100);
+  w->Picture1_MouseMove(1, 0, 300, 200);  // widened to 100, 50 ... 299, 249 (about five times)
+  w->Picture1_MouseDown(2, 0, 150, 150);
+  ASSERT_EQ(PictureWindows().size(), 2u);
+  frmPic* zoom = PictureWindows()[1];
+  const QImage& image = zoom->Picture1->Image();
+  // The middle of the run of zoomed pixels in a colour along a row or column.
+  auto middle = [&](bool columns, QRgb colour, int from, int to) {
+    int first = -1, last = -1;
+    for (int i = from; i <= to; ++i) {
+      const QRgb at = columns ? image.pixel(i, 500) : image.pixel(500, i);
+      if (at == colour) {
+        if (first < 0) first = i;
+        last = i;
+      }
+    }
+    return (first + last) / 2.0;
+  };
+  const geodesy::PictureFrame frame = FrameOf(*zoom);
+  struct Mark { float lon, lat; bool columns; QRgb colour; int from, to; };
+  const QRgb red = QColor(Qt::red).rgb(), blue = QColor(Qt::blue).rgb();
+  for (const Mark& m : {Mark{9.1f, 47.9f, true, red, 0, 100}, Mark{9.299f, 47.9f, true, red, 900, 1000},
+                        Mark{9.2f, 47.95f, false, blue, 0, 100}, Mark{9.2f, 47.751f, false, blue, 900, 1000}}) {
+    float x = 0, y = 0;
+    ASSERT_NE(geodesy::ConvertGeoToPixel(frame, m.lon, m.lat, x, y), 0);
+    const double shown = middle(m.columns, m.colour, m.from, m.to);
+    EXPECT_NEAR(m.columns ? x : y, shown, 0.5) << m.lon << ", " << m.lat;
+  }
 }
 
 TEST_F(PointerTest, KeysMoveTheCursorClearMarksAndStopJobs) {
