@@ -87,15 +87,21 @@ void CompleteChannel(std::unique_ptr<platform::ChannelSocket> socket, uint32_t t
   }
 }
 
+// The text shown while the channel's host name is looked up.
+QString ResolvingText(const QString& host) { return core::ResolveText(kResolving) + host + QStringLiteral("..."); }
+
 // The answer for the channel's host name: the channel opens on its address,
-// or stays closed with the error after the status text.
-void ChannelHostResolved(const QString& resolved) {
+// or stays closed with the error after the resolving text. The lookup runs in
+// the background, so the status line may show something else by now (a GPS
+// fix): the text is the resolving text again, naming the host, not whatever
+// the line holds when the answer comes.
+void ChannelHostResolved(const QString& host, const QString& resolved) {
   LivePosStateRecord& st = LivePosState();
   std::unique_ptr<platform::ChannelSocket> socket = std::move(st.ChannelResolving);
   if (!socket) return;
   uint32_t target = 0;
   if (resolved.isEmpty() || !platform::ParseIPv4(resolved, target)) {
-    core::SetStatusText(core::JobControl().StatusText + core::ResolveText(kError));
+    core::SetStatusText(ResolvingText(host) + core::ResolveText(kError));
     return;
   }
   CompleteChannel(std::move(socket), target, false);
@@ -127,9 +133,10 @@ void OpenMulticastSocket() {
     // A host name: resolved in the background, so the window goes on; the
     // channel opens when the answer comes (the timer's drains and sends
     // find no channel until then).
-    core::SetStatusText(core::ResolveText(kResolving) + address + QStringLiteral("..."));
+    core::SetStatusText(ResolvingText(address));
     st.ChannelResolving = std::move(socket);
-    st.ChannelLookup = platform::ResolveHostName(address, kHostLookupTimeoutMs, ChannelHostResolved);
+    st.ChannelLookup = platform::ResolveHostName(
+        address, kHostLookupTimeoutMs, [address](const QString& resolved) { ChannelHostResolved(address, resolved); });
     return;
   }
   CompleteChannel(std::move(socket), target, broadcast);

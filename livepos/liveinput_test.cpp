@@ -487,6 +487,9 @@ TEST_F(Channel, AHostNameIsResolvedWithoutHoldingTheWindow) {
   });
   st.GPSudp = QStringLiteral("nowhere.example");
   StartGpsAndMulticast();
+  // Meanwhile the status line shows something else (a GPS fix's time and
+  // speed): the failure still names the host that did not resolve.
+  core::SetStatusText(QStringLiteral("12:35:19UTC 041.5km/hr"));
   ASSERT_TRUE(PumpUntil([&] { return Status().endsWith(error); }));
   EXPECT_EQ(Status(), resolving + QStringLiteral("nowhere.example...") + error);
   EXPECT_EQ(st.Channel, nullptr);

@@ -565,9 +565,7 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
               // passing over it would leave its part of the project blank.
               const QFileInfo info(path);
               if (!info.isFile() || info.size() > kMaxCsvFileBytes)
-                return stop(core::ResolveText(kTextTableNotOrdinary)
-                                .arg(path)
-                                .arg(kMaxCsvFileBytes));
+                return stop(core::ResolveText(kTextTableNotOrdinary).arg(path, QString::number(kMaxCsvFileBytes)));
               const QString same = info.canonicalFilePath();
               if (canonical.contains(same)) break;
               if (files.size() >= kMaxCsvSetFiles)

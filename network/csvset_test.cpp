@@ -275,7 +275,8 @@ TEST_F(CsvSetTest, SetsWithoutAStampOpenAsBefore) {
 // beyond the size bound, not to be opened) was passed over without a word:
 // the project opened with every unit blank, and a save wrote them so.
 TEST_F(CsvSetTest, ATableThatIsThereButCannotBeReadStopsTheReadNamingIt) {
-  const QString index = Path(QStringLiteral("Set.csv"));
+  // The set's name holds a place mark: the table is still named whole.
+  const QString index = Path(QStringLiteral("Set %2.csv"));
   const auto tables = CsvTablePaths(index);
   const struct {
     const char* what;

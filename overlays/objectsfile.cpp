@@ -143,7 +143,13 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
   sink.Begin(1);
   core::RunGuarded([&] {
     QFile file;
-    if (!window || !core::OpenFileIfExists(file, path) || file.size() > kObjectsFileByteLimit) return;
+    if (!window || !core::OpenFileIfExists(file, path)) return;
+    if (file.size() > kObjectsFileByteLimit) {
+      // The user chose this file: the refusal says which and why.
+      sink.Message(QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB),
+                   core::vbExclamation);
+      return;
+    }
     const ObjectsFileContents c = ReadObjectsFile(file.readAll(), path);
     const bool going = PaintObjects(*window, c.records, sink);
     window->Refresh();

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "overlays/testpicture.h"
 
 namespace overlays {
@@ -97,6 +99,21 @@ TEST_F(ObjectsFileTest, AnErrorLeavesTheDrawingUnkeptAndNamesTheLine) {
   // A file that cannot be opened draws and asks nothing.
   DrawObjectsFile(&p, dir_.filePath(QStringLiteral("none.txt")), sink);
   EXPECT_TRUE(bound.asked.empty());
+  EXPECT_EQ(messages.prompts.size(), 1u);
+
+  // One beyond the size the program reads is refused, naming it and why.
+  QFile big(dir_.filePath(QStringLiteral("big.txt")));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(kObjectsFileByteLimit + 1));  // sparse
+  big.close();
+  DrawObjectsFile(&p, big.fileName(), sink);
+  EXPECT_TRUE(bound.asked.empty());
+  ASSERT_EQ(messages.prompts.size(), 2u);
+  EXPECT_TRUE(messages.prompts[1].startsWith(QDir::toNativeSeparators(big.fileName()) + QStringLiteral(": ")))
+      << messages.prompts[1].toStdString();
+  EXPECT_TRUE(messages.prompts[1].endsWith(core::ResolveText(editors::kLargerThan64MiB)))
+      << messages.prompts[1].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 }  // namespace

@@ -266,20 +266,25 @@ bool ImageSizeWithinBound(int64_t width, int64_t height) {
          width * height <= kMaxImagePixels;
 }
 
-Dib LoadImageBitmap(const QString& path) {
+Dib LoadImageBitmap(const QString& path, ImageSize* oversize) {
   ImageFile file(path);
   if (!file.ok()) return Dib();
   const FREE_IMAGE_FORMAT type = file.Type();
   if (type == FIF_UNKNOWN) return Dib();
+  const auto withinBound = [oversize](FIBITMAP* bitmap) {
+    const int64_t width = FreeImage_GetWidth(bitmap), height = FreeImage_GetHeight(bitmap);
+    if (ImageSizeWithinBound(width, height)) return true;
+    if (oversize && width > 0 && height > 0) *oversize = ImageSize{width, height};
+    return false;
+  };
   // The size the header declares is checked before any pixel is read: a few
   // bytes could otherwise make the library allocate gigabytes.
   if (FreeImage_FIFSupportsNoPixels(type)) {
     const Dib header = file.Load(type, FIF_LOAD_NOPIXELS);
-    if (!header || !ImageSizeWithinBound(FreeImage_GetWidth(header.get()), FreeImage_GetHeight(header.get())))
-      return Dib();
+    if (!header || !withinBound(header.get())) return Dib();
   }
   Dib dib = file.LoadWhole(type);
-  if (dib && !ImageSizeWithinBound(FreeImage_GetWidth(dib.get()), FreeImage_GetHeight(dib.get()))) return Dib();
+  if (dib && !withinBound(dib.get())) return Dib();
   return dib;
 }
 

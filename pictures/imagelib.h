@@ -45,8 +45,12 @@ bool ImageSizeWithinBound(int64_t width, int64_t height);
 // is not recognised, cannot be read, is larger than the bound above or ends
 // before the image it declares (a JPEG or an uncompressed BMP cut short,
 // which the library would otherwise return part grey or part blank); the
-// bitmap keeps its own depth.
-Dib LoadImageBitmap(const QString& path);
+// bitmap keeps its own depth. A picture refused for its size gives that
+// size in *oversize (left as it was otherwise), so a caller can say why.
+struct ImageSize {
+  int64_t width = 0, height = 0;
+};
+Dib LoadImageBitmap(const QString& path, ImageSize* oversize = nullptr);
 // The same for a picture held in memory in the library's format `format` (a
 // FREE_IMAGE_FORMAT value): null when the library cannot read it or when it
 // ends before the image it declares (a JPEG cut short, which the library

@@ -25,6 +25,8 @@ const char* const kTextPicture = "062A0635064806CC0631";  // picture
 const char* const kTextCustomPicture = "062A0635064806CC063100200633064106270631063406CC";  // custom picture
 const char* const kTextNotRecognised =  // picture not recognised
     "062A0635064806CC0631002006280647002006310633064506CC062A0020063406460627062E062A0647002006460634062F0647";
+const char* const kTextTooLargeToOpen =  // the picture is too large to be opened
+    "062A0635064806CC0631002006280632063106AF200C062A0631002006270632002006220646002006270633062A002006A906470020062806270632002006340648062F";
 const char* const kTextSaveDatAnyway =  // save the DAT files anyway?
     "0630062E06CC0631064700200641062706CC064400200647062706CC00200044004100540020062806470020064706310020062D06270644061F";
 const char* const kTextOverwrite = "063106480646064806CC063306CC";  // overwrite
@@ -115,9 +117,15 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
   PictureDescription working;  // corners and parameters 0 unless read
   if (load) {
     stem = PictureBaseName(path);
-    p.Load(path);
+    ImageSize oversize;
+    p.Load(path, &oversize);
     if (!p.dib) {
-      core::ShowMessage(path + QStringLiteral(": ") + core::ResolveText(kTextNotRecognised), core::vbExclamation);
+      // A picture refused for its size is said so, with the size.
+      const QString why = oversize.width > 0 ? core::ResolveText(kTextTooLargeToOpen) + QStringLiteral(" (") +
+                                                   QString::number(oversize.width) + QStringLiteral(" x ") +
+                                                   QString::number(oversize.height) + QLatin1Char(')')
+                                             : core::ResolveText(kTextNotRecognised);
+      core::ShowMessage(path + QStringLiteral(": ") + why, core::vbExclamation);
     }
     if (p.Pictype == kQuadPicture) p.Pictype = kPlainPicture;
     const QString description = Existing(stem + QStringLiteral("dat"));

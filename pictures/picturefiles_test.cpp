@@ -741,6 +741,14 @@ TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {
   // so it is refused before its pixels are read.
   const QString oversized = QStringLiteral(ZV_TESTDATA_DIR "/images/side_beyond_bound.png");
   EXPECT_FALSE(LoadImageBitmap(oversized));
+  // Opened as a picture, it is named with why: its size, not "not recognised".
+  Picture* p = OpenPictureInto(set, oversized, 0);
+  ASSERT_NE(p, nullptr);
+  EXPECT_FALSE(p->dib);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith(oversized + QStringLiteral(": "))) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("70000 x 1"))) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(QString::fromUtf8("شناخته نشده"))) << messages[0].toStdString();
   EXPECT_TRUE(ImageSizeWithinBound(65535, 4096));
   EXPECT_FALSE(ImageSizeWithinBound(16385, 16384));
   EXPECT_FALSE(ImageSizeWithinBound(0, 10));

@@ -19,9 +19,9 @@ bool Picture::Commit() { return ImageToBitmap(image, dib); }
 
 bool Picture::Revert() { return BitmapToImage(dib.get(), image); }
 
-bool Picture::Load(const QString& file) {
+bool Picture::Load(const QString& file, ImageSize* oversize) {
   dib.reset();
-  if (!file.isEmpty()) dib = LoadImageBitmap(file);
+  if (!file.isEmpty()) dib = LoadImageBitmap(file, oversize);
   return Revert();
 }
 

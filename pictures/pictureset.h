@@ -45,8 +45,9 @@ class Picture : public PictureRecord {
   // at its size; without a committed image it is left as it is. False then.
   bool Revert();
   // The committed image becomes the file's (any format the image library
-  // reads; "" drops it) and is shown; false when the file gave no image.
-  bool Load(const QString& file);
+  // reads; "" drops it) and is shown; false when the file gave no image
+  // (its size in *oversize when it was refused for its size).
+  bool Load(const QString& file, ImageSize* oversize = nullptr);
 
   // A white image of the size, committed.
   bool MakeWhite(int32_t width, int32_t height);

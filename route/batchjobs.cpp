@@ -672,11 +672,9 @@ QString BoundedForSummary(const QString& text, qsizetype limit) {
 
 QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
   QString text = QStringLiteral("zvwirn: batch %1: %2 done, %3 skipped (output exists), %4 failed; exit status %5\n")
-                     .arg(QDir::toNativeSeparators(jobFile))
-                     .arg(report.completed)
-                     .arg(report.skippedExisting)
-                     .arg(report.failures.size())
-                     .arg(report.exitStatus);
+                     .arg(QDir::toNativeSeparators(jobFile), QString::number(report.completed),
+                          QString::number(report.skippedExisting), QString::number(report.failures.size()),
+                          QString::number(report.exitStatus));
   for (const BatchFailure& f : report.failures)
     text += QStringLiteral("zvwirn:   line %1, %2: %3\n")
                 .arg(f.line)

@@ -268,8 +268,14 @@ TEST_F(BatchJobsTest, AJobFileNameHoldingAPlaceMarkIsNamedWhole) {
   REQUIRE_TILE();
   const QString jobs = InDir("jobs %1 %2.txt");
   ASSERT_TRUE(QFile::rename(WriteJobs(Record({{10, "46.5"}, {11, "7.5"}})), jobs));
-  RunBatchJobsWith(jobs, sink, stamp);
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
   EXPECT_TRUE(Messaged(QDir::toNativeSeparators(jobs) + QStringLiteral(" line 1: record abandoned")));
+  // The closing summary on standard error names it whole too, its counts in
+  // their places.
+  EXPECT_TRUE(BatchSummaryText(jobs, report)
+                  .startsWith(QStringLiteral("zvwirn: batch ") + QDir::toNativeSeparators(jobs) +
+                              QStringLiteral(": 0 done, 0 skipped (output exists), 1 failed; exit status ")))
+      << BatchSummaryText(jobs, report).toStdString();
 }
 
 TEST_F(BatchJobsTest, ARecordWithNoTerrainSaysWhyInItsLog) {

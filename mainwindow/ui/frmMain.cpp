@@ -839,6 +839,9 @@ void frmMain::BuildStatusBar() {
   QFrame* message = panel(2, 4800, 30, 2655, 270, true);
   Label2 = new QLabel(QStringLiteral("-"), message);
   Label2->setObjectName(QStringLiteral("Label2"));
+  // Plain text: the line shows texts from outside (an APRS station's
+  // comment, a datagram, a file name), which are never read as markup.
+  Label2->setTextFormat(Qt::PlainText);
   Label2->move(1, 0);
   Label2->setStyleSheet(QStringLiteral("color: rgb(0, 96, 0);"));
   // The size grip: its picture, the diagonal pointer; shown by the layout

@@ -317,6 +317,20 @@ TEST_F(MainWindowTest, LongStatusTextsKeepToTheirPanels) {
   EXPECT_EQ(m.w.Label2->width(), m.w.Label2->sizeHint().width());
 }
 
+// Texts from outside sources (an APRS station's comment, a datagram's unit
+// name, a file name) are shown as they are: one that looks like markup is
+// not laid out as a web page (a heading taller than the status line, its
+// tags gone, an image fetched by its name).
+TEST_F(MainWindowTest, StatusTextsThatLookLikeMarkupAreShownAsGiven) {
+  OpenMainWindow m;
+  core::SetStatusText(QStringLiteral("[DL1ABC] QRV"));
+  const int lineHeight = m.w.Label2->sizeHint().height();
+  const QString comment = QStringLiteral("[DL1ABC] <h1>QRV</h1> <img src=\"x.png\">");
+  core::SetStatusText(comment);
+  EXPECT_EQ(m.w.Label2->sizeHint().height(), lineHeight);
+  EXPECT_GE(m.w.Label2->sizeHint().width(), m.w.Label2->fontMetrics().horizontalAdvance(comment));
+}
+
 TEST_F(MainWindowTest, PlaceSavedWhileMaximisedOpensMaximised) {
   for (const char* key : {"MainLeft", "MainTop", "MainWidth", "MainHeight"})
     core::SaveSettingValue(QString::fromLatin1(key), QStringLiteral("0"));

@@ -363,6 +363,8 @@ void frmColors::Command7_Click() {
     error.clear();
   } else if (error.isEmpty()) {
     error = core::ResolveText(kCannotBeWritten);
+  } else if (const QString named = path + QStringLiteral(": "); error.startsWith(named)) {
+    error = error.mid(named.size());  // the reason alone: the message names the file first
   }
   if (!error.isEmpty())
     core::ShowMessage(QDir::toNativeSeparators(path) + Text(kNotSaved) + error, core::vbCritical);

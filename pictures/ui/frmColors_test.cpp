@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLocale>
@@ -94,6 +95,22 @@ TEST_F(ColourDialog, SaveWithAValueThatIsNoNumberWritesNothingAndSaysSo) {
   EXPECT_FALSE(QFile::exists(chosen));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("bad.dat")));
+  EXPECT_EQ(core::ProgramSettings().ColorFile, before);
+}
+
+// A file that cannot be written (its folder is not there) is named once,
+// with the system's reason, and stays no colour file of the program's.
+TEST_F(ColourDialog, ASaveThatCannotBeWrittenNamesTheFileOnceAndWhy) {
+  ColorScales().LegendKind = 0;
+  frmColors dialog(nullptr, 0, 1000);
+  chosen = dir.filePath(QStringLiteral("gone/scale.dat"));
+  const QString before = core::ProgramSettings().ColorFile;
+  dialog.Command7->click();
+  EXPECT_FALSE(QFile::exists(chosen));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].count(QDir::toNativeSeparators(chosen)), 1) << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].startsWith(QDir::toNativeSeparators(chosen))) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].trimmed().endsWith(QLatin1Char(':'))) << "the system's reason follows";
   EXPECT_EQ(core::ProgramSettings().ColorFile, before);
 }
 

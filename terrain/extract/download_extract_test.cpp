@@ -159,6 +159,27 @@ TEST_F(DownloadExtractTest, SrtmTileMissingOnTheServerIsAMissingTileAndLeavesNot
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
+// The server's archive of the tile is cut short: the missing-tile question
+// says why, naming what was fetched by its address, not the temporary file
+// it was kept in meanwhile, which is gone by the time the question shows.
+TEST_F(DownloadExtractTest, SrtmArchiveFromTheServerThatCannotBeUnpackedIsNamedByItsAddress) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  const QString zip = server_ + QStringLiteral("/srtm3/N47E009.hgt.zip");
+  ASSERT_TRUE(ZipFile(zip, QStringLiteral("N47E009.hgt"), tile));
+  ASSERT_TRUE(QFile::resize(zip, QFileInfo(zip).size() / 2));
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+  const QString url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
+  EXPECT_TRUE(messages[0].contains(url)) << messages[0].toStdString();
+  EXPECT_FALSE(messages[0].contains(temp_)) << messages[0].toStdString();
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("srtm3/N47E009.hgt"), tile));

@@ -293,7 +293,9 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                 const QString into =
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
                 found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
-                if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
+                // The archive is named by the address it came from: its
+                // temporary file is gone by the time the reason is shown.
+                if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError.replace(archive, url);
                 deleteAfter = net.SRTMinternet == kFetchNoKeep;
               }
               QFile::remove(archive);

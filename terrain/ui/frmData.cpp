@@ -405,7 +405,7 @@ void frmData::Command9_Click() {
   std::array<LandHeightRow, 15> rows;
   for (int i = 0; i < kClassRows; ++i) {
     if (!core::ReadNumberText(Text1[i]->text(), rows[i].HeightM) || !core::ReadNumberText(Text2[i]->text(), rows[i].DensityPercent)) {
-      core::ShowMessage(core::ResolveText(kNotANumberInRow).arg(file, Label1[i]->text().trimmed()).arg(i),
+      core::ShowMessage(core::ResolveText(kNotANumberInRow).arg(file, Label1[i]->text().trimmed(), QString::number(i)),
                         core::vbCritical);
       return;
     }

@@ -130,16 +130,25 @@ TEST_F(DataDialogTest, ClassRowsLimitsOnOkAndOnSave) {
 }
 
 TEST_F(DataDialogTest, SaveWithABadRowIsReportedAndKeepsTheOldFile) {
-  const QString path = Path("old.dat");
-  ASSERT_TRUE(testing::WriteBytes(path, "old"));
-  TerrainState().LandHeightFile = Path("current.dat");
-  frmData w;
-  w.Text1[5]->setText(QStringLiteral("tall"));
-  AnswerDialogs(path);
-  w.Command9_Click();
-  EXPECT_EQ(messages.size(), 1);
-  EXPECT_EQ(testsupport::ReadWholeFile(path), QByteArray("old"));
-  EXPECT_EQ(TerrainState().LandHeightFile, Path("current.dat"));
+  // The message names the file whole (a name may hold a place mark) and
+  // the row.
+  for (const char* name : {"old.dat", "old %1 %3.dat"}) {
+    messages.clear();
+    const QString path = Path(name);
+    ASSERT_TRUE(testing::WriteBytes(path, "old"));
+    TerrainState().LandHeightFile = Path("current.dat");
+    frmData w;
+    w.Text1[5]->setText(QStringLiteral("tall"));
+    AnswerDialogs(path);
+    w.Command9_Click();
+    ASSERT_EQ(messages.size(), 1) << name;
+    const QStringList lines = messages[0].split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << name;
+    EXPECT_EQ(lines[0], path) << messages[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QStringLiteral(" 5 "))) << lines[1].toStdString();
+    EXPECT_EQ(testsupport::ReadWholeFile(path), QByteArray("old"));
+    EXPECT_EQ(TerrainState().LandHeightFile, Path("current.dat"));
+  }
 }
 
 TEST_F(DataDialogTest, DefaultsTakeEffectOnlyWithOk) {
