@@ -2,8 +2,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
-#include <mutex>
+#include <memory>
+#include <optional>
+#include <vector>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
@@ -177,24 +180,32 @@ double ComputeAntennaGain(float azimuth, float elevation, float antennaAzimuth, 
   return gain;
 }
 
+namespace {
+
+// Where the antenna of a unit in a net points: its azimuth code and tilt,
+// or, aimed at a unit, toward it (an aim whose bearing cannot be computed,
+// no such unit or one at the same place, points at 0, as the dialogs and
+// the report show it).
+void UnitPointing(const NetworkModel& m, int net, int unit, float& pointAzimuth, float& tilt) {
+  const int code = m.AntennaAzimuthCode.Get(net, unit);
+  if (code > 9999) {
+    const AntennaPointing aim = GetUnitAntennaPointing(m, net, unit);
+    pointAzimuth = static_cast<float>(aim.Azimuth);
+    tilt = static_cast<float>(aim.Elevation);
+  } else {
+    pointAzimuth = static_cast<float>(code / 10.0);
+    tilt = static_cast<float>(m.AntennaElevation.Get(net, unit) / 10.0);
+  }
+}
+
+}  // namespace
+
 double GetUnitAntennaGain(const NetworkModel& m, int net, int unit, float azimuth, float elevation) {
   const int s = m.UnitSystemIndex.Get(net, unit);
   const QString name = m.IsSystem(s) ? m.SystemAntennaType[s].trimmed() : QString();
-  const int code = m.AntennaAzimuthCode.Get(net, unit);
-  double pointAzimuth, tilt;
-  if (code > 9999) {
-    // Aimed at a unit: an aim whose bearing cannot be computed (no such
-    // unit, or one at the same place) points at 0, as the dialogs and the
-    // report show it.
-    const AntennaPointing aim = GetUnitAntennaPointing(m, net, unit);
-    pointAzimuth = aim.Azimuth;
-    tilt = aim.Elevation;
-  } else {
-    pointAzimuth = code / 10.0;
-    tilt = m.AntennaElevation.Get(net, unit) / 10.0;
-  }
-  return ComputeAntennaGain(azimuth, elevation, static_cast<float>(pointAzimuth), static_cast<float>(tilt),
-                            LoadAntennaPattern(name));
+  float pointAzimuth = 0, tilt = 0;
+  UnitPointing(m, net, unit, pointAzimuth, tilt);
+  return ComputeAntennaGain(azimuth, elevation, pointAzimuth, tilt, LoadAntennaPattern(name));
 }
 
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
@@ -206,17 +217,26 @@ void LoadSystemAntennaPatterns() {
   for (int k = 1; k <= s.SystemCount; ++k) LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
 }
 
-double GetUnitAntennaGainShared(const NetworkModel& m, int16_t net, int16_t unit, float azimuth, float elevation) {
-  const int16_t system = m.UnitSystemIndex.Get(net, unit);
-  const QString name = m.IsSystem(system) ? m.SystemAntennaType[system].trimmed().toLower() : QString();
-  if (name.isEmpty() || name == QLatin1String("omni.ant")) return 0.0;
-  static std::mutex cache;
-  std::lock_guard<std::mutex> lock(cache);
-  return GetUnitAntennaGain(m, net, unit, azimuth, elevation);
-}
-
-double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation) {
-  return GetUnitAntennaGainShared(NetworkState(), net, unit, azimuth, elevation);
+std::function<double(int16_t net, int16_t unit, float azimuth, float elevation)> UnitAntennaGainsOf(
+    const NetworkModel& m) {
+  // Each system's pattern as the cache holds it once loaded; none for an
+  // omnidirectional antenna or a missing file (0 dB).
+  auto patterns = std::make_shared<std::vector<std::optional<AntennaPattern>>>(
+      static_cast<size_t>(std::max<int16_t>(m.SystemCount, 0)) + 1);
+  for (int s = 1; s <= m.SystemCount; ++s) {
+    const int16_t slot = LoadAntennaPattern(m.SystemAntennaType[s].trimmed());
+    if (slot > 0) (*patterns)[static_cast<size_t>(s)] = AntennaCache().Patterns[static_cast<size_t>(slot)];
+  }
+  return [&m, patterns](int16_t net, int16_t unit, float azimuth, float elevation) {
+    const int s = m.UnitSystemIndex.Get(net, unit);
+    if (!m.IsSystem(s) || static_cast<size_t>(s) >= patterns->size() || !(*patterns)[static_cast<size_t>(s)])
+      return 0.0;
+    float pointAzimuth = 0, tilt = 0;
+    UnitPointing(m, net, unit, pointAzimuth, tilt);
+    AntennaRotation rotation;
+    return ComputeAntennaGainOf(*(*patterns)[static_cast<size_t>(s)], rotation, azimuth, elevation, pointAzimuth,
+                                tilt);
+  };
 }
 
 QStringList AntennaFileList() {

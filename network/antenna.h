@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace network {
 
@@ -80,14 +81,18 @@ double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& rota
 double GetUnitAntennaGain(const NetworkModel& m, int net, int unit, float azimuth, float elevation);
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 
-// For link computations spread over worker threads, whose pattern and
-// rotation caches are not thread-safe: the systems' patterns loaded on the
-// window thread first, then the gain taken by one worker at a time (the
-// caches only remember, so the gains are the same in any order); an
-// omnidirectional antenna gains 0 dB without touching the caches.
+// Loads the pattern of every system of the program's network into the cache.
 void LoadSystemAntennaPatterns();
-double GetUnitAntennaGainShared(const NetworkModel& m, int16_t net, int16_t unit, float azimuth, float elevation);
-double GetUnitAntennaGainShared(int16_t net, int16_t unit, float azimuth, float elevation);
+
+// For link computations spread over worker threads: the gain of a unit's
+// antenna as GetUnitAntennaGain(m, ...) gives it, from each system's pattern
+// loaded here (on the window thread) and kept with the function. Workers
+// call it at once without touching the pattern cache, which the window
+// thread goes on using meanwhile (a link window computing a link while the
+// pass lets events through loads patterns into it and turns its rotation).
+// m must outlive the function.
+std::function<double(int16_t net, int16_t unit, float azimuth, float elevation)> UnitAntennaGainsOf(
+    const NetworkModel& m);
 
 // "omni.ant" followed by the pattern files of the antenna folder, sorted
 // without regard to case (the list of the antenna choice boxes).

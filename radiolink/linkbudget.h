@@ -45,9 +45,11 @@ void SetupLinkModelOn(LinkStateRecord& link, int16_t net, int16_t unitA, int16_t
 // worker threads: they may only read the network. AntennaGain is the
 // window thread's; WorkerAntennaGain makes a gain function over the network
 // it is given (the link pass's copy, which must outlive the function), safe
-// to call from any thread, that reads only patterns PreparePatterns has
-// loaded. While AntennaGain is bound and WorkerAntennaGain is not, the link
-// computations run on one thread.
+// to call from any thread, that reads only the patterns it loaded when it
+// was made, never the program's pattern cache (the window thread goes on
+// using that while the pass lets events through). While AntennaGain is
+// bound and WorkerAntennaGain is not, the link computations run on one
+// thread.
 //
 // Each is a port, so the whole-program gap test sees one left unbound; a
 // caller that hands one to workers passes its Function(), not the port.

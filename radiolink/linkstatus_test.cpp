@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -390,16 +391,9 @@ TEST(LinkStatusThreads, AUnitMovedDuringThePassLeavesItsLinksAsAtTheStart) {
   UnitRadioValues() = UnitRadioSources{};
 }
 
-// The program's own pattern gains, with one unit's antenna aimed at another:
-// a move of the aimed-at unit during the pass leaves the aimer's links as at
-// the start, with one thread (a report after every pair) and with several.
-TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
-  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
-  terrain::ResetTerrainState();
-  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
-  // A narrow beam: 0 dB within 20 degrees of the boresight, -40 dB elsewhere.
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+// A narrow beam, written into the folder that becomes the antenna folder:
+// 0 dB within 20 degrees of the boresight, -40 dB elsewhere.
+void UseBeamPattern(const QTemporaryDir& dir) {
   QFile pattern(dir.filePath(QStringLiteral("beam.ant")));
   ASSERT_TRUE(pattern.open(QIODevice::WriteOnly));
   for (int line = 0; line < network::kPatternLines; ++line)
@@ -407,6 +401,39 @@ TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
   pattern.close();
   core::StartupState().AntennaFolder = dir.path() + QLatin1Char('/');
   network::ResetAntennaCache();
+}
+
+// The pattern gains as the program binds them: the window thread's through
+// the program's pattern cache, the workers' as the link pass makes them.
+void BindProgramGains() {
+  UnitRadioSources& sources = UnitRadioValues();
+  sources.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
+    return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
+  };
+  sources.PreparePatterns = network::LoadSystemAntennaPatterns;
+  sources.WorkerAntennaGain = [](const network::NetworkModel& m) {
+    return AntennaGainFunction(network::UnitAntennaGainsOf(m));
+  };
+}
+
+void ResetBeamNetwork() {
+  terrain::TerrainPorts() = terrain::Ports{};
+  UnitRadioValues() = UnitRadioSources{};
+  network::ResetNetworkState();
+  network::ResetAntennaCache();
+  core::StartupState().AntennaFolder.clear();
+}
+
+// The program's own pattern gains, with one unit's antenna aimed at another:
+// a move of the aimed-at unit during the pass leaves the aimer's links as at
+// the start, with one thread (a report after every pair) and with several.
+TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  terrain::ResetTerrainState();
+  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  UseBeamPattern(dir);
 
   network::ResetNetworkState();
   network::NetworkModel& model = network::NetworkState();
@@ -415,16 +442,7 @@ TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
   model.SystemAntennaType[1] = QStringLiteral("beam.ant");
   model.AntennaAzimuthCode(1, kAimer) = static_cast<int16_t>(10000 + kTarget);
   testing::BindUnitServices(model);
-  UnitRadioSources& sources = UnitRadioValues();
-  sources.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
-    return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
-  };
-  sources.PreparePatterns = network::LoadSystemAntennaPatterns;
-  sources.WorkerAntennaGain = [](const network::NetworkModel& m) {
-    return AntennaGainFunction([&m](int16_t net, int16_t unit, float azimuth, float elevation) {
-      return network::GetUnitAntennaGainShared(m, net, unit, azimuth, elevation);
-    });
-  };
+  BindProgramGains();
 
   for (int threads : {1, 8}) {
     auto run = [&](const LinkRunHooks& hooks) { return testing::RunLinkStatus(model, threads, -1, hooks); };
@@ -447,11 +465,53 @@ TEST(LinkStatusThreads, AnAntennaAimedAtAMovedUnitKeepsItsGainAsAtTheStart) {
     if (movedAt >= kUnits * (kUnits - 1) / 2) GTEST_SKIP() << "the pass ended before its first report";
     EXPECT_TRUE(moved == atStart) << threads << " threads, moved after " << movedAt << " pairs";
   }
-  terrain::TerrainPorts() = terrain::Ports{};
-  UnitRadioValues() = UnitRadioSources{};
+  ResetBeamNetwork();
+}
+
+// A link computed on the window thread while the pass runs: a link window
+// opened by a Ctrl+click on two units during a redraw (the pass's progress
+// lets events through) takes the gains along its profile through the
+// program's pattern cache, turned toward its own unit's pointing. The
+// workers' gains stay the pass's own: the cube is that of a pass alone, on
+// one thread through the window thread's gains.
+TEST(LinkStatusThreads, GainsTakenOnTheWindowThreadDuringThePassLeaveItsCube) {
+  const QString tile = testsupport::SharedFile(QStringLiteral("data/N47E009.hgt"));
+  terrain::ResetTerrainState();
+  if (!testing::LoadTileMap(tile)) GTEST_SKIP() << "no tile " << tile.toStdString();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  UseBeamPattern(dir);
+
   network::ResetNetworkState();
-  network::ResetAntennaCache();
-  core::StartupState().AntennaFolder.clear();
+  network::NetworkModel& model = network::NetworkState();
+  constexpr int16_t kUnits = 300, kOther = 2;
+  testing::MakeVoiceNetwork(model, kUnits);
+  model.SystemAntennaType[1] = QStringLiteral("beam.ant");
+  model.AntennaAzimuthCode(1, kOther) = 900;  // east, where the others point north
+  testing::BindUnitServices(model);
+  BindProgramGains();
+  // Without a worker gain the pass runs on one thread with the window's.
+  UnitRadioValues().WorkerAntennaGain = nullptr;
+  const std::vector<uint8_t> alone = testing::RunLinkStatus(model, 8);
+  BindProgramGains();
+  int64_t windowGains = 0;
+  LinkRunHooks hooks;
+  hooks.Progress = [&](int32_t) {
+    // Some milliseconds of a link window's gains along a profile.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(15);
+    while (std::chrono::steady_clock::now() < until) {
+      network::GetUnitAntennaGain(1, kOther, static_cast<float>(windowGains % 360), 0.5f);
+      ++windowGains;
+    }
+    return true;
+  };
+  // A few passes: the gains meet the workers' at chance moments.
+  for (int pass = 0; pass < 4; ++pass) {
+    const std::vector<uint8_t> beside = testing::RunLinkStatus(model, 8, -1, hooks);
+    EXPECT_TRUE(beside == alone) << "pass " << pass;
+  }
+  EXPECT_GT(windowGains, 0);
+  ResetBeamNetwork();
 }
 
 TEST(LinkLineClass, DefaultStylesByMargin) {

@@ -318,7 +318,7 @@ void BindPicturePointer(frmMain& main) {
 }
 
 // The link budget reads the network's unit values; worker threads of the
-// link computations take the gain through the shared pattern cache.
+// link computations take the gain from patterns loaded for their pass.
 void BindLinks() {
   radiolink::UnitRadioSources& r = radiolink::UnitRadioValues();
   r.AntennaHeight = [](int16_t net, int16_t unit) { return network::GetUnitAntennaHeight(net, unit); };
@@ -331,9 +331,7 @@ void BindLinks() {
   };
   r.PreparePatterns = network::LoadSystemAntennaPatterns;
   r.WorkerAntennaGain = [](const network::NetworkModel& model) {
-    return radiolink::AntennaGainFunction([&model](int16_t net, int16_t unit, float azimuth, float elevation) {
-      return network::GetUnitAntennaGainShared(model, net, unit, azimuth, elevation);
-    });
+    return radiolink::AntennaGainFunction(network::UnitAntennaGainsOf(model));
   };
 }
 
