@@ -100,7 +100,8 @@ bool ComputeInterferenceLink(const InterferencePlan& plan, int k, float lon, flo
   p.ElevationProfile[3] = t.elevation;
   scratch.record = t.record;
   const double e = network::ComputeProfileElevationAngle(p.ElevationProfile.data(), p.ElevationProfile.size(),
-                                                         t.record.AntennaHeightA, t.record.AntennaHeightB, n, 0);
+                                                         t.record.AntennaHeightA, t.record.AntennaHeightB, n, 0,
+                                                         plan.fixedElevationThreshold);
   EndPointLink link;
   link.clutter = plan.clutter;
   link.fixedElevationThreshold = plan.fixedElevationThreshold;
