@@ -39,13 +39,23 @@ float GetUnitAntennaHeight(const NetworkModel& m, int net, int unit) {
 float GetUnitAntennaHeight(int net, int unit) { return GetUnitAntennaHeight(NetworkState(), net, unit); }
 
 float GetUnitLineLoss(const NetworkModel& m, int net, int unit) {
+  return GetUnitLineLoss(m, net, unit, core::StartupState().FixedElevationThreshold);
+}
+
+float GetUnitLineLoss(const NetworkModel& m, int net, int unit, float altitudeThreshold) {
   if (!m.UnitSystemIndex.Contains(net, unit)) return 0;
   const int s = m.UnitSystemIndex(net, unit);
   if (!m.IsSystem(s)) return 0;
   float loss = m.Systems[s].LineLoss;
-  const float override = m.AntennaHeightOverride(net, unit);
-  if (override > 0)
-    loss = std::max(0.0f, (override - m.Systems[s].AntennaHeight) * m.SystemCableLossPerMetre[s] + loss);
+  float override = m.AntennaHeightOverride(net, unit);
+  if (override > 0) {
+    // An altitude's mast is its height over the unit's ground.
+    float systemHeight = m.Systems[s].AntennaHeight;
+    const float ground = m.IsUnit(unit) ? m.Units[unit].Elevation : 0.0f;
+    if (IsAltitudeHeight(override, altitudeThreshold)) override -= ground;
+    if (IsAltitudeHeight(systemHeight, altitudeThreshold)) systemHeight -= ground;
+    loss = std::max(0.0f, (override - systemHeight) * m.SystemCableLossPerMetre[s] + loss);
+  }
   return loss;
 }
 float GetUnitLineLoss(int net, int unit) { return GetUnitLineLoss(NetworkState(), net, unit); }

@@ -19,6 +19,9 @@ float GetUnitAntennaHeight(int net, int unit);
 // The system's line loss; with an override above 0 the cable grows or
 // shrinks with the antenna height (never below 0).
 float GetUnitLineLoss(const NetworkModel& m, int net, int unit);
+// With an altitude threshold (fix_elev_thr.dat): a height at or above it is
+// an altitude, and the cable follows the mast over the unit's ground.
+float GetUnitLineLoss(const NetworkModel& m, int net, int unit, float altitudeThreshold);
 float GetUnitLineLoss(int net, int unit);
 
 // Great-circle bearings in degrees clockwise from north between two

@@ -38,6 +38,28 @@ TEST(UnitValues, AntennaHeightAndLineLoss) {
   EXPECT_EQ(GetUnitAntennaHeight(m, 1, 3), 0.0f);
 }
 
+// A height at or above the altitude threshold (fix_elev_thr.dat) is the
+// antenna's altitude: the cable grows with the mast over the unit's ground,
+// not with the altitude (a 2500 m altitude on a 2444 m summit is a 56 m mast).
+TEST(UnitValues, TheCableOfAnAltitudeHeightGrowsWithItsMast) {
+  const struct {
+    float override, systemHeight, threshold, loss;
+  } cases[] = {
+      {2500, 20, 1000, 0.5f + 36 * 0.05f},   // 56 m over the ground: 36 m more cable
+      {2500, 20, 0, 0.5f + 2480 * 0.05f},    // no threshold: a height over the ground
+      {2430, 20, 1000, 0.0f},                // an altitude below the summit: never below 0
+      {2500, 2460, 1000, 0.5f + 40 * 0.05f}, // both altitudes: 56 m against 16 m
+  };
+  for (const auto& c : cases) {
+    NetworkModel m = TwoUnits();
+    m.Units[1].Elevation = 2444;
+    m.Systems[1].AntennaHeight = c.systemHeight;
+    m.SystemCableLossPerMetre[1] = 0.05f;
+    m.AntennaHeightOverride(1, 1) = c.override;
+    EXPECT_NEAR(GetUnitLineLoss(m, 1, 1, c.threshold), c.loss, 1e-4) << c.override << " " << c.threshold;
+  }
+}
+
 TEST(UnitValues, Bearings) {
   NetworkModel m = TwoUnits();
   m.Units[1].Latitude = 47.0f, m.Units[1].Longitude = 9.0f;
