@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/startup.h"
 #include "geodesy/angles.h"
 #include "geodesy/geodesystate.h"
 
@@ -38,13 +39,23 @@ float GetUnitAntennaHeight(const NetworkModel& m, int net, int unit) {
 float GetUnitAntennaHeight(int net, int unit) { return GetUnitAntennaHeight(NetworkState(), net, unit); }
 
 float GetUnitLineLoss(const NetworkModel& m, int net, int unit) {
+  return GetUnitLineLoss(m, net, unit, core::StartupState().FixedElevationThreshold);
+}
+
+float GetUnitLineLoss(const NetworkModel& m, int net, int unit, float altitudeThreshold) {
   if (!m.UnitSystemIndex.Contains(net, unit)) return 0;
   const int s = m.UnitSystemIndex(net, unit);
   if (!m.IsSystem(s)) return 0;
   float loss = m.Systems[s].LineLoss;
-  const float override = m.AntennaHeightOverride(net, unit);
-  if (override > 0)
-    loss = std::max(0.0f, (override - m.Systems[s].AntennaHeight) * m.SystemCableLossPerMetre[s] + loss);
+  float override = m.AntennaHeightOverride(net, unit);
+  if (override > 0) {
+    // An altitude's mast is its height over the unit's ground.
+    float systemHeight = m.Systems[s].AntennaHeight;
+    const float ground = m.IsUnit(unit) ? m.Units[unit].Elevation : 0.0f;
+    if (IsAltitudeHeight(override, altitudeThreshold)) override -= ground;
+    if (IsAltitudeHeight(systemHeight, altitudeThreshold)) systemHeight -= ground;
+    loss = std::max(0.0f, (override - systemHeight) * m.SystemCableLossPerMetre[s] + loss);
+  }
   return loss;
 }
 float GetUnitLineLoss(int net, int unit) { return GetUnitLineLoss(NetworkState(), net, unit); }
@@ -73,7 +84,16 @@ void ComputeUnitBearings(const NetworkModel& m, int a, int b, double& ab, double
 }
 void ComputeUnitBearings(int a, int b, double& ab, double& ba) { ComputeUnitBearings(NetworkState(), a, b, ab, ba); }
 
-double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b, double semiMajor, double semiMinor) {
+bool IsAltitudeHeight(double height, float altitudeThreshold) {
+  return altitudeThreshold > 0 && static_cast<float>(height) >= altitudeThreshold;
+}
+
+double AntennaTopAboveSeaLevel(double groundElevation, double height, float altitudeThreshold) {
+  return IsAltitudeHeight(height, altitudeThreshold) ? height : groundElevation + height;
+}
+
+double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b, double semiMajor, double semiMinor,
+                                 float altitudeThreshold) {
   if (!m.IsUnit(a) || !m.IsUnit(b)) return 0;
   const UnitRecord& A = m.Units[a];
   const UnitRecord& B = m.Units[b];
@@ -83,15 +103,18 @@ double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b, d
     const double s = std::sin(phi) / semiMinor, k = std::cos(phi) / semiMajor;
     return 1 / std::sqrt(s * s + k * k);
   };
-  const double rA = radius(pA) + A.Elevation + GetUnitAntennaHeight(m, net, a);
-  const double rB = radius(pB) + B.Elevation + GetUnitAntennaHeight(m, net, b);
+  // Sums in the order of a plain height over the ground, so such heights give the same bits as ever.
+  const double hA = GetUnitAntennaHeight(m, net, a), hB = GetUnitAntennaHeight(m, net, b);
+  const double rA = IsAltitudeHeight(hA, altitudeThreshold) ? radius(pA) + hA : radius(pA) + A.Elevation + hA;
+  const double rB = IsAltitudeHeight(hB, altitudeThreshold) ? radius(pB) + hB : radius(pB) + B.Elevation + hB;
   return ElevationBetween(rA, rB, c);
 }
 
 double ComputeUnitElevationAngle(const NetworkModel& m, int net, int a, int b) {
   const geodesy::CoordinateSystemRecord& cs = geodesy::GeodesyState().CoordinateSystem;
   const bool set = cs.SemiMajorAxis > 0 && cs.SemiMinorAxis > 0;
-  return ComputeUnitElevationAngle(m, net, a, b, set ? cs.SemiMajorAxis : kWgs84A, set ? cs.SemiMinorAxis : kWgs84B);
+  return ComputeUnitElevationAngle(m, net, a, b, set ? cs.SemiMajorAxis : kWgs84A, set ? cs.SemiMinorAxis : kWgs84B,
+                                   core::StartupState().FixedElevationThreshold);
 }
 
 double ComputeUnitElevationAngle(int net, int a, int b) { return ComputeUnitElevationAngle(NetworkState(), net, a, b); }
@@ -116,13 +139,20 @@ AntennaPointing GetUnitAntennaPointing(const NetworkModel& m, int net, int unit)
 
 double ComputeProfileElevationAngle(const double* p, size_t size, double heightA, double heightB, int i,
                                     int fromPoint) {
+  return ComputeProfileElevationAngle(p, size, heightA, heightB, i, fromPoint,
+                                      core::StartupState().FixedElevationThreshold);
+}
+
+double ComputeProfileElevationAngle(const double* p, size_t size, double heightA, double heightB, int i,
+                                    int fromPoint, float altitudeThreshold) {
   if (size < 4) return 0;
   const double n = p[1];
   if (i <= 0 || i > n || static_cast<size_t>(i) + 3 >= size) return 0;
   constexpr double kSphere = 6367000.0;
   const double c = i * p[2] / kSphere;
-  const double rStart = p[3] + kSphere + heightA;
-  const double rPoint = p[i + 3] + kSphere + heightB;
+  const double rStart = IsAltitudeHeight(heightA, altitudeThreshold) ? kSphere + heightA : p[3] + kSphere + heightA;
+  const double rPoint =
+      IsAltitudeHeight(heightB, altitudeThreshold) ? kSphere + heightB : p[i + 3] + kSphere + heightB;
   return fromPoint == 0 ? ElevationBetween(rStart, rPoint, c) : ElevationBetween(rPoint, rStart, c);
 }
 

@@ -19,6 +19,9 @@ float GetUnitAntennaHeight(int net, int unit);
 // The system's line loss; with an override above 0 the cable grows or
 // shrinks with the antenna height (never below 0).
 float GetUnitLineLoss(const NetworkModel& m, int net, int unit);
+// With an altitude threshold (fix_elev_thr.dat): a height at or above it is
+// an altitude, and the cable follows the mast over the unit's ground.
+float GetUnitLineLoss(const NetworkModel& m, int net, int unit, float altitudeThreshold);
 float GetUnitLineLoss(int net, int unit);
 
 // Great-circle bearings in degrees clockwise from north between two
@@ -27,11 +30,21 @@ void ComputeBearings(double latA, double lonA, double latB, double lonB, double&
 void ComputeUnitBearings(const NetworkModel& m, int unitA, int unitB, double& ab, double& ba);
 void ComputeUnitBearings(int unitA, int unitB, double& ab, double& ba);
 
+// The antenna's top above sea level: its height over the ground, except a
+// height at or above a positive altitude threshold (fix_elev_thr.dat, as a
+// single), which is the altitude itself, as the model and the link profile
+// take it.
+double AntennaTopAboveSeaLevel(double groundElevation, double height, float altitudeThreshold);
+// True when the height is such an altitude.
+bool IsAltitudeHeight(double height, float altitudeThreshold);
+
 // Elevation angle in degrees from unit A's antenna toward unit B's over the
 // ellipsoid of the selected coordinate system; 0 when it cannot be computed.
+// The antennas stand at their tops (AntennaTopAboveSeaLevel).
 double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int unitB, double semiMajor,
-                                 double semiMinor);
-// Over the selected coordinate system's ellipsoid (WGS84 when none is set).
+                                 double semiMinor, float altitudeThreshold);
+// Over the selected coordinate system's ellipsoid (WGS84 when none is set),
+// with the program's altitude threshold.
 double ComputeUnitElevationAngle(const NetworkModel& m, int net, int unitA, int unitB);
 double ComputeUnitElevationAngle(int net, int unitA, int unitB);
 
@@ -50,9 +63,13 @@ AntennaPointing GetUnitAntennaPointing(const NetworkModel& m, int net, int unit)
 // Elevation angle over a sphere of 6367 km between the start of a path
 // profile (p[1] intervals, p[2] spacing m, p[3 + j] elevations) and its point
 // i, with the two antenna heights; fromPoint non-zero: at point i toward
-// the start. 0 for i outside 1..n or a profile too short.
+// the start. 0 for i outside 1..n or a profile too short. The antennas stand
+// at their tops (AntennaTopAboveSeaLevel); the first form takes the
+// program's altitude threshold.
 double ComputeProfileElevationAngle(const double* profile, size_t profileSize, double heightA, double heightB,
                                     int pointIndex, int fromPoint);
+double ComputeProfileElevationAngle(const double* profile, size_t profileSize, double heightA, double heightB,
+                                    int pointIndex, int fromPoint, float altitudeThreshold);
 
 // The icon code 0..1023 kept in the flags' bits 1-2 and UnitIconByte.
 int16_t GetUnitIcon(NetworkModel& m, int unit);

@@ -13,6 +13,7 @@
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/startup.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
@@ -251,9 +252,14 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
   // The ray and Fresnel zone of the resampled and display profiles belong to this link.
   terrain::SetProfileRadioParameters({withNet ? net : int16_t(0), m.FrequencyMHz, m.SurfaceRefractivity});
   const int32_t count = core::ProgramSettings().LinkExportPointCount;
+  // The mast tops of the link window: a height at or above the altitude
+  // threshold is the antenna's altitude, not a height over its ground.
+  const float threshold = core::StartupState().FixedElevationThreshold;
   terrain::ProfileRequest request;
-  request.Lat1 = a.Latitude, request.Lon1 = a.Longitude, request.Height1 = a.Elevation + m.AntennaHeightA;
-  request.Lat2 = b.Latitude, request.Lon2 = b.Longitude, request.Height2 = b.Elevation + m.AntennaHeightB;
+  request.Lat1 = a.Latitude, request.Lon1 = a.Longitude;
+  request.Height1 = network::AntennaTopAboveSeaLevel(a.Elevation, m.AntennaHeightA, threshold);
+  request.Lat2 = b.Latitude, request.Lon2 = b.Longitude;
+  request.Height2 = network::AntennaTopAboveSeaLevel(b.Elevation, m.AntennaHeightB, threshold);
   auto clutter = [](uint8_t c) { return terrain::GetLandCoverHeight(c); };
 
   QByteArray bytes;
@@ -292,7 +298,12 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
   } else {
     PathProfileValues v;
     v.NameA = a.Name.trimmed(), v.NameB = b.Name.trimmed();
-    v.HeightA = m.AntennaHeightA, v.HeightB = m.AntennaHeightB;
+    // The viewer stands each mast on the ground of its end's record (the
+    // unit's elevation): an altitude goes to it as the height over that ground.
+    auto overGround = [threshold](double height, float ground) {
+      return network::IsAltitudeHeight(height, threshold) ? height - ground : height;
+    };
+    v.HeightA = overGround(m.AntennaHeightA, a.Elevation), v.HeightB = overGround(m.AntennaHeightB, b.Elevation);
     v.FrequencyMHz = m.FrequencyMHz, v.SurfaceRefractivity = m.SurfaceRefractivity;
     v.WithNet = withNet;
     bytes = core::WideToCodePage(PathProfileHeaderText(core::TextState().ProductDescription, ProgramVersionText(), v));

@@ -16,6 +16,7 @@
 #include "core/messages.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
+#include "core/startup.h"
 #include "core/texts.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -289,6 +290,33 @@ TEST_F(LinkExport, LinkKmlIsWellFormedWhateverTheTextsHold) {
                               : QString::fromUtf8("Hill & <Top> - دریاچه"));
     EXPECT_EQ(names[1], QStringLiteral("Hill & <Top>"));
   }
+}
+
+// With an altitude threshold (fix_elev_thr.dat) a height at or above it is
+// the antenna's altitude, where the link window draws its mast top: the path
+// viewer, which adds the first record's ground to the file's height, the
+// resampled ray and the KML must put the antenna there too.
+TEST_F(LinkExport, AnAltitudeHeightKeepsTheLinkWindowsMastTopInEveryForm) {
+  const float threshold = core::StartupState().FixedElevationThreshold;
+  core::StartupState().FixedElevationThreshold = 50;
+  LinkState().ModelRecord.AntennaHeightA = 60;  // an altitude: 72 m over A's ground of -12 m
+  core::ProgramSettings().LinkExportPointCount = 4;
+  const QString text = Path(QStringLiteral("altitude.txt")), kml = Path(QStringLiteral("altitude.kml"));
+  ASSERT_TRUE(ExportLink(text, 1, 2, 1));
+  ASSERT_TRUE(ExportLink(kml, 1, 2, 1));
+  core::StartupState().FixedElevationThreshold = threshold;
+
+  const ViewerRead v = ReadAsViewer(Read(text));
+  ASSERT_EQ(v.values.size(), 6);
+  ASSERT_EQ(v.records.size(), 5u);
+  // The viewer's mast tops: the first and last records' ground plus the heights.
+  EXPECT_NEAR(v.records.front()[1] + v.values[1].toDouble(), 60, 1e-9);
+  EXPECT_NEAR(v.records.back()[1] + v.values[3].toDouble(), 82.5, 1e-9);  // B's 12.5 m is over its ground
+  // The ray of the resampled records starts and ends at the tops.
+  EXPECT_EQ(v.lines.front().section(QLatin1Char('\t'), 9, 9), QStringLiteral("0060.0"));
+  EXPECT_EQ(v.lines.back().section(QLatin1Char('\t'), 9, 9), QStringLiteral("0082.5"));
+  // The KML's site of A stands at its top.
+  EXPECT_TRUE(Read(kml).contains("<coordinates>10,-5.5,60 </coordinates></Point>")) << Read(kml).toStdString();
 }
 
 // The land-cover folder: one placemark per class with clutter that some

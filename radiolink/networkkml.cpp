@@ -1,7 +1,9 @@
 #include "radiolink/networkkml.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "core/startup.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
 #include "network/networkmodel.h"
@@ -39,7 +41,8 @@ int NetworkKmlClass(const LinkStatusCubeRecord& cube, const std::array<uint8_t, 
   return q < t1 ? 1 : 2;
 }
 
-QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode) {
+QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode,
+                           float altitudeThreshold) {
   QString k;
   auto line = [&k](const QString& text) { k += text + QLatin1String("\r\n"); };
   line(QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"));
@@ -49,9 +52,16 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
   for (int16_t u = 1; u <= model.UnitCount; ++u) {
     if (!network::IsUnitPlaced(model, u)) continue;
     const network::UnitRecord& unit = model.Units[u];
+    // The highest antenna top of its nets, at least 2 m over the ground; a
+    // height at or above the altitude threshold is the top itself.
     float h = 2;
-    for (int16_t n = 1; n <= model.NetCount; ++n)
-      if (model.IsMember(n, u)) h = std::max(h, network::GetUnitAntennaHeight(model, n, u));
+    double altitude = -std::numeric_limits<double>::infinity();
+    for (int16_t n = 1; n <= model.NetCount; ++n) {
+      if (!model.IsMember(n, u)) continue;
+      const float height = network::GetUnitAntennaHeight(model, n, u);
+      if (network::IsAltitudeHeight(height, altitudeThreshold)) altitude = std::max(altitude, double(height));
+      else h = std::max(h, height);
+    }
     line(QStringLiteral("<Placemark>"));
     line(QStringLiteral("<name>") + Escaped(network::FixedText(unit.Name, network::kUnitNameWidth)) +
          QStringLiteral("</name>"));
@@ -59,7 +69,8 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
     line(QStringLiteral("<Point>"));
     line(QStringLiteral("<extrude>1</extrude>"));
     line(QStringLiteral("<altitudeMode>absolute</altitudeMode>"));
-    line(QStringLiteral("<coordinates>") + FormatKmlCoordinate(unit.Longitude, unit.Latitude, unit.Elevation + h) +
+    line(QStringLiteral("<coordinates>") +
+         FormatKmlCoordinate(unit.Longitude, unit.Latitude, std::max(double(unit.Elevation + h), altitude)) +
          QStringLiteral("</coordinates>"));
     line(QStringLiteral("</Point>"));
     line(QStringLiteral("</Placemark>"));
@@ -93,8 +104,12 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
           line(QStringLiteral("<LineString>"));
           line(QStringLiteral("<altitudeMode>absolute</altitudeMode>"));
           line(QStringLiteral("<coordinates>"));
-          line(FormatKmlCoordinate(a.Longitude, a.Latitude, a.Elevation + network::GetUnitAntennaHeight(model, n, i)));
-          line(FormatKmlCoordinate(b.Longitude, b.Latitude, b.Elevation + network::GetUnitAntennaHeight(model, n, j)));
+          auto top = [&](const network::UnitRecord& r, int16_t unit) {
+            const float height = network::GetUnitAntennaHeight(model, n, unit);
+            return network::IsAltitudeHeight(height, altitudeThreshold) ? double(height) : double(r.Elevation + height);
+          };
+          line(FormatKmlCoordinate(a.Longitude, a.Latitude, top(a, i)));
+          line(FormatKmlCoordinate(b.Longitude, b.Latitude, top(b, j)));
           line(QStringLiteral("</coordinates>"));
           line(QStringLiteral("</LineString>"));
         }
@@ -111,7 +126,8 @@ QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkS
 
 bool WriteNetworkKml(const QString& path, const LinkStatusCubeRecord& cube, int16_t mode, QString* error) {
   if (path.isEmpty()) return true;
-  return core::WriteFileAtomically(path, NetworkKmlBytes(network::NetworkState(), cube, mode), error);
+  return core::WriteFileAtomically(
+      path, NetworkKmlBytes(network::NetworkState(), cube, mode, core::StartupState().FixedElevationThreshold), error);
 }
 
 }  // namespace radiolink

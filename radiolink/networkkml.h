@@ -23,8 +23,10 @@ int NetworkKmlClass(const LinkStatusCubeRecord& cube, const std::array<uint8_t, 
                     int16_t a, int16_t b, int16_t mode);
 
 // The whole file: the UTF-8 byte-order mark and XML declaration, then the
-// document with CR LF line ends.
-QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode);
+// document with CR LF line ends. Antennas stand at their tops: a height at or
+// above a positive altitude threshold (fix_elev_thr.dat) is the altitude.
+QByteArray NetworkKmlBytes(const network::NetworkStateRecord& model, const LinkStatusCubeRecord& cube, int16_t mode,
+                           float altitudeThreshold = 0);
 
 // Writes the network KML of the program's network and the link status
 // given (the report's) through a temporary file and a rename. An empty path

@@ -113,6 +113,25 @@ TEST_F(NetworkKmlTest, ParsesAsValidUtf8XmlWithUnitsNetsAndLinkClasses) {
   EXPECT_EQ(folders[2].placemarks[2].color, QStringLiteral("FF0000FF"));
 }
 
+// With an altitude threshold (fix_elev_thr.dat) a height at or above it is
+// the antenna's altitude, where the link window draws the mast top: the
+// placemark and the link lines stand there, not that far above the ground.
+TEST_F(NetworkKmlTest, AnAltitudeHeightIsTheAntennasAltitude) {
+  project_.AntennaHeightOverride(1, 2) = 2600;  // 100 m over the unit's ground of 2500 m
+  QString error;
+  for (const float threshold : {2000.0f, 2600.0f}) {
+    const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, 0, threshold), &error);
+    ASSERT_EQ(folders.size(), 5u) << error.toStdString();
+    EXPECT_EQ(folders[0].placemarks[1].coordinates, QStringLiteral("9.5,47.5,2600")) << threshold;
+    EXPECT_EQ(folders[0].placemarks[0].coordinates, QStringLiteral("9.25,47.25,515")) << threshold;  // over the ground
+    EXPECT_EQ(folders[2].placemarks[0].coordinates, QStringLiteral("9.25,47.25,510 9.5,47.5,2600")) << threshold;
+  }
+  // Above the threshold a height is over the ground as ever.
+  const std::vector<Folder> folders = ReadKml(NetworkKmlBytes(project_, cube_, 0, 2600.5f), &error);
+  ASSERT_EQ(folders.size(), 5u);
+  EXPECT_EQ(folders[0].placemarks[1].coordinates, QStringLiteral("9.5,47.5,5100"));
+}
+
 // Names read from a network file may hold bytes XML 1.0 cannot carry at all, not even as a
 // character reference: the zero bytes an unnamed fixed-width field holds, or other control
 // bytes. The document must still parse, with those shown as blanks.

@@ -62,7 +62,8 @@ void ComputeRoutePoint(const RoutePlan& plan, float latitude, float longitude, f
 
   record = plan.record;
   out.elevationAngle = static_cast<float>(network::ComputeProfileElevationAngle(
-      p, profile.ElevationProfile.size(), record.AntennaHeightA, record.AntennaHeightB, n, 0));
+      p, profile.ElevationProfile.size(), record.AntennaHeightA, record.AntennaHeightB, n, 0,
+      plan.inputs.fixedElevationThreshold));
   out.distanceKm = static_cast<float>(profile.ProfileLengthKm);
   out.azimuth = static_cast<float>(azimuth);
   radiolink::ModelArrays arrays = plan.clutter;

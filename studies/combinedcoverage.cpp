@@ -109,7 +109,7 @@ int16_t CellLink(const CombinedPlan& plan, const CombinedUnitPlan& unit, int32_t
   const double el = unit.pattern ? network::ComputeProfileElevationAngle(
                                        p.ElevationProfile.data(), p.ElevationProfile.size(),
                                        unit.record.AntennaHeightA, unit.record.AntennaHeightB,
-                                       core::RoundHalfEven(p.ElevationProfile[1]), 0)
+                                       core::RoundHalfEven(p.ElevationProfile[1]), 0, plan.fixedElevationThreshold)
                                  : 0.0;
   scratch.record = unit.record;
   radiolink::ModelArrays arrays = plan.clutter;

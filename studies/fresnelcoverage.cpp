@@ -7,6 +7,7 @@
 #include "core/guard.h"
 #include "core/orderedpipeline.h"
 #include "core/rounding.h"
+#include "core/startup.h"
 #include "geodesy/angles.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
@@ -52,6 +53,7 @@ bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& r) {
   r.minFrequencyMHz = record.MinFrequency;
   r.maxFrequencyMHz = record.MaxFrequency;
   r.refractivity = record.SurfaceRefractivity;
+  r.altitudeThreshold = core::StartupState().FixedElevationThreshold;
   return true;
 }
 
@@ -82,8 +84,12 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
   const float k = EarthRadiusFactor(r.refractivity);
   plan.bulge = static_cast<float>(1.0 / (12.75 * k));
   plan.f = (r.minFrequencyMHz + r.maxFrequencyMHz) / 2000.0f;
-  plan.Htx = r.centreAntennaHeight + r.groundElevation;
+  // A height at or above the altitude threshold is the antenna's altitude.
+  plan.Htx = network::IsAltitudeHeight(r.centreAntennaHeight, r.altitudeThreshold)
+                 ? r.centreAntennaHeight
+                 : r.centreAntennaHeight + r.groundElevation;
   plan.hrx = r.mobileAntennaHeight;
+  plan.hrxIsAltitude = network::IsAltitudeHeight(r.mobileAntennaHeight, r.altitudeThreshold);
   plan.fresnelMin = r.fresnelMin;
   plan.fresnelMax = r.fresnelMax;
   const uint32_t red = static_cast<uint32_t>(r.color) & 0xFFu, green = (static_cast<uint32_t>(r.color) >> 8) & 0xFFu,
@@ -155,7 +161,7 @@ double WorstFresnelRatio(const FresnelPlan& plan, const float* profile, int32_t 
   if (a <= 1) return kNoIntermediate;
   const float* dist = plan.distance.data();
   const float D = dist[a];
-  const float Hrx = plan.hrx + profile[a];
+  const float Hrx = plan.hrxIsAltitude ? plan.hrx : plan.hrx + profile[a];
   const double Htx = plan.Htx;
   const double slope = (static_cast<double>(Hrx) - Htx) / a;
   const double bulge = plan.bulge;

@@ -39,6 +39,7 @@ struct FresnelRequest {
   float minRangeKm = 0.001f, maxRangeKm = 50;
   int32_t color = 0x00FFFF;           // 0x00BBGGRR
   bool uniform = false;               // the colour replaces the pixel (else ANDed into it)
+  float altitudeThreshold = 0;        // fix_elev_thr.dat: a height at or above it (> 0) is an altitude
 };
 
 // The ends of a run: the centre unit tx (its place and ground), both
@@ -76,6 +77,7 @@ struct FresnelPlan {
   float bulge = 0;                // m per km^2
   float f = 0;                    // GHz
   float Htx = 0, hrx = 0;
+  bool hrxIsAltitude = false;  // hrx is the mobile antenna's altitude, not its height over the ground
   float fresnelMin = 0, fresnelMax = 0;
   uint32_t pixelColor = 0;        // as a pixel-array element (0x00RRGGBB)
   bool uniform = false;

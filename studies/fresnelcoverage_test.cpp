@@ -117,6 +117,31 @@ TEST_F(FresnelCoverageTest, FlatPlaneGivesOneRing) {
 // (negative) clearances, the ground behind the cone is coloured and the
 // open side is not. The pixel next to the centre has no intermediate sample
 // and is never coloured, whatever the window.
+// With an altitude threshold (fix_elev_thr.dat) a net height at or above it
+// is the antenna's altitude, as the link window's mast tops and the model
+// take it: over ground of 100 m, altitudes of 250 m and 102 m are the masts
+// of 150 m and 2 m, and colour the same pixels.
+TEST_F(FresnelCoverageTest, AnAltitudeHeightStandsAtItsAltitude) {
+  testing::LoadFlatMap(401, 4.0f, 100);
+  FresnelRequest overGround = At(200, 200);
+  overGround.centreAntennaHeight = 150;
+  overGround.mobileAntennaHeight = 2;
+  FresnelRequest altitudes = overGround;
+  altitudes.centreAntennaHeight = 250;
+  altitudes.mobileAntennaHeight = 102;
+  altitudes.altitudeThreshold = 100;
+  PixelTarget want(401, 401), got(401, 401);
+  ASSERT_TRUE(Run(Plan(overGround), want).finished);
+  ASSERT_TRUE(Run(Plan(altitudes), got).finished);
+  int coloured = 0;
+  for (int32_t y = 0; y < 401; ++y)
+    for (int32_t x = 0; x < 401; ++x) {
+      ASSERT_EQ(got.ColorAt(x, y), want.ColorAt(x, y)) << x << "," << y;
+      coloured += want.ColorAt(x, y) == kYellow;
+    }
+  EXPECT_GT(coloured, 1000);
+}
+
 TEST_F(FresnelCoverageTest, ConeShadowAndTheCentresNeighbours) {
   testing::LoadConeMap(201, 10.0f, 140, 100, 300, 10);
   FresnelRequest r = At(100, 100);

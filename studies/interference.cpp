@@ -100,7 +100,8 @@ bool ComputeInterferenceLink(const InterferencePlan& plan, int k, float lon, flo
   p.ElevationProfile[3] = t.elevation;
   scratch.record = t.record;
   const double e = network::ComputeProfileElevationAngle(p.ElevationProfile.data(), p.ElevationProfile.size(),
-                                                         t.record.AntennaHeightA, t.record.AntennaHeightB, n, 0);
+                                                         t.record.AntennaHeightA, t.record.AntennaHeightB, n, 0,
+                                                         plan.fixedElevationThreshold);
   EndPointLink link;
   link.clutter = plan.clutter;
   link.fixedElevationThreshold = plan.fixedElevationThreshold;
@@ -115,7 +116,11 @@ bool ComputeInterferenceLink(const InterferencePlan& plan, int k, float lon, flo
   L = static_cast<float>(t.A - scratch.record.PathLoss + g);
   D = 0;
   if (plan.delayMode) {
-    const double rCell = plan.R + p.ElevationProfile[static_cast<size_t>(n) + 3] + scratch.record.AntennaHeightB;
+    // A height at or above the altitude threshold is the antenna's altitude.
+    const double hB = scratch.record.AntennaHeightB;
+    const double rCell = network::IsAltitudeHeight(hB, plan.fixedElevationThreshold)
+                             ? plan.R + hB
+                             : plan.R + p.ElevationProfile[static_cast<size_t>(n) + 3] + hB;
     const double theta = p.ElevationProfile[1] * p.ElevationProfile[2] / plan.R;
     D = std::sqrt(rCell * rCell + t.r * t.r - 2.0 * t.r * rCell * std::cos(theta)) + t.offset;
   }
@@ -235,6 +240,7 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
     sink.Pump();
     // Each transmitter's link budget, antenna heights and distance from the
     // Earth's centre; the minimum signal on the level scale.
+    plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
     for (int k = 0; k < 2; ++k) {
       InterferenceTransmitter& t = plan.tx[static_cast<size_t>(k)];
       int16_t a = units[k], b = mobile, n = netIndex;
@@ -245,7 +251,8 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
       t.allowedLossAB = link.AllowedLossAB;
       t.allowedLossBA = link.AllowedLossBA;
       t.A = static_cast<float>(link.NominalAllowedLossAB);
-      t.r = t.elevation + plan.R + link.ModelRecord.AntennaHeightA;
+      const double hA = link.ModelRecord.AntennaHeightA;
+      t.r = network::IsAltitudeHeight(hA, plan.fixedElevationThreshold) ? plan.R + hA : t.elevation + plan.R + hA;
       t.netExtraLossPercent = radiolink::NetExtraLossPercent(netIndex);
     }
     float terms[6] = {0, 0, 0, 0, 0, 0};
@@ -253,7 +260,6 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
                                 request.high, static_cast<float>(radiolink::LinkState().ModelRecord.FrequencyMHz));
     plan.T = terms[4];
     plan.minSI = request.minSI;
-    plan.fixedElevationThreshold = core::StartupState().FixedElevationThreshold;
     const terrain::LandCoverTableRecord& table = terrain::LandCoverTable();
     plan.clutter.clutterHeights = table.ClutterHeights.data();
     plan.clutter.clutterDensities = table.ClutterDensities.data();

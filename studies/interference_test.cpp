@@ -14,8 +14,10 @@
 #include "core/orderedpipeline.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/startup.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
+#include "network/unitvalues.h"
 #include "network/unitrenumber.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
@@ -244,6 +246,42 @@ TEST_F(InterferenceTest, DelayWindowOnAFlatMap) {
   }
   EXPECT_GT(window, 50);
   EXPECT_GT(interfered, 10);
+}
+
+// With an altitude threshold (fix_elev_thr.dat) a net height at or above it
+// is the antenna's altitude: the same masts given as altitudes over ground of
+// 100 m give the same path lengths of the delay rule and the same levels.
+TEST_F(InterferenceTest, AltitudeHeightsGiveTheSameDelaysAndLevels) {
+  testing::MakeGrid(201, 47.0, 9.0, 20.0f);
+  terrain::ElevationGrid& g = terrain::TerrainState().ElevationGrid;
+  for (int y = 0; y < g.height(); ++y)
+    for (int x = 0; x < g.width(); ++x) g.At(x, y) = 100;
+  MakeNet(47.0, 8.97, 47.0, 9.03);
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.Units[2].Elevation = 100;
+  StudyState().MaxDelay = 20e-6f;
+  MapPicture p;
+  core::QuietJobSink sink;
+  ASSERT_TRUE(Run(sink));
+  const std::vector<InterferenceLevels> overGround = LastInterferenceRun().levels;
+  const float threshold = core::StartupState().FixedElevationThreshold;
+  core::StartupState().FixedElevationThreshold = 101;
+  for (int16_t u = 1; u <= 3; ++u) m.AntennaHeightOverride(1, u) = 100 + network::GetUnitAntennaHeight(m, 1, u);
+  const bool ran = Run(sink);
+  core::StartupState().FixedElevationThreshold = threshold;
+  ASSERT_TRUE(ran);
+  const std::vector<InterferenceLevels>& altitudes = LastInterferenceRun().levels;
+  ASSERT_EQ(altitudes.size(), overGround.size());
+  int compared = 0;
+  for (size_t c = 0; c < altitudes.size(); ++c)
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_EQ(altitudes[c].has[k], overGround[c].has[k]) << c;
+      if (!altitudes[c].has[k]) continue;
+      ASSERT_NEAR(altitudes[c].D[k], overGround[c].D[k], 1e-3) << c << " " << k;
+      ASSERT_NEAR(altitudes[c].L[k], overGround[c].L[k], 0.01) << c << " " << k;
+      ++compared;
+    }
+  EXPECT_GT(compared, 1000);
 }
 
 TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {

@@ -244,7 +244,8 @@ void ComputePolarRadial(const PolarPlan& plan, int32_t i, PolarRadial& out, netw
     double g = 0.0;
     if (plan.pattern) {
       const double e = network::ComputeProfileElevationAngle(out.elevation.data(), out.elevation.size(),
-                                                             plan.record.AntennaHeightA, plan.record.AntennaHeightB, j, 0);
+                                                             plan.record.AntennaHeightA, plan.record.AntennaHeightB, j, 0,
+                                                             plan.inputs.fixedElevationThreshold);
       g = network::ComputeAntennaGainOf(*plan.pattern, rotation, az, static_cast<float>(e), plan.antennaAzimuth,
                                         plan.antennaTilt);
     }
