@@ -101,14 +101,18 @@ void ObjectEditor::NewLabels(const QString& objectFolder) {
 
 bool LabelEditorLines(const QByteArray& bytes, const QString& path, QStringList& out, QString* error) {
   QStringList lines;
-  qsizetype start = 0;
+  // A file that begins with the UTF-8 byte-order mark is UTF-8 text after its
+  // mark, as the map's labels and the unit import read it; any other file is
+  // code page text.
+  const bool marked = core::HasUtf8Mark(bytes);
+  qsizetype start = marked ? core::kUtf8Mark.size() : 0;
   for (int number = 1; start < bytes.size(); ++number) {
     qsizetype end = bytes.indexOf('\n', start);
     if (end < 0) end = bytes.size();
     QByteArray raw = bytes.mid(start, end - start);
     start = end + 1;
     if (raw.endsWith('\r')) raw.chop(1);
-    QStringList fields = core::ReadCsvRecord(core::CodePageToWide(raw), 2);
+    QStringList fields = core::ReadCsvRecord(marked ? QString::fromUtf8(raw) : core::CodePageToWide(raw), 2);
     if (fields.size() > 10) fields.resize(10);
     if (number == 1) {
       if (fields.size() != 1 || fields[0].compare(LabelFileHeader(), Qt::CaseInsensitive) != 0) {

@@ -84,6 +84,20 @@ TEST_F(ObjectEditorTest, AnEmptyEditorShowsNoEntries) {
   EXPECT_TRUE(editor_.SelectionDisplay().showStartAdding);
 }
 
+// A labels file saved by an editor with the UTF-8 byte-order mark is UTF-8
+// text after its mark, as the map's labels and the unit import read it: its
+// header is the labels header and its texts keep their letters.
+TEST_F(ObjectEditorTest, ALabelFileMarkedAsUtf8LoadsAsUtf8AfterItsMark) {
+  const QString text = QStringLiteral("\u0633\u0627\u062D\u0644 \u06CC\u06A9");
+  const QByteArray body = (QStringLiteral("Zavrel Labels\r\nFF,35.5,51,") + text + QStringLiteral(",2,FFFFFF\r\n")).toUtf8();
+  QString error;
+  ASSERT_TRUE(editor_.Load(Write("marked.dat", QByteArray("\xEF\xBB\xBF", 3) + body), {}, &error))
+      << error.toStdString();
+  EXPECT_EQ(editor_.Mode(), 1);
+  EXPECT_EQ(editor_.lines, QStringList({QStringLiteral("Zavrel Labels"), QStringLiteral("FF,35.5,51,") + text +
+                                                                           QStringLiteral(",2,FFFFFF")}));
+}
+
 TEST_F(ObjectEditorTest, LabelFilesLoadWithTheirHeader) {
   const QString good = Write("a.dat", "zavrel labels\r\nFF,35.5,51\r\n\"FF\",35.5,51,\"Port, east\",2,FFFFFF\r\n");
   ASSERT_TRUE(editor_.Load(good, {}, nullptr));
