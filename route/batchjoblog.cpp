@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "core/paths.h"
 #include "core/texts.h"
 
 namespace route {
@@ -62,8 +63,14 @@ QString BatchLogNumber(float value) {
 }
 
 bool AppendBatchLog(const QString& logPath, const QByteArray& bytes, QString* error) {
-  QFile f(logPath);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(bytes) != bytes.size() || !f.flush()) {
+  // Only a regular file: a pipe with no reader would hold the open for ever.
+  QFile f;
+  QString why;
+  if (!core::OpenRegularFileForWriting(f, logPath, QIODevice::WriteOnly | QIODevice::Append, &why)) {
+    if (error) *error = QStringLiteral("the log cannot be written: %1").arg(why);  // why names the file
+    return false;
+  }
+  if (f.write(bytes) != bytes.size() || !f.flush()) {
     if (error) *error = QStringLiteral("the log %1 cannot be written: %2").arg(logPath, f.errorString());
     return false;
   }

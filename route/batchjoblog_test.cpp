@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -55,6 +56,21 @@ TEST(BatchJobLogTest, LinesAreAppendedAndAFailureNamesTheFile) {
   EXPECT_FALSE(AppendBatchLog(missing, "x", &error));
   EXPECT_TRUE(error.contains(missing)) << error.toStdString();
   EXPECT_GT(CurrentThreadId(), 0);
+}
+
+// A pipe under the log's name (an output named beside one) holds no log: the
+// record fails naming it at once, where a pipe with no reader held the batch
+// in its open for ever.
+TEST(BatchJobLogTest, APipeUnderTheLogsNameIsRefusedWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath(QStringLiteral("cov1.log"));
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  QString error;
+  bool written = true;
+  EXPECT_TRUE(testsupport::RunsPastPipeHere(pipe, [&] { written = AppendBatchLog(pipe, "one\r\n", &error); },
+                                            testsupport::PipeEnd::Writes));
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(error.contains(pipe)) << error.toStdString();
 }
 
 }  // namespace
