@@ -20,8 +20,9 @@ void AppendCoverageLogTo(const QString& path, const QString& text, const QDateTi
   body.replace(QChar('\n'), QStringLiteral("\r\n"));
   const QByteArray bytes =
       core::WideToCodePage(CoverageLogHeading(when) + QStringLiteral("\r\n") + body + QStringLiteral("\r\n"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+  // Only a regular file: a pipe with no reader would hold the open for ever.
+  QFile file;
+  if (!core::OpenRegularFileForWriting(file, path, QIODevice::WriteOnly | QIODevice::Append)) return;
   file.write(bytes);
   file.close();
 }

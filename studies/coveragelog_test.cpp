@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace studies {
@@ -26,6 +27,17 @@ TEST(CoverageLogTest, AnUnwritablePlaceIsIgnored) {
   const QString path = dir.filePath(QStringLiteral("no/such/folder/covlog.txt"));
   AppendCoverageLogTo(path, QStringLiteral("x"), QDateTime::currentDateTime());
   EXPECT_FALSE(QFile::exists(path));
+}
+
+// A pipe under the log's name is no log: the entry is left out at once, where
+// a pipe with no reader held the study's end in its open for ever.
+TEST(CoverageLogTest, APipeUnderTheLogsNameIsPassedOverWithoutWaiting) {
+  QTemporaryDir dir;
+  const QString pipe = dir.filePath(QStringLiteral("covlog.txt"));
+  ASSERT_TRUE(testsupport::MakePipe(pipe));
+  EXPECT_TRUE(testsupport::RunsPastPipeHere(
+      pipe, [&] { AppendCoverageLogTo(pipe, QStringLiteral("x"), QDateTime::currentDateTime()); },
+      testsupport::PipeEnd::Writes));
 }
 
 }  // namespace
