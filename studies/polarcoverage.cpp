@@ -643,17 +643,21 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
           ClearRadial, lookahead);
       // A window that closes on itself (0 to 360, or one whose last radial
       // reaches round to the first) covers parts of the turn twice: the
-      // last radial counts in the area only for the part of the turn the
-      // others leave, nothing when it lies on the first one's bearing.
+      // radials at its end count in the area only for the part of the turn
+      // the others leave, nothing when they lie on the first ones' wedges.
+      // The overlap is taken from the last radial and, when the count
+      // rounded up past the first bearing, from the one before it as well.
       const double excess = (static_cast<double>(plan.N) + 1.0) * plan.azimuthStep - 360.0;
-      const double lastWeight =
-          excess > 0 && plan.azimuthStep > 0 ? std::clamp(1.0 - excess / plan.azimuthStep, 0.0, 1.0) : 1.0;
+      const auto weightOf = [&](int32_t i) {
+        if (!(excess > 0) || !(plan.azimuthStep > 0)) return 1.0;
+        return std::clamp(1.0 - excess / plan.azimuthStep + (plan.N - i), 0.0, 1.0);
+      };
       for (int32_t i = 0; i <= plan.N; ++i) {
         PolarRadial& r = source.Take(i);
-        if (i == plan.N && lastWeight != 1.0) {
+        if (const double weight = weightOf(i); weight != 1.0) {
           double own = 0;
           painter.Paint(canvas, r, own);
-          area += lastWeight * own;
+          area += weight * own;
         } else {
           painter.Paint(canvas, r, area);
         }

@@ -217,6 +217,14 @@ TEST_F(PolarCoverageTest, AFullTurnCountsTheRepeatedBearingOnceInTheArea) {
   const double to350 = areaOf(7, 350), at357 = areaOf(7, 357, 7) - areaOf(7, 350, 7);
   EXPECT_GT(at357, 0.1);
   EXPECT_NEAR(areaOf(7, 360), to350 + 3.0 / 7.0 * at357, 1e-9 * to350);
+  // A step whose count rounds up, 0 to 360 at 11: the 34th radial (363) lies
+  // past the first one's bearing, wholly on the first two radials' wedges,
+  // and the one before it (352) reaches 3 of its 11 degrees into the first
+  // one's. The turn counts once: 0 to 341 whole, 352 for 8 of its 11
+  // degrees, 363 not at all.
+  const double to341 = areaOf(11, 341), at352 = areaOf(11, 352, 11) - areaOf(11, 341, 11);
+  EXPECT_GT(at352, 0.1);
+  EXPECT_NEAR(areaOf(11, 360), to341 + 8.0 / 11.0 * at352, 1e-9 * to341);
 }
 
 // A map across the 180 degree meridian holds its longitudes continuous

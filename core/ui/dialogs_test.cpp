@@ -176,4 +176,20 @@ TEST(ShowConversionTool, HandsTheBoxToTheRegisteredOpener) {
   core::CorePorts().OpenConversionTool = nullptr;
 }
 
+// A greyed box, or one in a greyed frame, still passes a Shift-click to its
+// window's handler: the tool opens for none of them, so nothing can write a
+// value into a box the user cannot edit.
+TEST(ShowConversionTool, OpensNothingForAGreyedBox) {
+  QWidget frame;
+  QLineEdit inFrame(&frame), greyed;
+  greyed.setEnabled(false);
+  frame.setEnabled(false);
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* t) { opened.push_back(t); };
+  core::ShowConversionTool(&greyed);
+  core::ShowConversionTool(&inFrame);
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_TRUE(opened.empty());
+}
+
 }  // namespace

@@ -33,6 +33,10 @@ void SetTextSelectAll(const QVariant& value, QLineEdit* box) {
 }
 
 void ShowConversionTool(QLineEdit* box) {
+  // A greyed box still passes its clicks to the window's handler (Qt gives a
+  // disabled widget's mouse events to the filters before dropping them): its
+  // value is shown only, and the tool's answer would be stored through it.
+  if (!box->isEnabled()) return;
   try {
     CorePorts().OpenConversionTool(box);
   } catch (...) {

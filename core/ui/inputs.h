@@ -17,7 +17,8 @@ double ReadTextBoxInRange(double lo, double hi, QLineEdit* box);
 void SetTextSelectAll(const QVariant& value, QLineEdit* box);
 
 // Opens the unit-conversion tool for the box through core's port (the
-// conversion window reads the box and writes its result back).
+// conversion window reads the box and writes its result back); nothing for
+// a greyed box (or one in a greyed frame), whose value the user cannot edit.
 void ShowConversionTool(QLineEdit* box);
 
 }  // namespace core

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QWindow>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -221,6 +222,8 @@ TEST_F(CombineDialogWindowTest, AntennaHeightAndBackColourChangeTheNetwork) {
 TEST_F(CombineDialogWindowTest, ShiftClickOnANumberBoxOpensTheConversionToolForItsQuantity) {
   frmCombine f;
   f.List1->setCurrentRow(2);
+  f.Check9->click();  // the range limited: its box takes input
+  ASSERT_TRUE(f.Text5->isEnabled());
   std::vector<std::pair<QLineEdit*, int16_t>> opened;
   core::CorePorts().OpenConversionTool = [&](QLineEdit* box) {
     opened.emplace_back(box, geodesy::GeodesyState().ConversionKind);
@@ -239,6 +242,29 @@ TEST_F(CombineDialogWindowTest, ShiftClickOnANumberBoxOpensTheConversionToolForI
       {f.Text3, 2}, {f.Text4, 1}, {f.Text5, 0}, {f.Text6, 2}};  // angle, height, distance, angle
   EXPECT_EQ(opened, expected);
   EXPECT_EQ(network::NetworkState().AntennaHeightOverride(1, 3), 30.48f);
+}
+
+// The range box is greyed while the range is not limited, yet it still
+// passes a click to the dialog: Shift with it opens no conversion tool, whose
+// answer the box would take and Draw store as the studies' maximum range.
+TEST_F(CombineDialogWindowTest, ShiftClickOnTheGreyedRangeOpensNothing) {
+  frmCombine f;
+  f.show();
+  if (f.Check9->isChecked()) f.Check9->click();
+  ASSERT_TRUE(f.Text5->isVisible());
+  ASSERT_FALSE(f.Text5->isEnabled());
+  std::vector<QLineEdit*> opened;
+  core::CorePorts().OpenConversionTool = [&](QLineEdit* box) { opened.push_back(box); };
+  // Pressed and released through the window, as the pointer does.
+  const QPointF at = f.Text5->mapTo(&f, QPointF(4, 4));
+  QMouseEvent press(QEvent::MouseButtonPress, at, f.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::ShiftModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, f.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::ShiftModifier);
+  QCoreApplication::sendEvent(f.windowHandle(), &press);
+  QCoreApplication::sendEvent(f.windowHandle(), &release);
+  core::CorePorts().OpenConversionTool = nullptr;
+  EXPECT_TRUE(opened.empty());
 }
 
 // The background colour button edits the unit's colour in the network: a
