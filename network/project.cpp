@@ -174,7 +174,9 @@ bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth
   std::vector<double> longitudes;
   for (int u = 1; u <= s.UnitCount; ++u) {
     const UnitRecord& r = s.Units[u];
-    if (r.Longitude == 0 || r.Latitude == 0) continue;
+    // Only 0, 0 is an unplaced unit; one on the equator or on the prime
+    // meridian is framed like any other.
+    if (r.Longitude == 0 && r.Latitude == 0) continue;
     longitudes.push_back(r.Longitude);
     maxLon = std::max<double>(maxLon, r.Longitude);
     minLon = std::min<double>(minLon, r.Longitude);

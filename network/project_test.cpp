@@ -96,6 +96,30 @@ TEST_F(ProjectTest, ProvisionalMapAreaAroundThePlacedUnits) {
   EXPECT_FALSE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
 }
 
+// A unit on the equator or on the prime meridian is placed and framed like
+// any other; only a unit at 0, 0 is unplaced.
+TEST_F(ProjectTest, ProvisionalMapAreaFramesUnitsOnTheEquatorAndThePrimeMeridian) {
+  const struct {
+    float lon1, lat1, lon2, lat2;
+    float lon, lat;  // expected centre
+  } cases[] = {
+      {-78.5f, 0, -78.0f, 0.5f, -78.25f, 0.25f},  // one unit on the equator
+      {0, 51.5f, 1.0f, 52.0f, 0.5f, 51.75f},       // one on the prime meridian
+      {0, 5.0f, 0, 6.0f, 0, 5.5f},                 // both on the prime meridian
+      {0, 0, 1.0f, 1.0f, 1.0f, 1.0f},              // 0, 0 is no place
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lon1 << " " << c.lat1);
+    NetworkStateRecord& s = NetworkState();
+    s.Units[1].Longitude = c.lon1, s.Units[1].Latitude = c.lat1;
+    s.Units[2].Longitude = c.lon2, s.Units[2].Latitude = c.lat2;
+    float lon, lat, size;
+    ASSERT_TRUE(ProvisionalMapArea(&lon, &lat, &size, 1920, 1080));
+    EXPECT_NEAR(lon, c.lon, 1e-4);
+    EXPECT_NEAR(lat, c.lat, 1e-4);
+  }
+}
+
 // A network on both sides of the 180 degree meridian is framed the short way
 // across it, not round the world through 0; networks elsewhere as before.
 TEST_F(ProjectTest, ProvisionalMapAreaTakesTheShortWayAcross180) {

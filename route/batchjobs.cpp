@@ -32,6 +32,7 @@
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "terrain/extract/extract.h"
+#include "terrain/formats/directreaders.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -445,7 +446,16 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
                                         landCoverClass) == -1;
       if (sampled) net.Units[1].Elevation = std::max(r.GroundElevation, elevation);
       Log(logPath, BatchElevationLine(r.GroundElevation, sampled, elevation, net.Units[1].Elevation));
-      if (!sampled || elevation == terrainState.NoDataElevation)
+      // The grid was filled with NoDataElevation before the tiles were read:
+      // a cell at that height is either one no tile covered or ground at
+      // that very height (-1 m in a polder), which the folder's tile tells.
+      bool noData = !sampled;
+      if (sampled && elevation == terrainState.NoDataElevation) {
+        float direct = 0;
+        noData = !terrain::ReadSrtmElevation(net.Units[1].Latitude, net.Units[1].Longitude, direct, srtmFolder);
+        terrain::CloseSrtmReaderFile();
+      }
+      if (noData)
         throw RecordError(QStringLiteral("no elevation data at the transmitter (%1 N, %2 E): no tile of the SRTM "
                                          "folder %3 covers it")
                               .arg(double(r.Latitude), 0, 'f', 4)

@@ -294,6 +294,19 @@ TEST_F(BatchJobsTest, ARecordWithNoTerrainSaysWhyInItsLog) {
   EXPECT_FALSE(log.contains("END\t"));
 }
 
+// Ground at 1 m below sea level (a polder) is terrain, not the missing
+// data the runner's grid is filled with before the tiles are read.
+TEST_F(BatchJobsTest, ATransmitterOnGroundOneMetreBelowTheSeaIsComputed) {
+  const QString folder = InDir("polder");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(testsupport::WriteWholeFile(folder + QStringLiteral("/N52E004.hgt"), QByteArray(1201 * 1201 * 2, char(0xFF))));
+  const QString jobs = WriteJobs(Record({{10, "52.3"}, {11, "4.6"}, {15, folder.toUtf8()}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+  EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
+  EXPECT_EQ(report.completed, 1);
+  EXPECT_TRUE(QFile::exists(InDir("cov1.png")));
+}
+
 TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {
   REQUIRE_TILE();
   testsupport::WriteWholeFile(InDir("cov1.log"), "BEGIN\r\n");

@@ -919,6 +919,60 @@ TEST_F(ExtractTest, MapPictureTakesTheMapFileNameWithThePictureExtension) {
   EXPECT_EQ(MapPictureFileName(), "d:\\maps\\alps.png");
 }
 
+// A map centred where the equator meets the prime meridian takes each
+// quarter from its own tile (SRTM and DTED name them by sign: N00W001,
+// S01E000 ...), and the direct readers agree with it.
+TEST_F(ExtractTest, AMapAtZeroZeroTakesEachQuarterFromItsOwnTile) {
+  const struct {
+    int lat, lon;
+    int16_t h;
+  } quarters[] = {{0, -1, 10}, {0, 0, 20}, {-1, -1, 30}, {-1, 0, 40}};
+  const QString srtm = Path("srtm00"), dted = Path("dted00");
+  for (const auto& q : quarters) {
+    const QString name = QStringLiteral("%1%2%3%4")
+                             .arg(q.lat < 0 ? 'S' : 'N')
+                             .arg(std::abs(q.lat), 2, 10, QLatin1Char('0'))
+                             .arg(q.lon < 0 ? 'W' : 'E')
+                             .arg(std::abs(q.lon), 3, 10, QLatin1Char('0'));
+    QDir().mkpath(srtm);
+    ASSERT_TRUE(
+        fx::WriteFile((srtm + "/" + name + ".hgt").toStdString(), fx::HgtBytes(1201, [&](int, int) { return q.h; })));
+    const QString folder =
+        dted + QStringLiteral("/dted/%1%2").arg(q.lon < 0 ? 'W' : 'E').arg(std::abs(q.lon), 3, 10, QLatin1Char('0'));
+    QDir().mkpath(folder);
+    ASSERT_TRUE(fx::WriteFile(
+        (folder + QStringLiteral("/%1%2.dt1").arg(q.lat < 0 ? 'S' : 'N').arg(std::abs(q.lat), 2, 10, QLatin1Char('0')))
+            .toStdString(),
+        fx::DtedBytes(q.lat, q.lon, 1201, 1201, [&](int, int) { return q.h; })));
+  }
+  for (const auto& [type, folder] : {std::pair{kLayerSrtm, srtm}, std::pair{kLayerDted, dted}}) {
+    SCOPED_TRACE(type);
+    messages.clear();
+    ExtractionRequest r = Request(0.0f, 0.0f, 20, 100);
+    Layer(r, 0, type, folder);
+    TerrainState().NoDataElevation = -9999;
+    ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("|").toStdString();
+    const ElevationGrid& g = TerrainState().ElevationGrid;
+    EXPECT_EQ(g.At(10, 90), 10);  // north-west
+    EXPECT_EQ(g.At(90, 90), 20);
+    EXPECT_EQ(g.At(10, 10), 30);
+    EXPECT_EQ(g.At(90, 10), 40);
+    int unwritten = 0;
+    for (int y = 0; y <= g.LastY(); ++y)
+      for (int x = 0; x <= g.LastX(); ++x) unwritten += g.At(x, y) == -9999;
+    EXPECT_EQ(unwritten, 0);
+    float e = 0;
+    const bool read =
+        type == kLayerSrtm ? ReadSrtmElevation(0.05, -0.05, e, folder) : ReadDtedElevation(0.05, -0.05, e, folder);
+    EXPECT_TRUE(read);
+    EXPECT_FLOAT_EQ(e, 10);
+    const bool read2 =
+        type == kLayerSrtm ? ReadSrtmElevation(-0.05, 0.05, e, folder) : ReadDtedElevation(-0.05, 0.05, e, folder);
+    EXPECT_TRUE(read2);
+    EXPECT_FLOAT_EQ(e, 40);
+  }
+}
+
 }  // namespace
 }  // namespace terrain
-
