@@ -300,6 +300,8 @@ ImageEdges EdgesOf(const PictureRecord& p, int32_t width, int32_t height) {
 
 QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName, int32_t width, int32_t height) {
   // The box holds the image's edges; a box reaches no further than the poles.
+  // The edges are worked out in double precision and written as such: in
+  // seven digits a fine picture far from Greenwich lost its half pixel.
   const ImageEdges e = EdgesOf(p, width, height);
   const double north = std::clamp(e.north, -90.0, 90.0), south = std::clamp(e.south, -90.0, 90.0);
   const QString name = core::EscapeXml(fileName);
@@ -308,10 +310,10 @@ QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName, int
       QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
       QStringLiteral("<href>") + name + QStringLiteral("</href>"),
       QStringLiteral("<viewBoundScale>0.75</viewBoundScale></Icon><LatLonBox>"),
-      QStringLiteral("<north>") + ShortForm(north) + QStringLiteral("</north>"),
-      QStringLiteral("<south>") + ShortForm(south) + QStringLiteral("</south>"),
-      QStringLiteral("<east>") + ShortForm(e.east) + QStringLiteral("</east>"),
-      QStringLiteral("<west>") + ShortForm(e.west) + QStringLiteral("</west>"),
+      QStringLiteral("<north>") + ShortForm(north, 15) + QStringLiteral("</north>"),
+      QStringLiteral("<south>") + ShortForm(south, 15) + QStringLiteral("</south>"),
+      QStringLiteral("<east>") + ShortForm(e.east, 15) + QStringLiteral("</east>"),
+      QStringLiteral("<west>") + ShortForm(e.west, 15) + QStringLiteral("</west>"),
       QStringLiteral("</LatLonBox></GroundOverlay></kml>")};
   return core::GetUtf8XmlHeader() + kCrLf.toLatin1() + Joined(lines).toUtf8();
 }
@@ -327,7 +329,7 @@ QByteArray EncodeGeoTiffTags(const PictureRecord& p, int32_t width, int32_t heig
   const QStringList lines{QStringLiteral("Geotiff_Information:"), QStringLiteral("Version: 1"),
                    QStringLiteral("Key_Revision: 1.0"), QStringLiteral("Tagged_Information:"),
                    QStringLiteral("ModelTiepointTag (2,3):"), QStringLiteral("0") + gap + QStringLiteral("0") + gap + QStringLiteral(" 0"),
-                   ShortForm(e.west) + gap + ShortForm(e.north) + gap + QStringLiteral(" 0"),
+                   ShortForm(e.west, 15) + gap + ShortForm(e.north, 15) + gap + QStringLiteral(" 0"),
                    QStringLiteral("ModelPixelScaleTag (1,3):"),
                    ShortForm(xScale, 15) + gap + ShortForm(yScale, 15) + gap + QStringLiteral(" 0"),
                    QStringLiteral("End_Of_Tags."), QStringLiteral("Keyed_Information:"),

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -150,12 +151,13 @@ TEST(Companions, TiepointKmlAndTagTexts) {
   EXPECT_TRUE(kml.startsWith("\xEF\xBB\xBF<?xml"));
   EXPECT_TRUE(kml.contains("\r\n<GroundOverlay><name>a&amp;b.tif</name><color>88ffffff</color><Icon>\r\n"));
   EXPECT_TRUE(kml.contains(
-      "<north> 35.6956</north>\r\n<south> 34.99884</south>\r\n<east> 52.50139</east>\r\n<west> 51.3875</west>"))
+      "<north> 35.6956002034471</north>\r\n<south> 34.9988387308791</south>\r\n<east> 52.5013923692823</east>\r\n"
+      "<west> 51.3874969434619</west>"))
       << kml.toStdString();
   const QList<QByteArray> tag = EncodeGeoTiffTags(p, 400, 300).split('\n');
   ASSERT_EQ(tag.size(), 18);
   EXPECT_EQ(tag[5], "0    0     0");
-  EXPECT_EQ(tag[6], " 51.3875     35.6956     0");
+  EXPECT_EQ(tag[6], " 51.3874969434619     35.6956002034471     0");
   EXPECT_TRUE(tag[8].startsWith(" 0.00278473"));
   EXPECT_EQ(tag[16], "End_Of_Geotiff.");
   EXPECT_EQ(ShortForm(-0.5), QStringLiteral("-0.5"));
@@ -194,6 +196,43 @@ TEST(Companions, OverlayAndGeoTiffNameTheEdgesHalfAPixelBeyondTheCornerPixels) {
     EXPECT_EQ(tag[5], "0    0     0");
     EXPECT_EQ(tag[6], c.tie);
     EXPECT_EQ(tag[8], c.scale);
+  }
+}
+
+// Far from Greenwich a fine picture's half pixel lies in the eighth or ninth
+// significant digit of its edges: read back, the overlay box and the
+// GeoTIFF's tie and scale still put the corner pixels' centres on the
+// corners, within a hundredth of a pixel.
+TEST(Companions, TheEdgesOfAFinePictureFarFromGreenwichKeepTheHalfPixel) {
+  struct Case { float west, north, east, south; int32_t width, height; };
+  const Case cases[] = {{170.125f, 35.5f, 170.25f, 35.375f, 1001, 1001},
+                        {-122.5f, 37.875f, -122.375f, 37.8125f, 2001, 501}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.west);
+    PictureRecord p;
+    p.Pictype = kMapPicture;
+    p.lon1 = p.lon4 = c.west, p.lon2 = p.lon3 = c.east;
+    p.lat1 = p.lat2 = c.north, p.lat3 = p.lat4 = c.south;
+    const double dx = (double(c.east) - c.west) / (c.width - 1), dy = (double(c.north) - c.south) / (c.height - 1);
+    const QString kml = QString::fromUtf8(EncodeOverlayKml(p, QStringLiteral("a.tif"), c.width, c.height));
+    auto bound = [&](const char* name) {
+      const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(name)));
+      return re.match(kml).captured(1).toDouble();
+    };
+    const double west = bound("west"), east = bound("east"), north = bound("north"), south = bound("south");
+    const double boxX = (east - west) / c.width, boxY = (north - south) / c.height;
+    EXPECT_NEAR(west + boxX / 2, c.west, dx / 100) << kml.toStdString();
+    EXPECT_NEAR(east - boxX / 2, c.east, dx / 100) << kml.toStdString();
+    EXPECT_NEAR(north - boxY / 2, c.north, dy / 100) << kml.toStdString();
+    EXPECT_NEAR(south + boxY / 2, c.south, dy / 100) << kml.toStdString();
+    const QList<QByteArray> tag = EncodeGeoTiffTags(p, c.width, c.height).split('\n');
+    ASSERT_EQ(tag.size(), 18);
+    const QList<QByteArray> tie = tag[6].simplified().split(' '), scale = tag[8].simplified().split(' ');
+    const double tieX = tie[0].toDouble(), tieY = tie[1].toDouble(), sx = scale[0].toDouble(), sy = scale[1].toDouble();
+    EXPECT_NEAR(tieX + sx / 2, c.west, dx / 100) << tag[6].toStdString();
+    EXPECT_NEAR(tieX + (c.width - 0.5) * sx, c.east, dx / 100) << tag[6].toStdString();
+    EXPECT_NEAR(tieY - sy / 2, c.north, dy / 100) << tag[6].toStdString();
+    EXPECT_NEAR(tieY - (c.height - 0.5) * sy, c.south, dy / 100) << tag[6].toStdString();
   }
 }
 

@@ -212,9 +212,9 @@ TEST_F(PictureFilesTest, MapPictureSavedAsTifWritesEveryCompanionAndReopensTheSa
     // The centres of the corner pixels lie on the picture's corners (51.25,
     // 35.75 and 51.75, 35.5; 40 x 30 pixels), so the image's edges lie half a
     // pixel beyond them; the pixel scale is the .tag's.
-    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Upper Left +\\( *51\\.24359\\d*, *35\\.75431\\d*\\)"))))
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Upper Left +\\( *51\\.2435897, *35\\.7543103\\)"))))
         << out.toStdString();
-    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Lower Right +\\( *51\\.75641\\d*, *35\\.495689\\d*\\)"))))
+    EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Lower Right +\\( *51\\.7564103, *35\\.4956897\\)"))))
         << out.toStdString();
     EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("ModelPixelScaleTag.*\\n +0\\.0128205128\\d* +0\\.0086206896"))))
         << out.toStdString();

@@ -33,6 +33,7 @@ warprows::WarpSetup MakeSetup(const PixelArray& source, const WarpOptions& o) {
   s.sourceW = source.width();
   s.sourceH = source.height();
   s.src = source.data();
+  s.nearestShift = o.byCell ? 0.0f : 0.5f;
   return s;
 }
 

@@ -27,6 +27,10 @@ struct WarpOptions {
   float level = 1;              // brightness; in blend mode twice the opacity
   bool quiet = false;           // no progress reports
   bool nearest = false;         // nearest source pixel, no interpolation, contrast or brightness
+  // With nearest: a source pixel covers the area from its position to the
+  // next one's (a land-cover cell, as its readings take it) rather than the
+  // area about its position, so the pixel at or before the point is taken.
+  bool byCell = false;
   bool skipWhite = false;       // leave the target where the source pixel is near white (all >= 253)
 };
 

@@ -62,22 +62,28 @@ TEST(Warp, IdentityCornersCopyExactlyNearestOrBilinear) {
 // Nearest sampling takes the source pixel whose centre lies nearest to the
 // point (a pixel's position is its centre, as the corners are): a source of
 // four columns sampled from position 0.3 to 1.2 changes from column 0 to
-// column 1 at 0.5, not at 1. Rows of eight and more go four at a time.
+// column 1 at 0.5, not at 1. Rows of eight and more go four at a time. By
+// cell (a pixel covering the area from its position to the next) the pixel
+// at or before the point is taken: column 1 from 1.
 TEST(Warp, NearestTakesThePixelWhoseCentreIsNearest) {
   PixelArray source;
   ASSERT_TRUE(AllocatePixels(source, 4, 2));
   for (int32_t x = 1; x <= 4; ++x) source.At(x, 1) = source.At(x, 2) = Pixel(uint32_t(60 * (x - 1)), 0, 0);
-  for (bool wide : {false, true}) {
-    warprows::UseWideRows(wide);
-    PixelArray target = Filled(31, 2, Pixel(1, 2, 3));
-    WarpOptions o;
-    o.nearest = true;
-    Warp(target, source, WarpCorners{0.3f, 0, 1.2f, 0, 1.2f, 1, 0.3f, 1}, o);
-    for (int32_t j = 0; j < 31; ++j) {
-      const double position = 0.3 + 0.03 * j;  // never within a hair of a half
-      const uint32_t column = uint32_t(std::floor(position + 0.5));
-      EXPECT_EQ(target.At(j + 1, 1), Pixel(60 * column, 0, 0)) << "wide " << wide << " column " << j;
-      EXPECT_EQ(target.At(j + 1, 2), Pixel(60 * column, 0, 0)) << "wide " << wide << " column " << j;
+  for (bool byCell : {false, true}) {
+    for (bool wide : {false, true}) {
+      warprows::UseWideRows(wide);
+      PixelArray target = Filled(31, 2, Pixel(1, 2, 3));
+      WarpOptions o;
+      o.nearest = true;
+      o.byCell = byCell;
+      Warp(target, source, WarpCorners{0.3f, 0, 1.2f, 0, 1.2f, 1, 0.3f, 1}, o);
+      for (int32_t j = 0; j < 31; ++j) {
+        const double position = 0.3 + 0.03 * j;  // never within a hair of a half or a whole
+        const uint32_t column = uint32_t(std::floor(position + (byCell ? 0.0 : 0.5)));
+        for (int32_t row : {1, 2})
+          EXPECT_EQ(target.At(j + 1, row), Pixel(60 * column, 0, 0)) << "by cell " << byCell << " wide " << wide
+                                                                      << " column " << j;
+      }
     }
   }
   warprows::UseWideRows(true);
@@ -270,7 +276,7 @@ void PlainWarp(PixelArray& target, int32_t left, int32_t top, int32_t width, int
       inside = true;
       // Bilinear from the pixel at or before the point; nearest takes the
       // pixel whose centre is nearest.
-      const float shift = o.nearest ? 0.5f : 0.0f;  // added in single precision, as the warp does
+      const float shift = o.nearest && !o.byCell ? 0.5f : 0.0f;  // added in single precision, as the warp does
       const int32_t ix = int32_t(std::floor(Sx + shift)), iy = int32_t(std::floor(Sy + shift));
       const uint32_t p00 = source.At(ix, iy);
       auto ch = [](uint32_t p, int c) { return double((p >> (8 * c)) & 255u); };

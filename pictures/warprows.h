@@ -18,6 +18,7 @@ struct WarpSetup {
   double contrast = 1;
   int32_t sourceW = 0, sourceH = 0;
   const uint32_t* src = nullptr;
+  float nearestShift = 0.5f;  // added to a point sampled nearest: 0.5 rounds, 0 takes the floor (byCell)
 };
 
 // One row from column c0 to c1; true when a pixel of it mapped inside the source.
@@ -108,8 +109,9 @@ ZV_INLINE bool WarpPixel(uint32_t& out, float Sx, float Sy, const WarpSetup& s) 
   if (!(Sx >= 1.0f && Sx <= float(s.sourceW) && Sy >= 1.0f && Sy <= float(s.sourceH))) return false;
   // Bilinear: the pixel at or before the point (>= 1, so truncation is the
   // floor). Nearest: the pixel whose centre lies nearest, a pixel's position
-  // being its centre (at most the last one, as the point is).
-  const float shift = Nearest ? 0.5f : 0.0f;
+  // being its centre (at most the last one, as the point is); by cell the
+  // pixel at or before the point.
+  const float shift = Nearest ? s.nearestShift : 0.0f;
   const int32_t ix = int32_t(Sx + shift), iy = int32_t(Sy + shift);
   const size_t i00 = size_t(iy - 1) * size_t(s.sourceW) + size_t(ix - 1);
   const uint32_t p00 = s.src[i00];
@@ -150,7 +152,7 @@ ZV_INLINE Ints Gather(const uint32_t* p, Ints i) {
 template <int16_t Mode, bool Nearest, bool SkipWhite>
 ZV_INLINE bool WarpFour(uint32_t* out, Floats Sx, Floats Sy, const WarpSetup& s) {
   // As WarpPixel: the floor, or for nearest sampling the nearest pixel.
-  const float shift = Nearest ? 0.5f : 0.0f;
+  const float shift = Nearest ? s.nearestShift : 0.0f;
   const Ints ix = Convert<Ints>(Sx + shift), iy = Convert<Ints>(Sy + shift);
   const int32_t W = s.sourceW;
   const Ints i00 = (iy - 1) * W + (ix - 1);  // sources are at most 12000 x 12000

@@ -56,6 +56,9 @@ class Host final : public terrain::LandCoverPictureHost {
     options.level = brightness;
     options.quiet = quiet;
     options.nearest = nearest;
+    // A land-cover cell covers its own width east and south of its
+    // position, as the program's readings of a class at a point take it.
+    options.byCell = true;
     options.skipWhite = skipWhite;
     pictures::WarpPixels(destination, left, top, width, height, source, corners, options, sink);
   }

@@ -6,6 +6,7 @@
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/picturebox.h"
+#include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
@@ -75,6 +76,46 @@ TEST_F(LandCoverOnAPicture, MapPictureGetsItsClassesLegendAndTheKeepQuestion) {
   EXPECT_TRUE(window->Pic().PicIsNew);  // kept: committed
   EXPECT_EQ(PictureWindowFor(Pictures().Current()), window);
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// A picture over a boundary of land-cover cells, painted block by block from
+// a tile: each pixel shows the class the program reads at its place (a cell
+// covering its own width east and south of its position), not one half a
+// cell west or north of it.
+TEST_F(LandCoverOnAPicture, TheBlocksShowTheClassReadAtEachPixel) {
+  terrain::InitLandCoverClasses();
+  terrain::TerrainState().UseLandCover = 0;
+  terrain::TerrainState().LandCoverFile = Path(QStringLiteral("lcv/*.lcv"));
+  // N45E010: 121 x 121 cells, 120 a degree; class 1 west of column 60 and
+  // north of row 60, else 2.
+  QByteArray tile(121 * 121, 0);
+  for (int r = 0; r < 121; ++r)
+    for (int c = 0; c < 121; ++c) tile[r * 121 + c] = char(c < 60 && r < 60 ? 1 : 2);
+  ASSERT_TRUE(terrain::testing::WriteBytes(Path(QStringLiteral("lcv/N45E010.lcv")), tile));
+  // 241 x 241 pixels over 10.49 .. 10.51 E, 45.51 .. 45.49 N: a cell is 100
+  // pixels, the cells' corner at 10.5 E, 45.5 N in the middle.
+  const int W = 241;
+  frmPic* window = CreatePictureWindow();
+  window->Pic().Pictype = 1;
+  window->Pic().Source = QStringLiteral("picture");
+  window->Pic().lon1 = window->Pic().lon4 = 10.49f, window->Pic().lon2 = window->Pic().lon3 = 10.51f;
+  window->Pic().lat1 = window->Pic().lat2 = 45.51f, window->Pic().lat3 = window->Pic().lat4 = 45.49f;
+  window->Picture1->SetDrawingSize(W, W);
+  window->Picture1->Cls();
+  window->PicSet();
+  SetKeepQuestionForTests([](const QString&) { return int16_t(0); });
+  core::JobControlSink sink;
+  terrain::MergeLandCover(0, *LandCoverHostFor(*window), 0, sink);
+  const QImage& shown = window->Picture1->Image();
+  for (int i : {0, 60, 80, 100, 118, 122, 140, 240}) {
+    const float lon = 10.49f + 0.02f * i / (W - 1), lat = 45.51f - 0.02f * i / (W - 1);
+    // Along the diagonal, then along the middle row and column.
+    EXPECT_EQ(shown.pixel(i, i), ClassColour(terrain::GetLandCoverClass(lat, lon))) << i;
+    EXPECT_EQ(shown.pixel(i, 60), ClassColour(terrain::GetLandCoverClass(45.505f, lon))) << i;
+    EXPECT_EQ(shown.pixel(60, i), ClassColour(terrain::GetLandCoverClass(lat, 10.495f))) << i;
+  }
+  EXPECT_EQ(shown.pixel(100, 100), ClassColour(1));
+  EXPECT_EQ(shown.pixel(140, 140), ClassColour(2));
 }
 
 }  // namespace
