@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
   picture->Pic().Source = QStringLiteral("demo.map");  // no folder of this machine in the companions
   const QString image = out.filePath(QStringLiteral("demo.jpg"));
   // The picture with its companions, as File > Save picture writes it.
-  pictures::SavePicture(pictures::PictureWindowDesk(), *picture, image, true);
-  if (picture->Pic().PicIsNew) {
+  // A copy to another file than the picture's own leaves its not-saved mark
+  // as it was, so the save's own answer tells whether the files are written.
+  if (!pictures::SavePicture(pictures::PictureWindowDesk(), *picture, image, true)) {
     std::fprintf(stderr, "zvmakedemo: the picture was not written\n");
     return 1;
   }
