@@ -188,6 +188,13 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
                                  ? threshold(c.centralUnit)
                                  : threshold(c.mobileUnit);
   const double mobileHeight = network::GetUnitAntennaHeight(c.net, c.mobileUnit);
+  // The mobile antenna's top over a KML altitude: with an altitude threshold
+  // (fix_elev_thr.dat) a height at or above it is the altitude itself, as the
+  // model takes it.
+  const float altitudeThreshold = plan.inputs.fixedElevationThreshold;
+  auto mobileTop = [mobileHeight, altitudeThreshold](double altitude) {
+    return network::AntennaTopAboveSeaLevel(altitude, mobileHeight, altitudeThreshold);
+  };
 
   // The output, built in memory.
   const bool output = !c.outputFile.isEmpty();
@@ -278,7 +285,7 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
   }
   if (kml && !stopped)
     for (const ReadLine& l : readLines)
-      routeKml.AddLine(l.line.latitude, l.line.longitude, l.line.altitude + mobileHeight, l.line.segmentBreak);
+      routeKml.AddLine(l.line.latitude, l.line.longitude, mobileTop(l.line.altitude), l.line.segmentBreak);
 
   auto finishOutput = [&] {
     if (!output) return;
@@ -340,7 +347,7 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
     if (kml)
       routeKml.AddPoint(p.relativeLevel + rxThreshold,
                         ClassifyRouteLevel(p.relativeLevel, LevelThresholdsOf(net.LinkStyleBytes)),
-                        in.Latitude[i], in.Longitude[i], in.FileAltitude[i] + mobileHeight);
+                        in.Latitude[i], in.Longitude[i], mobileTop(in.FileAltitude[i]));
   }
   points.Stop();
   // The last point once more on this thread: its profile and model record

@@ -10,6 +10,7 @@
 #include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/orderedpipeline.h"
+#include "core/startup.h"
 #include "network/antenna.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
@@ -265,6 +266,53 @@ TEST_F(RouteJobTest, OneTwoAndEightThreadsGiveTheSameTableFilesAndModelRecord) {
     EXPECT_EQ(runs[k].kml, runs[0].kml);
     EXPECT_EQ(std::memcmp(&runs[k].record, &runs[0].record, sizeof(::ModelRecord)), 0);
   }
+}
+
+}  // namespace
+}  // namespace route
+
+namespace route {
+namespace {
+
+// The altitudes of every coordinate in a KML text (the third value of each
+// "lon,lat,alt" triple).
+std::vector<double> KmlAltitudes(const QByteArray& kml) {
+  std::vector<double> out;
+  QXmlStreamReader x(kml);
+  while (!x.atEnd())
+    if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("coordinates"))
+      for (const QString& triple : x.readElementText().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        out.push_back(triple.section(QLatin1Char(','), 2, 2).toDouble());
+  return out;
+}
+
+// With an altitude threshold (fix_elev_thr.dat) a mobile antenna height at or
+// above it is the antenna's altitude, as the model takes it: the KML's
+// points and lines stand there, not that far above the file's altitude. A
+// height below the threshold stays over the file's altitude.
+TEST_F(RouteJobTest, TheKmlTakesAMobileHeightAtTheAltitudeThresholdAsItsAltitude) {
+  const double lat = centreLat + 0.009;
+  testsupport::WriteWholeFile(choices.routeFile, QStringLiteral("%1\t%2\t300\r\n%1\t%3\t300\r\n")
+                                                     .arg(lat, 0, 'f', 6)
+                                                     .arg(East(-10), 0, 'f', 6)
+                                                     .arg(East(10), 0, 'f', 6)
+                                                     .toLatin1());
+  choices.outputFile = dir.filePath(QStringLiteral("route.kml"));
+  const float threshold = core::StartupState().FixedElevationThreshold;
+  core::StartupState().FixedElevationThreshold = 1000;
+  struct Case {
+    float height;
+    double altitude;
+  };
+  for (const Case& c : {Case{2500, 2500}, Case{20, 320}}) {
+    network::NetworkState().AntennaHeightOverride(1, 2) = c.height;
+    const RouteJobResult r = ProcessJob(choices, sink);
+    ASSERT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
+    const std::vector<double> altitudes = KmlAltitudes(testsupport::ReadWholeFile(choices.outputFile));
+    ASSERT_GT(altitudes.size(), 2u);
+    for (double a : altitudes) EXPECT_DOUBLE_EQ(a, c.altitude) << c.height;
+  }
+  core::StartupState().FixedElevationThreshold = threshold;
 }
 
 }  // namespace
