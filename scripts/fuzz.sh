@@ -72,8 +72,13 @@ run_one() {
   work=$(mktemp -d)
   mkdir -p "$corpus"
   local status=0
+  # The picture reader may by design hold an image of 2^28 pixels twice (the
+  # decoded bitmap and its display copy, 1 GiB each): a small file that
+  # declares such an image is within the bound, not a finding.
+  local rss=2048
+  [ "$name" != pictureimage_fuzz ] || rss=4096
   # Work on a copy, then merge back only what adds coverage.
-  "$root/$build/fuzz/$name" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$root/$build/fuzz/$name" "$work" "$corpus" -max_total_time="$seconds" -timeout=10 -rss_limit_mb="$rss" \
       -max_len=65536 -print_final_stats=1 -artifact_prefix="$findings/$name-" \
       >"$logs/$name.log" 2>&1 || status=$?
   "$root/$build/fuzz/$name" -merge=1 "$corpus" "$work" >"$logs/$name.merge.log" 2>&1 || true
