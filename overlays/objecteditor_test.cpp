@@ -177,6 +177,32 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
 // gets it whole with its placement and box, and loading and saving the file
 // again gives the same bytes (an odd quote took the rest of the line into the
 // text, and the box was lost).
+// A labels file read as UTF-8 (behind its mark) is saved the same way: its
+// letters outside the code page (a Swiss 'ä', a Chinese name) were written as
+// code page text and came back as '?', losing them on the first save. A new
+// labels file is still written as code page text.
+TEST_F(ObjectEditorTest, ALabelFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
+  const QString text = QStringLiteral("S\u00E4ntis \u0633\u0627\u062D\u0644 \u5C71");
+  const QByteArray marked =
+      QByteArray("\xEF\xBB\xBF", 3) +
+      (QStringLiteral("Zavrel Labels\r\nFF,47.25,9.34,") + text + QStringLiteral(",2,0 ,-1\r\n")).toUtf8();
+  ASSERT_TRUE(editor_.Load(Write("marked.dat", marked), {}, nullptr));
+  const QString path = dir_.filePath(QStringLiteral("saved.dat"));
+  const QStringList loaded = editor_.lines;
+  ASSERT_TRUE(editor_.Save(path, nullptr));
+  EXPECT_TRUE(Read(path).startsWith("\xEF\xBB\xBF"));
+  std::vector<editors::LabelRecord> records;
+  ASSERT_TRUE(editors::DecodeLabelFile(Read(path), path, false, records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].text, text);
+  ASSERT_TRUE(editor_.Load(path, {}, nullptr));
+  EXPECT_EQ(editor_.lines, loaded);
+
+  editor_.NewLabels(dir_.path());
+  ASSERT_TRUE(editor_.Save(path, nullptr));
+  EXPECT_EQ(Read(path), QByteArray("Zavrel Labels\r\n"));
+}
+
 TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
   const char* const texts[] = {"5\" gun", "\"Alpha\"", "a \"b\", c", "\""};
   for (const char* text : texts) {
