@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "core/messages.h"
 #include "core/startup.h"
 #include "network/networkmodel.h"
@@ -171,6 +175,55 @@ TEST_F(AntennaTest, ShippedPatterns) {
   EXPECT_EQ(AntennaFileList(), QStringList({QStringLiteral("omni.ant"), QStringLiteral("collinear4.ant"),
                                             QStringLiteral("dipole.ant"), QStringLiteral("panel65.ant"),
                                             QStringLiteral("yagi.ant")}));
+}
+
+
+// The link pass's workers take their gains while the window thread goes on
+// using the pattern cache (a link window computing a link meanwhile turns the
+// cache's rotation toward its own antenna): every worker gain stays the one
+// the window thread gives for that unit, whatever the antenna (a pattern
+// aimed at another unit, one pointed and tilted, an omnidirectional one).
+TEST_F(AntennaTest, WorkerGainsStayTheUnitsWhileTheWindowThreadTurnsTheCache) {
+  QByteArray text;
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 7.3) + "\n";
+  for (int a = 0; a < 360; ++a) text += QByteArray::number(-a / 19.1) + "\n";
+  Write(QStringLiteral("ramp.ant"), text);
+  NetworkModel m;
+  AllocateNetworkArrays(m, 1, 4, 2);
+  m.SystemAntennaType[1] = QStringLiteral("ramp.ant");
+  m.SystemAntennaType[2] = QStringLiteral("omni.ant");
+  for (int16_t u = 1; u <= 4; ++u) {
+    m.Units[u].Latitude = 47.0f + u * 0.01f, m.Units[u].Longitude = 9.0f + u * 0.013f;
+    m.Units[u].Elevation = 400.0f + 30 * u;
+    m.UnitSystemIndex(1, u) = u == 3 ? 2 : 1;
+  }
+  m.AntennaAzimuthCode(1, 1) = 10002;                             // aimed at unit 2
+  m.AntennaAzimuthCode(1, 2) = 453, m.AntennaElevation(1, 2) = -35;  // 45.3 degrees, tilted -3.5
+  m.AntennaAzimuthCode(1, 4) = 2700;                              // the window thread's unit
+  struct Ask {
+    int16_t unit;
+    float azimuth, elevation;
+    double gain;
+  };
+  std::vector<Ask> asks;
+  for (int16_t u = 1; u <= 3; ++u)
+    for (float az = 0; az < 360; az += 13.7f)
+      for (float el = -60; el <= 60; el += 17.3f) asks.push_back({u, az, el, GetUnitAntennaGain(m, 1, u, az, el)});
+
+  const auto gains = UnitAntennaGainsOf(m);
+  std::atomic<int> running{4};
+  std::atomic<int64_t> wrong{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&] {
+      for (int round = 0; round < 300; ++round)
+        for (const Ask& a : asks)
+          if (gains(1, a.unit, a.azimuth, a.elevation) != a.gain) ++wrong;
+      --running;
+    });
+  for (int64_t k = 0; running > 0; ++k) GetUnitAntennaGain(m, 1, 4, static_cast<float>(k % 360), 1.5f);
+  for (std::thread& w : workers) w.join();
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ void ObjectEditor::Adopt(QStringList newLines, int16_t mode, const QString& path
   ObjectEditorState().ObjectEditorMode = mode;
   EditedFile = path;
   saveEnabled = true;
+  Utf8 = false;  // a new list is code page text
 }
 
 void ObjectEditor::NewTrack(const QString& objectFolder, const QDateTime& now) {
@@ -265,6 +266,9 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
   }
   Adopt(std::move(newLines), mode, edited);
   Metric = metric;
+  // A labels file or track read as UTF-8 is written back so, keeping the
+  // letters the code page has no place for.
+  Utf8 = (mode == 1 || kind == QLatin1String("plt")) && core::HasUtf8Mark(bytes);
   core::ProgramSettings().ObjectDrive = core::GetFolderPart(path);
   ObjectEditorState().ObjectEditorAdding = false;
   const int32_t at = std::min<int32_t>(firstData, int32_t(lines.size()) - 1);
@@ -273,9 +277,10 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
 }
 
 QByteArray ObjectEditor::Encoded() const {
-  if (Mode() == 0) return route::EncodeTrackObject(lines);
-  QByteArray bytes;
-  for (const QString& line : lines) bytes += core::WideToCodePage(line.trimmed()) + "\r\n";
+  if (Mode() == 0) return route::EncodeTrackObject(lines, Utf8);
+  QByteArray bytes = Utf8 ? QByteArray(core::kUtf8Mark.data(), core::kUtf8Mark.size()) : QByteArray();
+  for (const QString& line : lines)
+    bytes += (Utf8 ? line.trimmed().toUtf8() : core::WideToCodePage(line.trimmed())) + "\r\n";
   return bytes;
 }
 

@@ -68,6 +68,7 @@ class ObjectEditor {
   int32_t focus = -1;
   bool wsns = false;    // the next point from a picture starts a segment
   bool Metric = true;   // track altitudes in metres, else feet
+  bool Utf8 = false;    // labels or a track read as UTF-8 behind the mark: saved the same way
   QString EditedFile;
   bool saveEnabled = false;  // mnuSave: after the first New or successful Load
 

@@ -177,6 +177,43 @@ TEST_F(ObjectEditorTest, EditingLinesAndLabels) {
 // gets it whole with its placement and box, and loading and saving the file
 // again gives the same bytes (an odd quote took the rest of the line into the
 // text, and the box was lost).
+// A labels file or a track read as UTF-8 (behind its mark) is saved the same
+// way: its letters outside the code page (a Swiss 'ä', a Chinese name) were
+// written as code page text and came back as '?', lost on the first save. A
+// new labels file is still written as code page text.
+TEST_F(ObjectEditorTest, AFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
+  const QString text = QStringLiteral("S\u00E4ntis \u0633\u0627\u062D\u0644 \u5C71");
+  const struct {
+    const char* name;
+    QString body;
+  } files[] = {
+      {"marked.dat", QStringLiteral("Zavrel Labels\r\nFF,47.25,9.34,") + text + QStringLiteral(",2,0 ,-1\r\n")},
+      {"marked.plt", QStringLiteral("OziExplorer Track Point File Version 2.1\r\nWGS 84\r\nAltitude is in Feet\r\n"
+                                    "Reserved 3\r\n0,2,255,") +
+                         text + QStringLiteral("\r\n1\r\n47.5,9.5,0,1000\r\n")},
+  };
+  for (const auto& f : files) {
+    SCOPED_TRACE(f.name);
+    ASSERT_TRUE(editor_.Load(Write(f.name, QByteArray("\xEF\xBB\xBF", 3) + f.body.toUtf8()), {}, nullptr));
+    const QStringList loaded = editor_.lines;
+    const QString path = dir_.filePath(QStringLiteral("saved.") + QString::fromLatin1(f.name).right(3));
+    ASSERT_TRUE(editor_.Save(path, nullptr));
+    EXPECT_TRUE(Read(path).startsWith("\xEF\xBB\xBF"));
+    ASSERT_TRUE(editor_.Load(path, {}, nullptr));
+    EXPECT_EQ(editor_.lines, loaded);
+  }
+  // The map's labels read the saved labels file with every letter.
+  const QString labels = dir_.filePath(QStringLiteral("saved.dat"));
+  std::vector<editors::LabelRecord> records;
+  ASSERT_TRUE(editors::DecodeLabelFile(Read(labels), labels, false, records, nullptr));
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].text, text);
+
+  editor_.NewLabels(dir_.path());
+  ASSERT_TRUE(editor_.Save(labels, nullptr));
+  EXPECT_EQ(Read(labels), QByteArray("Zavrel Labels\r\n"));
+}
+
 TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
   const char* const texts[] = {"5\" gun", "\"Alpha\"", "a \"b\", c", "\""};
   for (const char* text : texts) {

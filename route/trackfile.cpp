@@ -127,9 +127,11 @@ QStringList NewTrackLines(const QDateTime& now) {
           QStringLiteral("0")};
 }
 
-QByteArray EncodeTrackObject(const QStringList& lines) {
-  QByteArray bytes;
-  auto line = [&](const QString& text) { bytes += core::WideToCodePage(text.trimmed()) + "\r\n"; };
+QByteArray EncodeTrackObject(const QStringList& lines, bool utf8) {
+  QByteArray bytes = utf8 ? QByteArray(core::kUtf8Mark.data(), core::kUtf8Mark.size()) : QByteArray();
+  auto line = [&](const QString& text) {
+    bytes += (utf8 ? text.trimmed().toUtf8() : core::WideToCodePage(text.trimmed())) + "\r\n";
+  };
   for (int i = 0; i < 5; ++i) line(i < lines.size() ? lines[i] : QString());
   line(QString::number(std::max<qsizetype>(0, lines.size() - 6)));
   for (qsizetype i = 6; i < lines.size(); ++i) line(lines[i]);

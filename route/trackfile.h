@@ -67,8 +67,9 @@ QStringList NewTrackLines(const QDateTime& now);
 
 // What SaveObject writes for an editor list in track form: lines 1 to 5
 // without surrounding blanks, the number of point lines in place of line 6,
-// then the point lines without surrounding blanks; CR LF, code page 1256.
-QByteArray EncodeTrackObject(const QStringList& lines);
+// then the point lines without surrounding blanks; CR LF, code page 1256,
+// or with utf8 the UTF-8 byte-order mark and UTF-8 text (a track read so).
+QByteArray EncodeTrackObject(const QStringList& lines, bool utf8 = false);
 
 // Writes it through a temporary file and a rename; false with the error
 // naming the file, the old file kept.
