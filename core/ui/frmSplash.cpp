@@ -71,6 +71,8 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Frameless
   lblCompany = label("lblCompany", QRect(16, 92, 300, 24), Qt::AlignRight | Qt::AlignVCenter);
   Label1 = label("Label1", QRect(16, 130, 418, 60), Qt::AlignCenter);
   Label1->setWordWrap(true);
+  // Plain text: it follows the status line, which quotes outside texts.
+  Label1->setTextFormat(Qt::PlainText);
   Label2 = label("Label2", QRect(16, 196, 418, 24), Qt::AlignLeft | Qt::AlignVCenter);
   Label2->setText(QStringLiteral("."));
   Label2->setLayoutDirection(Qt::LeftToRight);

@@ -12,6 +12,7 @@
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/shell.h"
+#include "testsupport/labeltext.h"
 
 namespace {
 
@@ -40,6 +41,22 @@ TEST(Splash, LoadsItsTextsAndFollowsTheStatus) {
   core::UnloadSplashWindow();
   EXPECT_EQ(core::SplashShown(), 0);
   EXPECT_EQ(core::frmSplash::Loaded(), nullptr);
+  QApplication::processEvents();
+  core::SetWineProbeForTests(nullptr);
+}
+
+// The splash follows the status line's texts, which may quote outside text
+// (a file name, a station's comment): shown as given, never as markup.
+TEST(Splash, AStatusThatLooksLikeMarkupIsShownAsGiven) {
+  core::ResetTextState();
+  core::TextState().IsMainProgram = -1;
+  core::SetWineProbeForTests([] { return false; });
+  auto* s = new core::frmSplash;
+  s->show();
+  const QString status = QStringLiteral("<h1>QRV</h1> /maps/a&lt;b.map");
+  s->TimerTick(status);
+  EXPECT_EQ(testsupport::ShownLabelText(s->Label1), status);
+  core::UnloadSplashWindow();
   QApplication::processEvents();
   core::SetWineProbeForTests(nullptr);
 }

@@ -229,6 +229,9 @@ void BindMessageBox() {
     QMessageBox box;
     box.setWindowTitle(TextState().ProgramTitle.isEmpty() ? QStringLiteral("Zavrel") : TextState().ProgramTitle);
     // Paths, names and numbers inside the Persian text keep their own order.
+    // Plain text: a message quotes names and answers from outside (a file or
+    // unit name, a server's reply), which are never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(BoxDisplayText(prompt));
     box.setLayoutDirection(Qt::RightToLeft);
     struct Button {

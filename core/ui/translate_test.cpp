@@ -19,10 +19,12 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/frmSplash.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/shownline.h"
 
 namespace {
@@ -331,6 +333,38 @@ TEST(MessageBox, APathInAPersianQuestionShowsInItsOwnOrder) {
   QString bare = shown;
   for (const char16_t c : {u'\u200F', u'\u2066', u'\u2069'}) bare.remove(QChar(c));
   EXPECT_EQ(bare, question);
+}
+
+// A message quoting a text from outside (a file or unit name, a server's
+// answer) shows that text as given: one that looks like markup ("<b>",
+// "&lt;", a heading, a picture) is not laid out as a web page in the box.
+TEST(MessageBox, ATextThatLooksLikeMarkupIsShownAsGiven) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  const auto shownAs = [](const QString& prompt) {
+    QString plain;
+    QSize size;
+    std::function<void()> look = [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return QTimer::singleShot(30, look);
+      if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        plain = testsupport::ShownLabelText(label);
+        size = label->sizeHint();
+      }
+      box->button(QMessageBox::Ok)->click();
+    };
+    QTimer::singleShot(30, look);
+    core::ShowMessage(prompt, core::vbOKOnly);
+    return std::pair(plain, size);
+  };
+  const QSize line = shownAs(QStringLiteral("Cannot open unit Relay B.")).second;
+  for (const QString& prompt : {QStringLiteral("Cannot open unit Relay <B>."), QStringLiteral("Cannot open a&lt;b.net"),
+                                QStringLiteral("Server said: <h1>Not found</h1> <img src=\"/tmp/x.png\">")}) {
+    const auto [plain, size] = shownAs(prompt);
+    EXPECT_EQ(plain, prompt);
+    EXPECT_LE(size.height(), line.height()) << prompt.toStdString();
+  }
+  core::SetMessageSink(old);
 }
 
 }  // namespace

@@ -370,6 +370,7 @@ void frmNet::Build() {
     Frame1 = Named(new QGroupBox(p), QStringLiteral("Frame1"));
     auto* f1 = new QGridLayout(Frame1);
     Label10 = Caption(Frame1, "Label10", R(kRoleSpace));
+    Label10->setTextFormat(Qt::PlainText);  // it names the unit as the user typed it
     Combo2 = Named(new QComboBox(Frame1), QStringLiteral("Combo2"));
     Combo3 = Named(new QComboBox(Frame1), QStringLiteral("Combo3"));
     f1->addWidget(Label10, 0, 0);

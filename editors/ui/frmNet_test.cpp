@@ -36,6 +36,7 @@
 #include "network/unitvalues.h"
 #include "radiolink/linkstate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 
 namespace editors {
 namespace {
@@ -285,6 +286,23 @@ TEST_F(NetDialog, MemberFrameShowsLatinNamesInTheirOwnOrder) {
     EXPECT_EQ(shown, core::MixedDisplayText(bare));
     EXPECT_NE(shown, bare);
   }
+  w.Command3_Click();
+}
+
+// A unit named by the user with what looks like a tag ("Relay <B>") shows its
+// whole name in the role label; read as markup, "<B>" vanished and the rest
+// turned bold.
+TEST_F(NetDialog, RoleLabelShowsAUnitNameThatLooksLikeMarkupAsGiven) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentNet = 1;
+  s.Units[1].Name = network::FixedText(QStringLiteral("Relay <B> &amp;"), network::kUnitNameWidth);
+  s.NetMembership(1, 1) = 0x80;
+  frmNet w;
+  w.Command4_Click(2);
+  w.List2->setCurrentRow(1);
+  w.List2->setCurrentRow(0);
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label10).endsWith(QStringLiteral("Relay <B> &amp;")))
+      << w.Label10->text().toStdString();
   w.Command3_Click();
 }
 

@@ -34,6 +34,8 @@ constexpr int Px(int twips) { return twips / 15; }
 QLabel* DarkBlueLabel(QWidget* parent) {
   auto* label = new QLabel(parent);
   label->setStyleSheet(QStringLiteral("color: rgb(0, 0, 192); background: transparent;"));
+  // Plain text: the labels name the list file and units as given.
+  label->setTextFormat(Qt::PlainText);
   return label;
 }
 

@@ -22,6 +22,7 @@
 #include "editors/unitlist.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "testsupport/labeltext.h"
 
 namespace editors {
 namespace {
@@ -87,6 +88,17 @@ TEST_F(UnitImportDialog, CopyButtonPointsToTheUnitTable) {
             DrawnLine(QStringLiteral("<-"), Qt::LeftToRight, font));
   EXPECT_NE(DrawnLine(QStringLiteral("<-"), Qt::RightToLeft, font),
             DrawnLine(QStringLiteral("<-"), Qt::LeftToRight, font));  // what the plain caption shows
+}
+
+// The list file's name is shown as given: one that looks like markup keeps
+// its tag.
+TEST_F(UnitImportDialog, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
+  const QString tagged = dir.filePath(QStringLiteral("<i>hills.KML"));
+  ASSERT_TRUE(QFile::copy(kml, tagged));
+  core::SaveSettingValue(QStringLiteral("UnitFile"), tagged);
+  frmUnitEx w;
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label2).startsWith(QStringLiteral("<i>hills.KML ( 2")))
+      << w.Label2->text().toStdString();
 }
 
 TEST_F(UnitImportDialog, CopySelectedIntoSlotsThenOkWritesOnlyThose) {

@@ -27,6 +27,7 @@
 #include "geodesy/ui/frmCoor.h"
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
+#include "testsupport/labeltext.h"
 
 namespace geodesy {
 namespace {
@@ -107,6 +108,15 @@ TEST_F(GeodesyWindows, EntryOpensOnTheGivenPosition) {
     for (size_t i = 1; i < row.size(); ++i)
       EXPECT_LT(row[i - 1]->mapTo(&w, QPoint(0, 0)).x(), row[i]->mapTo(&w, QPoint(0, 0)).x())
           << row[i]->objectName().toStdString();
+}
+
+// The coordinate system's name (as its file gives it) is shown as given: one
+// that looks like markup keeps its tags.
+TEST_F(GeodesyWindows, EntryShowsASystemNameThatLooksLikeMarkupAsGiven) {
+  GeodesyState().CoordinateSystemName = QStringLiteral("<b>CH1903</b> &amp; LV95");
+  frmDMS w(nullptr, 51.4f, 35.7f);
+  w.show();
+  EXPECT_EQ(testsupport::ShownLabelText(w.Label9), QStringLiteral("<b>CH1903</b> &amp; LV95")) << w.Label9->text().toStdString();
 }
 
 TEST_F(GeodesyWindows, EntryHemisphereButtonsAndClamping) {

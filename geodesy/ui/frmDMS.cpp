@@ -108,6 +108,7 @@ frmDMS::frmDMS(QWidget* owner, float longitude, float latitude)
   Label7 = MakeLabel(this, "Label7", QStringLiteral("'"));
   Label8 = MakeLabel(this, "Label8", QStringLiteral("\""));
   Label9 = MakeLabel(this, "Label9");
+  Label9->setTextFormat(Qt::PlainText);  // the coordinate system's name, as its file gives it
   Label10 = MakeLabel(this, "Label10", QString::fromLatin1(kLongitude));
   Label11 = MakeLabel(this, "Label11", QString::fromLatin1(kLatitude));
 

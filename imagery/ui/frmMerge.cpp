@@ -265,6 +265,7 @@ void frmMerge::Layout() {
     auto* box = new QVBoxLayout(f);
     Label8 = new QLabel(f);
     Label8->setObjectName(QStringLiteral("Label8"));
+    Label8->setTextFormat(Qt::PlainText);  // it names the land-cover file
     Check1 = new QCheckBox(Stored(kDrawLegend), f);
     Check1->setObjectName(QStringLiteral("Check1"));
     LegendFrame = new QGroupBox(Stored(kLegendPosition), f);

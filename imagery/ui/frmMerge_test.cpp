@@ -18,6 +18,8 @@
 #include "core/settings.h"
 #include "imagery/fakemergetarget.h"
 #include "imagery/webtiles.h"
+#include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 
 namespace imagery {
 namespace {
@@ -57,6 +59,16 @@ TEST_F(MergeDialogTest, LoadRestoresTheSourceOfTheSavedCode) {
       EXPECT_TRUE(dialog.Source[c.button]->isChecked()) << c.button;
     }
   }
+}
+
+// The land-cover file's name is shown as given: one that looks like markup
+// keeps its tag.
+TEST_F(MergeDialogTest, ALandCoverFileNameThatLooksLikeMarkupIsShownAsGiven) {
+  terrain::TerrainState().LandCoverFile = dir_.filePath(QStringLiteral("<b>cover.dat"));
+  frmMerge dialog(nullptr, Demo(), {});
+  dialog.Form_Load();
+  terrain::TerrainState().LandCoverFile.clear();
+  EXPECT_EQ(testsupport::ShownLabelText(dialog.Label8), QStringLiteral("<b>cover.dat")) << dialog.Label8->text().toStdString();
 }
 
 // The folder source's box has room for a path (it was squeezed to about

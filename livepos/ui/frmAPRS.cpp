@@ -114,6 +114,8 @@ frmAPRS::frmAPRS(QWidget* owner) : QDialog(owner) {
   Label4->setWordWrap(true);
   List2 = Named(new QListWidget(Frame1), "List2");
   Label5 = Named(new QLabel(QStringLiteral("-"), Frame1), "Label5");
+  // A station's comment comes from the internet: shown as plain text.
+  Label5->setTextFormat(Qt::PlainText);
   Label5->setWordWrap(true);
   Label5->setStyleSheet(QStringLiteral("color: rgb(0, 0, 128);"));
   Label5->setTextInteractionFlags(Qt::TextSelectableByMouse);

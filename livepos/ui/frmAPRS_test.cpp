@@ -18,6 +18,7 @@
 #include "livepos/aprsclient.h"
 #include "network/networkstate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 
 namespace livepos {
 namespace {
@@ -191,6 +192,19 @@ TEST_F(AprsDialog, AStationsDetailsTheAssignmentTheFiltersAndTheReplay) {
   w.Command6->click();
   EXPECT_EQ(replayed, dir.path() + "/APRS_log.txt");
   terrain::ResetTerrainState();
+}
+
+// A station's comment comes from the internet: shown as given, one that
+// looks like markup keeps its tags and entities, and is not laid out as a
+// heading (or a picture fetched by its name).
+TEST_F(AprsDialog, AStationsDetailsThatLookLikeMarkupAreShownAsGiven) {
+  const QString details = QStringLiteral("<h1>QRV</h1> 145.500 &amp; <img src=\"/tmp/x.png\">");
+  AprsState().Stations[AprsState().Stations.Find(QStringLiteral("HB9ZZ"))].details = details;
+  frmAPRS w;
+  Quiet(w);
+  w.List2->setCurrentRow(2);
+  w.List1->setCurrentRow(1);  // HB9ZZ
+  EXPECT_EQ(testsupport::ShownLabelText(w.Label5), details);
 }
 
 // A station assigned by hand renames its unit's line only: the first unit new

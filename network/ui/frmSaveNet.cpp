@@ -44,6 +44,7 @@ frmSaveNet::frmSaveNet(QWidget* owner, const std::vector<pictures::Picture*>& pi
   setWindowTitle(QString::fromLatin1(kCaption));
   Label1 = new QLabel(QString::fromLatin1(kFilesOf), this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);  // it ends with the project's file name
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
   Command1 = new QPushButton(QString::fromLatin1(kYes), this);

@@ -23,6 +23,7 @@
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 
 namespace network {
 namespace {
@@ -110,6 +111,15 @@ TEST_F(FrmSaveNetTest, LoadListsTheProjectTheMapAndThePicturesButTheWorldMap) {
     EXPECT_EQ(dialog.Label1->text(), QString::fromUtf8("ذخیره فایل های زیر مربوط به net1.net"));
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("ذخیره شبکه"));
   }
+}
+
+// The project's file name is shown as given: one that looks like markup keeps
+// its tag (read as markup, "<i>net1.net" lost it and turned the text italic).
+TEST_F(FrmSaveNetTest, AProjectNameThatLooksLikeMarkupIsShownAsGiven) {
+  NetworkState().ProjectFileName = P("<i>net1.net");
+  frmSaveNet dialog(nullptr, {});
+  EXPECT_TRUE(testsupport::ShownLabelText(dialog.Label1).endsWith(QStringLiteral(" <i>net1.net")))
+      << dialog.Label1->text().toStdString();
 }
 
 // Yes writes the ticked files and the network file last; existing files are

@@ -145,6 +145,7 @@ frmObject::frmObject(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::MSWindowsFi
   };
   Label1 = static_cast<QLabel*>(named(new QLabel(this), QStringLiteral("Label1")));
   Label1->setStyleSheet(QStringLiteral("color: green"));
+  Label1->setTextFormat(Qt::PlainText);  // it names the edited file
   List1 = static_cast<QListView*>(named(new QListView(this), QStringLiteral("List1")));
   List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List1->setUniformItemSizes(true);

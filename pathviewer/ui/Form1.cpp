@@ -208,6 +208,7 @@ Form1::Form1(const QString& commandLine, QWidget* parent) : QMainWindow(parent) 
     Label1[size_t(k)] = new QLabel(Picture1);
     Label1[size_t(k)]->setObjectName(QStringLiteral("Label1_%1").arg(k));
     Label1[size_t(k)]->setFont(fixed);
+    Label1[size_t(k)]->setTextFormat(Qt::PlainText);  // the site names come from the profile file
     Label1[size_t(k)]->setAlignment(k == 1 ? Qt::AlignLeft : Qt::AlignRight);
   }
   Label2 = new QLabel(Picture1);

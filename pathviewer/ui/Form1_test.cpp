@@ -19,6 +19,7 @@
 #include "pathviewer/profilegeometry.h"
 #include "pathviewer/profilepicture.h"
 #include "platform/ui/clipboard.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
 
@@ -180,6 +181,25 @@ TEST_F(PathViewerWindow, StartsFromTheCommandLineAndReadsAsFarAsEachFileAllows) 
 }
 
 // The message boxes' own buttons speak Persian, as in the planning program.
+// The site names come from the profile file: shown as given above the
+// profile, one that looks like markup keeps its tags, its entities and its
+// lines ("<b>West</b>" read as markup lost its tags and ran into the
+// elevation line).
+TEST_F(PathViewerWindow, SiteNamesThatLookLikeMarkupAreShownAsGiven) {
+  QByteArray bytes = "Zavrel\r\nStart\r\n<b>West</b>\r\n10.000\r\nEast &amp; <i>\r\n20.000\r\n0.450000\r\n1.333\r\n";
+  for (int i = 0; i < 20; ++i) bytes += QStringLiteral("%1\t100\t0\t0\t000.0\r\n").arg(i * 0.5, 0, 'f', 3).toLatin1();
+  const QString path = dir_.filePath(QStringLiteral("tags.txt"));
+  testsupport::WriteWholeFile(path, bytes);
+  Form1 w(path);
+  w.resize(700, 450);
+  w.show();
+  QApplication::processEvents();
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[1]).startsWith(QStringLiteral("<b>West</b>\r\n")))
+      << w.Label1[1]->text().toStdString();
+  EXPECT_TRUE(testsupport::ShownLabelText(w.Label1[2]).startsWith(QStringLiteral("East &amp; <i>\r\n")))
+      << w.Label1[2]->text().toStdString();
+}
+
 TEST_F(PathViewerWindow, MessageButtonsInPersian) {
   QTranslator* t = PreparePathViewerProgram();
   core::SetMessageSink([this](const QString& prompt, int32_t style) {

@@ -127,6 +127,7 @@ frmColors::frmColors(QWidget* owner, float minx, float maxx) : QDialog(owner), m
   auto* side = new QVBoxLayout;
   Label2 = new QLabel(this);
   Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->setTextFormat(Qt::PlainText);  // it names the colour file
   side->addWidget(Label2);
   Combo1 = new QComboBox(this);
   Combo1->setObjectName(QStringLiteral("Combo1"));

@@ -26,6 +26,7 @@
 #include "core/ui/dialogs.h"
 #include "pictures/colorscales.h"
 #include "geodesy/geodesystate.h"
+#include "testsupport/labeltext.h"
 
 namespace pictures {
 namespace {
@@ -83,6 +84,19 @@ TEST_F(ColourDialog, SavedElevationScaleReadsBackWithItsFractionRoundedAway) {
   EXPECT_EQ(ColorScales().ElevationThresholds[3], 12);
   EXPECT_EQ(ColorScales().ElevationColors, DefaultElevationColors());
   EXPECT_EQ(ColorScales().ColorScaleClassed, 1);
+}
+
+// The colour file's name is shown as given, whether remembered or just saved:
+// one that looks like markup keeps its tag.
+TEST_F(ColourDialog, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
+  ColorScales().LegendKind = 0;
+  core::ProgramSettings().ColorFile = dir.filePath(QStringLiteral("<i>old.dat"));
+  frmColors dialog(nullptr, 0, 1000);
+  EXPECT_EQ(testsupport::ShownLabelText(dialog.Label2), QStringLiteral("<i>old.dat")) << dialog.Label2->text().toStdString();
+  chosen = dir.filePath(QStringLiteral("<b>scale.dat"));
+  dialog.Command7->click();
+  ASSERT_TRUE(messages.empty());
+  EXPECT_EQ(testsupport::ShownLabelText(dialog.Label2), QStringLiteral("<b>scale.dat")) << dialog.Label2->text().toStdString();
 }
 
 TEST_F(ColourDialog, SaveWithAValueThatIsNoNumberWritesNothingAndSaysSo) {

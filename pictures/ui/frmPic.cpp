@@ -141,6 +141,8 @@ frmPic::frmPic(pictures::Picture& picture, QWidget* parent) : QWidget(parent) {
   Label1 = new QLabel(Picture1);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid black;"));
+  // Plain text: it shows a unit's description or a station's APRS report.
+  Label1->setTextFormat(Qt::PlainText);
   Label1->hide();
 
   for (QWidget* w : {static_cast<QWidget*>(Picture1), static_cast<QWidget*>(HScroll1), static_cast<QWidget*>(VScroll1)})

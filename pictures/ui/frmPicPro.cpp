@@ -188,6 +188,7 @@ frmPicPro::frmPicPro(QWidget* owner, QWidget* activeWindow) : QDialog(owner), ta
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setWordWrap(true);
+  Label1->setTextFormat(Qt::PlainText);  // it names the picture's data source
   outer->addWidget(Label1);
 
   auto* buttons = new QHBoxLayout;

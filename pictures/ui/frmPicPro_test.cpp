@@ -24,6 +24,7 @@
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/windowservices.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 
 namespace pictures {
 namespace {
@@ -141,6 +142,16 @@ TEST_F(PictureProperties, APictureWithItsOwnParametersShowsThemUnlessANewPicture
   frmPicPro dialog(nullptr, picture);
   EXPECT_TRUE(dialog.Option1[5]->isChecked());
   EXPECT_EQ(dialog.Pending.minx, 0.0f);
+}
+
+// The picture's data source (a map file's path) is shown as given: one that
+// looks like markup keeps its tag and the lines after it.
+TEST_F(PictureProperties, ASourceThatLooksLikeMarkupIsShownAsGiven) {
+  frmPic* picture = OpenEmptyPicture(QStringLiteral("alps.bmp"), true);
+  picture->Pic().Source = QStringLiteral("/maps/<b>alps.map");
+  frmPicPro dialog(nullptr, picture);
+  const QString shown = testsupport::ShownLabelText(dialog.Label1);
+  EXPECT_TRUE(shown.contains(QStringLiteral("/maps/<b>alps.map\n"))) << dialog.Label1->text().toStdString();
 }
 
 TEST_F(PictureProperties, SuitabilityNeedsTheMapCornersAndSize) {

@@ -24,6 +24,7 @@
 #include "pictures/ui/stereomarks.h"
 #include "pictures/ui/windowservices.h"
 #include "testsupport/fakeshell.h"
+#include "testsupport/labeltext.h"
 
 namespace pictures {
 namespace {
@@ -351,6 +352,21 @@ TEST_F(PointerTest, EnterAndClicksAddWaypointsToTheObjectEditor) {
   // The object editor taking points: no selection drag, no map properties.
   w->Picture1_MouseMove(1, 0, 700, 700);
   EXPECT_TRUE(w->Shape2->isHidden());
+}
+
+// A unit's description (typed by the user or read from a KML file) shows as
+// given in the picture's message label: one that looks like markup keeps its
+// tags and entities and is not laid out as a heading over the map.
+TEST_F(PointerTest, AUnitDescriptionThatLooksLikeMarkupIsShownAsGiven) {
+  frmPic* w = MapPicture();
+  while (w->Label4.size() < 5) {
+    w->Label4.push_back(new QLabel(QStringLiteral("X"), w->Picture1));
+    w->Image1.push_back(new QLabel(w->Picture1));
+  }
+  units.texts[1] = QStringLiteral("<h1>Mast</h1> 30 m &amp; <b>");
+  w->Label4_MouseDown(1, 1, 0, 0, 0);
+  EXPECT_EQ(testsupport::ShownLabelText(w->Label1), units.texts[1]);
+  EXPECT_LE(w->Label1->height(), 2 * w->Label1->fontMetrics().height());
 }
 
 TEST_F(PointerTest, UnitClicks) {

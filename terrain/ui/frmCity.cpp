@@ -38,6 +38,7 @@ frmCity::frmCity(QWidget* owner) : QDialog(owner) {
   List1->setSortingEnabled(true);
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);  // it shows a name from the labels file
   Command3 = new QPushButton(QString::fromLatin1(kOk), this);
   Command3->setObjectName(QStringLiteral("Command3"));
   Command3->setDefault(true);

@@ -10,6 +10,7 @@
 #include "core/jobs.h"
 #include "core/paths.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -50,6 +51,14 @@ TEST_F(CityTest, HeaderDecidesTheLongitudeSignAndTheListIsSortedByName) {
     EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLatitude, 45.5f);
     EXPECT_FLOAT_EQ(TerrainState().PendingMapRecord.CentreLongitude, c.montrealLongitude);
   }
+}
+
+// A name in the labels file that looks like markup shows as written.
+TEST_F(CityTest, ANameThatLooksLikeMarkupIsShownAsWritten) {
+  Write("x,46.95,7.45,<b>Bern</b> &amp; <i>\r\n");
+  frmCity city;
+  Choose(city, "<b>Bern</b>");
+  EXPECT_TRUE(testsupport::ShownLabelText(city.Label1).startsWith("<b>Bern</b> &amp; <i>\n")) << city.Label1->text().toStdString();
 }
 
 TEST_F(CityTest, OkWithoutAChoiceGivesZeroAndCancelChangesNothing) {

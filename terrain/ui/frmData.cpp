@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTextDocument>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +31,13 @@
 
 namespace terrain {
 namespace {
+
+// A tip naming a file shows the name as written: the tip reads a text that
+// looks like markup as rich text, so the name goes in escaped. No name, no tip.
+QString FileTip(const QString& path) {
+  const QString name = core::GetFileNamePart(path);
+  return name.isEmpty() ? QString() : Qt::convertFromPlainText(name, Qt::WhiteSpacePre);
+}
 
 // "%1\n%2: not a number in row %3"
 const char kNotANumberInRow[] =
@@ -268,7 +276,7 @@ void frmData::Form_Load() {
 void frmData::updatelh() {
   const LandCoverTableRecord& t = LandCoverTable();
   Page[1]->setWindowTitle(core::GetFileNamePart(TerrainState().LandHeightFile));
-  Page[1]->setToolTip(core::GetFileNamePart(TerrainState().LandHeightFile));
+  Page[1]->setToolTip(FileTip(TerrainState().LandHeightFile));
   if (t.LandCoverNames[0].isEmpty()) InitLandCoverClasses();
   const int rowStep = Label1[0]->height() + 100 / kTwips;
   for (int i = 0; i < kClassRows; ++i) {
@@ -417,7 +425,7 @@ void frmData::Command9_Click() {
   }
   s.LandHeightFile = file;
   // The page names the file in use; the rows keep what was typed.
-  Page[1]->setToolTip(core::GetFileNamePart(file));
+  Page[1]->setToolTip(FileTip(file));
   Page[1]->setWindowTitle(core::GetFileNamePart(file));
 }
 

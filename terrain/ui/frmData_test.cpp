@@ -1,6 +1,9 @@
 #include "terrain/ui/frmData.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +17,7 @@
 #include "terrain/landcover/landcoverclasses.h"
 #include "terrain/ports.h"
 #include "terrain/terraintestsupport.h"
+#include "testsupport/labeltext.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -41,6 +45,23 @@ class DataDialogTest : public testing::TerrainTest {
   }
   static bool IsRed(const QLineEdit* box) { return box->palette().color(QPalette::Text) == QColor(255, 0, 0); }
 };
+
+// The land-cover page's tip names the heights file as given: a name that
+// looks like markup keeps its tag when the tip shows.
+TEST_F(DataDialogTest, TheHeightsFilesTipShowsANameThatLooksLikeMarkupAsGiven) {
+  TerrainState().LandHeightFile = Path("<b>heights.dat");
+  frmData w;
+  w.show();
+  QHelpEvent hover(QEvent::ToolTip, QPoint(5, 5), w.Page[1]->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(w.Page[1], &hover);
+  QLabel* tip = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->objectName() == QLatin1String("qtooltip_label") && top->isVisible()) tip = qobject_cast<QLabel*>(top);
+  ASSERT_NE(tip, nullptr);
+  const QString shown = testsupport::ShownLabelText(tip).trimmed();
+  QToolTip::hideText();
+  EXPECT_EQ(shown, QStringLiteral("<b>heights.dat"));
+}
 
 TEST_F(DataDialogTest, PointCountBoxAndOk) {
   TerrainState().MaxPflPts = 2000;
