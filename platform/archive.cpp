@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <zip.h>
 
@@ -88,12 +89,22 @@ QString SystemReason(const QFileDevice& file, int savedErrno) {
 // Writes one open member into a temporary file beside target, at most limit
 // bytes of it. Returns the temporary file's path, or empty on a read or write
 // failure (*why says what) or when the data runs past limit (*tooLong set).
+// The temporary file is made anew under a name no one else holds (a random
+// part, drawn again while the name exists): another copy of a program
+// extracting the same member into the same folder at the same time has its
+// own file, which a fixed name would have truncated and put in place under
+// it, half written, while that copy still wrote into it.
 QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QString* why, bool* tooLong) {
-  QFile out(target + QStringLiteral(".zvpart"));
-  errno = 0;
-  if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-    *why = SystemReason(out, errno);
-    return {};
+  QFile out;
+  for (int attempt = 0;; ++attempt) {
+    out.setFileName(target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 16) +
+                    QStringLiteral(".zvpart"));
+    errno = 0;
+    if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
+    if (errno != EEXIST || attempt >= 100) {
+      *why = SystemReason(out, errno);
+      return {};
+    }
   }
   const auto fail = [&](const QString& reason) {
     *why = reason;

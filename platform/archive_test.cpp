@@ -91,6 +91,28 @@ TEST_F(ArchiveTest, MembersWhoseNameAndIndexRunTogetherKeepTheirOwnData) {
   EXPECT_EQ(QDir(out).entryList({"*.zvpart"}, QDir::Files), QStringList());
 }
 
+// Two copies of a program fetching the same terrain tile into the same kept
+// folder extract the same member there at the same time. The other copy's
+// temporary file, open and half written, must be neither truncated nor put
+// in place by this extraction; and what the other copy still writes must not
+// land in the file this one put in place.
+TEST_F(ArchiveTest, AnotherExtractionOfTheSameFileInTheFolderKeepsItsOwnData) {
+  const QString zip = tmp.filePath("a.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", "this copy's tile"}}));
+  // The other copy's temporary file, named as this program names one.
+  QFile other(QDir(out).filePath("N47E009.hgt.0.zvpart"));
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+  ASSERT_EQ(other.write("the other copy's first half, "), 29);
+
+  QString error;
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out, {}, &error)) << error.toStdString();
+
+  ASSERT_EQ(other.write("then its second half"), 20);
+  other.close();
+  EXPECT_EQ(Read("N47E009.hgt"), "this copy's tile");
+  EXPECT_EQ(Read("N47E009.hgt.0.zvpart"), "the other copy's first half, then its second half");
+}
+
 TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {
   struct Case { const char* stored; const char* flat; } cases[] = {
       {"N47E009.hgt", "N47E009.hgt"}, {"a/b/c.hgt", "c.hgt"}, {"a\\b\\c.hgt", "c.hgt"},
