@@ -11,6 +11,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <functional>
+#include <string>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
@@ -19,9 +23,14 @@
 #include "core/paths.h"
 #include "core/recentfiles.h"
 #include "core/texts.h"
+#include "geodesy/geodesystate.h"
 #include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
 #include "network/project.h"
+#include "network/unitdrawing.h"
+#include "overlays/ports.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/geocursor.h"
 #include "radiolink/ui/frmLink.h"
 #include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
@@ -143,6 +152,57 @@ TEST_F(MainWindowTest, MapPropertiesOpenedDuringAJobComeUpLocked) {
   EXPECT_TRUE(dialog->Command5->isEnabled());
   EXPECT_TRUE(dialog->Command4->isEnabled());
   dialog->close();
+}
+
+// Actions over every picture window that let window events through between
+// the pictures (the busy pointer, a scroll shown at once): a picture window
+// closed by then is left alone. Each took its list before the first pump and
+// then drew on or scrolled a window that had been freed.
+TEST_F(MainWindowTest, APictureClosedWhileAllPicturesAreWorkedOnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  const network::UnitRecord& unit = network::NetworkState().Units[1];
+  const float longitude = unit.Longitude, latitude = unit.Latitude;
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } actions[] = {
+      {"units drawn", [] { network::DrawUnits(0, network::kDrawUnitsPaint); }},
+      {"units drawn one", [] { network::DrawUnits(1, network::kDrawUnitsClearFirst); }},
+      {"pictures scrolled to the cursor",
+       [=] {
+         geodesy::GeodesyState().CursorLongitude = longitude;
+         geodesy::GeodesyState().CursorLatitude = latitude;
+         pictures::ScrollAllPicturesToCursor(QString());
+       }},
+      {"an object's place shown", [=] { overlays::OverlayPorts().ShowCursorAt(longitude, latitude); }},
+  };
+  for (const auto& action : actions) {
+    // Three windows, one of them closed: the first, the middle or the last.
+    for (int closedAt = 0; closedAt < 3; ++closedAt) {
+      SCOPED_TRACE(std::string(action.name) + ", window " + std::to_string(closedAt) + " closed");
+      QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+      QPointer<pictures::frmPic> windows[3] = {first, pictures::DuplicatePictureWindow(first),
+                                               pictures::DuplicatePictureWindow(first)};
+      ASSERT_EQ(pictures::PictureWindows().size(), 3u);
+      ASSERT_TRUE(windows[1] && windows[2]);
+      // The user's close, waiting among the window events.
+      QMetaObject::invokeMethod(windows[closedAt]->Frame(), &QWidget::close, Qt::QueuedConnection);
+      action.act();
+      QApplication::processEvents();
+      EXPECT_EQ(windows[closedAt], nullptr);
+      // One window stays for the next case; the others are closed.
+      bool keep = true;
+      for (int k = 0; k < 3; ++k) {
+        if (k == closedAt) continue;
+        ASSERT_NE(windows[k], nullptr) << "window " << k;
+        if (!keep) windows[k]->Frame()->close();
+        keep = false;
+      }
+      QApplication::processEvents();
+      ASSERT_EQ(pictures::PictureWindows().size(), 1u);
+    }
+  }
 }
 
 }  // namespace
