@@ -4,9 +4,13 @@
 // status line's size grip from inside a picture window's resize once began
 // that resize again without end (the program ended on a stack overflow).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -21,6 +25,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/texts.h"
 #include "geodesy/geodesystate.h"
@@ -30,7 +35,10 @@
 #include "network/unitdrawing.h"
 #include "overlays/ports.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPng.h"
 #include "pictures/ui/geocursor.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturecommands.h"
 #include "radiolink/ui/frmLink.h"
 #include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
@@ -203,6 +211,35 @@ TEST_F(MainWindowTest, APictureClosedWhileAllPicturesAreWorkedOnIsLeftAlone) {
       ASSERT_EQ(pictures::PictureWindows().size(), 1u);
     }
   }
+}
+
+// A save that optimises the palette lets window events through before the
+// quantisation; the picture's window closed then took its picture with it,
+// and the save went on writing the companions of the freed picture.
+TEST_F(MainWindowTest, APictureClosedWhileItsSaveOptimisesThePaletteIsSavedWhole) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::PictureWindows().front();
+  // More than 256 colours, so that the palette is computed.
+  {
+    QPainter p(&window->Picture1->Image());
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 64; ++y) p.fillRect(x, y, 1, 1, QColor(x * 4, y * 4, (x + y) * 2));
+  }
+  window->PicSet();
+  core::ProgramSettings().PngOptPallette = 1;
+  const QString path = QDir(demo.project.path()).filePath(QStringLiteral("closed.png"));
+  // The image options are taken; the user's close waits among the events.
+  zvwirn::testing::OnModalDialog<pictures::frmPng>([window](pictures::frmPng& options) {
+    QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+    options.accept();
+  });
+  EXPECT_TRUE(pictures::SavePicGo(window, path));
+  core::ProgramSettings().PngOptPallette = 0;
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_TRUE(QImage(path).width() > 0);
+  EXPECT_TRUE(QFile::exists(QDir(demo.project.path()).filePath(QStringLiteral("closed.dat"))));
 }
 
 }  // namespace
