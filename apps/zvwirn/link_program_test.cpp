@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -361,6 +362,24 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(readout(), before);
   EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
+}
+
+// A click on the profile moves the geographic cursor and scrolls every
+// picture to it, letting window events through: the link window closed by
+// then was freed, and the click went on writing into it.
+TEST_F(MainWindowTest, TheLinkWindowClosedWhileItsCursorScrollsThePicturesIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  // Two pictures: the scroll lets events through twice.
+  ASSERT_NE(pictures::DuplicatePictureWindow(pictures::PictureWindows().front()), nullptr);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  // The user's close, waiting among the window events.
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  w->Picture1_MouseDown(1, 0, 20, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(radiolink::LinkWindow(), nullptr);
 }
 
 // The periodic redraw of the network (live positions) computes the link of

@@ -850,12 +850,15 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
   }
   Picture1->update();
   // The geographic cursor to the point with every picture scrolled to it,
-  // and the relative level in the message line.
+  // and the relative level in the message line. The scroll lets events
+  // through: this window may be closed and freed by then.
+  const QPointer<frmLink> alive(this);
+  const QString relative = r.RelativeText;
   if (core::Shell* shell = core::CurrentShell())
     core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), true); });
-  if (!r.RelativeText.isEmpty()) core::SetStatusText(r.RelativeText);
+  if (!relative.isEmpty()) core::SetStatusText(relative);
   QCoreApplication::processEvents();
-  CursorBusy = 0;
+  if (alive) CursorBusy = 0;
 }
 
 void frmLink::Picture3_Click() {
