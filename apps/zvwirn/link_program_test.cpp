@@ -382,6 +382,38 @@ TEST_F(MainWindowTest, TheLinkWindowClosedWhileItsCursorScrollsThePicturesIsLeft
   EXPECT_EQ(radiolink::LinkWindow(), nullptr);
 }
 
+// A close during the link window's own 3-D view stops the view and keeps the
+// window. A second close while the stopped view winds down (its job's end
+// lets events through) closed it, and the view's end then wrote into the
+// freed window; it is refused as the first. A close once the view is done,
+// while the link is drawn on the pictures, closes the window, and nothing
+// touches it after.
+TEST_F(MainWindowTest, TheLinkWindowClosedDuringAndAfterItsViewIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  w->menu21_Click(3);
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(core::JobState(), 0);
+
+  // The close waiting when the view is done.
+  auto& view = radiolink::RadiolinkPorts().DrawUnitView;
+  const auto drawn = view;
+  view = [&](auto&&... args) {
+    drawn(args...);
+    QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  };
+  w->menu21_Click(3);
+  view = drawn;
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 // The periodic redraw of the network (live positions) computes the link of
 // a shown link window once: the redraw itself computes it again after its
 // pass, and the timer's tick asked for the same link a second time, which

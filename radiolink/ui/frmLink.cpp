@@ -1326,6 +1326,9 @@ void frmLink::RunOwnView(F&& run) {
 }
 
 void frmLink::menu21_Click(int index) {
+  // The link drawn on the pictures at the end lets events through: this
+  // window may be closed and freed by then.
+  const QPointer<frmLink> self(this);
   network::NetworkStateRecord& model = network::NetworkState();
   Ports& ports = RadiolinkPorts();
   for (int k = 1; k <= 6; ++k)
@@ -1389,7 +1392,7 @@ void frmLink::menu21_Click(int index) {
   } else if (index == 13) {
     ports.ShowViewOptions();
   }
-  activateWindow();
+  if (self) activateWindow();
 }
 
 void frmLink::menu22_Click(int index) {
@@ -1404,8 +1407,10 @@ void frmLink::closeEvent(QCloseEvent* event) {
   // the window. A job started elsewhere (a study beside the window) goes on:
   // the window closes as with no job, also when the main window's minimise or
   // a unit label's click closes it; stopping here ended that study.
-  if (core::JobState() > 0 && runningOwnView_) {
-    core::JobState() = 0;
+  // A second close while the stopped view winds down (its job's end lets
+  // events through) is refused too: the view still draws into this window.
+  if (runningOwnView_) {
+    if (core::JobState() > 0) core::JobState() = 0;
     event->ignore();
     return;
   }
