@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,34 @@ TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
   EXPECT_FALSE(editor->close());
   EXPECT_EQ(core::JobState(), 0);
   delete editor;
+  overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
+}
+
+// A point taken shows its place in every picture, letting events through
+// between them: the editor closed by then (Yes to its question) was freed,
+// and the list went on being filled in it.
+TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
+  ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  ASSERT_NE(editor, nullptr);
+  editor->mnuLine->trigger();
+  picture->Picture1_MouseDown(1, 0, 200, 150);
+  answer = core::vbYes;
+  QMetaObject::invokeMethod(editor, &QWidget::close, Qt::QueuedConnection);
+  picture->Picture1_MouseDown(1, 0, 260, 150);
+  QApplication::processEvents();
+  EXPECT_EQ(editor, nullptr);
+  delete editor.data();
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
 }
 
