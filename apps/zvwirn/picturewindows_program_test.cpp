@@ -242,4 +242,32 @@ TEST_F(MainWindowTest, APictureClosedWhileItsSaveOptimisesThePaletteIsSavedWhole
   EXPECT_TRUE(QFile::exists(QDir(demo.project.path()).filePath(QStringLiteral("closed.dat"))));
 }
 
+// An arrow key in a picture moves the cursor and scrolls every picture to
+// it, and a shift-click on a unit's label draws the unit on every picture,
+// both letting events through: the picture closed by then was freed, and
+// the key went on to place its stereo marks in it, the click to keep its
+// mouse code.
+TEST_F(MainWindowTest, APictureClosedWhileItsKeyOrClickWorksOnAllPicturesIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::PictureWindows().front();
+  ASSERT_NE(pictures::DuplicatePictureWindow(window), nullptr);
+  ASSERT_NE(pictures::DuplicatePictureWindow(window), nullptr);
+  window->Line1X1 = 100;
+  window->Line2Y1 = 100;
+  QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+  window->Form_KeyDown(39, 0);  // right
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), 2u);
+
+  // A shift-click on a unit's label marks it and draws it on every picture.
+  window = pictures::PictureWindows().front();
+  QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+  window->Label4_MouseDown(1, 1, 1, 1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), 1u);
+}
+
 }  // namespace
