@@ -136,7 +136,8 @@ TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
 
 // A point taken shows its place in every picture, letting events through
 // between them: the editor closed by then (Yes to its question) was freed,
-// and the list went on being filled in it.
+// and the list went on being filled in it; the picture clicked, closed by
+// then, went on taking the click.
 TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
   QTemporaryDir project;
   const QString net = CopyDemoProject(project.path());
@@ -153,6 +154,16 @@ TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
   ASSERT_NE(editor, nullptr);
   editor->mnuLine->trigger();
   picture->Picture1_MouseDown(1, 0, 200, 150);
+  // The picture clicked closed meanwhile.
+  QPointer<pictures::frmPic> clicked = picture;
+  QMetaObject::invokeMethod(clicked->Frame(), &QWidget::close, Qt::QueuedConnection);
+  clicked->Picture1_MouseDown(1, 0, 230, 150);
+  QApplication::processEvents();
+  EXPECT_EQ(clicked, nullptr);
+  ASSERT_EQ(pictures::PictureWindows().size(), 2u);
+  picture = pictures::PictureWindows().front();
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  // The editor closed meanwhile.
   answer = core::vbYes;
   QMetaObject::invokeMethod(editor, &QWidget::close, Qt::QueuedConnection);
   picture->Picture1_MouseDown(1, 0, 260, 150);

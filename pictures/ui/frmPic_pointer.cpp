@@ -116,6 +116,9 @@ SelectionRect frmPic::Selection() const {
 // ---- Mouse on the image ----
 
 void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y) {
+  // A point taken for the object editor is shown in every picture, letting
+  // events through: this window may be closed and freed by then.
+  const QPointer<frmPic> alive(this);
   Pic().inFocus = true;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
@@ -182,6 +185,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
   }
+  if (!alive) return;
   if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
   LastMouseCode = int16_t(button * 10 + shift);
 }
