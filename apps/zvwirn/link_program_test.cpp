@@ -414,6 +414,21 @@ TEST_F(MainWindowTest, TheLinkWindowClosedDuringAndAfterItsViewIsLeftAlone) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// The link window computes its link again after a redraw (the timer's
+// automatic redraw) and draws it on every picture, letting events through:
+// the window closed by then was freed, and the computation went on filling
+// it.
+TEST_F(MainWindowTest, TheLinkWindowClosedWhileItsLinkIsDrawnOnThePicturesIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  ASSERT_NE(pictures::DuplicatePictureWindow(pictures::PictureWindows().front()), nullptr);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  radiolink::RadiolinkPorts().RefreshLinkWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
+}
+
 // The periodic redraw of the network (live positions) computes the link of
 // a shown link window once: the redraw itself computes it again after its
 // pass, and the timer's tick asked for the same link a second time, which

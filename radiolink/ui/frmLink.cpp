@@ -1014,7 +1014,9 @@ void frmLink::ExportCommand() {
 
 void frmLink::menu2_Click(int index) {
   if (index >= 6 && LinkState().RouteWindowOpen != 0) return;
-  // Preamble.
+  // Preamble. A refresh inside a refresh (a redraw let through) leaves the
+  // outer one's mark.
+  const int16_t outerRefresh = Refreshing;
   Refreshing = -1;
   if (index == 12) {
     ShowCoordinates = !ShowCoordinates;
@@ -1066,7 +1068,13 @@ void frmLink::menu2_Click(int index) {
     });
   }
   Picture1->update();
-  Refreshing = 0;
+  Refreshing = outerRefresh;
+  // A close asked while the view was made (its link drawn on the pictures
+  // lets events through) is done now.
+  if (!Refreshing && closeAfterRefresh_) {
+    closeAfterRefresh_ = false;
+    close();
+  }
 }
 
 void frmLink::Properties() {
@@ -1411,6 +1419,13 @@ void frmLink::closeEvent(QCloseEvent* event) {
   // events through) is refused too: the view still draws into this window.
   if (runningOwnView_) {
     if (core::JobState() > 0) core::JobState() = 0;
+    event->ignore();
+    return;
+  }
+  // While a view is made (it lets events through) the window would be freed
+  // under it: the close waits for the view's end.
+  if (Refreshing) {
+    closeAfterRefresh_ = true;
     event->ignore();
     return;
   }
