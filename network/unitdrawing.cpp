@@ -122,6 +122,15 @@ bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers) {
 }
 
 void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model, int32_t unit, int16_t mode) {
+  // Events are let through below: the user may close a picture window then,
+  // and it is freed. A given window that is a picture window now is drawn on
+  // only while it still is one; others (a study's own picture) always.
+  auto listed = [](const OverlayWindow* w) {
+    const std::vector<OverlayWindow*> open = pictures::OverlayWindows();
+    return std::find(open.begin(), open.end(), w) != open.end();
+  };
+  std::vector<uint8_t> pictureWindow(windows.size(), 0);
+  for (size_t k = 0; k < windows.size(); ++k) pictureWindow[k] = listed(windows[k]);
   Ports& ports = NetworkPorts();
   ports.BusyPointer(true);
   ports.PumpEvents();
@@ -134,7 +143,9 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
   for (int32_t i = first; i <= last; ++i) drawable[size_t(i)] = IsUnitDrawable(model, i, onlyMembers);
   const bool recordingAprs = ports.RecordingAprsPositions();
 
-  for (OverlayWindow* w : windows) {
+  for (size_t k = 0; k < windows.size(); ++k) {
+    OverlayWindow* w = windows[k];
+    if (pictureWindow[k] && !listed(w)) continue;
     core::RunGuarded("DrawUnits", [&] {
       if (!TakesUnits(*w)) return;
       if (mode == kDrawUnitsClearFirst) w->PicCls();

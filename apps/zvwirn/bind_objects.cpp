@@ -3,6 +3,9 @@
 // on the current picture; and the object editor as the picture windows take
 // points for it.
 #include <QCoreApplication>
+#include <QPointer>
+
+#include <vector>
 
 #include "apps/zvwirn/composition.h"
 #include "core/ui/shell.h"
@@ -31,7 +34,12 @@ void BindObjectEditor() {
   overlays::Ports& o = overlays::OverlayPorts();
   o.ShowCursorAt = [](float longitude, float latitude) {
     if (core::Shell* shell = core::CurrentShell()) shell->SetCursorPosition(longitude, latitude, false);
-    for (pictures::frmPic* f : pictures::PictureWindows()) {
+    // Held by guarded pointers: a window the user closes while events are let
+    // through between them is freed and skipped.
+    const std::vector<pictures::frmPic*> open = pictures::PictureWindows();
+    const std::vector<QPointer<pictures::frmPic>> windows(open.begin(), open.end());
+    for (const QPointer<pictures::frmPic>& f : windows) {
+      if (!f) continue;
       pictures::ScrollPictureToPoint(f, latitude, longitude, true);
       QCoreApplication::processEvents();
     }

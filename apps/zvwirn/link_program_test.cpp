@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -361,6 +362,71 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   ASSERT_TRUE(w->isVisible());
   EXPECT_EQ(readout(), before);
   EXPECT_EQ(exported(QStringLiteral("after.txt")), file);
+}
+
+// A click on the profile moves the geographic cursor and scrolls every
+// picture to it, letting window events through: the link window closed by
+// then was freed, and the click went on writing into it.
+TEST_F(MainWindowTest, TheLinkWindowClosedWhileItsCursorScrollsThePicturesIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  // Two pictures: the scroll lets events through twice.
+  ASSERT_NE(pictures::DuplicatePictureWindow(pictures::PictureWindows().front()), nullptr);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  // The user's close, waiting among the window events.
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  w->Picture1_MouseDown(1, 0, 20, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(radiolink::LinkWindow(), nullptr);
+}
+
+// A close during the link window's own 3-D view stops the view and keeps the
+// window. A second close while the stopped view winds down (its job's end
+// lets events through) closed it, and the view's end then wrote into the
+// freed window; it is refused as the first. A close once the view is done,
+// while the link is drawn on the pictures, closes the window, and nothing
+// touches it after.
+TEST_F(MainWindowTest, TheLinkWindowClosedDuringAndAfterItsViewIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  w->menu21_Click(3);
+  QApplication::processEvents();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(core::JobState(), 0);
+
+  // The close waiting when the view is done.
+  auto& view = radiolink::RadiolinkPorts().DrawUnitView;
+  const auto drawn = view;
+  view = [&](auto&&... args) {
+    drawn(args...);
+    QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  };
+  w->menu21_Click(3);
+  view = drawn;
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+// The link window computes its link again after a redraw (the timer's
+// automatic redraw) and draws it on every picture, letting events through:
+// the window closed by then was freed, and the computation went on filling
+// it.
+TEST_F(MainWindowTest, TheLinkWindowClosedWhileItsLinkIsDrawnOnThePicturesIsLeftAlone) {
+  DemoInMainWindow demo(true);
+  ASSERT_NE(pictures::DuplicatePictureWindow(pictures::PictureWindows().front()), nullptr);
+  QPointer<radiolink::frmLink> w = LinkWindowOnSaentisRomanshorn(demo.m);
+  ASSERT_NE(w, nullptr);
+  QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+  radiolink::RadiolinkPorts().RefreshLinkWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(w, nullptr);
 }
 
 // The periodic redraw of the network (live positions) computes the link of

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -130,6 +131,45 @@ TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
   EXPECT_FALSE(editor->close());
   EXPECT_EQ(core::JobState(), 0);
   delete editor;
+  overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
+}
+
+// A point taken shows its place in every picture, letting events through
+// between them: the editor closed by then (Yes to its question) was freed,
+// and the list went on being filled in it; the picture clicked, closed by
+// then, went on taking the click.
+TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
+  ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  ASSERT_NE(editor, nullptr);
+  editor->mnuLine->trigger();
+  picture->Picture1_MouseDown(1, 0, 200, 150);
+  // The picture clicked closed meanwhile.
+  QPointer<pictures::frmPic> clicked = picture;
+  QMetaObject::invokeMethod(clicked->Frame(), &QWidget::close, Qt::QueuedConnection);
+  clicked->Picture1_MouseDown(1, 0, 230, 150);
+  QApplication::processEvents();
+  EXPECT_EQ(clicked, nullptr);
+  ASSERT_EQ(pictures::PictureWindows().size(), 2u);
+  picture = pictures::PictureWindows().front();
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  // The editor closed meanwhile.
+  answer = core::vbYes;
+  QMetaObject::invokeMethod(editor, &QWidget::close, Qt::QueuedConnection);
+  picture->Picture1_MouseDown(1, 0, 260, 150);
+  QApplication::processEvents();
+  EXPECT_EQ(editor, nullptr);
+  delete editor.data();
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
 }
 

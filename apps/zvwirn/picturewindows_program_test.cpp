@@ -4,12 +4,20 @@
 // status line's size grip from inside a picture window's resize once began
 // that resize again without end (the program ended on a stack overflow).
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -17,11 +25,20 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
+#include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/texts.h"
+#include "geodesy/geodesystate.h"
 #include "mainwindow/ui/frmMain.h"
+#include "network/networkstate.h"
 #include "network/project.h"
+#include "network/unitdrawing.h"
+#include "overlays/ports.h"
 #include "pictures/ui/frmPic.h"
+#include "pictures/ui/frmPng.h"
+#include "pictures/ui/geocursor.h"
+#include "pictures/ui/picturebox.h"
+#include "pictures/ui/picturecommands.h"
 #include "radiolink/ui/frmLink.h"
 #include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
@@ -143,6 +160,114 @@ TEST_F(MainWindowTest, MapPropertiesOpenedDuringAJobComeUpLocked) {
   EXPECT_TRUE(dialog->Command5->isEnabled());
   EXPECT_TRUE(dialog->Command4->isEnabled());
   dialog->close();
+}
+
+// Actions over every picture window that let window events through between
+// the pictures (the busy pointer, a scroll shown at once): a picture window
+// closed by then is left alone. Each took its list before the first pump and
+// then drew on or scrolled a window that had been freed.
+TEST_F(MainWindowTest, APictureClosedWhileAllPicturesAreWorkedOnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  const network::UnitRecord& unit = network::NetworkState().Units[1];
+  const float longitude = unit.Longitude, latitude = unit.Latitude;
+  const struct {
+    const char* name;
+    std::function<void()> act;
+  } actions[] = {
+      {"units drawn", [] { network::DrawUnits(0, network::kDrawUnitsPaint); }},
+      {"units drawn one", [] { network::DrawUnits(1, network::kDrawUnitsClearFirst); }},
+      {"pictures scrolled to the cursor",
+       [=] {
+         geodesy::GeodesyState().CursorLongitude = longitude;
+         geodesy::GeodesyState().CursorLatitude = latitude;
+         pictures::ScrollAllPicturesToCursor(QString());
+       }},
+      {"an object's place shown", [=] { overlays::OverlayPorts().ShowCursorAt(longitude, latitude); }},
+  };
+  for (const auto& action : actions) {
+    // Three windows, one of them closed: the first, the middle or the last.
+    for (int closedAt = 0; closedAt < 3; ++closedAt) {
+      SCOPED_TRACE(std::string(action.name) + ", window " + std::to_string(closedAt) + " closed");
+      QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+      QPointer<pictures::frmPic> windows[3] = {first, pictures::DuplicatePictureWindow(first),
+                                               pictures::DuplicatePictureWindow(first)};
+      ASSERT_EQ(pictures::PictureWindows().size(), 3u);
+      ASSERT_TRUE(windows[1] && windows[2]);
+      // The user's close, waiting among the window events.
+      QMetaObject::invokeMethod(windows[closedAt]->Frame(), &QWidget::close, Qt::QueuedConnection);
+      action.act();
+      QApplication::processEvents();
+      EXPECT_EQ(windows[closedAt], nullptr);
+      // One window stays for the next case; the others are closed.
+      bool keep = true;
+      for (int k = 0; k < 3; ++k) {
+        if (k == closedAt) continue;
+        ASSERT_NE(windows[k], nullptr) << "window " << k;
+        if (!keep) windows[k]->Frame()->close();
+        keep = false;
+      }
+      QApplication::processEvents();
+      ASSERT_EQ(pictures::PictureWindows().size(), 1u);
+    }
+  }
+}
+
+// A save that optimises the palette lets window events through before the
+// quantisation; the picture's window closed then took its picture with it,
+// and the save went on writing the companions of the freed picture.
+TEST_F(MainWindowTest, APictureClosedWhileItsSaveOptimisesThePaletteIsSavedWhole) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::PictureWindows().front();
+  // More than 256 colours, so that the palette is computed.
+  {
+    QPainter p(&window->Picture1->Image());
+    for (int x = 0; x < 64; ++x)
+      for (int y = 0; y < 64; ++y) p.fillRect(x, y, 1, 1, QColor(x * 4, y * 4, (x + y) * 2));
+  }
+  window->PicSet();
+  core::ProgramSettings().PngOptPallette = 1;
+  const QString path = QDir(demo.project.path()).filePath(QStringLiteral("closed.png"));
+  // The image options are taken; the user's close waits among the events.
+  zvwirn::testing::OnModalDialog<pictures::frmPng>([window](pictures::frmPng& options) {
+    QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+    options.accept();
+  });
+  EXPECT_TRUE(pictures::SavePicGo(window, path));
+  core::ProgramSettings().PngOptPallette = 0;
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_TRUE(QImage(path).width() > 0);
+  EXPECT_TRUE(QFile::exists(QDir(demo.project.path()).filePath(QStringLiteral("closed.dat"))));
+}
+
+// An arrow key in a picture moves the cursor and scrolls every picture to
+// it, and a shift-click on a unit's label draws the unit on every picture,
+// both letting events through: the picture closed by then was freed, and
+// the key went on to place its stereo marks in it, the click to keep its
+// mouse code.
+TEST_F(MainWindowTest, APictureClosedWhileItsKeyOrClickWorksOnAllPicturesIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::PictureWindows().front();
+  ASSERT_NE(pictures::DuplicatePictureWindow(window), nullptr);
+  ASSERT_NE(pictures::DuplicatePictureWindow(window), nullptr);
+  window->Line1X1 = 100;
+  window->Line2Y1 = 100;
+  QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+  window->Form_KeyDown(39, 0);  // right
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), 2u);
+
+  // A shift-click on a unit's label marks it and draws it on every picture.
+  window = pictures::PictureWindows().front();
+  QMetaObject::invokeMethod(window->Frame(), &QWidget::close, Qt::QueuedConnection);
+  window->Label4_MouseDown(1, 1, 1, 1, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(pictures::PictureWindows().size(), 1u);
 }
 
 }  // namespace

@@ -384,7 +384,11 @@ void frmObject::updatelist() {
     Command4->show();
     Shape1->show();
     Updating = false;
+    // Showing the place lets events through: this window may be closed and
+    // freed by then.
+    const QPointer<frmObject> alive(this);
     OverlayPorts().ShowCursorAt(d.longitude, d.latitude);
+    if (!alive) return;
     Updating = true;
   } else {
     for (int i = 0; i < 4; ++i) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTime>
 
@@ -115,6 +116,9 @@ SelectionRect frmPic::Selection() const {
 // ---- Mouse on the image ----
 
 void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y) {
+  // A point taken for the object editor is shown in every picture, letting
+  // events through: this window may be closed and freed by then.
+  const QPointer<frmPic> alive(this);
   Pic().inFocus = true;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
@@ -181,6 +185,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
   }
+  if (!alive) return;
   if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
   LastMouseCode = int16_t(button * 10 + shift);
 }
@@ -263,6 +268,9 @@ void frmPic::Picture1_DblClick() {
 // ---- Keys ----
 
 void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
+  // A cursor moved (an arrow) or a point taken (Enter) scrolls every picture,
+  // letting events through: this window may be closed and freed by then.
+  const QPointer<frmPic> alive(this);
   SwitchPictureByKey(key, shift);
   const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
   switch (key) {
@@ -311,6 +319,7 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
       break;
     default: break;
   }
+  if (!alive) return;
   if (key == 107 || key == 109) {
     ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), 0, 0, key == 107 ? 1.0f : -1.0f, true));
   } else if (core::JobState() != 0) {
@@ -351,6 +360,9 @@ void frmPic::Image1_MouseDown(int index, int16_t button, int16_t shift, float x,
 }
 
 void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x, float y) {
+  // A unit drawn on every picture (a mark, a move) lets events through: this
+  // window may be closed and freed by then.
+  const QPointer<frmPic> alive(this);
   Ports& ports = PicturePorts();
   const auto unit = int16_t(index);
   ports.SetCurrentUnit(unit);
@@ -423,7 +435,7 @@ void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x,
     if ((shift & 4) && size_t(index) < Label4.size())
       Picture1_MouseDown(button, shift, float(Label4[size_t(index)]->x()) + x, float(Label4[size_t(index)]->y()) + y);
   }
-  LastMouseCode = int16_t(button * 10 + shift);
+  if (alive) LastMouseCode = int16_t(button * 10 + shift);
 }
 
 void frmPic::Label4_DblClick(int index) {

@@ -4,6 +4,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 
 #include "core/guard.h"
@@ -126,7 +127,12 @@ void ScrollPictureToPoint(frmPic* window, float latitude, float longitude, bool 
 
 void ScrollAllPicturesToCursor(const QString& text) {
   const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
-  for (frmPic* w : PictureWindows()) {
+  // Held by guarded pointers: a window the user closes while events are let
+  // through between them is freed and skipped.
+  const std::vector<frmPic*> open = PictureWindows();
+  const std::vector<QPointer<frmPic>> windows(open.begin(), open.end());
+  for (const QPointer<frmPic>& w : windows) {
+    if (!w) continue;
     core::RunGuarded("ScrollAllPicturesToCursor", [&] { ScrollPictureToPoint(w, g.CursorLatitude, g.CursorLongitude, false); });
     QApplication::processEvents();
   }

@@ -8,6 +8,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <memory>
 
 #include "core/folderlisting.h"
 #include "core/guard.h"
@@ -283,12 +284,55 @@ QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
   return chosen;
 }
 
+namespace {
+
+// A picture window as its save takes it. The save lets events through (the
+// palette's optimisation) and the user may close the window then: the
+// picture is held, so the save writes it whole, and the window's own acts
+// are done only while it is open.
+class SavedPictureWindow : public PictureWindow {
+ public:
+  explicit SavedPictureWindow(frmPic& window) : window_(&window), picture_(Pictures().Hold(&window.Pic())) {}
+  PictureRecord& Picture() override { return picture_ ? *picture_ : window_->Picture(); }
+  bool IsWorldMap() const override { return window_ && window_->IsWorldMap(); }
+  void PicLoad(const QString& file) override {
+    if (window_) window_->PicLoad(file);
+  }
+  void PicSet() override {
+    if (window_) window_->PicSet();
+  }
+  Dib CopyBoxImage() override { return window_ ? window_->CopyBoxImage() : Dib(); }
+  int32_t PictureWidth() const override { return window_ ? window_->PictureWidth() : 0; }
+  int32_t PictureHeight() const override { return window_ ? window_->PictureHeight() : 0; }
+  void SetCaption(const QString& caption) override {
+    if (window_) window_->SetCaption(caption);
+  }
+  void Layout() override {
+    if (window_) window_->Layout();
+  }
+  void Centre() override {
+    if (window_) window_->Centre();
+  }
+  void ShowPicture(bool hidden) override {
+    if (window_) window_->ShowPicture(hidden);
+  }
+
+ private:
+  QPointer<frmPic> window_;
+  std::shared_ptr<pictures::Picture> picture_;
+};
+
+}  // namespace
+
 bool SavePicGo(QWidget* window, const QString& fileName) {
   if (fileName.isEmpty()) return false;
   frmPic* p = AsPicture(window);
   if (!p) return false;
   bool written = false;
-  RunGuarded([&] { written = SavePicture(PictureWindowDesk(), *p, fileName, false); });
+  RunGuarded([&] {
+    SavedPictureWindow saved(*p);
+    written = SavePicture(PictureWindowDesk(), saved, fileName, false);
+  });
   // The default type is offered only for a type the user just chose in the
   // save dialog: a picture saved over its own file from the save-files list
   // chose no type, and asking there made one save raise a second question
@@ -308,13 +352,14 @@ bool SavePicGo(QWidget* window, const QString& fileName) {
 }
 
 void mnuFileSavePic_Click(QWidget* active) {
-  frmPic* p = AsPicture(active);
+  QPointer<frmPic> p = AsPicture(active);
   if (!p) return;
   RunGuarded([&] {
     const QString path = SavePicMain(p, p->Pic().filename);
     if (path.isEmpty()) return;
     SavePicGo(p, path);
-    LayoutPictureWindow(p);
+    // The window may have been closed while the save let events through.
+    if (p) LayoutPictureWindow(p);
   });
 }
 

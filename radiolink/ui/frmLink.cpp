@@ -850,12 +850,15 @@ void frmLink::Picture1_MouseDown(int16_t button, int16_t shift, double x, double
   }
   Picture1->update();
   // The geographic cursor to the point with every picture scrolled to it,
-  // and the relative level in the message line.
+  // and the relative level in the message line. The scroll lets events
+  // through: this window may be closed and freed by then.
+  const QPointer<frmLink> alive(this);
+  const QString relative = r.RelativeText;
   if (core::Shell* shell = core::CurrentShell())
     core::RunGuarded("SetCursorPosition", [&] { shell->SetCursorPosition(float(r.Longitude), float(r.Latitude), true); });
-  if (!r.RelativeText.isEmpty()) core::SetStatusText(r.RelativeText);
+  if (!relative.isEmpty()) core::SetStatusText(relative);
   QCoreApplication::processEvents();
-  CursorBusy = 0;
+  if (alive) CursorBusy = 0;
 }
 
 void frmLink::Picture3_Click() {
@@ -1011,7 +1014,9 @@ void frmLink::ExportCommand() {
 
 void frmLink::menu2_Click(int index) {
   if (index >= 6 && LinkState().RouteWindowOpen != 0) return;
-  // Preamble.
+  // Preamble. A refresh inside a refresh (a redraw let through) leaves the
+  // outer one's mark.
+  const int16_t outerRefresh = Refreshing;
   Refreshing = -1;
   if (index == 12) {
     ShowCoordinates = !ShowCoordinates;
@@ -1063,7 +1068,13 @@ void frmLink::menu2_Click(int index) {
     });
   }
   Picture1->update();
-  Refreshing = 0;
+  Refreshing = outerRefresh;
+  // A close asked while the view was made (its link drawn on the pictures
+  // lets events through) is done now.
+  if (!Refreshing && closeAfterRefresh_) {
+    closeAfterRefresh_ = false;
+    close();
+  }
 }
 
 void frmLink::Properties() {
@@ -1323,6 +1334,9 @@ void frmLink::RunOwnView(F&& run) {
 }
 
 void frmLink::menu21_Click(int index) {
+  // The link drawn on the pictures at the end lets events through: this
+  // window may be closed and freed by then.
+  const QPointer<frmLink> self(this);
   network::NetworkStateRecord& model = network::NetworkState();
   Ports& ports = RadiolinkPorts();
   for (int k = 1; k <= 6; ++k)
@@ -1386,7 +1400,7 @@ void frmLink::menu21_Click(int index) {
   } else if (index == 13) {
     ports.ShowViewOptions();
   }
-  activateWindow();
+  if (self) activateWindow();
 }
 
 void frmLink::menu22_Click(int index) {
@@ -1401,8 +1415,17 @@ void frmLink::closeEvent(QCloseEvent* event) {
   // the window. A job started elsewhere (a study beside the window) goes on:
   // the window closes as with no job, also when the main window's minimise or
   // a unit label's click closes it; stopping here ended that study.
-  if (core::JobState() > 0 && runningOwnView_) {
-    core::JobState() = 0;
+  // A second close while the stopped view winds down (its job's end lets
+  // events through) is refused too: the view still draws into this window.
+  if (runningOwnView_) {
+    if (core::JobState() > 0) core::JobState() = 0;
+    event->ignore();
+    return;
+  }
+  // While a view is made (it lets events through) the window would be freed
+  // under it: the close waits for the view's end.
+  if (Refreshing) {
+    closeAfterRefresh_ = true;
     event->ignore();
     return;
   }

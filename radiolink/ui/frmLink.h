@@ -151,6 +151,7 @@ class frmLink : public QDialog {
   // A view or flight this window started runs (View > views): a close then
   // stops it; a job started elsewhere is not this window's to stop.
   bool runningOwnView_ = false;
+  bool closeAfterRefresh_ = false;  // a close asked while a view was made
   template <class F>
   void RunOwnView(F&& run);
   // The receiver panel's longest caption, widened to its text at load.
