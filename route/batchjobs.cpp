@@ -32,7 +32,6 @@
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "terrain/extract/extract.h"
-#include "terrain/formats/directreaders.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/landcover/landcover.h"
 #include "terrain/landcover/landcoverclasses.h"
@@ -448,12 +447,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
       Log(logPath, BatchElevationLine(r.GroundElevation, sampled, elevation, net.Units[1].Elevation));
       // The grid was filled with NoDataElevation before the tiles were read:
       // a cell at that height is either one no tile covered or ground at
-      // that very height (-1 m in a polder), which the folder's tile tells.
+      // that very height (-1 m in a polder), which the tile the extraction
+      // read tells (in the folder, its "srtm" subfolder or zipped).
       bool noData = !sampled;
       if (sampled && elevation == terrainState.NoDataElevation) {
         float direct = 0;
-        noData = !terrain::ReadSrtmElevation(net.Units[1].Latitude, net.Units[1].Longitude, direct, srtmFolder);
-        terrain::CloseSrtmReaderFile();
+        noData = !terrain::ReadSrtmElevationAsExtracted(net.Units[1].Latitude, net.Units[1].Longitude, direct,
+                                                       srtmFolder);
       }
       if (noData)
         throw RecordError(QStringLiteral("no elevation data at the transmitter (%1 N, %2 E): no tile of the SRTM "

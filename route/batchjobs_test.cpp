@@ -12,6 +12,7 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -305,6 +306,44 @@ TEST_F(BatchJobsTest, ATransmitterOnGroundOneMetreBelowTheSeaIsComputed) {
   EXPECT_EQ(report.exitStatus, kBatchAllDone) << BatchSummaryText(jobs, report).toStdString();
   EXPECT_EQ(report.completed, 1);
   EXPECT_TRUE(QFile::exists(InDir("cov1.png")));
+}
+
+// The same polder tile wherever the extraction reads it from: the folder's
+// "srtm" subfolder, or a zipped tile; a zipped tile of voids is still no
+// elevation data.
+TEST_F(BatchJobsTest, APolderTransmitterIsComputedFromEveryTileLayoutTheExtractionReads) {
+  const QByteArray polder(1201 * 1201 * 2, char(0xFF));
+  QByteArray voids(1201 * 1201 * 2, char(0));
+  for (qsizetype i = 0; i < voids.size(); i += 2) voids[i] = char(0x80);
+  const struct {
+    const char* layout;
+    const QByteArray& tile;
+    bool computed;
+  } cases[] = {{"srtm", polder, true}, {"zip", polder, true}, {"voidzip", voids, false}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.layout);
+    const QString folder = InDir(t.layout);
+    if (QByteArrayView(t.layout) == "srtm") {
+      ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/srtm")));
+      ASSERT_TRUE(testsupport::WriteWholeFile(folder + QStringLiteral("/srtm/N52E004.hgt"), t.tile));
+    } else {
+      ASSERT_TRUE(QDir().mkpath(folder));
+      int err = 0;
+      zip_t* z = zip_open(QFile::encodeName(folder + QStringLiteral("/N52E004.hgt.zip")).constData(),
+                          ZIP_CREATE | ZIP_TRUNCATE, &err);
+      ASSERT_NE(z, nullptr);
+      zip_source_t* src = zip_source_buffer(z, t.tile.constData(), zip_uint64_t(t.tile.size()), 0);
+      ASSERT_GE(zip_file_add(z, "N52E004.hgt", src, 0), 0);
+      ASSERT_EQ(zip_close(z), 0);
+    }
+    const QString png = folder + QStringLiteral("/cov.png");
+    const QString jobs =
+        WriteJobs(Record({{1, png.toUtf8()}, {10, "52.3"}, {11, "4.6"}, {15, folder.toUtf8()}}));
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.exitStatus, t.computed ? kBatchAllDone : kBatchFailed)
+        << BatchSummaryText(jobs, report).toStdString();
+    EXPECT_EQ(QFile::exists(png), t.computed);
+  }
 }
 
 TEST_F(BatchJobsTest, ALogWithoutItsPictureIsAnEarlierFailureNotRetried) {

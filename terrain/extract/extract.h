@@ -74,6 +74,11 @@ float AdjustedUnitElevation(float unitElevation, float groundElevation);
 // Each reports its job (span, progress, Stop, the missing-file question) to
 // sink; a window passes the program's job control (core::JobControlSink).
 bool ExtractSrtm(const QString& folder, bool keepCopy, core::JobSink& sink);
+// The height of a point read from the local SRTM tiles the extraction of
+// `folder` reads: its "srtm" subfolder when that holds files, and a zipped
+// tile when no unpacked one is there (no download). False where no such tile
+// holds a sample for it (as ReadSrtmElevation); its file is closed after.
+bool ReadSrtmElevationAsExtracted(double latitude, double longitude, float& elevation, const QString& folder);
 bool ExtractDted(const QString& folder, core::JobSink& sink);
 bool ExtractGtopo30(const QString& folder, core::JobSink& sink);
 bool ExtractGlobal30(const QString& folder, core::JobSink& sink);

@@ -195,6 +195,33 @@ bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, f
   return any;
 }
 
+bool ReadSrtmElevationAsExtracted(double latitude, double longitude, float& elevation, const QString& folderText) {
+  const QString folder = ReaderFolder(folderText, true);
+  const QString tileFolder =
+      core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
+  bool ok = ReadSrtmElevation(latitude, longitude, elevation, tileFolder);
+  CloseSrtmReaderFile();
+  if (ok || !std::isfinite(latitude) || !std::isfinite(longitude)) return ok;
+  // The extraction reads a zipped tile only where no unpacked one is found.
+  double lon = longitude;
+  while (lon < -180) lon += 360;
+  while (lon >= 180) lon -= 360;
+  const QString name = hgt::TileName(int(std::floor(latitude)), int(std::floor(lon)));
+  TileFolderListing tiles(tileFolder);
+  if (!tiles.Find(name, hgt::WholeFileName(name)).isEmpty()) return false;
+  for (const int parts : {3, 9})
+    for (int p = 1; p <= parts; ++p)
+      for (int q = 1; q <= parts; ++q)
+        if (!tiles.Find(name, hgt::SubTileFileName(name, parts, p, q)).isEmpty()) return false;
+  const QString zip = tiles.Find(name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
+  if (zip.isEmpty() || !platform::CheckUnzipDll()) return false;
+  const QTemporaryDir into(QDir::tempPath() + QStringLiteral("/zvsrtm-XXXXXX"));
+  if (!into.isValid() || !platform::UnzipToFolder(zip, into.path() + QLatin1Char('/'), TileMembers(name))) return false;
+  ok = ReadSrtmElevation(latitude, longitude, elevation, into.path());
+  CloseSrtmReaderFile();
+  return ok;
+}
+
 bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) {
   const InternetSettingsRecord& net = InternetSettings();
   if (keepCopy && net.SRTMinternet != kFetchNoKeep)
