@@ -81,6 +81,7 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
 }
 
 QString LabelTextField(QString text) {
+  text = BlankControlCharacters(std::move(text));
   text.replace(QLatin1Char(','), QLatin1Char('.'));
   if (!text.contains(QLatin1Char('"'))) return text;
   text.replace(QStringLiteral("\""), QStringLiteral("\"\""));

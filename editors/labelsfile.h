@@ -63,7 +63,8 @@ bool DecodeLabelFile(const QByteArray& bytes, const QString& path, bool citiesFi
 // A label text as a field of a label file: commas become full stops; a text
 // that holds a double quote is enclosed in double quotes with each of its
 // quotes doubled (the readers undo both), so that its quote does not group
-// the rest of the line into the text.
+// the rest of the line into the text. A label is one line: a line break or
+// other character below 32 (kept by a text box from pasted text) is a blank.
 QString LabelTextField(QString text);
 
 // The line of one unit, without the line end.

@@ -185,7 +185,15 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   QStringList lines;
   QString why;
   if (!FileLines(path, lines, &why)) return Unread(why);
-  const QString name = e.Name.trimmed();
+  // A record is six lines and two of them pairs split at a TAB: a line break
+  // or TAB a text box kept from pasted text would shift every field read
+  // after it, so those characters (and any other below 32) are blanks.
+  const auto blanked = [](QString text) {
+    for (QChar& c : text)
+      if (c.unicode() < 32) c = QLatin1Char(' ');
+    return text;
+  };
+  const QString name = blanked(e.Name).trimmed();
   // A record's first line is its name, and a blank line is read past as the
   // space between records: a nameless system would be listed one line early,
   // as a system named after its power with every value shifted.
@@ -210,9 +218,11 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   // A number as its box shows it, but with a point for the Persian and
   // Arabic decimal separator (the momayyez), which the code page cannot hold:
   // it would be written as '?' and the number read back without its decimals.
-  const auto number = [](const QString& text) { return text.trimmed().replace(QChar(u'\u066B'), QLatin1Char('.')); };
+  const auto number = [&](const QString& text) {
+    return blanked(text).trimmed().replace(QChar(u'\u066B'), QLatin1Char('.'));
+  };
   groups.push_back({name, number(e.Power), number(e.Threshold), number(e.LineLoss),
-                    number(e.Gain) + QLatin1Char('\t') + e.AntennaType,
+                    number(e.Gain) + QLatin1Char('\t') + blanked(e.AntennaType),
                     number(e.Height) + QLatin1Char('\t') + number(e.CableLoss)});
   return Write(path, groups);
 }

@@ -133,6 +133,31 @@ TEST_F(RadioSystemLibrary, ASystemWithoutANameIsRefusedAndTheLibraryKept) {
   EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "C"}));
 }
 
+// Text boxes keep the line breaks and TABs of pasted text. A line break
+// written into a record would make it seven lines, and a TAB in a paired
+// line would move the value after it: every record read after it shifts.
+TEST_F(RadioSystemLibrary, PastedLineBreaksAndTabsKeepTheRecordsAligned) {
+  RadioSystemEntry pasted = Entry("Radio A\r\nModel 5", "10");
+  pasted.Gain = QStringLiteral("6\t7");
+  pasted.AntennaType = QStringLiteral("yagi\n.ant");
+  pasted.Height = QStringLiteral("15\n");
+  ASSERT_TRUE(AddRadioSystem(path, pasted).Changed);
+  ASSERT_TRUE(AddRadioSystem(path, Entry("Radio B", "25")).Changed);
+  const std::vector<RadioSystemEntry> read = ReadRadioSystemLibrary(path);
+  ASSERT_EQ(read.size(), 2u) << Bytes().toStdString();
+  EXPECT_EQ(read[0].Name, QStringLiteral("Radio A  Model 5"));
+  EXPECT_EQ(read[0].Power, QStringLiteral("10"));
+  EXPECT_EQ(read[0].Gain, QStringLiteral("6 7"));
+  EXPECT_EQ(read[0].AntennaType, QStringLiteral("yagi .ant"));
+  EXPECT_EQ(read[0].Height, QStringLiteral("15"));
+  EXPECT_EQ(read[0].CableLoss, QStringLiteral("0.05"));
+  EXPECT_EQ(read[1].Name, QStringLiteral("Radio B"));
+  EXPECT_EQ(read[1].Power, QStringLiteral("25"));
+  EXPECT_EQ(read[1].CableLoss, QStringLiteral("0.05"));
+  // The blanked name is the record's name: it is found and removed by it.
+  EXPECT_EQ(FindRadioSystems(path, QStringLiteral("Radio A  Model 5")).size(), 1u);
+}
+
 TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {
   Write("\r\nA\r\n1\r\n2\r\n3\r\n4\tomni.ant\r\n5\t0\r\n\r\n\r\nB\r\n1\r\n2\r\n3\r\n4\r\n5\r\nShort\r\n10\r\n");
   EXPECT_EQ(RadioSystemLibraryNames(path), (QStringList{"A", "B", "Short"}));

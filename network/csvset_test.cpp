@@ -159,6 +159,26 @@ TEST_F(CsvSetTest, NamesThatBeginWithLargeNumbersReadBack) {
   EXPECT_EQ(r.model.UnitCount, c.model.UnitCount);
 }
 
+// Name boxes keep the line breaks of pasted text. A quoted field does not
+// run over a line end in the set's own reader, so a name is written with
+// its line breaks (and other characters below 32) as blanks.
+TEST_F(CsvSetTest, NamesHoldingLineBreaksReadBackWithBlanks) {
+  NetworkFileContents c = Sample();
+  c.model.Units[5].Name = FixedText(QStringLiteral("Breg\r\nenz"), 20);
+  c.model.Nets[1].Name = FixedText(QStringLiteral("Net\none"), 30);
+  c.model.Systems[2].Name = FixedText(QStringLiteral("UHF\r450"), 30);
+  const QString index = Path(QStringLiteral("breaks.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  const NetworkFileContents r = Read(index);
+  EXPECT_EQ(r.model.Units[5].Name.trimmed(), QStringLiteral("Breg  enz"));
+  EXPECT_EQ(r.model.Nets[1].Name.trimmed(), QStringLiteral("Net one"));
+  EXPECT_EQ(r.model.Systems[2].Name.trimmed(), QStringLiteral("UHF 450"));
+  EXPECT_EQ(r.model.Units[5].Latitude, c.model.Units[5].Latitude);
+  EXPECT_EQ(r.model.Nets[1].GroundConductivity, c.model.Nets[1].GroundConductivity);
+  EXPECT_EQ(r.model.Systems[2].TxPower, c.model.Systems[2].TxPower);
+}
+
 TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   const QString index = Path(QStringLiteral("c.csv"));
   NetworkFileContents c = Sample();

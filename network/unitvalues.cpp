@@ -189,6 +189,11 @@ void SetUnitIcon(NetworkModel& m, int unit, int16_t code) {
 
 QString QuoteCsvField(const QString& text) {
   QString t = text.trimmed();
+  // A record is one line: the CSV readers do not carry a quoted field over a
+  // line end, so a line break inside a name (kept by a text box from pasted
+  // text) is a blank, as it is shown.
+  for (QChar& c : t)
+    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) c = QLatin1Char(' ');
   t.replace(QLatin1Char('"'), QLatin1String("\"\""));
   return QLatin1Char('"') + t + QLatin1Char('"');
 }

@@ -81,7 +81,8 @@ void SetUnitIcon(NetworkModel& m, int unit, int16_t code);
 // characters dropped; mode 0 then quoted as a CSV field.
 QString FormatUnitDescription(const NetworkModel& m, int unit, int16_t mode);
 
-// The CSV quoting: trimmed, double quotes doubled, enclosed in double quotes.
+// The CSV quoting: trimmed, line breaks as blanks, double quotes doubled,
+// enclosed in double quotes.
 QString QuoteCsvField(const QString& text);
 
 // The flags word is not 0 and the position is not (0, 0).

@@ -215,8 +215,15 @@ TEST_F(ObjectEditorTest, AFileReadAsUtf8IsSavedAsUtf8KeepingEveryLetter) {
 }
 
 TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
-  const char* const texts[] = {"5\" gun", "\"Alpha\"", "a \"b\", c", "\""};
-  for (const char* text : texts) {
+  // Commas become points; a line break or TAB a text box kept from pasted
+  // text is a blank (a label is one line of the file).
+  const struct {
+    const char* text;
+    const char* stored;
+  } cases[] = {{"5\" gun", "5\" gun"},         {"\"Alpha\"", "\"Alpha\""}, {"a \"b\", c", "a \"b\". c"},
+               {"\"", "\""},                   {"Peak\r\nNorth", "Peak  North"}, {"Col\tA", "Col A"},
+               {"\"x\ny\"", "\"x y\""}};
+  for (const auto& [text, stored] : cases) {
     SCOPED_TRACE(text);
     editor_.NewLabels(dir_.path());
     editor_.lines << QString();
@@ -228,7 +235,7 @@ TEST_F(ObjectEditorTest, LabelTextsWithDoubleQuotesSurviveSaveDrawAndReload) {
     std::vector<editors::LabelRecord> records;
     ASSERT_TRUE(editors::DecodeLabelFile(saved, path, false, records, nullptr));
     ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].text, QString::fromUtf8(text).replace(QLatin1Char(','), QLatin1Char('.')));
+    EXPECT_EQ(records[0].text, QString::fromUtf8(stored));
     EXPECT_EQ(records[0].placement, 2);
     EXPECT_EQ(records[0].box, editors::LabelBox::Colour);
     EXPECT_EQ(records[0].boxColor, 0x00FF00);

@@ -60,6 +60,15 @@ bool NoValidData() {
   return false;
 }
 
+// A name as one line of the path file, which holds one value a line: a line
+// break (or other character below 32) a name box kept from pasted text is a
+// blank, as the name is shown.
+QString OneLine(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 32) c = QLatin1Char(' ');
+  return text.trimmed();
+}
+
 QString ProgramVersionText() {
   QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
   if (v.isNull()) v = QVersionNumber(1, 0);
@@ -297,7 +306,7 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     bytes = LinkKmlBytes(in);
   } else {
     PathProfileValues v;
-    v.NameA = a.Name.trimmed(), v.NameB = b.Name.trimmed();
+    v.NameA = OneLine(a.Name), v.NameB = OneLine(b.Name);
     // The viewer stands each mast on the ground of its end's record (the
     // unit's elevation): an altitude goes to it as the height over that ground.
     auto overGround = [threshold](double height, float ground) {

@@ -158,6 +158,19 @@ TEST_F(LinkExport, PathProfileFileOfTheModelProfile) {
   EXPECT_TRUE(messages_.isEmpty());
 }
 
+// A unit name box keeps the line breaks of pasted text; the path file holds
+// one value a line after "Start", so a name is one line, its breaks blanks.
+TEST_F(LinkExport, NamesWithLineBreaksKeepThePathFilesValuesInTheirLines) {
+  network::NetworkState().Units[1].Name = QStringLiteral("Peak\r\nNorth\tA").leftJustified(20);
+  network::NetworkState().Units[2].Name = QStringLiteral("Lake\n").leftJustified(20);
+  const QString path = Path(QStringLiteral("breaks.txt"));
+  ASSERT_TRUE(ExportLink(path, 1, 2, 1));
+  const ViewerRead v = ReadAsViewer(Read(path));
+  EXPECT_EQ(v.values, (QStringList{QStringLiteral("Peak  North A"), QStringLiteral("10.000"), QStringLiteral("Lake"),
+                                   QStringLiteral("12.500"), QStringLiteral("0.450000"), QStringLiteral("1.333316759")}));
+  EXPECT_EQ(v.records.size(), 4u);
+}
+
 TEST_F(LinkExport, TooShortAProfileOrAnUnwritableFileWritesNothing) {
   const QString path = Path(QStringLiteral("old.txt"));
   ASSERT_TRUE(testsupport::WriteWholeFile(path, "older file"));

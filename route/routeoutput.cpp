@@ -57,6 +57,18 @@ RouteLevelClass ClassifyRouteLevel(float relativeLevel, const RouteLevelThreshol
   return RouteLevelClass::kRed;
 }
 
+namespace {
+
+// A head text as one line (or TAB field): a line break or TAB a name box
+// kept from pasted text, or another character below 32, is a blank.
+QString OneLine(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 32) c = QLatin1Char(' ');
+  return text;
+}
+
+}  // namespace
+
 RouteDataText::RouteDataText(const RouteTableHead& head, QChar decimal) : comma_(decimal == QLatin1Char(',')) {
   auto single = [this](float v) {
     QString t = QString::number(double(v), 'g', 7);
@@ -66,14 +78,14 @@ RouteDataText::RouteDataText(const RouteTableHead& head, QChar decimal) : comma_
                               T(kAzimuth) + QLatin1Char('(') + head.degreeSign + QLatin1Char(')'), T(kRelative),
                               QStringLiteral("dBm"), QStringLiteral("U(dB)"), QStringLiteral("F(dB)")};
   const QStringList lines = {T(kRouteFile),
-                             head.routeFile,
+                             OneLine(head.routeFile),
                              T(kCentralUnit),
-                             head.centralName + QLatin1Char('\t') + single(head.centralLatitude) +
+                             OneLine(head.centralName) + QLatin1Char('\t') + single(head.centralLatitude) +
                                  QLatin1Char('\t') + single(head.centralLongitude),
                              T(kMobileUnit),
-                             head.mobileName,
+                             OneLine(head.mobileName),
                              T(kNetwork),
-                             head.netName,
+                             OneLine(head.netName),
                              titles.join(QLatin1Char('\t'))};
   // A head the code page cannot hold (a path or name with such letters)
   // makes the table UTF-8 text behind the byte-order mark, so nothing

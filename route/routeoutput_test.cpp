@@ -77,6 +77,23 @@ TEST(RouteOutputTest, AHeadTheCodePageCannotHoldMakesAMarkedUtf8Table) {
   }
 }
 
+// Each head text is one line (the central unit's with its two positions as
+// TAB fields): a line break or TAB a name box kept from pasted text is a blank.
+TEST(RouteOutputTest, HeadNamesWithLineBreaksKeepTheHeadsLines) {
+  RouteTableHead head = Head();
+  head.centralName = QStringLiteral("St.\r\nGallen\t      ");
+  head.mobileName = QStringLiteral("Boat\n");
+  head.netName = QStringLiteral("2 m\tvoice");
+  RouteDataText table(head, QLatin1Char('.'));
+  table.AddRow(RouteTableRow{47.5656f, 9.3789f, 401.25f, 0, true, 15.6234, 2.06, -12.04, -119.04, 0.5, 1.25});
+  const QList<QByteArray> lines = table.Finish().split('\n');
+  ASSERT_EQ(lines.size(), 12);
+  EXPECT_EQ(lines[3], "St.  Gallen       \t47.4245\t9.3767\r");
+  EXPECT_EQ(lines[5], "Boat \r");
+  EXPECT_EQ(lines[7], "2 m voice\r");
+  EXPECT_TRUE(lines[9].startsWith("47.56560\t"));
+}
+
 TEST(RouteOutputTest, LevelClassesAtTheirThresholds) {
   const RouteLevelThresholds t = LevelThresholdsOf({0, 175, 181, 129});
   EXPECT_EQ(t.yellow, -3.0f);

@@ -65,6 +65,18 @@ double LongitudeWithin180(double longitude) {
   return longitude;
 }
 
+namespace {
+
+// A name as one TAB field of one line: a line break or TAB (kept by a name
+// box from pasted text) or other character below 32 is a blank.
+QString OneField(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 32) c = QLatin1Char(' ');
+  return text.trimmed();
+}
+
+}  // namespace
+
 QByteArray CombinedDataHead(const CombinedDataInput& in) {
   QByteArray out;
   out += Text(kRange) + '\t' + Fixed(in.rangeDb, 1) + "dB\t" + Fixed(in.lowerDbm, 1) + "dBm\r\n";
@@ -72,7 +84,7 @@ QByteArray CombinedDataHead(const CombinedDataInput& in) {
     const char* kind = u.kind == CombinedDataUnit::Mobile ? kMobileUnit
                        : u.kind == CombinedDataUnit::Fixed ? kFixedUnit
                                                            : kNotSelected;
-    out += Text(kind) + '\t' + QByteArray::number(u.number) + '\t' + core::WideToCodePage(u.name.trimmed()) + '\t' +
+    out += Text(kind) + '\t' + QByteArray::number(u.number) + '\t' + core::WideToCodePage(OneField(u.name)) + '\t' +
            FormatSigned(u.latitude, 2, 5) + '\t' + FormatSigned(u.longitude, 3, 5) + '\t' + Fixed(u.elevation, 1) +
            "\r\n";
   }

@@ -51,6 +51,20 @@ TEST(CombinedDataTest, WrittenWithAPointInACommaLocale) {
   EXPECT_TRUE(head.contains("\t40.0dB\t-107.2dBm\r\n"));
 }
 
+// A unit's line of the head is one row of six TAB fields whatever its name
+// holds: a line break or TAB kept by a name box from pasted text is a blank.
+TEST(CombinedDataTest, EveryUnitIsOneRowOfTheHead) {
+  CombinedDataInput in;
+  in.units = {{CombinedDataUnit::Mobile, 1, QStringLiteral("Peak\r\nNorth"), 47.5f, 9.25f, 1200},
+              {CombinedDataUnit::Fixed, 2, QStringLiteral("Col\tA"), 47.0f, 9.5f, 800},
+              {CombinedDataUnit::NotSelected, 3, QStringLiteral("Lake"), 46.5f, 9.0f, 400}};
+  const QList<QByteArray> lines = CombinedDataHead(in).split('\n');
+  ASSERT_EQ(lines.size(), 6);  // range, three units, titles, and the empty rest after the last CR LF
+  for (int k = 1; k <= 3; ++k) EXPECT_EQ(lines[k].count('\t'), 5) << lines[k].toStdString();
+  EXPECT_TRUE(lines[1].contains("\tPeak  North\t"));
+  EXPECT_TRUE(lines[2].contains("\tCol A\t"));
+}
+
 // A 3 x 2 grid of cells of 4 pixels over a picture of 12 x 8 pixels from
 // 9.0 E to 9.12 E and 47.08 N to 47.0 N: a cell line for every cell with a
 // value, at the pixel (4 i + 2, 4 j + 2), the level -v / 10, the best unit.

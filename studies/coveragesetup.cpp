@@ -28,12 +28,22 @@ const char kNoNumber[] = "0639062F062F0020064606CC0633062A";                  //
 
 QString Number(float v) { return QString::number(static_cast<double>(v), 'G', 7); }
 
+// A name without its characters below 32. The file is one value a line and
+// the unit lines are split at TABs, so a line break or TAB that a name box
+// kept from pasted text is left out when the name is written, and left out
+// of the network's names when they are looked for.
+QString WithoutControlCharacters(const QString& text) {
+  QString out;
+  for (QChar c : text)
+    if (c.unicode() > 31) out += c;
+  return out;
+}
+
 // A name as the file holds it: characters of code above 31 other than the
 // double quote, trimmed.
 QString CleanName(const QString& text) {
-  QString out;
-  for (QChar c : text)
-    if (c.unicode() > 31 && c != QLatin1Char('"')) out += c;
+  QString out = WithoutControlCharacters(text);
+  out.remove(QLatin1Char('"'));
   return out.trimmed();
 }
 
@@ -90,10 +100,13 @@ class Reader {
 QByteArray EncodeCoverageSetup(const network::NetworkModel& model, const StudyStateRecord& state, int16_t cellSize) {
   QStringList lines;
   lines << Number(1223.1223f);
-  const QString net = model.IsNet(state.CombineNet) ? model.Nets[size_t(state.CombineNet)].Name.trimmed() : QString();
+  const QString net = model.IsNet(state.CombineNet)
+                          ? WithoutControlCharacters(model.Nets[size_t(state.CombineNet)].Name).trimmed()
+                          : QString();
   lines << net.leftJustified(30, QLatin1Char(' '));
-  lines << (model.IsUnit(state.CombineMobileUnit) ? model.Units[size_t(state.CombineMobileUnit)].Name.trimmed()
-                                                  : QString());
+  lines << (model.IsUnit(state.CombineMobileUnit)
+                ? WithoutControlCharacters(model.Units[size_t(state.CombineMobileUnit)].Name).trimmed()
+                : QString());
   lines << QString::number(state.CombineThresholdUnit) << QString::number(cellSize);
   for (const auto& pair : state.CombineThresholds) lines << Number(pair[0]) << Number(pair[1]);
   lines << QStringLiteral("%1").arg(static_cast<uint32_t>(state.CombineColor), 6, 16, QLatin1Char('0')).toUpper();
@@ -104,7 +117,7 @@ QByteArray EncodeCoverageSetup(const network::NetworkModel& model, const StudySt
     const float az = k < model.StudyAntennaAzimuth.size() ? model.StudyAntennaAzimuth[k] : 0.0f;
     const float tilt = k < model.StudyAntennaElevation.size() ? model.StudyAntennaElevation[k] : 0.0f;
     const QString file = k < model.StudyAntennaFile.size() ? model.StudyAntennaFile[k] : QString();
-    units << model.Units[k].Name.trimmed() + QLatin1Char('\t') + ((model.StudyUnitFlags[k] & 2) ? "1" : "0") +
+    units << WithoutControlCharacters(model.Units[k].Name).trimmed() + QLatin1Char('\t') + ((model.StudyUnitFlags[k] & 2) ? "1" : "0") +
                  QLatin1Char('\t') + Number(az) + QLatin1Char('\t') + file + QLatin1Char('\t') + Number(tilt) +
                  QLatin1Char('\t');
   }
@@ -215,7 +228,8 @@ void ApplyCoverageSetup(const CoverageSetup& setup, network::NetworkModel& model
   state.CombineColor = setup.color;
   QStringList filed;  // unit names as the unit lines hold them, from unit 1
   if (!setup.units.empty())
-    for (int16_t u = 1; u <= model.UnitCount; ++u) filed << core::ThroughCodePage(model.Units[size_t(u)].Name).trimmed();
+    for (int16_t u = 1; u <= model.UnitCount; ++u)
+      filed << WithoutControlCharacters(core::ThroughCodePage(model.Units[size_t(u)].Name)).trimmed();
   int32_t found = 0;
   for (const CoverageSetup::Unit& line : setup.units) {
     for (int16_t u = 1; u <= model.UnitCount; ++u) {

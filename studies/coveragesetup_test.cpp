@@ -117,7 +117,9 @@ TEST_F(CoverageSetupTest, DecimalCommasAndANameWithAComma) {
 // one; a double quote, which lines 2 and 3 drop; commas, semicolons, blanks)
 // find their net and units again.
 TEST_F(CoverageSetupTest, NamesAsTypedLoadBackIntoTheSameNetwork) {
-  const char* const names[] = {"ایستگاه کوه", "Tower \"A\"", "\"Q\"", "North, East; West", "  ک  "};
+  // A line break or TAB pasted into a name box stays in the name.
+  const char* const names[] = {"ایستگاه کوه", "Tower \"A\"", "\"Q\"", "North, East; West", "  ک  ",
+                               "Peak\r\nNorth",  "Col\tA",       "Ridge\n"};
   for (const char* name : names) {
     const QString typed = QString::fromUtf8(name);
     SCOPED_TRACE(name);

@@ -205,6 +205,18 @@ HorizonReadout ReadHorizonAt(const HorizonTables& t, double x) {
   return r;
 }
 
+namespace {
+
+// The observer's name as one TAB field of one line: a line break or TAB (kept
+// by a name box from pasted text) or other character below 32 is a blank.
+QString OneField(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 32) c = QLatin1Char(' ');
+  return text.trimmed();
+}
+
+}  // namespace
+
 QString HorizonTableText(const HorizonTables& t, const terrain::TerrainStateRecord& terrain) {
   const QString tab = QStringLiteral("\t"), crlf = QStringLiteral("\r\n");
   const QString deg = DegreeText();
@@ -214,7 +226,7 @@ QString HorizonTableText(const HorizonTables& t, const terrain::TerrainStateReco
   text += core::ResolveText(kObservedFrom) + tab + core::ResolveText(kLatitude) + '(' + deg + ')' + tab +
           core::ResolveText(kLongitude) + '(' + deg + ')' + tab + core::ResolveText(kElevationM) + tab +
           core::ResolveText(kSensorHeight) + tab + core::ResolveText(kTargetHeight) + crlf;
-  text += o.name.trimmed() + tab + geodesy::FormatLatitude(o.latitude) + tab + geodesy::FormatLongitude(o.longitude) +
+  text += OneField(o.name) + tab + geodesy::FormatLatitude(o.latitude) + tab + geodesy::FormatLongitude(o.longitude) +
           tab + core::FormatSigned(o.groundElevation, height) + tab + core::FormatSigned(o.sensorHeight, height) + tab +
           core::FormatSigned(o.targetHeight, height) + crlf;
   text += core::ResolveText(kBearing) + QStringLiteral(" (") + deg + ')' + tab + core::ResolveText(kElevationAngle) +

@@ -213,6 +213,18 @@ TEST_F(HorizonTest, TableFileByteForByte) {
   EXPECT_EQ(bytes, testsupport::ReadWholeFile(fixture));
 }
 
+// The observer's name is one TAB field of the second line: a line break or
+// TAB kept by a name box from pasted text is a blank.
+TEST_F(HorizonTest, AnObserverNameIsOneFieldOfOneLine) {
+  testing::LoadConeMap(21, 1.0f, 14, 10, 30, 4);
+  HorizonObserver o = At(10, 10, 3, 1.5f);
+  o.name = QStringLiteral("Peak\r\nNorth\tA");
+  const QStringList lines = HorizonTableText(Scan(o), terrain::TerrainState()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.size(), 364);
+  EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Peak  North A\t"))) << lines[1].toStdString();
+  EXPECT_EQ(lines[1].count(QLatin1Char('\t')), 5);
+}
+
 TEST(TextFileBytesTest, CodePageOrUtf8WithMark) {
   EXPECT_EQ(TextFileBytes(QStringLiteral("az\t1.5\r\n")), QByteArray("az\t1.5\r\n"));
   EXPECT_EQ(TextFileBytes(QString::fromUtf8("\xD8\xA7")), QByteArray("\xC7"));  // alef in code page 1256
