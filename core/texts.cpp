@@ -333,4 +333,10 @@ QString EscapeXml(const QString& text) {
   return out;
 }
 
+QString BlankControlCharacters(QString text) {
+  for (QChar& c : text)
+    if (c.unicode() < 32) c = QLatin1Char(' ');
+  return text;
+}
+
 }  // namespace core

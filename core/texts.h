@@ -106,6 +106,11 @@ MarkedText DecodeMarkedText(const QByteArray& bytes);
 // written.
 QByteArray EncodeMarkedText(const QString& text);
 
+// The text with every character below code 32 made a blank: a line break or
+// TAB that a one-line box keeps from pasted text would split a line or a TAB
+// field of a file that holds one value a line or one field a TAB.
+QString BlankControlCharacters(QString text);
+
 // A text as a code page file gives it back once written: letters the code page
 // lacks become others (the Persian yeh the Arabic one) or "?".
 QString ThroughCodePage(const QString& text);

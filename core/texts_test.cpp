@@ -209,4 +209,10 @@ TEST_F(TextsTest, ProgramWords) {
 
 TEST(EscapeXml, TheFiveEntities) { EXPECT_EQ(core::EscapeXml("a<b>&'\"c"), "a&lt;b&gt;&amp;&apos;&quot;c"); }
 
+TEST(BlankControlCharacters, ControlCharactersBecomeBlanksAndNothingElseChanges) {
+  EXPECT_EQ(core::BlankControlCharacters(QStringLiteral("a\r\nb\tc\x01" "d")), QStringLiteral("a  b c d"));
+  const QString kept = QStringLiteral(u"Säntis \"N\" – ۴۵ & <x>");
+  EXPECT_EQ(core::BlankControlCharacters(kept), kept);
+}
+
 }  // namespace

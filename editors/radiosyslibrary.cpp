@@ -188,11 +188,7 @@ LibraryEdit AddRadioSystem(const QString& path, const RadioSystemEntry& e) {
   // A record is six lines and two of them pairs split at a TAB: a line break
   // or TAB a text box kept from pasted text would shift every field read
   // after it, so those characters (and any other below 32) are blanks.
-  const auto blanked = [](QString text) {
-    for (QChar& c : text)
-      if (c.unicode() < 32) c = QLatin1Char(' ');
-    return text;
-  };
+  const auto blanked = [](const QString& text) { return core::BlankControlCharacters(text); };
   const QString name = blanked(e.Name).trimmed();
   // A record's first line is its name, and a blank line is read past as the
   // space between records: a nameless system would be listed one line early,

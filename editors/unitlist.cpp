@@ -13,12 +13,6 @@ QString UnitName20(const QString& name) {
   return name.left(network::kUnitNameWidth).leftJustified(network::kUnitNameWidth, QLatin1Char(' '));
 }
 
-QString BlankControlCharacters(QString name) {
-  for (QChar& c : name)
-    if (c.unicode() < 32) c = QLatin1Char(' ');
-  return name;
-}
-
 void DecodeIconCode(int32_t code, int16_t& style, uint8_t& iconByte) {
   if (code == 0) {
     style = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/texts.h"
 #include "network/networkstate.h"
 
 namespace editors {
@@ -31,9 +32,9 @@ struct LoadedUnitList {
 
 // A name cut or blank-padded to the unit name width (20).
 QString UnitName20(const QString& name);
-// The name with every character below code 32 made a blank (a TAB or line
-// break in a name would split a line of the text and labels forms).
-QString BlankControlCharacters(QString name);
+// A TAB or line break in a name would split a line of the text and labels
+// forms: such characters are blanks (core's rule).
+using core::BlankControlCharacters;
 
 // Icon code c (as GetUnitIcon gives it): 0 is style 0 with byte 255, 256 is
 // style 3 with byte 255, any other is style (c - 1) div 256, byte (c - 1) mod 256.

@@ -63,11 +63,7 @@ bool NoValidData() {
 // A name as one line of the path file, which holds one value a line: a line
 // break (or other character below 32) a name box kept from pasted text is a
 // blank, as the name is shown.
-QString OneLine(QString text) {
-  for (QChar& c : text)
-    if (c.unicode() < 32) c = QLatin1Char(' ');
-  return text.trimmed();
-}
+QString OneLine(const QString& text) { return core::BlankControlCharacters(text).trimmed(); }
 
 QString ProgramVersionText() {
   QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());

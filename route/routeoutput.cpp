@@ -61,11 +61,7 @@ namespace {
 
 // A head text as one line (or TAB field): a line break or TAB a name box
 // kept from pasted text, or another character below 32, is a blank.
-QString OneLine(QString text) {
-  for (QChar& c : text)
-    if (c.unicode() < 32) c = QLatin1Char(' ');
-  return text;
-}
+QString OneLine(const QString& text) { return core::BlankControlCharacters(text); }
 
 }  // namespace
 

@@ -209,11 +209,7 @@ namespace {
 
 // The observer's name as one TAB field of one line: a line break or TAB (kept
 // by a name box from pasted text) or other character below 32 is a blank.
-QString OneField(QString text) {
-  for (QChar& c : text)
-    if (c.unicode() < 32) c = QLatin1Char(' ');
-  return text.trimmed();
-}
+QString OneField(const QString& text) { return core::BlankControlCharacters(text).trimmed(); }
 
 }  // namespace
 
