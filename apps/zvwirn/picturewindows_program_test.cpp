@@ -37,6 +37,7 @@
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/geocursor.h"
+#include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/picturecommands.h"
 #include "radiolink/ui/frmLink.h"
@@ -268,6 +269,52 @@ TEST_F(MainWindowTest, APictureClosedWhileItsKeyOrClickWorksOnAllPicturesIsLeftA
   QApplication::processEvents();
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(pictures::PictureWindows().size(), 1u);
+}
+
+// The user's close of a window, asked once the given number of times events
+// were let through from now.
+void CloseAfterPumps(QPointer<QWidget> window, int pumps) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [window, pumps] {
+        if (!window) return;
+        if (pumps == 0) window->close();
+        else CloseAfterPumps(window, pumps - 1);
+      },
+      Qt::QueuedConnection);
+}
+
+// The map redrawn into a picture window lets events through from the job's
+// start on. A close there (before the job runs) was taken, and one while it
+// draws stops the drawing and keeps the window, but a second close then is
+// taken: the freed window was read to start the drawing or went on being
+// drawn into (a segmentation fault). A window gone stops the drawing.
+TEST_F(MainWindowTest, APictureClosedWhileItsMapIsRedrawnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  core::ProgramSettings().DrawObject = 0;
+  core::ProgramSettings().StratLegend = 0;
+  // The job's start lets events through twice before its state is set, 101
+  // times in all; the demo's drawing goes on past 150.
+  for (const bool twice : {false, true}) {
+    for (const int pumps : {0, 1, 100, 101, 102, 103, 150}) {
+      SCOPED_TRACE(std::string(twice ? "closed twice" : "closed once") + " after " + std::to_string(pumps) +
+                   " pumps");
+      QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+      ASSERT_NE(window, nullptr);
+      CloseAfterPumps(window->Frame(), pumps);
+      if (twice) CloseAfterPumps(window->Frame(), pumps + 1);
+      const bool closedFirst = pumps <= 1;  // no job runs yet: the close is taken
+      EXPECT_FALSE(pictures::DrawMapPicture(window));
+      QApplication::processEvents();
+      EXPECT_EQ(core::JobState(), 0);
+      EXPECT_EQ(window == nullptr, twice || closedFirst);
+      if (window) window->Frame()->close();
+      QApplication::processEvents();
+      ASSERT_EQ(pictures::PictureWindows().size(), 1u);
+    }
+  }
 }
 
 }  // namespace
