@@ -23,6 +23,7 @@
 
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -33,7 +34,9 @@
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "network/unitdrawing.h"
+#include "overlays/coordgrid.h"
 #include "overlays/ports.h"
+#include "pictures/pictureoverlay.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/geocursor.h"
@@ -314,6 +317,39 @@ TEST_F(MainWindowTest, APictureClosedWhileItsMapIsRedrawnIsLeftAlone) {
       QApplication::processEvents();
       ASSERT_EQ(pictures::PictureWindows().size(), 1u);
     }
+  }
+}
+
+// A job painting on a picture (here the coordinate grid's lines, as every
+// painting on the active picture) lets events through from its start; the
+// picture's window closed then (at the start, or a second close after the
+// first stopped the job) took the picture out of the set and freed it, and
+// the job went on painting into its freed image (the program aborted).
+TEST_F(MainWindowTest, APictureClosedWhileAJobPaintsOnItIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  const struct {
+    bool twice;
+    int pumps;
+  } cases[] = {{false, 0}, {true, 100}, {true, 101}, {true, 102}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.twice ? "closed twice" : "closed once") + " after " + std::to_string(c.pumps) +
+                 " pumps");
+    QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+    ASSERT_NE(window, nullptr);
+    CloseAfterPumps(window->Frame(), c.pumps);
+    if (c.twice) CloseAfterPumps(window->Frame(), c.pumps + 1);
+    {
+      pictures::PictureOverlay overlay(window->Pic());
+      core::JobControlSink sink;
+      overlays::DrawGridLines(&overlay, 3, 0x0000ff, 1, sink);
+      overlay.Show();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(core::JobState(), 0);
+    ASSERT_EQ(pictures::PictureWindows().size(), 1u);
   }
 }
 
