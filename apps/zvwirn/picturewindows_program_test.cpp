@@ -353,4 +353,19 @@ TEST_F(MainWindowTest, APictureClosedWhileAJobPaintsOnItIsLeftAlone) {
   }
 }
 
+// Objects drawn on a picture from its menu: the window closed at the job's
+// start was freed, and the drawing then took a guard of the freed window.
+TEST_F(MainWindowTest, APictureClosedAsItsObjectsAreDrawnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+  ASSERT_NE(window, nullptr);
+  CloseAfterPumps(window->Frame(), 0);
+  pictures::mnuObjects_Click(window, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
 }  // namespace
