@@ -30,6 +30,7 @@
 #include "core/recentfiles.h"
 #include "core/texts.h"
 #include "geodesy/geodesystate.h"
+#include "imagery/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
@@ -363,6 +364,22 @@ TEST_F(MainWindowTest, APictureClosedAsItsObjectsAreDrawnIsLeftAlone) {
   ASSERT_NE(window, nullptr);
   CloseAfterPumps(window->Frame(), 0);
   pictures::mnuObjects_Click(window, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+// The land cover merged into the active picture: the merge lets events
+// through before and as its job starts; the window closed then was freed,
+// and the merge went on reading and drawing its freed picture box (an
+// invalid read under valgrind).
+TEST_F(MainWindowTest, APictureClosedAsTheLandCoverIsMergedIntoItIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::ActivePictureWindow();
+  ASSERT_NE(window, nullptr);
+  CloseAfterPumps(window->Frame(), 0);
+  imagery::ImageryPorts().MergeLandCover(0, 0);
   QApplication::processEvents();
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(core::JobState(), 0);
