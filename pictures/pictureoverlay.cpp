@@ -3,7 +3,7 @@
 namespace pictures {
 
 PictureOverlay::PictureOverlay(Picture& picture, PictureSet& set, const QFont& font)
-    : picture_(picture), set_(set), surface_(picture.image, font) {}
+    : held_(set.Hold(&picture)), picture_(picture), set_(set), surface_(picture.image, font) {}
 
 void PictureOverlay::Show() { set_.NotifyChanged(picture_, surface_.TakeChangedRegion()); }
 

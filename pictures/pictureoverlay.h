@@ -8,6 +8,8 @@
 #include "pictures/pictureset.h"
 #include "pictures/surface.h"
 
+#include <memory>
+
 namespace pictures {
 
 class PictureOverlay : public OverlayWindow {
@@ -44,6 +46,9 @@ class PictureOverlay : public OverlayWindow {
   void HideToolOverlays() override {}
 
  private:
+  // Kept alive while the overlay paints: a job painting on it lets events
+  // through, and the window closed then takes its picture out of the set.
+  std::shared_ptr<Picture> held_;
   Picture& picture_;
   PictureSet& set_;
   ImageSurface surface_;

@@ -173,4 +173,32 @@ TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
 }
 
+// Draw in the editor starts a job on the active picture, which lets events
+// through: the editor closed then (Yes to its question) was freed, and the
+// drawing went on to write its lines from the freed editor.
+TEST_F(MainWindowTest, TheObjectEditorClosedAsItsDrawingStartsIsLeftAlone) {
+  QTemporaryDir project;
+  const QString net = CopyDemoProject(project.path());
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* picture = pictures::PictureWindows().front();
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  ASSERT_NE(editor, nullptr);
+  editor->mnuLine->trigger();
+  picture->Picture1_MouseDown(1, 0, 200, 150);
+  picture->Picture1_MouseDown(1, 0, 230, 150);
+  answer = core::vbYes;
+  QMetaObject::invokeMethod(editor, &QWidget::close, Qt::QueuedConnection);
+  editor->mnuDraw->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(editor, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+  delete editor.data();
+  overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
+}
+
 }  // namespace

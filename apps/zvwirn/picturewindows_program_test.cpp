@@ -23,20 +23,25 @@
 
 #include "apps/zvwirn/programtest.h"
 #include "core/jobs.h"
+#include "core/jobsink.h"
 #include "core/makerlib.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/texts.h"
 #include "geodesy/geodesystate.h"
+#include "imagery/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
 #include "network/unitdrawing.h"
+#include "overlays/coordgrid.h"
 #include "overlays/ports.h"
+#include "pictures/pictureoverlay.h"
 #include "pictures/ui/frmPic.h"
 #include "pictures/ui/frmPng.h"
 #include "pictures/ui/geocursor.h"
+#include "pictures/ui/mapdrawing.h"
 #include "pictures/ui/picturebox.h"
 #include "pictures/ui/picturecommands.h"
 #include "radiolink/ui/frmLink.h"
@@ -268,6 +273,116 @@ TEST_F(MainWindowTest, APictureClosedWhileItsKeyOrClickWorksOnAllPicturesIsLeftA
   QApplication::processEvents();
   EXPECT_EQ(window, nullptr);
   EXPECT_EQ(pictures::PictureWindows().size(), 1u);
+}
+
+// The user's close of a window, asked once the given number of times events
+// were let through from now.
+void CloseAfterPumps(QPointer<QWidget> window, int pumps) {
+  QMetaObject::invokeMethod(
+      qApp,
+      [window, pumps] {
+        if (!window) return;
+        if (pumps == 0) window->close();
+        else CloseAfterPumps(window, pumps - 1);
+      },
+      Qt::QueuedConnection);
+}
+
+// The map redrawn into a picture window lets events through from the job's
+// start on. A close there (before the job runs) was taken, and one while it
+// draws stops the drawing and keeps the window, but a second close then is
+// taken: the freed window was read to start the drawing or went on being
+// drawn into (a segmentation fault). A window gone stops the drawing.
+TEST_F(MainWindowTest, APictureClosedWhileItsMapIsRedrawnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  core::ProgramSettings().DrawObject = 0;
+  core::ProgramSettings().StratLegend = 0;
+  // The job's start lets events through twice before its state is set, 101
+  // times in all; the demo's drawing goes on past 150.
+  for (const bool twice : {false, true}) {
+    for (const int pumps : {0, 1, 100, 101, 102, 103, 150}) {
+      SCOPED_TRACE(std::string(twice ? "closed twice" : "closed once") + " after " + std::to_string(pumps) +
+                   " pumps");
+      QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+      ASSERT_NE(window, nullptr);
+      CloseAfterPumps(window->Frame(), pumps);
+      if (twice) CloseAfterPumps(window->Frame(), pumps + 1);
+      const bool closedFirst = pumps <= 1;  // no job runs yet: the close is taken
+      EXPECT_FALSE(pictures::DrawMapPicture(window));
+      QApplication::processEvents();
+      EXPECT_EQ(core::JobState(), 0);
+      EXPECT_EQ(window == nullptr, twice || closedFirst);
+      if (window) window->Frame()->close();
+      QApplication::processEvents();
+      ASSERT_EQ(pictures::PictureWindows().size(), 1u);
+    }
+  }
+}
+
+// A job painting on a picture (here the coordinate grid's lines, as every
+// painting on the active picture) lets events through from its start; the
+// picture's window closed then (at the start, or a second close after the
+// first stopped the job) took the picture out of the set and freed it, and
+// the job went on painting into its freed image (the program aborted).
+TEST_F(MainWindowTest, APictureClosedWhileAJobPaintsOnItIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  const struct {
+    bool twice;
+    int pumps;
+  } cases[] = {{false, 0}, {true, 100}, {true, 101}, {true, 102}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.twice ? "closed twice" : "closed once") + " after " + std::to_string(c.pumps) +
+                 " pumps");
+    QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+    ASSERT_NE(window, nullptr);
+    CloseAfterPumps(window->Frame(), c.pumps);
+    if (c.twice) CloseAfterPumps(window->Frame(), c.pumps + 1);
+    {
+      pictures::PictureOverlay overlay(window->Pic());
+      core::JobControlSink sink;
+      overlays::DrawGridLines(&overlay, 3, 0x0000ff, 1, sink);
+      overlay.Show();
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(window, nullptr);
+    EXPECT_EQ(core::JobState(), 0);
+    ASSERT_EQ(pictures::PictureWindows().size(), 1u);
+  }
+}
+
+// Objects drawn on a picture from its menu: the window closed at the job's
+// start was freed, and the drawing then took a guard of the freed window.
+TEST_F(MainWindowTest, APictureClosedAsItsObjectsAreDrawnIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
+  QPointer<pictures::frmPic> window = pictures::DuplicatePictureWindow(first);
+  ASSERT_NE(window, nullptr);
+  CloseAfterPumps(window->Frame(), 0);
+  pictures::mnuObjects_Click(window, 1);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
+}
+
+// The land cover merged into the active picture: the merge lets events
+// through before and as its job starts; the window closed then was freed,
+// and the merge went on reading and drawing its freed picture box (an
+// invalid read under valgrind).
+TEST_F(MainWindowTest, APictureClosedAsTheLandCoverIsMergedIntoItIsLeftAlone) {
+  zvwirn::testing::DemoInMainWindow demo(true);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  QPointer<pictures::frmPic> window = pictures::ActivePictureWindow();
+  ASSERT_NE(window, nullptr);
+  CloseAfterPumps(window->Frame(), 0);
+  imagery::ImageryPorts().MergeLandCover(0, 0);
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 }  // namespace

@@ -455,6 +455,10 @@ void frmObject::mnuSave_Click() {
 void frmObject::mnuDraw_Click() {
   if (core::JobState() > 0 || editor_.lines.isEmpty()) return;
   const QString temp = core::MakeTempFileName(editor_.Mode() == 1 ? QStringLiteral("dat") : QStringLiteral("plt"));
+  // Taken before the job starts: its start lets events through, and the
+  // editor closed then is freed.
+  const auto encoded = editor_.Encoded();
+  const int16_t fill = Check2->isChecked() ? int16_t(-1) : int16_t(0);
   core::JobControlSink sink;
   sink.Begin(1);
   core::RunGuarded([&] {
@@ -465,11 +469,11 @@ void frmObject::mnuDraw_Click() {
     // A temporary folder that cannot take the file (a full disk) is said,
     // naming the file, rather than drawing nothing without a word.
     QString error;
-    if (!core::WriteFileAtomically(temp, editor_.Encoded(), &error)) {
+    if (!core::WriteFileAtomically(temp, encoded, &error)) {
       core::ShowMessage(error, core::vbCritical);
       return;
     }
-    DrawVectorObjects(target.get(), temp, 0, Check2->isChecked() ? int16_t(-1) : int16_t(0), sink);
+    DrawVectorObjects(target.get(), temp, 0, fill, sink);
     target->Show();
   });
   sink.End();

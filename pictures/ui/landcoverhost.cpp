@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPointer>
 
 #include "core/jobs.h"
 #include "core/texts.h"
@@ -26,23 +27,33 @@ QFont LegendFont() {
 
 class Host final : public terrain::LandCoverPictureHost {
  public:
-  explicit Host(frmPic& window) : w_(window) {}
+  explicit Host(frmPic& window) : w_(&window) {}
 
   QString FormName() const override { return QStringLiteral("frmPic"); }
-  int16_t Pictype() const override { return w_.Pic().Pictype; }
-  std::array<float, 4> Lon() const override { return {w_.Pic().lon1, w_.Pic().lon2, w_.Pic().lon3, w_.Pic().lon4}; }
-  std::array<float, 4> Lat() const override { return {w_.Pic().lat1, w_.Pic().lat2, w_.Pic().lat3, w_.Pic().lat4}; }
-  QString Source() const override { return w_.Pic().Source; }
-  int32_t PictureWidth() const override { return w_.Picture1->ScaleWidth(); }
-  int32_t PictureHeight() const override { return w_.Picture1->ScaleHeight(); }
+  // A window closed meanwhile reads as an empty picture.
+  int16_t Pictype() const override { return w_ ? w_->Pic().Pictype : int16_t(0); }
+  std::array<float, 4> Lon() const override {
+    if (!w_) return {};
+    return {w_->Pic().lon1, w_->Pic().lon2, w_->Pic().lon3, w_->Pic().lon4};
+  }
+  std::array<float, 4> Lat() const override {
+    if (!w_) return {};
+    return {w_->Pic().lat1, w_->Pic().lat2, w_->Pic().lat3, w_->Pic().lat4};
+  }
+  QString Source() const override { return w_ ? w_->Pic().Source : QString(); }
+  int32_t PictureWidth() const override { return w_ ? w_->Picture1->ScaleWidth() : 0; }
+  int32_t PictureHeight() const override { return w_ ? w_->Picture1->ScaleHeight() : 0; }
 
   void BecomeJobTarget() override {
-    Pictures().SetCurrent(&w_.Pic());
-    core::JobControl().JobPictureBox = w_.Picture1;
-    w_.Picture1->SetAutoRedraw(true);
+    if (!w_) return;
+    Pictures().SetCurrent(&w_->Pic());
+    core::JobControl().JobPictureBox = w_->Picture1;
+    w_->Picture1->SetAutoRedraw(true);
   }
 
-  bool CopyToPixels(terrain::PixelArray& pixels) override { return ReadPictureBoxPixels(*w_.Picture1, pixels, false); }
+  bool CopyToPixels(terrain::PixelArray& pixels) override {
+    return w_ && ReadPictureBoxPixels(*w_->Picture1, pixels, false);
+  }
 
   void WarpPixels(terrain::PixelArray& destination, int32_t left, int32_t top, int32_t width, int32_t height,
                   const terrain::PixelArray& source, const std::array<double, 8>& c, int16_t mergeMode,
@@ -63,7 +74,9 @@ class Host final : public terrain::LandCoverPictureHost {
     pictures::WarpPixels(destination, left, top, width, height, source, corners, options, sink);
   }
 
-  bool WritePixels(const terrain::PixelArray& pixels) override { return WritePixelsToPictureBox(*w_.Picture1, pixels); }
+  bool WritePixels(const terrain::PixelArray& pixels) override {
+    return w_ && WritePixelsToPictureBox(*w_->Picture1, pixels);
+  }
 
   int32_t TextWidth(const QString& text) const override {
     return QFontMetrics(LegendFont()).horizontalAdvance(text);
@@ -75,7 +88,8 @@ class Host final : public terrain::LandCoverPictureHost {
   // Outline black, then white one pixel inside; one filled box a row in its
   // class colour with the name centred on it, white on dark colours.
   void DrawLegend(const terrain::LandCoverLegend& legend) override {
-    auto painter = w_.Picture1->Painter();
+    if (!w_) return;
+    auto painter = w_->Picture1->Painter();
     painter->setFont(LegendFont());
     painter->setBrush(Qt::NoBrush);
     painter->setPen(QPen(Qt::black, 1));
@@ -93,11 +107,16 @@ class Host final : public terrain::LandCoverPictureHost {
     }
   }
 
-  void Refresh() override { w_.Picture1->update(); }
-  void AskKeepOverlay(const QString& what) override { pictures::AskKeepOverlay(w_.Picture1, what); }
+  void Refresh() override {
+    if (w_) w_->Picture1->update();
+  }
+  void AskKeepOverlay(const QString& what) override {
+    if (w_) pictures::AskKeepOverlay(w_->Picture1, what);
+  }
 
  private:
-  frmPic& w_;
+  // Guarded: the merge lets events through, and the window closed then is freed.
+  QPointer<frmPic> w_;
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPointer>
+
+#include <memory>
 
 #include "core/folderlisting.h"
 #include "core/jobs.h"
@@ -40,9 +43,13 @@ MapPictureInputs ProgramMapInputs() {
   return inputs;
 }
 
-// The map drawn again into the picture an open window shows.
-void RedrawMapInto(frmPic* window, const MapPictureInputs& inputs, core::JobSink& sink) {
-  Pictures().SetCurrent(&window->Pic());
+// The map drawn again into the picture an open window shows; false when the
+// window was closed meanwhile (the drawing lets events through, and a close
+// asked once the first one stopped the job is taken). The picture is held
+// while it is drawn; the window is touched only while it is open.
+bool RedrawMapInto(const QPointer<frmPic>& window, const MapPictureInputs& inputs, core::JobSink& sink) {
+  const std::shared_ptr<Picture> picture = Pictures().Hold(&window->Pic());
+  Pictures().SetCurrent(picture.get());
   // No pointer input while the picture is being made.
   window->Picture1->setEnabled(false);
   window->Line1->hide();
@@ -54,10 +61,14 @@ void RedrawMapInto(frmPic* window, const MapPictureInputs& inputs, core::JobSink
   LayoutPictureWindow(window);
   window->DimSig(0, 0, 0);
   QApplication::processEvents();
+  if (!window) return false;
   core::CurrentJobUi().ClearPictureOverlays();
-  DrawMapInto(window->Pic(), inputs, sink);
+  DrawMapInto(*picture, inputs, sink);
+  if (!window) return false;
   window->PicCls();
+  if (!window) return false;
   LayoutPictureWindow(window);
+  return true;
 }
 
 // A new map picture made by the map function in the program's set, named
@@ -90,16 +101,20 @@ frmPic* NewMapWindow(const QString& name, const MapPictureInputs& inputs, core::
 // legend the options ask for. A new picture is named `newName`.
 bool DrawMap(QWidget* given, const QString& newName) {
   MapDrawingStateRecord& state = MapDrawingState();
+  // Held by a guarded pointer: the job's start and the drawing let events
+  // through, and the window the user closed then is freed. A window closed
+  // before its map is drawn stops the job.
+  QPointer<frmPic> window = qobject_cast<frmPic*>(given);
+  const bool intoGiven = window && !state.NewPictureMode;
   core::JobControlSink sink;
   sink.Begin(1);
-  frmPic* window = qobject_cast<frmPic*>(given);
   try {
     const MapPictureInputs inputs = ProgramMapInputs();
-    if (!window || state.NewPictureMode) {
+    if (!intoGiven) {
       state.NewPictureMode = true;
       window = NewMapWindow(newName, inputs, sink);
-    } else {
-      RedrawMapInto(window, inputs, sink);
+    } else if (!window || !RedrawMapInto(window, inputs, sink)) {
+      sink.Stop();
     }
     if (window) {
       const core::ProgramSettingsRecord& settings = core::ProgramSettings();
@@ -125,7 +140,7 @@ bool DrawMap(QWidget* given, const QString& newName) {
         if (!sink.Stopped()) {
           if (legend && services.DrawLegend) services.DrawLegend();
           // What was drawn becomes part of the window's image.
-          if (!sink.Stopped()) CopyPictureBoxToFreeImage(*window->Picture1, window->Pic().dib);
+          if (!sink.Stopped() && window) CopyPictureBoxToFreeImage(*window->Picture1, window->Pic().dib);
         }
       }
     }

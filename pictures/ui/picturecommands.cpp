@@ -402,9 +402,11 @@ void mnuObjects_Click(QWidget* active, int i) {
   }
   Pictures().SetCurrent(PictureOfWindow(p));
   const PictureWindowServicesRecord& services = PictureWindowServices();
+  // Guarded before the job starts: its start lets events through, and the
+  // window closed then is freed.
+  QPointer<frmPic> guard(p);
   core::JobControlSink sink;
   sink.Begin(1);
-  QPointer<frmPic> guard(p);
   {
     // The patterns look in the same object folders: each is listed once.
     core::FolderListingScope listings;
