@@ -32,6 +32,7 @@
 namespace {
 
 using zvwirn::testing::CopyDemoProject;
+using zvwirn::testing::DemoInMainWindow;
 using zvwirn::testing::OpenMainWindow;
 using testsupport::MainWindowTest;
 
@@ -139,17 +140,13 @@ TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
 // and the list went on being filled in it; the picture clicked, closed by
 // then, went on taking the click.
 TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
-  QTemporaryDir project;
-  const QString net = CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  DemoInMainWindow demo;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
   ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
   ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
   pictures::Pictures().SetCurrent(&picture->Pic());
-  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
   QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
   ASSERT_NE(editor, nullptr);
   editor->mnuLine->trigger();
@@ -177,15 +174,11 @@ TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
 // through: the editor closed then (Yes to its question) was freed, and the
 // drawing went on to write its lines from the freed editor.
 TEST_F(MainWindowTest, TheObjectEditorClosedAsItsDrawingStartsIsLeftAlone) {
-  QTemporaryDir project;
-  const QString net = CopyDemoProject(project.path());
-  OpenMainWindow m;
-  m.w.setEnabled(true);
-  network::OpenNetworkFile(net);
+  DemoInMainWindow demo;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
   pictures::Pictures().SetCurrent(&picture->Pic());
-  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
   QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
   ASSERT_NE(editor, nullptr);
   editor->mnuLine->trigger();
