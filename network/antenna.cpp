@@ -212,11 +212,6 @@ double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation) {
   return GetUnitAntennaGain(NetworkState(), net, unit, azimuth, elevation);
 }
 
-void LoadSystemAntennaPatterns() {
-  const NetworkStateRecord& s = NetworkState();
-  for (int k = 1; k <= s.SystemCount; ++k) LoadAntennaPattern(s.SystemAntennaType[k].trimmed());
-}
-
 std::function<double(int16_t net, int16_t unit, float azimuth, float elevation)> UnitAntennaGainsOf(
     const NetworkModel& m) {
   // Each system's pattern as the cache holds it once loaded; none for an

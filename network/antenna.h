@@ -81,9 +81,6 @@ double ComputeAntennaGainOf(const AntennaPattern& pattern, AntennaRotation& rota
 double GetUnitAntennaGain(const NetworkModel& m, int net, int unit, float azimuth, float elevation);
 double GetUnitAntennaGain(int net, int unit, float azimuth, float elevation);
 
-// Loads the pattern of every system of the program's network into the cache.
-void LoadSystemAntennaPatterns();
-
 // For link computations spread over worker threads: the gain of a unit's
 // antenna as GetUnitAntennaGain(m, ...) gives it, from each system's pattern
 // loaded here (on the window thread) and kept with the function. Workers

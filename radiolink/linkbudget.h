@@ -60,7 +60,6 @@ struct UnitRadioSources {
       "radiolink.UnitRadio.ElevationAngle"};
   core::Port<double(int16_t net, int16_t unit, float azimuth, float elevation)> AntennaGain{
       "radiolink.UnitRadio.AntennaGain"};
-  core::Port<void()> PreparePatterns{"radiolink.UnitRadio.PreparePatterns"};
   core::Port<AntennaGainFunction(const network::NetworkModel& model)> WorkerAntennaGain{
       "radiolink.UnitRadio.WorkerAntennaGain"};
 };

@@ -279,7 +279,6 @@ LinkRunResult ComputeAllLinksOn(LinkStatusCubeRecord& cube, const network::Netwo
   const network::NetworkModel model(current);
   LinkRunResult result;
   const UnitRadioSources& sources = UnitRadioValues();
-  if (sources.PreparePatterns) sources.PreparePatterns();
   const EndTable ends = BuildEndTable(model, settings.Mode);
 
   std::function<double(int16_t, int16_t, int16_t)> elevationAngle;

@@ -410,7 +410,6 @@ void BindProgramGains() {
   sources.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
     return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
   };
-  sources.PreparePatterns = network::LoadSystemAntennaPatterns;
   sources.WorkerAntennaGain = [](const network::NetworkModel& m) {
     return AntennaGainFunction(network::UnitAntennaGainsOf(m));
   };

@@ -329,7 +329,6 @@ void BindLinks() {
   r.AntennaGain = [](int16_t net, int16_t unit, float azimuth, float elevation) {
     return network::GetUnitAntennaGain(net, unit, azimuth, elevation);
   };
-  r.PreparePatterns = network::LoadSystemAntennaPatterns;
   r.WorkerAntennaGain = [](const network::NetworkModel& model) {
     return radiolink::AntennaGainFunction(network::UnitAntennaGainsOf(model));
   };
