@@ -70,6 +70,23 @@ bool Pump(core::JobSink& sink) {
 
 QString TempFolderPath() { return QDir::tempPath() + QLatin1Char('/'); }
 
+// The folder the tiles are read from: the "srtm" subfolder of the folder
+// (as ReaderFolder gives it) when it holds files, else that folder.
+QString SrtmTileFolder(const QString& folder) {
+  return core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
+}
+
+// Whether the folder holds the tile unpacked, whole or in sub-tiles (the
+// files ReadSrtmTileSet reads).
+bool HasUnpackedTileSet(TileFolderListing& folder, const QString& name) {
+  if (!folder.Find(name, hgt::WholeFileName(name)).isEmpty()) return true;
+  for (const int parts : {3, 9})
+    for (int p = 1; p <= parts; ++p)
+      for (int q = 1; q <= parts; ++q)
+        if (!folder.Find(name, hgt::SubTileFileName(name, parts, p, q)).isEmpty()) return true;
+  return false;
+}
+
 }  // namespace
 
 void SetSrtmUnpackFolderForTests(const QString& folder) { g_unpackFolderForTests = folder; }
@@ -196,9 +213,7 @@ bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, f
 }
 
 bool ReadSrtmElevationAsExtracted(double latitude, double longitude, float& elevation, const QString& folderText) {
-  const QString folder = ReaderFolder(folderText, true);
-  const QString tileFolder =
-      core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
+  const QString tileFolder = SrtmTileFolder(ReaderFolder(folderText, true));
   bool ok = ReadSrtmElevation(latitude, longitude, elevation, tileFolder);
   CloseSrtmReaderFile();
   if (ok || !std::isfinite(latitude) || !std::isfinite(longitude)) return ok;
@@ -208,11 +223,7 @@ bool ReadSrtmElevationAsExtracted(double latitude, double longitude, float& elev
   while (lon >= 180) lon -= 360;
   const QString name = hgt::TileName(int(std::floor(latitude)), int(std::floor(lon)));
   TileFolderListing tiles(tileFolder);
-  if (!tiles.Find(name, hgt::WholeFileName(name)).isEmpty()) return false;
-  for (const int parts : {3, 9})
-    for (int p = 1; p <= parts; ++p)
-      for (int q = 1; q <= parts; ++q)
-        if (!tiles.Find(name, hgt::SubTileFileName(name, parts, p, q)).isEmpty()) return false;
+  if (HasUnpackedTileSet(tiles, name)) return false;
   const QString zip = tiles.Find(name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
   if (zip.isEmpty() || !platform::CheckUnzipDll()) return false;
   const QTemporaryDir into(QDir::tempPath() + QStringLiteral("/zvsrtm-XXXXXX"));
@@ -241,8 +252,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
   CloseSrtmReaderFile();
 
   const QString folder = ReaderFolder(folderText, true);
-  const QString tileFolder =
-      core::FileExists(folder + QStringLiteral("srtm/*.*")) ? folder + QStringLiteral("srtm/") : folder;
+  const QString tileFolder = SrtmTileFolder(folder);
   // The job's own status text, followed by the tile count.
   const QString prefix = core::JobStatusText(kSrtmJobKind).trimmed();
   // The tile folder is listed once for the whole extraction.
