@@ -810,13 +810,13 @@ void frmCombine::Command2_Click() {
   accept();
 }
 
+// The viewer is handed the unit's azimuth; the polar coverage's azimuth,
+// which the project keeps, is not this unit's and stays as it was.
 void frmCombine::Command6_Click() {
-  network::NetworkStateRecord& net = network::NetworkState();
-  net.CoverageSettings.AntennaAzimuth = static_cast<float>(std::clamp(Val(Text3), 0.0, 360.0));
   network::PatternViewRequest request;
   request.AntennaFile = Combo3->currentText().toLower();
   request.Gain = viewGain_.value_or(radiolink::LinkState().LinkGainA);
-  request.Azimuth = net.CoverageSettings.AntennaAzimuth;
+  request.Azimuth = static_cast<float>(std::clamp(Val(Text3), 0.0, 360.0));
   request.Elevation = static_cast<float>(std::clamp(Val(Text6), -90.0, 90.0));
   request.Mode = -2;
   network::NetworkPorts().ShowPatternViewer(this, request);

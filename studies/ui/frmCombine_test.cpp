@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/messages.h"
 #include "core/ports.h"
 #include "core/programsettings.h"
@@ -24,6 +26,7 @@
 #include "geodesy/geodesystate.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
 #include "studies/coveragesetup.h"
@@ -303,7 +306,7 @@ TEST_F(CombineDialogWindowTest, BackColourMarksTheNetworkOnlyWhenItChanged) {
   }
 }
 
-// The range and the antenna azimuth are kept in the project file: the
+// The range is kept in the project file: the
 // network is marked changed when the dialog closes on others than it opened
 // on, so that exit offers to save them; a cancel or a Draw with the same
 // range marks nothing.
@@ -329,6 +332,29 @@ TEST_F(CombineDialogWindowTest, ARangeDrawnWithMarksTheNetworkChanged) {
     EXPECT_EQ(c.draw, f.DrawRequested()) << c.what;
     EXPECT_EQ(m.NetworkChanged != 0, c.changed) << c.what;
   }
+}
+
+// Viewing a unit's pattern shows it at the unit's azimuth in this study; the
+// polar coverage's azimuth, which the project keeps, stays as it was, and a
+// dialog closed after a look marks nothing.
+TEST_F(CombineDialogWindowTest, ViewingAPatternLeavesThePolarAzimuthAndTheProjectAlone) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.CoverageSettings.AntennaAzimuth = 45;
+  m.NetworkChanged = 0;
+  std::optional<network::PatternViewRequest> shown;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget*, const network::PatternViewRequest& r) { shown = r; };
+  {
+    frmCombine f;
+    f.List1->setCurrentRow(2);
+    f.Text3->setText(QStringLiteral("200"));
+    f.Command6->click();
+    f.reject();
+  }
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_FLOAT_EQ(shown->Azimuth, 200);
+  EXPECT_FLOAT_EQ(m.CoverageSettings.AntennaAzimuth, 45);
+  EXPECT_EQ(m.NetworkChanged, 0);
 }
 
 // Load data: the chosen file is remembered, the colour choice taken, and the

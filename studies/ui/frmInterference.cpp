@@ -567,12 +567,13 @@ void frmInterference::Command6_Click() {
   Combo1[1]->setCurrentIndex(a);
 }
 
+// The viewer is handed the end's azimuth; the polar coverage's azimuth,
+// which the project keeps, stays as it was.
 void frmInterference::ViewPattern(int16_t unit, QLineEdit* azimuth, QLineEdit* tilt, QComboBox* pattern) {
-  network::NetworkStateRecord& net = network::NetworkState();
-  net.CoverageSettings.AntennaAzimuth = static_cast<float>(std::clamp(Val(azimuth), 0.0, 360.0));
+  const network::NetworkStateRecord& net = network::NetworkState();
   network::PatternViewRequest request;
   request.AntennaFile = pattern->currentText().toLower();
-  request.Azimuth = net.CoverageSettings.AntennaAzimuth;
+  request.Azimuth = static_cast<float>(std::clamp(Val(azimuth), 0.0, 360.0));
   request.Elevation = static_cast<float>(std::clamp(Val(tilt), -90.0, 90.0));
   // The gain shown is the system's in the net of the last study.
   const int16_t system = net.UnitSystemIndex.Get(net.StudyNet, unit);

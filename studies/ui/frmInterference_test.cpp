@@ -10,11 +10,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "pictures/colorscales.h"
 #include "radiolink/linkstate.h"
 #include "studies/interferencedialog.h"
@@ -192,6 +195,24 @@ TEST_F(InterferenceDialogWindowTest, ADrawnMicrovoltThresholdComesBackInTheNextD
     frmInterference again;
     EXPECT_EQ(again.Text1->text().toStdString(), InterferenceThresholdText(kMicrovolt, drawn).toStdString()) << typed;
   }
+}
+
+// Viewing either end's pattern shows it at the azimuth in its box; the polar
+// coverage's azimuth, which the project keeps, stays as it was.
+TEST_F(InterferenceDialogWindowTest, ViewingAPatternLeavesThePolarAzimuthAlone) {
+  network::NetworkStateRecord& m = network::NetworkState();
+  m.CoverageSettings.AntennaAzimuth = 45;
+  std::optional<network::PatternViewRequest> shown;
+  network::NetworkPorts().ShowPatternViewer = [&](QWidget*, const network::PatternViewRequest& r) { shown = r; };
+  {
+    frmInterference f;
+    f.Text4->setText(QStringLiteral("200"));
+    f.Command4->click();
+  }
+  network::NetworkPorts().ShowPatternViewer = nullptr;
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_FLOAT_EQ(shown->Azimuth, 200);
+  EXPECT_FLOAT_EQ(m.CoverageSettings.AntennaAzimuth, 45);
 }
 
 }  // namespace
