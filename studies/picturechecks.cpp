@@ -116,9 +116,12 @@ void AskGreyBackground() {
       SaveStudySetting("NotAskGray", QStringLiteral("1"));
     return;
   }
+  // The map's own rendering is put back after the redraw. It is kept here,
+  // not in the pending record: that holds the map the map-properties window
+  // may be open on, as the user typed it.
   terrain::TerrainStateRecord& t = terrain::TerrainState();
-  t.PendingMapRecord = t.MapRecord;
-  t.PendingMapCorners = t.MapCorners;
+  const terrain::MapRecord kept = t.MapRecord;
+  const terrain::MapCorners keptCorners = t.MapCorners;
   t.MapRecord.minx = record.minx;
   t.MapRecord.maxx = record.maxx;
   t.MapRecord.light = record.light;
@@ -131,8 +134,8 @@ void AskGreyBackground() {
   if (StudyPorts().RedrawCurrentPicture()) {
     if (pictures::Picture* current = pictures::Pictures().Current()) current->Mapmode = 0;
   }
-  t.MapRecord = t.PendingMapRecord;
-  t.MapCorners = t.PendingMapCorners;
+  t.MapRecord = kept;
+  t.MapCorners = keptCorners;
 }
 
 }  // namespace studies

@@ -172,6 +172,23 @@ TEST_F(GreyBackgroundTest, YesRedrawsGreyWithThePicturesOwnRenderingAndRestoresT
   EXPECT_FLOAT_EQ(terrain::TerrainState().MapRecord.minx, 1.0f);
 }
 
+// The pending record holds what windows open beside the study show (the
+// unit dialog the shown unit's position, the map properties the map being
+// typed): the grey redraw leaves it as it was.
+TEST_F(GreyBackgroundTest, TheRedrawLeavesThePendingMapRecordAlone) {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  t.PendingMapRecord.CentreLongitude = 12.5f;
+  t.PendingMapRecord.SizeKm = 77;
+  t.PendingMapCorners.Lon[0] = 12.0f;
+  answers = {core::vbYes};
+  AskGreyBackground();
+  EXPECT_EQ(redrawnMode, 0);
+  EXPECT_FLOAT_EQ(t.PendingMapRecord.CentreLongitude, 12.5f);
+  EXPECT_FLOAT_EQ(t.PendingMapRecord.SizeKm, 77.0f);
+  EXPECT_FLOAT_EQ(t.PendingMapCorners.Lon[0], 12.0f);
+  EXPECT_EQ(t.MapRecord.Mapmode, 5);
+}
+
 TEST_F(GreyBackgroundTest, AFailedRedrawKeepsThePicturesMode) {
   answers = {core::vbYes};
   redrawResult = false;
