@@ -219,6 +219,12 @@ float ToSingle(double v, FieldName field) {
   if (std::fabs(v) > 3.4e38) throw Stop{core::ResolveText(kTextTooLarge).arg(field.Resolved()).arg(v)};
   return static_cast<float>(v);
 }
+// A fixed azimuth typed outside one turn (-30, 450) as the same direction
+// within it (330, 90), so that every reader of the code sees the direction
+// the link pass aims at: the net dialog shows a code outside 0 to 3599 as 0
+// and stores that back, and the set writes nothing for a negative one. A
+// number of 1000 degrees or more is no aim at a unit either.
+int16_t FixedAzimuthWithinATurn(int16_t code) { return static_cast<int16_t>((code % 3600 + 3600) % 3600); }
 int32_t HexColour(const QString& text) { return core::ParseHex(text.trimmed()) & 0xFFFFFF; }
 
 }  // namespace
@@ -735,7 +741,8 @@ NetworkReadStatus ReadCsvSet(const QString& indexPath, NetworkFileContents* c, Q
                   if (cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))
                     m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell.mid(1)) + 10000, FieldName::Stored(kFieldAntennaAzimuth));
                   else
-                    m.AntennaAzimuthCode(row, u) = ToInt16(DecimalFixed(cell) * 10, FieldName::Stored(kFieldAntennaAzimuth));
+                    m.AntennaAzimuthCode(row, u) =
+                        FixedAzimuthWithinATurn(ToInt16(DecimalFixed(cell) * 10, FieldName::Stored(kFieldAntennaAzimuth)));
                   break;
                 case kNetAntElv:
                   if (!cell.startsWith(QLatin1Char('U'), Qt::CaseInsensitive))

@@ -196,6 +196,30 @@ TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   EXPECT_EQ(r.model.AntennaAzimuthCode(4, 3), 455);
 }
 
+// A fixed azimuth typed outside one turn is the same direction within it:
+// the net dialog shows and keeps it, and the set writes it back as read.
+TEST_F(CsvSetTest, AFixedAzimuthOutsideOneTurnIsReadAsItsDirectionWithinIt) {
+  const struct {
+    const char* typed;
+    int16_t code;
+  } cases[] = {{"-30", 3300}, {"450", 900}, {"360", 0}, {"1000.5", 2805}, {"-720", 0}, {"359.9", 3599}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString index = Path(QStringLiteral("turn.csv"));
+    QString error;
+    ASSERT_TRUE(WriteCsvSet(Sample(), index, u',', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+    for (const QString& p : CsvTablePaths(index)) {
+      QByteArray b = testsupport::ReadWholeFile(p);
+      if (!b.contains("$NetAntAzt")) continue;
+      b.replace("\"45.5\"", QByteArray("\"") + c.typed + "\"");
+      ASSERT_TRUE(testsupport::WriteWholeFile(p, b));
+    }
+    const NetworkFileContents r = Read(index);
+    EXPECT_EQ(r.model.AntennaAzimuthCode(4, 3), c.code);
+    EXPECT_EQ(r.model.AntennaAzimuthCode(1, 2), 10005);  // an aim stays an aim
+  }
+}
+
 // A full disk in the middle of a save once left a set of two saves that no
 // longer opened.
 TEST_F(CsvSetTest, AFailedSaveLeavesTheOldSetWhole) {
