@@ -63,14 +63,13 @@ bool ReadCell(const char* path, std::vector<unsigned char>* bytes, int* nLon, in
   return ok;
 }
 
-}  // namespace
-
-ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNaming*/,
-                             int32_t colOffset, int32_t rowOffset,
-                             float xSamplesPerStep, float ySamplesPerStep) {
+// The cell onto the grid with its west edge at grid column colOffset and its
+// south edge at grid row rowOffset, either a fraction of a step.
+int32_t PlaceCell(ZvGrid* grid, const char* path, double colOffset, double rowOffset,
+                  double xSamplesPerStep, double ySamplesPerStep) {
   if (!grid || !grid->cells || !path || grid->lastX < 0 || grid->lastY < 0) return kZvTileUnreadable;
   if (!(xSamplesPerStep > 0) || !(ySamplesPerStep > 0) || !std::isfinite(xSamplesPerStep) ||
-      !std::isfinite(ySamplesPerStep))
+      !std::isfinite(ySamplesPerStep) || !std::isfinite(colOffset) || !std::isfinite(rowOffset))
     return kZvTileUnreadable;
 
   std::vector<unsigned char> file;
@@ -78,56 +77,52 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
   if (!ReadCell(path, &file, &nLon, &nLat)) return kZvTileUnreadable;
   const unsigned char* uhl = file.data();
   bool ok = true;
-  // Latitude of origin DDDMMSSH at 12: the hemisphere letter follows the seconds.
-  const int latDeg = ParseDigits(uhl + dted::kUhlLatitudeOrigin, 3, &ok);
-  const bool south = uhl[19] == 'S' || uhl[19] == 's';
+  // Latitude of origin DDDMMSSH at 12: the zone goes by |south edge| in both hemispheres.
+  const int absLat = ParseDigits(uhl + dted::kUhlLatitudeOrigin, 3, &ok);
   if (!ok) return kZvTileUnreadable;
   const size_t recordBytes = size_t(dted::RecordBytes(nLat));
 
   // The caller's steps are level-1 intervals; this file's own spacing scales them.
-  (void)south;  // the zone goes by |south edge| in both hemispheres
-  const int absLat = latDeg;
-  const double xs = double(xSamplesPerStep) * (nLon - 1) / dted::LongitudeIntervals(absLat, 1);
-  const double ys = double(ySamplesPerStep) * (nLat - 1) / double(dted::LatitudeIntervals(1));
+  const double xs = xSamplesPerStep * (nLon - 1) / dted::LongitudeIntervals(absLat, 1);
+  const double ys = ySamplesPerStep * (nLat - 1) / double(dted::LatitudeIntervals(1));
 
+  // Grid columns and rows on the cell, its edges included. A step lying on an
+  // edge within rounding of the offsets' sums counts as on it, so that two
+  // neighbouring cells leave no column or row between them. Bounded before
+  // they become integers (a tiny step gives a span far wider than any grid).
+  constexpr double kOnEdge = 1e-6;
+  const auto whole = [](double v) { return int64_t(std::clamp(v, -4294967296.0, 4294967296.0)); };
   const int64_t width = int64_t(grid->lastX) + 1;
-  const int64_t gx0 = std::max<int64_t>(0, colOffset);
-  const int64_t gy0 = std::max<int64_t>(0, rowOffset);
-  // Grid steps the cell spans, bounded before they become integers (a tiny
-  // step gives a span far wider than any grid).
-  constexpr double kWidest = 4294967296.0;
-  const int64_t spanX = int64_t(std::min(kWidest, std::floor((nLon - 1) / xs)));
-  const int64_t spanY = int64_t(std::min(kWidest, std::floor((nLat - 1) / ys)));
-  const int64_t gx1 = std::min<int64_t>(grid->lastX, colOffset + spanX);
-  const int64_t gy1 = std::min<int64_t>(grid->lastY, rowOffset + spanY);
+  const int64_t gx0 = std::max<int64_t>(0, whole(std::ceil(colOffset - kOnEdge)));
+  const int64_t gy0 = std::max<int64_t>(0, whole(std::ceil(rowOffset - kOnEdge)));
+  const int64_t gx1 = std::min<int64_t>(grid->lastX, whole(std::floor(colOffset + (nLon - 1) / xs + kOnEdge)));
+  const int64_t gy1 = std::min<int64_t>(grid->lastY, whole(std::floor(rowOffset + (nLat - 1) / ys + kOnEdge)));
   if (gx1 < gx0 || gy1 < gy0) return kZvTileDone;
+
+  // The sample square holding position p (in samples from the cell's edge)
+  // and the weight of its far side; positions on or beyond an edge take it.
+  const auto locate = [](double p, int n, int* i, double* f) {
+    p = std::clamp(p, 0.0, double(n - 1));
+    *i = std::min(int(std::floor(p)), n - 2);
+    *f = p - *i;
+  };
 
   // Column positions once: the data record and weight of every grid column.
   const size_t cols = size_t(gx1 - gx0 + 1);
   std::vector<const unsigned char*> recA(cols), recB(cols);
   std::vector<double> fxs(cols);
   for (size_t k = 0; k < cols; ++k) {
-    const double u = double(gx0 + int64_t(k) - colOffset) * xs;
-    int ix = int(std::floor(u));
-    double fx = u - ix;
-    if (ix >= nLon - 1) {
-      ix = nLon - 2;
-      fx = 1.0;
-    }
+    int ix = 0;
+    locate((double(gx0 + int64_t(k)) - colOffset) * xs, nLon, &ix, &fxs[k]);
     recA[k] = file.data() + dted::kHeaderBytes + recordBytes * size_t(ix) + dted::kRecordHeaderBytes;
     recB[k] = recA[k] + recordBytes;
-    fxs[k] = fx;
   }
 
   const ZvProgressCallback progress = ZvCurrentProgressCallback();
   for (int64_t gy = gy0; gy <= gy1; ++gy) {
-    const double v = double(gy - rowOffset) * ys;
-    int iy = int(std::floor(v));
-    double fy = v - iy;
-    if (iy >= nLat - 1) {
-      iy = nLat - 2;
-      fy = 1.0;
-    }
+    int iy = 0;
+    double fy = 0;
+    locate((double(gy) - rowOffset) * ys, nLat, &iy, &fy);
     int16_t* row = grid->cells + gy * width;
     const size_t o = 2 * size_t(iy);
     for (size_t k = 0; k < cols; ++k) {
@@ -141,4 +136,17 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNam
     if (progress && progress(int32_t(gy - gy0 + 1)) <= 0) return kZvTileStopped;
   }
   return kZvTileDone;
+}
+
+}  // namespace
+
+ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t /*secondNaming*/,
+                             int32_t colOffset, int32_t rowOffset,
+                             float xSamplesPerStep, float ySamplesPerStep) {
+  return PlaceCell(grid, path, colOffset, rowOffset, xSamplesPerStep, ySamplesPerStep);
+}
+
+ZVWDLX32_API int32_t getdtedat(ZvGrid* grid, const char* path, double colOffset, double rowOffset,
+                               double xSamplesPerStep, double ySamplesPerStep) {
+  return PlaceCell(grid, path, colOffset, rowOffset, xSamplesPerStep, ySamplesPerStep);
 }

@@ -27,6 +27,13 @@ ZVWDLX32_API int32_t getdted(ZvGrid* grid, const char* path, int32_t secondNamin
                              int32_t colOffset, int32_t rowOffset,
                              float xSamplesPerStep, float ySamplesPerStep);
 
+// getdted with the cell's west edge and south edge at fractions of a grid
+// column and row (the map's posts seldom fall on a cell's whole degrees), so
+// that every grid cell takes the heights of its own place. getdted is this
+// call with whole offsets.
+ZVWDLX32_API int32_t getdtedat(ZvGrid* grid, const char* path, double colOffset, double rowOffset,
+                               double xSamplesPerStep, double ySamplesPerStep);
+
 // One GTOPO30 tile onto the grid (terrain/formats/gtopo30.h), with polar 1 a
 // tile of the polar band. colOffset is the
 // grid column of the tile's west edge from the grid's west edge, rowOffset the

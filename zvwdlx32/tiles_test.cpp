@@ -78,6 +78,22 @@ TEST_F(TileTest, DtedClipsToTheGridAndKeepsCellsItDoesNotCover) {
   EXPECT_EQ(g.At(10, 1301), 7);   // north of the cell
 }
 
+// Edges between grid columns and rows: each grid cell takes the plane at its
+// own place, a fraction of a step from the cell's edges.
+TEST_F(TileTest, DtedCellAtAFractionOfAStepTakesEachCellsOwnPlace) {
+  const std::string p = Path("n45.dt1");
+  ASSERT_TRUE(fx::WriteFile(p, fx::DtedBytes(45, 5, 1201, 1201, Plane)));
+  const double step = 2.5, col = -0.4, row = 0.7;  // west edge 0.4 columns west of the grid
+  Grid g(482, 482, 7);
+  ASSERT_EQ(getdtedat(&g.g, p.c_str(), col, row, step, step), kZvTileDone);
+  for (int y : {1, 2, 300, 480})
+    for (int x : {0, 1, 250, 479})
+      EXPECT_EQ(g.At(x, y), int16_t(std::nearbyint((x - col) * step + 2 * (y - row) * step - 500)))
+          << x << "," << y;
+  EXPECT_EQ(g.At(5, 0), 7);    // south of the cell's edge at row 0.7
+  EXPECT_EQ(g.At(480, 5), 7);  // east of its edge at column 479.6
+}
+
 TEST_F(TileTest, DtedVoidsLeaveTheirNeighbourCellsAlone) {
   const std::string p = Path("void.dt1");
   ASSERT_TRUE(fx::WriteFile(p, fx::DtedBytes(45, 5, 1201, 1201, [](int x, int y) -> int16_t {

@@ -1,6 +1,8 @@
 // DTED extraction: for every one-degree cell touching the map, the cell's file
 // under the layer folder is handed to the maker's library, which resamples
-// it onto the grid.
+// it onto the grid. The cell's edges are placed at the exact fraction of a
+// grid column and row where they fall: taken to whole cells, as the library's
+// getdted takes them, the map lay up to a cell west and south of its place.
 #include <QFile>
 
 #include <cmath>
@@ -47,37 +49,39 @@ bool ExtractDted(const QString& folderText, core::JobSink& sink) {
   sink.Begin(6);  // "extracting DTED data ..."
   CloseDtedReaderFile();
 
-  const auto getdted = ZV_MAKER_ENTRY(getdted);
+  const auto getdtedat = ZV_MAKER_ENTRY(getdtedat);
   const bool usable = m.X > 0 && m.Y > 0 && lonSpan > 0 && latSpan > 0;
-  const float ySamples = usable ? latSpan * dted::LatitudeIntervals(1) / float(m.Y) : 0;
+  const double ySamples = usable ? double(latSpan) * dted::LatitudeIntervals(1) / m.Y : 0;
   const QString base = DtedBase(folderText);
 
   for (int lon = lonFrom; usable && lon <= lonTo; ++lon) {
     bool stop = false;
     for (int lat = latFrom; lat <= latTo; ++lat) {
       sink.Pump();
-      const int32_t colOffset = int32_t(std::floor((float(lon) - m.LonW) / lonSpan * float(m.X)));
-      const int32_t rowOffset = int32_t(std::floor((float(lat) - m.LatS) / latSpan * float(m.Y)));
-      const float xSamples = lonSpan * float(dted::LongitudeIntervals(std::abs(lat), 1)) / float(m.X);
+      const double colOffset = (lon - double(m.LonW)) / lonSpan * m.X;
+      const double rowOffset = (lat - double(m.LatS)) / latSpan * m.Y;
+      const double xSamples = double(lonSpan) * dted::LongitudeIntervals(std::abs(lat), 1) / m.X;
       int wrapped = lon;
       if (wrapped > 179) wrapped -= 360;
       if (wrapped < -180) wrapped += 360;
       const QString lonFolder = base + QStringLiteral("/dted/") + dted::LongitudeFolder(wrapped);
       const QString latName = dted::LatitudeName(lat);
-      const struct { QString path; int32_t flag; } candidates[] = {
-          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 2), 0},
-          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 1), 0},
-          {lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.dt1"), -1},
-          {lonFolder + QLatin1Char('/') + dted::FileName(lat, 0), 0},
+      // The header describes the file whatever its name: the second naming
+      // form needs no flag of its own.
+      const QString candidates[] = {
+          lonFolder + QLatin1Char('/') + dted::FileName(lat, 2),
+          lonFolder + QLatin1Char('/') + dted::FileName(lat, 1),
+          lonFolder + QStringLiteral("0000/") + latName + QStringLiteral("0000.dt1"),
+          lonFolder + QLatin1Char('/') + dted::FileName(lat, 0),
       };
       ReadOrAskWhileMissing(
           [&] {
-            for (const auto& c : candidates) {
-              if (!core::FileExists(c.path)) continue;
-              if (!getdted) continue;  // the library cannot be called: like a missing file
+            for (const QString& c : candidates) {
+              if (!core::FileExists(c)) continue;
+              if (!getdtedat) continue;  // the library cannot be called: like a missing file
               ZvGrid grid = LibraryGridView();
-              const QByteArray path = QFile::encodeName(core::FindFileNoCase(c.path));
-              if (getdted(&grid, path.constData(), c.flag, colOffset, rowOffset, xSamples, ySamples) !=
+              const QByteArray path = QFile::encodeName(core::FindFileNoCase(c));
+              if (getdtedat(&grid, path.constData(), colOffset, rowOffset, xSamples, ySamples) !=
                   kZvTileUnreadable)
                 return true;
             }

@@ -129,6 +129,7 @@ class ExtractTest : public testing::TerrainTest {
                               })));
     return f;
   }
+  QString PlainDtedFolder() { return DtedFolder(); }
   QString Gtopo30Folder() {
     const QString f = Path("gtopo30/W020N90");
     QDir().mkpath(f);
@@ -266,7 +267,7 @@ TEST_F(ExtractTest, ExtractionThatFoundNoDataSaysSo) {
 // same height for the map and for the tile read directly at the cursor (SRTM
 // and GTOPO30 have a direct reading). The tiles' offsets taken to whole cells
 // had moved the map by up to a cell (SRTM: half a cell east and south on the
-// demo map, 37 m apart on a hillside).
+// demo map, 37 m apart on a hillside; DTED up to a cell west and south).
 TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThem) {
   const struct {
     float lon, lat, sizeKm;
@@ -280,6 +281,7 @@ TEST_F(ExtractTest, CellsHoldTheHeightsOfTheirOwnPlaceAsTheDirectReadingGivesThe
   };
   for (const Format f : {Format{"SRTM", kLayerSrtm, &ExtractTest::SrtmFolder, true},
                          Format{"GTOPO30", kLayerGtopo30, &ExtractTest::Gtopo30Folder, true},
+                         Format{"DTED", kLayerDted, &ExtractTest::PlainDtedFolder, false},
                          Format{"GLOBE", kLayerGlobe30, &ExtractTest::GlobeFolder, false},
                          Format{"BIL", kLayerBil, &ExtractTest::BilFolder, false}}) {
     const QString folder = (this->*f.folder)();
@@ -340,7 +342,8 @@ TEST_F(ExtractTest, MapsAcrossTileSeamsHaveEveryCellFromTheTiles) {
 }
 
 // The same for four DTED cells: every grid row and column between two cells
-// is written by one of them, none left at the no-data height.
+// is written by one of them, none left at the no-data height, and holds the
+// height of its own place.
 TEST_F(ExtractTest, DtedMapsAcrossCellSeamsHaveEveryCellFromTheCells) {
   const QString f = Path("dted4");
   for (int lat : {46, 47})
@@ -363,6 +366,7 @@ TEST_F(ExtractTest, DtedMapsAcrossCellSeamsHaveEveryCellFromTheCells) {
     for (int y = 0; y <= g.LastY(); ++y)
       for (int x = 0; x <= g.LastX(); ++x) unwritten += g.At(x, y) == -9999;
     EXPECT_EQ(unwritten, 0);
+    EXPECT_LE(WorstPlaneError(), 1.05);
   }
 }
 
