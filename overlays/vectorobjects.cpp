@@ -216,6 +216,14 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
   const int32_t total = style.count == 0 ? 9999 : style.count;
   sink.SetMaximum(float(total));
   const geodesy::PictureFrame frame = FrameOf(w);
+  // A track may count longitudes from 0 to 360 (350 for 10 W): a point more
+  // than half a turn from the picture's middle is taken a whole turn nearer,
+  // where its place on the earth is; every other point is read as it stands.
+  const double middle = (double(frame.lon1) + frame.lon2 + frame.lon3 + frame.lon4) / 4;
+  const auto nearTheMiddle = [middle](double lon) {
+    const double off = lon - middle;
+    return std::isfinite(off) && std::fabs(off) > 180 ? lon - 360 * std::round(off / 360) : lon;
+  };
   const double maxX = w.BoxWidth() + 99, maxY = w.BoxHeight() + 99;
   const int width = std::max(1, style.width);
 
@@ -247,7 +255,7 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
     bool segmentStart = false;
     if (!reader.NextPoint(lat, lon, segmentStart)) break;
     float fx = 0, fy = 0;
-    const bool inside = geodesy::ConvertGeoToPixel(frame, float(lon), float(lat), fx, fy) != 0;
+    const bool inside = geodesy::ConvertGeoToPixel(frame, float(nearTheMiddle(lon)), float(lat), fx, fy) != 0;
     const double x = std::clamp(double(fx), -100.0, maxX), y = std::clamp(double(fy), -100.0, maxY);
     const bool starts = segmentStart || k == 1;
     if (areas) {

@@ -218,6 +218,31 @@ TEST_F(VectorObjectsTest, NumberFormsGiveThePlainFormsPoints) {
   EXPECT_EQ(picture_.strokes[0].points, plain);
 }
 
+// A track that counts longitudes from 0 to 360 is drawn where the same
+// track counted east and west of Greenwich is: on a picture west of it and
+// on one across it.
+TEST_F(VectorObjectsTest, ATrackCountedTo360LiesWhereItsPlacesAre) {
+  struct Case {
+    const char* name;
+    float west, east;
+    const char* to360;
+    const char* signedForm;
+  } cases[] = {
+      {"west of Greenwich", -10.0f, -9.0f, "47.5,350.2,1,0\n47.3,350.6,0,0\n", "47.5,-9.8,1,0\n47.3,-9.4,0,0\n"},
+      {"across Greenwich", -0.5f, 0.5f, "47.5,359.8,1,0\n47.3,0.2,0,0\n", "47.5,-0.2,1,0\n47.3,0.2,0,0\n"},
+  };
+  for (const Case& c : cases) {
+    PixelStandIn picture(500, 500, c.west, 48.0f, c.east, 47.0f);
+    DrawTrackObject(picture, Track("0,1,255,x", "2", c.signedForm), false, false, false, sink);
+    ASSERT_EQ(picture.strokes.size(), 1u) << c.name;
+    const auto expected = picture.strokes[0].points;
+    picture.strokes.clear();
+    DrawTrackObject(picture, Track("0,1,255,x", "2", c.to360), false, false, false, sink);
+    ASSERT_EQ(picture.strokes.size(), 1u) << c.name;
+    EXPECT_EQ(picture.strokes[0].points, expected) << c.name;
+  }
+}
+
 TEST_F(VectorObjectsTest, FarPointsArePulledIntoTheBand) {
   DrawTrackObject(picture_, Track("0,1,255,x", "2", "47.5,9.5,1,0\n47.5,20,0,0\n"), false, false, false, sink);
   ASSERT_EQ(picture_.strokes.size(), 1u);
