@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -153,6 +152,17 @@ QString FolderNoCase(const QString& folder) {
 }
 
 }  // namespace
+
+bool FolderNameLess(const QString& a, const QString& b) {
+  const int folded = a.compare(b, Qt::CaseInsensitive);
+  return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+QStringList FolderEntryNames(const QDir& dir, QDir::Filters filters) {
+  QStringList names = dir.entryList(filters, QDir::Unsorted);
+  std::sort(names.begin(), names.end(), FolderNameLess);
+  return names;
+}
 
 QString Normalise(const QString& path) {
   QString p = path;
@@ -358,11 +368,12 @@ void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QStrin
   const QString canonical = dir.canonicalPath();
   if (canonical.isEmpty() || visited.contains(canonical)) return;
   visited.insert(canonical);
+  // The folder's entries in name order: in the system's listing order a
+  // later raster (overwriting an earlier one where they overlap) would be
+  // another on another file system.
   QStringList subfolders;
-  QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System);
-  while (it.hasNext() && !sink.Stopped()) {
-    it.next();
-    const QString name = it.fileName();
+  for (const QString& name : FolderEntryNames(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (sink.Stopped()) break;
     if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.'))
       names << prefix + name;
     else if (!name.startsWith(QLatin1Char('.')))

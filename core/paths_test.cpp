@@ -349,6 +349,26 @@ TEST(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   EXPECT_LT(partial.size(), 3);
 }
 
+// The walk gives one order on every file system: each folder's files and
+// then its subfolders by name, whatever order the names were made in (the
+// system lists them by hash on ext4, newest first on tmpfs).
+TEST(ListFilesRecursiveTest, EachFolderIsWalkedInNameOrder) {
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  for (const char* sub : {"north", "East", "a1", "west"}) root.mkdir(sub);
+  for (const char* f : {"m.bil", "west/z.bil", "C.bil", "west/b.bil", "east2.bil", "north/q.bil", "a.bil",
+                        "East/y.bil", "Zed.bil", "a1/k.bil", "b.BIL", "north/p.bil"})
+    Touch(dir.filePath(f));
+  core::QuietJobSink sink;
+  QStringList names;
+  core::ListFilesRecursive(dir.path(), names, sink);
+  QStringList expected;
+  for (const char* f : {"a.bil", "b.BIL", "C.bil", "east2.bil", "m.bil", "Zed.bil", "a1/k.bil", "East/y.bil",
+                        "north/p.bil", "north/q.bil", "west/b.bil", "west/z.bil"})
+    expected << dir.path() + "/" + f;
+  EXPECT_EQ(names.join('\n'), expected.join('\n'));
+}
+
 TEST(ListFilesRecursiveTest, ALinkBackUpTheTreeDoesNotLoopForever) {
   QTemporaryDir dir;
   QDir(dir.path()).mkdir("sub");

@@ -207,9 +207,27 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
   Grid(11, -1);
   core::JobState() = 0;
   EXPECT_TRUE(ExtractBil(root, jobs));
-  const int16_t v = At(5, 5);
-  EXPECT_TRUE(v == 10 || v == 20) << v;  // never the upper-case one
+  EXPECT_EQ(At(5, 5), 20);  // b/ after a/, never the upper-case one
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// Overlapping rasters: the later in name order wins on every file system,
+// whatever order the files were made in.
+TEST_F(ReaderTest, OverlappingBilRastersAreReadInNameOrder) {
+  const QString root = Path("mosaic");
+  const QByteArray header = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n";
+  const struct {
+    const char* name;
+    int height;
+  } rasters[] = {{"m", 13}, {"Z", 26}, {"c", 3}, {"x", 24}, {"a", 1}, {"q", 17}};
+  for (const auto& r : rasters) WriteBil(root + "/" + r.name, header, 11, 11, 16, [&](int, int) { return r.height; });
+  TerrainState().MapRecord.CentreLongitude = 9.5f;
+  TerrainState().MapRecord.CentreLatitude = 47.5f;
+  TerrainState().MapRecord.SizeKm = 50;
+  Grid(11, -1);
+  core::JobState() = 0;
+  EXPECT_TRUE(ExtractBil(root, jobs));
+  EXPECT_EQ(At(5, 5), 26);  // Z.bil, last without regard to case
 }
 
 // A reader given a map it cannot cover (a grid of one cell has no span)
