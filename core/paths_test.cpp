@@ -313,6 +313,22 @@ TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {
   EXPECT_EQ(untouched, (QStringList{"x", "y"}));
 }
 
+// Names that differ in case alone (possible here, not on the system the
+// stored names come from) come in their letters' order, upper case first,
+// and the first of them is the one found, whatever order the file system
+// lists them in.
+TEST(FolderListings, NamesThatDifferInCaseAloneComeInOneOrder) {
+  QTemporaryDir dir;
+  for (const char* n : {"ab.txt", "b.txt", "aB.txt", "AB.txt", "Ab.txt", "a.txt"}) Touch(dir.filePath(n));
+  QStringList names;
+  ASSERT_EQ(core::ListFilesSorted(dir.path(), "*.txt", names, false), 6);
+  EXPECT_EQ(names.join(' '), "a.txt AB.txt Ab.txt aB.txt ab.txt b.txt");
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("AB.TXT")), dir.filePath("AB.txt"));
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("aB.txt")), dir.filePath("aB.txt"));  // the exact name first
+  core::FolderListingScope scope;
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("ab.TXT")), dir.filePath("AB.txt"));
+}
+
 TEST(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   QTemporaryDir dir;
   QDir root(dir.path());

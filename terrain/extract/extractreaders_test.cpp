@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/jobsink.h"
+#include "core/paths.h"
 #include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
@@ -95,6 +96,16 @@ TEST_F(ReaderTest, SubTilesOverwriteTheWholeTileWhereTheyLie) {
   EXPECT_TRUE(listing.Find("N10E010", "N10E010.hgt").isEmpty());
   listing.Forget();
   EXPECT_EQ(listing.Find("N10E010", "N10E010.hgt"), f + "N10E010.hgt");
+
+  // Tiles whose names differ in case alone: the first in name order (upper
+  // case first) is read, as FindFileNoCase finds it, on every file system.
+  const QString twins = Path("twins/");
+  QDir().mkpath(twins);
+  for (const char* n : {"n47e009.hgt", "N47e009.HGT", "N47E009.hgt", "n47E009.hgt"})
+    ASSERT_TRUE(fx::WriteFile((twins + n).toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(1); })));
+  TileFolderListing twinListing(twins);
+  EXPECT_EQ(twinListing.Find("N47E009", "n47e009.hgt"), twins + "N47E009.hgt");
+  EXPECT_EQ(core::FindFileNoCase(twins + "n47e009.HGT"), twins + "N47E009.hgt");
 }
 
 void WriteBil(const QString& base, const QByteArray& header, int cols, int rows, int bits,
