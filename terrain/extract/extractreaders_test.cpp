@@ -32,6 +32,16 @@ class ReaderTest : public testing::TerrainTest {
     s.MapCorners.Lat = {48, 48, 47, 47};
   }
   int16_t At(int x, int y) const { return TerrainState().ElevationGrid.At(x, y); }
+  // The BIL extraction of the folder onto an 11 x 11 map of the square, run
+  // as the program runs it (no job before it).
+  bool ExtractBilOnTheSquare(const QString& root) {
+    TerrainState().MapRecord.CentreLongitude = 9.5f;
+    TerrainState().MapRecord.CentreLatitude = 47.5f;
+    TerrainState().MapRecord.SizeKm = 50;
+    Grid(11, -1);
+    core::JobState() = 0;
+    return ExtractBil(root, jobs);
+  }
   void WriteHgt(const QString& name, int n, const fx::HeightFn& h) {
     ASSERT_TRUE(fx::WriteFile(Path(name).toStdString(), fx::HgtBytes(n, h)));
   }
@@ -212,12 +222,7 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
   WriteBil(root + "/b/second", header, 11, 11, 16, [](int, int) { return 20; });
   WriteBil(root + "/UPPER", header, 11, 11, 16, [](int, int) { return 30; });
   QFile::rename(root + "/UPPER.bil", root + "/UPPER.BIL");
-  TerrainState().MapRecord.CentreLongitude = 9.5f;
-  TerrainState().MapRecord.CentreLatitude = 47.5f;
-  TerrainState().MapRecord.SizeKm = 50;
-  Grid(11, -1);
-  core::JobState() = 0;
-  EXPECT_TRUE(ExtractBil(root, jobs));
+  EXPECT_TRUE(ExtractBilOnTheSquare(root));
   EXPECT_EQ(At(5, 5), 20);  // b/ after a/, never the upper-case one
   EXPECT_EQ(core::JobState(), 0);
 }
@@ -232,12 +237,7 @@ TEST_F(ReaderTest, OverlappingBilRastersAreReadInNameOrder) {
     int height;
   } rasters[] = {{"m", 13}, {"Z", 26}, {"c", 3}, {"x", 24}, {"a", 1}, {"q", 17}};
   for (const auto& r : rasters) WriteBil(root + "/" + r.name, header, 11, 11, 16, [&](int, int) { return r.height; });
-  TerrainState().MapRecord.CentreLongitude = 9.5f;
-  TerrainState().MapRecord.CentreLatitude = 47.5f;
-  TerrainState().MapRecord.SizeKm = 50;
-  Grid(11, -1);
-  core::JobState() = 0;
-  EXPECT_TRUE(ExtractBil(root, jobs));
+  EXPECT_TRUE(ExtractBilOnTheSquare(root));
   EXPECT_EQ(At(5, 5), 26);  // Z.bil, last without regard to case
 }
 
