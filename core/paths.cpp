@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
@@ -129,13 +128,14 @@ int PathKind(const QString& path) {
   return kind;
 }
 
-// Every entry of the folder, in the order QDir lists them.
+// Every entry of the folder, in FolderEntryNames' order: of names that
+// differ in case alone, the one found is the same on every file system.
 QStringList FolderEntries(const QDir& dir) {
   if (activeListings) {
     const auto at = activeListings->listings.constFind(dir.path());
     if (at != activeListings->listings.constEnd()) return *at;
   }
-  const QStringList entries = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  const QStringList entries = FolderEntryNames(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
   if (activeListings) {
     activeListings->listings.insert(dir.path(), entries);
     ++activeListings->listingsMade;
@@ -153,6 +153,17 @@ QString FolderNoCase(const QString& folder) {
 }
 
 }  // namespace
+
+bool FolderNameLess(const QString& a, const QString& b) {
+  const int folded = a.compare(b, Qt::CaseInsensitive);
+  return folded != 0 ? folded < 0 : a.compare(b, Qt::CaseSensitive) < 0;
+}
+
+QStringList FolderEntryNames(const QDir& dir, QDir::Filters filters) {
+  QStringList names = dir.entryList(filters, QDir::Unsorted);
+  std::sort(names.begin(), names.end(), FolderNameLess);
+  return names;
+}
 
 QString Normalise(const QString& path) {
   QString p = path;
@@ -318,28 +329,15 @@ int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringLi
   const QDir dir(FolderNoCase(Normalise(prefix)));
   if (PathKind(dir.path()) != 2) return 0;
   const QRegularExpression re = PatternExpression(pattern);
+  // The order without regard to case. The exchange sort (every later entry
+  // that compares less than entry i is swapped into position i, equal names
+  // kept as they come) leaves a list in FolderEntryNames' order as it is:
+  // names that differ in case alone come in their letters' order rather
+  // than in the file system's listing order.
   QStringList found;
-  for (const QString& e : dir.entryList(QDir::Files | QDir::NoDotAndDotDot))
+  for (const QString& e : FolderEntryNames(dir, QDir::Files | QDir::NoDotAndDotDot))
     if (re.match(e).hasMatch()) found << e;
   if (found.isEmpty()) return 0;
-  // The order without regard to case. Names that differ in more than case
-  // have one order whatever the sort, so a quick sort gives it; only when
-  // two names differ in case alone does the pairwise exchange sort run
-  // (every later entry that compares less than entry i is swapped into
-  // position i), whose order for such twins is kept. The exchange sort on
-  // every folder took seconds for some ten thousand names.
-  const auto less = [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; };
-  QStringList sorted = found;
-  std::sort(sorted.begin(), sorted.end(), less);
-  bool twins = false;
-  for (qsizetype i = 1; i < sorted.size() && !twins; ++i) twins = !less(sorted[i - 1], sorted[i]);
-  if (twins) {
-    for (qsizetype i = 0; i < found.size(); ++i)
-      for (qsizetype j = i + 1; j < found.size(); ++j)
-        if (less(found[j], found[i])) found.swapItemsAt(i, j);
-  } else {
-    found = std::move(sorted);
-  }
   if (withFolder)
     for (QString& name : found) name = prefix + name;
   names = found;
@@ -358,11 +356,12 @@ void ListFilesRecursiveIn(const QString& folder, QStringList& names, QSet<QStrin
   const QString canonical = dir.canonicalPath();
   if (canonical.isEmpty() || visited.contains(canonical)) return;
   visited.insert(canonical);
+  // The folder's entries in name order: in the system's listing order a
+  // later raster (overwriting an earlier one where they overlap) would be
+  // another on another file system.
   QStringList subfolders;
-  QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System);
-  while (it.hasNext() && !sink.Stopped()) {
-    it.next();
-    const QString name = it.fileName();
+  for (const QString& name : FolderEntryNames(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+    if (sink.Stopped()) break;
     if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.'))
       names << prefix + name;
     else if (!name.startsWith(QLatin1Char('.')))

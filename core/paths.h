@@ -1,6 +1,7 @@
 #pragma once
 // Paths and folders shared by all three programs. Stored paths may use '\' or
 // '/': both are accepted wherever a path is taken apart or opened.
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -68,13 +69,23 @@ bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::Open
 // does not exist or cannot be opened.
 bool OpenFileIfExists(QFile& file, const QString& path);
 
+// The order every folder listing is taken in: by name without regard to
+// case, names that differ in case alone by their letters' codes (upper case
+// first). The system's own listing order differs from one file system to
+// another (and among such names QDir keeps it), so a choice or an overlap
+// taken from a listing would differ from machine to machine.
+bool FolderNameLess(const QString& a, const QString& b);
+// The entries of the folder (QDir::entryList with these filters) in that order.
+QStringList FolderEntryNames(const QDir& dir, QDir::Filters filters);
+
 // Names of the files (not folders, not hidden) in the folder matching the
 // pattern, sorted without regard to case; with withFolder each name has the
 // folder in front. Returns the count; with none found, names is left as given.
 int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringList& names, bool withFolder);
 
 // Appends to names the path of every entry with a three-letter extension in
-// the folder tree, folder by folder, and stops early (at any depth) when the
+// the folder tree, folder by folder, each folder's entries and subfolders in
+// FolderEntryNames' order, and stops early (at any depth) when the
 // sink's job is stopped. Pumps the sink once a folder. Always returns 0.
 int32_t ListFilesRecursive(const QString& folder, QStringList& names, JobSink& sink);
 

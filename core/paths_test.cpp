@@ -313,6 +313,22 @@ TEST(ListFilesSorted, CaseInsensitiveOrderOnlyFilesAndFolderPrefix) {
   EXPECT_EQ(untouched, (QStringList{"x", "y"}));
 }
 
+// Names that differ in case alone (possible here, not on the system the
+// stored names come from) come in their letters' order, upper case first,
+// and the first of them is the one found, whatever order the file system
+// lists them in.
+TEST(FolderListings, NamesThatDifferInCaseAloneComeInOneOrder) {
+  QTemporaryDir dir;
+  for (const char* n : {"ab.txt", "b.txt", "aB.txt", "AB.txt", "Ab.txt", "a.txt"}) Touch(dir.filePath(n));
+  QStringList names;
+  ASSERT_EQ(core::ListFilesSorted(dir.path(), "*.txt", names, false), 6);
+  EXPECT_EQ(names.join(' '), "a.txt AB.txt Ab.txt aB.txt ab.txt b.txt");
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("AB.TXT")), dir.filePath("AB.txt"));
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("aB.txt")), dir.filePath("aB.txt"));  // the exact name first
+  core::FolderListingScope scope;
+  EXPECT_EQ(core::FindFileNoCase(dir.filePath("ab.TXT")), dir.filePath("AB.txt"));
+}
+
 TEST(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   QTemporaryDir dir;
   QDir root(dir.path());
@@ -347,6 +363,26 @@ TEST(ListFilesRecursiveTest, WalksTheTreeAfterEachListingAndStopsWithTheJob) {
   QStringList partial;
   core::ListFilesRecursive(dir.path(), partial, stopper);
   EXPECT_LT(partial.size(), 3);
+}
+
+// The walk gives one order on every file system: each folder's files and
+// then its subfolders by name, whatever order the names were made in (the
+// system lists them by hash on ext4, newest first on tmpfs).
+TEST(ListFilesRecursiveTest, EachFolderIsWalkedInNameOrder) {
+  QTemporaryDir dir;
+  const QDir root(dir.path());
+  for (const char* sub : {"north", "East", "a1", "west"}) root.mkdir(sub);
+  for (const char* f : {"m.bil", "west/z.bil", "C.bil", "west/b.bil", "east2.bil", "north/q.bil", "a.bil",
+                        "East/y.bil", "Zed.bil", "a1/k.bil", "b.BIL", "north/p.bil"})
+    Touch(dir.filePath(f));
+  core::QuietJobSink sink;
+  QStringList names;
+  core::ListFilesRecursive(dir.path(), names, sink);
+  QStringList expected;
+  for (const char* f : {"a.bil", "b.BIL", "C.bil", "east2.bil", "m.bil", "Zed.bil", "a1/k.bil", "East/y.bil",
+                        "north/p.bil", "north/q.bil", "west/b.bil", "west/z.bil"})
+    expected << dir.path() + "/" + f;
+  EXPECT_EQ(names.join('\n'), expected.join('\n'));
 }
 
 TEST(ListFilesRecursiveTest, ALinkBackUpTheTreeDoesNotLoopForever) {

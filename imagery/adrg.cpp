@@ -163,7 +163,7 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
     sets << folder;
   } else if (folder.trimmed().size() > 1) {
     const QDir dir(core::FindFileNoCase(folder.trimmed()));
-    QStringList entries = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    const QStringList entries = core::FolderEntryNames(dir, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
       if (!e.startsWith(QLatin1Char('.')) && !ReadAdrgHeader(dir.filePath(e)).isEmpty()) sets << dir.filePath(e);
   }

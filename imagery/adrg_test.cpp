@@ -217,6 +217,20 @@ TEST_F(AdrgMergeTest, SetsInEntriesOfTheFolderTheLaterOverTheEarlier) {
   EXPECT_EQ(at(300, 60), kD);  // only the second
 }
 
+// Sets in folders whose names differ in case alone are drawn in the order
+// of their letters (upper case first), the last over the others, whatever
+// order the file system lists them in.
+TEST_F(AdrgMergeTest, SetsInFoldersNamedAlikeButForCaseAreDrawnInOneOrder) {
+  FlatSet("twins/set", kA, kA);
+  FlatSet("twins/SET", kB, kB);
+  FlatSet("twins/sEt", kC, kC);
+  FlatSet("twins/Set", kD, kD);
+  FakeMergeTarget target(320, 128, 9.0f, 47.6f, 9.32f, 47.472f);
+  LoadAdrgMap(0, target, dir_.filePath(QStringLiteral("twins")), 1, 1, sink_);
+  ASSERT_EQ(target.asked, QStringList{QStringLiteral("ADRG")});
+  EXPECT_EQ(target.committed.At(51, 61) & 0xFFFFFF, kA);  // set, the last
+}
+
 TEST_F(AdrgMergeTest, NoSetIsToldAndAStopPastesNothing) {
   FakeMergeTarget none(64, 64, 9.0f, 47.6f, 9.064f, 47.536f, 0x123456);
   const QString nowhere = dir_.filePath(QStringLiteral("nothing"));

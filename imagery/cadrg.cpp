@@ -217,8 +217,9 @@ void MergeCadrg(int16_t mode, MergeTarget& target, const QString& chartFolder, f
       const QString name = it.fileName();
       if (name.size() > 4 && name[name.size() - 4] == QLatin1Char('.')) candidates << p;
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    // In name order, paths that differ in case alone too: a later frame is
+    // pasted over an earlier one, so the order is the same on every machine.
+    std::sort(candidates.begin(), candidates.end(), core::FolderNameLess);
   }
   if (!paste.TakeTargetPixels()) return paste.End();
   sink.SetMaximum(float(candidates.size()));

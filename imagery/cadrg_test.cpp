@@ -165,6 +165,26 @@ TEST_F(CadrgTest, MergeLaterFramesWinAndAStopPastesNothing) {
 // A chart folder is walked with events let through: a stop pressed while a
 // large tree is walked ends the merge there, before the candidates are
 // counted, instead of after the whole tree (a drive's root: minutes).
+// Frames whose names differ in case alone overlap in the order of their
+// letters (upper case first), whatever order the file system lists them in.
+TEST_F(CadrgTest, FramesNamedAlikeButForCaseArePastedInOneOrder) {
+  QDir().mkpath(Path("twins"));
+  const struct {
+    const char* name;
+    int code;
+  } frames[] = {{"twins/ab.ntf", 1}, {"twins/AB.ntf", 2}, {"twins/aB.ntf", 3}, {"twins/Ab.ntf", 4}};
+  for (const auto& f : frames) {
+    FrameSpec spec;
+    spec.codeOf = [code = f.code](int, int) { return code; };
+    ASSERT_TRUE(Write(Path(f.name), WriteFrame(spec)));
+  }
+  core::ResetJobControl();
+  testing::MergeSink sink;
+  FakeMergeTarget target(40, 40, -73.8f, 45.8f, -73.2f, 45.2f, 0);
+  MergeCadrg(0, target, Path("twins"), 1, 1, sink);
+  EXPECT_EQ(target.box.At(20, 20), kColours[1]);  // ab.ntf, the last
+}
+
 TEST_F(CadrgTest, AStopWhileTheFolderIsWalkedEndsTheMergeThere) {
   for (const char* sub : {"tree/a", "tree/b", "tree/c", "tree/d"}) {
     QDir().mkpath(Path(sub));

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/jobsink.h"
+#include "core/paths.h"
 #include "terrain/cities.h"
 #include "terrain/extract/extract.h"
 #include "terrain/extract/extract_testfixtures.h"
@@ -31,6 +32,16 @@ class ReaderTest : public testing::TerrainTest {
     s.MapCorners.Lat = {48, 48, 47, 47};
   }
   int16_t At(int x, int y) const { return TerrainState().ElevationGrid.At(x, y); }
+  // The BIL extraction of the folder onto an 11 x 11 map of the square, run
+  // as the program runs it (no job before it).
+  bool ExtractBilOnTheSquare(const QString& root) {
+    TerrainState().MapRecord.CentreLongitude = 9.5f;
+    TerrainState().MapRecord.CentreLatitude = 47.5f;
+    TerrainState().MapRecord.SizeKm = 50;
+    Grid(11, -1);
+    core::JobState() = 0;
+    return ExtractBil(root, jobs);
+  }
   void WriteHgt(const QString& name, int n, const fx::HeightFn& h) {
     ASSERT_TRUE(fx::WriteFile(Path(name).toStdString(), fx::HgtBytes(n, h)));
   }
@@ -95,6 +106,16 @@ TEST_F(ReaderTest, SubTilesOverwriteTheWholeTileWhereTheyLie) {
   EXPECT_TRUE(listing.Find("N10E010", "N10E010.hgt").isEmpty());
   listing.Forget();
   EXPECT_EQ(listing.Find("N10E010", "N10E010.hgt"), f + "N10E010.hgt");
+
+  // Tiles whose names differ in case alone: the first in name order (upper
+  // case first) is read, as FindFileNoCase finds it, on every file system.
+  const QString twins = Path("twins/");
+  QDir().mkpath(twins);
+  for (const char* n : {"n47e009.hgt", "N47e009.HGT", "N47E009.hgt", "n47E009.hgt"})
+    ASSERT_TRUE(fx::WriteFile((twins + n).toStdString(), fx::HgtBytes(1201, [](int, int) { return int16_t(1); })));
+  TileFolderListing twinListing(twins);
+  EXPECT_EQ(twinListing.Find("N47E009", "n47e009.hgt"), twins + "N47E009.hgt");
+  EXPECT_EQ(core::FindFileNoCase(twins + "n47e009.HGT"), twins + "N47E009.hgt");
 }
 
 void WriteBil(const QString& base, const QByteArray& header, int cols, int rows, int bits,
@@ -201,15 +222,23 @@ TEST_F(ReaderTest, BilFolderWalkReadsOnlyLowerCaseBilAndLaterRastersWin) {
   WriteBil(root + "/b/second", header, 11, 11, 16, [](int, int) { return 20; });
   WriteBil(root + "/UPPER", header, 11, 11, 16, [](int, int) { return 30; });
   QFile::rename(root + "/UPPER.bil", root + "/UPPER.BIL");
-  TerrainState().MapRecord.CentreLongitude = 9.5f;
-  TerrainState().MapRecord.CentreLatitude = 47.5f;
-  TerrainState().MapRecord.SizeKm = 50;
-  Grid(11, -1);
-  core::JobState() = 0;
-  EXPECT_TRUE(ExtractBil(root, jobs));
-  const int16_t v = At(5, 5);
-  EXPECT_TRUE(v == 10 || v == 20) << v;  // never the upper-case one
+  EXPECT_TRUE(ExtractBilOnTheSquare(root));
+  EXPECT_EQ(At(5, 5), 20);  // b/ after a/, never the upper-case one
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// Overlapping rasters: the later in name order wins on every file system,
+// whatever order the files were made in.
+TEST_F(ReaderTest, OverlappingBilRastersAreReadInNameOrder) {
+  const QString root = Path("mosaic");
+  const QByteArray header = "NROWS 11\nNCOLS 11\nCELLSIZE 0.1\nXLLCENTER 9\nYLLCENTER 47\n";
+  const struct {
+    const char* name;
+    int height;
+  } rasters[] = {{"m", 13}, {"Z", 26}, {"c", 3}, {"x", 24}, {"a", 1}, {"q", 17}};
+  for (const auto& r : rasters) WriteBil(root + "/" + r.name, header, 11, 11, 16, [&](int, int) { return r.height; });
+  EXPECT_TRUE(ExtractBilOnTheSquare(root));
+  EXPECT_EQ(At(5, 5), 26);  // Z.bil, last without regard to case
 }
 
 // A reader given a map it cannot cover (a grid of one cell has no span)

@@ -106,8 +106,11 @@ const QHash<QString, QString>& TileFolderListing::Listing(const QString& subFold
   const QDir dir(path);
   if (!path.isEmpty() && dir.exists()) {
     ++listings_;
-    for (const QString& e : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
-      names.insert(e.toLower(), dir.filePath(e));
+    // Of names that differ in case alone the first in name order is taken,
+    // as FindFileNoCase takes it, on every file system.
+    for (const QString& e :
+         core::FolderEntryNames(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+      if (!names.contains(e.toLower())) names.insert(e.toLower(), dir.filePath(e));
   }
   return *folders_.insert(subFolder, names);
 }
