@@ -121,6 +121,15 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
                             const pictures::Picture& source, UnitViewTarget& target, core::JobSink& sink) {
   sink.Begin(kUnitViewJob);
   UnitViewOutcome outcome = UnitViewOutcome::kFailed;
+  // A failure on the way (memory, a worker the system refuses) ends the job
+  // too: the menus, the Stop button and the job state come back.
+  struct EndOnFailure {
+    core::JobSink& sink;
+    bool armed = true;
+    ~EndOnFailure() {
+      if (armed) sink.End();
+    }
+  } endOnFailure{sink};
   [&] {
     sink.Pump();
     if (!target.image || target.image->isNull()) return;
@@ -189,6 +198,7 @@ UnitViewOutcome RunUnitView(const UnitViewRequest& request, Drawpic3DEntry drawp
     }
     outcome = complete && !sink.Stopped() ? UnitViewOutcome::kDrawn : UnitViewOutcome::kStopped;
   }();
+  endOnFailure.armed = false;
   sink.End();
   return outcome;
 }

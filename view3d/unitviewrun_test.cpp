@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "pictures/pictureset.h"
@@ -211,6 +212,22 @@ TEST(RunUnitView, WithoutCommittedColoursNothingIsDrawn) {
   core::QuietJobSink sink;
   EXPECT_EQ(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), UnitViewOutcome::kFailed);
   EXPECT_FALSE(sink.running) << "the job ends on every path";
+}
+
+// A failure on the way (here the box's refresh, as memory running out
+// would) left the job running: the main window's menus locked for good.
+TEST(RunUnitView, AFailureOnTheWayEndsTheJob) {
+  const HillMap map;
+  SourcePicture source(map);
+  QImage box(16, 10, QImage::Format_RGB32);
+  UnitViewTarget target;
+  target.image = &box;
+  target.refresh = [] { throw std::bad_alloc(); };
+  UnitViewRequest request;
+  request.geometry = map.g;
+  core::QuietJobSink sink;
+  EXPECT_THROW(RunUnitView(request, &drawpic3Dp, map.grid, source.picture, target, sink), std::bad_alloc);
+  EXPECT_FALSE(sink.running);
 }
 
 TEST(PlaceUnitView, BothUnitsInsideTheFrame) {

@@ -17,6 +17,7 @@
 #include <new>
 
 #include "core/guard.h"
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
@@ -279,7 +280,13 @@ void frmManager::EnableEnlarge() {
 }
 
 void frmManager::Command1_Click() {
+  // A job that runs meanwhile (the periodic redraw of live positions lets
+  // events through) reads the tables by the counts it began with and draws
+  // on the pictures: they are not replaced or closed under it, also when it
+  // began while the question was shown.
+  if (core::JobState() != 0) return;
   if (core::ShowMessage(core::ResolveText(kDestroysPictures), core::vbYesNo | core::vbCritical) != core::vbYes) return;
+  if (core::JobState() != 0) return;
   NetworkStateRecord& s = NetworkState();
   if (newNets_ <= s.NetCount && newUnits_ <= s.UnitCount && newSystems_ <= s.SystemCount) return;
   // The new arrays are made before anything changes: when they cannot be,

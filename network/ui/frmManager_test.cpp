@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/jobs.h"
 #include "core/messages.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -173,6 +174,33 @@ TEST_F(FrmManagerTest, EnlargingMarksTheNetworkChanged) {
   w.Command1_Click();
   ASSERT_EQ(s.UnitCount, 60);
   EXPECT_EQ(s.NetworkChanged, -1);
+}
+
+// A job that runs while the manager is open (the periodic redraw of live
+// positions, which lets events through) reads the network's tables by the
+// counts it began with: an enlargement then replaced the tables and closed
+// the pictures under it. Nothing is enlarged while a job runs, also when
+// the job began while the question was shown.
+TEST_F(FrmManagerTest, NothingIsEnlargedWhileAJobRuns) {
+  NetworkStateRecord& s = NetworkState();
+  frmManager w;
+  w.Text2->setText(QStringLiteral("60"));
+  core::JobState() = 20;
+  w.Command1_Click();
+  EXPECT_TRUE(prompts.isEmpty());
+  core::JobState() = 0;
+  const core::MessageSink fixture = core::SetMessageSink([](const QString&, int32_t) {
+    core::JobState() = 20;  // the redraw starts while the question is shown
+    return int32_t(core::vbYes);
+  });
+  w.Command1_Click();
+  core::SetMessageSink(fixture);
+  EXPECT_EQ(s.UnitCount, 50);
+  EXPECT_EQ(s.NetworkChanged, 0);
+  EXPECT_EQ(pictures::Pictures().All().size(), 2u);
+  core::JobState() = 0;
+  w.Command1_Click();  // once the job is over
+  EXPECT_EQ(s.UnitCount, 60);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/translate.h"
+#include "pictures/pictureset.h"
 #include "pictures/picturesettings.h"
 #include "pictures/printpage.h"
 #include "pictures/ui/frmPic.h"
@@ -41,7 +42,8 @@ int Px(int twips) { return twips / 15; }
 
 frmPrint::frmPrint(QWidget* owner, frmPic* source)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      source_(source) {
+      source_(source),
+      picture_(source ? Pictures().Hold(&source->Pic()) : nullptr) {
   setObjectName(QStringLiteral("frmPrint"));
   setWindowTitle(QString::fromLatin1(kCaption));
   setFixedSize(Px(6510), Px(3780));
@@ -101,12 +103,12 @@ bool frmPrint::Form_Load() {
   Picture1->setGeometry(Combo1->x() + (Combo1->width() - width) / 2, b + (Check1->y() - b - height) / 2, width, height);
   Picture1->setText(core::ResolveText(kLoading));
   QApplication::processEvents();
-  if (source_) {
+  if (picture_) {
     QImage preview(width - 2, height - 2, QImage::Format_RGB32);
     preview.fill(Qt::white);
     QPainter p(&preview);
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(preview.rect(), source_->Picture1->Image());
+    p.drawImage(preview.rect(), picture_->image);
     p.end();
     Picture1->setPixmap(QPixmap::fromImage(preview));
   }
@@ -138,8 +140,8 @@ void frmPrint::Command1_Click() {
         LayoutPrintPage(aspect_, portrait.width(), portrait.height(), landscape.width(), landscape.height(), textHeight);
     job->SetLandscape(page.Landscape);
     ok = job->Begin();
-    if (ok && source_)
-      ok = job->PaintImage(source_->Picture1->Image(), QRectF(0, 0, page.PictureWidth, page.PictureHeight));
+    if (ok && picture_)
+      ok = job->PaintImage(picture_->image, QRectF(0, 0, page.PictureWidth, page.PictureHeight));
     // A file name that mixes Persian words with Latin parts ("مسیر1.bmp")
     // is printed with each Latin run in its own order, as the windows show it.
     if (ok && !text.isEmpty()) ok = job->PrintText(core::MixedDisplayText(text), page.TextTop);

@@ -4,6 +4,9 @@
 // picture goes on one page, scaled to fit with its aspect kept, in landscape
 // when it is wide.
 #include <QDialog>
+#include <QPointer>
+
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +16,7 @@ class QPushButton;
 
 namespace pictures {
 
+class Picture;
 class frmPic;
 
 class frmPrint : public QDialog {
@@ -41,7 +45,11 @@ class frmPrint : public QDialog {
   void done(int result) override;
 
  private:
-  frmPic* source_ = nullptr;
+  // The window may be closed while the dialog lets events through (the
+  // preview's loading, the printing once the dialog is hidden): its picture
+  // is held and printed whole, the window read only while it is open.
+  QPointer<frmPic> source_;
+  std::shared_ptr<Picture> picture_;
   double aspect_ = 1;
 };
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -69,7 +70,7 @@ class PrintTest : public ::testing::Test {
   }
 
   QTemporaryDir folder;
-  frmPic* picture = nullptr;
+  QPointer<frmPic> picture;
   core::MessageSink previous;
   std::vector<QString> prompts;
 };
@@ -166,6 +167,23 @@ TEST_F(PrintTest, AFailingPrinterIsNamedInsteadOfDone) {
   dialog.Command1_Click();
   ASSERT_EQ(prompts.size(), 1u);
   EXPECT_EQ(prompts[0], QString::fromUtf8("چاپ انجام نشد: ") + QStringLiteral("Office"));
+}
+
+// The dialog lets events through while it loads its preview and, hidden,
+// while it prints: the picture's window closed then is freed, and the print
+// went on reading its freed picture. The picture is printed whole.
+TEST_F(PrintTest, APictureWindowClosedWhileItPrintsIsPrintedWhole) {
+  const QString pdf = folder.filePath(QStringLiteral("closed.pdf"));
+  OnePrinter(pdf);
+  Picture(600, 200);
+  frmPrint dialog(nullptr, picture);
+  ASSERT_TRUE(dialog.Form_Load());
+  QMetaObject::invokeMethod(picture->Frame(), &QWidget::close, Qt::QueuedConnection);
+  dialog.Command1_Click();
+  EXPECT_EQ(picture, nullptr);
+  EXPECT_TRUE(prompts.empty());
+  const QSizeF page = MediaBox(pdf);
+  EXPECT_GT(page.width(), page.height());  // the wide picture, in landscape
 }
 
 // The text lines under the picture: a file name that mixes Persian words

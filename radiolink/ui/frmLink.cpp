@@ -1329,7 +1329,10 @@ template <class F>
 void frmLink::RunOwnView(F&& run) {
   runningOwnView_ = true;
   QPointer<frmLink> self(this);
-  run();
+  // A view that fails on the way is logged, and the window comes back as
+  // after any view: its mark off (it could never close again), its choices
+  // free.
+  core::RunGuarded("LinkOwnView", run);
   if (self) runningOwnView_ = false;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 
 #include "testsupport/shownline.h"
 
@@ -517,6 +518,24 @@ TEST_F(FrmLinkTest, ACloseStopsOnlyTheViewThisWindowDraws) {
   EXPECT_EQ(core::JobState(), 11);
   EXPECT_FALSE(window_ && window_->isVisible());
   core::JobState() = 0;
+}
+
+// A view of the window's own that fails on the way (memory, a worker the
+// system refuses) left the window's mark of a running view: every later
+// close was refused, and its unit choices stayed greyed.
+TEST_F(FrmLinkTest, AViewThatFailsLeavesTheWindowFreeAndClosable) {
+  frmLink& w = Open();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.show();
+  RadiolinkPorts().DrawUnitView = [](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                     int16_t) { throw std::bad_alloc(); };
+  EXPECT_NO_THROW(w.menu21_Click(1));
+  RadiolinkPorts().DrawUnitView = nullptr;
+  EXPECT_TRUE(w.Combo1[0]->isEnabled());
+  EXPECT_TRUE(w.Combo1[1]->isEnabled());
+  w.close();
+  EXPECT_FALSE(window_ && window_->isVisible());
 }
 
 // The window sees each key once, whichever control has the focus: Ctrl+plus

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -427,10 +428,21 @@ void frmMapPro::Command1_Click() {
 
 void frmMapPro::Command2_Click() {
   if (core::JobState() == 1) return;
+  // The picker lets events through while it reads its list, before it is
+  // shown: this window closed then is freed with the picker, its child, by
+  // the next events. Both are held by guarded pointers, and a window closed
+  // by then takes nothing.
+  const QPointer<frmMapPro> self(this);
+  const QPointer<frmCity> city = new frmCity(this);
+  if (!isVisible()) {
+    delete city.data();
+    return;
+  }
+  RunModal(city);
+  if (!self) return;
+  delete city.data();
   // The picker's OK writes the centre into the pending record.
   const MapRecord& p = OwnPending();
-  frmCity city(this);
-  RunModal(&city);
   centreLongitude_ = p.CentreLongitude;
   centreLatitude_ = p.CentreLatitude;
   updatefields();

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <functional>
@@ -369,6 +370,26 @@ TEST_F(MapDialogTest, TheCoordinateEntryLeavesAPlayingFlightRunning) {
     EXPECT_EQ(window.Text1->text().toDouble(), taken ? 9.25 : 8.5) << taken;
     core::JobState() = 0;
   }
+}
+
+// The city picker reads its list before it shows, letting events through:
+// the map properties window closed then was freed with the picker, its
+// child, while the picker ran (a double free). The closed window takes
+// nothing and the picker does not show.
+TEST_F(MapDialogTest, TheWindowClosedWhileTheCityListIsReadIsLeftAlone) {
+  int shown = 0;
+  SetMapDialogModalRunnerForTests([&shown](QDialog*) {
+    ++shown;
+    QApplication::processEvents();  // as the picker's own event loop
+    return int(QDialog::Rejected);
+  });
+  QPointer<frmMapPro> window = frmMapPro::ShowCentredAt(nullptr, 8.5f, 47.5f);
+  QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+  window->Command2->click();
+  QApplication::processEvents();
+  EXPECT_EQ(window, nullptr);
+  EXPECT_EQ(shown, 0);
+  EXPECT_EQ(core::JobState(), 0);
 }
 
 // The size box shows the map's size to 10 m; left so, it stands for the
