@@ -107,16 +107,12 @@ TEST(TcpClientTimeOut, AWallClockSteppedDuringAConnectDoesNotMoveIt) {
     std::_Exit(0);
   }
 
-  const QString library = testsupport::FakeTimeLibrary();
-  if (library.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
-  int code = -1;
-  QString errors;
-  ASSERT_TRUE(testsupport::RunWithSteppedClock(
-      QStringLiteral("TcpClientTimeOut.AWallClockSteppedDuringAConnectDoesNotMoveIt"), library, &code, &errors));
-  if (code == testsupport::kClockDidNotMove) GTEST_SKIP() << "libfaketime did not step the clock";
-  EXPECT_NE(code, 10) << "a clock stepped ahead ended the connect";
-  EXPECT_NE(code, 11) << "a clock stepped back stretched the connect";
-  EXPECT_EQ(code, 0) << errors.toStdString();
+  const testsupport::SteppedClockRun run =
+      testsupport::RunWithSteppedClock(QStringLiteral("TcpClientTimeOut.AWallClockSteppedDuringAConnectDoesNotMoveIt"));
+  if (run.skip) GTEST_SKIP() << run.why;
+  EXPECT_NE(run.code, 10) << "a clock stepped ahead ended the connect";
+  EXPECT_NE(run.code, 11) << "a clock stepped back stretched the connect";
+  EXPECT_EQ(run.code, 0) << run.errors;
 }
 
 }  // namespace

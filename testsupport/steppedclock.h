@@ -3,8 +3,9 @@
 // clock put right, the end of summer time, midnight). The test runs itself
 // again as a child under libfaketime: the child sees InSteppedClockChild(),
 // steps its wall clock with StepWallClock (an offset such as "-1h", "+1d" or
-// "+0") and ends by std::_Exit with a code the parent checks; the monotonic
-// clock stays real. Without libfaketime the parent skips.
+// "+0") and ends by std::_Exit with a code the parent checks (or
+// kClockDidNotMove); the monotonic clock stays real. Without libfaketime the
+// parent skips.
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace testsupport {
 
@@ -37,14 +39,30 @@ inline QString FakeTimeLibrary() {
   return QString();
 }
 
+// What a child run gave: skip (with why) when libfaketime is missing or did
+// not move the clock; otherwise the child's exit code and standard error.
+struct SteppedClockRun {
+  bool skip = false;
+  std::string why;
+  int code = -1;
+  std::string errors;
+};
+
 // In the parent: runs the test named "Suite.Name" of this program as the
-// child, its wall clock at the real time until the child steps it. False
-// (with a gtest failure) when it could not be run or did not end normally.
-inline bool RunWithSteppedClock(const QString& testName, const QString& library, int* exitCode, QString* errors) {
+// child, its wall clock at the real time until the child steps it. A child
+// that cannot be run or does not end normally is a gtest failure (code -1).
+inline SteppedClockRun RunWithSteppedClock(const QString& testName) {
+  SteppedClockRun run;
+  const QString library = FakeTimeLibrary();
+  if (library.isEmpty()) {
+    run.skip = true;
+    run.why = "libfaketime is not installed";
+    return run;
+  }
   QTemporaryDir dir;
   if (!dir.isValid()) {
     ADD_FAILURE() << "no temporary folder";
-    return false;
+    return run;
   }
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -65,11 +83,15 @@ inline bool RunWithSteppedClock(const QString& testName, const QString& library,
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
   if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit) {
     ADD_FAILURE() << "the child run of " << testName.toStdString() << " did not end normally";
-    return false;
+    return run;
   }
-  *exitCode = child.exitCode();
-  if (errors) *errors = QString::fromLocal8Bit(child.readAllStandardError());
-  return true;
+  run.code = child.exitCode();
+  run.errors = child.readAllStandardError().toStdString();
+  if (run.code == kClockDidNotMove) {
+    run.skip = true;
+    run.why = "libfaketime did not step the clock";
+  }
+  return run;
 }
 
 }  // namespace testsupport

@@ -60,15 +60,11 @@ TEST_F(SpeedTestCommandTest, AClockPutBackDuringTheTestIsNoTimeOfTheModel) {
     if (!messages[0].contains(QStringLiteral("\r\n2000\t\t1.000\r\n"))) std::_Exit(11);
     std::_Exit(0);
   }
-  const QString library = testsupport::FakeTimeLibrary();
-  if (library.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
-  int code = -1;
-  QString errors;
-  ASSERT_TRUE(testsupport::RunWithSteppedClock(
-      QStringLiteral("SpeedTestCommandTest.AClockPutBackDuringTheTestIsNoTimeOfTheModel"), library, &code, &errors));
-  if (code == testsupport::kClockDidNotMove) GTEST_SKIP() << "libfaketime did not step the clock";
-  EXPECT_NE(code, 11) << "the hour counted as the second size's time and ended the test there";
-  EXPECT_EQ(code, 0) << errors.toStdString();
+  const testsupport::SteppedClockRun run =
+      testsupport::RunWithSteppedClock(QStringLiteral("SpeedTestCommandTest.AClockPutBackDuringTheTestIsNoTimeOfTheModel"));
+  if (run.skip) GTEST_SKIP() << run.why;
+  EXPECT_NE(run.code, 11) << "the hour counted as the second size's time and ended the test there";
+  EXPECT_EQ(run.code, 0) << run.errors;
 }
 
 }  // namespace
