@@ -1,6 +1,7 @@
 #include "livepos/aprs.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/texts.h"
@@ -110,15 +111,26 @@ bool DecodeMicE(std::string_view destination, std::string_view info, float& lati
 }
 
 std::string DecodeCompressedPos(std::string_view info, float& latitude, float& longitude) {
-  const bool timestamp = info.size() >= 8 && (info[7] == 'z' || info[7] == 'Z');
+  // The data type says whether a time stamp comes first: "@" and "/" carry
+  // one of seven characters (day, hours and minutes ending in "z" for zulu
+  // or "/" for local time; hours, minutes and seconds ending in "h"), "=" and
+  // "!" none, so their 8th character is the group's, whatever it is.
   const char first = info.empty() ? 0 : info[0];
-  const bool accepted = timestamp ? (first == '@' || first == '/') : (first == '=' || first == '!');
-  if (!accepted) return {};
-  const size_t start = timestamp ? 8 : 1;
+  size_t start = 0;
+  if (first == '=' || first == '!') {
+    start = 1;
+  } else if (first == '@' || first == '/') {
+    const char end = info.size() >= 8 ? char(std::tolower(uint8_t(info[7]))) : 0;
+    if (end != 'z' && end != '/' && end != 'h') return {};
+    start = 8;
+  } else {
+    return {};
+  }
   if (info.size() <= start) return {};
   const std::string group(info.substr(start, 12));
-  // A group shorter than the table, four and four digits holds no position.
-  if (group.size() < 9) return {};
+  // A group shorter than the table, four and four digits holds no position;
+  // a digit in place of its symbol table begins a plain latitude.
+  if (group.size() < 9 || (group[0] >= '0' && group[0] <= '9')) return {};
   int32_t y = 0, x = 0;
   for (size_t k = 1; k <= 4; ++k) y = y * 91 + (int32_t(uint8_t(group[k])) - 33);
   latitude = float(90 - double(y) / 380926);

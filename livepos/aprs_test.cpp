@@ -54,6 +54,14 @@ TEST(DecodeCompressedPos, Cases) {
       {"/092345Z/5L!!<*e7>", "/5L!!<*e7>", 49.5f, -72.7500076f},
       // Latitude digits all "!": 90 degrees, accepted.
       {"!/!!!!<*e7>", "/!!!!<*e7>", 90.0f, -72.7500076f},
+      // The other time stamps: day, hours and minutes in local time; hours,
+      // minutes and seconds.
+      {"/092345//5L!!<*e7>", "/5L!!<*e7>", 49.5f, -72.7500076f},
+      {"@234517h/5L!!<*e7>", "/5L!!<*e7>", 49.5f, -72.7500076f},
+      // No time stamp ("=" and "!" carry none): a "z" as the 8th character is
+      // the second digit of the longitude, a strip 4 km wide every 4 degrees.
+      {"=/5L!!<ze7>7P[", "/5L!!<ze7>7P", 49.5f, -69.2717438f},
+      {"!\\5L!!<ze7>7P", "\\5L!!<ze7>7P", 49.5f, -69.2717438f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.info);
@@ -62,10 +70,11 @@ TEST(DecodeCompressedPos, Cases) {
     EXPECT_FLOAT_EQ(lat, c.latitude);
     EXPECT_FLOAT_EQ(lon, c.longitude);
   }
-  // Rejected: a time stamp with "=" ("@" wanted), also an 8th character "z"
-  // that is no time stamp; "@" without one; a group too short; latitude
-  // digits below -90; an empty text.
-  for (const char* info : {"=092345z/5L!!<*e7>", "=/5L!!<ze7>7P", "@/5L!!<*e7>7P[", "=/5L!!<*", "=/~~~~<*e7>7P", ""}) {
+  // Rejected: a time stamp with "=" ("@" wanted; its digits are no symbol
+  // table); "@" without one, or with an 8th character that ends none; a
+  // group too short; latitude digits below -90; an empty text.
+  for (const char* info :
+       {"=092345z/5L!!<*e7>", "@/5L!!<*e7>7P[", "@092345x/5L!!<*e7>", "=/5L!!<*", "=/~~~~<*e7>7P", ""}) {
     SCOPED_TRACE(info);
     float lat = 0, lon = 0;
     EXPECT_EQ(DecodeCompressedPos(info, lat, lon), "");
@@ -166,6 +175,10 @@ TEST(ParseAprsPacket, PositionForms) {
       {"SRC>APRS:!4903.50N/07201.75W>", true, 49.058333, -72.029166, 1},
       {"SRC>S32U6T:`(#f!!!>/", true, 33.427333, -12.129, 1},
       {"SRC>APRS:=/5L!!<*e7>7P[", true, 49.5, -72.7500076, 1},
+      // A compressed position whose longitude's second digit is "z", and one
+      // after a time stamp in hours, minutes and seconds.
+      {"SRC>APRS:=/5L!!<ze7>7P[", true, 49.5, -69.2717438, 1},
+      {"SRC>APRS:@234517h/5L!!<*e7>7P[", true, 49.5, -72.7500076, 1},
       // Mended: beyond the globe counts as none.
       {"SRC>APRS,WIDE:!9903.50N/07201.75W>", false, 0, 0, 1},
       {"SRC>APRS,WIDE:!4903.50N/19201.75W>", false, 0, 0, 1},

@@ -6,9 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -17,6 +14,8 @@
 #include <cstdlib>
 #include <optional>
 #include <vector>
+
+#include "testsupport/steppedclock.h"
 
 namespace {
 
@@ -87,67 +86,33 @@ TEST_F(HostLookupTest, NoAnswerEndsAtTheTimeOutAndADroppedLookupNeverAnswers) {
 
 // The connect time-out of a TCP client runs on a steady clock: a wall clock
 // stepped during a connect neither ends the attempt early nor stretches it.
-// The clock is stepped in a child run of this test under libfaketime (the
-// step is a relative offset in a file the child rewrites); the child lets no
-// events through, so its host lookup never answers and the connect stays under way.
+// The clock is stepped in a child run of this test under libfaketime; the
+// child lets no events through, so its host lookup never answers and the connect stays under way.
 TEST(TcpClientTimeOut, AWallClockSteppedDuringAConnectDoesNotMoveIt) {
-  const QByteArray stepFile = qgetenv("ZV_CLOCK_STEP_FILE");
-  if (!stepFile.isEmpty()) {
-    auto step = [&](const char* offset) {
-      QFile f(QString::fromLocal8Bit(stepFile));
-      if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::_Exit(3);
-      f.write(offset);
-    };
+  if (testsupport::InSteppedClockChild()) {
     platform::TcpClient client;
     // Stepped a day ahead: the attempt is not yet over.
-    step("+0");
+    testsupport::StepWallClock("+0");
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
     client.Connect(QStringLiteral("gps.invalid"), 9, 60000);
-    step("+1d");
-    if (QDateTime::currentMSecsSinceEpoch() - before < 3600 * 1000) std::_Exit(77);  // the clock did not move
+    testsupport::StepWallClock("+1d");
+    if (QDateTime::currentMSecsSinceEpoch() - before < 3600 * 1000) std::_Exit(testsupport::kClockDidNotMove);
     if (client.Poll() != platform::TcpClient::State::Connecting) std::_Exit(10);
     // Stepped a day back: the attempt still ends at its time-out.
-    step("+0");
+    testsupport::StepWallClock("+0");
     client.Connect(QStringLiteral("gps.invalid"), 9, 200);
-    step("-1d");
+    testsupport::StepWallClock("-1d");
     QThread::msleep(400);
     if (client.Poll() != platform::TcpClient::State::Failed) std::_Exit(11);
     std::_Exit(0);
   }
 
-  QString library;
-  for (const char* path : {"/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                           "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1",
-                           "/usr/lib/faketime/libfaketime.so.1"})
-    if (QFile::exists(QString::fromLatin1(path))) library = QString::fromLatin1(path);
-  if (library.isEmpty()) GTEST_SKIP() << "libfaketime is not installed";
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  QProcess child;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("LD_PRELOAD"), library);
-  env.insert(QStringLiteral("FAKETIME_TIMESTAMP_FILE"), dir.filePath(QStringLiteral("step")));
-  env.insert(QStringLiteral("FAKETIME_NO_CACHE"), QStringLiteral("1"));
-  env.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
-  env.insert(QStringLiteral("ZV_CLOCK_STEP_FILE"), dir.filePath(QStringLiteral("step")));
-  // The child's own settings and runtime folders go under this test's folder:
-  // it ends by _Exit, which removes nothing, and each run left two folders
-  // in the system's temporary folder.
-  env.insert(QStringLiteral("TMPDIR"), dir.path());
-  // Under AddressSanitizer the preloaded library comes before its runtime,
-  // which it otherwise refuses.
-  QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-  if (!asan.isEmpty()) asan += QLatin1Char(':');
-  env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral("verify_asan_link_order=0"));
-  child.setProcessEnvironment(env);
-  child.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=TcpClientTimeOut.AWallClockSteppedDuringAConnectDoesNotMoveIt")});
-  ASSERT_TRUE(child.waitForFinished(60000));
-  ASSERT_EQ(child.exitStatus(), QProcess::NormalExit);
-  if (child.exitCode() == 77) GTEST_SKIP() << "libfaketime did not step the clock";
-  EXPECT_NE(child.exitCode(), 10) << "a clock stepped ahead ended the connect";
-  EXPECT_NE(child.exitCode(), 11) << "a clock stepped back stretched the connect";
-  EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+  const testsupport::SteppedClockRun run =
+      testsupport::RunWithSteppedClock(QStringLiteral("TcpClientTimeOut.AWallClockSteppedDuringAConnectDoesNotMoveIt"));
+  if (run.skip) GTEST_SKIP() << run.why;
+  EXPECT_NE(run.code, 10) << "a clock stepped ahead ended the connect";
+  EXPECT_NE(run.code, 11) << "a clock stepped back stretched the connect";
+  EXPECT_EQ(run.code, 0) << run.errors;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ struct SpeedTestLine {
   double Relative = 0;  // Seconds divided by that of the last size
 };
 
-// Runs the test with the model entry point; clock gives seconds since
-// midnight. Fills the program-wide profile arrays and the given record as the
+// Runs the test with the model entry point; clock gives seconds on a
+// monotonic clock. Fills the program-wide profile arrays and the given record as the
 // test leaves them. Returns no lines when the entry point is missing.
 std::vector<SpeedTestLine> RunModelSpeedTest(LRnewFunction model, ModelRecord& record,
                                              const std::function<double()>& clock, double limitSeconds = 20);

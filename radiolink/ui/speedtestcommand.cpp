@@ -1,12 +1,12 @@
 #include "radiolink/ui/speedtestcommand.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
-#include "core/system.h"
 #include "core/texts.h"
 #include "radiolink/speedtest.h"
 
@@ -35,7 +35,13 @@ void RunModelSpeedTestCommand() {
   if (model == nullptr && core::MakerLibrary::Instance().Load())
     model = ZV_MAKER_ENTRY(LRnew);
   ModelRecord record{};
-  const std::vector<SpeedTestLine> lines = RunModelSpeedTest(model, record, [] { return core::SecondsSinceMidnight(); });
+  // Measured on a monotonic clock: the time of day starts again at midnight
+  // and moves with the clock put right or the end of summer time, which
+  // counted as the model's time and ended the test at that size.
+  QElapsedTimer clock;
+  clock.start();
+  const std::vector<SpeedTestLine> lines =
+      RunModelSpeedTest(model, record, [&clock] { return double(clock.nsecsElapsed()) / 1e9; });
   QGuiApplication::restoreOverrideCursor();
   if (!lines.empty()) {
     core::ShowMessage(core::ResolveText(kPerformance) + QStringLiteral("\r\n") + core::ResolveText(kPointCount) + QLatin1Char('\t') +
