@@ -2,10 +2,13 @@
 // applying datagrams, the channel log and the monitor.
 #include <QDate>
 #include <QFile>
-#include <QFileInfo>
 #include <QTime>
 
 #include <algorithm>
+
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/jobs.h"
 #include "core/paths.h"
@@ -215,17 +218,32 @@ QString ChannelLogPath() {
 }
 
 bool AppendToBoundedLog(const QString& path, const QByteArray& bytes, int64_t maxBytes) {
-  const QFileInfo info(path);
-  if (info.exists() && info.size() + bytes.size() > maxBytes && info.size() > 0) {
-    const QString old = path + QStringLiteral(".old");
-    QFile::remove(old);
-    if (!QFile::rename(path, old)) QFile::remove(path);  // never grow past the bound
-  }
+  const QByteArray name = QFile::encodeName(path);
+  const QByteArray old = QFile::encodeName(path + QStringLiteral(".old"));
   // Opened and closed for every line, so the file can be read meanwhile;
-  // only a regular file (a pipe with no reader would hold the open).
-  QFile f;
-  return core::OpenRegularFileForWriting(f, path, QIODevice::WriteOnly | QIODevice::Append) &&
-         f.write(bytes) == bytes.size();
+  // only a regular file (a pipe with no reader would hold the open). Two
+  // copies of the program logging the channel for one unit write one file:
+  // each line, and the roll, is made holding a lock on the file, so one
+  // copy's roll never takes the other's new log for the full one (and puts
+  // it over the ".old" just made, losing that). A copy that finds the file
+  // it locked rolled meanwhile opens the new log.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    QFile f;
+    if (!core::OpenRegularFileForWriting(f, path, QIODevice::WriteOnly | QIODevice::Append)) return false;
+    const int fd = f.handle();
+    if (::flock(fd, LOCK_EX) != 0) return f.write(bytes) == bytes.size() && f.flush();  // no locks here
+    struct stat held {}, named {};
+    if (::fstat(fd, &held) != 0) return false;
+    if (::stat(name.constData(), &named) != 0 || named.st_ino != held.st_ino || named.st_dev != held.st_dev)
+      continue;
+    if (held.st_size > 0 && int64_t(held.st_size) + bytes.size() > maxBytes) {
+      // The full log becomes ".old" in one step (replacing the older one).
+      if (::rename(name.constData(), old.constData()) != 0) ::unlink(name.constData());  // never past the bound
+      continue;
+    }
+    return f.write(bytes) == bytes.size() && f.flush();
+  }
+  return false;
 }
 
 void LogDatagram(const QString& text) {

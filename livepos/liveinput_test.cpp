@@ -21,7 +21,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "core/jobs.h"
@@ -38,6 +41,7 @@
 #include "network/networkstate.h"
 #include "platform/sockets.h"
 #include "testsupport/fifo.h"
+#include "testsupport/testsupport.h"
 
 namespace livepos {
 namespace {
@@ -381,6 +385,36 @@ TEST_F(LiveInput, TheChannelLogStaysWithinItsBound) {
   ASSERT_FALSE(now.isEmpty());
   EXPECT_TRUE(now.last().endsWith(u'9'));  // the last line written is in the log
   EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("Log_*")}, QDir::Files).size(), 2);
+}
+
+// Two copies of the program logging the channel for one unit append to one
+// file. When the log reaches its bound together in both, the full log must
+// become ".old" once, whole, and every copy's line go to the new log: a roll
+// made from a size looked at before the other copy's roll put the other's
+// new log over the full one.
+TEST(ChannelLogRoll, CopiesAtTheBoundTogetherKeepTheFullLogAndEveryLine) {
+  constexpr int kCopies = 4;
+  constexpr int64_t kBound = 1000;
+  const QByteArray full(kBound - 1, 'x');
+  for (int round = 0; round < 50; ++round) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Log_unit.txt"));
+    ASSERT_TRUE(testsupport::WriteWholeFile(path, full));
+    std::atomic<int> ready{0};
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i)
+      copies.emplace_back([&, i] {
+        ++ready;
+        while (ready.load() < kCopies) std::this_thread::yield();
+        AppendToBoundedLog(path, "copy " + QByteArray::number(i) + "\r\n", kBound);
+      });
+    for (std::thread& t : copies) t.join();
+    ASSERT_EQ(testsupport::ReadWholeFile(path + QStringLiteral(".old")), full) << "round " << round;
+    QByteArrayList lines = testsupport::ReadWholeFile(path).split('\n');
+    lines.removeAll(QByteArray());
+    std::sort(lines.begin(), lines.end());
+    ASSERT_EQ(lines, QByteArrayList({"copy 0\r", "copy 1\r", "copy 2\r", "copy 3\r"})) << "round " << round;
+  }
 }
 
 // A pipe under a log's name holds nothing: the GPS log is neither written

@@ -1,5 +1,6 @@
 #include "overlays/vectorobjects.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,11 +15,13 @@
 
 #include "core/csv.h"
 #include "core/folderlisting.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "geodesy/transforms.h"
 #include "overlays/labelfile.h"
 #include "pictures/overlaywindow.h"
@@ -355,7 +358,11 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
         DrawLabelFile(window, path);
       } else {
         QFile file(core::FindFileNoCase(path));
-        if (file.size() <= kVectorFileByteLimit && core::OpenRegularFile(file)) {
+        if (file.size() > kVectorFileByteLimit) {
+          // Not read: the user is told which file is left undrawn and why.
+          sink.Message(QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB),
+                       core::vbExclamation);
+        } else if (core::OpenRegularFile(file)) {
           const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
           DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0, sink);
         }

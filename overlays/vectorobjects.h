@@ -20,7 +20,8 @@ class OverlayWindow;
 
 namespace overlays {
 
-// Bounds of what is read: a larger file, or a longer line, is skipped.
+// Bounds of what is read: a larger file is skipped and said (naming it
+// through the job sink), a longer line skipped.
 constexpr qint64 kVectorFileByteLimit = 64LL * 1024 * 1024;
 constexpr qsizetype kVectorLineByteLimit = 64 * 1024;
 

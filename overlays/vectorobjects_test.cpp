@@ -11,6 +11,8 @@
 #include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
+#include "editors/labelsfile.h"
 #include "geodesy/transforms.h"
 #include "overlays/testpicture.h"
 
@@ -159,6 +161,27 @@ TEST_F(VectorObjectsTest, MarkersOnLineVertices) {
   EXPECT_EQ(circles, 6);  // two circles at each of the three vertices
   const QPoint v = Pixel(picture_, 9.4f, 47.5f);
   EXPECT_EQ(picture_.ColorAt(v.x(), v.y() - 3), 0);  // the black circle of radius 3, off the line
+}
+
+TEST_F(VectorObjectsTest, AFileTooLargeToReadIsSaidNamingIt) {
+  // A route file chosen by name (the best-site dialog's Draw route) and one
+  // found by a pattern in the object tree: over the bound each is left
+  // undrawn, and the user is told which file and why.
+  ASSERT_TRUE(QDir(program_.path()).mkdir(QStringLiteral("object")));
+  QFile big(program_.filePath(QStringLiteral("object/L1X-route.plt")));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  big.write(Track("0,1,0,x", "2", "47.5,9.2,1,0\r\n47.5,9.4,0,0\r\n"));
+  ASSERT_TRUE(big.resize(kVectorFileByteLimit + 1));  // sparse
+  big.close();
+  for (const QString& pattern : {big.fileName(), QStringLiteral("L1*.plt")}) {
+    testing::MessageRecorder messages;
+    picture_.painted.clear();
+    DrawVectorObjects(&picture_, pattern, 0, 0, sink);
+    if (pattern == big.fileName()) EXPECT_TRUE(picture_.painted.empty());  // the tree's own L1 files draw
+    ASSERT_EQ(messages.prompts.size(), 1u) << pattern.toStdString();
+    EXPECT_EQ(messages.prompts[0], QDir::toNativeSeparators(big.fileName()) + QStringLiteral(": ") +
+                                       core::ResolveText(editors::kLargerThan64MiB));
+  }
 }
 
 struct TrackCase {

@@ -204,7 +204,8 @@ bool BmpRowsCutShort(QFile& file) {
 // file or cannot be opened.
 class ImageFile {
  public:
-  explicit ImageFile(const QString& path) : open_(core::OpenRegularFile(file_, core::FindFileNoCase(path))) {
+  explicit ImageFile(const QString& path, QString* why = nullptr)
+      : open_(core::OpenRegularFile(file_, core::FindFileNoCase(path), why)) {
     io_.read_proc = ReadFromFile;
     io_.write_proc = NoWrite;
     io_.seek_proc = SeekInFile;
@@ -266,8 +267,8 @@ bool ImageSizeWithinBound(int64_t width, int64_t height) {
          width * height <= kMaxImagePixels;
 }
 
-Dib LoadImageBitmap(const QString& path, ImageSize* oversize) {
-  ImageFile file(path);
+Dib LoadImageBitmap(const QString& path, ImageSize* oversize, QString* unopened) {
+  ImageFile file(path, unopened);
   if (!file.ok()) return Dib();
   const FREE_IMAGE_FORMAT type = file.Type();
   if (type == FIF_UNKNOWN) return Dib();

@@ -46,11 +46,13 @@ bool ImageSizeWithinBound(int64_t width, int64_t height);
 // before the image it declares (a JPEG or an uncompressed BMP cut short,
 // which the library would otherwise return part grey or part blank); the
 // bitmap keeps its own depth. A picture refused for its size gives that
-// size in *oversize (left as it was otherwise), so a caller can say why.
+// size in *oversize (left as it was otherwise), so a caller can say why; a
+// name that could not be opened as a file (a folder, a pipe, a file without
+// leave to read) gives the reason, naming it, in *unopened.
 struct ImageSize {
   int64_t width = 0, height = 0;
 };
-Dib LoadImageBitmap(const QString& path, ImageSize* oversize = nullptr);
+Dib LoadImageBitmap(const QString& path, ImageSize* oversize = nullptr, QString* unopened = nullptr);
 // The same for a picture held in memory in the library's format `format` (a
 // FREE_IMAGE_FORMAT value): null when the library cannot read it or when it
 // ends before the image it declares (a JPEG cut short, which the library

@@ -106,20 +106,24 @@ bool FitMapToSelection(const geodesy::PictureFrame& frame, const SelectionRect& 
 double ComputePictureAreaKm2(const geodesy::PictureFrame& frame) {
   const int32_t wMax = frame.width - 1, hMax = frame.height - 1;
   if (wMax < 1 || hMax < 1 || frame.Pictype == geodesy::kPlainPicture) return 0;
-  auto distance = [&](float xa, float ya, float xb, float yb) {
+  // wide: b lies to the right of a, and a picture whose longitudes grow
+  // from a to b by more than 180 degrees covers them all (its pixels are
+  // placed across them); only a fall from a to b is a picture across +-180
+  // degrees, joined the short way.
+  auto distance = [&](float xa, float ya, float xb, float yb, bool wide) {
     float lonA = 0, latA = 0, lonB = 0, latB = 0;
     geodesy::ConvertPixelToGeo(frame, xa, ya, lonA, latA);
     geodesy::ConvertPixelToGeo(frame, xb, yb, lonB, latB);
     // Across +-180 degrees the difference comes back into 0 ... 180.
     double dLon = std::fmod(std::fabs(double(lonB) - lonA), 360.0);
-    if (dLon > 180) dLon = 360 - dLon;
+    if (dLon > 180 && !(wide && lonB > lonA)) dLon = 360 - dLon;
     const double c = std::cos((double(latB) + latA) / 2 * kRad);
     const double dLat = double(latB) - latA;
     return std::sqrt((c * dLon) * (c * dLon) + dLat * dLat) * kEarthKm * kRad;
   };
   const float xm = float(core::RoundHalfEven(wMax / 2.0)), ym = float(core::RoundHalfEven(hMax / 2.0));
-  const double d1 = distance(xm, 0, xm, float(hMax));
-  const double d2 = distance(0, ym, float(wMax), ym);
+  const double d1 = distance(xm, 0, xm, float(hMax), false);
+  const double d2 = distance(0, ym, float(wMax), ym, true);
   return d1 * d2;
 }
 

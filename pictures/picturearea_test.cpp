@@ -155,6 +155,16 @@ TEST(PictureAreaKm2Test, OneDegreeSquareAndAcrossTheDateLine) {
   f.lon2 = f.lon3 = -179.5f;
   const double across = ComputePictureAreaKm2(f);
   EXPECT_NEAR(across, degree * degree, 1e-2);
+  // Wider than half the earth: 100 W to 100 E is 200 degrees, not the 160
+  // the other way round; 100 E to 100 W is across 180 degrees, 160.
+  const struct {
+    float west, east, degrees;
+  } wide[] = {{-100, 100, 200}, {-179.5f, 179.5f, 359}, {100, -100, 160}};
+  for (const auto& w : wide) {
+    f.lon1 = f.lon4 = w.west;
+    f.lon2 = f.lon3 = w.east;
+    EXPECT_NEAR(ComputePictureAreaKm2(f), w.degrees * degree * degree, 1e-2) << w.west << " " << w.east;
+  }
   f.Pictype = geodesy::kPlainPicture;
   EXPECT_EQ(ComputePictureAreaKm2(f), 0);
 }

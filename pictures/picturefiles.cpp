@@ -118,8 +118,13 @@ bool ReadPictureInto(Picture& p, const QString& path, int16_t type, bool untitle
   if (load) {
     stem = PictureBaseName(path);
     ImageSize oversize;
-    p.Load(path, &oversize);
-    if (!p.dib) {
+    QString unopened;
+    p.Load(path, &oversize, &unopened);
+    if (!p.dib && !unopened.isEmpty()) {
+      // A folder or a pipe under the name, or a file that cannot be opened:
+      // said as such (the reason names it), not as a picture not recognised.
+      core::ShowMessage(unopened, core::vbExclamation);
+    } else if (!p.dib) {
       // A picture refused for its size is said so, with the size.
       const QString why = oversize.width > 0 ? core::ResolveText(kTextTooLargeToOpen) + QStringLiteral(" (") +
                                                    QString::number(oversize.width) + QStringLiteral(" x ") +

@@ -754,6 +754,24 @@ TEST_F(PictureFilesTest, AnImageBeyondTheSizeBoundIsNotRead) {
   EXPECT_FALSE(ImageSizeWithinBound(0, 10));
 }
 
+TEST_F(PictureFilesTest, APipeOrAFolderNamedLikeAPictureIsSaidNotToBeAFile) {
+  // Names a user can give that are no file: a folder and a pipe. Each is
+  // refused naming it and saying it is not a regular file, not taken for a
+  // file whose picture the library does not recognise.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+  ASSERT_TRUE(testsupport::MakePipe(Path("pipe.png")));
+  for (const char* name : {"folder.png", "pipe.png"}) {
+    messages.clear();
+    const QString path = Path(name);
+    Picture* p = nullptr;
+    EXPECT_TRUE(testsupport::RunsPastPipeHere(Path("pipe.png"), [&] { p = OpenPictureInto(set, path, 0); })) << name;
+    ASSERT_NE(p, nullptr) << name;
+    EXPECT_FALSE(p->dib) << name;
+    ASSERT_EQ(messages.size(), 1) << name;
+    EXPECT_EQ(messages[0], path + QStringLiteral(": ") + core::NotARegularFileText()) << messages[0].toStdString();
+  }
+}
+
 TEST_F(PictureFilesTest, ExportPngNames) {
   EXPECT_EQ(ExportPngName(QString()), QStringLiteral("W_.png"));
   EXPECT_EQ(ExportPngName(QStringLiteral("D:\\maps\\area.bmp")), QStringLiteral("W_area.png"));

@@ -19,9 +19,9 @@ bool Picture::Commit() { return ImageToBitmap(image, dib); }
 
 bool Picture::Revert() { return BitmapToImage(dib.get(), image); }
 
-bool Picture::Load(const QString& file, ImageSize* oversize) {
+bool Picture::Load(const QString& file, ImageSize* oversize, QString* unopened) {
   dib.reset();
-  if (!file.isEmpty()) dib = LoadImageBitmap(file, oversize);
+  if (!file.isEmpty()) dib = LoadImageBitmap(file, oversize, unopened);
   return Revert();
 }
 

@@ -46,8 +46,9 @@ class Picture : public PictureRecord {
   bool Revert();
   // The committed image becomes the file's (any format the image library
   // reads; "" drops it) and is shown; false when the file gave no image
-  // (its size in *oversize when it was refused for its size).
-  bool Load(const QString& file, ImageSize* oversize = nullptr);
+  // (its size in *oversize when it was refused for its size, why in
+  // *unopened when the name could not be opened as a file).
+  bool Load(const QString& file, ImageSize* oversize = nullptr, QString* unopened = nullptr);
 
   // A white image of the size, committed.
   bool MakeWhite(int32_t width, int32_t height);

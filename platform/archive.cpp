@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 #include <vector>
 
@@ -86,6 +88,25 @@ QString SystemReason(const QFileDevice& file, int savedErrno) {
   return text;
 }
 
+// The temporary files for target ("target.<index>.<pid>-<random>.zvpart")
+// that an extraction killed before it put them in place left behind: those
+// whose program, named by its process number, no longer runs. The files of
+// another copy still extracting the same member are kept.
+void RemoveLeftoverParts(const QString& target) {
+  const QFileInfo info(target);
+  const QString prefix = info.fileName() + QLatin1Char('.');
+  static const QRegularExpression part(QStringLiteral("^[0-9]+\\.([0-9]{1,9})-[0-9a-f]{1,8}\\.zvpart$"));
+  for (const QFileInfo& f : info.absoluteDir().entryInfoList({prefix + QStringLiteral("*.zvpart")},
+                                                              QDir::Files | QDir::Hidden | QDir::System)) {
+    if (f.isSymLink() || !f.fileName().startsWith(prefix)) continue;
+    const QRegularExpressionMatch m = part.match(f.fileName().mid(prefix.size()));
+    if (!m.hasMatch()) continue;
+    const pid_t pid = pid_t(m.captured(1).toLongLong());
+    if (pid <= 0 || pid == ::getpid()) continue;
+    if (::kill(pid, 0) != 0 && errno == ESRCH) QFile::remove(f.absoluteFilePath());
+  }
+}
+
 // Writes one open member into a temporary file beside target, at most limit
 // bytes of it. Returns the temporary file's path, or empty on a read or write
 // failure (*why says what) or when the data runs past limit (*tooLong set).
@@ -93,12 +114,14 @@ QString SystemReason(const QFileDevice& file, int savedErrno) {
 // part, drawn again while the name exists): another copy of a program
 // extracting the same member into the same folder at the same time has its
 // own file, which a fixed name would have truncated and put in place under
-// it, half written, while that copy still wrote into it.
+// it, half written, while that copy still wrote into it. The name holds this
+// program's process number, so that a later extraction of the member can
+// tell a killed one's file from a running one's and remove it.
 QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QString* why, bool* tooLong) {
   QFile out;
   for (int attempt = 0;; ++attempt) {
-    out.setFileName(target + QLatin1Char('.') + QString::number(QRandomGenerator::global()->generate(), 16) +
-                    QStringLiteral(".zvpart"));
+    out.setFileName(target + QLatin1Char('.') + QString::number(::getpid()) + QLatin1Char('-') +
+                    QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".zvpart"));
     errno = 0;
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
     if (errno != EEXIST || attempt >= 100) {
@@ -273,6 +296,7 @@ bool UnzipToFolder(const QString& zipPath, const QString& folder, const ArchiveM
       continue;
     }
     const QString targetPath = target.filePath(m.flat);
+    RemoveLeftoverParts(targetPath);
     QString why;
     bool tooLong = false;
     // The temporary name holds the member's index behind a dot: without the

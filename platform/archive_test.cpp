@@ -16,6 +16,9 @@
 
 #include <QtEndian>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "core/settings.h"
 #include "testsupport/testsupport.h"
 
@@ -111,6 +114,35 @@ TEST_F(ArchiveTest, AnotherExtractionOfTheSameFileInTheFolderKeepsItsOwnData) {
   other.close();
   EXPECT_EQ(Read("N47E009.hgt"), "this copy's tile");
   EXPECT_EQ(Read("N47E009.hgt.0.zvpart"), "the other copy's first half, then its second half");
+}
+
+// An extraction killed before it put its members in place leaves their
+// temporary files: the next extraction of the member removes those of a
+// program that no longer runs, and keeps another running copy's and any
+// other file.
+TEST_F(ArchiveTest, TheNextExtractionRemovesTheFilesAKilledOneLeft) {
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  const QString killed = QStringLiteral("N47E009.hgt.3.%1-5e1f00.zvpart").arg(gone);
+  const QString running = QStringLiteral("N47E009.hgt.0.%1-77aa.zvpart").arg(::getppid());
+  const QStringList kept{running, QStringLiteral("N47E009.hgt.0.zvpart"), QStringLiteral("N47E009.hgt.keep.zvpart"),
+                         QStringLiteral("N47E0091.hgt.0.%1-5e1f00.zvpart").arg(gone)};
+  const QStringList all = QStringList(kept) << killed;
+  for (const QString& name : all)
+    ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath(name), "half a tile"));
+
+  const QString zip = tmp.filePath("a.zip");
+  ASSERT_TRUE(MakeZip(zip, {{"N47E009.hgt", "tile"}}));
+  QString error;
+  EXPECT_TRUE(platform::UnzipToFolder(zip, out, {}, &error)) << error.toStdString();
+  EXPECT_EQ(Read("N47E009.hgt"), "tile");
+  QStringList left = QDir(out).entryList({"*.zvpart"}, QDir::Files);
+  left.sort();
+  QStringList expected = kept;
+  expected.sort();
+  EXPECT_EQ(left, expected);
 }
 
 TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {

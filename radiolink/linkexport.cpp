@@ -263,6 +263,9 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
   terrain::ProfileRequest request;
   request.Lat1 = a.Latitude, request.Lon1 = a.Longitude;
   request.Height1 = network::AntennaTopAboveSeaLevel(a.Elevation, m.AntennaHeightA, threshold);
+  auto overGround = [threshold](double height, float ground) {
+    return network::IsAltitudeHeight(height, threshold) ? height - ground : height;
+  };
   request.Lat2 = b.Latitude, request.Lon2 = b.Longitude;
   request.Height2 = network::AntennaTopAboveSeaLevel(b.Elevation, m.AntennaHeightB, threshold);
   auto clutter = [](uint8_t c) { return terrain::GetLandCoverHeight(c); };
@@ -289,7 +292,9 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     if (!terrain::BuildPathProfile(request)) return NoValidData();
     in.Points = p.ProfileDisplayPoints;
     in.PathLengthM = n * p.ElevationProfile[2];
-    in.HeightA = m.AntennaHeightA, in.HeightB = m.AntennaHeightB;
+    // A site's camera stands back by its mast over the ground, also for an
+    // antenna height given as an altitude.
+    in.HeightA = overGround(m.AntennaHeightA, a.Elevation), in.HeightB = overGround(m.AntennaHeightB, b.Elevation);
     in.AzimuthAB = link.LinkAzimuthAB, in.AzimuthBA = link.LinkAzimuthBA;
     in.WindowCaption = core::ResolveText(kRadioLink);
     in.IconPath = QDir(core::ProgramFolder()).filePath(QStringLiteral("antenna.png"));
@@ -305,9 +310,6 @@ bool ExportLink(const QString& path, int16_t unitA, int16_t unitB, int16_t net) 
     v.NameA = OneLine(a.Name), v.NameB = OneLine(b.Name);
     // The viewer stands each mast on the ground of its end's record (the
     // unit's elevation): an altitude goes to it as the height over that ground.
-    auto overGround = [threshold](double height, float ground) {
-      return network::IsAltitudeHeight(height, threshold) ? height - ground : height;
-    };
     v.HeightA = overGround(m.AntennaHeightA, a.Elevation), v.HeightB = overGround(m.AntennaHeightB, b.Elevation);
     v.FrequencyMHz = m.FrequencyMHz, v.SurfaceRefractivity = m.SurfaceRefractivity;
     v.WithNet = withNet;

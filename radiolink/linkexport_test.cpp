@@ -328,8 +328,10 @@ TEST_F(LinkExport, AnAltitudeHeightKeepsTheLinkWindowsMastTopInEveryForm) {
   // The ray of the resampled records starts and ends at the tops.
   EXPECT_EQ(v.lines.front().section(QLatin1Char('\t'), 9, 9), QStringLiteral("0060.0"));
   EXPECT_EQ(v.lines.back().section(QLatin1Char('\t'), 9, 9), QStringLiteral("0082.5"));
-  // The KML's site of A stands at its top.
+  // The KML's site of A stands at its top, its camera back by its 72 m mast
+  // (over the path's 3335.85 m / 50), not by the 60 m altitude.
   EXPECT_TRUE(Read(kml).contains("<coordinates>10,-5.5,60 </coordinates></Point>")) << Read(kml).toStdString();
+  EXPECT_TRUE(Read(kml).contains("<range>72</range><tilt>70.0</tilt>")) << Read(kml).toStdString();
 }
 
 // The land-cover folder: one placemark per class with clutter that some

@@ -1,7 +1,12 @@
 #include "studies/framesfolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+
+#include <sys/stat.h>
 
 #include "core/messages.h"
 #include "core/paths.h"
@@ -25,14 +30,19 @@ QString PrepareFramesFolder(const QString& setupPath, const QString& extension) 
   if (setupPath.trimmed().isEmpty() || base.isEmpty()) base = core::ProgramFolder() + QLatin1Char('/');
   if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
   QString folder;
+  const auto notMade = [](const QString& name) {
+    core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(name), core::vbExclamation);
+    return QString();
+  };
   for (int n = 1; n <= 999; ++n) {
     const QString candidate = base + QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0'));
     if (core::FileExists(candidate)) continue;
-    if (!QDir().mkpath(candidate)) {
-      core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(candidate), core::vbExclamation);
-      return QString();
-    }
-    return candidate + QLatin1Char('/');
+    // The folder is taken by making it: another copy of the program that
+    // made it since the look above has it, and this one goes on to the next.
+    const QByteArray name = QFile::encodeName(candidate);
+    if (::mkdir(name.constData(), 0777) == 0) return candidate + QLatin1Char('/');
+    if (errno == ENOENT && QDir().mkpath(base) && ::mkdir(name.constData(), 0777) == 0) return candidate + QLatin1Char('/');
+    if (errno != EEXIST) return notMade(candidate);
   }
   // All taken: frames999 again (the existing one, in whatever case).
   folder = core::FindFileNoCase(base + QStringLiteral("frames999"));

@@ -5,6 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <set>
+#include <thread>
+#include <vector>
+
 #include "core/messages.h"
 
 namespace studies {
@@ -73,6 +78,29 @@ TEST_F(FramesFolderTest, AnEmptyFolderIsRemovedAFullOneKept) {
   RemoveEmptyFramesFolder(b);
   EXPECT_FALSE(QDir(a).exists());
   EXPECT_TRUE(QDir(b).exists());
+}
+
+TEST_F(FramesFolderTest, CopiesStartingTogetherEachGetTheirOwnFolder) {
+  // Copies of the program starting their studies at once, beside one
+  // set-up file: each must get a folder no other copy got.
+  constexpr int kCopies = 8;
+  for (int round = 0; round < 20; ++round) {
+    QTemporaryDir base;
+    const QString setup = base.filePath(QStringLiteral("net.cov"));
+    std::vector<QString> got(kCopies);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> copies;
+    for (int i = 0; i < kCopies; ++i)
+      copies.emplace_back([&, i] {
+        ++ready;
+        while (ready.load() < kCopies) std::this_thread::yield();
+        got[size_t(i)] = PrepareFramesFolder(setup, QStringLiteral("bmp"));
+      });
+    for (std::thread& t : copies) t.join();
+    const std::set<QString> distinct(got.begin(), got.end());
+    ASSERT_EQ(distinct.size(), size_t(kCopies)) << "round " << round;
+    EXPECT_EQ(distinct.count(QString()), 0u);
+  }
 }
 
 TEST(FileNamePartTest, BlanksAndPunctuationBecomeOneUnderscore) {
