@@ -3,18 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
-#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
 
 #include <memory>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <unistd.h>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -66,93 +59,6 @@ QString Clean(QString text) {
   text.replace(QLatin1Char('\r'), QLatin1Char(' '));
   text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return text;
-}
-
-// Qt's own save of the registry form's file can put a cut file in place of
-// the whole one on a disk that fills up: a write the system cuts short part
-// way is taken as whole, no error is set, and the settings held are lost at
-// the next start. A change is therefore made on a working copy beside the
-// file, read back afresh through a second name (Qt keeps what it read of a
-// file by its name, so the copy's own name would give back what was meant,
-// not what was written) and compared with what was meant; only a whole copy
-// is renamed over the file. False, with the system's reason when there is
-// one, when the change could not be saved; the file keeps what it held.
-bool SetRegistryValue(const QString& key, const QString& value, QString* reason) {
-  QString path, name;
-  {
-    auto reg = Registry();
-    path = reg->fileName();
-    name = RegistryName(*reg, key);
-  }
-  if (name.isEmpty()) name = key;
-  const QFileInfo info(path);
-  QByteArray old;
-  if (info.exists()) {
-    QFile in;
-    if (!OpenRegularFile(in, path, reason)) return false;
-    old = in.readAll();
-    if (in.error() != QFileDevice::NoError) {
-      if (reason) *reason = in.errorString();
-      return false;
-    }
-  } else if (!QDir().mkpath(info.absolutePath())) {
-    return false;
-  }
-  const auto systemReason = [reason](const QFileDevice& f) {
-    if (reason) *reason = f.errorString();
-    return false;
-  };
-  QFile work;
-  for (int attempt = 0; !work.isOpen(); ++attempt) {
-    work.setFileName(path + QStringLiteral(".zvwork") + QString::number(QRandomGenerator::global()->generate(), 16));
-    if (!work.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && attempt >= 20)
-      return systemReason(work);
-  }
-  const QString workPath = work.fileName();
-  const QString readBack = workPath + QStringLiteral(".check");
-  struct Cleanup {
-    QString a, b;
-    ~Cleanup() {
-      QFile::remove(a);
-      QFile::remove(b);
-    }
-  } cleanup{workPath, readBack};
-  if (info.exists()) work.setPermissions(info.permissions());
-  const bool copied = work.write(old) == old.size();
-  work.close();
-  if (!copied || work.error() != QFileDevice::NoError) return systemReason(work);
-  QMap<QString, QVariant> meant;
-  {
-    QSettings copy(workPath, QSettings::IniFormat);
-    copy.beginGroup(kSection);
-    copy.setValue(name, value);
-    copy.endGroup();
-    copy.sync();
-    if (copy.status() != QSettings::NoError) return false;
-    for (const QString& k : copy.allKeys()) meant.insert(k, copy.value(k));
-  }
-  if (::link(QFile::encodeName(workPath).constData(), QFile::encodeName(readBack).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  {
-    QSettings written(readBack, QSettings::IniFormat);
-    if (written.status() != QSettings::NoError || written.allKeys().size() != meant.size()) return false;
-    for (auto it = meant.cbegin(); it != meant.cend(); ++it)
-      if (written.value(it.key()) != it.value()) return false;
-  }
-  // Readers of the file see a change by its time and size: a save in the
-  // same millisecond as the last one, of the same size, gets a later time.
-  QFile done(workPath);
-  const QDateTime before = info.exists() ? info.lastModified() : QDateTime();
-  if (before.isValid() && QFileInfo(workPath).lastModified() <= before && done.open(QIODevice::ReadWrite))
-    done.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
-  done.close();
-  if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(path).constData()) != 0) {
-    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  return true;
 }
 
 // A registry value as text. A line edited by hand with a comma outside
@@ -287,8 +193,11 @@ void SaveSettingValue(const QString& key, const QString& value) {
   const QString k = Clean(key), v = Clean(value);
   if (g_settingsFilePath.isEmpty()) {
     if (k.isEmpty()) return;  // the registry has no value without a name
-    QString reason;
-    if (!SetRegistryValue(k, v, &reason)) ReportUnsaved(Registry()->fileName(), reason);
+    auto reg = Registry();
+    const QString name = RegistryName(*reg, k);
+    reg->setValue(name.isEmpty() ? k : name, v);
+    reg->sync();
+    if (reg->status() != QSettings::NoError) ReportUnsaved(reg->fileName(), QString());
     return;
   }
   const QFileInfo info(g_settingsFilePath);
@@ -334,9 +243,9 @@ int16_t ReadLanguageIndex() {
 }
 
 void SaveLanguageIndex(int16_t index) {
-  QString reason;
-  if (!SetRegistryValue(QStringLiteral("LangueIndex"), QString::number(index), &reason))
-    ReportUnsaved(Registry()->fileName(), reason);
+  auto reg = Registry();
+  const QString name = RegistryName(*reg, QStringLiteral("LangueIndex"));
+  reg->setValue(name.isEmpty() ? QStringLiteral("LangueIndex") : name, QString::number(index));
 }
 
 }  // namespace core

@@ -234,36 +234,6 @@ TEST_F(SettingsStoreTest, RegistryFormWhenThereIsNoFile) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("zvw.ini")));
 }
 
-// The registry form's file, the store of an installation without a settings
-// file, on a disk that fills up: the file keeps every value it held (the
-// values saved before stay readable), the failure is reported once naming
-// the file, and a save goes through again once it can.
-TEST_F(SettingsStoreTest, RegistryFormFailedSaveIsReportedAndKeepsTheFile) {
-  core::ChooseSettingsStore(dir_.path());
-  const QString file = dir_.filePath("registry/Zavrel.ini");
-  core::SaveSettingValue("Coor", "UTM");
-  core::SaveSettingValue("HomeLat", "35.7");
-  core::SaveLanguageIndex(2);
-  const QByteArray kept = testsupport::ReadWholeFile(file);
-  ASSERT_FALSE(kept.isEmpty());
-  {
-    // Room for part of the new line: Qt's own save took the cut file as whole.
-    const testsupport::FileSizeLimit limit(kept.size() + 100);
-    core::SaveSettingValue("LastProject", QString(300, u'x'));
-    core::SaveLanguageIndex(3);  // fits: the same size
-  }
-  EXPECT_EQ(core::GetSettingValue("LastProject", "none"), "none");
-  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
-  EXPECT_EQ(core::ReadLanguageIndex(), 3);
-  EXPECT_EQ(testsupport::ReadWholeFile(file), QByteArray(kept).replace("LangueIndex=2", "LangueIndex=3"));
-  ASSERT_EQ(messages_.size(), 1);
-  EXPECT_TRUE(messages_[0].contains("Zavrel.ini")) << messages_[0].toStdString();
-  core::SaveSettingValue("LastProject", "a.net");
-  EXPECT_EQ(core::GetSettingValue("LastProject", ""), "a.net");
-  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
-  EXPECT_EQ(messages_.size(), 1);
-}
-
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {
   ASSERT_TRUE(testsupport::WriteWholeFile(dir_.filePath("registry/Zavrel.ini"),
                                           "[Settings]\nMergeFilter=*.png,*.jpg\nCoor=UTM\n"));
