@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
 
@@ -18,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
 
 namespace updater {
@@ -167,11 +167,12 @@ bool Rename(const QString& from, const QString& to, QString* why) {
 bool SetMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 // One line a file: "1 name" when an old copy was moved to the backup, "0 name" when it is new.
+// Written through the program's one atomic writer, which sees a write the
+// disk cuts short: the saving file's own commit took a cut list for whole.
 bool WriteManifest(const QString& path, const QStringList& names, const QSet<QString>& existing) {
-  QSaveFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return false;
-  for (const QString& n : names) f.write((existing.contains(n) ? "1 " : "0 ") + n.toUtf8() + '\n');
-  return f.commit();
+  QByteArray bytes;
+  for (const QString& n : names) bytes += (existing.contains(n) ? "1 " : "0 ") + n.toUtf8() + '\n';
+  return core::WriteFileAtomically(path, bytes);
 }
 
 }  // namespace

@@ -424,6 +424,31 @@ TEST(Installer, AKillBeforeTheCommitIsUndoneAtTheProgramsStartOneAfterItIsNot) {
   EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 3);
 }
 
+// A disk that fills up as the backup's list is written: the list was cut and
+// taken as whole, the installation went on, and a kill during it could not
+// be undone for the files the cut left out. It fails, the folder as it was.
+TEST(Installer, ABackupListCutByAFullDiskEndsTheInstallationBeforeAnyFileMoves) {
+  QTemporaryDir dir, site;
+  const QString program = dir.path();
+  const QString package = site.filePath(QStringLiteral("zvw1100irn.zip"));
+  ASSERT_TRUE(MakeSignedPackage(package, {{"zvwirn", "new main program", 0755},
+                                          {"zvpathirn", "new path viewer", 0755},
+                                          {"zvwdlx32.so", "new library", 0644}}));
+  MakeOldProgramFolder(program);
+  const PackageTrust trust = testing::TestTrust();
+  InstallOptions options;
+  options.Trust = &trust;
+  QString error;
+  InstallStatus status = InstallStatus::Installed;
+  {
+    const testsupport::FileSizeLimit limit(25);  // each file fits, the list of three does not
+    status = InstallPackage(package, package + QStringLiteral(".sig"), program, &error, options);
+  }
+  EXPECT_EQ(status, InstallStatus::Failed);
+  EXPECT_FALSE(error.isEmpty());
+  ExpectOldProgramFolder(program);
+}
+
 #ifdef ZV_PATH_VIEWER
 // The same kill, then the real path viewer started from that folder puts the
 // old programs back before its window is up.

@@ -1,5 +1,6 @@
 #include "view3d/unitviewrun.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -10,6 +11,7 @@
 
 #include "core/messages.h"
 #include "core/orderedpipeline.h"
+#include "core/paths.h"
 #include "core/texts.h"
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
@@ -42,6 +44,23 @@ struct FlightFrame {
 struct FlightScratch {
   core::PixelArray secondEye;
 };
+
+// Writes a frame's file whole: the picture encoded in memory, then written
+// unbuffered and closed with each step checked. The image writer's own file
+// output leaves its last bytes to a flush at the close that it never checks,
+// so a frame a full disk cut short counted as written.
+bool WriteFrameFile(const QImage& image, const QString& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP")) return false;
+  QFile file;
+  if (!core::OpenRegularFileForWriting(file, path, QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  if (written && file.error() == QFileDevice::NoError) return true;
+  file.remove();
+  return false;
+}
 
 }  // namespace
 
@@ -86,8 +105,8 @@ bool WriteFlightFrames(Drawpic3DEntry drawpic3D, const UnitViewGeometry& g, cons
         if (out.shown.width() != width || out.shown.height() != height)
           out.shown = QImage(width, height, QImage::Format_RGB32);
         ShowUnitViewFrame(out.pixels, out.footRow, out.shown);
-        out.written = out.shown.convertToFormat(QImage::Format_RGB888)
-                          .save(dir.filePath(FlightFrameName(int32_t(i) + 1)), "BMP");
+        out.written = WriteFrameFile(out.shown.convertToFormat(QImage::Format_RGB888),
+                                     dir.filePath(FlightFrameName(int32_t(i) + 1)));
       },
       [](int64_t, FlightFrame& out) {
         out.footRow = -1;

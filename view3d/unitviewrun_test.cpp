@@ -17,6 +17,7 @@
 
 #include "pictures/pictureset.h"
 #include "pictures/pixels.h"
+#include "testsupport/testsupport.h"
 #include "view3d/player.h"
 
 namespace view3d {
@@ -142,6 +143,27 @@ TEST(WriteFlightFrames, AFrameThatCannotBeWrittenEndsTheFlightNamingIt) {
                                  [&](int32_t, const QImage&) { return ++handed > 0; }, &failed));
   EXPECT_EQ(handed, 0);
   EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+}
+
+// A full disk cuts a frame short: small frames fit the image writer's
+// buffer, whose failing flush at the close it never reported, so a cut frame
+// counted as written and the flight played on to its end over cut files.
+TEST(WriteFlightFrames, AFrameCutShortByAFullDiskEndsTheFlightAndLeavesNoCutFile) {
+  const HillMap map;
+  const std::vector<EyePosition> eyes = FlightEyes(map.g, 4, 4);
+  QTemporaryDir dir;
+  QString failed;
+  int handed = 0;
+  bool complete = true;
+  {
+    const testsupport::FileSizeLimit limit(1000);  // a 32 x 20 frame is 1974 bytes
+    complete = WriteFlightFrames(&drawpic3Dp, map.g, eyes, map.grid, map.source, 32, 20, 2, dir.path(),
+                                 [&](int32_t, const QImage&) { return ++handed > 0; }, &failed);
+  }
+  EXPECT_FALSE(complete);
+  EXPECT_EQ(handed, 0);
+  EXPECT_TRUE(failed.endsWith(QStringLiteral("flig0001.bmp"))) << failed.toStdString();
+  EXPECT_TRUE(Frames(dir.path()).isEmpty()) << Frames(dir.path()).join(QLatin1Char(' ')).toStdString();
 }
 
 // The source picture: the hill map's colours, committed.

@@ -182,6 +182,12 @@ int16_t CopyLocalSource(const QString& url, const QString& localPath, core::JobS
       return DownloadMissing;
     }
   }
+  // The saving file's commit does not check its flush of the last bytes: a
+  // copy the disk cut short there was put in place as whole.
+  if (!out.flush()) {
+    out.cancelWriting();
+    return DownloadMissing;
+  }
   if (!out.commit()) return DownloadMissing;
   return core::FileExists(localPath) ? DownloadDone : DownloadMissing;
 }
@@ -362,7 +368,13 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
     }
   };
   const auto complete = [&] {
-    if (kept) return saved.commit();
+    // The saving file's commit does not check its flush of the last bytes
+    // (see CopyLocalSource).
+    if (kept) {
+      if (saved.flush()) return saved.commit();
+      saved.cancelWriting();
+      return false;
+    }
     const bool flushed = plain.flush();
     plain.close();
     if (flushed && plain.error() == QFileDevice::NoError) return true;

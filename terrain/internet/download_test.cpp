@@ -438,6 +438,37 @@ TEST_F(DownloadTest, ReceiveToFileLeavesTheWholeAnswerOrNoFile) {
   }
 }
 
+// A disk that fills up in the last bytes of a copy or a transfer into a kept
+// file: the file under the local name stays as it was.
+TEST_F(DownloadTest, ADiskThatFillsUpLeavesTheFileThatWasThere) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  auto session = platform::InternetSession::Open(QString(), QString());
+  ASSERT_TRUE(session);
+  const QString local = Out(QStringLiteral("kept.zip"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(local, "old"));
+  platform::OpenStatus status = platform::OpenStatus::Failed;
+  auto request = session->OpenUrl(Http(server, QStringLiteral("/N47E009.hgt.zip")), true, {}, &status);
+  ASSERT_TRUE(request);
+  // A source copied whole or in pieces, cut in its last bytes or half-way.
+  const QByteArray small = zip_.left(3000);
+  Put(QStringLiteral("N46E009.hgt.zip"), small);
+  for (const auto& [name, size] : {std::pair{"/N47E009.hgt.zip", zip_.size()}, std::pair{"/N46E009.hgt.zip", small.size()}})
+    for (const qint64 room : {qint64(size - 10), qint64(size / 2)}) {
+      SCOPED_TRACE(std::string(name) + " " + std::to_string(room));
+      const testsupport::FileSizeLimit limit(room);
+      EXPECT_EQ(Fetch(root_ + QLatin1String(name), local), DownloadMissing);
+      core::EndJob();
+      EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("old"));
+    }
+  {
+    const testsupport::FileSizeLimit limit(zip_.size() - 10);
+    EXPECT_EQ(ReceiveToFile(*request, local, {}, {}, ReceiveInto::KeptFile).outcome, Transfer::Failed);
+  }
+  EXPECT_EQ(testsupport::ReadWholeFile(local), QByteArray("old"));
+  EXPECT_EQ(LeftoversIn(out_), QStringList{QStringLiteral("kept.zip")});
+}
+
 // A pipe under the local name never holds the transfer in its open: a kept
 // file's temporary copy is renamed over it, a private file refuses it and
 // leaves it as it was. A pipe as a local source is not copied.
