@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/rounding.h"
 #include "core/settings.h"
+#include "core/singletext.h"
 #include "core/system.h"
 
 namespace core {
@@ -205,7 +206,7 @@ QString SettingValueText(SettingTarget target, SettingConversion conversion) {
         if constexpr (std::is_same_v<T, QString>) {
           return *t;
         } else if constexpr (std::is_same_v<T, float>) {
-          return QString::number(double(*t), 'g', 7);
+          return GeneralSingleText(*t);
         } else {
           if (conversion == C::Truth) return *t != 0 ? QStringLiteral("True") : QStringLiteral("False");
           return QString::number(*t);

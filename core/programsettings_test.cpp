@@ -117,6 +117,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   core::ReadProgramSettings();
   core::ProgramSettingsRecord& r = core::ProgramSettings();
   r.HomeLat = -12.125f;
+  r.HomeLon = 151.2092955f;  // a map's centre made home: nine digits
   r.DrawFontbold = 0;
   r.DrawFontName = "Tahoma";
   r.ToporamaPath = "/data/sheets";
@@ -129,6 +130,7 @@ TEST_F(ProgramSettingsTest, SavedValuesReadBackTheSame) {
   core::ReadProgramSettings();
   const core::ProgramSettingsRecord& back = core::ProgramSettings();
   EXPECT_FLOAT_EQ(back.HomeLat, saved.HomeLat);
+  EXPECT_EQ(back.HomeLon, saved.HomeLon);
   EXPECT_EQ(back.DrawFontbold, 0);
   EXPECT_EQ(back.DrawFontName, "Tahoma");
   EXPECT_EQ(back.ToporamaPath, "/data/sheets");

@@ -91,7 +91,7 @@ QString LabelTextField(QString text) {
 QString LabelsLine(const network::NetworkModel& m, int unit) {
   const network::UnitRecord& u = m.Units[size_t(unit)];
   const QString name = LabelTextField(BlankControlCharacters(u.Name).trimmed());
-  return QStringList{HexNumber(u.ForeColor), PointNumber(u.Latitude), PointNumber(u.Longitude), name,
+  return QStringList{HexNumber(u.ForeColor), StoredPointNumber(u.Latitude), StoredPointNumber(u.Longitude), name,
                      QStringLiteral("0"), u.Style != 0 ? QStringLiteral("-1") : HexNumber(u.BackColor)}
       .join(QLatin1Char(','));
 }

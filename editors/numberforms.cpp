@@ -5,19 +5,29 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/singletext.h"
 
 namespace editors {
 
 QString PointNumber(float value) { return QString::number(double(value), 'g', 7); }
 
-QString GeneralNumber(float value) {
-  QString text = PointNumber(value);
-  // The readers of the list files take a point or a comma. Any other
-  // separator (the Persian and Arabic momayyez, which code page 1256 cannot
-  // even hold) would end the number at the decimals on reading: the point.
+namespace {
+
+// The readers of the list files take a point or a comma. Any other separator
+// (the Persian and Arabic momayyez, which code page 1256 cannot even hold)
+// would end the number at the decimals on reading: the point.
+QString WithUsersComma(QString text) {
   if (QLocale().decimalPoint() == QLatin1String(",")) text.replace(QLatin1Char('.'), QLatin1Char(','));
   return text;
 }
+
+}  // namespace
+
+QString GeneralNumber(float value) { return WithUsersComma(PointNumber(value)); }
+
+QString StoredPointNumber(float value) { return core::GeneralSingleText(value); }
+
+QString StoredGeneralNumber(float value) { return WithUsersComma(StoredPointNumber(value)); }
 
 QString HexNumber(int32_t value) { return QString::number(uint32_t(value), 16).toUpper(); }
 

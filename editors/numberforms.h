@@ -14,6 +14,10 @@ namespace editors {
 QString GeneralNumber(float value);
 // The same digits with '.' whatever the user's settings ("point form").
 QString PointNumber(float value);
+// The general and point forms of a position or elevation in a list file:
+// more digits only where 7 do not read back as the same single.
+QString StoredGeneralNumber(float value);
+QString StoredPointNumber(float value);
 // Upper-case hexadecimal of the 32 bits, no prefix, no leading zeros; "0" for 0.
 QString HexNumber(int32_t value);
 

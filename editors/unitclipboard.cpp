@@ -5,14 +5,16 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/singletext.h"
 
 namespace editors {
 namespace {
 
-// A single-precision number in at most seven significant digits: plain
-// digits and minus, no grouping, the locale's decimal separator.
+// A single-precision number in seven significant digits, more only where
+// seven do not read back as the same single: plain digits and minus, no
+// grouping, the locale's decimal separator.
 QString SingleText(float value, const QLocale& locale) {
-  return QString::number(double(value), 'g', 7).replace(QLatin1Char('.'), locale.decimalPoint());
+  return core::GeneralSingleText(value).replace(QLatin1Char('.'), locale.decimalPoint());
 }
 
 // A number of a placemark: blanks, tabs and line breaks anywhere are left

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <utility>
 
 namespace editors {
 namespace {
@@ -13,8 +14,8 @@ const QLocale kGerman(QLocale::German, QLocale::Germany);
 TEST(UnitClipboardText, TabSeparatedLineInTheLocalesForm) {
   EXPECT_EQ(UnitClipboardText(35.5f, 51.25f, 900, kDot), QStringLiteral("35.5\t51.25\t900\r\n"));
   EXPECT_EQ(UnitClipboardText(35.25f, -0.5f, -12.5f, kGerman), QStringLiteral("35,25\t-0,5\t-12,5\r\n"));
-  // Seven significant digits of a single, no grouping.
-  EXPECT_EQ(UnitClipboardText(35.1234567f, 1234.5f, 9999, kDot), QStringLiteral("35.12346\t1234.5\t9999\r\n"));
+  // Seven significant digits of a single where they hold it, no grouping.
+  EXPECT_EQ(UnitClipboardText(35.12346f, 1234.5f, 9999, kDot), QStringLiteral("35.12346\t1234.5\t9999\r\n"));
   // Plain digits and a plain minus under every locale (the Persian one writes
   // its own digits and minus otherwise); only the separator is the user's.
   const QLocale persian(QLocale::Persian, QLocale::Iran);
@@ -37,6 +38,14 @@ TEST(ReadUnitPaste, CopiedTextReadsBack) {
     EXPECT_TRUE(p.HasElevation);
     EXPECT_EQ(p.ElevationText, QStringLiteral("900"));
     EXPECT_FALSE(p.HasName);
+    // A position placed by a click comes back as the same singles: in seven
+    // digits a unit pasted east of 100 degrees moved up to 5 m.
+    for (const auto& [lat, lon] : {std::pair{-33.8688197f, 151.2092955f}, std::pair{35.1234567f, -179.99999f}}) {
+      const UnitPaste q = ReadUnitPaste(UnitClipboardText(lat, lon, 900, l), l);
+      ASSERT_TRUE(q.HasPosition);
+      EXPECT_EQ(float(q.Latitude), lat);
+      EXPECT_EQ(float(q.Longitude), lon);
+    }
   }
 }
 

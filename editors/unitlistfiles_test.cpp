@@ -26,8 +26,6 @@ const QString kPersian = QString::fromUtf8("ایستگاه کوه");
 // The Persian name as the code page of the text and labels forms holds it
 // (Persian yeh becomes Arabic yeh).
 QString InCodePage(const QString& text) { return core::CodePageToWide(core::WideToCodePage(text)); }
-// A position as the forms write it: 7 significant digits.
-float Written(float value) { return PointNumber(value).toFloat(); }
 
 // Five units: names with XML characters, Persian and commas, a two-line
 // description, a disabled locked unit with style 0x83, icon codes 0, 1, 256
@@ -92,8 +90,8 @@ TEST_F(UnitListFiles, TextFormBringsEveryEditedAttributeBack) {
     EXPECT_EQ(e.Display, InCodePage(u.Name.trimmed()));
     EXPECT_EQ(e.Unit.Name, InCodePage(u.Name));
     EXPECT_EQ(e.Unit.Flags, u.Flags);  // enabled bit and icon style
-    EXPECT_EQ(e.Unit.Latitude, Written(u.Latitude));
-    EXPECT_EQ(e.Unit.Longitude, Written(u.Longitude));
+    EXPECT_EQ(e.Unit.Latitude, u.Latitude);
+    EXPECT_EQ(e.Unit.Longitude, u.Longitude);
     EXPECT_EQ(e.Unit.Elevation, u.Elevation);
     EXPECT_EQ(e.Icon, m.UnitIconByte[size_t(k)]);
     EXPECT_EQ(e.Unit.ForeColor, u.ForeColor);
@@ -120,8 +118,8 @@ TEST_F(UnitListFiles, TextFormKeepsDecimalsUnderEveryLocale) {
     NetworkModel m = Fixture();
     for (int k = 1; k <= 4; ++k) {
       const network::UnitRecord& u = m.Units[size_t(k)];
-      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Latitude, Written(u.Latitude)) << k;
-      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Longitude, Written(u.Longitude)) << k;
+      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Latitude, u.Latitude) << k;
+      EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Longitude, u.Longitude) << k;
       EXPECT_EQ(list.Entries[size_t(k - 1)].Unit.Elevation, u.Elevation) << k;
     }
   }
@@ -143,7 +141,7 @@ TEST_F(UnitListFiles, LabelsFormCarriesNameColourAndPosition) {
     EXPECT_TRUE(e.Text.isEmpty());
   }
   EXPECT_EQ(list.Entries[2].Display, InCodePage(kPersian));
-  EXPECT_EQ(list.Entries[2].Unit.Latitude, Written(47.123456f));
+  EXPECT_EQ(list.Entries[2].Unit.Latitude, 47.123456f);
 }
 
 // Names with double quotes come back whole with their box colour: the reader
@@ -449,7 +447,7 @@ TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
     for (size_t k = 0; k < 2; ++k) {
       const LoadedUnit& e = back.Entries[k];
       EXPECT_EQ(e.Display.trimmed(), names[k]);
-      EXPECT_FLOAT_EQ(e.Unit.Latitude, Written(47.123456f));
+      EXPECT_FLOAT_EQ(e.Unit.Latitude, 47.123456f);
       if (text) {
         EXPECT_EQ(e.Text, descriptions[k]);
       }

@@ -57,9 +57,9 @@ QString UnitTextLine(network::NetworkModel& m, int unit) {
   const network::UnitRecord& u = m.Units[size_t(unit)];
   return QStringList{BlankControlCharacters(u.Name).trimmed(),
                      (u.Flags & 1) ? QStringLiteral("1") : QStringLiteral("0"),
-                     GeneralNumber(u.Latitude),
-                     GeneralNumber(u.Longitude),
-                     GeneralNumber(u.Elevation),
+                     StoredGeneralNumber(u.Latitude),
+                     StoredGeneralNumber(u.Longitude),
+                     StoredGeneralNumber(u.Elevation),
                      QString::number(icon),
                      HexNumber(u.ForeColor),
                      QString::number(u.Style),

@@ -4,11 +4,13 @@
 #include <cmath>
 
 #include "core/numbertext.h"
+#include "core/singletext.h"
 
 namespace livepos {
 namespace {
 
-QString Text(double v) { return QString::number(v, 'g', 10); }
+// A single as typed: seven digits, more only where they do not hold it.
+QString Text(float v) { return core::GeneralSingleText(v); }
 
 double Limited(const QString& text, double lo, double hi) { return std::clamp(core::LeadingNumber(text), lo, hi); }
 

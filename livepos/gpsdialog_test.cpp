@@ -64,5 +64,20 @@ TEST_F(DialogState, UpdateLimitsEveryNumberAndRebuildsTheFlags) {
   EXPECT_EQ(s.GPSserial, 4);
 }
 
+// The intervals and the replay speed come back in the boxes as typed: the
+// singles they are kept in were shown in ten digits (2.2 as 2.200000048).
+TEST_F(DialogState, TypedIntervalsComeBackAsTyped) {
+  for (const char* typed : {"2.2", "7.3", "12.7", "3599.9"}) {
+    GpsDialogValues v = LoadGpsDialog(s, 10);
+    v.Text6 = v.Text7 = QString::fromLatin1(typed);
+    v.Text9 = QStringLiteral("0.3");
+    UpdateFromGpsDialog(v, s);
+    const GpsDialogValues back = LoadGpsDialog(s, 10);
+    EXPECT_EQ(back.Text6, typed);
+    EXPECT_EQ(back.Text7, typed);
+    EXPECT_EQ(back.Text9, "0.3");
+  }
+}
+
 }  // namespace
 }  // namespace livepos

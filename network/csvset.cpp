@@ -14,6 +14,7 @@
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/singletext.h"
 #include "core/texts.h"
 #include "network/networkmodel.h"
 #include "network/unitvalues.h"
@@ -241,10 +242,7 @@ int16_t NetFileKeyIndex(const QString& text) {
   return 0;
 }
 
-QString FormatCsvSingle(float value) {
-  QString s = QString::number(static_cast<double>(value), 'g', 7);
-  return s.toUpper();
-}
+QString FormatCsvSingle(float value) { return core::GeneralSingleText(value).toUpper(); }
 QString FormatCsvDouble(double value) { return QString::number(value, 'g', 15).toUpper(); }
 
 std::array<QString, 4> CsvTablePaths(const QString& indexPath) {

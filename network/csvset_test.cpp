@@ -142,6 +142,48 @@ TEST_F(CsvSetTest, ReadBackIsTheSameProjectLessWhatTheSetDoesNotCarry) {
   }
 }
 
+// Positions placed by a click, heights and frequencies typed with many
+// decimals come back as the same singles: in seven digits a unit east of
+// 100 degrees moved up to 5 m, and a value of 7 digits or fewer is written
+// as before.
+TEST_F(CsvSetTest, EverySingleComesBackUnchanged) {
+  const struct {
+    float lat, lon, elevation;
+  } places[] = {{-33.8688197f, 151.2092955f, 58.2516f}, {64.1265206f, -179.99999f, 2502.125f},
+                {-0.00012345678f, 100.123456f, -12.3456789f}, {35.6891975f, 179.99999f, 1e-9f}};
+  NetworkFileContents c = Sample();
+  for (int k = 0; k < 4; ++k) {
+    UnitRecord& u = c.model.Units[k == 0 ? 1 : k == 1 ? 4 : k == 2 ? 6 : 2];
+    u.Latitude = places[k].lat;
+    u.Longitude = places[k].lon;
+    u.Elevation = places[k].elevation;
+  }
+  c.model.Nets[1].MinFrequency = 1296.1234f;
+  c.model.Nets[1].TimePercent = 50.000001f;
+  c.model.Systems[2].RxThreshold = -107.123456f;
+  c.model.SystemCableLossPerMetre[3] = 0.0123456789f;
+  c.model.AntennaHeightOverride(1, 2) = 30.123456f;
+  c.CoverageSettings.MaxRange = 123.456789f;
+  const QString index = Path(QStringLiteral("fine.csv"));
+  QString error;
+  ASSERT_TRUE(WriteCsvSet(c, index, u';', QStringLiteral("Zavrel"), &error)) << error.toStdString();
+  const NetworkFileContents r = Read(index);
+  for (int u : {1, 2, 4, 6}) {
+    EXPECT_EQ(r.model.Units[u].Latitude, c.model.Units[u].Latitude) << "unit " << u;
+    EXPECT_EQ(r.model.Units[u].Longitude, c.model.Units[u].Longitude) << "unit " << u;
+    EXPECT_EQ(r.model.Units[u].Elevation, c.model.Units[u].Elevation) << "unit " << u;
+  }
+  EXPECT_EQ(r.model.Nets[1].MinFrequency, 1296.1234f);
+  EXPECT_EQ(r.model.Nets[1].TimePercent, 50.000001f);
+  EXPECT_EQ(r.model.Systems[2].RxThreshold, -107.123456f);
+  EXPECT_EQ(r.model.SystemCableLossPerMetre[3], 0.0123456789f);
+  EXPECT_EQ(r.model.AntennaHeightOverride(1, 2), 30.123456f);
+  EXPECT_EQ(r.CoverageSettings.MaxRange, 123.456789f);
+  // Values of seven digits or fewer keep their old text.
+  EXPECT_EQ(FormatCsvSingle(47.2494f), QStringLiteral("47.2494"));
+  EXPECT_EQ(FormatCsvSingle(-1.5e-7f), QStringLiteral("-1.5E-07"));
+}
+
 // The index file's names are no row numbers: a map, picture or land table
 // named by a date or a large number opens again as it was saved.
 TEST_F(CsvSetTest, NamesThatBeginWithLargeNumbersReadBack) {

@@ -16,6 +16,7 @@
 #include "core/tempfiles.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
+#include "core/singletext.h"
 #include "core/texts.h"
 
 namespace pictures {
@@ -32,7 +33,7 @@ const char kCornerMissing[] =
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString List(float v) { return QString::number(double(v), 'g', 7); }
+QString List(float v) { return core::GeneralSingleText(v); }
 QString List(int v) { return QString::number(v); }
 
 QString Joined(const QStringList& lines) { return lines.join(kCrLf) + kCrLf; }

@@ -75,6 +75,23 @@ TEST(Companions, MapDescriptionReadsBackWhole) {
   EXPECT_EQ(back.ObjDrive, p.ObjDrive);
 }
 
+// Corners and heights that need more than seven digits come back as the
+// same singles: in seven a picture east of 100 degrees was moved up to 5 m
+// off its own pixels on reopening.
+TEST(Companions, FineCornersAndHeightsReadBackAsTheSameSingles) {
+  PictureRecord p = MapPicture();
+  p.lon1 = p.lon4 = 150.9592955f, p.lon2 = p.lon3 = 151.4592955f;
+  p.lat1 = p.lat2 = -33.6188197f, p.lat3 = p.lat4 = -34.1188197f;
+  p.hmoy = 58.2516f, p.light = 0.123456789f;
+  const PictureDescription d = DecodeDescriptionFile(EncodeDescriptionFile(p));
+  EXPECT_EQ(d.corners, (std::array<float, 8>{p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4}));
+  PictureRecord back;
+  back.Pictype = d.Pictype;
+  ApplyParameters(back, d.parameters, d.objectFolder);
+  EXPECT_EQ(back.hmoy, p.hmoy);
+  EXPECT_EQ(back.light, p.light);
+}
+
 TEST(Companions, PerspectiveDescriptionHas18LinesAndReadsBackWhole) {
   PictureRecord p;
   p.Pictype = kPerspectivePicture;

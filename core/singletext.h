@@ -1,0 +1,14 @@
+#pragma once
+// Singles written into the files the program reads back.
+#include <QString>
+
+namespace core {
+
+// A single in the general form ('.' as point, an exponent for very small or
+// large magnitudes) with up to 7 significant digits, and more only where 7 do
+// not read back (LeadingNumber) as the same single: a position placed by a
+// click holds up to 9 digits, and in 7 it moved by up to 5 m east of 100
+// degrees.
+QString GeneralSingleText(float value);
+
+}  // namespace core
