@@ -177,7 +177,9 @@ TEST_F(VectorObjectsTest, AFileTooLargeToReadIsSaidNamingIt) {
     testing::MessageRecorder messages;
     picture_.painted.clear();
     DrawVectorObjects(&picture_, pattern, 0, 0, sink);
-    if (pattern == big.fileName()) EXPECT_TRUE(picture_.painted.empty());  // the tree's own L1 files draw
+    if (pattern == big.fileName()) {
+      EXPECT_TRUE(picture_.painted.empty());  // the tree's own L1 files draw
+    }
     ASSERT_EQ(messages.prompts.size(), 1u) << pattern.toStdString();
     EXPECT_EQ(messages.prompts[0], QDir::toNativeSeparators(big.fileName()) + QStringLiteral(": ") +
                                        core::ResolveText(editors::kLargerThan64MiB));
