@@ -22,9 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <map>
-#include <thread>
 #include <vector>
 
 #include "core/jobs.h"
@@ -42,6 +40,7 @@
 #include "platform/sockets.h"
 #include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
+#include "testsupport/together.h"
 
 namespace livepos {
 namespace {
@@ -400,15 +399,9 @@ TEST(ChannelLogRoll, CopiesAtTheBoundTogetherKeepTheFullLogAndEveryLine) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Log_unit.txt"));
     ASSERT_TRUE(testsupport::WriteWholeFile(path, full));
-    std::atomic<int> ready{0};
-    std::vector<std::thread> copies;
-    for (int i = 0; i < kCopies; ++i)
-      copies.emplace_back([&, i] {
-        ++ready;
-        while (ready.load() < kCopies) std::this_thread::yield();
-        AppendToBoundedLog(path, "copy " + QByteArray::number(i) + "\r\n", kBound);
-      });
-    for (std::thread& t : copies) t.join();
+    testsupport::RunTogether(kCopies, [&](int i) {
+      AppendToBoundedLog(path, "copy " + QByteArray::number(i) + "\r\n", kBound);
+    });
     ASSERT_EQ(testsupport::ReadWholeFile(path + QStringLiteral(".old")), full) << "round " << round;
     QByteArrayList lines = testsupport::ReadWholeFile(path).split('\n');
     lines.removeAll(QByteArray());

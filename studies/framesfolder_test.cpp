@@ -5,12 +5,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <set>
-#include <thread>
 #include <vector>
 
 #include "core/messages.h"
+#include "testsupport/together.h"
 
 namespace studies {
 namespace {
@@ -88,15 +87,7 @@ TEST_F(FramesFolderTest, CopiesStartingTogetherEachGetTheirOwnFolder) {
     QTemporaryDir base;
     const QString setup = base.filePath(QStringLiteral("net.cov"));
     std::vector<QString> got(kCopies);
-    std::atomic<int> ready{0};
-    std::vector<std::thread> copies;
-    for (int i = 0; i < kCopies; ++i)
-      copies.emplace_back([&, i] {
-        ++ready;
-        while (ready.load() < kCopies) std::this_thread::yield();
-        got[size_t(i)] = PrepareFramesFolder(setup, QStringLiteral("bmp"));
-      });
-    for (std::thread& t : copies) t.join();
+    testsupport::RunTogether(kCopies, [&](int i) { got[size_t(i)] = PrepareFramesFolder(setup, QStringLiteral("bmp")); });
     const std::set<QString> distinct(got.begin(), got.end());
     ASSERT_EQ(distinct.size(), size_t(kCopies)) << "round " << round;
     EXPECT_EQ(distinct.count(QString()), 0u);
