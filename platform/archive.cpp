@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSysInfo>
 
 #include <zip.h>
 
@@ -88,19 +89,32 @@ QString SystemReason(const QFileDevice& file, int savedErrno) {
   return text;
 }
 
-// The temporary files for target ("target.<index>.<pid>-<random>.zvpart")
+// This machine's name as a temporary file carries it: letters, digits and
+// '-', anything else as '_'.
+QString MachineTag() {
+  QString tag = QSysInfo::machineHostName();
+  for (QChar& c : tag)
+    if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-')) c = QLatin1Char('_');
+  return tag.isEmpty() ? QStringLiteral("_") : tag;
+}
+
+// The temporary files for target ("target.<index>.<pid>-<random>@<machine>.zvpart")
 // that an extraction killed before it put them in place left behind: those
-// whose program, named by its process number, no longer runs. The files of
-// another copy still extracting the same member are kept.
+// made on this machine whose program, named by its process number, no longer
+// runs. The files of another copy still extracting the same member are kept,
+// also those of a copy on another machine writing into a shared folder: its
+// process number says nothing here.
 void RemoveLeftoverParts(const QString& target) {
   const QFileInfo info(target);
   const QString prefix = info.fileName() + QLatin1Char('.');
-  static const QRegularExpression part(QStringLiteral("^[0-9]+\\.([0-9]{1,9})-[0-9a-f]{1,8}\\.zvpart$"));
+  static const QRegularExpression part(
+      QStringLiteral("^[0-9]+\\.([0-9]{1,9})-[0-9a-f]{1,8}@([A-Za-z0-9_-]+)\\.zvpart$"));
+  const QString machine = MachineTag();
   for (const QFileInfo& f : info.absoluteDir().entryInfoList({prefix + QStringLiteral("*.zvpart")},
                                                               QDir::Files | QDir::Hidden | QDir::System)) {
     if (f.isSymLink() || !f.fileName().startsWith(prefix)) continue;
     const QRegularExpressionMatch m = part.match(f.fileName().mid(prefix.size()));
-    if (!m.hasMatch()) continue;
+    if (!m.hasMatch() || m.captured(2) != machine) continue;
     const pid_t pid = pid_t(m.captured(1).toLongLong());
     if (pid <= 0 || pid == ::getpid()) continue;
     if (::kill(pid, 0) != 0 && errno == ESRCH) QFile::remove(f.absoluteFilePath());
@@ -115,13 +129,14 @@ void RemoveLeftoverParts(const QString& target) {
 // extracting the same member into the same folder at the same time has its
 // own file, which a fixed name would have truncated and put in place under
 // it, half written, while that copy still wrote into it. The name holds this
-// program's process number, so that a later extraction of the member can
+// program's process number and machine, so that a later extraction of the member can
 // tell a killed one's file from a running one's and remove it.
 QString WriteMember(zip_file_t* member, const QString& target, int64_t limit, QString* why, bool* tooLong) {
   QFile out;
   for (int attempt = 0;; ++attempt) {
     out.setFileName(target + QLatin1Char('.') + QString::number(::getpid()) + QLatin1Char('-') +
-                    QString::number(QRandomGenerator::global()->generate(), 16) + QStringLiteral(".zvpart"));
+                    QString::number(QRandomGenerator::global()->generate(), 16) + QLatin1Char('@') + MachineTag() +
+                    QStringLiteral(".zvpart"));
     errno = 0;
     if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) break;
     if (errno != EEXIST || attempt >= 100) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <QRegularExpression>
+#include <QSysInfo>
 #include <QtEndian>
 
 #include <sys/wait.h>
@@ -119,16 +121,24 @@ TEST_F(ArchiveTest, AnotherExtractionOfTheSameFileInTheFolderKeepsItsOwnData) {
 // An extraction killed before it put its members in place leaves their
 // temporary files: the next extraction of the member removes those of a
 // program that no longer runs, and keeps another running copy's and any
-// other file.
+// other file, and another machine's (its process number says nothing here).
 TEST_F(ArchiveTest, TheNextExtractionRemovesTheFilesAKilledOneLeft) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ASSERT_GT(gone, 0);
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
-  const QString killed = QStringLiteral("N47E009.hgt.3.%1-5e1f00.zvpart").arg(gone);
-  const QString running = QStringLiteral("N47E009.hgt.0.%1-77aa.zvpart").arg(::getppid());
-  const QStringList kept{running, QStringLiteral("N47E009.hgt.0.zvpart"), QStringLiteral("N47E009.hgt.keep.zvpart"),
-                         QStringLiteral("N47E0091.hgt.0.%1-5e1f00.zvpart").arg(gone)};
+  QString here = QSysInfo::machineHostName();
+  here.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("_"));
+  if (here.isEmpty()) here = QStringLiteral("_");
+  const QString elsewhere = here + QStringLiteral("-elsewhere");
+  const QString killed = QStringLiteral("N47E009.hgt.3.%1-5e1f00@%2.zvpart").arg(gone).arg(here);
+  const QString running = QStringLiteral("N47E009.hgt.0.%1-77aa@%2.zvpart").arg(::getppid()).arg(here);
+  // A process number that runs nowhere here is another machine's running
+  // extraction into a shared folder.
+  const QString otherMachine = QStringLiteral("N47E009.hgt.0.%1-77ab@%2.zvpart").arg(gone).arg(elsewhere);
+  const QStringList kept{running, otherMachine, QStringLiteral("N47E009.hgt.0.zvpart"),
+                         QStringLiteral("N47E009.hgt.keep.zvpart"),
+                         QStringLiteral("N47E0091.hgt.0.%1-5e1f00@%2.zvpart").arg(gone).arg(here)};
   const QStringList all = QStringList(kept) << killed;
   for (const QString& name : all)
     ASSERT_TRUE(testsupport::WriteWholeFile(QDir(out).filePath(name), "half a tile"));
@@ -142,7 +152,7 @@ TEST_F(ArchiveTest, TheNextExtractionRemovesTheFilesAKilledOneLeft) {
   left.sort();
   QStringList expected = kept;
   expected.sort();
-  EXPECT_EQ(left, expected);
+  EXPECT_EQ(left.join(QLatin1Char(' ')).toStdString(), expected.join(QLatin1Char(' ')).toStdString());
 }
 
 TEST_F(ArchiveTest, FlattenedNamesThatCouldEscapeAreRefused) {
