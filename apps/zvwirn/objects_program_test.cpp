@@ -135,6 +135,19 @@ TEST_F(MainWindowTest, TheObjectEditorKeptOpenLeavesARunningJobToStop) {
   overlays::ObjectEditorState() = overlays::ObjectEditorStateRecord{};
 }
 
+// Opens the object editor on the demo's picture, drawing a line whose first
+// point is placed.
+QPointer<overlays::frmObject> StartALineInTheObjectEditor(DemoInMainWindow& demo, pictures::frmPic* picture) {
+  pictures::Pictures().SetCurrent(&picture->Pic());
+  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  if (editor) {
+    editor->mnuLine->trigger();
+    picture->Picture1_MouseDown(1, 0, 200, 150);
+  }
+  return editor;
+}
+
 // A point taken shows its place in every picture, letting events through
 // between them: the editor closed by then (Yes to its question) was freed,
 // and the list went on being filled in it; the picture clicked, closed by
@@ -145,12 +158,8 @@ TEST_F(MainWindowTest, TheObjectEditorClosedWhileAPointIsShownIsLeftAlone) {
   pictures::frmPic* picture = pictures::PictureWindows().front();
   ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
   ASSERT_NE(pictures::DuplicatePictureWindow(picture), nullptr);
-  pictures::Pictures().SetCurrent(&picture->Pic());
-  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
-  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  QPointer<overlays::frmObject> editor = StartALineInTheObjectEditor(demo, picture);
   ASSERT_NE(editor, nullptr);
-  editor->mnuLine->trigger();
-  picture->Picture1_MouseDown(1, 0, 200, 150);
   // The picture clicked closed meanwhile.
   QPointer<pictures::frmPic> clicked = picture;
   QMetaObject::invokeMethod(clicked->Frame(), &QWidget::close, Qt::QueuedConnection);
@@ -177,12 +186,8 @@ TEST_F(MainWindowTest, TheObjectEditorClosedAsItsDrawingStartsIsLeftAlone) {
   DemoInMainWindow demo;
   ASSERT_FALSE(pictures::PictureWindows().empty());
   pictures::frmPic* picture = pictures::PictureWindows().front();
-  pictures::Pictures().SetCurrent(&picture->Pic());
-  demo.m.w.Item(QStringLiteral("mnuObject"))->trigger();
-  QPointer<overlays::frmObject> editor = overlays::frmObject::Instance();
+  QPointer<overlays::frmObject> editor = StartALineInTheObjectEditor(demo, picture);
   ASSERT_NE(editor, nullptr);
-  editor->mnuLine->trigger();
-  picture->Picture1_MouseDown(1, 0, 200, 150);
   picture->Picture1_MouseDown(1, 0, 230, 150);
   answer = core::vbYes;
   QMetaObject::invokeMethod(editor, &QWidget::close, Qt::QueuedConnection);
