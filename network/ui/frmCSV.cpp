@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -72,6 +73,16 @@ void frmCSV::Command1_Click() {
 void frmCSV::Command2_Click() {
   CsvSaveSeparator.clear();
   reject();
+}
+
+// Escape closes the dialog as its cancel, not as its close box: the save
+// that asked writes nothing.
+void frmCSV::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    Command2_Click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 QString AskCsvSeparator(QWidget* owner) {

@@ -1,11 +1,12 @@
 #pragma once
 // The separator dialog of the network CSV set: "," or ";" for the fields of
-// all five files, OK and cancel.
+// all five files, OK and cancel (also Escape).
 #include <QDialog>
 #include <QString>
 
 #include <array>
 
+class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -20,8 +21,8 @@ class frmCSV : public QDialog {
   QPushButton* Command1;
   QPushButton* Command2;
 
-  // The separator chosen: ",", ";", or empty after cancel. Closing the
-  // window by its close box keeps the value loaded from NetSaveType.
+  // The separator chosen: ",", ";", or empty after cancel or Escape. Closing
+  // the window by its close box keeps the value loaded from NetSaveType.
   QString CsvSaveSeparator;
 
  public Q_SLOTS:
@@ -30,6 +31,7 @@ class frmCSV : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Form_Load();

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/settings.h"
 
@@ -35,6 +38,20 @@ TEST_F(FrmCsvTest, OkKeepsTheChoiceCancelEmptiesIt) {
   second.Command2_Click();
   EXPECT_TRUE(second.CsvSaveSeparator.isEmpty());
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("NetSaveType"), QString()), QStringLiteral(";"));
+}
+
+// Escape in the separator question is its cancel: the save that asked writes
+// no CSV set. It had closed the dialog as the close box does, and the set was
+// written with the separator loaded.
+TEST_F(FrmCsvTest, EscapeIsTheCancelOfTheSave) {
+  core::SaveSettingValue(QStringLiteral("NetSaveType"), QStringLiteral(";"));
+  QTimer::singleShot(0, [] {
+    QWidget* shown = QApplication::activeModalWidget();
+    ASSERT_NE(qobject_cast<frmCSV*>(shown), nullptr);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(shown, &escape);
+  });
+  EXPECT_TRUE(AskCsvSeparator(nullptr).isEmpty());
 }
 
 }  // namespace

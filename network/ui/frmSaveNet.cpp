@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -106,14 +105,9 @@ void frmSaveNet::Command3_Click() {
   done(QDialog::Rejected);
 }
 
-void frmSaveNet::keyPressEvent(QKeyEvent* event) {
-  // Escape is the cancel button; the close box is like No.
-  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    Command3_Click();
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
+// Escape is the cancel button. The close box is the cancel too: taken as
+// No, it let an exit or another project's opening go on over unsaved work.
+void frmSaveNet::reject() { Command3_Click(); }
 
 SaveFileActions ProjectSaveActions(QWidget* owner) {
   SaveFileActions a;

@@ -2,8 +2,9 @@
 // The save-files dialog: the network file, the map file and every open
 // picture but the world map, one ticked row for each that needs saving. Yes
 // saves the ticked files, asking for a name where none exists yet, and the
-// network file last; No closes; Cancel (and Escape) is the caller's cancel,
-// as is a file dialog cancelled while saving or a network file not written.
+// network file last; No closes; Cancel (Escape, the close box) is the
+// caller's cancel, as is a file dialog cancelled while saving or a network
+// file not written.
 #include <QDialog>
 #include <QString>
 
@@ -11,7 +12,6 @@
 
 #include "network/savefiles.h"
 
-class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -32,7 +32,7 @@ class frmSaveNet : public QDialog {
 
   // The rows as loaded (the ticks are read from List1 when saving).
   const std::vector<SaveFileRow>& Rows() const { return rows_; }
-  // Cancel or Escape was pressed, or Yes did not save everything.
+  // Cancel, Escape or the close box, or Yes did not save everything.
   bool Cancelled() const { return cancelled_; }
 
  public Q_SLOTS:
@@ -41,7 +41,8 @@ class frmSaveNet : public QDialog {
   void Command3_Click();
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  // Escape and the close box: the cancel.
+  void reject() override;
 
  private:
   void Form_Load(const std::vector<pictures::Picture*>& pictures);

@@ -214,19 +214,22 @@ TEST_F(FrmSaveNetTest, APictureRenamedAndTheNetworkNotWrittenLeavesTheNetworkCha
   }
 }
 
-TEST_F(FrmSaveNetTest, CancelAndEscapeAreTheCallersCancelNoIsNot) {
+// The close box of the offer is its cancel too: the exit or the opening of
+// another project that showed it stops, and nothing unsaved is lost (as No,
+// it had let the program close over an unsaved project).
+TEST_F(FrmSaveNetTest, CancelEscapeAndTheCloseBoxAreTheCallersCancelNoIsNot) {
   for (int way = 0; way < 4; ++way) {
     frmSaveNet dialog(nullptr, {});
     dialog.show();
     if (way == 0) dialog.Command2->click();
-    else if (way == 1) dialog.close();  // the close box is like No
+    else if (way == 1) dialog.close();
     else if (way == 2) dialog.Command3->click();
     else {
       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
       QApplication::sendEvent(&dialog, &escape);
     }
     EXPECT_FALSE(dialog.isVisible()) << way;
-    EXPECT_EQ(dialog.Cancelled(), way >= 2) << way;
+    EXPECT_EQ(dialog.Cancelled(), way >= 1) << way;
     EXPECT_EQ(core::JobState(), 0) << way;  // the program's job control is not touched
   }
   EXPECT_FALSE(QFileInfo(P("net1.net")).size() > 0);  // nothing written

@@ -9,15 +9,37 @@
 #include <gtest/gtest.h>
 
 #include "core/settings.h"
+#include "network/networkstate.h"
 #include "overlays/effectports.h"
 #include "overlays/testpicture.h"
 #include "overlays/ui/frmContour.h"
 #include "overlays/ui/frmFlood.h"
 #include "overlays/ui/frmRotate.h"
 #include "overlays/ui/frmShadow.h"
+#include "overlays/ui/frmStrat.h"
 
 namespace overlays {
 namespace {
+
+// The band's uniform box writes the project's plot style at once, Draw or
+// not: a window left with the box changed marks the project changed, so that
+// exit offers to save it (it went unsaved without a word); one left with the
+// box as it was marks nothing.
+TEST(EffectWindowsTest, TheBandsUniformBoxMarksTheProjectChangedWhenItChangedTheStyle) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  for (const int clicks : {0, 1, 2}) {
+    net.CoverageSettings.AreaStyle = 1;
+    net.NetworkChanged = 0;
+    {
+      frmStrat d;
+      for (int k = 0; k < clicks; ++k) d.Check1->click();
+      d.reject();
+    }
+    EXPECT_EQ(net.CoverageSettings.AreaStyle, clicks == 1 ? 3 : 1) << clicks;
+    EXPECT_EQ(net.NetworkChanged, clicks == 1 ? -1 : 0) << clicks;
+  }
+  network::ResetNetworkState();
+}
 
 TEST(EffectWindowsTest, FloodReadsModeAndFlatBoxFromTheSettings) {
   struct Case {

@@ -83,7 +83,14 @@ void frmStrat::Form_Load() {
   core::SetTextSelectAll(OverlaySetting("Strath2").trimmed(), Text2);
   SetSwatchColor(int32_t(core::LeadingNumber(OverlaySetting("Stratcol"))));
   Check1->setChecked((network::NetworkState().CoverageSettings.AreaStyle & 2) != 0);
+  keptSettings_.Take();
   if (parentWidget()) move(parentWidget()->window()->geometry().center() - rect().center());
+}
+
+void frmStrat::done(int result) {
+  // The uniform flag is the project's, written at each click of its box.
+  keptSettings_.MarkIfChanged();
+  QDialog::done(result);
 }
 
 void frmStrat::Command1_Click() { SetSwatchColor(int32_t(core::PickColor(this, uint32_t(color_)))); }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "network/keptsettings.h"
+
 class QCheckBox;
 class QFrame;
 class QLabel;
@@ -37,10 +39,13 @@ class frmStrat : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // However the window closes: the uniform box's write marks the project.
+  void done(int result) override;
 
  private:
   void SetSwatchColor(int32_t color);
   int32_t color_ = 0;
+  network::KeptSettingsWatch keptSettings_;
 };
 
 // mnuStrat: only on the two-dimensional map picture of the current map.

@@ -275,10 +275,12 @@ QString SavePicMain(QWidget* /*window*/, const QString& proposedName) {
   const SavePictureProposal p = ProposePictureSave(proposedName, LastPictureFolder(), core::ResolveText(kPictureFilePrefix),
                                                    core::ResolveText(kPicturePrefix));
   ProposedPictureExtension() = p.extension;
-  PictureTypeProposed() = true;
   std::vector<std::pair<QString, QString>> types;
   for (const FileType& t : p.types) types.push_back({t.description, t.pattern});
   const QString chosen = core::PickSaveFile(MainWindow(), p.name, types, core::ResolveText(kSavePictureTitle), p.extension);
+  // Only a name chosen is saved next: a cancelled dialog proposes nothing to
+  // a later save that asks no name.
+  PictureTypeProposed() = !chosen.isEmpty();
   const QString folder = core::GetFolderPart(chosen);
   if (!folder.isEmpty()) LastPictureFolder() = folder;
   return chosen;

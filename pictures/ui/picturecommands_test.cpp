@@ -313,19 +313,25 @@ TEST_F(PictureCommands, SaveProposesTheNameAndAsksAboutTheDefaultType) {
 
 // The save-files list saves a ticked picture over its own file with
 // SavePicGo alone: no type was chosen, so no default-type question follows,
-// even right after a save dialog proposed another type.
+// even right after a save dialog proposed another type, or after one that
+// was cancelled (its proposal once waited for the next save and asked then).
 TEST_F(PictureCommands, SavingOverItsOwnFileAsksNoDefaultTypeQuestion) {
-  frmPic* p = MapPicture(20, 10);
-  core::DialogRunner runner;
-  runner.file = [&](QWidget*, const core::FileDialogRequest&) { return dir.filePath(QStringLiteral("a.bmp")); };
-  core::SetDialogRunner(runner);
-  p->Pic().filename = dir.filePath(QStringLiteral("a.bmp"));
-  mnuFileSavePic_Click(p);  // proposed and chose BMP
-  messages.clear();
-  SavePicGo(p, dir.filePath(QStringLiteral("base.jpg")));
-  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("base.jpg"))));
-  for (const QString& m : messages) EXPECT_FALSE(m.contains(QStringLiteral("JPG"))) << m.toStdString();
-  EXPECT_NE(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+  for (const char* answer : {"a.bmp", ""}) {
+    SCOPED_TRACE(answer);
+    frmPic* p = MapPicture(20, 10);
+    core::DialogRunner runner;
+    runner.file = [&](QWidget*, const core::FileDialogRequest&) {
+      return *answer ? dir.filePath(QString::fromLatin1(answer)) : QString();
+    };
+    core::SetDialogRunner(runner);
+    p->Pic().filename = dir.filePath(QStringLiteral("a.bmp"));
+    mnuFileSavePic_Click(p);  // proposed BMP; chose it, or cancelled
+    messages.clear();
+    SavePicGo(p, dir.filePath(QStringLiteral("base.jpg")));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("base.jpg"))));
+    for (const QString& m : messages) EXPECT_FALSE(m.contains(QStringLiteral("JPG"))) << m.toStdString();
+    EXPECT_NE(core::GetSettingValue(QStringLiteral("PicExt"), QString()), QStringLiteral("jpg"));
+  }
 }
 
 // City labels alone with no cities.dat beside the program: one line that
