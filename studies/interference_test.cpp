@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -312,6 +313,43 @@ TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
     EXPECT_EQ(std::memcmp(&radiolink::LinkState().ModelRecord, &firstRecord, sizeof firstRecord), 0) << threads;
     EXPECT_TRUE(terrain::ProfileState().ElevationProfile == firstProfile.ElevationProfile) << threads;
   }
+}
+
+// The transmitters may move while the cells are computed (a live fix, a
+// right-click move): the cells keep the places of the start, and so do the
+// patterns drawn over them at the end, which were drawn where the units
+// stood by then.
+TEST_F(InterferenceTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  const InterferenceRequest request = testing::InterferenceRequestOfTheSetUp();
+  for (const int16_t u : {request.wanted, request.interferer}) m.StudyUnitFlags[size_t(u)] |= 2;
+  const network::NetworkModel before = m;
+  struct MovingSink : core::QuietJobSink {
+    std::function<void(int32_t)> at;
+    bool Progress(int32_t count) override {
+      if (at) at(count);
+      return QuietJobSink::Progress(count);
+    }
+  };
+  auto run = [&](bool move) {
+    for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)] = before.Units[size_t(u)];
+    MapPicture p;
+    MovingSink sink;
+    if (move)
+      sink.at = [&](int32_t count) {
+        if (count != 3) return;
+        for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)].Latitude += 0.02f;
+      };
+    EXPECT_TRUE(Run(sink)) << move;
+    return p.picture->pixels;
+  };
+  const std::vector<uint32_t> still = run(false);
+  const std::vector<uint32_t> moved = run(true);
+  ASSERT_EQ(moved.size(), still.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
+  EXPECT_EQ(differ, 0u) << "pixels off the picture of transmitters that stayed";
 }
 
 // Columns and rows: W / s rounded, halves to even; the selection keeps the
