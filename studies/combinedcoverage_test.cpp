@@ -509,20 +509,13 @@ TEST_F(CombinedCoverageTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
     }
   ASSERT_FALSE(drawn.empty());
   const network::NetworkModel before = m;
-  struct MovingSink : core::QuietJobSink {
-    std::function<void(int32_t)> at;
-    bool Progress(int32_t count) override {
-      if (at) at(count);
-      return QuietJobSink::Progress(count);
-    }
-  };
   auto run = [&](bool move) {
     for (const int16_t u : drawn) m.Units[size_t(u)] = before.Units[size_t(u)];
     MapPicture p;
-    MovingSink sink;
+    testing::HookedJobSink sink;
     bool moved = false;
     if (move)
-      sink.at = [&](int32_t) {
+      sink.atProgress = [&](int32_t) {
         if (moved) return;
         moved = true;
         for (const int16_t u : drawn) m.Units[size_t(u)].Latitude += 0.02f;

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -325,19 +324,12 @@ TEST_F(InterferenceTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
   const InterferenceRequest request = testing::InterferenceRequestOfTheSetUp();
   for (const int16_t u : {request.wanted, request.interferer}) m.StudyUnitFlags[size_t(u)] |= 2;
   const network::NetworkModel before = m;
-  struct MovingSink : core::QuietJobSink {
-    std::function<void(int32_t)> at;
-    bool Progress(int32_t count) override {
-      if (at) at(count);
-      return QuietJobSink::Progress(count);
-    }
-  };
   auto run = [&](bool move) {
     for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)] = before.Units[size_t(u)];
     MapPicture p;
-    MovingSink sink;
+    testing::HookedJobSink sink;
     if (move)
-      sink.at = [&](int32_t count) {
+      sink.atProgress = [&](int32_t count) {
         if (count != 3) return;
         for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)].Latitude += 0.02f;
       };

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cfenv>
 #include <cmath>
-#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -747,19 +746,12 @@ TEST_F(PolarCoverageTest, ThePatternIsDrawnAtTheRingsCentreWhenTheCentreMovesMea
   network::UnitRecord& centre = net.Units[size_t(request.centreUnit)];
   const network::UnitRecord before = centre;
   const auto& c = terrain::TerrainState().MapCorners;
-  struct MovingSink : core::QuietJobSink {
-    std::function<void(int32_t)> at;
-    bool Progress(int32_t count) override {
-      if (at) at(count);
-      return QuietJobSink::Progress(count);
-    }
-  };
   auto run = [&](bool move) {
     centre = before;
     testing::MapPicture p;
-    MovingSink sink;
+    testing::HookedJobSink sink;
     if (move)
-      sink.at = [&](int32_t count) {
+      sink.atProgress = [&](int32_t count) {
         if (count == 20) centre.Longitude = float(before.Longitude + (c.Lon[1] - c.Lon[0]) / 8);
       };
     EXPECT_TRUE(RunPolarCoverage(request, *pictures::Pictures().Current(), sink).ok) << move;
