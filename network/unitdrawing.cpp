@@ -196,12 +196,17 @@ void SetUnitPosition(float longitude, float latitude) {
 
 void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QString& antennaFile, float antennaAzimuth,
                                bool background, bool large) {
+  const NetworkStateRecord& m = NetworkState();
+  if (!m.IsUnit(unit) || size_t(unit) >= m.Units.size()) return;
+  const UnitRecord& u = m.Units[size_t(unit)];
+  DrawAntennaPatternOverlayAt(window, u.Longitude, u.Latitude, antennaFile, antennaAzimuth, background, large);
+}
+
+void DrawAntennaPatternOverlayAt(OverlayWindow& window, float longitude, float latitude, const QString& antennaFile,
+                                 float antennaAzimuth, bool background, bool large) {
   core::RunGuarded("DrawAntennaPatternOverlay", [&] {
-    const NetworkStateRecord& m = NetworkState();
-    if (!m.IsUnit(unit)) return;
-    const UnitRecord& u = m.Units[size_t(unit)];
     double x = 0, y = 0;
-    if (!UnitPixelIn(window, u.Longitude, u.Latitude, x, y)) return;
+    if (!UnitPixelIn(window, longitude, latitude, x, y)) return;
     const double radius = large ? 60 : 30;
     pictures::Surface& surface = window.Paint();
     constexpr int32_t kGrey = 0x808080, kBlack = 0, kYellow = 0x00FFFF;
@@ -224,14 +229,19 @@ void DrawAntennaPatternOverlay(OverlayWindow& window, int32_t unit, const QStrin
   });
 }
 
-void DrawNetAntennaPatterns(OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit) {
+void DrawNetAntennaPatterns(OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit,
+                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf) {
   const NetworkStateRecord& m = NetworkState();
   const int16_t options = core::ProgramSettings().StudyOptions;
   for (size_t i = 1; i < m.StudyUnitFlags.size(); ++i) {
     if ((m.StudyUnitFlags[i] & 3) != 3 || int(i) == combineMobileUnit || !m.IsMember(combineNet, int(i))) continue;
-    DrawAntennaPatternOverlay(window, int32_t(i), i < m.StudyAntennaFile.size() ? m.StudyAntennaFile[i] : QString(),
-                              i < m.StudyAntennaAzimuth.size() ? m.StudyAntennaAzimuth[i] : 0.0f,
-                              !(options & 0x0008), !(options & 0x0010));
+    const QString file = i < m.StudyAntennaFile.size() ? m.StudyAntennaFile[i] : QString();
+    const float azimuth = i < m.StudyAntennaAzimuth.size() ? m.StudyAntennaAzimuth[i] : 0.0f;
+    float longitude = 0, latitude = 0;
+    if (placeOf && placeOf(int16_t(i), longitude, latitude))
+      DrawAntennaPatternOverlayAt(window, longitude, latitude, file, azimuth, !(options & 0x0008), !(options & 0x0010));
+    else
+      DrawAntennaPatternOverlay(window, int32_t(i), file, azimuth, !(options & 0x0008), !(options & 0x0010));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 #include "pictures/overlaywindow.h"
 
@@ -57,9 +58,17 @@ bool UnitPixelIn(const pictures::OverlayWindow& window, float longitude, float l
 // pixels (large) or 30 at 0 dB, the grey disc under it with background.
 void DrawAntennaPatternOverlay(pictures::OverlayWindow& window, int32_t unit, const QString& antennaFile,
                                float antennaAzimuth, bool background, bool large);
+// The same plot at a given place: a study draws it where the unit stood when
+// the study began, at the centre of what it drew, though a live fix has
+// moved the unit since.
+void DrawAntennaPatternOverlayAt(pictures::OverlayWindow& window, float longitude, float latitude,
+                                 const QString& antennaFile, float antennaAzimuth, bool background, bool large);
 // The plots of the units chosen for the combined coverage study (bits 0 and
 // 1 of StudyUnitFlags, members of combineNet, not the mobile unit) on the
 // study's picture window; the background and size follow StudyOptions.
-void DrawNetAntennaPatterns(pictures::OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit);
+// placeOf, when given, tells the place to draw a unit's plot at (the place
+// the study took it from); a unit it does not know is drawn where it stands.
+void DrawNetAntennaPatterns(pictures::OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit,
+                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf = {});
 
 }  // namespace network

@@ -675,7 +675,16 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
           SignalColorMode() = kColorTable;
         }
       }
-      network::DrawNetAntennaPatterns(*picture, netIndex, mobile);
+      // Each at the place its cells were computed from, which a live fix
+      // may have changed meanwhile.
+      network::DrawNetAntennaPatterns(*picture, netIndex, mobile, [&plan](int16_t unit, float& lon, float& lat) {
+        for (const CombinedUnitPlan& u : plan.units)
+          if (u.unit == unit) {
+            lon = u.longitude, lat = u.latitude;
+            return true;
+          }
+        return false;
+      });
       sink.Pump();
       if (!plan.units.empty()) pictures::CurrentSignalHeader() = plan.units.back().header;
       if (hooks.finished) hooks.finished(plan, combinedGrid);

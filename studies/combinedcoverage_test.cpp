@@ -494,6 +494,44 @@ TEST_F(CombinedCoverageTest, StopEndsTheRunWithoutArea) {
   EXPECT_FALSE(QFile::exists(CoverageLogPath()));
 }
 
+// The fixed units may move while the cells are computed (a live fix, a
+// right-click move): the cells keep the places of the start, and so do the
+// patterns drawn over them at the end, which were drawn where the units
+// stood by then.
+TEST_F(CombinedCoverageTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  std::vector<int16_t> drawn;
+  for (int16_t u = 1; u <= m.UnitCount; ++u)
+    if ((m.StudyUnitFlags[size_t(u)] & 1) && u != request.mobileUnit) {
+      m.StudyUnitFlags[size_t(u)] |= 2;
+      drawn.push_back(u);
+    }
+  ASSERT_FALSE(drawn.empty());
+  const network::NetworkModel before = m;
+  auto run = [&](bool move) {
+    for (const int16_t u : drawn) m.Units[size_t(u)] = before.Units[size_t(u)];
+    MapPicture p;
+    testing::HookedJobSink sink;
+    bool moved = false;
+    if (move)
+      sink.atProgress = [&](int32_t) {
+        if (moved) return;
+        moved = true;
+        for (const int16_t u : drawn) m.Units[size_t(u)].Latitude += 0.02f;
+      };
+    EXPECT_TRUE(Run(p, &sink).ok) << move;
+    EXPECT_EQ(moved, move);
+    return p.picture->pixels;
+  };
+  const std::vector<uint32_t> still = run(false);
+  const std::vector<uint32_t> moved = run(true);
+  ASSERT_EQ(moved.size(), still.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
+  EXPECT_EQ(differ, 0u) << "pixels off the picture of units that stayed";
+}
+
 // A picture of a set of its own: its changed listeners hear of the drawing.
 TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   RidgeNet();

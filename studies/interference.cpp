@@ -313,13 +313,16 @@ void RunInterference(const InterferenceRequest& request, InterferencePlan& plan,
     // Completion: the patterns.
     sink.ShowProgress(static_cast<float>(std::max(0, plan.ny - 1)));  // the full bar, whatever the row count
     sink.Pump();
+    // Each at the place its cells were computed from, which a live fix may
+    // have changed meanwhile.
     for (int k = 0; k < 2; ++k) {
       pictures::OverlayWindow* picture = target.Overlay();
       if (!drawPattern[k] || !picture) continue;
-      network::DrawAntennaPatternOverlay(*picture, units[k], At(net.StudyAntennaFile, units[k], QString()),
-                                         plan.tx[static_cast<size_t>(k)].antennaAzimuth,
-                                         !(request.options & StudyOptionBits::NoPatternBackground),
-                                         !(request.options & StudyOptionBits::SmallPattern));
+      const InterferenceTransmitter& t = plan.tx[static_cast<size_t>(k)];
+      network::DrawAntennaPatternOverlayAt(*picture, t.longitude, t.latitude,
+                                           At(net.StudyAntennaFile, units[k], QString()), t.antennaAzimuth,
+                                           !(request.options & StudyOptionBits::NoPatternBackground),
+                                           !(request.options & StudyOptionBits::SmallPattern));
     }
     sink.Pump();
     finished = true;

@@ -314,6 +314,36 @@ TEST_F(InterferenceTest, ThreadCountsGiveTheSamePixelsAndLevels) {
   }
 }
 
+// The transmitters may move while the cells are computed (a live fix, a
+// right-click move): the cells keep the places of the start, and so do the
+// patterns drawn over them at the end, which were drawn where the units
+// stood by then.
+TEST_F(InterferenceTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  const InterferenceRequest request = testing::InterferenceRequestOfTheSetUp();
+  for (const int16_t u : {request.wanted, request.interferer}) m.StudyUnitFlags[size_t(u)] |= 2;
+  const network::NetworkModel before = m;
+  auto run = [&](bool move) {
+    for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)] = before.Units[size_t(u)];
+    MapPicture p;
+    testing::HookedJobSink sink;
+    if (move)
+      sink.atProgress = [&](int32_t count) {
+        if (count != 3) return;
+        for (const int16_t u : {request.wanted, request.interferer}) m.Units[size_t(u)].Latitude += 0.02f;
+      };
+    EXPECT_TRUE(Run(sink)) << move;
+    return p.picture->pixels;
+  };
+  const std::vector<uint32_t> still = run(false);
+  const std::vector<uint32_t> moved = run(true);
+  ASSERT_EQ(moved.size(), still.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
+  EXPECT_EQ(differ, 0u) << "pixels off the picture of transmitters that stayed";
+}
+
 // Columns and rows: W / s rounded, halves to even; the selection keeps the
 // cells whose centre lies inside (left and top edges in).
 TEST_F(InterferenceTest, GridSizeAndSelection) {

@@ -477,6 +477,9 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
   // Copies: the link set-up takes its units and net by reference.
   int16_t tx = rq.centreUnit, rx = rq.mobileUnit, netIndex = rq.net;
   const network::UnitRecord& centre = net.Units[static_cast<size_t>(tx)];
+  // The centre's place as the rings take it: a live fix or a move may change
+  // the unit's own while they are computed.
+  const float centreLongitude = centre.Longitude, centreLatitude = centre.Latitude;
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   sink.Begin(kCoverageJobKind);
 
@@ -715,8 +718,8 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
       }
       area = plan.azimuthStep * area * kPi / 180.0 * std::pow(plan.spacingM / 1000.0, 2);
       if (rq.drawPattern)
-        network::DrawAntennaPatternOverlay(*picture, tx, cs.AntennaFile, cs.AntennaAzimuth, rq.patternBackground,
-                                           rq.largePattern);
+        network::DrawAntennaPatternOverlayAt(*picture, centreLongitude, centreLatitude, cs.AntennaFile,
+                                             cs.AntennaAzimuth, rq.patternBackground, rq.largePattern);
       result.drawn = true;
     } else {
       area = 0;

@@ -732,6 +732,39 @@ TEST_F(PolarCoverageTest, RunsPaintWhatTheCellsPaintOneByOneForAnyThreadCount) {
 
 // Stop during the third progress report (radial 20): the running radials
 // end, the rest are not started, and nothing of the finish happens.
+// The centre unit may move while the rings are computed: a live fix (GPS, a
+// position datagram) or a right-click move still stores its new place during
+// a job. The rings stay around the place it had when the run began, and so
+// does its pattern drawn over them at the end, which was drawn where the unit
+// stood by then, off the rings' centre.
+TEST_F(PolarCoverageTest, ThePatternIsDrawnAtTheRingsCentreWhenTheCentreMovesMeanwhile) {
+  RidgeStudy();
+  StudyState().CoverageDrawPattern = 1;
+  const PolarRequest request = testing::PolarRequestOfTheSetUp();
+  ASSERT_TRUE(request.drawPattern);
+  network::NetworkStateRecord& net = network::NetworkState();
+  network::UnitRecord& centre = net.Units[size_t(request.centreUnit)];
+  const network::UnitRecord before = centre;
+  const auto& c = terrain::TerrainState().MapCorners;
+  auto run = [&](bool move) {
+    centre = before;
+    testing::MapPicture p;
+    testing::HookedJobSink sink;
+    if (move)
+      sink.atProgress = [&](int32_t count) {
+        if (count == 20) centre.Longitude = float(before.Longitude + (c.Lon[1] - c.Lon[0]) / 8);
+      };
+    EXPECT_TRUE(RunPolarCoverage(request, *pictures::Pictures().Current(), sink).ok) << move;
+    return p.picture->pixels;
+  };
+  const std::vector<uint32_t> still = run(false);
+  const std::vector<uint32_t> moved = run(true);
+  ASSERT_EQ(moved.size(), still.size());
+  size_t differ = 0;
+  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
+  EXPECT_EQ(differ, 0u) << "pixels off the picture of a centre that stayed";
+}
+
 TEST_F(PolarCoverageTest, StopEndsTheRadialsAndSkipsTheFinish) {
   RidgeStudy();
   core::StudyThreads() = 8;

@@ -3,7 +3,7 @@
 // a synthetic map with a north-south ridge, or a 60 km map of about 1000 x
 // 1000 cells cut from an SRTM tile; a net of two units at 450 MHz; a
 // picture stand-in showing the map one pixel per cell, bound to the
-// studies' ports. Header-only.
+// studies' ports; a job sink that acts at a progress count. Header-only.
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
+#include "core/jobsink.h"
 #include "core/programsettings.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -27,6 +29,16 @@
 #include "terrain/terrainstate.h"
 
 namespace studies::testing {
+
+// A quiet sink that runs a hook at each progress count: what the user or a
+// live fix does while a study lets events through.
+struct HookedJobSink : core::QuietJobSink {
+  std::function<void(int32_t count)> atProgress;
+  bool Progress(int32_t count) override {
+    if (atProgress) atProgress(count);
+    return QuietJobSink::Progress(count);
+  }
+};
 
 // A grid of cells x cells around a centre, corners from the map record.
 inline void MakeGrid(int32_t cells, double centreLat, double centreLon, float sizeKm) {

@@ -564,15 +564,18 @@ void frmUnit::Command4_Click() {
   // the job state is given back as it was.
   const int16_t running = core::JobState();
   terrain::MapRecord& exchange = terrain::TerrainState().PendingMapRecord;
-  float longitude = exchange.CentreLongitude, latitude = exchange.CentreLatitude;
+  const float offeredLongitude = exchange.CentreLongitude, offeredLatitude = exchange.CentreLatitude;
+  float longitude = offeredLongitude, latitude = offeredLatitude;
   if (UnitDialogPorts().EnterPosition(this, &longitude, &latitude)) {
     exchange.CentreLongitude = longitude;
     exchange.CentreLatitude = latitude;
-    // An entry confirmed without a change leaves the unit alone: placing it
+    // An entry confirmed as it was offered leaves the unit alone: placing it
     // again would take its elevation from the map once more (0 off the map)
-    // and mark the network changed after a mere look.
-    const network::UnitRecord* u = Current();
-    const bool moved = !u || u->Longitude != exchange.CentreLongitude || u->Latitude != exchange.CentreLatitude;
+    // and mark the network changed after a mere look. It is told by what the
+    // entry offered, not by where the unit stands now: a live fix may have
+    // moved the unit since it was shown, and the shown place written back
+    // would undo that fix.
+    const bool moved = !Current() || longitude != offeredLongitude || latitude != offeredLatitude;
     if (moved) {
       network::SetUnitPosition(exchange.CentreLongitude, exchange.CentreLatitude);
       SetChanged();

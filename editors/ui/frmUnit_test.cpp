@@ -391,6 +391,53 @@ TEST_F(UnitDialog, EnterCoordinatesConfirmedUnchangedLeavesTheUnitAsItWas) {
   EXPECT_FALSE(w.Command7->isEnabled());
 }
 
+// A live fix (a GPS, a position datagram or an APRS station) moves the unit
+// while the dialog shows it, or while its coordinate entry is open: the entry
+// confirmed as it was offered is still a look, and the unit stays where the
+// fix put it, where the entry's old position was written back over the fix.
+// A position typed into the entry still moves it.
+TEST_F(UnitDialog, EnterCoordinatesConfirmedUnchangedKeepsALiveFixThatCameMeanwhile) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.Units[1].Longitude = 9, s.Units[1].Latitude = 47, s.Units[1].Elevation = 500;
+  s.CurrentUnit = 1;
+  frmUnit w;
+  auto fix = [&s](float lon, float lat) {
+    s.Units[1].Longitude = lon, s.Units[1].Latitude = lat, s.Units[1].Elevation = 700;
+  };
+  struct Case {
+    const char* when;
+    bool fixBeforeTheEntry;
+  };
+  for (const Case c : {Case{"while the dialog shows the unit", true}, Case{"while the entry is open", false}}) {
+    s.Units[1].Longitude = 9, s.Units[1].Latitude = 47, s.Units[1].Elevation = 500;
+    Choose(w, 1);
+    Choose(w, 0);  // shown afresh at 9, 47
+    if (c.fixBeforeTheEntry) fix(9.5f, 47.5f);
+    UnitDialogPorts().EnterPosition = [&](QWidget*, float* lon, float* lat) {
+      EXPECT_EQ(*lon, 9) << c.when;  // the position shown
+      EXPECT_EQ(*lat, 47) << c.when;
+      if (!c.fixBeforeTheEntry) fix(9.5f, 47.5f);
+      return true;  // OK, nothing typed
+    };
+    s.NetworkChanged = 0;
+    w.Command4->click();
+    EXPECT_EQ(s.Units[1].Longitude, 9.5f) << c.when;
+    EXPECT_EQ(s.Units[1].Latitude, 47.5f) << c.when;
+    EXPECT_EQ(s.Units[1].Elevation, 700) << c.when;
+    EXPECT_EQ(s.NetworkChanged, 0) << c.when;
+    // The dialog shows the unit where it now stands.
+    EXPECT_EQ(terrain::TerrainState().PendingMapRecord.CentreLongitude, 9.5f) << c.when;
+  }
+  // A position typed moves the unit, from wherever the fix had put it.
+  UnitDialogPorts().EnterPosition = [](QWidget*, float* lon, float* lat) {
+    *lon = 10, *lat = 48;
+    return true;
+  };
+  w.Command4->click();
+  EXPECT_EQ(s.Units[1].Longitude, 10);
+  EXPECT_EQ(s.Units[1].Latitude, 48);
+}
+
 // The colour dialogs cancelled leave the unit and the network unchanged; a
 // colour chosen is stored and marks it.
 TEST_F(UnitDialog, ColourDialogsCancelledChangeNothing) {

@@ -163,6 +163,9 @@ double BoxNumber(const QLineEdit* box) {
 struct NetworkTablesSaved {
   int16_t net = 0, central = 0, mobile = 0, centralSystem = 0, mobileSystem = 0;
   float lon = 0, lat = 0, elevation = 0;
+  // The mobile unit's place at the route point, while it is lent.
+  bool lent = false;
+  float lentLon = 0, lentLat = 0, lentElevation = 0;
   QString centralAntenna, mobileAntenna;
   int16_t azimuthCode = 0, elevationCode = 0;
 };
@@ -196,15 +199,26 @@ NetworkTablesSaved GiveLinkTheJobsAntenna(const RoutePointTable& t, int32_t k) {
     mobile.Longitude = t.input.Longitude[size_t(k - 1)];
     mobile.Latitude = t.input.Latitude[size_t(k - 1)];
     mobile.Elevation = t.Elevation[size_t(k - 1)];
+    s.lent = true;
+    s.lentLon = mobile.Longitude, s.lentLat = mobile.Latitude, s.lentElevation = mobile.Elevation;
   }
   return s;
+}
+
+// The mobile unit's own place back, unless a live fix (GPS, a position
+// datagram, an APRS station) moved it while it was lent: the main window's
+// timer goes on under the link window, and the fix is the newer place.
+void GiveBackPlace(network::UnitRecord& mobile, float lentLon, float lentLat, float lentElevation, float lon,
+                   float lat, float elevation) {
+  if (mobile.Longitude != lentLon || mobile.Latitude != lentLat || mobile.Elevation != lentElevation) return;
+  mobile.Longitude = lon, mobile.Latitude = lat, mobile.Elevation = elevation;
 }
 
 void GiveBack(const NetworkTablesSaved& s) {
   network::NetworkStateRecord& m = network::NetworkState();
   if (!m.IsUnit(s.central) || !m.IsUnit(s.mobile)) return;
   network::UnitRecord& mobile = m.Units[size_t(s.mobile)];
-  mobile.Longitude = s.lon, mobile.Latitude = s.lat, mobile.Elevation = s.elevation;
+  if (s.lent) GiveBackPlace(mobile, s.lentLon, s.lentLat, s.lentElevation, s.lon, s.lat, s.elevation);
   if (s.centralSystem) m.SystemAntennaType[size_t(s.centralSystem)] = s.centralAntenna;
   if (s.mobileSystem) m.SystemAntennaType[size_t(s.mobileSystem)] = s.mobileAntenna;
   if (m.AntennaAzimuthCode.Contains(s.net, s.central)) {
@@ -961,14 +975,14 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   const int16_t central = net.StudyTxUnit, mobile = net.StudyRxUnit;
   if (net.IsUnit(central) && net.IsUnit(mobile)) {
     network::UnitRecord& m = net.Units[size_t(mobile)];
-    const float lon = m.Longitude, lat = m.Latitude;
+    const float lon = m.Longitude, lat = m.Latitude, elevation = m.Elevation;
     m.Longitude = RoutePoints.input.Longitude[i];
     m.Latitude = RoutePoints.input.Latitude[i];
+    const float lentLon = m.Longitude, lentLat = m.Latitude;
     DrawP();
     network::DrawUnits(central, 3);
     network::DrawUnits(mobile, 3);
-    m.Longitude = lon;
-    m.Latitude = lat;
+    if (net.IsUnit(mobile)) GiveBackPlace(net.Units[size_t(mobile)], lentLon, lentLat, elevation, lon, lat, elevation);
   }
   // 7. to 10.
   DrawStatusStrip(k);

@@ -471,6 +471,43 @@ TEST_F(RouteWindowTest, LinkWindowGivesBackTheNetworkWithASharedSystem) {
   EXPECT_EQ(net.AntennaElevation(1, 1), -15);
 }
 
+// The link window shows the mobile unit at the route point and the unit's own
+// place is given back when it closes. The main window's timer goes on under
+// it: a live fix (GPS, a position datagram, an APRS station) that moves the
+// unit meanwhile stands; the place from before the link window was written
+// back over it, and the unit stood at its old place until the next fix.
+TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowShowsTheRoutePointStands) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  f.Picture1_MouseDown(1, 0, 30, 0);
+  const network::UnitRecord before = net.Units[2];
+  bool fix = false;
+  float shownAt = 0;
+  RoutePorts().ShowLinkWindow = [&](QWidget*) {
+    shownAt = net.Units[2].Longitude;
+    if (!fix) return;
+    net.Units[2].Longitude = before.Longitude + 0.001f;
+    net.Units[2].Latitude = before.Latitude - 0.001f;
+    net.Units[2].Elevation = 432;
+  };
+  // Without a fix the unit's place comes back.
+  f.mnuLink->trigger();
+  EXPECT_FLOAT_EQ(shownAt, f.RoutePoints.input.Longitude[29]);
+  EXPECT_EQ(net.Units[2].Longitude, before.Longitude);
+  EXPECT_EQ(net.Units[2].Latitude, before.Latitude);
+  EXPECT_EQ(net.Units[2].Elevation, before.Elevation);
+  // With one, the fix stays.
+  fix = true;
+  f.mnuLink->trigger();
+  EXPECT_FLOAT_EQ(shownAt, f.RoutePoints.input.Longitude[29]);
+  EXPECT_EQ(net.Units[2].Longitude, before.Longitude + 0.001f);
+  EXPECT_EQ(net.Units[2].Latitude, before.Latitude - 0.001f);
+  EXPECT_EQ(net.Units[2].Elevation, 432);
+}
+
 TEST_F(RouteWindowTest, ClosingAsksAboutADrawnRouteOnly) {
   {
     frmRoute f;
