@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -102,6 +103,8 @@ class BatchRun {
       : jobFile_(jobFile), stamp_(stamp), sink_(sink, [this] { return Where(); }) {
     jobFolder_ = QFileInfo(core::Normalise(jobFile)).absolutePath();
     threadId_ = stamp.threadId != 0 ? stamp.threadId : CurrentThreadId();
+    startSignalColors_ = core::ProgramSettings().SignalColors;
+    startColorFile2_ = core::ProgramSettings().ColorFile2;
   }
 
   BatchRunReport Run();
@@ -137,6 +140,11 @@ class BatchRun {
   int32_t jobCounter_ = 0;
   int32_t currentLine_ = 0;
   int16_t resultFlag_ = 0;  // 0 at the start, 1 past the position test, 0 after BEGIN, 1 after END, -1 no file
+  // The signal colours the program held when the batch began: each record
+  // starts from them, so one whose colour file is missing is not drawn in
+  // the colours an earlier record loaded.
+  std::array<core::RgbColor, 12> startSignalColors_{};
+  QString startColorFile2_;
   BatchRunReport report_;
 };
 
@@ -382,6 +390,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     // 20. and 21. The colour scale: the program's signal colours and the
     // legend's values (no legend is drawn in a batch).
     settings.StratLegendCov = 0;
+    settings.SignalColors = startSignalColors_;
+    settings.ColorFile2 = startColorFile2_;
     if (!r.ColorFile.trimmed().isEmpty()) {
       const QString colorFile = core::GetFolderPart(r.ColorFile).isEmpty()
                                     ? core::FindFileNoCase(core::ProgramFolder() + QLatin1Char('/') + r.ColorFile.trimmed())

@@ -417,6 +417,42 @@ TEST_F(BatchJobsTest, AColourFileThatCannotBeReadFailsTheRecord) {
   EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
 }
 
+TEST_F(BatchJobsTest, ARecordWhoseColourFileIsMissingIsDrawnAsInABatchOfItsOwn) {
+  REQUIRE_TILE();
+  // A colour scale of other colours than the program's.
+  QByteArray scale = "Color File\r\n0\r\n0\r\n";
+  for (int i = 0; i <= 10; ++i) scale += QByteArray::number(i * 100) + "\r\n";
+  for (const char* c : {"00FF00", "00FF40", "00FF80", "00FFC0", "00FFFF", "80FFFF", "C0FFFF", "FF00FF", "FF40FF",
+                        "FF80FF", "FFC0FF", "FFFFFF"})
+    scale += QByteArray(c) + "\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("green.col"), scale + "0\r\n"));
+  // The record naming a file that is not there, alone, then after a record
+  // that loads the scale.
+  const std::map<int, QByteArray> missing = {{20, "missing.col"}, {21, "30"}};
+  auto withOutput = [](std::map<int, QByteArray> fields, const char* output) {
+    fields[1] = output;
+    return fields;
+  };
+  const QString alone = WriteJobs(Record(withOutput(missing, "alone.png")));
+  ASSERT_EQ(RunBatchJobsWith(alone, sink, stamp).completed, 1);
+  const QString after = WriteJobs(Record({{1, "scaled.png"}, {20, "green.col"}, {21, "30"}}) +
+                                  Record(withOutput(missing, "after.png")));
+  ASSERT_EQ(RunBatchJobsWith(after, sink, stamp).completed, 2);
+
+  const QImage first(InDir("alone.png")), second(InDir("after.png")), scaled(InDir("scaled.png"));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(scaled.isNull());
+  ASSERT_EQ(second.size(), first.size());
+  auto differing = [](const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+  };
+  EXPECT_GT(differing(first, scaled), 0) << "the scale's colours are not the program's";
+  EXPECT_EQ(differing(first, second), 0) << "drawn in the colours the record before loaded";
+}
+
 // A record's requests: what the study is asked, field by field.
 TEST(BatchStudyOf, RequestsOfARecord) {
   network::CoverageSettingsRecord project;
