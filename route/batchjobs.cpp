@@ -105,6 +105,7 @@ class BatchRun {
     threadId_ = stamp.threadId != 0 ? stamp.threadId : CurrentThreadId();
     startSignalColors_ = core::ProgramSettings().SignalColors;
     startColorFile2_ = core::ProgramSettings().ColorFile2;
+    startLandHeightFile_ = terrain::TerrainState().LandHeightFile;
   }
 
   BatchRunReport Run();
@@ -145,6 +146,11 @@ class BatchRun {
   // the colours an earlier record loaded.
   std::array<core::RgbColor, 12> startSignalColors_{};
   QString startColorFile2_;
+  // Likewise the land-cover height table: a record without a file of its own
+  // is computed with the table the program held, not one an earlier record
+  // read (set while such a table is in force).
+  QString startLandHeightFile_;
+  bool recordLandHeights_ = false;
   BatchRunReport report_;
 };
 
@@ -380,7 +386,12 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     // 17. and 18.
     if (!r.LandHeightFile.trimmed().isEmpty()) {
+      recordLandHeights_ = true;
       terrainState.LandHeightFile = ResolveJobPath(r.LandHeightFile, jobFolder_);
+      terrain::GetLandCoverHeight(-2);
+    } else if (recordLandHeights_) {
+      recordLandHeights_ = false;
+      terrainState.LandHeightFile = startLandHeightFile_;
       terrain::GetLandCoverHeight(-2);
     }
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
