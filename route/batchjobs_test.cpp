@@ -111,6 +111,14 @@ class BatchJobsTest : public ::testing::Test {
 
 #define REQUIRE_TILE() ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt")
 
+// Pixels that differ between two pictures of one size.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
+
 TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   REQUIRE_TILE();
   const QString jobs = WriteJobs(Record() + Record({{1, "tiny.png"}, {12, "0.4"}}));
@@ -445,14 +453,8 @@ TEST_F(BatchJobsTest, ARecordWhoseColourFileIsMissingIsDrawnAsInABatchOfItsOwn) 
   ASSERT_FALSE(first.isNull());
   ASSERT_FALSE(scaled.isNull());
   ASSERT_EQ(second.size(), first.size());
-  auto differing = [](const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-  };
-  EXPECT_GT(differing(first, scaled), 0) << "the scale's colours are not the program's";
-  EXPECT_EQ(differing(first, second), 0) << "drawn in the colours the record before loaded";
+  EXPECT_GT(DifferingPixels(first, scaled), 0) << "the scale's colours are not the program's";
+  EXPECT_EQ(DifferingPixels(first, second), 0) << "drawn in the colours the record before loaded";
 }
 
 TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn) {
@@ -479,14 +481,8 @@ TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn)
   ASSERT_FALSE(first.isNull());
   ASSERT_FALSE(clutter.isNull());
   ASSERT_EQ(second.size(), first.size());
-  auto differing = [](const QImage& a, const QImage& b) {
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-      for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
-    return n;
-  };
-  EXPECT_GT(differing(first, clutter), 0) << "60 m of clutter changes the coverage";
-  EXPECT_EQ(differing(first, second), 0) << "computed with the table the record before read";
+  EXPECT_GT(DifferingPixels(first, clutter), 0) << "60 m of clutter changes the coverage";
+  EXPECT_EQ(DifferingPixels(first, second), 0) << "computed with the table the record before read";
 }
 
 // A record's requests: what the study is asked, field by field.
