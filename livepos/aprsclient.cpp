@@ -361,6 +361,8 @@ void RenumberAprsUnits(const std::vector<int16_t>& newIndex) {
   std::sort(a.TakenUnits.begin(), a.TakenUnits.end());
 }
 
+void ForgetAprsTakenUnits() { AprsState().TakenUnits.clear(); }
+
 void AprsStationTexts(QStringList& names, QStringList& details) {
   names.clear();
   details.clear();

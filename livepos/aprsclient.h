@@ -74,6 +74,10 @@ void UpdateAprsStation(const AprsReport& report);
 
 // The units renumbered: NextAprsSlot and the taken-over units follow.
 void RenumberAprsUnits(const std::vector<int16_t>& newIndex);
+// The unit table replaced (a project opened, a new network): the units
+// taken over were the previous project's, so the next Clear blanks none of
+// the new one's.
+void ForgetAprsTakenUnits();
 
 // The stations' names and details, in list order (the unit click).
 void AprsStationTexts(QStringList& names, QStringList& details);

@@ -226,11 +226,15 @@ TEST_F(CsvSetTest, DecimalCommasWithTheSemicolonSeparator) {
   NetworkFileContents c = Sample();
   QString error;
   ASSERT_TRUE(WriteCsvSet(c, index, u';', QStringLiteral("Zavrel"), &error));
-  // As regional settings with a decimal comma would have written it.
+  // As regional settings with a decimal comma would have written it. The
+  // title line is left as written: its save stamp's time (seconds and
+  // milliseconds, 14:15:45.548) can hold the text of a value replaced here.
   for (const QString& p : CsvTablePaths(index)) {
-    QByteArray b = testsupport::ReadWholeFile(p);
+    const QByteArray whole = testsupport::ReadWholeFile(p);
+    const qsizetype body = whole.indexOf('\n') + 1;
+    QByteArray b = whole.mid(body);
     b.replace("0.0123", "0,0123").replace("47.2494", "47,2494").replace("45.5", "45,5");
-    ASSERT_TRUE(testsupport::WriteWholeFile(p, b));
+    ASSERT_TRUE(testsupport::WriteWholeFile(p, whole.left(body) + b));
   }
   const NetworkFileContents r = Read(index);
   EXPECT_FLOAT_EQ(r.model.Nets[1].GroundConductivity, 0.0123f);

@@ -11,6 +11,7 @@
 #include "core/recentfiles.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "network/unitrenumber.h"
 #include "terrain/extract/extract.h"
 #include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
@@ -197,6 +198,7 @@ void CreateNewNetwork(int16_t mode) {
     else
       t.LandCoverGrid.Resize(1, 1);
   });
+  NotifyUnitsReplaced();
 }
 
 void AdjustUnitHeightsToMap() {

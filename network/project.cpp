@@ -23,6 +23,7 @@
 #include "network/networkmodel.h"
 #include "network/networksettings.h"
 #include "network/ports.h"
+#include "network/unitrenumber.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
 #include "pictures/windowacts.h"
@@ -108,6 +109,7 @@ void SetProjectNames(const QString& projectFile) {
 void Commit(NetworkFileContents& c, const QString& path, bool keepStudyValues) {
   NetworkStateRecord& s = NetworkState();
   static_cast<NetworkModel&>(s) = std::move(c.model);
+  NotifyUnitsReplaced();
   s.CoverageSettings = c.CoverageSettings;
   if (!keepStudyValues && c.CoverageSettings.AreaColor > 0 && NetworkPorts().SetStudyPlotColor)
     NetworkPorts().SetStudyPlotColor(c.CoverageSettings.AreaColor);

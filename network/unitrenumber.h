@@ -18,6 +18,12 @@ void NotifyUnitsRenumbered(const std::vector<int16_t>& newIndex);
 // Forgets every listener (tests).
 void ClearUnitRenumberListeners();
 
+// Listeners to the whole unit table being replaced: a project opened or a
+// new network made. No unit number kept before names the same unit after.
+using UnitsReplacedListener = std::function<void()>;
+void AddUnitsReplacedListener(UnitsReplacedListener listener);
+void NotifyUnitsReplaced();
+
 // x translated by newIndex when it names a unit of 1..U, else unchanged.
 int16_t RenumberedUnit(int16_t x, const std::vector<int16_t>& newIndex);
 

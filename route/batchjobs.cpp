@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -102,6 +103,9 @@ class BatchRun {
       : jobFile_(jobFile), stamp_(stamp), sink_(sink, [this] { return Where(); }) {
     jobFolder_ = QFileInfo(core::Normalise(jobFile)).absolutePath();
     threadId_ = stamp.threadId != 0 ? stamp.threadId : CurrentThreadId();
+    startSignalColors_ = core::ProgramSettings().SignalColors;
+    startColorFile2_ = core::ProgramSettings().ColorFile2;
+    startLandHeightFile_ = terrain::TerrainState().LandHeightFile;
   }
 
   BatchRunReport Run();
@@ -137,6 +141,16 @@ class BatchRun {
   int32_t jobCounter_ = 0;
   int32_t currentLine_ = 0;
   int16_t resultFlag_ = 0;  // 0 at the start, 1 past the position test, 0 after BEGIN, 1 after END, -1 no file
+  // The signal colours the program held when the batch began: each record
+  // starts from them, so one whose colour file is missing is not drawn in
+  // the colours an earlier record loaded.
+  std::array<core::RgbColor, 12> startSignalColors_{};
+  QString startColorFile2_;
+  // Likewise the land-cover height table: a record without a file of its own
+  // is computed with the table the program held, not one an earlier record
+  // read (set while such a table is in force).
+  QString startLandHeightFile_;
+  bool recordLandHeights_ = false;
   BatchRunReport report_;
 };
 
@@ -372,7 +386,12 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     }
     // 17. and 18.
     if (!r.LandHeightFile.trimmed().isEmpty()) {
+      recordLandHeights_ = true;
       terrainState.LandHeightFile = ResolveJobPath(r.LandHeightFile, jobFolder_);
+      terrain::GetLandCoverHeight(-2);
+    } else if (recordLandHeights_) {
+      recordLandHeights_ = false;
+      terrainState.LandHeightFile = startLandHeightFile_;
       terrain::GetLandCoverHeight(-2);
     }
     if (r.SituationPercent > 0) net.Nets[1].SituationPercent = r.SituationPercent;
@@ -382,6 +401,8 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     // 20. and 21. The colour scale: the program's signal colours and the
     // legend's values (no legend is drawn in a batch).
     settings.StratLegendCov = 0;
+    settings.SignalColors = startSignalColors_;
+    settings.ColorFile2 = startColorFile2_;
     if (!r.ColorFile.trimmed().isEmpty()) {
       const QString colorFile = core::GetFolderPart(r.ColorFile).isEmpty()
                                     ? core::FindFileNoCase(core::ProgramFolder() + QLatin1Char('/') + r.ColorFile.trimmed())

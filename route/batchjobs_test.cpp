@@ -31,6 +31,7 @@
 #include "route/ports.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
+#include "terrain/landcover/landcoverclasses.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "route/batchtestrecord.h"
@@ -53,6 +54,7 @@ class BatchJobsTest : public ::testing::Test {
     network::ResetAntennaCache();
     terrain::ResetTerrainState();
     terrain::ResetProfileState();
+    terrain::ResetLandCoverTable();
     radiolink::ResetLinkState();
     studies::ResetStudyState();
     radiolink::UnitRadioValues().AntennaHeight = [](int16_t net, int16_t unit) {
@@ -108,6 +110,14 @@ class BatchJobsTest : public ::testing::Test {
 };
 
 #define REQUIRE_TILE() ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt")
+
+// Pixels that differ between two pictures of one size.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  int n = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) n += a.pixel(x, y) != b.pixel(x, y);
+  return n;
+}
 
 TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   REQUIRE_TILE();
@@ -415,6 +425,64 @@ TEST_F(BatchJobsTest, AColourFileThatCannotBeReadFailsTheRecord) {
   EXPECT_FALSE(QFile::exists(InDir("cov1.png")));
   const QByteArray log = testsupport::ReadWholeFile(InDir("cov1.log"));
   EXPECT_TRUE(log.contains("\r\nABANDONED\t")) << log.toStdString();
+}
+
+TEST_F(BatchJobsTest, ARecordWhoseColourFileIsMissingIsDrawnAsInABatchOfItsOwn) {
+  REQUIRE_TILE();
+  // A colour scale of other colours than the program's.
+  QByteArray scale = "Color File\r\n0\r\n0\r\n";
+  for (int i = 0; i <= 10; ++i) scale += QByteArray::number(i * 100) + "\r\n";
+  for (const char* c : {"00FF00", "00FF40", "00FF80", "00FFC0", "00FFFF", "80FFFF", "C0FFFF", "FF00FF", "FF40FF",
+                        "FF80FF", "FFC0FF", "FFFFFF"})
+    scale += QByteArray(c) + "\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("green.col"), scale + "0\r\n"));
+  // The record naming a file that is not there, alone, then after a record
+  // that loads the scale.
+  const std::map<int, QByteArray> missing = {{20, "missing.col"}, {21, "30"}};
+  auto withOutput = [](std::map<int, QByteArray> fields, const char* output) {
+    fields[1] = output;
+    return fields;
+  };
+  const QString alone = WriteJobs(Record(withOutput(missing, "alone.png")));
+  ASSERT_EQ(RunBatchJobsWith(alone, sink, stamp).completed, 1);
+  const QString after = WriteJobs(Record({{1, "scaled.png"}, {20, "green.col"}, {21, "30"}}) +
+                                  Record(withOutput(missing, "after.png")));
+  ASSERT_EQ(RunBatchJobsWith(after, sink, stamp).completed, 2);
+
+  const QImage first(InDir("alone.png")), second(InDir("after.png")), scaled(InDir("scaled.png"));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(scaled.isNull());
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_GT(DifferingPixels(first, scaled), 0) << "the scale's colours are not the program's";
+  EXPECT_EQ(DifferingPixels(first, second), 0) << "drawn in the colours the record before loaded";
+}
+
+TEST_F(BatchJobsTest, ARecordWithoutALandHeightFileIsComputedAsInABatchOfItsOwn) {
+  REQUIRE_TILE();
+  // Land cover of one class over the tile, and a table that gives it 60 m
+  // of clutter where the built-in table gives 15.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("lcv")));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("lcv/N47E009.lcv"), QByteArray(121 * 121, '\x01')));
+  QByteArray tall;
+  for (int i = 0; i < 15; ++i) tall += i == 0 ? "0,100\r\n" : "60,100\r\n";
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tall.dat"), tall));
+  const QByteArray landCover = (InDir("lcv") + QLatin1Char('/')).toUtf8();
+
+  // The record without a table of its own, alone, then after a record that
+  // reads one; the program's table is the one start-up reads.
+  terrain::GetLandCoverHeight(-2);
+  const QString alone = WriteJobs(Record({{1, "alone.png"}, {16, landCover}}));
+  ASSERT_EQ(RunBatchJobsWith(alone, sink, stamp).completed, 1);
+  const QString after = WriteJobs(Record({{1, "tall.png"}, {16, landCover}, {18, "tall.dat"}}) +
+                                  Record({{1, "after.png"}, {16, landCover}}));
+  ASSERT_EQ(RunBatchJobsWith(after, sink, stamp).completed, 2);
+
+  const QImage first(InDir("alone.png")), second(InDir("after.png")), clutter(InDir("tall.png"));
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(clutter.isNull());
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_GT(DifferingPixels(first, clutter), 0) << "60 m of clutter changes the coverage";
+  EXPECT_EQ(DifferingPixels(first, second), 0) << "computed with the table the record before read";
 }
 
 // A record's requests: what the study is asked, field by field.

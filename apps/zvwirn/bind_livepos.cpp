@@ -46,6 +46,8 @@ void BindLivePositions(mainwindow::frmMain& main) {
   // units APRS stations took over and the next one they take.
   network::AddUnitRenumberListener(livepos::RenumberOwnUnit);
   network::AddUnitRenumberListener(livepos::RenumberAprsUnits);
+  // Those units were the previous project's once another replaces it.
+  network::AddUnitsReplacedListener(livepos::ForgetAprsTakenUnits);
 
   // APRS: the connection at start-up (and from its dialog), the stations for
   // the unit click, the recording mode of the unit drawing.

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "apps/zvwirn/programtest.h"
+#include "livepos/aprs.h"
+#include "livepos/aprsclient.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkmodel.h"
@@ -97,6 +99,44 @@ TEST_F(MainWindowTest, TheFlightPlayerClosesWithItsProject) {
   network::OpenNetworkFile(network::NetworkState().ProjectFileName, true);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_FALSE(view3d::AnimateWindow()->isVisible());
+  mainwindow::MainWindowPorts().OfferProjectSave = offer;
+}
+
+// The units APRS stations took over belong to the project they were taken
+// in: the APRS dialog's Clear, which blanks them, leaves the units of a
+// project opened since (here the same project read again from its file) as
+// it leaves them in a program that opened that project first.
+TEST_F(MainWindowTest, TheUnitsAprsTookOverInOneProjectAreNotClearedInTheNext) {
+  const auto offer = mainwindow::MainWindowPorts().OfferProjectSave;
+  mainwindow::MainWindowPorts().OfferProjectSave = [] { return false; };
+  DemoInMainWindow demo;
+  network::NetworkStateRecord& s = network::NetworkState();
+  const int16_t first = 1;
+  const QString names[2] = {s.Units[size_t(first)].Name, s.Units[size_t(first + 1)].Name};
+  ASSERT_FALSE(names[0].trimmed().isEmpty());
+  livepos::AprsStateRecord& a = livepos::AprsState();
+  a.AprsMinUnit = first;
+  a.NextAprsSlot = first;
+  livepos::AprsReport r;
+  r.hasPosition = true;
+  r.latitude = 47.4f;
+  r.longitude = 9.4f;
+  for (const char* source : {"ZV1AA", "ZV1BB"}) {
+    r.source = QString::fromLatin1(source);
+    livepos::UpdateAprsStation(r);
+  }
+  ASSERT_EQ(s.Units[size_t(first)].Name.trimmed(), QStringLiteral("ZV1AA"));
+
+  network::OpenNetworkFile(s.ProjectFileName, true);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(s.Units[size_t(first)].Name, names[0]);
+  const float latitude = s.Units[size_t(first)].Latitude;
+  livepos::ClearAprsStations();
+  EXPECT_EQ(s.Units[size_t(first)].Name.toStdString(), names[0].toStdString());
+  EXPECT_EQ(s.Units[size_t(first + 1)].Name.toStdString(), names[1].toStdString());
+  EXPECT_EQ(s.Units[size_t(first)].Latitude, latitude);
+  EXPECT_NE(latitude, 0.0f);
+  livepos::ResetAprsState();
   mainwindow::MainWindowPorts().OfferProjectSave = offer;
 }
 
