@@ -163,6 +163,7 @@ double BoxNumber(const QLineEdit* box) {
 struct NetworkTablesSaved {
   int16_t net = 0, central = 0, mobile = 0, centralSystem = 0, mobileSystem = 0;
   float lon = 0, lat = 0, elevation = 0;
+  float lentLon = 0, lentLat = 0;  // the place the mobile unit was lent
   QString centralAntenna, mobileAntenna;
   int16_t azimuthCode = 0, elevationCode = 0;
 };
@@ -197,14 +198,24 @@ NetworkTablesSaved GiveLinkTheJobsAntenna(const RoutePointTable& t, int32_t k) {
     mobile.Latitude = t.input.Latitude[size_t(k - 1)];
     mobile.Elevation = t.Elevation[size_t(k - 1)];
   }
+  s.lentLon = mobile.Longitude, s.lentLat = mobile.Latitude;
   return s;
+}
+
+// True when the unit still stands where it was lent: a live fix that came
+// meanwhile (the link window is open for as long as the user keeps it) is
+// the unit's place now, and the place saved before the lending is not put
+// back over it.
+bool StillAtLentPlace(const network::UnitRecord& unit, float lon, float lat) {
+  return unit.Longitude == lon && unit.Latitude == lat;
 }
 
 void GiveBack(const NetworkTablesSaved& s) {
   network::NetworkStateRecord& m = network::NetworkState();
   if (!m.IsUnit(s.central) || !m.IsUnit(s.mobile)) return;
   network::UnitRecord& mobile = m.Units[size_t(s.mobile)];
-  mobile.Longitude = s.lon, mobile.Latitude = s.lat, mobile.Elevation = s.elevation;
+  if (StillAtLentPlace(mobile, s.lentLon, s.lentLat))
+    mobile.Longitude = s.lon, mobile.Latitude = s.lat, mobile.Elevation = s.elevation;
   if (s.centralSystem) m.SystemAntennaType[size_t(s.centralSystem)] = s.centralAntenna;
   if (s.mobileSystem) m.SystemAntennaType[size_t(s.mobileSystem)] = s.mobileAntenna;
   if (m.AntennaAzimuthCode.Contains(s.net, s.central)) {
@@ -967,8 +978,10 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
     DrawP();
     network::DrawUnits(central, 3);
     network::DrawUnits(mobile, 3);
-    m.Longitude = lon;
-    m.Latitude = lat;
+    if (StillAtLentPlace(m, RoutePoints.input.Longitude[i], RoutePoints.input.Latitude[i])) {
+      m.Longitude = lon;
+      m.Latitude = lat;
+    }
   }
   // 7. to 10.
   DrawStatusStrip(k);

@@ -471,6 +471,25 @@ TEST_F(RouteWindowTest, LinkWindowGivesBackTheNetworkWithASharedSystem) {
   EXPECT_EQ(net.AntennaElevation(1, 1), -15);
 }
 
+// A live fix of the mobile unit that arrives while the link window shows the
+// unit at a route point is the unit's place afterwards: the place the unit
+// had before the lending was put back over it, until the next fix.
+TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowIsOpenIsKept) {
+  network::NetworkStateRecord& net = network::NetworkState();
+  frmRoute f;
+  f.show();
+  f.Command1->click();
+  ASSERT_TRUE(f.HasResult());
+  f.Picture1_MouseDown(1, 0, 30, 0);
+  RoutePorts().ShowLinkWindow = [&](QWidget*) {
+    net.Units[2].Longitude = 10.25f, net.Units[2].Latitude = 46.75f, net.Units[2].Elevation = 812;
+  };
+  f.mnuLink->trigger();
+  EXPECT_EQ(net.Units[2].Longitude, 10.25f);
+  EXPECT_EQ(net.Units[2].Latitude, 46.75f);
+  EXPECT_EQ(net.Units[2].Elevation, 812);
+}
+
 TEST_F(RouteWindowTest, ClosingAsksAboutADrawnRouteOnly) {
   {
     frmRoute f;
