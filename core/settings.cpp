@@ -3,11 +3,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
 #include <QStringList>
 
 #include <memory>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -59,6 +64,104 @@ QString Clean(QString text) {
   text.replace(QLatin1Char('\r'), QLatin1Char(' '));
   text.replace(QLatin1Char('\n'), QLatin1Char(' '));
   return text;
+}
+
+// The number of lines Qt's own save writes for these keys: a "[section]"
+// line for each section (the text before a key's first '/', or none for the
+// general one), a line for each key, and an empty line between sections.
+// Keys Qt takes for one (extra or leading '/') are counted once.
+qsizetype IniLineCount(const QStringList& keys) {
+  QSet<QString> names, sections;
+  for (QString key : keys) {
+    while (key.contains(QStringLiteral("//"))) key.replace(QStringLiteral("//"), QStringLiteral("/"));
+    while (key.startsWith(QLatin1Char('/'))) key.remove(0, 1);
+    names.insert(key);
+    const qsizetype slash = key.indexOf(QLatin1Char('/'));
+    sections.insert(slash < 0 ? QString() : key.left(slash));
+  }
+  return names.isEmpty() ? 0 : names.size() + 2 * sections.size() - 1;
+}
+
+// Qt's own save of the registry form's file can put a cut file in place of
+// the whole one on a disk that fills up: a write the system cuts short on
+// its last flush is taken as whole, no error is set, and every setting past
+// the cut is lost at the next start. A change is therefore made on a working
+// copy beside the file, and only a copy Qt wrote whole is renamed over it:
+// Qt ends every line it writes with a line break and writes one line a key
+// (values keep their breaks escaped), so a copy cut part way ends without a
+// break or holds fewer lines than the keys it was given. What Qt reads from
+// a file edited by hand may differ from what it writes back, so the copy is
+// not read back and compared. False, with the system's reason when there is
+// one, when the change could not be saved; the file keeps what it held.
+bool SetRegistryValue(const QString& key, const QString& value, QString* reason) {
+  QString path, name;
+  {
+    auto reg = Registry();
+    path = reg->fileName();
+    name = RegistryName(*reg, key);
+  }
+  if (name.isEmpty()) name = key;
+  const QFileInfo info(path);
+  QByteArray old;
+  if (info.exists()) {
+    QFile in;
+    if (!OpenRegularFile(in, path, reason)) return false;
+    old = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+      if (reason) *reason = in.errorString();
+      return false;
+    }
+  } else if (!QDir().mkpath(info.absolutePath())) {
+    return false;
+  }
+  const auto systemReason = [reason](const QFileDevice& f) {
+    if (reason) *reason = f.errorString();
+    return false;
+  };
+  QFile work;
+  for (int attempt = 0; !work.isOpen(); ++attempt) {
+    work.setFileName(path + QStringLiteral(".zvwork") + QString::number(QRandomGenerator::global()->generate(), 16));
+    if (!work.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered) && attempt >= 20)
+      return systemReason(work);
+  }
+  const QString workPath = work.fileName();
+  struct Cleanup {
+    QString path;
+    ~Cleanup() { QFile::remove(path); }
+  } cleanup{workPath};
+  if (info.exists()) work.setPermissions(info.permissions());
+  const bool copied = work.write(old) == old.size();
+  work.close();
+  if (!copied || work.error() != QFileDevice::NoError) return systemReason(work);
+  QStringList keys;
+  {
+    QSettings copy(workPath, QSettings::IniFormat);
+    copy.beginGroup(kSection);
+    copy.setValue(name, value);
+    copy.endGroup();
+    copy.sync();
+    // A format error is Qt's word on what it read (a line edited by hand);
+    // it writes all the same.
+    if (copy.status() == QSettings::AccessError) return false;
+    keys = copy.allKeys();
+  }
+  QFile written(workPath);
+  if (!written.open(QIODevice::ReadOnly)) return systemReason(written);
+  const QByteArray bytes = written.readAll();
+  written.close();
+  if (bytes.isEmpty() || !bytes.endsWith('\n') || bytes.count('\n') < IniLineCount(keys)) return false;
+  // Readers of the file see a change by its time and size: a save in the
+  // same millisecond as the last one, of the same size, gets a later time.
+  QFile done(workPath);
+  const QDateTime before = info.exists() ? info.lastModified() : QDateTime();
+  if (before.isValid() && QFileInfo(workPath).lastModified() <= before && done.open(QIODevice::ReadWrite))
+    done.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
+  done.close();
+  if (std::rename(QFile::encodeName(workPath).constData(), QFile::encodeName(path).constData()) != 0) {
+    if (reason) *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 // A registry value as text. A line edited by hand with a comma outside
@@ -193,11 +296,8 @@ void SaveSettingValue(const QString& key, const QString& value) {
   const QString k = Clean(key), v = Clean(value);
   if (g_settingsFilePath.isEmpty()) {
     if (k.isEmpty()) return;  // the registry has no value without a name
-    auto reg = Registry();
-    const QString name = RegistryName(*reg, k);
-    reg->setValue(name.isEmpty() ? k : name, v);
-    reg->sync();
-    if (reg->status() != QSettings::NoError) ReportUnsaved(reg->fileName(), QString());
+    QString reason;
+    if (!SetRegistryValue(k, v, &reason)) ReportUnsaved(Registry()->fileName(), reason);
     return;
   }
   const QFileInfo info(g_settingsFilePath);
@@ -243,9 +343,9 @@ int16_t ReadLanguageIndex() {
 }
 
 void SaveLanguageIndex(int16_t index) {
-  auto reg = Registry();
-  const QString name = RegistryName(*reg, QStringLiteral("LangueIndex"));
-  reg->setValue(name.isEmpty() ? QStringLiteral("LangueIndex") : name, QString::number(index));
+  QString reason;
+  if (!SetRegistryValue(QStringLiteral("LangueIndex"), QString::number(index), &reason))
+    ReportUnsaved(Registry()->fileName(), reason);
 }
 
 }  // namespace core

@@ -234,6 +234,47 @@ TEST_F(SettingsStoreTest, RegistryFormWhenThereIsNoFile) {
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("zvw.ini")));
 }
 
+// The registry form's file, the store of an installation without a settings
+// file, on a disk that fills up part way through a save, within a line or
+// right at a line's end: the file keeps every value it held, the failure is
+// reported once naming the file, and a save goes through again once it can.
+// Qt's own save took either cut file for whole and put it in place.
+TEST_F(SettingsStoreTest, RegistryFormSaveCutByAFullDiskIsReportedAndKeepsTheFile) {
+  for (const int room : {0, 100}) {
+    SCOPED_TRACE(room);
+    messages_.clear();
+    const QString folder = dir_.filePath(QStringLiteral("registry%1").arg(room));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    core::SetRegistryFolderForTests(folder);
+    const QString file = folder + "/Zavrel.ini";
+    core::SaveSettingValue("AprsHost", QString(120, u'h'));  // room for Qt's lock file under the limit
+    core::SaveSettingValue("Coor", "UTM");
+    core::SaveSettingValue("HomeLat", "35.7");
+    core::SaveLanguageIndex(2);
+    const QByteArray kept = testsupport::ReadWholeFile(file);
+    ASSERT_TRUE(kept.endsWith('\n'));
+    {
+      // Room for what the file held and part of the new line (the last one,
+      // by its name), or none of it: the file is cut within the line or right
+      // before it.
+      const testsupport::FileSizeLimit limit(kept.size() + room);
+      core::SaveSettingValue("LastProject", QString(300, u'x'));
+      core::SaveLanguageIndex(3);  // fits: the same size
+    }
+    EXPECT_EQ(core::GetSettingValue("LastProject", "none"), "none");
+    EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
+    EXPECT_EQ(core::ReadLanguageIndex(), 3);
+    EXPECT_EQ(testsupport::ReadWholeFile(file), QByteArray(kept).replace("LangueIndex=2", "LangueIndex=3"));
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(file))) << messages_[0].toStdString();
+    core::SaveSettingValue("LastProject", "a.net");
+    EXPECT_EQ(core::GetSettingValue("LastProject", ""), "a.net");
+    EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
+    EXPECT_EQ(messages_.size(), 1);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Zavrel.ini"});
+  }
+}
+
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {
   ASSERT_TRUE(testsupport::WriteWholeFile(dir_.filePath("registry/Zavrel.ini"),
                                           "[Settings]\nMergeFilter=*.png,*.jpg\nCoor=UTM\n"));

@@ -16,4 +16,16 @@ QString GeneralSingleText(float value) {
   return QString::number(v, 'g', 17);
 }
 
+QString LocaleSingleText(float value, QLocale locale) {
+  locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+  const double v = double(value);
+  if (!std::isfinite(v)) return locale.toString(v, 'g', 7);
+  for (int digits = 7; digits < 17; ++digits) {
+    const QString text = locale.toString(v, 'g', digits);
+    double read = 0;
+    if (ReadNumberText(text, read) && float(read) == value) return text;
+  }
+  return locale.toString(v, 'g', 17);
+}
+
 }  // namespace core

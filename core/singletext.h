@@ -1,5 +1,6 @@
 #pragma once
 // Singles written into the files the program reads back.
+#include <QLocale>
 #include <QString>
 
 namespace core {
@@ -10,5 +11,10 @@ namespace core {
 // click holds up to 9 digits, and in 7 it moved by up to 5 m east of 100
 // degrees.
 QString GeneralSingleText(float value);
+
+// The same in a locale's form (its point, digits and signs, no group
+// separator), as a box shows a value: more than 7 digits only where 7 do
+// not read back (ReadNumberText) as the same single.
+QString LocaleSingleText(float value, QLocale locale);
 
 }  // namespace core

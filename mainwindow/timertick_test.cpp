@@ -156,6 +156,20 @@ TEST(TimerTick, PictureLabelsHideAfterTwentySeconds) {
   }
 }
 
+// A label shown at 00:00:00.000 is hidden 20 s later too: it was noted as
+// shown at 0, which means none, and stayed until a click.
+TEST(TimerTick, APictureLabelShownAtMidnightIsHiddenToo) {
+  Fake f;
+  TimerTickState s;
+  pictures::NotePictureLabelShown(0.0);
+  f.now = 19;
+  RunTimerTick(s, f.services);
+  EXPECT_GT(pictures::PictureLabelShownTime(), 0);
+  f.now = 21;
+  RunTimerTick(s, f.services);
+  EXPECT_EQ(pictures::PictureLabelShownTime(), 0);
+}
+
 TEST(TimerTick, SendingFollowsItsIntervalAndALateTickSendsOnce) {
   Fake f;
   TimerTickState s;

@@ -1,9 +1,12 @@
 #include "pictures/mapdraw.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "core/makerlib.h"
 #include "core/messages.h"
@@ -46,7 +49,7 @@ ColourComponents SplitColours(const std::array<uint32_t, 12>& colours) {
 }
 
 MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, const terrain::ElevationGrid& grid,
-                               const MapColourScale& scale, float contourInterval) {
+                               const MapColourScale& scale, float contourInterval, QString* reason) {
   if (QFile::exists(path)) QFile::remove(path);
   using FastDraw = int32_t (*)(ZvMapRecord*, const ZvGrid*, const char*, int32_t, int32_t, int16_t, int16_t,
                                const int16_t*, const int16_t*, const int16_t*, const int16_t*, int16_t, float);
@@ -60,10 +63,17 @@ MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, con
   const ColourComponents c = SplitColours(scale.colours);
   ZvMapRecord lib = ToLibraryRecord(map);
   const QByteArray file = QFile::encodeName(path);
-  draw(&lib, grid.empty() ? nullptr : &view, file.constData(), 0, 0, nx, ny, scale.thresholds.data(), c.red.data(),
-       c.green.data(), c.blue.data(), int16_t(scale.classed ? 0 : -1), contourInterval);
+  // The library writes its file last and removes what it wrote when the
+  // write fails: the system's error then is why there is no file.
+  errno = 0;
+  const int32_t drawn = draw(&lib, grid.empty() ? nullptr : &view, file.constData(), 0, 0, nx, ny,
+                             scale.thresholds.data(), c.red.data(), c.green.data(), c.blue.data(),
+                             int16_t(scale.classed ? 0 : -1), contourInterval);
+  const int error = errno;
   FromLibraryRecord(lib, map);
-  return QFile::exists(path) ? MapBitmapStatus::kWritten : MapBitmapStatus::kNoFile;
+  if (QFile::exists(path)) return MapBitmapStatus::kWritten;
+  if (reason && drawn == 0 && error != 0) *reason = QString::fromLocal8Bit(std::strerror(error));
+  return MapBitmapStatus::kNoFile;
 }
 
 }  // namespace pictures
@@ -73,6 +83,12 @@ namespace pictures {
 QString MapLibraryFailureText() {
   return core::ResolveText(QString::fromLatin1(kLibraryWord)) + QString::fromLatin1(kLibraryName) +
          core::ResolveText(QString::fromLatin1(kWroteNoFile));
+}
+
+QString MapBitmapFailureText(const QString& path, const QString& reason) {
+  QString text = MapLibraryFailureText() + QStringLiteral("\n") + QDir::toNativeSeparators(path);
+  if (!reason.isEmpty()) text += QStringLiteral(": ") + reason;
+  return text;
 }
 
 void SetMapPictureRecord(PictureRecord& p, const terrain::MapRecord& map, const terrain::MapCorners& corners,
@@ -107,15 +123,27 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& si
     // The library writes into a private folder of this drawing.
     QTemporaryDir folder;
     const QString file = folder.isValid() ? folder.filePath(QStringLiteral("map.bmp")) : QString();
-    const MapBitmapStatus status =
-        file.isEmpty() ? MapBitmapStatus::kNoFile : WriteMapBitmap(file, map, grid, in.scale, in.contourInterval);
+    QString reason;
+    const MapBitmapStatus status = file.isEmpty()
+                                       ? MapBitmapStatus::kNoFile
+                                       : WriteMapBitmap(file, map, grid, in.scale, in.contourInterval, &reason);
     if (status == MapBitmapStatus::kWritten) {
       picture.Load(file);
       QFile::remove(file);
     } else {
-      // Stopped: the job ends as stopped. Not stopped: the library failed.
+      // Stopped: the job ends as stopped. Not stopped: the library failed;
+      // a temporary folder that could not be made or take the file is named.
       picture.Load(QString());
-      if (!sink.Stopped()) sink.Message(MapLibraryFailureText(), core::vbCritical);
+      if (!sink.Stopped()) {
+        if (status == MapBitmapStatus::kNoLibrary)
+          sink.Message(MapLibraryFailureText(), core::vbCritical);
+        else if (file.isEmpty())
+          sink.Message(MapBitmapFailureText(folder.path().isEmpty() ? QDir::tempPath() : folder.path(),
+                                            folder.errorString()),
+                       core::vbCritical);
+        else
+          sink.Message(MapBitmapFailureText(file, reason), core::vbCritical);
+      }
       sink.Stop();
       drawn = false;
     }

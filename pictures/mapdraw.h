@@ -57,9 +57,10 @@ enum class MapBitmapStatus {
 // Draws `grid` with `map` (handed to the library and copied back, as the
 // library may change it) into a BMP at `path`; any file of that name is
 // removed first. The library reports progress through the job's registered
-// callback and stops when it returns 0.
+// callback and stops when it returns 0. Without a file, *reason (when given)
+// is the system's reason the library's write failed, or empty.
 MapBitmapStatus WriteMapBitmap(const QString& path, terrain::MapRecord& map, const terrain::ElevationGrid& grid,
-                               const MapColourScale& scale, float contourInterval);
+                               const MapColourScale& scale, float contourInterval, QString* reason = nullptr);
 
 // A map picture's record: type 1, the map corners, the source (the map
 // file) and the map's rendering parameters; new, not yet saved.
@@ -95,5 +96,8 @@ Picture& AddMapPicture(PictureSet& set, const MapPictureInputs& inputs, core::Jo
 
 // The library's failure message of a map drawing.
 QString MapLibraryFailureText();
+// The same naming the file the library was to write (or the temporary folder
+// that could not be made) and the system's reason when there is one.
+QString MapBitmapFailureText(const QString& path, const QString& reason);
 
 }  // namespace pictures

@@ -1,5 +1,8 @@
 #include "pictures/unitclicks.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/rounding.h"
 #include "core/texts.h"
 
@@ -27,6 +30,10 @@ int16_t& SingleMarkedUnit() {
 double& PictureLabelShownTime() {
   static double time = 0;
   return time;
+}
+
+void NotePictureLabelShown(double secondsOfDay) {
+  PictureLabelShownTime() = std::max(secondsOfDay, std::numeric_limits<double>::min());
 }
 
 int16_t FindSingleMarkedUnit(const std::vector<int16_t>& studyFlags) {

@@ -26,6 +26,9 @@ int16_t FindSingleMarkedUnit(const std::vector<int16_t>& studyFlags);
 // main timer hides the labels 20 s after it).
 int16_t& SingleMarkedUnit();
 double& PictureLabelShownTime();
+// Notes that a label was shown at this time of day. Shown at 00:00:00.000 it
+// is noted just above 0, which means none, so the timer still hides it.
+void NotePictureLabelShown(double secondsOfDay);
 
 // The text shown for a unit with APRS reception on: its name, a line break
 // and the last report of the station of the same name (letter case and

@@ -134,8 +134,10 @@ WaypointRead ReadWaypointFile(const QString& path) {
     r.status = WaypointRead::UnknownExtension;
     return r;
   }
+  r.status = WaypointFileKind(path);
+  if (r.status != WaypointRead::Ok) return r;
   QFile file(path);
-  if (!QFileInfo(path).isFile() || !core::OpenRegularFile(file)) {
+  if (!core::OpenRegularFile(file)) {
     r.status = WaypointRead::CannotOpen;
     return r;
   }
@@ -151,6 +153,12 @@ WaypointRead ReadWaypointFile(const QString& path) {
   return DecodeWaypoints(bytes, format);
 }
 
+WaypointRead::Status WaypointFileKind(const QString& path) {
+  const QFileInfo info(path);
+  if (info.isFile()) return WaypointRead::Ok;
+  return info.exists() ? WaypointRead::NotAFile : WaypointRead::CannotOpen;
+}
+
 QString WaypointReadMessage(const WaypointRead& read, const QString& path) {
   const QString file = QDir::toNativeSeparators(path);
   const QString head = core::ResolveText(kWaypointFile) + file + QStringLiteral("\r\n");
@@ -164,6 +172,8 @@ QString WaypointReadMessage(const WaypointRead& read, const QString& path) {
       return head + core::ResolveText(kUnknownExtension);
     case WaypointRead::CannotOpen:
       return head + core::ResolveText(kCannotOpen);
+    case WaypointRead::NotAFile:
+      return head + core::NotARegularFileText();
     case WaypointRead::TooLarge:
       return head + core::ResolveText(kTooLarge);
     case WaypointRead::NotANumber:

@@ -28,7 +28,7 @@ constexpr int32_t kMaxWaypoints = 1024;
 constexpr qint64 kMaxWaypointFileBytes = 16 << 20;
 
 struct WaypointRead {
-  enum Status : uint8_t { Ok, UnknownExtension, CannotOpen, TooLarge, NotANumber, NoPoint, TooManyPoints };
+  enum Status : uint8_t { Ok, UnknownExtension, CannotOpen, NotAFile, TooLarge, NotANumber, NoPoint, TooManyPoints };
   Status status = Ok;
   int32_t line = 0;      // NotANumber, TooManyPoints: the line (1 = the first)
   QString field;         // NotANumber: the field's text
@@ -39,8 +39,12 @@ struct WaypointRead {
 
 // The points of a file's bytes (code page 1256 text) in the given format.
 WaypointRead DecodeWaypoints(const QByteArray& bytes, WaypointFormat format);
-// The file at path, by its extension; at most kMaxWaypointFileBytes.
+// The file at path, by its extension; at most kMaxWaypointFileBytes. A name
+// that is there but names no regular file (a folder, a pipe) is NotAFile.
 WaypointRead ReadWaypointFile(const QString& path);
+// NotAFile where the name is there but is not a regular file, CannotOpen
+// where it is not there, Ok for a regular file (followed through links).
+WaypointRead::Status WaypointFileKind(const QString& path);
 
 // The message for a refused file, naming it (and the line): the maximum of
 // 1024 points in the words the search has always used, the other reasons

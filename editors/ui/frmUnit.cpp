@@ -19,6 +19,7 @@
 #include "core/jobs.h"
 #include "core/messages.h"
 #include "core/programsettings.h"
+#include "core/singletext.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
@@ -297,9 +298,8 @@ void frmUnit::updatefields() {
   updating_ = true;
   core::SetTextSelectAll(u->Name.trimmed(), Text1);
   {
-    QLocale l;
-    l.setNumberOptions(QLocale::OmitGroupSeparator);
-    core::SetTextSelectAll(l.toString(double(u->Elevation), 'g', 7), Text2);
+    // As many digits as bring the unit's elevation back when the box is read.
+    core::SetTextSelectAll(core::LocaleSingleText(u->Elevation, QLocale()), Text2);
     // The box's red mark follows the value it now shows, not one typed
     // before an undo or another unit's choice (only the colour: the
     // updating flag keeps the value out of the unit).

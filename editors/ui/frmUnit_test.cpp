@@ -19,6 +19,7 @@
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/bidi.h"
@@ -569,6 +570,28 @@ TEST_F(UnitDialog, PastedHeightStandsAlsoWhenTheBoxAlreadyShowedIt) {
     EXPECT_FLOAT_EQ(s.Units[1].Latitude, 37.4f) << text;
     EXPECT_FLOAT_EQ(s.Units[1].Elevation, 12.0f) << text << " box " << w.Text2->text().toStdString();
   }
+}
+
+// The elevation box shows as many digits as bring the unit's elevation back
+// when it is read (an edit of another digit keeps the rest): in 7 digits,
+// 1234.5678 typed came back as 1234.568.
+TEST_F(UnitDialog, TheElevationBoxShowsTheElevationAsItReadsBack) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  s.CurrentUnit = 1;
+  const QLocale saved;
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany)}) {
+    SCOPED_TRACE(locale.name().toStdString());
+    QLocale::setDefault(locale);
+    for (const float elevation : {1234.5678f, -26.5f, 8848.86f}) {
+      s.Units[1].Elevation = elevation;
+      frmUnit w;
+      double shown = 0;
+      ASSERT_TRUE(core::ReadNumberText(w.Text2->text(), shown)) << w.Text2->text().toStdString();
+      EXPECT_EQ(float(shown), elevation) << w.Text2->text().toStdString();
+      EXPECT_LE(w.Text2->text().size(), 10);
+    }
+  }
+  QLocale::setDefault(saved);
 }
 
 TEST_F(UnitDialog, SortAndMoveRenumberAndKeepTheCurrentUnit) {

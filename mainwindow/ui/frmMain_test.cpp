@@ -457,6 +457,26 @@ TEST(WindowPlace, FirstPictureShowsItsWholePictureInsideTheWorkArea) {
     EXPECT_EQ(mainwindow::FirstPictureWindowPlace(c.window, frame, c.picture, c.area), c.place) << c.place.x();
 }
 
+// The off-screen run's picture of a window on a disk that fills up: not
+// said saved, the failure named, no cut file left (the image writer took a
+// cut file for saved); with room, a whole PNG.
+TEST(OffscreenPicture, APictureCutByAFullDiskIsNotSaidSaved) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QLabel window(QStringLiteral("Zavrel"));
+  window.resize(300, 200);
+  const QString path = dir.filePath(QStringLiteral("zvwirn-main.png"));
+  QString error;
+  {
+    const testsupport::FileSizeLimit full(64);
+    EXPECT_FALSE(mainwindow::SaveWidgetPicture(window, path, &error));
+  }
+  EXPECT_TRUE(error.contains(QDir::toNativeSeparators(path))) << error.toStdString();
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  ASSERT_TRUE(mainwindow::SaveWidgetPicture(window, path, &error)) << error.toStdString();
+  EXPECT_EQ(QImage(path).size(), QSize(300, 200));
+}
+
 TEST(ToolbarString, DefaultForWrongLengthsAndRoundTrip) {
   const QString def = QString::fromLatin1(mainwindow::kDefaultToolbarString);
   for (int n : {0, 63, 65}) {

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/programstartup.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@
 #include "core/programsettings.h"
 #include "core/recentfiles.h"
 #include "core/settings.h"
+#include "core/tempfiles.h"
 #include "core/texts.h"
 #include "core/ui/frmAbout.h"
 #include "core/ui/frmSplash.h"
@@ -152,6 +154,16 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
 
 QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
 
+bool SaveWidgetPicture(QWidget& widget, const QString& path, QString* error) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !widget.grab().save(&buffer, "PNG")) {
+    if (error) *error = QDir::toNativeSeparators(path);
+    return false;
+  }
+  return core::WriteFileAtomically(path, bytes, error);
+}
+
 int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
                        const WindowlessComposition& composeBatch) {
   // The whole command line is one optional file path.
@@ -192,13 +204,18 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
                                                    : qPrintable(QDir::toNativeSeparators(core::SettingsFilePath())));
     QTimer::singleShot(1500, main, [main, outputFolder] {
       QDir().mkpath(outputFolder);
-      const QString mainPng = QDir(outputFolder).filePath(QStringLiteral("zvwirn-main.png"));
-      if (main->grab().save(mainPng)) std::printf("zvwirn: saved a picture of the main window to %s\n", qPrintable(mainPng));
+      const auto save = [](QWidget& window, const QString& path, const char* what) {
+        QString error;
+        if (SaveWidgetPicture(window, path, &error))
+          std::printf("zvwirn: saved a picture of the %s window to %s\n", what, qPrintable(path));
+        else
+          std::fprintf(stderr, "zvwirn: could not save a picture of the %s window: %s\n", what, qPrintable(error));
+      };
+      save(*main, QDir(outputFolder).filePath(QStringLiteral("zvwirn-main.png")), "main");
       core::frmAbout about(main);
       about.show();
       QCoreApplication::processEvents();
-      const QString aboutPng = QDir(outputFolder).filePath(QStringLiteral("zvwirn-about.png"));
-      if (about.grab().save(aboutPng)) std::printf("zvwirn: saved a picture of the about window to %s\n", qPrintable(aboutPng));
+      save(about, QDir(outputFolder).filePath(QStringLiteral("zvwirn-about.png")), "about");
       about.close();
       main->ExitGraceSeconds = 0.2;
       std::printf("zvwirn: closing the main window (settings are saved on exit)\n");

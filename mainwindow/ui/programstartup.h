@@ -98,6 +98,11 @@ class ProgramApplication : public QApplication {
 // system; null (nothing changed) when they are not installed.
 QTranslator* InstallPersianQtTexts();
 
+// Saves a picture of the widget as a PNG file through the program's atomic
+// writer (the image writer reports success on a file a full disk cut short);
+// false, with an error naming the file, when it could not be written whole.
+bool SaveWidgetPicture(QWidget& widget, const QString& path, QString* error);
+
 // Runs the planning program: start-up, then the event loop until the main
 // window closes. Off screen (ZV_OFFSCREEN_OUTPUT names a folder) it saves a
 // picture of the main window there, closes it through its normal exit and

@@ -30,6 +30,7 @@
 #include "core/messages.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/singletext.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
@@ -354,8 +355,10 @@ void frmObject::updatelist() {
       Label2[size_t(i)]->setVisible(i < shown);
       Text1[size_t(i)]->setVisible(i < shown);
     }
-    Text1[0]->setText(QString::number(double(d.latitude), 'g', 7));
-    Text1[1]->setText(QString::number(double(d.longitude), 'g', 7));
+    // As many digits as bring the place back when the boxes are read: in 7 a
+    // label east of 100 degrees moved by up to 5 m when its text was edited.
+    Text1[0]->setText(core::GeneralSingleText(d.latitude));
+    Text1[1]->setText(core::GeneralSingleText(d.longitude));
     Text1[2]->setText(d.text);
     Frame1->setTitle(Frame1->title() + QStringLiteral(" #") + QString::number(d.entryNumber));
     if (d.labelMode) {

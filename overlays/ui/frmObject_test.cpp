@@ -1,12 +1,16 @@
-// The object editor's file label.
+// The object editor's window: its file label and its edit panel.
 #include "overlays/ui/frmObject.h"
 
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "core/programsettings.h"
 #include "core/ui/dialogs.h"
@@ -16,16 +20,15 @@
 namespace overlays {
 namespace {
 
-// The loaded file's name is shown as given: one that looks like markup keeps
-// its tag and the count line after it (read as markup, "<b>peaks.dat" lost
-// its tag and ran into the count).
-TEST(ObjectEditorWindow, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
+// Loads the bytes as the file `name` into a new object editor (its file
+// dialog answering with it) and hands the editor to `check`.
+void WithLoadedFile(const QString& name, const QByteArray& bytes, const std::function<void(frmObject&)>& check) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  const QString path = dir.filePath(QStringLiteral("<b>peaks.dat"));
+  const QString path = dir.filePath(name);
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("Zavrel Labels\r\nFF,35.5,51,Peak,2,FFFFFF\r\n");
+  f.write(bytes);
   f.close();
   core::DialogRunner runner;
   runner.file = [path](QWidget*, const core::FileDialogRequest&) { return path; };
@@ -34,12 +37,42 @@ TEST(ObjectEditorWindow, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
   {
     frmObject w(nullptr);
     w.mnuLoad->trigger();
-    EXPECT_TRUE(testsupport::ShownLabelText(w.Label1).startsWith(QStringLiteral("<b>peaks.dat\r\n")))
-        << w.Label1->text().toStdString();
+    check(w);
   }
   core::SetDialogRunner(old);
   core::ProgramSettings().ObjectDrive = drive;
   ObjectEditorState() = ObjectEditorStateRecord{};
+}
+
+// The loaded file's name is shown as given: one that looks like markup keeps
+// its tag and the count line after it (read as markup, "<b>peaks.dat" lost
+// its tag and ran into the count).
+TEST(ObjectEditorWindow, AFileNameThatLooksLikeMarkupIsShownAsGiven) {
+  WithLoadedFile(QStringLiteral("<b>peaks.dat"), "Zavrel Labels\r\nFF,35.5,51,Peak,2,FFFFFF\r\n", [](frmObject& w) {
+    EXPECT_TRUE(testsupport::ShownLabelText(w.Label1).startsWith(QStringLiteral("<b>peaks.dat\r\n")))
+        << w.Label1->text().toStdString();
+  });
+}
+
+// A label east of 100 degrees shows its place in as many digits as bring it
+// back: in 7 its boxes showed 151.1234 for 151.12345, and an edit of its
+// text moved it there (4.6 m).
+TEST(ObjectEditorWindow, EditingALabelsTextLeavesItsPlace) {
+  WithLoadedFile(QStringLiteral("peaks.dat"), "Zavrel Labels\r\nFF,-33.86785,151.12345,Peak,2,FFFFFF\r\n",
+                 [](frmObject& w) {
+                   const int row = int(w.Model().lines.size()) - 1;
+                   ASSERT_GE(row, 0);
+                   w.List1->setCurrentIndex(w.List1->model()->index(row, 0));
+                   w.List1_Click();
+                   w.Text1[2]->setText(QStringLiteral("Summit"));
+                   const QString line = w.Model().lines[row];
+                   EXPECT_TRUE(line.contains(QStringLiteral("Summit"))) << line.toStdString();
+                   // The line holds the place in the file's 5 decimals: the same singles.
+                   const QStringList fields = line.split(QLatin1Char(','));
+                   ASSERT_GE(fields.size(), 3);
+                   EXPECT_EQ(fields[1].toFloat(), -33.86785f) << line.toStdString();
+                   EXPECT_EQ(fields[2].toFloat(), 151.12345f) << line.toStdString();
+                 });
 }
 
 }  // namespace

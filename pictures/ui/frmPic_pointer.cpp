@@ -427,7 +427,7 @@ void frmPic::Label4_MouseDown(int index, int16_t button, int16_t shift, float x,
       Label1->move(MessageLabelLeft(labelLeft, Picture1->ScaleWidth(), Label1->width()), Label1->y());
       Label1->show();
       Label1->raise();
-      PictureLabelShownTime() = SecondsOfDay();
+      NotePictureLabelShown(SecondsOfDay());
     } else {
       Label1->hide();
     }

@@ -197,6 +197,20 @@ TEST_F(MapPicture, ALibraryThatWritesNothingIsNamedInAMessage) {
   EXPECT_EQ(w->Pic().lat1, 47.6f);
 }
 
+// A temporary folder that cannot take the library's bitmap (a full disk) is
+// named in the message, file and system's reason; the message said only that
+// the library wrote no file.
+TEST_F(MapPicture, ATemporaryFolderThatCannotTakeTheBitmapIsNamedWithTheReason) {
+  {
+    const testsupport::FileSizeLimit full(4096);  // far less than the bitmap
+    EXPECT_FALSE(DrawMapPicture(nullptr));
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("zvwdlx32")));
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("map.bmp: ") + testsupport::FileTooLargeText()))
+      << messages[0].toStdString();
+}
+
 TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
   StoppingUi ui;
   ui.stop = true;

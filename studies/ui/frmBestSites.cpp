@@ -405,11 +405,15 @@ void frmBestSites::Command6_Click() {
   // A file named with its folder that is not there is said, naming it; the
   // keep question would otherwise ask about a route that was never drawn. A
   // bare name is looked for in the object folders.
-  if (!core::GetFolderPart(file).isEmpty() && !QFileInfo(core::FindFileNoCase(file)).isFile()) {
-    WaypointRead missing;
-    missing.status = WaypointRead::CannotOpen;
-    core::ShowMessage(WaypointReadMessage(missing, file), core::vbExclamation);
-    return;
+  // A name that is there but is no regular file (a folder, a pipe) is said
+  // as such, not as missing.
+  if (!core::GetFolderPart(file).isEmpty()) {
+    WaypointRead refused;
+    refused.status = WaypointFileKind(core::FindFileNoCase(file));
+    if (!refused.ok()) {
+      core::ShowMessage(WaypointReadMessage(refused, file), core::vbExclamation);
+      return;
+    }
   }
   // Hidden, the dialog leaves its modal loop; it is shown again, as it was,
   // by the loop that showed it (ShowBestSites).

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,9 +14,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <vector>
 
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "core/ui/dialogs.h"
@@ -25,6 +29,7 @@
 #include "pictures/colorscales.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
+#include "studies/waypointfiles.h"
 #include "testsupport/testsupport.h"
 
 namespace studies {
@@ -237,6 +242,37 @@ TEST_F(BestSitesDialogWindowTest, DrawRouteNamesAMissingFile) {
   }
   EXPECT_EQ(drawn, (std::vector<QString>{present, QStringLiteral("L1.plt")}));
   EXPECT_EQ(messages.size(), 1u);
+  core::SetMessageSink(previous);
+}
+
+// Draw route with a name that is there but is a folder or a pipe says that
+// it is not a regular file, naming it; it was called a file that could not
+// be opened. The search reads such a name the same way.
+TEST_F(BestSitesDialogWindowTest, DrawRouteSaysAFolderOrAPipeIsNotAFile) {
+  std::vector<QString> drawn, messages;
+  StudyPorts().VectorObjectsDrawable = [] { return true; };
+  StudyPorts().DrawVectorObjects = [&](const QString& file, core::JobSink&) { drawn.push_back(file); };
+  const core::MessageSink previous = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages.push_back(prompt);
+    return int32_t(core::vbOK);
+  });
+  const QString folder = dir.filePath(QStringLiteral("folder.plt"));
+  const QString pipe = dir.filePath(QStringLiteral("pipe.plt"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+  frmBestSites f;
+  f.Option1[1]->click();
+  for (const QString& name : {folder, pipe}) {
+    SCOPED_TRACE(name.toStdString());
+    messages.clear();
+    f.Text1->setText(name);
+    f.Command6->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(name))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(core::NotARegularFileText())) << messages[0].toStdString();
+    EXPECT_EQ(ReadWaypointFile(name).status, WaypointRead::NotAFile);
+  }
+  EXPECT_TRUE(drawn.empty());
   core::SetMessageSink(previous);
 }
 

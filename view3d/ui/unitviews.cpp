@@ -68,14 +68,22 @@ void DrawUnitViewFromLink(float viewAngle, int16_t unitA, int16_t unitB, int16_t
   box.refresh = [window] { window->Picture1->update(); };
   box.caption = [window](const QString& text) { window->setWindowTitle(text); };
   window->DrawingFlight = true;  // a key or the close stops the drawing
+  // Also when the user closed the window meanwhile, or the view failed on
+  // the way (memory running out, a worker the system refuses): the window is
+  // kept for the next playback, which needs its button, its scroll bar and
+  // its title.
+  struct GiveBackControls {
+    const QPointer<frmAnimate>& window;
+    const QString& caption;
+    ~GiveBackControls() {
+      if (!window) return;
+      window->DrawingFlight = false;
+      window->Command1->setEnabled(true);
+      window->HScroll1->setEnabled(true);
+      window->setWindowTitle(caption);
+    }
+  } giveBack{guard, caption};
   DrawUnitViewOnScreen(&box, net, unitA, unitB, viewAngle, stereo, 100);
-  // Also when the user closed the window meanwhile: the window is kept for
-  // the next playback, which needs its button, its scroll bar and its title.
-  if (!guard) return;
-  window->DrawingFlight = false;
-  window->Command1->setEnabled(true);
-  window->HScroll1->setEnabled(true);
-  window->setWindowTitle(caption);
 }
 
 namespace {
