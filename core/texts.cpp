@@ -1,4 +1,5 @@
 #include "core/texts.h"
+#include "core/kmlfilelink.h"
 
 #include <iconv.h>
 

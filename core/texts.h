@@ -129,12 +129,6 @@ QByteArray ConvertUtf8ToCodePage(const QByteArray& utf8);
 // other than tab and line ends, unpaired surrogates, U+FFFE and U+FFFF) become blanks.
 QString EscapeXml(const QString& text);
 
-// A file's name or path as a KML link, which earth browsers read as an
-// address: the characters an address gives a meaning of its own ('%' an
-// escape, '#' a fragment, '?' a query) are percent-encoded, so the link names
-// the file ("plan #2.png" is "plan %232.png"). Everything else is left as it is.
-QString KmlFileLink(const QString& path);
-
 // The UTF-8 byte-order mark followed by the XML declaration (41 bytes).
 QByteArray GetUtf8XmlHeader();
 

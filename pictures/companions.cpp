@@ -17,6 +17,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/singletext.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 
 namespace pictures {

@@ -15,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/startup.h"
 #include "core/tempfiles.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"

@@ -6,6 +6,7 @@
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 #include "radiolink/kmltext.h"
 
