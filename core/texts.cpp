@@ -1,4 +1,5 @@
 #include "core/texts.h"
+#include "core/kmlfilelink.h"
 
 #include <iconv.h>
 
@@ -303,6 +304,20 @@ QByteArray EncodeMarkedText(const QString& text) {
 
 QByteArray GetUtf8XmlHeader() {
   return kUtf8Mark.toByteArray() + R"(<?xml version="1.0" encoding="UTF-8"?>)";
+}
+
+QString KmlFileLink(const QString& path) {
+  QString out;
+  out.reserve(path.size());
+  for (const QChar c : path) {
+    switch (c.unicode()) {
+      case u'%': out += QStringLiteral("%25"); break;
+      case u'#': out += QStringLiteral("%23"); break;
+      case u'?': out += QStringLiteral("%3F"); break;
+      default: out += c;
+    }
+  }
+  return out;
 }
 
 QString EscapeXml(const QString& text) {

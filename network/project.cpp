@@ -160,6 +160,23 @@ QString RebasedName(const QString& name, const QString& fromFolder, const QStrin
   return to.relativeFilePath(whole);
 }
 
+// The name a saved project gives a map or picture: one in the folder the
+// project is written into, or below it, named relative to that folder, so
+// that a copy of the whole folder opens its own map and pictures (named as
+// held, whole, the copy read and overwrote the originals it was copied
+// from); any other name as RebasedName gives it. Symbolic links are
+// followed, so a folder reached through one still holds its files.
+QString SavedName(const QString& name, const QString& fromFolder, const QString& toFolder) {
+  const QString n = QString(name.trimmed()).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (n.isEmpty() || toFolder.isEmpty() || QFileInfo(n).isRelative()) return RebasedName(name, fromFolder, toFolder);
+  const QString file = QFileInfo(core::FindFileNoCase(QDir::cleanPath(n))).canonicalFilePath();
+  QString folder = QFileInfo(QDir(toFolder).absolutePath()).canonicalFilePath();
+  if (file.isEmpty() || folder.isEmpty()) return name;
+  if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+  if (!file.startsWith(folder)) return name;
+  return file.mid(folder.size());
+}
+
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;
   *h = 800;
@@ -348,7 +365,8 @@ bool SaveNetworkFile(const QString& path) {
   bool done = false;
   NetworkFileContents c = CurrentContents(true);
   // The open pictures in the order they were opened, the world map left out.
-  // Relative names follow the project into the folder it is saved in. The
+  // Relative names follow the project into the folder it is saved in, and
+  // names of files in that folder become relative to it. The
   // names held stay as they are: they are relative to the current folder,
   // which saving does not change, and the pictures are read and written by
   // them.
@@ -356,8 +374,8 @@ bool SaveNetworkFile(const QString& path) {
   QString toFolder = core::GetFolderPart(path);
   if (toFolder.isEmpty()) toFolder = fromFolder;
   for (const pictures::Picture* p : pictures::Pictures().All())
-    if (!pictures::IsWorldMap(*p)) c.Pictures << RebasedName(p->filename, fromFolder, toFolder);
-  c.MapFileName = RebasedName(c.MapFileName, fromFolder, toFolder);
+    if (!pictures::IsWorldMap(*p)) c.Pictures << SavedName(p->filename, fromFolder, toFolder);
+  c.MapFileName = SavedName(c.MapFileName, fromFolder, toFolder);
   if (ending == QLatin1String(".net")) {
     Busy(true);
     Pump();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -213,7 +214,8 @@ TEST_F(ProjectTest, AMapThatCannotBeLoadedLeavesNoChangedMapToSave) {
     terrain.MapModified = -1;  // an extracted map never saved
     NetworkPorts().CleanNet = [] { return false; };  // its save declined
     OpenNetworkFile(path, true);
-    EXPECT_EQ(terrain.MapFilePath, Path(QString::fromLatin1(t.map)));
+    // Named from the project's folder, which the opening made current.
+    EXPECT_EQ(QFileInfo(terrain.MapFilePath).absoluteFilePath(), Path(QString::fromLatin1(t.map)));
     EXPECT_EQ(terrain.MapModified, 0);
   }
 }
@@ -431,6 +433,61 @@ TEST_F(ProjectTest, SavingIntoAnotherFolderKeepsRelativeMapAndPicturesFound) {
     ASSERT_EQ(opened_.size(), 2);
     EXPECT_TRUE(QFileInfo::exists(opened_[0])) << opened_[0].toStdString();
     EXPECT_EQ(opened_[1], QStringLiteral("gone.png"));
+  }
+}
+
+// A project whose map and pictures lie in its own folder (named whole, as
+// the file dialogs give them) is copied, folder and all, to make a variant:
+// the copy opens the copy's map and pictures, not the originals it was
+// copied from, which its saves would then overwrite. A picture from outside
+// the folder is still named whole.
+TEST_F(ProjectTest, ACopiedProjectFolderOpensItsOwnMapAndPictures) {
+  QDir root(dir_.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("plans/alps/scans")) && root.mkpath(QStringLiteral("shared")) &&
+              root.mkpath(QStringLiteral("copy/scans")));
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("plans/alps")), Path(QStringLiteral("alps link"))));
+  for (const char* f : {"site #1.map", "site #1.jpg", "scans/sheet.png"})
+    for (const char* folder : {"plans/alps/", "copy/"})
+      ASSERT_TRUE(testsupport::WriteWholeFile(Path(QString::fromUtf8(folder) + QString::fromUtf8(f)), "x"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(Path(QStringLiteral("shared/common.png")), "x"));
+  const struct {
+    const char* savedAs;  // the project file, as the dialog gave it
+    const char* heldIn;   // the folder the names held start with
+  } cases[] = {{"plans/alps/plan.net", "plans/alps/"},
+               {"plans/alps/plan.csv", "plans/alps/"},
+               {"alps link/plan.net", "plans/alps/"},  // saved through a link to the folder
+               {"plans/alps/plan.net", "alps link/"}};
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.savedAs);
+    NetworkStateRecord& s = NetworkState();
+    const QString held = Path(QString::fromUtf8(c.heldIn));
+    s.MapFileName = held + QStringLiteral("site #1.map");
+    pictures::Pictures().CloseAll();
+    pictures::Pictures().Add().filename = held + QStringLiteral("site #1.jpg");
+    pictures::Pictures().Add().filename = held + QStringLiteral("scans/sheet.png");
+    pictures::Pictures().Add().filename = Path(QStringLiteral("shared/common.png"));
+    const QString saved = Path(QString::fromUtf8(c.savedAs));
+    ASSERT_TRUE(SaveNetworkFile(saved));
+    const QString name = core::GetFileNamePart(saved);
+    QStringList written{saved};
+    if (saved.endsWith(QLatin1String(".csv")))
+      for (const QString& table : CsvTablePaths(saved)) written << table;
+    for (const QString& f : written)
+      ASSERT_TRUE(QFile::copy(f, Path(QStringLiteral("copy/") + core::GetFileNamePart(f)))) << f.toStdString();
+    // The original folder is still there, under its own name.
+    opened_.clear();
+    OpenNetworkFile(Path(QStringLiteral("copy/") + name));
+    const QDir copy(Path(QStringLiteral("copy")));
+    EXPECT_EQ(QFileInfo(s.MapFileName).absoluteFilePath().toStdString(),
+              copy.absoluteFilePath(QStringLiteral("site #1.map")).toStdString());
+    ASSERT_EQ(opened_.size(), 3);
+    EXPECT_EQ(QFileInfo(opened_[0]).absoluteFilePath().toStdString(),
+              copy.absoluteFilePath(QStringLiteral("site #1.jpg")).toStdString());
+    EXPECT_EQ(QFileInfo(opened_[1]).absoluteFilePath().toStdString(),
+              copy.absoluteFilePath(QStringLiteral("scans/sheet.png")).toStdString());
+    EXPECT_EQ(opened_[2].toStdString(), Path(QStringLiteral("shared/common.png")).toStdString());
+    for (const QString& f : copy.entryList({QStringLiteral("plan*")}, QDir::Files)) QFile::remove(copy.filePath(f));
   }
 }
 

@@ -17,6 +17,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/singletext.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 
 namespace pictures {
@@ -309,7 +310,7 @@ QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName, int
   const QStringList lines{
       QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
       QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
-      QStringLiteral("<href>") + name + QStringLiteral("</href>"),
+      QStringLiteral("<href>") + core::EscapeXml(core::KmlFileLink(fileName)) + QStringLiteral("</href>"),
       QStringLiteral("<viewBoundScale>0.75</viewBoundScale></Icon><LatLonBox>"),
       QStringLiteral("<north>") + ShortForm(north, 15) + QStringLiteral("</north>"),
       QStringLiteral("<south>") + ShortForm(south, 15) + QStringLiteral("</south>"),

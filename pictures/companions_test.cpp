@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
+#include "testsupport/kmllinks.h"
 
 namespace pictures {
 namespace {
@@ -179,6 +180,21 @@ TEST(Companions, TiepointKmlAndTagTexts) {
   EXPECT_EQ(tag[16], "End_Of_Geotiff.");
   EXPECT_EQ(ShortForm(-0.5), QStringLiteral("-0.5"));
   EXPECT_EQ(ShortForm(0), QStringLiteral(" 0"));
+}
+
+// The overlay links its image by the image's file name beside it, which
+// may hold characters an address reads as its own.
+TEST(Companions, TheOverlayFindsItsImageWhateverItsNameHolds) {
+  const PictureRecord p = MapPicture();
+  for (const char* name : {"area.png", "plan #2.png", "100% cover.png", "cover%20a.png", "why?.png", "a&b 'c'.png",
+                           "\xd9\x86\xd9\x82\xd8\xb4\xd9\x87 1.png"}) {
+    SCOPED_TRACE(name);
+    const QString file = QString::fromUtf8(name);
+    const QStringList linked =
+        testsupport::KmlLinkedFiles(EncodeOverlayKml(p, file, 400, 300), QStringLiteral("/data/maps/area.kml"));
+    ASSERT_EQ(linked.size(), 1);
+    EXPECT_EQ(linked[0].toStdString(), (QStringLiteral("/data/maps/") + file).toStdString());
+  }
 }
 
 // The picture's corners are the centres of its corner pixels (pixel (0, 0)

@@ -15,6 +15,7 @@
 #include "core/rounding.h"
 #include "core/startup.h"
 #include "core/tempfiles.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
@@ -148,7 +149,7 @@ QByteArray LinkKmlBytes(const LinkKmlInputs& in) {
          N(heading) + QStringLiteral("</heading></LookAt>"));
     line(QStringLiteral("<description>") + E(description) + QStringLiteral("</description>"));
     line(QStringLiteral("<Style><LineStyle><color>ffff0000</color><width>5</width></LineStyle>"));
-    line(QStringLiteral("<IconStyle><Icon><href>") + E(in.IconPath) + QStringLiteral("</href></Icon></IconStyle></Style>"));
+    line(QStringLiteral("<IconStyle><Icon><href>") + E(core::KmlFileLink(in.IconPath)) + QStringLiteral("</href></Icon></IconStyle></Style>"));
     line(QStringLiteral("<MultiGeometry><Point><altitudeMode>absolute</altitudeMode>"));
     line(QStringLiteral("<coordinates>") + FormatKmlCoordinate(p.Lon, p.Lat, p.RayHeight) +
          QStringLiteral("</coordinates></Point>"));

@@ -26,6 +26,7 @@
 #include "terrain/pathprofile.h"
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/kmllinks.h"
 #include "testsupport/testsupport.h"
 
 namespace radiolink {
@@ -362,6 +363,22 @@ TEST(LinkKml, LandCoverFolder) {
   for (auto& p : in.Points) p.LandCoverClass = 1;
   EXPECT_FALSE(LinkKmlBytes(in).contains("<width>10</width>"));
   EXPECT_TRUE(LinkKmlBytes(in).contains(core::ResolveText(core::EncodeHexText(QString::fromUtf8("پوشش زمین"))).toUtf8()));
+}
+
+// The sites' icon is linked by its path in the program folder, which may
+// hold characters an address reads as its own.
+TEST(LinkKml, TheSiteIconIsFoundInAProgramFolderOfAnyName) {
+  for (const char* folder : {"/opt/zv", "/opt/zv #2", "/home/u/100% plans", "/home/u/a%20b", "/tmp/why?",
+                             "/home/u/\xd9\x86\xd9\x82\xd8\xb4\xd9\x87 & 'x'"}) {
+    SCOPED_TRACE(folder);
+    LinkKmlInputs in;
+    in.IconPath = QString::fromUtf8(folder) + QStringLiteral("/antenna.png");
+    for (int i = 0; i < 5; ++i) in.Points.push_back({-5.5 + 0.01 * i, 10, 100, 0, 50, 1});
+    const QStringList linked = testsupport::KmlLinkedFiles(LinkKmlBytes(in), QStringLiteral("/data/link.kml"));
+    ASSERT_EQ(linked.size(), 2);
+    EXPECT_EQ(linked[0].toStdString(), in.IconPath.toStdString());
+    EXPECT_EQ(linked[1].toStdString(), in.IconPath.toStdString());
+  }
 }
 
 TEST(LinkExportNames, KmlChoiceProposalAndCount) {

@@ -6,6 +6,7 @@
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
+#include "core/kmlfilelink.h"
 #include "core/texts.h"
 #include "radiolink/kmltext.h"
 
@@ -125,7 +126,7 @@ RouteKml::RouteKml(const QString& caption, const QString& programFolder, const Q
        QStringLiteral("</name>"));
   for (const char* id : {"r", "g", "y"})
     line(QStringLiteral("<Style id=\"%1\"><IconStyle><Icon><href>").arg(QLatin1String(id)) +
-         E(QDir(programFolder).filePath(QStringLiteral("dot_%1.png").arg(QLatin1String(id)))) +
+         E(core::KmlFileLink(QDir(programFolder).filePath(QStringLiteral("dot_%1.png").arg(QLatin1String(id))))) +
          QStringLiteral("</href></Icon></IconStyle></Style>"));
   line(QStringLiteral("<Folder><name>") + E(core::GetFileNamePart(routeFileName)) + QStringLiteral("</name>"));
   line(QStringLiteral("<Placemark><name>Segment 1</name>") + QLatin1String(kLineStyle) + QLatin1String(kLineString));

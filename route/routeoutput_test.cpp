@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/texts.h"
+#include "testsupport/kmllinks.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -180,6 +181,21 @@ TEST(RouteOutputTest, TheRouteFileIsNeverItsOwnOutputAndAFailedWriteKeepsTheOldF
   EXPECT_FALSE(WriteRouteOutput(dir.filePath(QStringLiteral("none/RouteData.txt")), route, "new", &error));
   EXPECT_TRUE(error.contains(QStringLiteral("RouteData.txt")));
   EXPECT_EQ(testsupport::ReadWholeFile(out), QByteArray("old"));
+}
+
+// The level dots are linked by their paths in the program folder, which may
+// hold characters an address reads as its own.
+TEST(RouteOutputTest, TheDotsAreFoundInAProgramFolderOfAnyName) {
+  for (const char* folder : {"/opt/zv", "/opt/zv #2", "/home/u/100% plans", "/home/u/a%20b", "/tmp/why?"}) {
+    SCOPED_TRACE(folder);
+    RouteKml kml(QStringLiteral("Route"), QString::fromUtf8(folder), QStringLiteral("a.txt"));
+    kml.AddLine(47.5, 9.5, 0, false);
+    const QStringList linked = testsupport::KmlLinkedFiles(kml.Finish(), QStringLiteral("/data/route.kml"));
+    ASSERT_EQ(linked.size(), 3);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(linked[i].toStdString(),
+                (QString::fromUtf8(folder) + QStringLiteral("/dot_%1.png").arg(QLatin1Char("rgy"[i]))).toStdString());
+  }
 }
 
 }  // namespace

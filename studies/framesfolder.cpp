@@ -10,6 +10,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/system.h"
 #include "core/texts.h"
 
 namespace studies {
@@ -30,8 +31,12 @@ QString PrepareFramesFolder(const QString& setupPath, const QString& extension) 
   if (setupPath.trimmed().isEmpty() || base.isEmpty()) base = core::ProgramFolder() + QLatin1Char('/');
   if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
   QString folder;
-  const auto notMade = [](const QString& name) {
-    core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(name), core::vbExclamation);
+  // The folder named, and why it could not be made in the system's words
+  // (a project opened from a folder this user cannot write).
+  const auto notMade = [](const QString& name, int why) {
+    core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(name) + QStringLiteral("\r\n") +
+                          core::GetSystemErrorText(why),
+                      core::vbExclamation);
     return QString();
   };
   for (int n = 1; n <= 999; ++n) {
@@ -41,8 +46,12 @@ QString PrepareFramesFolder(const QString& setupPath, const QString& extension) 
     // made it since the look above has it, and this one goes on to the next.
     const QByteArray name = QFile::encodeName(candidate);
     if (::mkdir(name.constData(), 0777) == 0) return candidate + QLatin1Char('/');
-    if (errno == ENOENT && QDir().mkpath(base) && ::mkdir(name.constData(), 0777) == 0) return candidate + QLatin1Char('/');
-    if (errno != EEXIST) return notMade(candidate);
+    int why = errno;
+    if (why == ENOENT) {
+      if (QDir().mkpath(base) && ::mkdir(name.constData(), 0777) == 0) return candidate + QLatin1Char('/');
+      why = errno;
+    }
+    if (why != EEXIST) return notMade(candidate, why);
   }
   // All taken: frames999 again (the existing one, in whatever case).
   folder = core::FindFileNoCase(base + QStringLiteral("frames999"));

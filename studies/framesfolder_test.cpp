@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -67,6 +69,8 @@ TEST_F(FramesFolderTest, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_TRUE(PrepareFramesFolder(dir.filePath(QStringLiteral("blocked/net.cov")), QStringLiteral("bmp")).isEmpty());
   ASSERT_EQ(questions.size(), 1u);
   EXPECT_TRUE(questions[0].contains(QStringLiteral("frames001")));
+  // and why, in the system's words (a project on a folder it cannot write)
+  EXPECT_TRUE(questions[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << questions[0].toStdString();
 }
 
 TEST_F(FramesFolderTest, AnEmptyFolderIsRemovedAFullOneKept) {
