@@ -300,17 +300,17 @@ ImageEdges EdgesOf(const PictureRecord& p, int32_t width, int32_t height) {
 
 }  // namespace
 
-QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& fileName, int32_t width, int32_t height) {
+QByteArray EncodeOverlayKml(const PictureRecord& p, const QString& image, int32_t width, int32_t height) {
   // The box holds the image's edges; a box reaches no further than the poles.
   // The edges are worked out in double precision and written as such: in
   // seven digits a fine picture far from Greenwich lost its half pixel.
   const ImageEdges e = EdgesOf(p, width, height);
   const double north = std::clamp(e.north, -90.0, 90.0), south = std::clamp(e.south, -90.0, 90.0);
-  const QString name = core::EscapeXml(fileName);
+  const QString name = core::EscapeXml(core::GetFileNamePart(image));
   const QStringList lines{
       QStringLiteral("<kml xmlns=\"http://www.opengis.net/kml/2.2\">"),
       QStringLiteral("<GroundOverlay><name>") + name + QStringLiteral("</name><color>88ffffff</color><Icon>"),
-      QStringLiteral("<href>") + core::EscapeXml(core::KmlFileLink(fileName)) + QStringLiteral("</href>"),
+      QStringLiteral("<href>") + core::EscapeXml(core::KmlFileLink(image)) + QStringLiteral("</href>"),
       QStringLiteral("<viewBoundScale>0.75</viewBoundScale></Icon><LatLonBox>"),
       QStringLiteral("<north>") + ShortForm(north, 15) + QStringLiteral("</north>"),
       QStringLiteral("<south>") + ShortForm(south, 15) + QStringLiteral("</south>"),
@@ -360,8 +360,9 @@ QString FindGeoTiffTool(const QString& programFolder) {
   return QStandardPaths::findExecutable(QStringLiteral("geotifcp"));
 }
 
-CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, int32_t width, int32_t height,
-                                    const QString& programFolder, const QString& programTitle) {
+CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, const QString& image,
+                                    int32_t width, int32_t height, const QString& programFolder,
+                                    const QString& programTitle) {
   CompanionResult result;
   const QString base = PictureBaseName(path);
   const QString fileName = core::GetFileNamePart(path);
@@ -372,8 +373,12 @@ CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString&
     if (!WriteCompanion(base + QStringLiteral("geo"), EncodeTiepointFile(picture, fileName, width, height), result))
       return result;
   }
-  if (!WantsOverlay(picture)) return result;
-  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, fileName, width, height), result))
+  if (!WantsOverlay(picture) || image.isEmpty()) return result;
+  // The overlay names its image from its own folder, as earth browsers look
+  // for it.
+  const QString reference =
+      QFileInfo(path).absoluteDir().relativeFilePath(QFileInfo(image).absoluteFilePath());
+  if (!WriteCompanion(base + QStringLiteral("kml"), EncodeOverlayKml(picture, reference, width, height), result))
     return result;
   if (!fileName.right(4).toLower().contains(QLatin1String("tif")) || width <= 0 || height <= 0) return result;
   const QString tool = FindGeoTiffTool(programFolder);

@@ -58,7 +58,9 @@ void ApplyParameters(PictureRecord& picture, const std::array<float, 12>& p, con
 QString InfoCoordinate(double value, bool latitude);  // 35.41.66N, 051.23.33E
 QByteArray EncodeInfoFile(const PictureRecord& picture, const QString& fileName, const QString& programTitle);
 QByteArray EncodeTiepointFile(const PictureRecord& picture, const QString& fileName, int32_t width, int32_t height);
-QByteArray EncodeOverlayKml(const PictureRecord& picture, const QString& fileName, int32_t width, int32_t height);
+// `image` is the image file as seen from the overlay's folder: its name is
+// the overlay's name, its reference the overlay's href.
+QByteArray EncodeOverlayKml(const PictureRecord& picture, const QString& image, int32_t width, int32_t height);
 QByteArray EncodeGeoTiffTags(const PictureRecord& picture, int32_t width, int32_t height);
 
 // The corners form a latitude/longitude rectangle (within 0.0001 degree).
@@ -84,7 +86,12 @@ struct CompanionResult {
   QString error;
   QString geoTiffOutput;  // the copy geotifcp was started for, "" when none
 };
-CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, int32_t width, int32_t height,
-                                    const QString& programFolder, const QString& programTitle);
+// `image` is the image file the overlay lays on the ground: the one just
+// written at `path`, or, when a save wrote the companions alone, the
+// picture's own image file; empty when the picture's image is in no file
+// (no overlay is written then).
+CompanionResult WriteCompanionFiles(const PictureRecord& picture, const QString& path, const QString& image,
+                                    int32_t width, int32_t height, const QString& programFolder,
+                                    const QString& programTitle);
 
 }  // namespace pictures

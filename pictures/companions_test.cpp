@@ -302,7 +302,7 @@ TEST(Companions, GeoTiffToolGetsWholeNames) {
   const QString before = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(work.path()));
   const QString name = QStringLiteral("-x; a & b.tif");
-  const CompanionResult r = WriteCompanionFiles(MapPicture(), name, 40, 30, program.path(), QStringLiteral("T"));
+  const CompanionResult r = WriteCompanionFiles(MapPicture(), name, name, 40, 30, program.path(), QStringLiteral("T"));
   QDir::setCurrent(before);
   ASSERT_TRUE(r.ok) << r.error.toStdString();
   QElapsedTimer waited;

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <functional>
 
@@ -294,9 +295,19 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
       return imageWritten;
     }
   }
+  // The image the overlay shows: the file just written, or for a save of the
+  // companions alone the picture's own image file, where it has one.
+  QString image;
+  if (imageWritten) {
+    image = path;
+  } else {
+    const QFileInfo own(p.filename.trimmed());
+    if (own.isAbsolute() && own.isFile() && PictureExtension(own.filePath()) != QLatin1String("dat"))
+      image = own.filePath();
+  }
   CompanionResult companions;
   busy(true);
-  companions = WriteCompanionFiles(p, path, target.width, target.height, core::ProgramFolder(),
+  companions = WriteCompanionFiles(p, path, image, target.width, target.height, core::ProgramFolder(),
                                    core::TextState().ProgramTitle);
   busy(false);
   if (!companions.ok) {

@@ -539,6 +539,41 @@ TEST_F(PictureFilesTest, DatSaveWritesOnlyCompanionsAndAskedOverwriteNoKeepsThem
   EXPECT_EQ(testsupport::ReadWholeFile(Path("area.dat")), before);
 }
 
+// The overlay is read by earth browsers, which look for the image its href
+// names relative to the overlay's own folder, as a URI reference. A
+// georeference saved on its own (".dat") belongs to the picture's own image
+// file: an overlay naming the description file showed no picture, and a
+// name holding '#' or '%' was read as a fragment or an escape.
+TEST_F(PictureFilesTest, TheOverlayNamesTheImageItShowsAsAReferenceFromItsFolder) {
+  auto overlay = [this](const QString& name) {
+    const QString kml = QString::fromUtf8(testsupport::ReadWholeFile(Path(name)));
+    const QRegularExpressionMatch href = QRegularExpression(QStringLiteral("<href>(.*)</href>")).match(kml);
+    const QRegularExpressionMatch label = QRegularExpression(QStringLiteral("<name>(.*)</name>")).match(kml);
+    return (label.captured(1) + QStringLiteral(" -> ") + href.captured(1)).toStdString();
+  };
+  FakeWindow& w = NewMapPicture();
+  w.rec.Pictype = kQuadPicture;
+  ASSERT_TRUE(SavePicture(desk, w, Path("scan.png"), false));
+  EXPECT_EQ(overlay("scan.kml"), "scan.png -> scan.png");
+  ASSERT_TRUE(SavePicture(desk, w, Path("scan.dat"), false));
+  EXPECT_EQ(overlay("scan.kml"), "scan.png -> scan.png");
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("georef")));
+  ASSERT_TRUE(SavePicture(desk, w, Path("georef/scan.dat"), false));
+  EXPECT_EQ(overlay("georef/scan.kml"), "scan.png -> ../scan.png");
+
+  ASSERT_TRUE(SavePicture(desk, w, Path("site #2 at 50%.png"), false));
+  EXPECT_EQ(overlay("site #2 at 50%.kml"), "site #2 at 50%.png -> site %232 at 50%25.png");
+  ASSERT_TRUE(SavePicture(desk, w, Path("a&b [\u0646\u0642\u0634\u0647].png"), false));
+  EXPECT_EQ(overlay("a&b [\u0646\u0642\u0634\u0647].kml"),
+            "a&amp;b [\u0646\u0642\u0634\u0647].png -> a&amp;b [\u0646\u0642\u0634\u0647].png");
+
+  // A picture whose image is in no file has nothing to lay on the ground.
+  FakeWindow& fresh = NewMapPicture();
+  ASSERT_TRUE(SavePicture(desk, fresh, Path("fresh.dat"), false));
+  EXPECT_TRUE(Exists("fresh.dat"));
+  EXPECT_FALSE(Exists("fresh.kml"));
+}
+
 TEST_F(PictureFilesTest, PlainPictureWithZeroCornersGetsNoOverlay) {
   FakeWindow& w = NewMapPicture();
   w.rec.Pictype = kPlainPicture;
