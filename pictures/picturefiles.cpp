@@ -296,14 +296,16 @@ bool SaveRecord(PictureRecord& p, const QString& path, bool unattended, const Sa
     }
   }
   // The image the overlay shows: the file just written, or for a save of the
-  // companions alone the picture's own image file, where it has one.
+  // companions alone the picture's own image file, where it has one. A name
+  // held relative (a picture a project named from its folder) is read from
+  // the current folder, as the picture itself is.
   QString image;
   if (imageWritten) {
     image = path;
   } else {
     const QFileInfo own(p.filename.trimmed());
-    if (own.isAbsolute() && own.isFile() && PictureExtension(own.filePath()) != QLatin1String("dat"))
-      image = own.filePath();
+    if (!p.filename.trimmed().isEmpty() && own.isFile() && PictureExtension(own.filePath()) != QLatin1String("dat"))
+      image = own.absoluteFilePath();
   }
   CompanionResult companions;
   busy(true);

@@ -574,6 +574,25 @@ TEST_F(PictureFilesTest, TheOverlayNamesTheImageItShowsAsAReferenceFromItsFolder
   EXPECT_FALSE(Exists("fresh.kml"));
 }
 
+// A picture opened from a project that names it relative to its folder
+// (the opening makes that folder current) holds the relative name, and is
+// read and written by it: its georeference saved on its own still lays
+// that image on the ground.
+TEST_F(PictureFilesTest, TheOverlayOfAPictureHeldByARelativeNameNamesItsImage) {
+  FakeWindow& w = NewMapPicture();
+  w.rec.Pictype = kQuadPicture;
+  ASSERT_TRUE(SavePicture(desk, w, Path("scan.png"), false));
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("georef")));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(dir.path()));
+  w.rec.filename = QStringLiteral("scan.png");
+  const bool saved = SavePicture(desk, w, Path("georef/scan.dat"), false);
+  QDir::setCurrent(before);
+  ASSERT_TRUE(saved);
+  const QString kml = QString::fromUtf8(testsupport::ReadWholeFile(Path("georef/scan.kml")));
+  EXPECT_TRUE(kml.contains(QStringLiteral("<href>../scan.png</href>"))) << kml.toStdString();
+}
+
 TEST_F(PictureFilesTest, PlainPictureWithZeroCornersGetsNoOverlay) {
   FakeWindow& w = NewMapPicture();
   w.rec.Pictype = kPlainPicture;
