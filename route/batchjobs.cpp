@@ -23,6 +23,7 @@
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
+#include "platform/termination.h"
 #include "radiolink/linkstate.h"
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
@@ -179,6 +180,14 @@ BatchRunReport BatchRun::Run() {
         break;
       }
       sink_.Pump();
+      // The system asked the program to end (the session logs out): no
+      // further record begins.
+      if (platform::TerminationRequested()) {
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines() + 1;
+        report_.endedEarly = true;
+        break;
+      }
       if (read.status == BatchReadStatus::kBadRecord) {
         core::ShowMessage(QStringLiteral("bad record: ") + read.problem, core::vbCritical);
         report_.failures.push_back({current.line, current.field[1], read.problem});
@@ -643,6 +652,8 @@ QString ResolveJobPath(const QString& text, const QString& jobFolder) {
   const QString folder = core::FindFileNoCase(info.path());
   return QDir(folder).filePath(info.fileName());
 }
+
+bool StandardErrorJobSink::Stopped() const { return stopped_ || platform::TerminationRequested(); }
 
 int32_t StandardErrorJobSink::Message(const QString& prompt, int32_t style) {
   QString text = prompt;

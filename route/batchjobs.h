@@ -66,10 +66,11 @@ class StandardErrorJobSink : public core::JobSink {
   void Begin(int16_t) override { stopped_ = false; }
   void End() override {}
   void SetMaximum(float) override {}
-  bool Progress(int32_t) override { return !stopped_; }
+  bool Progress(int32_t) override { return !Stopped(); }
   void Pump() override {}
   void WaitIfPaused() override {}
-  bool Stopped() const override { return stopped_; }
+  // Also once the system asked the program to end (the session logs out).
+  bool Stopped() const override;
   void Stop() override { stopped_ = true; }
   void GoOn() override { stopped_ = false; }
   void Status(const QString&) override {}

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <map>
@@ -226,6 +227,45 @@ TEST(BatchInTheProgram, RunsOnTheWindowlessCompositionAndMakesNoWidget) {
   EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("cov1.png"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("comb.sig"))));
+}
+
+// The session ending (SIGTERM) while a job file runs stops it as Stop does:
+// the program ends by itself with 1, an early end, its pictures whole and no
+// temporaries beside them. Before, the request ended the process where it
+// stood.
+TEST_F(BatchProgramTest, ASessionEndingStopsTheBatchWithItsFilesWhole) {
+  QByteArray records;
+  for (int i = 0; i < 40; ++i)
+    records += Record({{1, QByteArray("cov") + QByteArray::number(i) + ".png"}, {12, "30"}, {13, "20"}});
+  const QString file = WriteJobs(QStringLiteral("jobs.txt"), records);
+  QProcess p;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("HOME"), root->path());
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
+  env.remove(QStringLiteral("ZV_OFFSCREEN_OUTPUT"));
+  p.setProcessEnvironment(env);
+  p.setWorkingDirectory(root->path());
+  p.start(QDir(program).filePath(QStringLiteral("zvwirn")), {file});
+  ASSERT_TRUE(p.waitForStarted());
+  // The first record's log is begun: the batch is at work.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(Job("cov0.log")) && clock.elapsed() < 60000) p.waitForFinished(20);
+  ASSERT_EQ(p.state(), QProcess::Running) << "the batch ended before it could be asked to";
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
+  const QString errors = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
+  EXPECT_EQ(p.exitCode(), 1) << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(Job("cov39.png"))) << "the batch ran to its end";
+  for (const QFileInfo& f : QDir(jobs).entryInfoList(QDir::Files)) {
+    const QString name = f.fileName();
+    EXPECT_TRUE(name == QLatin1String("jobs.txt") ||
+                QRegularExpression(QStringLiteral("^cov\\d+\\.(png|dat|kml|log)$")).match(name).hasMatch())
+        << "left beside the outputs: " << name.toStdString();
+    if (name.endsWith(QLatin1String(".png"))) EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+  }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -1420,7 +1421,45 @@ void frmMain::closeEvent(QCloseEvent* event) {
   else event->accept();
 }
 
+namespace {
+// Counts a piece of work for as long as it runs, however it ends.
+struct Running {
+  explicit Running(int& count) : count_(count) { ++count_; }
+  ~Running() { --count_; }
+  int& count_;
+};
+}  // namespace
+
+void frmMain::TerminationRequested() {
+  terminationPending_ = !exitRunning_;
+  TakeTerminationRequest();
+}
+
+void frmMain::TakeTerminationRequest() {
+  if (!terminationPending_) return;
+  // Hidden: the exit is already under way (its grace period) or the window
+  // was never shown; the close handling would not ask anybody.
+  if (!isVisible() || exitRunning_) {
+    terminationPending_ = false;
+    return;
+  }
+  const auto later = [this] { QTimer::singleShot(200, this, &frmMain::TakeTerminationRequest); };
+  // A clean-up saving the project before another is opened finishes first.
+  if (cleanUpsRunning_ > 0) return later();
+  // A job (also one run from a tool window) is stopped: it ends through its
+  // own loop, its files whole and its temporaries removed; the close follows.
+  const bool jobRuns = mnuStop->isEnabled();
+  if (jobRuns && core::JobState() != 0) core::JobState() = 0;
+  // A window waits for the user's answer (a question, a tool dialog): it is
+  // answered first.
+  if (jobRuns || QApplication::activeModalWidget()) return later();
+  terminationPending_ = false;
+  close();
+}
+
 bool frmMain::MDIForm_QueryUnload() {
+  exitRunning_ = true;
+  const auto done = qScopeGuard([this] { exitRunning_ = false; });
   bool cancel = false;
   if (core::JobState() != 0) {
     // Closing while a job runs only stops the job.
@@ -1481,6 +1520,7 @@ void frmMain::SaveSettingsOnExit() {
 }
 
 bool frmMain::CleanNet() {
+  const Running running(cleanUpsRunning_);
   menu_Click(0);
   core::CloseToolWindows({core::ToolWindow::ObjectEditor});
   // The save offer: the project's save-files window, shown when the map or

@@ -198,6 +198,11 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   bool CleanNet();
   // Writes the settings the main window keeps on exit.
   void SaveSettingsOnExit();
+  // The system asks the program to end (the session logs out): the close
+  // handling runs as for the close box, once no window waits for an answer
+  // and no clean-up is under way; a running job is stopped first and the
+  // close follows its end. A request during the close handling is dropped.
+  void TerminationRequested();
 
   // core::JobUi
   void PumpEvents() override;
@@ -257,7 +262,10 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void DrawHoverFrame(int k, bool sunken);
   bool Shown(int k) const;
   bool loaded_ = false;
-  bool closing_ = false;
+  void TakeTerminationRequest();
+  bool terminationPending_ = false;
+  bool exitRunning_ = false;  // the close handling runs
+  int cleanUpsRunning_ = 0;   // CleanNet runs (also for another project)
   std::map<QString, QAction*> items_;
   std::map<QString, core::CommandHandler> commands_;
   std::vector<std::function<void(QWidget*)>> activeChildListeners_;

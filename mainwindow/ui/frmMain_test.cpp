@@ -19,6 +19,7 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,87 @@ TEST_F(MainWindowTest, ExitSavesPlaceSettingsRecentFilesAndToolbar) {
   EXPECT_EQ(Setting("ActBut").size(), 64);
   EXPECT_TRUE(Setting("ActBut").startsWith(QLatin1Char('0')));
   EXPECT_EQ(Setting("NetAutoRedraw"), QStringLiteral("False"));
+}
+
+// The session logging out (SIGTERM) closes the program as its close box
+// does: asked, the project offered for saving, the settings saved; a job is
+// stopped first and a window waiting for an answer is answered first. Before,
+// the request ended the process at once and all of it was lost unasked.
+TEST_F(MainWindowTest, ASessionEndingClosesAsTheCloseBoxOnceJobsAndQuestionsAreDone) {
+  const auto pumpFor = [](int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  };
+  struct Case {
+    const char* what;
+    bool job;          // a job running when the request comes
+    bool modalWindow;  // a window waiting for an answer
+  };
+  for (const Case c : {Case{"idle", false, false}, Case{"during a job", true, false}, Case{"a dialog open", false, true},
+                       Case{"a job run from a dialog", true, true}}) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    OpenMainWindow m;
+    int offers = 0;
+    mainwindow::MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    core::StartupState().StartupFinished = -1;
+    mainwindow::EndOnTerminationRequest(m.w);
+    QDialog dialog;
+    if (c.modalWindow) {
+      dialog.setModal(true);
+      dialog.show();
+    }
+    if (c.job) core::BeginJob(14);
+    ::raise(SIGTERM);
+    pumpFor(100);
+    if (c.job || c.modalWindow) {
+      // The job is told to stop, the dialog keeps its question; nothing closes yet.
+      EXPECT_EQ(core::JobState(), 0);
+      EXPECT_TRUE(m.w.isVisible());
+      EXPECT_TRUE(messages.empty());
+      pumpFor(300);
+      EXPECT_TRUE(m.w.isVisible());
+      if (c.job) core::EndJob();  // its loop saw the stop
+      dialog.close();
+      pumpFor(400);
+    }
+    EXPECT_EQ(messages.size(), 1u);  // the exit question
+    EXPECT_EQ(offers, 1);
+    EXPECT_FALSE(m.w.isVisible());
+    EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+    core::StartupState().StartupFinished = 0;
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+  }
+  mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
+}
+
+// A second request while the exit question is up is the same exit: answered
+// No, the program goes on and asks nothing more.
+TEST_F(MainWindowTest, ASessionEndingDuringTheExitQuestionAsksOnce) {
+  OpenMainWindow m;
+  core::StartupState().StartupFinished = -1;
+  mainwindow::EndOnTerminationRequest(m.w);
+  int questions = 0;
+  const core::MessageSink fixtureSink = core::SetMessageSink([&](const QString&, int32_t) {
+    ++questions;
+    ::raise(SIGTERM);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return int32_t(core::vbNo);
+  });
+  m.w.close();
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  EXPECT_EQ(questions, 1);
+  EXPECT_TRUE(m.w.isVisible());
+  core::SetMessageSink(fixtureSink);
+  core::StartupState().StartupFinished = 0;
 }
 
 // A failure inside a handler stays inside it: the event loop never sees it.

@@ -27,6 +27,7 @@
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
 #include "mainwindow/ui/frmMain.h"
+#include "platform/termination.h"
 
 namespace mainwindow {
 
@@ -150,6 +151,13 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
+void EndOnTerminationRequest(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  platform::CatchTerminationRequests(&main, [w] {
+    if (w) w->TerminationRequested();
+  });
+}
+
 QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
 
 int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
@@ -174,6 +182,12 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
   }
   if (batch) {
     WindowlessStartup startup(composeBatch);
+    // The system's request to end (the session logging out) stops the
+    // batch through its own steps, which read it: the record running stops
+    // as Stop stops it and no other begins; the batch ends with 1, its files
+    // whole and its temporaries removed.
+    QObject requests;
+    platform::CatchTerminationRequests(&requests, [] {});
     core::Main(startup);
     return startup.exitCode;
   }
@@ -185,6 +199,7 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
   if (!started || startup.ended) return startup.exitCode;
   frmMain* main = startup.mainWindow();
   if (!main) return 1;
+  EndOnTerminationRequest(*main);
 
   if (offscreen) {
     std::printf("zvwirn: started off screen; settings store: %s\n",

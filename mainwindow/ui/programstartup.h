@@ -70,6 +70,11 @@ class WindowlessStartup : public core::StartupServices {
   WindowlessComposition compose_;
 };
 
+// The system's request to end (SIGTERM: the session logging out) is the
+// main window's close box once jobs and questions are done
+// (frmMain::TerminationRequested), where it ended the process at once.
+void EndOnTerminationRequest(frmMain& main);
+
 // The place of the first picture window in the normal state at start-up:
 // large enough to show its whole picture (the window's client area as large
 // as the picture; the frame adds its title bar and borders), but never larger
