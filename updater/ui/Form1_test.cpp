@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -24,6 +26,7 @@
 #include "platform/internet_testserver.h"
 #include "platform/ports.h"
 #include "platform/starter.h"
+#include "platform/termination.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
 #include "updater/testpackage.h"
@@ -285,55 +288,63 @@ TEST_F(Wizard, AnUnsignedPackageIsRefusedWithItsName) {
     w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-refused.png")));
 }
 
-// Closing the window while the package arrives stops the transfer, leaves
-// nothing installed or downloaded, and ends without starting the main program.
+// Closing the window while the package arrives, by its close box or by the
+// session logging out (SIGTERM), stops the transfer, leaves nothing installed
+// or downloaded, and ends without starting the main program. The session's
+// request ended the updater where it stood, its download left behind.
 TEST_F(Wizard, ClosingDuringTheTransferCancelsIt) {
-  platform::testing::ClearProxyEnvironment();
-  QTemporaryDir certs, temp;
-  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
-  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
-  platform::SetCertificateAuthorityFile(cert);
-  const QByteArray tmp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", QFile::encodeName(temp.path()));
-  const QString site = dir_.filePath(QStringLiteral("site"));
-  QDir().mkpath(site + QStringLiteral("/download"));
-  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
-  QByteArray noise(60000, 0);  // incompressible: a minute's worth of the slow server's pieces would be needed
-  uint32_t x = 99;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
-  ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
-  platform::testing::LoopbackServer server;
-  QString error;
-  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
-      << error.toStdString();
-  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1/slow").arg(server.Port()));
-  Form1 w(QString(), program_);
-  int finished = 0;
-  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
-  w.show();
-  w.Command2->click();
-  w.Option1[1]->click();
-  bool closed = false;
-  // Once the package's progress shows, the close box is pressed.
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!closed && Plain(w.Label1->text()).startsWith(QLatin1String("zvw1106irn.zip"))) {
-      closed = true;
-      w.close();
-    }
-  });
-  poll.start(20);
-  w.Command2->click();
-  poll.stop();
-  platform::SetCertificateAuthorityFile(QString());
-  if (tmp.isEmpty()) qunsetenv("TMPDIR");
-  else qputenv("TMPDIR", tmp);
-  EXPECT_TRUE(closed);
-  EXPECT_EQ(finished, 1);
-  EXPECT_FALSE(w.Updated);
-  EXPECT_TRUE(started_.isEmpty());
-  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
-  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  for (const bool sessionEnds : {false, true}) {
+    SCOPED_TRACE(sessionEnds ? "the session ends" : "the close box");
+    started_.clear();
+    platform::testing::ClearProxyEnvironment();
+    QTemporaryDir certs, temp;
+    const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+    if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+    platform::SetCertificateAuthorityFile(cert);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString site = dir_.filePath(QStringLiteral("site"));
+    QDir().mkpath(site + QStringLiteral("/download"));
+    testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+    QByteArray noise(60000, 0);  // incompressible: a minute's worth of the slow server's pieces would be needed
+    uint32_t x = 99;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
+    platform::testing::LoopbackServer server;
+    QString error;
+    ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+        << error.toStdString();
+    core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1/slow").arg(server.Port()));
+    Form1 w(QString(), program_);
+    EndOnTerminationRequest(w);
+    int finished = 0;
+    QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+    w.show();
+    w.Command2->click();
+    w.Option1[1]->click();
+    bool closed = false;
+    // Once the package's progress shows, the close box is pressed.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!closed && Plain(w.Label1->text()).startsWith(QLatin1String("zvw1106irn.zip"))) {
+        closed = true;
+        if (sessionEnds) ::raise(SIGTERM);
+        else w.close();
+      }
+    });
+    poll.start(20);
+    w.Command2->click();
+    poll.stop();
+    platform::SetCertificateAuthorityFile(QString());
+    if (tmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(w.Updated);
+    EXPECT_TRUE(started_.isEmpty());
+    EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  }
 }
 
 TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
