@@ -68,6 +68,14 @@ class BatchProgramTest : public ::testing::Test {
   // No display: the program picks its platform for a job file itself.
   RunResult Run(const QString& jobFile, bool noDisplay = false) {
     QProcess p;
+    Start(p, jobFile, noDisplay);
+    EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
+    RunResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  void Start(QProcess& p, const QString& jobFile, bool noDisplay = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (noDisplay) {
       for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
@@ -80,11 +88,6 @@ class BatchProgramTest : public ::testing::Test {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(root->path());
     p.start(QDir(program).filePath(QStringLiteral("zvwirn")), {jobFile});
-    EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
-    RunResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
   }
   QString WriteJobs(const QString& name, const QByteArray& bytes) {
     const QString path = QDir(jobs).filePath(name);
@@ -239,14 +242,7 @@ TEST_F(BatchProgramTest, ASessionEndingStopsTheBatchWithItsFilesWhole) {
     records += Record({{1, QByteArray("cov") + QByteArray::number(i) + ".png"}, {12, "30"}, {13, "20"}});
   const QString file = WriteJobs(QStringLiteral("jobs.txt"), records);
   QProcess p;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("HOME"), root->path());
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-  env.remove(QStringLiteral("ZV_OFFSCREEN_OUTPUT"));
-  p.setProcessEnvironment(env);
-  p.setWorkingDirectory(root->path());
-  p.start(QDir(program).filePath(QStringLiteral("zvwirn")), {file});
+  Start(p, file);
   ASSERT_TRUE(p.waitForStarted());
   // The first record's log is begun: the batch is at work.
   QElapsedTimer clock;
