@@ -195,7 +195,11 @@ BatchRunReport BatchRun::Run() {
         anyFailure = true;
         break;
       }
-      const RecordOutcome outcome = RunRecord(current);
+      RecordOutcome outcome = RunRecord(current);
+      // Stopped by the system's request to end: the summary names the record
+      // by its line and output.
+      if (outcome.end == RecordEnd::kBatchEnds && platform::TerminationRequested())
+        outcome.reason += QStringLiteral("; stopped: the program was asked to end");
       // Whatever happened, the record's own picture goes.
       pictures_.CloseAll();
       switch (outcome.end) {
@@ -238,6 +242,7 @@ BatchRunReport BatchRun::Run() {
   }
   // A short line with job lines after it: those lines were never read.
   if (report_.linesNotRead > 0) report_.endedEarly = true;
+  report_.endRequested = platform::TerminationRequested();
   if (report_.exitStatus != kBatchUnreadable && (!report_.failures.empty() || report_.endedEarly))
     report_.exitStatus = kBatchFailed;
   return report_;
@@ -702,6 +707,7 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
   if (report.endedEarly)
     text += QStringLiteral("zvwirn:   batch ended at line %1; %2 lines not read\n").arg(report.endLine).arg(report.linesNotRead);
+  if (report.endRequested) text += QStringLiteral("zvwirn:   the program was asked to end\n");
   return text;
 }
 

@@ -48,6 +48,7 @@ struct BatchRunReport {
   int32_t endLine = 0;             // the short line (or end of file) that ended the batch; 0 when none did
   int32_t linesNotRead = 0;        // job lines after it, never read
   bool endedEarly = false;         // lines were left unread, or nothing of the file was run
+  bool endRequested = false;       // the system asked the program to end (SIGTERM, SIGHUP)
 };
 
 // What the log's event lines are stamped with; tests fix both.

@@ -198,6 +198,8 @@ TEST_F(BatchJobsTest, ASessionEndingBeginsNoFurtherRecord) {
   EXPECT_TRUE(report.endedEarly);
   EXPECT_EQ(report.endLine, 2);
   EXPECT_EQ(report.linesNotRead, 2);
+  EXPECT_TRUE(report.endRequested);
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("the program was asked to end\n")));
 
   StandardErrorJobSink programSink;
   programSink.Begin(11);
