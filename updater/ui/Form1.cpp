@@ -215,6 +215,9 @@ void EndOnTerminationRequest(Form1& window) {
   QPointer<Form1> w = &window;
   platform::CatchTerminationRequests(&window, [w] {
     if (w) w->close();
+    // Nobody answers a window that waits (the package's password): it is
+    // closed unanswered, which the installation takes for a refusal.
+    if (QWidget* waiting = QApplication::activeModalWidget(); waiting && waiting != w) waiting->close();
   });
 }
 

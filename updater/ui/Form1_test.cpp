@@ -37,23 +37,26 @@ namespace {
 // The updater's prompts are fixed English texts: an encrypted package asks
 // for its password with "Please Enter The Password!" and unpacks with the
 // typed one.
+// A package whose one member is encrypted with the password "pw"; false
+// when libzip cannot encrypt.
+bool MakeEncryptedPackage(const QString& zipPath) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  static const char body[] = "new main program";
+  zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
+  const zip_int64_t i = zip_file_add(z, "zvwirn", src, ZIP_FL_ENC_UTF_8);
+  if (i < 0 || zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;
+}
+
 TEST(UpdaterPrompts, AnEncryptedPackageAsksForItsPasswordInEnglish) {
   QTemporaryDir dir;
   const QString zipPath = dir.filePath(QStringLiteral("zvw1100irn.zip"));
-  {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    static const char body[] = "new main program";
-    zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
-    const zip_int64_t i = zip_file_add(z, "zvwirn", src, ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(i, 0);
-    if (zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
-      zip_discard(z);
-      GTEST_SKIP() << "libzip cannot encrypt";
-    }
-    ASSERT_EQ(zip_close(z), 0);
-  }
+  if (!MakeEncryptedPackage(zipPath)) GTEST_SKIP() << "libzip cannot encrypt";
   platform::ResetUnzipPasswordRefusedForTests();
   QWidget owner;
   BindUpdaterPorts(&owner);
@@ -345,6 +348,44 @@ TEST_F(Wizard, ClosingDuringTheTransferCancelsIt) {
     EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   }
+}
+
+// A terminate request while the package's password is asked: nobody
+// answers, so the prompt is closed unanswered and the package refused, where
+// the updater would have waited on it.
+TEST_F(Wizard, ATerminationRequestLeavesThePasswordPromptUnanswered) {
+  const QString zipPath = dir_.filePath(QStringLiteral("zvw1100irn.zip"));
+  if (!MakeEncryptedPackage(zipPath)) GTEST_SKIP() << "libzip cannot encrypt";
+  platform::ResetUnzipPasswordRefusedForTests();
+  Form1 w(QString(), program_);
+  BindUpdaterPorts(&w);
+  EndOnTerminationRequest(w);
+  w.show();
+  bool asked = false, stillAsking = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!prompt) return;
+    if (!asked) {
+      asked = true;
+      ::raise(SIGTERM);
+    } else {
+      // The request has been taken by now; the prompt waits on regardless.
+      stillAsking = true;
+      prompt->reject();
+    }
+  });
+  poll.start(20);
+  const QString folder = dir_.filePath(QStringLiteral("staging"));
+  QDir().mkpath(folder);
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(zipPath, folder, {}, &error));
+  poll.stop();
+  platform::PlatformPorts().AskUnzipPassword = nullptr;
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(stillAsking);
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/zvwirn")));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
