@@ -4,7 +4,10 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
@@ -22,6 +25,7 @@ constexpr int kRequests[] = {SIGTERM, SIGHUP};
 // end the event loop watches. Both ends are made once and kept for the run.
 int g_pair[2] = {-1, -1};
 volatile std::sig_atomic_t g_requested = 0;
+volatile std::sig_atomic_t g_signal = 0;
 
 struct Catcher {
   QPointer<QSocketNotifier> notifier;
@@ -33,8 +37,9 @@ Catcher& TheCatcher() {
   return catcher;
 }
 
-extern "C" void OnTerminationSignal(int) {
+extern "C" void OnTerminationSignal(int signal) {
   const int saved = errno;
+  if (!g_requested) g_signal = signal;
   g_requested = 1;
   const char byte = 1;
   // A full pair already holds a request that has not been taken yet.
@@ -65,6 +70,7 @@ bool CatchTerminationRequests(QObject* context, std::function<void()> handler) {
   Catcher& c = TheCatcher();
   delete c.notifier.data();
   g_requested = 0;
+  g_signal = 0;
   c.handler = std::move(handler);
   auto* notifier = new QSocketNotifier(qintptr(g_pair[0]), QSocketNotifier::Read, context);
   c.notifier = notifier;
@@ -92,6 +98,16 @@ bool CatchTerminationRequests(QObject* context, std::function<void()> handler) {
 
 bool TerminationRequested() { return g_requested != 0; }
 
+int TerminationSignal() { return g_signal; }
+
+void EndProcessAfter(double seconds, int status) {
+  // A thread of its own: the window thread may be the one that waits.
+  std::thread([seconds, status] {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    std::_Exit(status);
+  }).detach();
+}
+
 void ReleaseTerminationRequests() {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
@@ -108,6 +124,7 @@ void ReleaseTerminationRequests() {
   delete notifier;
   if (g_pair[0] >= 0) DrainPair();
   g_requested = 0;
+  g_signal = 0;
 }
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,7 @@ TEST(TerminationRequests, ARequestReachesTheHandlerFromTheEventLoopAndEndsNothin
   ASSERT_EQ(::raise(SIGTERM), 0);  // without the catch this test program would end here
   EXPECT_EQ(calls, 0) << "the handler runs from the event loop, not inside the signal";
   EXPECT_TRUE(TerminationRequested()) << "work without an event loop sees it at once";
+  EXPECT_EQ(TerminationSignal(), SIGTERM);
   PumpUntil(calls, 1);
   EXPECT_EQ(calls, 1);
   // Requests before the loop takes them are one: a logout's SIGTERM and
@@ -46,6 +49,7 @@ TEST(TerminationRequests, ARequestReachesTheHandlerFromTheEventLoopAndEndsNothin
   PumpUntil(calls, 2);
   QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
   EXPECT_EQ(calls, 2);
+  EXPECT_EQ(TerminationSignal(), SIGTERM) << "the first request's signal names the end";
   // Once the context goes, nobody takes a request: it ends the program again.
   context.reset();
   EXPECT_TRUE(TerminationHasItsDefaultAction());
@@ -64,6 +68,17 @@ TEST(TerminationRequests, ALaterCatchReplacesTheHandlerAndAReleaseGivesTheDefaul
   ReleaseTerminationRequests();
   EXPECT_TRUE(TerminationHasItsDefaultAction());
   EXPECT_FALSE(TerminationRequested());
+}
+
+// Work that never returns (a window waiting for the user) does not keep the
+// process: it ends with the status given once the time is up.
+TEST(TerminationRequestsDeathTest, TheProcessEndsWithItsStatusWhateverStillWaits) {
+  EXPECT_EXIT(
+      {
+        EndProcessAfter(0.05, 143);
+        for (;;) std::this_thread::sleep_for(std::chrono::seconds(1));
+      },
+      ::testing::ExitedWithCode(143), "");
 }
 
 // A program started to ignore the terminal's hang-up (nohup) goes on

@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <map>
 
 #include <unistd.h>
@@ -254,14 +255,64 @@ TEST_F(BatchProgramTest, ASessionEndingStopsTheBatchWithItsFilesWhole) {
   const QString errors = QString::fromUtf8(p.readAllStandardError());
   ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
   EXPECT_EQ(p.exitCode(), 1) << errors.toStdString();
+  // The record that was running is named (unless the request came between
+  // two records), and the summary says why the batch ended.
+  EXPECT_TRUE(errors.contains(QStringLiteral("zvwirn:   the program was asked to end\n"))) << errors.toStdString();
+  if (errors.contains(QStringLiteral("; stopped:"))) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("line \\d+, \\S*cov\\d+\\.png: [^\n]*stopped: the program was asked to end"))
+                    .match(errors)
+                    .hasMatch())
+        << errors.toStdString();
+  }
   EXPECT_FALSE(QFile::exists(Job("cov39.png"))) << "the batch ran to its end";
   for (const QFileInfo& f : QDir(jobs).entryInfoList(QDir::Files)) {
     const QString name = f.fileName();
     EXPECT_TRUE(name == QLatin1String("jobs.txt") ||
                 QRegularExpression(QStringLiteral("^cov\\d+\\.(png|dat|kml|log)$")).match(name).hasMatch())
         << "left beside the outputs: " << name.toStdString();
-    if (name.endsWith(QLatin1String(".png"))) EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+    if (name.endsWith(QLatin1String(".png"))) {
+      EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+    }
   }
+}
+
+// Whether the process catches SIGTERM (its SigCgt mask): the program takes
+// the request from then on.
+bool CatchesTermination(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+// `kill` (SIGTERM: a logout, a shutdown, a tool ending the program it
+// started) on the planning program with its window open: it ends by itself,
+// unasked, with 128 + 15, its settings saved. Before, the request ended the
+// process where it stood and the settings were lost.
+TEST_F(BatchProgramTest, ATerminationRequestEndsTheWindowedProgramWithItsSettingsSaved) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(jobs).filePath(f));
+  // The demo's antenna patterns: a missing one is a box that waits at start.
+  const QDir antenna(QDir(testsupport::ProgramDir()).filePath(QStringLiteral("antenna")));
+  for (const QString& f : antenna.entryList(QDir::Files))
+    QFile::copy(antenna.filePath(f), QDir(program).filePath(QStringLiteral("antenna/") + f));
+  QProcess p;
+  Start(p, Job("demo.net"));
+  ASSERT_TRUE(p.waitForStarted());
+  QElapsedTimer clock;
+  clock.start();
+  while (!CatchesTermination(p.processId()) && p.state() == QProcess::Running && clock.elapsed() < 120000)
+    p.waitForFinished(20);
+  ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
+  const QString errors = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
+  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << errors.toStdString();
+  bool placeSaved = false;
+  for (const auto& [file, bytes] : Settings()) placeSaved = placeSaved || bytes.contains("MainWidth");
+  EXPECT_TRUE(placeSaved) << "the settings were not saved";
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPointer>
-#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
@@ -59,6 +58,7 @@
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
 #include "platform/starter.h"
+#include "platform/termination.h"
 #include "core/guard.h"
 
 namespace mainwindow {
@@ -1413,6 +1413,19 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  // The session manager's end of a logout the save offer has been answered
+  // for (the program's end closes every window): it ends unasked. The close
+  // box (a close from the window system) still asks, should the logout have
+  // been cancelled by another program.
+  if (sessionEnding_ && !event->spontaneous() && !endingUnasked_) EndUnasked(0);
+  if (endingUnasked_) {
+    // The end is under way; the window stays until the loops have ended,
+    // and whoever closed it (the language switch, the updater's hand-over)
+    // starts nothing.
+    ExitCancelled = true;
+    event->ignore();
+    return;
+  }
   // A close handling that failed half-way refuses the close: nothing the user
   // may still want to save is thrown away.
   bool cancel = true;
@@ -1421,45 +1434,42 @@ void frmMain::closeEvent(QCloseEvent* event) {
   else event->accept();
 }
 
-namespace {
-// Counts a piece of work for as long as it runs, however it ends.
-struct Running {
-  explicit Running(int& count) : count_(count) { ++count_; }
-  ~Running() { --count_; }
-  int& count_;
-};
-}  // namespace
-
 void frmMain::TerminationRequested() {
-  terminationPending_ = !exitRunning_;
-  TakeTerminationRequest();
+  if (endingUnasked_) return;
+  const int signal = platform::TerminationSignal();
+  EndUnasked(signal > 0 ? 128 + signal : 1);
 }
 
-void frmMain::TakeTerminationRequest() {
-  if (!terminationPending_) return;
-  // Hidden: the exit is already under way (its grace period) or the window
-  // was never shown; the close handling would not ask anybody.
-  if (!isVisible() || exitRunning_) {
-    terminationPending_ = false;
-    return;
+bool frmMain::CommitSessionData(bool interactionAllowed) {
+  sessionEnding_ = false;
+  if (endingUnasked_) return false;
+  if (mnuStop->isEnabled() && core::JobState() != 0) {
+    // As the close box: a running job is only stopped; it ends through its
+    // own loop, its files whole and its temporaries removed.
+    core::JobState() = 0;
+  } else if (interactionAllowed && core::StartupState().StartupFinished) {
+    bool cancelled = false;
+    RunGuarded([&cancelled] { cancelled = MainWindowPorts().OfferProjectSave(); });
+    if (cancelled) return true;
   }
-  const auto later = [this] { QTimer::singleShot(200, this, &frmMain::TakeTerminationRequest); };
-  // A clean-up saving the project before another is opened finishes first.
-  if (cleanUpsRunning_ > 0) return later();
-  // A job (also one run from a tool window) is stopped: it ends through its
-  // own loop, its files whole and its temporaries removed; the close follows.
-  const bool jobRuns = mnuStop->isEnabled();
-  if (jobRuns && core::JobState() != 0) core::JobState() = 0;
-  // A window waits for the user's answer (a question, a tool dialog): it is
-  // answered first.
-  if (jobRuns || QApplication::activeModalWidget()) return later();
-  terminationPending_ = false;
-  close();
+  sessionEnding_ = true;
+  return false;
+}
+
+void frmMain::EndUnasked(int status) {
+  endingUnasked_ = true;
+  platform::EndProcessAfter(UnaskedEndSeconds, status);
+  if (mnuStop->isEnabled() && core::JobState() != 0) core::JobState() = 0;
+  Timer1->stop();
+  RunGuarded([this] { SaveSettingsOnExit(); });
+  // Every event loop ends: a window's wait for an answer at once, as if it
+  // were closed without an answer (a message box then gives its cancel
+  // button, or none), and one begun later ends as it begins; the program's
+  // own loop once the handler it runs (the job) has returned.
+  QCoreApplication::exit(status);
 }
 
 bool frmMain::MDIForm_QueryUnload() {
-  exitRunning_ = true;
-  const auto done = qScopeGuard([this] { exitRunning_ = false; });
   bool cancel = false;
   if (core::JobState() != 0) {
     // Closing while a job runs only stops the job.
@@ -1520,7 +1530,6 @@ void frmMain::SaveSettingsOnExit() {
 }
 
 bool frmMain::CleanNet() {
-  const Running running(cleanUpsRunning_);
   menu_Click(0);
   core::CloseToolWindows({core::ToolWindow::ObjectEditor});
   // The save offer: the project's save-files window, shown when the map or

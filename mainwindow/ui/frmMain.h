@@ -198,11 +198,22 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   bool CleanNet();
   // Writes the settings the main window keeps on exit.
   void SaveSettingsOnExit();
-  // The system asks the program to end (the session logs out): the close
-  // handling runs as for the close box, once no window waits for an answer
-  // and no clean-up is under way; a running job is stopped first and the
-  // close follows its end. A request during the close handling is dropped.
+  // The system asks the program to end (SIGTERM or SIGHUP: a logout, a
+  // shutdown, `kill`): the program ends without asking anybody, its status
+  // 128 plus the signal (EndUnasked). A second request is the same end.
   void TerminationRequested();
+  // The session manager asks for the program's data before the session ends
+  // (a logout). With leave to ask the user, the close box's save offer is
+  // shown for a changed project or new pictures; without it nothing is saved
+  // unasked. A running job is stopped and nothing is asked, as the close box
+  // only stops it. True when the user cancelled the offer: the logout is
+  // then cancelled. Otherwise the session's own request to end that follows
+  // (a close from the program's end) ends the program without asking again.
+  bool CommitSessionData(bool interactionAllowed);
+  // Seconds the unwinding of an unasked end may take (a stopped job ending
+  // through its own loop, a window's wait left) before the process ends
+  // where it stands.
+  double UnaskedEndSeconds = 5;
 
   // core::JobUi
   void PumpEvents() override;
@@ -262,10 +273,14 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void DrawHoverFrame(int k, bool sunken);
   bool Shown(int k) const;
   bool loaded_ = false;
-  void TakeTerminationRequest();
-  bool terminationPending_ = false;
-  bool exitRunning_ = false;  // the close handling runs
-  int cleanUpsRunning_ = 0;   // CleanNet runs (also for another project)
+  // Ends the program with `status` and asks nobody: a running job is
+  // stopped and ends through its own loop (its temporaries removed), the
+  // settings are saved as the close box saves them and every event loop (a
+  // window's wait for an answer among them) ends; the process ends where it
+  // stands if that takes longer than UnaskedEndSeconds.
+  void EndUnasked(int status);
+  bool endingUnasked_ = false;
+  bool sessionEnding_ = false;  // the session manager's logout goes on
   std::map<QString, QAction*> items_;
   std::map<QString, core::CommandHandler> commands_;
   std::vector<std::function<void(QWidget*)>> activeChildListeners_;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -37,6 +38,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "core/ui/translate.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
@@ -117,26 +119,27 @@ TEST_F(MainWindowTest, ExitSavesPlaceSettingsRecentFilesAndToolbar) {
   EXPECT_EQ(Setting("NetAutoRedraw"), QStringLiteral("False"));
 }
 
-// The session logging out (SIGTERM) closes the program as its close box
-// does: asked, the project offered for saving, the settings saved; a job is
-// stopped first and a window waiting for an answer is answered first. Before,
-// the request ended the process at once and all of it was lost unasked.
-TEST_F(MainWindowTest, ASessionEndingClosesAsTheCloseBoxOnceJobsAndQuestionsAreDone) {
-  const auto pumpFor = [](int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  };
-  struct Case {
-    const char* what;
-    bool job;          // a job running when the request comes
-    bool modalWindow;  // a window waiting for an answer
-  };
-  for (const Case c : {Case{"idle", false, false}, Case{"during a job", true, false}, Case{"a dialog open", false, true},
-                       Case{"a job run from a dialog", true, true}}) {
-    SCOPED_TRACE(c.what);
+// Runs the program's own event loop with `during` called from it; returns
+// the loop's status (it would be the process's).
+int RunProgramLoop(const std::function<void()>& during) {
+  QTimer::singleShot(0, qApp, during);
+  return QApplication::exec();
+}
+
+// The system's request to end (SIGTERM: a logout, `kill`) ends the program
+// without asking anybody, whatever it is doing: a job is stopped and ends
+// through its own loop, a question waiting for an answer is left, the
+// settings are saved as the close box saves them, and the program's loop
+// ends with 128 + 15. Before, the request ended the process where it stood,
+// the settings unsaved; made the close box, it waited on the exit question.
+TEST_F(MainWindowTest, ATerminationRequestEndsUnaskedWithTheSettingsSaved) {
+  enum class Doing { kIdle, kJob, kExitQuestion };
+  for (const Doing doing : {Doing::kIdle, Doing::kJob, Doing::kExitQuestion}) {
+    SCOPED_TRACE(int(doing));
     messages.clear();
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
     OpenMainWindow m;
+    m.w.UnaskedEndSeconds = 3600;  // the test process is not ended
     int offers = 0;
     mainwindow::MainWindowPorts().OfferProjectSave = [&] {
       ++offers;
@@ -144,58 +147,98 @@ TEST_F(MainWindowTest, ASessionEndingClosesAsTheCloseBoxOnceJobsAndQuestionsAreD
     };
     core::StartupState().StartupFinished = -1;
     mainwindow::EndOnTerminationRequest(m.w);
-    QDialog dialog;
-    if (c.modalWindow) {
-      dialog.setModal(true);
-      dialog.show();
-    }
-    if (c.job) core::BeginJob(14);
-    ::raise(SIGTERM);
-    pumpFor(100);
-    if (c.job || c.modalWindow) {
-      // The job is told to stop, the dialog keeps its question; nothing closes yet.
-      EXPECT_EQ(core::JobState(), 0);
-      EXPECT_TRUE(m.w.isVisible());
-      EXPECT_TRUE(messages.empty());
-      pumpFor(300);
-      EXPECT_TRUE(m.w.isVisible());
-      if (c.job) core::EndJob();  // its loop saw the stop
-      dialog.close();
-      pumpFor(400);
-    }
-    EXPECT_EQ(messages.size(), 1u);  // the exit question
-    EXPECT_EQ(offers, 1);
-    EXPECT_FALSE(m.w.isVisible());
+    bool jobSawTheStop = false;
+    const core::MessageSink recorder = doing == Doing::kExitQuestion ? core::SetMessageSink(nullptr) : nullptr;
+    const int status = RunProgramLoop([&] {
+      switch (doing) {
+        case Doing::kIdle: ::raise(SIGTERM); break;
+        case Doing::kJob: {
+          core::BeginJob(14);
+          ::raise(SIGTERM);
+          QElapsedTimer t;
+          t.start();
+          while (core::JobState() != 0 && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+          jobSawTheStop = core::JobState() == 0;
+          core::EndJob();
+          break;
+        }
+        case Doing::kExitQuestion:
+          // The real message box, waiting for an answer nobody gives.
+          core::BindMessageBox();
+          QTimer::singleShot(300, [] { ::raise(SIGTERM); });
+          m.w.close();
+          break;
+      }
+    });
+    if (recorder) core::SetMessageSink(recorder);
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_TRUE(doing != Doing::kJob || jobSawTheStop);
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(offers, 0);
     EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+    EXPECT_EQ(Setting("ActBut"), mainwindow::ToolbarString());
     core::StartupState().StartupFinished = 0;
-    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
   }
   mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
 }
 
-// A second request while the exit question is up is the same exit: answered
-// No, the program goes on and asks nothing more.
-TEST_F(MainWindowTest, ASessionEndingDuringTheExitQuestionAsksOnce) {
-  OpenMainWindow m;
-  core::StartupState().StartupFinished = -1;
-  mainwindow::EndOnTerminationRequest(m.w);
-  int questions = 0;
-  const core::MessageSink fixtureSink = core::SetMessageSink([&](const QString&, int32_t) {
-    ++questions;
-    ::raise(SIGTERM);
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 100) QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return int32_t(core::vbNo);
-  });
-  m.w.close();
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 500) QApplication::processEvents(QEventLoop::AllEvents, 20);
-  EXPECT_EQ(questions, 1);
-  EXPECT_TRUE(m.w.isVisible());
-  core::SetMessageSink(fixtureSink);
-  core::StartupState().StartupFinished = 0;
+// The session manager's request for the data before a logout: with leave to
+// ask, the close box's save offer, whose cancel cancels the logout; without
+// it, nothing is asked or saved; a running job is only stopped. A logout
+// that goes on ends the program, when the session then closes its windows,
+// without the exit question; a cancelled one leaves the close box as it was.
+TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
+  struct Case {
+    const char* what;
+    bool interactionAllowed;
+    bool jobRuns;
+    bool userCancels;
+    int offers;
+    bool logoutCancelled;
+  };
+  for (const Case c : {Case{"may ask, the user saves or discards", true, false, false, 1, false},
+                       Case{"may ask, the user cancels", true, false, true, 1, true},
+                       Case{"may not ask", false, false, false, 0, false},
+                       Case{"a job runs", true, true, false, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    OpenMainWindow m;
+    m.w.UnaskedEndSeconds = 3600;
+    int offers = 0;
+    mainwindow::MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return c.userCancels;
+    };
+    core::StartupState().StartupFinished = -1;
+    if (c.jobRuns) core::BeginJob(14);
+    EXPECT_EQ(m.w.CommitSessionData(c.interactionAllowed), c.logoutCancelled);
+    EXPECT_EQ(offers, c.offers);
+    if (c.jobRuns) {
+      EXPECT_EQ(core::JobState(), 0);
+      core::EndJob();
+    }
+    EXPECT_TRUE(messages.empty());
+    // The session ends the program by closing its windows.
+    answer = core::vbNo;
+    const int status = RunProgramLoop([&] {
+      m.w.close();
+      // Unless the close ended the program, it runs on.
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
+    });
+    answer = core::vbYes;
+    if (c.logoutCancelled) {
+      EXPECT_EQ(messages.size(), 1u) << "the close box asks as before";
+      EXPECT_EQ(status, -1);
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+      EXPECT_EQ(status, 0) << "the program runs on";
+      EXPECT_EQ(offers, c.offers) << "the offer is not repeated";
+      EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+    }
+    core::StartupState().StartupFinished = 0;
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+  }
+  mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
 }
 
 // A failure inside a handler stays inside it: the event loop never sees it.

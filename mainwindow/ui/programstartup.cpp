@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
 
@@ -155,6 +157,14 @@ void EndOnTerminationRequest(frmMain& main) {
   QPointer<frmMain> w = &main;
   platform::CatchTerminationRequests(&main, [w] {
     if (w) w->TerminationRequested();
+  });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [w](QSessionManager& manager) {
+    if (!w) return;
+    // Asking is also the request for leave to ask: the session manager lets
+    // one program at a time talk to the user.
+    const bool interaction = manager.allowsInteraction();
+    if (w->CommitSessionData(interaction)) manager.cancel();
+    if (interaction) manager.release();
   });
 }
 

@@ -70,9 +70,10 @@ class WindowlessStartup : public core::StartupServices {
   WindowlessComposition compose_;
 };
 
-// The system's request to end (SIGTERM: the session logging out) is the
-// main window's close box once jobs and questions are done
-// (frmMain::TerminationRequested), where it ended the process at once.
+// The system's request to end (SIGTERM, SIGHUP) ends the program unasked
+// with its settings saved (frmMain::TerminationRequested), where it ended
+// the process where it stood; the session manager's request for the data
+// before a logout is the close box's save offer (frmMain::CommitSessionData).
 void EndOnTerminationRequest(frmMain& main);
 
 // The place of the first picture window in the normal state at start-up:
