@@ -1413,11 +1413,6 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  // The session manager's end of a logout the save offer has been answered
-  // for (the program's end closes every window): it ends unasked. The close
-  // box (a close from the window system) still asks, should the logout have
-  // been cancelled by another program.
-  if (sessionEnding_ && !event->spontaneous() && !endingUnasked_) EndUnasked(0);
   if (endingUnasked_) {
     // The end is under way; the window stays until the loops have ended,
     // and whoever closed it (the language switch, the updater's hand-over)
@@ -1454,6 +1449,12 @@ bool frmMain::CommitSessionData(bool interactionAllowed) {
   }
   sessionEnding_ = true;
   return false;
+}
+
+bool frmMain::SessionEnds() {
+  if (!sessionEnding_ || endingUnasked_) return false;
+  EndUnasked(0);
+  return true;
 }
 
 void frmMain::EndUnasked(int status) {

@@ -207,9 +207,13 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   // shown for a changed project or new pictures; without it nothing is saved
   // unasked. A running job is stopped and nothing is asked, as the close box
   // only stops it. True when the user cancelled the offer: the logout is
-  // then cancelled. Otherwise the session's own request to end that follows
-  // (a close from the program's end) ends the program without asking again.
+  // then cancelled.
   bool CommitSessionData(bool interactionAllowed);
+  // The session manager ends the program (its quit event): after a logout
+  // CommitSessionData let go on, the program ends unasked with 0 (the save
+  // offer was answered) and true is returned; otherwise false, and the quit
+  // closes the windows as the close box does.
+  bool SessionEnds();
   // Seconds the unwinding of an unasked end may take (a stopped job ending
   // through its own loop, a window's wait left) before the process ends
   // where it stands.

@@ -185,8 +185,9 @@ TEST_F(MainWindowTest, ATerminationRequestEndsUnaskedWithTheSettingsSaved) {
 // The session manager's request for the data before a logout: with leave to
 // ask, the close box's save offer, whose cancel cancels the logout; without
 // it, nothing is asked or saved; a running job is only stopped. A logout
-// that goes on ends the program, when the session then closes its windows,
-// without the exit question; a cancelled one leaves the close box as it was.
+// that goes on ends the program, when the session then ends it (its quit
+// event), without the exit question; a cancelled one leaves that quit as it
+// was: the windows close as by the close box.
 TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
   struct Case {
     const char* what;
@@ -210,6 +211,7 @@ TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
       return c.userCancels;
     };
     core::StartupState().StartupFinished = -1;
+    mainwindow::EndOnTerminationRequest(m.w);
     if (c.jobRuns) core::BeginJob(14);
     EXPECT_EQ(m.w.CommitSessionData(c.interactionAllowed), c.logoutCancelled);
     EXPECT_EQ(offers, c.offers);
@@ -218,11 +220,12 @@ TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
       core::EndJob();
     }
     EXPECT_TRUE(messages.empty());
-    // The session ends the program by closing its windows.
+    // The session manager ends the program.
     answer = core::vbNo;
     const int status = RunProgramLoop([&] {
-      m.w.close();
-      // Unless the close ended the program, it runs on.
+      QEvent quit(QEvent::Quit);
+      QCoreApplication::sendEvent(qApp, &quit);
+      // Unless the quit ended the program, it runs on.
       QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
     });
     answer = core::vbYes;

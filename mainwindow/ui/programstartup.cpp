@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMdiArea>
@@ -153,6 +154,23 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
+namespace {
+
+// The session manager's end of the program reaches it as the application's
+// quit event, which would close every window as the close box does.
+class SessionQuitFilter : public QObject {
+ public:
+  explicit SessionQuitFilter(frmMain& main) : QObject(&main), main_(&main) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return watched == qApp && event->type() == QEvent::Quit && main_ && main_->SessionEnds();
+  }
+
+ private:
+  QPointer<frmMain> main_;
+};
+
+}  // namespace
+
 void EndOnTerminationRequest(frmMain& main) {
   QPointer<frmMain> w = &main;
   platform::CatchTerminationRequests(&main, [w] {
@@ -166,6 +184,7 @@ void EndOnTerminationRequest(frmMain& main) {
     if (w->CommitSessionData(interaction)) manager.cancel();
     if (interaction) manager.release();
   });
+  qApp->installEventFilter(new SessionQuitFilter(main));
 }
 
 QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
