@@ -24,6 +24,7 @@
 #include "pictures/mapdraw.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
+#include "platform/termination.h"
 #include "radiolink/linkstate.h"
 #include "route/batchjobfile.h"
 #include "route/batchjoblog.h"
@@ -193,6 +194,14 @@ BatchRunReport BatchRun::Run() {
         break;
       }
       sink_.Pump();
+      // The system asked the program to end (the session logs out): no
+      // further record begins.
+      if (platform::TerminationRequested()) {
+        report_.endLine = current.line;
+        report_.linesNotRead = reader.CountRemainingLines() + 1;
+        report_.endedEarly = true;
+        break;
+      }
       if (read.status == BatchReadStatus::kBadRecord) {
         core::ShowMessage(QStringLiteral("bad record: ") + read.problem, core::vbCritical);
         report_.failures.push_back({current.line, current.field[1], read.problem});
@@ -200,7 +209,11 @@ BatchRunReport BatchRun::Run() {
         anyFailure = true;
         break;
       }
-      const RecordOutcome outcome = RunRecord(current);
+      RecordOutcome outcome = RunRecord(current);
+      // Stopped by the system's request to end: the summary names the record
+      // by its line and output.
+      if (outcome.end == RecordEnd::kBatchEnds && platform::TerminationRequested())
+        outcome.reason += QStringLiteral("; stopped: the program was asked to end");
       // Whatever happened, the record's own picture goes.
       pictures_.CloseAll();
       switch (outcome.end) {
@@ -243,6 +256,7 @@ BatchRunReport BatchRun::Run() {
   }
   // A short line with job lines after it: those lines were never read.
   if (report_.linesNotRead > 0) report_.endedEarly = true;
+  report_.endRequested = platform::TerminationRequested();
   if (report_.exitStatus != kBatchUnreadable && (!report_.failures.empty() || report_.endedEarly))
     report_.exitStatus = kBatchFailed;
   return report_;
@@ -665,6 +679,8 @@ QString ResolveJobPath(const QString& text, const QString& jobFolder) {
   return QDir(folder).filePath(info.fileName());
 }
 
+bool StandardErrorJobSink::Stopped() const { return stopped_ || platform::TerminationRequested(); }
+
 int32_t StandardErrorJobSink::Message(const QString& prompt, int32_t style) {
   QString text = prompt;
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n  "));
@@ -712,6 +728,7 @@ QString BatchSummaryText(const QString& jobFile, const BatchRunReport& report) {
                 .arg(BoundedForSummary(QDir::toNativeSeparators(f.output), 256), BoundedForSummary(f.reason, 512));
   if (report.endedEarly)
     text += QStringLiteral("zvwirn:   batch ended at line %1; %2 lines not read\n").arg(report.endLine).arg(report.linesNotRead);
+  if (report.endRequested) text += QStringLiteral("zvwirn:   the program was asked to end\n");
   return text;
 }
 

@@ -48,6 +48,7 @@ struct BatchRunReport {
   int32_t endLine = 0;             // the short line (or end of file) that ended the batch; 0 when none did
   int32_t linesNotRead = 0;        // job lines after it, never read
   bool endedEarly = false;         // lines were left unread, or nothing of the file was run
+  bool endRequested = false;       // the system asked the program to end (SIGTERM, SIGHUP)
 };
 
 // What the log's event lines are stamped with; tests fix both.
@@ -66,10 +67,11 @@ class StandardErrorJobSink : public core::JobSink {
   void Begin(int16_t) override { stopped_ = false; }
   void End() override {}
   void SetMaximum(float) override {}
-  bool Progress(int32_t) override { return !stopped_; }
+  bool Progress(int32_t) override { return !Stopped(); }
   void Pump() override {}
   void WaitIfPaused() override {}
-  bool Stopped() const override { return stopped_; }
+  // Also once the system asked the program to end (the session logs out).
+  bool Stopped() const override;
   void Stop() override { stopped_ = true; }
   void GoOn() override { stopped_ = false; }
   void Status(const QString&) override {}

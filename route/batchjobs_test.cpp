@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@
 #include "pictures/colorscales.h"
 #include "pictures/pictureset.h"
 #include "pictures/ports.h"
+#include "platform/termination.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/linkbudget.h"
 #include "route/batchjoblog.h"
@@ -182,6 +184,40 @@ TEST_F(BatchJobsTest, APolarJobDrawsLogsAndSavesAndASecondRunSkipsIt) {
   EXPECT_EQ(again.skippedExisting, 1);
   EXPECT_EQ(again.endCaption, QStringLiteral("Job completed - shutting down"));
   EXPECT_EQ(testsupport::ReadWholeFile(InDir("cov1.log")), log);
+}
+
+// The session logging out (SIGTERM) during a record: that record ends as
+// it would (here it runs on, its sink knowing nothing of the request), and
+// no further record begins; the batch ends early with 1. The program's own
+// sink takes the request for Stop, also across a job's beginning.
+TEST_F(BatchJobsTest, ASessionEndingBeginsNoFurtherRecord) {
+  REQUIRE_TILE();
+  QObject context;
+  ASSERT_TRUE(platform::CatchTerminationRequests(&context, [] {}));
+  struct RequestAtTheFirstJob : core::QuietJobSink {
+    void Status(const QString& text) override {
+      if (text.startsWith(QStringLiteral("Job 1 of "))) ::raise(SIGTERM);
+      core::QuietJobSink::Status(text);
+    }
+  } requesting;
+  const QString jobs = WriteJobs(Record() + Record({{1, "cov2.png"}}) + Record({{1, "cov3.png"}}));
+  const BatchRunReport report = RunBatchJobsWith(jobs, requesting, stamp);
+  EXPECT_TRUE(QFile::exists(InDir("cov1.png")));
+  for (const char* never : {"cov2.png", "cov2.log", "cov3.log"}) EXPECT_FALSE(QFile::exists(InDir(never))) << never;
+  EXPECT_EQ(report.exitStatus, kBatchFailed);
+  EXPECT_TRUE(report.endedEarly);
+  EXPECT_EQ(report.endLine, 2);
+  EXPECT_EQ(report.linesNotRead, 2);
+  EXPECT_TRUE(report.endRequested);
+  EXPECT_TRUE(BatchSummaryText(jobs, report).contains(QStringLiteral("the program was asked to end\n")));
+
+  StandardErrorJobSink programSink;
+  programSink.Begin(11);
+  EXPECT_TRUE(programSink.Stopped());
+  EXPECT_FALSE(programSink.Progress(1));
+  platform::ReleaseTerminationRequests();
+  programSink.Begin(11);
+  EXPECT_FALSE(programSink.Stopped());
 }
 
 TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {

@@ -12,8 +12,10 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <map>
 
 #include <unistd.h>
@@ -67,6 +69,14 @@ class BatchProgramTest : public ::testing::Test {
   // No display: the program picks its platform for a job file itself.
   RunResult Run(const QString& jobFile, bool noDisplay = false) {
     QProcess p;
+    Start(p, jobFile, noDisplay);
+    EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
+    RunResult r;
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.errors = QString::fromUtf8(p.readAllStandardError());
+    return r;
+  }
+  void Start(QProcess& p, const QString& jobFile, bool noDisplay = false) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (noDisplay) {
       for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
@@ -79,11 +89,6 @@ class BatchProgramTest : public ::testing::Test {
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(root->path());
     p.start(QDir(program).filePath(QStringLiteral("zvwirn")), {jobFile});
-    EXPECT_TRUE(p.waitForFinished(180000)) << "zvwirn did not end";
-    RunResult r;
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.errors = QString::fromUtf8(p.readAllStandardError());
-    return r;
   }
   QString WriteJobs(const QString& name, const QByteArray& bytes) {
     const QString path = QDir(jobs).filePath(name);
@@ -226,6 +231,88 @@ TEST(BatchInTheProgram, RunsOnTheWindowlessCompositionAndMakesNoWidget) {
   EXPECT_EQ(QApplication::allWidgets().size(), widgetsBefore);
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("cov1.png"))));
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("comb.sig"))));
+}
+
+// The session ending (SIGTERM) while a job file runs stops it as Stop does:
+// the program ends by itself with 1, an early end, its pictures whole and no
+// temporaries beside them. Before, the request ended the process where it
+// stood.
+TEST_F(BatchProgramTest, ASessionEndingStopsTheBatchWithItsFilesWhole) {
+  QByteArray records;
+  for (int i = 0; i < 40; ++i)
+    records += Record({{1, QByteArray("cov") + QByteArray::number(i) + ".png"}, {12, "30"}, {13, "20"}});
+  const QString file = WriteJobs(QStringLiteral("jobs.txt"), records);
+  QProcess p;
+  Start(p, file);
+  ASSERT_TRUE(p.waitForStarted());
+  // The first record's log is begun: the batch is at work.
+  QElapsedTimer clock;
+  clock.start();
+  while (!QFile::exists(Job("cov0.log")) && clock.elapsed() < 60000) p.waitForFinished(20);
+  ASSERT_EQ(p.state(), QProcess::Running) << "the batch ended before it could be asked to";
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
+  const QString errors = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
+  EXPECT_EQ(p.exitCode(), 1) << errors.toStdString();
+  // The record that was running is named (unless the request came between
+  // two records), and the summary says why the batch ended.
+  EXPECT_TRUE(errors.contains(QStringLiteral("zvwirn:   the program was asked to end\n"))) << errors.toStdString();
+  if (errors.contains(QStringLiteral("; stopped:"))) {
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("line \\d+, \\S*cov\\d+\\.png: [^\n]*stopped: the program was asked to end"))
+                    .match(errors)
+                    .hasMatch())
+        << errors.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Job("cov39.png"))) << "the batch ran to its end";
+  for (const QFileInfo& f : QDir(jobs).entryInfoList(QDir::Files)) {
+    const QString name = f.fileName();
+    EXPECT_TRUE(name == QLatin1String("jobs.txt") ||
+                QRegularExpression(QStringLiteral("^cov\\d+\\.(png|dat|kml|log)$")).match(name).hasMatch())
+        << "left beside the outputs: " << name.toStdString();
+    if (name.endsWith(QLatin1String(".png"))) {
+      EXPECT_FALSE(QImage(f.filePath()).isNull()) << name.toStdString();
+    }
+  }
+}
+
+// Whether the process catches SIGTERM (its SigCgt mask): the program takes
+// the request from then on.
+bool CatchesTermination(qint64 pid) {
+  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+  if (!status.open(QIODevice::ReadOnly)) return false;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("SigCgt:")) return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGTERM - 1)) & 1;
+  return false;
+}
+
+// `kill` (SIGTERM: a logout, a shutdown, a tool ending the program it
+// started) on the planning program with its window open: it ends by itself,
+// unasked, with 128 + 15, its settings saved. Before, the request ended the
+// process where it stood and the settings were lost.
+TEST_F(BatchProgramTest, ATerminationRequestEndsTheWindowedProgramWithItsSettingsSaved) {
+  const QDir demo(QStringLiteral(ZV_TESTDATA_DIR "/../../demo"));
+  for (const QString& f : demo.entryList(QDir::Files)) QFile::copy(demo.filePath(f), QDir(jobs).filePath(f));
+  // The demo's antenna patterns: a missing one is a box that waits at start.
+  const QDir antenna(QDir(testsupport::ProgramDir()).filePath(QStringLiteral("antenna")));
+  for (const QString& f : antenna.entryList(QDir::Files))
+    QFile::copy(antenna.filePath(f), QDir(program).filePath(QStringLiteral("antenna/") + f));
+  QProcess p;
+  Start(p, Job("demo.net"));
+  ASSERT_TRUE(p.waitForStarted());
+  QElapsedTimer clock;
+  clock.start();
+  while (!CatchesTermination(p.processId()) && p.state() == QProcess::Running && clock.elapsed() < 120000)
+    p.waitForFinished(20);
+  ASSERT_EQ(p.state(), QProcess::Running) << p.readAllStandardError().toStdString();
+  p.terminate();
+  ASSERT_TRUE(p.waitForFinished(60000)) << "zvwirn did not end when asked";
+  const QString errors = QString::fromUtf8(p.readAllStandardError());
+  ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "the request ended the process where it stood";
+  EXPECT_EQ(p.exitCode(), 128 + SIGTERM) << errors.toStdString();
+  bool placeSaved = false;
+  for (const auto& [file, bytes] : Settings()) placeSaved = placeSaved || bytes.contains("MainWidth");
+  EXPECT_TRUE(placeSaved) << "the settings were not saved";
 }
 
 }  // namespace

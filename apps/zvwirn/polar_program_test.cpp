@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,10 @@
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/settings.h"
+#include "core/startup.h"
+#include "core/tempfiles.h"
+#include "mainwindow/ports.h"
+#include "mainwindow/ui/programstartup.h"
 #include "pictures/pictureset.h"
 #include "pictures/ui/frmKeep.h"
 #include "pictures/ui/frmPic.h"
@@ -171,6 +176,59 @@ TEST_F(MainWindowTest, SinglePolarCoverageOnTheDemoMap) {
   const QByteArray rows = testsupport::ReadWholeFile(table);
   EXPECT_TRUE(rows.startsWith("Azimuth(deg)\tDistance(Km)"));
   EXPECT_GT(rows.count('\n'), 1000);
+}
+
+// The system's request to end (a logout, `kill`) while the study runs: the
+// study stops through its own loop, nothing is asked, the settings are
+// saved and the program's loop ends with 128 + 15, no temporary file left.
+// Before, the request ended the process where it stood.
+TEST_F(MainWindowTest, ATerminationRequestDuringTheStudyEndsTheProgramUnasked) {
+  core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+  QTemporaryDir project, temp;
+  core::KeepTempFolder(temp.path());
+  const QString net = CopyDemoProject(project.path());
+  const QStringList projectFiles = QDir(project.path()).entryList(QDir::Files);
+  OpenMainWindow m;
+  m.w.setEnabled(true);
+  m.w.resize(1100, 800);
+  m.w.UnaskedEndSeconds = 3600;  // the test process is not ended
+  network::OpenNetworkFile(net);
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  core::StartupState().StartupFinished = -1;
+  mainwindow::EndOnTerminationRequest(m.w);
+  int offers = 0;
+  mainwindow::MainWindowPorts().OfferProjectSave = [&] {
+    ++offers;
+    return false;
+  };
+  // Once the study is at work, the request comes.
+  bool requested = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!requested && core::JobState() == 11) {
+      requested = true;
+      ::raise(SIGTERM);
+    }
+  });
+  poll.start(10);
+  const QString table = QDir(project.path()).filePath(QStringLiteral("coverage.txt"));
+  QString saveTitle;
+  studies::PolarRequest request;
+  QTimer::singleShot(0, qApp, [&] { RunPolarDialog(m, table, saveTitle, request); });
+  const int status = QApplication::exec();
+  poll.stop();
+  mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
+  core::StartupState().StartupFinished = 0;
+  core::KeepTempFolder(QString());
+  ASSERT_TRUE(requested) << "the study ended before the request";
+  EXPECT_EQ(status, 128 + SIGTERM);
+  EXPECT_EQ(core::JobState(), 0);
+  EXPECT_FALSE(m.w.mnuStop->isEnabled()) << "the study did not end";
+  EXPECT_EQ(offers, 0);
+  EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+  EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  for (const QString& name : QDir(project.path()).entryList(QDir::Files | QDir::Hidden))
+    EXPECT_TRUE(projectFiles.contains(name) || name == QLatin1String("coverage.txt")) << "left behind: " << name.toStdString();
 }
 
 // The same study with no window: the dialog's request, run on the demo's map

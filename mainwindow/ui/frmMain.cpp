@@ -58,6 +58,7 @@
 #include "terrain/mapfile.h"
 #include "terrain/terrainstate.h"
 #include "platform/starter.h"
+#include "platform/termination.h"
 #include "core/guard.h"
 
 namespace mainwindow {
@@ -1412,12 +1413,61 @@ void frmMain::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  if (endingUnasked_) {
+    // The end is under way; the window stays until the loops have ended,
+    // and whoever closed it (the language switch, the updater's hand-over)
+    // starts nothing.
+    ExitCancelled = true;
+    event->ignore();
+    return;
+  }
   // A close handling that failed half-way refuses the close: nothing the user
   // may still want to save is thrown away.
   bool cancel = true;
   if (!Handler("MDIForm_QueryUnload", [&] { cancel = MDIForm_QueryUnload(); })) ExitCancelled = true;
   if (cancel) event->ignore();
   else event->accept();
+}
+
+void frmMain::TerminationRequested() {
+  if (endingUnasked_) return;
+  const int signal = platform::TerminationSignal();
+  EndUnasked(signal > 0 ? 128 + signal : 1);
+}
+
+bool frmMain::CommitSessionData(bool interactionAllowed) {
+  sessionEnding_ = false;
+  if (endingUnasked_) return false;
+  if (mnuStop->isEnabled() && core::JobState() != 0) {
+    // As the close box: a running job is only stopped; it ends through its
+    // own loop, its files whole and its temporaries removed.
+    core::JobState() = 0;
+  } else if (interactionAllowed && core::StartupState().StartupFinished) {
+    bool cancelled = false;
+    RunGuarded([&cancelled] { cancelled = MainWindowPorts().OfferProjectSave(); });
+    if (cancelled) return true;
+  }
+  sessionEnding_ = true;
+  return false;
+}
+
+bool frmMain::SessionEnds() {
+  if (!sessionEnding_ || endingUnasked_) return false;
+  EndUnasked(0);
+  return true;
+}
+
+void frmMain::EndUnasked(int status) {
+  endingUnasked_ = true;
+  platform::EndProcessAfter(UnaskedEndSeconds, status);
+  if (mnuStop->isEnabled() && core::JobState() != 0) core::JobState() = 0;
+  Timer1->stop();
+  RunGuarded([this] { SaveSettingsOnExit(); });
+  // Every event loop ends: a window's wait for an answer at once, as if it
+  // were closed without an answer (a message box then gives its cancel
+  // button, or none), and one begun later ends as it begins; the program's
+  // own loop once the handler it runs (the job) has returned.
+  QCoreApplication::exit(status);
 }
 
 bool frmMain::MDIForm_QueryUnload() {

@@ -198,6 +198,26 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   bool CleanNet();
   // Writes the settings the main window keeps on exit.
   void SaveSettingsOnExit();
+  // The system asks the program to end (SIGTERM or SIGHUP: a logout, a
+  // shutdown, `kill`): the program ends without asking anybody, its status
+  // 128 plus the signal (EndUnasked). A second request is the same end.
+  void TerminationRequested();
+  // The session manager asks for the program's data before the session ends
+  // (a logout). With leave to ask the user, the close box's save offer is
+  // shown for a changed project or new pictures; without it nothing is saved
+  // unasked. A running job is stopped and nothing is asked, as the close box
+  // only stops it. True when the user cancelled the offer: the logout is
+  // then cancelled.
+  bool CommitSessionData(bool interactionAllowed);
+  // The session manager ends the program (its quit event): after a logout
+  // CommitSessionData let go on, the program ends unasked with 0 (the save
+  // offer was answered) and true is returned; otherwise false, and the quit
+  // closes the windows as the close box does.
+  bool SessionEnds();
+  // Seconds the unwinding of an unasked end may take (a stopped job ending
+  // through its own loop, a window's wait left) before the process ends
+  // where it stands.
+  double UnaskedEndSeconds = 5;
 
   // core::JobUi
   void PumpEvents() override;
@@ -257,7 +277,14 @@ class frmMain : public QMainWindow, public core::JobUi, public core::RecentFiles
   void DrawHoverFrame(int k, bool sunken);
   bool Shown(int k) const;
   bool loaded_ = false;
-  bool closing_ = false;
+  // Ends the program with `status` and asks nobody: a running job is
+  // stopped and ends through its own loop (its temporaries removed), the
+  // settings are saved as the close box saves them and every event loop (a
+  // window's wait for an answer among them) ends; the process ends where it
+  // stands if that takes longer than UnaskedEndSeconds.
+  void EndUnasked(int status);
+  bool endingUnasked_ = false;
+  bool sessionEnding_ = false;  // the session manager's logout goes on
   std::map<QString, QAction*> items_;
   std::map<QString, core::CommandHandler> commands_;
   std::vector<std::function<void(QWidget*)>> activeChildListeners_;

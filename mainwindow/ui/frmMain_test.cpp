@@ -19,6 +19,8 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -36,6 +38,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/frmSplash.h"
+#include "core/ui/translate.h"
 #include "mainwindow/ports.h"
 #include "mainwindow/ui/commands.h"
 #include "mainwindow/ui/frmMenu.h"
@@ -114,6 +117,131 @@ TEST_F(MainWindowTest, ExitSavesPlaceSettingsRecentFilesAndToolbar) {
   EXPECT_EQ(Setting("ActBut").size(), 64);
   EXPECT_TRUE(Setting("ActBut").startsWith(QLatin1Char('0')));
   EXPECT_EQ(Setting("NetAutoRedraw"), QStringLiteral("False"));
+}
+
+// Runs the program's own event loop with `during` called from it; returns
+// the loop's status (it would be the process's).
+int RunProgramLoop(const std::function<void()>& during) {
+  QTimer::singleShot(0, qApp, during);
+  return QApplication::exec();
+}
+
+// The system's request to end (SIGTERM: a logout, `kill`) ends the program
+// without asking anybody, whatever it is doing: a job is stopped and ends
+// through its own loop, a question waiting for an answer is left, the
+// settings are saved as the close box saves them, and the program's loop
+// ends with 128 + 15. Before, the request ended the process where it stood,
+// the settings unsaved; made the close box, it waited on the exit question.
+TEST_F(MainWindowTest, ATerminationRequestEndsUnaskedWithTheSettingsSaved) {
+  enum class Doing { kIdle, kJob, kExitQuestion };
+  for (const Doing doing : {Doing::kIdle, Doing::kJob, Doing::kExitQuestion}) {
+    SCOPED_TRACE(int(doing));
+    messages.clear();
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+    OpenMainWindow m;
+    m.w.UnaskedEndSeconds = 3600;  // the test process is not ended
+    int offers = 0;
+    mainwindow::MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return false;
+    };
+    core::StartupState().StartupFinished = -1;
+    mainwindow::EndOnTerminationRequest(m.w);
+    bool jobSawTheStop = false;
+    const core::MessageSink recorder = doing == Doing::kExitQuestion ? core::SetMessageSink(nullptr) : nullptr;
+    const int status = RunProgramLoop([&] {
+      switch (doing) {
+        case Doing::kIdle: ::raise(SIGTERM); break;
+        case Doing::kJob: {
+          core::BeginJob(14);
+          ::raise(SIGTERM);
+          QElapsedTimer t;
+          t.start();
+          while (core::JobState() != 0 && t.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+          jobSawTheStop = core::JobState() == 0;
+          core::EndJob();
+          break;
+        }
+        case Doing::kExitQuestion:
+          // The real message box, waiting for an answer nobody gives.
+          core::BindMessageBox();
+          QTimer::singleShot(300, [] { ::raise(SIGTERM); });
+          m.w.close();
+          break;
+      }
+    });
+    if (recorder) core::SetMessageSink(recorder);
+    EXPECT_EQ(status, 128 + SIGTERM);
+    EXPECT_TRUE(doing != Doing::kJob || jobSawTheStop);
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+    EXPECT_EQ(Setting("ActBut"), mainwindow::ToolbarString());
+    core::StartupState().StartupFinished = 0;
+  }
+  mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
+}
+
+// The session manager's request for the data before a logout: with leave to
+// ask, the close box's save offer, whose cancel cancels the logout; without
+// it, nothing is asked or saved; a running job is only stopped. A logout
+// that goes on ends the program, when the session then ends it (its quit
+// event), without the exit question; a cancelled one leaves that quit as it
+// was: the windows close as by the close box.
+TEST_F(MainWindowTest, TheSessionManagersLogoutOffersTheSaveWhereItMayAsk) {
+  struct Case {
+    const char* what;
+    bool interactionAllowed;
+    bool jobRuns;
+    bool userCancels;
+    int offers;
+    bool logoutCancelled;
+  };
+  for (const Case c : {Case{"may ask, the user saves or discards", true, false, false, 1, false},
+                       Case{"may ask, the user cancels", true, false, true, 1, true},
+                       Case{"may not ask", false, false, false, 0, false},
+                       Case{"a job runs", true, true, false, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    OpenMainWindow m;
+    m.w.UnaskedEndSeconds = 3600;
+    int offers = 0;
+    mainwindow::MainWindowPorts().OfferProjectSave = [&] {
+      ++offers;
+      return c.userCancels;
+    };
+    core::StartupState().StartupFinished = -1;
+    mainwindow::EndOnTerminationRequest(m.w);
+    if (c.jobRuns) core::BeginJob(14);
+    EXPECT_EQ(m.w.CommitSessionData(c.interactionAllowed), c.logoutCancelled);
+    EXPECT_EQ(offers, c.offers);
+    if (c.jobRuns) {
+      EXPECT_EQ(core::JobState(), 0);
+      core::EndJob();
+    }
+    EXPECT_TRUE(messages.empty());
+    // The session manager ends the program.
+    answer = core::vbNo;
+    const int status = RunProgramLoop([&] {
+      QEvent quit(QEvent::Quit);
+      QCoreApplication::sendEvent(qApp, &quit);
+      // Unless the quit ended the program, it runs on.
+      QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(-1); });
+    });
+    answer = core::vbYes;
+    if (c.logoutCancelled) {
+      EXPECT_EQ(messages.size(), 1u) << "the close box asks as before";
+      EXPECT_EQ(status, -1);
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+      EXPECT_EQ(status, 0) << "the program runs on";
+      EXPECT_EQ(offers, c.offers) << "the offer is not repeated";
+      EXPECT_EQ(Setting("MainWidth"), QString::number(m.w.geometry().width() * 15));
+    }
+    core::StartupState().StartupFinished = 0;
+    ASSERT_TRUE(testsupport::WriteWholeFile(Ini(), ""));
+  }
+  mainwindow::MainWindowPorts().OfferProjectSave = nullptr;
 }
 
 // A failure inside a handler stays inside it: the event loop never sees it.

@@ -3,10 +3,13 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QEvent>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QSessionManager>
 #include <QTimer>
 #include <QTranslator>
 
@@ -29,6 +32,7 @@
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
 #include "mainwindow/ui/frmMain.h"
+#include "platform/termination.h"
 
 namespace mainwindow {
 
@@ -152,6 +156,39 @@ bool ProgramApplication::notify(QObject* receiver, QEvent* event) {
   return DeliverEventGuarded([&] { return QApplication::notify(receiver, event); });
 }
 
+namespace {
+
+// The session manager's end of the program reaches it as the application's
+// quit event, which would close every window as the close box does.
+class SessionQuitFilter : public QObject {
+ public:
+  explicit SessionQuitFilter(frmMain& main) : QObject(&main), main_(&main) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return watched == qApp && event->type() == QEvent::Quit && main_ && main_->SessionEnds();
+  }
+
+ private:
+  QPointer<frmMain> main_;
+};
+
+}  // namespace
+
+void EndOnTerminationRequest(frmMain& main) {
+  QPointer<frmMain> w = &main;
+  platform::CatchTerminationRequests(&main, [w] {
+    if (w) w->TerminationRequested();
+  });
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, &main, [w](QSessionManager& manager) {
+    if (!w) return;
+    // Asking is also the request for leave to ask: the session manager lets
+    // one program at a time talk to the user.
+    const bool interaction = manager.allowsInteraction();
+    if (w->CommitSessionData(interaction)) manager.cancel();
+    if (interaction) manager.release();
+  });
+  qApp->installEventFilter(new SessionQuitFilter(main));
+}
+
 QTranslator* InstallPersianQtTexts() { return core::InstallPersianQtTexts(); }
 
 bool SaveWidgetPicture(QWidget& widget, const QString& path, QString* error) {
@@ -186,6 +223,12 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
   }
   if (batch) {
     WindowlessStartup startup(composeBatch);
+    // The system's request to end (the session logging out) stops the
+    // batch through its own steps, which read it: the record running stops
+    // as Stop stops it and no other begins; the batch ends with 1, its files
+    // whole and its temporaries removed.
+    QObject requests;
+    platform::CatchTerminationRequests(&requests, [] {});
     core::Main(startup);
     return startup.exitCode;
   }
@@ -197,6 +240,7 @@ int RunPlanningProgram(const QStringList& arguments, const Composition& compose,
   if (!started || startup.ended) return startup.exitCode;
   frmMain* main = startup.mainWindow();
   if (!main) return 1;
+  EndOnTerminationRequest(*main);
 
   if (offscreen) {
     std::printf("zvwirn: started off screen; settings store: %s\n",

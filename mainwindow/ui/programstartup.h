@@ -70,6 +70,12 @@ class WindowlessStartup : public core::StartupServices {
   WindowlessComposition compose_;
 };
 
+// The system's request to end (SIGTERM, SIGHUP) ends the program unasked
+// with its settings saved (frmMain::TerminationRequested), where it ended
+// the process where it stood; the session manager's request for the data
+// before a logout is the close box's save offer (frmMain::CommitSessionData).
+void EndOnTerminationRequest(frmMain& main);
+
 // The place of the first picture window in the normal state at start-up:
 // large enough to show its whole picture (the window's client area as large
 // as the picture; the frame adds its title bar and borders), but never larger

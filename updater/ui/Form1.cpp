@@ -22,6 +22,7 @@
 #include "core/version.h"
 #include "platform/ports.h"
 #include "platform/starter.h"
+#include "platform/termination.h"
 #include "updater/commandline.h"
 #include "updater/installer.h"
 #include "updater/updatesequence.h"
@@ -210,6 +211,16 @@ void BindUpdaterPorts(QWidget* owner) {
   };
 }
 
+void EndOnTerminationRequest(Form1& window) {
+  QPointer<Form1> w = &window;
+  platform::CatchTerminationRequests(&window, [w] {
+    if (w) w->close();
+    // Nobody answers a window that waits (the package's password): it is
+    // closed unanswered, which the installation takes for a refusal.
+    if (QWidget* waiting = QApplication::activeModalWidget(); waiting && waiting != w) waiting->close();
+  });
+}
+
 int RunUpdater(const QString& commandLine) {
   const QString folder = core::ProgramFolder();
   QLockFile lock(UpdaterLockPath());
@@ -220,6 +231,7 @@ int RunUpdater(const QString& commandLine) {
   core::TextState().IsMainProgram = 0;
   Form1 window(commandLine, folder);
   BindUpdaterPorts(&window);
+  EndOnTerminationRequest(window);
   QObject::connect(&window, &Form1::Finished, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
   window.show();
   return QApplication::exec();

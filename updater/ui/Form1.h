@@ -61,6 +61,12 @@ class Form1 : public QDialog {
 // Binds what the archive layer asks of the updater's windows: an encrypted
 // package's password, asked over owner with the updater's English prompt.
 void BindUpdaterPorts(QWidget* owner);
+// The system's request to end (SIGTERM: the session logging out) is the
+// close box: a transfer or installation under way stops through its own
+// steps, which put the old files back and remove the download, where the
+// request ended the updater where it stood (its download left in the
+// temporary folder, the program folder for the next start to repair).
+void EndOnTerminationRequest(Form1& window);
 
 // The program: one copy per user, the settings store from the program
 // folder, an interrupted installation undone, then the wizard.

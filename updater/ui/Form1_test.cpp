@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
@@ -24,6 +26,7 @@
 #include "platform/internet_testserver.h"
 #include "platform/ports.h"
 #include "platform/starter.h"
+#include "platform/termination.h"
 #include "testsupport/testsupport.h"
 #include "testsupport/textfit.h"
 #include "updater/testpackage.h"
@@ -34,23 +37,26 @@ namespace {
 // The updater's prompts are fixed English texts: an encrypted package asks
 // for its password with "Please Enter The Password!" and unpacks with the
 // typed one.
+// A package whose one member is encrypted with the password "pw"; false
+// when libzip cannot encrypt.
+bool MakeEncryptedPackage(const QString& zipPath) {
+  int err = 0;
+  zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+  if (!z) return false;
+  static const char body[] = "new main program";
+  zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
+  const zip_int64_t i = zip_file_add(z, "zvwirn", src, ZIP_FL_ENC_UTF_8);
+  if (i < 0 || zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
+    zip_discard(z);
+    return false;
+  }
+  return zip_close(z) == 0;
+}
+
 TEST(UpdaterPrompts, AnEncryptedPackageAsksForItsPasswordInEnglish) {
   QTemporaryDir dir;
   const QString zipPath = dir.filePath(QStringLiteral("zvw1100irn.zip"));
-  {
-    int err = 0;
-    zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    ASSERT_NE(z, nullptr);
-    static const char body[] = "new main program";
-    zip_source_t* src = zip_source_buffer(z, body, sizeof body - 1, 0);
-    const zip_int64_t i = zip_file_add(z, "zvwirn", src, ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(i, 0);
-    if (zip_file_set_encryption(z, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "pw") != 0) {
-      zip_discard(z);
-      GTEST_SKIP() << "libzip cannot encrypt";
-    }
-    ASSERT_EQ(zip_close(z), 0);
-  }
+  if (!MakeEncryptedPackage(zipPath)) GTEST_SKIP() << "libzip cannot encrypt";
   platform::ResetUnzipPasswordRefusedForTests();
   QWidget owner;
   BindUpdaterPorts(&owner);
@@ -285,55 +291,101 @@ TEST_F(Wizard, AnUnsignedPackageIsRefusedWithItsName) {
     w.grab().save(QDir(qEnvironmentVariable("ZV_KEEP_UPDATER_SHOTS")).filePath(QStringLiteral("updater-refused.png")));
 }
 
-// Closing the window while the package arrives stops the transfer, leaves
-// nothing installed or downloaded, and ends without starting the main program.
+// Closing the window while the package arrives, by its close box or by the
+// session logging out (SIGTERM), stops the transfer, leaves nothing installed
+// or downloaded, and ends without starting the main program. The session's
+// request ended the updater where it stood, its download left behind.
 TEST_F(Wizard, ClosingDuringTheTransferCancelsIt) {
-  platform::testing::ClearProxyEnvironment();
-  QTemporaryDir certs, temp;
-  const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
-  if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
-  platform::SetCertificateAuthorityFile(cert);
-  const QByteArray tmp = qgetenv("TMPDIR");
-  qputenv("TMPDIR", QFile::encodeName(temp.path()));
-  const QString site = dir_.filePath(QStringLiteral("site"));
-  QDir().mkpath(site + QStringLiteral("/download"));
-  testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
-  QByteArray noise(60000, 0);  // incompressible: a minute's worth of the slow server's pieces would be needed
-  uint32_t x = 99;
-  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
-  ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
-  platform::testing::LoopbackServer server;
-  QString error;
-  ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
-      << error.toStdString();
-  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1/slow").arg(server.Port()));
+  for (const bool sessionEnds : {false, true}) {
+    SCOPED_TRACE(sessionEnds ? "the session ends" : "the close box");
+    started_.clear();
+    platform::testing::ClearProxyEnvironment();
+    QTemporaryDir certs, temp;
+    const QString cert = platform::testing::MakeLoopbackCertificate(certs.path());
+    if (cert.isEmpty()) GTEST_SKIP() << "no openssl tool";
+    platform::SetCertificateAuthorityFile(cert);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    const QString site = dir_.filePath(QStringLiteral("site"));
+    QDir().mkpath(site + QStringLiteral("/download"));
+    testsupport::WriteWholeFile(site + QStringLiteral("/download/version.html"), "1106");
+    QByteArray noise(60000, 0);  // incompressible: a minute's worth of the slow server's pieces would be needed
+    uint32_t x = 99;
+    for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+    ASSERT_TRUE(testing::MakePackage(site + QStringLiteral("/download/zvw1106irn.zip"), {{"zvwIRN", noise, 0755}}));
+    platform::testing::LoopbackServer server;
+    QString error;
+    ASSERT_TRUE(server.Start(QStringLiteral("http"), site, dir_.filePath(QStringLiteral("log.txt")), cert, &error))
+        << error.toStdString();
+    core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:%1/slow").arg(server.Port()));
+    Form1 w(QString(), program_);
+    EndOnTerminationRequest(w);
+    int finished = 0;
+    QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+    w.show();
+    w.Command2->click();
+    w.Option1[1]->click();
+    bool closed = false;
+    // Once the package's progress shows, the close box is pressed.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (!closed && Plain(w.Label1->text()).startsWith(QLatin1String("zvw1106irn.zip"))) {
+        closed = true;
+        if (sessionEnds) ::raise(SIGTERM);
+        else w.close();
+      }
+    });
+    poll.start(20);
+    w.Command2->click();
+    poll.stop();
+    platform::SetCertificateAuthorityFile(QString());
+    if (tmp.isEmpty()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", tmp);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(w.Updated);
+    EXPECT_TRUE(started_.isEmpty());
+    EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  }
+}
+
+// A terminate request while the package's password is asked: nobody
+// answers, so the prompt is closed unanswered and the package refused, where
+// the updater would have waited on it.
+TEST_F(Wizard, ATerminationRequestLeavesThePasswordPromptUnanswered) {
+  const QString zipPath = dir_.filePath(QStringLiteral("zvw1100irn.zip"));
+  if (!MakeEncryptedPackage(zipPath)) GTEST_SKIP() << "libzip cannot encrypt";
+  platform::ResetUnzipPasswordRefusedForTests();
   Form1 w(QString(), program_);
-  int finished = 0;
-  QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+  BindUpdaterPorts(&w);
+  EndOnTerminationRequest(w);
   w.show();
-  w.Command2->click();
-  w.Option1[1]->click();
-  bool closed = false;
-  // Once the package's progress shows, the close box is pressed.
+  bool asked = false, stillAsking = false;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!closed && Plain(w.Label1->text()).startsWith(QLatin1String("zvw1106irn.zip"))) {
-      closed = true;
-      w.close();
+    auto* prompt = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (!prompt) return;
+    if (!asked) {
+      asked = true;
+      ::raise(SIGTERM);
+    } else {
+      // The request has been taken by now; the prompt waits on regardless.
+      stillAsking = true;
+      prompt->reject();
     }
   });
   poll.start(20);
-  w.Command2->click();
+  const QString folder = dir_.filePath(QStringLiteral("staging"));
+  QDir().mkpath(folder);
+  QString error;
+  EXPECT_FALSE(platform::UnzipToFolder(zipPath, folder, {}, &error));
   poll.stop();
-  platform::SetCertificateAuthorityFile(QString());
-  if (tmp.isEmpty()) qunsetenv("TMPDIR");
-  else qputenv("TMPDIR", tmp);
-  EXPECT_TRUE(closed);
-  EXPECT_EQ(finished, 1);
-  EXPECT_FALSE(w.Updated);
-  EXPECT_TRUE(started_.isEmpty());
-  EXPECT_EQ(testsupport::ReadWholeFile(program_ + QStringLiteral("/zvwIRN")), QByteArray("stand-in"));
-  EXPECT_TRUE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  platform::PlatformPorts().AskUnzipPassword = nullptr;
+  EXPECT_TRUE(asked);
+  EXPECT_FALSE(stillAsking);
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/zvwirn")));
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(Wizard, ASecondCopyEndsWithoutAWindow) {
