@@ -166,8 +166,8 @@ inline void SampleEightLanes(const WideLine& l, __m256 steps, __m256& elevations
   const __m256i pairX = _mm256_min_epi32(ix, l.pairLimit);
   // At the east edge (x = lastX) both cells of the point are the high one.
   const __m256i atEdge = _mm256_cmpgt_epi32(ix, pairX);
-  // The sixteen words read one by one: on the processors measured a gather
-  // of eight took longer than eight loads and the inserts.
+  // The sixteen words read one by one: where measured (an AMD EPYC), two
+  // gathers of eight took longer than sixteen loads and their inserts.
   alignas(32) int32_t at0[8], at1[8];
   _mm256_store_si256(reinterpret_cast<__m256i*>(at0), _mm256_add_epi32(row, pairX));
   _mm256_store_si256(reinterpret_cast<__m256i*>(at1), _mm256_add_epi32(row1, pairX));
@@ -301,7 +301,7 @@ void SampleProfileLanes(const SampleLine& line, int32_t count, const float* clut
   }
   if (k < count) {
     // The last one to seven points as eight lanes: the lanes past the end
-    // (off the grid or not, their gathers stay inside it) are neither
+    // (off the grid or not, their reads stay inside it) are neither
     // stored nor folded.
     __m256 e;
     __m256i c;
