@@ -52,6 +52,7 @@ ProfileFunction PickProfile();
 #ifdef ZV_PROFILE_ROWS_BODY
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/rounding.h"
 #if defined(__AVX2__)
@@ -96,7 +97,7 @@ struct WideLine {
   __m256 xa, ya, sxi, syi;
   __m256 width, height;        // as floats, for the test of the grid
   __m256 noData;
-  __m256i lastY, widthCells, pairLimit;
+  __m256i lastRow, widthCells, pairLimit;  // lastRow: the first cell of the last row
   const int* cells;
   const int* classes;          // null without land cover
 };
@@ -110,7 +111,7 @@ inline WideLine MakeWideLine(const SampleLine& l) {
   w.width = _mm256_set1_ps(static_cast<float>(l.width));
   w.height = _mm256_set1_ps(static_cast<float>(l.height));
   w.noData = _mm256_set1_ps(static_cast<float>(l.noData));
-  w.lastY = _mm256_set1_epi32(l.height - 1);
+  w.lastRow = _mm256_set1_epi32((l.height - 1) * l.width);
   w.widthCells = _mm256_set1_epi32(l.width);
   w.pairLimit = _mm256_set1_epi32(l.width - 2);
   w.cells = reinterpret_cast<const int*>(l.cells);
@@ -118,12 +119,22 @@ inline WideLine MakeWideLine(const SampleLine& l) {
   return w;
 }
 
+// The 32-bit word of the cells at and after int16_t index `at` of the grid
+// (x varying fastest in the word's low half, as a little-endian load gives).
+inline int32_t CellPair(const int* cells, int32_t at) {
+  int32_t word;
+  std::memcpy(&word, reinterpret_cast<const int16_t*>(cells) + at, sizeof word);
+  return word;
+}
+
 // Eight points i .. i + 7: their elevations and classes (one a 32-bit
 // lane). Lanes off the grid get noData and class 0. The grid is read in
 // whole 32-bit words that never reach outside the arrays: the pair of cells
 // (x, x + 1) from column min(x, lastX - 1), and the class byte from the word
 // ending at it (or the first word of the grid).
-// steps holds i .. i + 7 as floats (exact below 2^24).
+// steps holds i .. i + 7 as floats (exact below 2^24). kClasses: the line
+// has a land-cover grid (else every class is 0).
+template <bool kClasses>
 inline void SampleEightLanes(const WideLine& l, __m256 steps, __m256& elevations, __m256i& classes) {
   const __m256 x = _mm256_add_ps(l.xa, _mm256_mul_ps(steps, l.sxi));
   const __m256 y = _mm256_add_ps(l.ya, _mm256_mul_ps(steps, l.syi));
@@ -149,14 +160,23 @@ inline void SampleEightLanes(const WideLine& l, __m256 steps, __m256& elevations
   const __m256 fx = _mm256_sub_ps(xs, fxFloor);
   const __m256 fy = _mm256_sub_ps(ys, fyFloor);
 
-  const __m256i one = _mm256_set1_epi32(1);
   const __m256i row = _mm256_mullo_epi32(iy, l.widthCells);
-  const __m256i row1 = _mm256_mullo_epi32(_mm256_min_epi32(_mm256_add_epi32(iy, one), l.lastY), l.widthCells);
+  // min(iy + 1, lastY) * width, as the product rises with the row.
+  const __m256i row1 = _mm256_min_epi32(_mm256_add_epi32(row, l.widthCells), l.lastRow);
   const __m256i pairX = _mm256_min_epi32(ix, l.pairLimit);
   // At the east edge (x = lastX) both cells of the point are the high one.
   const __m256i atEdge = _mm256_cmpgt_epi32(ix, pairX);
-  const __m256i pair0 = _mm256_i32gather_epi32(l.cells, _mm256_add_epi32(row, pairX), 2);
-  const __m256i pair1 = _mm256_i32gather_epi32(l.cells, _mm256_add_epi32(row1, pairX), 2);
+  // The sixteen words read one by one: where measured (an AMD EPYC), two
+  // gathers of eight took longer than sixteen loads and their inserts.
+  alignas(32) int32_t at0[8], at1[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at0), _mm256_add_epi32(row, pairX));
+  _mm256_store_si256(reinterpret_cast<__m256i*>(at1), _mm256_add_epi32(row1, pairX));
+  const __m256i pair0 = _mm256_setr_epi32(CellPair(l.cells, at0[0]), CellPair(l.cells, at0[1]), CellPair(l.cells, at0[2]),
+                                          CellPair(l.cells, at0[3]), CellPair(l.cells, at0[4]), CellPair(l.cells, at0[5]),
+                                          CellPair(l.cells, at0[6]), CellPair(l.cells, at0[7]));
+  const __m256i pair1 = _mm256_setr_epi32(CellPair(l.cells, at1[0]), CellPair(l.cells, at1[1]), CellPair(l.cells, at1[2]),
+                                          CellPair(l.cells, at1[3]), CellPair(l.cells, at1[4]), CellPair(l.cells, at1[5]),
+                                          CellPair(l.cells, at1[6]), CellPair(l.cells, at1[7]));
   const __m256i low0 = _mm256_srai_epi32(_mm256_slli_epi32(pair0, 16), 16);
   const __m256i high0 = _mm256_srai_epi32(pair0, 16);
   const __m256i low1 = _mm256_srai_epi32(_mm256_slli_epi32(pair1, 16), 16);
@@ -192,7 +212,7 @@ inline void SampleEightLanes(const WideLine& l, __m256 steps, __m256& elevations
   const __m256 rounded = _mm256_set_m128(tenths(_mm256_extractf128_ps(e, 1)), tenths(_mm256_castps256_ps128(e)));
   elevations = _mm256_blendv_ps(l.noData, rounded, _mm256_castsi256_ps(inside));
 
-  if (l.classes) {
+  if constexpr (kClasses) {
     const __m256i at = _mm256_add_epi32(row, ix);
     const __m256i from = _mm256_max_epi32(_mm256_sub_epi32(at, _mm256_set1_epi32(3)), _mm256_setzero_si256());
     const __m256i words = _mm256_i32gather_epi32(l.classes, from, 1);
@@ -214,10 +234,11 @@ inline void StoreClasses(__m256i classes, uint8_t* to) {
   _mm_storel_epi64(reinterpret_cast<__m128i*>(to), _mm_packus_epi16(words, words));
 }
 
+template <bool kClasses>
 inline void SampleEight(const WideLine& l, int32_t i, float* elevations, uint8_t* classes) {
   __m256 e;
   __m256i c;
-  SampleEightLanes(l, EightSteps(i), e, c);
+  SampleEightLanes<kClasses>(l, EightSteps(i), e, c);
   _mm256_storeu_ps(elevations, e);
   StoreClasses(c, classes);
 }
@@ -228,11 +249,86 @@ void SampleRange(const SampleLine& line, int32_t first, int32_t count, float* el
 #if defined(__AVX2__)
   if (count >= 8) {
     const WideLine wide = MakeWideLine(line);
-    for (; k + 8 <= count; k += 8) SampleEight(wide, first + k, elevations + k, classes + k);
+    if (line.classes) {
+      for (; k + 8 <= count; k += 8) SampleEight<true>(wide, first + k, elevations + k, classes + k);
+    } else {
+      for (; k + 8 <= count; k += 8) SampleEight<false>(wide, first + k, elevations + k, classes + k);
+    }
   }
 #endif
   for (; k < count; ++k) SamplePoint(line, first + k, elevations[k], classes[k]);
 }
+
+#if defined(__AVX2__)
+// The eight-lane part of SampleProfile: every point of the line (count > 0),
+// folded into low and high. kClasses: the line has a land-cover grid; without
+// one every class is 0 and every height the elevation + clutter[0].
+template <bool kClasses>
+void SampleProfileLanes(const SampleLine& line, int32_t count, const float* clutter, double* elevations,
+                        uint8_t* classes, float& low, float& high) {
+  int32_t k = 0;
+  // Eight running values a side, folded into one at the end.
+  __m256 lows = _mm256_set1_ps(low), highs = _mm256_set1_ps(high);
+  const __m256 clutterLow = _mm256_loadu_ps(clutter), clutterHigh = _mm256_loadu_ps(clutter + 8);
+  const __m256 clutterNone = _mm256_set1_ps(clutter[0]);
+  const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
+  const WideLine wide = MakeWideLine(line);
+  // The lanes' point indexes, kept as floats: adding 8 to a whole number
+  // below 2^24 is exact, so they are the converted indexes.
+  __m256 steps = EightSteps(0);
+  const __m256 eight = _mm256_set1_ps(8.0f);
+  // The height of each lane: elevation + clutter[min(class, 15)].
+  auto heights = [&](__m256 e, __m256i c) {
+    if constexpr (!kClasses) return _mm256_add_ps(e, clutterNone);
+    const __m256i index = _mm256_min_epi32(c, fifteen);
+    const __m256 height = _mm256_blendv_ps(_mm256_permutevar8x32_ps(clutterLow, index),
+                                           _mm256_permutevar8x32_ps(clutterHigh, index),
+                                           _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, seven)));
+    return _mm256_add_ps(e, height);
+  };
+  for (; k + 8 <= count; k += 8, steps = _mm256_add_ps(steps, eight)) {
+    __m256 e;
+    __m256i c;
+    SampleEightLanes<kClasses>(wide, steps, e, c);
+    _mm256_storeu_pd(elevations + k, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
+    _mm256_storeu_pd(elevations + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
+    if constexpr (kClasses) StoreClasses(c, classes + k);
+    else _mm_storel_epi64(reinterpret_cast<__m128i*>(classes + k), _mm_setzero_si128());
+    // min_ps(a, b) is a < b ? a : b and max_ps(a, b) is a > b ? a : b,
+    // the comparisons of the point-by-point fold.
+    lows = _mm256_min_ps(e, lows);
+    highs = _mm256_max_ps(heights(e, c), highs);
+  }
+  if (k < count) {
+    // The last one to seven points as eight lanes: the lanes past the end
+    // (off the grid or not, their reads stay inside it) are neither
+    // stored nor folded.
+    __m256 e;
+    __m256i c;
+    SampleEightLanes<kClasses>(wide, steps, e, c);
+    const __m256 used = _mm256_castsi256_ps(
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    alignas(32) double lastElevations[8];
+    alignas(8) uint8_t lastClasses[8];
+    _mm256_store_pd(lastElevations, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
+    _mm256_store_pd(lastElevations + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
+    StoreClasses(c, lastClasses);
+    for (int32_t j = 0; k + j < count; ++j) {
+      elevations[k + j] = lastElevations[j];
+      classes[k + j] = lastClasses[j];
+    }
+    lows = _mm256_min_ps(_mm256_blendv_ps(lows, e, used), lows);
+    highs = _mm256_max_ps(_mm256_blendv_ps(highs, heights(e, c), used), highs);
+  }
+  alignas(32) float lowLanes[8], highLanes[8];
+  _mm256_store_ps(lowLanes, lows);
+  _mm256_store_ps(highLanes, highs);
+  for (int j = 0; j < 8; ++j) {
+    low = lowLanes[j] < low ? lowLanes[j] : low;
+    high = highLanes[j] > high ? highLanes[j] : high;
+  }
+}
+#endif
 
 void SampleProfile(const SampleLine& line, int32_t count, const float* clutter, double* elevations, uint8_t* classes,
                    float& lowest, float& highest) {
@@ -240,64 +336,9 @@ void SampleProfile(const SampleLine& line, int32_t count, const float* clutter, 
   int32_t k = 0;
 #if defined(__AVX2__)
   if (count > 0) {
-    // Eight running values a side, folded into one at the end.
-    __m256 lows = _mm256_set1_ps(low), highs = _mm256_set1_ps(high);
-    const __m256 clutterLow = _mm256_loadu_ps(clutter), clutterHigh = _mm256_loadu_ps(clutter + 8);
-    const __m256i seven = _mm256_set1_epi32(7), fifteen = _mm256_set1_epi32(15);
-    const WideLine wide = MakeWideLine(line);
-    // The lanes' point indexes, kept as floats: adding 8 to a whole number
-    // below 2^24 is exact, so they are the converted indexes.
-    __m256 steps = EightSteps(0);
-    const __m256 eight = _mm256_set1_ps(8.0f);
-    // The height of each lane: elevation + clutter[min(class, 15)].
-    auto heights = [&](__m256 e, __m256i c) {
-      const __m256i index = _mm256_min_epi32(c, fifteen);
-      const __m256 height = _mm256_blendv_ps(_mm256_permutevar8x32_ps(clutterLow, index),
-                                             _mm256_permutevar8x32_ps(clutterHigh, index),
-                                             _mm256_castsi256_ps(_mm256_cmpgt_epi32(index, seven)));
-      return _mm256_add_ps(e, height);
-    };
-    for (; k + 8 <= count; k += 8, steps = _mm256_add_ps(steps, eight)) {
-      __m256 e;
-      __m256i c;
-      SampleEightLanes(wide, steps, e, c);
-      _mm256_storeu_pd(elevations + k, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
-      _mm256_storeu_pd(elevations + k + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
-      StoreClasses(c, classes + k);
-      // min_ps(a, b) is a < b ? a : b and max_ps(a, b) is a > b ? a : b,
-      // the comparisons of the point-by-point fold.
-      lows = _mm256_min_ps(e, lows);
-      highs = _mm256_max_ps(heights(e, c), highs);
-    }
-    if (k < count) {
-      // The last one to seven points as eight lanes: the lanes past the end
-      // (off the grid or not, their gathers stay inside it) are neither
-      // stored nor folded.
-      __m256 e;
-      __m256i c;
-      SampleEightLanes(wide, steps, e, c);
-      const __m256 used = _mm256_castsi256_ps(
-          _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
-      alignas(32) double lastElevations[8];
-      alignas(8) uint8_t lastClasses[8];
-      _mm256_store_pd(lastElevations, _mm256_cvtps_pd(_mm256_castps256_ps128(e)));
-      _mm256_store_pd(lastElevations + 4, _mm256_cvtps_pd(_mm256_extractf128_ps(e, 1)));
-      StoreClasses(c, lastClasses);
-      for (int32_t j = 0; k + j < count; ++j) {
-        elevations[k + j] = lastElevations[j];
-        classes[k + j] = lastClasses[j];
-      }
-      lows = _mm256_min_ps(_mm256_blendv_ps(lows, e, used), lows);
-      highs = _mm256_max_ps(_mm256_blendv_ps(highs, heights(e, c), used), highs);
-      k = count;
-    }
-    alignas(32) float lowLanes[8], highLanes[8];
-    _mm256_store_ps(lowLanes, lows);
-    _mm256_store_ps(highLanes, highs);
-    for (int j = 0; j < 8; ++j) {
-      low = lowLanes[j] < low ? lowLanes[j] : low;
-      high = highLanes[j] > high ? highLanes[j] : high;
-    }
+    if (line.classes) SampleProfileLanes<true>(line, count, clutter, elevations, classes, low, high);
+    else SampleProfileLanes<false>(line, count, clutter, elevations, classes, low, high);
+    k = count;
   }
 #endif
   for (; k < count; ++k) {

@@ -38,6 +38,8 @@ bool PrepareRecordConstants(const ModelRecord& record, RecordConstants& k) {
   k.wn_per_m = k.f_mhz / 47.7;
   k.f_third = std::cbrt(k.f_mhz);
   k.d_scatter_m = std::cbrt(575.7e12 / k.wn_per_m);
+  k.A_fs_f_db = 32.45 + 20.0 * std::log10(k.f_mhz);
+  k.ln_f = std::log(k.f_mhz);
 
   k.N_0 = record.SurfaceRefractivity;
   if (!Within(k.N_0, 250.0, 400.0)) errors |= kErrRefractivity;

@@ -307,7 +307,7 @@ void LongleyRice(const RecordConstants& k, ItmValues& v) {
     double A_5_db = TroposcatterLoss(d_5_m, v, f_mhz, h0_db);
     if (A_5_db < 1000.0) {
       v.M_s_db_per_m = (A_6_db - A_5_db) / 200e3;
-      v.d_x_m = std::max(v.d_sML_m, std::max(v.d_ML_m + 1.088 * scale_m * std::log(f_mhz),
+      v.d_x_m = std::max(v.d_sML_m, std::max(v.d_ML_m + 1.088 * scale_m * k.ln_f,
                                              (A_5_db - v.A_d0_db - v.M_s_db_per_m * d_5_m) /
                                                  (v.M_d_db_per_m - v.M_s_db_per_m)));
       v.A_s0_db = (v.M_d_db_per_m - v.M_s_db_per_m) * v.d_x_m + v.A_d0_db;

@@ -176,7 +176,7 @@ void EvaluatePrefix(const RecordConstants& k, const ProfileScan& scan, int n, It
   QuickPfl(scan, n, v);
   LongleyRice(k, v);
   v.A_var_db = Variability(k, v);
-  v.A_fs_db = 32.45 + 20.0 * std::log10(k.f_mhz) + 20.0 * std::log10(v.d_m / 1000.0);
+  v.A_fs_db = k.A_fs_f_db + 20.0 * std::log10(v.d_m / 1000.0);
   v.A_db = v.A_fs_db + v.A_var_db;
   if (!std::isfinite(v.A_db)) {
     v.A_db = kModelFailureLossDb;

@@ -61,6 +61,8 @@ struct RecordConstants {
   double wn_per_m = 0;                  // wave number f / 47.7 MHz.m
   double f_third = 0;                   // f^(1/3), MHz^(1/3)
   double d_scatter_m = 0;               // (575.7e12 / wn)^(1/3), the scatter part of d_ex
+  double A_fs_f_db = 0;                 // 32.45 + 20 log10(f), the frequency's part of A_fs
+  double ln_f = 0;                      // ln(f), of the scatter distance d_x
   double N_0 = 0;                       // sea-level refractivity, N-units
   std::complex<double> Z_g;             // ground transfer impedance
   double h_m[2] = {0, 0};               // structural heights above ground (when not altitudes)
