@@ -66,20 +66,29 @@ QString Clean(QString text) {
   return text;
 }
 
-// The number of lines Qt's own save writes for these keys: a "[section]"
-// line for each section (the text before a key's first '/', or none for the
-// general one), a line for each key, and an empty line between sections.
-// Keys Qt takes for one (extra or leading '/') are counted once.
-qsizetype IniLineCount(const QStringList& keys) {
-  QSet<QString> names, sections;
+// The number of key lines Qt's own save writes for these keys: one a key,
+// keys Qt takes for one (extra or leading '/') counted once.
+qsizetype IniKeyCount(const QStringList& keys) {
+  QSet<QString> names;
   for (QString key : keys) {
     while (key.contains(QStringLiteral("//"))) key.replace(QStringLiteral("//"), QStringLiteral("/"));
     while (key.startsWith(QLatin1Char('/'))) key.remove(0, 1);
     names.insert(key);
-    const qsizetype slash = key.indexOf(QLatin1Char('/'));
-    sections.insert(slash < 0 ? QString() : key.left(slash));
   }
-  return names.isEmpty() ? 0 : names.size() + 2 * sections.size() - 1;
+  return names.size();
+}
+
+// The key lines of a file Qt wrote: every line but the empty ones and the
+// "[section]" lines (Qt writes a '[' in a key as "%5B", so no key line
+// starts with one). Which section a key lands in is Qt's affair: a key read
+// from a file edited by hand can land in another than its name suggests.
+qsizetype IniKeyLines(const QByteArray& bytes) {
+  qsizetype count = 0;
+  for (const QByteArray& line : bytes.split('\n')) {
+    const QByteArray l = line.trimmed();
+    if (!l.isEmpty() && !(l.startsWith('[') && l.endsWith(']'))) ++count;
+  }
+  return count;
 }
 
 // Qt's own save of the registry form's file can put a cut file in place of
@@ -89,7 +98,7 @@ qsizetype IniLineCount(const QStringList& keys) {
 // copy beside the file, and only a copy Qt wrote whole is renamed over it:
 // Qt ends every line it writes with a line break and writes one line a key
 // (values keep their breaks escaped), so a copy cut part way ends without a
-// break or holds fewer lines than the keys it was given. What Qt reads from
+// break or holds fewer key lines than the keys it was given. What Qt reads from
 // a file edited by hand may differ from what it writes back, so the copy is
 // not read back and compared. False, with the system's reason when there is
 // one, when the change could not be saved; the file keeps what it held.
@@ -149,7 +158,7 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
   if (!written.open(QIODevice::ReadOnly)) return systemReason(written);
   const QByteArray bytes = written.readAll();
   written.close();
-  if (bytes.isEmpty() || !bytes.endsWith('\n') || bytes.count('\n') < IniLineCount(keys)) return false;
+  if (bytes.isEmpty() || !bytes.endsWith('\n') || IniKeyLines(bytes) < IniKeyCount(keys)) return false;
   // Readers of the file see a change by its time and size: a save in the
   // same millisecond as the last one, of the same size, gets a later time.
   QFile done(workPath);
