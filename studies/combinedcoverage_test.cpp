@@ -527,9 +527,7 @@ TEST_F(CombinedCoverageTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
   const std::vector<uint32_t> still = run(false);
   const std::vector<uint32_t> moved = run(true);
   ASSERT_EQ(moved.size(), still.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
-  EXPECT_EQ(differ, 0u) << "pixels off the picture of units that stayed";
+  EXPECT_EQ(testing::DifferingPixels(still, moved), 0u) << "pixels off the picture of units that stayed";
 }
 
 // A picture of a set of its own: its changed listeners hear of the drawing.

@@ -339,9 +339,7 @@ TEST_F(InterferenceTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
   const std::vector<uint32_t> still = run(false);
   const std::vector<uint32_t> moved = run(true);
   ASSERT_EQ(moved.size(), still.size());
-  size_t differ = 0;
-  for (size_t i = 0; i < still.size(); ++i) differ += moved[i] != still[i];
-  EXPECT_EQ(differ, 0u) << "pixels off the picture of transmitters that stayed";
+  EXPECT_EQ(testing::DifferingPixels(still, moved), 0u) << "pixels off the picture of transmitters that stayed";
 }
 
 // Columns and rows: W / s rounded, halves to even; the selection keeps the

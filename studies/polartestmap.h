@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/jobsink.h"
 #include "core/programsettings.h"
@@ -39,6 +40,13 @@ struct HookedJobSink : core::QuietJobSink {
     return QuietJobSink::Progress(count);
   }
 };
+
+// Pixels that differ between two pictures of one size.
+inline size_t DifferingPixels(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t differ = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) differ += a[i] != b[i];
+  return differ;
+}
 
 // A grid of cells x cells around a centre, corners from the map record.
 inline void MakeGrid(int32_t cells, double centreLat, double centreLon, float sizeKm) {
