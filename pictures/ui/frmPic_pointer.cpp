@@ -120,6 +120,9 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
   // events through: this window may be closed and freed by then.
   const QPointer<frmPic> alive(this);
   Pic().inFocus = true;
+  // A press with Ctrl alone begins a pan: the drag that follows moves the
+  // picture, and selects nothing when Ctrl is let go before the button.
+  PanPress = shift == 2;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
     return;
@@ -184,6 +187,16 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     DragStartY = DragEndY = core::RoundHalfEven(y);
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
+  } else if (Pic().Pictype < kPerspectivePicture && !(button == 2 && !Shape2->isHidden())) {
+    // A picture without a frame gets no cursor, but a drag from here selects
+    // from here: the selection starts where the button went down, not where
+    // an earlier click left the start (or at the corner).
+    Shape2->hide();
+    Line3->hide();
+    Line5->hide();
+    core::SetStatusText(QString());
+    DragStartX = DragEndX = core::RoundHalfEven(x);
+    DragStartY = DragEndY = core::RoundHalfEven(y);
   }
   if (!alive) return;
   if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
@@ -213,7 +226,8 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
   PanActive = false;
   DragEnabled = !PicturePorts().ObjectEntryMode() || PicturePorts().ObjectEditorMinimised();
   const geodesy::PictureFrame frame = FrameOf(*this);
-  if (button != 0 && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 && DragEnabled) {
+  if (button != 0 && !PanPress && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 &&
+      DragEnabled) {
     const SelectionRect r = DragSelection(DragStartX, DragStartY, x, y, Picture1->ScaleWidth(),
                                           Picture1->ScaleHeight(), DragEndX, DragEndY);
     if (!r.Shown) {
@@ -256,6 +270,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
 
 void frmPic::Picture1_MouseUp(int16_t, int16_t, float, float) {
   PanActive = false;
+  PanPress = false;
   if (Picture1->cursor().shape() == Qt::SizeAllCursor) Picture1->unsetCursor();
 }
 
