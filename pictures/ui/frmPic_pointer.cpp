@@ -497,7 +497,10 @@ bool frmPic::PointerEvent(QObject* watched, QEvent* event) {
       if (press) Picture1_MouseDown(button, shift, float(at.x()), float(at.y()));
       if (move) Picture1_MouseMove(button, shift, float(at.x()), float(at.y()));
       if (release) Picture1_MouseUp(core::ButtonCode(me->button()), shift, float(at.x()), float(at.y()));
-      if (dbl) Picture1_DblClick();
+      // The plain left button's double click only: a press that ends early
+      // (Ctrl alone, a right click outside the selection) leaves the code
+      // of the plain click before it, which let those double clicks through.
+      if (dbl && button == 1 && shift == 0) Picture1_DblClick();
       return;
     }
     if (watched == Label1) {

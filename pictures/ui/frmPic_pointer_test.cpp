@@ -533,5 +533,43 @@ TEST_F(PointerTest, CtrlLetGoBeforeTheButtonEndsThePanWithoutASelection) {
   EXPECT_EQ(w->Shape2->geometry(), QRect(200, 200, 60, 20));
 }
 
+// The map properties open on a double click of the plain left button. A
+// press that ends early (Ctrl alone, a right click outside the selection)
+// keeps the code of the plain click before it, so a Ctrl double click or a
+// right double click outside the selection opened them as well.
+TEST_F(PointerTest, OnlyAPlainLeftDoubleClickOpensTheMapProperties) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    int opened;
+  };
+  const Case cases[] = {
+      {"left", Qt::LeftButton, Qt::NoModifier, 1},
+      {"Ctrl and left", Qt::LeftButton, Qt::ControlModifier, 0},
+      {"right outside the selection", Qt::RightButton, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPic* w = MapPicture();
+    int opened = 0;
+    PicturePorts().ShowMapPropertiesAt = [&](float, float) { ++opened; };
+    QWidget* box = w->Picture1;
+    // A plain click, then a selection away from where the double click goes.
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(w->LastMouseCode, 10);
+    ASSERT_FALSE(w->Shape2->isHidden());
+    const QPoint at(600, 600);
+    SendMouse(box, QEvent::MouseButtonPress, at, c.button, c.button, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonRelease, at, c.button, Qt::NoButton, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonDblClick, at, c.button, c.button, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonRelease, at, c.button, Qt::NoButton, c.modifiers);
+    EXPECT_EQ(opened, c.opened);
+    delete w;
+  }
+}
+
 }  // namespace
 }  // namespace pictures
