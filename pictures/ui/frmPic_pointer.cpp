@@ -122,7 +122,7 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
   Pic().inFocus = true;
   // A press with Ctrl alone begins a pan: the drag that follows moves the
   // picture, and selects nothing when Ctrl is let go before the button.
-  PanPress = shift == 2;
+  DragSelectsNothing = shift == 2;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
     return;
@@ -226,7 +226,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
   PanActive = false;
   DragEnabled = !PicturePorts().ObjectEntryMode() || PicturePorts().ObjectEditorMinimised();
   const geodesy::PictureFrame frame = FrameOf(*this);
-  if (button != 0 && !PanPress && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 &&
+  if (button != 0 && !DragSelectsNothing && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 &&
       DragEnabled) {
     const SelectionRect r = DragSelection(DragStartX, DragStartY, x, y, Picture1->ScaleWidth(),
                                           Picture1->ScaleHeight(), DragEndX, DragEndY);
@@ -270,7 +270,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
 
 void frmPic::Picture1_MouseUp(int16_t, int16_t, float, float) {
   PanActive = false;
-  PanPress = false;
+  DragSelectsNothing = false;
   if (Picture1->cursor().shape() == Qt::SizeAllCursor) Picture1->unsetCursor();
 }
 
@@ -298,6 +298,8 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
         for (size_t i = 1; i < flags.size(); ++i)
           if (flags[i] & 1) PicturePorts().SetStudyUnitFlags(int16_t(i), int16_t(flags[i] & ~1));
         core::CurrentJobUi().ClearPictureOverlays();
+        // The selection taken back stays away for the rest of a drag.
+        DragSelectsNothing = true;
       } else {
         core::JobState() = 0;
       }

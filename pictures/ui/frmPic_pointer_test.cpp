@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -531,6 +532,31 @@ TEST_F(PointerTest, CtrlLetGoBeforeTheButtonEndsThePanWithoutASelection) {
   SendMouse(box, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
   SendMouse(box, QEvent::MouseMove, {260, 220}, Qt::NoButton, Qt::LeftButton);
   EXPECT_EQ(w->Shape2->geometry(), QRect(200, 200, 60, 20));
+}
+
+// Escape during a drag takes the selection away; the drag went on and the
+// next move drew it again, so the rectangle Escape had taken back stayed
+// after the release. The drag now selects nothing until the button is up.
+TEST_F(PointerTest, EscapeDuringADragTakesTheSelectionBackForTheRestOfTheDrag) {
+  struct Overlays : core::JobUi {
+    void ClearPictureOverlays() override { pictures::ClearPictureOverlays(); }
+  } ui;
+  core::SetJobUi(&ui);
+  frmPic* w = MapPicture();
+  QWidget* box = w->Picture1;
+  SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+  ASSERT_FALSE(w->Shape2->isHidden());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(box, &escape);
+  ASSERT_TRUE(w->Shape2->isHidden());
+  SendMouse(box, QEvent::MouseMove, {250, 260}, Qt::NoButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseButtonRelease, {250, 260}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  // The next drag selects as ever.
+  SendMouse(box, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {340, 320}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(w->Shape2->geometry(), QRect(300, 300, 40, 20));
 }
 
 // The map properties open on a double click of the plain left button. A
