@@ -1,5 +1,9 @@
 #include "core/ui/windowplace.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -11,6 +15,39 @@
 #include <algorithm>
 
 namespace core {
+namespace {
+
+// In a dialog whose controls scroll, the wheel over a list or number box
+// that has not the focus scrolls the dialog: the box under the pointer as it
+// scrolls by was not what the user turned the wheel for.
+class WheelScrollsTheDialog : public QObject {
+ public:
+  explicit WheelScrollsTheDialog(QScrollArea* scroll) : QObject(scroll), scroll_(scroll) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    auto* box = qobject_cast<QWidget*>(watched);
+    if (!box || box->hasFocus()) return false;
+    QCoreApplication::sendEvent(scroll_->viewport(), event);
+    return true;
+  }
+
+ private:
+  QScrollArea* scroll_;
+};
+
+void LetTheWheelScroll(QScrollArea* scroll, QWidget* contents) {
+  auto* filter = new WheelScrollsTheDialog(scroll);
+  QList<QWidget*> boxes;
+  for (QComboBox* b : contents->findChildren<QComboBox*>()) boxes.append(b);
+  for (QAbstractSpinBox* b : contents->findChildren<QAbstractSpinBox*>()) boxes.append(b);
+  for (QWidget* box : boxes) {
+    // The wheel no longer gives them the focus: a click or Tab does.
+    if (box->focusPolicy() == Qt::WheelFocus) box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(filter);
+  }
+}
+
+}  // namespace
 
 bool PlaceFitsScreens(const QRect& place, const QList<QRect>& screens) {
   if (place.width() <= 0 || place.height() <= 0) return false;
@@ -80,6 +117,7 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setWidget(inner);
+  LetTheWheelScroll(scroll, inner);
   auto* outer = new QVBoxLayout(dialog);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(scroll);

@@ -1,12 +1,16 @@
 #include "core/ui/windowplace.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -97,6 +101,64 @@ TEST(WindowPlace, AFixedSizeDialogTallerThanTheScreenScrollsItsControlsIntoReach
   EXPECT_EQ(small->size(), before);
   EXPECT_EQ(small->findChild<QScrollArea*>(), nullptr);
   EXPECT_EQ(small->findChild<QPushButton*>()->parentWidget(), small.get());
+}
+
+
+// The wheel over a dialog whose controls scroll is meant for the scrolling:
+// over a list box or a number box it chose another entry or changed the
+// number (a study's unit, a height) while the dialog stood still. Such a box
+// takes the wheel only once it has the focus, as the window library's do.
+TEST(WindowPlace, TheWheelOverABoxOfAScrolledDialogScrollsTheDialog) {
+  QDialog dialog;
+  auto* grid = new QGridLayout(&dialog);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* list = new QComboBox(&dialog);
+  list->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+  auto* number = new QSpinBox(&dialog);
+  number->setValue(5);
+  grid->addWidget(list, 0, 0);
+  grid->addWidget(number, 1, 0);
+  for (int r = 2; r < 30; ++r) {
+    auto* line = new QLabel(QStringLiteral("line %1").arg(r), &dialog);
+    line->setFixedHeight(30);
+    grid->addWidget(line, r, 0);
+  }
+  dialog.show();
+  QApplication::processEvents();
+  ASSERT_TRUE(core::ScrollDialogContentsWithin(&dialog, QSize(400, 300)));
+  QApplication::processEvents();
+  auto* scroll = dialog.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr);
+  QScrollBar* bar = scroll->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  // To the box, as the window system's wheel reaches it from its text line
+  // (a sent wheel event does not travel up to the parent).
+  const auto wheel = [](QWidget* over) {
+    const QPointF at(over->width() / 2.0, over->height() / 2.0);
+    QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(over, &e);
+  };
+  dialog.setFocus();
+  for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(number)}) {
+    const int before = bar->value();
+    wheel(box);
+    EXPECT_GT(bar->value(), before) << box->metaObject()->className();
+    bar->setValue(0);
+  }
+  EXPECT_EQ(list->currentIndex(), 0);
+  EXPECT_EQ(number->value(), 5);
+  // The window system gives the focus to a box that takes it by the wheel
+  // before the box sees the wheel: none does.
+  for (QWidget* box : {static_cast<QWidget*>(list), static_cast<QWidget*>(number)})
+    EXPECT_NE(box->focusPolicy(), Qt::WheelFocus) << box->metaObject()->className();
+  // With the focus, the box takes the wheel.
+  number->setFocus();
+  QApplication::processEvents();
+  if (number->hasFocus()) {
+    wheel(number);
+    EXPECT_EQ(number->value(), 4);
+  }
 }
 
 }  // namespace

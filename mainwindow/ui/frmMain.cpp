@@ -29,6 +29,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "core/ui/clicks.h"
 #include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/messages.h"
@@ -1027,7 +1028,9 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
   auto* me = static_cast<QMouseEvent*>(event);
   const QPoint pos = me->position().toPoint();
   if (watched == Label4) {
-    if (type == QEvent::MouseButtonRelease) Handler("Label4_Click", [this] { Label4_Click(); });
+    // A click as the window library counts one: a double click turned the
+    // switch twice, a right click or a press taken back turned it.
+    if (core::IsClickRelease(watched, event)) Handler("Label4_Click", [this] { Label4_Click(); });
     return type != QEvent::MouseMove;
   }
   for (int i = 0; i < 3; ++i) {

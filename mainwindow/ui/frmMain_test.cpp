@@ -24,6 +24,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/paths.h"
@@ -1014,6 +1015,46 @@ TEST_F(MainWindowTest, SizeGripLampLabelsAndCursorLabels) {
   EXPECT_EQ(log.runs[2].first, QStringLiteral("mnuMonitor"));
   EXPECT_EQ(m.w.DecLat->text(), QStringLiteral("0"));
   EXPECT_FALSE(m.w.DecLon->isVisibleTo(&m.w));
+}
+
+// The land-cover switch turns on a click as the window library counts one:
+// a double click turned it twice (on and off again, loading the land cover
+// between), and a right click or a press taken back by sliding off turned it.
+TEST_F(MainWindowTest, TheLandCoverSwitchTurnsOnALeftClickOnlyAndOnceForADoubleClick) {
+  OpenMainWindow m;
+  QLabel* label = m.w.Label4;
+  label->resize(std::max(label->width(), 20), std::max(label->height(), 10));
+  const QPoint in(3, 3), off(-5, -5);
+  auto send = [label](QEvent::Type type, Qt::MouseButton button, QPoint at) {
+    const bool down = type != QEvent::MouseButtonRelease;
+    QMouseEvent e(type, QPointF(at), QPointF(label->mapToGlobal(at)), button,
+                  down ? Qt::MouseButtons(button) : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(label, &e);
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::tuple<QEvent::Type, Qt::MouseButton, QPoint>> steps;
+    bool turns;
+  };
+  const std::vector<Case> cases = {
+      {"click", {{QEvent::MouseButtonPress, Qt::LeftButton, in}, {QEvent::MouseButtonRelease, Qt::LeftButton, in}}, true},
+      {"double click",
+       {{QEvent::MouseButtonPress, Qt::LeftButton, in},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, in},
+        {QEvent::MouseButtonDblClick, Qt::LeftButton, in},
+        {QEvent::MouseButtonRelease, Qt::LeftButton, in}},
+       true},
+      {"right click",
+       {{QEvent::MouseButtonPress, Qt::RightButton, in}, {QEvent::MouseButtonRelease, Qt::RightButton, in}},
+       false},
+      {"slid off", {{QEvent::MouseButtonPress, Qt::LeftButton, in}, {QEvent::MouseButtonRelease, Qt::LeftButton, off}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int16_t before = terrain::TerrainState().UseLandCover;
+    for (const auto& [type, button, at] : c.steps) send(type, button, at);
+    EXPECT_EQ(terrain::TerrainState().UseLandCover != before, c.turns);
+  }
 }
 
 TEST_F(MainWindowTest, LanguageSubmenuOnlyWithALanguageTable) {

@@ -141,6 +141,9 @@ class frmPic : public QWidget, public PictureWindow {
   int32_t DragStartX = 0, DragStartY = 0, DragEndX = 0, DragEndY = 0;
   float PanStartX = 0, PanStartY = 0;
   bool PanActive = false;
+  // The drag under way selects nothing until the button is up: it began as a
+  // pan (Ctrl alone), or Escape took its selection back.
+  bool DragSelectsNothing = false;
   int16_t LastMouseCode = 0;  // button x 10 + shift of the last mouse-down
   QString SelectionText;
   float ReadoutLongitude = 0, ReadoutLatitude = 0;

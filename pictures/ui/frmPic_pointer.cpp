@@ -120,6 +120,9 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
   // events through: this window may be closed and freed by then.
   const QPointer<frmPic> alive(this);
   Pic().inFocus = true;
+  // A press with Ctrl alone begins a pan: the drag that follows moves the
+  // picture, and selects nothing when Ctrl is let go before the button.
+  DragSelectsNothing = shift == 2;
   if (shift == 2) {
     Picture1->setCursor(Qt::SizeAllCursor);
     return;
@@ -184,6 +187,16 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     DragStartY = DragEndY = core::RoundHalfEven(y);
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
+  } else if (Pic().Pictype < kPerspectivePicture && !(button == 2 && !Shape2->isHidden())) {
+    // A picture without a frame gets no cursor, but a drag from here selects
+    // from here: the selection starts where the button went down, not where
+    // an earlier click left the start (or at the corner).
+    Shape2->hide();
+    Line3->hide();
+    Line5->hide();
+    core::SetStatusText(QString());
+    DragStartX = DragEndX = core::RoundHalfEven(x);
+    DragStartY = DragEndY = core::RoundHalfEven(y);
   }
   if (!alive) return;
   if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
@@ -213,7 +226,8 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
   PanActive = false;
   DragEnabled = !PicturePorts().ObjectEntryMode() || PicturePorts().ObjectEditorMinimised();
   const geodesy::PictureFrame frame = FrameOf(*this);
-  if (button != 0 && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 && DragEnabled) {
+  if (button != 0 && !DragSelectsNothing && Pic().inFocus && Pic().Pictype < kPerspectivePicture && core::JobState() == 0 &&
+      DragEnabled) {
     const SelectionRect r = DragSelection(DragStartX, DragStartY, x, y, Picture1->ScaleWidth(),
                                           Picture1->ScaleHeight(), DragEndX, DragEndY);
     if (!r.Shown) {
@@ -256,6 +270,7 @@ void frmPic::Picture1_MouseMove(int16_t button, int16_t shift, float x, float y)
 
 void frmPic::Picture1_MouseUp(int16_t, int16_t, float, float) {
   PanActive = false;
+  DragSelectsNothing = false;
   if (Picture1->cursor().shape() == Qt::SizeAllCursor) Picture1->unsetCursor();
 }
 
@@ -283,6 +298,8 @@ void frmPic::Form_KeyDown(int16_t key, int16_t shift) {
         for (size_t i = 1; i < flags.size(); ++i)
           if (flags[i] & 1) PicturePorts().SetStudyUnitFlags(int16_t(i), int16_t(flags[i] & ~1));
         core::CurrentJobUi().ClearPictureOverlays();
+        // The selection taken back stays away for the rest of a drag.
+        DragSelectsNothing = true;
       } else {
         core::JobState() = 0;
       }
@@ -482,7 +499,10 @@ bool frmPic::PointerEvent(QObject* watched, QEvent* event) {
       if (press) Picture1_MouseDown(button, shift, float(at.x()), float(at.y()));
       if (move) Picture1_MouseMove(button, shift, float(at.x()), float(at.y()));
       if (release) Picture1_MouseUp(core::ButtonCode(me->button()), shift, float(at.x()), float(at.y()));
-      if (dbl) Picture1_DblClick();
+      // The plain left button's double click only: a press that ends early
+      // (Ctrl alone, a right click outside the selection) leaves the code
+      // of the plain click before it, which let those double clicks through.
+      if (dbl && button == 1 && shift == 0) Picture1_DblClick();
       return;
     }
     if (watched == Label1) {

@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -467,6 +469,131 @@ TEST_F(PointerTest, AUnitClickClosesTheGridAndLinkWindowsKeepingTheGridItem) {
     EXPECT_FALSE(link.isVisible()) << button;
     EXPECT_TRUE(properties.isVisible()) << button;
     EXPECT_TRUE(gridItem->isChecked()) << button;
+  }
+}
+
+
+// Real mouse events on the image, as the window system sends them.
+void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, modifiers);
+  QCoreApplication::sendEvent(target, &e);
+}
+
+// A picture without a frame (an image opened without companions) has no
+// cursor, but its selection is what Copy takes: a drag made it from the
+// picture's corner (or from where an earlier drag began) to the pointer.
+// Each press now starts the selection where it is, as on a map.
+TEST_F(PointerTest, ADragOnAPictureWithoutFrameSelectsFromWhereItBegan) {
+  frmPic* w = MapPicture();
+  w->Pic().Pictype = kPlainPicture;
+  QWidget* box = w->Picture1;
+  const auto drag = [box](QPoint from, QPoint to) {
+    SendMouse(box, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  };
+  drag({300, 300}, {400, 380});
+  ASSERT_FALSE(w->Shape2->isHidden());
+  EXPECT_EQ(w->Shape2->geometry(), QRect(300, 300, 100, 80));
+  EXPECT_TRUE(w->SelectionText.contains(QStringLiteral("W =100")));
+  EXPECT_FALSE(w->SelectionText.contains(QStringLiteral("D =")));  // no frame, no distance
+  drag({700, 600}, {650, 500});
+  EXPECT_EQ(w->Shape2->geometry(), QRect(650, 500, 50, 100));
+  // A click takes the selection away; the cursor stays where it was.
+  SendMouse(box, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  EXPECT_TRUE(shell.cursorMoves.empty());
+  EXPECT_EQ(w->LastMouseCode, 10);
+}
+
+// Ctrl with the button drags the picture; Ctrl let go before the button
+// drew a selection from the last click (far off by then) to the pointer,
+// which Copy and the map fitting would then have taken.
+TEST_F(PointerTest, CtrlLetGoBeforeTheButtonEndsThePanWithoutASelection) {
+  frmPic* w = MapPicture(300, 300);
+  w->HScroll1->setValue(100);
+  w->VScroll1->setValue(100);
+  QWidget* box = w->Picture1;
+  SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseButtonRelease, {100, 100}, Qt::LeftButton, Qt::NoButton);
+  SendMouse(box, QEvent::MouseButtonPress, {400, 400}, Qt::LeftButton, Qt::LeftButton, Qt::ControlModifier);
+  SendMouse(box, QEvent::MouseMove, {400, 400}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  SendMouse(box, QEvent::MouseMove, {380, 370}, Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+  EXPECT_EQ(w->HScroll1->value(), 120);
+  EXPECT_EQ(w->VScroll1->value(), 130);
+  SendMouse(box, QEvent::MouseMove, {381, 371}, Qt::NoButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {390, 390}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  EXPECT_FALSE(w->PanActive);
+  SendMouse(box, QEvent::MouseButtonRelease, {390, 390}, Qt::LeftButton, Qt::NoButton);
+  // The next plain drag selects as ever.
+  SendMouse(box, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {260, 220}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(w->Shape2->geometry(), QRect(200, 200, 60, 20));
+}
+
+// Escape during a drag takes the selection away; the drag went on and the
+// next move drew it again, so the rectangle Escape had taken back stayed
+// after the release. The drag now selects nothing until the button is up.
+TEST_F(PointerTest, EscapeDuringADragTakesTheSelectionBackForTheRestOfTheDrag) {
+  struct Overlays : core::JobUi {
+    void ClearPictureOverlays() override { pictures::ClearPictureOverlays(); }
+  } ui;
+  core::SetJobUi(&ui);
+  frmPic* w = MapPicture();
+  QWidget* box = w->Picture1;
+  SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+  ASSERT_FALSE(w->Shape2->isHidden());
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(box, &escape);
+  ASSERT_TRUE(w->Shape2->isHidden());
+  SendMouse(box, QEvent::MouseMove, {250, 260}, Qt::NoButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseButtonRelease, {250, 260}, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(w->Shape2->isHidden());
+  // The next drag selects as ever.
+  SendMouse(box, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
+  SendMouse(box, QEvent::MouseMove, {340, 320}, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(w->Shape2->geometry(), QRect(300, 300, 40, 20));
+}
+
+// The map properties open on a double click of the plain left button. A
+// press that ends early (Ctrl alone, a right click outside the selection)
+// keeps the code of the plain click before it, so a Ctrl double click or a
+// right double click outside the selection opened them as well.
+TEST_F(PointerTest, OnlyAPlainLeftDoubleClickOpensTheMapProperties) {
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+    int opened;
+  };
+  const Case cases[] = {
+      {"left", Qt::LeftButton, Qt::NoModifier, 1},
+      {"Ctrl and left", Qt::LeftButton, Qt::ControlModifier, 0},
+      {"right outside the selection", Qt::RightButton, Qt::NoModifier, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmPic* w = MapPicture();
+    int opened = 0;
+    PicturePorts().ShowMapPropertiesAt = [&](float, float) { ++opened; };
+    QWidget* box = w->Picture1;
+    // A plain click, then a selection away from where the double click goes.
+    SendMouse(box, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseMove, {200, 200}, Qt::NoButton, Qt::LeftButton);
+    SendMouse(box, QEvent::MouseButtonRelease, {200, 200}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_EQ(w->LastMouseCode, 10);
+    ASSERT_FALSE(w->Shape2->isHidden());
+    const QPoint at(600, 600);
+    SendMouse(box, QEvent::MouseButtonPress, at, c.button, c.button, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonRelease, at, c.button, Qt::NoButton, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonDblClick, at, c.button, c.button, c.modifiers);
+    SendMouse(box, QEvent::MouseButtonRelease, at, c.button, Qt::NoButton, c.modifiers);
+    EXPECT_EQ(opened, c.opened);
+    delete w;
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include "core/rounding.h"
 #include "core/ui/bidi.h"
+#include "core/ui/clicks.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "geodesy/coordtext.h"
@@ -222,13 +223,16 @@ void frmGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmGrid::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease) {
-    for (int i = 0; i < 25; ++i)
-      if (watched == Label1[i]) {
+  for (int i = 0; i < 25; ++i)
+    if (watched == Label1[i]) {
+      // A double click is one click (its second release moved the cursor
+      // again, from the cell the first had centred).
+      if (core::IsClickRelease(watched, event)) {
         Label1_Click(i);
         return true;
       }
-  }
+      break;
+    }
   return QWidget::eventFilter(watched, event);
 }
 

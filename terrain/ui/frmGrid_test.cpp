@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "terrain/ports.h"
+#include "terrain/sampling.h"
 #include "terrain/terrainstate.h"
 #include "testsupport/fakeshell.h"
 
@@ -98,6 +100,58 @@ TEST_F(GridWindowTest, KeysAndClicksMoveTheCursorCellByCellWithinTheGrid) {
   w->Command2_Click();
   EXPECT_FLOAT_EQ(moves().back().longitude, 10.5f);
   EXPECT_FLOAT_EQ(moves().back().latitude, 45.5f);
+}
+
+// A cell is taken by a click as the window library counts one: a double
+// click moved the cursor twice (to twice the cell's offset, the grid having
+// centred on the first move), and a right click or a press taken back by
+// sliding off the cell moved it too.
+TEST_F(GridWindowTest, ACellMovesTheCursorOnlyByALeftClickAndOnceForADoubleClick) {
+  // As the program does: every cursor move centres the grid on its cell.
+  shell->AddCursorListener([](float longitude, float latitude, bool) {
+    int32_t x = 0, y = 0;
+    KeepCursorCell(longitude, latitude, x, y);
+    frmGrid::ShowCursor(nullptr, longitude, latitude, x, y);
+  });
+  using Type = QEvent::Type;
+  struct Step {
+    Type type;
+    Qt::MouseButton button;
+    QPoint at;  // in the cell; (-5, -5) lies outside it
+  };
+  const QPoint in(3, 3), off(-5, -5);
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    size_t moves;
+  };
+  const std::vector<Case> cases = {
+      {"click", {{Type::MouseButtonPress, Qt::LeftButton, in}, {Type::MouseButtonRelease, Qt::LeftButton, in}}, 1},
+      {"double click",
+       {{Type::MouseButtonPress, Qt::LeftButton, in},
+        {Type::MouseButtonRelease, Qt::LeftButton, in},
+        {Type::MouseButtonDblClick, Qt::LeftButton, in},
+        {Type::MouseButtonRelease, Qt::LeftButton, in}},
+       1},
+      {"right click", {{Type::MouseButtonPress, Qt::RightButton, in}, {Type::MouseButtonRelease, Qt::RightButton, in}}, 0},
+      {"slid off", {{Type::MouseButtonPress, Qt::LeftButton, in}, {Type::MouseButtonRelease, Qt::LeftButton, off}}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frmGrid* w = frmGrid::ShowCursor(nullptr, 10.5f, 45.2f, 5, 1);
+    const size_t before = moves().size();
+    for (const Step& s : c.steps) {
+      const bool down = s.type != Type::MouseButtonRelease;
+      QMouseEvent e(s.type, QPointF(s.at), QPointF(w->Label1[11]->mapToGlobal(s.at)), s.button,
+                    down ? Qt::MouseButtons(s.button) : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w->Label1[11], &e);
+    }
+    EXPECT_EQ(moves().size() - before, c.moves);
+    if (c.moves == 1 && moves().size() > before) {  // one column west of the cursor's cell
+      EXPECT_FLOAT_EQ(moves().back().longitude, 10.4f);
+      EXPECT_FLOAT_EQ(moves().back().latitude, 45.2f);
+    }
+  }
 }
 
 // Every key goes to the picture windows' switching keys first, as the

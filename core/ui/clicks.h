@@ -1,0 +1,18 @@
+#pragma once
+// A click as the window library counts it, for a label or picture that gets
+// its mouse events through an event filter: the left button pressed and
+// released over the same control. The release that ends a double click is no
+// second click (the double click is its own event), a release away from the
+// control is none (the user slid off to take the click back), and the right
+// and middle buttons click nothing.
+class QEvent;
+class QObject;
+
+namespace core {
+
+// Whether `event`, seen by a filter at `watched`, ends a click on it. The
+// filter passes every mouse event of `watched` through here, so that the
+// release after a double click is known as such.
+bool IsClickRelease(const QObject* watched, const QEvent* event);
+
+}  // namespace core
