@@ -120,8 +120,16 @@ bool SetRegistryValue(const QString& key, const QString& value, QString* reason)
       if (reason) *reason = in.errorString();
       return false;
     }
-  } else if (!QDir().mkpath(info.absolutePath())) {
-    return false;
+  } else {
+    // The user's settings folder is made on the first save (a new home).
+    // When it cannot be (a home folder missing or read-only), the system's
+    // reason goes with the report.
+    errno = 0;
+    if (!QDir().mkpath(info.absolutePath())) {
+      const int error = errno;
+      if (reason && error != 0) *reason = QString::fromLocal8Bit(std::strerror(error));
+      return false;
+    }
   }
   const auto systemReason = [reason](const QFileDevice& f) {
     if (reason) *reason = f.errorString();

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "core/messages.h"
 #include "testsupport/testsupport.h"
 
@@ -273,6 +276,21 @@ TEST_F(SettingsStoreTest, RegistryFormSaveCutByAFullDiskIsReportedAndKeepsTheFil
     EXPECT_EQ(messages_.size(), 1);
     EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"Zavrel.ini"});
   }
+}
+
+// A user's settings folder that cannot be made (the home folder missing or
+// read-only; here a file stands where a folder would be): the one report of
+// the run names the file and says why, where it named the file alone.
+TEST_F(SettingsStoreTest, ASettingsFolderThatCannotBeMadeIsReportedWithTheReason) {
+  ASSERT_TRUE(testsupport::WriteWholeFile(dir_.filePath("home"), "a file, not a folder"));
+  const QString folder = dir_.filePath("home/.config/Zavrel");
+  core::SetRegistryFolderForTests(folder);
+  core::SaveSettingValue("AppId", "95E27060");
+  core::SaveSettingValue("Coor", "UTM");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "QRA");
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(folder + "/Zavrel.ini"))) << messages_[0].toStdString();
+  EXPECT_TRUE(messages_[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << messages_[0].toStdString();
 }
 
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {

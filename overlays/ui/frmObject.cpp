@@ -444,6 +444,10 @@ void frmObject::mnuLoad_Click() {
 void frmObject::mnuSave_Click() {
   const bool labels = editor_.Mode() == 1;
   const QString ext = labels ? QStringLiteral("dat") : QStringLiteral("plt");
+  // A new file is offered in the object folder; the program's own one under
+  // the user's data location is made on its first use, so that the dialog
+  // opens in it.
+  core::MakeUserDataFolder(core::GetFolderPart(editor_.EditedFile));
   const QString path = core::PickSaveFile(this, editor_.EditedFile, Text(labels ? kLabelFilter : kLineFilter),
                                           QStringLiteral("*.") + ext, Text(kSaveTitle), ext);
   if (path.isEmpty()) return;

@@ -6,12 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/ui/dialogs.h"
 #include "overlays/objecteditor.h"
@@ -73,6 +75,43 @@ TEST(ObjectEditorWindow, EditingALabelsTextLeavesItsPlace) {
                    EXPECT_EQ(fields[1].toFloat(), -33.86785f) << line.toStdString();
                    EXPECT_EQ(fields[2].toFloat(), 151.12345f) << line.toStdString();
                  });
+}
+
+// On a first start the object folder is the program's own folder under the
+// user's data location, which nothing has made yet: a new track or label
+// file is offered for saving in that folder, so it exists when the save
+// dialog opens (the dialog opened elsewhere, and the file the user kept
+// there was not where the objects are looked for).
+TEST(ObjectEditorWindow, ANewFileIsOfferedInAnObjectFolderThatExists) {
+  for (const bool labels : {false, true}) {
+    SCOPED_TRACE(labels ? "labels" : "track");
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+    const QString drive = core::ProgramSettings().ObjectDrive;
+    core::ProgramSettings().ObjectDrive = core::UserDataFolder(QStringLiteral("object"));
+    ASSERT_FALSE(QFileInfo::exists(core::ProgramSettings().ObjectDrive));
+    QString offered;
+    core::DialogRunner runner;
+    runner.file = [&offered](QWidget*, const core::FileDialogRequest& r) {
+      offered = r.name;
+      return QString();
+    };
+    const core::DialogRunner old = core::SetDialogRunner(runner);
+    {
+      frmObject w(nullptr);
+      (labels ? w.mnuLabel : w.mnuLine)->trigger();
+      w.mnuSave->trigger();
+    }
+    core::SetDialogRunner(old);
+    EXPECT_TRUE(offered.startsWith(core::UserDataFolder(QStringLiteral("object")) + QLatin1Char('/')))
+        << offered.toStdString();
+    EXPECT_TRUE(QFileInfo(core::GetFolderPart(offered)).isDir()) << offered.toStdString();
+    core::ProgramSettings().ObjectDrive = drive;
+    ObjectEditorState() = ObjectEditorStateRecord{};
+    qputenv("XDG_DATA_HOME", oldData);
+  }
 }
 
 }  // namespace
