@@ -47,7 +47,14 @@ void LetTheWheelScroll(QScrollArea* scroll, QWidget* contents) {
   }
 }
 
+QRect& DialogWorkAreaForTests() {
+  static QRect area;
+  return area;
+}
+
 }  // namespace
+
+void SetDialogWorkAreaForTests(const QRect& area) { DialogWorkAreaForTests() = area; }
 
 bool PlaceFitsScreens(const QRect& place, const QList<QRect>& screens) {
   if (place.width() <= 0 || place.height() <= 0) return false;
@@ -80,7 +87,8 @@ void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
   if (!screen) return;
   // The frame the window manager adds: the title bar above, borders around.
   const int title = dialog->style() ? dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
-  const QRect work = screen->availableGeometry().adjusted(4, title + 4, -4, -4);
+  const QRect available = DialogWorkAreaForTests().isNull() ? screen->availableGeometry() : DialogWorkAreaForTests();
+  const QRect work = available.adjusted(4, title + 4, -4, -4);
   ScrollDialogContentsWithin(dialog, work.size());
   QRect wanted(QPoint(0, 0), dialog->size());
   wanted.moveCenter(centre);

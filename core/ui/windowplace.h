@@ -40,4 +40,9 @@ void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner);
 // false then.
 bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room);
 
+// Tests: the work area that dialogs are fitted into on every screen, as a
+// small screen (1024 x 600) would give it; a null rectangle goes back to the
+// screens' own.
+void SetDialogWorkAreaForTests(const QRect& area);
+
 }  // namespace core

@@ -491,7 +491,10 @@ bool frmPic::PointerEvent(QObject* watched, QEvent* event) {
   auto* me = static_cast<QMouseEvent*>(event);
   const int16_t shift = core::ShiftCode(me->modifiers());
   const int16_t button = core::ButtonCode(press || dbl ? Qt::MouseButtons(me->button()) : me->buttons());
-  const QPointF at = me->position();
+  // The pixel the pointer is over: at a screen scale other than 1 the
+  // position comes between whole pixels (500.5 over the right half of pixel
+  // 500 at a scale of 2), where the picture's geometry takes pixel centres.
+  const QPointF at(std::floor(me->position().x()), std::floor(me->position().y()));
   bool handled = false;
   core::RunGuarded("PictureMouse", [&] {
     if (watched == Picture1) {

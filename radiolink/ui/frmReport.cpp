@@ -70,6 +70,10 @@ frmReport::frmReport(QWidget* owner)
     connect(Option1[size_t(i)], &QRadioButton::clicked, this, [this, i] { Option1_Click(i); });
   connect(Command1, &QPushButton::clicked, this, &frmReport::Command1_Click);
   connect(Command2, &QPushButton::clicked, this, &frmReport::Command2_Click);
+  // Translated before its first showing: laid out with the stored captions
+  // (long hexadecimal texts) the window grew to 1536 pixels to hold them and
+  // kept that width, beyond the edge of a 1366- or 1024-pixel screen.
+  core::TranslateForm(this);
   resize(1000, 640);
 }
 

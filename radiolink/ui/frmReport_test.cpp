@@ -1,7 +1,9 @@
 #include "radiolink/ui/frmReport.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -90,6 +92,21 @@ TEST_F(FrmReportTest, OpensOnTheCurrentNetWithRelaysAndRedrawsOnAChange) {
   w.Combo1_Click();
   EXPECT_EQ(network::NetworkState().CurrentNet, 1);
   EXPECT_GT(DrawnPixels(w), 500);
+}
+
+// The window opened 1536 pixels wide, where it is made 1000 wide: laid out
+// for its first showing with its captions still in their stored form (long
+// hexadecimal texts), it grew to hold them and kept that width, so on a
+// screen of 1366 or 1024 pixels its right side (the net list and its label,
+// the window being right to left) lay beyond the screen's edge. It opens at
+// its own size, its captions translated.
+TEST_F(FrmReportTest, OpensAtItsOwnSizeNotWidenedByItsStoredCaptions) {
+  frmReport w;
+  w.show();
+  QApplication::processEvents();
+  EXPECT_EQ(w.size(), QSize(1000, 640));
+  EXPECT_FALSE(w.Label1->text().startsWith(QLatin1String("$!")));
+  EXPECT_LE(w.minimumSizeHint().width(), 1000);
 }
 
 // The frequency line mixes numbers with the Persian word for "to"; the

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/messages.h"
 #include "core/paths.h"
@@ -90,7 +91,10 @@ class HorizonChart : public QWidget {
       p.drawLine(x, kHorizonPlotTop, x, kHorizonPlotTop + kHorizonPlotHeight);
     }
   }
-  void mousePressEvent(QMouseEvent* event) override { owner_->Picture1_MouseDown(event->position().x()); }
+  // The column the pointer is over: at a screen scale other than 1 the
+  // position comes between whole pixels (91.5 over the right half of column
+  // 91 at a scale of 2), which the read-out would round to the next bearing.
+  void mousePressEvent(QMouseEvent* event) override { owner_->Picture1_MouseDown(std::floor(event->position().x())); }
   void keyPressEvent(QKeyEvent* event) override {
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right)
       owner_->Picture1_KeyDown(event->key());

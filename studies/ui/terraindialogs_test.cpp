@@ -2,6 +2,7 @@
 // the clamps of their boxes.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QMouseEvent>
 #include <QCheckBox>
 #include <QImage>
 #include <QPalette>
@@ -515,6 +516,28 @@ TEST_F(TerrainDialogTest, HorizonClickShowsACursorLine) {
   EXPECT_GT(redInColumn(x), before + kHorizonPlotHeight / 4);
 }
 
+
+// At a screen scale of 1.25, 1.5 or 2 a click on the chart comes between
+// whole pixels: over the right half of the column of bearing 91 at a scale
+// of 2 it is 91.5, and the read-out and its cursor line took bearing 92.
+// A click takes the column it is over, as at a scale of 1.
+TEST_F(TerrainDialogTest, AHorizonClickBetweenWholePixelsReadsTheColumnItIsOver) {
+  testing::LoadFlatMap(201, 10.0f, 0);
+  frmHorizon w(nullptr);
+  w.Form_Load();
+  w.Command1_Click();
+  ASSERT_NE(w.PlotLeft(), 0);
+  QWidget* chart = w.Line1->parentWidget();
+  for (const double offset : {0.0, 0.5, 0.6667, 0.75}) {
+    for (const int bearing : {90, 91}) {
+      const QPointF at(kHorizonPlotLeft + bearing + offset, kHorizonPlotTop + 20);
+      QMouseEvent press(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(chart, &press);
+      EXPECT_EQ(w.Line1->x(), kHorizonPlotLeft + bearing) << bearing << " + " << offset;
+    }
+  }
+}
 
 // The horizon and visual coverage windows open over the middle of their
 // owner's window, not pushed to the screen's left edge.

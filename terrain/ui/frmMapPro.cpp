@@ -29,6 +29,7 @@
 #include "core/ui/inputs.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "terrain/extract/extract.h"
@@ -257,6 +258,17 @@ frmMapPro::frmMapPro(QWidget* owner) : QDialog(owner) {
   // Opened while a job runs (a double click on a map picture), it is locked
   // as one that was open when the job began.
   LockForJob(MapDialogsJobLocked());
+}
+
+void frmMapPro::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Kept inside the screen: on a screen lower than the dialog (1024 x 600,
+    // or a larger one at a scale of 2) its controls scroll, so Extract and
+    // Cancel stay in reach.
+    core::CentreDialogOverOwner(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void SetMapDialogsJobLocked(bool locked) {

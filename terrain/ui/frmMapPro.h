@@ -103,6 +103,7 @@ class frmMapPro : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   void Unload(int result);
@@ -113,6 +114,7 @@ class frmMapPro : public QDialog {
   int16_t nx_ = 400;
   int16_t ny_ = 400;
   bool jobLocked_ = false;
+  bool placed_ = false;
   // The pre-fill height typed in Text8; it becomes the program's no-data
   // height only when Extract runs, so Cancel leaves that as it was.
   int16_t noData_ = 0;

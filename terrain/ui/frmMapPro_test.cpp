@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
 
 #include <functional>
 #include <string>
@@ -27,6 +29,7 @@
 #include "core/texts.h"
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
+#include "core/ui/windowplace.h"
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "terrain/ports.h"
@@ -526,6 +529,40 @@ TEST_F(MapDialogTest, PositionsReadLeftToRightAndTheDialogFitsASmallScreen) {
     const QRect inDialog(w->mapTo(&dialog, QPoint(0, 0)), w->size());
     EXPECT_TRUE(dialog.rect().contains(inDialog)) << w->objectName().toStdString();
   }
+}
+
+// On a 1024 x 600 screen the dialog (589 pixels high, its layout allowing no
+// less) reached below the screen's edge under its title bar: Extract and
+// Cancel could not be reached. Opened from the map picture's double click,
+// it now fits the work area with its controls scrolling: both come into
+// sight and Cancel still closes it. The same screen's room is taken by the
+// modal proposal and the history entry, which open the same window.
+TEST_F(MapDialogTest, OnA1024By600ScreenExtractAndCancelStayInReach) {
+  const QRect work(0, 0, 1024, 600);
+  core::SetDialogWorkAreaForTests(work);
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  QWidget owner;
+  owner.setGeometry(20, 20, 900, 500);
+  owner.show();
+  QPointer<frmMapPro> dialog = frmMapPro::ShowCentredAt(&owner, 9.5f, 47.5f);
+  ASSERT_TRUE(dialog);
+  QApplication::processEvents();
+  const int title = dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_LE(dialog->height() + title, work.height());
+  EXPECT_TRUE(work.contains(dialog->geometry().adjusted(0, -title, 0, 0)))
+      << dialog->y() << " " << dialog->height() << " under a title of " << title;
+  for (QPushButton* button : {dialog->Command5, dialog->Command6}) {
+    if (auto* scroll = dialog->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(button);
+    QApplication::processEvents();
+    const QRect inDialog(button->mapTo(dialog.data(), QPoint(0, 0)), button->size());
+    EXPECT_TRUE(button->isVisible() && dialog->rect().contains(inDialog))
+        << button->objectName().toStdString() << " at " << inDialog.y() << " in " << dialog->height();
+  }
+  dialog->Command6->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(!dialog || !dialog->isVisible());
 }
 
 }  // namespace
