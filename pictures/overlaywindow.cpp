@@ -1,6 +1,7 @@
 #include "pictures/overlaywindow.h"
 
 #include "core/guard.h"
+#include "pictures/pictureset.h"
 #include "pictures/unitclicks.h"
 
 namespace pictures {
@@ -29,15 +30,26 @@ void HidePictureLabels() {
   PictureLabelShownTime() = 0;
 }
 
+namespace {
+
+void ClearOverlays(OverlayWindow& w) {
+  core::RunGuarded("ClearPictureOverlays", [&] {
+    w.HideToolOverlays();
+    for (int32_t i = 1; i <= w.UnitControlLastIndex(); ++i) w.HideUnit(i);
+    HideLinkLines(w);
+    w.PicCls();
+  });
+}
+
+}  // namespace
+
 void ClearPictureOverlays() {
-  for (OverlayWindow* w : OverlayWindows()) {
-    core::RunGuarded("ClearPictureOverlays", [&] {
-      w->HideToolOverlays();
-      for (int32_t i = 1; i <= w->UnitControlLastIndex(); ++i) w->HideUnit(i);
-      HideLinkLines(*w);
-      w->PicCls();
-    });
-  }
+  for (OverlayWindow* w : OverlayWindows()) ClearOverlays(*w);
+}
+
+void ClearPictureOverlaysBesideJob() {
+  for (OverlayWindow* w : OverlayWindows())
+    if (!IsRunningJobPicture(w->ShownPicture())) ClearOverlays(*w);
 }
 
 }  // namespace pictures

@@ -98,6 +98,10 @@ void SetOverlayWindowLister(std::function<std::vector<OverlayWindow*>()> lister)
 // Hides every unit, link and tool overlay of every picture window and paints
 // the committed image back.
 void ClearPictureOverlays();
+// The same for a window left open beside a running job (the object editor):
+// the picture the job draws on is left alone, since what the job drew there
+// so far is not committed yet and would be lost while the job went on.
+void ClearPictureOverlaysBesideJob();
 // Hides the link lines Line4(0..5) of one window.
 void HideLinkLines(OverlayWindow& window);
 // Hides every picture window's message label and forgets when one was shown

@@ -34,6 +34,8 @@
 #include "mainwindow/ui/frmMain.h"
 #include "network/networkstate.h"
 #include "network/project.h"
+#include "overlays/objecteditor.h"
+#include "overlays/ui/frmObject.h"
 #include "core/jobs.h"
 #include "core/jobsink.h"
 #include "core/settings.h"
@@ -298,6 +300,36 @@ TEST_F(MainWindowTest, PolarCoverageWithNoWindowGivesTheDialogsPixels) {
   EXPECT_EQ(pictures::PictureWindows().size(), pictureWindows);
 }
 
+// The polar study of RunPolarDialog on the window's picture: its drawing as
+// the keep question sees it, then thrown away; with `use` run (and the
+// picture as it was then in `halfway`) once the study has drawn a good share
+// of its rings.
+QImage PolarStudyUsing(OpenMainWindow& m, pictures::frmPic& window, const QString& table,
+                       const std::function<void()>& use, QImage& halfway) {
+  QImage drawn, atStart;
+  QTimer poll;
+  if (use) {
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (core::JobState() <= 0) return;
+      const QImage now = window.Picture1->Image();
+      if (atStart.isNull()) atStart = now.copy();
+      // A good share of the rings drawn.
+      if (zvwirn::testing::ChangedPixels(atStart, now) < now.width() * now.height() / 20) return;
+      poll.stop();
+      halfway = now.copy();
+      use();
+    });
+    poll.start(0);  // at every pump of the study
+  }
+  QString saveTitle;
+  studies::PolarRequest request;
+  RunPolarDialog(m, table, saveTitle, request, [&](const QString&) {
+    drawn = window.Picture1->Image().copy();
+    return int16_t(3);  // thrown away
+  });
+  return drawn;
+}
+
 // A unit's label answers also while a study draws: a double click opens the
 // unit dialog, a Shift click marks the unit, a right click moves it to the
 // cursor. The dialog redraws the units in every picture as it closes, the
@@ -323,31 +355,8 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
   answer = core::vbYes;  // the move to the cursor
   const QString table = QDir(demo.project.path()).filePath(QStringLiteral("coverage.txt"));
 
-  // The study's drawing as the keep question sees it, then thrown away; with
-  // `use` run once the study has drawn a good share of its rings.
   auto study = [&](const std::function<void()>& use, QImage& halfway) {
-    QImage drawn, atStart;
-    QTimer poll;
-    if (use) {
-      QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (core::JobState() <= 0) return;
-        const QImage now = window->Picture1->Image();
-        if (atStart.isNull()) atStart = now.copy();
-        // A good share of the rings drawn.
-        if (zvwirn::testing::ChangedPixels(atStart, now) < now.width() * now.height() / 20) return;
-        poll.stop();
-        halfway = now.copy();
-        use();
-      });
-      poll.start(0);  // at every pump of the study
-    }
-    QString saveTitle;
-    studies::PolarRequest request;
-    RunPolarDialog(m, table, saveTitle, request, [&](const QString&) {
-      drawn = window->Picture1->Image().copy();
-      return int16_t(3);  // thrown away
-    });
-    return drawn;
+    return PolarStudyUsing(m, *window, table, use, halfway);
   };
   QImage unused;
   const QImage alone = study({}, unused);
@@ -385,6 +394,49 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
   EXPECT_TRUE(opened);
   EXPECT_NE(s.StudyUnitFlags[size_t(lindau)] & 1, 0);        // marked
   EXPECT_NE(s.Units[size_t(lindau)].Longitude, lindauLongitude);  // moved
+}
+
+// The object editor stays open beside the main window while a study draws,
+// and its New (track or labels) and Delete clear the pictures' overlays. The
+// picture the study draws on was put back to its committed image with them:
+// the rings drawn so far were lost while the study went on, and its result
+// lacked them. That picture is now left alone until the study has ended.
+TEST_F(MainWindowTest, TheObjectEditorUsedDuringAPolarStudyLeavesItsDrawing) {
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
+  m.w.resize(1100, 800);
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  ASSERT_FALSE(pictures::PictureWindows().empty());
+  pictures::frmPic* window = pictures::PictureWindows().front();
+  const QString table = QDir(demo.project.path()).filePath(QStringLiteral("coverage.txt"));
+  QImage unused;
+  const QImage alone = PolarStudyUsing(m, *window, table, {}, unused);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(alone.isNull());
+
+  answer = core::vbNo;  // the editor's close question at the end: kept open
+  m.w.Item(QStringLiteral("mnuObject"))->trigger();
+  overlays::frmObject* editor = overlays::frmObject::Instance();
+  ASSERT_NE(editor, nullptr);
+  editor->mnuLine->trigger();  // a track to delete from
+  overlays::ObjectEditorState().ObjectEditorAdding = false;
+  const struct {
+    const char* what;
+    std::function<void()> use;
+  } uses[] = {
+      {"new track", [&] { editor->mnuLine->trigger(); }},
+      {"new labels", [&] { editor->mnuLabel->trigger(); }},
+      {"delete", [&] { editor->Command4->click(); }},
+  };
+  for (const auto& u : uses) {
+    SCOPED_TRACE(u.what);
+    QImage halfway;
+    const QImage drawn = PolarStudyUsing(m, *window, table, u.use, halfway);
+    if (HasFatalFailure()) return;
+    ASSERT_FALSE(halfway.isNull());
+    EXPECT_NE(DifferingPixels(halfway, drawn), "none");  // the study went on after
+    EXPECT_EQ(DifferingPixels(alone, drawn), "none");
+  }
 }
 
 }  // namespace

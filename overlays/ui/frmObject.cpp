@@ -414,14 +414,14 @@ void frmObject::mnuLine_Click() {
                    QDateTime::currentDateTime());
   model_->Reset();
   updatefile();
-  pictures::ClearPictureOverlays();
+  pictures::ClearPictureOverlaysBesideJob();
 }
 
 void frmObject::mnuLabel_Click() {
   editor_.NewLabels(ObjectFolderOf(core::ProgramSettings().ObjectDrive, core::ProgramFolder()));
   model_->Reset();
   updatefile();
-  pictures::ClearPictureOverlays();
+  pictures::ClearPictureOverlaysBesideJob();
 }
 
 void frmObject::mnuLoad_Click() {
@@ -554,7 +554,7 @@ void frmObject::Command3_Click() {
 }
 
 void frmObject::Command4_Click() {
-  pictures::ClearPictureOverlays();
+  pictures::ClearPictureOverlaysBesideJob();
   SyncSelection();
   editor_.DeleteSelected();
   model_->Reset();

@@ -431,7 +431,17 @@ void frmLink::showEvent(QShowEvent* event) {
   const bool route = LinkState().RouteWindowOpen != 0;
   for (size_t i = 6; i < menu2.size(); ++i)
     if (menu2[i] && !menu2[i]->isSeparator()) menu2[i]->setEnabled(!route);
+  // Qt still delivers the shortcuts of the items of the disabled view
+  // submenu (Ctrl+F1 to Ctrl+F6): those items are out of reach with it.
+  for (QAction* item : ShortcutViewItems()) item->setEnabled(!route);
   QDialog::showEvent(event);
+}
+
+std::vector<QAction*> frmLink::ShortcutViewItems() const {
+  std::vector<QAction*> items;
+  for (size_t i = 1; i <= 6; ++i)
+    if (menu21[i]) items.push_back(menu21[i]);
+  return items;
 }
 
 int16_t frmLink::CurrentNet() const {
@@ -956,8 +966,9 @@ void frmLink::SetJobLocked(bool locked) {
   // Qt still delivers the shortcuts of the items of a disabled menu: those
   // items (the export and the views, each of which would stop the job or
   // start a second one inside it) are locked with their menus.
-  for (QAction* item : {menu1[3], menu21[1], menu21[2], menu21[3], menu21[4], menu21[5], menu21[6]})
-    if (item) item->setEnabled(!locked);
+  if (menu1[3]) menu1[3]->setEnabled(!locked);
+  const bool route = LinkState().RouteWindowOpen != 0;
+  for (QAction* item : ShortcutViewItems()) item->setEnabled(!locked && !route);
   menu[4]->setVisible(locked);
 }
 

@@ -139,6 +139,8 @@ class frmLink : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // The view submenu's items that carry a shortcut (Ctrl+F1 to Ctrl+F6).
+  std::vector<QAction*> ShortcutViewItems() const;
   void Properties();
   void Details();
   void BigWindow();

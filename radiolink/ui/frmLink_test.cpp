@@ -599,6 +599,46 @@ TEST_F(FrmLinkTest, MenuShortcutsDoNothingWhileAJobRuns) {
   RadiolinkPorts().DrawUnitView = nullptr;
 }
 
+// Over the route window the View menu's items from the big window on are
+// disabled, the view submenu with them, but Qt still delivers the shortcuts
+// of that submenu's items (Ctrl+F1 to Ctrl+F6): a view was drawn from the
+// route point the window is lent, and Ctrl+F6 closed the window for a new
+// picture window under the route window. They now do nothing there, and
+// work again once the window is opened without the route window.
+TEST_F(FrmLinkTest, TheViewShortcutsDoNothingOverTheRouteWindow) {
+  int views = 0;
+  RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                      int16_t) { ++views; };
+  LinkState().RouteWindowOpen = 1;
+  {
+    frmLink& w = Open();
+    w.show();
+    Choose(w, 0, 1);
+    Choose(w, 1, 2);
+    EXPECT_FALSE(w.menu2[9]->isEnabled());
+    for (int i = 1; i <= 6; ++i) {
+      ASSERT_FALSE(w.menu21[size_t(i)]->shortcut().isEmpty()) << i;
+      w.menu21[size_t(i)]->trigger();  // what the shortcut does
+    }
+    EXPECT_EQ(views, 0);
+    EXPECT_TRUE(w.isVisible());
+    // A job started and ended meanwhile (the window's lock) keeps them out of reach.
+    w.SetJobLocked(true);
+    w.SetJobLocked(false);
+    w.menu21[1]->trigger();
+    EXPECT_EQ(views, 0);
+    delete window_.data();
+  }
+  LinkState().RouteWindowOpen = 0;
+  frmLink& w = Open();
+  w.show();
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  w.menu21[1]->trigger();
+  EXPECT_EQ(views, 1);
+  RadiolinkPorts().DrawUnitView = nullptr;
+}
+
 TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   network::NetworkStateRecord& p = network::NetworkState();
   p.Nets[1].TimePercent = 90, p.Nets[1].LocationPercent = 70, p.Nets[1].SituationPercent = 95;
