@@ -31,6 +31,11 @@ bool IsUsableFrame(const PictureFrame& f) {
   return std::fabs(twiceArea) > 1e-12;
 }
 
+void JoinCornersAcross180(PictureFrame& f) {
+  for (float* lon : {&f.lon2, &f.lon3, &f.lon4})
+    if (double(*lon) < double(f.lon1) - 180) *lon += 360;
+}
+
 bool IsNorthUpRectangle(const PictureFrame& f) {
   const double lats[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
   const double extent = *std::max_element(lats, lats + 4) - *std::min_element(lats, lats + 4);
