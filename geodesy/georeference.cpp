@@ -34,6 +34,10 @@ bool IsUsableFrame(const PictureFrame& f) {
 void JoinCornersAcross180(PictureFrame& f) {
   for (float* lon : {&f.lon2, &f.lon3, &f.lon4})
     if (double(*lon) < double(f.lon1) - 180) *lon += 360;
+  // The middle stays within 180, as a map's centre does: a frame mostly east
+  // of 180 runs on below -180 instead.
+  if ((double(f.lon1) + f.lon2 + f.lon3 + f.lon4) / 4 > 180)
+    for (float* lon : {&f.lon1, &f.lon2, &f.lon3, &f.lon4}) *lon -= 360;
 }
 
 bool IsNorthUpRectangle(const PictureFrame& f) {

@@ -232,7 +232,8 @@ TEST_F(CustomWindow, CustomFourCornersClampAndRefuseADegenerateFrame) {
 }
 
 // Corners typed for a chart across 180 (177.5 E to 178.5 W) give a frame
-// across it, east of its west edge; a world map typed from -180 to 180 keeps
+// across it, east of its west edge, its middle within 180 (a chart mostly
+// east of 180 runs on below -180); a world map typed from -180 to 180 keeps
 // its whole width.
 TEST_F(CustomWindow, CustomFourCornersAcross180) {
   struct Case {
@@ -241,6 +242,7 @@ TEST_F(CustomWindow, CustomFourCornersAcross180) {
     float lon1, lon2, lon3, lon4;
   };
   for (const Case& c : {Case{"177.5", "-178.5", 177.5f, 181.5f, 181.5f, 177.5f},
+                        Case{"179.5", "-176.5", -180.5f, -176.5f, -176.5f, -180.5f},  // mostly east of 180
                         Case{"-180", "180", -180.0f, 180.0f, 180.0f, -180.0f}}) {
     std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
     frmCustom w(nullptr, pic.get(), pic.get());
