@@ -1,5 +1,6 @@
 #include "geodesy/angles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace geodesy {
@@ -65,6 +66,22 @@ int16_t ComputeDestinationPoint(double latitude, double longitude, double distan
   outLatitude = static_cast<float>(lat);
   outLongitude = lon;
   return -1;
+}
+
+LongitudeSpan ShorterLongitudeSpan(std::vector<double> longitudes) {
+  LongitudeSpan span;
+  if (longitudes.empty()) return span;
+  std::sort(longitudes.begin(), longitudes.end());
+  span.west = longitudes.front();
+  span.east = longitudes.back();
+  double widestGap = 360 - (span.east - span.west);
+  for (size_t i = 1; i < longitudes.size(); ++i)
+    if (longitudes[i] - longitudes[i - 1] > widestGap) {
+      widestGap = longitudes[i] - longitudes[i - 1];
+      span.west = longitudes[i];
+      span.east = longitudes[i - 1] + 360;
+    }
+  return span;
 }
 
 }  // namespace geodesy

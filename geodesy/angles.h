@@ -3,6 +3,7 @@
 // The constants are the program's own rounded values, used everywhere instead
 // of the full-precision ones so that every position comes out the same.
 #include <cstdint>
+#include <vector>
 
 namespace geodesy {
 
@@ -30,5 +31,15 @@ double ArcSin(double s);
 // Returns -1 when computed; 0 (outputs unchanged) at a pole or when a step fails.
 int16_t ComputeDestinationPoint(double latitude, double longitude, double distanceKm,
                                 double azimuthDeg, float& outLatitude, float& outLongitude);
+
+// The shorter east-west span of a set of longitudes (degrees within 180;
+// not empty): where the widest gap between neighbouring longitudes lies
+// inside their range rather than across 180 degrees (places on both sides of
+// the 180 degree meridian), the span runs east from that gap across 180 and
+// its east end is held past 180. west <= east.
+struct LongitudeSpan {
+  double west = 0, east = 0;
+};
+LongitudeSpan ShorterLongitudeSpan(std::vector<double> longitudes);
 
 }  // namespace geodesy

@@ -31,6 +31,15 @@ bool IsUsableFrame(const PictureFrame& f) {
   return std::fabs(twiceArea) > 1e-12;
 }
 
+void JoinCornersAcross180(PictureFrame& f) {
+  for (float* lon : {&f.lon2, &f.lon3, &f.lon4})
+    if (double(*lon) < double(f.lon1) - 180) *lon += 360;
+  // The middle stays within 180, as a map's centre does: a frame mostly east
+  // of 180 runs on below -180 instead.
+  if ((double(f.lon1) + f.lon2 + f.lon3 + f.lon4) / 4 > 180)
+    for (float* lon : {&f.lon1, &f.lon2, &f.lon3, &f.lon4}) *lon -= 360;
+}
+
 bool IsNorthUpRectangle(const PictureFrame& f) {
   const double lats[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
   const double extent = *std::max_element(lats, lats + 4) - *std::min_element(lats, lats + 4);

@@ -21,6 +21,14 @@ bool CentreSizeFrame(float centreLongitude, float centreLatitude, double sizeKm,
 // non-zero area.
 bool IsUsableFrame(const PictureFrame& frame);
 
+// Corners typed or read for a picture across 180 degrees: a corner more
+// than 180 degrees west of corner 1 lies east of it across 180 and is taken
+// a turn east, so the frame's longitudes run on across 180 as a map's do
+// (the whole frame a turn back when its middle then lies past 180, as a
+// map's centre lies within 180). A frame whose longitudes grow from corner 1
+// (one wider than 180 degrees too) is left as it is.
+void JoinCornersAcross180(PictureFrame& frame);
+
 // The north-up test of a frame: top and bottom corners at the same latitude
 // and left and right corners at the same longitude, within the larger of
 // 0.00002 degrees and 1/200 of the frame's latitude extent.

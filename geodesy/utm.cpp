@@ -199,6 +199,15 @@ double ConvertGeoToUtm(double longitude, double latitude, double zone) {
 }
 
 QString FormatUtmMgrs(double longitude, double latitude) {
+  // A longitude past 180 (a picture across 180 keeps its longitudes running
+  // on) names the place a turn back, in that place's zone: zone 61 or 0
+  // would name no zone, and no reference of theirs reads back. Exactly 180
+  // stays, in zone 61.
+  if (std::isfinite(longitude) && std::fabs(longitude) > 180.0) {
+    longitude = std::fmod(longitude, 360.0);
+    if (longitude > 180.0) longitude -= 360.0;
+    if (longitude < -180.0) longitude += 360.0;
+  }
   ConvertGeoToUtm(longitude, latitude, -1);
   const auto& st = GeodesyState();
   const UtmResultRecord r = st.UtmResult;

@@ -23,7 +23,8 @@ void SelectCoordinateSystem(QString& name);
 double ConvertGeoToUtm(double longitude, double latitude, double zone);
 
 // Grid reference text of the point in the selected system, in the zone of
-// its longitude: "33 E123456 N1234567" for "UTM", "33T VG 23456 34567" otherwise.
+// its longitude (one past +-180 taken back by whole turns first; exactly 180
+// is zone 61): "33 E123456 N1234567" for "UTM", "33T VG 23456 34567" otherwise.
 QString FormatUtmMgrs(double longitude, double latitude);
 
 // Reads a grid reference typed in the form of the selected system. Returns

@@ -75,6 +75,23 @@ TEST_F(Utm, ZonesFollowTheLongitudeOnly) {
   EXPECT_EQ(GeodesyState().UtmResult.Zone, 32);
 }
 
+// A picture across 180 keeps its longitudes running on past 180, and the
+// cursor passes them so: 180.3 is 179.7 W, in zone 1, and its reference is
+// that place's, one that reads back (there is no zone 61 or 0 to read).
+TEST_F(Utm, ReferencesOfLongitudesPast180) {
+  for (const char* system : {"UTM", "MGRS"}) {
+    Select(system);
+    for (const auto& [past, within] : {std::pair{180.3, -179.7}, {-180.4, 179.6}, {539.5, 179.5}}) {
+      const QString text = FormatUtmMgrs(past, -17.5);
+      EXPECT_EQ(text, FormatUtmMgrs(within, -17.5)) << system << " " << past;
+      float lon = 0, lat = 0;
+      ASSERT_EQ(ParseUtmMgrs(text, lon, lat), -1) << system << " " << text.toStdString();
+      EXPECT_NEAR(lon, within, 1e-4) << system << " " << past;
+    }
+    EXPECT_TRUE(FormatUtmMgrs(180, 0).startsWith(QStringLiteral("61"))) << system;  // exactly 180 stays
+  }
+}
+
 TEST_F(Utm, SouthernHemisphere) {
   Select("UTM");
   ConvertGeoToUtm(-47.9, -10, -1);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "geodesy/angles.h"
 
 namespace mainwindow {
 
@@ -10,21 +13,28 @@ MapFitToUnits FitMapToUnits(const FitUnit* units, int count, int gridLastColumn,
   // No grid, or one of a single column, ends the command.
   if (gridLastColumn <= 0 || gridLastRow < 0) return fit;
   float e = -180, w = 180, n = -90, s = 90;
-  bool any = false;
+  std::vector<double> longitudes;
   auto bound = [&](bool needVisible) {
     for (int i = 0; i < count; ++i) {
       const FitUnit& u = units[i];
       if ((u.longitude == 0 && u.latitude == 0) || !u.enabled || (needVisible && !u.inVisibleNet)) continue;
-      e = std::max(e, u.longitude);
-      w = std::min(w, u.longitude);
+      longitudes.push_back(u.longitude);
       n = std::max(n, u.latitude);
       s = std::min(s, u.latitude);
-      any = true;
     }
   };
   bound(true);
-  if (!any) bound(false);
+  if (longitudes.empty()) bound(false);
+  // The units' longitudes span the shorter way round: units on both sides of
+  // the 180 degree meridian are framed across it, and the centre is brought
+  // back within 180 degrees.
+  if (!longitudes.empty()) {
+    const geodesy::LongitudeSpan span = geodesy::ShorterLongitudeSpan(std::move(longitudes));
+    w = float(span.west);
+    e = float(span.east);
+  }
   fit.centreLongitude = (e + w) / 2;
+  if (fit.centreLongitude > 180) fit.centreLongitude -= 360;
   fit.centreLatitude = (n + s) / 2;
   const float eastWest = float((e - w) * std::cos(double(fit.centreLatitude) * 0.0174532925199433) /
                                double(gridLastColumn) * double(gridLastRow));

@@ -25,6 +25,11 @@ TEST(FitMapToUnits, CentreAndSizeWithTheMargin) {
       {"none", {off, unplaced}, 399, 399, 0, 0, 1.22f},
       // twice as many columns as rows: the east-west spread counts half (0.0707 < 0.1)
       {"2:1 grid", {a, b}, 799, 399, 10.1f, 45.05f, 12.22f},
+      // Fiji, 179 E and 179.5 W: 1.5 degrees across 180, not 358.5 round the
+      // other side; 1.5 x cos(-17.5) = 1.4306 degrees
+      {"across 180", {{179.0f, -17.0f, true, true}, {-179.5f, -18.0f, true, true}}, 399, 399, 179.75f, -17.5f, 174.87f},
+      // 179.5 E and 178.5 W: the centre, 180.5, is given back as 179.5 W
+      {"centre past 180", {{179.5f, -17.0f, true, true}, {-178.5f, -18.0f, true, true}}, 399, 399, -179.5f, -17.5f, 233.16f},
   };
   for (const Case& c : cases) {
     const MapFitToUnits fit = FitMapToUnits(c.units.data(), int(c.units.size()), c.columns, c.rows);

@@ -17,6 +17,7 @@
 #include "core/recentfiles.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "geodesy/angles.h"
 #include "geodesy/transforms.h"
 #include "network/csvset.h"
 #include "network/networkfile.h"
@@ -189,7 +190,7 @@ void ScreenSize(int32_t* w, int32_t* h) {
 
 bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth, int32_t screenHeight) {
   const NetworkStateRecord& s = NetworkState();
-  double maxLon = -180, minLon = 180, maxLat = -90, minLat = 90;
+  double maxLat = -90, minLat = 90;
   std::vector<double> longitudes;
   for (int u = 1; u <= s.UnitCount; ++u) {
     const UnitRecord& r = s.Units[u];
@@ -197,25 +198,15 @@ bool ProvisionalMapArea(float* lon, float* lat, float* size, int32_t screenWidth
     // meridian is framed like any other.
     if (r.Longitude == 0 && r.Latitude == 0) continue;
     longitudes.push_back(r.Longitude);
-    maxLon = std::max<double>(maxLon, r.Longitude);
-    minLon = std::min<double>(minLon, r.Longitude);
     maxLat = std::max<double>(maxLat, r.Latitude);
     minLat = std::min<double>(minLat, r.Latitude);
   }
   if (longitudes.empty()) return false;
-  // The units' longitudes span the shorter way round: where the widest gap
-  // between neighbouring longitudes lies inside the range rather than across
-  // 180 degrees (units both sides of the 180 degree meridian), the range runs
-  // east from that gap across 180, its east end held past 180, and its centre
-  // is brought back within 180 degrees.
-  std::sort(longitudes.begin(), longitudes.end());
-  double widestGap = 360 - (maxLon - minLon);
-  for (size_t i = 1; i < longitudes.size(); ++i)
-    if (longitudes[i] - longitudes[i - 1] > widestGap) {
-      widestGap = longitudes[i] - longitudes[i - 1];
-      minLon = longitudes[i];
-      maxLon = longitudes[i - 1] + 360;
-    }
+  // The units' longitudes span the shorter way round (units both sides of
+  // the 180 degree meridian), and the centre is brought back within 180
+  // degrees.
+  const geodesy::LongitudeSpan span = geodesy::ShorterLongitudeSpan(std::move(longitudes));
+  const double maxLon = span.east, minLon = span.west;
   double centreLon = (maxLon + minLon) / 2;
   if (centreLon > 180) centreLon -= 360;
   *lon = static_cast<float>(centreLon);

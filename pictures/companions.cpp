@@ -191,8 +191,17 @@ bool DecodeCornerFile(const QByteArray& bytes, CornerFile* out, QString* error) 
     }
     v[i] = *n;
   }
-  // Longitudes are counted positive to the west.
-  const float west = float(-v[0]), north = float(v[1]), east = float(-v[2]), south = float(v[3]);
+  // Longitudes are counted positive to the west. A picture across 180
+  // degrees gives its east edge west of its west edge by the numbers: it is
+  // taken a turn east, so the picture's longitudes run on across 180 as a
+  // map's across it do, and its middle stays within 180 as a map's centre
+  // does (one mostly east of 180 runs on below -180).
+  const float north = float(v[1]), south = float(v[3]);
+  float west = float(-v[0]), east = float(-v[2]);
+  if (east < west) {
+    east += 360;
+    if ((double(west) + east) / 2 > 180) west -= 360, east -= 360;
+  }
   out->Source = *source;
   out->corners = {west, north, east, north, east, south, west, south};
   return true;

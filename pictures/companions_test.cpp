@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "core/texts.h"
 #include "testsupport/kmllinks.h"
 
@@ -154,6 +156,13 @@ TEST(Companions, CornerFileSheet12) {
   EXPECT_EQ(c.corners, (std::array<float, 8>{51.25f, 35.75f, 51.5f, 35.75f, 51.5f, 35.5f, 51.25f, 35.5f}));
   ASSERT_TRUE(DecodeCornerFile("S\n-1 2\n-3\n4 trailing words\n", &c, &error));
   EXPECT_FLOAT_EQ(c.corners[5], 4);
+  // A chart across 180 runs on past it, its middle within 180: 178 E to 178 W
+  // is 178 ... 182; 179.5 E to 176.5 W, mostly east of 180, is -180.5 ... -176.5.
+  for (const auto& [text, west, east] : {std::tuple{"F\n-178,-16\n178,-19\n", 178.0f, 182.0f},
+                                         {"F\n-179.5,-16\n176.5,-19\n", -180.5f, -176.5f}}) {
+    ASSERT_TRUE(DecodeCornerFile(text, &c, &error)) << text;
+    EXPECT_EQ(c.corners, (std::array<float, 8>{west, -16, east, -16, east, -19, west, -19})) << text;
+  }
   EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,35.75\r\n", &c, &error));
   EXPECT_FALSE(DecodeCornerFile("Sheet\r\n-51.25,north\r\n-51.5,35.5\r\n", &c, &error));
   EXPECT_FALSE(error.isEmpty());

@@ -140,6 +140,36 @@ TEST(MapFitTest, SelectionAndWholePicture) {
   EXPECT_FALSE(FitMapToSelection(f, {}, fit));
 }
 
+// A map across 180 keeps its longitudes running on: a selection east of 180
+// is centred at 179.75 W, which the map dialog takes, not at 180.25, which
+// it would hold at its limit of 180 (a map a quarter of a degree west of the
+// selection); the centre of one reaching below -180 comes back the same way.
+TEST(MapFitTest, SelectionPast180) {
+  geodesy::PictureFrame f;
+  f.Pictype = geodesy::kMapPicture;
+  f.lat1 = f.lat2 = -17;
+  f.lat3 = f.lat4 = -18;
+  f.width = f.height = 1001;
+  const struct {
+    float west;
+    int32_t left;
+    float centre;
+  } cases[] = {{179.5f, 700, -179.75f}, {-180.5f, 200, 179.75f}, {179.5f, 200, 179.75f}};
+  for (const auto& c : cases) {
+    f.lon1 = f.lon4 = c.west;
+    f.lon2 = f.lon3 = c.west + 1;
+    SelectionRect s;
+    s.Shown = true;
+    s.Left = c.left;
+    s.Top = 0;
+    s.Width = 101;
+    s.Height = 101;
+    MapFitValues fit;
+    ASSERT_TRUE(FitMapToSelection(f, s, fit));
+    EXPECT_NEAR(fit.CentreLongitude, c.centre, 1e-4) << c.west << " " << c.left;
+  }
+}
+
 TEST(PictureAreaKm2Test, OneDegreeSquareAndAcrossTheDateLine) {
   geodesy::PictureFrame f;
   f.Pictype = geodesy::kMapPicture;

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cmath>
+
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
@@ -629,6 +631,27 @@ TEST_F(PictureFilesTest, ImagesOfOneStemShareTheirCompanionsAndDatWinsOverAdr) {
   w = OpenPictureInto(set, Path("x.jpg"), 0);
   ASSERT_EQ(messages.size(), 1);
   EXPECT_TRUE(messages[0].contains(QStringLiteral("x.adr")));
+}
+
+// A chart of Fiji from 178 E to 178 W: the corner file gives its east edge
+// (positive west) as 178, west of its west edge by the numbers. The picture
+// spans 4 degrees across 180, as a map across it does: the place under its
+// middle is 180, and a place at 179 W lies three quarters across.
+TEST_F(PictureFilesTest, ACornerFileAcross180GivesAPictureAcrossIt) {
+  WriteSample(QStringLiteral("fiji.png"), FIF_PNG);
+  testsupport::WriteWholeFile(Path("fiji.adr"), "Fiji\r\n-178,-16\r\n178,-19\r\n");
+  Picture* w = OpenPictureInto(set, Path("fiji.png"), 0);
+  ASSERT_NE(w, nullptr);
+  EXPECT_FLOAT_EQ(w->lon1, 178.0f);
+  EXPECT_FLOAT_EQ(w->lon2, 182.0f);
+  EXPECT_FLOAT_EQ(w->lon3, 182.0f);
+  EXPECT_FLOAT_EQ(w->lon4, 178.0f);
+  const geodesy::PictureFrame f = w->Frame();
+  float lon = 0, lat = 0, x = 0, y = 0;
+  ASSERT_EQ(geodesy::ConvertPixelToGeo(f, (f.width - 1) / 2.0f, (f.height - 1) / 2.0f, lon, lat), -1);
+  EXPECT_NEAR(std::remainder(lon, 360.0f), 180, 1e-4);
+  EXPECT_EQ(geodesy::ConvertGeoToPixel(f, -179.0f, -17.5f, x, y), -1);
+  EXPECT_NEAR(x, 0.75 * (f.width - 1), 1);
 }
 
 // A new picture is read to its end before the set takes it: a corner file

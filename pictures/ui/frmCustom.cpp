@@ -287,6 +287,7 @@ void frmCustom::Command8_Click() {
       if (shown(lat[i], shownLat_[size_t(i)])) *lats[i] = shownLats[i];
       else if (core::ReadNumberText(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
     }
+    JoinCornersAcross180(frame);
   }
   if (!IsUsableFrame(frame)) return;  // stays open, the picture keeps its frame
   frame.Pictype = kQuadPicture;

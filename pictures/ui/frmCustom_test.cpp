@@ -231,6 +231,38 @@ TEST_F(CustomWindow, CustomFourCornersClampAndRefuseADegenerateFrame) {
   EXPECT_EQ(pic->frame.lon4, 0.0f);
 }
 
+// Corners typed for a chart across 180 (177.5 E to 178.5 W) give a frame
+// across it, east of its west edge, its middle within 180 (a chart mostly
+// east of 180 runs on below -180); a world map typed from -180 to 180 keeps
+// its whole width.
+TEST_F(CustomWindow, CustomFourCornersAcross180) {
+  struct Case {
+    const char* west;
+    const char* east;
+    float lon1, lon2, lon3, lon4;
+  };
+  for (const Case& c : {Case{"177.5", "-178.5", 177.5f, 181.5f, 181.5f, 177.5f},
+                        Case{"179.5", "-176.5", -180.5f, -176.5f, -176.5f, -180.5f},  // mostly east of 180
+                        Case{"-180", "180", -180.0f, 180.0f, 180.0f, -180.0f}}) {
+    std::unique_ptr<FakePicture> pic(NorthUp(0, 0, 0, 0, 100, 100, kPlainPicture));
+    frmCustom w(nullptr, pic.get(), pic.get());
+    w.show();
+    w.Command7[0]->click();
+    const char* lats[4] = {"-16", "-16", "-19", "-19"};
+    const char* lons[4] = {c.west, c.east, c.east, c.west};
+    for (int i = 0; i < 4; ++i) {
+      w.lat[i]->setText(QString::fromLatin1(lats[i]));
+      w.lon[i]->setText(QString::fromLatin1(lons[i]));
+    }
+    w.Command8->click();
+    EXPECT_FALSE(w.isVisible()) << c.west;
+    EXPECT_EQ(pic->frame.lon1, c.lon1) << c.west;
+    EXPECT_EQ(pic->frame.lon2, c.lon2) << c.west;
+    EXPECT_EQ(pic->frame.lon3, c.lon3) << c.west;
+    EXPECT_EQ(pic->frame.lon4, c.lon4) << c.west;
+  }
+}
+
 TEST_F(CustomWindow, CustomOffersTheCalibrationFile) {
   const QString picture = dir_.filePath(QStringLiteral("scan.tiff"));
   ASSERT_TRUE(core::WriteFileAtomically(picture, "image"));
