@@ -151,8 +151,11 @@ void SendUnitPosition(int16_t unit) {
   const network::NetworkStateRecord& m = network::NetworkState();
   if (!m.IsUnit(unit) || size_t(unit) >= m.Units.size()) return;
   const network::UnitRecord& u = m.Units[size_t(unit)];
-  geodesy::FormatLongitude(u.Longitude);
-  geodesy::FormatLatitude(u.Latitude);
+  // Its own place, also while another is lent to it for a while.
+  float longitude = u.Longitude, latitude = u.Latitude;
+  network::OwnPlaceOf(m, unit, longitude, latitude);
+  geodesy::FormatLongitude(longitude);
+  geodesy::FormatLatitude(latitude);
   const geodesy::GeodesyStateRecord& g = geodesy::GeodesyState();
   const QString text =
       PositionDatagramText(unit, g.LongitudeTenthsText, g.LatitudeTenthsText, u.Name, st.GpsTimeText);

@@ -367,6 +367,36 @@ TEST_F(Channel, TheMonitorCountsAndReceivingOffDropsOneDatagramATick) {
   EXPECT_NEAR(network::NetworkState().Units[9].Longitude, 9.5, 1e-4);
 }
 
+// My unit lent a place for a while (the route window's link at a route
+// point) is still told at its own place: the channel heard the route point
+// as my position. A fix that moved it meanwhile is told as it is.
+TEST_F(Channel, MyUnitLentAPlaceIsToldAtItsOwn) {
+  Open(QStringLiteral("127.255.255.255"));
+  if (HasFatalFailure()) return;
+  network::NetworkStateRecord& m = network::NetworkState();
+  auto heardAfterSending = [&] {
+    SendUnitPosition(1);
+    QByteArray heard;
+    uint32_t from = 0;
+    EXPECT_TRUE(PumpUntil([&] {
+      return stranger->ReceiveOne(heard, from, kMaxReceivedBytes) == platform::ChannelSocket::Receive::Datagram &&
+             heard.startsWith("0001\t");
+    }));
+    Drain(1);  // the copy's own datagram back
+    return heard;
+  };
+  m.Units[1].Longitude = 9.25f, m.Units[1].Latitude = 47.25f;
+  const QByteArray own = heardAfterSending();
+  m.LentPlace = {1, 9.25f, 47.25f, 9.75f, 47.75f};
+  m.Units[1].Longitude = 9.75f, m.Units[1].Latitude = 47.75f;
+  EXPECT_EQ(heardAfterSending(), own);
+  m.Units[1].Longitude = 9.5f;  // a fix
+  const QByteArray fixed = heardAfterSending();
+  EXPECT_NE(fixed, own);
+  m.LentPlace = {};
+  EXPECT_EQ(heardAfterSending(), fixed);
+}
+
 // A flood of datagrams once grew the channel log without end: it is held
 // within ChannelLogKB, the lines before the last roll kept under ".old".
 TEST_F(LiveInput, TheChannelLogStaysWithinItsBound) {

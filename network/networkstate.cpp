@@ -9,4 +9,17 @@ NetworkStateRecord& NetworkState() {
 
 void ResetNetworkState() { NetworkState() = NetworkStateRecord(); }
 
+bool OwnPlaceOf(const NetworkStateRecord& m, int16_t unit, float& longitude, float& latitude) {
+  if (!m.IsUnit(unit) || size_t(unit) >= m.Units.size()) return false;
+  const UnitRecord& u = m.Units[size_t(unit)];
+  const NetworkStateRecord::LentPlaceRecord& lent = m.LentPlace;
+  // A live fix that moved the unit meanwhile is its own place.
+  if (lent.Unit == unit && u.Longitude == lent.LentLongitude && u.Latitude == lent.LentLatitude) {
+    longitude = lent.OwnLongitude, latitude = lent.OwnLatitude;
+  } else {
+    longitude = u.Longitude, latitude = u.Latitude;
+  }
+  return true;
+}
+
 }  // namespace network

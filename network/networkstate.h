@@ -167,11 +167,25 @@ struct NetworkStateRecord : NetworkModel {
   int32_t NewNetworkCounter = 0;
   int16_t NetworkChanged = 0;     // -1 when the project differs from its file
   int16_t NetRedrawPending = 0;   // -1 after a unit moved; the main window's timer redraws and clears it
+
+  // A unit put for a while at another place (the route window's link at a
+  // route point): its own place and the place lent. Unit 0: none.
+  struct LentPlaceRecord {
+    int16_t Unit = 0;
+    float OwnLongitude = 0, OwnLatitude = 0;
+    float LentLongitude = 0, LentLatitude = 0;
+  };
+  LentPlaceRecord LentPlace;
 };
 
 NetworkStateRecord& NetworkState();
 
 // Back to the state at program start, without arrays (tests).
 void ResetNetworkState();
+
+// Where a unit really is: where it stands, but its own place while it
+// stands at a place lent to it (what is told to others as its position).
+// False when the index names no unit.
+bool OwnPlaceOf(const NetworkStateRecord& m, int16_t unit, float& longitude, float& latitude);
 
 }  // namespace network

@@ -230,11 +230,13 @@ void DrawAntennaPatternOverlayAt(OverlayWindow& window, float longitude, float l
 }
 
 void DrawNetAntennaPatterns(OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit,
-                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf) {
+                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf,
+                            const std::vector<int16_t>* studyUnitFlags) {
   const NetworkStateRecord& m = NetworkState();
   const int16_t options = core::ProgramSettings().StudyOptions;
-  for (size_t i = 1; i < m.StudyUnitFlags.size(); ++i) {
-    if ((m.StudyUnitFlags[i] & 3) != 3 || int(i) == combineMobileUnit || !m.IsMember(combineNet, int(i))) continue;
+  const std::vector<int16_t>& flags = studyUnitFlags ? *studyUnitFlags : m.StudyUnitFlags;
+  for (size_t i = 1; i < flags.size(); ++i) {
+    if ((flags[i] & 3) != 3 || int(i) == combineMobileUnit || !m.IsMember(combineNet, int(i))) continue;
     const QString file = i < m.StudyAntennaFile.size() ? m.StudyAntennaFile[i] : QString();
     const float azimuth = i < m.StudyAntennaAzimuth.size() ? m.StudyAntennaAzimuth[i] : 0.0f;
     float longitude = 0, latitude = 0;

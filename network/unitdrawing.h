@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "pictures/overlaywindow.h"
 
@@ -68,7 +69,10 @@ void DrawAntennaPatternOverlayAt(pictures::OverlayWindow& window, float longitud
 // study's picture window; the background and size follow StudyOptions.
 // placeOf, when given, tells the place to draw a unit's plot at (the place
 // the study took it from); a unit it does not know is drawn where it stands.
+// studyUnitFlags, when given, stands for StudyUnitFlags (the flags as the
+// study took them at its start).
 void DrawNetAntennaPatterns(pictures::OverlayWindow& window, int16_t combineNet, int16_t combineMobileUnit,
-                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf = {});
+                            const std::function<bool(int16_t unit, float& longitude, float& latitude)>& placeOf = {},
+                            const std::vector<int16_t>* studyUnitFlags = nullptr);
 
 }  // namespace network

@@ -413,6 +413,7 @@ bool PlanGrid(const CombinedRequest& request, const geodesy::PictureFrame& frame
   units.clear();
   for (int16_t u = 1; u <= lastUnit; ++u)
     if (TakesPart(net, netIndex, mobile, u)) units.push_back(u);
+  plan.studyUnitFlags = net.StudyUnitFlags;
   if (request.inSelection) {
     const SelectionBox& s = request.selection;
     plan.inSelection = true;
@@ -676,15 +677,19 @@ void RunCombined(const CombinedRequest& request, CombinedPlan& plan, const std::
         }
       }
       // Each at the place its cells were computed from, which a live fix
-      // may have changed meanwhile.
-      network::DrawNetAntennaPatterns(*picture, netIndex, mobile, [&plan](int16_t unit, float& lon, float& lat) {
-        for (const CombinedUnitPlan& u : plan.units)
-          if (u.unit == unit) {
-            lon = u.longitude, lat = u.latitude;
-            return true;
-          }
-        return false;
-      });
+      // may have changed meanwhile; those of the units chosen at the start
+      // (Shift and a click on a label changes the choice meanwhile).
+      network::DrawNetAntennaPatterns(
+          *picture, netIndex, mobile,
+          [&plan](int16_t unit, float& lon, float& lat) {
+            for (const CombinedUnitPlan& u : plan.units)
+              if (u.unit == unit) {
+                lon = u.longitude, lat = u.latitude;
+                return true;
+              }
+            return false;
+          },
+          &plan.studyUnitFlags);
       sink.Pump();
       if (!plan.units.empty()) pictures::CurrentSignalHeader() = plan.units.back().header;
       if (hooks.finished) hooks.finished(plan, combinedGrid);

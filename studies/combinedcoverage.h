@@ -89,6 +89,7 @@ struct CombinedPlan {
   bool limitRange = false;
   float maxRangeKm = 0;
   std::vector<CombinedUnitPlan> units;
+  std::vector<int16_t> studyUnitFlags;  // the units' study flags at the start
   std::vector<network::AntennaPattern> patterns;  // the units' pattern copies
   terrain::ProfileSampling sampling;  // what every cell's profile shares
   // Model.

@@ -530,6 +530,43 @@ TEST_F(CombinedCoverageTest, ThePatternsAreDrawnWhereTheCellsWereComputedFrom) {
   EXPECT_EQ(testing::DifferingPixels(still, moved), 0u) << "pixels off the picture of units that stayed";
 }
 
+// The units' study flags may change while the cells are computed (Shift and
+// a click on a unit's label): the patterns drawn at the end are those of the
+// units the cells were computed for, as chosen at the start; they followed
+// the flags of the end, drawing patterns of units that took no part and
+// dropping those of units that did.
+TEST_F(CombinedCoverageTest, ThePatternsAreThoseOfTheUnitsChosenAtTheStart) {
+  RidgeNet();
+  network::NetworkStateRecord& m = network::NetworkState();
+  const std::vector<int16_t> start = m.StudyUnitFlags;
+  for (const bool patterns : {true, false}) {
+    SCOPED_TRACE(patterns ? "patterns chosen" : "no pattern chosen");
+    auto run = [&](bool toggle) {
+      m.StudyUnitFlags = start;
+      for (int16_t u = 1; u <= m.UnitCount; ++u)
+        if (patterns && (m.StudyUnitFlags[size_t(u)] & 1)) m.StudyUnitFlags[size_t(u)] |= 2;
+      MapPicture p;
+      testing::HookedJobSink sink;
+      bool toggled = false;
+      if (toggle)
+        sink.atProgress = [&](int32_t) {
+          if (toggled) return;
+          toggled = true;
+          for (int16_t u = 1; u <= m.UnitCount; ++u)
+            if (u != request.mobileUnit) m.StudyUnitFlags[size_t(u)] ^= 2;
+        };
+      EXPECT_TRUE(Run(p, &sink).ok) << toggle;
+      EXPECT_EQ(toggled, toggle);
+      return p.picture->pixels;
+    };
+    const std::vector<uint32_t> kept = run(false);
+    const std::vector<uint32_t> toggled = run(true);
+    ASSERT_EQ(toggled.size(), kept.size());
+    EXPECT_EQ(testing::DifferingPixels(kept, toggled), 0u);
+  }
+  m.StudyUnitFlags = start;
+}
+
 // A picture of a set of its own: its changed listeners hear of the drawing.
 TEST_F(CombinedCoverageTest, APictureOfASetOfItsOwnHearsOfTheDrawing) {
   RidgeNet();

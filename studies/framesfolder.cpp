@@ -56,8 +56,9 @@ QString PrepareFramesFolder(const QString& setupPath, const QString& extension) 
   // All taken: frames999 again (the existing one, in whatever case).
   folder = core::FindFileNoCase(base + QStringLiteral("frames999"));
   if (!QFileInfo(folder).isDir()) {
-    core::ShowMessage(core::ResolveText(kFolderNotMade) + QDir::toNativeSeparators(folder), core::vbExclamation);
-    return QString();
+    // Held by a file, or gone since the look above.
+    struct stat st {};
+    return notMade(folder, ::stat(QFile::encodeName(folder).constData(), &st) == 0 ? ENOTDIR : errno);
   }
   folder += QLatin1Char('/');
   QDir dir(folder);

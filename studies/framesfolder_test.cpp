@@ -73,6 +73,16 @@ TEST_F(FramesFolderTest, AFolderThatCannotBeMadeIsNamed) {
   EXPECT_TRUE(questions[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << questions[0].toStdString();
 }
 
+// Every number taken and the last one a file: named with why it is no folder.
+TEST_F(FramesFolderTest, ALastNumberHeldByAFileIsNamedWithTheReason) {
+  for (int n = 1; n <= 998; ++n) QDir(dir.path()).mkdir(QStringLiteral("frames%1").arg(n, 3, 10, QLatin1Char('0')));
+  Touch(dir.filePath(QStringLiteral("frames999")));
+  EXPECT_TRUE(PrepareFramesFolder(Setup(), QStringLiteral("bmp")).isEmpty());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].contains(QStringLiteral("frames999")));
+  EXPECT_TRUE(questions[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << questions[0].toStdString();
+}
+
 TEST_F(FramesFolderTest, AnEmptyFolderIsRemovedAFullOneKept) {
   const QString a = PrepareFramesFolder(Setup(), QStringLiteral("bmp"));
   const QString b = PrepareFramesFolder(Setup(), QStringLiteral("bmp"));

@@ -480,6 +480,8 @@ void RunPolar(const PolarRequest& rq, const geodesy::PictureFrame& frame, float 
   // The centre's place as the rings take it: a live fix or a move may change
   // the unit's own while they are computed.
   const float centreLongitude = centre.Longitude, centreLatitude = centre.Latitude;
+  // And its name for the log: a datagram may rename it before the log is written.
+  result.centreName = centre.Name;
   terrain::TerrainStateRecord& terrainState = terrain::TerrainState();
   sink.Begin(kCoverageJobKind);
 

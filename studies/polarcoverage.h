@@ -201,6 +201,7 @@ struct PolarResult {
   double areaKm2 = 0;
   int32_t radials = 0;    // radials painted
   uint8_t centreReceives = 0;
+  QString centreName;     // the centre unit's name as the run took it
   bool exportRows = false;          // rows were made for the table
   std::vector<QByteArray> rows;     // the table's rows, one a radial
   QByteArray table;       // the data table's bytes when it was written

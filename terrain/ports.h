@@ -51,7 +51,9 @@ struct Ports {
   core::Port<QStringList()> UnitNames{"terrain.UnitNames"};
   // Raises the units' ground heights from the new grid (the extraction's option).
   core::Port<void()> AdjustUnitHeights{"terrain.AdjustUnitHeights"};
-  // Redraws the network when auto redraw is ticked and it has at most 50 units.
+  // Redraws the network when auto redraw is ticked and it has at most 50
+  // units; otherwise computes the radio link window's link again, as a
+  // redraw does (the map under it changed).
   core::Port<void()> RedrawNetworkIfSmall{"terrain.RedrawNetworkIfSmall"};
 
   // ---- main window

@@ -347,8 +347,13 @@ void BindNetworkDrawing(frmMain& main) {
   network::Ports& n = network::NetworkPorts();
   n.RedrawNetwork = [] { radiolink::RedrawNetwork(radiolink::kRedrawAll); };
   terrain::Ports& t = terrain::TerrainPorts();
+  // A redraw computes the radio link window's link again; without one, the
+  // window left open beside the map properties (F8 opens no menu, which
+  // would close it) computes its link on the new map alone, or it would go
+  // on showing and exporting the old map's profile.
   t.RedrawNetworkIfSmall = [autoRedraw] {
     if (autoRedraw() && network::NetworkState().UnitCount <= 50) radiolink::RedrawNetwork(radiolink::kRedrawAll);
+    else radiolink::RadiolinkPorts().RefreshLinkWindow();
   };
   radiolink::RadiolinkPorts().UncheckAutoRedraw = [w] {
     if (QAction* item = w ? w->Item(QStringLiteral("mnuViewAutoRedraw")) : nullptr) item->setChecked(false);

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -51,7 +52,10 @@
 #include "studies/ui/frmBestSites.h"
 #include "studies/ui/frmCombine.h"
 #include "studies/ui/frmCoverage.h"
+#include "terrain/internet/internetservers.h"
 #include "terrain/profilestate.h"
+#include "terrain/terrainstate.h"
+#include "terrain/ui/frmMapPro.h"
 #include "testsupport/mainwindowtest.h"
 #include "testsupport/testsupport.h"
 
@@ -471,6 +475,60 @@ TEST_F(MainWindowTest, APeriodicRedrawComputesTheLinkWindowsLinkOnce) {
   livepos::ResetLivePosState();
   extraLoss = program;
   EXPECT_EQ(shown - hidden, oneLink);
+}
+
+// A new map built from the map properties (F8, which opens no menu, so the
+// link window stays open beside it) with more than the few units a redraw
+// follows at once, or auto redraw off: the link window went on showing and
+// exporting its pair's profile on the map that was gone, until the next
+// redraw of the network. It computes its link again on the new map.
+TEST_F(MainWindowTest, TheLinkWindowLeftOpenBesideTheMapPropertiesFollowsTheNewMap) {
+  ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
+  DemoInMainWindow demo(true);
+  OpenMainWindow& m = demo.m;
+  const QDir project(demo.project.path());
+  radiolink::frmLink* w = LinkWindowOnSaentisRomanshorn(m);
+  ASSERT_NE(w, nullptr);
+  core::ProgramSettings().LinkExportPointCount = 0;  // the model profile's own points
+  const int16_t voice = network::NetworkState().StudyNet;
+  auto exported = [&](const QString& name) {
+    const QString path = project.filePath(name);
+    EXPECT_TRUE(radiolink::ExportLink(path, w->TxUnit, w->RxUnit, voice));
+    return testsupport::ReadWholeFile(path);
+  };
+  const QByteArray onTheDemoMap = exported(QStringLiteral("demo.txt"));
+
+  QAction* autoRedraw = m.w.Item(QStringLiteral("mnuViewAutoRedraw"));
+  ASSERT_NE(autoRedraw, nullptr);
+  autoRedraw->setChecked(false);
+  terrain::InternetSettings().SRTMinternet = terrain::kLocalOnly;
+  terrain::TerrainState().UseLandCover = 0;
+  QAction* properties = m.w.Item(QStringLiteral("mnuFileMap"));
+  ASSERT_EQ(properties->shortcut(), QKeySequence(QStringLiteral("F8")));
+  properties->trigger();  // what the key does
+  terrain::frmMapPro* dialog = nullptr;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<terrain::frmMapPro*>(top); d && d->isVisible()) dialog = d;
+  ASSERT_NE(dialog, nullptr);
+  // The demo's area on a coarser grid, from the SRTM tile.
+  dialog->Text1->setText(QStringLiteral("9.5"));
+  dialog->Text2->setText(QStringLiteral("47.45"));
+  dialog->Text6->setText(QStringLiteral("50"));
+  dialog->Text3->setText(QStringLiteral("120"));
+  dialog->Text4->setText(QStringLiteral("120"));
+  dialog->Combo1[0]->setCurrentIndex(terrain::kLayerSrtm);
+  dialog->Text7[0]->setText(QFileInfo(tile).absolutePath());
+  dialog->Command5_Click();
+  QApplication::processEvents();
+  ASSERT_EQ(terrain::TerrainState().ElevationGrid.width(), 120);
+  ASSERT_TRUE(w->isVisible());
+
+  const QByteArray shown = exported(QStringLiteral("shown.txt"));
+  w->menu2_Click(1);  // the link computed afresh, as a redraw would
+  const QByteArray afresh = exported(QStringLiteral("afresh.txt"));
+  EXPECT_NE(afresh, onTheDemoMap);  // the new map gives another profile
+  EXPECT_EQ(shown, afresh);
+  autoRedraw->setChecked(true);
 }
 
 }  // namespace

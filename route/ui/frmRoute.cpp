@@ -166,6 +166,7 @@ struct NetworkTablesSaved {
   // The mobile unit's place at the route point, while it is lent.
   bool lent = false;
   float lentLon = 0, lentLat = 0, lentElevation = 0;
+  network::NetworkStateRecord::LentPlaceRecord outerLent;  // a lend this one is inside
   QString centralAntenna, mobileAntenna;
   int16_t azimuthCode = 0, elevationCode = 0;
 };
@@ -196,11 +197,18 @@ NetworkTablesSaved GiveLinkTheJobsAntenna(const RoutePointTable& t, int32_t k) {
     m.AntennaElevation(s.net, s.central) = core::RoundHalfEven16(m.CoverageAntennaTilt * 10.0);
   }
   if (k >= 1 && k <= t.Count()) {
+    // Its own place even inside another lend (the profile of a clicked point).
+    float ownLon = s.lon, ownLat = s.lat;
+    network::OwnPlaceOf(m, s.mobile, ownLon, ownLat);
     mobile.Longitude = t.input.Longitude[size_t(k - 1)];
     mobile.Latitude = t.input.Latitude[size_t(k - 1)];
     mobile.Elevation = t.Elevation[size_t(k - 1)];
     s.lent = true;
     s.lentLon = mobile.Longitude, s.lentLat = mobile.Latitude, s.lentElevation = mobile.Elevation;
+    // Told to others at its own place meanwhile (the main window's timer
+    // sends the user's own unit on the position channel).
+    s.outerLent = m.LentPlace;
+    m.LentPlace = {s.mobile, ownLon, ownLat, s.lentLon, s.lentLat};
   }
   return s;
 }
@@ -216,6 +224,7 @@ void GiveBackPlace(network::UnitRecord& mobile, float lentLon, float lentLat, fl
 
 void GiveBack(const NetworkTablesSaved& s) {
   network::NetworkStateRecord& m = network::NetworkState();
+  if (s.lent) m.LentPlace = s.outerLent;
   if (!m.IsUnit(s.central) || !m.IsUnit(s.mobile)) return;
   network::UnitRecord& mobile = m.Units[size_t(s.mobile)];
   if (s.lent) GiveBackPlace(mobile, s.lentLon, s.lentLat, s.lentElevation, s.lon, s.lat, s.elevation);
@@ -976,13 +985,20 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   if (net.IsUnit(central) && net.IsUnit(mobile)) {
     network::UnitRecord& m = net.Units[size_t(mobile)];
     const float lon = m.Longitude, lat = m.Latitude, elevation = m.Elevation;
+    const network::NetworkStateRecord::LentPlaceRecord outerLent = net.LentPlace;
+    float ownLon = lon, ownLat = lat;
+    network::OwnPlaceOf(net, mobile, ownLon, ownLat);
     m.Longitude = RoutePoints.input.Longitude[i];
     m.Latitude = RoutePoints.input.Latitude[i];
     const float lentLon = m.Longitude, lentLat = m.Latitude;
+    // Told to others at its own place meanwhile: the drawing lets events
+    // through, and the main window's timer sends the user's own unit.
+    net.LentPlace = {mobile, ownLon, ownLat, lentLon, lentLat};
     DrawP();
     network::DrawUnits(central, 3);
     network::DrawUnits(mobile, 3);
     if (net.IsUnit(mobile)) GiveBackPlace(net.Units[size_t(mobile)], lentLon, lentLat, elevation, lon, lat, elevation);
+    net.LentPlace = outerLent;
   }
   // 7. to 10.
   DrawStatusStrip(k);

@@ -476,6 +476,8 @@ TEST_F(RouteWindowTest, LinkWindowGivesBackTheNetworkWithASharedSystem) {
 // it: a live fix (GPS, a position datagram, an APRS station) that moves the
 // unit meanwhile stands; the place from before the link window was written
 // back over it, and the unit stood at its old place until the next fix.
+// Meanwhile the unit is told to others at its own place: the timer sent the
+// route point on the position channel when the unit was the user's own.
 TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowShowsTheRoutePointStands) {
   network::NetworkStateRecord& net = network::NetworkState();
   frmRoute f;
@@ -486,8 +488,13 @@ TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowShowsTheRoutePointStands) {
   const network::UnitRecord before = net.Units[2];
   bool fix = false;
   float shownAt = 0;
+  float toldLongitude = 0, toldLatitude = 0;
   RoutePorts().ShowLinkWindow = [&](QWidget*) {
     shownAt = net.Units[2].Longitude;
+    // Told to others (the position channel) at its own place meanwhile.
+    EXPECT_TRUE(network::OwnPlaceOf(net, 2, toldLongitude, toldLatitude));
+    EXPECT_EQ(toldLongitude, before.Longitude);
+    EXPECT_EQ(toldLatitude, before.Latitude);
     if (!fix) return;
     net.Units[2].Longitude = before.Longitude + 0.001f;
     net.Units[2].Latitude = before.Latitude - 0.001f;
@@ -499,6 +506,21 @@ TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowShowsTheRoutePointStands) {
   EXPECT_EQ(net.Units[2].Longitude, before.Longitude);
   EXPECT_EQ(net.Units[2].Latitude, before.Latitude);
   EXPECT_EQ(net.Units[2].Elevation, before.Elevation);
+  // A click on a point lends the place for its profile too, while the units'
+  // drawing lets events through.
+  int lentPumps = 0;
+  network::NetworkPorts().PumpEvents = [&] {
+    if (net.Units[2].Longitude == before.Longitude) return;
+    ++lentPumps;
+    EXPECT_TRUE(network::OwnPlaceOf(net, 2, toldLongitude, toldLatitude));
+    EXPECT_EQ(toldLongitude, before.Longitude);
+    EXPECT_EQ(toldLatitude, before.Latitude);
+  };
+  f.Picture1_MouseDown(1, 0, 30, 0);
+  network::NetworkPorts().PumpEvents = nullptr;
+  EXPECT_GT(lentPumps, 0);
+  EXPECT_EQ(net.LentPlace.Unit, 0);
+  EXPECT_EQ(net.Units[2].Longitude, before.Longitude);
   // With one, the fix stays.
   fix = true;
   f.mnuLink->trigger();
@@ -506,6 +528,7 @@ TEST_F(RouteWindowTest, ALiveFixWhileTheLinkWindowShowsTheRoutePointStands) {
   EXPECT_EQ(net.Units[2].Longitude, before.Longitude + 0.001f);
   EXPECT_EQ(net.Units[2].Latitude, before.Latitude - 0.001f);
   EXPECT_EQ(net.Units[2].Elevation, 432);
+  EXPECT_EQ(net.LentPlace.Unit, 0);
 }
 
 TEST_F(RouteWindowTest, ClosingAsksAboutADrawnRouteOnly) {

@@ -79,6 +79,23 @@ TEST_F(DialogRunTest, TheDrawingIsKeptLoggedAndItsAreaShown) {
   EXPECT_EQ(p.saveQuestions, 0);
 }
 
+// The keep question waits after the study while the main window's timer
+// goes on: a position datagram may rename the centre unit meanwhile. The log
+// names the unit the study was centred on.
+TEST_F(DialogRunTest, TheLogNamesTheCentreAsTheStudyTookIt) {
+  MapPicture p;
+  const PolarRequest request = testing::PolarRequestOfTheSetUp();
+  network::UnitRecord& centre = network::NetworkState().Units[size_t(request.centreUnit)];
+  centre.Name = QStringLiteral("Hilltop");
+  StudyPorts().AskKeepOverlay = [&](const QString&) {
+    centre.Name = QStringLiteral("Renamed");
+    return p.keepAnswer;
+  };
+  ASSERT_TRUE(RunPolarFromDialog(request).ok);
+  EXPECT_TRUE(LogText().contains(QStringLiteral("Hilltop"))) << LogText().toStdString();
+  EXPECT_FALSE(LogText().contains(QStringLiteral("Renamed")));
+}
+
 TEST_F(DialogRunTest, TheTableIsSavedWhereTheUserSaysAndRemembered) {
   core::ProgramSettings().StudyOptions = StudyOptionBits::SaveData;
   MapPicture p;

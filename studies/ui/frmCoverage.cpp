@@ -848,8 +848,7 @@ PolarResult RunPolarFromDialog(const PolarRequest& request) {
   // The log, the area on the status line and the table, once the job ended.
   if (result.ok && result.areaKm2 > 0) {
     network::NetworkStateRecord& net = network::NetworkState();
-    AppendCoverageLog(PolarCoverageLogText(net.Units[static_cast<size_t>(request.centreUnit)].Name, result.areaKm2,
-                                           CurrentPictureCaption()));
+    AppendCoverageLog(PolarCoverageLogText(result.centreName, result.areaKm2, CurrentPictureCaption()));
     ShowStudyStatus(CoverageAreaText(result.areaKm2));
     if (result.exportRows) {
       const QString initial =

@@ -196,7 +196,9 @@ void Form1::closeEvent(QCloseEvent* event) {
   Q_EMIT Finished();
 }
 
-void Form1::reject() { close(); }
+// Escape: the Cancel button's, so the main program closed for the update
+// is started again (the close box alone ends without it).
+void Form1::reject() { Command3_Click(); }
 
 void BindUpdaterPorts(QWidget* owner) {
   // The updater's password prompt is a fixed English text (the planning

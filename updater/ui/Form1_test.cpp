@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLockFile>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <csignal>
+
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -188,6 +190,27 @@ TEST_F(Wizard, CancelStartsTheMainProgramTheCloseBoxDoesNot) {
   EXPECT_EQ(finished, 1);
   ASSERT_EQ(started_.size(), 1);
   EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));  // found without regard to case
+}
+
+// Escape is the wizard's Cancel: before the update it starts the main
+// program again, as Cancel does; it ended the updater as the close box does,
+// leaving the user without the program they had closed for the update.
+TEST_F(Wizard, EscapeIsTheCancelButton) {
+  for (const int step : {0, 1}) {
+    SCOPED_TRACE(step);
+    started_.clear();
+    Form1 w(QStringLiteral("IRN,https://www.zavrel.example/download/"), program_);
+    int finished = 0;
+    QObject::connect(&w, &Form1::Finished, [&finished] { ++finished; });
+    w.show();
+    for (int k = 0; k < step; ++k) w.Command2->click();
+    ASSERT_EQ(w.WizardStep, step);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &escape);
+    EXPECT_EQ(finished, 1);
+    ASSERT_EQ(started_.size(), 1);
+    EXPECT_EQ(started_[0], program_ + QStringLiteral("/zvwIRN|"));
+  }
 }
 
 TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
