@@ -27,14 +27,15 @@ MapFitToUnits FitMapToUnits(const FitUnit* units, int count, int gridLastColumn,
   if (longitudes.empty()) bound(false);
   // The units' longitudes span the shorter way round: units on both sides of
   // the 180 degree meridian are framed across it, and the centre is brought
-  // back within 180 degrees.
+  // back to the map dialog's range, from -180 up to just under 180 (180
+  // itself is 180 W).
   if (!longitudes.empty()) {
     const geodesy::LongitudeSpan span = geodesy::ShorterLongitudeSpan(std::move(longitudes));
     w = float(span.west);
     e = float(span.east);
   }
   fit.centreLongitude = (e + w) / 2;
-  if (fit.centreLongitude > 180) fit.centreLongitude -= 360;
+  if (fit.centreLongitude >= 180) fit.centreLongitude -= 360;
   fit.centreLatitude = (n + s) / 2;
   const float eastWest = float((e - w) * std::cos(double(fit.centreLatitude) * 0.0174532925199433) /
                                double(gridLastColumn) * double(gridLastRow));

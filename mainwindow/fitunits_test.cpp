@@ -30,6 +30,9 @@ TEST(FitMapToUnits, CentreAndSizeWithTheMargin) {
       {"across 180", {{179.0f, -17.0f, true, true}, {-179.5f, -18.0f, true, true}}, 399, 399, 179.75f, -17.5f, 174.87f},
       // 179.5 E and 178.5 W: the centre, 180.5, is given back as 179.5 W
       {"centre past 180", {{179.5f, -17.0f, true, true}, {-178.5f, -18.0f, true, true}}, 399, 399, -179.5f, -17.5f, 233.16f},
+      // 179 E and 179 W: the centre on 180 itself is given as 180 W, which the
+      // map dialog takes (its centre runs from -180 to just under 180)
+      {"centre on 180", {{179.0f, -17.0f, true, true}, {-179.0f, -18.0f, true, true}}, 399, 399, -180.0f, -17.5f, 233.16f},
   };
   for (const Case& c : cases) {
     const MapFitToUnits fit = FitMapToUnits(c.units.data(), int(c.units.size()), c.columns, c.rows);

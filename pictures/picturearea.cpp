@@ -97,8 +97,9 @@ bool FitMapToSelection(const geodesy::PictureFrame& frame, const SelectionRect& 
   }
   fit.CentreLongitude = (lons[0] + lons[1] + lons[2] + lons[3]) / 4;
   // A map across 180 keeps its longitudes running on past it; the map
-  // dialog holds a centre within 180, so the place is given a turn back.
-  if (fit.CentreLongitude > 180) fit.CentreLongitude -= 360;
+  // dialog holds a centre from -180 up to just under 180, so the place is
+  // given a turn back (180 itself as 180 W).
+  if (fit.CentreLongitude >= 180) fit.CentreLongitude -= 360;
   if (fit.CentreLongitude < -180) fit.CentreLongitude += 360;
   fit.CentreLatitude = (lats[0] + lats[1] + lats[2] + lats[3]) / 4;
   const float span = *std::max_element(lats, lats + 4) - *std::min_element(lats, lats + 4);

@@ -168,6 +168,22 @@ TEST(MapFitTest, SelectionPast180) {
     ASSERT_TRUE(FitMapToSelection(f, s, fit));
     EXPECT_NEAR(fit.CentreLongitude, c.centre, 1e-4) << c.west << " " << c.left;
   }
+  // A selection centred on 180 itself gives a centre the map dialog takes
+  // (-180 up to just under 180), not 180, which it shows red and refuses.
+  f.lon1 = f.lon4 = 179.5f;
+  f.lon2 = f.lon3 = 180.5f;
+  for (int32_t left = 448; left <= 452; ++left) {
+    SelectionRect s;
+    s.Shown = true;
+    s.Left = left;
+    s.Width = 101;
+    s.Height = 101;
+    MapFitValues fit;
+    ASSERT_TRUE(FitMapToSelection(f, s, fit));
+    EXPECT_GE(fit.CentreLongitude, -180.0f) << left;
+    EXPECT_LT(fit.CentreLongitude, 180.0f) << left;
+    EXPECT_NEAR(std::remainder(double(fit.CentreLongitude) - 180.0 - (left - 450) * 0.001, 360.0), 0, 1e-4) << left;
+  }
 }
 
 TEST(PictureAreaKm2Test, OneDegreeSquareAndAcrossTheDateLine) {

@@ -272,7 +272,14 @@ void frmCustom::Command8_Click() {
   } else if (page_ == 1) {
     float centreLon = 0, centreLat = 0;
     double size = 0;
-    if (core::ReadNumberText(lon[4]->text(), value)) centreLon = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
+    // A centre box left as it showed stands for the picture's own centre: one
+    // past 180 (a picture across 180 whose middle lies east of it keeps its
+    // longitudes running on) is not held at 180, which moved the picture.
+    if (shown(lon[4], shownLon_[4]))
+      centreLon = static_cast<float>((static_cast<double>(shownFrame_.lon1) + shownFrame_.lon2 + shownFrame_.lon3 +
+                                      shownFrame_.lon4) / 4);
+    else if (core::ReadNumberText(lon[4]->text(), value))
+      centreLon = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
     if (core::ReadNumberText(lat[4]->text(), value)) centreLat = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
     if (core::ReadNumberText(SizeKm->text(), value)) size = std::fmin(19900.0, value);
     if (!CentreSizeFrame(centreLon, centreLat, size, frame.width, frame.height, frame)) return;  // stays open

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "core/paths.h"
@@ -261,6 +262,23 @@ TEST_F(CustomWindow, CustomFourCornersAcross180) {
     EXPECT_EQ(pic->frame.lon3, c.lon3) << c.west;
     EXPECT_EQ(pic->frame.lon4, c.lon4) << c.west;
   }
+}
+
+// A zoom picture cut from the part of a map across 180 that lies east of it
+// keeps the map's longitudes running on (179 E to 177 W as 179 ... 183), so
+// the centre box shows 181. A new size typed with that centre left as it
+// showed keeps the picture where it was, not held at 180, a degree west.
+TEST_F(CustomWindow, CustomNewSizeKeepsACentrePast180) {
+  std::unique_ptr<FakePicture> pic(NorthUp(179, 183, -16, -18, 801, 401, kQuadPicture));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  w.show();
+  ASSERT_EQ(w.Page(), 1);
+  w.SizeKm->setText(QStringLiteral("300"));
+  w.Command8->click();
+  EXPECT_FALSE(w.isVisible());
+  const PictureFrame& f = pic->frame;
+  EXPECT_NEAR(std::remainder((double(f.lon1) + f.lon2) / 2, 360.0), -179.0, 1e-4);
+  EXPECT_NEAR(f.lat1 - f.lat4, 300 / 6367.0 / 0.017453292519943278, 1e-4);
 }
 
 TEST_F(CustomWindow, CustomOffersTheCalibrationFile) {

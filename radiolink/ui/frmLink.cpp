@@ -432,8 +432,9 @@ void frmLink::showEvent(QShowEvent* event) {
   for (size_t i = 6; i < menu2.size(); ++i)
     if (menu2[i] && !menu2[i]->isSeparator()) menu2[i]->setEnabled(!route);
   // Qt still delivers the shortcuts of the items of the disabled view
-  // submenu (Ctrl+F1 to Ctrl+F6): those items are out of reach with it.
-  for (QAction* item : ShortcutViewItems()) item->setEnabled(!route);
+  // submenu (Ctrl+F1 to Ctrl+F6): those items are out of reach with it, and
+  // stay locked in a window shown while a job runs.
+  for (QAction* item : ShortcutViewItems()) item->setEnabled(!route && !jobLocked_);
   QDialog::showEvent(event);
 }
 
@@ -962,6 +963,7 @@ void frmLink::menu_Click(int index) {
 }
 
 void frmLink::SetJobLocked(bool locked) {
+  jobLocked_ = locked;
   for (int i = 1; i <= 3; ++i) menu[size_t(i)]->setEnabled(!locked);
   // Qt still delivers the shortcuts of the items of a disabled menu: those
   // items (the export and the views, each of which would stop the job or

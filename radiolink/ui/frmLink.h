@@ -141,6 +141,8 @@ class frmLink : public QDialog {
  private:
   // The view submenu's items that carry a shortcut (Ctrl+F1 to Ctrl+F6).
   std::vector<QAction*> ShortcutViewItems() const;
+  // The main window's job lock, as last given (SetJobLocked).
+  bool jobLocked_ = false;
   void Properties();
   void Details();
   void BigWindow();

@@ -639,6 +639,40 @@ TEST_F(FrmLinkTest, TheViewShortcutsDoNothingOverTheRouteWindow) {
   RadiolinkPorts().DrawUnitView = nullptr;
 }
 
+// Opened while a job runs (a Ctrl+click pair on two units of a picture), the
+// window is locked before it is shown: showing it must not give the view
+// shortcuts back (Ctrl+F1 would start a view inside the running job), nor
+// showing it again while the job goes on. They come back with the job's end.
+TEST_F(FrmLinkTest, AWindowShownWhileAJobRunsKeepsTheViewShortcutsLocked) {
+  int views = 0;
+  RadiolinkPorts().DrawUnitView = [&](QImage*, std::function<void()>, int16_t, int16_t, int16_t, float, bool,
+                                      int16_t) { ++views; };
+  core::JobState() = 11;
+  SetLinkWindowJobLocked(true);
+  struct Unlock {
+    ~Unlock() { SetLinkWindowJobLocked(false); }
+  } unlock;
+  window_ = ShowLinkWindow(nullptr);
+  frmLink& w = *window_;
+  Choose(w, 0, 1);
+  Choose(w, 1, 2);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int i = 1; i <= 6; ++i) {
+      EXPECT_FALSE(w.menu21[size_t(i)]->isEnabled()) << pass << " " << i;
+      w.menu21[size_t(i)]->trigger();  // what the shortcut does
+    }
+    w.hide();
+    w.show();
+  }
+  EXPECT_EQ(views, 0);
+  EXPECT_EQ(core::JobState(), 11);
+  core::JobState() = 0;
+  SetLinkWindowJobLocked(false);
+  w.menu21[1]->trigger();
+  EXPECT_EQ(views, 1);
+  RadiolinkPorts().DrawUnitView = nullptr;
+}
+
 TEST_F(FrmLinkTest, DistributionRestoresThePercentagesAndTheModelsResult) {
   network::NetworkStateRecord& p = network::NetworkState();
   p.Nets[1].TimePercent = 90, p.Nets[1].LocationPercent = 70, p.Nets[1].SituationPercent = 95;
