@@ -12,6 +12,7 @@
 #include "core/programsettings.h"
 #include "core/system.h"
 #include "core/texts.h"
+#include "core/ui/clicks.h"
 #include "core/ui/frmSplash.h"
 #include "core/ui/shellsystem.h"
 #include "core/ui/translate.h"
@@ -143,9 +144,14 @@ void frmAbout::Label2_Click() { OpenLink(Label2); }
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   auto* l = qobject_cast<QLabel*>(watched);
   if (l && (l == Label1 || l == Label2)) {
+    // Every mouse event goes past the click rule, so that it knows the
+    // release that ends a double click.
+    const bool click = IsClickRelease(l, event);
     if (event->type() == QEvent::MouseButtonPress) {
       StyleLink(l, "red");
-    } else if (event->type() == QEvent::MouseButtonRelease) {
+    } else if (click) {
+      // A click only (the left button let go over the link): a right click,
+      // or a press slid off the link, opens nothing.
       if (l == Label1) Label1_Click();
       else Label2_Click();
       return true;

@@ -104,6 +104,33 @@ TEST(About, TextsAndLinks) {
   core::frmAbout::SetLinkOpener(old);
 }
 
+// A link opens on a click only: the left button released over it. A right
+// click, or a press slid off the link before the release, opens nothing and
+// leaves the window open.
+TEST(About, OnlyALeftClickOnALinkOpensIt) {
+  core::ResetTextState();
+  std::vector<QString> opened;
+  auto old = core::frmAbout::SetLinkOpener([&](const QString& a) { opened.push_back(a); });
+  struct Gesture {
+    const char* name;
+    Qt::MouseButton button;
+    QPointF releaseAt;
+  };
+  for (const Gesture& g : {Gesture{"right click", Qt::RightButton, QPointF(2, 2)},
+                           Gesture{"middle click", Qt::MiddleButton, QPointF(2, 2)},
+                           Gesture{"slid off", Qt::LeftButton, QPointF(-40, -40)}}) {
+    core::frmAbout about;
+    about.show();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), g.button, g.button, Qt::NoModifier);
+    QApplication::sendEvent(about.Label2, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, g.releaseAt, g.releaseAt, g.button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(about.Label2, &release);
+    EXPECT_TRUE(about.isVisible()) << g.name;
+  }
+  EXPECT_TRUE(opened.empty());
+  core::frmAbout::SetLinkOpener(old);
+}
+
 }  // namespace
 
 namespace {
