@@ -221,12 +221,23 @@ void LinkPicture::paintEvent(QPaintEvent*) {
 void LinkPicture::mousePressEvent(QMouseEvent* event) {
   setFocus();
   const QPointF at = event->position();
-  // A click on the read-out strip jumps to the worst clearance.
+  // A press on the read-out strip is the strip's: its click (below) jumps to
+  // the worst clearance, and the profile's cursor stays.
   if (Picture3Visible && at.y() < Picture3.height()) {
-    if (auto* w = qobject_cast<frmLink*>(window())) w->Picture3_Click();
+    stripPressed_ = event->button() == Qt::LeftButton;
     return;
   }
   Q_EMIT MouseDown(core::ButtonCode(event->button()), core::ShiftCode(event->modifiers()), ToScale(at.x()), at.y());
+}
+
+void LinkPicture::mouseReleaseEvent(QMouseEvent* event) {
+  // The strip's click: the left button pressed and let go over it. A right
+  // or middle press, or a press slid off the strip, moves nothing.
+  const bool click = stripPressed_ && event->button() == Qt::LeftButton && Picture3Visible &&
+                     QRectF(QPointF(0, 0), QSizeF(Picture3.size())).contains(event->position());
+  stripPressed_ = false;
+  if (click)
+    if (auto* w = qobject_cast<frmLink*>(window())) w->Picture3_Click();
 }
 
 // ---- The window ----

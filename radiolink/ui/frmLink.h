@@ -50,7 +50,11 @@ class LinkPicture : public QWidget {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  bool stripPressed_ = false;  // the left button went down on the read-out strip
 };
 
 class frmLink : public QDialog {

@@ -770,6 +770,41 @@ TEST_F(FrmLinkTest, ProfilePictureAtKnownPixels) {
   EXPECT_TRUE(w.Picture1->Picture3Visible);
 }
 
+// The read-out strip jumps the cursor to the worst clearance on a click: the
+// left button let go over the strip. A right or middle press, or a left press
+// slid off the strip before its release, leaves the cursor where it is.
+TEST_F(FrmLinkTest, TheReadOutStripJumpsOnALeftClickOnly) {
+  frmLink& w = Open();
+  w.show();
+  ASSERT_TRUE(w.Picture1->Picture3Visible);
+  const QPointF onStrip(w.Picture1->width() / 2.0, 2);
+  const QPointF offStrip(w.Picture1->width() / 2.0, w.Picture1->Picture3.height() + 20);
+  const auto gesture = [&](Qt::MouseButton button, QPointF releaseAt) {
+    QMouseEvent press(QEvent::MouseButtonPress, onStrip, onStrip, button, button, Qt::NoModifier);
+    QApplication::sendEvent(w.Picture1, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, releaseAt, releaseAt, button, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w.Picture1, &release);
+  };
+  // Where a left click takes the cursor; then away from there.
+  gesture(Qt::LeftButton, onStrip);
+  const double worst = w.Picture1->Line1X;
+  w.Picture1_MouseDown(1, 0, worst + 10, 0);
+  const double away = w.Picture1->Line1X;
+  ASSERT_NE(away, worst);
+  struct Case {
+    const char* name;
+    Qt::MouseButton button;
+    QPointF releaseAt;
+  };
+  for (const Case& c : {Case{"right", Qt::RightButton, onStrip}, Case{"middle", Qt::MiddleButton, onStrip},
+                        Case{"slid off", Qt::LeftButton, offStrip}}) {
+    gesture(c.button, c.releaseAt);
+    EXPECT_EQ(w.Picture1->Line1X, away) << c.name;
+  }
+  gesture(Qt::LeftButton, onStrip);
+  EXPECT_EQ(w.Picture1->Line1X, worst);
+}
+
 // The read-out strip over the profile, as laid out: a Persian cell runs from
 // the cell's right edge, its label on the right, then "=", then the value
 // with its number and unit in their own order; a second piece goes on to the
