@@ -42,6 +42,10 @@ class MapPicture : public ::testing::Test {
   void SetUp() override {
     core::ResetJobControl();
     core::MakerLibrary::Instance().SetLibraryPathForTests(testsupport::MakerLibraryPath());
+    // The library, loaded once per process, keeps the progress callback an
+    // earlier test's job registered, whose answer outside a job is "stop":
+    // each test starts with one that goes on, as a process of its own does.
+    core::MakerLibrary::Instance().RegisterProgressCallback(+[](int32_t) -> int32_t { return 1; });
     terrain::ResetTerrainState();
     ResetMapDrawingState();
     ResetColorScales();
