@@ -127,6 +127,16 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
     Picture1->setCursor(Qt::SizeAllCursor);
     return;
   }
+  // A press that starts the next selection here: the old one and its
+  // message go.
+  const auto startSelectionHere = [&] {
+    Shape2->hide();
+    Line3->hide();
+    Line5->hide();
+    core::SetStatusText(QString());
+    DragStartX = DragEndX = core::RoundHalfEven(x);
+    DragStartY = DragEndY = core::RoundHalfEven(y);
+  };
   const geodesy::PictureFrame frame = FrameOf(*this);
   float longitude = 0, latitude = 0;
   if (geodesy::ConvertPixelToGeo(frame, x, y, longitude, latitude) != 0) {
@@ -179,24 +189,14 @@ void frmPic::Picture1_MouseDown(int16_t button, int16_t shift, float x, float y)
         zoom->Pic().Source = core::ResolveText(kZoomSource) + core::GetFileNamePart(Pic().filename);
       });
     }
-    Shape2->hide();
-    Line3->hide();
-    Line5->hide();
-    core::SetStatusText(QString());
-    DragStartX = DragEndX = core::RoundHalfEven(x);
-    DragStartY = DragEndY = core::RoundHalfEven(y);
+    startSelectionHere();
     SetCursorPosition(longitude, latitude, false);
     if (PicturePorts().ObjectEntryMode()) putWaypoint();
   } else if (Pic().Pictype < kPerspectivePicture && !(button == 2 && !Shape2->isHidden())) {
     // A picture without a frame gets no cursor, but a drag from here selects
     // from here: the selection starts where the button went down, not where
     // an earlier click left the start (or at the corner).
-    Shape2->hide();
-    Line3->hide();
-    Line5->hide();
-    core::SetStatusText(QString());
-    DragStartX = DragEndX = core::RoundHalfEven(x);
-    DragStartY = DragEndY = core::RoundHalfEven(y);
+    startSelectionHere();
   }
   if (!alive) return;
   if (core::JobState() == 0) ShowStereoMarks(Picture1, PlaceStereoCursor(Pic(), x, y, 0, false));
