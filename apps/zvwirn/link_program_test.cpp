@@ -330,6 +330,14 @@ radiolink::frmLink* LinkWindowOnSaentisRomanshorn(OpenMainWindow& m) {
   return w->isVisible() ? w : nullptr;
 }
 
+// The window's pair exported for `net` as a path profile file of that name
+// in the project's folder; the file's bytes.
+QByteArray ExportedLink(const radiolink::frmLink& w, const QDir& project, int16_t net, const QString& name) {
+  const QString path = project.filePath(name);
+  EXPECT_TRUE(radiolink::ExportLink(path, w.TxUnit, w.RxUnit, net));
+  return testsupport::ReadWholeFile(path);
+}
+
 // A redraw of the network computes every link and leaves the last pair of
 // its pass as the program's link values. A redraw the link window does not
 // close for (the network button of the 3-D picture dialog, opened from a
@@ -353,11 +361,7 @@ TEST_F(MainWindowTest, TheLinkWindowReadsItsOwnLinkAfterANetworkRedraw) {
   };
   core::ProgramSettings().LinkExportPointCount = 0;  // the model profile's own points
   const int16_t voice = network::NetworkState().StudyNet;
-  auto exported = [&](const QString& name) {
-    const QString path = project.filePath(name);
-    EXPECT_TRUE(radiolink::ExportLink(path, w->TxUnit, w->RxUnit, voice));
-    return testsupport::ReadWholeFile(path);
-  };
+  auto exported = [&](const QString& name) { return ExportedLink(*w, project, voice, name); };
   const QStringList before = readout();
   const QByteArray file = exported(QStringLiteral("before.txt"));
   ASSERT_FALSE(before.isEmpty());
@@ -491,11 +495,7 @@ TEST_F(MainWindowTest, TheLinkWindowLeftOpenBesideTheMapPropertiesFollowsTheNewM
   ASSERT_NE(w, nullptr);
   core::ProgramSettings().LinkExportPointCount = 0;  // the model profile's own points
   const int16_t voice = network::NetworkState().StudyNet;
-  auto exported = [&](const QString& name) {
-    const QString path = project.filePath(name);
-    EXPECT_TRUE(radiolink::ExportLink(path, w->TxUnit, w->RxUnit, voice));
-    return testsupport::ReadWholeFile(path);
-  };
+  auto exported = [&](const QString& name) { return ExportedLink(*w, project, voice, name); };
   const QByteArray onTheDemoMap = exported(QStringLiteral("demo.txt"));
 
   QAction* autoRedraw = m.w.Item(QStringLiteral("mnuViewAutoRedraw"));

@@ -330,6 +330,36 @@ QImage PolarStudyUsing(OpenMainWindow& m, pictures::frmPic& window, const QStrin
   return drawn;
 }
 
+// The demo's main window made ready for polar studies on its first picture
+// (a window large enough, no grey-background question); that picture's
+// window, or null when there is none.
+pictures::frmPic* ReadyForPolarStudies(OpenMainWindow& m) {
+  m.w.resize(1100, 800);
+  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
+  return pictures::PictureWindows().empty() ? nullptr : pictures::PictureWindows().front();
+}
+
+// A use of a window while the polar study draws, named for the trace.
+struct UseDuringStudy {
+  const char* what;
+  std::function<void()> use;
+};
+
+// The study run with each use halfway through goes on after it and ends
+// with the drawing it makes alone.
+void ExpectEachUseLeavesTheStudysDrawing(OpenMainWindow& m, pictures::frmPic& window, const QString& table,
+                                         const QImage& alone, const std::vector<UseDuringStudy>& uses) {
+  for (const UseDuringStudy& u : uses) {
+    SCOPED_TRACE(u.what);
+    QImage halfway;
+    const QImage drawn = PolarStudyUsing(m, window, table, u.use, halfway);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_FALSE(halfway.isNull());
+    EXPECT_NE(DifferingPixels(halfway, drawn), "none");  // the study went on after
+    EXPECT_EQ(DifferingPixels(alone, drawn), "none");
+  }
+}
+
 // A unit's label answers also while a study draws: a double click opens the
 // unit dialog, a Shift click marks the unit, a right click moves it to the
 // cursor. The dialog redraws the units in every picture as it closes, the
@@ -342,10 +372,8 @@ QImage PolarStudyUsing(OpenMainWindow& m, pictures::frmPic& window, const QStrin
 TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
   DemoInMainWindow demo(true);
   OpenMainWindow& m = demo.m;
-  m.w.resize(1100, 800);
-  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* window = pictures::PictureWindows().front();
+  pictures::frmPic* window = ReadyForPolarStudies(m);
+  ASSERT_NE(window, nullptr);
   network::NetworkStateRecord& s = network::NetworkState();
   const int lindau = UnitNamed(QStringLiteral("Lindau"));
   ASSERT_GT(lindau, 0);
@@ -355,20 +383,13 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
   answer = core::vbYes;  // the move to the cursor
   const QString table = QDir(demo.project.path()).filePath(QStringLiteral("coverage.txt"));
 
-  auto study = [&](const std::function<void()>& use, QImage& halfway) {
-    return PolarStudyUsing(m, *window, table, use, halfway);
-  };
   QImage unused;
-  const QImage alone = study({}, unused);
+  const QImage alone = PolarStudyUsing(m, *window, table, {}, unused);
   if (HasFatalFailure()) return;
   ASSERT_FALSE(alone.isNull());
 
-  struct Use {
-    const char* what;
-    std::function<void()> use;
-  };
   bool opened = false;
-  const Use uses[] = {
+  const std::vector<UseDuringStudy> uses = {
       {"unit dialog",
        [&] {
          OnModalDialog<editors::frmUnit>([&](editors::frmUnit& d) {
@@ -382,15 +403,8 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
       {"move to the cursor", [&] { window->Label4_MouseDown(lindau, 2, 0, 1, 1); }},
   };
   const float lindauLongitude = s.Units[size_t(lindau)].Longitude;
-  for (const Use& u : uses) {
-    SCOPED_TRACE(u.what);
-    QImage halfway;
-    const QImage drawn = study(u.use, halfway);
-    if (HasFatalFailure()) return;
-    ASSERT_FALSE(halfway.isNull());
-    EXPECT_NE(DifferingPixels(halfway, drawn), "none");  // the study went on after
-    EXPECT_EQ(DifferingPixels(alone, drawn), "none");
-  }
+  ExpectEachUseLeavesTheStudysDrawing(m, *window, table, alone, uses);
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(opened);
   EXPECT_NE(s.StudyUnitFlags[size_t(lindau)] & 1, 0);        // marked
   EXPECT_NE(s.Units[size_t(lindau)].Longitude, lindauLongitude);  // moved
@@ -404,10 +418,8 @@ TEST_F(MainWindowTest, AUnitsLabelUsedDuringAPolarStudyLeavesItsDrawing) {
 TEST_F(MainWindowTest, TheObjectEditorUsedDuringAPolarStudyLeavesItsDrawing) {
   DemoInMainWindow demo(true);
   OpenMainWindow& m = demo.m;
-  m.w.resize(1100, 800);
-  core::SaveSettingValue(QStringLiteral("NotAskGray"), QStringLiteral("1"));
-  ASSERT_FALSE(pictures::PictureWindows().empty());
-  pictures::frmPic* window = pictures::PictureWindows().front();
+  pictures::frmPic* window = ReadyForPolarStudies(m);
+  ASSERT_NE(window, nullptr);
   const QString table = QDir(demo.project.path()).filePath(QStringLiteral("coverage.txt"));
   QImage unused;
   const QImage alone = PolarStudyUsing(m, *window, table, {}, unused);
@@ -420,23 +432,12 @@ TEST_F(MainWindowTest, TheObjectEditorUsedDuringAPolarStudyLeavesItsDrawing) {
   ASSERT_NE(editor, nullptr);
   editor->mnuLine->trigger();  // a track to delete from
   overlays::ObjectEditorState().ObjectEditorAdding = false;
-  const struct {
-    const char* what;
-    std::function<void()> use;
-  } uses[] = {
-      {"new track", [&] { editor->mnuLine->trigger(); }},
-      {"new labels", [&] { editor->mnuLabel->trigger(); }},
-      {"delete", [&] { editor->Command4->click(); }},
-  };
-  for (const auto& u : uses) {
-    SCOPED_TRACE(u.what);
-    QImage halfway;
-    const QImage drawn = PolarStudyUsing(m, *window, table, u.use, halfway);
-    if (HasFatalFailure()) return;
-    ASSERT_FALSE(halfway.isNull());
-    EXPECT_NE(DifferingPixels(halfway, drawn), "none");  // the study went on after
-    EXPECT_EQ(DifferingPixels(alone, drawn), "none");
-  }
+  ExpectEachUseLeavesTheStudysDrawing(m, *window, table, alone,
+                                      {
+                                          {"new track", [&] { editor->mnuLine->trigger(); }},
+                                          {"new labels", [&] { editor->mnuLabel->trigger(); }},
+                                          {"delete", [&] { editor->Command4->click(); }},
+                                      });
 }
 
 }  // namespace
