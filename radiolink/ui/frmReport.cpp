@@ -80,7 +80,6 @@ frmReport::frmReport(QWidget* owner)
 void frmReport::Form_Load() {
   if (loaded_) return;
   loaded_ = true;
-  core::TranslateForm(this);
   // The drawing is kept at the screen's size, as large as the window can grow.
   QSize size(1600, 1000);
   if (const QScreen* s = QGuiApplication::primaryScreen()) size = size.expandedTo(s->size());
