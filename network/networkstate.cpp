@@ -22,4 +22,13 @@ bool OwnPlaceOf(const NetworkStateRecord& m, int16_t unit, float& longitude, flo
   return true;
 }
 
+NetworkStateRecord::LentPlaceRecord LendPlace(NetworkStateRecord& m, int16_t unit, float lentLongitude,
+                                              float lentLatitude) {
+  const NetworkStateRecord::LentPlaceRecord outer = m.LentPlace;
+  float ownLongitude = 0, ownLatitude = 0;
+  if (OwnPlaceOf(m, unit, ownLongitude, ownLatitude))
+    m.LentPlace = {unit, ownLongitude, ownLatitude, lentLongitude, lentLatitude};
+  return outer;
+}
+
 }  // namespace network

@@ -188,4 +188,11 @@ void ResetNetworkState();
 // False when the index names no unit.
 bool OwnPlaceOf(const NetworkStateRecord& m, int16_t unit, float& longitude, float& latitude);
 
+// Notes that `unit`, still where it stands, is about to be put at a lent
+// place for a while: meanwhile OwnPlaceOf gives its own place (that of an
+// outer lend it stands at, if any). Returns the record this one replaces,
+// to be put back into LentPlace when the lend ends.
+NetworkStateRecord::LentPlaceRecord LendPlace(NetworkStateRecord& m, int16_t unit, float lentLongitude,
+                                              float lentLatitude);
+
 }  // namespace network

@@ -197,18 +197,14 @@ NetworkTablesSaved GiveLinkTheJobsAntenna(const RoutePointTable& t, int32_t k) {
     m.AntennaElevation(s.net, s.central) = core::RoundHalfEven16(m.CoverageAntennaTilt * 10.0);
   }
   if (k >= 1 && k <= t.Count()) {
-    // Its own place even inside another lend (the profile of a clicked point).
-    float ownLon = s.lon, ownLat = s.lat;
-    network::OwnPlaceOf(m, s.mobile, ownLon, ownLat);
-    mobile.Longitude = t.input.Longitude[size_t(k - 1)];
-    mobile.Latitude = t.input.Latitude[size_t(k - 1)];
-    mobile.Elevation = t.Elevation[size_t(k - 1)];
     s.lent = true;
-    s.lentLon = mobile.Longitude, s.lentLat = mobile.Latitude, s.lentElevation = mobile.Elevation;
-    // Told to others at its own place meanwhile (the main window's timer
-    // sends the user's own unit on the position channel).
-    s.outerLent = m.LentPlace;
-    m.LentPlace = {s.mobile, ownLon, ownLat, s.lentLon, s.lentLat};
+    s.lentLon = t.input.Longitude[size_t(k - 1)], s.lentLat = t.input.Latitude[size_t(k - 1)];
+    s.lentElevation = t.Elevation[size_t(k - 1)];
+    // Told to others at its own place meanwhile, also inside another lend
+    // (the profile of a clicked point): the main window's timer sends the
+    // user's own unit on the position channel.
+    s.outerLent = network::LendPlace(m, s.mobile, s.lentLon, s.lentLat);
+    mobile.Longitude = s.lentLon, mobile.Latitude = s.lentLat, mobile.Elevation = s.lentElevation;
   }
   return s;
 }
@@ -985,15 +981,11 @@ void frmRoute::Picture1_MouseDown(int16_t button, int16_t shift, double x, doubl
   if (net.IsUnit(central) && net.IsUnit(mobile)) {
     network::UnitRecord& m = net.Units[size_t(mobile)];
     const float lon = m.Longitude, lat = m.Latitude, elevation = m.Elevation;
-    const network::NetworkStateRecord::LentPlaceRecord outerLent = net.LentPlace;
-    float ownLon = lon, ownLat = lat;
-    network::OwnPlaceOf(net, mobile, ownLon, ownLat);
-    m.Longitude = RoutePoints.input.Longitude[i];
-    m.Latitude = RoutePoints.input.Latitude[i];
-    const float lentLon = m.Longitude, lentLat = m.Latitude;
+    const float lentLon = RoutePoints.input.Longitude[i], lentLat = RoutePoints.input.Latitude[i];
     // Told to others at its own place meanwhile: the drawing lets events
     // through, and the main window's timer sends the user's own unit.
-    net.LentPlace = {mobile, ownLon, ownLat, lentLon, lentLat};
+    const network::NetworkStateRecord::LentPlaceRecord outerLent = network::LendPlace(net, mobile, lentLon, lentLat);
+    m.Longitude = lentLon, m.Latitude = lentLat;
     DrawP();
     network::DrawUnits(central, 3);
     network::DrawUnits(mobile, 3);
