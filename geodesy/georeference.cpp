@@ -32,12 +32,34 @@ bool IsUsableFrame(const PictureFrame& f) {
 }
 
 void JoinCornersAcross180(PictureFrame& f) {
-  for (float* lon : {&f.lon2, &f.lon3, &f.lon4})
-    if (double(*lon) < double(f.lon1) - 180) *lon += 360;
+  float* lons[4] = {&f.lon1, &f.lon2, &f.lon3, &f.lon4};
+  const double lats[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
+  // The corners of a picture run clockwise on the map (east along its top,
+  // south down its right side), however the scan is turned. Corners that do
+  // so as typed stand, a frame wider than 180 degrees too (a world map from
+  // -180 to 180). Otherwise each corner is taken the short way from corner 1:
+  // a corner across 180 from it lies a turn nearer, whichever corner lies
+  // east of 180 (a scan turned a quarter or half turn has its corner 1 there).
+  double typed[4], joined[4];
+  for (int i = 0; i < 4; ++i) {
+    typed[i] = *lons[i];
+    const double step = typed[i] - typed[0];
+    joined[i] = typed[i] + (std::remainder(step, 360.0) - step);
+  }
+  const auto clockwise = [&](const double* x) {
+    double twiceArea = 0;
+    for (int i = 0; i < 4; ++i) twiceArea += x[i] * lats[(i + 1) % 4] - x[(i + 1) % 4] * lats[i];
+    return twiceArea < 0;
+  };
+  if (!clockwise(typed))
+    for (int i = 0; i < 4; ++i) *lons[i] = static_cast<float>(joined[i]);
   // The middle stays within 180, as a map's centre does: a frame mostly east
-  // of 180 runs on below -180 instead.
-  if ((double(f.lon1) + f.lon2 + f.lon3 + f.lon4) / 4 > 180)
-    for (float* lon : {&f.lon1, &f.lon2, &f.lon3, &f.lon4}) *lon -= 360;
+  // of 180 runs on below -180 instead, one mostly west of it above 180.
+  const double middle = (double(f.lon1) + f.lon2 + f.lon3 + f.lon4) / 4;
+  if (middle > 180)
+    for (float* lon : lons) *lon -= 360;
+  else if (middle < -180)
+    for (float* lon : lons) *lon += 360;
 }
 
 bool IsNorthUpRectangle(const PictureFrame& f) {

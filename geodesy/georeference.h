@@ -22,11 +22,12 @@ bool CentreSizeFrame(float centreLongitude, float centreLatitude, double sizeKm,
 bool IsUsableFrame(const PictureFrame& frame);
 
 // Corners typed or read for a picture across 180 degrees: a corner more
-// than 180 degrees west of corner 1 lies east of it across 180 and is taken
-// a turn east, so the frame's longitudes run on across 180 as a map's do
-// (the whole frame a turn back when its middle then lies past 180, as a
-// map's centre lies within 180). A frame whose longitudes grow from corner 1
-// (one wider than 180 degrees too) is left as it is.
+// than 180 degrees from corner 1 lies across 180 from it and is taken a turn
+// nearer, so the frame's longitudes run on across 180 as a map's do, whether
+// the scan lies north up or turned (the whole frame a turn back when its
+// middle then lies past 180, as a map's centre lies within 180). Corners
+// that already run clockwise on the map as given (a frame wider than 180
+// degrees, as a world map from -180 to 180) are left as they are.
 void JoinCornersAcross180(PictureFrame& frame);
 
 // The north-up test of a frame: top and bottom corners at the same latitude

@@ -87,5 +87,40 @@ TEST(Conversion, FactorsKindsAndNumbers) {
   EXPECT_FALSE(PlainNumberText(1.5e-7).contains(u'e'));
 }
 
+// Corners typed for a chart from 177.5 E to 178.5 W, as the scan lies:
+// north up, and turned a quarter and a half turn (corner 1 then at the
+// north-east or south-east, east of 180). Each gives the chart 4 degrees
+// wide, running on across 180 with its middle at 179.5 E; a world map typed
+// from -180 to 180 and a wide chart growing east from corner 1 keep their
+// width.
+TEST(Georeference, CornersAcross180JoinTheShortWayWhateverTheTurn) {
+  struct Case {
+    const char* what;
+    float lon[4], lat[4];
+    float want[4];
+  };
+  const Case cases[] = {
+      {"north up", {177.5f, -178.5f, -178.5f, 177.5f}, {-16, -16, -19, -19}, {177.5f, 181.5f, 181.5f, 177.5f}},
+      {"quarter turn", {-178.5f, -178.5f, 177.5f, 177.5f}, {-16, -19, -19, -16}, {181.5f, 181.5f, 177.5f, 177.5f}},
+      {"half turn", {-178.5f, 177.5f, 177.5f, -178.5f}, {-19, -19, -16, -16}, {181.5f, 177.5f, 177.5f, 181.5f}},
+      {"three quarters", {177.5f, 177.5f, -178.5f, -178.5f}, {-19, -16, -16, -19}, {177.5f, 177.5f, 181.5f, 181.5f}},
+      {"mostly east of 180, half turn", {-176.5f, 179.5f, 179.5f, -176.5f}, {-19, -19, -16, -16},
+       {-176.5f, -180.5f, -180.5f, -176.5f}},
+      {"world map", {-180, 180, 180, -180}, {90, 90, -90, -90}, {-180, 180, 180, -180}},
+      {"wide, growing east", {-170, 170, 170, -170}, {60, 60, -60, -60}, {-170, 170, 170, -170}},
+      {"plain, half turn", {12, 10, 10, 12}, {45, 45, 46, 46}, {12, 10, 10, 12}},
+  };
+  for (const Case& c : cases) {
+    PictureFrame f;
+    f.lon1 = c.lon[0], f.lon2 = c.lon[1], f.lon3 = c.lon[2], f.lon4 = c.lon[3];
+    f.lat1 = c.lat[0], f.lat2 = c.lat[1], f.lat3 = c.lat[2], f.lat4 = c.lat[3];
+    JoinCornersAcross180(f);
+    EXPECT_EQ(f.lon1, c.want[0]) << c.what;
+    EXPECT_EQ(f.lon2, c.want[1]) << c.what;
+    EXPECT_EQ(f.lon3, c.want[2]) << c.what;
+    EXPECT_EQ(f.lon4, c.want[3]) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace geodesy

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -305,9 +306,17 @@ bool RecoverInterruptedInstall(const QString& programFolder) {
 }
 
 QString UpdaterLockPath() {
-  QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (runtime.isEmpty()) runtime = QDir::tempPath();
-  return QDir(runtime).filePath(QStringLiteral("zvUpdate.lock"));
+  // One updater a user: the lock lives in the user's runtime folder, or where
+  // there is none in the user's cache folder, both the user's own. Only where
+  // neither can be had does it go into the temporary folder, under a name
+  // that holds the user's id: one name every user shared let another user's
+  // updater, or a file left there, hold this user's lock.
+  const QString name = QStringLiteral("zvUpdate.lock");
+  const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (!runtime.isEmpty()) return QDir(runtime).filePath(name);
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  if (!cache.isEmpty() && QDir().mkpath(cache)) return QDir(cache).filePath(name);
+  return QDir(QDir::tempPath()).filePath(QStringLiteral("zvUpdate-%1.lock").arg(geteuid()));
 }
 
 bool RecoverInterruptedInstallAtStart(const QString& programFolder) {

@@ -8,12 +8,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <QThread>
@@ -543,6 +547,37 @@ TEST(Installer, AMemberReplacesTheInstalledFileWhoseNameDiffersOnlyInCase) {
 // A pipe where a package, its signature or the backup list should be is
 // refused at once: nothing is installed, the folder keeps its files, and the
 // program's start is never held.
+// Without a runtime folder (none set, and the temporary folder's
+// runtime-<user> not a folder Qt can use) the updater's lock is still the
+// user's own: not a name in the temporary folder that every user shares,
+// where another user's updater, or a file put there, could hold it.
+TEST(Installer, WithoutARuntimeFolderTheLockIsTheUsersOwn) {
+  QTemporaryDir shared, cache;
+  ASSERT_TRUE(shared.isValid() && cache.isValid());
+  ASSERT_EQ(chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);  // as /tmp is
+  const passwd* me = getpwuid(geteuid());
+  ASSERT_NE(me, nullptr);
+  QFile squatter(QDir(shared.path()).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(me->pw_name)));
+  ASSERT_TRUE(squatter.open(QIODevice::WriteOnly));
+  squatter.close();
+  const char* names[] = {"XDG_RUNTIME_DIR", "TMPDIR", "XDG_CACHE_HOME"};
+  QByteArray saved[3];
+  for (int i = 0; i < 3; ++i) saved[i] = qgetenv(names[i]);
+  qunsetenv("XDG_RUNTIME_DIR");
+  qputenv("TMPDIR", QFile::encodeName(shared.path()));
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
+  const QString path = UpdaterLockPath();
+  for (int i = 0; i < 3; ++i)
+    if (saved[i].isNull()) qunsetenv(names[i]);
+    else qputenv(names[i], saved[i]);
+  const QFileInfo folder(QFileInfo(path).absolutePath());
+  EXPECT_NE(folder.canonicalFilePath().toStdString(), QFileInfo(shared.path()).canonicalFilePath().toStdString());
+  EXPECT_EQ(folder.ownerId(), geteuid()) << path.toStdString();
+  EXPECT_FALSE(folder.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther)) << path.toStdString();
+  QLockFile lock(path);
+  EXPECT_TRUE(lock.tryLock(0)) << path.toStdString();
+}
+
 TEST(Installer, PipesInPlaceOfFilesAreRefusedWithoutWaiting) {
   QTemporaryDir dir;
   const QString program = dir.filePath(QStringLiteral("program"));

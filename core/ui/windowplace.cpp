@@ -79,16 +79,22 @@ QRect FitRectInside(const QRect& place, const QRect& area) {
   return r;
 }
 
-void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
-  if (!dialog) return;
-  dialog->adjustSize();
-  const QScreen* screen = QGuiApplication::screenAt(centre);
+namespace {
+
+// The work area of the screen at a point, less the frame the window manager
+// adds: the title bar above, borders around.
+QRect DialogRoomAt(const QWidget* dialog, const QPoint& at) {
+  const QScreen* screen = QGuiApplication::screenAt(at);
   if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  // The frame the window manager adds: the title bar above, borders around.
+  if (!screen) return {};
   const int title = dialog->style() ? dialog->style()->pixelMetric(QStyle::PM_TitleBarHeight) : 30;
   const QRect available = DialogWorkAreaForTests().isNull() ? screen->availableGeometry() : DialogWorkAreaForTests();
-  const QRect work = available.adjusted(4, title + 4, -4, -4);
+  return available.adjusted(4, title + 4, -4, -4);
+}
+
+// Centres the dialog at its present size on the point, inside the room; its
+// contents scroll when its layout will not shrink to the room.
+void PlaceDialogWithin(QWidget* dialog, const QPoint& centre, const QRect& work) {
   ScrollDialogContentsWithin(dialog, work.size());
   QRect wanted(QPoint(0, 0), dialog->size());
   wanted.moveCenter(centre);
@@ -98,12 +104,35 @@ void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
   dialog->move(fitted.topLeft());
 }
 
+QPoint OwnerCentre(const QWidget* dialog, const QWidget* owner) {
+  const QWidget* over = owner ? owner->window() : nullptr;
+  if (over && over->isVisible()) return over->geometry().center();
+  const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry().center() : QPoint();
+}
+
+}  // namespace
+
+void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre) {
+  if (!dialog) return;
+  dialog->adjustSize();
+  const QRect work = DialogRoomAt(dialog, centre);
+  if (work.isEmpty()) return;
+  PlaceDialogWithin(dialog, centre, work);
+}
+
 void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner) {
   if (!dialog) return;
-  const QWidget* over = owner ? owner->window() : nullptr;
-  if (over && over->isVisible()) return CentreDialogOnScreen(dialog, over->geometry().center());
-  const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
-  if (screen) CentreDialogOnScreen(dialog, screen->availableGeometry().center());
+  CentreDialogOnScreen(dialog, OwnerCentre(dialog, owner));
+}
+
+bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner) {
+  if (!dialog) return false;
+  const QPoint centre = OwnerCentre(dialog, owner);
+  const QRect work = DialogRoomAt(dialog, centre);
+  if (work.isEmpty() || (dialog->width() <= work.width() && dialog->height() <= work.height())) return false;
+  PlaceDialogWithin(dialog, centre, work);
+  return true;
 }
 
 bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {

@@ -32,6 +32,13 @@ void CentreDialogOnScreen(QWidget* dialog, const QPoint& centre);
 // The same centred over the owner's window, or on the screen without one.
 void CentreDialogOverOwner(QWidget* dialog, const QWidget* owner);
 
+// A dialog made at a size of its own keeps it, and the place the window
+// manager gives it, where it fits the work area with its title bar; one
+// larger than that (600 pixels high on a 1024 x 600 screen) is centred over
+// the owner inside the work area, at most as large, its contents scrolling
+// when its layout will not shrink (below). True when it was fitted.
+bool FitDialogLargerThanTheScreen(QWidget* dialog, const QWidget* owner);
+
 // A dialog whose layout holds it larger than the room (a fixed-size dialog
 // on a small screen) gets its contents in a scroll area no larger than the
 // room, so its lower controls, Draw and Cancel among them, stay in reach:

@@ -27,6 +27,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/inputs.h"
 #include "core/ui/keypreview.h"
+#include "core/ui/windowplace.h"
 #include "editors/editorsettings.h"
 #include "editors/radiosyslibrary.h"
 #include "editors/ui/showpatternviewer.h"
@@ -516,6 +517,16 @@ void frmNet::Build() {
     v->addStretch();
   }
   resize(860, 600);
+}
+
+void frmNet::showEvent(QShowEvent* event) {
+  if (!placed_) {
+    placed_ = true;
+    // Kept inside the screen: on one lower than the dialog (1024 x 600) it
+    // is fitted to the work area, its pages scrolling where they must.
+    core::FitDialogLargerThanTheScreen(this, parentWidget());
+  }
+  QDialog::showEvent(event);
 }
 
 void frmNet::Connect() {

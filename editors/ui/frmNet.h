@@ -111,6 +111,7 @@ class frmNet : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
@@ -138,6 +139,7 @@ class frmNet : public QDialog {
 
   NetEditorBackup backup_;
   int page_ = 0;
+  bool placed_ = false;
   bool closed_ = false;
   bool unitBoxBusy_ = false;  // UnitBoxBusy
   bool fillingUnits_ = false;  // updatefields fills the unit list's ticks

@@ -17,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include "core/jobs.h"
@@ -28,6 +30,7 @@
 #include "core/startup.h"
 #include "core/texts.h"
 #include "core/ui/bidi.h"
+#include "core/ui/windowplace.h"
 #include "editors/ui/showpatternviewer.h"
 #include "geodesy/geodesystate.h"
 #include "network/networkfile.h"
@@ -759,6 +762,48 @@ TEST_F(NetDialog, RememberedPositionsBeyondASmallerNetworkChooseNothing) {
   EXPECT_FALSE(w.Combo5->isVisibleTo(&w));
   Type(w.Text12, QStringLiteral("77"));
   for (int k = 1; k <= 3; ++k) EXPECT_NE(s.Systems[size_t(k)].TxPower, 77) << "no system chosen, nothing stored";
+  w.Command3_Click();
+}
+
+// On a 1024 x 600 screen the dialog (860 x 600, its title bar above) reached
+// below the screen's edge; it is fitted to the work area, and every control
+// of every page can be brought into view. On a larger screen it keeps its
+// own size.
+TEST_F(NetDialog, OnA1024By600ScreenEveryPageStaysInReach) {
+  struct Reset {
+    ~Reset() { core::SetDialogWorkAreaForTests(QRect()); }
+  } reset;
+  core::SetDialogWorkAreaForTests(QRect(0, 0, 1920, 1080));
+  {
+    frmNet large;
+    large.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(large.size(), QSize(860, 600));
+    large.Command3_Click();
+  }
+  const QRect work(0, 0, 1024, 600);
+  core::SetDialogWorkAreaForTests(work);
+  QWidget owner;
+  owner.setGeometry(20, 20, 900, 500);
+  owner.show();
+  frmNet w(&owner);
+  w.show();
+  QCoreApplication::processEvents();
+  const int title = w.style()->pixelMetric(QStyle::PM_TitleBarHeight);
+  EXPECT_TRUE(work.contains(w.geometry().adjusted(0, -title, 0, 0))) << w.y() << " " << w.height() << " under " << title;
+  for (int page = 0; page < 5; ++page) {
+    w.Command4_Click(page);
+    QCoreApplication::processEvents();
+    for (QWidget* c : w.tabframe[size_t(page)]->findChildren<QWidget*>()) {
+      if (!c->isVisible()) continue;
+      if (auto* scroll = w.findChild<QScrollArea*>()) scroll->ensureWidgetVisible(c, 0, 0);
+      QCoreApplication::processEvents();
+      const QRect inDialog(c->mapTo(&w, QPoint(0, 0)), c->size());
+      EXPECT_TRUE(w.rect().contains(inDialog)) << page << " " << c->objectName().toStdString() << " at "
+                                               << inDialog.bottom() << " in " << w.height();
+    }
+  }
+  for (QPushButton* b : {w.Command1, w.Command3}) EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())));
   w.Command3_Click();
 }
 

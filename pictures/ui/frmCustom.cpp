@@ -182,11 +182,16 @@ void frmCustom::Form_Load() {
   const PictureFrame f = target_->Frame();
   const float lons[4] = {f.lon1, f.lon2, f.lon3, f.lon4};
   const float lats[4] = {f.lat1, f.lat2, f.lat3, f.lat4};
+  // A picture across 180 keeps its longitudes running on past it (181 for
+  // 179 W), as a map across 180 does; the boxes show the place within 180,
+  // which they take, and a box left as it shows still stands for the
+  // picture's own value (OK below).
+  const auto within180 = [](double longitude) { return std::remainder(longitude, 360.0); };
   for (int i = 0; i < 4; ++i) {
-    lon[i]->setText(core::FormatSigned(lons[i], QStringLiteral("000.00000")));
+    lon[i]->setText(core::FormatSigned(within180(lons[i]), QStringLiteral("000.00000")));
     lat[i]->setText(core::FormatSigned(lats[i], QStringLiteral(" 00.00000")));
   }
-  lon[4]->setText(core::FormatSigned((static_cast<double>(lons[0]) + lons[1] + lons[2] + lons[3]) / 4,
+  lon[4]->setText(core::FormatSigned(within180((static_cast<double>(lons[0]) + lons[1] + lons[2] + lons[3]) / 4),
                                      QStringLiteral("000.00000")));
   lat[4]->setText(core::FormatSigned((static_cast<double>(lats[0]) + lats[1] + lats[2] + lats[3]) / 4,
                                      QStringLiteral(" 00.00000")));
@@ -288,13 +293,25 @@ void frmCustom::Command8_Click() {
     float* lats[4] = {&frame.lat1, &frame.lat2, &frame.lat3, &frame.lat4};
     const float shownLons[4] = {shownFrame_.lon1, shownFrame_.lon2, shownFrame_.lon3, shownFrame_.lon4};
     const float shownLats[4] = {shownFrame_.lat1, shownFrame_.lat2, shownFrame_.lat3, shownFrame_.lat4};
+    bool typed = false;
     for (int i = 0; i < 4; ++i) {
-      if (shown(lon[i], shownLon_[size_t(i)])) *lons[i] = shownLons[i];
-      else if (core::ReadNumberText(lon[i]->text(), value)) *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
-      if (shown(lat[i], shownLat_[size_t(i)])) *lats[i] = shownLats[i];
-      else if (core::ReadNumberText(lat[i]->text(), value)) *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
+      if (shown(lon[i], shownLon_[size_t(i)])) {
+        *lons[i] = shownLons[i];
+      } else if (core::ReadNumberText(lon[i]->text(), value)) {
+        *lons[i] = static_cast<float>(std::fmax(-180.0, std::fmin(180.0, value)));
+        typed = true;
+      }
+      if (shown(lat[i], shownLat_[size_t(i)])) {
+        *lats[i] = shownLats[i];
+      } else if (core::ReadNumberText(lat[i]->text(), value)) {
+        *lats[i] = static_cast<float>(std::fmax(-90.0, std::fmin(90.0, value)));
+        typed = true;
+      }
     }
-    JoinCornersAcross180(frame);
+    // Corners left as they showed are the picture's own: a frame running on
+    // past 180 (a zoom picture cut from a map across it) keeps its numbers,
+    // as the map it came from has them.
+    if (typed) JoinCornersAcross180(frame);
   }
   if (!IsUsableFrame(frame)) return;  // stays open, the picture keeps its frame
   frame.Pictype = kQuadPicture;

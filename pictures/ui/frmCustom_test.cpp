@@ -13,6 +13,7 @@
 #include <cmath>
 #include <functional>
 
+#include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/jobs.h"
@@ -279,6 +280,32 @@ TEST_F(CustomWindow, CustomNewSizeKeepsACentrePast180) {
   const PictureFrame& f = pic->frame;
   EXPECT_NEAR(std::remainder((double(f.lon1) + f.lon2) / 2, 360.0), -179.0, 1e-4);
   EXPECT_NEAR(f.lat1 - f.lat4, 300 / 6367.0 / 0.017453292519943278, 1e-4);
+}
+
+// The same picture (179 E to 177 W, its longitudes running on to 183) opens
+// with every longitude box showing its place within 180, none of them red;
+// OK after a look on either page keeps the frame as it was.
+TEST_F(CustomWindow, CustomShowsLongitudesPast180WithinIt) {
+  for (int page : {1, 0}) {
+    std::unique_ptr<FakePicture> pic(NorthUp(179, 183, -16, -18, 801, 401, kQuadPicture));
+    const PictureFrame before = pic->frame;
+    frmCustom w(nullptr, pic.get(), pic.get());
+    w.show();
+    w.Command7[page]->click();
+    const double want[5] = {179, -177, -177, 179, -179};
+    for (int i = 0; i < 5; ++i) {
+      double value = 0;
+      ASSERT_TRUE(core::ReadNumberText(w.lon[i]->text(), value)) << i;
+      EXPECT_NEAR(value, want[i], 1e-5) << i;
+      EXPECT_FALSE(IsRed(w.lon[i])) << i;
+    }
+    w.Command8->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(pic->frame.lon1, before.lon1) << page;
+    EXPECT_EQ(pic->frame.lon2, before.lon2) << page;
+    EXPECT_EQ(pic->frame.lon3, before.lon3) << page;
+    EXPECT_EQ(pic->frame.lon4, before.lon4) << page;
+  }
 }
 
 TEST_F(CustomWindow, CustomOffersTheCalibrationFile) {
