@@ -114,4 +114,8 @@ std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName) {
   return PrinterJob::ForPrinter(deviceName);
 }
 
+QString TestTextPdf(const QString& deviceName) {
+  return TestCollection().TextPdf ? TestCollection().TextPdf(deviceName) : QString();
+}
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "platform/starter.h"
+#include "platform/ui/printing.h"
 #include "radiolink/networkkml.h"
 #include "radiolink/reporttestproject.h"
 #include "radiolink/ui/reportoutput.h"
@@ -194,6 +195,23 @@ TEST_F(FrmReportTest, PrintWithoutAPrinterSaysSo) {
   w.Command1->click();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], QString::fromUtf8("هیچ چاپگر پیش فرضی وجود ندارد"));
+}
+
+TEST_F(FrmReportTest, PrintGoesToTheProgramsPrinter) {
+  const QString pdf = dir_.filePath(QStringLiteral("report.pdf"));
+  platform::PrinterCollection c;
+  c.Names = [] { return QStringList{QStringLiteral("Office")}; };
+  c.Default = [] { return QStringLiteral("Office"); };
+  c.TextPdf = [pdf](const QString&) { return pdf; };
+  platform::SetPrinterCollectionForTests(c);
+  frmReport w;
+  w.show();
+  w.Command1->click();
+  platform::SetPrinterCollectionForTests({});
+  EXPECT_TRUE(messages.isEmpty());
+  QFile f(pdf);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
 }
 
 TEST(ReportFileName, FromTheProjectFile) {
