@@ -8,6 +8,7 @@
 #include "platform/ui/printing.h"
 #include "platform/ui/textcursor.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -45,7 +46,8 @@ struct TextPrinter::Impl {
   double Run(double scale, bool draw) {
     TextCursor cursor;
     QFont font = painter.font();
-    font.setPointSizeF(font.pointSizeF() * scale);
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0) font.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
     painter.setFont(font);
     cursor.Begin(&painter, 0, 0);
     cursor.Draws = draw;
