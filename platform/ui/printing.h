@@ -62,7 +62,8 @@ QString DefaultPrinterName();
 
 // The program's printer, which the text documents (the network report) print
 // on: the printer a picture was last printed on, while it is still
-// installed; the default printer before that (empty without printers).
+// installed; the default printer before that, or the first installed one
+// where none is the default (empty without printers).
 QString ProgramPrinterName();
 void SetProgramPrinter(const QString& deviceName);
 
