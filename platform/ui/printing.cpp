@@ -101,8 +101,14 @@ QString& ChosenPrinter() {
 
 QString ProgramPrinterName() {
   const QString& chosen = ChosenPrinter();
-  if (!chosen.isEmpty() && PrinterNames().contains(chosen)) return chosen;
-  return DefaultPrinterName();
+  const QStringList installed = PrinterNames();
+  if (!chosen.isEmpty() && installed.contains(chosen)) return chosen;
+  // A print system may have printers but no default destination; the first
+  // installed printer then stands for the default, as a desktop whose
+  // printers all have a default would have it.
+  const QString byDefault = DefaultPrinterName();
+  if (!byDefault.isEmpty() || installed.isEmpty()) return byDefault;
+  return installed.first();
 }
 
 void SetProgramPrinter(const QString& deviceName) { ChosenPrinter() = deviceName; }
@@ -112,6 +118,10 @@ void SetPrinterCollectionForTests(PrinterCollection collection) { TestCollection
 std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName) {
   if (TestCollection().Open) return TestCollection().Open(deviceName);
   return PrinterJob::ForPrinter(deviceName);
+}
+
+QString TestTextPdf(const QString& deviceName) {
+  return TestCollection().TextPdf ? TestCollection().TextPdf(deviceName) : QString();
 }
 
 }  // namespace platform

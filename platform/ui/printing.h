@@ -62,7 +62,8 @@ QString DefaultPrinterName();
 
 // The program's printer, which the text documents (the network report) print
 // on: the printer a picture was last printed on, while it is still
-// installed; the default printer before that (empty without printers).
+// installed; the default printer before that, or the first installed one
+// where none is the default (empty without printers).
 QString ProgramPrinterName();
 void SetProgramPrinter(const QString& deviceName);
 
@@ -71,9 +72,14 @@ struct PrinterCollection {
   std::function<QStringList()> Names;
   std::function<QString()> Default;
   std::function<std::unique_ptr<PrinterJob>(const QString& deviceName)> Open;
+  // The PDF file a text document for that printer goes to (empty: none).
+  std::function<QString(const QString& deviceName)> TextPdf;
 };
 void SetPrinterCollectionForTests(PrinterCollection collection);
 // The job for a device name (the test collection's when set).
 std::unique_ptr<PrinterJob> OpenPrinterJob(const QString& deviceName);
+// The test collection's PDF file for a text document on that printer; empty
+// without a test collection.
+QString TestTextPdf(const QString& deviceName);
 
 }  // namespace platform

@@ -3,13 +3,14 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 void TextCursor::Begin(QPainter* painter, double left, double top) {
   painter_ = painter;
-  left_ = x_ = left;
+  left_ = x_ = right_ = left;
   y_ = top;
   if (painter_) SetFont(painter_->font());
 }
@@ -39,9 +40,14 @@ void TextCursor::Text(const QString& text) {
     if (i > 0) NewLine();
     const QString& piece = lines[i];
     if (piece.isEmpty() || !painter_) continue;
-    if (BeforeDraw) BeforeDraw();
-    painter_->drawText(QPointF(x_, y_ + ascent_), piece);
-    x_ += QFontMetricsF(painter_->font(), painter_->device()).horizontalAdvance(piece);
+    const double width = QFontMetricsF(painter_->font(), painter_->device()).horizontalAdvance(piece);
+    if (Draws) {
+      if (BeforeDraw) BeforeDraw();
+      painter_->drawText(QPointF(x_, y_ + ascent_), piece);
+      if (OnDrawn) OnDrawn(piece, x_, y_, width, line_);
+    }
+    x_ += width;
+    right_ = std::max(right_, x_);
   }
 }
 

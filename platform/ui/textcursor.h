@@ -36,14 +36,22 @@ class TextCursor {
   // The next free column of the current line, from 1.
   int NextColumn() const;
 
+  // The furthest x that text has reached since Begin.
+  double Right() const { return right_; }
+
   // Called before each piece of text is drawn (a printer starts a new page
   // there when the line lies past the page's foot, so line ends alone never
   // start a page).
   std::function<void()> BeforeDraw;
+  // Told of each piece of text drawn, with its box in the painter's units.
+  std::function<void(const QString& text, double x, double y, double width, double height)> OnDrawn;
+  // Off: the position moves over the text as if it were drawn, but nothing
+  // is painted (a pass that measures a document before it is printed).
+  bool Draws = true;
 
  private:
   QPainter* painter_ = nullptr;
-  double left_ = 0, x_ = 0, y_ = 0;
+  double left_ = 0, x_ = 0, y_ = 0, right_ = 0;
   double cell_ = 8, line_ = 16, ascent_ = 12;
 };
 

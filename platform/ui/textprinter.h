@@ -2,9 +2,14 @@
 // Printing text documents: the program's printer (or a PDF file where
 // there is none to print on), one fixed-pitch font, text at character
 // columns with new pages as lines run past the bottom, and the end of the
-// document (which sends it) or its abort (which drops it).
+// document (which sends it) or its abort (which drops it). The document is
+// laid out when it ends: when its widest line is wider than the page, the
+// whole document is printed in the size of its font that makes it fit.
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace platform {
@@ -30,6 +35,12 @@ class TextPrinter {
   bool EndDoc(QString* error);
   // Drops the document begun.
   void Abort();
+
+  // Tests: told of each piece of text as it is printed, with its box in the
+  // page's printable area (page units) and its page number from 1.
+  std::function<void(const QString& text, const QRectF& box, int page)> OnText;
+  // The printable area's size in page units.
+  QSizeF PageSize() const;
 
   struct Impl;
 

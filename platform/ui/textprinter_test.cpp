@@ -97,6 +97,57 @@ TEST(TextPrinter, LineEndsAfterTheLastTextStartNoBlankPage) {
   EXPECT_EQ(print(90, QStringLiteral("\r\nend")), 2);
 }
 
+// A network's member row runs to column 3c + 77 and beyond (role, system,
+// antenna height, pointing), far wider than a portrait page at 12 points:
+// the printed rows lost their right part at the page's edge. The document is
+// printed in the size that fits its widest line to the page, every row whole
+// and the columns still under each other; a narrow one keeps its size.
+TEST(TextPrinter, RowsWiderThanThePageArePrintedWhole) {
+  QTemporaryDir dir;
+  struct Piece {
+    QString text;
+    QRectF box;
+    int page;
+  };
+  const auto print = [&](const QString& name, int lastColumn, int rows) {
+    std::vector<Piece> pieces;
+    QString error;
+    std::unique_ptr<TextPrinter> printer = TextPrinter::OpenPdf(dir.filePath(name), &error);
+    EXPECT_TRUE(printer) << error.toStdString();
+    if (!printer) return std::make_pair(pieces, QSizeF());
+    printer->OnText = [&pieces](const QString& text, const QRectF& box, int page) {
+      pieces.push_back({text, box, page});
+    };
+    printer->SetFixedFont(12);
+    for (int i = 0; i < rows; ++i) {
+      printer->Tab(0);
+      printer->Text(QStringLiteral("Unit %1").arg(i));
+      printer->Tab(28);
+      printer->Text(QStringLiteral("%1").arg(i % 100, 2, 10, QLatin1Char('0')));
+      printer->Tab(lastColumn);
+      printer->Text(QStringLiteral("045.0 +02.5"));
+    }
+    const QSizeF page = printer->PageSize();
+    EXPECT_TRUE(printer->EndDoc(&error)) << error.toStdString();
+    return std::make_pair(pieces, page);
+  };
+  const auto [narrow, narrowPage] = print(QStringLiteral("narrow.pdf"), 40, 3);
+  const auto [wide, widePage] = print(QStringLiteral("wide.pdf"), 190, 300);
+  ASSERT_EQ(narrow.size(), 9u);
+  ASSERT_EQ(wide.size(), 900u);
+  double right = 0;
+  for (const Piece& p : wide) {
+    EXPECT_LE(p.box.right(), widePage.width() + 1e-6) << p.text.toStdString();
+    right = std::max(right, p.box.right());
+  }
+  EXPECT_GT(right, 0.9 * widePage.width());  // made to fit, not shrunk further
+  for (size_t i = 1; i < wide.size(); i += 3) EXPECT_DOUBLE_EQ(wide[i].box.left(), wide[1].box.left()) << i;
+  EXPECT_GE(wide.back().page, 2);  // the long table still runs on to more pages
+  // The narrow document is printed at its own size, its pieces taller.
+  EXPECT_LT(wide[0].box.height(), 0.8 * narrow[0].box.height());
+  for (const Piece& p : narrow) EXPECT_LE(p.box.right(), narrowPage.width());
+}
+
 TEST(TextPrinter, AnUnwritablePdfIsRefused) {
   QString error;
   EXPECT_FALSE(TextPrinter::OpenPdf(QStringLiteral("/nonexistent-folder/x.pdf"), &error));

@@ -15,6 +15,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "platform/starter.h"
+#include "platform/ui/printing.h"
 #include "radiolink/networkkml.h"
 #include "radiolink/reporttestproject.h"
 #include "radiolink/ui/reportoutput.h"
@@ -194,6 +195,41 @@ TEST_F(FrmReportTest, PrintWithoutAPrinterSaysSo) {
   w.Command1->click();
   ASSERT_EQ(messages.size(), 1);
   EXPECT_EQ(messages[0], QString::fromUtf8("هیچ چاپگر پیش فرضی وجود ندارد"));
+}
+
+// The report prints on the program's printer: the default one; where
+// printers are installed but none is the default (a print system with no
+// default destination), the first installed one, not a refusal.
+TEST_F(FrmReportTest, PrintGoesToTheProgramsPrinter) {
+  const struct {
+    const char* defaultPrinter;
+    const char* printedOn;
+  } cases[] = {{"Plotter", "Plotter"}, {"", "Office"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.defaultPrinter);
+    messages.clear();
+    const QString pdf = dir_.filePath(QStringLiteral("report-%1.pdf").arg(QLatin1String(c.printedOn)));
+    QStringList asked;
+    platform::PrinterCollection printers;
+    printers.Names = [] { return QStringList{QStringLiteral("Office"), QStringLiteral("Plotter")}; };
+    printers.Default = [&c] { return QString::fromLatin1(c.defaultPrinter); };
+    printers.TextPdf = [pdf, &asked](const QString& device) {
+      asked << device;
+      return pdf;
+    };
+    platform::SetPrinterCollectionForTests(printers);
+    platform::SetProgramPrinter(QString());
+    frmReport w;
+    w.show();
+    w.Command1->click();
+    platform::SetPrinterCollectionForTests({});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(asked, QStringList{QString::fromLatin1(c.printedOn)});
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  }
+  platform::SetProgramPrinter(QString());
 }
 
 TEST(ReportFileName, FromTheProjectFile) {
