@@ -152,6 +152,9 @@ bool ScrollDialogContentsWithin(QWidget* dialog, const QSize& room) {
   auto* scroll = new QScrollArea(dialog);
   scroll->setObjectName(QStringLiteral("ScrollWithin"));
   scroll->setFrameShape(QFrame::NoFrame);
+  // The area itself takes no focus: the dialog opens on its first box, and
+  // Tab walks the controls (the area still scrolls each one into view).
+  scroll->setFocusPolicy(Qt::NoFocus);
   scroll->setWidgetResizable(true);
   scroll->setWidget(inner);
   LetTheWheelScroll(scroll, inner);

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -13,8 +15,11 @@
 #include <QWheelEvent>
 
 #include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "testsupport/tabwalk.h"
 
 namespace {
 
@@ -103,6 +108,33 @@ TEST(WindowPlace, AFixedSizeDialogTallerThanTheScreenScrollsItsControlsIntoReach
   EXPECT_EQ(small->findChild<QPushButton*>()->parentWidget(), small.get());
 }
 
+
+// A dialog whose controls scroll opens with the focus on its first box, and
+// Tab walks its controls only: the scroll area took the focus first, so the
+// typing went nowhere and the arrow keys scrolled the dialog.
+TEST(WindowPlace, AScrolledDialogOpensOnItsFirstBox) {
+  QDialog dialog;
+  auto* grid = new QGridLayout(&dialog);
+  grid->setSizeConstraint(QLayout::SetFixedSize);
+  auto* first = new QLineEdit(&dialog);
+  grid->addWidget(first, 0, 0);
+  for (int r = 1; r < 30; ++r) {
+    auto* line = new QLabel(QStringLiteral("line %1").arg(r), &dialog);
+    line->setFixedHeight(30);
+    grid->addWidget(line, r, 0);
+  }
+  auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+  grid->addWidget(ok, 30, 0);
+  ASSERT_TRUE(core::ScrollDialogContentsWithin(&dialog, QSize(400, 300)));
+  const std::vector<QWidget*> reached = testsupport::TabWalk(&dialog);
+  EXPECT_EQ(QApplication::focusWidget(), first);
+  EXPECT_EQ(reached, (std::vector<QWidget*>{ok}));
+  // The area still brings the control Tab reaches into view.
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(first, &tab);
+  ASSERT_EQ(QApplication::focusWidget(), ok);
+  EXPECT_TRUE(dialog.rect().contains(QRect(ok->mapTo(&dialog, QPoint(0, 0)), ok->size())));
+}
 
 // The wheel over a dialog whose controls scroll is meant for the scrolling:
 // over a list box or a number box it chose another entry or changed the

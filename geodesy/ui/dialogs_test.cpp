@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/tempfiles.h"
@@ -28,6 +29,7 @@
 #include "geodesy/ui/frmDMS.h"
 #include "geodesy/utm.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/tabwalk.h"
 
 namespace geodesy {
 namespace {
@@ -108,6 +110,21 @@ TEST_F(GeodesyWindows, EntryOpensOnTheGivenPosition) {
     for (size_t i = 1; i < row.size(); ++i)
       EXPECT_LT(row[i - 1]->mapTo(&w, QPoint(0, 0)).x(), row[i]->mapTo(&w, QPoint(0, 0)).x())
           << row[i]->objectName().toStdString();
+}
+
+// The entry opens on the latitude's degrees, the top row, and Tab walks the
+// window as it reads: latitude, longitude, the decimal rows, the grid
+// reference, OK and cancel. It opened on the longitude (the second row) and
+// Tab went up to the latitude, down to the decimal longitude and up again.
+TEST_F(GeodesyWindows, EntryTabFollowsTheRowsAsTheyRead) {
+  frmDMS w(nullptr, 51.4f, 35.7f);
+  const std::vector<QWidget*> reached = testsupport::TabWalk(&w);
+  EXPECT_EQ(QApplication::focusWidget(), w.Text1[3]);
+  const std::vector<QWidget*> expected = {w.Text1[4], w.Text1[5], w.Command2, w.Text1[0], w.Text1[1], w.Text1[2],
+                                          w.Command1, w.Text3[1], w.Text3[0], w.Text2,     w.Command3, w.Command4};
+  ASSERT_EQ(reached.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(reached[i], expected[i]) << i << " " << reached[i]->objectName().toStdString();
 }
 
 // The coordinate system's name (as its file gives it) is shown as given: one

@@ -138,6 +138,11 @@ frmDMS::frmDMS(QWidget* owner, float longitude, float latitude)
   buttons->addWidget(Command3);
   buttons->addWidget(Command4);
   grid->addLayout(buttons, 5, 0, 1, 2);
+  // Tab walks the window as it reads, row by row from the latitude; the
+  // window opens on the first box.
+  const std::initializer_list<QWidget*> order = {Text1[3], Text1[4], Text1[5], Command2, Text1[0], Text1[1], Text1[2],
+                                                 Command1, Text3[1], Text3[0], Text2,    Command3, Command4};
+  for (auto it = order.begin(); it + 1 != order.end(); ++it) setTabOrder(*it, *(it + 1));
 
   for (QLineEdit* box : Text1)
     connect(box, &QLineEdit::textChanged, this, [this] {

@@ -217,11 +217,15 @@ void frmCustom::Form_Load() {
 
 void frmCustom::Command7_Click(int index) {
   const int other = 1 - index;
+  // The page out of sight is hidden as well, so that Tab does not take the
+  // focus into boxes the user cannot see.
   Frame1[other]->move(-20000 / 15, Frame1[other]->y());
+  Frame1[other]->hide();
   QFont plain = Command7[other]->font();
   plain.setBold(false);
   Command7[other]->setFont(plain);
   Frame1[index]->move(120 / 15, Frame1[index]->y());
+  Frame1[index]->show();
   QFont bold = Command7[index]->font();
   bold.setBold(true);
   Command7[index]->setFont(bold);

@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core/numbertext.h"
 #include "core/paths.h"
@@ -28,6 +30,7 @@
 #include "pictures/ui/frmCustom.h"
 #include "geodesy/utm.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/tabwalk.h"
 
 namespace pictures {
 namespace {
@@ -123,6 +126,23 @@ TEST_F(CustomWindow, CustomOpensOnCentreAndSizeForANorthUpFrame) {
   EXPECT_LT(w.Frame1[0]->x(), -1000);
   EXPECT_EQ(w.Frame1[1]->x(), 8);
   EXPECT_TRUE(w.Command7[1]->font().bold());
+}
+
+// Tab reaches only the boxes of the page shown, on either page: the other
+// page's boxes, out of sight, took the focus and the typing.
+TEST_F(CustomWindow, TabReachesOnlyThePageShown) {
+  std::unique_ptr<FakePicture> pic(NorthUp(10, 12, 46, 45, 640, 480));
+  frmCustom w(nullptr, pic.get(), pic.get());
+  for (int page : {1, 0}) {
+    SCOPED_TRACE(page);
+    w.Command7[size_t(page)]->click();
+    w.Command7[size_t(page)]->setFocus();
+    const std::vector<QWidget*> reached = testsupport::TabWalk(&w);
+    for (QWidget* c : reached) EXPECT_TRUE(testsupport::InsideItsWindow(c)) << c->objectName().toStdString();
+    const auto reaches = [&](QWidget* c) { return std::find(reached.begin(), reached.end(), c) != reached.end(); };
+    EXPECT_EQ(reaches(w.SizeKm), page == 1);
+    EXPECT_EQ(reaches(w.lat[0]), page == 0);
+  }
 }
 
 TEST_F(CustomWindow, CustomOpensOnFourCornersForASkewedScan) {

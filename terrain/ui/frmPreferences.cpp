@@ -292,10 +292,13 @@ void frmPreferences::List1_Click() {
     Combo1[i]->setVisible(page == i + kSrtmPage);
     Text3[i]->setVisible(page == i + kSrtmPage);
   }
-  // A page frame is shown at its place only with a caption: an empty item shows no page.
+  // A page frame is shown at its place only with a caption: an empty item
+  // shows no page. A frame out of sight is hidden as well, so that Tab does
+  // not take the focus into boxes the user cannot see.
   for (QGroupBox* frame : Frame1) {
     const bool show = frame == shown && !frame->title().isEmpty();
     frame->move(show ? PageLeft() : -20000, frame->y());
+    frame->setVisible(show);
   }
 }
 

@@ -8,6 +8,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "core/paths.h"
@@ -17,6 +21,7 @@
 #include "core/ui/dialogs.h"
 #include "terrain/internet/internetservers.h"
 #include "terrain/terrainstate.h"
+#include "testsupport/tabwalk.h"
 #include "testsupport/testsupport.h"
 
 namespace terrain {
@@ -146,6 +151,28 @@ TEST_F(PreferencesTest, PagesShowTheirFrameAndAreRemembered) {
   EXPECT_EQ(core::GetSettingValue(QStringLiteral("ToporamaSave"), QStringLiteral("none")), QStringLiteral("none"));
   frmPreferences again;
   EXPECT_EQ(again.List1->currentRow(), 6) << "the page shown last is shown again";
+}
+
+// Tab reaches only the controls of the page shown: the pages out of sight
+// held boxes a keyboard user reached unseen, where a Space ticked "use a
+// proxy" or the update check and OK kept it.
+TEST_F(PreferencesTest, TabReachesOnlyThePageShown) {
+  frmPreferences d;
+  for (int page : {0, 1, int(frmPreferences::kSrtmPage), 6, 7}) {
+    SCOPED_TRACE(page);
+    d.List1->setCurrentRow(page);
+    d.List1->setFocus();
+    const std::vector<QWidget*> reached = testsupport::TabWalk(&d);
+    ASSERT_FALSE(reached.empty());
+    for (QWidget* w : reached) EXPECT_TRUE(testsupport::InsideItsWindow(w)) << w->objectName().toStdString();
+  }
+  // What the keys reach on the proxy page: its own boxes, the list and the buttons.
+  d.List1->setCurrentRow(0);
+  d.List1->setFocus();
+  std::vector<QWidget*> proxy = testsupport::TabWalk(&d);
+  EXPECT_NE(std::find(proxy.begin(), proxy.end(), d.Check3), proxy.end());
+  EXPECT_EQ(std::find(proxy.begin(), proxy.end(), d.Check4), proxy.end());
+  EXPECT_EQ(std::find(proxy.begin(), proxy.end(), d.Text1), proxy.end());
 }
 
 TEST_F(PreferencesTest, ProxyTextIsComposedOnlyFromAHostAndANumericPort) {
