@@ -1,6 +1,8 @@
 #include "core/ui/bidi.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -300,6 +302,28 @@ class ItemDisplayStyle : public QProxyStyle {
 }  // namespace
 
 QStyle* NewItemDisplayStyle() { return new ItemDisplayStyle; }
+
+QString WithoutDisplayMarks(const QString& text) {
+  QString plain = text;
+  plain.removeIf([](QChar c) {
+    const char16_t u = c.unicode();
+    return u == kLeftToRightMark || u == kRightToLeftMark || (u >= 0x2066 && u <= 0x2069);
+  });
+  return plain;
+}
+
+void CopyLabelTextPlain(QLabel* label) {
+  // The label's own copy puts its text on the clipboard as shown; it is put
+  // back plain at once. Only a copy made from this label while its window is
+  // the active one: what another program puts there is left as it is.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, label, [label] {
+    if (QApplication::focusWidget() != label || QApplication::activeWindow() != label->window()) return;
+    QClipboard* board = QGuiApplication::clipboard();
+    const QString shown = board->text();
+    const QString plain = WithoutDisplayMarks(shown);
+    if (plain != shown) board->setText(plain);
+  });
+}
 
 void InstallItemDisplayStyle() {
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::setStyle(NewItemDisplayStyle());

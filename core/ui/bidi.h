@@ -3,6 +3,7 @@
 // inside right-to-left windows.
 #include <QString>
 
+class QLabel;
 class QStyle;
 
 namespace core {
@@ -79,5 +80,15 @@ QString RightToLeftIsolatedLines(const QString& text);
 void InstallItemDisplayStyle();
 // The same style for one widget (tests); the caller owns it.
 QStyle* NewItemDisplayStyle();
+
+// The text without the direction marks and isolates the display helpers above
+// put in (U+200E, U+200F, U+2066 to U+2069): the text as the program holds it.
+QString WithoutDisplayMarks(const QString& text);
+
+// Text the user selects in the label and copies (its key or its menu) goes
+// onto the clipboard without the display marks: they lay the text out on the
+// screen, and copied they stay in it unseen, so a copied path is not found and
+// a copied figure reads as no number where it is pasted.
+void CopyLabelTextPlain(QLabel* label);
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #include "core/ui/translate.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -179,6 +180,41 @@ TEST(MessageBox, ClosesTheSplashAndReturnsThePressedButton) {
   PressWhenShown(QMessageBox::Ok);
   EXPECT_EQ(core::ShowMessage(QStringLiteral("!"), core::vbOKOnly | core::vbExclamation), core::vbOK);
   core::SetMessageSink(old);
+}
+
+// The text a user selects in a message box and copies (a path it names, a
+// figure) is the text as written: the direction marks and isolates that lay
+// it out inside the right-to-left box stay on the screen. They went onto the
+// clipboard, invisible, so a copied path was not found where it was pasted
+// and a copied figure was no number in a number box.
+TEST(MessageBox, ASelectionCopiedFromTheBoxCarriesNoDisplayMarks) {
+  const core::MessageSink old = core::SetMessageSink(nullptr);
+  core::BindMessageBox();
+  // "file" /tmp/plans/demo.net "not found", then a figure after a Persian word.
+  const QString prompt = QStringLiteral("\u0641\u0627\u06CC\u0644 /tmp/plans/demo.net \u06CC\u0627\u0641\u062A "
+                                        "\u0646\u0634\u062F\n\u0627\u0631\u062A\u0641\u0627\u0639 = -5.4354\u00B0");
+  QString copied, shown;
+  // The user's copy, once the box is the active window: the text selected
+  // with the mouse, then Ctrl+C.
+  std::function<void()> copyWhenActive = [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || QApplication::activeWindow() != box) return QTimer::singleShot(10, copyWhenActive);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label) {
+      shown = label->text();
+      label->setFocus();
+      label->setSelection(0, int(shown.size()));
+      QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+      QApplication::sendEvent(label, &copy);
+      copied = QApplication::clipboard()->text();
+    }
+    box->button(QMessageBox::Ok)->click();
+  };
+  QTimer::singleShot(0, copyWhenActive);
+  core::ShowMessage(prompt, core::vbOKOnly);
+  core::SetMessageSink(old);
+  ASSERT_NE(shown, prompt);  // the box shows the text with its layout marks
+  EXPECT_EQ(copied, prompt);
 }
 
 // Each style as the box shows it: its buttons, the one Enter presses, and

@@ -186,6 +186,9 @@ void mnuEditPaste_Click(QWidget* active) {
     coor(p);
     p->DimSig(0, 0, 0);
   });
+  // Its image and frame are now the pasted ones: closing the project offers
+  // to save them, as it does a kept drawing.
+  p->Pic().PicIsNew = true;
   RunGuarded([&] {
     LayoutPictureWindow(p);
     p->Picture1->SetAutoSize(false);

@@ -165,6 +165,20 @@ TEST_F(PictureCommands, PasteNeedsAPictureAndAPictureWindowAndRefusesHugePicture
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// A picture pasted into holds what was not saved: its image and frame are
+// replaced, so closing the project offers to save it, as a kept drawing
+// does; it was left marked saved, and the paste was lost without a word.
+TEST_F(PictureCommands, APasteIntoAPictureMarksItUnsaved) {
+  frmPic* target = MapPicture(50, 50);
+  target->Pic().PicIsNew = false;
+  QImage small(30, 20, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  platform::SetClipboardPicture(small, BuildPictureClipboardText(ClipboardFrame{}));
+  mnuEditPaste_Click(target);
+  ASSERT_EQ(target->Picture1->ScaleWidth(), 30);
+  EXPECT_TRUE(target->Pic().PicIsNew);
+}
+
 // The check sum of a PNG chunk (CRC-32, reflected, polynomial 0xEDB88320).
 quint32 Crc32(const QByteArray& bytes) {
   quint32 c = ~0u;

@@ -4,6 +4,7 @@
 #include "updater/ui/Form1.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
 #include <QInputDialog>
@@ -235,6 +236,30 @@ TEST_F(Wizard, AfterTheUpdateEndIsTheOnlyButtonAndStartsTheMainProgram) {
   EXPECT_TRUE(started_.isEmpty());
   w.Command3->click();
   EXPECT_EQ(started_.size(), 1);
+}
+
+// The address the wizard could not reach, selected in its text and copied,
+// is the address as written: the isolate that keeps it in order in the
+// right-to-left window went onto the clipboard with it, unseen, and a browser
+// given the copy did not read it as an address.
+TEST_F(Wizard, TheAddressCopiedFromTheWizardsTextIsPlain) {
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("https://127.0.0.1:1"));
+  Form1 w(QStringLiteral("IRN,https://127.0.0.1:1/download/"), program_);
+  w.Command2->click();
+  w.Command2->click();  // step 2: nothing answers there
+  const QString address = QStringLiteral("https://127.0.0.1:1/download/version.html");
+  ASSERT_TRUE(w.Label1->text().contains(QChar(0x2066) + address)) << w.Label1->text().toStdString();
+  w.show();
+  w.activateWindow();
+  for (int k = 0; k < 100 && QApplication::activeWindow() != &w; ++k) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  ASSERT_EQ(QApplication::activeWindow(), &w);
+  w.Label1->setFocus();
+  w.Label1->setSelection(0, int(QString(w.Label1->text()).remove(QLatin1Char('\r')).size()));
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+  QApplication::sendEvent(w.Label1, &copy);
+  const QString copied = QApplication::clipboard()->text();
+  EXPECT_TRUE(copied.contains(QLatin1Char('\n') + address)) << copied.toStdString();
+  EXPECT_EQ(copied, Plain(copied)) << copied.toStdString();
 }
 
 // The whole road against a loopback HTTPS server: the success text, the
