@@ -459,16 +459,21 @@ TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
   }
 }
 
-TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeKmlIsRefused) {
+// A list file over the bound is refused in every form, the loaded list kept:
+// a text list of two million lines (127 MB) held some 800 MB of entries.
+TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeListOfAnyFormIsRefused) {
   EXPECT_FALSE(ReadUnitListFile(Path(QStringLiteral("absent.txt"))).Read);
-  const QString big = Path(QStringLiteral("big.KML"));
-  QFile f(big);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(f.resize(kMaxUnitKmlBytes + 1));
-  f.close();
-  const UnitListRead r = ReadUnitListFile(big);
-  EXPECT_FALSE(r.Read);
-  EXPECT_TRUE(r.Message.contains(big));
+  for (const char* name : {"big.KML", "big.txt", "big.dat"}) {
+    const QString big = Path(QString::fromLatin1(name));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.write("Unit\n") == 5);
+    ASSERT_TRUE(f.resize(kMaxUnitListBytes + 1));
+    f.close();
+    const UnitListRead r = ReadUnitListFile(big);
+    EXPECT_FALSE(r.Read) << name;
+    EXPECT_TRUE(r.Message.contains(big)) << name;
+  }
   EXPECT_EQ(UnitListSummary(QStringLiteral("/a/b/units.kml"), -1, true), QStringLiteral("units.kml ( 0 entries)"));
 }
 
