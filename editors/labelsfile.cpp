@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QStringList>
 
+#include <cmath>
+
 #include "core/csv.h"
 #include "core/numbertext.h"
 #include "core/texts.h"
@@ -123,8 +125,9 @@ LoadedUnitList ReadLabels(QIODevice& file) {
     u.Name = UnitName20(BlankControlCharacters(r.text));
     u.Flags = 1;
     u.ForeColor = r.textColor;
-    u.Latitude = r.latitude;
-    u.Longitude = r.longitude;
+    // A number beyond a single's range came in as an infinity: not converted.
+    if (std::isfinite(r.latitude)) u.Latitude = r.latitude;
+    if (std::isfinite(r.longitude)) u.Longitude = r.longitude;
     const bool placed = r.placementValue != 0;
     u.Style = placed ? 1 : 0;
     if (!placed && r.box == LabelBox::None) u.BackColor = 0xFFFFFF;

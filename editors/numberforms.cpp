@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <cfloat>
 #include <cmath>
 
 #include "core/numbertext.h"
@@ -37,6 +38,12 @@ double ReadFieldNumber(QStringView text) {
   for (QChar c : text)
     if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n')) packed += c;
   return core::LeadingNumber(packed);
+}
+
+bool ToSingle(double value, float& out) {
+  if (!(std::fabs(value) <= double(FLT_MAX))) return false;
+  out = float(value);
+  return true;
 }
 
 bool RoundToInt16(double value, int16_t& out) {

@@ -30,5 +30,8 @@ double ReadFieldNumber(QStringView text);
 // unchanged) when it lies outside that range.
 bool RoundToInt16(double value, int16_t& out);
 bool RoundToInt32(double value, int32_t& out);
+// A number as a single: false (value unchanged) when it is not a number or
+// lies beyond a single's range.
+bool ToSingle(double value, float& out);
 
 }  // namespace editors

@@ -107,7 +107,7 @@ UnitListRead ReadUnitListFile(const QString& path) {
   QFile file(core::FindFileNoCase(path));
   if (!file.exists()) return read;
   const bool kml = path.right(3).toLower() == QLatin1String("kml");
-  if (kml && file.size() > kMaxUnitKmlBytes) {
+  if (file.size() > kMaxUnitListBytes) {
     read.Message = core::ResolveText(kTooLarge) + QStringLiteral("\r\n") + path;
     return read;
   }

@@ -32,8 +32,10 @@ struct UnitExportResult {
 UnitExportResult ExportUnitList(network::NetworkModel& model, const std::vector<bool>& selected,
                                 const QString& path, const std::function<ExistingListChoice()>& ask);
 
-// The largest KML the import reads (it is read whole).
-constexpr qint64 kMaxUnitKmlBytes = 64LL * 1024 * 1024;
+// The largest unit list the import reads, in any form (a KML is read whole,
+// and every entry of a text or labels list is kept): far more than the
+// 2000 units a project holds.
+constexpr qint64 kMaxUnitListBytes = 64LL * 1024 * 1024;
 
 struct UnitListRead {
   bool Read = false;     // false: the loaded list is to be kept (missing or refused file)

@@ -115,9 +115,9 @@ LoadedUnitList ScanUnitKml(const QByteArray& bytes) {
           network::UnitRecord& u = e.Unit;
           u.Name = UnitName20(e.Display);
           u.Flags = 1;
-          u.Latitude = float(y);
-          u.Longitude = float(x);
-          u.Elevation = float(ReadFieldNumber(alt));
+          ToSingle(y, u.Latitude);
+          ToSingle(x, u.Longitude);
+          ToSingle(ReadFieldNumber(alt), u.Elevation);
           u.ForeColor = 0xFFFFFF;
           list.Entries.push_back(std::move(e));
         }

@@ -459,17 +459,52 @@ TEST_F(UnitListFiles, ExportAddsToAListSavedAsUtf8WithItsMark) {
   }
 }
 
-TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeKmlIsRefused) {
+// A list file over the bound is refused in every form, the loaded list kept:
+// a text list of two million lines (127 MB) held some 800 MB of entries.
+TEST_F(UnitListFiles, MissingFileKeepsTheListAndAHugeListOfAnyFormIsRefused) {
   EXPECT_FALSE(ReadUnitListFile(Path(QStringLiteral("absent.txt"))).Read);
-  const QString big = Path(QStringLiteral("big.KML"));
-  QFile f(big);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  ASSERT_TRUE(f.resize(kMaxUnitKmlBytes + 1));
-  f.close();
-  const UnitListRead r = ReadUnitListFile(big);
-  EXPECT_FALSE(r.Read);
-  EXPECT_TRUE(r.Message.contains(big));
+  for (const char* name : {"big.KML", "big.txt", "big.dat"}) {
+    const QString big = Path(QString::fromLatin1(name));
+    QFile f(big);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.write("Unit\n") == 5);
+    ASSERT_TRUE(f.resize(kMaxUnitListBytes + 1));
+    f.close();
+    const UnitListRead r = ReadUnitListFile(big);
+    EXPECT_FALSE(r.Read) << name;
+    EXPECT_TRUE(r.Message.contains(big)) << name;
+  }
   EXPECT_EQ(UnitListSummary(QStringLiteral("/a/b/units.kml"), -1, true), QStringLiteral("units.kml ( 0 entries)"));
+}
+
+// A position or elevation beyond a single's range (1e40) is a field that
+// cannot be converted: it keeps its starting value and the line is still
+// taken. It came in as an infinite latitude and elevation, which the unit
+// table, its drawing, its links and a saved project took on.
+TEST(UnitListReaders, ANumberBeyondASingleKeepsItsStartingValue) {
+  const struct {
+    const char* form;
+    QByteArray bytes;
+  } cases[] = {
+      {"text", "Unit\tEnabled\tLat\tLon\tElev\tIcon\tColor\tStyle\tBack\tText\r\n"
+               "A\t1\t1e40\t9.5\t-1e40\t1\tFFFFFF\t0\t-1\t\r\n"},
+      {"labels", "Zavrel Labels\r\nFFFFFF,1e40,9.5,B,0,-1\r\n"},
+      {"kml", "<kml><Placemark><name>C</name><Point><coordinates>9.5,1e40,1e40</coordinates>"
+              "</Point></Placemark></kml>"},
+  };
+  for (const auto& c : cases) {
+    QByteArray bytes = c.bytes;
+    QBuffer buffer(&bytes);
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    const QByteArray form(c.form);
+    const LoadedUnitList list =
+        form == "text" ? ReadUnitText(buffer) : form == "labels" ? ReadLabels(buffer) : ScanUnitKml(bytes);
+    ASSERT_EQ(list.Entries.size(), 1u) << c.form;
+    const network::UnitRecord& u = list.Entries[0].Unit;
+    EXPECT_EQ(u.Latitude, 0.0f) << c.form;
+    EXPECT_EQ(u.Longitude, 9.5f) << c.form;
+    EXPECT_EQ(u.Elevation, 0.0f) << c.form;
+  }
 }
 
 TEST(UnitNumbers, FormsAndReading) {

@@ -94,9 +94,9 @@ LoadedUnitList ReadUnitText(QIODevice& file) {
     u.Name = UnitName20(BlankControlCharacters(f[0]));
     int16_t enabled = 0;
     if (RoundToInt16(ReadFieldNumber(f[1]), enabled)) u.Flags = enabled;
-    u.Latitude = float(lat);
-    u.Longitude = float(lon);
-    if (!f[4].isEmpty()) u.Elevation = float(ReadFieldNumber(WithPoint(f[4])));
+    ToSingle(lat, u.Latitude);
+    ToSingle(lon, u.Longitude);
+    if (!f[4].isEmpty()) ToSingle(ReadFieldNumber(WithPoint(f[4])), u.Elevation);
     int32_t code = 0;
     if (!f[5].isEmpty() && RoundToInt32(ReadFieldNumber(f[5]), code)) {
       int16_t style = 0;

@@ -20,6 +20,10 @@ namespace {
 const char kSmaller[] =
     "062A0635064806CC0631002006A90648068606A9062A063100200627063200200634062806A90647002006270631062A064106270639002006"
     "270633062A";
+// the picture is too large for this
+const char kTooLarge[] =
+    "062A0635064806CC0631002006280631062706CC0020062706CC0646002006A9062706310020062806CC06340020062706320020062D062F"
+    "002006280632063106AF002006270633062A";
 }  // namespace
 
 EffectPortSet& EffectPorts() {
@@ -37,6 +41,15 @@ EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_
     a.col0 = std::max(s.Left, 0), a.col1 = std::min(s.Left + s.Width - 1, X);
   }
   return a;
+}
+
+bool PictureFitsPixelArray(const pictures::Picture& picture) {
+  const int32_t most = core::PixelArray::kMaxSide;
+  if (picture.Width() <= most && picture.Height() <= most) return true;
+  core::ShowMessage(core::ResolveText(kTooLarge) +
+                        QStringLiteral(": %1 x %2 > %3 x %3").arg(picture.Width()).arg(picture.Height()).arg(most),
+                    core::vbExclamation);
+  return false;
 }
 
 bool PictureCoversGrid(pictures::Picture* picture, const terrain::Grid<int16_t>& grid) {
@@ -96,7 +109,8 @@ bool MapPictureEffectFrame(pictures::Picture* picture, int16_t kind, float progr
   if (progressMaximum >= 0) sink.SetMaximum(progressMaximum);
   try {
     core::PixelArray pixels;
-    if (picture && CommittedPixels(*picture, pixels) && !pixels.empty() && work(pixels)) {
+    if (picture && PictureFitsPixelArray(*picture) && CommittedPixels(*picture, pixels) && !pixels.empty() &&
+        work(pixels)) {
       ShowPixels(*picture, pixels);
       written = true;
       AskKeep(picture, name);

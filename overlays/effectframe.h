@@ -55,6 +55,11 @@ struct EffectArea {
 // of the picture's window when one is shown, clipped to the grid.
 EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_t>& grid, bool selection);
 
+// True when the picture's image fits a pixel array (at most 12000 pixels a
+// side), as the effects work on one; otherwise says so, with the picture's
+// size, and answers false. A picture read from a file may be larger.
+bool PictureFitsPixelArray(const pictures::Picture& picture);
+
 // True when the picture has a pixel for every cell of the grid; otherwise
 // says so, naming both sizes, and answers false.
 bool PictureCoversGrid(pictures::Picture* picture, const terrain::Grid<int16_t>& grid);

@@ -26,7 +26,7 @@ void GreyScalePicture(core::JobSink& sink) {
   sink.Pump();
   core::PixelArray pixels;
   int32_t reached = 0;
-  if (!picture || !CommittedPixels(*picture, pixels) || pixels.empty()) {
+  if (!picture || !PictureFitsPixelArray(*picture) || !CommittedPixels(*picture, pixels) || pixels.empty()) {
     sink.Stop();
   } else {
     // Rows are greyed on the study threads; pause, events and Stop on this one.

@@ -1,8 +1,10 @@
 #include "overlays/greyscale.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "overlays/testpicture.h"
 #include "pictures/imagelib.h"
 #include "pictures/pictureset.h"
@@ -131,6 +133,36 @@ TEST(GreyScaleOnThePictureSet, TheActivePictureIsGreyedWithNoWindow) {
   EXPECT_EQ(picture.Mapmode, 5);
   EXPECT_EQ(core::JobState(), 0);
   set.Close(&picture);
+}
+
+// A picture wider or higher than a pixel array holds (12000 pixels a side),
+// opened from a file, is not greyed, and the user is told why with its size:
+// the job only ended as stopped, as if the user had stopped it.
+TEST(GreyScaleOnThePictureSet, APictureBeyondThePixelArraysSizeIsToldAndLeftAsItWas) {
+  core::ResetJobControl();
+  QStringList messages;
+  const core::MessageSink kept = core::SetMessageSink([&](const QString& prompt, int32_t) {
+    messages << prompt;
+    return int32_t(core::vbOK);
+  });
+  core::JobControlSink job;
+  geodesy::PictureFrame frame;
+  frame.Pictype = geodesy::kMapPicture;
+  frame.lon1 = frame.lon4 = 9, frame.lon2 = frame.lon3 = 10;
+  frame.lat1 = frame.lat2 = 48, frame.lat3 = frame.lat4 = 47;
+  frame.width = core::PixelArray::kMaxSide + 1, frame.height = 2;
+  QImage red(frame.width, frame.height, QImage::Format_RGB32);
+  red.fill(qRgb(255, 0, 0));
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture& picture = set.New(frame, red, QString());
+  set.SetActive(&picture);
+  GreyActivePicture(job);
+  EXPECT_EQ(picture.image.pixel(3, 1), qRgb(255, 0, 0));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("12001 x 2"))) << messages[0].toStdString();
+  EXPECT_EQ(core::JobState(), 0);
+  set.Close(&picture);
+  core::SetMessageSink(kept);
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ bool DecodeSigFile(const QByteArray& bytes, const QString& path, SignalLayerHead
   h.h = GetI16(p + 26);
   h.pix = GetI16(p + 28);
   if (h.Magic != kSignalMagic) return fail(core::ResolveText(kNotASignalLayer));
-  if (h.w < 0 || h.w > kMaxSigUpperBound || h.h < 0 || h.h > kMaxSigUpperBound)
+  const qint64 cells = qint64(h.w + 1) * qint64(h.h + 1);
+  if (h.w < 0 || h.w > kMaxSigUpperBound || h.h < 0 || h.h > kMaxSigUpperBound || cells > kMaxSigCells)
     return fail(core::ResolveText(kGridBoundsOutOfRange).arg(h.w).arg(h.h));
   if (h.pix < 1 || h.pix > kMaxSigCellPixels) return fail(core::ResolveText(kCellSizeOutOfRange).arg(h.pix));
-  const qint64 cells = qint64(h.w + 1) * qint64(h.h + 1);
   const qint64 expected = kSigHeaderBytes + 2 * cells;
   if (bytes.size() != expected)
     return fail(core::ResolveText(kWrongLength).arg(bytes.size()).arg(h.w + 1).arg(h.h + 1).arg(expected));
@@ -149,7 +149,7 @@ bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& gri
   QFile file;
   if (!core::OpenFileIfExists(file, path)) return false;
   const qint64 size = file.size();
-  const qint64 largest = kSigHeaderBytes + 2 * qint64(kMaxSigUpperBound + 1) * (kMaxSigUpperBound + 1);
+  const qint64 largest = kSigHeaderBytes + 2 * kMaxSigCells;
   if (size > largest) {
     if (error) *error = core::ResolveText(kTooLong).arg(file.fileName());
     return false;

@@ -7,14 +7,20 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 #include "pictures/signallayer.h"
 
 namespace pictures {
 
 constexpr qint64 kSigHeaderBytes = 30;
-// Bounds on a file's grid, checked with the file's length before allocating:
-// no picture is wider or higher than 12000 pixels, and a cell is at least one.
-constexpr int16_t kMaxSigUpperBound = 12000;
+// Bounds on a file's grid, checked with the file's length before allocating.
+// A picture read from a file may be up to 65535 pixels wide or high with at
+// most 2^28 pixels (pictures/imagelib.h), and a cell is at least one pixel,
+// so the upper bounds are any the header can hold and the cells at most as
+// many as such a picture has pixels.
+constexpr int16_t kMaxSigUpperBound = INT16_MAX;
+constexpr int64_t kMaxSigCells = int64_t(1) << 28;
 constexpr int16_t kMaxSigCellPixels = 12000;
 
 // Quick check: at least a header that begins with the magic.

@@ -149,6 +149,34 @@ TEST_F(SigFileTest, SavedLayerReadsBackCellForCell) {
   EXPECT_EQ(back.grid, l.grid);
 }
 
+// A picture opened from a file may be up to 65535 pixels wide or high, so a
+// combined study's grid kept at one pixel a cell can hold more than 12000
+// columns or rows; the file written for it reads back. A header claiming
+// more cells than the largest picture has pixels is still refused before
+// anything is read.
+TEST_F(SigFileTest, TheLayerOfAPictureWiderOrHigherThan12000PixelsReadsBack) {
+  for (auto [w, h] : {std::pair<int16_t, int16_t>{12500, 1}, {1, 30000}, {32767, 2}}) {
+    SignalLayer l;
+    l.DimSig(w, h, 1);
+    l.header.DisplayKind = 1;
+    l.grid.At(w, h) = 123;
+    ASSERT_TRUE(l.SigSavePic(Path("wide.sig"))) << w << " x " << h;
+    SignalLayer back;
+    QString error;
+    ASSERT_TRUE(back.SigLoadPic(Path("wide.sig"), &error)) << w << " x " << h << ": " << error.toStdString();
+    EXPECT_EQ(back.header, l.header);
+    EXPECT_EQ(back.grid.At(w, h), 123);
+  }
+  QByteArray header = Read(Path("wide.sig")).left(30);
+  header[24] = header[26] = char(0xFF);  // 32767 x 32767 bounds: more cells than any picture has pixels
+  header[25] = header[27] = 0x7F;
+  Write(Path("huge.sig"), header);
+  SignalLayer l = Layer(1);
+  QString error;
+  EXPECT_FALSE(l.SigLoadPic(Path("huge.sig"), &error));
+  EXPECT_TRUE(error.contains("huge.sig"));
+}
+
 TEST_F(SigFileTest, NoLayerWritesNothingAndRemovesAnOldFile) {
   SignalLayer l = Layer(1);
   ASSERT_TRUE(l.SigSavePic(Path("a.sig")));
