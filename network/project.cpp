@@ -178,16 +178,17 @@ QString SavedName(const QString& name, const QString& fromFolder, const QString&
   return file.mid(folder.size());
 }
 
-// The folder of the file a project name stands for. A symbolic link to the
+// The file, and its folder, a project name stands for. A symbolic link to the
 // project's file (one put on the desktop) is followed to that file, so the
 // relative names the project holds are read, and written on a save through
 // the link, from the project's own folder; a link that leads nowhere or in a
 // circle gives its own folder.
-QString FolderBehindLinks(const QString& path) {
+QString FileBehindLinks(const QString& path) {
   QFileInfo info(core::Normalise(path));
   for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-  return core::GetFolderPart(info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath());
+  return info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath();
 }
+QString FolderBehindLinks(const QString& path) { return core::GetFolderPart(FileBehindLinks(path)); }
 
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;
@@ -390,7 +391,9 @@ bool SaveNetworkFile(const QString& path) {
     if (separator.isEmpty()) return false;
     Busy(true);
     Pump();
-    done = WriteCsvSet(c, path, separator == QLatin1String(";") ? u';' : u',', Title(), &error);
+    // Through a link to the index, the set is written where the index is,
+    // its tables beside it.
+    done = WriteCsvSet(c, FileBehindLinks(path), separator == QLatin1String(";") ? u';' : u',', Title(), &error);
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {

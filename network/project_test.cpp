@@ -527,6 +527,25 @@ TEST_F(ProjectTest, AProjectOpenedAndSavedThroughALinkToItsFileKeepsItsOwnFolder
   EXPECT_EQ(opened_, QStringList{QStringLiteral("plan.jpg")});
 }
 
+// A CSV set saved through a link to its index: the tables go beside the index
+// the link leads to, where they were written beside the link (the project
+// then hung on four files strewn over the desktop).
+TEST_F(ProjectTest, ACsvSetSavedThroughALinkKeepsItsTablesBesideItsIndex) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  QDir root(dir_.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("plans")) && root.mkpath(QStringLiteral("desk")));
+  const QString file = Path(QStringLiteral("plans/plan.csv")), link = Path(QStringLiteral("desk/link.csv"));
+  ASSERT_TRUE(SaveNetworkFile(file));
+  ASSERT_TRUE(QFile::link(file, link));
+  ASSERT_TRUE(SaveNetworkFile(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  for (const QString& table : CsvTablePaths(link)) EXPECT_FALSE(QFileInfo::exists(table)) << table.toStdString();
+  ResetNetworkState();
+  OpenNetworkFile(link);
+  EXPECT_EQ(NetworkState().Units[2].Name.trimmed(), QStringLiteral("Hilltop"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+}
+
 // Values a read could not use are told once, in the program's words: the
 // file named in the heading, then one line a value; nothing in Latin letters
 // but the file's path.
