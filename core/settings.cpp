@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <memory>
@@ -35,12 +36,33 @@ const char kUnreadable[] =
     "062A002006480020062A0646063806CC06450627062A0020062F063100200622064600200630062E06CC0631064700200646064506CC0634"
     "0648062F003A0020";
 
+// The registry form's file: per-user settings of the application "Zavrel",
+// where the settings library keeps them ("~/.config/Zavrel/Zavrel.ini").
+QString RegistryFilePath() {
+  if (!g_registryFolder.isEmpty()) return g_registryFolder + QStringLiteral("/Zavrel.ini");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Zavrel/Zavrel.ini");
+}
+
+// True when something that is not a regular file (a pipe, a device, a folder)
+// stands under the name: the settings library would open and read it, and a
+// pipe with no writer holds that open for ever.
+bool HeldByOtherThanAFile(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() && !info.isFile();
+}
+
 // The registry form: per-user settings of the application "Zavrel". All three
-// programs use this same place, since they share the language index.
+// programs use this same place, since they share the language index. A
+// settings file that is no regular file is not read: the settings are those
+// of a new user (the empty device stands in for it), and a save is refused
+// naming the file (SetRegistryValue).
 std::unique_ptr<QSettings> Registry() {
   std::unique_ptr<QSettings> reg;
-  if (!g_registryFolder.isEmpty())
-    reg = std::make_unique<QSettings>(g_registryFolder + QStringLiteral("/Zavrel.ini"), QSettings::IniFormat);
+  const QString path = RegistryFilePath();
+  if (HeldByOtherThanAFile(path))
+    reg = std::make_unique<QSettings>(QStringLiteral("/dev/null"), QSettings::IniFormat);
+  else if (!g_registryFolder.isEmpty())
+    reg = std::make_unique<QSettings>(path, QSettings::IniFormat);
   else
     reg = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zavrel"),
                                       QStringLiteral("Zavrel"));
@@ -103,10 +125,10 @@ qsizetype IniKeyLines(const QByteArray& bytes) {
 // not read back and compared. False, with the system's reason when there is
 // one, when the change could not be saved; the file keeps what it held.
 bool SetRegistryValue(const QString& key, const QString& value, QString* reason) {
-  QString path, name;
+  const QString path = RegistryFilePath();
+  QString name;
   {
     auto reg = Registry();
-    path = reg->fileName();
     name = RegistryName(*reg, key);
   }
   if (name.isEmpty()) name = key;
@@ -314,7 +336,7 @@ void SaveSettingValue(const QString& key, const QString& value) {
   if (g_settingsFilePath.isEmpty()) {
     if (k.isEmpty()) return;  // the registry has no value without a name
     QString reason;
-    if (!SetRegistryValue(k, v, &reason)) ReportUnsaved(Registry()->fileName(), reason);
+    if (!SetRegistryValue(k, v, &reason)) ReportUnsaved(RegistryFilePath(), reason);
     return;
   }
   const QFileInfo info(g_settingsFilePath);
@@ -362,7 +384,7 @@ int16_t ReadLanguageIndex() {
 void SaveLanguageIndex(int16_t index) {
   QString reason;
   if (!SetRegistryValue(QStringLiteral("LangueIndex"), QString::number(index), &reason))
-    ReportUnsaved(Registry()->fileName(), reason);
+    ReportUnsaved(RegistryFilePath(), reason);
 }
 
 }  // namespace core

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 #include <cstring>
 
 #include "core/messages.h"
+#include "core/paths.h"
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace {
@@ -291,6 +294,26 @@ TEST_F(SettingsStoreTest, ASettingsFolderThatCannotBeMadeIsReportedWithTheReason
   ASSERT_EQ(messages_.size(), 1);
   EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(folder + "/Zavrel.ini"))) << messages_[0].toStdString();
   EXPECT_TRUE(messages_[0].contains(QString::fromLocal8Bit(std::strerror(ENOTDIR)))) << messages_[0].toStdString();
+}
+
+// A pipe under the registry form's file name: the settings library waited in
+// its open for a writer, and every program hung at its start. The settings
+// are read as a new user's, a save is refused naming the file, and the pipe
+// stays as it was.
+TEST_F(SettingsStoreTest, ARegistryFileThatIsAPipeIsNeitherWaitedOnNorWrittenOver) {
+  const QString file = dir_.filePath("registry/Zavrel.ini");
+  ASSERT_TRUE(testsupport::MakePipe(file));
+  EXPECT_TRUE(testsupport::RunsPastPipe(file, [] {
+    EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "QRA");
+    EXPECT_EQ(core::ReadLanguageIndex(), 1);
+    core::SaveSettingValue("Coor", "UTM");
+    core::SaveLanguageIndex(2);
+  }));
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(QDir::toNativeSeparators(file) + QStringLiteral(": ") + core::NotARegularFileText()))
+      << messages_[0].toStdString();
+  EXPECT_TRUE(QFileInfo(file).exists());
+  EXPECT_FALSE(QFileInfo(file).isFile());
 }
 
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {

@@ -178,6 +178,18 @@ QString SavedName(const QString& name, const QString& fromFolder, const QString&
   return file.mid(folder.size());
 }
 
+// The file, and its folder, a project name stands for. A symbolic link to the
+// project's file (one put on the desktop) is followed to that file, so the
+// relative names the project holds are read, and written on a save through
+// the link, from the project's own folder; a link that leads nowhere or in a
+// circle gives its own folder.
+QString FileBehindLinks(const QString& path) {
+  QFileInfo info(core::Normalise(path));
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath();
+}
+QString FolderBehindLinks(const QString& path) { return core::GetFolderPart(FileBehindLinks(path)); }
+
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;
   *h = 800;
@@ -314,7 +326,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     t.MapRecord.SizeKm = settings.HomeSize;
   }
   core::RunGuarded([&] {
-    const QString folder = core::GetFolderPart(found);
+    const QString folder = FolderBehindLinks(found);
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
   });
   sink.Status(core::JobStatusText(3) + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
@@ -362,7 +374,7 @@ bool SaveNetworkFile(const QString& path) {
   // which saving does not change, and the pictures are read and written by
   // them.
   const QString fromFolder = QDir::currentPath();
-  QString toFolder = core::GetFolderPart(path);
+  QString toFolder = FolderBehindLinks(path);
   if (toFolder.isEmpty()) toFolder = fromFolder;
   for (const pictures::Picture* p : pictures::Pictures().All())
     if (!pictures::IsWorldMap(*p)) c.Pictures << SavedName(p->filename, fromFolder, toFolder);
@@ -379,7 +391,9 @@ bool SaveNetworkFile(const QString& path) {
     if (separator.isEmpty()) return false;
     Busy(true);
     Pump();
-    done = WriteCsvSet(c, path, separator == QLatin1String(";") ? u';' : u',', Title(), &error);
+    // Through a link to the index, the set is written where the index is,
+    // its tables beside it.
+    done = WriteCsvSet(c, FileBehindLinks(path), separator == QLatin1String(";") ? u';' : u',', Title(), &error);
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {

@@ -491,6 +491,61 @@ TEST_F(ProjectTest, ACopiedProjectFolderOpensItsOwnMapAndPictures) {
   }
 }
 
+// A project opened through a symbolic link to its file (one on the desktop)
+// reads its relative map and picture names from the project's own folder,
+// where they were looked for in the link's folder and silently not found; a
+// save through the link keeps them relative to the project's folder and the
+// link a link.
+TEST_F(ProjectTest, AProjectOpenedAndSavedThroughALinkToItsFileKeepsItsOwnFolder) {
+  QDir root(dir_.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("plans")) && root.mkpath(QStringLiteral("desk")));
+  for (const char* name : {"plans/plan.map", "plans/plan.jpg"})
+    ASSERT_TRUE(testsupport::WriteWholeFile(Path(QString::fromLatin1(name)), "x"));
+  NetworkStateRecord& s = NetworkState();
+  s.MapFileName = QStringLiteral("plan.map");
+  pictures::Pictures().Add().filename = QStringLiteral("plan.jpg");
+  QDir::setCurrent(Path(QStringLiteral("plans")));
+  const QString file = Path(QStringLiteral("plans/plan.net")), link = Path(QStringLiteral("desk/link.net"));
+  ASSERT_TRUE(SaveNetworkFile(file));
+  ASSERT_TRUE(QFile::link(file, link));
+  QDir::setCurrent(dir_.path());
+
+  opened_.clear();
+  OpenNetworkFile(link);
+  EXPECT_EQ(s.MapFileName, QStringLiteral("plan.map"));
+  EXPECT_TRUE(QFileInfo::exists(s.MapFileName)) << "from " << QDir::currentPath().toStdString();
+  ASSERT_EQ(opened_.size(), 1);
+  EXPECT_TRUE(QFileInfo::exists(opened_[0])) << opened_[0].toStdString();
+
+  pictures::Pictures().CloseAll();
+  pictures::Pictures().Add().filename = opened_[0];
+  ASSERT_TRUE(SaveNetworkFile(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  opened_.clear();
+  OpenNetworkFile(file);
+  EXPECT_EQ(s.MapFileName, QStringLiteral("plan.map"));
+  EXPECT_EQ(opened_, QStringList{QStringLiteral("plan.jpg")});
+}
+
+// A CSV set saved through a link to its index: the tables go beside the index
+// the link leads to, where they were written beside the link (the project
+// then hung on four files strewn over the desktop).
+TEST_F(ProjectTest, ACsvSetSavedThroughALinkKeepsItsTablesBesideItsIndex) {
+  NetworkPorts().AskCsvSeparator = [] { return QStringLiteral(","); };
+  QDir root(dir_.path());
+  ASSERT_TRUE(root.mkpath(QStringLiteral("plans")) && root.mkpath(QStringLiteral("desk")));
+  const QString file = Path(QStringLiteral("plans/plan.csv")), link = Path(QStringLiteral("desk/link.csv"));
+  ASSERT_TRUE(SaveNetworkFile(file));
+  ASSERT_TRUE(QFile::link(file, link));
+  ASSERT_TRUE(SaveNetworkFile(link));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  for (const QString& table : CsvTablePaths(link)) EXPECT_FALSE(QFileInfo::exists(table)) << table.toStdString();
+  ResetNetworkState();
+  OpenNetworkFile(link);
+  EXPECT_EQ(NetworkState().Units[2].Name.trimmed(), QStringLiteral("Hilltop"));
+  EXPECT_TRUE(messages_.isEmpty()) << messages_.join('|').toStdString();
+}
+
 // Values a read could not use are told once, in the program's words: the
 // file named in the heading, then one line a value; nothing in Latin letters
 // but the file's path.

@@ -124,8 +124,11 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
   ColorScaleRecord& scales = ColorScales();
   if (kind == 0) scales.ColorScaleMode = -1;
   QFile file;
-  if (!core::OpenFileIfExists(file, path)) {
-    if (error) *error = core::ResolveText(kCannotBeOpened).arg(path);
+  // A file that is there but refused (a folder, a pipe, a device, no
+  // permission) is named with why; a missing one with the plain message.
+  QString why;
+  if (!core::FileExists(path) || !core::OpenRegularFile(file, core::FindFileNoCase(path.trimmed()), &why)) {
+    if (error) *error = why.isEmpty() ? core::ResolveText(kCannotBeOpened).arg(path) : why;
     return false;
   }
   if (file.size() > kMaxColorFileBytes) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/paths.h"
 #include "core/programsettings.h"
+#include "testsupport/fifo.h"
 
 namespace pictures {
 namespace {
@@ -98,6 +100,18 @@ TEST_F(ColorScalesTest, AFailedLoadChangesNothingButTheModeOfKindZero) {
     EXPECT_TRUE(core::ProgramSettings().ColorFile.isEmpty()) << what;
   }
   EXPECT_FALSE(LoadColorFile(dir.filePath("missing.dat"), 0));
+}
+
+// A colour file name held by a folder, a pipe or a device: the message says it
+// is no regular file, where it said only that the file could not be opened.
+TEST_F(ColorScalesTest, AColourFileThatIsNoRegularFileIsSaidSo) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dat"));
+  ASSERT_TRUE(testsupport::MakePipe(dir.filePath("pipe.dat")));
+  for (const QString& path : {dir.filePath("folder.dat"), dir.filePath("pipe.dat"), QStringLiteral("/dev/zero")}) {
+    QString error;
+    EXPECT_FALSE(LoadColorFile(path, 0, &error));
+    EXPECT_TRUE(error.contains(path + QStringLiteral(": ") + core::NotARegularFileText())) << error.toStdString();
+  }
 }
 
 TEST_F(ColorScalesTest, FirstRebuildFallsBackToTheDefaultRampAndARelativeScale) {

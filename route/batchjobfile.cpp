@@ -70,9 +70,11 @@ bool DecodeBatchRecord(const QStringList& fields, int32_t line, BatchJobRecord& 
   return true;
 }
 
-bool BatchJobReader::Open(const QString& path) {
+bool BatchJobReader::Open(const QString& path, QString* why) {
   Close();
-  if (!core::OpenFileIfExists(file_, path)) return false;
+  if (why) why->clear();
+  if (!core::FileExists(path)) return false;
+  if (!core::OpenRegularFile(file_, core::FindFileNoCase(path.trimmed()), why)) return false;
   device_ = &file_;
   Start();
   return true;

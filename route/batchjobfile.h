@@ -80,8 +80,10 @@ struct BatchRead {
 class BatchJobReader {
  public:
   // Opens the file (found without regard to case); false when it does not
-  // exist or cannot be read.
-  bool Open(const QString& path);
+  // exist or cannot be read. For a file that exists but is refused (a folder,
+  // a pipe, a device, no permission) *why names it and says why; for a
+  // missing one it is left empty.
+  bool Open(const QString& path, QString* why = nullptr);
   // Reads from a device opened for reading (tests and the fuzz program).
   void Attach(QIODevice* device);
   BatchRead Next();

@@ -177,9 +177,13 @@ BatchRunReport BatchRun::Run() {
   BatchJobRecord current;        // the record read last
   BatchJobRecord failing;        // the last record that failed
   bool anyFailure = false;
-  if (!reader.Open(jobFile_)) {
-    core::ShowMessage(core::GetSystemErrorText(kFileNotFound).trimmed() + QStringLiteral("\r\n") +
-                          QDir::toNativeSeparators(jobFile_),
+  QString refused;
+  if (!reader.Open(jobFile_, &refused)) {
+    // A job file that is there but cannot be read (a folder, a pipe, no
+    // permission) is not called missing: the message says what it is.
+    core::ShowMessage(refused.isEmpty() ? core::GetSystemErrorText(kFileNotFound).trimmed() + QStringLiteral("\r\n") +
+                                              QDir::toNativeSeparators(jobFile_)
+                                        : refused,
                       core::vbCritical);
     resultFlag_ = -1;
     report_.exitStatus = kBatchUnreadable;
@@ -311,6 +315,13 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     // 8. Done before, or failed before (its log stays until removed).
     logPath = BatchLogPath(output);
     if (core::FileExists(output)) {
+      // A folder, pipe or device under the output's name is no picture made
+      // before: the record fails rather than being counted as done.
+      const QFileInfo found(core::FindFileNoCase(output));
+      if (found.exists() && !found.isFile())
+        throw RecordError(QStringLiteral("the output %1 is there but is not a regular file (a folder, a pipe or a device)")
+                              .arg(QDir::toNativeSeparators(found.filePath()))
+                              .toStdString());
       outcome.end = RecordEnd::kOutputExists;
       return outcome;
     }

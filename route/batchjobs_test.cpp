@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QBuffer>
 #include <QImage>
 #include <QTemporaryDir>
@@ -37,6 +38,7 @@
 #include "terrain/profilestate.h"
 #include "terrain/terrainstate.h"
 #include "route/batchtestrecord.h"
+#include "testsupport/fifo.h"
 #include "testsupport/testsupport.h"
 
 namespace route {
@@ -275,6 +277,46 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
   const BatchRunReport missing = RunBatchJobsWith(InDir("none.txt"), sink, stamp);
   EXPECT_EQ(missing.exitStatus, kBatchUnreadable);
   EXPECT_TRUE(Messaged(QDir::toNativeSeparators(InDir("none.txt"))));
+}
+
+// Names that are there but are no ordinary file. An output that is a folder
+// or a pipe is no picture made before: the record fails naming it, where it
+// was counted as skipped and the batch ended with 0. A job file that is a
+// folder, a pipe or a device is said to be no regular file, not missing.
+TEST_F(BatchJobsTest, AnOutputThatIsNoRegularFileFailsItsRecord) {
+  REQUIRE_TILE();
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+  ASSERT_TRUE(testsupport::MakePipe(InDir("pipe.png")));
+  for (const char* output : {"folder.png", "pipe.png"}) {
+    SCOPED_TRACE(output);
+    sink.messages.clear();
+    const QString jobs = WriteJobs(Record({{1, output}}) + Record({{1, "good.png"}}));
+    const BatchRunReport report = RunBatchJobsWith(jobs, sink, stamp);
+    EXPECT_EQ(report.exitStatus, kBatchFailed);
+    EXPECT_EQ(report.skippedExisting, 0);
+    ASSERT_EQ(report.failures.size(), 1u);
+    EXPECT_EQ(report.failures.front().line, 1);
+    EXPECT_TRUE(report.failures.front().reason.contains(QStringLiteral("not a regular file")))
+        << report.failures.front().reason.toStdString();
+    EXPECT_TRUE(report.failures.front().reason.contains(QDir::toNativeSeparators(InDir(output))));
+    EXPECT_TRUE(QFile::exists(InDir("good.png")));
+    QFile::remove(InDir("good.png"));
+    QFile::remove(InDir("good.log"));
+  }
+  EXPECT_TRUE(QFileInfo(InDir("folder.png")).isDir());
+}
+
+TEST_F(BatchJobsTest, AJobFileThatIsNoRegularFileIsSaidSo) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
+  ASSERT_TRUE(testsupport::MakePipe(InDir("pipe.txt")));
+  for (const QString& jobs : {InDir("folder.txt"), InDir("pipe.txt"), QStringLiteral("/dev/zero")}) {
+    SCOPED_TRACE(jobs.toStdString());
+    sink.messages.clear();
+    BatchRunReport report;
+    EXPECT_TRUE(testsupport::RunsPastPipe(InDir("pipe.txt"), [&] { report = RunBatchJobsWith(jobs, sink, stamp); }));
+    EXPECT_EQ(report.exitStatus, kBatchUnreadable);
+    EXPECT_TRUE(Messaged(jobs + QStringLiteral(": ") + core::NotARegularFileText()));
+  }
 }
 
 // A record whose field 1 fills a 64 KiB line: the summary keeps its line
