@@ -24,6 +24,7 @@
 #include "network/networkmodel.h"
 #include "network/networksettings.h"
 #include "network/ports.h"
+#include "network/savefiles.h"
 #include "network/unitrenumber.h"
 #include "pictures/picturefiles.h"
 #include "pictures/pictureset.h"
@@ -177,18 +178,6 @@ QString SavedName(const QString& name, const QString& fromFolder, const QString&
   if (!file.startsWith(folder)) return name;
   return file.mid(folder.size());
 }
-
-// The file, and its folder, a project name stands for. A symbolic link to the
-// project's file (one put on the desktop) is followed to that file, so the
-// relative names the project holds are read, and written on a save through
-// the link, from the project's own folder; a link that leads nowhere or in a
-// circle gives its own folder.
-QString FileBehindLinks(const QString& path) {
-  QFileInfo info(core::Normalise(path));
-  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-  return info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath();
-}
-QString FolderBehindLinks(const QString& path) { return core::GetFolderPart(FileBehindLinks(path)); }
 
 void ScreenSize(int32_t* w, int32_t* h) {
   *w = 1280;

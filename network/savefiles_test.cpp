@@ -212,6 +212,37 @@ TEST_F(SaveFilesTest, ARelativeNameWithAFolderStillNamesItsFileAfterADialogMoved
   EXPECT_EQ(log[1], QStringLiteral("save net ") + P("mine/copy.net"));
 }
 
+// A project opened through a symbolic link to its file (one on the desktop)
+// holds its map and picture names relative to the project's own folder, as
+// the open read them. The save window looked for them beside the link: it
+// ticked them as missing and asked names for them in the link's folder.
+TEST_F(SaveFilesTest, AProjectReachedThroughALinkKeepsItsFilesInItsOwnFolder) {
+  const QString cwd = QDir::currentPath();
+  ASSERT_TRUE(QDir(dir_.path()).mkpath(QStringLiteral("plans")) && QDir(dir_.path()).mkpath(QStringLiteral("desk")));
+  for (const char* name : {"plans/plan.net", "plans/plan.map", "plans/plan.jpg"}) {
+    QFile f(P(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  ASSERT_TRUE(QFile::link(P("plans/plan.net"), P("desk/link.net")));
+  ASSERT_TRUE(QDir::setCurrent(P("plans")));  // as the open leaves it
+  FakePicture held(QStringLiteral("plan.jpg"), false);
+  std::vector<SaveFileRow> rows = MakeSaveFileRows(P("desk/link.net"), QStringLiteral("plan.map"), false, {&held});
+  std::vector<bool> ticks;
+  for (const SaveFileRow& r : rows) ticks.push_back(r.ticked);
+  EXPECT_EQ(ticks, (std::vector<bool>{true, false, false}));
+  // The map changed and the picture ticked by the user: both saved over their
+  // files in the project's folder, without a question.
+  rows = MakeSaveFileRows(P("desk/link.net"), QStringLiteral("plan.map"), true, {&held});
+  rows[2].ticked = true;
+  const bool saved = SaveProjectFiles(rows, Recorder());
+  QDir::setCurrent(cwd);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(log, (QStringList{QStringLiteral("save map ") + P("plans/plan.map"),
+                              QStringLiteral("save picture ") + P("plans/plan.jpg"),
+                              QStringLiteral("save net ") + P("desk/link.net")}))
+      << log.join(QLatin1Char('|')).toStdString();
+}
+
 TEST_F(SaveFilesTest, CancelAtTheMapsDialogSavesNothingMore) {
   FakePicture fresh(P("old.bmp"), true);
   std::vector<SaveFileRow> rows = MakeSaveFileRows(P("net1.net"), P("none.map"), false, {&fresh});
