@@ -387,4 +387,12 @@ QString ProgramFolder() {
 
 void SetProgramFolderForTests(const QString& folder) { ProgramFolderOverride() = folder; }
 
+QString FileBehindLinks(const QString& path) {
+  QFileInfo info(Normalise(path));
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath();
+}
+
+QString FolderBehindLinks(const QString& path) { return GetFolderPart(FileBehindLinks(path)); }
+
 }  // namespace core

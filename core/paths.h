@@ -25,6 +25,14 @@ bool FileExists(const QString& path);
 // the file-name part (after it). A colon anywhere else is part of a name.
 QString GetFolderPart(const QString& path);
 QString GetFileNamePart(const QString& path);
+// The file a project name stands for, and its folder (as GetFolderPart gives
+// it). A symbolic link to the project's file (one put on the desktop) is
+// followed to that file, so the relative names the project holds (its
+// pictures, its map) are read, listed and written from the project's own
+// folder; a link that leads nowhere or in a circle gives itself and its own
+// folder.
+QString FileBehindLinks(const QString& path);
+QString FolderBehindLinks(const QString& path);
 // A folder of the program's own data under the user's data location
 // ("~/.local/share/Zavrel/terrain"): the default of the settings that name a
 // drive on other systems. It is made when first used (MakeUserDataFolder).

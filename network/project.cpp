@@ -315,7 +315,7 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
     t.MapRecord.SizeKm = settings.HomeSize;
   }
   core::RunGuarded([&] {
-    const QString folder = FolderBehindLinks(found);
+    const QString folder = core::FolderBehindLinks(found);
     QDir::setCurrent(folder.isEmpty() ? core::ProgramFolder() : folder);
   });
   sink.Status(core::JobStatusText(3) + QLatin1Char(' ') + core::GetFileNamePart(s.MapFileName));
@@ -363,7 +363,7 @@ bool SaveNetworkFile(const QString& path) {
   // which saving does not change, and the pictures are read and written by
   // them.
   const QString fromFolder = QDir::currentPath();
-  QString toFolder = FolderBehindLinks(path);
+  QString toFolder = core::FolderBehindLinks(path);
   if (toFolder.isEmpty()) toFolder = fromFolder;
   for (const pictures::Picture* p : pictures::Pictures().All())
     if (!pictures::IsWorldMap(*p)) c.Pictures << SavedName(p->filename, fromFolder, toFolder);
@@ -382,7 +382,7 @@ bool SaveNetworkFile(const QString& path) {
     Pump();
     // Through a link to the index, the set is written where the index is,
     // its tables beside it.
-    done = WriteCsvSet(c, FileBehindLinks(path), separator == QLatin1String(";") ? u';' : u',', Title(), &error);
+    done = WriteCsvSet(c, core::FileBehindLinks(path), separator == QLatin1String(";") ? u';' : u',', Title(), &error);
     if (done) s.ProjectFileName = path.left(path.size() - 4) + QStringLiteral(".csv");
   }
   if (done) {

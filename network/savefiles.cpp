@@ -32,14 +32,6 @@ bool FrameMatchesFile(const pictures::PictureRecord& p, const QString& path) {
 
 }  // namespace
 
-QString FileBehindLinks(const QString& path) {
-  QFileInfo info(core::Normalise(path));
-  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
-  return info.isSymLink() || info.filePath().isEmpty() ? path : info.filePath();
-}
-
-QString FolderBehindLinks(const QString& path) { return core::GetFolderPart(FileBehindLinks(path)); }
-
 bool SaveFileExists(const QString& path) {
   if (core::GetFileNamePart(path).isEmpty() || !core::FileExists(path)) return false;
   return !QFileInfo(core::FindFileNoCase(core::Normalise(path.trimmed()))).isDir();
@@ -49,7 +41,7 @@ std::vector<SaveFileRow> MakeSaveFileRows(const QString& projectFile, const QStr
                                           const std::vector<pictures::Picture*>& pictures) {
   // A name without a folder is looked for where saving will put it: in the
   // project file's folder.
-  const QString projectFolder = FolderBehindLinks(projectFile);
+  const QString projectFolder = core::FolderBehindLinks(projectFile);
   auto exists = [&](const QString& path) {
     const QString p = core::GetFolderPart(path).isEmpty() ? projectFolder + path.trimmed() : path;
     return core::FileExists(p);
@@ -97,7 +89,7 @@ bool SaveProjectFiles(const std::vector<SaveFileRow>& rows, const SaveFileAction
   for (size_t i = 0; i < rows.size(); ++i) {
     if (!rows[i].ticked) continue;
     QString f = rows[i].path.trimmed();
-    if (core::GetFolderPart(f).isEmpty()) f = FolderBehindLinks(networkPath) + f;
+    if (core::GetFolderPart(f).isEmpty()) f = core::FolderBehindLinks(networkPath) + f;
     else f = follow(f);
     const bool exists = SaveFileExists(f);
     if (i == 0) {

@@ -22,14 +22,6 @@ struct SaveFileRow {
 // folder and has a file name (otherwise the user is asked for a name).
 bool SaveFileExists(const QString& path);
 
-// The file a project name stands for, and its folder (as GetFolderPart gives
-// it). A symbolic link to the project's file (one put on the desktop) is
-// followed to that file, so the relative names the project holds are read,
-// listed and written from the project's own folder; a link that leads
-// nowhere or in a circle gives itself and its own folder.
-QString FileBehindLinks(const QString& path);
-QString FolderBehindLinks(const QString& path);
-
 // The rows: the network file always ticked; the map when it has no file or
 // has changed; each picture (the world map left out) when saving it asks
 // for a name: it has no file, or it is new and its file describes another

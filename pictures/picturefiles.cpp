@@ -86,7 +86,7 @@ bool FindPictureFile(const QString& file, int16_t type, const QString& projectFi
   if (path.startsWith(QLatin1Char('"'))) path.remove(0, 1);
   path = path.trimmed();
   QString found = Existing(path);
-  if (found.isEmpty()) found = Existing(core::GetFolderPart(projectFile) + core::GetFileNamePart(path));
+  if (found.isEmpty()) found = Existing(core::FolderBehindLinks(projectFile) + core::GetFileNamePart(path));
   if (found.isEmpty()) found = Existing(QDir(core::ProgramFolder()).filePath(core::GetFileNamePart(path)));
   if (!found.isEmpty()) {
     path = found;

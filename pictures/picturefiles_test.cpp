@@ -715,6 +715,15 @@ TEST_F(PictureFilesTest, FindingReusingAndNamingPictures) {
   Picture* fromProject = OpenPictureInto(set, QStringLiteral("C:\\elsewhere\\only.png"), 0, Path("project/net.net"));
   ASSERT_NE(fromProject, nullptr);
   EXPECT_EQ(fromProject->filename, Path("project/only.png"));
+  // A project opened through a link to its file (one on the desktop) finds
+  // the picture in the project's own folder, not beside the link.
+  QDir(dir.path()).mkpath(QStringLiteral("desk"));
+  testsupport::WriteWholeFile(Path("project/net.net"), "");
+  ASSERT_TRUE(QFile::link(Path("project/net.net"), Path("desk/net.net")));
+  set.CloseAll();
+  Picture* viaLink = OpenPictureInto(set, QStringLiteral("C:\\elsewhere\\only.png"), 0, Path("desk/net.net"));
+  ASSERT_NE(viaLink, nullptr);
+  EXPECT_EQ(viaLink->filename, Path("project/only.png"));
 
   const size_t before = set.All().size();
   EXPECT_EQ(OpenPictureInto(set, Path("nowhere.png"), 0), nullptr);

@@ -39,4 +39,13 @@ bool TakeKeyBeforeControls(QEvent* event, int key, Qt::KeyboardModifiers modifie
   return true;
 }
 
+bool KeepOwnerKeysOut(QEvent* event) {
+  if (event->type() != QEvent::ShortcutOverride) return false;
+  auto* k = static_cast<QKeyEvent*>(event);
+  const bool functionKey = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35;
+  if (!functionKey && !(k->modifiers() & Qt::ControlModifier)) return false;
+  event->accept();
+  return true;
+}
+
 }  // namespace core

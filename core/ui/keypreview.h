@@ -34,4 +34,13 @@ bool IsFirstKeyStop(const QObject* filter, const QObject* watched);
 bool TakeKeyBeforeControls(QEvent* event, int key, Qt::KeyboardModifiers modifiers,
                            const std::function<void(QKeyEvent*)>& press);
 
+// A tool window's keys kept from its owner: Qt runs the window-wide keys of
+// the window that owns a tool window when a key pressed in the tool window is
+// not taken, so the main window's Ctrl keys and function keys (copy, paste a
+// new picture, open, save, the studies) ran from a button or a list of the
+// tool window. The tool window's event() hands its events here: the shortcut
+// override of such a key is taken (true), and the key goes to the focused
+// control instead, which may take a copy or a paste as its own.
+bool KeepOwnerKeysOut(QEvent* event);
+
 }  // namespace core

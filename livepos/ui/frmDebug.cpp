@@ -10,6 +10,7 @@
 
 #include "core/settings.h"
 #include "core/ui/bidi.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "core/ui/windowplace.h"
@@ -93,6 +94,12 @@ void frmDebug::Form_Unload() {
   SaveMonitorSetting("DebugTop", QString::number(g.y() * kTwips));
   SaveMonitorSetting("DebugWidth", QString::number(g.width() * kTwips));
   SaveMonitorSetting("DebugHeight", QString::number(g.height() * kTwips));
+}
+
+bool frmDebug::event(QEvent* event) {
+  // The main window's keys do not run from this window.
+  if (core::KeepOwnerKeysOut(event)) return true;
+  return QWidget::event(event);
 }
 
 }  // namespace livepos

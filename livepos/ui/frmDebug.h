@@ -27,6 +27,7 @@ class frmDebug : public QWidget {
   static frmDebug* Loaded();
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 

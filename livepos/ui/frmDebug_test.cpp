@@ -11,6 +11,7 @@
 #include "livepos/monitorsettings.h"
 #include "core/ui/bidi.h"
 #include "network/networkstate.h"
+#include "testsupport/ownerkeys.h"
 
 namespace livepos {
 namespace {
@@ -41,6 +42,18 @@ TEST(ChannelMonitorTest, LinesReadLeftToRightAsLogged) {
   EXPECT_LT(left(QStringLiteral("12.50")), left(QStringLiteral("009")));
   EXPECT_LT(left(QStringLiteral("009")), left(QStringLiteral("22.10")));
   w->close();
+}
+
+// The main window's keys stay out of the monitor: Ctrl+V on its list
+// pasted a new picture behind it, F2 opened the link window.
+TEST(ChannelMonitorTest, TheMainWindowsKeysDoNotRunFromIt) {
+  network::NetworkState().UnitCount = 2;
+  QWidget owner;
+  auto* w = new frmDebug(&owner);
+  const QStringList run = testsupport::OwnerCommandsRunFrom(
+      owner, *w, *w->List1, {Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_W, QKeyCombination(Qt::Key_F2)});
+  EXPECT_TRUE(run.isEmpty()) << run.join(QLatin1Char(' ')).toStdString();
+  delete w;
 }
 
 // A place saved on a larger screen (DebugTop 10545 twips) is not reused

@@ -35,6 +35,7 @@
 #include "core/texts.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/keypreview.h"
 #include "core/ui/shell.h"
 #include "core/ui/translate.h"
 #include "network/unitdrawing.h"
@@ -640,6 +641,12 @@ void frmObject::WriteList(const pictures::WaypointEditorState& state, const QStr
     if (m.selected[i]) m.focus = int32_t(i);
   m.wsns = state.NewSegment;
   editor->ShowList();
+}
+
+bool frmObject::event(QEvent* event) {
+  // The main window's keys do not run from this window.
+  if (core::KeepOwnerKeysOut(event)) return true;
+  return QWidget::event(event);
 }
 
 }  // namespace overlays

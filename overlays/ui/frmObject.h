@@ -109,6 +109,7 @@ class frmObject : public QWidget {
   void Command6_Click();
 
  protected:
+  bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 

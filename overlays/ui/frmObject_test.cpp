@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPushButton>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -18,6 +19,7 @@
 #include "core/ui/dialogs.h"
 #include "overlays/objecteditor.h"
 #include "testsupport/labeltext.h"
+#include "testsupport/ownerkeys.h"
 
 namespace overlays {
 namespace {
@@ -75,6 +77,19 @@ TEST(ObjectEditorWindow, EditingALabelsTextLeavesItsPlace) {
                    EXPECT_EQ(fields[1].toFloat(), -33.86785f) << line.toStdString();
                    EXPECT_EQ(fields[2].toFloat(), 151.12345f) << line.toStdString();
                  });
+}
+
+// The main window's keys stay out of the editor: Ctrl+C on one of its
+// buttons copied the active picture, Ctrl+V pasted a new one, and the file
+// and study keys ran their commands behind it.
+TEST(ObjectEditorWindow, TheMainWindowsKeysDoNotRunFromIt) {
+  QWidget owner;
+  auto* w = new frmObject(&owner);
+  const QStringList run = testsupport::OwnerCommandsRunFrom(
+      owner, *w, *w->Command1,
+      {Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_V, Qt::CTRL | Qt::Key_O, Qt::CTRL | Qt::Key_S, QKeyCombination(Qt::Key_F2)});
+  EXPECT_TRUE(run.isEmpty()) << run.join(QLatin1Char(' ')).toStdString();
+  delete w;
 }
 
 // On a first start the object folder is the program's own folder under the
