@@ -318,9 +318,10 @@ bool OpenRegularFile(QFile& file) {
   return OpenRegularFile(file, name);
 }
 
-bool OpenFileIfExists(QFile& file, const QString& path) {
+bool OpenFileIfExists(QFile& file, const QString& path, QString* why) {
+  if (why) why->clear();
   if (!FileExists(path)) return false;
-  return OpenRegularFile(file, FindFileNoCase(path.trimmed()));
+  return OpenRegularFile(file, FindFileNoCase(path.trimmed()), why);
 }
 
 int32_t ListFilesSorted(const QString& folder, const QString& pattern, QStringList& names, bool withFolder) {

@@ -74,8 +74,10 @@ bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::Open
 
 // Opens the file for reading as raw bytes when it exists (found without
 // regard to case) and is a regular file (OpenRegularFile); false when it
-// does not exist or cannot be opened.
-bool OpenFileIfExists(QFile& file, const QString& path);
+// does not exist or cannot be opened. `why`, when given, is emptied, and
+// says why a file that is there was refused (a folder, a pipe, a device, no
+// permission): empty afterwards means the file is missing.
+bool OpenFileIfExists(QFile& file, const QString& path, QString* why = nullptr);
 
 // The order every folder listing is taken in: by name without regard to
 // case, names that differ in case alone by their letters' codes (upper case

@@ -127,7 +127,7 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
   // A file that is there but refused (a folder, a pipe, a device, no
   // permission) is named with why; a missing one with the plain message.
   QString why;
-  if (!core::FileExists(path) || !core::OpenRegularFile(file, core::FindFileNoCase(path.trimmed()), &why)) {
+  if (!core::OpenFileIfExists(file, path, &why)) {
     if (error) *error = why.isEmpty() ? core::ResolveText(kCannotBeOpened).arg(path) : why;
     return false;
   }

@@ -72,9 +72,7 @@ bool DecodeBatchRecord(const QStringList& fields, int32_t line, BatchJobRecord& 
 
 bool BatchJobReader::Open(const QString& path, QString* why) {
   Close();
-  if (why) why->clear();
-  if (!core::FileExists(path)) return false;
-  if (!core::OpenRegularFile(file_, core::FindFileNoCase(path.trimmed()), why)) return false;
+  if (!core::OpenFileIfExists(file_, path, why)) return false;
   device_ = &file_;
   Start();
   return true;
