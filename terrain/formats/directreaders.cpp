@@ -3,11 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "core/paths.h"
 #include "core/rounding.h"
@@ -29,19 +34,29 @@ std::function<double()>& ClockOverride() {
   return clock;
 }
 
-// One open file of a reader and the time it was last used. The file is read
-// through a memory map, so a sample costs a bounds check and two loads rather
-// than a seek and a read; where the system gives no map, it is read by seeking.
+// One open file of a reader and the time it was last used. Samples are read
+// through a window of the file kept in memory and filled with a positioned
+// read, never through a memory map: another program may cut the file short
+// while it is held (a copy over it empties it first), and a mapped page past
+// the new end would end the program with a bus error. Consecutive samples
+// nearly always fall in the window, so a sample still costs two copies. Each
+// fill first checks that the file still has the length it was opened with,
+// which the geometry was taken from; a file found changed is stale, and its
+// reader looks it up again.
 struct OpenFile {
+  static constexpr int64_t kWindowBytes = 256 * 1024;
   std::unique_ptr<QFile> file;
-  const uchar* map = nullptr;
   int64_t size = 0;
   double lastUse = 0;
+  bool stale = false;
+  std::vector<char> window;
+  int64_t windowStart = 0, windowLength = 0;
 
   bool IsOpen() const { return file != nullptr; }
   void Close() {
-    map = nullptr;  // unmapped with the file
     size = 0;
+    stale = false;
+    windowStart = windowLength = 0;
     file.reset();
   }
   bool Open(const QString& path) {
@@ -49,27 +64,62 @@ struct OpenFile {
     auto f = std::make_unique<QFile>(path);
     if (!core::OpenRegularFile(*f)) return false;
     size = f->size();
-    map = size > 0 ? f->map(0, size) : nullptr;
     file = std::move(f);
     Touch();
     return true;
   }
   void Touch() { lastUse = SecondsSinceMidnight(); }
+  // The window around the byte offset, holding n bytes from it.
+  bool Fill(int64_t offset, int64_t n) {
+    struct stat st;
+    if (::fstat(file->handle(), &st) != 0 || st.st_size != size) {
+      stale = true;
+      windowLength = 0;
+      return false;
+    }
+    const int64_t length = std::min(size, std::max(kWindowBytes, n));
+    // Most of the window lies the way the samples move (a profile runs on
+    // in one direction), an eighth (32 KiB, more than the widest row) behind
+    // them, so that the sample pair of the next row is still inside; a first
+    // fill is centred on the offset.
+    int64_t start = offset - length / 2;
+    if (windowLength > 0) start = offset < windowStart ? offset + n - length * 7 / 8 : offset - length / 8;
+    start = std::clamp(start, int64_t(0), size - length);
+    window.resize(size_t(length));
+    int64_t done = 0;
+    while (done < length) {
+      const ssize_t got = ::pread(file->handle(), window.data() + done, size_t(length - done), off_t(start + done));
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {  // cut short meanwhile
+        windowLength = 0;
+        return false;
+      }
+      done += got;
+    }
+    windowStart = start;
+    windowLength = length;
+    return true;
+  }
   // n bytes at the byte offset.
   bool Read(int64_t offset, char* out, int64_t n) {
-    if (!file || offset < 0) return false;
+    if (!file || offset < 0 || offset > size - n) return false;
     Touch();
-    if (map) {
-      if (offset > size - n) return false;
-      std::memcpy(out, map + offset, size_t(n));
-      return true;
-    }
-    return file->seek(offset) && file->read(out, n) == n;
+    if ((offset < windowStart || offset + n > windowStart + windowLength) && !Fill(offset, n)) return false;
+    std::memcpy(out, window.data() + (offset - windowStart), size_t(n));
+    return true;
   }
   // Two consecutive 16-bit samples at the byte offset.
   bool ReadPair(int64_t offset, char out[4]) { return Read(offset, out, 4); }
   QString Name() const { return file ? file->fileName() : QString(); }
 };
+
+// A read that found its file changed since the open is made once more,
+// which looks the file up again.
+template <typename Read>
+bool ReadLookingUpAgainWhenStale(const OpenFile& open, Read read) {
+  const bool ok = read();
+  return ok || !open.stale ? ok : read();
+}
 
 enum SrtmKind { kWholeTile = 0, kThirdTile = 1, kNinthTile = 2 };
 
@@ -177,7 +227,8 @@ double SecondsSinceMidnight() {
 
 void SetReaderClockForTests(std::function<double()> clock) { ClockOverride() = std::move(clock); }
 
-bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+namespace {
+bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
   if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
@@ -193,7 +244,7 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
   SrtmCache& c = Srtm();
   const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon &&
                      (c.kind != kNinthTile || (c.rT == rT && c.cT == cT)) &&
-                     (c.kind != kThirdTile || (c.rP == rP && c.cP == cP));
+                     (c.kind != kThirdTile || (c.rP == rP && c.cP == cP)) && !c.open.stale;
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
@@ -220,10 +271,12 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
       for (const auto& candidate : candidates) {
         const QString path = ExistingFile(candidate.path);
         if (path.isEmpty()) continue;
-        const int32_t N = hgt::PointReaderIntervals(QFileInfo(path).size());
-        if (N != 0 && c.open.Open(path)) {
+        // The geometry from the length of the file opened, not of the name
+        // looked at: another program may replace it in between.
+        if (c.open.Open(path)) {
+          c.N = hgt::PointReaderIntervals(c.open.size);
           c.kind = candidate.kind;
-          c.N = N;
+          if (c.N == 0) c.open.Close();
         }
         break;
       }
@@ -258,8 +311,14 @@ bool ReadSrtmElevation(double latitude, double longitude, float& elevation, cons
   if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + rowBytes, south)) return false;
   return InterpolateRows(&hgt::Sample, north, south, fx, fy, elevation);
 }
+}  // namespace
 
-bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folder) {
+  return ReadLookingUpAgainWhenStale(Srtm().open, [&] { return ReadSrtmElevationOnce(latitude, longitude, elevation, folder); });
+}
+
+namespace {
+bool ReadDtedElevationOnce(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
   if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
@@ -267,7 +326,8 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
   const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
 
   DtedCache& c = Dted();
-  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon;
+  const bool reuse =
+      c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon && !c.open.stale;
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
@@ -315,8 +375,14 @@ bool ReadDtedElevation(double latitude, double longitude, float& elevation, cons
   elevation = static_cast<float>(((1 - fy) * s00 + fy * s01) * (1 - fx) + fx * ((1 - fy) * s10 + fy * s11));
   return elevation > kNoElevation;
 }
+}  // namespace
 
-bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, const QString& folderText) {
+bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folder) {
+  return ReadLookingUpAgainWhenStale(Dted().open, [&] { return ReadDtedElevationOnce(latitude, longitude, elevation, folder); });
+}
+
+namespace {
+bool ReadGtopo30ElevationOnce(double latitude, double longitude, float& elevation, const QString& folderText) {
   elevation = kNoElevation;
   if (!Plausible(latitude, longitude)) return false;
   const QString folder = WithSeparator(folderText);
@@ -325,7 +391,8 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
   const int32_t west = gtopo30::TileWestAt(longitude, top);
 
   Gtopo30Cache& c = Gtopo30();
-  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.top == top && c.west == west;
+  const bool reuse =
+      c.keySet && c.open.IsOpen() && c.folder == folder && c.top == top && c.west == west && !c.open.stale;
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
@@ -334,8 +401,11 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
     c.open.Close();
     const QString path = ExistingFile(gtopo30::TileFile(folder, gtopo30::TileName(west, top)));
     if (path.isEmpty()) return false;
-    if (!gtopo30::PointReaderAccepts(QFileInfo(path).size(), polar)) return false;
     if (!c.open.Open(path)) return false;
+    if (!gtopo30::PointReaderAccepts(c.open.size, polar)) {
+      c.open.Close();
+      return false;
+    }
     c.columns = gtopo30::Columns(polar);
     c.rows = gtopo30::Rows(polar);
   }
@@ -350,6 +420,11 @@ bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, c
   char north[4], south[4];
   if (!c.open.ReadPair(offset, north) || !c.open.ReadPair(offset + c.columns * 2LL, south)) return false;
   return InterpolateRows(&gtopo30::Sample, north, south, fx, fy, elevation);
+}
+}  // namespace
+
+bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, const QString& folder) {
+  return ReadLookingUpAgainWhenStale(Gtopo30().open, [&] { return ReadGtopo30ElevationOnce(latitude, longitude, elevation, folder); });
 }
 
 int16_t GetDirectElevation(double latitude, double longitude, float& elevation) {

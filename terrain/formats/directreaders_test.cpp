@@ -235,5 +235,41 @@ TEST_F(DirectReadersTest, IdleFilesAreClosedAfterFiveSeconds) {
   ASSERT_TRUE(ReadSrtmElevation(45.5, 7.5, e, folder));
 }
 
+// Another program rewriting a tile in place (a copy over it empties the file
+// first, then writes the new one) while the reader holds it open: a sample
+// read from the file while it is cut is a failed read, not a crash, and one
+// read after the rewrite is read by the new file's own geometry.
+TEST_F(DirectReadersTest, ATileRewrittenInPlaceWhileHeldOpen) {
+  const QString folder = Folder("srtm");
+  const QString tile = folder + "N45W076.hgt";
+  auto gradient = [](int c, int r) { return int16_t(c + 2 * r); };
+  ASSERT_TRUE(WriteBytes(tile, MakeSrtmTile(1200, gradient)));
+  float e = 0;
+  ASSERT_TRUE(ReadSrtmElevation(45.9, -75.5, e, folder));
+  EXPECT_FLOAT_EQ(e, 600 + 2 * 120);
+  ASSERT_TRUE(QFile::resize(tile, 0));
+  // Rows far from those just read: the file itself is read.
+  EXPECT_FALSE(ReadSrtmElevation(45.1, -75.5, e, folder));
+  EXPECT_FLOAT_EQ(e, -5000);
+  // Held again, then rewritten as a one-second tile under the same name.
+  ASSERT_TRUE(WriteBytes(tile, MakeSrtmTile(1200, gradient)));
+  ASSERT_TRUE(ReadSrtmElevation(45.9, -75.5, e, folder));
+  ASSERT_TRUE(WriteBytes(tile, MakeSrtmTile(3600, gradient)));
+  ASSERT_TRUE(ReadSrtmElevation(45.1, -75.5, e, folder));
+  EXPECT_FLOAT_EQ(e, 1800 + 2 * 3240);
+
+  // The DTED and GTOPO30 readers hold their files the same way.
+  const QString dted = Folder("dted") + "E007/N45.DT1";
+  ASSERT_TRUE(WriteBytes(dted, MakeDtedCell(10, 1201, [](int x, int y) { return int16_t(x + y); })));
+  ASSERT_TRUE(ReadDtedElevation(45.5, 7.1, e, Folder("dted")));
+  ASSERT_TRUE(QFile::resize(dted, 3428));
+  EXPECT_FALSE(ReadDtedElevation(45.5, 7.9, e, Folder("dted")));
+  const QString gtopo = Folder("gtopo30") + "W020N40/W020N40.DEM";
+  WriteGtopo30(gtopo, 4800, 6000, {{2399, 59, 100}, {2400, 59, 200}, {2399, 60, 300}, {2400, 60, 400}});
+  ASSERT_TRUE(ReadGtopo30Elevation(39.5, 0, e, Folder("gtopo30")));
+  ASSERT_TRUE(QFile::resize(gtopo, 4800 * 2 * 10));
+  EXPECT_FALSE(ReadGtopo30Elevation(30.5, 0, e, Folder("gtopo30")));
+}
+
 }  // namespace
 }  // namespace terrain
