@@ -76,6 +76,12 @@ UnitViewOutcome Draw(const UnitViewOrder& order, UnitViewTarget* box, pictures::
   UnitViewGeometry& g = request.geometry;
   if (!PlaceUnitView(source->Frame(), a.Longitude, a.Latitude, b.Longitude, b.Latitude, g))
     return UnitViewOutcome::kFailed;
+  // Two units at one place are taken as one unit: nothing is drawn (the
+  // drawing has no direction to look in and left a black picture).
+  g.sizeKm = terrain::TerrainState().MapRecord.SizeKm;
+  if (!EyeApartFromTarget(g, source->Width(), source->Height(), terrain::TerrainState().ElevationGrid.LastX(),
+                          terrain::TerrainState().ElevationGrid.LastY()))
+    return UnitViewOutcome::kFailed;
 
   // The target: the caller's box or a new picture of the set.
   UnitViewTarget newPictureBox;

@@ -95,15 +95,23 @@ TEST_F(UnitViewDrawTest, NothingRunsWithoutTwoUnitsOrASourceBothUnitsLieIn) {
     int16_t a, b;
     bool sourceFound;
     float bLongitude;
+    float bLatitude = 47.58f;
+    bool stereo = false;
   } cases[] = {
       {"the same unit", 1, 1, true, 9.15f},
       {"an unknown unit", 1, 3, true, 9.15f},
       {"no unit 0", 0, 2, true, 9.15f},
       {"no source picture", 1, 2, false, 9.15f},
       {"B outside the picture", 1, 2, true, 9.5f},
+      // Two units at one place give no direction to look in: the view was
+      // a black picture, committed as drawn.
+      {"B at A's place", 1, 2, true, 9.03f, 47.52f},
+      {"B at A's place, stereo", 1, 2, true, 9.03f, 47.52f, true},
   };
   for (const auto& c : cases) {
     network::NetworkState().Units[2].Longitude = c.bLongitude;
+    network::NetworkState().Units[2].Latitude = c.bLatitude;
+    order.stereo = c.stereo;
     order.unitA = c.a, order.unitB = c.b;
     order.checkSource = [&c] { return c.sourceFound; };
     sink = core::QuietJobSink();

@@ -72,6 +72,16 @@ bool PlaceUnitView(const geodesy::PictureFrame& frame, float longitudeA, float l
   return true;
 }
 
+bool EyeApartFromTarget(const UnitViewGeometry& g, int32_t sourceWidth, int32_t sourceHeight, int32_t gridLastX,
+                        int32_t gridLastY) {
+  if (gridLastY <= 0 || !(g.sizeKm > 0)) return false;
+  const double cellM = double(g.sizeKm) * 1000.0 / gridLastY;
+  const double toGridX = sourceWidth > 1 ? double(gridLastX) / (sourceWidth - 1) : 0.0;
+  const double toGridY = sourceHeight > 1 ? double(gridLastY) / (sourceHeight - 1) : 0.0;
+  const double metres = std::hypot((double(g.xB) - g.xA) * toGridX, (double(g.yB) - g.yA) * toGridY) * cellM;
+  return metres > 0.01;
+}
+
 void ShowUnitViewFrame(const core::PixelArray& pixels, int32_t footRow, QImage& image) {
   pictures::CopyPixelsToImage(pixels, image);
   const int32_t cx = int32_t(std::nearbyint(image.width() / 2.0)), cy = int32_t(std::nearbyint(image.height() / 2.0));

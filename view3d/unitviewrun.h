@@ -45,6 +45,13 @@ struct UnitViewTarget {
 bool PlaceUnitView(const geodesy::PictureFrame& frame, float longitudeA, float latitudeA, float longitudeB,
                    float latitudeB, UnitViewGeometry& g);
 
+// Whether the eye stands apart from the target: more than a centimetre of the
+// map between them, measured as the perspective drawing measures it (the
+// source picture's pixels laid onto the grid's cells). Two units at one place
+// give no direction to look in, and the drawing then draws nothing.
+bool EyeApartFromTarget(const UnitViewGeometry& g, int32_t sourceWidth, int32_t sourceHeight, int32_t gridLastX,
+                        int32_t gridLastY);
+
 enum class UnitViewOutcome {
   kDrawn,    // the picture, or every frame, shown (and written)
   kStopped,  // Stop, or a frame that could not be written (one message said so)
