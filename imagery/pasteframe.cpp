@@ -2,11 +2,23 @@
 
 #include <cmath>
 
+#include "core/messages.h"
 #include "core/texts.h"
 #include "geodesy/pixelexact.h"
 #include "imagery/warpbands.h"
+#include "pictures/pixels.h"
 
 namespace imagery {
+
+namespace {
+// A picture wider or higher than a pixel array holds, as one read from a
+// file may be, cannot be merged from or into: said so, with its size, where
+// the merge ended without a word.
+void SayIfTooLarge(const geodesy::PictureFrame& f, core::JobSink& sink) {
+  if (f.width > PixelArray::kMaxSide || f.height > PixelArray::kMaxSide)
+    sink.Message(pictures::TooLargeForPixelArrayText(f.width, f.height), core::vbExclamation);
+}
+}  // namespace
 
 PasteFrame::PasteFrame(MergeTarget& target, core::JobSink& sink)
     : target_(target), sink_(sink), threads_(WarpThreads()) {}
@@ -23,7 +35,10 @@ void PasteFrame::Begin() {
 
 bool PasteFrame::TakeTargetPixels() {
   PixelArray fresh;
-  if (!target_.CommittedPixels(fresh) || fresh.empty()) return false;
+  if (!target_.CommittedPixels(fresh) || fresh.empty()) {
+    SayIfTooLarge(target_.Frame(), sink_);
+    return false;
+  }
   pixels_ = std::move(fresh);
   return true;
 }
@@ -108,7 +123,10 @@ void MergePicture(const MergeTarget& source, MergeTarget& target, int16_t mode, 
 
   if (!target.HasCommittedImage()) target.CommitDrawing();
   PixelArray piece;
-  if (!source.CommittedPixels(piece) || piece.empty()) return frame.End();
+  if (!source.CommittedPixels(piece) || piece.empty()) {
+    SayIfTooLarge(source.Frame(), sink);
+    return frame.End();
+  }
   if (!frame.TakeTargetPixels()) return frame.End();
 
   frame.Paste(piece, corners, MergeWarpOptions(options, whiteTransparent, whiteTransparent, false));

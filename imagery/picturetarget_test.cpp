@@ -90,5 +90,27 @@ TEST_F(PictureTargetTest, AClosedPictureIsLeftAlone) {
   EXPECT_TRUE(asked.empty());
 }
 
+// A picture wider than a pixel array holds (12000 pixels a side), opened
+// from a file, can be neither the source nor the target of a merge: the
+// user is told why, with its size, and the target is left as it was. The
+// merge ended without a word before.
+TEST_F(PictureTargetTest, APictureBeyondThePixelArraysSizeIsToldAndNothingChanges) {
+  struct Case {
+    int32_t sourceWidth, targetWidth;
+  };
+  for (const Case c : {Case{12001, 20}, Case{40, 12001}}) {
+    pictures::Picture& source = MapPicture(c.sourceWidth, 2, qRgb(200, 0, 0));
+    pictures::Picture& target = MapPicture(c.targetWidth, 2, qRgb(255, 255, 255));
+    core::QuietJobSink sink;
+    MergePictures(source, target, 0, false, false, sink);
+    EXPECT_EQ(target.image.pixel(10, 1), qRgb(255, 255, 255)) << c.sourceWidth;
+    EXPECT_TRUE(asked.empty());
+    EXPECT_FALSE(sink.running);
+    ASSERT_EQ(sink.messages.size(), 1u) << c.sourceWidth;
+    EXPECT_TRUE(sink.messages[0].contains(QStringLiteral("12001 x 2"))) << sink.messages[0].toStdString();
+    pictures::Pictures().CloseAll();
+  }
+}
+
 }  // namespace
 }  // namespace imagery

@@ -20,10 +20,6 @@ namespace {
 const char kSmaller[] =
     "062A0635064806CC0631002006A90648068606A9062A063100200627063200200634062806A90647002006270631062A064106270639002006"
     "270633062A";
-// the picture is too large for this
-const char kTooLarge[] =
-    "062A0635064806CC0631002006280631062706CC0020062706CC0646002006A9062706310020062806CC06340020062706320020062D062F"
-    "002006280632063106AF002006270633062A";
 }  // namespace
 
 EffectPortSet& EffectPorts() {
@@ -46,9 +42,7 @@ EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_
 bool PictureFitsPixelArray(const pictures::Picture& picture) {
   const int32_t most = core::PixelArray::kMaxSide;
   if (picture.Width() <= most && picture.Height() <= most) return true;
-  core::ShowMessage(core::ResolveText(kTooLarge) +
-                        QStringLiteral(": %1 x %2 > %3 x %3").arg(picture.Width()).arg(picture.Height()).arg(most),
-                    core::vbExclamation);
+  core::ShowMessage(pictures::TooLargeForPixelArrayText(picture.Width(), picture.Height()), core::vbExclamation);
   return false;
 }
 

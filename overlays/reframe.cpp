@@ -7,6 +7,7 @@
 #include "core/pixelarray.h"
 #include "core/rounding.h"
 #include "core/texts.h"
+#include "overlays/effectframe.h"
 #include "overlays/effectports.h"
 #include "pictures/pictureset.h"
 
@@ -40,7 +41,8 @@ void SetLatitudes(geodesy::PictureFrame& out, const Box& b) {
 }
 
 void MakeMerged(pictures::Picture* source, const geodesy::PictureFrame& frame, const QString& description) {
-  if (NewPictureSizeFits(frame)) EffectPorts().OpenMergedPicture(*source, frame, description);
+  if (PictureFitsPixelArray(*source) && NewPictureSizeFits(frame))
+    EffectPorts().OpenMergedPicture(*source, frame, description);
 }
 }  // namespace
 
@@ -127,7 +129,9 @@ bool NewPictureSizeFits(const geodesy::PictureFrame& f) {
 
 void RotatePicture(float angle, double factor) {
   pictures::Picture* picture = pictures::Pictures().Active();
-  if (!picture) return;
+  // The merge reads the picture into a pixel array: one larger is said
+  // before a new window opens.
+  if (!picture || !PictureFitsPixelArray(*picture)) return;
   const geodesy::PictureFrame before = picture->Frame();
   geodesy::PictureFrame source = before;
   if (!RotationSourceFrame(source)) return;

@@ -158,5 +158,28 @@ TEST(ReframeTest, CommandsOpenANewPictureOrRefuseItsSize) {
   EffectPorts() = EffectPortSet{};
 }
 
+// Turning down a picture wider than a pixel array holds (12000 pixels a
+// side), opened from a file: the new picture would fit, but the picture
+// cannot be read into one. The user is told why, with its size, before a
+// new window opens; before, a white picture opened and stayed white.
+TEST(ReframeTest, APictureBeyondThePixelArraysSizeIsToldBeforeAWindowOpens) {
+  int opened = 0;
+  EffectPorts().OpenMergedPicture = [&](pictures::Picture&, const geodesy::PictureFrame&, const QString&) {
+    ++opened;
+  };
+  testing::MessageRecorder messages;
+  QImage image(core::PixelArray::kMaxSide + 1, 2, QImage::Format_RGB32);
+  image.fill(qRgb(0, 0, 200));
+  pictures::PictureSet& set = pictures::Pictures();
+  pictures::Picture& picture = set.New(Rectangle(image.width(), 2, 9, 48, 10, 47), image, QString());
+  set.SetActive(&picture);
+  for (const float angle : {0.0f, 90.0f}) RotatePicture(angle, 0.5);
+  EXPECT_EQ(opened, 0);
+  ASSERT_EQ(messages.prompts.size(), 2u);
+  EXPECT_TRUE(messages.prompts[0].contains(QStringLiteral("12001 x 2"))) << messages.prompts[0].toStdString();
+  set.CloseAll();
+  EffectPorts() = EffectPortSet{};
+}
+
 }  // namespace
 }  // namespace overlays

@@ -61,8 +61,8 @@ QByteArray FileBytes(const QString& path, bool* ok) {
 
 }  // namespace
 
-int16_t& UntitledPictureCount() {
-  static int16_t count = 0;
+int32_t& UntitledPictureCount() {
+  static int32_t count = 0;
   return count;
 }
 

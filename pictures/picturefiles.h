@@ -58,7 +58,7 @@ class PictureDesk {
 };
 
 // Number of the next untitled picture (only grows).
-int16_t& UntitledPictureCount();
+int32_t& UntitledPictureCount();
 
 // Writes the picture to path: the image (unless the extension is "dat"),
 // the signal layer and the companions. Unattended: no options dialog, an

@@ -743,6 +743,13 @@ TEST_F(PictureFilesTest, FindingReusingAndNamingPictures) {
   EXPECT_EQ(a->Pictype, kMapPicture);
   EXPECT_FLOAT_EQ(a->lon1, 0);
   EXPECT_TRUE(a->image.isNull());
+
+  // A long session (a batch of many records, flight frames) goes on past
+  // 32,767 untitled pictures: the names keep growing, never negative and
+  // never again the name of one still open.
+  UntitledPictureCount() = 32767;
+  EXPECT_EQ(NewPictureName(QString()), word + QStringLiteral("32768.bmp"));
+  EXPECT_EQ(NewPictureName(QString()), word + QStringLiteral("32769.bmp"));
 }
 
 TEST_F(PictureFilesTest, UnreadableImageGivesAPictureWithoutImageAndSaysSo) {

@@ -5,9 +5,22 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/texts.h"
 #include "pictures/imagelib.h"
 
 namespace pictures {
+
+namespace {
+// the picture is too large for this
+const char kTooLarge[] =
+    "062A0635064806CC0631002006280631062706CC0020062706CC0646002006A9062706310020062806CC06340020062706320020062D062F"
+    "002006280632063106AF002006270633062A";
+}  // namespace
+
+QString TooLargeForPixelArrayText(int32_t width, int32_t height) {
+  return core::ResolveText(kTooLarge) +
+         QStringLiteral(": %1 x %2 > %3 x %3").arg(width).arg(height).arg(PixelArray::kMaxSide);
+}
 
 bool CopyFreeImageToPixels(FIBITMAP* bitmap, PixelArray& pixels, bool bottomUp) {
   if (!bitmap || !FreeImage_HasPixels(bitmap)) return false;

@@ -21,6 +21,11 @@ inline bool AllocatePixels(PixelArray& pixels, int32_t width, int32_t height) {
   return pixels.Allocate(width, height);
 }
 
+// The message that a picture is too large for this (an effect or a merge
+// that works on a pixel array), with its size and the largest: "...: 12001 x
+// 2 > 12000 x 12000".
+QString TooLargeForPixelArrayText(int32_t width, int32_t height);
+
 // Exchanges the lowest and the third byte of a 24-bit colour; byte 3 of the
 // result is always 0.
 constexpr uint32_t SwapRedBlue(uint32_t color) {

@@ -165,6 +165,17 @@ bool Rename(const QString& from, const QString& to, QString* why) {
   return false;
 }
 
+// Empties and removes one of the updater's own work folders. A link standing
+// in its place is removed itself: emptied through the link, the folder it
+// names lost its files. Links inside are removed as links too.
+void RemoveWorkFolder(const QString& path) {
+  if (QFileInfo(path).isSymLink()) {
+    QFile::remove(path);
+    return;
+  }
+  QDir(path).removeRecursively();
+}
+
 bool SetMode(const QString& path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
 
 // One line a file: "1 name" when an old copy was moved to the backup, "0 name" when it is new.
@@ -190,8 +201,8 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
   };
   auto fail = [&](const QString& why) {
     if (error) *error = why;
-    QDir(staging).removeRecursively();
-    QDir(backup).removeRecursively();
+    RemoveWorkFolder(staging);
+    RemoveWorkFolder(backup);
     return InstallStatus::Failed;
   };
 
@@ -272,8 +283,8 @@ InstallStatus InstallPackage(const QString& zipPath, const QString& signaturePat
   // 4. The commit point: without its list, the backup is only left-overs.
   QFile::remove(QDir(backup).filePath(kManifest));
   if (g_stepHook) g_stepHook(0);
-  QDir(staging).removeRecursively();
-  QDir(backup).removeRecursively();
+  RemoveWorkFolder(staging);
+  RemoveWorkFolder(backup);
   return InstallStatus::Installed;
 }
 
@@ -300,8 +311,8 @@ bool RecoverInterruptedInstall(const QString& programFolder) {
     manifest.close();
     manifest.remove();
   }
-  QDir(staging).removeRecursively();
-  QDir(backup).removeRecursively();
+  RemoveWorkFolder(staging);
+  RemoveWorkFolder(backup);
   return found;
 }
 

@@ -618,5 +618,28 @@ TEST(Installer, PipesInPlaceOfFilesAreRefusedWithoutWaiting) {
   EXPECT_EQ(testsupport::ReadWholeFile(program + QStringLiteral("/zvwirn")), QByteArray("old main program"));
 }
 
+// A link standing in place of the staging or the backup folder, or inside
+// one, is removed as a link: the folder it names keeps its files. Emptying
+// the folder through the link deleted the files of wherever it pointed.
+TEST(Installer, ALinkInPlaceOfTheWorkFoldersIsRemovedNotFollowed) {
+  for (const char* place : {".zvupdate-staging", ".zvupdate-backup", ".zvupdate-staging/inside"}) {
+    SCOPED_TRACE(place);
+    QTemporaryDir dir;
+    const QString program = dir.filePath(QStringLiteral("program"));
+    const QString kept = dir.filePath(QStringLiteral("documents"));
+    QDir().mkpath(program);
+    QDir().mkpath(kept);
+    testsupport::WriteWholeFile(kept + QStringLiteral("/letter.txt"), "mine");
+    testsupport::WriteWholeFile(program + QStringLiteral("/zvwirn"), "old main program");
+    const QString link = program + QLatin1Char('/') + QString::fromLatin1(place);
+    QDir().mkpath(QFileInfo(link).path());
+    ASSERT_TRUE(QFile::link(kept, link));
+    RecoverInterruptedInstall(program);
+    EXPECT_EQ(testsupport::ReadWholeFile(kept + QStringLiteral("/letter.txt")), QByteArray("mine"));
+    EXPECT_EQ(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("zvwirn")});
+  }
+}
+
 }  // namespace
 }  // namespace updater

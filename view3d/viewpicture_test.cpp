@@ -13,7 +13,7 @@ TEST(ViewPicture, ANewPictureIsTheNextUntitledOneOfItsTypeAndSize) {
   pictures::PictureSet set;
   int added = 0;
   set.AddAddedListener([&added](pictures::Picture&) { ++added; });
-  const int16_t untitled = pictures::UntitledPictureCount();
+  const int32_t untitled = pictures::UntitledPictureCount();
   pictures::Picture* named = NewViewPicture(set, pictures::kPerspectivePicture, 30, 20, QStringLiteral("view.bmp"));
   pictures::Picture* plain = NewViewPicture(set, pictures::kMapPicture, 0, -4, QString());
   ASSERT_NE(named, nullptr);

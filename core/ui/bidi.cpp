@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QLabel>
 #include <QProxyStyle>
 #include <QStyleOption>
 
@@ -312,12 +311,12 @@ QString WithoutDisplayMarks(const QString& text) {
   return plain;
 }
 
-void CopyLabelTextPlain(QLabel* label) {
-  // The label's own copy puts its text on the clipboard as shown; it is put
-  // back plain at once. Only a copy made from this label while its window is
-  // the active one: what another program puts there is left as it is.
-  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, label, [label] {
-    if (QApplication::focusWidget() != label || QApplication::activeWindow() != label->window()) return;
+void CopyShownTextPlain(QWidget* control) {
+  // The control's own copy puts its text on the clipboard as shown; it is put
+  // back plain at once. Only a copy made from this control while its window
+  // is the active one: what another program puts there is left as it is.
+  QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, control, [control] {
+    if (QApplication::focusWidget() != control || QApplication::activeWindow() != control->window()) return;
     QClipboard* board = QGuiApplication::clipboard();
     const QString shown = board->text();
     const QString plain = WithoutDisplayMarks(shown);

@@ -3,7 +3,7 @@
 // inside right-to-left windows.
 #include <QString>
 
-class QLabel;
+class QWidget;
 class QStyle;
 
 namespace core {
@@ -85,10 +85,11 @@ QStyle* NewItemDisplayStyle();
 // put in (U+200E, U+200F, U+2066 to U+2069): the text as the program holds it.
 QString WithoutDisplayMarks(const QString& text);
 
-// Text the user selects in the label and copies (its key or its menu) goes
-// onto the clipboard without the display marks: they lay the text out on the
-// screen, and copied they stay in it unseen, so a copied path is not found and
-// a copied figure reads as no number where it is pasted.
-void CopyLabelTextPlain(QLabel* label);
+// Text the user copies from the control (a label's selection, by its key or
+// its menu; a list's current item, by Ctrl+C) goes onto the clipboard without
+// the display marks: they lay the text out on the screen, and copied they
+// stay in it unseen, so a copied path is not found and a copied figure reads
+// as no number where it is pasted.
+void CopyShownTextPlain(QWidget* control);
 
 }  // namespace core

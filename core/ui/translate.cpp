@@ -233,7 +233,7 @@ void BindMessageBox() {
     // unit name, a server's reply), which are never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(BoxDisplayText(prompt));
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) CopyLabelTextPlain(label);
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) CopyShownTextPlain(label);
     box.setLayoutDirection(Qt::RightToLeft);
     struct Button {
       QMessageBox::StandardButton qt;

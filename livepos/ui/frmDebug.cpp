@@ -40,6 +40,8 @@ frmDebug::frmDebug(QWidget* owner) : QWidget(owner, Qt::Tool) {
   resize(8910 / kTwips, 4380 / kTwips);
   List1 = new QListWidget(this);
   List1->setObjectName(QStringLiteral("List1"));
+  // A line copied with Ctrl+C is the line as logged, without its isolate.
+  core::CopyShownTextPlain(List1);
   List1->move(120 / kTwips, 120 / kTwips);
   QFont font(QStringLiteral("Courier New"), 9);
   font.setStyleHint(QFont::Monospace);

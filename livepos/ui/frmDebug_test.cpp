@@ -11,6 +11,7 @@
 #include "livepos/monitorsettings.h"
 #include "core/ui/bidi.h"
 #include "network/networkstate.h"
+#include "testsupport/copiedtext.h"
 #include "testsupport/ownerkeys.h"
 
 namespace livepos {
@@ -76,6 +77,24 @@ TEST(ChannelMonitorTest, APlaceOffTheScreensIsNotReused) {
   w = new frmDebug;
   EXPECT_EQ(w->geometry().topLeft(), QPoint(s.x() + 10, s.y() + 20));
   w->close();
+}
+
+// A line copied from the monitor (Ctrl+C on its list) is the line as logged:
+// the isolate that keeps it left to right on the screen went onto the
+// clipboard with it, unseen, and a copied position pasted elsewhere read as
+// no number.
+TEST(ChannelMonitorTest, ALineCopiedFromTheListIsPlain) {
+  network::NetworkState().UnitCount = 2;
+  auto* w = new frmDebug;
+  const QString line = QStringLiteral("0001 47 12.50 N 009 22.10 E");
+  w->change(1, line);
+  const QString shown = w->List1->item(1)->text();
+  ASSERT_TRUE(shown.startsWith(QChar(0x2066)));  // shown with its marks
+  w->List1->setCurrentRow(1);
+  const QString copied = testsupport::CopiedWithCtrlC(*w->List1);
+  EXPECT_TRUE(copied.startsWith(line)) << copied.toStdString();
+  EXPECT_EQ(copied, core::WithoutDisplayMarks(shown));
+  delete w;
 }
 
 }  // namespace

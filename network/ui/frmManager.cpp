@@ -111,6 +111,8 @@ frmManager::frmManager(QWidget* owner) : QDialog(owner) {
   List2 = named(new QListWidget(Frame3), QStringLiteral("List2"));
   List1->setSelectionMode(QAbstractItemView::ExtendedSelection);
   List2->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  // A name copied with Ctrl+C is the name as held, without its isolate.
+  for (QListWidget* list : {List1, List2, List3}) core::CopyShownTextPlain(list);
   Line1 = named(new ManagerArrow(Frame3), QStringLiteral("Line1"));
   Line1->setFixedSize(40, 16);
   Line1->SetMode(0);

@@ -17,6 +17,7 @@
 #include "network/networkstate.h"
 #include "network/ports.h"
 #include "pictures/pictureset.h"
+#include "testsupport/copiedtext.h"
 
 namespace network {
 namespace {
@@ -245,6 +246,26 @@ TEST_F(FrmManagerTest, TheArrowPointsToTheListItSelects) {
     ASSERT_EQ(w.Line1->Mode(), 2);
     std::tie(left, right) = HeadPixels(w.Line1);
     EXPECT_GT(list2OnTheLeft ? right : left, list2OnTheLeft ? left : right) << left << " " << right;
+  }
+}
+
+// A name copied from one of the manager's lists (Ctrl+C) is the name as the
+// network holds it: the isolate that keeps a Latin name in order in the
+// right-to-left window went onto the clipboard with it, unseen.
+TEST_F(FrmManagerTest, ANameCopiedFromAListIsPlain) {
+  NetworkStateRecord& s = NetworkState();
+  s.Nets[2].Name = QStringLiteral("VHF 2");
+  s.Units[7].Name = QStringLiteral("2 m voice");
+  s.Systems[1].Name = QStringLiteral("HT-750");
+  frmManager w;
+  ASSERT_NE(w.List1->item(0)->text(), s.Units[7].Name);  // shown with its marks
+  struct Case {
+    QListWidget* list;
+    QString name;
+  };
+  for (const Case& c : {Case{w.List3, s.Nets[2].Name}, Case{w.List1, s.Units[7].Name}, Case{w.List2, s.Systems[1].Name}}) {
+    c.list->setCurrentRow(c.list == w.List3 ? 1 : 0);
+    EXPECT_EQ(testsupport::CopiedWithCtrlC(*c.list), c.name) << c.list->objectName().toStdString();
   }
 }
 

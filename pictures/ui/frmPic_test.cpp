@@ -358,7 +358,7 @@ TEST_F(PictureWindow, AFileOpensThroughTheSetAndABadOneLeavesTheSetAsItWas) {
 
 TEST_F(PictureWindow, AGeneratedViewIsAPictureOfTheSetShownInItsOwnWindow) {
   Pictures().SetCurrent(&window->Pic());
-  const int16_t untitled = UntitledPictureCount();
+  const int32_t untitled = UntitledPictureCount();
   const size_t pictures = Pictures().All().size();
   QImage view(24, 16, QImage::Format_ARGB32);
   view.fill(qRgb(0, 128, 255));

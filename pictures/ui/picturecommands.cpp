@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPointer>
 
 #include <cmath>
@@ -106,13 +107,27 @@ QImage PastablePicture() {
   return picture;
 }
 
+// The picture in 32-bit colour as it is seen: one with transparent parts
+// (a PNG from another program) laid over white, the colour of a new picture.
+// Converted as it stood, its transparent pixels showed the colours hidden in
+// them (often black) and a half-transparent edge its full colour.
+QImage OpaquePicture(const QImage& picture) {
+  if (!picture.hasAlphaChannel()) return picture.convertToFormat(QImage::Format_RGB32);
+  QImage flat(picture.size(), QImage::Format_RGB32);
+  flat.fill(Qt::white);
+  QPainter painter(&flat);
+  painter.drawImage(0, 0, picture);
+  painter.end();
+  return flat;
+}
+
 // Puts the picture into the window's drawing surface at its size and commits it.
 void PasteIntoPictureBox(frmPic& window, const QImage& picture) {
   PictureBox& box = *window.Picture1;
   box.SetAutoSize(true);
   box.SetPicture(QImage());
   box.SetDrawingSize(picture.width(), picture.height());
-  PaintImageOnPictureBox(box, picture.convertToFormat(QImage::Format_RGB32), 0, 0);
+  PaintImageOnPictureBox(box, OpaquePicture(picture), 0, 0);
   CommitPictureBoxImage(box);
 }
 

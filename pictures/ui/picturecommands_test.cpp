@@ -249,6 +249,36 @@ TEST_F(PictureCommands, PictureOfAnotherProgramPastesUpToTheProgramsLargestPictu
   EXPECT_EQ(messages.size(), 1u);
 }
 
+// A picture with transparent parts (a PNG from another program) is pasted
+// as it was seen, over white, the colour of a new picture: its transparent
+// pixels showed the colours hidden in them (often black, here red) and a
+// half-transparent edge its full colour.
+TEST_F(PictureCommands, APictureWithTransparentPartsIsPastedOverWhite) {
+  QByteArray png;
+  {
+    QImage logo(4, 1, QImage::Format_ARGB32);
+    logo.setPixel(0, 0, qRgba(255, 0, 0, 0));    // transparent, red hidden in it
+    logo.setPixel(1, 0, qRgba(0, 0, 0, 0));      // transparent black
+    logo.setPixel(2, 0, qRgba(0, 0, 255, 128));  // a half-transparent blue edge
+    logo.setPixel(3, 0, qRgba(0, 128, 0, 255));  // opaque green
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+  }
+  QApplication::clipboard()->setMimeData(new EncodedPictureData(png));
+  mnuEditPasteNew_Click();
+  ASSERT_FALSE(PictureWindows().empty());
+  const QImage& pasted = PictureWindows().back()->Picture1->Image();
+  EXPECT_EQ(QColor(pasted.pixel(0, 0)), QColor(Qt::white));
+  EXPECT_EQ(QColor(pasted.pixel(1, 0)), QColor(Qt::white));
+  const QColor edge(pasted.pixel(2, 0));
+  EXPECT_NEAR(edge.red(), 127, 1);
+  EXPECT_NEAR(edge.green(), 127, 1);
+  EXPECT_EQ(edge.blue(), 255);
+  EXPECT_EQ(QColor(pasted.pixel(3, 0)), QColor(0, 128, 0));
+  EXPECT_TRUE(messages.empty());
+}
+
 // A picture on the clipboard that cannot be decoded at all is said to be
 // unrecognised, as a picture file that cannot be read; only one whose size
 // is over the largest is said to be too large.

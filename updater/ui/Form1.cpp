@@ -64,7 +64,7 @@ Form1::Form1(const QString& commandLine, const QString& programFolder, QWidget* 
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignTop | Qt::AlignLeading);
   Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  core::CopyLabelTextPlain(Label1);
+  core::CopyShownTextPlain(Label1);
   Frame2 = new QGroupBox(Frame1);
   Frame2->setObjectName(QStringLiteral("Frame2"));
   auto* sites = new QVBoxLayout(Frame2);
