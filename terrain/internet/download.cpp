@@ -132,14 +132,20 @@ void EnsureEndJobListener() {
 // for ftp addresses when direct FTP is on, otherwise by the address.
 std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
                                                        platform::OpenStatus* status, platform::TransferLimit* limit,
-                                                       core::JobSink& sink) {
+                                                       const platform::TransferLimits* limits, core::JobSink& sink) {
   DownloadState& st = State();
   const int16_t flags = core::ProgramSettings().ConnectionFlags;
   *status = platform::OpenStatus::Failed;
   const bool directFtp = url.left(1).toLower() == QLatin1String("f") && ((flags & kDirectFtp) || core::IsWine());
   if (!directFtp) {
     const bool passive = (flags & kPassiveFtp) != 0;
-    auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status, nullptr, limit);
+    // The session's bounds apply to the requests opened while they are set:
+    // this request's own, then the session's again.
+    platform::InternetSession& session = *st.InternetSessionHandle;
+    const platform::TransferLimits sessionLimits = session.Limits();
+    if (limits) session.SetLimits(*limits);
+    auto request = session.OpenUrl(url, passive, hook, status, nullptr, limit);
+    session.SetLimits(sessionLimits);
     sink.Pump();
     return request;
   }
@@ -244,7 +250,7 @@ void BindDownloadServices() {
 
 
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
-                     bool showStatus, bool keepProgress, core::JobSink& sink) {
+                     bool showStatus, bool keepProgress, core::JobSink& sink, const platform::TransferLimits* limits) {
   DownloadState& st = State();
 
   // Whether the call runs inside a job (the caller's, or its own kind 19):
@@ -293,7 +299,7 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   platform::OpenStatus status = platform::OpenStatus::Failed;
   std::unique_ptr<platform::InternetRequest> request;
   platform::TransferLimit limit = platform::TransferLimit::None;
-  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit, sink);
+  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit, limits, sink);
   if (!request) {
     // A stop while connecting (also while the shared FTP connection logs
     // in) is a stop, not a connection failure.

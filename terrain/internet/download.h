@@ -38,8 +38,12 @@ enum DownloadResult : int16_t {
 // sink is needed (not stopped) unless showStatus is true and keepProgress
 // false. DownloadFile never ends the job: the caller does. A user's Stop
 // during the transfer stops the sink, which callers test.
+//   limits       when given, the bounds of this one request (size, slow
+//                time, deadline) in place of the session's, for an answer
+//                known to be small; not for the shared FTP connection's files
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
-                     bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink);
+                     bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink,
+                     const platform::TransferLimits* limits = nullptr);
 
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request
