@@ -41,9 +41,13 @@ enum DownloadResult : int16_t {
 //   limits       when given, the bounds of this one request (size, slow
 //                time, deadline) in place of the session's, for an answer
 //                known to be small; not for the shared FTP connection's files
+//   why          when given: after a download the server refused or that
+//                failed (not a stop), the address and what went wrong (the
+//                server's error status, an answer of another file type, an
+//                empty answer, the transfer's error); empty otherwise
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
                      bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink,
-                     const platform::TransferLimits* limits = nullptr);
+                     const platform::TransferLimits* limits = nullptr, QString* why = nullptr);
 
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request
@@ -66,6 +70,7 @@ struct Transfer {
   bool isJpeg = false;     // the first bytes are the JPEG signature
   bool pngAsJpeg = false;  // PNG data arrived under a .jpg name (kept; callers may convert it)
   bool readBroke = false;  // a read failed (rather than the local file)
+  QString error;           // the read's error text then
   platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then
 };
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
