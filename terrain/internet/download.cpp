@@ -231,6 +231,8 @@ bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* png
 
 QString DownloadFailureText() { return FailureText(); }
 
+QString UnexpectedAnswerText() { return core::ResolveText(kUnexpectedAnswerText); }
+
 QString GetDownloadStatusText() { return core::ResolveText(kReceivingText); }
 
 void ShowInternetError() { core::ShowMessage(InternetErrorText(), core::vbExclamation); }
@@ -368,7 +370,7 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   int16_t result = DownloadFailed;
   if (t.outcome == Transfer::Refused || sink.Stopped()) {
     result = DownloadMissing;
-    if (t.outcome == Transfer::Refused) failedBecause(core::ResolveText(kUnexpectedAnswerText));
+    if (t.outcome == Transfer::Refused) failedBecause(UnexpectedAnswerText());
   } else if (t.outcome == Transfer::Failed) {
     failedBecause(t.readBroke ? t.error : t.received == 0 ? core::ResolveText(kEmptyAnswerText) : QString());
   } else if (t.outcome == Transfer::Done) {

@@ -83,6 +83,10 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
 // PNG arrives under a .jpg name (accepted, converted afterwards).
 bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg);
 
+// "the server's answer is not of the expected file type": why an answer the
+// content check refused gave nothing.
+QString UnexpectedAnswerText();
+
 // "Receiving from the Internet ... " (with its trailing blank), put by callers
 // in front of the name of what they fetch.
 QString GetDownloadStatusText();
