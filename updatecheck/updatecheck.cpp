@@ -140,6 +140,7 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   const InternetSettingsRecord& settings = InternetSettings();
   QByteArray reply;
   bool asked = false;
+  QString why;  // what the site answered when the query gave nothing
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
     sink.Message(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
@@ -148,8 +149,8 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
     const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
     const platform::TransferLimits limits = VersionQueryLimits();
-    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false, sink, &limits) ==
-        terrain::DownloadDone) {
+    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false, sink, &limits,
+                              &why) == terrain::DownloadDone) {
       QFile file(local);
       if (core::OpenRegularFile(file, local)) reply = file.read(kMaxReplyBytes);
     }
@@ -166,7 +167,9 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   if (published.isNull()) {
     // The site could not be reached, or its answer held no version: a check
     // the user asked for says so (the start-up check stays silent).
-    if (interactive && asked) sink.Message(core::ResolveText(kCheckFailedText), core::vbExclamation);
+    if (interactive && asked)
+      sink.Message(core::ResolveText(kCheckFailedText) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                   core::vbExclamation);
     return;
   }
   const QString runningText = RunningVersion();

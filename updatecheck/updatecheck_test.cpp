@@ -191,6 +191,18 @@ TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// A site that answers the query with an error: the failed check names the
+// query's address and what came back, where it said only to check the
+// connection and the options.
+TEST_F(UpdateCheckTest, AFailedCheckNamesTheAddressAndWhatCameBack) {
+  CheckWithTheProgramsJob(true);  // nothing published: 404
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].prompt.startsWith(QString::fromUtf8("بررسی نسخه انجام نشد"))) << messages_[0].prompt.toStdString();
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("\r\n") + DownloadAddress() + QStringLiteral("version.aspx?")))
+      << messages_[0].prompt.toStdString();
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("404"))) << messages_[0].prompt.toStdString();
+}
+
 // The reply of the version query is a few bytes. A server that streamed
 // without end was read to the session's 512 MiB and 30 minutes, at start-up
 // where no Stop reaches the check; the query has bounds of its own.
