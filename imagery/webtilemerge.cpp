@@ -75,9 +75,11 @@ class InternetTileFetcher final : public TileFetcher {
     const platform::WaitHook hook = [&stop] { return !stop.load(); };
     platform::OpenStatus status = platform::OpenStatus::Failed;
     platform::TransferLimit limit = platform::TransferLimit::None;
-    std::unique_ptr<platform::InternetRequest> open = session->OpenUrl(request, true, hook, &status, nullptr, &limit);
+    QString error;
+    std::unique_ptr<platform::InternetRequest> open = session->OpenUrl(request, true, hook, &status, &error, &limit);
     if (!open) {
       if (limit == platform::TransferLimit::TooLarge) return TooLarge();
+      if (status == platform::OpenStatus::Missing) r.why = error;
       if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) r.result = 2;
       return r;
     }
@@ -87,6 +89,9 @@ class InternetTileFetcher final : public TileFetcher {
     switch (t.outcome) {
       case terrain::Transfer::Done: r.result = 1; break;
       case terrain::Transfer::Refused:
+        r.result = 2;
+        r.why = terrain::UnexpectedAnswerText();
+        break;
       case terrain::Transfer::Stopped: r.result = 2; break;
       case terrain::Transfer::Failed:
         if (t.limit == platform::TransferLimit::TooLarge) return TooLarge();
@@ -375,6 +380,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   const auto pump = [&paste] { return paste.PumpAndTest(); };
   bool ended = false;  // ended early: no keep question
   int64_t pasted = 0;  // tiles that reached the picture
+  QString firstFailure;  // the first tile that gave nothing: its address and why
   int32_t cellsDone = 0;
   {
     Fetchers pool(cells, fetcher, request, temp.path());
@@ -414,8 +420,12 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
           }
           if (c.fetched.result != 1) {
             ready = false;
-            // A refusal of the fetch itself (an answer past the tile bound) says why.
-            if (!c.fetched.why.isEmpty()) sink.Status(name + QStringLiteral(": ") + c.fetched.why);
+            // A refusal of the fetch itself (the server's error, an answer
+            // of another type or past the tile bound) says why.
+            if (!c.fetched.why.isEmpty()) {
+              sink.Status(name + QStringLiteral(": ") + c.fetched.why);
+              if (firstFailure.isEmpty()) firstFailure = c.tile.Request + QStringLiteral(": ") + c.fetched.why;
+            }
           }
           // Stored whole, and only a tile that passed the checks.
           if (ready && !c.toStore.isEmpty() && QFileInfo(QFileInfo(c.cachePath).path()).isDir() &&
@@ -428,6 +438,8 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         // (g) The status line names the tile; a refused picture says why.
         if (c.decoded != TileImageStatus::Ok) {
           sink.Status(name + QStringLiteral(": ") + TileImageStatusText(c.decoded));
+          if (firstFailure.isEmpty())
+            firstFailure = (c.cached ? c.cachePath : c.tile.Request) + QStringLiteral(": ") + TileImageStatusText(c.decoded);
         } else {
           sink.Status(name + suffix);
           // (h) The paste.
@@ -469,10 +481,13 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   if (ended) return paste.End();
   if (pasted == 0) {
     // Every tile missing, refused or not a picture: the picture is as it
-    // was, and a keep question over it would ask about nothing.
+    // was, and a keep question over it would ask about nothing. The first
+    // tile that failed says where and why (a wrong server answers every
+    // tile alike).
     paste.End();
     sink.Message(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(cells.size()) +
-                     core::ResolveText(QString::fromLatin1(kNoTileUsedHex)),
+                     core::ResolveText(QString::fromLatin1(kNoTileUsedHex)) +
+                     (firstFailure.isEmpty() ? QString() : QStringLiteral("\r\n") + firstFailure),
                  core::vbExclamation);
     return;
   }

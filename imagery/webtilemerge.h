@@ -30,7 +30,7 @@ class TileFetcher {
   struct Result {
     int16_t result = 0;  // 0 failed (no connection), 1 received, 2 missing, refused or stopped
     bool isPng = false, isJpeg = false;  // what the first bytes were
-    QString why;                         // a refusal worth showing (too large)
+    QString why;                         // why it gave no tile (the server's error, another file type, too large)
   };
   virtual ~TileFetcher() = default;
   virtual Result Fetch(int worker, const QString& request, const QString& localPath,

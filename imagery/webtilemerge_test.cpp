@@ -27,6 +27,7 @@
 #include "imagery/tilefixtures.h"
 #include "imagery/tileimage.h"
 #include "platform/internet_testserver.h"
+#include "terrain/internet/download.h"
 
 namespace imagery {
 namespace {
@@ -299,6 +300,31 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileSaysSoInsteadOfAskingToKeep) {
   EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
   EXPECT_TRUE(told.contains(QStringLiteral(" 20 "))) << told.toStdString();
   EXPECT_FALSE(sink_.running);
+}
+
+// A server that answers no tile (a wrong address gives 404 for each, a
+// wrong server an error page): the "0 of 20" line also names the first
+// tile's address and what came back, where it said nothing of the server.
+TEST_F(WebTileMergeTest, AMergeWithNoUsableTileNamesTheFirstTilesAddressAndWhy) {
+  const QString address = QStringLiteral("localhost:%1/11/1076/714.png: ").arg(server_.Port());
+  struct Case {
+    const char* answer;  // null: no tile on the server
+    QString says;
+  } cases[] = {{nullptr, QStringLiteral("404")}, {"<html>500</html>", terrain::UnexpectedAnswerText()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says.toStdString());
+    QDir(root_ + QStringLiteral("/11")).removeRecursively();
+    for (int32_t x = 1076; x <= 1079 && c.answer; ++x)
+      for (int32_t y = 714; y <= 718; ++y)
+        WriteFileMakingFolders(QStringLiteral("%1/11/%2/%3.png").arg(root_).arg(x).arg(y), c.answer);
+    sink_.messages.clear();
+    const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 0));
+    EXPECT_TRUE(target.asked.isEmpty());
+    ASSERT_EQ(sink_.messages.size(), 1u);
+    const QString& told = sink_.messages[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(address) && told.contains(c.says)) << told.toStdString();
+  }
 }
 
 TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {

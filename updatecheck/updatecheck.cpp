@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
+
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/jobs.h"
@@ -115,6 +117,14 @@ QVersionNumber ReadPublishedVersion(const QByteArray& reply, bool* malformed) {
   return QVersionNumber(numbers);
 }
 
+platform::TransferLimits VersionQueryLimits() {
+  platform::TransferLimits limits = platform::TransferLimitsFromSettings();
+  limits.MaxBytes = std::min(limits.MaxBytes, kMaxReplyBytes);
+  limits.SlowSeconds = std::min(limits.SlowSeconds, kReplySeconds);
+  limits.TotalSeconds = std::min(limits.TotalSeconds, kReplySeconds);
+  return limits;
+}
+
 QString KeptUpdaterPath() {
   return core::FindFileNoCase(core::ProgramFolder() + QStringLiteral("/zvupdate") + EditionCode().left(3).toLower() +
                               QStringLiteral("_"));
@@ -130,6 +140,7 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   const InternetSettingsRecord& settings = InternetSettings();
   QByteArray reply;
   bool asked = false;
+  QString why;  // what the site answered when the query gave nothing
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
     sink.Message(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
@@ -137,10 +148,11 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
     const QString running = RunningVersion();
     const QString query = UpdateCheckQuery(core::ProgramSettings().AppId, running);
     const QString local = core::MakeTempFileName(QStringLiteral("html"));
-    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false, sink) ==
-        terrain::DownloadDone) {
+    const platform::TransferLimits limits = VersionQueryLimits();
+    if (terrain::DownloadFile(query, local, core::ResolveText(kVersionCaption), false, true, false, sink, &limits,
+                              &why) == terrain::DownloadDone) {
       QFile file(local);
-      if (core::OpenRegularFile(file, local)) reply = file.read(1 << 20);
+      if (core::OpenRegularFile(file, local)) reply = file.read(kMaxReplyBytes);
     }
     QFile::remove(local);
   }
@@ -155,7 +167,9 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   if (published.isNull()) {
     // The site could not be reached, or its answer held no version: a check
     // the user asked for says so (the start-up check stays silent).
-    if (interactive && asked) sink.Message(core::ResolveText(kCheckFailedText), core::vbExclamation);
+    if (interactive && asked)
+      sink.Message(core::ResolveText(kCheckFailedText) + (why.isEmpty() ? QString() : QStringLiteral("\r\n") + why),
+                   core::vbExclamation);
     return;
   }
   const QString runningText = RunningVersion();

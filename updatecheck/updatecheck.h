@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVersionNumber>
 
+#include <cstdint>
+
+#include "platform/internet.h"
+
 #include <functional>
 
 #include "core/jobsink.h"
@@ -46,6 +50,16 @@ QString UpdateCheckQuery(const QString& appId, const QString& runningVersion);
 // (digits and points, three numbers) in it. Empty when there is none;
 // *malformed is set when a number with two points cannot be read.
 QVersionNumber ReadPublishedVersion(const QByteArray& reply, bool* malformed = nullptr);
+
+// The bounds of the version query: its reply is a few bytes, so at most
+// kMaxReplyBytes arriving within kReplySeconds (or the settings' tighter
+// bounds). The start-up check runs before the menus are usable, where no
+// Stop can end it: a server that streamed without end, or trickled just
+// above the minimum rate, held the program's start for the session's 30
+// minutes.
+inline constexpr int64_t kMaxReplyBytes = int64_t(1) << 20;
+inline constexpr long kReplySeconds = 30;
+platform::TransferLimits VersionQueryLimits();
 
 // The kept updater (the delivered program) and the working copy that is
 // started, both in the program folder.

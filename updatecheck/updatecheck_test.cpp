@@ -191,6 +191,52 @@ TEST_F(UpdateCheckTest, AFailedCheckIsToldOnlyWhenAsked) {
   EXPECT_EQ(core::JobState(), 0);
 }
 
+// A site that answers the query with an error: the failed check names the
+// query's address and what came back, where it said only to check the
+// connection and the options.
+TEST_F(UpdateCheckTest, AFailedCheckNamesTheAddressAndWhatCameBack) {
+  CheckWithTheProgramsJob(true);  // nothing published: 404
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].prompt.startsWith(QString::fromUtf8("بررسی نسخه انجام نشد"))) << messages_[0].prompt.toStdString();
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("\r\n") + DownloadAddress() + QStringLiteral("version.aspx?")))
+      << messages_[0].prompt.toStdString();
+  EXPECT_TRUE(messages_[0].prompt.contains(QStringLiteral("404"))) << messages_[0].prompt.toStdString();
+}
+
+// The reply of the version query is a few bytes. A server that streamed
+// without end was read to the session's 512 MiB and 30 minutes, at start-up
+// where no Stop reaches the check; the query has bounds of its own.
+TEST_F(UpdateCheckTest, AReplyWithoutEndIsAFailedCheckWithinTheQuerysOwnBounds) {
+  Publish("12.4.0\r\n");  // the stream begins with a version, then zeros
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("http://127.0.0.1:%1/endless").arg(server_.Port()));
+  CheckWithTheProgramsJob(true);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_[0].prompt.startsWith(QString::fromUtf8("بررسی نسخه انجام نشد"))) << messages_[0].prompt.toStdString();
+  EXPECT_EQ(messages_[0].style, core::vbExclamation);
+  EXPECT_EQ(unloads_, 0);
+  EXPECT_EQ(core::JobState(), 0);
+
+  // The settings' bounds apply where they are tighter, the query's where
+  // the settings allow more.
+  struct Case {
+    const char* maxMB;
+    const char* seconds;
+    int64_t maxBytes;
+    long totalSeconds;
+  } cases[] = {{"1024", "604800", kMaxReplyBytes, kReplySeconds}, {"", "", kMaxReplyBytes, kReplySeconds},
+               {"1", "5", int64_t(1) << 20, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.seconds);
+    core::SaveSettingValue(QStringLiteral("DownloadMaxSizeMB"), QString::fromLatin1(c.maxMB));
+    core::SaveSettingValue(QStringLiteral("DownloadTimeLimit"), QString::fromLatin1(c.seconds));
+    core::SaveSettingValue(QStringLiteral("DownloadSlowTime"), QString::fromLatin1(c.seconds));
+    const platform::TransferLimits limits = VersionQueryLimits();
+    EXPECT_EQ(limits.MaxBytes, c.maxBytes);
+    EXPECT_EQ(limits.TotalSeconds, c.totalSeconds);
+    EXPECT_EQ(limits.SlowSeconds, c.totalSeconds);
+  }
+}
+
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
   terrain::InternetSettings().WWWsite1 = 0;
   terrain::InternetSettings().WWWsite2 = 0;

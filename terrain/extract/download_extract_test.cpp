@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -157,6 +158,51 @@ TEST_F(DownloadExtractTest, SrtmTileMissingOnTheServerIsAMissingTileAndLeavesNot
   EXPECT_TRUE(messages[0].contains(QStringLiteral("n47e009")));
   EXPECT_TRUE(QDir(local_).isEmpty());
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
+// A server that answers with an error, an error page under the archive's
+// name, or nothing, or a server that cannot be reached: the missing-tile
+// question names the address asked and what came back, where it named only
+// the local file, as if the server had no such tile.
+TEST_F(DownloadExtractTest, TheMissingTileQuestionSaysWhatTheServerAnswered) {
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  QTcpServer probe;
+  ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+  const QString closed = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(probe.serverPort());
+  probe.close();
+  const QString served = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+  const QString archive = server_ + QStringLiteral("/srtm3/N47E009.hgt.zip");
+  struct Case {
+    const char* name;
+    const char* answer;  // null: no file on the server
+    QString folder;
+    QString says;  // besides the address
+  } cases[] = {
+      {"not there", nullptr, served, QStringLiteral("404")},
+      {"error page", "<html><body>Service unavailable</body></html>", served,
+       QString::fromUtf8("پاسخ سرور از نوع فایل مورد انتظار نیست")},
+      {"empty", "", served, QString::fromUtf8("پاسخ خالی است")},
+      {"no server", nullptr, closed, QString()},
+  };
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  InternetSettings().SRTMlocalPath = local_;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(archive);
+    if (c.answer) {
+      ASSERT_TRUE(testsupport::WriteWholeFile(archive, QByteArray(c.answer)));
+    }
+    InternetSettings().SRTMinternetPath = c.folder;
+    messages.clear();
+    EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+    ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("n47e009")));
+    EXPECT_TRUE(messages[0].contains(c.folder + QStringLiteral("N47E009.hgt.zip: ")) && messages[0].contains(c.says))
+        << messages[0].toStdString();
+    EXPECT_TRUE(QDir(local_).isEmpty());
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+  }
 }
 
 // The server's archive of the tile is cut short: the missing-tile question

@@ -326,8 +326,13 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               // The reserved temporary file is the archive itself, so nothing is left behind.
               const QString archive = core::MakeTempFileName(QStringLiteral("zip"));
               const QString url = SrtmServerFolder() + hgt::WholeFileName(name) + QStringLiteral(".zip");
-              const int16_t got = DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false, sink);
+              QString why;
+              const int16_t got =
+                  DownloadFile(url, archive, hgt::WholeFileName(name) + progress, false, true, false, sink, nullptr, &why);
               sink.Pump();
+              // The missing-tile question says what the server answered: a
+              // server error or an error page is not a tile missing there.
+              if (got != DownloadDone && !why.isEmpty()) unpackError = why;
               if (got == DownloadDone && !sink.Stopped()) {
                 const QString sub = local + hgt::SortedFolder(name);
                 const QString into =

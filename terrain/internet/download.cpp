@@ -48,6 +48,14 @@ constexpr char kTooSlowText[] =
     "062F063106CC06270641062A00200645062A06480642064100200634062F003A0020063306310639062A002006270646062A064206270644"
     "00200628063306CC06270631002006A90645002006270633062A";
 
+// Why a download gave nothing, after its address (for the caller's message).
+// "the server's answer is not of the expected file type"
+constexpr char kUnexpectedAnswerText[] =
+    "067E06270633062E00200633063106480631002006270632002006460648063900200641062706CC06440020064506480631062F00200627"
+    "0646062A0638062706310020064606CC0633062A";
+// "empty answer"
+constexpr char kEmptyAnswerText[] = "067E06270633062E0020062E0627064406CC002006270633062A";
+
 constexpr int kBlockSize = 1024;
 constexpr int16_t kDownloadJobKind = 19;
 
@@ -132,6 +140,7 @@ void EnsureEndJobListener() {
 // for ftp addresses when direct FTP is on, otherwise by the address.
 std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const platform::WaitHook& hook,
                                                        platform::OpenStatus* status, platform::TransferLimit* limit,
+                                                       const platform::TransferLimits* limits, QString* error,
                                                        core::JobSink& sink) {
   DownloadState& st = State();
   const int16_t flags = core::ProgramSettings().ConnectionFlags;
@@ -139,7 +148,13 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
   const bool directFtp = url.left(1).toLower() == QLatin1String("f") && ((flags & kDirectFtp) || core::IsWine());
   if (!directFtp) {
     const bool passive = (flags & kPassiveFtp) != 0;
-    auto request = st.InternetSessionHandle->OpenUrl(url, passive, hook, status, nullptr, limit);
+    // The session's bounds apply to the requests opened while they are set:
+    // this request's own, then the session's again.
+    platform::InternetSession& session = *st.InternetSessionHandle;
+    const platform::TransferLimits sessionLimits = session.Limits();
+    if (limits) session.SetLimits(*limits);
+    auto request = session.OpenUrl(url, passive, hook, status, error, limit);
+    session.SetLimits(sessionLimits);
     sink.Pump();
     return request;
   }
@@ -153,10 +168,10 @@ std::unique_ptr<platform::InternetRequest> OpenRequest(const QString& url, const
     st.FtpConnectionHandle.reset();
   if (!st.FtpConnectionHandle) {
     EnsureEndJobListener();
-    st.FtpConnectionHandle = st.InternetSessionHandle->ConnectFtp(host, hook);
+    st.FtpConnectionHandle = st.InternetSessionHandle->ConnectFtp(host, hook, error);
   }
   if (!st.FtpConnectionHandle) return nullptr;
-  return st.FtpConnectionHandle->OpenFile(remotePath, hook, status, nullptr, limit);
+  return st.FtpConnectionHandle->OpenFile(remotePath, hook, status, error, limit);
 }
 
 // A copy from disk: through a temporary file beside the target and a
@@ -216,6 +231,8 @@ bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* png
 
 QString DownloadFailureText() { return FailureText(); }
 
+QString UnexpectedAnswerText() { return core::ResolveText(kUnexpectedAnswerText); }
+
 QString GetDownloadStatusText() { return core::ResolveText(kReceivingText); }
 
 void ShowInternetError() { core::ShowMessage(InternetErrorText(), core::vbExclamation); }
@@ -244,8 +261,14 @@ void BindDownloadServices() {
 
 
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption, bool errorBox,
-                     bool showStatus, bool keepProgress, core::JobSink& sink) {
+                     bool showStatus, bool keepProgress, core::JobSink& sink, const platform::TransferLimits* limits,
+                     QString* why) {
   DownloadState& st = State();
+  if (why) why->clear();
+  // A server's refusal or failure, named by the address asked.
+  const auto failedBecause = [&](const QString& reason) {
+    if (why && !reason.isEmpty()) *why = url + QStringLiteral(": ") + reason;
+  };
 
   // Whether the call runs inside a job (the caller's, or its own kind 19):
   // then a stop of that job, at any moment, ends the download.
@@ -293,12 +316,18 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   platform::OpenStatus status = platform::OpenStatus::Failed;
   std::unique_ptr<platform::InternetRequest> request;
   platform::TransferLimit limit = platform::TransferLimit::None;
-  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit, sink);
+  QString openError;
+  if (st.InternetSessionHandle) request = OpenRequest(url, hook, &status, &limit, limits, &openError, sink);
   if (!request) {
     // A stop while connecting (also while the shared FTP connection logs
     // in) is a stop, not a connection failure.
     const bool stopped = inJob && sink.Stopped();
-    if (stopped || status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) {
+    if (stopped || status == platform::OpenStatus::Cancelled) {
+      sink.Pump();
+      return DownloadMissing;
+    }
+    failedBecause(openError);
+    if (status == platform::OpenStatus::Missing) {
       sink.Pump();
       return DownloadMissing;
     }
@@ -341,6 +370,9 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
   int16_t result = DownloadFailed;
   if (t.outcome == Transfer::Refused || sink.Stopped()) {
     result = DownloadMissing;
+    if (t.outcome == Transfer::Refused) failedBecause(UnexpectedAnswerText());
+  } else if (t.outcome == Transfer::Failed) {
+    failedBecause(t.readBroke ? t.error : t.received == 0 ? core::ResolveText(kEmptyAnswerText) : QString());
   } else if (t.outcome == Transfer::Done) {
     result = DownloadDone;
     if (t.pngAsJpeg && TerrainPorts().ConvertImage) TerrainPorts().ConvertImage(localPath, localPath);
@@ -393,7 +425,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
   bool stopped = false;
   while (!end) {
     int count = 0;
-    const platform::ReadStatus rs = request.Read(buffer, kBlockSize, &count, hook);
+    const platform::ReadStatus rs = request.Read(buffer, kBlockSize, &count, hook, &t.error);
     if (rs == platform::ReadStatus::Cancelled) {
       stopped = true;
       break;

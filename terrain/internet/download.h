@@ -38,8 +38,16 @@ enum DownloadResult : int16_t {
 // sink is needed (not stopped) unless showStatus is true and keepProgress
 // false. DownloadFile never ends the job: the caller does. A user's Stop
 // during the transfer stops the sink, which callers test.
+//   limits       when given, the bounds of this one request (size, slow
+//                time, deadline) in place of the session's, for an answer
+//                known to be small; not for the shared FTP connection's files
+//   why          when given: after a download the server refused or that
+//                failed (not a stop), the address and what went wrong (the
+//                server's error status, an answer of another file type, an
+//                empty answer, the transfer's error); empty otherwise
 int16_t DownloadFile(const QString& url, const QString& localPath, const QString& caption,
-                     bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink);
+                     bool errorBox, bool showStatus, bool keepProgress, core::JobSink& sink,
+                     const platform::TransferLimits* limits = nullptr, QString* why = nullptr);
 
 // The receiving part of a download, without windows or job control, so
 // worker threads use it as DownloadFile does: the answer of an open request
@@ -62,6 +70,7 @@ struct Transfer {
   bool isJpeg = false;     // the first bytes are the JPEG signature
   bool pngAsJpeg = false;  // PNG data arrived under a .jpg name (kept; callers may convert it)
   bool readBroke = false;  // a read failed (rather than the local file)
+  QString error;           // the read's error text then
   platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then
 };
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,
@@ -73,6 +82,10 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
 // JPEG, PNG, ZIP; any other name takes any bytes). *pngAsJpeg is set when a
 // PNG arrives under a .jpg name (accepted, converted afterwards).
 bool FirstBlockFits(const QString& localPath, const QByteArray& block, bool* pngAsJpeg);
+
+// "the server's answer is not of the expected file type": why an answer the
+// content check refused gave nothing.
+QString UnexpectedAnswerText();
 
 // "Receiving from the Internet ... " (with its trailing blank), put by callers
 // in front of the name of what they fetch.
