@@ -372,7 +372,8 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     result = DownloadMissing;
     if (t.outcome == Transfer::Refused) failedBecause(UnexpectedAnswerText());
   } else if (t.outcome == Transfer::Failed) {
-    failedBecause(t.readBroke ? t.error : t.received == 0 ? core::ResolveText(kEmptyAnswerText) : QString());
+    // The local file's failure (no folder, a full disk) is nothing the server said.
+    failedBecause(t.readBroke ? t.error : t.empty ? core::ResolveText(kEmptyAnswerText) : QString());
   } else if (t.outcome == Transfer::Done) {
     result = DownloadDone;
     if (t.pngAsJpeg && TerrainPorts().ConvertImage) TerrainPorts().ConvertImage(localPath, localPath);
@@ -438,6 +439,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
     }
     if (rs == platform::ReadStatus::End || count == 0) {
       end = true;
+      t.empty = received == 0;
       break;
     }
     if (file.write(buffer, count) != count) {

@@ -69,6 +69,7 @@ struct Transfer {
   bool isPng = false;      // the first bytes are the PNG signature
   bool isJpeg = false;     // the first bytes are the JPEG signature
   bool pngAsJpeg = false;  // PNG data arrived under a .jpg name (kept; callers may convert it)
+  bool empty = false;      // the answer ended before its first byte
   bool readBroke = false;  // a read failed (rather than the local file)
   QString error;           // the read's error text then
   platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -309,6 +310,44 @@ TEST_F(DownloadTest, EndlessAndCrawlingAnswersFailSayingWhy) {
     ASSERT_FALSE(ui_.statusTexts.isEmpty());
     EXPECT_TRUE(ui_.statusTexts.back().contains(QString::fromUtf8(c.reason))) << ui_.statusTexts.back().toStdString();
     core::SaveSettingValue(QString::fromLatin1(c.key), QString());
+  }
+}
+
+// What a failed download says of the server is what the server answered: an
+// answer that arrived but could not be written here (no folder, a full
+// disk) is no empty answer of the server.
+TEST_F(DownloadTest, AnAnswerThatCouldNotBeWrittenHereIsNoEmptyAnswer) {
+  LoopbackServer server;
+  StartServer(server, QStringLiteral("http"));
+  const QString empty = QString::fromUtf8("پاسخ خالی است");
+  struct Case {
+    const char* name;
+    const char* path;
+    QString local;
+    long long room;  // bytes a file may take, -1: no bound
+    bool saysEmpty;
+  } cases[] = {
+      {"an empty answer", "/empty.zip", Out(QStringLiteral("a.zip")), -1, true},
+      {"no local folder", "/N47E009.hgt.zip", Out(QStringLiteral("gone/a.zip")), -1, false},
+      {"a full disk", "/N47E009.hgt.zip", Out(QStringLiteral("a.zip")), 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString url = Http(server, QString::fromLatin1(c.path));
+    QString why;
+    int16_t got = DownloadDone;
+    {
+      std::optional<testsupport::FileSizeLimit> limit;
+      if (c.room >= 0) limit.emplace(c.room);
+      got = DownloadFile(url, c.local, QStringLiteral(" N47E009"), false, true, false, job_, nullptr, &why);
+    }
+    core::EndJob();
+    EXPECT_EQ(got, DownloadFailed);
+    EXPECT_EQ(why.contains(empty), c.saysEmpty) << why.toStdString();
+    if (c.saysEmpty) {
+      EXPECT_TRUE(why.startsWith(url + QStringLiteral(": "))) << why.toStdString();
+    }
+    EXPECT_TRUE(LeftoversIn(out_).isEmpty());
   }
 }
 
