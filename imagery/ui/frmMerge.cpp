@@ -29,6 +29,7 @@
 #include "core/ui/translate.h"
 #include "imagery/imagerysettings.h"
 #include "imagery/mergeoptions.h"
+#include "pictures/pixels.h"
 #include "terrain/terrainstate.h"
 
 namespace imagery {
@@ -475,6 +476,19 @@ void frmMerge::Combo1_Click() {
   PixelArray pixels;
   if (i < 0 || size_t(i) >= pictures_.size() || !pictures_[size_t(i)].picture ||
       !pictures_[size_t(i)].picture->ShownPixels(pixels) || pixels.empty()) {
+    // A picture too large for a pixel array cannot be shown (nor merged):
+    // said in the preview's place, as the merge says it.
+    const geodesy::PictureFrame f =
+        i >= 0 && size_t(i) < pictures_.size() && pictures_[size_t(i)].picture ? pictures_[size_t(i)].picture->Frame()
+                                                                             : geodesy::PictureFrame();
+    if (f.width > PixelArray::kMaxSide || f.height > PixelArray::kMaxSide) {
+      Picture1->setWordWrap(true);
+      Picture1->setAlignment(Qt::AlignCenter);
+      Picture1->setText(pictures::TooLargeForPixelArrayText(f.width, f.height));
+      Picture1->setGeometry(0, 0, PreviewSpace->width(), PreviewSpace->height());
+      Picture1->show();
+      return;
+    }
     Picture1->hide();
     return;
   }

@@ -174,6 +174,25 @@ TEST_F(MergeDialogTest, ThePreviewShowsTheChosenBoxAtItsAspectRatio) {
   EXPECT_TRUE(dialog.Picture1->isHidden());
 }
 
+// A picture wider than a pixel array holds (12000 pixels a side) cannot be
+// previewed: the preview says so, with its size, as the merge itself does,
+// where it stayed empty without a word; the next picture is shown again.
+TEST_F(MergeDialogTest, ThePreviewOfAPictureTooLargeSaysSo) {
+  auto huge = std::make_shared<FakeMergeTarget>(20, 2, 9.2f, 47.6f, 9.8f, 47.3f, 0);
+  huge->frame.width = PixelArray::kMaxSide + 1;
+  huge->box = PixelArray();  // what a picture that size gives
+  auto small = std::make_shared<FakeMergeTarget>(40, 40, 9.2f, 47.6f, 9.8f, 47.3f, 0x00FF00);
+  frmMerge dialog(nullptr, Demo(), {{QStringLiteral("huge.tif"), huge}, {QStringLiteral("small.jpg"), small}});
+  dialog.Form_Load();
+  ASSERT_EQ(dialog.Combo1->currentIndex(), 0);
+  EXPECT_FALSE(dialog.Picture1->isHidden());
+  EXPECT_TRUE(dialog.Picture1->text().contains(QStringLiteral("12001 x 2"))) << dialog.Picture1->text().toStdString();
+  dialog.Combo1->setCurrentIndex(1);
+  dialog.Combo1_Click();
+  EXPECT_TRUE(dialog.Picture1->text().isEmpty());
+  EXPECT_EQ(dialog.Picture1->pixmap().toImage().pixel(5, 5) & 0xFFFFFF, 0x00FF00u);
+}
+
 TEST(MergePreviewPlace, FitsCentresAndRefusesEmptySizes) {
   struct Case {
     int sw, sh, w, h;

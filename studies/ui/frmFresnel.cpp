@@ -10,7 +10,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -274,6 +276,16 @@ void ShowFresnelCoverage(QWidget* owner) {
 }
 
 bool RunFresnelFromDialog(const FresnelRequest& request) {
+  // A net read from a file may hold a frequency of 0 or below, for which
+  // the radius of the Fresnel zone has no meaning (every ratio 0, or not a
+  // number): said, with the frequencies, instead of a picture of nothing.
+  const double f = (double(request.minFrequencyMHz) + double(request.maxFrequencyMHz)) / 2;
+  if (!(f > 0) || !std::isfinite(f)) {
+    core::ShowMessage(QString::fromUtf16(u"فرکانس شبکه برای ناحیه فرنل معتبر نیست:") +  // the net's frequency is not valid for the Fresnel zone
+                          QStringLiteral(" %1 - %2 MHz").arg(request.minFrequencyMHz).arg(request.maxFrequencyMHz),
+                      core::vbExclamation);
+    return false;
+  }
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kFresnelCoverage);
   how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };

@@ -330,6 +330,26 @@ TEST_F(TerrainDialogTest, VisualAndFresnelRunOnTheCurrentPicture) {
     EXPECT_TRUE(p.picture->record.image != before);
     EXPECT_EQ(core::JobState(), 0);
 
+    // A net whose frequency read from a file is 0 or below: told, with the
+    // frequencies, and nothing is drawn or asked.
+    for (const float mhz : {0.0f, -450.0f}) {
+      FresnelRequest bad = fresnel;
+      bad.minFrequencyMHz = bad.maxFrequencyMHz = mhz;
+      QStringList messages;
+      const core::MessageSink old = core::SetMessageSink([&](const QString& text, int32_t) {
+        messages << text;
+        return core::vbOK;
+      });
+      before = p.picture->record.image.copy();
+      EXPECT_FALSE(RunFresnelFromDialog(bad)) << mhz;
+      core::SetMessageSink(old);
+      ASSERT_EQ(messages.size(), 1) << mhz;
+      EXPECT_TRUE(messages[0].contains(QStringLiteral(" MHz"))) << messages[0].toStdString();
+      EXPECT_TRUE(p.picture->record.image == before) << mhz;
+      EXPECT_EQ(fronts, 2);
+      EXPECT_EQ(p.keepQuestions, 2);
+    }
+
     visual.longitude += 1;
     fresnel.longitude += 1;
     EXPECT_FALSE(RunVisualFromDialog(visual));

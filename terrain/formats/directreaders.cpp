@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cerrno>
 #include <cmath>
@@ -115,13 +116,76 @@ struct OpenFile {
 
 // A read that found its file changed since the open is made once more,
 // which looks the file up again.
-template <typename Read>
-bool ReadLookingUpAgainWhenStale(const OpenFile& open, Read read) {
+template <typename Caches, typename Read>
+bool ReadLookingUpAgainWhenStale(const Caches& caches, Read read) {
   const bool ok = read();
-  return ok || !open.stale ? ok : read();
+  return ok || !caches.last || !caches.last->open.stale ? ok : read();
 }
 
 enum SrtmKind { kWholeTile = 0, kThirdTile = 1, kNinthTile = 2 };
+
+// What a reader's last lookup of its tile found, beside the open file: with
+// several layers the samples of a tile missing from the top layer would
+// otherwise look the top folder up again at every sample. A tile found
+// missing stays missing for the same key until the idle time has passed
+// since the lookup, so one copied in meanwhile is found soon. A file found
+// but refused (cut short, of no known length) is looked up again at the
+// next sample, as before, since another program may be rewriting it.
+struct LookupAnswer {
+  bool missing = false;
+  double lookedUpAt = 0;
+  double lastUse = 0;
+  void Found() { missing = false; }
+  void LookingUp() {
+    missing = true;
+    lookedUpAt = SecondsSinceMidnight();
+  }
+  bool StillMissing() const { return missing && std::fabs(SecondsSinceMidnight() - lookedUpAt) <= kIdleSeconds; }
+};
+
+// Whether the cache's answer for its key still holds: its file open and
+// unchanged, or the tile found missing a moment ago.
+template <typename Cache>
+bool AnswerHolds(const Cache& c) {
+  return c.open.IsOpen() ? !c.open.stale : c.answer.StillMissing();
+}
+
+// One cache a layer: each folder keeps its own, so layers read in turn do
+// not drop each other's tile. A folder not held takes a free slot or the one
+// used longest ago.
+template <typename Cache>
+struct Caches {
+  std::array<Cache, kElevationLayerCount> slots;
+  Cache* last = nullptr;
+  Cache& For(const QString& folder) {
+    Cache* pick = nullptr;
+    for (Cache& c : slots)
+      if (c.keySet && c.folder == folder) pick = &c;
+    if (!pick) {
+      pick = &slots[0];
+      for (Cache& c : slots) {
+        if (!c.keySet) {
+          pick = &c;
+          break;
+        }
+        if (c.answer.lastUse < pick->answer.lastUse) pick = &c;
+      }
+      pick->keySet = false;
+      pick->open.Close();
+    }
+    pick->answer.lastUse = SecondsSinceMidnight();
+    last = pick;
+    return *pick;
+  }
+  void Close() {
+    for (Cache& c : slots) {
+      c.open.Close();
+      c.keySet = false;
+      c.answer = LookupAnswer();
+    }
+  }
+  QString LastName() const { return last ? last->open.Name() : QString(); }
+};
 
 struct SrtmCache {
   bool keySet = false;
@@ -130,6 +194,7 @@ struct SrtmCache {
   SrtmKind kind = kWholeTile;
   int32_t N = 0;
   OpenFile open;
+  LookupAnswer answer;
 };
 
 struct DtedCache {
@@ -139,6 +204,7 @@ struct DtedCache {
   int32_t lonIntervals = 0;  // longitude intervals of the cell (lines less one)
   int32_t latIntervals = 0;  // latitude intervals of the cell (points a line less one)
   OpenFile open;
+  LookupAnswer answer;
 };
 
 struct Gtopo30Cache {
@@ -147,19 +213,25 @@ struct Gtopo30Cache {
   int32_t top = 0, west = 0;
   int32_t columns = 0, rows = 0;
   OpenFile open;
+  LookupAnswer answer;
 };
 
-SrtmCache& Srtm() {
-  static SrtmCache c;
+Caches<SrtmCache>& Srtm() {
+  static Caches<SrtmCache> c;
   return c;
 }
-DtedCache& Dted() {
-  static DtedCache c;
+Caches<DtedCache>& Dted() {
+  static Caches<DtedCache> c;
   return c;
 }
-Gtopo30Cache& Gtopo30() {
-  static Gtopo30Cache c;
+Caches<Gtopo30Cache>& Gtopo30() {
+  static Caches<Gtopo30Cache> c;
   return c;
+}
+
+int64_t& LookupCount() {
+  static int64_t n = 0;
+  return n;
 }
 
 QString WithSeparator(const QString& folder) {
@@ -170,6 +242,7 @@ QString WithSeparator(const QString& folder) {
 // The real path of a file whose name matches without regard to case; empty
 // when there is none.
 QString ExistingFile(const QString& path) {
+  ++LookupCount();
   const QString found = core::FindFileNoCase(path);
   return QFileInfo(found).isFile() ? found : QString();
 }
@@ -241,10 +314,10 @@ bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, 
   const int32_t rP = static_cast<int32_t>(std::floor((latitude - ilat) * 3)) + 1;
   const int32_t cP = static_cast<int32_t>(std::floor((longitude - ilon) * 3)) + 1;
 
-  SrtmCache& c = Srtm();
-  const bool reuse = c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon &&
+  SrtmCache& c = Srtm().For(folder);
+  const bool reuse = c.keySet && c.folder == folder && c.ilat == ilat && c.ilon == ilon &&
                      (c.kind != kNinthTile || (c.rT == rT && c.cT == cT)) &&
-                     (c.kind != kThirdTile || (c.rP == rP && c.cP == cP)) && !c.open.stale;
+                     (c.kind != kThirdTile || (c.rP == rP && c.cP == cP)) && AnswerHolds(c);
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
@@ -256,6 +329,7 @@ bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, 
     c.cP = cP;
     c.kind = kWholeTile;
     c.open.Close();
+    c.answer.LookingUp();
     if (ilat >= -90 && ilat < 90) {
       const QString name = hgt::TileName(ilat, ilon);
       const QString flat = folder;
@@ -271,6 +345,7 @@ bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, 
       for (const auto& candidate : candidates) {
         const QString path = ExistingFile(candidate.path);
         if (path.isEmpty()) continue;
+        c.answer.Found();
         // The geometry from the length of the file opened, not of the name
         // looked at: another program may replace it in between.
         if (c.open.Open(path)) {
@@ -314,7 +389,7 @@ bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, 
 }  // namespace
 
 bool ReadSrtmElevation(double latitude, double longitude, float& elevation, const QString& folder) {
-  return ReadLookingUpAgainWhenStale(Srtm().open, [&] { return ReadSrtmElevationOnce(latitude, longitude, elevation, folder); });
+  return ReadLookingUpAgainWhenStale(Srtm(), [&] { return ReadSrtmElevationOnce(latitude, longitude, elevation, folder); });
 }
 
 namespace {
@@ -325,15 +400,15 @@ bool ReadDtedElevationOnce(double latitude, double longitude, float& elevation, 
   const int32_t ilat = static_cast<int32_t>(std::floor(latitude));
   const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
 
-  DtedCache& c = Dted();
-  const bool reuse =
-      c.keySet && c.open.IsOpen() && c.folder == folder && c.ilat == ilat && c.ilon == ilon && !c.open.stale;
+  DtedCache& c = Dted().For(folder);
+  const bool reuse = c.keySet && c.folder == folder && c.ilat == ilat && c.ilon == ilon && AnswerHolds(c);
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
     c.ilat = ilat;
     c.ilon = ilon;
     c.open.Close();
+    c.answer.LookingUp();
     const QString lonFolder = dted::LongitudeFolder(ilon);
     const QString folderA = folder + lonFolder + QLatin1Char('\\');
     const QString folderB = folder + QStringLiteral("dted\\") + lonFolder + QLatin1Char('\\');
@@ -345,7 +420,9 @@ bool ReadDtedElevationOnce(double latitude, double longitude, float& elevation, 
       }
       if (!path.isEmpty()) break;
     }
-    if (path.isEmpty() || !c.open.Open(path)) return false;
+    if (path.isEmpty()) return false;
+    c.answer.Found();
+    if (!c.open.Open(path)) return false;
     // The cell's own counts, as the extraction's reader takes them; without
     // them, the level by the length and the zone of the cell's name.
     if (!DtedHeaderIntervals(c.open, &c.lonIntervals, &c.latIntervals)) {
@@ -378,7 +455,7 @@ bool ReadDtedElevationOnce(double latitude, double longitude, float& elevation, 
 }  // namespace
 
 bool ReadDtedElevation(double latitude, double longitude, float& elevation, const QString& folder) {
-  return ReadLookingUpAgainWhenStale(Dted().open, [&] { return ReadDtedElevationOnce(latitude, longitude, elevation, folder); });
+  return ReadLookingUpAgainWhenStale(Dted(), [&] { return ReadDtedElevationOnce(latitude, longitude, elevation, folder); });
 }
 
 namespace {
@@ -390,17 +467,18 @@ bool ReadGtopo30ElevationOnce(double latitude, double longitude, float& elevatio
   const bool polar = gtopo30::IsPolarBand(top);
   const int32_t west = gtopo30::TileWestAt(longitude, top);
 
-  Gtopo30Cache& c = Gtopo30();
-  const bool reuse =
-      c.keySet && c.open.IsOpen() && c.folder == folder && c.top == top && c.west == west && !c.open.stale;
+  Gtopo30Cache& c = Gtopo30().For(folder);
+  const bool reuse = c.keySet && c.folder == folder && c.top == top && c.west == west && AnswerHolds(c);
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
     c.top = top;
     c.west = west;
     c.open.Close();
+    c.answer.LookingUp();
     const QString path = ExistingFile(gtopo30::TileFile(folder, gtopo30::TileName(west, top)));
     if (path.isEmpty()) return false;
+    c.answer.Found();
     if (!c.open.Open(path)) return false;
     if (!gtopo30::PointReaderAccepts(c.open.size, polar)) {
       c.open.Close();
@@ -424,7 +502,7 @@ bool ReadGtopo30ElevationOnce(double latitude, double longitude, float& elevatio
 }  // namespace
 
 bool ReadGtopo30Elevation(double latitude, double longitude, float& elevation, const QString& folder) {
-  return ReadLookingUpAgainWhenStale(Gtopo30().open, [&] { return ReadGtopo30ElevationOnce(latitude, longitude, elevation, folder); });
+  return ReadLookingUpAgainWhenStale(Gtopo30(), [&] { return ReadGtopo30ElevationOnce(latitude, longitude, elevation, folder); });
 }
 
 int16_t GetDirectElevation(double latitude, double longitude, float& elevation) {
@@ -458,9 +536,9 @@ int16_t GetDirectElevation(double latitude, double longitude, float& elevation) 
   return -1;
 }
 
-void CloseSrtmReaderFile() { Srtm().open.Close(); }
-void CloseDtedReaderFile() { Dted().open.Close(); }
-void CloseGtopo30ReaderFile() { Gtopo30().open.Close(); }
+void CloseSrtmReaderFile() { Srtm().Close(); }
+void CloseDtedReaderFile() { Dted().Close(); }
+void CloseGtopo30ReaderFile() { Gtopo30().Close(); }
 
 void CloseDirectReaderFiles() {
   CloseSrtmReaderFile();
@@ -471,13 +549,19 @@ void CloseDirectReaderFiles() {
 
 void CloseIdleReaderFiles() {
   const double now = SecondsSinceMidnight();
-  for (OpenFile* f : {&Srtm().open, &Dted().open, &Gtopo30().open})
-    if (f->IsOpen() && std::fabs(now - f->lastUse) > kIdleSeconds) f->Close();
+  auto closeIdle = [now](OpenFile& f) {
+    if (f.IsOpen() && std::fabs(now - f.lastUse) > kIdleSeconds) f.Close();
+  };
+  for (auto& c : Srtm().slots) closeIdle(c.open);
+  for (auto& c : Dted().slots) closeIdle(c.open);
+  for (auto& c : Gtopo30().slots) closeIdle(c.open);
   CloseIdleLandCoverReaderFile(now);
 }
 
-QString OpenSrtmReaderFile() { return Srtm().open.Name(); }
-QString OpenDtedReaderFile() { return Dted().open.Name(); }
-QString OpenGtopo30ReaderFile() { return Gtopo30().open.Name(); }
+QString OpenSrtmReaderFile() { return Srtm().LastName(); }
+QString OpenDtedReaderFile() { return Dted().LastName(); }
+QString OpenGtopo30ReaderFile() { return Gtopo30().LastName(); }
+
+int64_t DirectReaderLookupsForTests() { return LookupCount(); }
 
 }  // namespace terrain

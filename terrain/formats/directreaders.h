@@ -41,5 +41,7 @@ void SetReaderClockForTests(std::function<double()> clock);
 QString OpenSrtmReaderFile();
 QString OpenDtedReaderFile();
 QString OpenGtopo30ReaderFile();
+// How many times the readers have looked a tile's file up (tests).
+int64_t DirectReaderLookupsForTests();
 
 }  // namespace terrain

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <vector>
 
 #include "terrain/terraintestsupport.h"
 
@@ -206,6 +207,45 @@ TEST_F(DirectReadersTest, GetDirectElevationWalksTheLayersFromTheTop) {
   EXPECT_FLOAT_EQ(e, 17);
   EXPECT_EQ(GetDirectElevation(10, 10, e), -1);
   EXPECT_FLOAT_EQ(e, -9);
+}
+
+// Two SRTM layers where the top one lacks the tile: the samples of one tile
+// look each folder up once, not at every sample, and read the same heights
+// as the lower layer alone. A tile copied into the top folder later is found
+// once the idle time has passed.
+TEST_F(DirectReadersTest, TwoLayersLookEachTileUpOnce) {
+  const QString top = Folder("top");
+  const QString low = Folder("low");
+  ASSERT_TRUE(WriteBytes(low + "N45E007.hgt", MakeSrtmTile(1200, [](int c, int r) { return int16_t(c + 3 * r); })));
+  double now = 1000;
+  SetReaderClockForTests([&now] { return now; });
+  TerrainStateRecord& s = TerrainState();
+  auto profile = [] {
+    std::vector<float> heights;
+    for (int i = 0; i < 2000; ++i) {
+      float e = 0;
+      EXPECT_EQ(GetDirectElevation(45.1 + i * 0.0004, 7.1 + i * 0.0003, e) >= 0, true);
+      heights.push_back(e);
+    }
+    return heights;
+  };
+  s.ElevationLayerTypes = {kLayerNone, kLayerNone, kLayerNone, kLayerNone, kLayerSrtm};
+  s.ElevationLayerFolders = {QString(), QString(), QString(), QString(), low};
+  const std::vector<float> alone = profile();
+
+  s.ElevationLayerTypes = {kLayerNone, kLayerNone, kLayerNone, kLayerSrtm, kLayerSrtm};
+  s.ElevationLayerFolders = {QString(), QString(), QString(), low, top};
+  const int64_t before = DirectReaderLookupsForTests();
+  EXPECT_EQ(profile(), alone);
+  EXPECT_LE(DirectReaderLookupsForTests() - before, 12);  // six names a folder at most
+
+  ASSERT_TRUE(WriteBytes(top + "N45E007.hgt", MakeSrtmTile(1200, [](int, int) { return int16_t(5); })));
+  float e = 0;
+  EXPECT_EQ(GetDirectElevation(45.5, 7.5, e), 3);  // still the lower layer's answer
+  now = 1006;
+  EXPECT_EQ(GetDirectElevation(45.5, 7.5, e), 4);
+  EXPECT_FLOAT_EQ(e, 5);
+  SetReaderClockForTests(nullptr);
 }
 
 TEST_F(DirectReadersTest, IdleFilesAreClosedAfterFiveSeconds) {

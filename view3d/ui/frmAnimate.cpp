@@ -74,8 +74,10 @@ bool frmAnimate::ShowFrame(int32_t number) {
   // Read afresh each time: a flight may be rewriting the folder.
   QImage frame(QDir(FlightFramesFolder()).filePath(FlightFrameName(number)));
   if (frame.isNull()) return false;
-  // The box keeps its size; the frame is drawn from its top-left corner.
+  // The box keeps its size; the frame is drawn from its top-left corner on
+  // the window's colour, so a smaller frame leaves no part of the one before.
   QPainter p(&Picture1->Image());
+  p.fillRect(Picture1->Image().rect(), palette().color(QPalette::Window));
   p.drawImage(0, 0, frame);
   p.end();
   Picture1->update();

@@ -6,13 +6,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "core/jobs.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "view3d/player.h"
+#include "view3d/ui/imagebox.h"
 
 namespace view3d {
 namespace {
@@ -57,6 +60,33 @@ TEST(FramePlayerTest, AKeyOrACloseStopsOnlyAPlayerInThatWindow) {
   w->close();
   EXPECT_EQ(core::JobState(), 11);
   core::JobState() = 0;
+}
+
+// A flight with frames smaller than the box, played after one with full
+// frames: the box shows the new frame on the window's colour, not the old
+// frame's edges around it.
+TEST(FramePlayerTest, ASmallerFrameReplacesTheWholeBox) {
+  QTemporaryDir program;
+  ASSERT_TRUE(program.isValid());
+  core::SetProgramFolderForTests(program.path());
+  ASSERT_TRUE(QDir().mkpath(FlightFramesFolder()));
+  const QString frame = QDir(FlightFramesFolder()).filePath(FlightFrameName(1));
+  frmAnimate w;
+  const QColor background = w.palette().color(QPalette::Window);
+  QImage big(320, 200, QImage::Format_RGB32);
+  big.fill(Qt::red);
+  ASSERT_TRUE(big.save(frame, "BMP"));
+  ASSERT_TRUE(w.ShowFrame(1));
+  QImage small(100, 50, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+  ASSERT_TRUE(small.save(frame, "BMP"));
+  ASSERT_TRUE(w.ShowFrame(1));
+  const QImage& box = w.Picture1->Image();
+  EXPECT_EQ(box.pixelColor(50, 25), QColor(Qt::blue));
+  EXPECT_EQ(box.pixelColor(200, 25), background);
+  EXPECT_EQ(box.pixelColor(50, 150), background);
+  EXPECT_EQ(box.pixelColor(319, 199), background);
+  core::SetProgramFolderForTests(QString());
 }
 
 }  // namespace
