@@ -55,6 +55,10 @@ const char kNoCommonNet[] = "06410642062F0627064600200634062806A9064700200639064
 QString UserNumber(double v) { return core::UserNumberText(v, 7); }
 
 const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
+// the net's frequency is not valid for the Fresnel zone:
+const char kNoValidFrequency[] =
+    "0641063106A906270646063300200634062806A90647002006280631062706CC002006460627062D06CC0647"
+    "00200641063106460644002006450639062A062806310020064606CC0633062A003A";
 
 }  // namespace
 
@@ -281,7 +285,7 @@ bool RunFresnelFromDialog(const FresnelRequest& request) {
   // number): said, with the frequencies, instead of a picture of nothing.
   const double f = (double(request.minFrequencyMHz) + double(request.maxFrequencyMHz)) / 2;
   if (!(f > 0) || !std::isfinite(f)) {
-    core::ShowMessage(QString::fromUtf16(u"فرکانس شبکه برای ناحیه فرنل معتبر نیست:") +  // the net's frequency is not valid for the Fresnel zone
+    core::ShowMessage(core::ResolveText(kNoValidFrequency) +
                           QStringLiteral(" %1 - %2 MHz").arg(request.minFrequencyMHz).arg(request.maxFrequencyMHz),
                       core::vbExclamation);
     return false;

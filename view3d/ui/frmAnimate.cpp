@@ -27,6 +27,9 @@ constexpr int kBoxWidth = 320;   // 4800 twips at 15 twips a pixel
 constexpr int kBoxHeight = 200;  // 3000 twips
 constexpr int kScrollHeight = 17;
 constexpr int kButtonWidth = 73;
+// no frames to show:
+constexpr char kNoFramesText[] =
+    "064706CC0686002006420627062806CC002006280631062706CC002006460645062706CC06340020064606CC0633062A003A";
 }  // namespace
 
 frmAnimate::frmAnimate(QWidget* owner) : QWidget(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
@@ -142,7 +145,7 @@ void PlayFlightFrames(double framesPerSecond) {
   // No flight was recorded yet: said in one line instead of an empty player.
   const QString first = QDir(FlightFramesFolder()).filePath(FlightFrameName(1));
   if (!QFileInfo(first).isFile()) {
-    core::ShowMessage(QString::fromUtf16(u"هیچ قابی برای نمایش نیست:") + QStringLiteral("\r\n") +  // no frames to show
+    core::ShowMessage(core::ResolveText(kNoFramesText) + QStringLiteral("\r\n") +
                           QDir::toNativeSeparators(FlightFramesFolder()),
                       core::vbInformation);
     return;
