@@ -15,7 +15,7 @@ namespace {
 // file may be, cannot be merged from or into: said so, with its size, where
 // the merge ended without a word.
 void SayIfTooLarge(const geodesy::PictureFrame& f, core::JobSink& sink) {
-  if (f.width > PixelArray::kMaxSide || f.height > PixelArray::kMaxSide)
+  if (pictures::TooLargeForPixelArray(f.width, f.height))
     sink.Message(pictures::TooLargeForPixelArrayText(f.width, f.height), core::vbExclamation);
 }
 }  // namespace

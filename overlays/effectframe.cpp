@@ -40,8 +40,7 @@ EffectArea GridEffectArea(pictures::Picture* picture, const terrain::Grid<int16_
 }
 
 bool PictureFitsPixelArray(const pictures::Picture& picture) {
-  const int32_t most = core::PixelArray::kMaxSide;
-  if (picture.Width() <= most && picture.Height() <= most) return true;
+  if (!pictures::TooLargeForPixelArray(picture.Width(), picture.Height())) return true;
   core::ShowMessage(pictures::TooLargeForPixelArrayText(picture.Width(), picture.Height()), core::vbExclamation);
   return false;
 }

@@ -21,6 +21,12 @@ inline bool AllocatePixels(PixelArray& pixels, int32_t width, int32_t height) {
   return pixels.Allocate(width, height);
 }
 
+// Whether a picture of that size is wider or higher than a pixel array holds,
+// so that an effect or a merge, which work on one, cannot take it.
+constexpr bool TooLargeForPixelArray(int32_t width, int32_t height) {
+  return width > PixelArray::kMaxSide || height > PixelArray::kMaxSide;
+}
+
 // The message that a picture is too large for this (an effect or a merge
 // that works on a pixel array), with its size and the largest: "...: 12001 x
 // 2 > 12000 x 12000".

@@ -8,13 +8,11 @@
 #include <QVersionNumber>
 
 #include <cstdint>
-
-#include "platform/internet.h"
-
 #include <functional>
 
 #include "core/jobsink.h"
 #include "core/port.h"
+#include "platform/internet.h"
 
 namespace updatecheck {
 

@@ -473,15 +473,13 @@ void frmMerge::Source_Click(int index) {
 
 void frmMerge::Combo1_Click() {
   const int i = Combo1->currentIndex();
+  const MergeTarget* picture = i >= 0 && size_t(i) < pictures_.size() ? pictures_[size_t(i)].picture.get() : nullptr;
   PixelArray pixels;
-  if (i < 0 || size_t(i) >= pictures_.size() || !pictures_[size_t(i)].picture ||
-      !pictures_[size_t(i)].picture->ShownPixels(pixels) || pixels.empty()) {
+  if (!picture || !picture->ShownPixels(pixels) || pixels.empty()) {
     // A picture too large for a pixel array cannot be shown (nor merged):
     // said in the preview's place, as the merge says it.
-    const geodesy::PictureFrame f =
-        i >= 0 && size_t(i) < pictures_.size() && pictures_[size_t(i)].picture ? pictures_[size_t(i)].picture->Frame()
-                                                                             : geodesy::PictureFrame();
-    if (f.width > PixelArray::kMaxSide || f.height > PixelArray::kMaxSide) {
+    const geodesy::PictureFrame f = picture ? picture->Frame() : geodesy::PictureFrame();
+    if (pictures::TooLargeForPixelArray(f.width, f.height)) {
       Picture1->setWordWrap(true);
       Picture1->setAlignment(Qt::AlignCenter);
       Picture1->setText(pictures::TooLargeForPixelArrayText(f.width, f.height));
