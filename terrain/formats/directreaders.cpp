@@ -315,7 +315,8 @@ bool ReadSrtmElevationOnce(double latitude, double longitude, float& elevation, 
   const int32_t cP = static_cast<int32_t>(std::floor((longitude - ilon) * 3)) + 1;
 
   SrtmCache& c = Srtm().For(folder);
-  const bool reuse = c.keySet && c.folder == folder && c.ilat == ilat && c.ilon == ilon &&
+  // For gives this folder's own slot: only the tile key is compared.
+  const bool reuse = c.keySet && c.ilat == ilat && c.ilon == ilon &&
                      (c.kind != kNinthTile || (c.rT == rT && c.cT == cT)) &&
                      (c.kind != kThirdTile || (c.rP == rP && c.cP == cP)) && AnswerHolds(c);
   if (!reuse) {
@@ -401,7 +402,7 @@ bool ReadDtedElevationOnce(double latitude, double longitude, float& elevation, 
   const int32_t ilon = static_cast<int32_t>(std::floor(longitude));
 
   DtedCache& c = Dted().For(folder);
-  const bool reuse = c.keySet && c.folder == folder && c.ilat == ilat && c.ilon == ilon && AnswerHolds(c);
+  const bool reuse = c.keySet && c.ilat == ilat && c.ilon == ilon && AnswerHolds(c);
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
@@ -468,7 +469,7 @@ bool ReadGtopo30ElevationOnce(double latitude, double longitude, float& elevatio
   const int32_t west = gtopo30::TileWestAt(longitude, top);
 
   Gtopo30Cache& c = Gtopo30().For(folder);
-  const bool reuse = c.keySet && c.folder == folder && c.top == top && c.west == west && AnswerHolds(c);
+  const bool reuse = c.keySet && c.top == top && c.west == west && AnswerHolds(c);
   if (!reuse) {
     c.keySet = true;
     c.folder = folder;
