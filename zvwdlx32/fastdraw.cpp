@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -305,10 +306,26 @@ void PutLE32(uint8_t* p, uint32_t v) {
 }
 
 // Writes the whole buffer; on any failure removes what was written.
-bool WriteFile(const char* path, const std::vector<uint8_t>& bytes) {
+// Bytes written between two progress calls while the bitmap goes to its
+// file: a large map's file takes seconds to write, and the caller's window
+// answers and its Stop is taken between pieces.
+constexpr size_t kWritePieceBytes = size_t(8) << 20;
+
+// Writes the bitmap in pieces, telling the progress callback `done` before
+// each; a stop asked there, like a failed write, removes what was written.
+bool WriteFile(const char* path, const uint8_t* bytes, size_t size, ZvProgressCallback progress, int done) {
   FILE* f = std::fopen(path, "wb");
   if (!f) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  bool written = true;
+  for (size_t at = 0; written && at < size; at += kWritePieceBytes) {
+    if (progress && progress(done) <= 0) {
+      std::fclose(f);
+      std::remove(path);
+      return false;
+    }
+    const size_t piece = std::min(kWritePieceBytes, size - at);
+    written = std::fwrite(bytes + at, 1, piece, f) == piece;
+  }
   const bool closed = std::fclose(f) == 0;
   if (written && closed) return true;
   std::remove(path);
@@ -363,11 +380,16 @@ ZVWDLX32_API int32_t fastdraw(ZvMapRecord* map, const ZvGrid* grid, const char* 
 
     const size_t rowBytes = (size_t(nx) * 3 + 3) & ~size_t(3);
     const size_t imageBytes = rowBytes * size_t(ny);
-    std::vector<uint8_t> file(54 + imageBytes, 0);
-    uint8_t* h = file.data();
+    const size_t fileBytes = 54 + imageBytes;
+    // Left uninitialised here: each band of rows is cleared just before it
+    // is drawn, so the memory is touched inside the loop that reports
+    // progress rather than all at once before it.
+    const std::unique_ptr<uint8_t[]> file(new uint8_t[fileBytes]);
+    uint8_t* h = file.get();
+    std::memset(h, 0, 54);
     h[0] = 'B';
     h[1] = 'M';
-    PutLE32(h + 2, uint32_t(file.size()));
+    PutLE32(h + 2, uint32_t(fileBytes));
     PutLE32(h + 10, 54);        // pixel data offset
     PutLE32(h + 14, 40);        // info header size
     PutLE32(h + 18, uint32_t(nx));
@@ -384,11 +406,12 @@ ZVWDLX32_API int32_t fastdraw(ZvMapRecord* map, const ZvGrid* grid, const char* 
     int done = 0;
     for (int top = ny; top > 0; top -= kProgressRows) {
       const int bottom = std::max(0, top - kProgressRows);
+      std::memset(pixels + size_t(bottom) * rowBytes, 0, size_t(top - bottom) * rowBytes);
       DrawRows(p, tables, bottom, top, pixels, rowBytes);
       done += top - bottom;
       if (progress && progress(done) <= 0) return 0;
     }
-    return WriteFile(bitmapPath, file) ? 1 : 0;
+    return WriteFile(bitmapPath, file.get(), fileBytes, progress, done) ? 1 : 0;
   } catch (const std::bad_alloc&) {
     return 0;
   }

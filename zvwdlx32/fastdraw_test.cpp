@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <array>
@@ -264,24 +265,52 @@ TEST_F(FastDraw, ContourLinesWhereACellAndItsEastOrSouthNeighbourStraddleAMultip
   EXPECT_EQ(darkRows, (std::vector<int>{2, 4, 5}));  // 12|6, 24|18, 30|24
 }
 
-TEST_F(FastDraw, ProgressEveryEightRowsAndStopLeavesNoFile) {
+// Progress comes every eight rows, then with the rows' count before each
+// piece of the file is written (a large map's file takes seconds to write);
+// a stop asked at any of them leaves no file.
+TEST_F(FastDraw, ProgressEveryEightRowsThenWhileWritingAndStopLeavesNoFile) {
   static std::vector<int32_t> counts;
-  static int stopAt;
-  counts.clear();
-  stopAt = 1000;
+  static size_t stopAtCall;
   callback(reinterpret_cast<intptr_t>(+[](int32_t n) -> int32_t {
     counts.push_back(n);
-    return n >= stopAt ? 0 : 1;
+    return counts.size() >= stopAtCall ? 0 : 1;
   }));
-  TestGrid grid(10, 20, 5);
-  EXPECT_EQ(Draw(Record(0), grid), 1);
-  EXPECT_EQ(counts, (std::vector<int32_t>{8, 16, 20}));
+  struct Case {
+    const char* what;
+    int nx, ny;
+    size_t stopAtCall;
+    int32_t result;
+    std::vector<int32_t> counts;  // empty: not compared
+  };
+  // 1,600 x 2,000 pixels make a file of 9.6 MB: two pieces of at most 8 MiB.
+  const Case cases[] = {
+      {"small, to the end", 10, 20, 1000, 1, {8, 16, 20, 20}},
+      {"stopped while drawing", 10, 20, 2, 0, {8, 16}},
+      {"stopped before the file is written", 10, 20, 4, 0, {8, 16, 20, 20}},
+      {"large, to the end", 1600, 2000, 1000, 1, {}},
+      {"large, stopped between the pieces of the file", 1600, 2000, 252, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(Path());
+    counts.clear();
+    stopAtCall = c.stopAtCall;
+    TestGrid grid(c.nx, c.ny, 5);
+    EXPECT_EQ(Draw(Record(0), grid), c.result);
+    EXPECT_EQ(QFile::exists(Path()), c.result == 1);
+    if (!c.counts.empty()) EXPECT_EQ(counts, c.counts);
+  }
+  // The large map: 250 calls for its rows, then one for each of the two pieces.
   QFile::remove(Path());
   counts.clear();
-  stopAt = 16;
-  EXPECT_EQ(Draw(Record(0), grid), 0);
-  EXPECT_EQ(counts, (std::vector<int32_t>{8, 16}));
-  EXPECT_FALSE(QFile::exists(Path()));
+  stopAtCall = 1000;
+  TestGrid grid(1600, 2000, 5);
+  ASSERT_EQ(Draw(Record(0), grid), 1);
+  ASSERT_EQ(counts.size(), 252u);
+  EXPECT_EQ(counts[249], 2000);
+  EXPECT_EQ(counts[250], 2000);
+  EXPECT_EQ(counts[251], 2000);
+  EXPECT_EQ(QFileInfo(Path()).size(), 54 + 1600 * 3 * 2000);
 }
 
 TEST_F(FastDraw, BadArgumentsWriteNoFile) {
