@@ -49,6 +49,18 @@ void BM_UnitProfile2000(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitProfile2000);
 
+// Profiles read point by point from the SRTM tiles of `folder`, the lowest layer.
+terrain::TerrainStateRecord& UseDirectSrtmFolder(const QString& folder) {
+  terrain::TerrainStateRecord& s = terrain::TerrainState();
+  s.DirectElevationSource = 1;
+  s.ElevationLayerTypes = {terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone,
+                           terrain::kLayerSrtm};
+  s.ElevationLayerFolders[4] = folder;
+  s.UseLandCover = 0;
+  s.MaxPflPts = 2000;
+  return s;
+}
+
 void BM_DirectPathProfile2000(benchmark::State& state) {
   static QTemporaryDir dir;
   const QString folder = dir.path() + QStringLiteral("/");
@@ -63,13 +75,7 @@ void BM_DirectPathProfile2000(benchmark::State& state) {
       f.write(b);
     }
   }
-  terrain::TerrainStateRecord& s = terrain::TerrainState();
-  s.DirectElevationSource = 1;
-  s.ElevationLayerTypes = {terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone,
-                           terrain::kLayerSrtm};
-  s.ElevationLayerFolders[4] = folder;
-  s.UseLandCover = 0;
-  s.MaxPflPts = 2000;
+  terrain::TerrainStateRecord& s = UseDirectSrtmFolder(folder);
   terrain::ProfileRequest r;
   r.Lat1 = 47.05;
   r.Lon1 = 9.05;
@@ -96,13 +102,7 @@ void BM_DirectProfile1ArcSecond(benchmark::State& state) {
     QFile f(tile);
     if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) state.SkipWithError("cannot write the tile");
   }
-  terrain::TerrainStateRecord& s = terrain::TerrainState();
-  s.DirectElevationSource = 1;
-  s.ElevationLayerTypes = {terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone,
-                           terrain::kLayerSrtm};
-  s.ElevationLayerFolders[4] = folder;
-  s.UseLandCover = 0;
-  s.MaxPflPts = 2000;
+  terrain::TerrainStateRecord& s = UseDirectSrtmFolder(folder);
   terrain::ProfileRequest r;
   if (state.range(0) == 0) {
     r.Lat1 = r.Lat2 = 47.5;
