@@ -49,6 +49,18 @@ void BM_UnitProfile2000(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitProfile2000);
 
+// Profiles read point by point from the SRTM tiles of `folder`, the lowest layer.
+terrain::TerrainStateRecord& UseDirectSrtmFolder(const QString& folder) {
+  terrain::TerrainStateRecord& s = terrain::TerrainState();
+  s.DirectElevationSource = 1;
+  s.ElevationLayerTypes = {terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone,
+                           terrain::kLayerSrtm};
+  s.ElevationLayerFolders[4] = folder;
+  s.UseLandCover = 0;
+  s.MaxPflPts = 2000;
+  return s;
+}
+
 void BM_DirectPathProfile2000(benchmark::State& state) {
   static QTemporaryDir dir;
   const QString folder = dir.path() + QStringLiteral("/");
@@ -63,13 +75,7 @@ void BM_DirectPathProfile2000(benchmark::State& state) {
       f.write(b);
     }
   }
-  terrain::TerrainStateRecord& s = terrain::TerrainState();
-  s.DirectElevationSource = 1;
-  s.ElevationLayerTypes = {terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone, terrain::kLayerNone,
-                           terrain::kLayerSrtm};
-  s.ElevationLayerFolders[4] = folder;
-  s.UseLandCover = 0;
-  s.MaxPflPts = 2000;
+  terrain::TerrainStateRecord& s = UseDirectSrtmFolder(folder);
   terrain::ProfileRequest r;
   r.Lat1 = 47.05;
   r.Lon1 = 9.05;
@@ -79,5 +85,37 @@ void BM_DirectPathProfile2000(benchmark::State& state) {
   s.DirectElevationSource = 0;
 }
 BENCHMARK(BM_DirectPathProfile2000);
+
+// The same 2000-point direct profile over a 1-arc-second tile (3601 rows of
+// 7202 bytes, made here: no such tile is in the shared data), run east–west
+// along one row pair (Arg 0) and north–south across 3240 rows (Arg 1): the
+// reader's window holds about 36 rows, so the second refills it as it goes.
+void BM_DirectProfile1ArcSecond(benchmark::State& state) {
+  static QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/");
+  const QString tile = folder + QStringLiteral("N47E009.hgt");
+  if (!QFile::exists(tile)) {
+    constexpr int kSide = 3601;
+    QByteArray b(2 * kSide * kSide, 0);
+    for (int i = 0; i < kSide * kSide; ++i)
+      qToBigEndian<int16_t>(static_cast<int16_t>((i % kSide) * 3 % 2500 + (i / kSide) % 700), b.data() + 2 * i);
+    QFile f(tile);
+    if (!f.open(QIODevice::WriteOnly) || f.write(b) != b.size()) state.SkipWithError("cannot write the tile");
+  }
+  terrain::TerrainStateRecord& s = UseDirectSrtmFolder(folder);
+  terrain::ProfileRequest r;
+  if (state.range(0) == 0) {
+    r.Lat1 = r.Lat2 = 47.5;
+    r.Lon1 = 9.05;
+    r.Lon2 = 9.95;
+  } else {
+    r.Lon1 = r.Lon2 = 9.5;
+    r.Lat1 = 47.05;
+    r.Lat2 = 47.95;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(terrain::BuildPathProfile(r));
+  s.DirectElevationSource = 0;
+}
+BENCHMARK(BM_DirectProfile1ArcSecond)->Arg(0)->Arg(1);
 
 }  // namespace

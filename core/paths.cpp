@@ -318,6 +318,24 @@ bool OpenRegularFile(QFile& file) {
   return OpenRegularFile(file, name);
 }
 
+bool ReadWholeWithin(QIODevice& file, qint64 limit, QByteArray& bytes) {
+  bytes.clear();
+  if (limit < 0) return false;
+  const qint64 announced = std::min(limit + 1, std::max<qint64>(0, file.size() - file.pos()));
+  if (announced > 0) bytes = file.read(announced);
+  char block[65536];
+  while (bytes.size() <= limit) {
+    const qint64 n = file.read(block, std::min<qint64>(qint64(sizeof block), limit + 1 - bytes.size()));
+    if (n <= 0) break;
+    bytes.append(block, qsizetype(n));
+  }
+  if (bytes.size() > limit) {
+    bytes.clear();
+    return false;
+  }
+  return true;
+}
+
 bool OpenFileIfExists(QFile& file, const QString& path, QString* why) {
   if (why) why->clear();
   if (!FileExists(path)) return false;

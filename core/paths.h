@@ -79,6 +79,15 @@ bool OpenRegularFileForWriting(QFile& file, const QString& path, QIODevice::Open
 // permission): empty afterwards means the file is missing.
 bool OpenFileIfExists(QFile& file, const QString& path, QString* why = nullptr);
 
+// The rest of an open file when it holds at most `limit` bytes from where it
+// stands: true with the bytes (what could be read; a read error ends them
+// early, as readAll does). A file longer than that (one grown since its size
+// was checked, or one whose size says less than it holds) is read no further
+// than limit + 1 bytes and refused: false, `bytes` empty. Reads what the size
+// announces at once, the rest in blocks, so a large bound allocates nothing
+// in advance.
+bool ReadWholeWithin(QIODevice& file, qint64 limit, QByteArray& bytes);
+
 // The order every folder listing is taken in: by name without regard to
 // case, names that differ in case alone by their letters' codes (upper case
 // first). The system's own listing order differs from one file system to

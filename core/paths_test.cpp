@@ -58,6 +58,46 @@ TEST(UserDataFolder, UnderTheUsersDataLocationAndMadeOnFirstUse) {
   EXPECT_EQ(core::ShortenedPath(QStringLiteral("/data/nets/demo.net")), QStringLiteral("../demo.net"));
 }
 
+// A device whose size says `announced` bytes and which gives `held`, as a
+// file growing after its size was taken, or a system file saying 0, does.
+class SizeSaysLess : public QIODevice {
+ public:
+  SizeSaysLess(qint64 held, qint64 announced) : held_(held), announced_(announced) { open(QIODevice::ReadOnly); }
+  qint64 size() const override { return announced_; }
+  bool isSequential() const override { return false; }
+
+ protected:
+  qint64 readData(char* data, qint64 max) override {
+    const qint64 n = std::min(max, held_ - given_);
+    std::fill(data, data + n, 'x');
+    given_ += n;
+    return n;
+  }
+  qint64 writeData(const char*, qint64) override { return -1; }
+
+ private:
+  qint64 held_, announced_, given_ = 0;
+};
+
+TEST(ReadWholeWithin, ReadsNoFurtherThanTheBoundWhateverTheSizeSays) {
+  struct Case {
+    qint64 held, announced, limit;
+    bool ok;
+  } cases[] = {
+      {0, 0, 10, true},           {10, 10, 10, true},          {11, 11, 10, false},
+      {11, 0, 10, false},         {5, 0, 10, true},            {200000, 10, 100000, false},
+      {150000, 150000, 150000, true}, {150001, 3, 150000, false},
+  };
+  for (const Case& c : cases) {
+    SizeSaysLess device(c.held, c.announced);
+    QByteArray bytes("left over");
+    EXPECT_EQ(core::ReadWholeWithin(device, c.limit, bytes), c.ok) << c.held << "/" << c.announced;
+    EXPECT_EQ(bytes.size(), c.ok ? c.held : 0) << c.held << "/" << c.announced;
+    // Never more than one byte past the bound was taken.
+    EXPECT_LE(device.pos(), c.limit + 1) << c.held << "/" << c.announced;
+  }
+}
+
 TEST(FileExists, FilesFoldersPatternsAndCase) {
   QTemporaryDir dir;
   Touch(dir.filePath("N47E009.HGT"));

@@ -114,7 +114,13 @@ UnitListRead ReadUnitListFile(const QString& path) {
   read.Read = true;
   if (!core::OpenRegularFile(file)) return read;  // cleared list, count 0
   if (kml) {
-    read.List = ScanUnitKml(file.readAll());
+    QByteArray bytes;
+    if (!core::ReadWholeWithin(file, kMaxUnitListBytes, bytes)) {
+      read.Read = false;
+      read.Message = core::ResolveText(kTooLarge) + QStringLiteral("\r\n") + path;
+      return read;
+    }
+    read.List = ScanUnitKml(bytes);
   } else if (path.right(3).toLower() == QLatin1String("dat")) {
     read.List = ReadLabels(file);
   } else {

@@ -30,8 +30,9 @@ const char16_t kNotFoundText[] = u"فایل ADRG یافت نگردید";
 
 QByteArray ReadWhole(const QString& path, bool* ok) {
   QFile f(path);
-  *ok = core::OpenRegularFile(f) && f.size() <= kMaxHeaderBytes;
-  return *ok ? f.readAll() : QByteArray();
+  QByteArray bytes;
+  *ok = core::OpenRegularFile(f) && f.size() <= kMaxHeaderBytes && core::ReadWholeWithin(f, kMaxHeaderBytes, bytes);
+  return bytes;
 }
 
 // The position of a record's identifier: after a field terminator; the search

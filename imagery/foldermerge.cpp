@@ -43,10 +43,10 @@ QString PictureDescriptionPath(const QString& picturePath) {
 
 int16_t ReadPictureCorners(const QString& picturePath, CornerSet& lat, CornerSet& lon) {
   QFile f;
+  QByteArray bytes;
   if (!core::OpenRegularFile(f, core::FindFileNoCase(PictureDescriptionPath(picturePath))) ||
-      f.size() > kMaxDescriptionBytes)
+      f.size() > kMaxDescriptionBytes || !core::ReadWholeWithin(f, kMaxDescriptionBytes, bytes))
     return 0;
-  QByteArray bytes = f.readAll();
   // The picture windows write the file as UTF-8 behind the byte-order mark
   // when the code page cannot hold its source text; the mark is no part of
   // the type on line 1 (read with it, the type was 0 and the picture left out).

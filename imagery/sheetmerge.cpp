@@ -9,9 +9,11 @@
 #include <cmath>
 
 #include "core/jobs.h"
+#include "core/messages.h"
 #include "core/paths.h"
-#include "core/tempfiles.h"
 #include "core/programsettings.h"
+#include "core/tempfiles.h"
+#include "core/texts.h"
 #include "geodesy/geodesystate.h"
 #include "geodesy/utm.h"
 #include "imagery/imagerysettings.h"
@@ -25,6 +27,13 @@
 
 namespace imagery {
 namespace {
+
+// " of " and " sheets could be used; the picture is unchanged." (a merge
+// whose downloads all failed says so instead of asking to keep nothing)
+const char kOfHex[] = "0020062706320020";
+const char kNoSheetUsedHex[] =
+    "00200628063106AF064700200642062706280644002006270633062A06410627062F0647002006280648062F061B0020062A0635064806CC"
+    "06310020062A063A06CC06CC063106CC0020064606A90631062F002E";
 
 bool IsFile(const QString& path) { return QFileInfo(core::FindFileNoCase(path)).isFile(); }
 
@@ -84,9 +93,8 @@ SheetMergeRequest ProgramSheetMergeRequest(int16_t mode, int16_t kind) {
   r.cacheMode = std::clamp<int16_t>(p.ToporamaSave, 0, 2);
   r.drawIndex = ImagerySettings().ToporamaGrid != 0;
   r.host = ImagerySettings().TopoSheetHost;
-  r.download = [](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
-    return terrain::DownloadFile(url, path, caption, false, false, false, sink);
-  };
+  r.download = [](const QString& url, const QString& path, const QString& caption, core::JobSink& sink,
+                  QString* why) { return terrain::DownloadFile(url, path, caption, false, false, false, sink, nullptr, why); };
   return r;
 }
 
@@ -131,7 +139,10 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
     return true;
   };
 
+  int32_t sheets = 0, pasted = 0;
+  QString firstFailure;  // the first download that failed: its address and why
   const bool walked = walk([&](float la, float lo, float t, const QString& name, const NtsFolders& f) {
+    ++sheets;
     const QString jpgName = name.left(name.size() - 3) + QStringLiteral("jpg");
     const QString dir = root.isEmpty() ? QString()
                                        : root + f.folder + QLatin1Char('/') + f.kindFolder + QLatin1Char('/') +
@@ -145,7 +156,8 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
     if (picture.isEmpty() && request.kind >= 1 && request.cacheMode < 2 && request.download) {
       sink.Status(terrain::GetDownloadStatusText() + name);
       const QString url = QStringLiteral("http://") + request.host + SheetArchivePath(request.kind, name);
-      if (request.download(url, zip, name, sink) == 1) {
+      QString why;
+      if (request.download(url, zip, name, sink, &why) == 1) {
         const QString converted = temp.path() + QLatin1Char('/') + jpgName;
         if (UnpackSheet(zip, temp.path() + QLatin1Char('/') + name.left(6), converted)) {
           picture = converted;
@@ -158,6 +170,10 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
       }
       QFile::remove(zip);
       if (!paste.Running()) return false;
+      if (!why.isEmpty()) {
+        sink.Status(name + QStringLiteral(": ") + why);
+        if (firstFailure.isEmpty()) firstFailure = why;
+      }
     }
     if (picture.isEmpty()) return true;
     sink.Status(remembered + QLatin1Char(' ') + name.left(name.size() - 4).toUpper() + QLatin1Char(' '));
@@ -191,10 +207,20 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
       }
     }
     paste.Paste(sheet, WarpCorners{k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}, warp);
+    ++pasted;
     paste.WriteBack();
     return paste.Running();
   });
   if (!walked || !paste.Running()) return paste.End();
+  if (pasted == 0 && !firstFailure.isEmpty()) {
+    // Every sheet to fetch failed (a wrong server answers each alike): the
+    // picture is as it was; the first failure says where and why.
+    paste.End();
+    sink.Message(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(sheets) +
+                     core::ResolveText(QString::fromLatin1(kNoSheetUsedHex)) + QStringLiteral("\r\n") + firstFailure,
+                 core::vbExclamation);
+    return;
+  }
   paste.WriteBack();
 
   if (request.drawIndex) {

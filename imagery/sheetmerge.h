@@ -25,8 +25,10 @@ struct SheetMergeRequest {
   QString host;            // the sheet server (TopoSheetHost), "host[:port]"
   QString tempParent;      // where the private temporary folder goes ("" the system's)
   // Fetches url into a local file within the merge's job: 0 failed, 1 done,
-  // 2 missing or stopped.
-  std::function<int16_t(const QString& url, const QString& localPath, const QString& caption, core::JobSink& sink)>
+  // 2 missing or stopped; `why` then the address and what came back (empty
+  // after a stop).
+  std::function<int16_t(const QString& url, const QString& localPath, const QString& caption, core::JobSink& sink,
+                        QString* why)>
       download;
 };
 
@@ -41,6 +43,9 @@ double SheetLongitudeStep(int16_t kind, double southLatitude);
 // The server path of a 1:50 000 sheet's archive ("" for kind 0).
 QString SheetArchivePath(int16_t kind, const QString& sheetName);
 
+// A merge that used no sheet while a download failed says so, with the
+// first failed address and why, and asks no keep question over the
+// unchanged picture.
 void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target,
                          core::JobSink& sink);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -64,9 +65,10 @@ class SheetMergeTest : public ::testing::Test {
     r.cacheMode = cacheMode;
     r.host = QStringLiteral("127.0.0.1:%1").arg(server_.Port());
     r.tempParent = dir_.path();
-    r.download = [this](const QString& url, const QString& path, const QString& caption, core::JobSink& sink) {
+    r.download = [this](const QString& url, const QString& path, const QString& caption, core::JobSink& sink,
+                        QString* why) {
       ++downloads_;
-      return terrain::DownloadFile(url, path, caption, false, false, false, sink);
+      return terrain::DownloadFile(url, path, caption, false, false, false, sink, nullptr, why);
     };
     return r;
   }
@@ -107,6 +109,41 @@ TEST_F(SheetMergeTest, TheWalkFetchesEverySheetOverThePictureAndPastesWhatCame) 
   MergeToporamaSheets(Request(1, 1), again, job_);
   EXPECT_FALSE(Requests().contains(QStringLiteral("toporama_031g05_geo.zip")));
   EXPECT_EQ(again.box.At(101, 113), target.box.At(101, 113));
+}
+
+// A server that gives no sheet (a wrong address answers 404 for each, a
+// wrong server an error page): the merge says how many sheets it used and
+// names the first sheet's address and what came back, where it asked to
+// keep an unchanged picture without a word of the server. A merge that got
+// some sheets asks to keep them as before.
+TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
+  const QString zip = root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip");
+  const QString first = QStringLiteral("127.0.0.1:%1/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/"
+                                       "toporama_031g04_geo.zip: ")
+                            .arg(server_.Port());
+  struct Case {
+    const char* answer;  // null: no sheet on the server
+    QString says;
+  } cases[] = {{nullptr, QStringLiteral("404")}, {"<html>500</html>", terrain::UnexpectedAnswerText()}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says.toStdString());
+    QFile::remove(zip);
+    for (const char* sheet : {"04", "03", "05", "06", "12", "11"}) {
+      if (!c.answer) break;
+      ASSERT_TRUE(testing::WriteFileMakingFolders(
+          QFileInfo(zip).path() + QStringLiteral("/toporama_031g%1_geo.zip").arg(QLatin1String(sheet)), c.answer));
+    }
+    job_.messages.clear();
+    FakeMergeTarget target = Ottawa();
+    MergeToporamaSheets(Request(1, 0), target, job_);
+    EXPECT_TRUE(target.asked.isEmpty());
+    ASSERT_EQ(job_.messages.size(), 1u);
+    const QString& told = job_.messages[0];
+    EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(" 6 "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(first) && told.contains(c.says)) << told.toStdString();
+    EXPECT_EQ(target.box.At(101, 113), 0u);
+  }
 }
 
 TEST_F(SheetMergeTest, MapAreasAndCacheOnlyNeverDownload) {

@@ -115,8 +115,8 @@ class InternetTileFetcher final : public TileFetcher {
     r.result = 2;
     QFile in;
     if (!core::OpenRegularFile(in, core::FindFileNoCase(path))) return r;
-    if (in.size() > kMaxTileBytes) return TooLarge();
-    const QByteArray bytes = in.readAll();
+    QByteArray bytes;
+    if (in.size() > kMaxTileBytes || !core::ReadWholeWithin(in, kMaxTileBytes, bytes)) return TooLarge();
     if (!core::WriteFileAtomically(localPath, bytes)) return r;
     SignaturesOf(bytes.left(4), r);
     r.result = 1;

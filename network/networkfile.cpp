@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -624,11 +625,12 @@ NetworkReadStatus ReadNetworkFile(const QString& path, NetworkFileContents* c, Q
     if (error) *error = why;
     return NetworkReadStatus::kFailed;
   }
-  if (f.size() > kMaxNetworkFileBytes) {
-    if (error) *error = path + QStringLiteral(": ") + Text(kTextTooLarge).arg(f.size());
+  QByteArray bytes;
+  if (f.size() > kMaxNetworkFileBytes || !core::ReadWholeWithin(f, kMaxNetworkFileBytes, bytes)) {
+    if (error)
+      *error = path + QStringLiteral(": ") + Text(kTextTooLarge).arg(std::max<qint64>(f.size(), kMaxNetworkFileBytes + 1));
     return NetworkReadStatus::kFailed;
   }
-  const QByteArray bytes = f.readAll();
   if (bytes.size() != f.size()) {
     if (error) *error = path + QStringLiteral(": ") + Text(kTextReadError).arg(f.errorString());
     return NetworkReadStatus::kFailed;

@@ -55,9 +55,12 @@ void DrawLabelFile(pictures::OverlayWindow* window, const QString& name) {
   const bool cities = editors::IsCitiesFileName(core::GetFileNamePart(name));
   const QString path = cities ? core::ProgramFolder() + QLatin1Char('/') + core::GetFileNamePart(name) : name;
   QFile file;
-  if (!core::OpenFileIfExists(file, path) || file.size() > editors::kLabelFileByteLimit) return;
+  QByteArray bytes;
+  if (!core::OpenFileIfExists(file, path) || file.size() > editors::kLabelFileByteLimit ||
+      !core::ReadWholeWithin(file, editors::kLabelFileByteLimit, bytes))
+    return;
   std::vector<editors::LabelRecord> records;
-  if (!editors::DecodeLabelFile(file.readAll(), path, cities, records, nullptr)) return;
+  if (!editors::DecodeLabelFile(bytes, path, cities, records, nullptr)) return;
   DrawLabelRecords(*window, records, LabelStyleFromSettings());
 }
 

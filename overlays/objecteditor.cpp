@@ -232,8 +232,9 @@ bool ObjectEditor::Load(const QString& path, const ElevationSource& elevation, Q
     if (error) *error = why;  // it names the file already
     return false;
   }
-  if (file.size() > kObjectFileByteLimit) return fail(core::ResolveText(editors::kLargerThan64MiB));
-  const QByteArray bytes = file.readAll();
+  QByteArray bytes;
+  if (file.size() > kObjectFileByteLimit || !core::ReadWholeWithin(file, kObjectFileByteLimit, bytes))
+    return fail(core::ResolveText(editors::kLargerThan64MiB));
   const QString kind = path.right(3).toLower();
   if (kind != QLatin1String("kml")) {
     if (const int line = LongLine(bytes)) return fail(core::ResolveText(editors::kLineLongerThan64KiB).arg(line));

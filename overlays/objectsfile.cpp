@@ -144,13 +144,14 @@ void DrawObjectsFile(pictures::OverlayWindow* window, const QString& path, core:
   core::RunGuarded([&] {
     QFile file;
     if (!window || !core::OpenFileIfExists(file, path)) return;
-    if (file.size() > kObjectsFileByteLimit) {
+    QByteArray bytes;
+    if (file.size() > kObjectsFileByteLimit || !core::ReadWholeWithin(file, kObjectsFileByteLimit, bytes)) {
       // The user chose this file: the refusal says which and why.
       sink.Message(QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB),
                    core::vbExclamation);
       return;
     }
-    const ObjectsFileContents c = ReadObjectsFile(file.readAll(), path);
+    const ObjectsFileContents c = ReadObjectsFile(bytes, path);
     const bool going = PaintObjects(*window, c.records, sink);
     window->Refresh();
     if (!c.error.isEmpty()) {

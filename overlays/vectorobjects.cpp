@@ -358,13 +358,15 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
         DrawLabelFile(window, path);
       } else {
         QFile file(core::FindFileNoCase(path));
-        if (file.size() > kVectorFileByteLimit) {
+        QByteArray bytes;
+        const bool opened = file.size() <= kVectorFileByteLimit && core::OpenRegularFile(file);
+        if (file.size() > kVectorFileByteLimit || (opened && !core::ReadWholeWithin(file, kVectorFileByteLimit, bytes))) {
           // Not read: the user is told which file is left undrawn and why.
           sink.Message(QDir::toNativeSeparators(path) + QStringLiteral(": ") + core::ResolveText(editors::kLargerThan64MiB),
                        core::vbExclamation);
-        } else if (core::OpenRegularFile(file)) {
+        } else if (opened) {
           const bool mask = name.size() >= 3 && name[2].toLower() == QLatin1Char('m');
-          DrawTrackObject(*window, file.readAll(), areaMode != 0, mask, markers != 0, sink);
+          DrawTrackObject(*window, bytes, areaMode != 0, mask, markers != 0, sink);
         }
       }
       window->Refresh();

@@ -131,11 +131,11 @@ bool LoadColorFile(const QString& path, int16_t kind, QString* error) {
     if (error) *error = why.isEmpty() ? core::ResolveText(kCannotBeOpened).arg(path) : why;
     return false;
   }
-  if (file.size() > kMaxColorFileBytes) {
+  QByteArray bytes;
+  if (file.size() > kMaxColorFileBytes || !core::ReadWholeWithin(file, kMaxColorFileBytes, bytes)) {
     if (error) *error = core::ResolveText(kTooLong).arg(path);
     return false;
   }
-  const QByteArray bytes = file.readAll();
   file.close();
   ColorFileContents c;
   if (!ParseColorFile(bytes, path, &c, error)) return false;

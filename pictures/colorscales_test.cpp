@@ -8,6 +8,7 @@
 
 #include "core/paths.h"
 #include "core/programsettings.h"
+#include "core/texts.h"
 #include "testsupport/fifo.h"
 
 namespace pictures {
@@ -100,6 +101,23 @@ TEST_F(ColorScalesTest, AFailedLoadChangesNothingButTheModeOfKindZero) {
     EXPECT_TRUE(core::ProgramSettings().ColorFile.isEmpty()) << what;
   }
   EXPECT_FALSE(LoadColorFile(dir.filePath("missing.dat"), 0));
+}
+
+// A file that holds more than its size said (one growing while read; a
+// system file that says 0 bytes and gives megabytes): read no further than
+// the bound and refused as too long, where it was read to its end.
+TEST_F(ColorScalesTest, AFileLongerThanItsSizeSaidIsReadNoFurtherThanTheBound) {
+  const QString path = QStringLiteral("/proc/kallsyms");  // says 0 bytes, holds megabytes
+  QFile probe(path);
+  if (!probe.open(QIODevice::ReadOnly) || probe.size() != 0 || probe.read(70000).size() <= 65536)
+    GTEST_SKIP() << "no system file here that holds more than its size says";
+  QString error;
+  EXPECT_FALSE(LoadColorFile(path, 0, &error));
+  // "%1: the colour file is larger than it may be" as the reader says it
+  const QString tooLong = core::ResolveText(
+      "00250031003A002006280631062706CC002006CC06A900200641062706CC064400200645064206CC0627063300200631064606AF00200628"
+      "06CC06340020062706320020062D062F0020062806440646062F002006270633062A");
+  EXPECT_EQ(error, tooLong.arg(path));
 }
 
 // A colour file name held by a folder, a pipe or a device: the message says it

@@ -51,11 +51,12 @@ QByteArray FileBytes(const QString& path, bool* ok) {
   *ok = core::OpenRegularFile(f);
   if (!*ok) return QByteArray();
   constexpr qint64 kMaxCompanionBytes = 1 << 20;  // a description or corner file is a few lines
-  if (f.size() > kMaxCompanionBytes) {
+  QByteArray bytes;
+  if (f.size() > kMaxCompanionBytes || !core::ReadWholeWithin(f, kMaxCompanionBytes, bytes)) {
     *ok = false;
     return QByteArray();
   }
-  return f.readAll();
+  return bytes;
 }
 
 

@@ -150,11 +150,11 @@ bool LoadSigFile(const QString& path, SignalLayerHeader& header, SignalGrid& gri
   if (!core::OpenFileIfExists(file, path)) return false;
   const qint64 size = file.size();
   const qint64 largest = kSigHeaderBytes + 2 * kMaxSigCells;
-  if (size > largest) {
+  QByteArray bytes;
+  if (size > largest || !core::ReadWholeWithin(file, largest, bytes)) {
     if (error) *error = core::ResolveText(kTooLong).arg(file.fileName());
     return false;
   }
-  const QByteArray bytes = file.readAll();
   if (bytes.size() != size) {
     if (error) *error = core::ResolveText(kCannotBeRead).arg(file.fileName());
     return false;

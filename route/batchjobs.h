@@ -93,7 +93,7 @@ struct BatchStudy {
   studies::CombinedRequest combinedRequest;
   int16_t colorMode = 0;               // the legend's kind (SignalColorMode)
   std::array<float, 11> legendValues{};  // with a colour file
-  QString problem;                     // an invalid azimuth window: the batch ends
+  QString problem;                     // an invalid azimuth window or band: the batch ends
 };
 // The requests of a record whose grid is N + 1 cells a side, with system 1's
 // threshold (already raised by the power) and the project's coverage

@@ -239,6 +239,11 @@ TEST_F(BatchJobsTest, ExitStatusesAndWhatTheyName) {
        Record({{1, "missing/cov.png"}}) + Record({{1, "good.png"}}), kBatchFailed, 1, "missing", true},
       {"a grid of one cell", Record({{12, "100"}, {13, "0.05"}}), kBatchFailed, 1, "fields 12 and 13", false},
       {"not finite", Record({{9, "1e999"}}), kBatchFailed, 1, "field 9", false},
+      // The model refuses every path at such a band: a picture of nothing was
+      // saved and counted done.
+      {"frequency 0, polar", Record({{9, "0"}}), kBatchFailed, 1, "frequency 0 MHz (field 9)", false},
+      {"frequency below 0, combined", Record({{9, "-446"}, {23, "0"}}), kBatchFailed, 1,
+       "frequency -446 MHz (field 9)", false},
       {"no tile under the transmitter", Record({{10, "46.5"}, {11, "7.5"}}), kBatchFailed, 1,
        "no elevation data at the transmitter", false},
       // A file that stops before its end: the lines after the short one are

@@ -458,11 +458,12 @@ RouteReadResult ReadRouteFile(const RouteReadRequest& request) {
     result.message = Told(kCannotOpen, request.path);
     return result;
   }
-  if (f.size() > kRouteFileByteLimit) {
+  QByteArray bytes;
+  if (f.size() > kRouteFileByteLimit || !core::ReadWholeWithin(f, kRouteFileByteLimit, bytes)) {
     result.message = Told(kTooLarge, request.path);
     return result;
   }
-  return ReadRouteBytes(f.readAll(), request);
+  return ReadRouteBytes(bytes, request);
 }
 
 }  // namespace route

@@ -111,11 +111,12 @@ bool ReadTrackFile(const QString& path, TrackFileContents* out, QString* error) 
     if (error) *error = Named(path, f.errorString());
     return false;
   }
-  if (f.size() > kTrackFileByteLimit) {
+  QByteArray bytes;
+  if (f.size() > kTrackFileByteLimit || !core::ReadWholeWithin(f, kTrackFileByteLimit, bytes)) {
     if (error) *error = Named(path, core::ResolveText(kLargerThan64MiB));
     return false;
   }
-  return DecodeTrackFile(f.readAll(), path, out, error);
+  return DecodeTrackFile(bytes, path, out, error);
 }
 
 QStringList NewTrackLines(const QDateTime& now) {

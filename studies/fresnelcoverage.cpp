@@ -11,6 +11,7 @@
 #include "geodesy/angles.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
+#include "studies/netfrequency.h"
 #include "terrain/sampling.h"
 
 namespace studies {
@@ -58,7 +59,7 @@ bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& r) {
 }
 
 bool IsDrawableFresnelRequest(const FresnelRequest& r) {
-  return std::isfinite(r.azimuthMin) && std::isfinite(r.azimuthMax) && std::isfinite(r.minRangeKm) &&
+  return IsUsableFrequency(r.minFrequencyMHz, r.maxFrequencyMHz) && std::isfinite(r.azimuthMin) && std::isfinite(r.azimuthMax) && std::isfinite(r.minRangeKm) &&
          std::isfinite(r.maxRangeKm) && r.maxRangeKm > 0 && std::isfinite(r.fresnelMin) && std::isfinite(r.fresnelMax);
 }
 
@@ -84,6 +85,8 @@ bool MakeFresnelPlan(const FresnelRequest& r, const geodesy::PictureFrame& frame
   const float k = EarthRadiusFactor(r.refractivity);
   plan.bulge = static_cast<float>(1.0 / (12.75 * k));
   plan.f = (r.minFrequencyMHz + r.maxFrequencyMHz) / 2000.0f;
+  // No first zone without a frequency above 0: nothing rather than ratios of 0 or not a number.
+  if (!(plan.f > 0) || !std::isfinite(plan.f)) return false;
   // A height at or above the altitude threshold is the antenna's altitude.
   plan.Htx = network::IsAltitudeHeight(r.centreAntennaHeight, r.altitudeThreshold)
                  ? r.centreAntennaHeight

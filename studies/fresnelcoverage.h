@@ -49,7 +49,7 @@ struct FresnelRequest {
 bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& request);
 
 // Values only a network file brings: ranges or azimuths that are not numbers,
-// a maximum range of 0 or less.
+// a maximum range of 0 or less, a band whose mean is not above 0.
 bool IsDrawableFresnelRequest(const FresnelRequest& request);
 
 // The effective Earth radius factor 1 / (1 - 0.04665 e^(Ns / 179.3)) and the

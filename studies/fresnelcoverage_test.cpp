@@ -237,6 +237,15 @@ TEST_F(FresnelCoverageTest, RefusesWhatItCannotDraw) {
   testing::LoadFlatMap(201, 10.0f, 0);
   const FresnelRequest r = At(100, 100);
   FresnelPlan plan;
+  // A band whose mean is not above 0 (from a network file) has no first
+  // zone: every ratio came out 0, or not a number, and was drawn as such.
+  for (const float mhz : {0.0f, -450.0f, nan}) {
+    FresnelRequest band = r;
+    band.minFrequencyMHz = band.maxFrequencyMHz = mhz;
+    EXPECT_FALSE(IsDrawableFresnelRequest(band)) << mhz;
+    EXPECT_FALSE(MakeFresnelPlan(band, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan)) << mhz;
+  }
+  ASSERT_TRUE(MakeFresnelPlan(r, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan));
   terrain::TerrainState().MapRecord.SizeKm = 0;
   EXPECT_FALSE(MakeFresnelPlan(r, testing::MapFrame(), 201, 201, terrain::TerrainState(), plan));
   terrain::TerrainState().MapRecord.SizeKm = 10;

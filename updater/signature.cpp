@@ -31,8 +31,8 @@ constexpr qint64 kMaxPackageBytes = qint64(1) << 30;
 QByteArray ReadAll(const QString& path, qint64 limit, bool* ok) {
   QFile f;
   *ok = false;
-  if (!core::OpenRegularFile(f, path) || f.size() > limit) return {};
-  QByteArray data = f.readAll();
+  QByteArray data;
+  if (!core::OpenRegularFile(f, path) || f.size() > limit || !core::ReadWholeWithin(f, limit, data)) return {};
   *ok = f.error() == QFileDevice::NoError;
   return data;
 }

@@ -169,5 +169,25 @@ TEST_F(CombinedDialogRunTest, StopAndRefusal) {
   EXPECT_EQ(p.keepQuestions, 0);
 }
 
+// A net whose band read from a file is 0 or below: said with the
+// frequencies when the study starts; nothing is shown, asked or drawn.
+TEST_F(CombinedDialogRunTest, ANetWithoutAUsableFrequencyIsToldWhenTheStudyStarts) {
+  for (const float mhz : {0.0f, -450.0f}) {
+    network::NetRecord& n = network::NetworkState().Nets[size_t(request.net)];
+    n.MinFrequency = n.MaxFrequency = mhz;
+    messages.clear();
+    MapPicture p;
+    int fronts = 0;
+    pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
+    const std::vector<uint32_t> before = p.picture->pixels;
+    EXPECT_FALSE(RunCombinedFromDialog(request).ok) << mhz;
+    ASSERT_EQ(messages.size(), 1u) << mhz;
+    EXPECT_TRUE(messages[0].contains(QStringLiteral(" MHz"))) << messages[0].toStdString();
+    EXPECT_EQ(fronts, 0);
+    EXPECT_EQ(p.keepQuestions, 0);
+    EXPECT_TRUE(p.picture->pixels == before);
+  }
+}
+
 }  // namespace
 }  // namespace studies

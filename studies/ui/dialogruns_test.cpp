@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "core/jobs.h"
 #include "core/makerlib.h"
@@ -173,6 +175,43 @@ TEST_F(DialogRunTest, ARequestThatCannotRunOnThePictureDoesNothing) {
   EXPECT_EQ(fronts, 0);
   EXPECT_EQ(p.keepQuestions, 0);
   EXPECT_TRUE(core::JobControl().StatusText.isEmpty());
+}
+
+// A net whose band read from a file is 0 or below: the model refuses every
+// path and the study drew nothing, or a picture of nothing, without a word.
+// Each study says so with the frequencies when started, and nothing is
+// shown, asked or drawn.
+TEST_F(DialogRunTest, ANetWithoutAUsableFrequencyIsToldWhenTheStudyStarts) {
+  struct Study {
+    const char* what;
+    std::function<void()> prepare;
+    std::function<bool()> run;
+  } studies[] = {
+      {"polar", [] {}, [] { return RunPolarFromDialog(testing::PolarRequestOfTheSetUp()).ok; }},
+      {"interference", [] { testing::RidgeInterferenceNetwork(); },
+       [] { return RunInterferenceFromDialog(testing::InterferenceRequestOfTheSetUp()).ok; }},
+      {"best sites", [] {},
+       [] { return RunBestSitesFromDialog(testing::BestSiteRequestOfTheSetUp(QStringLiteral("net"))).ok; }},
+  };
+  for (const Study& study : studies) {
+    study.prepare();
+    for (const float mhz : {0.0f, -450.0f, std::nanf("")}) {
+      network::NetRecord& n = network::NetworkState().Nets[size_t(network::NetworkState().StudyNet)];
+      n.MinFrequency = n.MaxFrequency = mhz;
+      messages.clear();
+      MapPicture p;
+      int fronts = 0;
+      pictures::WindowActs().BringToFront = [&](pictures::Picture&) { ++fronts; };
+      const std::vector<uint32_t> before = p.picture->pixels;
+      EXPECT_FALSE(study.run()) << study.what << " " << mhz;
+      ASSERT_EQ(messages.size(), 1u) << study.what << " " << mhz;
+      EXPECT_TRUE(messages[0].contains(QStringLiteral(" MHz"))) << messages[0].toStdString();
+      EXPECT_EQ(fronts, 0) << study.what;
+      EXPECT_EQ(p.keepQuestions, 0) << study.what;
+      EXPECT_TRUE(p.picture->pixels == before) << study.what;
+      EXPECT_EQ(core::JobState(), 0);
+    }
+  }
 }
 
 // The interference study over the ridge, restricted to the picture's

@@ -10,9 +10,7 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <cmath>
 
-#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -24,6 +22,7 @@
 #include "studies/fresnelcoverage.h"
 #include "studies/studysettings.h"
 #include "studies/picturechecks.h"
+#include "studies/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/ui/dialogparts.h"
@@ -55,10 +54,6 @@ const char kNoCommonNet[] = "06410642062F0627064600200634062806A9064700200639064
 QString UserNumber(double v) { return core::UserNumberText(v, 7); }
 
 const char kFresnelCoverage[] = "067E064806340634002006460627062D06CC064700200641063106460644";  // Fresnel zone coverage
-// the net's frequency is not valid for the Fresnel zone:
-const char kNoValidFrequency[] =
-    "0641063106A906270646063300200634062806A90647002006280631062706CC002006460627062D06CC0647"
-    "00200641063106460644002006450639062A062806310020064606CC0633062A003A";
 
 }  // namespace
 
@@ -283,13 +278,7 @@ bool RunFresnelFromDialog(const FresnelRequest& request) {
   // A net read from a file may hold a frequency of 0 or below, for which
   // the radius of the Fresnel zone has no meaning (every ratio 0, or not a
   // number): said, with the frequencies, instead of a picture of nothing.
-  const double f = (double(request.minFrequencyMHz) + double(request.maxFrequencyMHz)) / 2;
-  if (!(f > 0) || !std::isfinite(f)) {
-    core::ShowMessage(core::ResolveText(kNoValidFrequency) +
-                          QStringLiteral(" %1 - %2 MHz").arg(request.minFrequencyMHz).arg(request.maxFrequencyMHz),
-                      core::vbExclamation);
-    return false;
-  }
+  if (!CheckStudyFrequency(request.minFrequencyMHz, request.maxFrequencyMHz)) return false;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kFresnelCoverage);
   how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };

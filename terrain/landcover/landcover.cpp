@@ -32,6 +32,7 @@ struct LandCoverReader {
   int32_t keyLatitude = 0;      // LandCoverReaderKey: whole degrees of the point it was opened for
   int32_t keyLongitude = 0;
   QString openedFor;            // LandCoverFile at the time it was opened
+  int64_t openedLength = 0;     // the tile's length then, which its geometry was taken from
 };
 
 LandCoverReader& Reader() {
@@ -140,7 +141,10 @@ uint8_t GetLandCoverClass(float latitude, float longitude) {
   // The open file serves every point of the same whole degree (the same tile).
   const int32_t keyLat = static_cast<int32_t>(std::floor(latitude));
   const int32_t keyLon = static_cast<int32_t>(std::floor(longitude));
-  const bool reuse = r.file && r.keyLatitude == keyLat && r.keyLongitude == keyLon && r.openedFor == s.LandCoverFile;
+  // A tile whose length changed while held (rewritten by another program,
+  // perhaps at another resolution) is looked up again, with its geometry.
+  const bool reuse = r.file && r.keyLatitude == keyLat && r.keyLongitude == keyLon && r.openedFor == s.LandCoverFile &&
+                     r.file->size() == r.openedLength;
   if (!reuse) {
     r.keyLatitude = keyLat;
     r.keyLongitude = keyLon;
@@ -149,6 +153,7 @@ uint8_t GetLandCoverClass(float latitude, float longitude) {
     if (!SetupLandCoverGrid() || !core::FileExists(s.LandCoverFile)) return result;
     auto f = std::make_unique<QFile>(core::FindFileNoCase(s.LandCoverFile));
     if (!core::OpenRegularFile(*f)) return result;
+    r.openedLength = f->size();
     r.file = std::move(f);
     r.openedFor = s.LandCoverFile;
   }

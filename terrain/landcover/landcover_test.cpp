@@ -86,6 +86,26 @@ TEST_F(LandCoverTest, PointLookUpsInTiles) {
   EXPECT_EQ(GetLandCoverClass(45.5f, 286.1f), 1);   // -73.9 after wrapping
 }
 
+// A held tile rewritten in place at another resolution (a copy over it by
+// another program) is read by its new geometry, as the direct elevation
+// readers do, where the old one was kept until the tile was closed.
+TEST_F(LandCoverTest, AHeldTileRewrittenAtAnotherResolutionIsReadByItsOwnGeometry) {
+  const QString folder = Path("lcv/");
+  const QString tile = folder + "N45W074.lcv";
+  ASSERT_TRUE(WriteBytes(tile, Tile(121, [](int c, int) { return uint8_t(c < 60 ? 1 : 2); })));
+  TerrainState().LandCoverFile = folder + QStringLiteral("*.lcv");
+  ASSERT_EQ(GetLandCoverClass(45.5f, -73.9f), 1);
+  {
+    QFile f(tile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    // Rows from the north: 0..179 class 5, 180.. class 6. At 45.5 N the
+    // 361-cell tile's row is 180; the 121-cell geometry's offset lands in row 20.
+    ASSERT_EQ(f.write(Tile(361, [](int, int r) { return uint8_t(r >= 180 ? 6 : 5); })), 361 * 361);
+  }
+  EXPECT_EQ(GetLandCoverClass(45.5f, -73.9f), 6);
+  EXPECT_EQ(LandCoverSourceGeometry().Columns, 361);
+}
+
 TEST_F(LandCoverTest, PointLookUpInTheGlobalImgFile) {
   const QString path = Path("UMD1km_L.IMG");  // upper-case extension is the global file too
   QFile f(path);
