@@ -31,6 +31,11 @@ const char* const kTextTooLargeToOpen =  // the picture is too large to be opene
 const char* const kTextSaveDatAnyway =  // save the DAT files anyway?
     "0630062E06CC0631064700200641062706CC064400200647062706CC00200044004100540020062806470020064706310020062D06270644061F";
 const char* const kTextOverwrite = "063106480646064806CC063306CC";  // overwrite
+// This picture holds results that have not been saved. Read the picture from its file again?
+const char* const kTextReadOverUnsaved =
+    "062706CC06460020062A0635064806CC063100200646062A062706CC062C06CC0020062F06270631062F002006A9064700200630062E06CC"
+    "06310647002006460634062F0647002006270633062A002E0020062A0635064806CC06310020062F0648062806270631064700200627063200"
+    "200641062706CC06440020062E064806270646062F0647002006340648062F061F";
 const char* const kTextSaved = "0630062E06CC0631064700200634062F0647002006270633062A";  // has been saved
 const char* const kTextNoImageLibrary =  // the image library is missing
     "06410642062F062706460020062A0635064806CC063100200631062706CC06AF0627064600200044004C004C";
@@ -191,6 +196,14 @@ Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, con
     // map is never reused for a file).
     for (Picture* p : set.All())
       if (!IsWorldMap(*p) && p->filename.trimmed().compare(path.trimmed(), Qt::CaseInsensitive) == 0) {
+        // Reading the file over a picture that holds results not saved yet
+        // (a study kept in it) would lose them: asked first, and No leaves
+        // the picture as it is. A tool that names its own picture to draw
+        // it afresh (a negative type) is not asked.
+        if (type >= 0 && p->PicIsNew &&
+            core::ShowMessage(core::ResolveText(kTextReadOverUnsaved) + QStringLiteral("\r\n") + path,
+                              core::vbYesNo | core::vbQuestion) != core::vbYes)
+          return p;
         ReadPictureInto(*p, path, type, untitled, file);
         set.NotifyChanged(*p);
         return p;

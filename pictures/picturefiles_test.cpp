@@ -633,6 +633,48 @@ TEST_F(PictureFilesTest, ImagesOfOneStemShareTheirCompanionsAndDatWinsOverAdr) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("x.adr")));
 }
 
+// Opening again a picture that holds results not saved yet (a study kept in
+// it) asks before the file is read over them; No leaves the picture as it
+// is. A picture with nothing unsaved is read again without a question.
+TEST_F(PictureFilesTest, OpeningAgainAPictureWithUnsavedResultsAsksFirst) {
+  WriteSample(QStringLiteral("study.png"), FIF_PNG);
+  Picture* p = OpenPictureInto(set, Path("study.png"), 2);
+  ASSERT_NE(p, nullptr);
+  RGBQUAD drawn{0, 0, 255, 0};
+  auto draw = [&] {
+    FreeImage_SetPixelColor(p->dib.get(), 3, 3, &drawn);
+    p->PicIsNew = true;
+  };
+  auto holdsDrawing = [&] {
+    RGBQUAD c{};
+    FreeImage_GetPixelColor(p->dib.get(), 3, 3, &c);
+    return c.rgbRed == 255 && c.rgbGreen == 0 && c.rgbBlue == 0;
+  };
+  draw();
+  answer = core::vbNo;
+  messages.clear();
+  EXPECT_EQ(OpenPictureInto(set, Path("study.png"), 2), p);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].contains(Path("study.png")));
+  EXPECT_TRUE(holdsDrawing());
+  EXPECT_TRUE(p->PicIsNew);
+  EXPECT_EQ(set.All().size(), 1u);
+
+  answer = core::vbYes;
+  messages.clear();
+  EXPECT_EQ(OpenPictureInto(set, Path("study.png"), 2), p);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(holdsDrawing());
+
+  // Saved (nothing new): read again at once.
+  p->PicIsNew = false;
+  FreeImage_SetPixelColor(p->dib.get(), 3, 3, &drawn);
+  messages.clear();
+  EXPECT_EQ(OpenPictureInto(set, Path("study.png"), 2), p);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(holdsDrawing());
+}
+
 // A chart of Fiji from 178 E to 178 W: the corner file gives its east edge
 // (positive west) as 178, west of its west edge by the numbers. The picture
 // spans 4 degrees across 180, as a map across it does: the place under its
