@@ -340,6 +340,8 @@ TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
     EXPECT_FALSE(reason.contains(QStringLiteral("no tile"))) << reason.toStdString();
     QFile::remove(InDir("cov1.log"));
   }
+  // Given back, so that any user can remove the test's folder.
+  QFile::setPermissions(InDir("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(BatchJobsTest, AJobFileThatIsNoRegularFileIsSaidSo) {

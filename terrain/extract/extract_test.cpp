@@ -961,6 +961,9 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages[0].count(QStringLiteral("\r\n")), 1) << messages[0].toStdString();
+  // Given back, so that any user can remove the test's folder.
+  for (const char* locked : {"srtmlocked", "globelocked"})
+    QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {
