@@ -8,13 +8,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <new>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include "core/paths.h"
 #include "core/programsettings.h"
@@ -115,10 +110,7 @@ QString TileNotReadReason(const QString& tilePath) {
     if (parent == folder) return {};
     folder = parent;
   }
-  if (!QFileInfo(folder).isDir()) return {};
-  if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), R_OK | X_OK, AT_EACCESS) == 0) return {};
-  return folder + QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
-         QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char(')');
+  return core::FolderCannotBeOpenedReason(folder);
 }
 
 QString WithTileNotReadReason(const QString& prompt, const QStringList& tilePaths) {
