@@ -336,6 +336,14 @@ bool ReadWholeWithin(QIODevice& file, qint64 limit, QByteArray& bytes) {
   return true;
 }
 
+QString FolderCannotBeOpenedReason(const QString& folder) {
+  const QString name = Normalise(folder);
+  if (!QFileInfo(name).isDir()) return {};
+  // The effective user's rights, as the listing's open would meet them.
+  if (::faccessat(AT_FDCWD, QFile::encodeName(name).constData(), R_OK | X_OK, AT_EACCESS) == 0) return {};
+  return CannotBeOpened(name, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 bool OpenFileIfExists(QFile& file, const QString& path, QString* why) {
   if (why) why->clear();
   if (!FileExists(path)) return false;

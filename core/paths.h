@@ -64,6 +64,12 @@ QString CannotBeOpenedText();
 // The same for the file's own name (QFile::fileName()).
 bool OpenRegularFile(QFile& file);
 
+// Why a folder that is there cannot be listed or entered by this user:
+// "<folder>: ", CannotBeOpenedText() and the system's reason in brackets.
+// Empty for a folder that can be, for a name that is no folder, and for
+// none at all: a reader that finds nothing in such a folder can say why.
+QString FolderCannotBeOpenedReason(const QString& folder);
+
 // The writing counterpart: opens the file for writing (mode WriteOnly, which
 // empties it, or with Append), made when missing, but only a regular file:
 // the open of a pipe with no reader would wait for ever, and a pipe or a

@@ -169,7 +169,11 @@ void LoadAdrgMap(int16_t mode, MergeTarget& target, const QString& folder, float
       if (!e.startsWith(QLatin1Char('.')) && !ReadAdrgHeader(dir.filePath(e)).isEmpty()) sets << dir.filePath(e);
   }
   if (sets.isEmpty()) {
-    sink.Message(QString::fromUtf16(kNotFoundText) + QStringLiteral("\r\n") + folder, core::vbExclamation);
+    // A folder this user may not list is no folder without charts: why is said.
+    QString told = QString::fromUtf16(kNotFoundText) + QStringLiteral("\r\n") + folder;
+    const QString why = core::FolderCannotBeOpenedReason(core::FindFileNoCase(folder.trimmed()));
+    if (!why.isEmpty()) told += QStringLiteral("\r\n") + why;
+    sink.Message(told, core::vbExclamation);
     return paste.End();
   }
   if (!draw || !paste.TakeTargetPixels()) return paste.End();

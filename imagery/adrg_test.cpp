@@ -12,6 +12,7 @@
 #include "core/jobs.h"
 #include "core/makerlib.h"
 #include "core/messages.h"
+#include "core/paths.h"
 #include "imagery/fakemergetarget.h"
 #include "testsupport/testsupport.h"
 
@@ -249,6 +250,29 @@ TEST_F(AdrgMergeTest, NoSetIsToldAndAStopPastesNothing) {
   EXPECT_TRUE(stopped.asked.isEmpty());
   EXPECT_EQ(stopped.committed.At(60, 60), 0x123456u);
   EXPECT_EQ(stopped.writes, 0);
+}
+
+// A chart folder this user may not list is no folder without charts: the
+// "ADRG file not found" message adds the folder and why.
+TEST_F(AdrgMergeTest, AChartFolderThatCannotBeListedIsSaidSo) {
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+  const QString locked = dir_.filePath(QStringLiteral("locked"));
+  ASSERT_TRUE(QDir().mkdir(locked));
+  ASSERT_TRUE(QFile::setPermissions(locked, {}));
+  FakeMergeTarget target(64, 64, 9.0f, 47.6f, 9.064f, 47.536f, 0x123456);
+  {
+    testsupport::WithoutAccessRights user;
+    LoadAdrgMap(0, target, locked, 1, 1, sink_);
+  }
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  EXPECT_TRUE(sink_.messages[0].contains(QStringLiteral("\r\n") + locked + QStringLiteral("\r\n") + locked +
+                                         QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") +
+                                         testsupport::PermissionDeniedText() + QLatin1Char(')')))
+      << sink_.messages[0].toStdString();
+  EXPECT_EQ(target.committed.At(1, 1), 0x123456u);
 }
 
 }  // namespace

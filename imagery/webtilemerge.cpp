@@ -95,6 +95,13 @@ class InternetTileFetcher final : public TileFetcher {
       case terrain::Transfer::Stopped: r.result = 2; break;
       case terrain::Transfer::Failed:
         if (t.limit == platform::TransferLimit::TooLarge) return TooLarge();
+        // A tile that could not be written here (a full disk) is no failed
+        // connection: it is passed over, naming the local file and why.
+        if (t.localFault) {
+          r.result = 2;
+          r.why = t.error;
+          break;
+        }
         r.result = 0;
         break;
     }

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -28,6 +29,7 @@
 #include "imagery/tileimage.h"
 #include "platform/internet_testserver.h"
 #include "terrain/internet/download.h"
+#include "testsupport/testsupport.h"
 
 namespace imagery {
 namespace {
@@ -325,6 +327,21 @@ TEST_F(WebTileMergeTest, AMergeWithNoUsableTileNamesTheFirstTilesAddressAndWhy) 
     EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
     EXPECT_TRUE(told.contains(address) && told.contains(c.says)) << told.toStdString();
   }
+}
+
+// Tiles that could not be written here (a full disk) end no merge as a
+// failed connection: each is passed over naming the local file and why, and
+// the "0 of 20" line says so.
+TEST_F(WebTileMergeTest, ATileThatCannotBeWrittenHereIsNoFailedConnection) {
+  auto full = std::make_unique<testsupport::FileSizeLimit>(0);
+  const FakeMergeTarget target = Merge(Request(kOpenStreetMap, 0));
+  full.reset();
+  EXPECT_EQ(StatusesWith(terrain::DownloadFailureText()), 0);
+  EXPECT_TRUE(target.asked.isEmpty());
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
+  EXPECT_TRUE(told.contains(temp_) && told.contains(testsupport::FileTooLargeText())) << told.toStdString();
 }
 
 TEST_F(WebTileMergeTest, TilesOfALocalArchiveAreCopied) {

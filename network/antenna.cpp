@@ -27,6 +27,9 @@ namespace {
 const char kTextPatternNotFound[] =
     "00250031003A00200641062706CC064400200627064406AF064806CC002006220646062A06460020067E06CC062F0627002006460634062F"
     "061B002006220646062A06460020064706450647200C062C0647062A0647002006AF06310641062A06470020064506CC200C06340648062F";
+// "the antenna is taken as omnidirectional"
+const char kTextTakenAsOmni[] =
+    "06220646062A06460020064706450647200C062C0647062A0647002006AF06310641062A06470020064506CC200C06340648062F";
 
 constexpr double kDegToRad = 0.0174532925199433;
 constexpr qint64 kMaxLineBytes = 256;
@@ -100,14 +103,19 @@ int16_t LoadAntennaPattern(const QString& name) {
     if (c.Names[s].compare(n, Qt::CaseInsensitive) == 0) return static_cast<int16_t>(s);
 
   const QString path = AntennaFolder() + n;
-  QFile f(core::FindFileNoCase(path));
-  if (!core::FileExists(path) || !core::OpenRegularFile(f)) {
+  QFile f;
+  QString why;
+  const bool exists = core::FileExists(path);
+  if (!exists || !core::OpenRegularFile(f, core::FindFileNoCase(path), &why)) {
     bool reported = false;
     for (const QString& m : c.MissingReported) reported = reported || m.compare(n, Qt::CaseInsensitive) == 0;
     if (!reported) {
       c.MissingReported.append(n);
-      core::ShowMessage(core::ResolveText(kTextPatternNotFound)
-                            .arg(path),
+      // A file that is there but cannot be read (another user's, a folder
+      // under the name) is said as what it is: calling it missing would send
+      // the user looking for a file that is in place.
+      core::ShowMessage(exists ? why + QStringLiteral("\r\n") + core::ResolveText(kTextTakenAsOmni)
+                               : core::ResolveText(kTextPatternNotFound).arg(path),
                         core::vbExclamation);
     }
     return 0;

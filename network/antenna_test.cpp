@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "core/messages.h"
+#include "core/paths.h"
 #include "core/startup.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -104,6 +106,43 @@ TEST_F(AntennaTest, OmniNamesAndMissingFiles) {
   Write(QStringLiteral("gone.ant"), ShippedPatterns()[2].text);
   EXPECT_EQ(LoadAntennaPattern(QStringLiteral("gone.ant")), 1);
   EXPECT_EQ(LoadAntennaPattern(QStringLiteral("Gone.ANT")), 1);
+}
+
+// A pattern file that is there but cannot be read (the user may not read
+// it, or a folder stands under its name) is said as such, naming the file
+// and why, not as a pattern file not found; the antenna is still taken as
+// omnidirectional.
+TEST_F(AntennaTest, APatternThatCannotBeReadIsNotCalledMissing) {
+  const QString missing = QString::fromUtf8("فایل الگوی آنتن پیدا نشد");
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+  Write(QStringLiteral("locked.ant"), ShippedPatterns()[2].text);
+  ASSERT_TRUE(QFile::setPermissions(QDir(dir_.path()).filePath(QStringLiteral("locked.ant")), {}));
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("folder.ant")));
+  const struct {
+    const char* name;
+    QString why;
+  } cases[] = {{"locked.ant", testsupport::PermissionDeniedText()}, {"folder.ant", core::NotARegularFileText()}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    messages_.clear();
+    const QString path = QDir(dir_.path()).filePath(QString::fromLatin1(t.name));
+    {
+      testsupport::WithoutAccessRights user;
+      EXPECT_EQ(LoadAntennaPattern(QString::fromLatin1(t.name)), 0);
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_FALSE(messages_[0].contains(missing)) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(path + QStringLiteral(": "))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(t.why)) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(QString::fromUtf8("آنتن همه‌جهته گرفته می‌شود"))) << messages_[0].toStdString();
+  }
+  // A missing file is still called missing.
+  messages_.clear();
+  EXPECT_EQ(LoadAntennaPattern(QStringLiteral("gone.ant")), 0);
+  ASSERT_EQ(messages_.size(), 1);
+  EXPECT_TRUE(messages_[0].contains(missing)) << messages_[0].toStdString();
 }
 
 TEST_F(AntennaTest, SixteenthPatternTakesSlotOne) {

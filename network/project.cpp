@@ -1,6 +1,7 @@
 #include "network/project.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -240,6 +241,18 @@ void OpenNetworkFile(const QString& path, bool closeOpenProject, core::JobSink& 
   Pump();
   const QString found = core::FindFileNoCase(p);
   const QString kind = p.right(3).toLower();
+  // A project that is there but cannot be opened (another user's file, a
+  // folder under the name) is said as such, naming it and why: it is no
+  // damaged network file, and the user is not sent to repair one.
+  if (kind == QLatin1String("net") || kind == QLatin1String("csv")) {
+    QFile probe;
+    QString why;
+    if (!core::OpenRegularFile(probe, found, &why)) {
+      core::ShowMessage(why, core::vbCritical);
+      Busy(false);
+      return;
+    }
+  }
 
   NetworkFileContents c;
   QString error;

@@ -649,5 +649,49 @@ TEST_F(ProjectTest, BadFilesLeaveTheProjectUntouched) {
   EXPECT_EQ(Snapshot(), before);
 }
 
+
+// A project the user may not read, or a folder under a project's name, is
+// said as what it is: it is no damaged network file, and the project open
+// stays as it was.
+TEST_F(ProjectTest, AProjectThatCannotBeOpenedIsNotCalledDamaged) {
+  NetworkFileContents good;
+  AllocateNetworkArrays(good.model, 1, 2, 1);
+  ASSERT_TRUE(QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                     QFileDevice::ExeOther));
+  const struct {
+    const char* name;
+    bool folder;
+  } cases[] = {{"locked.net", false}, {"locked.csv", false}, {"folder.net", true}, {"folder.csv", true}};
+  int cleanUps = 0;
+  NetworkPorts().CleanNet = [&] { ++cleanUps; return false; };
+  const QByteArray before = Snapshot();
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const QString path = Path(QString::fromLatin1(t.name));
+    if (t.folder) {
+      ASSERT_TRUE(QDir().mkdir(path));
+    } else {
+      ASSERT_TRUE(testsupport::WriteWholeFile(path, path.endsWith(QLatin1String(".net"))
+                                                        ? EncodeNetworkFile(good)
+                                                        : QByteArray("t\r\n$Version\r\n4000\r\n")));
+      ASSERT_TRUE(QFile::setPermissions(path, {}));
+    }
+    messages_.clear();
+    {
+      testsupport::WithoutAccessRights user;
+      OpenNetworkFile(path, true);
+    }
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_FALSE(messages_[0].contains(QString::fromUtf8("فایل شبکه این برنامه نیست"))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].startsWith(path + QStringLiteral(": "))) << messages_[0].toStdString();
+    EXPECT_TRUE(messages_[0].contains(t.folder ? core::NotARegularFileText() : testsupport::PermissionDeniedText()))
+        << messages_[0].toStdString();
+    EXPECT_EQ(styles_.last(), core::vbCritical);
+    EXPECT_EQ(cleanUps, 0);
+    EXPECT_EQ(Snapshot(), before);
+  }
+}
+
 }  // namespace
 }  // namespace network

@@ -5,11 +5,16 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <stdexcept>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "core/guard.h"
 #include "core/jobsink.h"
@@ -341,9 +346,20 @@ RecordOutcome BatchRun::RunRecord(const BatchJobRecord& r) {
     // 10. Range, terrain folder, land cover.
     net.CoverageSettings.MaxRange = r.RadiusKm;
     const QString srtmFolder = ResolveJobPath(r.SrtmFolder, jobFolder_);
-    if (r.SrtmFolder.trimmed().isEmpty() || !QFileInfo(srtmFolder).isDir())
+    const QFileInfo srtmFound(srtmFolder);
+    if (r.SrtmFolder.trimmed().isEmpty() || !srtmFound.exists())
       throw RecordError(QStringLiteral("the SRTM folder of field 15 does not exist: %1")
                             .arg(QDir::toNativeSeparators(srtmFolder))
+                            .toStdString());
+    // A file under the name, or a folder this user may not list, is said as
+    // such: read on, it gave "no tile covers the transmitter".
+    if (!srtmFound.isDir())
+      throw RecordError(QStringLiteral("the SRTM folder of field 15 is not a folder: %1")
+                            .arg(QDir::toNativeSeparators(srtmFolder))
+                            .toStdString());
+    if (::faccessat(AT_FDCWD, QFile::encodeName(srtmFolder).constData(), R_OK | X_OK, AT_EACCESS) != 0)
+      throw RecordError(QStringLiteral("the SRTM folder of field 15 cannot be read (%1): %2")
+                            .arg(QString::fromLocal8Bit(std::strerror(errno)), QDir::toNativeSeparators(srtmFolder))
                             .toStdString());
     terrainState.ElevationLayerFolders[0] = srtmFolder;
     QString landCoverLogged = r.LandCover;

@@ -311,6 +311,44 @@ TEST_F(BatchJobsTest, AnOutputThatIsNoRegularFileFailsItsRecord) {
   EXPECT_TRUE(QFileInfo(InDir("folder.png")).isDir());
 }
 
+// Field 15 naming a file, or a folder the user may not read: the record
+// fails saying which, where the file was called a folder that does not
+// exist and the unreadable folder one with no tile under the transmitter.
+TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
+  REQUIRE_TILE();
+  // The user the run stands for writes its pictures and logs here.
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther));
+  ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tiles.zip"), "PK"));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+  ASSERT_TRUE(QFile::setPermissions(InDir("locked"), {}));
+  const struct {
+    const char* folder;
+    QString why;
+  } cases[] = {{"tiles.zip", QStringLiteral("is not a folder")},
+               {"locked", QStringLiteral("cannot be read (") + testsupport::PermissionDeniedText() + QLatin1Char(')')}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.folder);
+    const QString jobs = WriteJobs(Record({{15, t.folder}}));
+    BatchRunReport report;
+    {
+      testsupport::WithoutAccessRights user;
+      report = RunBatchJobsWith(jobs, sink, stamp);
+    }
+    EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();
+    ASSERT_EQ(report.failures.size(), 1u);
+    const QString& reason = report.failures.front().reason;
+    EXPECT_TRUE(reason.contains(t.why)) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QDir::toNativeSeparators(InDir(t.folder)))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("does not exist"))) << reason.toStdString();
+    EXPECT_FALSE(reason.contains(QStringLiteral("no tile"))) << reason.toStdString();
+    QFile::remove(InDir("cov1.log"));
+  }
+  // Given back, so that any user can remove the test's folder.
+  QFile::setPermissions(InDir("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST_F(BatchJobsTest, AJobFileThatIsNoRegularFileIsSaidSo) {
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.txt")));
   ASSERT_TRUE(testsupport::MakePipe(InDir("pipe.txt")));

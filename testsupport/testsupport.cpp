@@ -1,7 +1,10 @@
 #include "testsupport/testsupport.h"
 
 #include <sys/resource.h>
+#include <grp.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -105,5 +108,25 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 QString FileTooLargeText() { return QString::fromLocal8Bit(std::strerror(EFBIG)); }
+
+// The administrator's groups go too (its group would still open files of
+// its group); they are given back with the user.
+WithoutAccessRights::WithoutAccessRights() : wasAdministrator_(geteuid() == 0) {
+  if (!wasAdministrator_) return;
+  constexpr uid_t kNobody = 65534;
+  constexpr gid_t kNoGroup = 65534;
+  groups_.resize(size_t(std::max(0, getgroups(0, nullptr))));
+  if (getgroups(int(groups_.size()), groups_.data()) < 0) groups_.clear();
+  if (setgroups(0, nullptr) != 0 || setegid(kNoGroup) != 0 || seteuid(kNobody) != 0)
+    ADD_FAILURE() << "cannot run as nobody: " << std::strerror(errno);
+}
+
+WithoutAccessRights::~WithoutAccessRights() {
+  if (!wasAdministrator_) return;
+  if (seteuid(0) != 0 || setegid(0) != 0 || setgroups(groups_.size(), groups_.data()) != 0)
+    ADD_FAILURE() << "cannot run as the administrator again";
+}
+
+QString PermissionDeniedText() { return QString::fromLocal8Bit(std::strerror(EACCES)); }
 
 }  // namespace testsupport

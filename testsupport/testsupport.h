@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace testsupport {
 
 // Puts the program folder, the source folder and the real-data folder of this
@@ -52,6 +54,27 @@ class FileSizeLimit {
 
 // The system's text for "File too large", as the failures above report it.
 QString FileTooLargeText();
+
+// While it lives, a file the user may not read (mode 000) cannot be opened,
+// as for any user but the administrator: a test run as the administrator,
+// whose opens no mode stops, runs meanwhile as the user "nobody" of the group
+// "nogroup" (only its effective ids and its groups change; the destructor
+// gives the administrator back).
+// The file's folders must let that user pass (mode 0755 at least).
+class WithoutAccessRights {
+ public:
+  WithoutAccessRights();
+  ~WithoutAccessRights();
+  WithoutAccessRights(const WithoutAccessRights&) = delete;
+  WithoutAccessRights& operator=(const WithoutAccessRights&) = delete;
+
+ private:
+  bool wasAdministrator_ = false;
+  std::vector<unsigned> groups_;
+};
+
+// The system's text for "Permission denied", as a refused open reports it.
+QString PermissionDeniedText();
 
 }  // namespace testsupport
 

@@ -141,6 +141,7 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
   QByteArray reply;
   bool asked = false;
   QString why;  // what the site answered when the query gave nothing
+  bool stopped = false;
   if (interactive && !settings.WWWsite1 && !settings.WWWsite2) {
     sink.Message(core::ResolveText(kOptionsNotSetText), core::vbExclamation);
   } else {
@@ -155,8 +156,11 @@ void CheckForUpdate(bool interactive, core::JobSink& sink) {
       if (core::OpenRegularFile(file, local)) reply = file.read(kMaxReplyBytes);
     }
     QFile::remove(local);
+    stopped = sink.Stopped();
   }
   sink.End();
+  // Stopped by the user: no failure to report, and no answer to act on.
+  if (stopped) return;
 
   bool malformed = false;
   const QVersionNumber published = ReadPublishedVersion(reply, &malformed);

@@ -237,6 +237,24 @@ TEST_F(UpdateCheckTest, AReplyWithoutEndIsAFailedCheckWithinTheQuerysOwnBounds) 
   }
 }
 
+// Stop pressed while the query streams in: the check ends as stopped, with
+// no message, where it told the user the check had failed and to look at
+// the connection and the options.
+TEST_F(UpdateCheckTest, AStoppedCheckIsNoFailedCheck) {
+  Publish("12.4.0\r\n");
+  core::SaveSettingValue(QStringLiteral("UpdateSite"), QStringLiteral("http://127.0.0.1:%1/endless").arg(server_.Port()));
+  struct StopAfterAFewPumps : core::QuietJobSink {
+    void Pump() override {
+      if (++pumps == 5) Stop();
+    }
+  } sink;
+  CheckForUpdate(true, sink);
+  EXPECT_TRUE(sink.stopped);
+  EXPECT_TRUE(sink.messages.empty()) << sink.messages.front().toStdString();
+  EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(unloads_, 0);
+}
+
 TEST_F(UpdateCheckTest, NoUpdateSiteIsToldOnlyFromTheMenu) {
   terrain::InternetSettings().WWWsite1 = 0;
   terrain::InternetSettings().WWWsite2 = 0;

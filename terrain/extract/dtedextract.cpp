@@ -87,7 +87,13 @@ bool ExtractDted(const QString& folderText, core::JobSink& sink) {
             }
             return false;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (lonFolder + QLatin1Char('/') + latName + QStringLiteral(".dt0/1/2")).toLower(); },
+          [&] {
+            // A cell that is there but was refused (cut short, no permission)
+            // is said with its reason under the question.
+            return WithTileNotReadReason(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") +
+                                             (lonFolder + QLatin1Char('/') + latName + QStringLiteral(".dt0/1/2")).toLower(),
+                                         {candidates[0], candidates[1], candidates[2], candidates[3]});
+          },
           sink);
       if (sink.Stopped()) {
         stop = true;

@@ -4,6 +4,8 @@
 #include "terrain/choicesettings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +33,10 @@ namespace {
 constexpr int16_t kStatisticsJobKind = 4;  // "statistical display of the map ..."
 
 // Stored texts of the extraction.
+// "the file is there but was not read: it is cut short or of another format"
+constexpr char kTileNotReadHex[] =
+    "0641062706CC0644002006470633062A00200648064406CC0020062E064806270646062F0647002006460634062F003A0020064606270642"
+    "0635002006270633062A002006CC0627002006420627064406280020062F06CC06AF063106CC0020062F06270631062F";
 // "SRTM tiles downloaded from the internet are not kept in this folder:"
 constexpr char kSrtmNotKeptHex[] =
     "06A90627063406CC200C0647062706CC0020005300520054004D002006A906470020062706320020062706CC0646062A06310646062A0020062F"
@@ -86,6 +92,33 @@ void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::functio
     sink.Pump();
     if (answer != core::vbRetry) return;
   }
+}
+
+QString TileNotReadReason(const QString& tilePath) {
+  const QString found = core::FindFileNoCase(tilePath);
+  if (QFileInfo::exists(found)) {
+    QFile file;
+    QString why;
+    if (!core::OpenRegularFile(file, found, &why)) return why;
+    return found + QStringLiteral(": ") + core::ResolveText(kTileNotReadHex);
+  }
+  // The nearest folder on the way that is there: one this user may not list
+  // or enter hides every tile in it.
+  QString folder = QFileInfo(found).path();
+  while (!QFileInfo::exists(folder)) {
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder) return {};
+    folder = parent;
+  }
+  return core::FolderCannotBeOpenedReason(folder);
+}
+
+QString WithTileNotReadReason(const QString& prompt, const QStringList& tilePaths) {
+  for (const QString& path : tilePaths) {
+    const QString why = TileNotReadReason(path);
+    if (!why.isEmpty()) return prompt + QStringLiteral("\r\n") + why;
+  }
+  return prompt;
 }
 
 QString ReaderFolder(const QString& folder, bool trailingSeparator) {

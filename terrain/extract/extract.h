@@ -144,6 +144,17 @@ bool UsableEdges(const MapEdges& m);
 void ReadOrAskWhileMissing(const std::function<bool()>& read, const std::function<QString()>& prompt,
                            core::JobSink& sink);
 
+// Why a tile the extraction looked for at tilePath was not read although
+// something is there, for the missing-tile question: "<file>: <why>" for a
+// file under that name (found without regard to case) that could not be
+// opened or that its reader refused (cut short, of another format), or
+// "<folder>: <why>" for the nearest folder on its way that this user may not
+// list or enter. Empty when nothing is there: the tile is missing.
+QString TileNotReadReason(const QString& tilePath);
+// The question's text with the first such reason of the paths on a line of
+// its own; the text alone when the tile is missing at each.
+QString WithTileNotReadReason(const QString& prompt, const QStringList& tilePaths);
+
 // A folder text as the readers use it: a single character gets ":" (a drive
 // letter); with a trailing separator when asked.
 QString ReaderFolder(const QString& folder, bool trailingSeparator);

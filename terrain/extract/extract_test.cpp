@@ -13,6 +13,7 @@
 #include <zip.h>
 
 #include "core/makerlib.h"
+#include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "terrain/extract/extract_testfixtures.h"
@@ -907,6 +908,62 @@ TEST_F(ExtractTest, MissingFileQuestionRetriesIgnoresOrAborts) {
     EXPECT_EQ(core::JobState(), c.jobStateAfter);
   }
   core::JobState() = 0;
+}
+
+// A tile that is there but was refused (cut short), or a tile folder this
+// user may not read, is no tile missing: the missing-tile question adds a
+// line naming the file or folder and why, for each format.
+TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther));
+  const QString notRead = QString::fromUtf8("فایل هست ولی خوانده نشد");
+  const QString denied =
+      QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") + testsupport::PermissionDeniedText() + ')';
+  for (const char* locked : {"srtmlocked", "globelocked"}) {
+    ASSERT_TRUE(QDir().mkpath(Path(locked)));
+    ASSERT_TRUE(QFile::setPermissions(Path(locked), {}));
+  }
+  ASSERT_TRUE(QDir().mkpath(Path("dtedcut/dted/E009")));
+  ASSERT_TRUE(fx::WriteFile(Path("dtedcut/dted/E009/N47.DT1").toStdString(), "U"));
+  ASSERT_TRUE(QDir().mkpath(Path("gtopocut/W020N90")));
+  ASSERT_TRUE(fx::WriteFile(Path("gtopocut/W020N90/W020N90.DEM").toStdString(), "U"));
+  const struct {
+    const char* what;
+    int16_t type;
+    const char* folder;
+    QString line;  // the line added under the question
+  } cases[] = {
+      {"SRTM folder not readable", kLayerSrtm, "srtmlocked", Path("srtmlocked") + denied},
+      {"global folder not readable", kLayerGlobe30, "globelocked", Path("globelocked") + denied},
+      {"DTED cell cut short", kLayerDted, "dtedcut", Path("dtedcut/dted/E009/N47.DT1: ") + notRead},
+      {"GTOPO30 tile cut short", kLayerGtopo30, "gtopocut", Path("gtopocut/W020N90/W020N90.DEM: ") + notRead},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.what);
+    messages.clear();
+    styles.clear();
+    ExtractionRequest r = Request(9.5f, 47.5f, 10, 20);
+    Layer(r, 0, t.type, Path(t.folder));
+    {
+      testsupport::WithoutAccessRights user;
+      ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+    }
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\n") + t.line)) << messages[0].toStdString();
+    EXPECT_EQ(styles[0], core::vbAbortRetryIgnore | core::vbExclamation);
+  }
+  // A tile simply missing: the question as it was, with no such line.
+  messages.clear();
+  ExtractionRequest r = Request(9.5f, 47.5f, 10, 20);
+  Layer(r, 0, kLayerSrtm, Path("empty"));
+  ASSERT_TRUE(QDir().mkpath(Path("empty")));
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+  ASSERT_FALSE(messages.isEmpty());
+  EXPECT_EQ(messages[0].count(QStringLiteral("\r\n")), 1) << messages[0].toStdString();
+  // Given back, so that any user can remove the test's folder.
+  for (const char* locked : {"srtmlocked", "globelocked"})
+    QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {

@@ -126,7 +126,11 @@ bool ExtractGlobal30(const QString& folderText, core::JobSink& sink) {
             sink.Pump();
             return true;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'); },
+          [&] {
+            return WithTileNotReadReason(
+                core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + folder + letter + QLatin1Char('*'),
+                {folder + letter});
+          },
           sink);
       if (sink.Stopped()) {
         stop = true;

@@ -68,7 +68,10 @@ bool ExtractGtopo30(const QString& folderText, core::JobSink& sink) {
             sink.Pump();
             return read;
           },
-          [&] { return core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(); }, sink);
+          [&] {
+            return WithTileNotReadReason(core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + path.toLower(), {path});
+          },
+          sink);
       if (sink.Stopped()) {
         stop = true;
         break;

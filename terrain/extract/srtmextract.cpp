@@ -358,7 +358,10 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
           [&] {
             QString prompt = core::ResolveText(kNotFoundHex) + QStringLiteral("\r\n") + (folder + name).toLower();
             if (!unpackError.isEmpty()) prompt += QStringLiteral("\r\n") + unpackError;
-            return prompt;
+            // A tile folder this user may not read is no tile missing there.
+            const QString whole = hgt::WholeFileName(name);
+            return WithTileNotReadReason(
+                prompt, {tileFolder + whole, tileFolder + hgt::SortedFolder(name) + QLatin1Char('/') + whole});
           },
           sink);
       if (noArchiveLayer) {

@@ -372,8 +372,13 @@ int16_t DownloadFile(const QString& url, const QString& localPath, const QString
     result = DownloadMissing;
     if (t.outcome == Transfer::Refused) failedBecause(UnexpectedAnswerText());
   } else if (t.outcome == Transfer::Failed) {
-    // The local file's failure (no folder, a full disk) is nothing the server said.
-    failedBecause(t.readBroke ? t.error : t.empty ? core::ResolveText(kEmptyAnswerText) : QString());
+    // The local file's failure (no folder, a full disk) is nothing the server
+    // said: it is told naming the local file.
+    if (t.localFault) {
+      if (why) *why = t.error;
+    } else {
+      failedBecause(t.readBroke ? t.error : t.empty ? core::ResolveText(kEmptyAnswerText) : QString());
+    }
   } else if (t.outcome == Transfer::Done) {
     result = DownloadDone;
     if (t.pngAsJpeg && TerrainPorts().ConvertImage) TerrainPorts().ConvertImage(localPath, localPath);
@@ -400,25 +405,37 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       QFile::remove(localPath);
     }
   };
+  // A failure of the local file is said naming it, so that a full disk or a
+  // missing folder is not taken for the server's answer.
+  const auto localFault = [&](const QString& why) {
+    t.localFault = true;
+    t.error = why.isEmpty() ? localPath + QStringLiteral(": ") + file.errorString() : why;
+  };
   const auto complete = [&] {
     // The saving file's commit does not check its flush of the last bytes
     // (see CopyLocalSource).
     if (kept) {
-      if (saved.flush()) return saved.commit();
+      if (saved.flush() && saved.commit()) return true;
+      localFault(QString());
       saved.cancelWriting();
       return false;
     }
     const bool flushed = plain.flush();
     plain.close();
     if (flushed && plain.error() == QFileDevice::NoError) return true;
+    localFault(QString());
     QFile::remove(localPath);
     return false;
   };
   // A kept file's temporary copy is renamed over whatever the name holds; a
   // private file is written in place, so a pipe or a device there is refused
   // (a pipe with no reader would hold the open for ever).
-  if (!(kept ? saved.open(QIODevice::WriteOnly) : core::OpenRegularFileForWriting(plain, localPath, QIODevice::WriteOnly)))
+  QString refused;
+  if (!(kept ? saved.open(QIODevice::WriteOnly)
+             : core::OpenRegularFileForWriting(plain, localPath, QIODevice::WriteOnly, &refused))) {
+    localFault(refused);
     return t;
+  }
   int64_t received = 0;
   char buffer[kBlockSize];
   bool end = false;
@@ -443,6 +460,7 @@ Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localP
       break;
     }
     if (file.write(buffer, count) != count) {
+      localFault(QString());
       failed = true;
       break;
     }

@@ -71,7 +71,8 @@ struct Transfer {
   bool pngAsJpeg = false;  // PNG data arrived under a .jpg name (kept; callers may convert it)
   bool empty = false;      // the answer ended before its first byte
   bool readBroke = false;  // a read failed (rather than the local file)
-  QString error;           // the read's error text then
+  bool localFault = false; // the local file could not be made or written (a missing folder, a full disk)
+  QString error;           // the read's error text, or the local file's ("<file>: <why>")
   platform::TransferLimit limit = platform::TransferLimit::None;  // the bound that ended it then
 };
 Transfer ReceiveToFile(platform::InternetRequest& request, const QString& localPath, const platform::WaitHook& hook,

@@ -346,6 +346,13 @@ TEST_F(DownloadTest, AnAnswerThatCouldNotBeWrittenHereIsNoEmptyAnswer) {
     EXPECT_EQ(why.contains(empty), c.saysEmpty) << why.toStdString();
     if (c.saysEmpty) {
       EXPECT_TRUE(why.startsWith(url + QStringLiteral(": "))) << why.toStdString();
+    } else {
+      // The local file's failure is told naming that file and why, not the server.
+      EXPECT_TRUE(why.contains(QFileInfo(c.local).fileName() + QStringLiteral(": "))) << why.toStdString();
+      EXPECT_FALSE(why.contains(url)) << why.toStdString();
+      if (c.room == 0) {
+        EXPECT_TRUE(why.contains(testsupport::FileTooLargeText())) << why.toStdString();
+      }
     }
     EXPECT_TRUE(LeftoversIn(out_).isEmpty());
   }
