@@ -264,6 +264,7 @@ TEST_F(AdrgMergeTest, AChartFolderThatCannotBeListedIsSaidSo) {
   FakeMergeTarget target(64, 64, 9.0f, 47.6f, 9.064f, 47.536f, 0x123456);
   {
     testsupport::WithoutAccessRights user;
+    if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
     LoadAdrgMap(0, target, locked, 1, 1, sink_);
   }
   QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -130,6 +130,7 @@ TEST_F(AntennaTest, APatternThatCannotBeReadIsNotCalledMissing) {
     const QString path = QDir(dir_.path()).filePath(QString::fromLatin1(t.name));
     {
       testsupport::WithoutAccessRights user;
+      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
       EXPECT_EQ(LoadAntennaPattern(QString::fromLatin1(t.name)), 0);
     }
     ASSERT_EQ(messages_.size(), 1);

@@ -680,6 +680,7 @@ TEST_F(ProjectTest, AProjectThatCannotBeOpenedIsNotCalledDamaged) {
     messages_.clear();
     {
       testsupport::WithoutAccessRights user;
+      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
       OpenNetworkFile(path, true);
     }
     ASSERT_EQ(messages_.size(), 1);

@@ -334,6 +334,7 @@ TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
     BatchRunReport report;
     {
       testsupport::WithoutAccessRights user;
+      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
       report = RunBatchJobsWith(jobs, sink, stamp);
     }
     EXPECT_EQ(report.exitStatus, kBatchFailed) << BatchSummaryText(jobs, report).toStdString();

@@ -117,14 +117,25 @@ WithoutAccessRights::WithoutAccessRights() : wasAdministrator_(geteuid() == 0) {
   constexpr gid_t kNoGroup = 65534;
   groups_.resize(size_t(std::max(0, getgroups(0, nullptr))));
   if (getgroups(int(groups_.size()), groups_.data()) < 0) groups_.clear();
-  if (setgroups(0, nullptr) != 0 || setegid(kNoGroup) != 0 || seteuid(kNobody) != 0)
-    ADD_FAILURE() << "cannot run as nobody: " << std::strerror(errno);
+  // A machine that withholds the right to change user (a container without
+  // it) leaves the administrator as it was; the test then skips (`Holds`).
+  const bool groupsDropped = setgroups(0, nullptr) == 0;
+  if (groupsDropped && setegid(kNoGroup) == 0 && seteuid(kNobody) == 0) return;
+  // Undone as far as it went (the user itself did not change).
+  if ((getegid() != 0 && setegid(0) != 0) ||
+      (groupsDropped && setgroups(groups_.size(), groups_.data()) != 0))
+    ADD_FAILURE() << "cannot run as the administrator again: " << std::strerror(errno);
+  wasAdministrator_ = false;
+  holds_ = false;
+}
+
+void WithoutAccessRights::Restore() {
+  if (seteuid(0) != 0 || setegid(0) != 0 || setgroups(groups_.size(), groups_.data()) != 0)
+    ADD_FAILURE() << "cannot run as the administrator again: " << std::strerror(errno);
 }
 
 WithoutAccessRights::~WithoutAccessRights() {
-  if (!wasAdministrator_) return;
-  if (seteuid(0) != 0 || setegid(0) != 0 || setgroups(groups_.size(), groups_.data()) != 0)
-    ADD_FAILURE() << "cannot run as the administrator again";
+  if (wasAdministrator_) Restore();
 }
 
 QString PermissionDeniedText() { return QString::fromLocal8Bit(std::strerror(EACCES)); }

@@ -68,8 +68,15 @@ class WithoutAccessRights {
   WithoutAccessRights(const WithoutAccessRights&) = delete;
   WithoutAccessRights& operator=(const WithoutAccessRights&) = delete;
 
+  // False where the administrator could not become "nobody" here: modes do
+  // not stop its opens, and the test should skip.
+  bool Holds() const { return holds_; }
+
  private:
+  void Restore();
+
   bool wasAdministrator_ = false;
+  bool holds_ = true;
   std::vector<unsigned> groups_;
 };
 

@@ -947,6 +947,7 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
     Layer(r, 0, t.type, Path(t.folder));
     {
       testsupport::WithoutAccessRights user;
+      if (!user.Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
       ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
     }
     ASSERT_FALSE(messages.isEmpty());
