@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 
 #include <cerrno>
@@ -105,9 +106,7 @@ class ShortNamedSave {
     return true;
   }
 
-  bool Write(const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    size_t left = size_t(bytes.size());
+  bool Write(const char* p, size_t left) {
     while (left > 0) {
       const ssize_t n = ::write(fd_, p, left);
       if (n < 0 && errno == EINTR) continue;
@@ -152,6 +151,10 @@ class ShortNamedSave {
   int errno_ = 0;
 };
 
+// Bytes written between two questions to a caller that can stop the write:
+// a file of a few hundred megabytes takes seconds on a busy disk.
+constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
+
 }  // namespace
 
 QString TempFolder() {
@@ -192,6 +195,11 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* 
   return WriteFilesAtomically({{path, bytes}}, error);
 }
 
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, const std::function<bool()>& goOn,
+                         QString* error) {
+  return WriteFilesAtomically({{path, bytes}}, error, goOn);
+}
+
 bool CopyFileAtomically(const QString& from, const QString& to, QString* error) {
   QFile in;
   if (!OpenRegularFile(in, from, error)) return false;
@@ -203,7 +211,7 @@ bool CopyFileAtomically(const QString& from, const QString& to, QString* error) 
   return WriteFileAtomically(to, bytes, error);
 }
 
-bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error) {
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error, const std::function<bool()>& goOn) {
   // Each file goes through the saving file, or through a short temporary
   // name when its own name is too long for the saving file's (see above).
   struct Pending {
@@ -225,6 +233,16 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error)
     }
     return false;
   };
+  // Asked before each piece: a stop removes every temporary written so far.
+  const auto stopped = [&] {
+    if (!goOn || goOn()) return false;
+    for (auto& q : pending) {
+      if (q.save) q.save->cancelWriting();
+      if (q.shortNamed) q.shortNamed->Cancel();
+    }
+    if (error) error->clear();
+    return true;
+  };
   // Unbuffered, so that a write the system cuts short (a full disk) is seen
   // here rather than lost in a flush that commit does not check; the reason
   // is the system's own text.
@@ -236,15 +254,25 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error)
     errno = 0;
     if (NeedsShortTemporary(path)) {
       p.shortNamed = std::make_unique<ShortNamedSave>(path);
-      if (!p.shortNamed->Open() || !p.shortNamed->Write(file.bytes)) return fail(file.path, p, errno);
+      if (!p.shortNamed->Open()) return fail(file.path, p, errno);
+      for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
+        if (stopped()) return false;
+        const size_t piece = size_t(std::min(kWritePieceBytes, file.bytes.size() - at));
+        if (!p.shortNamed->Write(file.bytes.constData() + at, piece)) return fail(file.path, p, errno);
+      }
       continue;
     }
     p.save = std::make_unique<QSaveFile>(path);
     QSaveFile& f = *p.save;
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(file.path, p, errno);
-    errno = 0;
-    if (f.write(file.bytes) != file.bytes.size()) return fail(file.path, p, errno);
+    for (qsizetype at = 0; at < file.bytes.size(); at += kWritePieceBytes) {
+      if (stopped()) return false;
+      const qsizetype piece = std::min(kWritePieceBytes, file.bytes.size() - at);
+      errno = 0;
+      if (f.write(file.bytes.constData() + at, piece) != piece) return fail(file.path, p, errno);
+    }
   }
+  if (stopped()) return false;
   for (size_t i = 0; i < pending.size(); ++i) {
     errno = 0;
     const bool done = pending[i].save ? pending[i].save->commit() : pending[i].shortNamed->Commit();

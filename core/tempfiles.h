@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace core {
@@ -25,6 +26,12 @@ QString MakeTempFileName(const QString& extension = QStringLiteral("tmp"));
 // Writes the bytes through a temporary file in the same folder and renames it
 // over the target. Returns false (and an error text naming the file) on failure.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same in pieces for a caller whose job can be stopped: goOn is asked
+// before each piece and before the rename, and lets the window answer; when
+// it says no, false with an empty error, and neither the file nor a
+// temporary is left (a file already there is kept as it was).
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes, const std::function<bool()>& goOn,
+                         QString* error = nullptr);
 // Copies a regular file (OpenRegularFile: no pipe or device) whole under a new
 // name through WriteFileAtomically; false, with an error naming the file, when
 // the source is refused or unreadable or the write fails.
@@ -41,6 +48,7 @@ struct FileToWrite {
   QString path;
   QByteArray bytes;
 };
-bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error = nullptr);
+bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error = nullptr,
+                          const std::function<bool()>& goOn = {});
 
 }  // namespace core

@@ -130,4 +130,36 @@ TEST(WriteFilesAtomically, ALongNameAmongTheFilesOfASet) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
+// A write the caller can stop: asked before each 8 MiB piece and before the
+// rename; a stop at any of them leaves the older file as it was (or none)
+// and no temporary, for a plain name and one at the system's limit.
+TEST(WriteFileAtomically, AStopBetweenPiecesLeavesTheOlderFileAndNoTemporary) {
+  const QByteArray bytes(20 << 20, 'z');  // three pieces
+  for (const QString& name : {QStringLiteral("data.txt"), QString(251, u'd') + QStringLiteral(".txt")}) {
+    for (const bool older : {false, true}) {
+      for (int stopAt : {1, 2, 4, 0}) {  // 0: never
+        SCOPED_TRACE(QStringLiteral("%1 older %2 stop at %3").arg(name.left(9)).arg(older).arg(stopAt).toStdString());
+        QTemporaryDir dir;
+        const QString target = dir.filePath(name);
+        if (older) ASSERT_TRUE(core::WriteFileAtomically(target, "older"));
+        int asked = 0;
+        QString error = QStringLiteral("untouched");
+        const bool written = core::WriteFileAtomically(target, bytes, [&] { return ++asked != stopAt; }, &error);
+        EXPECT_EQ(written, stopAt == 0);
+        EXPECT_EQ(asked, stopAt == 0 ? 4 : stopAt);
+        QFile f(target);
+        if (written) {
+          ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+          EXPECT_EQ(f.readAll(), bytes);
+        } else {
+          EXPECT_TRUE(error.isEmpty());
+          EXPECT_EQ(f.exists(), older);
+          if (older && f.open(QIODevice::ReadOnly)) EXPECT_EQ(f.readAll(), QByteArray("older"));
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), written || older ? 1 : 0);
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -451,32 +451,60 @@ bool ImageToBitmap(const QImage& source, Dib& bitmap, int32_t x, int32_t y, int3
   return true;
 }
 
-bool BitmapToImage(FIBITMAP* bitmap, QImage& image) {
-  const int32_t w = bitmap ? int32_t(FreeImage_GetWidth(bitmap)) : 0;
-  const int32_t h = bitmap ? int32_t(FreeImage_GetHeight(bitmap)) : 0;
-  if (w <= 0 || h <= 0 || !FreeImage_HasPixels(bitmap)) return false;
-  const bool inPlace = image.width() == w && image.height() == h && image.format() == QImage::Format_RGB32;
-  QImage target = inPlace ? std::move(image) : QImage(w, h, QImage::Format_RGB32);
-  bool ok = false;
-  if (!target.isNull()) {
-    if (FreeImage_GetBPP(bitmap) == 24 && FreeImage_GetImageType(bitmap) == FIT_BITMAP) {
-      for (int32_t r = 0; r < h; ++r) {
+namespace {
+
+// The bitmap's rows into `target` (its size, RGB32, top row first), asking
+// goOn (when given) before each band of rows; false when there is no
+// conversion of the bitmap's depth or goOn said no.
+bool ConvertRows(FIBITMAP* bitmap, QImage& target, const std::function<bool()>& goOn) {
+  const int32_t w = int32_t(FreeImage_GetWidth(bitmap)), h = int32_t(FreeImage_GetHeight(bitmap));
+  const bool direct = FreeImage_GetBPP(bitmap) == 24 && FreeImage_GetImageType(bitmap) == FIT_BITMAP;
+  Dib rgba;
+  if (!direct) {
+    if (goOn && !goOn()) return false;
+    rgba = To32Bits(bitmap);
+    if (!rgba) return false;
+  }
+  for (int32_t top = 0; top < h; top += kConvertBandRows) {
+    if (goOn && !goOn()) return false;
+    const int32_t bottom = std::min(h, top + kConvertBandRows);
+    for (int32_t r = top; r < bottom; ++r) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));
+      if (direct) {
         const BYTE* in = FreeImage_GetScanLine(bitmap, unsigned(h - 1 - r));
-        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));
         for (int32_t c = 0; c < w; ++c, in += 3) out[c] = 0xFF000000u | (uint32_t(in[2]) << 16) | (uint32_t(in[1]) << 8) | in[0];
-      }
-      ok = true;
-    } else if (Dib rgba = To32Bits(bitmap)) {
-      for (int32_t r = 0; r < h; ++r) {
+      } else {
         const uint32_t* in = reinterpret_cast<const uint32_t*>(FreeImage_GetScanLine(rgba.get(), unsigned(h - 1 - r)));
-        uint32_t* out = reinterpret_cast<uint32_t*>(target.scanLine(r));
         for (int32_t c = 0; c < w; ++c) out[c] = 0xFF000000u | in[c];
       }
-      ok = true;
     }
   }
+  return true;
+}
+
+bool HasPixelRows(FIBITMAP* bitmap) {
+  return bitmap && int32_t(FreeImage_GetWidth(bitmap)) > 0 && int32_t(FreeImage_GetHeight(bitmap)) > 0 &&
+         FreeImage_HasPixels(bitmap);
+}
+
+}  // namespace
+
+bool BitmapToImage(FIBITMAP* bitmap, QImage& image) {
+  if (!HasPixelRows(bitmap)) return false;
+  const int32_t w = int32_t(FreeImage_GetWidth(bitmap)), h = int32_t(FreeImage_GetHeight(bitmap));
+  const bool inPlace = image.width() == w && image.height() == h && image.format() == QImage::Format_RGB32;
+  QImage target = inPlace ? std::move(image) : QImage(w, h, QImage::Format_RGB32);
+  const bool ok = !target.isNull() && ConvertRows(bitmap, target, {});
   if (ok || inPlace) image = std::move(target);
   return ok;
+}
+
+bool BitmapToImage(FIBITMAP* bitmap, QImage& image, const std::function<bool()>& goOn) {
+  if (!HasPixelRows(bitmap)) return false;
+  QImage target(int32_t(FreeImage_GetWidth(bitmap)), int32_t(FreeImage_GetHeight(bitmap)), QImage::Format_RGB32);
+  if (target.isNull() || !ConvertRows(bitmap, target, goOn)) return false;
+  image = std::move(target);
+  return true;
 }
 
 }  // namespace pictures

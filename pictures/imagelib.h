@@ -114,5 +114,11 @@ bool ImageToBitmap(const QImage& image, Dib& bitmap, int32_t x = 0, int32_t y = 
 // size, in place when the image has that size and format already. False, the
 // image as it was, for no bitmap or one without pixels.
 bool BitmapToImage(FIBITMAP* bitmap, QImage& image);
+// The same in bands of rows for a caller whose job can be stopped: goOn is
+// asked before each band (the first before any row is converted) and lets
+// the window answer; when it says no, false and the image as it was. The
+// rows go into a new image, so a stop never leaves one half converted.
+constexpr int32_t kConvertBandRows = 256;
+bool BitmapToImage(FIBITMAP* bitmap, QImage& image, const std::function<bool()>& goOn);
 
 }  // namespace pictures

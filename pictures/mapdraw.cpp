@@ -11,6 +11,7 @@
 #include "core/makerlib.h"
 #include "core/messages.h"
 #include "core/texts.h"
+#include "pictures/imagelib.h"
 #include "pictures/pictureset.h"
 #include "terrain/libraryrecords.h"
 
@@ -127,10 +128,27 @@ bool DrawMapInto(Picture& picture, const MapPictureInputs& in, core::JobSink& si
     const MapBitmapStatus status = file.isEmpty()
                                        ? MapBitmapStatus::kNoFile
                                        : WriteMapBitmap(file, map, grid, in.scale, in.contourInterval, &reason);
+    // The written file read back and converted to the screen's format take
+    // seconds for a large map: the window answers and Stop is taken between
+    // the read and the conversion and between bands of rows. A stop there
+    // ends as a stop while drawing does, the picture's image as it was.
+    bool stopped = false;
     if (status == MapBitmapStatus::kWritten) {
-      picture.Load(file);
+      Dib read = LoadImageBitmap(file);
       QFile::remove(file);
-    } else {
+      QImage image;
+      const bool converted = BitmapToImage(read.get(), image, [&sink] {
+        sink.Pump();
+        return !sink.Stopped();
+      });
+      stopped = sink.Stopped();
+      if (!stopped) {
+        // A file the image library could not read leaves the image as it was.
+        picture.dib = std::move(read);
+        if (converted) picture.image = std::move(image);
+      }
+    }
+    if (status != MapBitmapStatus::kWritten || stopped) {
       // Stopped: the job ends as stopped. Not stopped: the library failed;
       // a temporary folder that could not be made or take the file is named.
       picture.Load(QString());

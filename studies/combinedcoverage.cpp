@@ -371,8 +371,13 @@ void WriteCombinedDataFile(const CombinedPlan& plan, const CombinedRequest& requ
       if (!sink.ShowProgress(static_cast<float>(j))) return;
     }
   }
+  // A few hundred megabytes for a large study: written in pieces with the
+  // window answering between them, the bar staying at its end; a stop
+  // leaves no file.
   QString error;
-  if (!core::WriteFileAtomically(path, bytes, &error))
+  const bool written = core::WriteFileAtomically(
+      path, bytes, [&sink, &plan] { return sink.ShowProgress(static_cast<float>(plan.h)); }, &error);
+  if (!written && !sink.Stopped())
     sink.Message(core::ResolveText(kWriteFailed) + QStringLiteral("\r\n") + error, core::vbExclamation);
 }
 

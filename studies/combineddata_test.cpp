@@ -1,5 +1,7 @@
 #include "studies/combineddata.h"
 
+#include <QDir>
+#include <QFile>
 #include <QList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -208,6 +210,24 @@ TEST(CombinedDataTest, TheFileIsAJobOfTheSinkAndAStopKeepsTheOlderFile) {
   ASSERT_EQ(stopped.statusTexts.size(), 1u);
   EXPECT_TRUE(stopped.statusTexts[0].startsWith(QStringLiteral("run")));
   EXPECT_EQ(testsupport::ReadWholeFile(path), QByteArray("older"));
+
+  // Stopped once the rows are built, while the file is written: no file,
+  // no temporary and no message.
+  struct StopWhileWriting : core::QuietJobSink {
+    bool Progress(int32_t count) override {
+      if (count == 1 && ++lastRowReports == 2) stopped = true;
+      return QuietJobSink::Progress(count);
+    }
+    int lastRowReports = 0;
+  } writing;
+  const QString fresh = dir.filePath(QStringLiteral("fresh.txt"));
+  StudyPorts().PickTextFileToSave = [&](const QString&, const QString&) { return fresh; };
+  WriteCombinedDataFile(plan, CombinedRequest{}, combined, best, QStringLiteral("run"), writing);
+  EXPECT_EQ(writing.lastRowReports, 2);
+  EXPECT_FALSE(QFile::exists(fresh));
+  EXPECT_TRUE(writing.messages.empty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("data.txt")});
+  StudyPorts().PickTextFileToSave = [&](const QString&, const QString&) { return path; };
 
   core::QuietJobSink sink;
   WriteCombinedDataFile(plan, CombinedRequest{}, combined, best, QStringLiteral("run"), sink);

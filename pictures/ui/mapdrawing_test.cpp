@@ -232,6 +232,59 @@ TEST_F(MapPicture, StopDuringTheLibraryCallEndsWithoutOverlays) {
   EXPECT_TRUE(w->Picture1->isEnabled());
 }
 
+// A sink whose Stop is pressed at its n-th chance to let events run.
+class StopAtPump : public core::QuietJobSink {
+ public:
+  explicit StopAtPump(int at) : at_(at) {}
+  void Pump() override {
+    if (++pumps == at_) stopped = true;
+  }
+
+ private:
+  int at_;
+};
+
+// The bitmap the library wrote is read back and converted with the window
+// answering between the read and the conversion and between bands of rows;
+// a stop at any of them ends the drawing stopped, the picture's image as it
+// was before, and no message.
+TEST_F(MapPicture, StopWhileTheWrittenMapIsReadBackLeavesThePicturesImage) {
+  terrain::TerrainStateRecord& t = terrain::TerrainState();
+  MapPictureInputs inputs;
+  inputs.map = &t.MapRecord;
+  inputs.corners = &t.MapCorners;
+  inputs.grid = &t.ElevationGrid;
+  inputs.scale.thresholds = ColorScales().ElevationThresholds;
+  inputs.scale.colours = ColorScales().ElevationColors;
+  // 300 rows: one chance before the conversion, one between its two bands.
+  ASSERT_EQ(t.ElevationGrid.height(), kConvertBandRows + 44);
+  for (int at : {1, 2}) {
+    SCOPED_TRACE(at);
+    Picture picture;
+    picture.image = QImage(7, 5, QImage::Format_RGB32);
+    picture.image.fill(qRgb(200, 10, 10));
+    const QImage before = picture.image;
+    StopAtPump sink(at);
+    EXPECT_FALSE(DrawMapInto(picture, inputs, sink));
+    EXPECT_EQ(sink.pumps, at);
+    EXPECT_TRUE(sink.Stopped());
+    EXPECT_EQ(picture.image, before);
+    EXPECT_FALSE(picture.dib);
+    EXPECT_TRUE(sink.messages.empty());
+  }
+  // Not stopped: the whole map, as a plain read of the bitmap gives it.
+  Picture picture;
+  StopAtPump sink(0);
+  EXPECT_TRUE(DrawMapInto(picture, inputs, sink));
+  EXPECT_EQ(sink.pumps, 2);
+  ASSERT_TRUE(picture.dib);
+  QImage plain;
+  ASSERT_TRUE(BitmapToImage(picture.dib.get(), plain));
+  EXPECT_EQ(picture.image, plain);
+  EXPECT_EQ(picture.image.size(), QSize(400, 300));
+  EXPECT_EQ(picture.image.pixel(0, 0), qRgb(255, 255, 255));
+}
+
 TEST_F(MapPicture, RainbowModeDrawsTheLegend) {
   terrain::TerrainState().MapRecord.Mapmode = 5;
   EXPECT_TRUE(DrawMapPicture(nullptr));
