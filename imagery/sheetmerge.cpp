@@ -34,6 +34,10 @@ const char kOfHex[] = "0020062706320020";
 const char kNoSheetUsedHex[] =
     "00200628063106AF064700200642062706280644002006270633062A06410627062F0647002006280648062F061B0020062A0635064806CC"
     "06310020062A063A06CC06CC063106CC0020064606A90631062F002E";
+// " sheets could be used." (the same when the sheet index was drawn over
+// the picture, which is then no longer as it was)
+const char kSheetsUsedHex[] =
+    "00200628063106AF064700200642062706280644002006270633062A06410627062F0647002006280648062F002E";
 
 bool IsFile(const QString& path) { return QFileInfo(core::FindFileNoCase(path)).isFile(); }
 
@@ -212,13 +216,17 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
     return paste.Running();
   });
   if (!walked || !paste.Running()) return paste.End();
-  if (pasted == 0 && !firstFailure.isEmpty()) {
-    // Every sheet to fetch failed (a wrong server answers each alike): the
-    // picture is as it was; the first failure says where and why.
+  // Every sheet to fetch failed (a wrong server answers each alike): the
+  // first failure says where and why.
+  const bool noneFetched = pasted == 0 && !firstFailure.isEmpty();
+  const auto noneFetchedText = [&](const char* tail) {
+    return QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(sheets) +
+           core::ResolveText(QString::fromLatin1(tail)) + QStringLiteral("\r\n") + firstFailure;
+  };
+  if (noneFetched && !request.drawIndex) {
+    // The picture is as it was: nothing to keep.
     paste.End();
-    sink.Message(QStringLiteral("0") + core::ResolveText(QString::fromLatin1(kOfHex)) + QString::number(sheets) +
-                     core::ResolveText(QString::fromLatin1(kNoSheetUsedHex)) + QStringLiteral("\r\n") + firstFailure,
-                 core::vbExclamation);
+    sink.Message(noneFetchedText(kNoSheetUsedHex), core::vbExclamation);
     return;
   }
   paste.WriteBack();
@@ -239,6 +247,9 @@ void MergeToporamaSheets(const SheetMergeRequest& request, MergeTarget& target, 
       return true;
     });
     if (!labelled) return paste.End();
+    // The index labels every sheet whether or not it came: said, and then
+    // offered to keep as after any merge.
+    if (noneFetched) sink.Message(noneFetchedText(kSheetsUsedHex), core::vbExclamation);
   }
   paste.Finish(QStringLiteral("Toporama"));
 }

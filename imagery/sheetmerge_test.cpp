@@ -146,6 +146,30 @@ TEST_F(SheetMergeTest, AMergeThatCouldFetchNoSheetNamesTheFirstAddressAndWhy) {
   }
 }
 
+// With the sheet index asked for, a merge that could fetch no sheet still
+// labels every sheet over the picture, as after any merge, says how many
+// sheets it used with the first address and why, and asks to keep the
+// labels; it drew nothing and asked nothing, the index dropped with the
+// sheets.
+TEST_F(SheetMergeTest, TheIndexIsDrawnWhenNoSheetCouldBeFetched) {
+  QFile::remove(root_ + QStringLiteral("/pub/nrcan_rncan/raster/toporama/50k_geo_tif/031/g/toporama_031g05_geo.zip"));
+  SheetMergeRequest r = Request(1, 0);
+  r.drawIndex = true;
+  FakeMergeTarget target = Ottawa();
+  MergeToporamaSheets(r, target, job_);
+  EXPECT_EQ(target.drawn.filter(QStringLiteral("text ")).size(), 6);
+  EXPECT_TRUE(target.drawn.contains(QStringLiteral("text -1 164 031g05")));
+  ASSERT_EQ(job_.messages.size(), 1u);
+  const QString& told = job_.messages[0];
+  EXPECT_TRUE(told.startsWith(QStringLiteral("0 "))) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("toporama_031g04_geo.zip: ")) && told.contains(QStringLiteral("404")))
+      << told.toStdString();
+  // Not said unchanged: the labels are on it.
+  EXPECT_FALSE(told.contains(QString::fromUtf8("تغییری نکرد"))) << told.toStdString();
+  EXPECT_EQ(target.asked.size(), 1);
+  EXPECT_EQ(target.box.At(101, 113), 0u);
+}
+
 TEST_F(SheetMergeTest, MapAreasAndCacheOnlyNeverDownload) {
   for (const auto& [kind, mode] : {std::pair<int16_t, int16_t>{0, 0}, {1, 2}, {2, 2}}) {
     FakeMergeTarget target = Ottawa();
