@@ -204,7 +204,9 @@ Picture* OpenPictureInto(PictureSet& set, const QString& file, int16_t type, con
             core::ShowMessage(core::ResolveText(kTextReadOverUnsaved) + QStringLiteral("\r\n") + path,
                               core::vbYesNo | core::vbQuestion) != core::vbYes)
           return p;
-        ReadPictureInto(*p, path, type, untitled, file);
+        // Read whole from its file again, the picture holds nothing unsaved:
+        // the next opening does not ask, and exit offers nothing for it.
+        if (ReadPictureInto(*p, path, type, untitled, file) && type >= 0 && p->dib) p->PicIsNew = false;
         set.NotifyChanged(*p);
         return p;
       }

@@ -675,6 +675,24 @@ TEST_F(PictureFilesTest, OpeningAgainAPictureWithUnsavedResultsAsksFirst) {
   EXPECT_FALSE(holdsDrawing());
 }
 
+// A picture read again from its file (Yes to the question) holds nothing
+// unsaved any more: the next opening reads it at once, without saying it
+// holds results not saved, and exit offers nothing for it.
+TEST_F(PictureFilesTest, APictureReadAgainFromItsFileHoldsNothingUnsaved) {
+  WriteSample(QStringLiteral("again.png"), FIF_PNG);
+  Picture* p = OpenPictureInto(set, Path("again.png"), 2);
+  ASSERT_NE(p, nullptr);
+  p->PicIsNew = true;
+  answer = core::vbYes;
+  messages.clear();
+  ASSERT_EQ(OpenPictureInto(set, Path("again.png"), 2), p);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_FALSE(p->PicIsNew);
+  messages.clear();
+  EXPECT_EQ(OpenPictureInto(set, Path("again.png"), 2), p);
+  EXPECT_TRUE(messages.empty()) << messages.value(0).toStdString();
+}
+
 // A chart of Fiji from 178 E to 178 W: the corner file gives its east edge
 // (positive west) as 178, west of its west edge by the numbers. The picture
 // spans 4 degrees across 180, as a map across it does: the place under its
