@@ -141,7 +141,9 @@ TEST(WriteFileAtomically, AStopBetweenPiecesLeavesTheOlderFileAndNoTemporary) {
         SCOPED_TRACE(QStringLiteral("%1 older %2 stop at %3").arg(name.left(9)).arg(older).arg(stopAt).toStdString());
         QTemporaryDir dir;
         const QString target = dir.filePath(name);
-        if (older) ASSERT_TRUE(core::WriteFileAtomically(target, "older"));
+        if (older) {
+          ASSERT_TRUE(core::WriteFileAtomically(target, "older"));
+        }
         int asked = 0;
         QString error = QStringLiteral("untouched");
         const bool written = core::WriteFileAtomically(target, bytes, [&] { return ++asked != stopAt; }, &error);
@@ -154,7 +156,9 @@ TEST(WriteFileAtomically, AStopBetweenPiecesLeavesTheOlderFileAndNoTemporary) {
         } else {
           EXPECT_TRUE(error.isEmpty());
           EXPECT_EQ(f.exists(), older);
-          if (older && f.open(QIODevice::ReadOnly)) EXPECT_EQ(f.readAll(), QByteArray("older"));
+          if (older && f.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(f.readAll(), QByteArray("older"));
+          }
         }
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), written || older ? 1 : 0);
       }
