@@ -298,7 +298,9 @@ TEST_F(FastDraw, ProgressEveryEightRowsThenWhileWritingAndStopLeavesNoFile) {
     TestGrid grid(c.nx, c.ny, 5);
     EXPECT_EQ(Draw(Record(0), grid), c.result);
     EXPECT_EQ(QFile::exists(Path()), c.result == 1);
-    if (!c.counts.empty()) EXPECT_EQ(counts, c.counts);
+    if (!c.counts.empty()) {
+      EXPECT_EQ(counts, c.counts);
+    }
   }
   // The large map: 250 calls for its rows, then one for each of the two pieces.
   QFile::remove(Path());
