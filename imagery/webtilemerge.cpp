@@ -53,7 +53,7 @@ class InternetTileFetcher final : public TileFetcher {
   // the transfer limits from the settings store, which the workers must not
   // touch.
   InternetTileFetcher(int workers, long deadlineSeconds)
-      : sessions_(size_t(std::max(1, workers)) + 1),
+      : sessions_(size_t(std::max(1, workers))),
         limits_(platform::TransferLimitsFromSettings()) {
     limits_.MaxBytes = kMaxTileBytes;
     const long deadline = std::max(1L, deadlineSeconds);
@@ -130,7 +130,7 @@ class InternetTileFetcher final : public TileFetcher {
     return r;
   }
 
-  std::vector<std::unique_ptr<platform::InternetSession>> sessions_;  // one a worker, the last the window thread's
+  std::vector<std::unique_ptr<platform::InternetSession>> sessions_;  // one a worker
   platform::TransferLimits limits_;
 };
 
@@ -185,21 +185,14 @@ class Fetchers {
   }
   const std::atomic<bool>& StopFlag() const { return stop_; }
 
-  // The window thread takes cell i: does it itself when no worker has
-  // claimed it yet and `self` is set, else waits for it, running `pump`
-  // about every 20 ms. False when `pump` says the job was stopped.
-  bool Take(size_t i, bool self, const std::function<bool()>& pump) {
+  // The window thread takes cell i: waits until a worker has made it ready,
+  // running `pump` about every 20 ms, so the window answers and a stop is
+  // taken while a slow server is awaited. False when `pump` says the job was
+  // stopped.
+  bool Take(size_t i, const std::function<bool()>& pump) {
     std::unique_lock<std::mutex> lock(mutex_);
     current_ = i;
     changed_.notify_all();
-    if (self && cells_[i].state == Cell::Pending) {
-      cells_[i].state = Cell::Claimed;
-      lock.unlock();
-      Work(int(threads_.size()), cells_[i], i);
-      lock.lock();
-      cells_[i].state = Cell::Ready;
-      return true;
-    }
     while (cells_[i].state != Cell::Ready) {
       changed_.wait_for(lock, std::chrono::milliseconds(20));
       if (cells_[i].state == Cell::Ready) break;
@@ -215,8 +208,10 @@ class Fetchers {
   void Run(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      // In slow motion only the cell the window thread has come to is
+      // fetched, after its wait; otherwise up to `ahead_` cells past it.
       changed_.wait(lock, [this] {
-        return stop_ || (!slow_ && next_ < cells_.size() && next_ < current_ + ahead_);
+        return stop_ || (next_ < cells_.size() && next_ < current_ + (slow_ ? 1 : ahead_));
       });
       if (stop_) return;
       const size_t i = next_++;
@@ -405,7 +400,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
         }
         sink.Status(prefix + c.tile.FileName + terrain::GetDownloadStatusText());
       }
-      if (!pool.Take(i, slow, pump)) {
+      if (!pool.Take(i, pump)) {
         ended = true;
         break;
       }

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "core/jobs.h"
 #include "core/messages.h"
@@ -486,6 +487,63 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
     EXPECT_EQ(target.committed.At(250, 250), 0u);
     EXPECT_TRUE(QDir(r.tempParent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
   }
+  core::ResetJobControl();
+}
+
+
+// Slow motion: a tile whose server is slow to answer is waited for while the
+// window's events run, as in a normal merge, so a stop during that wait ends
+// the merge. The fetch is never made on the window thread itself, where no
+// event runs until the server answers (up to a tile's deadline of 30 s).
+TEST(WebTileMergeWorkers, InSlowMotionTheWindowAnswersAndStopsWhileATileIsAwaited) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  // A server that answers only once the merge is stopped (20 s at most).
+  class SilentFetcher final : public TileFetcher {
+   public:
+    Result Fetch(int, const QString&, const QString&, const std::atomic<bool>& stop) override {
+      ++fetches;
+      Result missing;
+      missing.result = 2;
+      if (std::this_thread::get_id() == windowThread) {
+        onWindowThread = true;  // it would hold the window until the server answered
+        return missing;
+      }
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!stop.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      releasedByStop = stop.load();
+      return missing;
+    }
+    std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<int> fetches{0};
+    std::atomic<bool> onWindowThread{false}, releasedByStop{false};
+  } fetcher;
+  // The pumps of the merge, counted where the fetch can see them; the tenth
+  // is the user's Stop.
+  class SlowSink final : public testing::MergeSink {
+   public:
+    void Pump() override {
+      if (++pumpsSeen == 10) stopped = true;
+    }
+    std::atomic<int> pumpsSeen{0};
+  } sink;
+  sink.slow = true;
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = kZoom;
+  r.fetchers = 6;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = QStringLiteral("osm.localhost:1");
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  MergeWebTiles(r, target, fetcher, sink);
+  EXPECT_GE(fetcher.fetches.load(), 1);
+  EXPECT_FALSE(fetcher.onWindowThread.load());
+  EXPECT_TRUE(fetcher.releasedByStop.load());
+  EXPECT_GE(sink.pumpsSeen.load(), 10);
+  EXPECT_TRUE(target.asked.isEmpty());
+  EXPECT_EQ(target.committed.At(250, 250), 0u);
   core::ResetJobControl();
 }
 

@@ -98,6 +98,9 @@ bool WholeFieldNumber(const char* b, const char* e, int32_t& value) {
 }
 
 // The vertex marker: a white circle of radius 1, then a black one of radius 3.
+// Points of a track drawn between two runs of the window's events.
+constexpr int32_t kPointsBetweenPumps = 4096;
+
 void Marker(pictures::Surface& w, double x, double y, int width, bool mask) {
   w.PaintCircleOutline(x, y, 1, 0xFFFFFF, width, mask);
   w.PaintCircleOutline(x, y, 3, 0x000000, width, mask);
@@ -252,6 +255,10 @@ void DrawTrackObject(pictures::OverlayWindow& w, const QByteArray& bytes, bool a
       nextMark = double(k) / total + 0.1;
       w.Refresh();
       sink.ShowProgress(float(k));
+    } else if (k % kPointsBetweenPumps == 0) {
+      // A tenth of a long track takes seconds with markers: the window's
+      // events run between the progress marks too, so a Stop is taken.
+      sink.Pump();
     }
     if (sink.Stopped()) break;
     double lat = 0, lon = 0;

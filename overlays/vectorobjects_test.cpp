@@ -286,5 +286,24 @@ TEST_F(VectorObjectsTest, StopEndsTheFile) {
   core::EndJob();
 }
 
+// A long track drawn with markers (about 10 us a point on a real picture:
+// 9 s for 950,000 points) takes a Stop within a few thousand points, not at
+// the next tenth of the track.
+TEST_F(VectorObjectsTest, AStopIsTakenWithinAFewThousandPointsOfALongTrack) {
+  constexpr int kPoints = 100000;
+  QByteArray points;
+  for (int i = 0; i < kPoints; ++i)
+    points += "47.5," + QByteArray::number(9.1 + 0.8 * i / kPoints, 'f', 6) + (i == 0 ? ",1,0\n" : ",0,0\n");
+  testing::StoppingJobUi stop(2);  // the first pump is the first point's progress
+  core::BeginJob(1);
+  DrawTrackObject(picture_, Track("0,1,255,x", QByteArray::number(kPoints).constData(), points.constData()), false,
+                  false, true, sink);
+  core::EndJob();
+  int circles = 0;
+  for (const std::string& call : picture_.painted) circles += call.rfind("circle", 0) == 0;
+  EXPECT_GT(circles, 0);
+  EXPECT_LE(circles / 2, 5000) << "points drawn before the stop was taken";
+}
+
 }  // namespace
 }  // namespace overlays
