@@ -142,8 +142,15 @@ bool InverseProjection(double easting, double northing, int32_t zone, double& lo
   const double q2 = q * q;
   const double phi = phi1 / kRadiansPerDegree - (q2 * vii - q2 * q2 * viii) / 3600.0 + 0.00001;
   const double w = -(ix * q - x * q2 * q) / 3600.0 + 3.00001;
-  if (!(w >= 1e-6 && w <= 6.0)) return false;  // more than about 3 degrees from the central meridian
-  const double lam = 6.0 * zone - 180.0 - w;
+  // More than about 3 degrees from the central meridian: outside the zone.
+  // w carries the 0.00001 degree westward shift of the result, so a place on
+  // the zone's own west edge (which belongs to the zone, Greenwich to zone
+  // 31) comes to 6.00001 and more by the metre of the easting's rounding:
+  // the west bound lets it through, as the east bound lets a place on the
+  // east edge through.
+  if (!(w >= 1e-6 && w <= 6.00003)) return false;
+  double lam = 6.0 * zone - 180.0 - w;
+  if (lam < -180.0 && lam >= -180.0001) lam += 360.0;  // a metre west of zone 1's edge, 180 W, lies east of 180
   if (!(phi > -90.0 && phi < 90.0 && lam >= -180.0 && lam < 180.0)) return false;
   longitude = lam;
   latitude = phi;

@@ -186,16 +186,20 @@ TEST_F(Utm, RoundTripsOverTheGrid) {
       ConvertGeoToUtm(lon, lat, -1);
       const UtmResultRecord before = GeodesyState().UtmResult;
       const double fromCentre = lon - (6.0 * before.Zone - 183.0);
-      if (fromCentre > 3.0 - 2e-5 && lat > 80) {
-        // At the east edge of a zone near 84 degrees the series of the
-        // inverse lose more than the 0.00001 degree margin of the zone
-        // test, so such a point may be refused; nothing else to check.
+      if (std::fabs(fromCentre) > 3.0 - 2e-5 && lat > 80) {
+        // At the edges of a zone near 84 degrees the series of the inverse
+        // lose more than the margin of the zone test, so such a point may be
+        // refused; nothing else to check.
         continue;
       }
       if (fromCentre < -3.0 + 2e-5) {
         // The parse's 0.00001 degree westward shift puts a point this close
-        // to the west edge of its zone outside the zone: refused.
-        EXPECT_EQ(ParseUtmMgrs(text, plon, plat), 0);
+        // to the west edge of its zone a metre across the edge: it reads
+        // back, in the zone to the west.
+        ASSERT_EQ(ParseUtmMgrs(text, plon, plat), -1) << text.toStdString();
+        double metres;
+        geod.Inverse(lat, lon, plat, plon, metres);
+        EXPECT_LE(metres, 4.0);
         continue;
       }
       ASSERT_EQ(ParseUtmMgrs(text, plon, plat), -1) << text.toStdString();
@@ -210,6 +214,27 @@ TEST_F(Utm, RoundTripsOverTheGrid) {
       EXPECT_NEAR(after.Northing, before.Northing, 3);
     }
     std::printf("%s worst round trip %.3f m\n", system, worst);
+  }
+}
+
+// A zone's west edge belongs to it (0 degrees is in zone 31, 12 E in zone
+// 33), and the reference the program writes for a place on it reads back:
+// the parse's 0.00001 degree westward shift put such a place just outside
+// the zone, and the text was refused (at Greenwich, on every sixth meridian).
+TEST_F(Utm, PlacesOnAZonesWestEdgeReadBack) {
+  const auto& geod = GeographicLib::Geodesic::WGS84();
+  for (const char* system : {"UTM", "MGRS"}) {
+    Select(system);
+    for (double lon : {0.0, 12.0, -6.0, 174.0, -180.0})
+      for (double lat : {51.5, -33.9, 0.2, 70.0}) {
+        const QString text = FormatUtmMgrs(lon, lat);
+        SCOPED_TRACE(text.toStdString());
+        float plon = 0, plat = 0;
+        ASSERT_EQ(ParseUtmMgrs(text, plon, plat), -1);
+        double metres;
+        geod.Inverse(lat, lon, plat, plon, metres);
+        EXPECT_LE(metres, 4.0);
+      }
   }
 }
 

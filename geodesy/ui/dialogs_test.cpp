@@ -155,6 +155,40 @@ TEST_F(GeodesyWindows, EntryHemisphereButtonsAndClamping) {
   EXPECT_EQ(w.WorkingLongitude(), 180.0f);
 }
 
+// A minus sign typed in a degrees box makes the whole angle negative, as
+// signed angles are written: -33d54' is -33.9, not -33 + 0.9; and "-0" with
+// 30 minutes is half a degree below zero. The hemisphere button still turns
+// the value over as it always does.
+TEST_F(GeodesyWindows, EntryMinusDegreesHoldForTheWholeAngle) {
+  struct Case {
+    bool latitude;
+    const char *degrees, *minutes, *seconds;
+    bool flipHemisphere;  // press the button after typing (to South or West)
+    float expected;
+    const char* decimalText;
+  } cases[] = {
+      {true, "-33", "54", "00.0", false, -33.9f, "-33.900002"},
+      {true, "-0", "30", "00.0", false, -0.5f, "-0.5"},
+      {true, "-12", "30", "36", false, -12.51f, "-12.51"},
+      {false, "-0", "30", "00.0", false, -0.5f, "-0.5"},
+      {false, "-071", "30", "00.0", false, -71.5f, "-71.5"},
+      {false, "-071", "30", "00.0", true, 71.5f, "71.5"},    // West turns the angle over
+      {true, "33", "54", "00.0", true, -33.9f, "-33.900002"},  // unsigned degrees as before
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.degrees << " " << c.minutes << " " << c.seconds);
+    frmDMS w(nullptr, 0, 0);
+    w.show();
+    const int first = c.latitude ? 3 : 0;
+    w.Text1[first]->setText(QString::fromLatin1(c.degrees));
+    w.Text1[first + 1]->setText(QString::fromLatin1(c.minutes));
+    w.Text1[first + 2]->setText(QString::fromLatin1(c.seconds));
+    if (c.flipHemisphere) (c.latitude ? w.Command2 : w.Command1)->click();
+    EXPECT_FLOAT_EQ(c.latitude ? w.WorkingLatitude() : w.WorkingLongitude(), c.expected);
+    EXPECT_EQ(w.Text3[c.latitude ? 1 : 0]->text().toStdString(), c.decimalText);
+  }
+}
+
 TEST_F(GeodesyWindows, EntryDecimalAndLocatorForms) {
   frmDMS w(nullptr, 0, 0);
   w.show();

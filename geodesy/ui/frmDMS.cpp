@@ -215,12 +215,20 @@ void frmDMS::EnterDms() {
   updating_ = true;
   // Each box adds its part; a box that is not a number leaves the value as
   // it was before its step.
+  // A minus sign typed in the degrees box makes the whole angle negative, as
+  // signed angles are written: -33 with 54 minutes is -33.9, not -32.1, and
+  // "-0" with 30 minutes is half a degree below zero (its sign is read from
+  // the number, -0). The hemisphere button then turns it over as ever.
   auto read = [this](int first, float previous, float limit, QPushButton* hemisphere, int positiveWord) {
     double value = previous;
     double number;
-    if (core::ReadNumberText(Text1[first]->text(), number)) value = number;
-    if (core::ReadNumberText(Text1[first + 1]->text(), number)) value += number / 60.0;
-    if (core::ReadNumberText(Text1[first + 2]->text(), number)) value += number / 3600.0;
+    double sign = 1;
+    if (core::ReadNumberText(Text1[first]->text(), number)) {
+      value = number;
+      if (std::signbit(number)) sign = -1;
+    }
+    if (core::ReadNumberText(Text1[first + 1]->text(), number)) value += sign * number / 60.0;
+    if (core::ReadNumberText(Text1[first + 2]->text(), number)) value += sign * number / 3600.0;
     value = std::fmax(-limit, std::fmin(limit, value));
     if (hemisphere->text() != Word(positiveWord)) value = -value;
     return static_cast<float>(value);
