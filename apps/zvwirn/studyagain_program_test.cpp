@@ -26,6 +26,7 @@
 
 #include "apps/zvwirn/programtest.h"
 #include "geodesy/transforms.h"
+#include "imagery/ui/frmMerge.h"
 #include "mainwindow/ui/frmMain.h"
 #include "overlays/ui/frmCircle.h"
 #include "overlays/ui/frmContour.h"
@@ -235,6 +236,22 @@ TEST_F(MainWindowTest, EveryEffectDoneAgainGivesTheSamePicture) {
     EXPECT_EQ(frames[1].width, frames[0].width) << name;
     EXPECT_EQ(frames[1].height, frames[0].height) << name;
   }
+
+  // The turned picture merged onto the map picture.
+  ASSERT_TRUE(turned);
+  const QString source = turned->windowTitle();
+  Activate(demo.m.w, picture);
+  ExpectTheSameEachTime(demo.m.w,
+                        {"mnuEditMerge",
+                         [source] {
+                           Press<imagery::frmMerge>(&imagery::frmMerge::Apply, [source](imagery::frmMerge& d) {
+                             d.Source[0]->click();
+                             d.Source_Click(0);
+                             const int k = d.Combo1->findText(source);
+                             if (k >= 0) d.Combo1->setCurrentIndex(k);
+                           });
+                         }},
+                        picture);
 }
 
 // The route tool over the demo's lake-shore track, then over its first four
