@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -920,6 +921,12 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   const QString notRead = QString::fromUtf8("فایل هست ولی خوانده نشد");
   const QString denied =
       QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") + testsupport::PermissionDeniedText() + ')';
+  // Given back however the test ends, so that any user can remove the
+  // test's folder.
+  const auto giveBack = qScopeGuard([&] {
+    for (const char* locked : {"srtmlocked", "globelocked"})
+      QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  });
   for (const char* locked : {"srtmlocked", "globelocked"}) {
     ASSERT_TRUE(QDir().mkpath(Path(locked)));
     ASSERT_TRUE(QFile::setPermissions(Path(locked), {}));
@@ -962,9 +969,6 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages[0].count(QStringLiteral("\r\n")), 1) << messages[0].toStdString();
-  // Given back, so that any user can remove the test's folder.
-  for (const char* locked : {"srtmlocked", "globelocked"})
-    QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {
