@@ -42,6 +42,7 @@
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
+#include "network/netfrequency.h"
 #include "network/networkmodel.h"
 #include "network/ports.h"
 #include "network/unitdrawing.h"
@@ -551,7 +552,13 @@ void frmLink::Combo1_Click(int index) {
   UpdateLinkControls(int16_t(index));
 }
 
-void frmLink::Combo2_Click() { menu2_Click(1); }
+void frmLink::Combo2_Click() {
+  // A net whose band the model refuses (0 or below, from a file) is said
+  // when its link is shown for a pair, not again on each redraw of it; the
+  // band boxes below take a valid one.
+  network::CheckStudyNetFrequency(CurrentNet());
+  menu2_Click(1);
+}
 
 void frmLink::Combo3_Click(int index) {
   if (Refreshing) return;
