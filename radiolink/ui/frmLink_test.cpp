@@ -901,8 +901,10 @@ TEST_F(FrmLinkTest, ANetWithoutAUsableFrequencyIsToldWhenItsLinkIsShown) {
     EXPECT_FALSE(line3.contains(QStringLiteral("F1"))) << line3.toStdString();
     EXPECT_TRUE(line3.contains(notValid)) << line3.toStdString();
     EXPECT_FALSE(readout(w).contains(QStringLiteral("F1"))) << readout(w).toStdString();
-    // Heights changed: the same link again, nothing asked again.
+    // Heights changed, or the ends swapped (each chosen in turn): the same
+    // net again, nothing said again.
     w.Command4_Click(0);
+    w.menu_Click(3);
     EXPECT_EQ(messages.size(), 1);
     ASSERT_TRUE(w.Text2[0]->isEnabled());
     w.Text2[1]->setText(QStringLiteral("146"));
