@@ -6,6 +6,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
+#include "network/netfrequency.h"
 #include "radiolink/linkcanvas.h"
 
 namespace radiolink {
@@ -93,7 +94,7 @@ CursorReadout ComputeCursorReadout(const CursorReadoutInputs& in, int32_t x) {
     const double c = b * in.antennaTopA + a * in.antennaTopB - in.curvedGround[p];
     put(0, 2, T(c > 0 ? kClearZone : kObstructed) + QLatin1Char('=') +
                   (std::fabs(c) < 1000 ? F(std::fabs(c), "0.00m") : F(std::fabs(c) / 1000, "0.00km")));
-    if (in.withNet && in.frequencyMHz > 0) {
+    if (in.withNet && network::IsUsableMeanFrequency(in.frequencyMHz)) {
       const double fresnel = c * 0.001827906 / std::sqrt(b * a * D / in.frequencyMHz);
       QString text;
       if (core::RoundHalfEvenReal(fresnel * 1000) == core::RoundHalfEvenReal(double(in.worstClearance) * 1000))
@@ -103,7 +104,9 @@ CursorReadout ComputeCursorReadout(const CursorReadoutInputs& in, int32_t x) {
   } else {
     angle = in.elevationAB;
     put(0, 0, T(kAzimuthEq) + geodesy::FormatAzimuth(in.azimuthAB));
-    if (in.withNet) {
+    // The worst clearance is in Fresnel zones, which a band of 0 or below
+    // does not have.
+    if (in.withNet && network::IsUsableMeanFrequency(in.frequencyMHz)) {
       put(0, 2, T(in.worstClearance > 0 ? kClearZone : kObstructed) + T(kAt) + F(in.worstClearanceDistance, "0.00km"));
       put(0, 3, T(kWorstFresnelEq) + F(in.worstClearance, "0.0") + QStringLiteral("F1"));
     }

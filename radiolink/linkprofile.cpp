@@ -6,6 +6,7 @@
 #include "core/programsettings.h"
 #include "core/rounding.h"
 #include "core/startup.h"
+#include "network/netfrequency.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
@@ -132,8 +133,9 @@ int16_t RenderLinkProfile(LinkCanvas& canvas, const LinkProfileInputs& in, LinkP
     }
   }
 
-  // 10. Fresnel zones and the worst clearance.
-  if (in.net > 0) {
+  // 10. Fresnel zones and the worst clearance; none for a band of 0 or below
+  // (possible from a file), whose radius has no value.
+  if (in.net > 0 && network::IsUsableMeanFrequency(m.FrequencyMHz)) {
     double prevRay = out.AntennaTopA;
     float prevR[3] = {0, 0, 0};
     for (int i = 1; i <= n; ++i) {

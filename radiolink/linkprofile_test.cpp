@@ -121,6 +121,25 @@ TEST_F(LinkProfileDrawing, FresnelZonesAndWorstClearanceOnlyWithANet) {
   EXPECT_FLOAT_EQ(out_.WorstClearanceDistance, 0);
 }
 
+// A net whose band is 0 or below (possible from a file) has no Fresnel zone:
+// its radius divided by such a frequency drew lines to infinite or undefined
+// places and gave a worst clearance of 0 F1. No zone and no clearance then,
+// as without a net; every other line has real ends.
+TEST_F(LinkProfileDrawing, NoFresnelZonesForAFrequencyOfZeroOrBelow) {
+  for (const double mhz : {0.0, -450.0, std::nan("")}) {
+    SCOPED_TRACE(mhz);
+    in_.model.FrequencyMHz = mhz;
+    out_ = LinkProfileStateRecord{};
+    canvas_.Clear();
+    Draw();
+    EXPECT_TRUE(canvas_.Of(Shape::Line, kFresnel).empty());
+    EXPECT_FLOAT_EQ(out_.WorstClearance, 1e12f);
+    EXPECT_FLOAT_EQ(out_.WorstClearanceDistance, 0);
+    for (const Shape& shape : canvas_.shapes)
+      for (const QPointF& p : shape.points) ASSERT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+  }
+}
+
 TEST_F(LinkProfileDrawing, MastsAndLevelLineColouredByTheMarginAtEachPoint) {
   // Nominal 120 dB; losses give the quality codes 70, 53, 47, 52: green,
   // green (at the upper threshold 53), red (47 is the lower threshold) and yellow.

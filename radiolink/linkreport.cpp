@@ -8,6 +8,7 @@
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
+#include "network/netfrequency.h"
 #include "network/networkstate.h"
 #include "platform/geomag.h"
 #include "radiolink/linkprofile.h"
@@ -102,7 +103,10 @@ LinkReportText ComposeLinkReport(const LinkReportInputs& in) {
     line += T(0.9 * in.PathLengthM > m.HorizonDistanceA + m.HorizonDistanceB ? kDoubleHorizon : kSingleObstruction);
     line += QStringLiteral(", ");
   }
-  line += F(in.WorstClearance, "0.0") + T(kF1At) + F(in.WorstClearanceDistance, "0.0km");
+  if (network::IsUsableMeanFrequency(m.FrequencyMHz))
+    line += F(in.WorstClearance, "0.0") + T(kF1At) + F(in.WorstClearanceDistance, "0.0km");
+  else
+    line += network::UnusableFrequencyText(in.MinFrequencyMHz, in.MaxFrequencyMHz);
   r.Lines[3] = line;
 
   // Line 4: frequency, loss terms, total loss.
@@ -169,6 +173,10 @@ int16_t BuildLinkReport(LinkCanvas& picture, int16_t unitA, int16_t unitB, int16
   in.PathLengthM = p.ElevationProfile[1] * p.ElevationProfile[2];
   in.AllowedLossAB = link.AllowedLossAB;
   in.AllowedLossBA = link.AllowedLossBA;
+  if (model.IsNet(net)) {
+    in.MinFrequencyMHz = model.Nets[size_t(net)].MinFrequency;
+    in.MaxFrequencyMHz = model.Nets[size_t(net)].MaxFrequency;
+  }
   auto antenna = [&](int16_t unit, double bearing, double elevation, double gain) {
     ReportAntenna r;
     const int16_t system = model.UnitSystemIndex.Get(net, unit);

@@ -32,6 +32,9 @@ struct LinkReportInputs {
   double PathLengthM = 0;          // intervals x spacing
   double AllowedLossAB = 0, AllowedLossBA = 0;
   ReportAntenna AntennaA, AntennaB;
+  // The net's band, said in line 3 in place of the clearance when the
+  // model's frequency is 0 or below (no Fresnel zone).
+  float MinFrequencyMHz = 0, MaxFrequencyMHz = 0;
 };
 
 struct LinkReportText {

@@ -8,6 +8,7 @@
 #include "core/texts.h"
 #include "geodesy/coordtext.h"
 #include "network/networkmodel.h"
+#include "network/netfrequency.h"
 #include "network/netparamtexts.h"
 #include "network/unitvalues.h"
 #include "radiolink/linkstate.h"
@@ -158,6 +159,10 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
               kCrLf + F(net.MinFrequency, "0.0 MHz");
   if (net.MaxFrequency != net.MinFrequency) s += R(kTo) + F(net.MaxFrequency, "0.0 MHz");
   if (LinkState().ModelRecord.TwoRayMode == 1) s += R(kOptimistic);
+  // A band the model refuses (0 or below, from a file) fails every link of
+  // the net: said under its frequency.
+  if (!network::IsUsableFrequency(net.MinFrequency, net.MaxFrequency))
+    s += kCrLf + network::UnusableFrequencyText(net.MinFrequency, net.MaxFrequency);
   if (!window) {
     const int mode = net.VariabilityMode;
     s += kCrLf + network::PolarizationCaption(net.Polarization) + R(kPolarisation);

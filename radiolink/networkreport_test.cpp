@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/texts.h"
 #include "radiolink/linkstate.h"
 #include "radiolink/reporttestproject.h"
@@ -125,6 +127,35 @@ TEST_F(NetworkReportTest, NetSectionInTheFileHasTheParameterLines) {
                            "50درصد از زمان 90درصد از مکانها 95.5در صد از موقعیتها, 20درصد از جنگل\r\n"
                            "انکسار = 301 ضریب هدایت ، S-Unit= 0.005 گذردهی،S/M= 15\r\nمعتدل قاره ای \u00A0اقلیم\r\n\r\n"
                            "اعضاء شبکه"));
+}
+
+// A net whose band read from a file is 0 or below: every one of its links
+// failed at the model's refusal (1000 dB) with nothing said. Its section, in
+// the window and in the file, says under the frequency line that the net's
+// frequency is not valid; the other nets' sections say nothing of it.
+TEST_F(NetworkReportTest, ANetWithoutAUsableFrequencySaysSoUnderItsFrequency) {
+  const QString notValid = QString::fromUtf8("فرکانس شبکه معتبر نیست:");
+  for (const float mhz : {0.0f, -450.0f, std::nanf("")}) {
+    SCOPED_TRACE(mhz);
+    project_.Nets[1].MinFrequency = project_.Nets[1].MaxFrequency = mhz;
+    for (const ReportChannel::Kind kind : {ReportChannel::File, ReportChannel::Window}) {
+      RecordingChannel out(kind);
+      ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 3, 1, now_));
+      const QStringList sections = out.ops.filter(QStringLiteral("\r\nVoice & data"));
+      ASSERT_EQ(sections.size(), 1);
+      const QString& net1 = sections[0];
+      const qsizetype at = net1.indexOf(QStringLiteral("\r\n") + notValid);
+      ASSERT_GE(at, 0) << net1.toStdString();
+      EXPECT_TRUE(net1.left(at).endsWith(QStringLiteral(" MHz"))) << net1.toStdString();
+      EXPECT_TRUE(net1.mid(at + 2 + notValid.size()).startsWith(QStringLiteral(" %1 - %1 MHz\r\n").arg(mhz)))
+          << net1.toStdString();
+      EXPECT_EQ(out.ops.join(QLatin1Char('|')).count(notValid), 1);
+    }
+  }
+  project_.Nets[1].MinFrequency = 0.0f, project_.Nets[1].MaxFrequency = 41.0f;  // a mean of 20.5 MHz
+  RecordingChannel out(ReportChannel::File);
+  ASSERT_TRUE(WriteNetworkReportOn(out, project_, cube_, 1, 3, 1, now_));
+  EXPECT_FALSE(out.ops.join(QLatin1Char('|')).contains(notValid));
 }
 
 TEST_F(NetworkReportTest, MatrixRowsAndLegendInBothViews) {

@@ -36,7 +36,7 @@
 #include "route/ports.h"
 #include "studies/combinedcoverage.h"
 #include "studies/coveragelog.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/polarcoverage.h"
 #include "studies/studystate.h"
 #include "terrain/extract/extract.h"
@@ -694,7 +694,7 @@ BatchStudy BatchStudyOf(const BatchJobRecord& r, int32_t N, float rxThreshold,
   // A band at or below 0: the model refuses every path and both studies
   // refuse the net; named here, where the batch would only hear the study
   // did not run.
-  if (s.problem.isEmpty() && !studies::IsUsableFrequency(r.FrequencyMHz, r.FrequencyMHz))
+  if (s.problem.isEmpty() && !network::IsUsableFrequency(r.FrequencyMHz, r.FrequencyMHz))
     s.problem = QStringLiteral("the frequency %1 MHz (field 9) is not above 0").arg(double(r.FrequencyMHz));
   return s;
 }

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QBuffer>
 #include <QImage>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -322,6 +323,11 @@ TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
                                                     QFileDevice::WriteOther | QFileDevice::ExeOther));
   ASSERT_TRUE(testsupport::WriteWholeFile(InDir("tiles.zip"), "PK"));
   ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("locked")));
+  // Given back however the test ends, so that any user can remove the
+  // test's folder.
+  const auto giveBack = qScopeGuard([&] {
+    QFile::setPermissions(InDir("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  });
   ASSERT_TRUE(QFile::setPermissions(InDir("locked"), {}));
   const struct {
     const char* folder;
@@ -346,8 +352,6 @@ TEST_F(BatchJobsTest, AnSrtmFolderThatIsNoReadableFolderIsSaidSo) {
     EXPECT_FALSE(reason.contains(QStringLiteral("no tile"))) << reason.toStdString();
     QFile::remove(InDir("cov1.log"));
   }
-  // Given back, so that any user can remove the test's folder.
-  QFile::setPermissions(InDir("locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(BatchJobsTest, AJobFileThatIsNoRegularFileIsSaidSo) {

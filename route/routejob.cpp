@@ -12,6 +12,7 @@
 #include "core/startup.h"
 #include "core/texts.h"
 #include "network/antenna.h"
+#include "network/netfrequency.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
 #include "radiolink/linkbudget.h"
@@ -115,6 +116,13 @@ RouteJobResult ProcessJob(const RouteJobChoices& c, core::JobSink& sink) {
   if (c.net <= 0 || !net.IsNet(c.net) || !net.IsUnit(c.centralUnit) || !net.IsUnit(c.mobileUnit) ||
       c.centralUnit == c.mobileUnit)
     return result;
+  // A band the model refuses for every point (0 or below, from a file).
+  const network::NetRecord& band = net.Nets[size_t(c.net)];
+  if (!network::IsUsableFrequency(band.MinFrequency, band.MaxFrequency)) {
+    result.status = RouteJobStatus::kRefused;
+    tell(network::UnusableFrequencyText(band.MinFrequency, band.MaxFrequency));
+    return result;
+  }
   double azimuth = 0, tilt = 0;
   if (!core::ReadNumberText(c.azimuthText.trimmed(), azimuth) || !core::ReadNumberText(c.tiltText.trimmed(), tilt)) {
     result.status = RouteJobStatus::kRefused;

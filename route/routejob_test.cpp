@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <cmath>
 #include <cstring>
 
 #include <gtest/gtest.h>
@@ -182,6 +183,30 @@ TEST_F(RouteJobTest, ChoicesThatDoNotStartAndAStop) {
     EXPECT_EQ(table.count("\r\n"), 10) << stopAt;
     EXPECT_TRUE(table.endsWith("\t0\r\n")) << stopAt;
   }
+}
+
+// A net whose band read from a file is 0 or below: the model refuses every
+// point and the job showed a route with no link at all, without a word. It
+// is refused with the frequencies, before the route is read or a file
+// written; the lowest band the model takes still runs.
+TEST_F(RouteJobTest, ANetWithoutAUsableFrequencyIsSaidAndNothingIsComputed) {
+  choices.outputFile = dir.filePath(QStringLiteral("RouteData.txt"));
+  network::NetRecord& n = network::NetworkState().Nets[1];
+  for (const float mhz : {0.0f, -450.0f, std::nanf("")}) {
+    SCOPED_TRACE(mhz);
+    n.MinFrequency = n.MaxFrequency = mhz;
+    core::QuietJobSink quiet;
+    const RouteJobResult r = ProcessJob(choices, quiet);
+    EXPECT_EQ(r.status, RouteJobStatus::kRefused);
+    ASSERT_EQ(quiet.messages.size(), 1u);
+    EXPECT_TRUE(quiet.messages[0].contains(QStringLiteral(" MHz"))) << quiet.messages[0].toStdString();
+    EXPECT_EQ(r.message, quiet.messages[0]);
+    EXPECT_EQ(r.table.Count(), 0);
+    EXPECT_FALSE(QFile::exists(choices.outputFile));
+  }
+  n.MinFrequency = 0.0f, n.MaxFrequency = 41.0f;  // a mean of 20.5 MHz
+  const RouteJobResult r = ProcessJob(choices, sink);
+  EXPECT_EQ(r.status, RouteJobStatus::kDone) << r.message.toStdString();
 }
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "studies/endpointloss.h"
 #include "studies/framesfolder.h"
 #include "studies/legend.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
@@ -55,7 +55,7 @@ bool OnGrid(float longitude, float latitude) {
 
 bool CanRunBestSites(const BestSiteRequest& request) {
   const network::NetworkStateRecord& net = network::NetworkState();
-  if (!net.IsUnit(request.centre) || !net.IsNet(request.net) || !IsUsableNetFrequency(request.net)) return false;
+  if (!net.IsUnit(request.centre) || !net.IsNet(request.net) || !network::IsUsableNetFrequency(request.net)) return false;
   if (IsNetworkPointSource(request.pointSource)) return true;
   return net.IsUnit(request.pointUnit) && request.pointUnit != request.centre;
 }

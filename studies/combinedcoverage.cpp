@@ -30,7 +30,7 @@
 #include "studies/coveragelog.h"
 #include "studies/legend.h"
 #include "studies/levels.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
@@ -407,7 +407,7 @@ bool PlanGrid(const CombinedRequest& request, const geodesy::PictureFrame& frame
   const network::NetworkStateRecord& net = network::NetworkState();
   const int16_t netIndex = request.net, mobile = request.mobileUnit;
   if (!net.IsUnit(mobile) || !net.IsNet(netIndex) || !net.IsMember(netIndex, mobile)) return false;
-  if (!IsUsableNetFrequency(netIndex)) return false;
+  if (!network::IsUsableNetFrequency(netIndex)) return false;
   plan.c = std::clamp<int32_t>(request.cellSize, 1, 50);
   plan.frame = frame;
   plan.w = core::RoundHalfEven(static_cast<double>(frame.width) / plan.c) - 1;

@@ -11,7 +11,7 @@
 #include "geodesy/angles.h"
 #include "network/networkstate.h"
 #include "network/unitvalues.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "terrain/sampling.h"
 
 namespace studies {
@@ -59,8 +59,8 @@ bool SetFresnelEnds(int16_t tx, int16_t rx, int16_t n, FresnelRequest& r) {
 }
 
 bool IsDrawableFresnelRequest(const FresnelRequest& r) {
-  return IsUsableFrequency(r.minFrequencyMHz, r.maxFrequencyMHz) && std::isfinite(r.azimuthMin) && std::isfinite(r.azimuthMax) && std::isfinite(r.minRangeKm) &&
-         std::isfinite(r.maxRangeKm) && r.maxRangeKm > 0 && std::isfinite(r.fresnelMin) && std::isfinite(r.fresnelMax);
+  return network::IsUsableFrequency(r.minFrequencyMHz, r.maxFrequencyMHz) && std::isfinite(r.azimuthMin) &&
+         std::isfinite(r.azimuthMax) && std::isfinite(r.minRangeKm) && std::isfinite(r.maxRangeKm) && r.maxRangeKm > 0 && std::isfinite(r.fresnelMin) && std::isfinite(r.fresnelMax);
 }
 
 float EarthRadiusFactor(float refractivity) {

@@ -27,7 +27,7 @@
 #include "radiolink/linkbudget.h"
 #include "radiolink/linkstate.h"
 #include "studies/endpointloss.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studycanvas.h"
@@ -60,7 +60,7 @@ bool CanRunInterferenceCoverage(const InterferenceRequest& request) {
   const int16_t units[2] = {request.wanted, request.interferer};
   if (!net.IsUnit(units[0]) || !net.IsUnit(units[1]) || !net.IsUnit(request.mobile) || !net.IsNet(request.net))
     return false;
-  if (!IsUsableNetFrequency(request.net)) return false;
+  if (!network::IsUsableNetFrequency(request.net)) return false;
   for (int k = 0; k < 2; ++k) {
     const network::UnitRecord& r = net.Units[static_cast<size_t>(units[k])];
     float x = 0, y = 0, e = 0;

@@ -29,7 +29,7 @@
 #include "studies/coveragelog.h"
 #include "studies/legend.h"
 #include "studies/levels.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/picturechecks.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
@@ -454,7 +454,7 @@ bool RequestIsRunnable(const PolarRequest& rq) {
   const network::CoverageSettingsRecord& cs = rq.coverage;
   if (rq.net == 0 || rq.centreUnit == rq.mobileUnit || rq.centreUnit == 0 || rq.mobileUnit == 0) return false;
   if (!net.IsUnit(rq.centreUnit) || !net.IsUnit(rq.mobileUnit) || !net.IsNet(rq.net)) return false;
-  if (!IsUsableNetFrequency(rq.net)) return false;
+  if (!network::IsUsableNetFrequency(rq.net)) return false;
   if (!(cs.AzimuthStep > 0) || !std::isfinite(cs.AzimuthMin) || !std::isfinite(cs.AzimuthMax) ||
       !std::isfinite(cs.MaxRange) || !(cs.MaxRange > 0) || !std::isfinite(cs.MinRange))
     return false;

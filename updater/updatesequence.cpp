@@ -136,9 +136,11 @@ QString DownloadProgressText(const QString& fileName, long long bytes) {
 
 UpdateOutcome RunUpdateSequence(const UpdateRequest& request, const UpdateHooks& hooks) {
   UpdateOutcome outcome;
-  QTemporaryDir temp(QDir::tempPath() + QStringLiteral("/zvUpdate-XXXXXX"));
+  const QString tempFolder = QDir::tempPath();
+  QTemporaryDir temp(tempFolder + QStringLiteral("/zvUpdate-XXXXXX"));
   if (!temp.isValid()) {
-    outcome.Text = Failure(kNoConnection, temp.errorString());
+    // The folder it was to be made in, with the system's reason.
+    outcome.Text = Failure(kNoConnection, tempFolder + QStringLiteral(": ") + temp.errorString());
     return outcome;
   }
   std::unique_ptr<platform::InternetSession> session = platform::InternetSession::Open(QStringLiteral("zvUpdate"), QString());

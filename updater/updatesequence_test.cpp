@@ -10,10 +10,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <optional>
 #include <cstdlib>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -208,6 +212,47 @@ TEST_F(UpdateSequence, TheInstalledVersionAndPlainHttpFetchNoPackage) {
   EXPECT_TRUE(out.Text.contains(QStringLiteral("http://127.0.0.1")));
   EXPECT_EQ(server_.Log().count(QStringLiteral("GET ")), 1);
   ExpectUntouched("installed version");
+}
+
+// A temporary folder that cannot be made (TMPDIR names a file, or a folder
+// this user may not write in) is said with the folder it was to be made in
+// and the system's reason, where the reason came alone; nothing is fetched.
+TEST_F(UpdateSequence, ATemporaryFolderThatCannotBeMadeIsNamed) {
+  Write(site_ + QStringLiteral("/version.html"), "1100");
+  const QString file = root_.filePath(QStringLiteral("file")), locked = root_.filePath(QStringLiteral("locked"));
+  Write(file, "not a folder");
+  ASSERT_TRUE(QDir().mkdir(locked));
+  const auto giveBack = qScopeGuard([&] {
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+  });
+  ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                QFileDevice::ExeOther));
+  ASSERT_TRUE(QFile::setPermissions(root_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+  const struct {
+    QString folder, why;
+    bool otherUser;
+  } cases[] = {{file, QString::fromLocal8Bit(std::strerror(ENOTDIR)), false},
+               {locked, testsupport::PermissionDeniedText(), true}};
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.folder.toStdString());
+    qputenv("TMPDIR", QFile::encodeName(t.folder));
+    UpdateOutcome out;
+    {
+      std::optional<testsupport::WithoutAccessRights> user;
+      if (t.otherUser) {
+        user.emplace();
+        if (!user->Holds()) GTEST_SKIP() << "the administrator cannot run as another user here";
+      }
+      out = Run(Site());
+    }
+    EXPECT_FALSE(out.Installed);
+    EXPECT_EQ(out.Text.toStdString(),
+              (Text(kNoConnection) + QStringLiteral("\r\n") + t.folder + QStringLiteral(": ") + t.why).toStdString());
+    EXPECT_EQ(server_.Log().count(QStringLiteral("GET ")), 0);
+  }
 }
 
 TEST_F(UpdateSequence, CancelDuringASlowTransferLeavesNothing) {

@@ -42,6 +42,7 @@
 #include "geodesy/coordtext.h"
 #include "geodesy/geodesystate.h"
 #include "network/antenna.h"
+#include "network/netfrequency.h"
 #include "network/networkmodel.h"
 #include "network/ports.h"
 #include "network/unitdrawing.h"
@@ -551,7 +552,23 @@ void frmLink::Combo1_Click(int index) {
   UpdateLinkControls(int16_t(index));
 }
 
-void frmLink::Combo2_Click() { menu2_Click(1); }
+void frmLink::Combo2_Click() {
+  // A net whose band the model refuses (0 or below, from a file) is said
+  // when its link is first shown, not again on each redraw or pair in it;
+  // the band boxes below take a valid one.
+  const network::NetworkStateRecord& model = network::NetworkState();
+  const int16_t net = CurrentNet();
+  if (model.IsNet(net) && !network::IsUsableNetFrequency(net)) {
+    const network::NetRecord& n = model.Nets[size_t(net)];
+    const QString told = QString::number(net) + QLatin1Char(' ') +
+                         network::UnusableFrequencyText(n.MinFrequency, n.MaxFrequency);
+    if (told != toldFrequency_) network::CheckStudyNetFrequency(net);
+    toldFrequency_ = told;
+  } else {
+    toldFrequency_.clear();
+  }
+  menu2_Click(1);
+}
 
 void frmLink::Combo3_Click(int index) {
   if (Refreshing) return;

@@ -156,6 +156,9 @@ class frmLink : public QDialog {
   void ExportCommand();
   int16_t CurrentNet() const;
   bool loaded_ = false;
+  // The net and band last said not valid: a swap or a new pair in the same
+  // net (each end chosen in turn) does not say it again.
+  QString toldFrequency_;
   // A view or flight this window started runs (View > views): a close then
   // stops it; a job started elsewhere is not this window's to stop.
   bool runningOwnView_ = false;

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <new>
 
@@ -869,5 +870,54 @@ TEST_F(FrmLinkTest, ANetWithoutAFrequencyShowsNoFieldStrength) {
   EXPECT_TRUE(w.Label5[12]->text().endsWith(QStringLiteral("/m"))) << w.Label5[12]->text().toStdString();
   EXPECT_FALSE(w.Label5[12]->text().contains(QStringLiteral("inf")));
 }
+
+// A net whose band is 0 or below (from a file) gets the studies' message
+// when the link window shows its link, once; the profile has no Fresnel
+// zone, and neither the report nor the read-out gives a clearance in F1
+// (it read "0.0 F1"). The band boxes stay open, and a band typed there
+// shows the link in full without a further message.
+TEST_F(FrmLinkTest, ANetWithoutAUsableFrequencyIsToldWhenItsLinkIsShown) {
+  network::NetworkStateRecord& p = network::NetworkState();
+  const QString notValid = QString::fromUtf8("فرکانس شبکه معتبر نیست:");
+  auto readout = [](frmLink& w) {
+    QString all;
+    for (int x : {0, 3, 1000}) {
+      w.Picture1_MouseDown(1, 0, x, 0);
+      for (const auto& row : w.LastReadout.Cells)
+        for (const auto& cell : row)
+          for (const auto& piece : cell) all += QLatin1Char('|') + piece.Text;
+    }
+    return all;
+  };
+  for (const float f : {0.0f, -146.0f, std::nanf("")}) {
+    SCOPED_TRACE(f);
+    p.Nets[1].MinFrequency = p.Nets[1].MaxFrequency = f;
+    messages.clear();
+    frmLink& w = Open();
+    ASSERT_EQ(messages.size(), 1) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages[0].startsWith(notValid)) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(QStringLiteral(" MHz"))) << messages[0].toStdString();
+    const QString line3 = LinkProfileState().LinkReportLines[3];
+    EXPECT_FALSE(line3.contains(QStringLiteral("F1"))) << line3.toStdString();
+    EXPECT_TRUE(line3.contains(notValid)) << line3.toStdString();
+    EXPECT_FALSE(readout(w).contains(QStringLiteral("F1"))) << readout(w).toStdString();
+    // Heights changed, or the ends swapped (each chosen in turn): the same
+    // net again, nothing said again.
+    w.Command4_Click(0);
+    w.menu_Click(3);
+    EXPECT_EQ(messages.size(), 1);
+    ASSERT_TRUE(w.Text2[0]->isEnabled());
+    w.Text2[1]->setText(QStringLiteral("146"));
+    w.Text2[0]->setText(QStringLiteral("145"));
+    EXPECT_EQ(messages.size(), 1);
+    EXPECT_TRUE(LinkProfileState().LinkReportLines[3].contains(QStringLiteral("F1")));
+    EXPECT_TRUE(readout(w).contains(QStringLiteral("F1")));
+    delete window_.data();
+  }
+  messages.clear();
+  Open();
+  EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+}
+
 }  // namespace
 }  // namespace radiolink

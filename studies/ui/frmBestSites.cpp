@@ -35,7 +35,7 @@
 #include "studies/studysettings.h"
 #include "studies/waypointfiles.h"
 #include "studies/bestsites.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/picturechecks.h"
 #include "studies/framesfolder.h"
@@ -520,7 +520,7 @@ void ShowBestSites(QWidget* owner) {
 
 BestSiteRunResult RunBestSitesFromDialog(BestSiteRequest request) {
   BestSiteRunResult result;
-  if (!CheckStudyNetFrequency(request.net)) return result;
+  if (!network::CheckStudyNetFrequency(request.net)) return result;
   QString folder, extension;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);

@@ -55,7 +55,7 @@
 #include "studies/coveragelog.h"
 #include "studies/coveragesetup.h"
 #include "studies/framesfolder.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/picturechecks.h"
 #include "studies/signalplot.h"
@@ -915,7 +915,7 @@ void ShowCombinedCoverage(QWidget* owner) {
 }
 
 CombinedRunResult RunCombinedFromDialog(CombinedRequest request) {
-  if (!CheckStudyNetFrequency(request.net)) return CombinedRunResult{};
+  if (!network::CheckStudyNetFrequency(request.net)) return CombinedRunResult{};
   Ports& ports = StudyPorts();
   network::NetworkStateRecord& net = network::NetworkState();
   const bool savePictures = (request.options & StudyOptionBits::SavePictures) != 0;

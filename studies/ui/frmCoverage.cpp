@@ -44,7 +44,7 @@
 #include "studies/picturechecks.h"
 #include "studies/polarcoverage.h"
 #include "studies/polardialog.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/studytarget.h"
@@ -836,7 +836,7 @@ void ShowPolarCoverage(QWidget* owner) {
 
 PolarResult RunPolarFromDialog(const PolarRequest& request) {
   PolarResult result;
-  if (!CheckStudyNetFrequency(request.net)) return result;
+  if (!network::CheckStudyNetFrequency(request.net)) return result;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);
   how.completionSound = true;

@@ -22,7 +22,7 @@
 #include "studies/fresnelcoverage.h"
 #include "studies/studysettings.h"
 #include "studies/picturechecks.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/studystate.h"
 #include "studies/ui/dialogparts.h"
@@ -278,7 +278,7 @@ bool RunFresnelFromDialog(const FresnelRequest& request) {
   // A net read from a file may hold a frequency of 0 or below, for which
   // the radius of the Fresnel zone has no meaning (every ratio 0, or not a
   // number): said, with the frequencies, instead of a picture of nothing.
-  if (!CheckStudyFrequency(request.minFrequencyMHz, request.maxFrequencyMHz)) return false;
+  if (!network::CheckStudyFrequency(request.minFrequencyMHz, request.maxFrequencyMHz)) return false;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kFresnelCoverage);
   how.ready = [&](pictures::Picture& picture) { return FresnelCoverageApplies(request, picture); };

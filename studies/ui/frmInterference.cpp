@@ -35,7 +35,7 @@
 #include "studies/studysettings.h"
 #include "studies/interference.h"
 #include "studies/interferencedialog.h"
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 #include "studies/ports.h"
 #include "studies/picturechecks.h"
 #include "studies/studystate.h"
@@ -670,7 +670,7 @@ void ShowInterferenceCoverage(QWidget* owner) {
 
 InterferenceRunResult RunInterferenceFromDialog(InterferenceRequest request) {
   InterferenceRunResult result;
-  if (!CheckStudyNetFrequency(request.net)) return result;
+  if (!network::CheckStudyNetFrequency(request.net)) return result;
   StudyWindowRun how;
   how.keepWhat = core::ResolveText(kKeepWhat);
   how.ready = [&](pictures::Picture&) { return CanRunInterferenceCoverage(request); };

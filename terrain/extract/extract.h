@@ -7,6 +7,7 @@
 // when the job was stopped (by the user or by an Abort answer).
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -106,12 +107,16 @@ class TileFolderListing {
   int listings_ = 0;
 };
 
-// A stop seen between files or rows (sink.Stopped()) ends the read.
+// A stop seen between files or rows (sink.Stopped()) ends the read. True
+// when a file of the tile is there; each one there that could not be read
+// is added to *notRead.
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX,
                      float stepY, core::JobSink& sink);
 bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX,
-                     float stepY, core::JobSink& sink);
-void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
+                     float stepY, core::JobSink& sink, QStringList* notRead = nullptr);
+// False when the file could not be read as a tile: not there, not opened,
+// not of a tile's length, or a read that failed; true when read or stopped.
+bool ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth,
                  bool third, core::JobSink& sink);
 
 // Global 30-arc-second pieces.

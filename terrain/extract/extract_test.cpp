@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <cmath>
 #include <limits>
@@ -920,10 +921,23 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   const QString notRead = QString::fromUtf8("فایل هست ولی خوانده نشد");
   const QString denied =
       QStringLiteral(": ") + core::CannotBeOpenedText() + QStringLiteral(" (") + testsupport::PermissionDeniedText() + ')';
+  // Given back however the test ends, so that any user can remove the
+  // test's folder.
+  const auto giveBack = qScopeGuard([&] {
+    for (const char* locked : {"srtmlocked", "globelocked"})
+      QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  });
   for (const char* locked : {"srtmlocked", "globelocked"}) {
     ASSERT_TRUE(QDir().mkpath(Path(locked)));
     ASSERT_TRUE(QFile::setPermissions(Path(locked), {}));
   }
+  // SRTM tiles there but not read: one of no tile's length, one of a whole
+  // tile's length that this user may not read.
+  ASSERT_TRUE(QDir().mkpath(Path("srtmcut")));
+  ASSERT_TRUE(fx::WriteFile(Path("srtmcut/N47E009.hgt").toStdString(), std::string(1000, '\1')));
+  ASSERT_TRUE(QDir().mkpath(Path("srtmfilelocked")));
+  ASSERT_TRUE(fx::WriteFile(Path("srtmfilelocked/N47E009.hgt").toStdString(), std::string(1201 * 1201 * 2, '\1')));
+  ASSERT_TRUE(QFile::setPermissions(Path("srtmfilelocked/N47E009.hgt"), {}));
   ASSERT_TRUE(QDir().mkpath(Path("dtedcut/dted/E009")));
   ASSERT_TRUE(fx::WriteFile(Path("dtedcut/dted/E009/N47.DT1").toStdString(), "U"));
   ASSERT_TRUE(QDir().mkpath(Path("gtopocut/W020N90")));
@@ -935,6 +949,8 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
     QString line;  // the line added under the question
   } cases[] = {
       {"SRTM folder not readable", kLayerSrtm, "srtmlocked", Path("srtmlocked") + denied},
+      {"SRTM tile of another length", kLayerSrtm, "srtmcut", Path("srtmcut/N47E009.hgt: ") + notRead},
+      {"SRTM tile not readable", kLayerSrtm, "srtmfilelocked", Path("srtmfilelocked/N47E009.hgt") + denied},
       {"global folder not readable", kLayerGlobe30, "globelocked", Path("globelocked") + denied},
       {"DTED cell cut short", kLayerDted, "dtedcut", Path("dtedcut/dted/E009/N47.DT1: ") + notRead},
       {"GTOPO30 tile cut short", kLayerGtopo30, "gtopocut", Path("gtopocut/W020N90/W020N90.DEM: ") + notRead},
@@ -962,9 +978,6 @@ TEST_F(ExtractTest, TheMissingTileQuestionSaysWhyATileThereWasNotRead) {
   ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
   ASSERT_FALSE(messages.isEmpty());
   EXPECT_EQ(messages[0].count(QStringLiteral("\r\n")), 1) << messages[0].toStdString();
-  // Given back, so that any user can remove the test's folder.
-  for (const char* locked : {"srtmlocked", "globelocked"})
-    QFile::setPermissions(Path(locked), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(ExtractTest, UnitHeightsAreOnlyRaised) {

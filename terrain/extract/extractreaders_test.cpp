@@ -52,18 +52,18 @@ TEST_F(ReaderTest, SrtmSizeClassesAndShortFiles) {
   WriteHgt("big.hgt", 1201, [](int, int) { return int16_t(5); });
   QFile::resize(Path("big.hgt"), 3000000);
   Grid(121, -1);
-  ReadHgtFile(Path("big.hgt"), 0, 0, 10, 10, false, false, jobs);
+  EXPECT_TRUE(ReadHgtFile(Path("big.hgt"), 0, 0, 10, 10, false, false, jobs));
   EXPECT_EQ(At(60, 60), 5);
   // One byte short of its class: not read at all.
   WriteHgt("short.hgt", 1201, [](int, int) { return int16_t(6); });
   QFile::resize(Path("short.hgt"), 2884801);
   Grid(121, -1);
-  ReadHgtFile(Path("short.hgt"), 0, 0, 10, 10, false, false, jobs);
+  EXPECT_FALSE(ReadHgtFile(Path("short.hgt"), 0, 0, 10, 10, false, false, jobs));
   EXPECT_EQ(At(60, 60), -1);
   // A 3601 file is read with three times the steps.
   WriteHgt("fine.hgt", 3601, [](int c, int r) { return int16_t(c + r); });
   Grid(121, -1);
-  ReadHgtFile(Path("fine.hgt"), 0, 0, 10, 10, false, false, jobs);
+  EXPECT_TRUE(ReadHgtFile(Path("fine.hgt"), 0, 0, 10, 10, false, false, jobs));
   EXPECT_EQ(At(10, 120), 300);  // column 10, row 0 from the north: sample (300, 0)
   EXPECT_EQ(At(120, 0), 3600 + 3600);  // the south-east corner itself is written
 }

@@ -124,13 +124,13 @@ QString TileFolderListing::Find(const QString& tileName, const QString& file) {
   return {};
 }
 
-void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third,
+bool ReadHgtFile(const QString& path, float x0, float y0, float stepX, float stepY, bool ninth, bool third,
                  core::JobSink& sink) {
   const QFileInfo info(path);
-  if (!info.exists()) return;
+  if (!info.exists()) return false;
   const qint64 length = info.size();
   const int n = hgt::SamplesPerSide(length);
-  if (!hgt::HoldsEverySample(length, n)) return;
+  if (!hgt::HoldsEverySample(length, n)) return false;
   if (n == 1201) {
     if (ninth) stepX *= 9, stepY *= 9;
     if (third) stepX *= 3, stepY *= 3;
@@ -138,7 +138,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
     stepX *= 3, stepY *= 3;
   }
   QFile file(path);
-  if (!core::OpenRegularFile(file)) return;
+  if (!core::OpenRegularFile(file)) return false;
 
   ElevationGrid& grid = TerrainState().ElevationGrid;
   const int32_t X = grid.LastX(), Y = grid.LastY();
@@ -162,7 +162,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
     if (e >= n - 1) break;
     if (e > lastRead) {
       if (!file.seek(e * rowBytes) || file.read(reinterpret_cast<char*>(rows.data()), rowBytes * 2) != rowBytes * 2)
-        break;  // a failing read ends this file silently
+        return false;  // a failing read ends this file
       lastRead = e;
     }
     for (int32_t c = core::RoundHalfEven(std::max(0.0f, x0)); c <= X; ++c) {
@@ -180,6 +180,7 @@ void ReadHgtFile(const QString& path, float x0, float y0, float stepX, float ste
     }
     if (!sink.Progress(r + 1)) break;
   }
+  return true;
 }
 
 bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float y0, float stepX, float stepY,
@@ -189,13 +190,13 @@ bool ReadSrtmTileSet(const QString& folder, const QString& name, float x0, float
 }
 
 bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, float y0, float stepX, float stepY,
-                     core::JobSink& sink) {
+                     core::JobSink& sink, QStringList* notRead) {
   bool any = false;
   const QString whole = folder.Find(name, hgt::WholeFileName(name));
   if (!whole.isEmpty()) {
     any = true;
     if (!Pump(sink)) return false;
-    ReadHgtFile(whole, x0, y0, stepX, stepY, false, false, sink);
+    if (!ReadHgtFile(whole, x0, y0, stepX, stepY, false, false, sink) && notRead) *notRead << whole;
   }
   // Third-degree sub-tiles ("P"), then ninth-degree ones ("T"): the finest
   // data present wins. Sub-tile (p, q) is the p-th part from the south and
@@ -207,9 +208,11 @@ bool ReadSrtmTileSet(TileFolderListing& folder, const QString& name, float x0, f
         const QString f = folder.Find(name, hgt::SubTileFileName(name, parts, p, q));
         if (f.isEmpty()) continue;
         any = true;
-        ReadHgtFile(f, x0 + (q - 1) * hgt::kBaseIntervals / stepX / parts,
-                    y0 + (parts - p) * hgt::kBaseIntervals / stepY / parts, stepX, stepY,
-                    parts == 9, parts == 3, sink);
+        if (!ReadHgtFile(f, x0 + (q - 1) * hgt::kBaseIntervals / stepX / parts,
+                         y0 + (parts - p) * hgt::kBaseIntervals / stepY / parts, stepX, stepY, parts == 9,
+                         parts == 3, sink) &&
+            notRead)
+          *notRead << f;
       }
   }
   return any;
@@ -284,16 +287,23 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
       const QString name = hgt::TileName(i, wrapped);
 
       QString unpackError;
+      QStringList notRead;  // tile files there that could not be read
       bool noArchiveLayer = false;
       bool retry = false;
       ReadOrAskWhileMissing(
           [&] {
             unpackError.clear();
+            notRead.clear();
             // After the missing-file question the user may have put the file in place.
             if (retry) tiles.Forget();
             retry = true;
-            bool found = ReadSrtmTileSet(tiles, name, x0, y0, stepX, stepY, sink);
-            if (found || sink.Stopped()) return found;
+            bool found = ReadSrtmTileSet(tiles, name, x0, y0, stepX, stepY, sink, &notRead);
+            if (sink.Stopped()) return found;
+            // A tile file there that could not be read (no read right, not a
+            // tile's length) leaves a hole: asked about as a missing tile, the
+            // question naming the file and why.
+            if (!notRead.isEmpty()) return false;
+            if (found) return true;
             // A local archive of the tile.
             const QString zip = tiles.Find(name, hgt::WholeFileName(name) + QStringLiteral(".zip"));
             if (!zip.isEmpty()) {
@@ -361,7 +371,8 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
             // A tile folder this user may not read is no tile missing there.
             const QString whole = hgt::WholeFileName(name);
             return WithTileNotReadReason(
-                prompt, {tileFolder + whole, tileFolder + hgt::SortedFolder(name) + QLatin1Char('/') + whole});
+                prompt, notRead + QStringList{tileFolder + whole,
+                                              tileFolder + hgt::SortedFolder(name) + QLatin1Char('/') + whole});
           },
           sink);
       if (noArchiveLayer) {

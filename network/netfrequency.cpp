@@ -1,4 +1,4 @@
-#include "studies/netfrequency.h"
+#include "network/netfrequency.h"
 
 #include <cmath>
 
@@ -6,7 +6,7 @@
 #include "core/texts.h"
 #include "network/networkstate.h"
 
-namespace studies {
+namespace network {
 
 namespace {
 
@@ -16,15 +16,16 @@ const char kNoValidFrequency[] =
 
 }  // namespace
 
+bool IsUsableMeanFrequency(double meanFrequencyMHz) { return meanFrequencyMHz > 0 && std::isfinite(meanFrequencyMHz); }
+
 bool IsUsableFrequency(float minFrequencyMHz, float maxFrequencyMHz) {
-  const double f = (double(minFrequencyMHz) + double(maxFrequencyMHz)) / 2;
-  return f > 0 && std::isfinite(f);
+  return IsUsableMeanFrequency((double(minFrequencyMHz) + double(maxFrequencyMHz)) / 2);
 }
 
 bool IsUsableNetFrequency(int16_t net) {
-  const network::NetworkStateRecord& model = network::NetworkState();
+  const NetworkStateRecord& model = NetworkState();
   if (!model.IsNet(net)) return true;
-  const network::NetRecord& n = model.Nets[static_cast<size_t>(net)];
+  const NetRecord& n = model.Nets[static_cast<size_t>(net)];
   return IsUsableFrequency(n.MinFrequency, n.MaxFrequency);
 }
 
@@ -40,10 +41,10 @@ bool CheckStudyFrequency(float minFrequencyMHz, float maxFrequencyMHz) {
 }
 
 bool CheckStudyNetFrequency(int16_t net) {
-  const network::NetworkStateRecord& model = network::NetworkState();
+  const NetworkStateRecord& model = NetworkState();
   if (!model.IsNet(net)) return true;
-  const network::NetRecord& n = model.Nets[static_cast<size_t>(net)];
+  const NetRecord& n = model.Nets[static_cast<size_t>(net)];
   return CheckStudyFrequency(n.MinFrequency, n.MaxFrequency);
 }
 
-}  // namespace studies
+}  // namespace network
