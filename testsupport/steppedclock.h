@@ -80,9 +80,14 @@ inline SteppedClockRun RunWithSteppedClock(const QString& testName) {
   if (!asan.isEmpty()) asan += QLatin1Char(':');
   env.insert(QStringLiteral("ASAN_OPTIONS"), asan + QStringLiteral("verify_asan_link_order=0"));
   child.setProcessEnvironment(env);
+  // An earlier test of the same program may have left the working folder in
+  // a temporary folder since removed (a save dialog moves it there); the test
+  // framework of the child cannot start without one.
+  child.setWorkingDirectory(dir.path());
   child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + testName});
   if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit) {
-    ADD_FAILURE() << "the child run of " << testName.toStdString() << " did not end normally";
+    ADD_FAILURE() << "the child run of " << testName.toStdString() << " did not end normally: "
+                  << child.errorString().toStdString() << "\n" << child.readAllStandardError().toStdString();
     return run;
   }
   run.code = child.exitCode();
