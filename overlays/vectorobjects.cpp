@@ -362,7 +362,7 @@ void DrawVectorObjects(pictures::OverlayWindow* window, const QString& pattern, 
       if (sink.Stopped()) return;
       const QString path = AsFolder(folder) + name;
       if (name.endsWith(QLatin1String("dat"), Qt::CaseInsensitive)) {
-        DrawLabelFile(window, path);
+        DrawLabelFile(window, path, &sink);
       } else {
         QFile file(core::FindFileNoCase(path));
         QByteArray bytes;
