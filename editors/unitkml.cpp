@@ -14,6 +14,25 @@ const QByteArray kCrLf = QByteArrayLiteral("\r\n");
 
 QByteArray Utf8(const QString& text) { return text.toUtf8(); }
 
+// The tags the scan acts on (lower case, as the scan keeps them).
+enum class KmlTag { Other, NameEnd, CoordinatesEnd, Placemark, PlacemarkEnd };
+
+template <typename Text>
+KmlTag KmlTagOf(const Text& tag) {
+  if (tag == QLatin1StringView("/name")) return KmlTag::NameEnd;
+  if (tag == QLatin1StringView("/coordinates")) return KmlTag::CoordinatesEnd;
+  if (tag == QLatin1StringView("placemark") || tag.startsWith(QLatin1StringView("placemark ")))
+    return KmlTag::Placemark;
+  if (tag == QLatin1StringView("/placemark")) return KmlTag::PlacemarkEnd;
+  return KmlTag::Other;
+}
+
+bool AllAscii(const QByteArray& bytes) {
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 QByteArray UnitKml(const network::NetworkModel& m, const std::vector<int>& units) {
@@ -80,12 +99,15 @@ LoadedUnitList ScanUnitKml(const QByteArray& bytes) {
       state = State::Tag;
     } else if (byte == '>') {
       if (tag.contains("utf-8")) utf8 = true;
-      const QString tagText = decode(tag);
-      const QString contentText = decode(content);
+      // A tag of ASCII bytes reads the same in either encoding: only another
+      // is decoded before it is told; the text before it is decoded only
+      // where it is kept.
+      const KmlTag kind = AllAscii(tag) ? KmlTagOf(QLatin1StringView(tag)) : KmlTagOf(decode(tag));
       state = State::Content;
-      if (tagText == QLatin1String("/name")) {
-        name = contentText;
-      } else if (tagText == QLatin1String("/coordinates")) {
+      if (kind == KmlTag::NameEnd) {
+        name = decode(content);
+      } else if (kind == KmlTag::CoordinatesEnd) {
+        const QString contentText = decode(content);
         const qsizetype first = contentText.indexOf(QLatin1Char(','));
         if (first >= 0) {
           const qsizetype second = contentText.indexOf(QLatin1Char(','), first + 1);
@@ -95,16 +117,17 @@ LoadedUnitList ScanUnitKml(const QByteArray& bytes) {
             // The altitude of the first tuple only: a line or polygon lists
             // its tuples separated by white space, and the blank-skipping
             // number reading would otherwise run into the next tuple.
-            alt = contentText.mid(second + 1).trimmed().section(QRegularExpression(QStringLiteral("\\s")), 0, 0);
+            static const QRegularExpression kBlank(QStringLiteral("\\s"));
+            alt = contentText.mid(second + 1).trimmed().section(kBlank, 0, 0);
           } else {
             lat = contentText.mid(first + 1);
           }
         }
-      } else if (tagText == QLatin1String("placemark") || tagText.startsWith(QLatin1String("placemark "))) {
+      } else if (kind == KmlTag::Placemark) {
         // A placemark without a name of its own must not take the folder's
         // name or the previous unit's.
         name.clear();
-      } else if (tagText == QLatin1String("/placemark")) {
+      } else if (kind == KmlTag::PlacemarkEnd) {
         const double x = ReadFieldNumber(lon), y = ReadFieldNumber(lat);
         if (x != 0 || y != 0) {
           ++list.Count;

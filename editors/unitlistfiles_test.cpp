@@ -364,6 +364,74 @@ TEST(UnitListReaders, KmlScannerCases) {
   EXPECT_EQ(plain.Entries[0].Display.size(), 2 * QString::fromUtf8("کوه").size());
 }
 
+// Awkward placemarks, each read as the scanner has always read them: the
+// units found (name, latitude, longitude, elevation), in order.
+TEST(UnitListReaders, KmlScannerAwkwardPlacemarks) {
+  const auto found = [](const LoadedUnitList& list) {
+    QStringList units;
+    for (const LoadedUnit& e : list.Entries)
+      units << QStringLiteral("%1@%2,%3,%4")
+                   .arg(e.Display)
+                   .arg(double(e.Unit.Latitude))
+                   .arg(double(e.Unit.Longitude))
+                   .arg(double(e.Unit.Elevation));
+    return (QString::number(list.Count) + QLatin1Char(' ') + units.join(QLatin1Char(';'))).toStdString();
+  };
+  const QByteArray persian = QString::fromUtf8("کوه").toUtf8();
+  const struct {
+    const char* what;
+    QByteArray file;
+    std::string units;
+  } cases[] = {
+      {"a CDATA name is no text",
+       "<Placemark><name><![CDATA[Tom & Jerry]]></name><Point><coordinates>9.1,47.2,300</coordinates></Point>"
+       "</Placemark>",
+       "1 @47.2,9.1,300"},
+      {"entities, a numeric one kept",
+       "<Placemark><name>A &amp;amp; B &#233; &gt;</name><coordinates>9,47</coordinates></Placemark>",
+       "1 A &amp; B &#233; >@47,9,0"},
+      {"namespace prefixes are other tags",
+       "<kml:Placemark><kml:name>N</kml:name><kml:coordinates>9,47</kml:coordinates></kml:Placemark>"
+       "<Placemark><kml:name>M</kml:name><coordinates>9.5,47.5</coordinates></Placemark>",
+       "1 @47.5,9.5,0"},
+      {"missing coordinates, then a nameless one",
+       "<Placemark><name>X</name></Placemark><Placemark id=\"p2\"><coordinates>8,46,1</coordinates></Placemark>",
+       "1 @46,8,1"},
+      {"upper-case tags and attributes",
+       "<PLACEMARK ID=\"a\"><NAME>Up</NAME><POINT><COORDINATES>9.25,47.75,12.5</COORDINATES></POINT></PLACEMARK>",
+       "1 Up@47.75,9.25,12.5"},
+      {"tuples over lines and tabs",
+       "<Placemark><name>L</name><coordinates>\n  9.5,47.5,120\n  9.6,47.6,130\n</coordinates></Placemark>"
+       "<Placemark><name>T</name><coordinates>9.5,47.5,120\t9.6,47.6</coordinates></Placemark>"
+       "<Placemark><name>S</name><coordinates> 9.5 , 47.5 </coordinates></Placemark>",
+       "3 L@47.5,9.5,120;T@47.5,9.5,120;S@47.5,9.5,0"},
+      {"a placemark in a comment is read",
+       "<!-- <Placemark><name>Ghost</name><coordinates>1,1</coordinates></Placemark> -->", "1 Ghost@1,1,0"},
+      {"the last geometry's coordinates, the name after them",
+       "<Placemark><MultiGeometry><Point><coordinates>9,47,1</coordinates></Point><Point><coordinates>10,48,2"
+       "</coordinates></Point></MultiGeometry><name>Last</name></Placemark>",
+       "1 Last@48,10,2"},
+      {"a stray > reads the text after the last tag again",
+       "<Placemark><name>a > b</name><coordinates>9,47</coordinates></Placemark>"
+       "<Placemark><name>A</name> x > <coordinates>9,47</coordinates></Placemark>",
+       "2 b@47,9,0;x @47,9,0"},
+      {"UTF-8 only from the tag that says it",
+       "<Placemark><name>" + persian + "</name><coordinates>9,47</coordinates></Placemark><meta charset=\"UTF-8\">"
+       "<Placemark><name>" + persian + "</name><coordinates>9,47</coordinates></Placemark>",
+       "2 \xD8\xB9\xC2\xA9\xD8\xB8\xCB\x86\xD8\xB8\xE2\x80\xA1@47,9,0;\xDA\xA9\xD9\x88\xD9\x87@47,9,0"},
+      {"a byte-order mark", "\xEF\xBB\xBF<Placemark><name>" + persian + "</name><coordinates>9,47</coordinates></Placemark>",
+       "1 \xDA\xA9\xD9\x88\xD9\x87@47,9,0"},
+      {"a code-page byte in a tag",
+       "<Placemark><name\xE9>B</name\xE9><name>C\xE9</name><coordinates>9,47</coordinates></Placemark>",
+       "1 C\xC3\xA9@47,9,0"},
+      {"an unended file", "<Placemark><name>U</name><coordinates>9,47", "0 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(found(ScanUnitKml(c.file)), c.units);
+  }
+}
+
 TEST_F(UnitListFiles, ExportToAnExistingFileAddsOrReplacesAndRefusesForeignFiles) {
   const QString txt = Path(QStringLiteral("units.txt"));
   NetworkModel m = Fixture();

@@ -162,8 +162,11 @@ struct Cell {
 // thread's, fetches the ones the cache lacks and decodes them.
 class Fetchers {
  public:
-  Fetchers(std::vector<Cell>& cells, TileFetcher& fetcher, const WebMergeRequest& request, const QString& tempDir)
-      : cells_(cells), fetcher_(fetcher), request_(request), tempDir_(tempDir) {
+  // `slow` is the slow motion at the start, read before any worker runs: in
+  // slow motion even the first cells wait for the window thread.
+  Fetchers(std::vector<Cell>& cells, TileFetcher& fetcher, const WebMergeRequest& request, const QString& tempDir,
+           bool slow)
+      : cells_(cells), fetcher_(fetcher), request_(request), tempDir_(tempDir), slow_(slow) {
     const int n = std::max(1, request.fetchers);
     ahead_ = size_t(n) * 2;
     for (int w = 0; w < n; ++w) threads_.emplace_back([this, w] { Run(w); });
@@ -191,7 +194,7 @@ class Fetchers {
   // stopped.
   bool Take(size_t i, const std::function<bool()>& pump) {
     std::unique_lock<std::mutex> lock(mutex_);
-    current_ = i;
+    reached_ = i + 1;
     changed_.notify_all();
     while (cells_[i].state != Cell::Ready) {
       changed_.wait_for(lock, std::chrono::milliseconds(20));
@@ -208,10 +211,12 @@ class Fetchers {
   void Run(int worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-      // In slow motion only the cell the window thread has come to is
-      // fetched, after its wait; otherwise up to `ahead_` cells past it.
+      // In slow motion only a cell the window thread has come to is
+      // fetched, after its wait (none before the first); otherwise up to
+      // `ahead_` cells past the one it is on.
       changed_.wait(lock, [this] {
-        return stop_ || (next_ < cells_.size() && next_ < current_ + (slow_ ? 1 : ahead_));
+        const size_t limit = slow_ ? reached_ : std::max<size_t>(reached_, 1) - 1 + ahead_;
+        return stop_ || (next_ < cells_.size() && next_ < limit);
       });
       if (stop_) return;
       const size_t i = next_++;
@@ -261,7 +266,9 @@ class Fetchers {
   std::vector<std::thread> threads_;
   std::atomic<bool> stop_{false};
   bool slow_ = false;
-  size_t next_ = 0, current_ = 0, ahead_ = 12;
+  size_t next_ = 0;
+  size_t reached_ = 0;  // cells the window thread has come to (taken or waited for)
+  size_t ahead_ = 12;
 };
 
 }  // namespace
@@ -385,7 +392,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   QString firstFailure;  // the first tile that gave nothing: its address and why
   int32_t cellsDone = 0;
   {
-    Fetchers pool(cells, fetcher, request, temp.path());
+    Fetchers pool(cells, fetcher, request, temp.path(), sink.SlowMotion());
     for (size_t i = 0; i < cells.size() && !ended; ++i) {
       Cell& c = cells[i];
       const bool slow = sink.SlowMotion();

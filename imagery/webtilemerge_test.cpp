@@ -19,6 +19,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "core/jobs.h"
@@ -547,6 +548,63 @@ TEST(WebTileMergeWorkers, InSlowMotionTheWindowAnswersAndStopsWhileATileIsAwaite
   core::ResetJobControl();
 }
 
+
+// Slow motion turned on before the merge: every tile, the first ones too, is
+// fetched only after its own half-second wait, one at a time. The workers
+// once started on the first dozen cells before the flag was read, and those
+// tiles arrived at once.
+TEST(WebTileMergeWorkers, InSlowMotionFromTheStartEachFetchFollowsItsWait) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  core::ResetJobControl();
+  const QString host = QStringLiteral("osm.localhost:1");
+  // The waits made so far, as the workers see them.
+  class WatchedSink final : public testing::MergeSink {
+   public:
+    bool SlowMotion() const override {
+      // The first reading gives workers already running the time to start a
+      // fetch, as a busy window thread would.
+      if (!asked.exchange(true))
+        for (int k = 0; k < 100 && fetchesStarted.load() == 0; ++k)
+          std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      return true;
+    }
+    void Sleep(int32_t) override { ++waits; }
+    mutable std::atomic<bool> asked{false};
+    std::atomic<int> waits{0}, fetchesStarted{0};
+  } sink;
+  class WatchingFetcher final : public MadeTileFetcher {
+   public:
+    WatchingFetcher(const QString& host, WatchedSink& sink) : MadeTileFetcher(host), sink_(sink) {}
+    Result Fetch(int worker, const QString& request, const QString& localPath, const std::atomic<bool>& stop) override {
+      const int ordinal = ++sink_.fetchesStarted;
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        waitsBefore.push_back({ordinal, sink_.waits.load()});
+      }
+      return MadeTileFetcher::Fetch(worker, request, localPath, stop);
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> waitsBefore;  // the fetch's ordinal, the waits made before it started
+
+   private:
+    WatchedSink& sink_;
+  } fetcher(host, sink);
+  WebMergeRequest r;
+  r.kind = kOpenStreetMap;
+  r.zoom = kZoom;
+  r.fetchers = 6;
+  r.tempParent = dir.path();
+  r.servers.OpenStreetMapHost = host;
+  FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
+  MergeWebTiles(r, target, fetcher, sink);
+  EXPECT_EQ(sink.waits.load(), 20);  // 4 x 5 cells, none cached
+  ASSERT_EQ(fetcher.waitsBefore.size(), 20u);
+  for (const auto& [ordinal, waits] : fetcher.waitsBefore)
+    EXPECT_GE(waits, ordinal) << "fetch " << ordinal << " started after " << waits << " waits";
+  EXPECT_EQ(target.committed.At(250, 250) & 0xFFFFFF, TileColour(1078, 716));
+  core::ResetJobControl();
+}
 
 // A zoom far finer than the picture makes a grid of many thousand cells,
 // which the merge lays out before it fetches: a stop pressed meanwhile ends

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "core/jobsink.h"
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "geodesy/transforms.h"
@@ -10,6 +11,13 @@
 #include "pictures/pictureoverlay.h"
 
 namespace overlays {
+namespace {
+
+// Labels drawn between two runs of the window's events (about 45 ms on a
+// picture, at some 22 us a label).
+constexpr size_t kLabelsBetweenPumps = 2048;
+
+}  // namespace
 
 LabelStyle LabelStyleFromSettings() {
   const core::ProgramSettingsRecord& s = core::ProgramSettings();
@@ -22,11 +30,18 @@ LabelStyle LabelStyleFromSettings() {
 }
 
 void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors::LabelRecord>& records,
-                      const LabelStyle& style) {
+                      const LabelStyle& style, core::JobSink* sink) {
   pictures::Surface& paint = window.Paint();
   paint.SetPaintFont(style.fontName, style.fontSize, style.bold);
   const geodesy::PictureFrame frame = FrameOf(window);
-  for (const editors::LabelRecord& r : records) {
+  for (size_t k = 0; k < records.size(); ++k) {
+    // A label file of a million lines takes half a minute: the window's
+    // events run now and then, so a Stop is taken.
+    if (sink && k > 0 && k % kLabelsBetweenPumps == 0) {
+      sink->Pump();
+      if (sink->Stopped()) break;
+    }
+    const editors::LabelRecord& r = records[k];
     float fx = 0, fy = 0;
     if (geodesy::ConvertGeoToPixel(frame, r.longitude, r.latitude, fx, fy) == 0) continue;
     double x = fx, y = fy;
@@ -50,7 +65,7 @@ void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors
   }
 }
 
-void DrawLabelFile(pictures::OverlayWindow* window, const QString& name) {
+void DrawLabelFile(pictures::OverlayWindow* window, const QString& name, core::JobSink* sink) {
   if (!window) return;
   const bool cities = editors::IsCitiesFileName(core::GetFileNamePart(name));
   const QString path = cities ? core::ProgramFolder() + QLatin1Char('/') + core::GetFileNamePart(name) : name;
@@ -61,14 +76,14 @@ void DrawLabelFile(pictures::OverlayWindow* window, const QString& name) {
     return;
   std::vector<editors::LabelRecord> records;
   if (!editors::DecodeLabelFile(bytes, path, cities, records, nullptr)) return;
-  DrawLabelRecords(*window, records, LabelStyleFromSettings());
+  DrawLabelRecords(*window, records, LabelStyleFromSettings(), sink);
 }
 
-void DrawLabelFileOnCurrentPicture(const QString& name) {
+void DrawLabelFileOnCurrentPicture(const QString& name, core::JobSink* sink) {
   pictures::Picture* current = pictures::Pictures().Current();
   if (!current) return;
   pictures::PictureOverlay overlay(*current);
-  DrawLabelFile(&overlay, name);
+  DrawLabelFile(&overlay, name, sink);
   overlay.Show();
 }
 

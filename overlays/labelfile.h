@@ -5,6 +5,9 @@
 
 #include "editors/labelsfile.h"
 
+namespace core {
+class JobSink;
+}
 namespace pictures {
 class OverlayWindow;
 }
@@ -21,16 +24,18 @@ struct LabelStyle {
 // The settings DrawFontName, DrawFontSize, DrawFontbold and DrawTransparent.
 LabelStyle LabelStyleFromSettings();
 
-// Draws the records on the window; no event pump, no Stop test.
+// Draws the records on the window. With a sink the window's events run every
+// few thousand labels and a Stop ends the drawing there; without one nothing
+// pumps or stops.
 void DrawLabelRecords(pictures::OverlayWindow& window, const std::vector<editors::LabelRecord>& records,
-                      const LabelStyle& style);
+                      const LabelStyle& style, core::JobSink* sink = nullptr);
 
 // Draws a label file (a name beginning "cities" is read from the program
 // folder). A missing file, or one refused by its size or a line's length,
 // draws nothing and says nothing: a map drawing never stops on it.
-void DrawLabelFile(pictures::OverlayWindow* window, const QString& name);
+void DrawLabelFile(pictures::OverlayWindow* window, const QString& name, core::JobSink* sink = nullptr);
 // The same on the picture set's current picture, its window told of what
 // changed; nothing without a current picture.
-void DrawLabelFileOnCurrentPicture(const QString& name);
+void DrawLabelFileOnCurrentPicture(const QString& name, core::JobSink* sink = nullptr);
 
 }  // namespace overlays

@@ -10,6 +10,7 @@
 #include "core/texts.h"
 #include "editors/labelsfile.h"
 #include "overlays/testpicture.h"
+#include "overlays/vectorobjects.h"
 
 namespace overlays {
 namespace {
@@ -123,6 +124,35 @@ TEST_F(LabelFileTest, MissingOrOversizedFilesDrawNothing) {
   EXPECT_FALSE(editors::DecodeLabelFile(longLine, QStringLiteral("long.dat"), false, records, &error));
   EXPECT_EQ(records.size(), 1u);
   EXPECT_EQ(error, QStringLiteral("long.dat: ") + core::ResolveText(editors::kLineLongerThan64KiB).arg(3));
+}
+
+// A long label file (about 22 us a label on a real picture: half a minute
+// for a million) takes a Stop within a few thousand labels, drawn alone or
+// among the objects, not only once every label is drawn.
+TEST_F(LabelFileTest, AStopIsTakenWithinAFewThousandLabels) {
+  constexpr int kLabels = 100000;
+  QByteArray bytes = "Zavrel Labels\r\n";
+  for (int i = 0; i < kLabels; ++i) bytes += "FF,35.5,51,L" + QByteArray::number(i) + ",0\r\n";
+  QFile f(dir_.filePath(QStringLiteral("many.dat")));
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  f.close();
+  for (const bool amongObjects : {false, true}) {
+    SCOPED_TRACE(amongObjects ? "among the objects" : "alone");
+    AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+    testing::CountingSink sink(1);  // Stop at the first run of events
+    if (amongObjects)
+      DrawVectorObjects(&picture, f.fileName(), 0, 0, sink);
+    else
+      DrawLabelFile(&picture, f.fileName(), &sink);
+    const size_t drawn = picture.Texts().size();
+    EXPECT_GT(drawn, 0u);
+    EXPECT_LE(drawn, 5000u) << "labels drawn before the stop was taken";
+  }
+  // Without a sink every label is drawn.
+  AnnotationStandIn picture(201, 101, 50, 36, 52, 35);
+  DrawLabelFile(&picture, f.fileName());
+  EXPECT_EQ(picture.Texts().size(), size_t(kLabels));
 }
 
 }  // namespace

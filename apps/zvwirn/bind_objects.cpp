@@ -27,7 +27,9 @@ void BindObjects() {
   services.DrawVectorObjects = [](const QString& pattern, bool fill, int16_t markers, core::JobSink& sink) {
     overlays::DrawVectorObjectsOnCurrentPicture(pattern, fill, markers, sink);
   };
-  services.DrawLabelFile = [](const QString& file, int16_t) { overlays::DrawLabelFileOnCurrentPicture(file); };
+  services.DrawLabelFile = [](const QString& file, int16_t, core::JobSink& sink) {
+    overlays::DrawLabelFileOnCurrentPicture(file, &sink);
+  };
 }
 
 void BindObjectEditor() {

@@ -136,7 +136,7 @@ bool DrawMap(QWidget* given, const QString& newName) {
           if (services.DrawVectorObjects) services.DrawVectorObjects(QStringLiteral("*.dat"), false, 0, sink);
         }
         if (!sink.Stopped() && corners.city != 0 && services.DrawLabelFile)
-          services.DrawLabelFile(QStringLiteral("cities.dat"), 0);
+          services.DrawLabelFile(QStringLiteral("cities.dat"), 0, sink);
         if (!sink.Stopped()) {
           if (legend && services.DrawLegend) services.DrawLegend();
           // What was drawn becomes part of the window's image.

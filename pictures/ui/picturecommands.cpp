@@ -446,7 +446,7 @@ void mnuObjects_Click(QWidget* active, int i) {
   if (i == 4 || i == 5) {
     sink.SetMaximum(100);
     sink.ShowProgress(99);
-    if (services.DrawLabelFile) RunGuarded([&] { services.DrawLabelFile(QStringLiteral("cities.dat"), 0); });
+    if (services.DrawLabelFile) RunGuarded([&] { services.DrawLabelFile(QStringLiteral("cities.dat"), 0, sink); });
   }
   if (guard) RunGuarded([&] { AskKeepOverlay(guard->Picture1, core::ResolveText(kObjects)); });
   sink.End();

@@ -384,7 +384,7 @@ TEST_F(PictureCommands, CityLabelsWithoutTheCityFileSaySo) {
   const QString cities = QDir(core::ProgramFolder()).filePath(QStringLiteral("cities.dat"));
   if (QFile::exists(cities)) GTEST_SKIP() << "a cities.dat lies beside the tests";
   std::vector<QString> drawn;
-  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t) { drawn.push_back(file); };
+  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t, core::JobSink&) { drawn.push_back(file); };
   core::TextState().WorldMapName = QStringLiteral("world map");
   frmPic* p = MapPicture(20, 10);
   mnuObjects_Click(p, 4);
@@ -400,7 +400,7 @@ TEST_F(PictureCommands, ObjectsDrawTheirPatternsInOrderAndNotOnTheWorldMap) {
   PictureWindowServices().DrawVectorObjects = [&](const QString& pattern, bool fill, int16_t, core::JobSink&) {
     drawn.push_back(pattern + (fill ? QStringLiteral("+") : QString()));
   };
-  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t) { drawn.push_back(file); };
+  PictureWindowServices().DrawLabelFile = [&](const QString& file, int16_t, core::JobSink&) { drawn.push_back(file); };
   core::TextState().WorldMapName = QStringLiteral("world map");
   frmPic* p = MapPicture(20, 10);
   mnuObjects_Click(p, 5);

@@ -30,7 +30,7 @@ struct PictureWindowServicesRecord {
   // reporting and stopping through its sink.
   core::Port<void(const QString& pattern, bool fill, int16_t mode, core::JobSink& sink)> DrawVectorObjects{
       "pictures.DrawVectorObjects"};
-  core::Port<void(const QString& file, int16_t options)> DrawLabelFile{"pictures.DrawLabelFile"};
+  core::Port<void(const QString& file, int16_t options, core::JobSink& sink)> DrawLabelFile{"pictures.DrawLabelFile"};
   core::Port<void()> DrawLegend{"pictures.DrawLegend"};
 
   // The 3-D views: make sure the 2-D map picture of the current map is the
