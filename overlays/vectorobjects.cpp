@@ -97,10 +97,10 @@ bool WholeFieldNumber(const char* b, const char* e, int32_t& value) {
   return true;
 }
 
-// The vertex marker: a white circle of radius 1, then a black one of radius 3.
 // Points of a track drawn between two runs of the window's events.
 constexpr int32_t kPointsBetweenPumps = 4096;
 
+// The vertex marker: a white circle of radius 1, then a black one of radius 3.
 void Marker(pictures::Surface& w, double x, double y, int width, bool mask) {
   w.PaintCircleOutline(x, y, 1, 0xFFFFFF, width, mask);
   w.PaintCircleOutline(x, y, 3, 0x000000, width, mask);
