@@ -495,22 +495,26 @@ TEST(WebTileMergeWorkers, SixFetchersGiveTheTilesOfOne) {
 // Slow motion: a tile whose server is slow to answer is waited for while the
 // window's events run, as in a normal merge, so a stop during that wait ends
 // the merge. The fetch is never made on the window thread itself, where no
-// event runs until the server answers (up to a tile's deadline of 30 s).
+// event runs until the server answers (up to a tile's deadline of 30 s). The
+// first tiles answer at once, so the slow one comes after the cells the
+// workers may have taken ahead before slow motion was seen.
 TEST(WebTileMergeWorkers, InSlowMotionTheWindowAnswersAndStopsWhileATileIsAwaited) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   core::ResetJobControl();
-  // A server that answers only once the merge is stopped (20 s at most).
+  // A server that answers the first 14 tiles (of 20) at once, and the next
+  // only once the merge is stopped (20 s at most).
   class SilentFetcher final : public TileFetcher {
    public:
     Result Fetch(int, const QString&, const QString&, const std::atomic<bool>& stop) override {
-      ++fetches;
       Result missing;
       missing.result = 2;
       if (std::this_thread::get_id() == windowThread) {
         onWindowThread = true;  // it would hold the window until the server answered
         return missing;
       }
+      if (++fetches <= 14) return missing;
+      awaited = true;
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
       while (!stop.load() && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -519,17 +523,21 @@ TEST(WebTileMergeWorkers, InSlowMotionTheWindowAnswersAndStopsWhileATileIsAwaite
     }
     std::thread::id windowThread = std::this_thread::get_id();
     std::atomic<int> fetches{0};
-    std::atomic<bool> onWindowThread{false}, releasedByStop{false};
+    std::atomic<bool> onWindowThread{false}, awaited{false}, releasedByStop{false};
   } fetcher;
-  // The pumps of the merge, counted where the fetch can see them; the tenth
-  // is the user's Stop.
+  // The pumps of the merge while the slow tile is awaited, counted where the
+  // fetch can see them; the tenth is the user's Stop.
   class SlowSink final : public testing::MergeSink {
    public:
+    explicit SlowSink(const std::atomic<bool>& awaited) : awaited_(awaited) {}
     void Pump() override {
-      if (++pumpsSeen == 10) stopped = true;
+      if (awaited_.load() && ++pumpsSeen == 10) stopped = true;
     }
     std::atomic<int> pumpsSeen{0};
-  } sink;
+
+   private:
+    const std::atomic<bool>& awaited_;
+  } sink(fetcher.awaited);
   sink.slow = true;
   WebMergeRequest r;
   r.kind = kOpenStreetMap;
@@ -539,7 +547,6 @@ TEST(WebTileMergeWorkers, InSlowMotionTheWindowAnswersAndStopsWhileATileIsAwaite
   r.servers.OpenStreetMapHost = QStringLiteral("osm.localhost:1");
   FakeMergeTarget target(500, 500, kWest, kNorth, kEast, kSouth, 0);
   MergeWebTiles(r, target, fetcher, sink);
-  EXPECT_GE(fetcher.fetches.load(), 1);
   EXPECT_FALSE(fetcher.onWindowThread.load());
   EXPECT_TRUE(fetcher.releasedByStop.load());
   EXPECT_GE(sink.pumpsSeen.load(), 10);
