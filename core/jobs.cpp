@@ -92,11 +92,14 @@ void BeginJob(int16_t kind) {
   JobUi& ui = *g_ui;
   ui.PumpEvents();
   // Coverage studies keep the unit and link overlays; a nested job too.
-  if (kind != 11 && s.JobState == 0) ui.ClearPictureOverlays();
+  const bool nested = s.JobState != 0;
+  if (kind != 11 && !nested) ui.ClearPictureOverlays();
+  if (!nested) s.JobPartsDone = 0;
+  // The kind is set before the windows lock: they enable Stop and run their
+  // events, and a Stop taken there must end this job, not be overwritten.
+  s.JobState = kind;
   ui.OnBeginJob(kind);
   MakerLibrary::Instance().RegisterProgressCallback(&ReportJobProgress);
-  if (s.JobState == 0) s.JobPartsDone = 0;
-  s.JobState = kind;
 
   const float rows = float(ui.ElevationGridLastRow());
   const float columns = float(ui.ElevationGridLastColumn());

@@ -123,6 +123,35 @@ TEST_F(JobsTest, NestedBeginJobKeepsPartsDoneAndOverlays) {
   EXPECT_EQ(ui.overlaysCleared, 1);
 }
 
+// The windows enable Stop and then run their events while they lock
+// themselves: a Stop taken there (a key pressed as the job starts) ends the
+// job; the job's kind set after it used to overwrite it, so the job ran on.
+TEST_F(JobsTest, AStopTakenWhileTheWindowsLockIsKept) {
+  struct StoppingUi : RecordingUi {
+    void OnBeginJob(int16_t kind) override {
+      RecordingUi::OnBeginJob(kind);
+      EXPECT_EQ(core::JobState(), kind);  // the job runs while Stop is enabled
+      core::JobState() = 0;               // Stop
+    }
+  } stopping;
+  core::SetJobUi(&stopping);
+  for (int16_t kind : {int16_t(1), int16_t(15)}) {
+    core::ResetJobControl();
+    core::BeginJob(kind);
+    EXPECT_EQ(s.JobState, 0) << kind;
+    EXPECT_EQ(core::ReportJobProgress(8), 0) << kind;
+  }
+  // A job started inside a running one keeps its parts and overlays as before.
+  core::ResetJobControl();
+  s.JobState = 1;
+  s.JobPartsDone = 5;
+  const int cleared = stopping.overlaysCleared;
+  core::BeginJob(6);
+  EXPECT_EQ(s.JobPartsDone, 5);
+  EXPECT_EQ(stopping.overlaysCleared, cleared);
+  core::SetJobUi(&ui);
+}
+
 TEST_F(JobsTest, EndJobTextsAndReset) {
   core::BeginJob(4);
   core::EndJob();
