@@ -299,7 +299,7 @@ TEST_F(MainWindowTest, APictureClosedWhileItsMapIsRedrawnIsLeftAlone) {
   QPointer<pictures::frmPic> first = pictures::PictureWindows().front();
   core::ProgramSettings().DrawObject = 0;
   core::ProgramSettings().StratLegend = 0;
-  // The job's start lets events through twice before its state is set, 101
+  // The job's start lets events through once before its state is set, 101
   // times in all; the demo's drawing goes on past 150.
   for (const bool twice : {false, true}) {
     for (const int pumps : {0, 1, 100, 101, 102, 103, 150}) {
@@ -309,7 +309,7 @@ TEST_F(MainWindowTest, APictureClosedWhileItsMapIsRedrawnIsLeftAlone) {
       ASSERT_NE(window, nullptr);
       CloseAfterPumps(window->Frame(), pumps);
       if (twice) CloseAfterPumps(window->Frame(), pumps + 1);
-      const bool closedFirst = pumps <= 1;  // no job runs yet: the close is taken
+      const bool closedFirst = pumps == 0;  // no job runs yet: the close is taken
       EXPECT_FALSE(pictures::DrawMapPicture(window));
       QApplication::processEvents();
       EXPECT_EQ(core::JobState(), 0);
