@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "core/numbertext.h"
@@ -231,13 +232,23 @@ bool AsciiCompatibleCodePage(int32_t cp) {
          cp == 950;
 }
 
-bool AllAscii(const QByteArray& bytes) {
-  for (const char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
+}  // namespace
+
+bool AllAscii(QByteArrayView bytes) {
+  // Eight bytes at a time: route files of hundreds of thousands of points
+  // are checked line by line.
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const qsizetype n = bytes.size();
+  qsizetype i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < n; ++i)
+    if (p[i] & 0x80) return false;
   return true;
 }
-
-}  // namespace
 
 QString CodePageToWide(const QByteArray& bytes) {
   // Plain ASCII (numbers, most names) needs no conversion: opening the

@@ -84,6 +84,9 @@ QString EncodeHexText(const QString& text);
 // are mapped to their nearest code-page letter (Persian yeh to Arabic yeh,
 // Persian and Arabic-Indic digits to ASCII digits).
 QString CodePageToWide(const QByteArray& bytes);
+// True when every byte is below 0x80: such bytes read the same in the code
+// page, UTF-8 and Latin-1, so they need no conversion.
+bool AllAscii(QByteArrayView bytes);
 QByteArray WideToCodePage(const QString& text);
 // The UTF-8 byte-order mark. A text file that begins with it is UTF-8 text
 // after it; any other text file is text in the code page. Only a marked file

@@ -27,12 +27,6 @@ KmlTag KmlTagOf(const Text& tag) {
   return KmlTag::Other;
 }
 
-bool AllAscii(const QByteArray& bytes) {
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 }  // namespace
 
 QByteArray UnitKml(const network::NetworkModel& m, const std::vector<int>& units) {
@@ -102,7 +96,7 @@ LoadedUnitList ScanUnitKml(const QByteArray& bytes) {
       // A tag of ASCII bytes reads the same in either encoding: only another
       // is decoded before it is told; the text before it is decoded only
       // where it is kept.
-      const KmlTag kind = AllAscii(tag) ? KmlTagOf(QLatin1StringView(tag)) : KmlTagOf(decode(tag));
+      const KmlTag kind = core::AllAscii(tag) ? KmlTagOf(QLatin1StringView(tag)) : KmlTagOf(decode(tag));
       state = State::Content;
       if (kind == KmlTag::NameEnd) {
         name = decode(content);

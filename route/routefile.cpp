@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 
 #include "core/csv.h"
 #include "core/numbertext.h"
@@ -59,24 +58,6 @@ QString Told(const char* what, const QString& path, int64_t line = 0) {
   return text;
 }
 
-bool IsAscii(const QByteArray& bytes) {
-  const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-  const qsizetype n = bytes.size();
-  qsizetype i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ull) return false;
-  }
-  for (; i < n; ++i)
-    if (p[i] & 0x80) return false;
-  return true;
-}
-bool IsAscii(QByteArrayView text) {
-  for (char c : text)
-    if (static_cast<unsigned char>(c) & 0x80) return false;
-  return true;
-}
 // The blanks QString::trimmed takes away that ASCII holds.
 bool IsAsciiBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 QByteArrayView TrimmedAscii(QByteArrayView t) {
@@ -114,7 +95,7 @@ bool BeginsWithNumber(QByteArrayView f) {
 // toUpper().startsWith(prefix) of the field's text; the prefix is ASCII capitals.
 bool StartsWithUpper(QByteArrayView f, QLatin1StringView prefix) {
   const qsizetype n = std::min(f.size(), prefix.size());
-  if (!IsAscii(f.first(n))) return QString::fromUtf8(f).toUpper().startsWith(prefix);
+  if (!core::AllAscii(f.first(n))) return QString::fromUtf8(f).toUpper().startsWith(prefix);
   if (f.size() < prefix.size()) return false;
   for (qsizetype i = 0; i < prefix.size(); ++i) {
     char c = f[i];
@@ -126,7 +107,7 @@ bool StartsWithUpper(QByteArrayView f, QLatin1StringView prefix) {
 
 // DecodeNmeaAngle on the fields' bytes.
 bool FieldNmeaAngle(QByteArrayView text, int degreeDigits, QByteArrayView hemisphere, float& value) {
-  if (!IsAscii(text) || !IsAscii(hemisphere))
+  if (!core::AllAscii(text) || !core::AllAscii(hemisphere))
     return DecodeNmeaAngle(QString::fromUtf8(text), degreeDigits, QString::fromUtf8(hemisphere), value);
   const QByteArrayView t = TrimmedAscii(text);
   if (t.size() < degreeDigits) return false;
@@ -336,7 +317,7 @@ RouteReadResult ReadRouteBytes(const QByteArray& bytes, const RouteReadRequest& 
     if (++lineCount > kRouteFileLineLimit) return refuse(kTooManyLines);
     start = end + 1;
   }
-  const QByteArray text = IsAscii(body) ? body
+  const QByteArray text = core::AllAscii(body) ? body
                          : marked      ? QString::fromUtf8(body).toUtf8()
                                        : core::CodePageToWide(body).toUtf8();
   std::vector<QByteArrayView> lines;
