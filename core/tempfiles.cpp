@@ -151,6 +151,16 @@ class ShortNamedSave {
   int errno_ = 0;
 };
 
+// Whether this user (its effective rights) may write the file, when there
+// is one: the rename of a save would replace a write-protected file in a
+// folder the user may write without a word. The saving file asks the same
+// only of the real user, and the short temporary name did not ask at all.
+bool WritableWhereThere(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  return ::faccessat(AT_FDCWD, name.constData(), F_OK, AT_EACCESS) != 0 ||
+         ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) == 0;
+}
+
 // Bytes written between two questions to a caller that can stop the write:
 // a file of a few hundred megabytes takes seconds on a busy disk.
 constexpr qsizetype kWritePieceBytes = qsizetype(8) << 20;
@@ -162,6 +172,12 @@ QString TempFolder() {
   if (folder.isEmpty()) return QString();
   if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
   return folder;
+}
+
+void SetAsideTmpdirThatIsNoFolder() {
+  const QByteArray named = qgetenv("TMPDIR");
+  struct stat st;
+  if (!named.isEmpty() && (::stat(named.constData(), &st) != 0 || !S_ISDIR(st.st_mode))) qunsetenv("TMPDIR");
 }
 
 void KeepTempFolder(const QString& folder) {
@@ -252,6 +268,7 @@ bool WriteFilesAtomically(const std::vector<FileToWrite>& files, QString* error,
     pending.emplace_back();
     Pending& p = pending.back();
     errno = 0;
+    if (!WritableWhereThere(path)) return fail(file.path, p, errno != 0 ? errno : EACCES);
     if (NeedsShortTemporary(path)) {
       p.shortNamed = std::make_unique<ShortNamedSave>(path);
       if (!p.shortNamed->Open()) return fail(file.path, p, errno);

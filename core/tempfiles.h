@@ -12,6 +12,12 @@ namespace core {
 
 // The system's temporary folder with a trailing separator; empty on failure.
 QString TempFolder();
+// Called first by each program: a TMPDIR that names no folder (one since
+// removed, a mistyped name) is set aside, so that the temporary folder is
+// the system's own, as for the C library's temporary files; the folder read
+// from it was empty, and temporary files and folders were tried in the root
+// folder or the current one.
+void SetAsideTmpdirThatIsNoFolder();
 // Keeps TempFolder() for the temporary file names of this run (start-up),
 // or the given folder (tests).
 void KeepTempFolder(const QString& folder = QString());

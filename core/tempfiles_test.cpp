@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "testsupport/testsupport.h"
+
 namespace {
 
 TEST(MakeTempFileName, NamesAreFormedAndCreatedExclusively) {
@@ -23,6 +25,38 @@ TEST(MakeTempFileName, NamesAreFormedAndCreatedExclusively) {
     EXPECT_TRUE(QRegularExpression("^[0-9A-F]+$").match(hex).hasMatch()) << hex.toStdString();
   }
   core::KeepTempFolder(QString());
+}
+
+// A TMPDIR naming no folder is set aside: the temporary folder is then the
+// system's own, where it was empty and temporary files went to the root
+// folder. A TMPDIR naming a folder is kept.
+TEST(SetAsideTmpdirThatIsNoFolder, FallsBackToTheSystemsTemporaryFolder) {
+  const QByteArray old = qgetenv("TMPDIR");
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a-file"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+  const QString system = QDir(QStringLiteral("/tmp")).canonicalPath() + QLatin1Char('/');
+  const struct {
+    const char* what;
+    QString tmpdir;
+    QString folder;
+  } cases[] = {
+      {"a folder since removed", dir.filePath(QStringLiteral("gone")), system},
+      {"a file", file, system},
+      {"a folder", dir.path(), QDir(dir.path()).canonicalPath() + QLatin1Char('/')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    qputenv("TMPDIR", QFile::encodeName(c.tmpdir));
+    core::SetAsideTmpdirThatIsNoFolder();
+    EXPECT_EQ(core::TempFolder(), c.folder);
+  }
+  if (old.isNull())
+    qunsetenv("TMPDIR");
+  else
+    qputenv("TMPDIR", old);
 }
 
 // What a save of "x.net" removes beside it: only a temporary file that a
@@ -164,6 +198,35 @@ TEST(WriteFileAtomically, AStopBetweenPiecesLeavesTheOlderFileAndNoTemporary) {
       }
     }
   }
+}
+
+// A write-protected file in a folder the user may write: saving over it is
+// refused with the system's reason and the file stays as it was, whether its
+// name is short or within a few bytes of the system's limit (where the write
+// takes its own short temporary name).
+TEST(WriteFileAtomically, RefusesAWriteProtectedFileWhateverTheLengthOfItsName) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::WriteOther | QFile::ExeOther));
+  for (const QString& name : {QStringLiteral("kept.net"), QString(251, u'k') + QStringLiteral(".net")}) {
+    SCOPED_TRACE(name.left(12).toStdString());
+    const QString target = dir.filePath(name);
+    ASSERT_TRUE(core::WriteFileAtomically(target, "kept"));
+    ASSERT_TRUE(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadOther));
+    QString error;
+    bool written = false;
+    {
+      testsupport::WithoutAccessRights nobody;
+      if (!nobody.Holds()) GTEST_SKIP() << "the administrator cannot become another user here";
+      written = core::WriteFileAtomically(target, "replaced", &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(target)) << error.toStdString();
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("kept"));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "core/guard.h"
 #include "core/paths.h"
@@ -18,13 +20,22 @@ namespace {
 // Whether the picture's frame is the one its file describes (the corners of
 // the description beside it); true when nothing says otherwise. A map drawn
 // anew of another area into the window of a saved picture is a new picture:
-// its file is not the place to save it.
+// its file is not the place to save it. Nor is a file with no description
+// beside it for a picture that holds a frame (a georeference typed on a plain
+// scan whose description could not be written): the frame is in no file,
+// unless a corner file beside the picture gives it.
 bool FrameMatchesFile(const pictures::PictureRecord& p, const QString& path) {
-  QFile f(core::FindFileNoCase(pictures::PictureBaseName(path) + QStringLiteral("dat")));
-  if (!core::OpenRegularFile(f)) return true;
+  const QString base = pictures::PictureBaseName(path);
+  const float corners[8] = {p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4};
+  const QString description = core::FindFileNoCase(base + QStringLiteral("dat"));
+  QFile f(description);
+  if (!core::OpenRegularFile(f)) {
+    if (QFileInfo::exists(description)) return true;
+    const bool framed = std::any_of(std::begin(corners), std::end(corners), [](float c) { return c != 0; });
+    return !framed || QFileInfo(core::FindFileNoCase(base + QStringLiteral("adr"))).isFile();
+  }
   const pictures::PictureDescription d = pictures::DecodeDescriptionFile(f.read(1 << 16));
   if (!d.hasSource) return true;
-  const float corners[8] = {p.lon1, p.lat1, p.lon2, p.lat2, p.lon3, p.lat3, p.lon4, p.lat4};
   for (int i = 0; i < 8; ++i)
     if (!(std::fabs(corners[i] - d.corners[size_t(i)]) <= 1e-4f)) return false;
   return true;

@@ -169,6 +169,38 @@ TEST_F(SaveFilesTest, ThePaintedBaseMapIsNotSavedOverUnasked) {
   EXPECT_EQ(log, QStringList{QStringLiteral("save net ") + P("net1.net")});
 }
 
+// A georeference typed on a plain scan (no description beside it) whose
+// save failed: the frame is in no file, so the picture is ticked like one of
+// another frame and saving asks for a name, where it was listed unticked
+// and, ticked by hand, written over the scan in the folder that had just
+// refused its description. A scan with no frame, or one whose frame a
+// corner file beside it gives, is saved over its own file only when ticked.
+TEST_F(SaveFilesTest, AFrameHeldOnlyInMemoryIsTickedAndNamedAnew) {
+  for (const char* name : {"scan.jpg", "charted.jpg", "charted.adr"}) {
+    QFile f(P(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  FakePicture typed(P("scan.jpg"), true), painted(P("scan.jpg"), true), charted(P("charted.jpg"), true),
+      untouched(P("scan.jpg"), false);
+  for (FakePicture* w : {&typed, &charted, &untouched}) {
+    pictures::PictureRecord& r = *w;
+    r.lon1 = 9.1f, r.lat1 = 47.7f, r.lon2 = 9.9f, r.lat2 = 47.7f;
+    r.lon3 = 9.9f, r.lat3 = 47.2f, r.lon4 = 9.1f, r.lat4 = 47.2f;
+  }
+  answers[P("scan.jpg")] = P("elsewhere.jpg");
+  std::vector<SaveFileRow> rows =
+      MakeSaveFileRows(P("net1.net"), P("net1.map"), false, {&typed, &painted, &charted, &untouched});
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_TRUE(rows[2].ticked);
+  EXPECT_FALSE(rows[3].ticked);
+  EXPECT_FALSE(rows[4].ticked);
+  EXPECT_FALSE(rows[5].ticked);
+  EXPECT_TRUE(SaveProjectFiles(rows, Recorder()));
+  EXPECT_EQ(log, (QStringList{QStringLiteral("ask picture ") + P("scan.jpg"),
+                              QStringLiteral("save picture ") + P("elsewhere.jpg"),
+                              QStringLiteral("save net ") + P("net1.net")}));
+}
+
 TEST_F(SaveFilesTest, NewNetworkFileIsNamedFirstAndAPathWithoutFolderIsInTheCurrentOne) {
   answers[QStringLiteral("net")] = P("chosen.net");
   std::vector<SaveFileRow> rows = MakeSaveFileRows(P("my.plans/net2.net"), P("net1.map"), false, {});

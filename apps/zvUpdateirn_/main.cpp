@@ -2,10 +2,13 @@
 // folder, then starts the main program again when the user leaves it.
 #include <QApplication>
 
+#include "core/tempfiles.h"
 #include "core/version.h"
 #include "updater/ui/Form1.h"
 
 int main(int argc, char** argv) {
+  // A TMPDIR naming no folder gives way to the system's temporary folder.
+  core::SetAsideTmpdirThatIsNoFolder();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zvUpdate"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));

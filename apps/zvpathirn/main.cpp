@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "core/paths.h"
+#include "core/tempfiles.h"
 #include "core/version.h"
 #include "pathviewer/ui/Form1.h"
 #include "updater/installer.h"
 
 int main(int argc, char** argv) {
+  // A TMPDIR naming no folder gives way to the system's temporary folder.
+  core::SetAsideTmpdirThatIsNoFolder();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("ZVpath"));
   QApplication::setApplicationVersion(QString::fromLatin1(core::kProgramVersion));

@@ -7,11 +7,14 @@
 #include "apps/zvwirn/composition.h"
 #include "core/paths.h"
 #include "core/startup.h"
+#include "core/tempfiles.h"
 #include "core/version.h"
 #include "mainwindow/ui/programstartup.h"
 #include "updater/installer.h"
 
 int main(int argc, char** argv) {
+  // A TMPDIR naming no folder gives way to the system's temporary folder.
+  core::SetAsideTmpdirThatIsNoFolder();
   // A job file runs with no window: unless a platform is asked for, the
   // off-screen one, chosen before the application exists, so that a batch
   // runs where there is no display at all.

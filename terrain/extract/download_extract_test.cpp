@@ -226,6 +226,34 @@ TEST_F(DownloadExtractTest, SrtmArchiveFromTheServerThatCannotBeUnpackedIsNamedB
   EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
 }
 
+// The server's archive holds a member that is no tile (not a tile's length):
+// the missing-tile question names the archive by its address and the member
+// and says why, kept or not, where the tile was left a hole without a word.
+TEST_F(DownloadExtractTest, AFetchedArchiveWhoseMemberIsNoTileIsAskedAboutByItsAddress) {
+  const QString cut = Path(QStringLiteral("cut.hgt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
+  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), cut));
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  const QString url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+  InternetSettings().SRTMlocalPath = local_;
+  for (const int16_t mode : {kFetchAndKeep, kFetchNoKeep}) {
+    SCOPED_TRACE(mode);
+    InternetSettings().SRTMinternet = mode;
+    messages.clear();
+    EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+    ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+    EXPECT_TRUE(messages[0].contains(url + QStringLiteral(": N47E009.hgt: ") +
+                                     QString::fromUtf8("فایل هست ولی خوانده نشد")))
+        << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(temp_)) << messages[0].toStdString();
+    EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+    QDir(local_).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(local_));
+  }
+}
+
 TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("srtm3/N47E009.hgt"), tile));

@@ -619,6 +619,36 @@ TEST_F(ExtractTest, ZippedTileIsReadAndABrokenOneIsReportedAndSkipped) {
   SetSrtmUnpackFolderForTests(QString());
 }
 
+// A local archive of the tile whose member is no tile (not a tile's
+// length): the missing-tile question names the archive and the member and
+// says why, where the tile was left a hole without a word.
+TEST_F(ExtractTest, AMemberOfALocalTileArchiveThatIsNoTileIsAskedAboutByName) {
+  ASSERT_TRUE(QDir().mkpath(Path("zipcut")));
+  const QString zipPath = Path("zipcut/N47E009.hgt.zip");
+  {
+    int err = 0;
+    zip_t* z = zip_open(QFile::encodeName(zipPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    static const std::string cut(1000, '\1');
+    zip_source_t* src = zip_source_buffer(z, cut.data(), cut.size(), 0);
+    ASSERT_GE(zip_file_add(z, "N47E009.hgt", src, 0), 0);
+    ASSERT_EQ(zip_close(z), 0);
+  }
+  const QString unpack = Path("unpack");
+  ASSERT_TRUE(QDir().mkpath(unpack));
+  SetSrtmUnpackFolderForTests(unpack);
+  ExtractionRequest r = Request(9.5f, 47.5f, 10, 20);
+  Layer(r, 0, kLayerSrtm, Path("zipcut"));
+  answer = core::vbIgnore;
+  ASSERT_EQ(RunMapExtraction(r, jobs), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 1) << "the missing-tile question";
+  EXPECT_EQ(styles[0], core::vbAbortRetryIgnore | core::vbExclamation);
+  EXPECT_TRUE(messages[0].contains(QStringLiteral("\r\n") + zipPath + QStringLiteral(": N47E009.hgt: ") +
+                                   QString::fromUtf8("فایل هست ولی خوانده نشد")))
+      << messages[0].toStdString();
+  EXPECT_TRUE(QDir(unpack).entryList(QDir::Files).isEmpty());
+}
+
 TEST_F(ExtractTest, AbortAtAMissingTileStopsTheExtraction) {
   ExtractionRequest r = Request(9.5f, 47.5f, 20, 50);
   Layer(r, 0, kLayerSrtm, Path("empty"));

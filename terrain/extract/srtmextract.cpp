@@ -87,6 +87,17 @@ bool HasUnpackedTileSet(TileFolderListing& folder, const QString& name) {
   return false;
 }
 
+// Why a tile file unpacked from an archive was not read, naming the archive
+// (or the address it came from) and the member, for the missing-tile
+// question: the unpacked file is gone by the time the question shows.
+QString MemberNotReadReason(const QString& archive, const QString& unpacked) {
+  const QString found = core::FindFileNoCase(unpacked);
+  const QString why = TileNotReadReason(unpacked);
+  const QString member = QFileInfo(found).fileName();
+  return archive + QStringLiteral(": ") + member +
+         (why.startsWith(found) ? why.mid(found.size()) : QStringLiteral(": ") + why);
+}
+
 }  // namespace
 
 void SetSrtmUnpackFolderForTests(const QString& folder) { g_unpackFolderForTests = folder; }
@@ -313,19 +324,27 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               }
               const QString into = unpackFolder();
               if (platform::UnzipToFolder(zip, into, TileMembers(name), &unpackError)) {
-                ReadSrtmTileSet(into, name, x0, y0, stepX, stepY, sink);
+                // A member that could not be read (not a tile's length) is
+                // no tile read: asked about as a missing tile, as a tile
+                // file there that could not be read is.
+                TileFolderListing unpacked(into);
+                QStringList membersNotRead;
+                ReadSrtmTileSet(unpacked, name, x0, y0, stepX, stepY, sink, &membersNotRead);
+                if (!membersNotRead.isEmpty()) unpackError = MemberNotReadReason(zip, membersNotRead.first());
                 DeleteMatchingTiles(into, name);
-                return true;
+                if (membersNotRead.isEmpty()) return true;
+              } else {
+                DeleteMatchingTiles(into, name);
+                unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
               }
               // Reported by name and treated as a missing tile; the other tiles go on.
-              DeleteMatchingTiles(into, name);
-              unpackError = core::ResolveText(kUnpackFailedHex) + unpackError;
               sink.Status(prefix + progress + QLatin1Char(' ') + unpackError);
             }
             if (!keepCopy) return false;
             QString local = net.SRTMlocalPath.trimmed().isEmpty() ? TempFolderPath()
                                                                  : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
             bool deleteAfter = false;
+            QString fetchedFrom;  // the address of a tile fetched now
             if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
               if (!platform::CheckUnzipDll()) {
                 noArchiveLayer = true;
@@ -348,6 +367,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                 const QString into =
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
                 found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
+                fetchedFrom = url;
                 // The archive is named by the address it came from: its
                 // temporary file is gone by the time the reason is shown.
                 if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError.replace(archive, url);
@@ -358,7 +378,18 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
               found = !MatchingTiles(local, name).isEmpty();
             }
             if (sink.Stopped()) found = false;
-            if (found) ReadSrtmTileSet(local, name, x0, y0, stepX, stepY, sink);
+            if (found) {
+              // A file of the tile that could not be read leaves a hole, asked
+              // about as a missing tile: a fetched one named by its address.
+              TileFolderListing kept(local);
+              QStringList keptNotRead;
+              ReadSrtmTileSet(kept, name, x0, y0, stepX, stepY, sink, &keptNotRead);
+              if (!keptNotRead.isEmpty() && !sink.Stopped()) {
+                found = false;
+                unpackError = fetchedFrom.isEmpty() ? TileNotReadReason(keptNotRead.first())
+                                                    : MemberNotReadReason(fetchedFrom, keptNotRead.first());
+              }
+            }
             if (deleteAfter) {  // also what a failed unpack left behind
               DeleteMatchingTiles(local, name);
               DeleteMatchingTiles(local + hgt::SortedFolder(name) + QLatin1Char('/'), name);
