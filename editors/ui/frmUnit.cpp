@@ -24,6 +24,7 @@
 #include "core/ui/bidi.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/listrows.h"
 #include "core/ui/shell.h"
 #include "editors/ui/frmIcon.h"
 #include "editors/ui/frmUnitTag.h"
@@ -546,7 +547,7 @@ void frmUnit::Command1_Click() {
   // Selecting from code does not choose a unit: the find layout stays.
   {
     const QSignalBlocker block(List1);
-    for (int e = 0; e < List1->count(); ++e) List1->item(e)->setSelected(hits[size_t(e)]);
+    core::SelectListRows(List1, hits);
   }
   Command12->setEnabled(std::count(hits.begin(), hits.end(), true) >= 1 && !jobLocked_);
 }

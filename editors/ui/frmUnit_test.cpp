@@ -634,6 +634,37 @@ TEST_F(UnitDialog, FindSelectsMatchesInTheFindLayout) {
   EXPECT_TRUE(w.Command12->isEnabled());
 }
 
+// A find over a national project's 2,000 units changes the list's selection
+// once: entry by entry, each change passed over every range selected so far
+// and repainted its row (a find matching every other name, after one that
+// matched all, held the window 3 s).
+TEST_F(UnitDialog, FindOverTwoThousandUnitsChangesTheSelectionOnce) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  network::AllocateNetworkArrays(s, 1, 2000, 1);
+  for (int k = 1; k <= 2000; ++k)
+    s.Units[size_t(k)].Name = network::FixedText(QStringLiteral("%1 %2").arg(k % 2 ? "Ridge" : "Valley").arg(k), 20);
+  frmUnit w;
+  w.ShowFind();
+  int changes = 0;
+  QObject::connect(w.List1->selectionModel(), &QItemSelectionModel::selectionChanged, [&changes] { ++changes; });
+  struct Case {
+    const char* text;
+    int firstHit, step;  // entries firstHit, firstHit + step, ...; step 0: none
+  };
+  for (const Case& c : {Case{"e", 0, 1}, Case{"valley", 1, 2}, Case{"ridge", 0, 2}, Case{"none", 0, 0}, Case{"1999", 1998, 0}}) {
+    changes = 0;
+    w.Text3->setText(QString::fromLatin1(c.text));
+    w.Command1->click();
+    std::vector<bool> expected(2000, false);
+    if (c.step > 0)
+      for (int e = c.firstHit; e < 2000; e += c.step) expected[size_t(e)] = true;
+    else if (std::string(c.text) != "none")
+      expected[size_t(c.firstHit)] = true;
+    EXPECT_EQ(w.Selection(), expected) << c.text;
+    EXPECT_LE(changes, 1) << c.text;
+  }
+}
+
 TEST_F(UnitDialog, ApplyStyleAndClearAskFirst) {
   network::NetworkStateRecord& s = network::NetworkState();
   s.Units[1].Style = 0x05;

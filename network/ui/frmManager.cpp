@@ -24,6 +24,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/dialogs.h"
 #include "core/ui/inputs.h"
+#include "core/ui/listrows.h"
 #include "core/ui/translate.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
@@ -234,9 +235,6 @@ int OnlySelectedRow(QListWidget* list) {
   return selected.size() == 1 ? list->row(selected.front()) : -1;
 }
 
-void SelectRows(QListWidget* list, const std::vector<bool>& rows) {
-  for (int i = 0; i < list->count(); ++i) list->item(i)->setSelected(size_t(i) < rows.size() && rows[size_t(i)]);
-}
 }  // namespace
 
 void frmManager::List1_Click() {
@@ -244,7 +242,7 @@ void frmManager::List1_Click() {
   guard_ = true;
   core::RunGuarded([this] {
     const int row = OnlySelectedRow(List1);
-    SelectRows(List2, row >= 0 ? ManagerPartners(lists_, ManagerMode(mode_), true, row) : std::vector<bool>());
+    core::SelectListRows(List2, row >= 0 ? ManagerPartners(lists_, ManagerMode(mode_), true, row) : std::vector<bool>());
     dArrow(row >= 0 ? 1 : 0);
   });
   guard_ = false;
@@ -255,7 +253,7 @@ void frmManager::List2_Click() {
   guard_ = true;
   core::RunGuarded([this] {
     const int row = OnlySelectedRow(List2);
-    SelectRows(List1, row >= 0 ? ManagerPartners(lists_, ManagerMode(mode_), false, row) : std::vector<bool>());
+    core::SelectListRows(List1, row >= 0 ? ManagerPartners(lists_, ManagerMode(mode_), false, row) : std::vector<bool>());
     dArrow(row >= 0 ? 2 : 0);
   });
   guard_ = false;

@@ -108,6 +108,32 @@ TEST_F(FrmManagerTest, OpensOnTheCurrentNetAndEachKindShowsItsDependencies) {
   EXPECT_TRUE(w.Line1->isHidden());
 }
 
+// A system chosen in a net of 2,000 members selects its units in one change
+// of the unit list: row by row, each change passed over every range selected
+// so far and repainted its row.
+TEST_F(FrmManagerTest, ASystemSelectsItsUnitsOfALargeNetInOneChange) {
+  AllocateNetworkArrays(2, 2000, 2);
+  NetworkStateRecord& s = NetworkState();
+  for (int u = 1; u <= 2000; ++u) {
+    s.NetMembership(1, u) = 0x81;
+    s.UnitSystemIndex(1, u) = int16_t(u % 3 == 0 ? 2 : 1);
+  }
+  s.CurrentNet = 1;
+  frmManager w;
+  ASSERT_EQ(w.List1->count(), 2000);
+  ASSERT_EQ(w.List2->count(), 2);
+  int changes = 0;
+  QObject::connect(w.List1->selectionModel(), &QItemSelectionModel::selectionChanged, [&changes] { ++changes; });
+  for (int system : {1, 2, 1}) {
+    changes = 0;
+    w.List2->setCurrentRow(system - 1, QItemSelectionModel::ClearAndSelect);
+    std::vector<bool> expected(2000);
+    for (int u = 1; u <= 2000; ++u) expected[size_t(u - 1)] = (u % 3 == 0 ? 2 : 1) == system;
+    EXPECT_EQ(Selected(w.List1), expected) << system;
+    EXPECT_LE(changes, 1) << system;
+  }
+}
+
 TEST_F(FrmManagerTest, TypedSizesAreHeldBetweenTheCurrentOnesAndTheLimits) {
   frmManager w;
   w.Text1->setText(QStringLiteral("20"));
