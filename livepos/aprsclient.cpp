@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/csv.h"
 #include "core/guard.h"
@@ -72,6 +73,8 @@ void Close() {
   AprsStateRecord& a = AprsState();
   a.Connection.reset();
   a.LoginSent = false;
+  a.Unread.clear();
+  a.UnreadFrom = 0;
   LivePosState().AprsSocketOpen = false;
 }
 
@@ -237,9 +240,47 @@ void ConnectAprsServer() {
   UpdateReceiveLamp();
 }
 
+namespace {
+
+// Feeds the unread bytes to the line assembly, at most kAprsLinesPerRead
+// lines; the rest stays for the next call.
+void FeedUnread() {
+  AprsStateRecord& a = AprsState();
+  // The bytes are taken out while they are fed: nothing a report does can
+  // change them under the feed.
+  const platform::TcpClient* const connection = a.Connection.get();
+  const QByteArray bytes = std::exchange(a.Unread, QByteArray());
+  const qsizetype from = std::exchange(a.UnreadFrom, 0);
+  const size_t taken = a.Line.Feed(
+      bytes.constData() + from, size_t(bytes.size() - from),
+      [](std::span<const uint8_t> line) {
+        Deadlines()[kLampReceive] = Now() + 1;
+        LivePosPorts().SetLampColour(kLampReceive, kLampData);
+        core::RunGuarded("ParseAprsPacket", [&] {
+          const std::optional<AprsReport> report = ParseAprsPacket(line);
+          if (!report) return;
+          core::SetStatusText(report->statusText);
+          if (report->hasPosition) UpdateAprsStation(*report);
+        });
+      },
+      kAprsLinesPerRead);
+  // Kept only while the connection they came from is open.
+  if (a.Connection.get() == connection && from + qsizetype(taken) < bytes.size()) {
+    a.Unread = bytes;
+    a.UnreadFrom = from + qsizetype(taken);
+  }
+}
+
+}  // namespace
+
 bool ProcessAprsInput() {
   AprsStateRecord& a = AprsState();
   if (!a.Connection) return false;
+  // Lines read before and not yet handled come first, also after the peer closed.
+  if (a.UnreadFrom < a.Unread.size()) {
+    FeedUnread();
+    return true;
+  }
   const platform::TcpClient::State state = a.Connection->Poll();
   if (state == platform::TcpClient::State::Connecting || state == platform::TcpClient::State::Idle) return false;
   if (state == platform::TcpClient::State::Failed && !a.LoginSent) {
@@ -262,19 +303,13 @@ bool ProcessAprsInput() {
       Failed(kLinkError);
     return false;
   }
-  static char buffer[platform::TcpClient::kReadBufferBytes];
-  const int64_t got = a.Connection->Read(buffer, std::min<int64_t>(waiting, int64_t(sizeof buffer)));
+  QByteArray bytes(qsizetype(std::min<int64_t>(waiting, platform::TcpClient::kReadBufferBytes)), Qt::Uninitialized);
+  const int64_t got = a.Connection->Read(bytes.data(), bytes.size());
   if (got <= 0) return true;
-  a.Line.Feed(buffer, size_t(got), [](std::span<const uint8_t> line) {
-    Deadlines()[kLampReceive] = Now() + 1;
-    LivePosPorts().SetLampColour(kLampReceive, kLampData);
-    core::RunGuarded("ParseAprsPacket", [&] {
-      const std::optional<AprsReport> report = ParseAprsPacket(line);
-      if (!report) return;
-      core::SetStatusText(report->statusText);
-      if (report->hasPosition) UpdateAprsStation(*report);
-    });
-  });
+  bytes.truncate(qsizetype(got));
+  a.Unread = std::move(bytes);
+  a.UnreadFrom = 0;
+  FeedUnread();
   return true;
 }
 
