@@ -1,6 +1,7 @@
 #include "livepos/aprsclient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -243,31 +244,34 @@ void ConnectAprsServer() {
 namespace {
 
 // Feeds the unread bytes to the line assembly, at most kAprsLinesPerRead
-// lines; the rest stays for the next call.
+// lines and no more once kAprsReadBudgetMs have passed; the rest stays for
+// the next call.
 void FeedUnread() {
   AprsStateRecord& a = AprsState();
   // The bytes are taken out while they are fed: nothing a report does can
   // change them under the feed.
   const platform::TcpClient* const connection = a.Connection.get();
   const QByteArray bytes = std::exchange(a.Unread, QByteArray());
-  const qsizetype from = std::exchange(a.UnreadFrom, 0);
-  const size_t taken = a.Line.Feed(
-      bytes.constData() + from, size_t(bytes.size() - from),
-      [](std::span<const uint8_t> line) {
-        Deadlines()[kLampReceive] = Now() + 1;
-        LivePosPorts().SetLampColour(kLampReceive, kLampData);
-        core::RunGuarded("ParseAprsPacket", [&] {
-          const std::optional<AprsReport> report = ParseAprsPacket(line);
-          if (!report) return;
-          core::SetStatusText(report->statusText);
-          if (report->hasPosition) UpdateAprsStation(*report);
-        });
-      },
-      kAprsLinesPerRead);
+  qsizetype from = std::exchange(a.UnreadFrom, 0);
+  const auto sink = [](std::span<const uint8_t> line) {
+    Deadlines()[kLampReceive] = Now() + 1;
+    LivePosPorts().SetLampColour(kLampReceive, kLampData);
+    core::RunGuarded("ParseAprsPacket", [&] {
+      const std::optional<AprsReport> report = ParseAprsPacket(line);
+      if (!report) return;
+      core::SetStatusText(report->statusText);
+      if (report->hasPosition) UpdateAprsStation(*report);
+    });
+  };
+  QElapsedTimer clock;
+  clock.start();
+  // A line a feed: a report that draws on large pictures may take long.
+  for (int lines = 0; from < bytes.size() && lines < kAprsLinesPerRead && clock.elapsed() < kAprsReadBudgetMs; ++lines)
+    from += qsizetype(a.Line.Feed(bytes.constData() + from, size_t(bytes.size() - from), sink, 1));
   // Kept only while the connection they came from is open.
-  if (a.Connection.get() == connection && from + qsizetype(taken) < bytes.size()) {
+  if (a.Connection.get() == connection && from < bytes.size()) {
     a.Unread = bytes;
-    a.UnreadFrom = from + qsizetype(taken);
+    a.UnreadFrom = from;
   }
 }
 
