@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -90,8 +91,10 @@ class AprsLineAssembler {
  public:
   static constexpr int kLineBytes = 512;
   // Feeds bytes; for each completed line calls sink(std::span<const uint8_t>).
+  // Stops right after the byte that completed the maxLines-th line; the
+  // count of bytes taken (n when fewer lines completed).
   template <typename Sink>
-  void Feed(const char* data, size_t n, Sink&& sink);
+  size_t Feed(const char* data, size_t n, Sink&& sink, int maxLines = std::numeric_limits<int>::max());
   // Back to the state at program start (a new connection).
   void Reset();
   std::span<const uint8_t> Pending() const { return {bytes_.data(), size_t(count_)}; }
@@ -111,16 +114,20 @@ QByteArray AprsLogin(const QString& version, const QString& filter);
 // --- inline ---
 
 template <typename Sink>
-void AprsLineAssembler::Feed(const char* data, size_t n, Sink&& sink) {
+size_t AprsLineAssembler::Feed(const char* data, size_t n, Sink&& sink, int maxLines) {
+  int lines = 0;
   for (size_t i = 0; i < n; ++i) {
     const uint8_t b = static_cast<uint8_t>(data[i]);
-    if ((b == 0 || b == 10) && last_ == 13) {
+    const bool ends = (b == 0 || b == 10) && last_ == 13;
+    if (ends) {
       sink(std::span<const uint8_t>(bytes_.data(), size_t(count_)));
       count_ = 0;
     }
     if (count_ < kLineBytes) bytes_[size_t(count_++)] = b;
     last_ = b;
+    if (ends && ++lines >= maxLines) return i + 1;
   }
+  return n;
 }
 
 }  // namespace livepos

@@ -1,12 +1,14 @@
 #include "livepos/aprsclient.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTime>
 
 #include <algorithm>
+#include <utility>
 
 #include "core/csv.h"
 #include "core/guard.h"
@@ -72,6 +74,8 @@ void Close() {
   AprsStateRecord& a = AprsState();
   a.Connection.reset();
   a.LoginSent = false;
+  a.Unread.clear();
+  a.UnreadFrom = 0;
   LivePosState().AprsSocketOpen = false;
 }
 
@@ -237,9 +241,50 @@ void ConnectAprsServer() {
   UpdateReceiveLamp();
 }
 
+namespace {
+
+// Feeds the unread bytes to the line assembly, at most kAprsLinesPerRead
+// lines and no more once kAprsReadBudgetMs have passed; the rest stays for
+// the next call.
+void FeedUnread() {
+  AprsStateRecord& a = AprsState();
+  // The bytes are taken out while they are fed: nothing a report does can
+  // change them under the feed.
+  const platform::TcpClient* const connection = a.Connection.get();
+  const QByteArray bytes = std::exchange(a.Unread, QByteArray());
+  qsizetype from = std::exchange(a.UnreadFrom, 0);
+  const auto sink = [](std::span<const uint8_t> line) {
+    Deadlines()[kLampReceive] = Now() + 1;
+    LivePosPorts().SetLampColour(kLampReceive, kLampData);
+    core::RunGuarded("ParseAprsPacket", [&] {
+      const std::optional<AprsReport> report = ParseAprsPacket(line);
+      if (!report) return;
+      core::SetStatusText(report->statusText);
+      if (report->hasPosition) UpdateAprsStation(*report);
+    });
+  };
+  QElapsedTimer clock;
+  clock.start();
+  // A line a feed: a report that draws on large pictures may take long.
+  for (int lines = 0; from < bytes.size() && lines < kAprsLinesPerRead && clock.elapsed() < kAprsReadBudgetMs; ++lines)
+    from += qsizetype(a.Line.Feed(bytes.constData() + from, size_t(bytes.size() - from), sink, 1));
+  // Kept only while the connection they came from is open.
+  if (a.Connection.get() == connection && from < bytes.size()) {
+    a.Unread = bytes;
+    a.UnreadFrom = from;
+  }
+}
+
+}  // namespace
+
 bool ProcessAprsInput() {
   AprsStateRecord& a = AprsState();
   if (!a.Connection) return false;
+  // Lines read before and not yet handled come first, also after the peer closed.
+  if (a.UnreadFrom < a.Unread.size()) {
+    FeedUnread();
+    return true;
+  }
   const platform::TcpClient::State state = a.Connection->Poll();
   if (state == platform::TcpClient::State::Connecting || state == platform::TcpClient::State::Idle) return false;
   if (state == platform::TcpClient::State::Failed && !a.LoginSent) {
@@ -262,19 +307,13 @@ bool ProcessAprsInput() {
       Failed(kLinkError);
     return false;
   }
-  static char buffer[platform::TcpClient::kReadBufferBytes];
-  const int64_t got = a.Connection->Read(buffer, std::min<int64_t>(waiting, int64_t(sizeof buffer)));
+  QByteArray bytes(qsizetype(std::min<int64_t>(waiting, platform::TcpClient::kReadBufferBytes)), Qt::Uninitialized);
+  const int64_t got = a.Connection->Read(bytes.data(), bytes.size());
   if (got <= 0) return true;
-  a.Line.Feed(buffer, size_t(got), [](std::span<const uint8_t> line) {
-    Deadlines()[kLampReceive] = Now() + 1;
-    LivePosPorts().SetLampColour(kLampReceive, kLampData);
-    core::RunGuarded("ParseAprsPacket", [&] {
-      const std::optional<AprsReport> report = ParseAprsPacket(line);
-      if (!report) return;
-      core::SetStatusText(report->statusText);
-      if (report->hasPosition) UpdateAprsStation(*report);
-    });
-  });
+  bytes.truncate(qsizetype(got));
+  a.Unread = std::move(bytes);
+  a.UnreadFrom = 0;
+  FeedUnread();
   return true;
 }
 

@@ -40,6 +40,9 @@ struct AprsStateRecord {
   std::unique_ptr<platform::TcpClient> Connection;  // none while closed
   bool LoginSent = false;
   AprsLineAssembler Line;
+  // Bytes read from the connection and not yet fed to Line: [UnreadFrom, Unread.size()).
+  QByteArray Unread;
+  qsizetype UnreadFrom = 0;
   AprsStationList Stations;
   bool ListFullShown = false;  // the full list's status text was shown
   int16_t NextAprsSlot = 0;    // the unit the next new station takes over; 0 until set
@@ -59,10 +62,17 @@ void RegisterAprsSettings();
 // Closes any connection and, with APRS on, starts a new one that sends the
 // login once connected; lamp 2 shown while it is open or the channel receives.
 void ConnectAprsServer();
-// Reads what is waiting (one read) and handles every completed line; false
-// when no connection is open or nothing was waiting. A connection that
-// fails, times out or is closed by the peer is reported and closed.
+// Handles at most kAprsLinesPerRead completed lines, and no further one once
+// kAprsReadBudgetMs have passed: those of the bytes an earlier call read and
+// left, else of one read of what is waiting (the rest is kept for the next
+// calls). True when it handled bytes; false when no connection is open or
+// nothing was waiting. A connection that fails, times out or is closed by the
+// peer is reported and closed, after the lines that came before the closing.
 bool ProcessAprsInput();
+// Each report may move a unit and draw on every picture: a bounded share a
+// call lets the timer run the window's events between two calls of a flood.
+constexpr int kAprsLinesPerRead = 16;
+constexpr int kAprsReadBudgetMs = 25;
 // Closes the connection (the exit).
 void CloseAprsConnection();
 bool AprsConnectionOpen();

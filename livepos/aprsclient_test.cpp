@@ -30,6 +30,7 @@
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/testsurface.h"
+#include "platform/sockets.h"
 #include "testsupport/fifo.h"
 
 namespace livepos {
@@ -270,6 +271,41 @@ TEST_F(AprsClient, AnAprsIsFeedTakesOverUnitsLogsAndReportsThePeerClosing) {
   EXPECT_TRUE(log[0].endsWith(QStringLiteral("\t49.05833\t-72.02917\t1"))) << log[0].toStdString();
   // No path is drawn while every report is logged.
   EXPECT_EQ(picture.Count("ring"), 0);
+}
+
+TEST_F(AprsClient, AFloodIsParsedAFewLinesACallAndNoLineIsLost) {
+  // A burst of reports (a server's backlog, or a flood) then the peer hangs
+  // up. Each report may draw on every picture, so one call parses a bounded
+  // number of lines and the timer runs the window's events between calls.
+  QTcpServer server;
+  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+  QByteArray login;
+  QTcpSocket* peer = ConnectAndLogin(server, login);
+  ASSERT_TRUE(peer);
+  constexpr int kReports = 200;
+  QByteArray burst;
+  for (int i = 0; i < kReports; ++i) burst += "FL" + QByteArray::number(i) + ">APRS,TCPIP*:!4727.00N/00930.00E-\r\n";
+  peer->write(burst);
+  peer->flush();
+  peer->disconnectFromHost();
+  ASSERT_TRUE(PumpUntil([&] { return AprsState().Connection->BytesWaiting() >= burst.size(); }));
+  EXPECT_TRUE(ProcessAprsInput());
+  EXPECT_GE(AprsState().Stations.Size(), 1);
+  EXPECT_LE(AprsState().Stations.Size(), kAprsLinesPerRead);
+  // The rest on the next calls, in order; the closing only after the last line.
+  int calls = 1;
+  while (AprsConnectionOpen() && calls < 10 * kReports) {
+    ProcessAprsInput();
+    QCoreApplication::processEvents();
+    ++calls;
+    if (AprsConnectionOpen()) {
+      EXPECT_NE(Status(), core::ResolveText(kLinkError));
+    }
+  }
+  EXPECT_FALSE(AprsConnectionOpen());
+  EXPECT_EQ(Status(), core::ResolveText(kLinkError));
+  ASSERT_EQ(AprsState().Stations.Size(), kReports);
+  for (int i = 0; i < kReports; ++i) EXPECT_EQ(AprsState().Stations[i].name, QStringLiteral("FL%1").arg(i)) << i;
 }
 
 TEST_F(AprsClient, AReportOffTheMapIsDroppedWithoutAFilter) {

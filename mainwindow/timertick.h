@@ -92,7 +92,8 @@ struct TimerServices {
 // next tick, so a flood leaves the window responsive.
 constexpr int kDrainBudgetItems = 100;
 constexpr int kDrainBudgetMs = 50;
-// The APRS drain stops after this many reads (each up to the 64 KiB read buffer).
+// The APRS drain stops after this many calls (each handing at most a few
+// lines to the parser, livepos::kAprsLinesPerRead).
 constexpr int kAprsDrainBudgetReads = 32;
 
 // One tick.
