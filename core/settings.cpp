@@ -125,7 +125,9 @@ qsizetype IniKeyLines(const QByteArray& bytes) {
 // not read back and compared. False, with the system's reason when there is
 // one, when the change could not be saved; the file keeps what it held.
 bool SetRegistryValue(const QString& key, const QString& value, QString* reason) {
-  const QString path = RegistryFilePath();
+  // A file kept as a symbolic link (a dotfile manager's) is changed where the
+  // link leads: the rename would put a plain file in the link's place.
+  const QString path = FileBehindLinks(RegistryFilePath());
   QString name;
   {
     auto reg = Registry();

@@ -316,6 +316,35 @@ TEST_F(SettingsStoreTest, ARegistryFileThatIsAPipeIsNeitherWaitedOnNorWrittenOve
   EXPECT_FALSE(QFileInfo(file).isFile());
 }
 
+// The registry form's file as a symbolic link (as a dotfile manager keeps
+// it, the file itself in a folder of the user's own): a save goes into the
+// linked file, through a chain of links too, and the links stay. The first
+// save put a plain file in the link's place, so the linked file kept the old
+// values and never saw another.
+TEST_F(SettingsStoreTest, ARegistryFileThatIsALinkIsSavedThroughIt) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("dotfiles"));
+  const QString target = dir_.filePath("dotfiles/Zavrel.ini");
+  ASSERT_TRUE(testsupport::WriteWholeFile(target, "[Settings]\nCoor=UTM\nHomeLat=35.7\n"));
+  const QString middle = dir_.filePath("dotfiles/current.ini");
+  ASSERT_TRUE(QFile::link(target, middle));
+  const QString link = dir_.filePath("registry/Zavrel.ini");
+  ASSERT_TRUE(QFile::link(middle, link));
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "UTM");
+  core::SaveSettingValue("Coor", "MGRS");
+  core::SaveLanguageIndex(2);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo(middle).isSymLink());
+  EXPECT_EQ(QSettings(target, QSettings::IniFormat).value("Settings/Coor").toString(), "MGRS");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "MGRS");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
+  EXPECT_EQ(core::ReadLanguageIndex(), 2);
+  EXPECT_EQ(QDir(dir_.filePath("registry")).entryList(QDir::Files | QDir::System), QStringList{"Zavrel.ini"});
+  QStringList linked = QDir(dir_.filePath("dotfiles")).entryList(QDir::Files | QDir::System);
+  linked.sort();
+  EXPECT_EQ(linked, (QStringList{"Zavrel.ini", "current.ini"}));
+  EXPECT_TRUE(messages_.isEmpty());
+}
+
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {
   ASSERT_TRUE(testsupport::WriteWholeFile(dir_.filePath("registry/Zavrel.ini"),
                                           "[Settings]\nMergeFilter=*.png,*.jpg\nCoor=UTM\n"));
