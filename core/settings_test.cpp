@@ -178,6 +178,35 @@ TEST_F(SettingsStoreTest, OnlyAMarkedFileIsReadAsUtf8) {
   EXPECT_EQ(FileBytes(), dogCodePage + "\r\nMergePath\t/x");
 }
 
+// A file saved as UTF-16 behind its byte-order mark (an editor's "Unicode"
+// form), either byte order: its keys are read, and a save writes the file
+// back in the program's own form with every key. Taken as code page text,
+// every key read as missing and exit wrote the defaults after the file's
+// own lines, which no read ever matched again.
+TEST_F(SettingsStoreTest, AFileSavedAsUtf16IsReadAndSavedBackWhole) {
+  const QString text = QString::fromUtf8("Coor\tUTM\r\nHomeLat\t35.7\r\nLastProject\tشبکه.net");
+  for (const bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian);
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+      const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+      bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    UseBytes(bytes);
+    EXPECT_EQ(core::GetSettingValue("HomeLat", "45.5"), "35.7");
+    EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
+    core::SaveSettingValue("Coor", "MGRS");
+    EXPECT_EQ(FileBytes(), QByteArray("Coor\tMGRS\r\nHomeLat\t35.7\r\nLastProject\t\xD4\xC8\x98\xE5.net"));
+    EXPECT_TRUE(messages_.isEmpty());
+  }
+  // Code page text whose bytes begin as that mark does is written as UTF-8.
+  const QString key = QString::fromUtf8("\u06D2\u200FKey");
+  UseBytes("");
+  core::SaveSettingValue(key, "v");
+  EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF" + (key + QStringLiteral("\tv")).toUtf8());
+  EXPECT_EQ(core::GetSettingValue(key, ""), "v");
+}
+
 // A first key whose code page bytes are the mark's (EF BB BF is "ï»؟" in code
 // page 1256) once made a file that read back as UTF-8, its Persian garbled.
 TEST_F(SettingsStoreTest, CodePageTextBeginningWithTheMarksBytesIsWrittenAsUtf8) {
