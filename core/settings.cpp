@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <memory>
@@ -125,7 +126,9 @@ qsizetype IniKeyLines(const QByteArray& bytes) {
 // not read back and compared. False, with the system's reason when there is
 // one, when the change could not be saved; the file keeps what it held.
 bool SetRegistryValue(const QString& key, const QString& value, QString* reason) {
-  const QString path = RegistryFilePath();
+  // A file kept as a symbolic link (a dotfile manager's) is changed where the
+  // link leads: the rename would put a plain file in the link's place.
+  const QString path = FileBehindLinks(RegistryFilePath());
   QString name;
   {
     auto reg = Registry();
@@ -244,7 +247,12 @@ void ReportUnsaved(const QString& path, const QString& reason) {
 // file is read as UTF-8 (DecodeMarkedText).
 void WriteSettingsFile(const QString& path, const QString& text) {
   QString error;
-  if (!WriteFileAtomically(path, EncodeMarkedText(text), &error)) {
+  QByteArray bytes = EncodeMarkedText(text);
+  // Code page text whose first bytes are a UTF-16 mark (a first key that
+  // starts with the yeh barree and a right-to-left mark) would read back as
+  // UTF-16: it is written as UTF-8 instead.
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) bytes = kUtf8Mark.toByteArray() + text.toUtf8();
+  if (!WriteFileAtomically(path, bytes, &error)) {
     // The reason without the path the error text starts with.
     const QString prefix = path + QStringLiteral(": ");
     ReportUnsaved(path, error.startsWith(prefix) ? error.mid(prefix.size()) : error);
@@ -261,6 +269,14 @@ bool ReadFileText(const QString& path, QString* text) {
   if (f.error() != QFileDevice::NoError) {
     ReportUnreadable(path);
     return false;
+  }
+  // A file an editor saved as UTF-16 behind its byte-order mark (its
+  // "Unicode" form) is read as such; the next save writes it as code page
+  // text (or marked UTF-8). Read as code page text, no key of it was found.
+  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    *text = utf16.decode(QByteArrayView(bytes).sliced(2));
+    return true;
   }
   *text = DecodeMarkedText(bytes).text;
   return true;

@@ -178,6 +178,35 @@ TEST_F(SettingsStoreTest, OnlyAMarkedFileIsReadAsUtf8) {
   EXPECT_EQ(FileBytes(), dogCodePage + "\r\nMergePath\t/x");
 }
 
+// A file saved as UTF-16 behind its byte-order mark (an editor's "Unicode"
+// form), either byte order: its keys are read, and a save writes the file
+// back in the program's own form with every key. Taken as code page text,
+// every key read as missing and exit wrote the defaults after the file's
+// own lines, which no read ever matched again.
+TEST_F(SettingsStoreTest, AFileSavedAsUtf16IsReadAndSavedBackWhole) {
+  const QString text = QString::fromUtf8("Coor\tUTM\r\nHomeLat\t35.7\r\nLastProject\tشبکه.net");
+  for (const bool littleEndian : {true, false}) {
+    SCOPED_TRACE(littleEndian);
+    QByteArray bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+      const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+      bytes.append(littleEndian ? low : high).append(littleEndian ? high : low);
+    }
+    UseBytes(bytes);
+    EXPECT_EQ(core::GetSettingValue("HomeLat", "45.5"), "35.7");
+    EXPECT_EQ(core::GetSettingValue("LastProject", ""), QString::fromUtf8("شبکه.net"));
+    core::SaveSettingValue("Coor", "MGRS");
+    EXPECT_EQ(FileBytes(), QByteArray("Coor\tMGRS\r\nHomeLat\t35.7\r\nLastProject\t\xD4\xC8\x98\xE5.net"));
+    EXPECT_TRUE(messages_.isEmpty());
+  }
+  // Code page text whose bytes begin as that mark does is written as UTF-8.
+  const QString key = QString::fromUtf8("\u06D2\u200FKey");
+  UseBytes("");
+  core::SaveSettingValue(key, "v");
+  EXPECT_EQ(FileBytes(), "\xEF\xBB\xBF" + (key + QStringLiteral("\tv")).toUtf8());
+  EXPECT_EQ(core::GetSettingValue(key, ""), "v");
+}
+
 // A first key whose code page bytes are the mark's (EF BB BF is "ï»؟" in code
 // page 1256) once made a file that read back as UTF-8, its Persian garbled.
 TEST_F(SettingsStoreTest, CodePageTextBeginningWithTheMarksBytesIsWrittenAsUtf8) {
@@ -314,6 +343,35 @@ TEST_F(SettingsStoreTest, ARegistryFileThatIsAPipeIsNeitherWaitedOnNorWrittenOve
       << messages_[0].toStdString();
   EXPECT_TRUE(QFileInfo(file).exists());
   EXPECT_FALSE(QFileInfo(file).isFile());
+}
+
+// The registry form's file as a symbolic link (as a dotfile manager keeps
+// it, the file itself in a folder of the user's own): a save goes into the
+// linked file, through a chain of links too, and the links stay. The first
+// save put a plain file in the link's place, so the linked file kept the old
+// values and never saw another.
+TEST_F(SettingsStoreTest, ARegistryFileThatIsALinkIsSavedThroughIt) {
+  ASSERT_TRUE(QDir(dir_.path()).mkdir("dotfiles"));
+  const QString target = dir_.filePath("dotfiles/Zavrel.ini");
+  ASSERT_TRUE(testsupport::WriteWholeFile(target, "[Settings]\nCoor=UTM\nHomeLat=35.7\n"));
+  const QString middle = dir_.filePath("dotfiles/current.ini");
+  ASSERT_TRUE(QFile::link(target, middle));
+  const QString link = dir_.filePath("registry/Zavrel.ini");
+  ASSERT_TRUE(QFile::link(middle, link));
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "UTM");
+  core::SaveSettingValue("Coor", "MGRS");
+  core::SaveLanguageIndex(2);
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_TRUE(QFileInfo(middle).isSymLink());
+  EXPECT_EQ(QSettings(target, QSettings::IniFormat).value("Settings/Coor").toString(), "MGRS");
+  EXPECT_EQ(core::GetSettingValue("Coor", "QRA"), "MGRS");
+  EXPECT_EQ(core::GetSettingValue("HomeLat", ""), "35.7");
+  EXPECT_EQ(core::ReadLanguageIndex(), 2);
+  EXPECT_EQ(QDir(dir_.filePath("registry")).entryList(QDir::Files | QDir::System), QStringList{"Zavrel.ini"});
+  QStringList linked = QDir(dir_.filePath("dotfiles")).entryList(QDir::Files | QDir::System);
+  linked.sort();
+  EXPECT_EQ(linked, (QStringList{"Zavrel.ini", "current.ini"}));
+  EXPECT_TRUE(messages_.isEmpty());
 }
 
 TEST_F(SettingsStoreTest, RegistryLineEditedByHandWithACommaKeepsItsText) {

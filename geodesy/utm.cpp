@@ -84,6 +84,12 @@ bool ReadCoordinateSystemFile(const QString& name, QString& displayName, Coordin
   displayName = marked ? QString::fromUtf8(lines[0]) : core::CodePageToWide(lines[0]);
   cs.SemiMajorAxis = core::LeadingNumber(NumberLine(lines[1]));
   cs.SemiMinorAxis = core::LeadingNumber(NumberLine(lines[2]));
+  // Axes that name no ellipsoid (a line that does not start with its number,
+  // the two lines swapped, a sign, a number past the largest double) make
+  // every reference the same text or kilometres off: such a file is
+  // unreadable. Equal axes, a sphere, are taken.
+  const double a = cs.SemiMajorAxis, b = cs.SemiMinorAxis;
+  if (!(std::isfinite(a) && b > 0 && b <= a)) return false;
   const QString line4 = NumberLine(lines[3]);
   const int tab = line4.indexOf(u'\t');
   if (tab < 0) {

@@ -389,6 +389,56 @@ TEST_F(Utm, CoordinateSystemFiles) {
   EXPECT_EQ(GeodesyState().CoordinateSystem.RowLetterOffset, 10);
 }
 
+// A file edited by hand whose axes name no ellipsoid the projection can use
+// (a word before the number, a missing digit line, the two lines swapped, a
+// sign or a number past the largest double) is taken as unreadable: the
+// locator with the WGS84 axes, where the file's name was kept over
+// references that came out the same at every place, or kilometres off.
+TEST_F(Utm, CoordinateSystemFileWithAxesNoEllipsoidHasIsNotTaken) {
+  struct Case {
+    const char* what;
+    const char* axes;  // lines 2 and 3
+  };
+  const Case cases[] = {
+      {"a word before the semi-major axis", "a = 6378388\r\n6356911.946"},
+      {"an empty semi-minor line", "6378388\r\n"},
+      {"the two axes swapped", "6356911.946\r\n6378388"},
+      {"a negative semi-minor axis", "6378388\r\n-6356911.946"},
+      {"a semi-major axis past the largest double", "1e999\r\n6356911.946"},
+  };
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const QString path = dir.filePath(QStringLiteral("hand.dat"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QByteArray("Local grid\r\n") + c.axes + "\r\n12\r\n");
+    f.close();
+    QString name = path;
+    SelectCoordinateSystem(name);
+    const auto& st = GeodesyState();
+    EXPECT_EQ(st.CoordinateSystemName, QStringLiteral("QRA"));
+    EXPECT_EQ(st.CoordinateSystem.SemiMajorAxis, 6378137.0);
+    EXPECT_EQ(st.CoordinateSystem.SemiMinorAxis, 6356752.314);
+    EXPECT_EQ(st.CoordinateSystem.RowLetterOffset, 10);
+  }
+  // A sphere (both axes the same) is an ellipsoid the projection takes.
+  const QString path = dir.filePath(QStringLiteral("sphere.dat"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write("Sphere\r\n6371000\r\n6371000\r\n12\r\n");
+  f.close();
+  QString name = path;
+  SelectCoordinateSystem(name);
+  EXPECT_EQ(GeodesyState().CoordinateSystemName, QStringLiteral("Sphere"));
+  EXPECT_EQ(GeodesyState().CoordinateSystem.SemiMinorAxis, 6371000.0);
+  float lon = 0, lat = 0;
+  ASSERT_EQ(ParseUtmMgrs(FormatUtmMgrs(15.5, 42.25), lon, lat), -1);
+  EXPECT_NEAR(lon, 15.5, 3e-5);
+  EXPECT_NEAR(lat, 42.25, 3e-5);
+}
+
 // A file saved by an editor that puts the UTF-8 byte-order mark first is
 // UTF-8 text after it: its name is shown without the mark, in its own letters.
 TEST_F(Utm, CoordinateSystemFileBehindTheUtf8Mark) {

@@ -23,8 +23,12 @@ void RegisterTerrainSettings() {
       {"LandHeightFile", "", C::Text, 0, 0, &s.LandHeightFile, G::LandHeightFile, {},
        [] { return core::InProgramFolder(QStringLiteral("landheight.dat")); }},
       // The link export takes one point more than the profile's intervals, 3 to 2000.
+      // A count below 2 (a file edited by hand) leaves no room for a
+      // profile over the map grid, so that every link and study failed
+      // without a word: it is read as the default.
       {"MaxPflPts", "2000", C::Locale, 0, 0, &s.MaxPflPts, G::General,
        [&s] {
+         if (s.MaxPflPts < 2) s.MaxPflPts = 2000;
          const int64_t n = int64_t(s.MaxPflPts) + 1;
          core::ProgramSettings().LinkExportPointCount = int32_t(std::max<int64_t>(3, std::min<int64_t>(2000, n)));
        },

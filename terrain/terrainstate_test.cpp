@@ -1,9 +1,12 @@
 #include "terrain/terrainstate.h"
 
+#include <algorithm>
+
 #include "core/paths.h"
 #include "core/programsettings.h"
 #include "core/settings.h"
 #include "terrain/profilestate.h"
+#include "terrain/sampling.h"
 #include "terrain/terraintestsupport.h"
 
 namespace terrain {
@@ -50,12 +53,27 @@ TEST_F(TerrainTest, StartUpGroupsReadTheModelsDefaults) {
   EXPECT_EQ(TerrainState().MaxPflPts, 2000);
 }
 
+// A stored count below 2 leaves no room for a profile over the map grid:
+// every link and study failed without a word. It is read as the default.
 TEST_F(TerrainTest, MaxPflPtsSetsTheLinkExportCount) {
-  struct Case { const char* stored; int32_t count; } cases[] = {{"5000", 2000}, {"1", 3}, {"99", 100}};
+  struct Case {
+    const char* stored;
+    int32_t maxPflPts, count;
+  } cases[] = {{"5000", 5000, 2000}, {"99", 99, 100}, {"2", 2, 3},
+               {"1", 2000, 2000},    {"0", 2000, 2000}, {"-5", 2000, 2000}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
     core::SaveSettingValue(QStringLiteral("MaxPflPts"), QString::fromLatin1(c.stored));
     ASSERT_TRUE(core::ReadProgramSetting(QStringLiteral("MaxPflPts")));
-    EXPECT_EQ(core::ProgramSettings().LinkExportPointCount, c.count) << c.stored;
+    EXPECT_EQ(TerrainState().MaxPflPts, c.maxPflPts);
+    EXPECT_EQ(core::ProgramSettings().LinkExportPointCount, c.count);
+    // A link of 40 cells over the grid has its profile.
+    TerrainStateRecord& s = TerrainState();
+    s.ElevationGrid.Resize(101, 101);
+    s.MapCorners.Lon = {0, 100, 100, 0};
+    s.MapCorners.Lat = {100, 100, 0, 0};
+    s.MapRecord.SizeKm = 100;
+    EXPECT_EQ(BuildProfileBetween(10, 10, 50, 10, 0, 0), std::min(40, c.maxPflPts));
   }
 }
 
