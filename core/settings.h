@@ -7,8 +7,9 @@
 // and clamp what they get back. The file is code page 1256 text, or UTF-8
 // marked by a byte-order mark once it holds text that code page cannot keep
 // exactly; only a marked file is read as UTF-8. A file behind a UTF-16 mark
-// (another editor's "Unicode" form) is read as UTF-16 and saved as above. A save that fails is reported
-// once a run, naming the file; the file keeps what it held.
+// (another editor's "Unicode" form) is read as UTF-16 and saved as above. A
+// save that fails is reported once a run, naming the file; the file keeps
+// what it held.
 #include <QString>
 
 #include <cstdint>
