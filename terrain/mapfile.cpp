@@ -211,7 +211,11 @@ MapReadStatus ReadMapFile(const QString& path, MapFileContents* out, QString* er
     return fail(Text(kTextHeaderCut).arg(length));
   const int64_t nx = bytes::LE32(head + 4);
   const int64_t ny = bytes::LE32(head + 8);
-  if (!SizesSane(nx, ny)) return fail(Text(kTextBadSize).arg(nx).arg(ny));
+  if (!SizesSane(nx, ny)) {
+    QString what = Text(kTextBadSize).arg(nx).arg(ny);
+    if (nx > kMaxMapDimension || ny > kMaxMapDimension) what += QStringLiteral(" > %1").arg(kMaxMapDimension);
+    return fail(what);
+  }
   const int64_t gridBytes = 2 * nx * ny;
   if (length < kMapHeaderBytes + gridBytes)
     return fail(Text(kTextGridCut)

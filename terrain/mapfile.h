@@ -16,8 +16,11 @@ namespace terrain {
 constexpr uint32_t kMapFileMagic = 0x459C4000u;
 constexpr int64_t kMapHeaderBytes = 96;
 // Sanity limits on the sizes a map file may declare, checked (together with
-// the file's length) before anything is allocated.
-constexpr int32_t kMaxMapDimension = 100000;
+// the file's length) before anything is allocated. A side holds at most
+// 32,767 cells: the map is drawn a cell a pixel and its drawing (like the
+// extraction's sizes) counts a side in 16 bits, so a longer side would be
+// drawn cut off under the whole map's corners.
+constexpr int32_t kMaxMapDimension = 32767;
 constexpr int64_t kMaxMapCells = 400LL * 1000 * 1000;
 // The geometry a map may have: a centre and corners within these longitudes
 // (a map may cross the 180th meridian) and a size up to this many kilometres.

@@ -177,6 +177,38 @@ TEST_F(TerrainTest, BadMapFilesLeaveTheModelUntouched) {
   EXPECT_EQ(messages[0].count(QStringLiteral("folder.map")), 1) << messages[0].toStdString();
 }
 
+// A map is drawn a cell a pixel, and the drawing takes at most 32,767 a
+// side: a longer side is refused when read, naming the file and the limit,
+// where it was read and drawn cut off under the whole map's corners.
+TEST_F(TerrainTest, AMapLongerThanTheDrawingTakesIsRefusedWhenRead) {
+  struct Case {
+    int32_t nx, ny;
+    bool loads;
+  };
+  for (const Case& c : {Case{32767, 2, true}, Case{2, 32767, true}, Case{32768, 2, false}, Case{2, 32768, false}}) {
+    SCOPED_TRACE(::testing::Message() << c.nx << " x " << c.ny);
+    ResetTerrainState();
+    MakeModel(c.nx, c.ny, 1, 1);
+    const QString path = Path(QStringLiteral("long.map"));
+    ASSERT_TRUE(WriteBytes(path, EncodeMapFile(TerrainState().MapRecord, TerrainState().MapCorners,
+                                               TerrainState().ElevationGrid, TerrainState().LandCoverGrid)));
+    ResetTerrainState();
+    MakeModel(5, 4, 5, 4);
+    messages.clear();
+    EXPECT_EQ(LoadMapFile(path, ProgramJob()), c.loads);
+    if (c.loads) {
+      EXPECT_EQ(TerrainState().ElevationGrid.width(), c.nx);
+      EXPECT_TRUE(messages.isEmpty());
+    } else {
+      EXPECT_EQ(TerrainState().ElevationGrid.width(), 5);
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages[0].count(path), 1) << messages[0].toStdString();
+      EXPECT_TRUE(messages[0].contains(QStringLiteral("32767"))) << messages[0].toStdString();
+    }
+  }
+}
+
+
 TEST_F(TerrainTest, LoadPathHandling) {
   MakeModel(4, 3, 4, 3);
   const QString stored = Path("Valley.MAP");
