@@ -180,19 +180,28 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
   s += kCrLf + kCrLf + R(kMembers);
   out.Text(s);
 
+  // The member columns are three characters wide, the widest number of two
+  // digits and a blank; a net of 100 members or more widens them by one for
+  // each further digit, so its numbers keep a blank between them. After the
+  // last member column: the role, the system, the antenna height and the
+  // pointing text.
+  const int width = std::max(3, int(QString::number(c).size()) + 1);
+  const auto memberColumn = [width](int i) { return width * i + 28; };
+  const int role = memberColumn(c + 1), systemColumn = role + 14, antenna = role + 38, pointing = role + 46;
+
   // The member header.
   out.Colour(kReportDarkBlue);
   out.Tab(28);
   out.Text(QStringLiteral("#"));
   out.RowOrigin();
   for (int i = 1; i <= c; ++i) {
-    out.Tab(3 * i + 28);
+    out.Tab(memberColumn(i));
     out.Text(F(i, "00"));
   }
-  const std::pair<int, const char*> labels[] = {{31, kRole}, {45, kSystemLabel}, {69, kAntenna}};
-  for (const auto& [offset, text] : labels) {
+  const std::pair<int, const char*> labels[] = {{role, kRole}, {systemColumn, kSystemLabel}, {antenna, kAntenna}};
+  for (const auto& [column, text] : labels) {
     out.Colour(kReportBlack);
-    out.Tab(3 * c + offset);
+    out.Tab(column);
     out.Text(R(text));
   }
 
@@ -218,23 +227,23 @@ void WriteNetSection(ReportChannel& out, const network::NetworkStateRecord& mode
       const uint8_t value = relayView ? cube.Get(n, a, b) : q;
       const bool good = relayView ? value != 0 : q >= 50;
       out.Colour(good ? kReportGreen : kReportRed);
-      out.Tab(3 * j + 28);
+      out.Tab(memberColumn(j));
       out.Text(F(value, "00"));
     }
-    const int role = model.NetMembership.Get(n, m) & 3;
+    const int roleIndex = model.NetMembership.Get(n, m) & 3;
     const int16_t system = model.UnitSystemIndex.Get(n, m);
     out.Colour(kReportGrey);
-    out.Tab(3 * c + 31);
-    out.Text(role < 3 ? TopologyNames().RoleNames[size_t(role)] : QString());
+    out.Tab(role);
+    out.Text(roleIndex < 3 ? TopologyNames().RoleNames[size_t(roleIndex)] : QString());
     out.Colour(kReportGrey);
-    out.Tab(3 * c + 45);
+    out.Tab(systemColumn);
     out.Text(model.IsSystem(system) ? model.Systems[system].Name.left(18) : QString());
     out.Colour(kReportGrey);
-    out.Tab(3 * c + 69);
+    out.Tab(antenna);
     out.Text(F(network::GetUnitAntennaHeight(model, n, m), "0.0m"));
     if (IsDirectional(model, system)) {
       out.Colour(kReportGrey);
-      out.Tab(3 * c + 77);
+      out.Tab(pointing);
       out.Text(ReportPointingText(model, n, m));
     }
   }

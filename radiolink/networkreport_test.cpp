@@ -239,6 +239,58 @@ TEST_F(NetworkReportTest, WindowGetsColoursRowsAndNoParameterLines) {
   EXPECT_EQ(r.mid(5), (QStringList{QStringLiteral("C 0000c8"), QStringLiteral("Tab 34"), QStringLiteral("T 40")}));
 }
 
+// A net of 100 or more members: the three-digit numbers stay apart in the
+// header and under "#", and every cell stays under its member's number.
+TEST_F(NetworkReportTest, ANetOfOverAHundredMembersKeepsItsNumbersApart) {
+  const int count = 120;
+  network::NetworkStateRecord p;
+  network::AllocateNetworkArrays(p, 1, int16_t(count), 1);
+  p.Nets[1].Name = network::FixedText(QStringLiteral("Large"), network::kNetNameWidth);
+  p.Nets[1].TopologyFlags = 256;
+  p.Nets[1].MinFrequency = p.Nets[1].MaxFrequency = 145;
+  for (int u = 1; u <= count; ++u) {
+    p.Units[size_t(u)].Name =
+        network::FixedText(QStringLiteral("U%1").arg(u, 3, 10, QLatin1Char('0')), network::kUnitNameWidth);
+    p.Units[size_t(u)].Flags = 1;
+    p.NetMembership(1, int16_t(u)) = 0x80;
+  }
+  LinkStatusCubeRecord cube;
+  cube.Reset(1, int16_t(count));
+  auto link = [&cube](int a, int b, int q, int r) {
+    cube(1, int16_t(b), int16_t(a)) = uint8_t(q);
+    cube(1, int16_t(a), int16_t(b)) = uint8_t(r);
+  };
+  link(99, 100, 60, 50);
+  link(100, 101, 45, 48);
+  link(100, 120, 70, 47);
+
+  ReportTextFile file;
+  ASSERT_TRUE(WriteNetworkReportOn(file, p, cube, 1, 1, 1, now_));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QStringList lines = QString(utf8(file.Bytes().mid(3))).split(QStringLiteral("\r\n"));
+  const QStringList header = lines.filter(QStringLiteral("اعضاء شبکه"));
+  ASSERT_EQ(header.size(), 1);
+  const QStringList words = header[0].mid(27).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_GE(words.size(), count + 1);
+  EXPECT_EQ(words[0], QStringLiteral("#"));
+  for (int i = 1; i <= count; ++i) EXPECT_EQ(words[i].toInt(), i) << words[i].toStdString();
+  EXPECT_EQ(words[count + 1], QStringLiteral("نقش:"));
+
+  const QStringList rows = lines.filter(QRegularExpression(QStringLiteral("^U100 ")));
+  ASSERT_EQ(rows.size(), 1);
+  const QString& row = rows[0];
+  EXPECT_EQ(row.mid(27).split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 4),
+            (QStringList{QStringLiteral("100"), QStringLiteral("50"), QStringLiteral("48"), QStringLiteral("47")}));
+  // Each cell starts in the column of its member's number in the header.
+  const auto columnOf = [](const QString& line, const QString& word, int from) {
+    return int(line.indexOf(QRegularExpression(QStringLiteral("(?<= )") + word + QStringLiteral("(?= |$)")), from));
+  };
+  EXPECT_EQ(columnOf(row, QStringLiteral("50"), 30), columnOf(header[0], QStringLiteral("99"), 30));
+  EXPECT_EQ(columnOf(row, QStringLiteral("48"), 30), columnOf(header[0], QStringLiteral("101"), 30));
+  EXPECT_EQ(columnOf(row, QStringLiteral("47"), 30), columnOf(header[0], QStringLiteral("120"), 30));
+  EXPECT_EQ(row.indexOf(QStringLiteral("100"), 20), header[0].indexOf(QStringLiteral("#")));
+}
+
 TEST(ReportColumns, TabRule) {
   struct Case {
     const char* before;  // text already on the line

@@ -1554,10 +1554,13 @@ void frmMain::PumpEvents() { QCoreApplication::processEvents(); }
 
 void frmMain::SetLampColour(int lamp, int32_t colour) {
   if (lamp < 0 || lamp > 2) return;
-  Shape2[size_t(lamp)]->setStyleSheet(QStringLiteral("background-color: rgb(%1, %2, %3);")
-                                          .arg((colour >> 16) & 255)
-                                          .arg((colour >> 8) & 255)
-                                          .arg(colour & 255));
+  const QString style = QStringLiteral("background-color: rgb(%1, %2, %3);")
+                            .arg((colour >> 16) & 255)
+                            .arg((colour >> 8) & 255)
+                            .arg(colour & 255);
+  // Every sentence, line or datagram sets its lamp; a style set again
+  // restyles the lamp all the same, so only a new colour is set.
+  if (Shape2[size_t(lamp)]->styleSheet() != style) Shape2[size_t(lamp)]->setStyleSheet(style);
 }
 
 void frmMain::ShowLamp(int lamp, bool shown) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -1015,6 +1016,36 @@ TEST_F(MainWindowTest, SizeGripLampLabelsAndCursorLabels) {
   EXPECT_EQ(log.runs[2].first, QStringLiteral("mnuMonitor"));
   EXPECT_EQ(m.w.DecLat->text(), QStringLiteral("0"));
   EXPECT_FALSE(m.w.DecLon->isVisibleTo(&m.w));
+}
+
+// A lamp is set once for every sentence, line or datagram that comes in;
+// set to the colour it already shows it keeps its style (restyling it each
+// time took a sixth of the program's time under a flood), and a new colour
+// still shows at once.
+TEST_F(MainWindowTest, ALampIsRestyledOnlyWhenItsColourChanges) {
+  OpenMainWindow m;
+  m.w.showNormal();
+  struct StyleChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::StyleChange) ++count;
+      return false;
+    }
+  } changes;
+  QFrame* lamp = m.w.Shape2[1];
+  lamp->installEventFilter(&changes);
+  m.w.SetLampColour(1, 0x123456);
+  const int once = changes.count;
+  EXPECT_GT(once, 0);
+  for (int i = 0; i < 20; ++i) m.w.SetLampColour(1, 0x123456);
+  EXPECT_EQ(changes.count, once);
+  EXPECT_EQ(lamp->styleSheet(), QStringLiteral("background-color: rgb(18, 52, 86);"));
+  m.w.SetLampColour(0, 0x00FF00);  // another lamp does not count for this one
+  m.w.SetLampColour(1, 0x00FF00);
+  EXPECT_GT(changes.count, once);
+  EXPECT_EQ(lamp->styleSheet(), QStringLiteral("background-color: rgb(0, 255, 0);"));
+  EXPECT_EQ(m.w.Shape2[0]->styleSheet(), lamp->styleSheet());
+  lamp->removeEventFilter(&changes);
 }
 
 // The land-cover switch turns on a click as the window library counts one:
