@@ -76,6 +76,7 @@ void Close() {
   a.LoginSent = false;
   a.Unread.clear();
   a.UnreadFrom = 0;
+  ++a.Closings;
   LivePosState().AprsSocketOpen = false;
 }
 
@@ -250,7 +251,7 @@ void FeedUnread() {
   AprsStateRecord& a = AprsState();
   // The bytes are taken out while they are fed: nothing a report does can
   // change them under the feed.
-  const platform::TcpClient* const connection = a.Connection.get();
+  const uint32_t closings = a.Closings;
   const QByteArray bytes = std::exchange(a.Unread, QByteArray());
   qsizetype from = std::exchange(a.UnreadFrom, 0);
   const auto sink = [](std::span<const uint8_t> line) {
@@ -265,11 +266,15 @@ void FeedUnread() {
   };
   QElapsedTimer clock;
   clock.start();
-  // A line a feed: a report that draws on large pictures may take long.
-  for (int lines = 0; from < bytes.size() && lines < kAprsLinesPerRead && clock.elapsed() < kAprsReadBudgetMs; ++lines)
+  // A line a feed: a report that draws on large pictures may take long. Its
+  // drawing runs the window's events, where APRS may be turned off or
+  // connected anew: the lines of the connection they came from end there.
+  for (int lines = 0; from < bytes.size() && lines < kAprsLinesPerRead && clock.elapsed() < kAprsReadBudgetMs &&
+                      a.Closings == closings;
+       ++lines)
     from += qsizetype(a.Line.Feed(bytes.constData() + from, size_t(bytes.size() - from), sink, 1));
   // Kept only while the connection they came from is open.
-  if (a.Connection.get() == connection && from < bytes.size()) {
+  if (a.Closings == closings && from < bytes.size()) {
     a.Unread = bytes;
     a.UnreadFrom = from;
   }

@@ -43,6 +43,9 @@ struct AprsStateRecord {
   // Bytes read from the connection and not yet fed to Line: [UnreadFrom, Unread.size()).
   QByteArray Unread;
   qsizetype UnreadFrom = 0;
+  // Counts the closings: bytes read before the last one came from an
+  // earlier connection (a new one may take the old one's address).
+  uint32_t Closings = 0;
   AprsStationList Stations;
   bool ListFullShown = false;  // the full list's status text was shown
   int16_t NextAprsSlot = 0;    // the unit the next new station takes over; 0 until set

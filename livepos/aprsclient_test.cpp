@@ -27,6 +27,7 @@
 #include "livepos/ports.h"
 #include "mainwindow/timertick.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/unitdrawing.h"
 #include "pictures/overlaywindow.h"
 #include "pictures/testsurface.h"
@@ -306,6 +307,45 @@ TEST_F(AprsClient, AFloodIsParsedAFewLinesACallAndNoLineIsLost) {
   EXPECT_EQ(Status(), core::ResolveText(kLinkError));
   ASSERT_EQ(AprsState().Stations.Size(), kReports);
   for (int i = 0; i < kReports; ++i) EXPECT_EQ(AprsState().Stations[i].name, QStringLiteral("FL%1").arg(i)) << i;
+}
+
+// APRS turned off, or connected anew, while a report of a flood draws (its
+// drawing runs the window's events): the lines read before from that
+// connection are not handled any more, where the rest of the call's lines
+// still moved units after the user had turned it off, and went into the new
+// connection's first line.
+TEST_F(AprsClient, LinesReadBeforeTheConnectionClosedDuringAReportAreNotHandled) {
+  const std::vector<network::UnitRecord> units = network::NetworkState().Units;
+  for (const bool anew : {false, true}) {
+    SCOPED_TRACE(anew ? "connected anew" : "turned off");
+    ResetAprsState();
+    AprsState().AprsHost = QStringLiteral("127.0.0.1");
+    AprsState().AprsMode = kAprsOn;
+    AprsState().AprsMinUnit = 10;
+    AprsState().APRSserverFilter = QStringLiteral("r/47.45/9.5/51");
+    network::NetworkState().Units = units;
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray login;
+    QTcpSocket* peer = ConnectAndLogin(server, login);
+    ASSERT_TRUE(peer);
+    QByteArray burst;
+    for (int i = 0; i < 6; ++i) burst += "FL" + QByteArray::number(i) + ">APRS,TCPIP*:!4727.00N/00930.00E-\r\n";
+    burst += "FL6>APRS,TCPIP*:!4727.00N/009";  // cut by the read
+    peer->write(burst);
+    peer->flush();
+    ASSERT_TRUE(PumpUntil([&] { return AprsState().Connection->BytesWaiting() >= burst.size(); }));
+    int pumps = 0;
+    network::NetworkPorts().PumpEvents = [&pumps, anew] {
+      if (++pumps == 1) anew ? ConnectAprsServer() : CloseAprsConnection();
+    };
+    EXPECT_TRUE(ProcessAprsInput());
+    network::NetworkPorts().PumpEvents = nullptr;
+    EXPECT_EQ(AprsConnectionOpen(), anew);
+    EXPECT_EQ(AprsState().Stations.Size(), 1);
+    EXPECT_EQ(Unit(11).Name.trimmed(), "Unit 11");
+    CloseAprsConnection();
+  }
 }
 
 TEST_F(AprsClient, AReportOffTheMapIsDroppedWithoutAFilter) {
