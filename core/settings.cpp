@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 #include <cerrno>
 #include <cstdio>
@@ -239,6 +240,13 @@ void ReportUnsaved(const QString& path, const QString& reason) {
   ShowMessage(text, vbExclamation);
 }
 
+// The UTF-16 byte order a byte-order mark at the start of the bytes names.
+std::optional<QStringConverter::Encoding> Utf16MarkOf(const QByteArray& bytes) {
+  if (bytes.startsWith("\xFF\xFE")) return QStringConverter::Utf16LE;
+  if (bytes.startsWith("\xFE\xFF")) return QStringConverter::Utf16BE;
+  return std::nullopt;
+}
+
 // The file is code page 1256 text, as Persian installations write it. Text
 // that code page cannot hold exactly (the Persian yeh and digits, which it
 // would turn into their Arabic look-alikes, so a saved path would no longer
@@ -251,7 +259,7 @@ void WriteSettingsFile(const QString& path, const QString& text) {
   // Code page text whose first bytes are a UTF-16 mark (a first key that
   // starts with the yeh barree and a right-to-left mark) would read back as
   // UTF-16: it is written as UTF-8 instead.
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) bytes = kUtf8Mark.toByteArray() + text.toUtf8();
+  if (Utf16MarkOf(bytes)) bytes = kUtf8Mark.toByteArray() + text.toUtf8();
   if (!WriteFileAtomically(path, bytes, &error)) {
     // The reason without the path the error text starts with.
     const QString prefix = path + QStringLiteral(": ");
@@ -273,9 +281,9 @@ bool ReadFileText(const QString& path, QString* text) {
   // A file an editor saved as UTF-16 behind its byte-order mark (its
   // "Unicode" form) is read as such; the next save writes it as code page
   // text (or marked UTF-8). Read as code page text, no key of it was found.
-  if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-    QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
-    *text = utf16.decode(QByteArrayView(bytes).sliced(2));
+  if (const std::optional<QStringConverter::Encoding> utf16 = Utf16MarkOf(bytes)) {
+    QStringDecoder decoder(*utf16);
+    *text = decoder.decode(QByteArrayView(bytes).sliced(2));
     return true;
   }
   *text = DecodeMarkedText(bytes).text;
