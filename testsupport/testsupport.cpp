@@ -32,6 +32,14 @@ void SetTestEnvironment() {
   };
   for (const auto& v : vars)
     if (qEnvironmentVariableIsEmpty(v.name)) qputenv(v.name, v.value);
+  // Tests run in one locale whatever the developer's own: the application
+  // object takes the C library's locale and the default number form from the
+  // environment, and tests that expect '.' in a number shown, read a message
+  // of the C library or write a fixture would otherwise fail, or write commas,
+  // under a decimal-comma or Persian locale. A test about another locale sets
+  // it itself. The programs a test starts inherit the same.
+  qputenv("LC_ALL", "C.UTF-8");
+  qunsetenv("LANGUAGE");
   // The program's own data folders (under the user's data location) are made
   // on first use: in tests under the temporary folder, never in the home folder.
   qputenv("XDG_DATA_HOME", QFile::encodeName(QDir::tempPath() + QStringLiteral("/zvtest-data")));
