@@ -121,7 +121,8 @@ bool IsUnitDrawable(const NetworkModel& model, int32_t unit, bool onlyMembers) {
   return !onlyMembers || MemberOfVisibleNet(model, unit);
 }
 
-void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model, int32_t unit, int16_t mode) {
+bool DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model, int32_t unit, int16_t mode,
+                 const std::function<bool()>& going) {
   // Events are let through below: the user may close a picture window then,
   // and it is freed. A given window that is a picture window now is drawn on
   // only while it still is one; others (a study's own picture) always.
@@ -157,17 +158,22 @@ void DrawUnitsOn(const std::vector<OverlayWindow*>& windows, NetworkModel& model
         core::RunGuarded("DrawUnits", [&] { painter.Draw(i, drawable[size_t(i)] != 0); });
     });
     ports.PumpEvents();
+    if (going && !going()) {
+      ports.BusyPointer(false);
+      return false;
+    }
   }
   ports.BusyPointer(false);
+  return true;
 }
 
-void DrawUnits(int32_t unit, int16_t mode) {
+bool DrawUnits(int32_t unit, int16_t mode, const std::function<bool()>& going) {
   std::vector<OverlayWindow*> windows = pictures::OverlayWindows();
   // A redraw that clears first puts each picture back to its committed
   // image: the picture a running job draws on is left alone until it ends.
   if (mode == kDrawUnitsClearFirst)
     std::erase_if(windows, [](OverlayWindow* w) { return pictures::IsRunningJobPicture(w->ShownPicture()); });
-  DrawUnitsOn(windows, NetworkState(), unit, mode);
+  return DrawUnitsOn(windows, NetworkState(), unit, mode, going);
 }
 
 void SetUnitPosition(float longitude, float latitude) {

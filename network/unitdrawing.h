@@ -27,11 +27,14 @@ enum UnitDrawMode : int16_t {
 
 // Draws one unit (an index of the unit array) or every unit (any other
 // value) on every picture window of type 1 or 2 that is not a stereo picture.
-void DrawUnits(int32_t unit, int16_t mode);
+// going, when given, is asked after each window, once its events have run: a
+// job drawing the units is stopped there, and the windows not yet drawn get
+// no units. False when it stopped the drawing.
+bool DrawUnits(int32_t unit, int16_t mode, const std::function<bool()>& going = {});
 // The same onto the given windows, from the given model (tests, callers with
 // their own list).
-void DrawUnitsOn(const std::vector<pictures::OverlayWindow*>& windows, NetworkModel& model, int32_t unit,
-                 int16_t mode);
+bool DrawUnitsOn(const std::vector<pictures::OverlayWindow*>& windows, NetworkModel& model, int32_t unit,
+                 int16_t mode, const std::function<bool()>& going = {});
 
 // The font of unit labels: the small-text font with LargeUnitLabels 0, else
 // the window's own face at the small size + 3 points. The maps and the unit

@@ -144,7 +144,9 @@ void RedrawNetworkWith(int16_t mode, core::JobSink& sink, const std::function<bo
     if (mode != kRedrawLines) {
       const float labelHeight = height + (height - terrain::TerrainState().MapRecord.hmin) * 0.25f;
       DrawStems(windows, m, drawable, false, height, labelHeight, true);
-      network::DrawUnits(0, network::kDrawUnitsPaint);
+      // Stop is taken between pictures, where the drawing lets events run:
+      // the pictures drawn so far keep their units, the rest get none.
+      network::DrawUnits(0, network::kDrawUnitsPaint, [&sink] { return !sink.Stopped(); });
     }
     if (mode != kRedrawUnits && LinkState().ModelRecord.TwoRayMode == 1)
       sink.Status(core::ResolveText(QLatin1String(kTwoRayStatus)));

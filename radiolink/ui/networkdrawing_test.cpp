@@ -15,6 +15,7 @@
 #include "network/antenna.h"
 #include "network/networkmodel.h"
 #include "network/networkstate.h"
+#include "network/ports.h"
 #include "network/patterngen.h"
 #include "network/unitdrawing.h"
 #include "network/unitvalues.h"
@@ -179,6 +180,40 @@ TEST_F(NetworkDrawing, StopDuringTheLinesOfALargeNetworkKeepsTheLinesAndDrawsNoU
   for (int u = 1; u <= units; ++u) ASSERT_TRUE(window->Label4[size_t(u)]->isHidden()) << u;
   EXPECT_EQ(LinkStatusCube().cells().size(), 1u);
   EXPECT_EQ(core::JobState(), 0);
+}
+
+// Stop pressed while the units of a redraw are drawn (the events run after
+// each picture): the pictures drawn so far keep their units, the others get
+// none, and the job ends. Both redraws that draw units.
+TEST_F(NetworkDrawing, StopWhileTheUnitsAreDrawnLeavesTheLaterPicturesWithoutUnits) {
+  for (const int16_t mode : {kRedrawUnits, kRedrawAll}) {
+    SCOPED_TRACE(mode);
+    const int16_t units = 50;
+    Units(units);
+    frmPic* first = window;
+    Units(units);  // a second picture window; the arrays as before
+    frmPic* second = window;
+    for (int u = 1; u <= units; ++u) {
+      Put(u, 5 + (u * 37) % 191, 5 + (u * 53) % 91);
+      network::NetworkState().Units[u].Style = 0;
+      network::NetworkState().Units[u].Name = QStringLiteral("U");
+    }
+    // Stop is pressed as soon as one picture shows its units.
+    network::NetworkPorts().PumpEvents = [&] {
+      if (core::JobState() != 20) return;
+      for (frmPic* w : {first, second})
+        if (!w->Label4[1]->isHidden()) core::JobState() = 0;
+    };
+    Redraw(mode, {});
+    network::NetworkPorts().PumpEvents = nullptr;
+    int shown = 0;
+    for (frmPic* w : {first, second}) shown += !w->Label4[1]->isHidden();
+    EXPECT_EQ(shown, 1) << "one picture drawn, the other left without units";
+    EXPECT_EQ(LinkStatusCube().cells().size(), 1u);
+    EXPECT_EQ(core::JobState(), 0);
+    delete first;
+    delete second;
+  }
 }
 
 TEST_F(NetworkDrawing, UnitsWithoutIconsAreMarkedByACrossAndTrailsByADot) {

@@ -254,6 +254,32 @@ TEST_F(DownloadExtractTest, AFetchedArchiveWhoseMemberIsNoTileIsAskedAboutByItsA
   }
 }
 
+// Kept mode: a fetched tile that could not be read is not kept in the local
+// folder, so Retry fetches it again and the question again names the
+// address; the kept copy had been read on every later run (and named on
+// Retry) in place of the server's tile.
+TEST_F(DownloadExtractTest, AFetchedTileThatCannotBeReadIsNotKeptSoRetryFetchesItAgain) {
+  const QString cut = Path(QStringLiteral("cut.hgt"));
+  ASSERT_TRUE(testsupport::WriteWholeFile(cut, QByteArray(1000, '\1')));
+  ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("N47E009.hgt"), cut));
+  LoopbackServer http;
+  Start(http, QStringLiteral("http"));
+  const QString url = QStringLiteral("http://127.0.0.1:%1/srtm3/N47E009.hgt.zip").arg(http.Port());
+  InternetSettings().SRTMinternetPath = QStringLiteral("http://127.0.0.1:%1/srtm3/").arg(http.Port());
+  InternetSettings().SRTMlocalPath = local_;
+  InternetSettings().SRTMinternet = kFetchAndKeep;
+  // Retry at the first question, Ignore at the second.
+  core::SetMessageSink([this](const QString& prompt, int32_t) {
+    messages << prompt;
+    return static_cast<int32_t>(messages.size() == 1 ? core::vbRetry : core::vbIgnore);
+  });
+  EXPECT_EQ(RunMapExtraction(Request(local_), jobs), ExtractionOutcome::kDone);
+  ASSERT_EQ(messages.size(), 2);
+  for (const QString& m : messages) EXPECT_TRUE(m.contains(url + QStringLiteral(": N47E009.hgt: "))) << m.toStdString();
+  EXPECT_TRUE(QDir(local_).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(QLatin1Char(' ')).toStdString();
+}
+
 TEST_F(DownloadExtractTest, SrtmTileFetchedOverFtpThroughTheSharedConnection) {
   ZV_REQUIRE_SHARED_FILE(tile, "data/N47E009.hgt");
   ASSERT_TRUE(ZipFile(server_ + QStringLiteral("/srtm3/N47E009.hgt.zip"), QStringLiteral("srtm3/N47E009.hgt"), tile));

@@ -345,6 +345,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                                                                  : ReaderFolder(net.SRTMlocalPath.trimmed(), true);
             bool deleteAfter = false;
             QString fetchedFrom;  // the address of a tile fetched now
+            QString fetchedInto;  // and the folder it was unpacked into
             if (MatchingTiles(local, name).isEmpty() && net.SRTMinternet < kLocalOnly) {
               if (!platform::CheckUnzipDll()) {
                 noArchiveLayer = true;
@@ -368,6 +369,7 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                     QFileInfo(core::FindFileNoCase(sub)).isDir() ? core::FindFileNoCase(sub) + QLatin1Char('/') : local;
                 found = platform::UnzipToFolder(archive, into, TileMembers(name), &unpackError);
                 fetchedFrom = url;
+                fetchedInto = into;
                 // The archive is named by the address it came from: its
                 // temporary file is gone by the time the reason is shown.
                 if (!found) unpackError = core::ResolveText(kUnpackFailedHex) + unpackError.replace(archive, url);
@@ -388,6 +390,10 @@ bool ExtractSrtm(const QString& folderText, bool keepCopy, core::JobSink& sink) 
                 found = false;
                 unpackError = fetchedFrom.isEmpty() ? TileNotReadReason(keptNotRead.first())
                                                     : MemberNotReadReason(fetchedFrom, keptNotRead.first());
+                // A tile fetched now that cannot be read is not kept: kept,
+                // it was read in place of the server's on every later run,
+                // and Retry fetched nothing.
+                if (!fetchedFrom.isEmpty()) DeleteMatchingTiles(fetchedInto, name);
               }
             }
             if (deleteAfter) {  // also what a failed unpack left behind
