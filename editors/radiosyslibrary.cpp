@@ -7,6 +7,7 @@
 
 #include "core/csv.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "core/paths.h"
 #include "core/tempfiles.h"
 #include "core/texts.h"
@@ -93,15 +94,32 @@ std::vector<QStringList> Groups(const QStringList& lines) {
   return groups;
 }
 
+// A number as the boxes read it. The library keeps each number as its box
+// showed it, so a system added where the decimal separator is a comma holds
+// "0,7079"; the library lies in the program folder, which users of other
+// locales share, and where the comma is no decimal separator the box read
+// such a text as no number (a threshold of 0.7079 uV as -187 dBm). Such a
+// text is given with points; one the user's locale reads stays as it is.
+QString LibraryNumber(const QString& text) {
+  double value = 0;
+  if (!text.contains(QLatin1Char(',')) || core::ReadNumberText(text, value)) return text;
+  QString pointed = text;
+  core::FixDecimalComma(pointed);
+  return core::ReadNumberText(pointed, value) ? pointed : text;
+}
+
 RadioSystemEntry EntryOf(const QStringList& g) {
   RadioSystemEntry e;
   e.Lines = int32_t(g.size());
   e.Name = g.value(0);
-  e.Power = g.value(1);
-  e.Threshold = g.value(2);
-  e.LineLoss = g.value(3);
+  e.Power = LibraryNumber(g.value(1));
+  e.Threshold = LibraryNumber(g.value(2));
+  e.LineLoss = LibraryNumber(g.value(3));
   SplitPair(g.value(4), e.Gain, e.AntennaType);
   SplitPair(g.value(5), e.Height, e.CableLoss);
+  e.Gain = LibraryNumber(e.Gain);
+  e.Height = LibraryNumber(e.Height);
+  e.CableLoss = LibraryNumber(e.CableLoss);
   return e;
 }
 

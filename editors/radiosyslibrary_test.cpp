@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "core/messages.h"
@@ -156,6 +157,41 @@ TEST_F(RadioSystemLibrary, PastedLineBreaksAndTabsKeepTheRecordsAligned) {
   EXPECT_EQ(read[1].CableLoss, QStringLiteral("0.05"));
   // The blanked name is the record's name: it is found and removed by it.
   EXPECT_EQ(FindRadioSystems(path, QStringLiteral("Radio A  Model 5")).size(), 1u);
+}
+
+// A library is one file in the program folder, which users of other
+// locales share: a system added where the decimal separator is a comma is
+// copied with points where that comma is no separator (or a group
+// separator), and as it stands where it is the separator; a text that is no
+// number either way, and the name, stay as they are.
+TEST_F(RadioSystemLibrary, NumbersAddedUnderADecimalCommaCopyUnderEveryLocale) {
+  Write("VHF,base\r\n25,5\r\n0,7079\r\n1,5\r\n6,15\tyagi.ant\r\n15,25\t0,05\r\n"
+        "Plain\r\n25.5\r\n0.7079\r\n1,5,0\r\n6\tomni.ant\r\n15\tx,5\r\n");
+  const QLocale saved;
+  struct Case {
+    QLocale user;
+    bool comma;  // the user's decimal separator is the comma
+  };
+  for (const Case& c : {Case{QLocale(QLocale::English, QLocale::UnitedStates), false},
+                        Case{QLocale(QLocale::Persian, QLocale::Iran), false}, Case{QLocale::c(), false},
+                        Case{QLocale(QLocale::German, QLocale::Germany), true}}) {
+    QLocale::setDefault(c.user);
+    SCOPED_TRACE(c.user.name().toStdString());
+    const std::vector<RadioSystemEntry> all = ReadRadioSystemLibrary(path);
+    ASSERT_EQ(all.size(), 2u);
+    const RadioSystemEntry& e = all[0];
+    EXPECT_EQ(e.Name, QStringLiteral("VHF,base"));
+    const QString point = c.comma ? QStringLiteral(",") : QStringLiteral(".");
+    EXPECT_EQ((QStringList{e.Power, e.Threshold, e.LineLoss, e.Gain, e.Height, e.CableLoss}),
+              (QStringList{"25" + point + "5", "0" + point + "7079", "1" + point + "5", "6" + point + "15",
+                           "15" + point + "25", "0" + point + "05"}));
+    const RadioSystemEntry& p = all[1];
+    EXPECT_EQ((QStringList{p.Power, p.Threshold, p.LineLoss, p.Gain, p.Height, p.CableLoss}),
+              (QStringList{"25.5", "0.7079", "1,5,0", "6", "15", "x,5"}));
+    ASSERT_EQ(FindRadioSystems(path, QStringLiteral("VHF,base")).size(), 1u);
+    EXPECT_EQ(FindRadioSystems(path, QStringLiteral("VHF,base"))[0].Threshold, "0" + point + "7079");
+  }
+  QLocale::setDefault(saved);
 }
 
 TEST_F(RadioSystemLibrary, StrayBlankLinesAndAShortLastRecord) {

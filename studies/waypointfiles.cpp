@@ -52,6 +52,16 @@ std::vector<QString> Lines(const QByteArray& bytes) {
 
 float LeadingSingle(const QString& field) { return static_cast<float>(core::LeadingNumber(field)); }
 
+// A number of a unit list: the program writes the list's numbers with the
+// decimal separator of the system it runs on when that is a comma, so a list
+// saved on such a system also reads where the separator is a point.
+bool UnitListNumber(const QString& field, double& value) {
+  if (core::ReadNumberText(field, value)) return true;
+  QString pointed = field;
+  core::FixDecimalComma(pointed);
+  return core::ReadNumberText(pointed, value);
+}
+
 }  // namespace
 
 WaypointFormat WaypointFormatOf(const QString& path) {
@@ -89,7 +99,7 @@ WaypointRead DecodeWaypoints(const QByteArray& bytes, WaypointFormat format) {
       if (fields.size() < 8) continue;
       double v[3] = {0, 0, 0};
       for (int f = 0; f < 3; ++f) {
-        if (!core::ReadNumberText(fields[2 + f], v[f])) {
+        if (!UnitListNumber(fields[2 + f], v[f])) {
           r.status = WaypointRead::NotANumber;
           r.line = line;
           r.field = fields[2 + f];

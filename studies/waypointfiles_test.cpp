@@ -1,6 +1,7 @@
 #include "studies/waypointfiles.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -88,6 +89,30 @@ TEST(WaypointFilesTest, UnitListOfTenColumns) {
   const WaypointRead h = DecodeWaypoints("1\t2\t3\t4\t5\t6\t7\t8\n1\t2\t30\t40\t50\t6\t7\t8\n", WaypointFormat::UnitList);
   ASSERT_EQ(h.points.size(), 1u);
   EXPECT_FLOAT_EQ(h.points[0].Latitude, 30);
+}
+
+// A unit list saved where the decimal separator is a comma ("47,2494") is
+// read on a system whose separator is a point, and the other way round; a
+// field that is no number in either form is still refused.
+TEST(WaypointFilesTest, UnitListSavedUnderTheOtherDecimalSeparator) {
+  const QLocale saved;
+  const QByteArray commas = "h\n0\t1\t47,2494\t9,3436\t2502,5\t6\t7\t8\n";
+  const QByteArray points = "h\n0\t1\t47.2494\t9.3436\t2502.5\t6\t7\t8\n";
+  for (const QLocale& user : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Persian, QLocale::Iran),
+                              QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::French, QLocale::France)}) {
+    QLocale::setDefault(user);
+    for (const QByteArray& bytes : {commas, points}) {
+      const WaypointRead r = DecodeWaypoints(bytes, WaypointFormat::UnitList);
+      ASSERT_TRUE(r.ok()) << user.name().toStdString() << " " << bytes.toStdString();
+      ASSERT_EQ(r.points.size(), 1u);
+      EXPECT_FLOAT_EQ(r.points[0].Latitude, 47.2494f);
+      EXPECT_FLOAT_EQ(r.points[0].Longitude, 9.3436f);
+      EXPECT_FLOAT_EQ(r.points[0].Height, 2502.5f);
+    }
+    EXPECT_EQ(DecodeWaypoints("h\n0\t1\t47,2,5\t9\t5\t6\t7\t8\n", WaypointFormat::UnitList).status,
+              WaypointRead::NotANumber);
+  }
+  QLocale::setDefault(saved);
 }
 
 // Refusals name the line; nothing is kept of a refused file.

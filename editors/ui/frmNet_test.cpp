@@ -720,6 +720,52 @@ TEST_F(NetDialog, LibraryRecordsKeepTheirDecimalsUnderEveryLocale) {
   }
 }
 
+// The library lies in the program folder, which users of other locales
+// share: a system one adds under a decimal-comma locale is copied whole by
+// another under a locale whose separator is a point (its threshold box read
+// "0,7079" as no number: 0.0001 uV, -187 dBm).
+TEST_F(NetDialog, LibraryRecordsAddedUnderADecimalCommaCopyUnderAnotherLocale) {
+  network::NetworkStateRecord& s = network::NetworkState();
+  core::ProgramSettings().RadioSysIndex = 7;
+  const QLocale before;
+  for (const QLocale& reader : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                QLocale(QLocale::Persian, QLocale::Iran)}) {
+    SCOPED_TRACE(reader.name().toStdString());
+    QFile::remove(QDir(dir.path()).filePath(QStringLiteral("Radiosys07.dat")));
+    s.Systems[1].TxPower = 2.5f;
+    s.Systems[1].RxThreshold = -110;  // 0.7079 uV
+    s.Systems[1].LineLoss = 1.5f;
+    s.Systems[1].AntennaGain = 8.15f;
+    s.Systems[1].AntennaHeight = 12.5f;
+    s.SystemCableLossPerMetre[1] = 0.05f;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    {
+      frmNet w;
+      w.Command4_Click(3);
+      w.List5->setCurrentRow(0);
+      w.Command7_Click();
+      w.Command1_Click();
+    }
+    QLocale::setDefault(reader);
+    {
+      frmNet w;
+      w.Command4_Click(3);
+      w.List5->setCurrentRow(2);
+      ASSERT_EQ(w.Combo1->count(), 2);
+      w.Combo1->setCurrentIndex(1);
+      Q_EMIT w.Combo1->activated(1);
+      w.Command1_Click();
+    }
+    QLocale::setDefault(before);
+    EXPECT_EQ(s.Systems[3].TxPower, s.Systems[1].TxPower);
+    EXPECT_EQ(s.Systems[3].RxThreshold, s.Systems[1].RxThreshold);
+    EXPECT_EQ(s.Systems[3].LineLoss, s.Systems[1].LineLoss);
+    EXPECT_EQ(s.Systems[3].AntennaGain, s.Systems[1].AntennaGain);
+    EXPECT_EQ(s.Systems[3].AntennaHeight, s.Systems[1].AntennaHeight);
+    EXPECT_EQ(s.SystemCableLossPerMetre[3], s.SystemCableLossPerMetre[1]);
+  }
+}
+
 TEST_F(NetDialog, LibraryCopiesClampAndStopAtAMissingPattern) {
   core::ProgramSettings().RadioSysIndex = 7;
   QFile f(QDir(dir.path()).filePath(QStringLiteral("radiosys07.DAT")));  // found without regard to case
