@@ -84,7 +84,6 @@ double LeadingNumber(QStringView text) {
   return LeadingNumberOfAscii(s, value) ? value : 0;
 }
 
-namespace {
 // What a user types or pastes, in the plain form whatever the locale: a
 // Persian keyboard types Persian digits, and the period key or the momayyez
 // (U+066B) between them; an Arabic one Arabic-Indic digits; the locale's own
@@ -108,7 +107,6 @@ QString PlainTypedText(QStringView text) {
   }
   return t;
 }
-}  // namespace
 
 double LeadingTypedNumber(QStringView text) { return LeadingNumber(PlainTypedText(text)); }
 

@@ -37,6 +37,12 @@ double LeadingNumber(QStringView text);
 // Any other byte ends the number as its character does in the text.
 bool LeadingNumberOfAscii(QByteArrayView bytes, double& value);
 
+// What a user typed with the digits of a Persian or Arabic keyboard as ASCII
+// digits, the momayyez as '.', U+2212 as '-', and without the invisible marks
+// and the blanks other than tabs and line ends (for a text read by a reader of
+// its own, such as a grid reference).
+QString PlainTypedText(QStringView text);
+
 // The number at the start of what a user typed: LeadingNumber of the text
 // with a Persian or Arabic keyboard's digits, momayyez and minus sign read as
 // theirs ("۶۰" is 60, not 0).
