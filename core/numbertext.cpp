@@ -84,15 +84,34 @@ double LeadingNumber(QStringView text) {
   return LeadingNumberOfAscii(s, value) ? value : 0;
 }
 
+// What a user types or pastes, in the plain form whatever the locale: a
+// Persian keyboard types Persian digits, and the period key or the momayyez
+// (U+066B) between them; an Arabic one Arabic-Indic digits; the locale's own
+// conversion reads only its own digits with its own separator ("۱۲.۵" was no
+// number in the Persian locale, every Persian digit none in any other). The
+// Persian and Arabic forms put a direction mark before the minus sign
+// ("\u200E\u2212" and "\u061C-"), and pasted text carries marks, isolates,
+// joiners and non-breaking or thin spaces: these are invisible or blanks and
+// left out, as a typed blank is. The minus sign U+2212 is the plain '-'. A
+// thousands separator (U+066C) stays.
+QString PlainTypedText(QStringView text) {
+  QString t;
+  t.reserve(text.size());
+  for (QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u >= 0x06F0 && u <= 0x06F9) t += QChar(u - 0x06F0 + '0');
+    else if (u >= 0x0660 && u <= 0x0669) t += QChar(u - 0x0660 + '0');
+    else if (u == 0x066B) t += QLatin1Char('.');
+    else if (u == 0x2212) t += QLatin1Char('-');
+    else if (c.category() != QChar::Separator_Space && c.category() != QChar::Other_Format) t += c;
+  }
+  return t;
+}
+
+double LeadingTypedNumber(QStringView text) { return LeadingNumber(PlainTypedText(text)); }
+
 bool ReadNumberText(QStringView text, double& value) {
-  QString t = text.toString();
-  t.remove(QLatin1Char(' '));
-  // The Persian and Arabic forms put a direction mark before the minus sign
-  // ("\u200E\u2212" and "\u061C-"), which the locale's own conversion does
-  // not read back: the marks are invisible and left out, and the minus sign
-  // U+2212 is the plain '-' that every locale reads.
-  for (char16_t mark : {u'\u200E', u'\u200F', u'\u061C'}) t.remove(QChar(mark));
-  t.replace(QChar(u'\u2212'), QLatin1Char('-'));
+  QString t = PlainTypedText(text);
   t = t.trimmed();
   if (t.isEmpty()) return false;
   return WholeNumberIn(QLocale(), t, value) || WholeNumberIn(QLocale::c(), t, value);

@@ -1,7 +1,7 @@
 #pragma once
 // Numbers read from text and written as text.
 //
-// Two readings, chosen by where the text comes from:
+// Three readings, chosen by where the text comes from:
 // - LeadingNumber, for files and stored values: the number at the start of
 //   the text with '.' as decimal point; the rest is ignored, none reads 0.
 // - ReadNumberText, for what a user types (text boxes) and the settings read
@@ -11,6 +11,11 @@
 //   ignored ("- 45.5" is how the georeference boxes write a value), so are
 //   the direction marks the Persian and Arabic forms put before a minus sign,
 //   and NaN and infinity are no numbers (they would pass every range check).
+// - LeadingTypedNumber, for a box read by the leading-number rule.
+// Both readings of typed text take the digits of a Persian or Arabic keyboard
+// (U+06F0..U+06F9, U+0660..U+0669) as the digits they are, the momayyez
+// (U+066B) as the decimal point, U+2212 as the minus sign, and leave out the
+// invisible marks and the non-breaking and thin spaces pasted text carries.
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -31,6 +36,17 @@ double LeadingNumber(QStringView text);
 // depends on the caller's decoding, so the caller reads its text instead.
 // Any other byte ends the number as its character does in the text.
 bool LeadingNumberOfAscii(QByteArrayView bytes, double& value);
+
+// What a user typed with the digits of a Persian or Arabic keyboard as ASCII
+// digits, the momayyez as '.', U+2212 as '-', and without the invisible marks
+// and the blanks other than tabs and line ends (for a text read by a reader of
+// its own, such as a grid reference).
+QString PlainTypedText(QStringView text);
+
+// The number at the start of what a user typed: LeadingNumber of the text
+// with a Persian or Arabic keyboard's digits, momayyez and minus sign read as
+// theirs ("۶۰" is 60, not 0).
+double LeadingTypedNumber(QStringView text);
 
 // The whole text as a finite number in the user's number form or the plain
 // '.' form; false (value unchanged) when it is none.

@@ -73,6 +73,66 @@ TEST(NumberText, LeadingAndWholeTextReadings) {
   }
 }
 
+// A number typed on a Persian or Arabic keyboard, or pasted from a Persian
+// text, is read as the number the user wrote whatever the system's locale:
+// Persian and Arabic-Indic digits, the momayyez or the period key as the
+// decimal point, the minus key or U+2212, and the invisible direction,
+// joiner and isolate marks and non-breaking or thin spaces a pasted text
+// carries. A thousands separator or a '/' stays no number.
+TEST(NumberText, TypedNumbersTakeTheDigitsAUserTypes) {
+  constexpr double kNone = std::nan("");
+  struct Case {
+    const char16_t* text;
+    double want;  // NaN: no number
+  } cases[] = {
+      {u"\u06F1\u06F2\u066B\u06F5", 12.5},              // Persian digits, momayyez
+      {u"\u06F1\u06F2.\u06F5", 12.5},                    // the period key of the Persian layout
+      {u"\u0661\u0662\u066B\u0665", 12.5},              // Arabic-Indic digits
+      {u"12\u066B5", 12.5},                               // ASCII digits, momayyez
+      {u"-\u06F3\u06F3", -33},
+      {u"\u2212\u06F3\u06F3\u066B\u06F5", -33.5},
+      {u"\u200F-33", -33},                                // a mark pasted before the sign
+      {u"\u202B-33.5\u202C", -33.5},                     // embedding
+      {u"\u2067\u2212\u06F3\u06F3\u2069", -33},         // isolate
+      {u"\u200E\u06F1\u06F2\u200C", 12},                // direction mark, ZWNJ
+      {u"\u00A0\u06F4\u06F5\u202F", 45},                // non-breaking spaces
+      {u"-\u2009\u06F4\u06F5", -45},                     // thin space after the sign
+      {u"\u06F1\u06F2e\u06F2", 1200},
+      {u"\u06F1\u066C\u06F2\u06F0\u06F0", kNone},      // thousands separator
+      {u"\u06F1\u06F2/\u06F5", kNone},
+      {u"\u06F1\u06F2abc", kNone},
+      {u"\u200F", kNone},
+  };
+  for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Persian, QLocale::Iran),
+                                QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::German, QLocale::Germany)}) {
+    DefaultLocale l(locale);
+    for (const Case& c : cases) {
+      const QString text = QString::fromUtf16(c.text);
+      double v = -999;
+      const bool read = core::ReadNumberText(text, v);
+      if (std::isnan(c.want))
+        EXPECT_FALSE(read) << locale.name().toStdString() << " " << text.toStdString() << " read " << v;
+      else
+        EXPECT_TRUE(read && v == c.want) << locale.name().toStdString() << " " << text.toStdString() << " read " << v;
+    }
+  }
+  // A box read by the leading-number rule takes the same digits; the rest of
+  // the text is ignored and a comma still ends the number.
+  struct Leading {
+    const char16_t* text;
+    double want;
+  } leading[] = {
+      {u"\u06F6\u06F0", 60},
+      {u"\u0661\u0664\u0665\u0668\u0660", 14580},
+      {u"\u06F1\u06F2\u066B\u06F5 \u062B", 12.5},
+      {u"\u200F\u2212\u06F3", -3},
+      {u"12,5", 12},
+      {u"\u06F1\u066C\u06F2\u06F0\u06F0", 1},
+  };
+  for (const Leading& c : leading)
+    EXPECT_EQ(core::LeadingTypedNumber(QString::fromUtf16(c.text)), c.want) << QString::fromUtf16(c.text).toStdString();
+}
+
 // The byte reading of a leading number gives LeadingNumber's value bit for
 // bit (signed zeros and infinities too) for every field that starts with
 // ASCII, and hands back a field whose first non-blank byte is not ASCII.

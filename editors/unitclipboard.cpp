@@ -48,10 +48,12 @@ bool OnGlobe(double latitude, double longitude) {
          std::fabs(longitude) <= 180;
 }
 
-// A plain "." number of a comma line, blanks around it allowed.
+// A plain "." number of a comma line, blanks around it allowed. A position
+// pasted from a Persian text has Persian digits (or Arabic-Indic ones), the
+// momayyez and direction marks: they are the number they write.
 bool DotNumber(const QString& text, double& value) {
   bool ok = false;
-  const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+  const double v = QLocale::c().toDouble(core::PlainTypedText(text).trimmed(), &ok);
   if (!ok || !std::isfinite(v)) return false;
   value = v;
   return true;
@@ -111,10 +113,10 @@ UnitPaste ReadCommaLine(const QString& text, const QLocale& locale) {
   return r;
 }
 
-// A number of the tab form: the locale's form or the plain "." form, blanks left out.
+// A number of the tab form: the locale's form or the plain "." form, blanks
+// left out, in the digits of a Persian or Arabic text too.
 bool LocaleNumber(const QString& text, const QLocale& locale, double& value) {
-  QString t = text;
-  t.remove(QLatin1Char(' '));
+  QString t = core::PlainTypedText(text);
   if (t.isEmpty()) return false;
   QLocale l = locale;
   l.setNumberOptions(QLocale::RejectGroupSeparator);

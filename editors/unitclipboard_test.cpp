@@ -77,6 +77,13 @@ TEST(ReadUnitPaste, Forms) {
       // Beyond the globe: nothing changes.
       {"500\t51\t100", kDot, PasteForm::None, false, 0, 0, nullptr},
       {"35.7,181.5", kDot, PasteForm::None, false, 0, 0, nullptr},
+      // Pasted from a Persian text: Persian digits, the momayyez, direction
+      // marks are the position they write (it was no number, and the comma
+      // form set the elevation to 0 and left the unit where it was).
+      {"\u06F3\u06F5\u066B\u06F7\t\u06F5\u06F1\u066B\u06F4\t\u06F9\u06F0\u06F0", kDot, PasteForm::Tab, true, 35.7, 51.4,
+       "\u06F9\u06F0\u06F0"},
+      {"\u06F3\u06F5.\u06F7,\u06F5\u06F1.\u06F4", kGerman, PasteForm::Comma, true, 35.7, 51.4, "0"},
+      {"\u200F-33.9\t\u200F151.2\t5", kDot, PasteForm::Tab, true, -33.9, 151.2, "5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "core/numbertext.h"
 #include "core/rounding.h"
 #include "core/texts.h"
 #include "geodesy/geodesystate.h"
@@ -143,7 +144,9 @@ QString FormatAzimuth(double angle) {
 }
 
 void ParseLocator(const QString& text, float& longitude, float& latitude) {
-  const QString s = text.trimmed().toUpper();
+  // Persian or Arabic-Indic digits (a locator pasted from a Persian page) are
+  // the digits they are: by their codes they were clamped to 9.
+  const QString s = core::PlainTypedText(text).trimmed().toUpper();
   const auto code = [&](int index, int base, int high) {
     if (index >= s.size()) return 0;  // a missing character counts as 0
     const int v = static_cast<int>(s.at(index).unicode()) - base;

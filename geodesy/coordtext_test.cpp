@@ -102,11 +102,15 @@ TEST_F(CoordText, LocatorParsesToTheSubsquareCentre) {
       {"LM55QQ", 51.375f, 35.6875f},
       {"ZZ99ZZ", 180 - 2 * 0.5f / 24, 90 - 0.5f / 24},  // letters clamped to R and X
       {"", -180 + 1.0f / 24, -90 + 0.5f / 24},
+      // Persian and Arabic-Indic digits (pasted from a Persian page) are the
+      // digits they are; they were clamped to 9, a square far off.
+      {"LM\u06F5\u06F5QQ", 51.375f, 35.6875f},
+      {"LM\u0665\u0665QQ", 51.375f, 35.6875f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     float lon = 0, lat = 0;
-    ParseLocator(QString::fromLatin1(c.text), lon, lat);
+    ParseLocator(QString::fromUtf8(c.text), lon, lat);
     EXPECT_NEAR(lon, c.lon, 1e-5);
     EXPECT_NEAR(lat, c.lat, 1e-5);
   }

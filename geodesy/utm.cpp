@@ -247,8 +247,10 @@ QString FormatUtmMgrs(double longitude, double latitude) {
 }
 
 int16_t ParseUtmMgrs(const QString& text, float& longitude, float& latitude) {
+  // A reference typed or pasted with Persian or Arabic-Indic digits has those
+  // digits; they were dropped below as no letter or digit of a reference.
   QString s;
-  for (QChar ch : text.toUpper())
+  for (QChar ch : core::PlainTypedText(text).toUpper())
     if ((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'Z')) s += ch;
 
   auto& st = GeodesyState();

@@ -92,6 +92,24 @@ TEST_F(Utm, ReferencesOfLongitudesPast180) {
   }
 }
 
+// A reference typed or pasted with Persian or Arabic-Indic digits is the
+// place it names: its digits were dropped, and it was refused.
+TEST_F(Utm, ReferencesInPersianOrArabicDigitsReadAsTheirPlace) {
+  for (const char* system : {"UTM", "MGRS"}) {
+    Select(system);
+    const QString ascii = FormatUtmMgrs(51.389f, 35.689f);
+    for (char16_t zero : {u'\u06F0', u'\u0660'}) {
+      QString typed = ascii;
+      for (QChar& c : typed)
+        if (c >= u'0' && c <= u'9') c = QChar(char16_t(zero + (c.unicode() - u'0')));
+      float lon = 0, lat = 0;
+      ASSERT_EQ(ParseUtmMgrs(typed, lon, lat), -1) << system << " " << typed.toStdString();
+      EXPECT_NEAR(lon, 51.389, 2e-5) << system;
+      EXPECT_NEAR(lat, 35.689, 2e-5) << system;
+    }
+  }
+}
+
 TEST_F(Utm, SouthernHemisphere) {
   Select("UTM");
   ConvertGeoToUtm(-47.9, -10, -1);

@@ -12,7 +12,11 @@ namespace {
 // A single as typed: seven digits, more only where they do not hold it.
 QString Text(float v) { return core::GeneralSingleText(v); }
 
-double Limited(const QString& text, double lo, double hi) { return std::clamp(core::LeadingNumber(text), lo, hi); }
+// A box's leading number, in the digits the user typed (Persian or Arabic
+// ones too), limited to the range.
+double Limited(const QString& text, double lo, double hi) {
+  return std::clamp(core::LeadingTypedNumber(text), lo, hi);
+}
 
 int32_t Rounded(double v) { return int32_t(std::nearbyint(v)); }
 
@@ -58,7 +62,7 @@ void UpdateFromGpsDialog(const GpsDialogValues& v, LivePosStateRecord& s) {
     s.GPSdevice = port;
   } else {
     s.GPSdevice.clear();
-    s.GPSserial = int16_t(std::clamp<int32_t>(Rounded(core::LeadingNumber(port)), -32768, 32767));
+    s.GPSserial = int16_t(std::clamp<int32_t>(Rounded(core::LeadingTypedNumber(port)), -32768, 32767));
   }
   s.GPSspeed = v.Speed9600 ? 9600 : 4800;
   s.GPSunit = int16_t(std::max(0, v.Combo1));

@@ -79,5 +79,26 @@ TEST_F(DialogState, TypedIntervalsComeBackAsTyped) {
   }
 }
 
+// Numbers typed on a Persian or Arabic keyboard are the numbers typed: a
+// send interval of "۶۰" was read as 0 and stored as 2 seconds, a port as 1.
+TEST_F(DialogState, NumbersInPersianOrArabicDigitsAreTheNumbersTyped) {
+  GpsDialogValues v = LoadGpsDialog(s, 10);
+  v.Text1 = QStringLiteral("\u06F5");                            // serial port 5
+  v.Text4 = QStringLiteral("\u06F4\u06F0\u06F0\u06F0");          // 4000
+  v.Text5 = QStringLiteral("\u0663");                            // 3
+  v.Text6 = QStringLiteral("\u06F6\u06F0");                      // 60
+  v.Text7 = QStringLiteral("\u06F1\u06F2\u066B\u06F5");          // 12.5
+  v.Text9 = QStringLiteral("\u06F1.\u06F5");                     // 1.5
+  v.Text10 = QStringLiteral("\u200F\u06F2\u06F9\u06F4\u06F7");  // 2947
+  UpdateFromGpsDialog(v, s);
+  EXPECT_EQ(s.GPSserial, 5);
+  EXPECT_EQ(s.GPSport, 4000);
+  EXPECT_EQ(s.GPSTTL, 3);
+  EXPECT_FLOAT_EQ(s.GPStx, 60);
+  EXPECT_FLOAT_EQ(s.GPSdraw, 12.5f);
+  EXPECT_FLOAT_EQ(s.GPSplay, 1.5f);
+  EXPECT_EQ(s.LocalGPSport, 2947);
+}
+
 }  // namespace
 }  // namespace livepos

@@ -210,7 +210,7 @@ void frmAPRS::Command1_Click() {
   a.AprsLog = Check3->isChecked() ? 1 : 0;
   if (a.AprsMode & kAprsOn) {
     a.AprsHost = combo1->currentText().trimmed();
-    a.AprsPort = int32_t(std::clamp(std::round(core::LeadingNumber(Text2->text())), -2147483648.0, 2147483647.0));
+    a.AprsPort = int32_t(std::clamp(std::round(core::LeadingTypedNumber(Text2->text())), -2147483648.0, 2147483647.0));
     a.AprsMinUnit = firstUnit_;
     if (AddToAprsServerHistory(history_, a.AprsHost, a.AprsPort)) {
       for (const auto& [key, value] : AprsServerHistorySettings(history_)) core::SaveSettingValue(key, value);

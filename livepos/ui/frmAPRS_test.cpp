@@ -130,6 +130,20 @@ TEST_F(AprsDialog, OkStoresTheSettingsAndTheHistoryAndReconnects) {
   EXPECT_EQ(connects, 2);
 }
 
+// A port typed on a Persian or Arabic keyboard is the port typed (it was
+// read as 0), and goes into the history in ASCII digits.
+TEST_F(AprsDialog, APortInPersianOrArabicDigitsIsThePortTyped) {
+  for (const char16_t* typed : {u"\u06F1\u06F4\u06F5\u06F8\u06F0", u"\u0661\u0664\u0665\u0668\u0660"}) {
+    frmAPRS w;
+    Quiet(w);
+    w.combo1->setEditText(QStringLiteral("127.0.0.1"));
+    w.Text2->setText(QString::fromUtf16(typed));
+    w.Command1->click();
+    EXPECT_EQ(AprsState().AprsPort, 14580);
+    EXPECT_EQ(core::GetSettingValue(QStringLiteral("AprsPort1"), QString()), "14580");
+  }
+}
+
 // A history entry without a host (OK with APRS on and the host box empty) is
 // not listed: a host chosen below it shows its own port, not the port of the
 // entry at its list position.

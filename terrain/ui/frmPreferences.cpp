@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <cmath>
+
+#include "core/numbertext.h"
 #include "core/programsettings.h"
 #include "core/startup.h"
 #include "core/texts.h"
@@ -82,6 +85,16 @@ bool IsPort(const QString& text) {
   bool ok = false;
   const int port = text.toInt(&ok);
   return ok && port >= 1 && port <= 65535;
+}
+
+// The port text a typed port is stored as: the text as typed when it is a
+// port; one in the Persian digits the box takes in the Persian locale, in
+// ASCII digits; empty when it is no port.
+QString TypedPort(const QString& text) {
+  if (IsPort(text)) return text;
+  double port = 0;
+  if (!core::ReadNumberText(text, port) || port != std::floor(port) || port < 1 || port > 65535) return QString();
+  return QString::number(int(port));
 }
 
 }  // namespace
@@ -344,8 +357,10 @@ void frmPreferences::Command3_Click() {
   const QString port = Text8->text().trimmed();
   if (!Check3->isChecked() || host.isEmpty())
     s.ProxyText.clear();
+  else if (const QString typed = TypedPort(port); !typed.isEmpty())
+    s.ProxyText = host + QLatin1Char(':') + typed;
   else
-    s.ProxyText = IsPort(port) ? host + QLatin1Char(':') + port : host;
+    s.ProxyText = host;
   s.UserAgentText = Text2->text().trimmed();
   CloseInternetSession();
   if (Check8->isChecked())

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -200,6 +201,24 @@ TEST_F(PreferencesTest, ProxyTextIsComposedOnlyFromAHostAndANumericPort) {
     EXPECT_EQ(core::ProgramSettings().Proxyname, QString::fromLatin1(c.stored));
     EXPECT_EQ(core::GetSettingValue(QStringLiteral("Proxyname"), QStringLiteral("none")), QString::fromLatin1(c.stored));
   }
+}
+
+// In the Persian locale the port box takes Persian digits: a port so typed
+// was no port, and the proxy was stored without it. It is stored in ASCII
+// digits.
+TEST_F(PreferencesTest, APortTypedInPersianDigitsIsStoredWithTheProxy) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::Persian, QLocale::Iran));
+  {
+    frmPreferences d;
+    d.Check3->setChecked(true);
+    d.Text7->setText(QStringLiteral("proxy.local"));
+    for (const QChar digit : QStringLiteral("\u06F8\u06F0\u06F8\u06F0")) d.Text8->insert(QString(digit));  // as typed
+    d.Command3_Click();
+  }
+  QLocale::setDefault(before);
+  EXPECT_EQ(core::ProgramSettings().Proxyname, QStringLiteral("proxy.local:8080"));
+  EXPECT_EQ(core::GetSettingValue(QStringLiteral("Proxyname"), QString()), QStringLiteral("proxy.local:8080"));
 }
 
 TEST_F(PreferencesTest, StoredProxyIsShownAndKeptAsItStands) {
