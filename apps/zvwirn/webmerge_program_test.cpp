@@ -1,6 +1,7 @@
-// The web-tile merge run from the merge dialog onto the demo's map picture
-// against a local tile server, again at once: from the cache, with the
-// server gone, and after a run stopped while a slow server was awaited.
+// The web-tile and topographic-sheet merges run from the merge dialog onto the
+// demo's map picture against a local server, again at once: from the cache,
+// with the server gone, over a moved area, after a run stopped while the
+// server hangs, and with no connection at all.
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -163,6 +164,27 @@ TEST_F(WebMergeThroughTheWindow, TwiceFromTheServerThenTheCacheThenWithTheServer
   server_.Stop();
   EXPECT_EQ(MergeOnce(demo.m.w, picture), first);
   for (const QString& m : messages) ADD_FAILURE() << m.toStdString();
+
+  // The area moved a tile and a half east and south, the server back: the
+  // cells already held come from the cache, the new ones are fetched, and
+  // each tile lies in its own cell of the moved picture.
+  QString error;
+  ASSERT_TRUE(server_.Start(QStringLiteral("http"), root_, dir_.filePath(QStringLiteral("requests2.log")), {}, &error))
+      << error.toStdString();
+  imagery::ImagerySettings().OpenStreetMapHost = QStringLiteral("localhost:%1").arg(server_.Port());
+  geodesy::PictureFrame f = picture->Pic().Frame();
+  const float dLon = (f.lon2 - f.lon1) * 0.375f, dLat = (f.lat1 - f.lat4) * 0.3f;
+  for (float* lon : {&f.lon1, &f.lon2, &f.lon3, &f.lon4}) *lon += dLon;
+  for (float* lat : {&f.lat1, &f.lat2, &f.lat3, &f.lat4}) *lat -= dLat;
+  picture->Pic().SetFrame(f);
+  const QString moved = MergeOnce(demo.m.w, picture);
+  ASSERT_FALSE(moved.isEmpty()) << "no keep question";
+  EXPECT_NE(moved, first);
+  EXPECT_GE(centres_, 9);
+  const int newCells = Requests();
+  EXPECT_GT(newCells, 0);
+  EXPECT_LT(newCells, 20);
+  EXPECT_EQ(CacheFiles().size(), 20 + newCells);
 }
 
 TEST_F(WebMergeThroughTheWindow, AfterARunStoppedWhileTheServerHangsTheNextRunDrawsThePicture) {
@@ -191,6 +213,25 @@ TEST_F(WebMergeThroughTheWindow, AfterARunStoppedWhileTheServerHangsTheNextRunDr
   EXPECT_TRUE(asked.isEmpty()) << "a stopped run asked to keep";
   EXPECT_TRUE(CacheFiles().isEmpty()) << CacheFiles().join(QLatin1Char(' ')).toStdString();
   EXPECT_EQ(after_, before);
+
+  // The server sending slowly, Stop pressed part way: the tiles held are
+  // whole, each as served.
+  imagery::ImagerySettings().OpenStreetMapHost = host + QStringLiteral("/slow");
+  clock.restart();
+  stopped = false;
+  EXPECT_TRUE(MergeOnce(demo.m.w, picture, [&] {
+                if (!stopped && demo.m.w.mnuStop->isEnabled() && clock.elapsed() > 150) {
+                  stopped = true;
+                  demo.m.w.mnuStop->trigger();
+                }
+              }).isEmpty());
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(CacheFiles().size(), 20);
+  for (const QString& held : CacheFiles()) {
+    QFile a(cache_ + QLatin1Char('/') + held), b(root_ + QLatin1Char('/') + held);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly)) << held.toStdString();
+    EXPECT_EQ(a.readAll(), b.readAll()) << held.toStdString();
+  }
 
   // At once again, the server answering: the whole picture.
   imagery::ImagerySettings().OpenStreetMapHost = host;
