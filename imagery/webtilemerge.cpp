@@ -79,7 +79,7 @@ class InternetTileFetcher final : public TileFetcher {
     std::unique_ptr<platform::InternetRequest> open = session->OpenUrl(request, true, hook, &status, &error, &limit);
     if (!open) {
       if (limit == platform::TransferLimit::TooLarge) return TooLarge();
-      if (status == platform::OpenStatus::Missing) r.why = error;
+      if (status != platform::OpenStatus::Cancelled) r.why = error;
       if (status == platform::OpenStatus::Missing || status == platform::OpenStatus::Cancelled) r.result = 2;
       return r;
     }
@@ -103,6 +103,7 @@ class InternetTileFetcher final : public TileFetcher {
           break;
         }
         r.result = 0;
+        r.why = t.error;
         break;
     }
     return r;
@@ -390,6 +391,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
   bool ended = false;  // ended early: no keep question
   int64_t pasted = 0;  // tiles that reached the picture
   QString firstFailure;  // the first tile that gave nothing: its address and why
+  QString noConnection;  // the tile whose fetch found no connection: its address and why
   int32_t cellsDone = 0;
   {
     Fetchers pool(cells, fetcher, request, temp.path(), sink.SlowMotion());
@@ -424,6 +426,7 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
             sink.Status(terrain::DownloadFailureText());
             sink.Pump();
             sink.Sleep(1000);
+            noConnection = c.tile.Request + (c.fetched.why.isEmpty() ? QString() : QStringLiteral(": ") + c.fetched.why);
             ended = true;
             break;
           }
@@ -487,7 +490,14 @@ void MergeWebTiles(const WebMergeRequest& request, MergeTarget& target, TileFetc
     }
     pool.Stop();
   }
-  if (ended) return paste.End();
+  if (ended) {
+    paste.End();
+    // The job's end calls the merge completed: a lost connection is said
+    // after it, with the tile it ended at.
+    if (!noConnection.isEmpty())
+      sink.Message(terrain::DownloadFailureText() + QStringLiteral("\r\n") + noConnection, core::vbExclamation);
+    return;
+  }
   if (pasted == 0) {
     // Every tile missing, refused or not a picture: the picture is as it
     // was, and a keep question over it would ask about nothing. The first

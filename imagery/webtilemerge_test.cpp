@@ -366,6 +366,8 @@ TEST_F(WebTileMergeTest, StopEndsWithoutQuestionAndLeavesNoTemporaryFile) {
   EXPECT_TRUE(QDir(temp_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 
+// No connection: the merge ends without the question and says so with the
+// tile's address, where the job's end then called it completed.
 TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   WebMergeRequest r = Request(kOpenStreetMap, 1);
   server_.Stop();
@@ -373,6 +375,12 @@ TEST_F(WebTileMergeTest, NoConnectionEndsTheMergeWithoutQuestion) {
   EXPECT_TRUE(target.asked.isEmpty());
   EXPECT_EQ(target.box, target.committed);
   EXPECT_TRUE(CacheFiles().isEmpty());
+  ASSERT_EQ(sink_.messages.size(), 1u);
+  const QString& told = sink_.messages[0];
+  EXPECT_TRUE(told.startsWith(terrain::DownloadFailureText())) << told.toStdString();
+  EXPECT_TRUE(told.contains(QStringLiteral("http://osm.localhost:%1/11/1076/714.png").arg(server_.Port())))
+      << told.toStdString();
+  EXPECT_FALSE(sink_.running);
 }
 
 
