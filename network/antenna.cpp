@@ -71,7 +71,9 @@ void ReadAntennaPattern(QIODevice& file, AntennaPattern& p) {
     bool present = false;
     if (!file.atEnd()) {
       bool overlong = false;  // the rest of a line past the bound is dropped
-      const QByteArray raw = core::ReadBoundedLine(file, kMaxLineBytes, &overlong);
+      QByteArray raw = core::ReadBoundedLine(file, kMaxLineBytes, &overlong);
+      // An old editor's end-of-file marks after the last line are no value.
+      if (file.atEnd()) raw = core::WithoutEndOfFileMarks(raw);
       text = QString::fromLatin1(raw).trimmed();
       present = !text.isEmpty();
     }

@@ -94,6 +94,21 @@ TEST(AntennaPatternFile, ShortVerticalPartIsMirroredAndOnly720LinesAreRead) {
   EXPECT_LT(lb.pos(), longer.size());  // lines after 720 are never read
 }
 
+// An old editor's end-of-file mark after a short vertical part is no value:
+// it was read as 0 dB at 181 degrees, the pattern's full gain where the
+// mirrored value is -17.9 dB.
+TEST(AntennaPatternFile, AnEndOfFileMarkIsNoValue) {
+  QByteArray text;
+  for (int i = 0; i < 360; ++i) text += "-1\r\n";
+  for (int i = 0; i <= 180; ++i) text += QByteArray::number(-i / 10.0) + "\r\n";
+  text += "\x1a";
+  QBuffer b(&text);
+  b.open(QIODevice::ReadOnly);
+  AntennaPattern p;
+  ReadAntennaPattern(b, p);
+  EXPECT_FLOAT_EQ(p.Vertical[181], -17.9f);
+}
+
 TEST_F(AntennaTest, OmniNamesAndMissingFiles) {
   for (const char* name : {"", "omni.ant", "OMNI.Ant", " omni.ant "}) EXPECT_EQ(LoadAntennaPattern(QString::fromLatin1(name)), 0);
   EXPECT_EQ(ComputeAntennaGain(123, 10, 40, 0, 0), 0);
