@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QStringEncoder>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -107,6 +108,25 @@ TEST(AntennaPatternFile, AnEndOfFileMarkIsNoValue) {
   AntennaPattern p;
   ReadAntennaPattern(b, p);
   EXPECT_FLOAT_EQ(p.Vertical[181], -17.9f);
+}
+
+// A pattern saved as UTF-16 behind its mark (a spreadsheet's "Unicode text"
+// of one column): read as bytes, every line began with a zero byte and read
+// as 0 dB, so a directional antenna was taken as omnidirectional unsaid.
+TEST(AntennaPatternFile, APatternSavedAsUtf16IsReadAsItsText) {
+  QString text;
+  for (int i = 0; i < 360; ++i) text += QString::number(-(i % 30)) + QStringLiteral("\r\n");
+  for (const QStringConverter::Encoding e : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+    QByteArray bytes = (e == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(QStringEncoder(e)(text));
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    AntennaPattern p;
+    ReadAntennaPattern(b, p);
+    EXPECT_FLOAT_EQ(p.Horizontal[0], 0);
+    EXPECT_FLOAT_EQ(p.Horizontal[1], -1);
+    EXPECT_FLOAT_EQ(p.Horizontal[29], -29);
+    EXPECT_FLOAT_EQ(p.Horizontal[359], -29);
+  }
 }
 
 TEST_F(AntennaTest, OmniNamesAndMissingFiles) {
